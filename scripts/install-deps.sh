@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs every Debian package Tallora needs to build, run and test.
+# Idempotent: only missing packages are installed.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  build-essential cmake ninja-build ccache pkg-config
+  # Qt and libraries
+  qt6-base-dev qt6-base-dev-tools libgl-dev qcoro-qt6-dev qt6-websockets-dev qtkeychain-qt6-dev
+  qt6-svg-dev qt6-charts-dev qt6-pdf-dev qt6-speech-dev qt6-multimedia-dev
+  libzxing-dev libcups2-dev qt6-httpserver-dev
+  fonts-material-design-icons-iconfont fonts-noto-core
+  # tests and fuzzing
+  libgtest-dev libgmock-dev clang libclang-rt-14-dev
+  # real peers used by tests and the demo run
+  dbus dbus-x11 gnome-keyring cups xvfb xauth
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "install-deps: installing ${missing[*]}"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,144 @@
+#include "app/bootstrap.h"
+
+#include "app/app.h"
+#include "app/startup_error_view.h"
+#include "core/async/detached.h"
+#include "core/errors/app_errors.h"
+#include "core/errors/error_hooks.h"
+#include "core/logging/debug_console.h"
+#include "core/providers/provider_container.h"
+#include "core/updater/patch_updater_service.h"
+#include "features/billing/invoice/presentation/customer_display/pos_customer_display_page.h"
+#include "platform/dotenv/dot_env.h"
+#include "platform/engine/engine_binding.h"
+#include "platform/updater/updater_client.h"
+#include "platform/window_manager/window_manager.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+namespace tallora {
+namespace {
+
+const QString kCustomerDisplayType = QStringLiteral("pos_customer_display");
+
+// The text form of a JSON value, as the window arguments' "type" is compared by it.
+QString jsonTextForm(const QJsonValue& value) {
+  switch (value.type()) {
+    case QJsonValue::String: return value.toString();
+    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double: {
+      const double number = value.toDouble();
+      return number == static_cast<double>(static_cast<qint64>(number))
+                 ? QString::number(static_cast<qint64>(number))
+                 : QString::number(number);
+    }
+    case QJsonValue::Null: return QStringLiteral("null");
+    default: return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("v"), value}})
+                                          .toJson(QJsonDocument::Compact));
+  }
+}
+
+// Each engine owns one container for its whole life; it goes with the view.
+ProviderContainer* createContainer(EngineBinding& binding) {
+  return new ProviderContainer(binding.view());
+}
+
+}  // namespace
+
+void main(EngineBinding& binding) {
+  ErrorHooks::setUiHook([](const QString& error) {
+    debugLog(QStringLiteral("══╡ EXCEPTION CAUGHT BY AN EVENT HANDLER ╞══ ") + error);
+    debugLog(QStringLiteral("[FATAL][UI] ") + error);
+  });
+  ErrorHooks::setPlatformHook([](std::exception_ptr error) {
+    debugLog(QStringLiteral("[FATAL][PLATFORM] ") + describeError(error));
+    return true;
+  });
+  runGuarded(bootstrap(binding), [](std::exception_ptr error) {
+    debugLog(QStringLiteral("[FATAL][ZONE] ") + describeError(error));
+  });
+}
+
+QCoro::Task<> bootstrap(EngineBinding& binding) {
+  if (co_await _tryBootstrapSecondaryWindow(binding)) co_return;
+  co_await _bootstrapMainApplication(binding);
+}
+
+QCoro::Task<bool> _tryBootstrapSecondaryWindow(EngineBinding& binding) {
+  try {
+    const WindowController controller = binding.currentWindowController();
+    const QString arguments = controller.arguments;
+    if (arguments.trimmed().isEmpty()) co_return false;
+    debugLog(QStringLiteral("[BOOTSTRAP] Window arguments: ") + arguments);
+
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(arguments.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+      throw FormatException(QStringLiteral("Argumentos de ventana no válidos: ") + parseError.errorString());
+    }
+    if (!document.isObject()) co_return false;
+    const QJsonObject object = document.object();
+    const QString type = object.contains(QStringLiteral("type"))
+                             ? jsonTextForm(object.value(QStringLiteral("type")))
+                             : QString();
+    if (type != kCustomerDisplayType) co_return false;
+
+    const QString rule(60, u'=');
+    debugLog(rule);
+    debugLog(QStringLiteral("[CUSTOMER DISPLAY] Motor secundario detectado"));
+    debugLog(QStringLiteral("[CUSTOMER DISPLAY] Window ID: ") + QString::number(controller.windowId));
+    debugLog(QStringLiteral("[CUSTOMER DISPLAY] Type: ") + type);
+    debugLog(QStringLiteral("[CUSTOMER DISPLAY] Reproducción multimedia disponible"));
+    debugLog(rule);
+
+    DotEnv::load(binding.envFilePath());
+    binding.setRootView(new PosCustomerDisplayPage(createContainer(binding)));
+    debugLog(QStringLiteral("[CUSTOMER DISPLAY] Vista raíz iniciada correctamente"));
+    co_return true;
+  } catch (...) {
+    debugLog(QStringLiteral("[BOOTSTRAP] Engine principal detectado."));
+    debugLog(QStringLiteral("[BOOTSTRAP] Secondary window detection: ") + describeError(std::current_exception()));
+    co_return false;
+  }
+}
+
+QCoro::Task<> _bootstrapMainApplication(EngineBinding& binding) {
+  try {
+    DotEnv::load(binding.envFilePath());
+  } catch (const DotEnvLoadError& error) {
+    // Without its configuration the app cannot talk to anyone: say so in a
+    // small window instead of leaving it empty, and let the zone log it.
+    if (QWidget* window = binding.view()->window()) {
+      window->setWindowTitle(QStringLiteral("Tallora"));
+      window->resize(560, 260);
+    }
+    binding.setRootView(new StartupErrorView(error.message()));
+    throw;
+  }
+
+  auto updater = std::make_shared<PatchUpdaterService>(std::make_shared<DesktopUpdaterClient>());
+  runDetached([](std::shared_ptr<PatchUpdaterService> service) -> QCoro::Task<> {
+    co_await service->checkOnStartup();
+  }(updater));
+
+  auto* windowManager = new WindowManager(binding.view(), binding.view());
+  windowManager->setObjectName(QStringLiteral("windowManager"));
+  co_await windowManager->ensureInitialized();
+  co_await windowManager->waitUntilReadyToShow(WindowOptions{
+      .size = std::nullopt,
+      .center = true,
+      .minimumSize = QSize(1280, 800),
+      .backgroundColor = QColor(Qt::transparent),
+      .title = QStringLiteral("Tallora"),
+      .titleBarStyle = TitleBarStyle::hidden,
+      .windowButtonVisibility = false,
+  });
+  windowManager->show();
+  windowManager->focus();
+
+  binding.setRootView(new App(createContainer(binding)));
+}
+
+}  // namespace tallora

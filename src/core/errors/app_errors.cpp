@@ -1,0 +1,18 @@
+#include "core/errors/app_errors.h"
+
+namespace tallora {
+
+QString describeError(std::exception_ptr error) {
+  try {
+    if (error) std::rethrow_exception(error);
+    return QStringLiteral("Error desconocido");
+  } catch (const AppError& e) {
+    return e.toString();
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("Error desconocido");
+  }
+}
+
+}  // namespace tallora

@@ -1,0 +1,56 @@
+#include "core/updater/patch_updater_service.h"
+
+#include "core/errors/app_errors.h"
+#include "core/logging/debug_console.h"
+
+namespace tallora {
+
+QString toString(PatchUpdateStatus status) {
+  switch (status) {
+    case PatchUpdateStatus::available: return QStringLiteral("PatchUpdateStatus.available");
+    case PatchUpdateStatus::upToDate: return QStringLiteral("PatchUpdateStatus.upToDate");
+    case PatchUpdateStatus::restartRequired: return QStringLiteral("PatchUpdateStatus.restartRequired");
+    case PatchUpdateStatus::unavailable: break;
+  }
+  return QStringLiteral("PatchUpdateStatus.unavailable");
+}
+
+bool PatchUpdaterService::isAvailable() const { return client_->isAvailable().value_or(false); }
+
+QCoro::Task<PatchUpdateStatus> PatchUpdaterService::checkForUpdate() {
+  if (!isAvailable()) co_return PatchUpdateStatus::unavailable;
+  try {
+    switch (co_await client_->checkForUpdate(QStringLiteral("stable"))) {
+      case UpdaterTrackStatus::upToDate: co_return PatchUpdateStatus::upToDate;
+      case UpdaterTrackStatus::outdated: co_return PatchUpdateStatus::available;
+      case UpdaterTrackStatus::restartRequired: co_return PatchUpdateStatus::restartRequired;
+      default: co_return PatchUpdateStatus::unavailable;
+    }
+  } catch (...) {
+    co_return PatchUpdateStatus::unavailable;
+  }
+}
+
+QCoro::Task<std::optional<int>> PatchUpdaterService::currentPatchNumber() {
+  if (!isAvailable()) co_return std::nullopt;
+  try {
+    co_return co_await client_->readCurrentPatch();
+  } catch (...) {
+    co_return std::nullopt;
+  }
+}
+
+QCoro::Task<> PatchUpdaterService::checkOnStartup() {
+  try {
+    const bool available = isAvailable();
+    const PatchUpdateStatus status = co_await checkForUpdate();
+    const std::optional<int> patch = co_await currentPatchNumber();
+    debugLog(QStringLiteral("[UPDATER] available=%1 status=%2 patch=%3")
+                 .arg(available ? QStringLiteral("true") : QStringLiteral("false"), toString(status),
+                      patch ? QString::number(*patch) : QStringLiteral("null")));
+  } catch (...) {
+    debugLog(QStringLiteral("[UPDATER] checkOnStartup falló: ") + describeError(std::current_exception()));
+  }
+}
+
+}  // namespace tallora

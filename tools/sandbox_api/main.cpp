@@ -1,0 +1,26 @@
+// The local API for the demo run: `sandbox_api --port 18080`.
+#include "sandbox_api/sandbox_server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCommandLineParser parser;
+  parser.addHelpOption();
+  parser.addOption({QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0 picks a free one)."),
+                    QStringLiteral("port"), QStringLiteral("18080")});
+  parser.process(app);
+
+  tallora::sandbox::SandboxServer server;
+  const quint16 port = server.listen(static_cast<quint16>(parser.value(QStringLiteral("port")).toUInt()));
+  if (port == 0) {
+    std::fprintf(stderr, "sandbox_api: cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value("port")));
+    return 1;
+  }
+  std::printf("Sandbox API listening on %s\n", qPrintable(server.baseUrl()));
+  std::fflush(stdout);
+  return app.exec();
+}

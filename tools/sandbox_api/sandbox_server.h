@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QHash>
+#include <QHostAddress>
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QUrlQuery>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tallora::sandbox {
+
+// One request as a route handler sees it.
+struct SandboxRequest {
+  QString method;
+  QString path;
+  QUrlQuery query;
+  QHash<QString, QString> headers;  // keys in lower case
+  QByteArray body;
+  QStringList params;  // values of the route's ":name" segments, in order
+
+  QJsonObject json() const;
+  QString header(const QString& name) const { return headers.value(name.toLower()); }
+  QString bearerToken() const;
+};
+
+struct SandboxResponse {
+  int status = 200;
+  QByteArray body;
+  QByteArray contentType = "application/json";
+
+  static SandboxResponse json(const QJsonValue& value, int status = 200);
+};
+
+// What a test can make a route do instead of answering normally.
+enum class Fault { none, unauthorized, serverError, malformedBody, hang };
+
+// The JSON envelope every REST reply uses.
+QJsonObject envelope(const QJsonValue& data, const QString& message = QStringLiteral("OK"),
+                     bool success = true, const QString& code = QStringLiteral("OK"),
+                     const QString& path = {});
+SandboxResponse ok(const QJsonValue& data, const QString& message = QStringLiteral("OK"));
+SandboxResponse error(int status, const QString& code, const QString& message,
+                      const QJsonArray& errors = {});
+
+// A small stateful in-memory server on loopback, seeded with a demo company.
+// Routes are "METHOD /path/:param"; later features add theirs with `route`.
+class SandboxServer : public QObject {
+  Q_OBJECT
+
+ public:
+  using Handler = std::function<SandboxResponse(const SandboxRequest&)>;
+  // A streamed route keeps the responder and writes to it as long as it likes.
+  using StreamHandler = std::function<void(const SandboxRequest&, QHttpServerResponder&&)>;
+
+  explicit SandboxServer(QObject* parent = nullptr);
+  ~SandboxServer() override;
+
+  // Listens on 127.0.0.1; port 0 picks a free one. Returns the port, or 0 on failure.
+  quint16 listen(quint16 port = 0);
+  quint16 port() const { return port_; }
+  QString baseUrl() const;
+
+  void route(const QString& method, const QString& pattern, Handler handler);
+  void streamRoute(const QString& method, const QString& pattern, StreamHandler handler);
+
+  // Makes every request whose path starts with `pathPrefix` fail as `fault`.
+  void setFault(const QString& pathPrefix, Fault fault);
+  void clearFaults() { faults_.clear(); }
+
+  // How many requests reached each path (method and path, e.g. "POST /auth/refresh-token").
+  int hits(const QString& methodAndPath) const { return hits_.value(methodAndPath); }
+  void resetHits() { hits_.clear(); }
+
+  // Requests as they arrived, oldest first.
+  const std::vector<SandboxRequest>& requests() const { return requests_; }
+
+  QHttpServer& http() { return server_; }
+
+ private:
+  struct Route {
+    QString method;
+    QStringList segments;
+    Handler handler;
+    StreamHandler stream;
+  };
+
+  void dispatch(const QHttpServerRequest& request, QHttpServerResponder&& responder);
+  void addRoute(const QString& method, const QString& pattern, Handler handler, StreamHandler stream);
+
+  QHttpServer server_;
+  quint16 port_ = 0;
+  std::vector<Route> routes_;
+  QHash<QString, Fault> faults_;
+  QHash<QString, int> hits_;
+  std::vector<SandboxRequest> requests_;
+  // Responders of hanging requests, kept open until the server goes.
+  std::vector<std::unique_ptr<QHttpServerResponder>> held_;
+};
+
+}  // namespace tallora::sandbox
