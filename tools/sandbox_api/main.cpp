@@ -1,4 +1,5 @@
 // The local API for the demo run: `sandbox_api --port 18080`.
+#include "sandbox_api/routes.h"
 #include "sandbox_api/sandbox_server.h"
 
 #include <QCommandLineParser>
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   parser.process(app);
 
   tallora::sandbox::SandboxServer server;
+  tallora::sandbox::installRoutes(server);
   const quint16 port = server.listen(static_cast<quint16>(parser.value(QStringLiteral("port")).toUInt()));
   if (port == 0) {
     std::fprintf(stderr, "sandbox_api: cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value("port")));
