@@ -5,6 +5,7 @@
 #include "core/async/detached.h"
 #include "core/errors/app_errors.h"
 #include "core/errors/error_hooks.h"
+#include "core/json/json_reader.h"
 #include "core/logging/debug_console.h"
 #include "core/providers/provider_container.h"
 #include "core/updater/patch_updater_service.h"
@@ -22,23 +23,6 @@ namespace tallora {
 namespace {
 
 const QString kCustomerDisplayType = QStringLiteral("pos_customer_display");
-
-// The text form of a JSON value, as the window arguments' "type" is compared by it.
-QString jsonTextForm(const QJsonValue& value) {
-  switch (value.type()) {
-    case QJsonValue::String: return value.toString();
-    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double: {
-      const double number = value.toDouble();
-      return number == static_cast<double>(static_cast<qint64>(number))
-                 ? QString::number(static_cast<qint64>(number))
-                 : QString::number(number);
-    }
-    case QJsonValue::Null: return QStringLiteral("null");
-    default: return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("v"), value}})
-                                          .toJson(QJsonDocument::Compact));
-  }
-}
 
 // Each engine owns one container for its whole life; it goes with the view.
 ProviderContainer* createContainer(EngineBinding& binding) {
@@ -81,7 +65,7 @@ QCoro::Task<bool> _tryBootstrapSecondaryWindow(EngineBinding& binding) {
     if (!document.isObject()) co_return false;
     const QJsonObject object = document.object();
     const QString type = object.contains(QStringLiteral("type"))
-                             ? jsonTextForm(object.value(QStringLiteral("type")))
+                             ? json::textForm(object.value(QStringLiteral("type")))
                              : QString();
     if (type != kCustomerDisplayType) co_return false;
 

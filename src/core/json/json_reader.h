@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+namespace tallora::json {
+
+// Strict readers of one key of a JSON object. "Required" keys must be present
+// with a value of the type; "optional" keys accept absence or null. Any other
+// value fails with a FormatException naming the model and the key.
+
+QString requireString(const QJsonObject& object, const QString& key, const QString& model);
+bool requireBool(const QJsonObject& object, const QString& key, const QString& model);
+
+std::optional<QString> optionalString(const QJsonObject& object, const QString& key, const QString& model);
+std::optional<bool> optionalBool(const QJsonObject& object, const QString& key, const QString& model);
+
+// Any JSON value in its text form (120 → "120", true → "true"); absent or null gives none.
+std::optional<QString> optionalTextForm(const QJsonObject& object, const QString& key);
+// A number truncated toward zero; absent or null gives none.
+std::optional<qint64> optionalTruncatedInt(const QJsonObject& object, const QString& key, const QString& model);
+
+// The text form of one JSON value.
+QString textForm(const QJsonValue& value);
+
+}  // namespace tallora::json
