@@ -1,0 +1,98 @@
+#include "core/storage/keychain_secure_store.h"
+
+#include "core/errors/app_errors.h"
+#include "core/logging/debug_console.h"
+
+#include <qt6keychain/keychain.h>
+
+#include <QCoroSignal>
+
+namespace tallora {
+namespace {
+
+// Jobs are freed from the event loop: the coroutine resumes inside the
+// delivery of the job's own finished signal.
+struct DeleteLater {
+  void operator()(QKeychain::Job* job) const { job->deleteLater(); }
+};
+
+template <typename JobType>
+std::unique_ptr<JobType, DeleteLater> makeJob(const QString& service, const QString& key) {
+  std::unique_ptr<JobType, DeleteLater> job(new JobType(service));
+  job->setAutoDelete(false);
+  job->setInsecureFallback(false);
+  job->setKey(key);
+  return job;
+}
+
+}  // namespace
+
+KeychainSecureStore::KeychainSecureStore(QString serviceName) : service_(std::move(serviceName)) {}
+
+QCoro::Task<int> KeychainSecureStore::runJob(QKeychain::Job* job) {
+  // start() only schedules the job, so the signal cannot fire before we wait.
+  job->start();
+  co_await qCoro(job, &QKeychain::Job::finished);
+  co_return static_cast<int>(job->error());
+}
+
+void KeychainSecureStore::switchToMemoryOrThrow(int error, const QString& errorText) {
+  const bool unreachable = error == QKeychain::NoBackendAvailable || error == QKeychain::OtherError;
+  if (unreachable && !reachedService_) {
+    if (!memory_) {
+      memory_ = std::make_unique<InMemorySecureStore>();
+      debugLog(QStringLiteral(
+                   "[SECURE STORAGE] No hay un servicio de secretos disponible (código %1); la sesión "
+                   "se guardará solo en memoria hasta cerrar la aplicación.")
+                   .arg(error));
+    }
+    return;
+  }
+  // QtKeychain's error texts name the service and key, never the secret.
+  throw StateError(QStringLiteral("No se pudo acceder al almacén seguro (código %1): %2")
+                       .arg(error)
+                       .arg(errorText));
+}
+
+QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
+  if (!memory_) {
+    auto job = makeJob<QKeychain::ReadPasswordJob>(service_, key);
+    const int error = co_await runJob(job.get());
+    if (error == QKeychain::NoError || error == QKeychain::EntryNotFound) {
+      reachedService_ = true;
+      if (error == QKeychain::EntryNotFound) co_return std::nullopt;
+      co_return job->textData();
+    }
+    switchToMemoryOrThrow(error, job->errorString());
+  }
+  co_return co_await memory_->read(key);
+}
+
+QCoro::Task<> KeychainSecureStore::write(QString key, QString value) {
+  if (!memory_) {
+    auto job = makeJob<QKeychain::WritePasswordJob>(service_, key);
+    job->setTextData(value);
+    const int error = co_await runJob(job.get());
+    if (error == QKeychain::NoError) {
+      reachedService_ = true;
+      co_return;
+    }
+    switchToMemoryOrThrow(error, job->errorString());
+  }
+  co_await memory_->write(key, value);
+}
+
+QCoro::Task<> KeychainSecureStore::remove(QString key) {
+  if (!memory_) {
+    auto job = makeJob<QKeychain::DeletePasswordJob>(service_, key);
+    const int error = co_await runJob(job.get());
+    if (error == QKeychain::NoError || error == QKeychain::EntryNotFound) {
+      reachedService_ = true;
+      co_return;
+    }
+    switchToMemoryOrThrow(error, job->errorString());
+  }
+  co_await memory_->remove(key);
+}
+
+}  // namespace tallora

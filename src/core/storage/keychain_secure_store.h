@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/storage/in_memory_secure_store.h"
+#include "core/storage/secure_store_backend.h"
+
+#include <memory>
+
+namespace QKeychain {
+class Job;
+}
+
+namespace tallora {
+
+// The desktop's secret service through QtKeychain. When no secret service
+// answers before any operation has succeeded, secrets stay in this process's
+// memory for the rest of the session (one warning line); they are never
+// written anywhere in the clear.
+class KeychainSecureStore final : public SecureStoreBackend {
+ public:
+  static constexpr auto kDefaultServiceName = "com.tallora.app";
+
+  explicit KeychainSecureStore(QString serviceName = QString::fromLatin1(kDefaultServiceName));
+
+  QCoro::Task<std::optional<QString>> read(QString key) override;
+  QCoro::Task<> write(QString key, QString value) override;
+  QCoro::Task<> remove(QString key) override;
+
+  bool usesMemoryFallback() const { return memory_ != nullptr; }
+
+ private:
+  // Starts the job and waits for it; returns its error code.
+  static QCoro::Task<int> runJob(QKeychain::Job* job);
+  // A failed job either moves the store to memory for the session or throws.
+  void switchToMemoryOrThrow(int error, const QString& errorText);
+
+  QString service_;
+  bool reachedService_ = false;
+  std::unique_ptr<InMemorySecureStore> memory_;
+};
+
+}  // namespace tallora

@@ -1,0 +1,184 @@
+#include "core/storage/keychain_secure_store.h"
+#include "core/storage/preferences_service.h"
+#include "core/storage/secure_storage_service.h"
+#include "await.h"
+#include "recording_secure_store.h"
+#include "support/log_capture.h"
+
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace tallora {
+namespace {
+
+using testing::await;
+using testing::RecordingSecureStore;
+
+// Awaits `task` and then notes `label`, so tests see the order callers resume in.
+template <typename T>
+QCoro::Task<T> noting(QCoro::Task<T> task, QString label, QStringList* order) {
+  if constexpr (std::is_void_v<T>) {
+    try {
+      co_await std::move(task);
+      *order << label;
+    } catch (...) {
+      *order << label + QStringLiteral(" failed");
+      throw;
+    }
+  } else {
+    auto result = co_await std::move(task);
+    *order << label;
+    co_return result;
+  }
+}
+
+TEST(SecureStorageService, RunsOperationsOneAtATimeInCallOrderPastAFailedWrite) {
+  auto backend = std::make_shared<RecordingSecureStore>();
+  backend->failingWrites.insert(QStringLiteral("b"));
+  SecureStorageServiceImpl first(backend);
+  SecureStorageServiceImpl second(backend);  // instances share the one queue
+  QStringList order;
+
+  auto writeA = noting(first.write(QStringLiteral("a"), QStringLiteral("1")), QStringLiteral("write a"), &order);
+  auto writeB = noting(second.write(QStringLiteral("b"), QStringLiteral("2")), QStringLiteral("write b"), &order);
+  auto readB = noting(first.read(QStringLiteral("b")), QStringLiteral("read b"), &order);
+  auto readA1 = noting(second.read(QStringLiteral("a")), QStringLiteral("read a1"), &order);
+  auto readA2 = noting(first.read(QStringLiteral("a")), QStringLiteral("read a2"), &order);
+  auto readA3 = noting(second.read(QStringLiteral("a")), QStringLiteral("read a3"), &order);
+
+  await(std::move(writeA));
+  EXPECT_THROW(await(std::move(writeB)), StateError);
+  EXPECT_EQ(await(std::move(readB)), std::nullopt);
+  EXPECT_EQ(await(std::move(readA1)), QStringLiteral("1"));
+  EXPECT_EQ(await(std::move(readA2)), QStringLiteral("1"));
+  EXPECT_EQ(await(std::move(readA3)), QStringLiteral("1"));
+
+  EXPECT_EQ(backend->maxRunning, 1);
+  EXPECT_EQ(backend->log, QStringList({"write a", "write b", "read b", "read a", "read a", "read a"}));
+  EXPECT_EQ(order, QStringList({"write a", "write b failed", "read b", "read a1", "read a2", "read a3"}));
+}
+
+TEST(SecureStorageService, ClearSessionDeletesTheEightSessionKeysInOrderAndKeepsSavedAccounts) {
+  auto backend = std::make_shared<RecordingSecureStore>();
+  SecureStorageServiceImpl storage(backend);
+  await(storage.saveAccessToken(QStringLiteral("token")));
+  await(storage.saveRole(QStringLiteral("OWNER")));
+  await(storage.write(SecureStorageKeys::savedCompanyAccounts, QStringLiteral("[]")));
+  backend->log.clear();
+
+  await(storage.clearSession());
+
+  QStringList expected;
+  for (const auto& key : SecureStorageKeys::session) expected << QStringLiteral("remove ") + key;
+  EXPECT_EQ(backend->log, expected);
+  EXPECT_EQ(await(storage.getAccessToken()), std::nullopt);
+  EXPECT_EQ(await(storage.getRole()), std::nullopt);
+  EXPECT_EQ(await(storage.read(SecureStorageKeys::savedCompanyAccounts)), QStringLiteral("[]"));
+}
+
+TEST(SecureStorageService, TypedSaversStoreTheValueUntrimmed) {
+  SecureStorageServiceImpl storage(std::make_shared<InMemorySecureStore>());
+  await(storage.saveRefreshToken(QStringLiteral("  r1 ")));
+  EXPECT_EQ(await(storage.read(SecureStorageKeys::refreshToken)), QStringLiteral("  r1 "));
+}
+
+// Points the session bus at nothing while it lives.
+class NoSessionBus {
+ public:
+  NoSessionBus() : previous_(qgetenv("DBUS_SESSION_BUS_ADDRESS")) {
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tallora-test-bus");
+  }
+  ~NoSessionBus() {
+    if (previous_.isEmpty()) {
+      qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    } else {
+      qputenv("DBUS_SESSION_BUS_ADDRESS", previous_);
+    }
+  }
+
+ private:
+  QByteArray previous_;
+};
+
+TEST(KeychainSecureStore, WithoutASecretServiceKeepsSecretsInMemoryWithOneWarning) {
+  NoSessionBus noBus;
+  tallora::testing::LogCapture logs;
+  auto backend = std::make_shared<KeychainSecureStore>(QStringLiteral("com.tallora.tests.nobus"));
+  SecureStorageServiceImpl storage(backend);
+  const auto secret = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.secreto-de-prueba.firma");
+
+  EXPECT_EQ(await(storage.getAccessToken()), std::nullopt);
+  await(storage.saveAccessToken(secret));
+  await(storage.saveDeviceId(QStringLiteral("device-1")));
+
+  EXPECT_TRUE(backend->usesMemoryFallback());
+  EXPECT_EQ(await(storage.getAccessToken()), secret);
+  await(storage.clearSession());
+  EXPECT_EQ(await(storage.getDeviceId()), std::nullopt);
+
+  ASSERT_EQ(logs.lines().size(), 1) << logs.lines().join(u'\n').toStdString();
+  EXPECT_TRUE(logs.lines().first().startsWith(QStringLiteral("[SECURE STORAGE]")));
+  EXPECT_FALSE(logs.contains(secret));
+  EXPECT_FALSE(logs.contains(QStringLiteral("device-1")));
+}
+
+// Against a real secret service; the "session_keychain" CTest entry runs it
+// on a private session bus with an unlocked keyring.
+TEST(KeychainSecureStore, RealSecretServiceKeepsValuesAcrossStoreInstances) {
+  if (qgetenv("TALLORA_KEYRING_TEST") != "1") {
+    GTEST_SKIP() << "needs the private keyring that the session_keychain test entry starts";
+  }
+  const auto service = QStringLiteral("com.tallora.tests.keyring");
+  const auto key = QStringLiteral("refresh_token");
+  const auto value = QStringLiteral("r-%1").arg(QCoreApplication::applicationPid());
+  {
+    auto backend = std::make_shared<KeychainSecureStore>(service);
+    SecureStorageServiceImpl storage(backend);
+    await(storage.write(key, value));
+    if (backend->usesMemoryFallback()) GTEST_SKIP() << "no secret service answered";
+  }
+  auto backend = std::make_shared<KeychainSecureStore>(service);
+  SecureStorageServiceImpl storage(backend);
+  EXPECT_EQ(await(storage.read(key)), value);
+  await(storage.remove(key));
+  EXPECT_EQ(await(storage.read(key)), std::nullopt);
+  await(storage.remove(key));  // removing a missing key succeeds
+  EXPECT_FALSE(backend->usesMemoryFallback());
+}
+
+class PreferencesServiceTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  PreferencesServiceImpl preferences{dir.filePath(QStringLiteral("preferences.ini"))};
+};
+
+TEST_F(PreferencesServiceTest, ReadsWhatItWroteAndDefaultsBiometricsToOff) {
+  EXPECT_FALSE(await(preferences.isBiometricEnabled()));
+  EXPECT_EQ(await(preferences.getString(PreferenceKeys::themeMode)), std::nullopt);
+  EXPECT_EQ(await(preferences.getBool(PreferenceKeys::assistantVoiceResponses)), std::nullopt);
+
+  await(preferences.saveBiometricEnabled(true));
+  await(preferences.setString(PreferenceKeys::themeMode, QStringLiteral("dark, mostly")));
+  await(preferences.setBool(PreferenceKeys::assistantVoiceResponses, false));
+
+  PreferencesServiceImpl reopened(dir.filePath(QStringLiteral("preferences.ini")));
+  EXPECT_TRUE(await(reopened.isBiometricEnabled()));
+  EXPECT_EQ(await(reopened.getString(PreferenceKeys::themeMode)), QStringLiteral("dark, mostly"));
+  EXPECT_EQ(await(reopened.getBool(PreferenceKeys::assistantVoiceResponses)), false);
+}
+
+TEST_F(PreferencesServiceTest, AValueThatIsNotABooleanReadsAsAbsent) {
+  await(preferences.setString(PreferenceKeys::biometricEnabled, QStringLiteral("quizás")));
+  EXPECT_EQ(await(preferences.getBool(PreferenceKeys::biometricEnabled)), std::nullopt);
+  EXPECT_FALSE(await(preferences.isBiometricEnabled()));
+}
+
+TEST(PreferencesService, ASaveThatCannotReachTheFileFails) {
+  PreferencesServiceImpl preferences(QStringLiteral("/proc/tallora-no-such-dir/preferences.ini"));
+  EXPECT_THROW(await(preferences.setBool(PreferenceKeys::biometricEnabled, true)), StateError);
+}
+
+}  // namespace
+}  // namespace tallora
