@@ -1,0 +1,40 @@
+#include "core/time/clock.h"
+
+#include <QTimer>
+
+namespace tallora {
+namespace {
+
+class QTimerHandle final : public TimerHandle {
+ public:
+  QTimerHandle(std::chrono::milliseconds delay, std::function<void()> onFire) : timer_(new QTimer) {
+    timer_->setSingleShot(true);
+    QObject::connect(timer_, &QTimer::timeout, timer_, std::move(onFire));
+    timer_->start(delay);
+  }
+
+  // The owner may drop the handle from inside the timer's own callback, so the
+  // QTimer is stopped now and freed once control is back in the event loop.
+  ~QTimerHandle() override {
+    timer_->stop();
+    QObject::disconnect(timer_, nullptr, nullptr, nullptr);
+    timer_->deleteLater();
+  }
+
+ private:
+  QTimer* timer_;
+};
+
+}  // namespace
+
+std::unique_ptr<TimerHandle> SystemClock::startTimer(std::chrono::milliseconds delay,
+                                                     std::function<void()> onFire) {
+  return std::make_unique<QTimerHandle>(delay, std::move(onFire));
+}
+
+Clock& systemClock() {
+  static SystemClock clock;
+  return clock;
+}
+
+}  // namespace tallora
