@@ -1,0 +1,51 @@
+#include "core/auth/session.h"
+
+#include "core/json/json_reader.h"
+
+namespace tallora {
+namespace {
+
+const QString kModel = QStringLiteral("Session");
+
+}  // namespace
+
+Session Session::fromJson(const QJsonObject& json) {
+  Session session;
+  session.accessToken = json::requireString(json, QStringLiteral("accessToken"), kModel);
+  session.refreshToken = json::requireString(json, QStringLiteral("refreshToken"), kModel);
+  session.userId = json::requireString(json, QStringLiteral("userId"), kModel);
+  session.fullName = json::optionalString(json, QStringLiteral("fullName"), kModel).value_or(QString());
+  session.role = json::requireString(json, QStringLiteral("role"), kModel);
+  session.tenantId = json::requireString(json, QStringLiteral("tenantId"), kModel);
+  session.sessionId = json::requireString(json, QStringLiteral("sessionId"), kModel);
+  session.deviceId = json::requireString(json, QStringLiteral("deviceId"), kModel);
+  return session;
+}
+
+QJsonObject Session::toJson() const {
+  return QJsonObject{
+      {QStringLiteral("accessToken"), accessToken}, {QStringLiteral("refreshToken"), refreshToken},
+      {QStringLiteral("userId"), userId},           {QStringLiteral("tenantId"), tenantId},
+      {QStringLiteral("role"), role},               {QStringLiteral("fullName"), fullName},
+      {QStringLiteral("sessionId"), sessionId},     {QStringLiteral("deviceId"), deviceId},
+  };
+}
+
+Session Session::copyWith(const SessionPatch& patch) const {
+  Session copy = *this;
+  if (patch.accessToken) copy.accessToken = *patch.accessToken;
+  if (patch.refreshToken) copy.refreshToken = *patch.refreshToken;
+  if (patch.userId) copy.userId = *patch.userId;
+  if (patch.tenantId) copy.tenantId = *patch.tenantId;
+  if (patch.fullName) copy.fullName = *patch.fullName;
+  return copy;
+}
+
+QString Session::toString() const {
+  return QStringLiteral(
+             "Session(\n  userId: %1,\n  tenantId: %2,\n  role: %3,\n  fullName: %4,\n  sessionId: %5,\n"
+             "  deviceId: %6,\n  accessToken: ***hidden***,\n  refreshToken: ***hidden***\n)\n")
+      .arg(userId, tenantId, role, fullName, sessionId, deviceId);
+}
+
+}  // namespace tallora

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace tallora {
+
+// What `Session::copyWith` may replace; role, session id and device id stay.
+struct SessionPatch {
+  std::optional<QString> accessToken;
+  std::optional<QString> refreshToken;
+  std::optional<QString> userId;
+  std::optional<QString> tenantId;
+  std::optional<QString> fullName;
+};
+
+// A signed-in account: two tokens and six identifying texts.
+struct Session {
+  QString accessToken;
+  QString refreshToken;
+  QString userId;
+  QString fullName;  // empty when the server sent none
+  QString role;      // as the server sent it
+  QString tenantId;
+  QString sessionId;
+  QString deviceId;
+
+  // Every key but "fullName" must hold text; fails with a FormatException that
+  // names the key, never a value.
+  static Session fromJson(const QJsonObject& json);
+  QJsonObject toJson() const;
+
+  Session copyWith(const SessionPatch& patch) const;
+
+  // Multi-line description for diagnostics; the tokens are always hidden.
+  QString toString() const;
+
+  bool operator==(const Session&) const = default;
+};
+
+}  // namespace tallora

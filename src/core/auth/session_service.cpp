@@ -1,0 +1,201 @@
+#include "core/auth/session_service.h"
+
+#include "core/async/serial_queue.h"
+#include "core/auth/jwt_utils.h"
+#include "core/auth/session_expired_exception.h"
+#include "core/errors/app_errors.h"
+#include "core/logging/debug_console.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+namespace tallora {
+namespace {
+
+using Storage = std::shared_ptr<SecureStorageService>;
+
+SerialQueue& activeSessionQueue() {
+  static SerialQueue queue;
+  return queue;
+}
+
+SerialQueue& savedAccountsQueue() {
+  static SerialQueue queue;
+  return queue;
+}
+
+bool isBlank(const std::optional<QString>& value) { return !value || value->trimmed().isEmpty(); }
+
+// The stored account brought up to date with its token's claims.
+Session refreshedFromClaims(const Session& session) {
+  const auto token = session.accessToken;
+  auto fullName = JwtUtils::stringClaim(token, QStringLiteral("fullName"));
+  if (!fullName) fullName = JwtUtils::stringClaim(token, QStringLiteral("name"));
+  return session.copyWith({
+      .userId = JwtUtils::userId(token),
+      .tenantId = JwtUtils::tenantId(token),
+      .fullName = fullName,
+  });
+}
+
+QString savedAccountsText(const QList<Session>& sessions) {
+  QJsonArray array;
+  for (const auto& session : sessions) array.append(session.toJson());
+  return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+// Reads, repairs and writes back the saved accounts. An entry that cannot be
+// read is dropped on its own, so the other companies' accounts survive; only a
+// list that is not a JSON array at all is discarded.
+QCoro::Task<QList<Session>> readSavedAccounts(Storage storage) {
+  const auto raw = co_await storage->read(SecureStorageKeys::savedCompanyAccounts);
+  if (isBlank(raw)) co_return QList<Session>{};
+
+  QJsonParseError error{};
+  const auto document = QJsonDocument::fromJson(raw->toUtf8(), &error);
+  if (error.error != QJsonParseError::NoError || !document.isArray()) {
+    debugLog(QStringLiteral("[SESSION] Lista de cuentas guardadas ilegible; se descarta."));
+    co_await storage->remove(SecureStorageKeys::savedCompanyAccounts);
+    co_return QList<Session>{};
+  }
+
+  QList<Session> kept;
+  QSet<QString> tenants;
+  int dropped = 0;
+  for (const auto& entry : document.array()) {
+    try {
+      if (!entry.isObject()) throw FormatException(QStringLiteral("Cuenta guardada inválida."));
+      const Session session = refreshedFromClaims(Session::fromJson(entry.toObject()));
+      const QString tenant = session.tenantId.trimmed();
+      if (tenant.isEmpty() || tenants.contains(tenant)) continue;
+      tenants.insert(tenant);
+      kept.append(session);
+    } catch (const AppError&) {
+      ++dropped;
+    }
+  }
+  if (dropped > 0) {
+    debugLog(QStringLiteral("[SESSION] Se descartaron %1 cuentas guardadas ilegibles.").arg(dropped));
+  }
+  co_await storage->write(SecureStorageKeys::savedCompanyAccounts, savedAccountsText(kept));
+  co_return kept;
+}
+
+QCoro::Task<> writeWithoutTenant(Storage storage, QString tenantId, std::optional<Session> front) {
+  auto sessions = co_await readSavedAccounts(storage);
+  sessions.removeIf([&tenantId](const Session& saved) { return saved.tenantId == tenantId; });
+  if (front) sessions.prepend(*front);
+  co_await storage->write(SecureStorageKeys::savedCompanyAccounts, savedAccountsText(sessions));
+}
+
+QCoro::Task<> upsertSavedAccount(Storage storage, Session session) {
+  return savedAccountsQueue().run<void>(
+      [storage, session] { return writeWithoutTenant(storage, session.tenantId, session); });
+}
+
+QCoro::Task<std::optional<Session>> loadActiveSession(Storage storage, const Clock* clock, bool allowExpired) {
+  const auto accessToken = co_await storage->getAccessToken();
+  if (isBlank(accessToken)) co_return std::nullopt;
+  if (!allowExpired && JwtUtils::isExpired(*accessToken, clock->now())) throw SessionExpiredException();
+
+  const auto refreshToken = co_await storage->getRefreshToken();
+  const auto userId = co_await storage->getUserId();
+  const auto tenantId = co_await storage->getTenantId();
+  const auto role = co_await storage->getRole();
+  const auto fullName = co_await storage->getFullName();
+  const auto sessionId = co_await storage->getSessionId();
+  const auto deviceId = co_await storage->getDeviceId();
+  const bool incomplete = isBlank(refreshToken) || isBlank(userId) || isBlank(tenantId) || isBlank(role) ||
+                          isBlank(sessionId) || isBlank(deviceId);
+  if (incomplete) {
+    co_await storage->clearSession();
+    co_return std::nullopt;
+  }
+
+  const Session session{
+      .accessToken = *accessToken,
+      .refreshToken = *refreshToken,
+      .userId = *userId,
+      .fullName = fullName.value_or(QString()),
+      .role = *role,
+      .tenantId = *tenantId,
+      .sessionId = *sessionId,
+      .deviceId = *deviceId,
+  };
+  co_await upsertSavedAccount(storage, session);
+  co_return session;
+}
+
+QCoro::Task<> storeActiveSession(Storage storage, Session session) {
+  // An unreadable token fails here, before anything is written.
+  const QString tenantId = JwtUtils::tenantId(session.accessToken).value_or(session.tenantId.trimmed());
+
+  co_await storage->saveAccessToken(session.accessToken);
+  co_await storage->saveRefreshToken(session.refreshToken);
+  co_await storage->saveUserId(session.userId);
+  co_await storage->saveTenantId(tenantId);
+  co_await storage->saveRole(session.role);
+  co_await storage->saveFullName(session.fullName);
+  co_await storage->saveSessionId(session.sessionId);
+  co_await storage->saveDeviceId(session.deviceId);
+
+  // The full name is optional and not checked.
+  const QList<std::pair<QString, QString>> checks = {
+      {QStringLiteral("accessToken"), SecureStorageKeys::accessToken},
+      {QStringLiteral("refreshToken"), SecureStorageKeys::refreshToken},
+      {QStringLiteral("userId"), SecureStorageKeys::userId},
+      {QStringLiteral("tenantId"), SecureStorageKeys::tenantId},
+      {QStringLiteral("role"), SecureStorageKeys::role},
+      {QStringLiteral("sessionId"), SecureStorageKeys::sessionId},
+      {QStringLiteral("deviceId"), SecureStorageKeys::deviceId},
+  };
+  QStringList missing;
+  for (const auto& check : checks) {
+    if (isBlank(co_await storage->read(check.second))) missing << check.first;
+  }
+  if (!missing.isEmpty()) {
+    co_await storage->clearSession();
+    throw StateError(QStringLiteral("No se pudo persistir completamente la sesión. Campos faltantes: ") +
+                     missing.join(QStringLiteral(", ")));
+  }
+  // Built apart: g++ 12 destroys braced temporaries inside a co_await twice.
+  const Session saved = session.copyWith({.tenantId = tenantId});
+  co_await upsertSavedAccount(storage, saved);
+}
+
+}  // namespace
+
+SessionServiceImpl::SessionServiceImpl(std::shared_ptr<SecureStorageService> storage, const Clock& clock)
+    : storage_(std::move(storage)), clock_(&clock) {}
+
+// The queued operations hold the store, not this service.
+QCoro::Task<std::optional<Session>> SessionServiceImpl::getSession(bool allowExpired) {
+  return activeSessionQueue().run<std::optional<Session>>(
+      [storage = storage_, clock = clock_, allowExpired] { return loadActiveSession(storage, clock, allowExpired); });
+}
+
+QCoro::Task<> SessionServiceImpl::saveSession(Session session) {
+  return activeSessionQueue().run<void>(
+      [storage = storage_, session] { return storeActiveSession(storage, session); });
+}
+
+QCoro::Task<> SessionServiceImpl::clearSession() {
+  return activeSessionQueue().run<void>([storage = storage_] { return storage->clearSession(); });
+}
+
+QCoro::Task<QList<Session>> SessionServiceImpl::getSavedSessions() {
+  return savedAccountsQueue().run<QList<Session>>([storage = storage_] { return readSavedAccounts(storage); });
+}
+
+QCoro::Task<> SessionServiceImpl::removeSavedSession(Session session) {
+  return savedAccountsQueue().run<void>(
+      [storage = storage_, tenantId = session.tenantId] { return writeWithoutTenant(storage, tenantId, std::nullopt); });
+}
+
+QCoro::Task<> SessionServiceImpl::clearSavedSessions() {
+  return savedAccountsQueue().run<void>(
+      [storage = storage_] { return storage->remove(SecureStorageKeys::savedCompanyAccounts); });
+}
+
+}  // namespace tallora
