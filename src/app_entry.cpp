@@ -24,6 +24,10 @@ void reportUiError(const char* message, void*) { tallora::ErrorHooks::reportUi(Q
 
 }  // namespace
 
+extern "C" __attribute__((visibility("default"))) uint32_t tallora_app_abi_version(void) {
+  return TALLORA_ENGINE_ABI_VERSION;
+}
+
 extern "C" __attribute__((visibility("default"))) int tallora_app_main(const TalloraEngineApi* api) {
   if (!api || api->abi_version != TALLORA_ENGINE_ABI_VERSION || !api->view) return 1;
   auto* view = static_cast<QWidget*>(api->view);

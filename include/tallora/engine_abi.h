@@ -12,6 +12,7 @@ extern "C" {
 
 #define TALLORA_ENGINE_ABI_VERSION 1
 #define TALLORA_APP_ENTRY_SYMBOL "tallora_app_main"
+#define TALLORA_APP_ABI_VERSION_SYMBOL "tallora_app_abi_version"
 
 // Answer to a platform message; data is null for "not implemented".
 typedef void (*TalloraReplyFn)(const uint8_t* data, size_t size, void* user_data);
@@ -45,6 +46,10 @@ typedef struct TalloraEngineApi {
 } TalloraEngineApi;
 
 typedef int (*TalloraAppEntryFn)(const TalloraEngineApi* api);
+
+// The ABI version the app library was built for, so that the host can refuse
+// a library it cannot drive before starting it.
+typedef uint32_t (*TalloraAppAbiVersionFn)(void);
 
 #ifdef __cplusplus
 }
