@@ -1,0 +1,180 @@
+#include "presentation/theme/app_theme.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QToolTip>
+#include <QWidget>
+
+namespace tallora {
+namespace {
+
+QColor withAlpha(QColor color, double alpha) {
+  color.setAlphaF(static_cast<float>(alpha));
+  return color;
+}
+
+QString css(const QColor& color) {
+  return color.alpha() == 255 ? color.name(QColor::HexRgb)
+                              : QStringLiteral("rgba(%1, %2, %3, %4)")
+                                    .arg(color.red())
+                                    .arg(color.green())
+                                    .arg(color.blue())
+                                    .arg(color.alpha());
+}
+
+QPalette paletteOf(const AppThemeData& theme) {
+  const ColorScheme& c = theme.scheme;
+  QPalette palette;
+  palette.setColor(QPalette::Window, theme.pageBackground);
+  palette.setColor(QPalette::WindowText, c.onSurface);
+  palette.setColor(QPalette::Base, c.surfaceContainerLowest);
+  palette.setColor(QPalette::AlternateBase, c.surfaceContainerLow);
+  palette.setColor(QPalette::Text, c.onSurface);
+  palette.setColor(QPalette::Button, c.surfaceContainerHigh);
+  palette.setColor(QPalette::ButtonText, c.onSurface);
+  palette.setColor(QPalette::BrightText, c.onError);
+  palette.setColor(QPalette::Highlight, AppTheme::accent());
+  palette.setColor(QPalette::HighlightedText, Qt::white);
+  palette.setColor(QPalette::Link, AppTheme::accent());
+  palette.setColor(QPalette::PlaceholderText, c.onSurfaceVariant);
+  palette.setColor(QPalette::ToolTipBase, c.inverseSurface);
+  palette.setColor(QPalette::ToolTipText, c.onInverseSurface);
+  palette.setColor(QPalette::Light, c.surfaceContainerLowest);
+  palette.setColor(QPalette::Midlight, c.outlineVariant);
+  palette.setColor(QPalette::Mid, c.outline);
+  palette.setColor(QPalette::Dark, c.onSurfaceVariant);
+  palette.setColor(QPalette::Shadow, c.shadow);
+  for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    palette.setColor(QPalette::Disabled, role, withAlpha(c.onSurface, 0.38));
+  }
+  return palette;
+}
+
+// "@name" stands for a colour of the theme; longer names are replaced first.
+QString styleSheetOf(const AppThemeData& theme) {
+  const ColorScheme& c = theme.scheme;
+  const QColor accent = AppTheme::accent();
+  const QList<std::pair<QString, QColor>> colours = {
+      {QStringLiteral("@accentPressed"), accent.darker(120)},
+      {QStringLiteral("@accentHover"), accent.lighter(112)},
+      {QStringLiteral("@accentSoft"), withAlpha(accent, 0.12)},
+      {QStringLiteral("@accent"), accent},
+      {QStringLiteral("@onSurfaceVariant"), c.onSurfaceVariant},
+      {QStringLiteral("@onSurfaceDisabled"), withAlpha(c.onSurface, 0.38)},
+      {QStringLiteral("@onSurfaceFaint"), withAlpha(c.onSurface, 0.12)},
+      {QStringLiteral("@onSurface"), c.onSurface},
+      {QStringLiteral("@surfaceLowest"), c.surfaceContainerLowest},
+      {QStringLiteral("@surfaceLow"), c.surfaceContainerLow},
+      {QStringLiteral("@surfaceHighest"), c.surfaceContainerHighest},
+      {QStringLiteral("@outlineVariant"), c.outlineVariant},
+      {QStringLiteral("@inverseSurface"), c.inverseSurface},
+      {QStringLiteral("@onInverseSurface"), c.onInverseSurface},
+      {QStringLiteral("@divider"), theme.divider},
+      {QStringLiteral("@scrollThumb"), withAlpha(c.onSurfaceVariant, 0.45)},
+      {QStringLiteral("@toastBackground"), theme.toast.background},
+      {QStringLiteral("@toastOutline"), theme.toast.outline},
+      {QStringLiteral("@toastText"), theme.toast.text},
+      {QStringLiteral("@cardBorder"), theme.dark ? c.outlineVariant : theme.divider},
+      {QStringLiteral("@barrier"), QColor(0, 0, 0, 82)},
+  };
+  QString sheet = QStringLiteral(R"(
+QWidget { color: @onSurface; }
+QToolTip { background: @inverseSurface; color: @onInverseSurface; border: none; border-radius: 4px; padding: 4px 8px; }
+
+QPushButton[variant="filled"] {
+  background: @accent; color: #FFFFFF; border: none; border-radius: 20px;
+  padding: 10px 24px; font-weight: 600; min-height: 20px;
+}
+QPushButton[variant="filled"]:hover { background: @accentHover; }
+QPushButton[variant="filled"]:pressed { background: @accentPressed; }
+QPushButton[variant="filled"]:disabled { background: @onSurfaceFaint; color: @onSurfaceDisabled; }
+QPushButton[variant="filled"]:focus { outline: none; border: 2px solid @accentSoft; }
+
+QFrame[card="true"] { background: @surfaceLowest; border: 1px solid @cardBorder; border-radius: 16px; }
+QLabel[textRole="title"] { color: @onSurface; font-size: 20px; font-weight: 600; }
+QLabel[textRole="headline"] { color: @onSurface; font-size: 40px; font-weight: 700; }
+QLabel[textRole="muted"] { color: @onSurfaceVariant; font-size: 14px; }
+QLabel[textRole="pill"] {
+  color: @accent; background: @accentSoft; border-radius: 12px; padding: 4px 12px; font-weight: 600;
+}
+QLabel[textRole="iconTile"] { color: @accent; background: @accentSoft; border-radius: 16px; }
+QLabel[textRole="icon"] { color: @onSurfaceVariant; }
+
+QFrame#AppToastContent { background: @toastBackground; border: 1px solid @toastOutline; border-radius: 8px; }
+QFrame#AppToastContent QLabel { color: @toastText; background: transparent; border: none; }
+QFrame#AppToastContent QToolButton { background: transparent; border: none; }
+
+QLineEdit#DesktopTableSearchField {
+  background: @surfaceLow; color: @onSurface; border: 1px solid @outlineVariant; border-radius: 10px;
+  padding: 6px 6px; min-height: 24px; selection-background-color: @accent; selection-color: #FFFFFF;
+}
+QLineEdit#DesktopTableSearchField:focus { border: 1px solid @accent; }
+QLineEdit#DesktopTableSearchField:disabled { color: @onSurfaceDisabled; }
+
+QWidget#AppBottomSheetBarrier { background: @barrier; }
+QFrame#AppBottomSheetHandle { background: @onSurfaceVariant; border-radius: 2px; }
+
+QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
+QScrollBar::handle:vertical { background: @scrollThumb; border-radius: 3px; min-height: 32px; }
+QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }
+QScrollBar::handle:horizontal { background: @scrollThumb; border-radius: 3px; min-width: 32px; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
+QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
+QScrollArea { background: transparent; border: none; }
+QScrollArea > QWidget > QWidget { background: transparent; }
+)");
+  for (const auto& [name, colour] : colours) sheet.replace(name, css(colour));
+  return sheet;
+}
+
+AppThemeData build(bool dark) {
+  AppThemeData theme;
+  theme.dark = dark;
+  theme.scheme = ColorScheme::fromSeed(AppTheme::seed, dark);
+  theme.pageBackground = dark ? QColor(0x0D, 0x0F, 0x12) : QColor(0xF5, 0xF6, 0xF8);
+  theme.divider = QColor(0xE5, 0xE7, 0xEB);
+  theme.toast = dark ? ToastColors{QColor(0x1D, 0x21, 0x27), QColor(0x29, 0x2D, 0x34), QColor(0xE8, 0xEA, 0xED),
+                                   QColor(0x75, 0xA7, 0xFF), QColor(0x56, 0x5C, 0x65), QColor(0xA8, 0xAD, 0xB5)}
+                     : ToastColors{QColor(0x1C, 0x1E, 0x21), withAlpha(Qt::white, 0.12), QColor(Qt::white),
+                                   QColor(0xAF, 0xC8, 0xFF), QColor(0xAD, 0xB1, 0xB8), withAlpha(Qt::white, 0.70)};
+  theme.palette = paletteOf(theme);
+  theme.styleSheet = styleSheetOf(theme);
+  return theme;
+}
+
+}  // namespace
+
+const AppThemeData& AppTheme::light() {
+  static const AppThemeData theme = build(false);
+  return theme;
+}
+
+const AppThemeData& AppTheme::dark() {
+  static const AppThemeData theme = build(true);
+  return theme;
+}
+
+const AppThemeData& AppTheme::forMode(ThemeMode mode) {
+  switch (mode) {
+    case ThemeMode::light: return light();
+    case ThemeMode::dark: return dark();
+    case ThemeMode::system: break;
+  }
+  return systemPrefersDark() ? dark() : light();
+}
+
+// Qt 6.4 has no colour-scheme hint: the desktop's palette tells it, and the
+// app never replaces the application palette, only its windows' palettes.
+bool AppTheme::systemPrefersDark() {
+  const QPalette system = QApplication::palette();
+  return system.color(QPalette::Window).lightness() < system.color(QPalette::WindowText).lightness();
+}
+
+void AppTheme::apply(QWidget* root, const AppThemeData& theme) {
+  root->setPalette(theme.palette);
+  root->setAutoFillBackground(true);
+  root->setStyleSheet(theme.styleSheet);
+  QToolTip::setPalette(theme.palette);
+}
+
+}  // namespace tallora

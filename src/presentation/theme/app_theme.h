@@ -1,0 +1,55 @@
+#pragma once
+
+#include "presentation/theme/color_scheme.h"
+#include "presentation/theme/theme_mode.h"
+
+#include <QColor>
+#include <QPalette>
+#include <QString>
+
+class QWidget;
+
+namespace tallora {
+
+// Colours of the notices (toasts): a dark surface in both themes.
+struct ToastColors {
+  QColor background;
+  QColor outline;
+  QColor text;
+  QColor actionText;
+  QColor disabledActionText;
+  QColor closeIcon;
+};
+
+// One of the app's two themes: the colour roles, the values several screens
+// share, and the palette and style sheet that carry them to the widgets.
+struct AppThemeData {
+  bool dark = false;
+  ColorScheme scheme;
+  QColor pageBackground;
+  QColor divider;
+  ToastColors toast;
+  QPalette palette;
+  QString styleSheet;
+};
+
+class AppTheme {
+ public:
+  // The brand blue: the seed of both schemes and the accent that primary
+  // buttons, avatars, selection marks and focus outlines use in either theme.
+  static inline const QColor seed{0x08, 0x66, 0xFF};
+  static const QColor& accent() { return seed; }
+
+  // Built once, on first use.
+  static const AppThemeData& light();
+  static const AppThemeData& dark();
+
+  // The theme a mode shows; system follows the desktop's light or dark setting.
+  static const AppThemeData& forMode(ThemeMode mode);
+  static bool systemPrefersDark();
+
+  // Gives a window's root widget the theme's palette and style sheet.
+  static void apply(QWidget* root, const AppThemeData& theme);
+};
+
+}  // namespace tallora
