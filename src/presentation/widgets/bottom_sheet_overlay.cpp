@@ -1,0 +1,105 @@
+#include "presentation/widgets/bottom_sheet_overlay.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+constexpr int kMaxSheetWidth = 640;
+// Dragging the sheet down by more than this share of its height closes it.
+constexpr double kDismissShare = 1.0 / 3.0;
+
+}  // namespace
+
+BottomSheetOverlay::BottomSheetOverlay(QWidget* host, QWidget* content)
+    : QWidget(host), host_(host), sheet_(new QWidget(this)), handle_(new QFrame(sheet_)) {
+  setObjectName(QStringLiteral("AppBottomSheetBarrier"));
+  setAttribute(Qt::WA_StyledBackground, true);
+  setFocusPolicy(Qt::StrongFocus);
+  sheet_->setObjectName(QStringLiteral("AppBottomSheet"));
+  auto* layout = new QVBoxLayout(sheet_);
+  layout->setContentsMargins(0, 8, 0, 0);
+  layout->setSpacing(8);
+  handle_->setObjectName(QStringLiteral("AppBottomSheetHandle"));
+  handle_->setFixedSize(32, 4);
+  handle_->setCursor(Qt::SizeVerCursor);
+  handle_->installEventFilter(this);
+  layout->addWidget(handle_, 0, Qt::AlignHCenter);
+  if (content) layout->addWidget(content, 1);
+  host->installEventFilter(this);
+  layoutSheet();
+  show();
+  raise();
+  setFocus();
+}
+
+BottomSheetOverlay::~BottomSheetOverlay() {
+  if (!done_) {
+    done_ = true;
+    emit finished(QVariant());
+  }
+}
+
+void BottomSheetOverlay::finish(const QVariant& result) {
+  if (done_) return;
+  done_ = true;
+  hide();
+  emit finished(result);
+  deleteLater();
+}
+
+bool BottomSheetOverlay::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == host_ && event->type() == QEvent::Resize) {
+    layoutSheet(dragOffset_);
+  } else if (watched == handle_) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+        dragStartY_ = static_cast<int>(mouse->globalPosition().y());
+        return true;
+      case QEvent::MouseMove:
+        if (dragStartY_ >= 0) {
+          dragOffset_ = std::max(0, static_cast<int>(mouse->globalPosition().y()) - dragStartY_);
+          layoutSheet(dragOffset_);
+        }
+        return true;
+      case QEvent::MouseButtonRelease:
+        dragStartY_ = -1;
+        if (dragOffset_ > sheet_->height() * kDismissShare) {
+          finish(QVariant());
+        } else {
+          dragOffset_ = 0;
+          layoutSheet();
+        }
+        return true;
+      default: break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void BottomSheetOverlay::mousePressEvent(QMouseEvent* event) {
+  if (!sheet_->geometry().contains(event->position().toPoint())) finish(QVariant());
+}
+
+void BottomSheetOverlay::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    finish(QVariant());
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+// The sheet takes its natural height, up to the whole host.
+void BottomSheetOverlay::layoutSheet(int dragOffset) {
+  setGeometry(host_->rect());
+  const int width = std::min(host_->width(), kMaxSheetWidth);
+  const int height = std::min(host_->height(), sheet_->sizeHint().height());
+  sheet_->setGeometry((host_->width() - width) / 2, host_->height() - height + dragOffset, width, height);
+}
+
+}  // namespace tallora
