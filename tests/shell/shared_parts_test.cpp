@@ -1,0 +1,259 @@
+#include "platform/window_manager/window_manager.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/theme_mode.h"
+#include "presentation/theme/tonal_palette.h"
+#include "presentation/widgets/app_bottom_sheet.h"
+#include "presentation/widgets/app_toast.h"
+#include "presentation/widgets/app_toast_content.h"
+#include "presentation/widgets/attached_scrollbar.h"
+#include "presentation/widgets/desktop_table_search_field.h"
+#include "presentation/widgets/role_gated.h"
+#include "presentation/widgets/scroll_controller.h"
+#include "presentation/window/caption_window_button.h"
+#include "presentation/window/desktop_window_buttons.h"
+#include "presentation/window/desktop_window_drag_area.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tallora {
+namespace {
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+
+QList<AppToastContent*> toastsIn(QWidget* host) { return host->findChildren<AppToastContent*>(); }
+
+TEST(ThemeMode, ReadsOnlyTheExactNames) {
+  EXPECT_EQ(themeModeFromName("light"), ThemeMode::light);
+  EXPECT_EQ(themeModeFromName("dark"), ThemeMode::dark);
+  EXPECT_EQ(themeModeFromName("system"), ThemeMode::system);
+  EXPECT_EQ(themeModeFromName("Dark"), ThemeMode::system);
+  EXPECT_EQ(themeModeFromName(""), ThemeMode::system);
+  EXPECT_EQ(themeModeName(ThemeMode::dark), "dark");
+  EXPECT_EQ(kThemeModePreferenceKey, "theme_mode");
+}
+
+// Tone is perceived lightness (CIE L*), and the seed's hue stays put across tones.
+TEST(TonalPalette, TonesHaveTheirLightnessAndTheSeedsHue) {
+  const TonalPalette palette = TonalPalette::of(AppTheme::seed);
+  for (const int tone : {10, 20, 40, 50, 80, 90, 95}) {
+    const QColor color = palette.tone(tone);
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const double y = 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+    const double lightness = y > 0.008856 ? 116 * std::cbrt(y) - 16 : 903.3 * y;
+    EXPECT_NEAR(lightness, tone, 1.0) << tone;
+    EXPECT_NEAR(TonalPalette::of(color).hue(), palette.hue(), 6.0) << tone;
+  }
+  EXPECT_EQ(palette.tone(0), QColor(Qt::black));
+  EXPECT_EQ(palette.tone(100), QColor(Qt::white));
+}
+
+TEST(AppTheme, SharedValuesOfBothThemes) {
+  EXPECT_EQ(AppTheme::light().pageBackground, QColor("#F5F6F8"));
+  EXPECT_EQ(AppTheme::dark().pageBackground, QColor("#0D0F12"));
+  EXPECT_EQ(AppTheme::light().divider, QColor("#E5E7EB"));
+  EXPECT_EQ(AppTheme::dark().toast.background, QColor("#1D2127"));
+  EXPECT_EQ(&AppTheme::light(), &AppTheme::light());
+  EXPECT_GT(AppTheme::dark().scheme.onSurface.lightness(), AppTheme::dark().scheme.surface.lightness());
+  EXPECT_LT(AppTheme::light().scheme.onSurface.lightness(), AppTheme::light().scheme.surface.lightness());
+}
+
+class ToastTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.resize(1280, 800);
+    host.show();
+  }
+  void TearDown() override { flushDeletes(); }
+  QWidget host;
+};
+
+TEST_F(ToastTest, ASecondToastDismissesTheFirstAndFollowsIt) {
+  AppToast::show(&host, "Primero");
+  ASSERT_EQ(toastsIn(&host).size(), 1);
+  QPointer<AppToastContent> first = toastsIn(&host).first();
+
+  AppToast::show(&host, "Segundo");
+  EXPECT_TRUE(first->property("leaving").toBool());
+  EXPECT_EQ(toastsIn(&host).size(), 1);  // the second waits for the first to leave
+
+  ASSERT_TRUE(waitFor([&] { return first.isNull(); }));
+  ASSERT_EQ(toastsIn(&host).size(), 1);
+  EXPECT_EQ(toastsIn(&host).first()->message(), "Segundo");
+  EXPECT_TRUE(toastsIn(&host).first()->isVisible());
+}
+
+TEST_F(ToastTest, SitsBottomRightOnWideWindowsAndSpansNarrowOnes) {
+  AppToast::show(&host, "Guardado");
+  AppToastContent* toast = toastsIn(&host).first();
+  EXPECT_EQ(toast->x(), 820);
+  EXPECT_EQ(toast->width(), 442);
+  EXPECT_EQ(toast->geometry().bottom(), 800 - 16 - 1);
+
+  host.resize(699, 600);
+  EXPECT_EQ(toast->x(), 16);
+  EXPECT_EQ(toast->width(), 699 - 32);
+}
+
+TEST_F(ToastTest, TheCloseButtonSendsItAway) {
+  AppToast::show(&host, "Hola");
+  QPointer<AppToastContent> toast = toastsIn(&host).first();
+  QTest::mouseClick(toast->findChild<QToolButton*>("AppToastClose"), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return toast.isNull(); }));
+}
+
+TEST(RoleGated, OnlyACashierIsRefused) {
+  QList<bool> built;
+  RoleGated gate([&built](QWidget* parent, bool allowed) {
+    built << allowed;
+    return new QLabel(allowed ? "editar" : "solo lectura", parent);
+  });
+  gate.setSessionRole(QStringLiteral("CASHIER"));
+  gate.setSessionRole(QStringLiteral("OWNER"));
+  gate.setSessionRole(std::nullopt);
+  EXPECT_EQ(built, (QList<bool>{true, false, true, true}));
+  EXPECT_TRUE(gate.allowed());
+}
+
+TEST(DesktopTableSearchField, TheClearButtonFollowsTheText) {
+  DesktopTableSearchField field("Buscar productos");
+  QSignalSpy changed(&field, &DesktopTableSearchField::changed);
+  QSignalSpy cleared(&field, &DesktopTableSearchField::clearRequested);
+  EXPECT_FALSE(field.clearAction()->isVisible());
+
+  QTest::keyClicks(&field, "ab");
+  EXPECT_TRUE(field.clearAction()->isVisible());
+  ASSERT_EQ(changed.count(), 2);
+  EXPECT_EQ(changed.last().first().toString(), "ab");
+
+  field.clearAction()->trigger();
+  EXPECT_EQ(cleared.count(), 1);
+  field.clear();  // the caller empties it
+  EXPECT_FALSE(field.clearAction()->isVisible());
+  EXPECT_EQ(changed.count(), 2);
+  EXPECT_EQ(field.clearAction()->toolTip(), "Limpiar búsqueda");
+}
+
+TEST(AttachedScrollbar, TheControllerDrivesTheChildAndGoesWithTheView) {
+  auto* view = new AttachedScrollbar(
+      [](ScrollController* controller, QWidget* parent) {
+        auto* list = new QListWidget(parent);
+        for (int i = 0; i < 200; ++i) list->addItem(QString::number(i));
+        controller->attach(list);
+        return list;
+      },
+      true);
+  view->resize(300, 200);
+  view->show();
+  QPointer<ScrollController> controller = view->controller();
+  ASSERT_TRUE(controller->area());
+  ASSERT_TRUE(waitFor([&] { return view->scrollBar()->maximum() > 0; }));
+  EXPECT_TRUE(view->scrollBar()->isVisible());
+  view->scrollBar()->setValue(10);
+  EXPECT_EQ(controller->area()->verticalScrollBar()->value(), 10);
+  delete view;
+  EXPECT_TRUE(controller.isNull());
+}
+
+TEST(AppBottomSheet, ResolvesWithTheClosingValueOrNothingWhenDismissed) {
+  QWidget host;
+  host.resize(800, 600);
+  host.show();
+  QPointer<QLabel> content;
+  auto task = AppBottomSheet::show(&host, [&content] { return content = new QLabel("Hoja"); });
+  ASSERT_TRUE(content);
+  AppBottomSheet::close(content, 42);
+  EXPECT_EQ(QCoro::waitFor(std::move(task)).toInt(), 42);
+
+  auto dismissed = AppBottomSheet::show(&host, [] { return new QLabel("Hoja"); });
+  QTest::mouseClick(host.findChild<QWidget*>("AppBottomSheetBarrier"), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_FALSE(QCoro::waitFor(std::move(dismissed)).isValid());
+  flushDeletes();
+}
+
+// A frameless window with its manager, as the bootstrap builds it.
+class WindowChromeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.resize(900, 600);
+    manager = new WindowManager(&window, &window);
+    auto* layout = new QVBoxLayout(&window);
+    auto* title = new QLabel("Título");
+    dragArea = new DesktopWindowDragArea(title);
+    layout->addWidget(dragArea);
+    buttons = new DesktopWindowButtons;  // finds the manager once shown
+    layout->addWidget(buttons);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+  CaptionWindowButton* button(const char* name) const { return buttons->findChild<CaptionWindowButton*>(name); }
+
+  QWidget window;
+  WindowManager* manager = nullptr;
+  DesktopWindowDragArea* dragArea = nullptr;
+  DesktopWindowButtons* buttons = nullptr;
+};
+
+TEST_F(WindowChromeTest, TheCaptionButtonsChangeTheWindowState) {
+  CaptionWindowButton* maximize = button("CaptionMaximize");
+  EXPECT_EQ(maximize->toolTip(), "Maximizar");
+
+  QTest::mouseClick(maximize, Qt::LeftButton);
+  EXPECT_TRUE(window.windowState().testFlag(Qt::WindowMaximized));
+  EXPECT_TRUE(buttons->isMaximized());
+  EXPECT_EQ(maximize->toolTip(), "Restaurar");
+
+  QTest::mouseClick(maximize, Qt::LeftButton);
+  EXPECT_FALSE(window.windowState().testFlag(Qt::WindowMaximized));
+  EXPECT_EQ(maximize->toolTip(), "Maximizar");
+
+  QTest::mouseClick(button("CaptionMinimize"), Qt::LeftButton);
+  EXPECT_TRUE(window.windowState().testFlag(Qt::WindowMinimized));
+  window.showNormal();
+
+  QTest::mouseClick(button("CaptionClose"), Qt::LeftButton);
+  EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(WindowChromeTest, MaximisingByOtherMeansUpdatesTheMiddleButton) {
+  QTest::mouseDClick(dragArea, Qt::LeftButton);
+  EXPECT_TRUE(window.isMaximized());
+  EXPECT_EQ(button("CaptionMaximize")->toolTip(), "Restaurar");
+  window.showNormal();
+  EXPECT_EQ(button("CaptionMaximize")->toolTip(), "Maximizar");
+  QTest::mouseDClick(dragArea->findChild<QLabel*>(), Qt::LeftButton);
+  EXPECT_TRUE(window.isMaximized());
+}
+
+TEST_F(WindowChromeTest, OnlyTheHoveredButtonLightsUp) {
+  CaptionWindowButton* close = button("CaptionClose");
+  // The offscreen platform moves no real pointer: the enter and leave events come straight.
+  QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), close->mapToGlobal(QPointF(3, 3)));
+  QApplication::sendEvent(close, &enter);
+  ASSERT_TRUE(close->isHovered());
+  QImage image = close->grab().toImage();
+  EXPECT_EQ(image.pixelColor(3, image.height() / 2), QColor(0xE8, 0x11, 0x23));
+  EXPECT_FALSE(button("CaptionMinimize")->isHovered());
+
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(close, &leave);
+  image = close->grab().toImage();
+  EXPECT_NE(image.pixelColor(3, image.height() / 2), QColor(0xE8, 0x11, 0x23));
+}
+
+}  // namespace
+}  // namespace tallora
