@@ -1,0 +1,214 @@
+#include "app/router/app_routes.h"
+
+#include "app/router/app_route_parameter_validator.h"
+#include "app/router/app_router.h"
+#include "app/router/pages/app_private_not_found_content.h"
+#include "app/router/pages/app_public_not_found_page.h"
+#include "app/router/pages/private_placeholder_page.h"
+#include "app/router/router_refresh_notifier.h"
+#include "presentation/theme/material_icons.h"
+
+namespace tallora {
+namespace {
+
+const QString kStandIn = QStringLiteral("Esta pantalla se mostrará aquí.");
+
+// A stand-in for a page that another part of the app provides: it carries the
+// page's name and shows the route's title and what the route hands over.
+PageBuilder standIn(const QString& pageName, const QString& title, const QStringList& pathArguments = {},
+                    const QStringList& queryArguments = {}) {
+  return [=](const RouteState& state) {
+    PrivatePlaceholderPage::Arguments arguments;
+    for (const QString& name : pathArguments) arguments.append({name, state.pathParameter(name)});
+    for (const QString& name : queryArguments) {
+      arguments.append({name, state.queryParameter(name).value_or(QString())});
+    }
+    auto* page = new PrivatePlaceholderPage(title, kStandIn, MaterialIcons::schedule, arguments);
+    page->setObjectName(pageName);
+    return page;
+  };
+}
+
+// A section announced but not built: title, message and icon of its own.
+PageBuilder comingSoon(const QString& title, const QString& message, char16_t icon) {
+  return [=](const RouteState&) {
+    auto* page = new PrivatePlaceholderPage(title, message, icon);
+    page->setObjectName(QStringLiteral("PrivatePlaceholderPage"));
+    return page;
+  };
+}
+
+// The page only when every named path parameter is a valid identifier; the
+// not-found content with the location's path otherwise.
+PageBuilder validated(const QStringList& parameters, PageBuilder page) {
+  return [parameters, page = std::move(page)](const RouteState& state) -> QWidget* {
+    for (const QString& name : parameters) {
+      const auto value = state.pathParameters.contains(name) ? std::optional(state.pathParameters.value(name))
+                                                             : std::nullopt;
+      if (!AppRouteParameterValidator::isUuid(value)) return new AppPrivateNotFoundContent(state.location.path());
+    }
+    return page(state);
+  };
+}
+
+RouteDefinition route(const QString& name, const QString& path, PageBuilder builder,
+                      QList<RouteDefinition> children = {}) {
+  return RouteDefinition{name, path, std::move(builder), std::move(children)};
+}
+
+// A document list by kind, filtered by the unvalidated query "invoiceId", with
+// its detail of both identifiers beneath.
+RouteDefinition documentRoutes(const QString& name, const QString& path, const QString& title, const QString& kind,
+                               const QString& detailName, const QString& detailPage, const QString& detailTitle) {
+  const QStringList ids{QStringLiteral("invoiceId"), QStringLiteral("documentId")};
+  PageBuilder list = [=](const RouteState& state) {
+    PrivatePlaceholderPage::Arguments arguments{{QStringLiteral("kind"), kind}};
+    arguments.append({QStringLiteral("invoiceId"), state.queryParameter(QStringLiteral("invoiceId")).value_or(QString())});
+    auto* page = new PrivatePlaceholderPage(title, kStandIn, MaterialIcons::schedule, arguments);
+    page->setObjectName(QStringLiteral("ElectronicDocumentsPage"));
+    return page;
+  };
+  return route(name, path, list,
+               {route(detailName, QStringLiteral(":invoiceId/:documentId"),
+                      validated(ids, standIn(detailPage, detailTitle, ids)))});
+}
+
+QList<RouteDefinition> publicRoutes() {
+  return {
+      route(QStringLiteral("splash"), QStringLiteral("/"), standIn(QStringLiteral("SplashPage"), QStringLiteral("Tallora"), {},
+                                                                   {QStringLiteral("redirect"), QStringLiteral("otpBootstrap")})),
+      route(QStringLiteral("onboarding"), QStringLiteral("/onboarding"),
+            standIn(QStringLiteral("OnboardingPage"), QStringLiteral("Bienvenido"))),
+      route(QStringLiteral("login"), QStringLiteral("/login"),
+            standIn(QStringLiteral("LoginPage"), QStringLiteral("Iniciar sesión"), {}, {QStringLiteral("addAccount")})),
+      route(QStringLiteral("reset-password"), QStringLiteral("/reset-password"),
+            standIn(QStringLiteral("ResetPasswordPage"), QStringLiteral("Restablecer contraseña"), {},
+                    {QStringLiteral("token")})),
+  };
+}
+
+QList<RouteDefinition> secondaryPrivateRoutes() {
+  const QString taxId = QStringLiteral("taxId");
+  const QString categoryId = QStringLiteral("categoryId");
+  const QString productId = QStringLiteral("productId");
+  const QString invoiceId = QStringLiteral("invoiceId");
+  const QString customerId = QStringLiteral("customerId");
+  return {
+      route(QStringLiteral("my-company"), QStringLiteral("/my-company"),
+            standIn(QStringLiteral("TaxpayerCompanyPage"), QStringLiteral("Mi empresa"))),
+      route(QStringLiteral("profile"), QStringLiteral("/profile"),
+            comingSoon(QStringLiteral("Perfil"),
+                       QStringLiteral("Administra tu información personal, seguridad y preferencias."),
+                       MaterialIcons::person)),
+      route(QStringLiteral("admin-users"), QStringLiteral("/administration/users"),
+            standIn(QStringLiteral("AdminUsersPage"), QStringLiteral("Usuarios"))),
+      route(QStringLiteral("reports"), QStringLiteral("/reports"),
+            standIn(QStringLiteral("ReportsPage"), QStringLiteral("Reportes"))),
+      route(QStringLiteral("taxes"), QStringLiteral("/taxes"), standIn(QStringLiteral("TaxesPage"), QStringLiteral("Impuestos")),
+            {route(QStringLiteral("tax-detail"), QStringLiteral(":taxId"),
+                   validated({taxId}, standIn(QStringLiteral("TaxDetailPage"), QStringLiteral("Detalle de impuesto"), {taxId})))}),
+      route(QStringLiteral("categories"), QStringLiteral("/categories"),
+            standIn(QStringLiteral("CategoriesPage"), QStringLiteral("Categorías")),
+            {route(QStringLiteral("category-detail"), QStringLiteral(":categoryId"),
+                   validated({categoryId}, standIn(QStringLiteral("CategoryDetailPage"),
+                                                   QStringLiteral("Detalle de categoría"), {categoryId})))}),
+      route(QStringLiteral("products"), QStringLiteral("/products"),
+            standIn(QStringLiteral("ProductsPage"), QStringLiteral("Productos")),
+            {route(QStringLiteral("product-detail"), QStringLiteral(":productId"),
+                   validated({productId}, standIn(QStringLiteral("ProductDetailPage"),
+                                                  QStringLiteral("Detalle de producto"), {productId})))}),
+      route(QStringLiteral("kardex"), QStringLiteral("/kardex"),
+            comingSoon(QStringLiteral("Movimientos"),
+                       QStringLiteral("Consulta entradas, salidas, ajustes y movimientos del inventario."),
+                       MaterialIcons::inventory)),
+      route(QStringLiteral("invoices"), QStringLiteral("/invoices"),
+            standIn(QStringLiteral("InvoicesPage"), QStringLiteral("Facturas"))),
+      route(QStringLiteral("invoice-create"), QStringLiteral("/invoices/new"),
+            standIn(QStringLiteral("PosPage"), QStringLiteral("Punto de venta"))),
+      route(QStringLiteral("invoice-detail"), QStringLiteral("/invoices/:invoiceId"),
+            validated({invoiceId}, standIn(QStringLiteral("InvoiceDetailPage"), QStringLiteral("Detalle de factura"),
+                                           {invoiceId}))),
+      documentRoutes(QStringLiteral("credit-notes"), QStringLiteral("/credit-notes"), QStringLiteral("Notas de crédito"),
+                     QStringLiteral("credit"), QStringLiteral("credit-note-detail"), QStringLiteral("CreditNoteDetailPage"),
+                     QStringLiteral("Detalle de nota de crédito")),
+      documentRoutes(QStringLiteral("debit-notes"), QStringLiteral("/debit-notes"), QStringLiteral("Notas de débito"),
+                     QStringLiteral("debit"), QStringLiteral("debit-note-detail"), QStringLiteral("DebitNoteDetailPage"),
+                     QStringLiteral("Detalle de nota de débito")),
+      documentRoutes(QStringLiteral("purchase-settlements"), QStringLiteral("/purchase-settlements"),
+                     QStringLiteral("Liquidaciones de compra"), QStringLiteral("liquidation"),
+                     QStringLiteral("purchase-settlement-detail"), QStringLiteral("PurchaseLiquidationDetailPage"),
+                     QStringLiteral("Detalle de liquidación de compra")),
+      documentRoutes(QStringLiteral("remission-guides"), QStringLiteral("/remission-guides"),
+                     QStringLiteral("Guías de remisión"), QStringLiteral("guide"), QStringLiteral("remission-guide-detail"),
+                     QStringLiteral("RemissionGuideDetailPage"), QStringLiteral("Detalle de guía de remisión")),
+      documentRoutes(QStringLiteral("withholdings"), QStringLiteral("/withholdings"), QStringLiteral("Retenciones"),
+                     QStringLiteral("retention"), QStringLiteral("withholding-detail"),
+                     QStringLiteral("RetentionDetailPage"), QStringLiteral("Detalle de retención")),
+      route(QStringLiteral("customers"), QStringLiteral("/customers"),
+            standIn(QStringLiteral("CustomersPage"), QStringLiteral("Clientes")),
+            {route(QStringLiteral("customer-detail"), QStringLiteral(":customerId"),
+                   validated({customerId}, standIn(QStringLiteral("CustomerDetailPage"),
+                                                   QStringLiteral("Detalle de cliente"), {customerId})))}),
+      route(QStringLiteral("pdf-signature"), QStringLiteral("/pdf-signature"),
+            standIn(QStringLiteral("PdfSignaturePage"), QStringLiteral("Firma de PDF"))),
+      route(QStringLiteral("quotes"), QStringLiteral("/quotes"),
+            comingSoon(QStringLiteral("Cotizaciones"),
+                       QStringLiteral("Crea y administra cotizaciones antes de generar una venta."),
+                       MaterialIcons::requestQuote)),
+      route(QStringLiteral("news"), QStringLiteral("/news"),
+            comingSoon(QStringLiteral("Noticias"),
+                       QStringLiteral("Consulta novedades tributarias, empresariales y de Tallora."),
+                       MaterialIcons::newspaper)),
+      route(QStringLiteral("settings"), QStringLiteral("/settings"),
+            standIn(QStringLiteral("SettingsPage"), QStringLiteral("Configuración"))),
+      route(QStringLiteral("change-password"), QStringLiteral("/settings/change-password"),
+            standIn(QStringLiteral("ChangePasswordPage"), QStringLiteral("Cambiar contraseña"))),
+      route(QStringLiteral("private-not-found"), QStringLiteral("/private-not-found"),
+            comingSoon(QStringLiteral("Página no encontrada"),
+                       QStringLiteral("La sección privada que intentas abrir no existe o todavía no está disponible."),
+                       MaterialIcons::errorOutline)),
+  };
+}
+
+}  // namespace
+
+RouteTable appRoutes(const RedirectContextSource& context) {
+  RouteTable table;
+  table.routes = publicRoutes();
+  table.routes.append(route(QStringLiteral("taxpayer-configuration"), QStringLiteral("/configuration"),
+                            standIn(QStringLiteral("TaxpayerConfigurationPage"),
+                                    QStringLiteral("Configuración del contribuyente"))));
+  table.branches = {
+      ShellBranch{{route(QStringLiteral("dashboard"), QStringLiteral("/dashboard"),
+                         standIn(QStringLiteral("DashboardPage"), QStringLiteral("Dashboard")))}},
+      ShellBranch{{route(QStringLiteral("analytics"), QStringLiteral("/analytics"),
+                         standIn(QStringLiteral("AnalyticsPage"), QStringLiteral("Analítica")))}},
+      ShellBranch{{route(QStringLiteral("notifications"), QStringLiteral("/notifications"),
+                         standIn(QStringLiteral("NotificationsPage"), QStringLiteral("Notificaciones")))}},
+      ShellBranch{{route(QStringLiteral("menu"), QStringLiteral("/menu"),
+                         standIn(QStringLiteral("MenuPage"), QStringLiteral("Menú")))}},
+      ShellBranch{secondaryPrivateRoutes()},
+  };
+  table.errorBuilder = [context](const RouteState& state) -> QWidget* {
+    const bool authenticated = context && context().authenticated;
+    if (authenticated) return new AppPrivateNotFoundContent(state.uri());
+    return new AppPublicNotFoundPage(state.uri());
+  };
+  return table;
+}
+
+AppRouter* createAppRouter(const RedirectContextSource& context, const RouteAccessRule& canAccessRoute,
+                           QObject* parent) {
+  // The notifier is the router's child: it goes right after the router.
+  auto refresh = std::make_unique<RouterRefreshNotifier>();
+  AppRouter::Options options;
+  options.refresh = refresh.get();
+  options.redirect = [context, canAccessRoute](const RouteState& state) {
+    return appRedirect(state, context ? context() : RedirectContext{}, canAccessRoute);
+  };
+  auto* router = new AppRouter(appRoutes(context), std::move(options), parent);
+  refresh.release()->setParent(router);
+  return router;
+}
+
+}  // namespace tallora

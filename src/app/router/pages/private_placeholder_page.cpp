@@ -1,0 +1,75 @@
+#include "app/router/pages/private_placeholder_page.h"
+
+#include "presentation/theme/material_icons.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tallora {
+
+PrivatePlaceholderPage::PrivatePlaceholderPage(const QString& title, const QString& message, char16_t icon,
+                                               const Arguments& arguments, QWidget* parent)
+    : QWidget(parent), title_(title), arguments_(arguments) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  outer->addWidget(scroll);
+
+  auto* canvas = new QWidget;
+  auto* centre = new QVBoxLayout(canvas);
+  centre->setContentsMargins(24, 24, 24, 24);
+  centre->addStretch(1);
+
+  auto* card = new QFrame(canvas);
+  card->setProperty("card", true);
+  card->setMinimumWidth(420);
+  card->setMaximumWidth(520);
+  card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(32, 32, 32, 32);
+  column->setSpacing(12);
+
+  auto* tile = new QLabel(MaterialIcons::glyph(icon), card);
+  tile->setProperty("textRole", "iconTile");
+  tile->setFont(MaterialIcons::font(32));
+  tile->setFixedSize(64, 64);
+  tile->setAlignment(Qt::AlignCenter);
+  column->addWidget(tile, 0, Qt::AlignHCenter);
+
+  auto* heading = new QLabel(title, card);
+  heading->setObjectName(QStringLiteral("PlaceholderTitle"));
+  heading->setProperty("textRole", "title");
+  heading->setAlignment(Qt::AlignCenter);
+  column->addWidget(heading);
+
+  auto* text = new QLabel(message, card);
+  text->setProperty("textRole", "muted");
+  text->setAlignment(Qt::AlignCenter);
+  text->setWordWrap(true);
+  column->addWidget(text);
+
+  for (const auto& [name, value] : arguments) {
+    auto* argument = new QLabel(name + QStringLiteral(": ") + (value.isEmpty() ? QStringLiteral("—") : value), card);
+    argument->setProperty("textRole", "muted");
+    argument->setAlignment(Qt::AlignCenter);
+    argument->setTextFormat(Qt::PlainText);
+    argument->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    argument->setWordWrap(true);
+    column->addWidget(argument);
+  }
+
+  auto* pill = new QLabel(QStringLiteral("Próximamente"), card);
+  pill->setProperty("textRole", "pill");
+  column->addSpacing(4);
+  column->addWidget(pill, 0, Qt::AlignHCenter);
+
+  centre->addWidget(card, 0, Qt::AlignHCenter);
+  centre->addStretch(1);
+  scroll->setWidget(canvas);
+}
+
+}  // namespace tallora
