@@ -1,0 +1,84 @@
+#include "app/app.h"
+#include "app/router/app_router.h"
+#include "app/router/pages/app_private_not_found_content.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/widgets/app_toast.h"
+#include "presentation/widgets/app_toast_content.h"
+#include "presentation/widgets/desktop_table_search_field.h"
+#include "presentation/window/desktop_window_buttons.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+// Saves a picture of the widget beside the other temporary files, for a person to look at.
+QImage snapshot(QWidget* widget, const QString& name) {
+  const QImage image = widget->grab().toImage();
+  image.save(QDir::temp().filePath(name));
+  return image;
+}
+
+TEST(AppRootView, StartsOnTheSplashUntilTheSessionIsRead) {
+  App app(nullptr);
+  EXPECT_EQ(app.router()->currentLocation(), "/");
+  app.router()->go("/invoices");
+  EXPECT_EQ(app.router()->currentLocation(), "/?redirect=%2Finvoices");
+  EXPECT_EQ(AppRouter::of(app.router()->view()), app.router());
+}
+
+TEST(AppRootView, PaintsTheChosenThemeAndHostsNotices) {
+  for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+    const AppThemeData& theme = AppTheme::forMode(mode);
+    App app(nullptr);
+    app.setThemeMode(mode);
+    app.resize(1280, 800);
+    app.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+    AppToast::show(app.router()->view(), QStringLiteral("Cambios guardados correctamente"));
+    ASSERT_EQ(app.findChildren<AppToastContent*>().size(), 1);  // notices go to the root view
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.grab().toImage().pixelColor(900, 770) == theme.toast.background; }, 2000));
+
+    const QImage image = snapshot(&app, QStringLiteral("tallora_app_%1.png").arg(themeModeName(mode)));
+    EXPECT_EQ(image.pixelColor(5, 5), theme.pageBackground) << themeModeName(mode).toStdString();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The shared parts side by side, themed, for a look at both themes.
+TEST(AppRootView, SharedPartsInBothThemes) {
+  for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+    const AppThemeData& theme = AppTheme::forMode(mode);
+    QWidget root;
+    AppTheme::apply(&root, theme);
+    root.resize(1000, 600);
+    auto* column = new QVBoxLayout(&root);
+    auto* bar = new QHBoxLayout;
+    auto* search = new DesktopTableSearchField(QStringLiteral("Buscar productos"));
+    search->setFixedWidth(300);
+    search->setText(QStringLiteral("leche"));
+    bar->addWidget(search);
+    bar->addStretch(1);
+    bar->addWidget(new DesktopWindowButtons);
+    column->addLayout(bar);
+    auto* content = new AppPrivateNotFoundContent(QStringLiteral("/invoices/abc"));
+    column->addWidget(content, 1);
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+
+    const QImage image = snapshot(&root, QStringLiteral("tallora_parts_%1.png").arg(themeModeName(mode)));
+    QPushButton* button = content->button();
+    const QPoint inside = button->mapTo(&root, QPoint(6, button->height() / 2));
+    EXPECT_EQ(image.pixelColor(inside), AppTheme::accent()) << themeModeName(mode).toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace tallora
