@@ -1,5 +1,6 @@
 #include "platform/window_manager/window_manager.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
 #include "presentation/theme/theme_mode.h"
 #include "presentation/theme/tonal_palette.h"
 #include "presentation/widgets/app_bottom_sheet.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -60,6 +62,18 @@ TEST(TonalPalette, TonesHaveTheirLightnessAndTheSeedsHue) {
   }
   EXPECT_EQ(palette.tone(0), QColor(Qt::black));
   EXPECT_EQ(palette.tone(100), QColor(Qt::white));
+}
+
+TEST(MaterialIcons, EveryGlyphInUseIsInTheFont) {
+  ASSERT_FALSE(MaterialIcons::fontFamily().isEmpty());
+  const QFontMetrics metrics(MaterialIcons::font(24));
+  for (const char16_t glyph :
+       {MaterialIcons::close, MaterialIcons::cropSquare, MaterialIcons::dashboard, MaterialIcons::errorOutline,
+        MaterialIcons::filterNone, MaterialIcons::home, MaterialIcons::infoOutline, MaterialIcons::inventory,
+        MaterialIcons::minimize, MaterialIcons::newspaper, MaterialIcons::person, MaterialIcons::requestQuote,
+        MaterialIcons::schedule, MaterialIcons::search}) {
+    EXPECT_TRUE(metrics.inFont(QChar(glyph))) << std::hex << static_cast<int>(glyph);
+  }
 }
 
 TEST(AppTheme, SharedValuesOfBothThemes) {

@@ -15,8 +15,6 @@ namespace tallora {
 class MaterialIcons {
  public:
   // Code points of the glyphs in use.
-  static constexpr char16_t add = 0xe145;
-  static constexpr char16_t arrowBack = 0xe5c4;
   static constexpr char16_t close = 0xe5cd;
   static constexpr char16_t cropSquare = 0xe3c6;
   static constexpr char16_t dashboard = 0xe871;
@@ -31,7 +29,6 @@ class MaterialIcons {
   static constexpr char16_t inventory = 0xe179;
   static constexpr char16_t requestQuote = 0xf1b6;
   static constexpr char16_t newspaper = 0xeb81;
-  static constexpr char16_t dragHandle = 0xe25d;
 
   static QString fontFamily();
   static QFont font(int pixelSize);
