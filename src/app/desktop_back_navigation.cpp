@@ -22,9 +22,11 @@ bool DesktopBackNavigation::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || (widget != scope_ && !scope_->isAncestorOf(widget))) return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
-  // A press that no widget takes travels up to each parent: act on it once.
-  if (mouse->timestamp() == lastPressTimestamp_) return false;
+  // A press that no widget takes is delivered again to each parent, as a copy
+  // with the same time and place: act on it once.
+  if (mouse->timestamp() == lastPressTimestamp_ && mouse->globalPosition() == lastPressPosition_) return false;
   lastPressTimestamp_ = mouse->timestamp();
+  lastPressPosition_ = mouse->globalPosition();
   if (mouse->button() == Qt::BackButton && mouse->buttons() == Qt::BackButton) goBack();
   return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 
 class QWidget;
@@ -27,6 +28,7 @@ class DesktopBackNavigation : public QObject {
   QPointer<AppRouter> router_;
   QWidget* scope_;
   quint64 lastPressTimestamp_ = 0;
+  QPointF lastPressPosition_;
 };
 
 }  // namespace tallora

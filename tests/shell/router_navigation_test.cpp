@@ -149,6 +149,7 @@ class BackNavigationTest : public ::testing::Test {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     router->go("/products");
+    router->push("/categories");
     router->push("/products/" + kUuid);
   }
   void TearDown() override {
@@ -162,7 +163,9 @@ class BackNavigationTest : public ::testing::Test {
   std::unique_ptr<AppRouter> router;
 };
 
-TEST_F(BackNavigationTest, AltLeftPopsAPushedPageAndNothingMore) {
+TEST_F(BackNavigationTest, AltLeftPopsOnePageAtATimeAndStopsAtTheFirst) {
+  QTest::keyClick(page(), Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(router->currentLocation(), "/categories");
   QTest::keyClick(page(), Qt::Key_Left, Qt::AltModifier);
   EXPECT_EQ(router->currentLocation(), "/products");
   QTest::keyClick(page(), Qt::Key_Left, Qt::AltModifier);
@@ -180,8 +183,10 @@ TEST_F(BackNavigationTest, OnlyTheBackButtonAloneGoesBack) {
   QTest::mouseRelease(page(), Qt::LeftButton);
   EXPECT_EQ(router->currentLocation(), "/products/" + kUuid);
 
+  // The press travels from the page up through its parents: still one page back.
   QTest::mouseClick(page(), Qt::BackButton);
-  EXPECT_EQ(router->currentLocation(), "/products");
+  EXPECT_EQ(router->currentLocation(), "/categories");
+  QTest::mouseClick(page(), Qt::BackButton);
   QTest::mouseClick(page(), Qt::BackButton);
   EXPECT_EQ(router->currentLocation(), "/products");
 }
