@@ -10,7 +10,8 @@ werror=OFF
 if [ -n "${CI:-}" ]; then werror=ON; fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALLORA_WERROR="$werror"
 cmake --build build
-ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 # Parsers of outside input under libFuzzer, for a bounded time.
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}" bash scripts/fuzz.sh
+
+ctest --test-dir build --output-on-failure -j"$(nproc)"
