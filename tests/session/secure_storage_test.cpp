@@ -84,44 +84,61 @@ TEST(SecureStorageService, TypedSaversStoreTheValueUntrimmed) {
   EXPECT_EQ(await(storage.read(SecureStorageKeys::refreshToken)), QStringLiteral("  r1 "));
 }
 
-// Points the session bus at nothing while it lives.
-class NoSessionBus {
+// Sets an environment variable (or unsets it, for a null value) while it lives.
+class ScopedEnv {
  public:
-  NoSessionBus() : previous_(qgetenv("DBUS_SESSION_BUS_ADDRESS")) {
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tallora-test-bus");
-  }
-  ~NoSessionBus() {
-    if (previous_.isEmpty()) {
-      qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+  ScopedEnv(const char* name, const QByteArray& value)
+      : name_(name), had_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name)) {
+    if (value.isNull()) {
+      qunsetenv(name);
     } else {
-      qputenv("DBUS_SESSION_BUS_ADDRESS", previous_);
+      qputenv(name, value);
+    }
+  }
+  ~ScopedEnv() {
+    if (had_) {
+      qputenv(name_, previous_);
+    } else {
+      qunsetenv(name_);
     }
   }
 
  private:
+  const char* name_;
+  bool had_;
   QByteArray previous_;
 };
 
 TEST(KeychainSecureStore, WithoutASecretServiceKeepsSecretsInMemoryWithOneWarning) {
-  NoSessionBus noBus;
-  tallora::testing::LogCapture logs;
-  auto backend = std::make_shared<KeychainSecureStore>(QStringLiteral("com.tallora.tests.nobus"));
-  SecureStorageServiceImpl storage(backend);
-  const auto secret = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.secreto-de-prueba.firma");
+  QTemporaryDir emptyRuntimeDir;
+  struct Case {
+    const char* what;
+    QByteArray busAddress;
+  };
+  for (const auto& noBus : {Case{"bus address that answers nothing", "unix:path=/nonexistent/tallora-test-bus"},
+                            Case{"no bus configured", QByteArray()}}) {
+    SCOPED_TRACE(noBus.what);
+    ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", noBus.busAddress);
+    ScopedEnv runtime("XDG_RUNTIME_DIR", emptyRuntimeDir.path().toUtf8());
+    tallora::testing::LogCapture logs;
+    auto backend = std::make_shared<KeychainSecureStore>(QStringLiteral("com.tallora.tests.nobus"));
+    SecureStorageServiceImpl storage(backend);
+    const auto secret = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.secreto-de-prueba.firma");
 
-  EXPECT_EQ(await(storage.getAccessToken()), std::nullopt);
-  await(storage.saveAccessToken(secret));
-  await(storage.saveDeviceId(QStringLiteral("device-1")));
+    EXPECT_EQ(await(storage.getAccessToken()), std::nullopt);
+    await(storage.saveAccessToken(secret));
+    await(storage.saveDeviceId(QStringLiteral("device-1")));
 
-  EXPECT_TRUE(backend->usesMemoryFallback());
-  EXPECT_EQ(await(storage.getAccessToken()), secret);
-  await(storage.clearSession());
-  EXPECT_EQ(await(storage.getDeviceId()), std::nullopt);
+    EXPECT_TRUE(backend->usesMemoryFallback());
+    EXPECT_EQ(await(storage.getAccessToken()), secret);
+    await(storage.clearSession());
+    EXPECT_EQ(await(storage.getDeviceId()), std::nullopt);
 
-  ASSERT_EQ(logs.lines().size(), 1) << logs.lines().join(u'\n').toStdString();
-  EXPECT_TRUE(logs.lines().first().startsWith(QStringLiteral("[SECURE STORAGE]")));
-  EXPECT_FALSE(logs.contains(secret));
-  EXPECT_FALSE(logs.contains(QStringLiteral("device-1")));
+    ASSERT_EQ(logs.lines().size(), 1) << logs.lines().join(u'\n').toStdString();
+    EXPECT_TRUE(logs.lines().first().startsWith(QStringLiteral("[SECURE STORAGE]")));
+    EXPECT_FALSE(logs.contains(secret));
+    EXPECT_FALSE(logs.contains(QStringLiteral("device-1")));
+  }
 }
 
 // Against a real secret service; the "session_keychain" CTest entry runs it

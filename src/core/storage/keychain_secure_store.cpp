@@ -6,6 +6,7 @@
 #include <qt6keychain/keychain.h>
 
 #include <QCoroSignal>
+#include <QFileInfo>
 
 namespace tallora {
 namespace {
@@ -25,9 +26,31 @@ std::unique_ptr<JobType, DeleteLater> makeJob(const QString& service, const QStr
   return job;
 }
 
+bool sessionBusConfigured() {
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+  const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  return !runtimeDir.isEmpty() && QFileInfo::exists(runtimeDir + QStringLiteral("/bus"));
+}
+
 }  // namespace
 
 KeychainSecureStore::KeychainSecureStore(QString serviceName) : service_(std::move(serviceName)) {}
+
+bool KeychainSecureStore::inMemory() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  if (!memory_ && !reachedService_ && !sessionBusConfigured()) {
+    moveToMemory(QStringLiteral("no hay bus de sesión"));
+  }
+#endif
+  return memory_ != nullptr;
+}
+
+void KeychainSecureStore::moveToMemory(const QString& reason) {
+  memory_ = std::make_unique<InMemorySecureStore>();
+  debugLog(QStringLiteral("[SECURE STORAGE] No hay un servicio de secretos disponible (%1); la sesión se "
+                          "guardará solo en memoria hasta cerrar la aplicación.")
+               .arg(reason));
+}
 
 QCoro::Task<int> KeychainSecureStore::runJob(QKeychain::Job* job) {
   // start() only schedules the job, so the signal cannot fire before we wait.
@@ -39,13 +62,7 @@ QCoro::Task<int> KeychainSecureStore::runJob(QKeychain::Job* job) {
 void KeychainSecureStore::switchToMemoryOrThrow(int error, const QString& errorText) {
   const bool unreachable = error == QKeychain::NoBackendAvailable || error == QKeychain::OtherError;
   if (unreachable && !reachedService_) {
-    if (!memory_) {
-      memory_ = std::make_unique<InMemorySecureStore>();
-      debugLog(QStringLiteral(
-                   "[SECURE STORAGE] No hay un servicio de secretos disponible (código %1); la sesión "
-                   "se guardará solo en memoria hasta cerrar la aplicación.")
-                   .arg(error));
-    }
+    if (!memory_) moveToMemory(QStringLiteral("código %1").arg(error));
     return;
   }
   // QtKeychain's error texts name the service and key, never the secret.
@@ -55,7 +72,7 @@ void KeychainSecureStore::switchToMemoryOrThrow(int error, const QString& errorT
 }
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
-  if (!memory_) {
+  if (!inMemory()) {
     auto job = makeJob<QKeychain::ReadPasswordJob>(service_, key);
     const int error = co_await runJob(job.get());
     if (error == QKeychain::NoError || error == QKeychain::EntryNotFound) {
@@ -69,7 +86,7 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
 }
 
 QCoro::Task<> KeychainSecureStore::write(QString key, QString value) {
-  if (!memory_) {
+  if (!inMemory()) {
     auto job = makeJob<QKeychain::WritePasswordJob>(service_, key);
     job->setTextData(value);
     const int error = co_await runJob(job.get());
@@ -83,7 +100,7 @@ QCoro::Task<> KeychainSecureStore::write(QString key, QString value) {
 }
 
 QCoro::Task<> KeychainSecureStore::remove(QString key) {
-  if (!memory_) {
+  if (!inMemory()) {
     auto job = makeJob<QKeychain::DeletePasswordJob>(service_, key);
     const int error = co_await runJob(job.get());
     if (error == QKeychain::NoError || error == QKeychain::EntryNotFound) {

@@ -28,10 +28,15 @@ class KeychainSecureStore final : public SecureStoreBackend {
   bool usesMemoryFallback() const { return memory_ != nullptr; }
 
  private:
+  // True once the store has moved to memory. Without a session bus it moves
+  // there before asking: looking for one could start a bus, or a keyring
+  // prompt that nobody answers.
+  bool inMemory();
   // Starts the job and waits for it; returns its error code.
   static QCoro::Task<int> runJob(QKeychain::Job* job);
   // A failed job either moves the store to memory for the session or throws.
   void switchToMemoryOrThrow(int error, const QString& errorText);
+  void moveToMemory(const QString& reason);
 
   QString service_;
   bool reachedService_ = false;
