@@ -1,5 +1,6 @@
 // The local API for the demo run: `sandbox_api --port 18080`.
 #include "sandbox_api/routes.h"
+#include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_server.h"
 
 #include <QCommandLineParser>
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
 
   tallora::sandbox::SandboxServer server;
   tallora::sandbox::installRoutes(server);
+  // Tokens are signed with a random secret unless the operator gives one.
+  if (const QByteArray secret = qgetenv("SANDBOX_JWT_SECRET"); !secret.isEmpty()) {
+    tallora::sandbox::SandboxAuth::of(server)->setSecret(secret);
+  }
   const quint16 port = server.listen(static_cast<quint16>(parser.value(QStringLiteral("port")).toUInt()));
   if (port == 0) {
     std::fprintf(stderr, "sandbox_api: cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value("port")));

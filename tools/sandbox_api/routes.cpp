@@ -1,11 +1,13 @@
 #include "sandbox_api/routes.h"
 
+#include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_server.h"
 #include "sandbox_api/stomp_endpoint.h"
 
 namespace tallora::sandbox {
 
 void installRoutes(SandboxServer& server) {
+  installAuthRoutes(server);
   installStompEndpoint(server);
 }
 

@@ -136,7 +136,8 @@ void SandboxServer::dispatch(const QHttpServerRequest& request, QHttpServerRespo
     }
   }
 
-  const QStringList segments = req.path.split(u'/', Qt::SkipEmptyParts);
+  // Split before decoding: an encoded "/" inside a value stays in its segment.
+  const QStringList segments = request.url().path(QUrl::FullyEncoded).split(u'/', Qt::SkipEmptyParts);
   for (const Route& route : routes_) {
     if (route.method != req.method || route.segments.size() != segments.size()) continue;
     QStringList params;
