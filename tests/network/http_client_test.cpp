@@ -71,7 +71,8 @@ class HttpClientTest : public testing::SandboxFixture {
     return response.stream;
   }
 
-  // Lets the event loop deliver what the sandbox wrote.
+  // Lets what the sandbox wrote arrive before more follows, so it comes as a
+  // chunk of its own; the assertions hold however the bytes are split.
   void deliver() { QTest::qWait(20); }
 
   std::unique_ptr<HttpClient> client;

@@ -1,0 +1,148 @@
+#include "core/network/auth_interceptor.h"
+
+#include "core/auth/jwt_utils.h"
+#include "core/network/http/http_client.h"
+#include "core/network/refresh_token_service.h"
+#include "core/storage/secure_storage_service.h"
+#include "core/time/clock.h"
+
+#include <QStringList>
+
+namespace tallora {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kAuthorization = QStringLiteral("Authorization");
+const QString kDeviceId = QStringLiteral("X-Device-Id");
+
+bool isPresent(const std::optional<QString>& value) { return value && !value->trimmed().isEmpty(); }
+
+QString bearer(const QString& token) { return QStringLiteral("Bearer ") + token; }
+
+}  // namespace
+
+bool AuthInterceptor::isPublicPath(const QString& path) {
+  static const QStringList paths = {QStringLiteral("/auth/login"), QStringLiteral("/auth/confirm-login"),
+                                    QStringLiteral("/auth/forgot-password"), QStringLiteral("/auth/reset-password")};
+  return paths.contains(path);
+}
+
+AuthInterceptor::AuthInterceptor(std::shared_ptr<SecureStorageService> storage,
+                                 std::shared_ptr<RefreshTokenService> refreshTokenService,
+                                 TokensRenewedCallback onTokensRenewed, Clock& clock)
+    : storage_(std::move(storage)),
+      refreshTokenService_(std::move(refreshTokenService)),
+      onTokensRenewed_(std::move(onTokensRenewed)),
+      clock_(clock) {}
+
+QCoro::Task<RequestInterception> AuthInterceptor::onRequest(HttpRequestOptions options) {
+  // Keeps the interceptor alive while the request waits.
+  const auto self = shared_from_this();
+  const bool isPublic = isPublicPath(options.path);
+  try {
+    const std::optional<QString> deviceId = co_await self->storage_->getDeviceId();
+    if (isPresent(deviceId)) options.headers.set(kDeviceId, deviceId->trimmed());
+    if (isPublic) {
+      options.headers.remove(kAuthorization);
+      co_return RequestInterception::next(std::move(options));
+    }
+    const std::optional<QString> stored = co_await self->storage_->getAccessToken();
+    if (!isPresent(stored)) co_return RequestInterception::next(std::move(options));
+    QString token = stored->trimmed();
+    if (self->_shouldRefresh(token)) {
+      const std::optional<QString> renewed = co_await self->_refreshAccessToken();
+      if (isPresent(renewed)) token = renewed->trimmed();
+    }
+    options.headers.set(kAuthorization, bearer(token));
+    co_return RequestInterception::next(std::move(options));
+  } catch (...) {
+    // Falls through: a renewal that failed never fails the request by itself.
+  }
+
+  // The request goes out with what is stored. A failing store fails it here.
+  if (isPublic) {
+    options.headers.remove(kAuthorization);
+  } else {
+    const std::optional<QString> token = co_await self->storage_->getAccessToken();
+    if (isPresent(token)) options.headers.set(kAuthorization, bearer(token->trimmed()));
+  }
+  const std::optional<QString> deviceId = co_await self->storage_->getDeviceId();
+  if (isPresent(deviceId)) options.headers.set(kDeviceId, deviceId->trimmed());
+  co_return RequestInterception::next(std::move(options));
+}
+
+QCoro::Task<ErrorInterception> AuthInterceptor::onError(HttpTransportError error) {
+  const auto self = shared_from_this();
+  const std::optional<HttpResponse>& response = error.response();
+  if (!response || response->statusCode != 401 || isPublicPath(error.request().path) ||
+      error.request().extra.value(kRetryMarker).toBool()) {
+    co_return ErrorInterception::next(std::move(error));
+  }
+
+  std::optional<HttpResponse> retried;
+  try {
+    const std::optional<QString> token = co_await self->_refreshAccessToken();
+    if (!isPresent(token)) co_return ErrorInterception::next(std::move(error));
+    const std::optional<QString> deviceId = co_await self->storage_->getDeviceId();
+    HttpRequestOptions options = error.request();
+    options.extra.insert(kRetryMarker, true);
+    options.headers.set(kAuthorization, bearer(token->trimmed()));
+    if (isPresent(deviceId)) options.headers.set(kDeviceId, deviceId->trimmed());
+    // The options already carry base address, timeouts and headers; none of
+    // the app's interceptors see the retry.
+    HttpClient plain;
+    retried = co_await plain.send(std::move(options));
+  } catch (...) {
+    // The first error is what the caller sees; the retry's own error is dropped.
+  }
+  if (retried) co_return ErrorInterception::resolve(std::move(*retried));
+  co_return ErrorInterception::next(std::move(error));
+}
+
+bool AuthInterceptor::_shouldRefresh(const QString& token) const {
+  try {
+    return JwtUtils::remainingTime(token, clock_.now()) <= 120s;
+  } catch (...) {
+    return false;
+  }
+}
+
+QCoro::Task<std::optional<QString>> AuthInterceptor::_refreshAccessToken() {
+  using Pending = PendingResult<std::optional<QString>>;
+  Pending pending = inFlight_;
+  if (!pending) {
+    pending = Pending::start(_performRefresh(), [weak = weak_from_this()](const Pending& settled) {
+      const auto self = weak.lock();
+      if (self && self->inFlight_ == settled) self->inFlight_ = {};
+    });
+    if (!pending.isDone()) inFlight_ = pending;
+  }
+  return pending.wait();
+}
+
+QCoro::Task<std::optional<QString>> AuthInterceptor::_performRefresh() {
+  const auto self = shared_from_this();
+  const std::optional<QString> refreshToken = co_await self->storage_->getRefreshToken();
+  const std::optional<QString> deviceId = co_await self->storage_->getDeviceId();
+  if (!isPresent(refreshToken) || !isPresent(deviceId)) co_return std::nullopt;
+
+  const QString usedRefreshToken = refreshToken->trimmed();
+  const RefreshTokenService::Result reply =
+      co_await self->refreshTokenService_->refreshToken(deviceId->trimmed(), usedRefreshToken);
+  if (!reply.success || !reply.data) co_return std::nullopt;
+  const QString accessToken = reply.data->accessToken.trimmed();
+  const QString newRefreshToken = reply.data->refreshToken.trimmed();
+  if (accessToken.isEmpty() || newRefreshToken.isEmpty()) co_return std::nullopt;
+
+  // Another party renewed meanwhile: its tokens are newer than this reply's.
+  const std::optional<QString> current = co_await self->storage_->getRefreshToken();
+  if (current.value_or(QString()).trimmed() != usedRefreshToken) co_return co_await self->storage_->getAccessToken();
+
+  co_await self->storage_->saveAccessToken(accessToken);
+  co_await self->storage_->saveRefreshToken(newRefreshToken);
+  if (self->onTokensRenewed_) co_await self->onTokensRenewed_();
+  co_return accessToken;
+}
+
+}  // namespace tallora

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/network/http/http_interceptor.h"
+#include "core/network/pending_result.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tallora {
+
+class Clock;
+class RefreshTokenService;
+class SecureStorageService;
+
+// Adds "X-Device-Id" and the bearer token to every request (never the token on
+// the public sign-in paths), renews the access token when at most 120 seconds
+// are left, and retries a request once after a 401 with a renewed token.
+// Renewals are single flight: every request that needs one while one runs
+// waits for that same renewal. Own it through std::shared_ptr (clients do).
+class AuthInterceptor final : public HttpInterceptor, public std::enable_shared_from_this<AuthInterceptor> {
+ public:
+  // Awaited after renewed tokens are stored; the session notifier adopts them
+  // there (SessionNotifier::synchronizeTokens). Pass a named coroutine or a
+  // lambda that needs no captures once it has suspended.
+  using TokensRenewedCallback = std::function<QCoro::Task<>()>;
+
+  // Set on a request's extra once it has been retried.
+  static inline const QString kRetryMarker = QStringLiteral("__auth_retry__");
+  // Sent without a bearer token; compared exactly with the path as given.
+  static bool isPublicPath(const QString& path);
+
+  AuthInterceptor(std::shared_ptr<SecureStorageService> storage,
+                  std::shared_ptr<RefreshTokenService> refreshTokenService, TokensRenewedCallback onTokensRenewed,
+                  Clock& clock);
+
+  QCoro::Task<RequestInterception> onRequest(HttpRequestOptions options) override;
+  QCoro::Task<ErrorInterception> onError(HttpTransportError error) override;
+
+  // True when the token has expired or has at most 120 seconds left; false
+  // when it cannot be read.
+  bool _shouldRefresh(const QString& token) const;
+
+ private:
+  QCoro::Task<std::optional<QString>> _refreshAccessToken();
+  QCoro::Task<std::optional<QString>> _performRefresh();
+
+  std::shared_ptr<SecureStorageService> storage_;
+  std::shared_ptr<RefreshTokenService> refreshTokenService_;
+  TokensRenewedCallback onTokensRenewed_;
+  Clock& clock_;
+  PendingResult<std::optional<QString>> inFlight_;
+};
+
+}  // namespace tallora
