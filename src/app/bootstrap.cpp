@@ -110,7 +110,8 @@ QCoro::Task<> _bootstrapMainApplication(EngineBinding& binding) {
   auto* windowManager = new WindowManager(binding.view(), binding.view());
   windowManager->setObjectName(QStringLiteral("windowManager"));
   co_await windowManager->ensureInitialized();
-  co_await windowManager->waitUntilReadyToShow(WindowOptions{
+  // Built first: gcc 12 destroys a braced temporary inside co_await twice.
+  const WindowOptions options{
       .size = std::nullopt,
       .center = true,
       .minimumSize = QSize(1280, 800),
@@ -118,7 +119,8 @@ QCoro::Task<> _bootstrapMainApplication(EngineBinding& binding) {
       .title = QStringLiteral("Tallora"),
       .titleBarStyle = TitleBarStyle::hidden,
       .windowButtonVisibility = false,
-  });
+  };
+  co_await windowManager->waitUntilReadyToShow(options);
   windowManager->show();
   windowManager->focus();
 
