@@ -2,6 +2,7 @@
 #include "sandbox_api/routes.h"
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_server.h"
+#include "sandbox_api/sandbox_signin.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -22,12 +23,20 @@ int main(int argc, char** argv) {
   if (const QByteArray secret = qgetenv("SANDBOX_JWT_SECRET"); !secret.isEmpty()) {
     tallora::sandbox::SandboxAuth::of(server)->setSecret(secret);
   }
+  // The demo user's password and one-time code: given by the operator or made now.
+  auto* signin = tallora::sandbox::SandboxSignin::of(server);
+  if (const QByteArray password = qgetenv("SANDBOX_DEMO_PASSWORD"); !password.isEmpty()) {
+    signin->setDemoPassword(QString::fromUtf8(password));
+  }
+  if (const QByteArray code = qgetenv("SANDBOX_DEMO_OTP"); !code.isEmpty()) signin->setOtpCode(QString::fromUtf8(code));
   const quint16 port = server.listen(static_cast<quint16>(parser.value(QStringLiteral("port")).toUInt()));
   if (port == 0) {
     std::fprintf(stderr, "sandbox_api: cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value("port")));
     return 1;
   }
   std::printf("Sandbox API listening on %s\n", qPrintable(server.baseUrl()));
+  std::printf("Demo user: %s  password: %s  one-time code: %s\n", qPrintable(signin->demoUser().email),
+              qPrintable(signin->demoUser().password), qPrintable(signin->otpCode()));
   std::fflush(stdout);
   return app.exec();
 }

@@ -2,12 +2,14 @@
 
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_server.h"
+#include "sandbox_api/sandbox_signin.h"
 #include "sandbox_api/stomp_endpoint.h"
 
 namespace tallora::sandbox {
 
 void installRoutes(SandboxServer& server) {
   installAuthRoutes(server);
+  installSigninRoutes(server);
   installStompEndpoint(server);
 }
 

@@ -1,0 +1,26 @@
+#include "features/auth/data/models/login_data.h"
+
+#include "core/json/json_reader.h"
+
+namespace tallora {
+
+namespace {
+const QString kModel = QStringLiteral("LoginData");
+}
+
+LoginData LoginData::fromJson(const QJsonObject& json) {
+  LoginData data;
+  data.userId = json::requireString(json, QStringLiteral("userId"), kModel);
+  data.fullName = json::requireString(json, QStringLiteral("fullName"), kModel);
+  return data;
+}
+
+QJsonObject LoginData::toJson() const {
+  return QJsonObject{{QStringLiteral("userId"), userId}, {QStringLiteral("fullName"), fullName}};
+}
+
+QString LoginData::toString() const {
+  return QStringLiteral("LoginData(userId: ") + userId + QStringLiteral(", fullName: ") + fullName + u')';
+}
+
+}  // namespace tallora

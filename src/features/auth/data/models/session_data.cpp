@@ -1,0 +1,38 @@
+#include "features/auth/data/models/session_data.h"
+
+#include "core/json/json_reader.h"
+
+namespace tallora {
+
+namespace {
+const QString kModel = QStringLiteral("SessionData");
+}
+
+SessionData SessionData::fromJson(const QJsonObject& json) {
+  SessionData data;
+  data.fullName = json::requireString(json, QStringLiteral("fullName"), kModel);
+  data.role = json::requireString(json, QStringLiteral("role"), kModel);
+  data.userId = json::requireString(json, QStringLiteral("userId"), kModel);
+  data.tenantId = json::requireString(json, QStringLiteral("tenantId"), kModel);
+  data.accessToken = json::requireString(json, QStringLiteral("accessToken"), kModel);
+  data.refreshToken = json::requireString(json, QStringLiteral("refreshToken"), kModel);
+  data.sessionId = json::requireString(json, QStringLiteral("sessionId"), kModel);
+  data.deviceId = json::requireString(json, QStringLiteral("deviceId"), kModel);
+  return data;
+}
+
+QJsonObject SessionData::toJson() const {
+  return QJsonObject{{QStringLiteral("fullName"), fullName},         {QStringLiteral("role"), role},
+                     {QStringLiteral("userId"), userId},             {QStringLiteral("tenantId"), tenantId},
+                     {QStringLiteral("accessToken"), accessToken},   {QStringLiteral("refreshToken"), refreshToken},
+                     {QStringLiteral("sessionId"), sessionId},       {QStringLiteral("deviceId"), deviceId}};
+}
+
+QString SessionData::toString() const {
+  return QStringLiteral("SessionData(\n  fullName: ") + fullName + QStringLiteral(",\n  role: ") + role +
+         QStringLiteral(",\n  userId: ") + userId + QStringLiteral(",\n  tenantId: ") + tenantId +
+         QStringLiteral(",\n  sessionId: ") + sessionId + QStringLiteral(",\n  deviceId: ") + deviceId +
+         QStringLiteral(",\n  accessToken: ***hidden***,\n  refreshToken: ***hidden***\n)\n");
+}
+
+}  // namespace tallora

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace tallora::sandbox {
+
+class SandboxServer;
+
+// Sign-in and password routes of the sandbox with their users. The demo user's
+// password and one-time code are made at start (random unless the operator
+// gives them); the program prints them, tests read them here.
+class SandboxSignin : public QObject {
+  Q_OBJECT
+
+ public:
+  struct User {
+    QString userId;
+    QString email;
+    QString fullName;
+    QString role;
+    QString tenantId;
+    QString password;
+  };
+
+  static constexpr int kMaxCodeAttempts = 5;
+
+  explicit SandboxSignin(SandboxServer& server);
+  static SandboxSignin* of(SandboxServer& server);
+
+  const User& demoUser() const { return users_.first(); }
+  // The code that "/auth/confirm-login" accepts for every user.
+  const QString& otpCode() const { return otpCode_; }
+  void setOtpCode(const QString& code) { otpCode_ = code; }
+  void setDemoPassword(const QString& password);
+
+  // Adds a further account; its id and tenant must be new.
+  void addUser(const User& user);
+  std::optional<User> userByEmail(const QString& email) const;
+  std::optional<User> userById(const QString& userId) const;
+
+  // A recovery token for an existing e-mail, as the recovery mail would carry.
+  std::optional<QString> issueResetToken(const QString& email);
+  // The token the last recovery request for this e-mail created.
+  std::optional<QString> lastResetToken(const QString& email) const;
+
+ private:
+  friend void installSigninRoutes(SandboxServer& server);
+
+  User* mutableUser(const QString& userId);
+
+  QList<User> users_;
+  QString otpCode_;
+  QHash<QString, int> failedCodes_;        // user id → refused codes since the last login
+  QHash<QString, QString> resetTokens_;    // token → user id, usable once
+  QHash<QString, QString> lastResetToken_; // e-mail (lower case) → token
+};
+
+// POST "/auth/login", "/auth/confirm-login", "/auth/forgot-password",
+// "/auth/reset-password" and "/auth/change-password". Needs the auth routes
+// (tokens come from SandboxAuth).
+void installSigninRoutes(SandboxServer& server);
+
+}  // namespace tallora::sandbox
