@@ -4,6 +4,7 @@
 #include "sandbox_api/sandbox_server.h"
 #include "sandbox_api/sandbox_signin.h"
 #include "sandbox_api/stomp_endpoint.h"
+#include "sandbox_api/taxpayer_routes.h"
 
 namespace tallora::sandbox {
 
@@ -11,6 +12,7 @@ void installRoutes(SandboxServer& server) {
   installAuthRoutes(server);
   installSigninRoutes(server);
   installStompEndpoint(server);
+  installTaxpayerRoutes(server);
 }
 
 }  // namespace tallora::sandbox

@@ -1,0 +1,311 @@
+#include "sandbox_api/taxpayer_routes.h"
+
+#include "sandbox_api/sandbox_auth.h"
+#include "sandbox_api/stomp_endpoint.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+namespace tallora::sandbox {
+namespace {
+
+QJsonObject company(const QString& id, const QString& ruc, const QString& email, const QString& socialReason,
+                    const QString& tradeName, const QString& address, bool isCompany) {
+  return QJsonObject{
+      {QStringLiteral("id"), id},
+      {QStringLiteral("ruc"), ruc},
+      {QStringLiteral("email"), email},
+      {QStringLiteral("environment"), QStringLiteral("TEST")},
+      {QStringLiteral("typeInssue"), QStringLiteral("NORMAL")},
+      {QStringLiteral("socialReason"), socialReason},
+      {QStringLiteral("tradeName"), tradeName},
+      {QStringLiteral("matrixAddress"), address},
+      {QStringLiteral("specialTaxpayer"), QStringLiteral("NO")},
+      {QStringLiteral("mandatoryAccounting"), isCompany ? QStringLiteral("SI") : QStringLiteral("NO")},
+      {QStringLiteral("retentionAgent"), QStringLiteral("NO")},
+      {QStringLiteral("taxpayerType"), isCompany},
+      {QStringLiteral("regime"), isCompany ? QStringLiteral("GENERAL") : QStringLiteral("RIMPE")},
+      {QStringLiteral("hasSignature"), false},
+      {QStringLiteral("remainingDocs"), 500},
+      {QStringLiteral("documentLimit"), 500},
+      {QStringLiteral("planCode"), QStringLiteral("PYME")},
+      {QStringLiteral("unlimitedDocuments"), false},
+      {QStringLiteral("configurate"), true},
+      {QStringLiteral("hasLogo"), false},
+      {QStringLiteral("logoUrl"), QJsonValue::Null},
+  };
+}
+
+// One part of a "multipart/form-data" body.
+struct FormPart {
+  QString name;
+  std::optional<QString> fileName;
+  QByteArray content;
+};
+
+QString dispositionValue(const QString& disposition, const QString& key) {
+  const QRegularExpression pattern(QStringLiteral("(?:^|;)\\s*%1=\"([^\"]*)\"").arg(key));
+  const QRegularExpressionMatch match = pattern.match(disposition);
+  return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QList<FormPart> parseForm(const SandboxRequest& request) {
+  const QString type = request.header(QStringLiteral("content-type"));
+  const QRegularExpressionMatch match =
+      QRegularExpression(QStringLiteral("boundary=\"?([^\";]+)\"?")).match(type);
+  if (!type.startsWith(QStringLiteral("multipart/form-data")) || !match.hasMatch()) return {};
+  const QByteArray delimiter = "--" + match.captured(1).toUtf8();
+  QList<FormPart> parts;
+  qsizetype pos = request.body.indexOf(delimiter);
+  while (pos >= 0) {
+    const qsizetype start = pos + delimiter.size();
+    if (request.body.mid(start, 2) == "--") break;  // closing delimiter
+    const qsizetype next = request.body.indexOf("\r\n" + delimiter, start);
+    if (next < 0) break;
+    const QByteArray raw = request.body.mid(start + 2, next - start - 2);  // after the delimiter's CRLF
+    const qsizetype headEnd = raw.indexOf("\r\n\r\n");
+    if (headEnd >= 0) {
+      FormPart part;
+      for (const QByteArray& line : raw.left(headEnd).split('\n')) {
+        const QString header = QString::fromUtf8(line).trimmed();
+        if (header.startsWith(QStringLiteral("content-disposition:"), Qt::CaseInsensitive)) {
+          part.name = dispositionValue(header, QStringLiteral("name"));
+          if (header.contains(QStringLiteral("filename="))) {
+            part.fileName = dispositionValue(header, QStringLiteral("filename"));
+          }
+        }
+      }
+      part.content = raw.mid(headEnd + 4);
+      parts.append(part);
+    }
+    pos = next + 2;
+  }
+  return parts;
+}
+
+std::optional<FormPart> partNamed(const QList<FormPart>& parts, const QString& name) {
+  for (const FormPart& part : parts) {
+    if (part.name == name) return part;
+  }
+  return std::nullopt;
+}
+
+SandboxResponse invalid(const QString& field, const QString& message) {
+  return error(400, QStringLiteral("VALIDATION_ERROR"), message,
+               QJsonArray{QJsonObject{{QStringLiteral("field"), field}, {QStringLiteral("message"), message}}});
+}
+
+void recomputeConfigurate(QJsonObject& record) {
+  const bool complete =
+      record.value(QStringLiteral("hasSignature")).toBool() && record.value(QStringLiteral("hasLogo")).toBool();
+  record.insert(QStringLiteral("configurate"), !complete);
+}
+
+}  // namespace
+
+SandboxTaxpayers::SandboxTaxpayers(SandboxServer& server)
+    : QObject(&server),
+      server_(server),
+      notFound_(error(404, QStringLiteral("TAXPAYER_NOT_FOUND"), QStringLiteral("Contribuyente no encontrado"))) {
+  serve(QStringLiteral("GET"), QStringLiteral("/taxpayer/:tenantId"), &SandboxTaxpayers::read);
+  serve(QStringLiteral("POST"), QStringLiteral("/taxpayer/sync"), &SandboxTaxpayers::sync);
+  serve(QStringLiteral("PATCH"), QStringLiteral("/taxpayer/environment/switch"), &SandboxTaxpayers::switchEnvironment);
+  serve(QStringLiteral("POST"), QStringLiteral("/taxpayer/signature"), &SandboxTaxpayers::uploadSignature);
+  serve(QStringLiteral("POST"), QStringLiteral("/taxpayer/logo"), &SandboxTaxpayers::uploadLogo);
+  serve(QStringLiteral("GET"), QStringLiteral("/taxpayer/logo/:ruc"), &SandboxTaxpayers::downloadLogo);
+  taxpayers_.insert(kDemoTenantId, company(QStringLiteral("tp-demo-0001"), kDemoRuc, QStringLiteral("demo@tallora.ec"),
+                                           QStringLiteral("COMERCIAL ANDINA DEMO S.A."), QStringLiteral("Andina Demo"),
+                                           QStringLiteral("Av. Amazonas N34-120 y Av. Naciones Unidas, Quito"), true));
+  unsynced_.insert(kUnsyncedTenantId,
+                   company(QStringLiteral("tp-nuevo-0002"), kUnsyncedRuc, QStringLiteral("facturas@costa.ec"),
+                           QStringLiteral("MORA PINTO LUCIA ESTEFANIA"), QString(),
+                           QStringLiteral("Calle 9 de Octubre 415, Guayaquil"), false));
+}
+
+SandboxTaxpayers::~SandboxTaxpayers() = default;
+
+SandboxTaxpayers* SandboxTaxpayers::of(SandboxServer& server) {
+  return server.findChild<SandboxTaxpayers*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QString SandboxTaxpayers::configTopic(const QString& ruc) {
+  return QStringLiteral("/topic/taxpayer/") + ruc + QStringLiteral("/config");
+}
+
+std::optional<QJsonObject> SandboxTaxpayers::taxpayer(const QString& tenantId) const {
+  const auto it = taxpayers_.constFind(tenantId);
+  if (it == taxpayers_.cend()) return std::nullopt;
+  return *it;
+}
+
+void SandboxTaxpayers::setTaxpayerField(const QString& tenantId, const QString& key, const QJsonValue& value) {
+  const auto it = taxpayers_.find(tenantId);
+  if (it == taxpayers_.end()) return;
+  if (value.isUndefined()) {
+    it->remove(key);
+  } else {
+    it->insert(key, value);
+  }
+}
+
+void SandboxTaxpayers::addUnsyncedTaxpayer(const QString& tenantId, const QJsonObject& record) {
+  unsynced_.insert(tenantId, record);
+}
+
+void SandboxTaxpayers::replyOnce(const QString& methodAndPath, SandboxResponse reply) {
+  canned_[methodAndPath].append(std::move(reply));
+}
+
+void SandboxTaxpayers::releaseHeldReplies() {
+  held_.clear();
+  for (HeldReply& held : std::exchange(heldReplies_, {})) {
+    held.responder->write(held.reply.body, held.reply.contentType,
+                          static_cast<QHttpServerResponder::StatusCode>(held.reply.status));
+  }
+}
+
+int SandboxTaxpayers::publishConfigEvent(const QString& ruc, const QJsonObject& event) {
+  StompEndpoint* stomp = StompEndpoint::of(server_);
+  if (!stomp) return 0;
+  return stomp->publish(configTopic(ruc), QJsonDocument(event).toJson(QJsonDocument::Compact),
+                        {{QStringLiteral("content-type"), QStringLiteral("application/json")}});
+}
+
+// Every route answers a canned reply first, and may keep its reply back.
+void SandboxTaxpayers::serve(const QString& method, const QString& pattern, Handler handler) {
+  server_.streamRoute(method, pattern, [this, handler](const SandboxRequest& request, QHttpServerResponder&& responder) {
+    const QString key = request.method + u' ' + request.path;
+    SandboxResponse reply;
+    if (auto canned = canned_.find(key); canned != canned_.end() && !canned->isEmpty()) {
+      reply = canned->takeFirst();
+    } else {
+      reply = (this->*handler)(request);
+    }
+    if (held_.contains(key)) {
+      heldReplies_.push_back(HeldReply{std::make_unique<QHttpServerResponder>(std::move(responder)), std::move(reply)});
+      return;
+    }
+    responder.write(reply.body, reply.contentType, static_cast<QHttpServerResponder::StatusCode>(reply.status));
+  });
+}
+
+std::optional<SandboxResponse> SandboxTaxpayers::refuseUnauthorized(const SandboxRequest& request,
+                                                                    QJsonObject* claims) const {
+  SandboxAuth* auth = SandboxAuth::of(server_);
+  if (!auth) return std::nullopt;  // a server without sessions serves everyone
+  const auto verified = auth->verify(request.bearerToken());
+  if (!verified) return error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Token inválido o expirado"));
+  *claims = *verified;
+  return std::nullopt;
+}
+
+QJsonObject* SandboxTaxpayers::companyOf(const SandboxRequest& request, std::optional<SandboxResponse>* refusal) {
+  QJsonObject claims;
+  if ((*refusal = refuseUnauthorized(request, &claims))) return nullptr;
+  const auto it = taxpayers_.find(claims.value(QStringLiteral("tenantId")).toString());
+  if (it == taxpayers_.end()) {
+    *refusal = notFound_;
+    return nullptr;
+  }
+  return &*it;
+}
+
+SandboxResponse SandboxTaxpayers::read(const SandboxRequest& request) {
+  QJsonObject claims;
+  if (auto refusal = refuseUnauthorized(request, &claims)) return *refusal;
+  const QString tenantId = request.params.value(0);
+  if (!claims.isEmpty() && claims.value(QStringLiteral("tenantId")).toString() != tenantId) {
+    return error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("No tienes acceso a este contribuyente."));
+  }
+  const auto it = taxpayers_.constFind(tenantId);
+  if (it == taxpayers_.cend()) return notFound_;
+  return ok(*it);
+}
+
+SandboxResponse SandboxTaxpayers::sync(const SandboxRequest& request) {
+  QJsonObject claims;
+  if (auto refusal = refuseUnauthorized(request, &claims)) return *refusal;
+  const QString tenantId = claims.value(QStringLiteral("tenantId")).toString();
+  if (const auto pending = unsynced_.constFind(tenantId); pending != unsynced_.cend()) {
+    taxpayers_.insert(tenantId, *pending);
+    unsynced_.erase(pending);
+  } else if (!taxpayers_.contains(tenantId)) {
+    return error(404, QStringLiteral("SRI_TAXPAYER_NOT_FOUND"),
+                 QStringLiteral("El SRI no tiene registrado este contribuyente."));
+  }
+  return ok(QJsonValue::Null, QStringLiteral("Contribuyente sincronizado"));
+}
+
+SandboxResponse SandboxTaxpayers::switchEnvironment(const SandboxRequest& request) {
+  std::optional<SandboxResponse> refusal;
+  QJsonObject* record = companyOf(request, &refusal);
+  if (!record) return *refusal;
+  const QString current = record->value(QStringLiteral("environment")).toString().trimmed().toUpper();
+  const QString next = current == QStringLiteral("TEST") ? QStringLiteral("PRODUCTION") : QStringLiteral("TEST");
+  record->insert(QStringLiteral("environment"), next);
+  publishChange(*record, QJsonObject{{QStringLiteral("environment"), next},
+                                     {QStringLiteral("eventType"), QStringLiteral("ENVIRONMENT_CHANGED")}});
+  return ok(next, QStringLiteral("Ambiente actualizado"));
+}
+
+SandboxResponse SandboxTaxpayers::uploadSignature(const SandboxRequest& request) {
+  std::optional<SandboxResponse> refusal;
+  QJsonObject* record = companyOf(request, &refusal);
+  if (!record) return *refusal;
+  const QList<FormPart> form = parseForm(request);
+  const auto password = partNamed(form, QStringLiteral("signaturePassword"));
+  const auto file = partNamed(form, QStringLiteral("file"));
+  if (!password || password->content.trimmed().isEmpty()) {
+    return invalid(QStringLiteral("signaturePassword"), QStringLiteral("La contraseña de la firma es obligatoria."));
+  }
+  if (!file || !file->fileName || file->content.isEmpty() ||
+      !file->fileName->toLower().endsWith(QStringLiteral(".p12"))) {
+    return invalid(QStringLiteral("file"), QStringLiteral("Adjunta un certificado .p12."));
+  }
+  record->insert(QStringLiteral("hasSignature"), true);
+  recomputeConfigurate(*record);
+  publishChange(*record, QJsonObject{{QStringLiteral("hasSignature"), true},
+                                     {QStringLiteral("configurate"), record->value(QStringLiteral("configurate"))},
+                                     {QStringLiteral("eventType"), QStringLiteral("SIGNATURE_UPDATED")}});
+  return ok(QJsonValue::Null, QStringLiteral("Firma electrónica cargada"));
+}
+
+SandboxResponse SandboxTaxpayers::uploadLogo(const SandboxRequest& request) {
+  std::optional<SandboxResponse> refusal;
+  QJsonObject* record = companyOf(request, &refusal);
+  if (!record) return *refusal;
+  const auto file = partNamed(parseForm(request), QStringLiteral("file"));
+  if (!file || !file->fileName || file->content.isEmpty()) {
+    return invalid(QStringLiteral("file"), QStringLiteral("Adjunta una imagen para el logo."));
+  }
+  const QString ruc = record->value(QStringLiteral("ruc")).toString();
+  logos_.insert(ruc, file->content);
+  const QString logoUrl = QStringLiteral("/taxpayer/logo/") + ruc;
+  record->insert(QStringLiteral("hasLogo"), true);
+  record->insert(QStringLiteral("logoUrl"), logoUrl);
+  recomputeConfigurate(*record);
+  publishChange(*record, QJsonObject{{QStringLiteral("hasLogo"), true},
+                                     {QStringLiteral("logoUrl"), logoUrl},
+                                     {QStringLiteral("configurate"), record->value(QStringLiteral("configurate"))},
+                                     {QStringLiteral("eventType"), QStringLiteral("LOGO_UPDATED")}});
+  return ok(QJsonValue::Null, QStringLiteral("Logo cargado"));
+}
+
+SandboxResponse SandboxTaxpayers::downloadLogo(const SandboxRequest& request) {
+  QJsonObject claims;
+  if (auto refusal = refuseUnauthorized(request, &claims)) return *refusal;
+  const auto logo = logos_.constFind(request.params.value(0));
+  if (logo == logos_.cend()) return SandboxResponse{204, {}, "image/png"};
+  return SandboxResponse{200, *logo, "image/png"};
+}
+
+void SandboxTaxpayers::publishChange(const QJsonObject& record, QJsonObject event) {
+  if (!publishesEvents_) return;
+  const QString ruc = record.value(QStringLiteral("ruc")).toString();
+  event.insert(QStringLiteral("ruc"), ruc);
+  publishConfigEvent(ruc, event);
+}
+
+void installTaxpayerRoutes(SandboxServer& server) { new SandboxTaxpayers(server); }
+
+}  // namespace tallora::sandbox
