@@ -1,0 +1,315 @@
+#include "support/log_capture.h"
+#include "taxpayer/taxpayer_fixture.h"
+
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace tallora {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using testing::SandboxTaxpayers;
+using testing::awaitTask;
+using testing::waitFor;
+
+const QString kTenant = SandboxTaxpayers::kDemoTenantId;
+const QString kRuc = SandboxTaxpayers::kDemoRuc;
+
+class TaxpayerNotifierTest : public testing::TaxpayerFixture {
+ protected:
+  void SetUp() override {
+    TaxpayerFixture::SetUp();
+    makeNotifier();
+    QObject::connect(notifier.get(), &StateNotifierBase::changed, [this] { states.append(notifier->state()); });
+  }
+
+  // Loads the demo company and waits until its channel has subscribed `subscriptions` times in all.
+  void loadDemo(qsizetype subscriptions = 1) {
+    awaitTask(notifier->initialize(token, kTenant));
+    ASSERT_TRUE(notifier->hasValidTaxpayer());
+    ASSERT_TRUE(subscribedTo(kRuc, subscriptions));
+  }
+
+  const Taxpayer& taxpayer() const { return *notifier->state().taxpayer; }
+  int reads(const QString& tenantId = kTenant) const { return sandbox->hits(u"GET /taxpayer/"_s + tenantId); }
+
+  QList<TaxpayerState> states;
+};
+
+TEST_F(TaxpayerNotifierTest, LoadsTheCompanyAndListensToItsChannel) {
+  awaitTask(notifier->initialize(u"  "_s, kTenant));
+  awaitTask(notifier->initialize(token, u" "_s));
+  EXPECT_TRUE(states.isEmpty());
+
+  loadDemo();
+  const TaxpayerState& state = notifier->state();
+  EXPECT_TRUE(state.isInitialized);
+  EXPECT_FALSE(state.isLoading);
+  EXPECT_TRUE(state.isConnected);
+  EXPECT_EQ(taxpayer().ruc, kRuc);
+  EXPECT_TRUE(state.requiresConfiguration());
+  EXPECT_TRUE(states.first().isLoading);
+
+  // Initialized: a second call only follows the new token.
+  const QString renewed = signIn(kTenant, u"user-2"_s);
+  awaitTask(notifier->initialize(renewed, kTenant));
+  EXPECT_EQ(reads(), 1);
+  ASSERT_TRUE(subscribedTo(kRuc, 2));
+  EXPECT_EQ(stomp->handshakes().last().headers.value(u"authorization"_s), u"Bearer "_s + renewed);
+}
+
+TEST_F(TaxpayerNotifierTest, SyncsACompanyTheServerDoesNotKnowAndReadsItAgain) {
+  taxpayers->setNotFoundReply(sandbox::error(404, u"taxpayer_not_found "_s, u"Sin registro"_s));
+  const QString unsynced = signIn(SandboxTaxpayers::kUnsyncedTenantId);
+  awaitTask(notifier->initialize(unsynced, SandboxTaxpayers::kUnsyncedTenantId));
+
+  EXPECT_EQ(notifier->state().taxpayer->ruc, SandboxTaxpayers::kUnsyncedRuc);
+  EXPECT_FALSE(notifier->state().hasError());
+  EXPECT_EQ(reads(SandboxTaxpayers::kUnsyncedTenantId), 2);
+  EXPECT_EQ(sandbox->hits(u"POST /taxpayer/sync"_s), 1);
+  EXPECT_TRUE(std::any_of(states.begin(), states.end(), [](const auto& s) { return s.isSyncing && s.isLoading; }));
+  EXPECT_FALSE(notifier->state().isSyncing);
+}
+
+TEST_F(TaxpayerNotifierTest, ASecondNotFoundAfterTheSyncFailsWithoutAnotherSync) {
+  const QString stranger = u"0b7e0c55-0000-4000-8000-00000000dead"_s;
+  signIn(stranger);
+  taxpayers->replyOnce(u"POST /taxpayer/sync"_s, sandbox::ok(QJsonValue::Null));  // accepted, yet still unknown
+  awaitTask(notifier->initialize(token, stranger));
+
+  const TaxpayerState& state = notifier->state();
+  EXPECT_TRUE(state.isInitialized);
+  EXPECT_FALSE(state.isLoading);
+  EXPECT_FALSE(state.taxpayer.has_value());
+  ASSERT_TRUE(state.errorMessage.has_value());
+  EXPECT_TRUE(state.errorMessage->contains(u"TAXPAYER_NOT_FOUND"_s)) << state.errorMessage->toStdString();
+  EXPECT_TRUE(state.errorMessage->contains(u"404"_s));
+  EXPECT_EQ(sandbox->hits(u"POST /taxpayer/sync"_s), 1);
+  EXPECT_EQ(reads(stranger), 2);
+  EXPECT_FALSE(notifier->hasValidTaxpayer());
+}
+
+TEST_F(TaxpayerNotifierTest, TellsANotFoundCompanyByCodeOrByStatusAndMessage) {
+  struct Case {
+    ApiException exception;
+    bool notFound;
+  };
+  const Case cases[] = {
+      {ApiException(u" taxpayer_not_found "_s, u"x"_s), true},
+      {ApiException(u"NOT_FOUND"_s, u"El contribuyente no encontrado en el SRI"_s, 404), true},
+      {ApiException(u"NOT_FOUND"_s, u"Contribuyente No Encontrado"_s, 404), true},
+      {ApiException(u"NOT_FOUND"_s, u"Recurso no encontrado"_s, 404), false},
+      {ApiException(u"NOT_FOUND"_s, u"Contribuyente no encontrado"_s, 400), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TaxpayerNotifier::_isTaxpayerNotFound(c.exception), c.notFound) << c.exception.message().toStdString();
+  }
+}
+
+TEST_F(TaxpayerNotifierTest, AppliesEachEventFieldByFieldAndIgnoresOtherCompanies) {
+  loadDemo();
+  awaitTask(notifier->uploadLogo("webp", u"logo.webp"_s));  // refused: leaves an error to be cleared
+  ASSERT_TRUE(notifier->state().hasError());
+  const Taxpayer before = taxpayer();
+
+  taxpayers->publishConfigEvent(kRuc, QJsonObject{{"ruc", "0999999999001"}, {"hasLogo", true}});
+  taxpayers->publishConfigEvent(kRuc, QJsonObject{{"ruc", " " + kRuc + " "}, {"hasLogo", true}});
+  ASSERT_TRUE(waitFor([&] { return taxpayer().hasLogo; }));
+  EXPECT_EQ(taxpayer(), before.copyWith({.hasLogo = true}));
+  EXPECT_FALSE(notifier->state().hasError());
+  EXPECT_TRUE(notifier->state().isConnected);
+}
+
+TEST_F(TaxpayerNotifierTest, AConfirmingEventBeforeTheSwitchReplyStartsNoTimer) {
+  loadDemo();
+  taxpayers->holdReplies(u"PATCH /taxpayer/environment/switch"_s);
+  auto switching = notifier->switchEnvironment();
+  EXPECT_TRUE(notifier->state().isSwitchingEnvironment);
+  awaitTask(notifier->switchEnvironment());  // a second switch while one is pending does nothing
+  ASSERT_TRUE(waitFor([&] { return taxpayer().environment == u"PRODUCTION"_s; }));
+  EXPECT_FALSE(notifier->state().isSwitchingEnvironment);
+
+  taxpayers->releaseHeldReplies();
+  awaitTask(std::move(switching));
+  EXPECT_EQ(sandbox->hits(u"PATCH /taxpayer/environment/switch"_s), 1);
+  EXPECT_FALSE(clock.pendingDelays().contains(8000ms));
+  clock.advance(9s);
+  QTest::qWait(50);
+  EXPECT_EQ(reads(), 1);
+  EXPECT_FALSE(notifier->state().hasError());
+}
+
+TEST_F(TaxpayerNotifierTest, WithoutAnEventTheCompanyIsReadAgainByTenantAfterEightSeconds) {
+  loadDemo();
+  taxpayers->setPublishesEvents(false);
+  awaitTask(notifier->switchEnvironment());
+  EXPECT_TRUE(notifier->state().isSwitchingEnvironment);
+  EXPECT_EQ(taxpayer().environment, u"TEST"_s);
+
+  clock.advance(7900ms);
+  QTest::qWait(50);
+  EXPECT_EQ(reads(), 1);
+  clock.advance(100ms);
+  ASSERT_TRUE(waitFor([&] { return !notifier->state().isSwitchingEnvironment; }));
+  EXPECT_EQ(reads(), 2);  // by the tenant id that loaded it, not by the RUC
+  EXPECT_EQ(sandbox->hits(u"GET /taxpayer/"_s + kRuc), 0);
+  EXPECT_EQ(taxpayer().environment, u"PRODUCTION"_s);
+  EXPECT_FALSE(notifier->state().hasError());
+
+  // The server keeps the old environment: the switch ends with the notice.
+  taxpayers->replyOnce(u"GET /taxpayer/"_s + kTenant,
+                       sandbox::ok(*taxpayers->taxpayer(kTenant)));  // still PRODUCTION when asked for TEST
+  taxpayers->replyOnce(u"PATCH /taxpayer/environment/switch"_s, sandbox::ok(u"TEST"_s));
+  awaitTask(notifier->switchEnvironment());
+  clock.advance(8s);
+  ASSERT_TRUE(waitFor([&] { return !notifier->state().isSwitchingEnvironment; }));
+  EXPECT_EQ(notifier->state().errorMessage, u"El backend no confirmó el ambiente esperado TEST."_s);
+}
+
+TEST_F(TaxpayerNotifierTest, SwitchesFromProdToTestAndRefusesSwitchesItCannotMake) {
+  awaitTask(notifier->switchEnvironment());
+  EXPECT_EQ(notifier->state().errorMessage, u"No existe un contribuyente cargado para cambiar el ambiente."_s);
+
+  taxpayers->setTaxpayerField(kTenant, u"environment"_s, u" dev "_s);
+  loadDemo();
+  awaitTask(notifier->switchEnvironment());
+  EXPECT_EQ(notifier->state().errorMessage, u"El ambiente actual \"DEV\" no es válido."_s);
+  EXPECT_EQ(sandbox->hits(u"PATCH /taxpayer/environment/switch"_s), 0);
+
+  // "PROD" targets "TEST": the server's event for "TEST" completes the switch.
+  taxpayers->setTaxpayerField(kTenant, u"environment"_s, u"PROD"_s);
+  awaitTask(notifier->reset());
+  loadDemo(2);
+  taxpayers->holdReplies(u"PATCH /taxpayer/environment/switch"_s);
+  auto switching = notifier->switchEnvironment();
+  ASSERT_TRUE(waitFor([&] { return !notifier->state().isSwitchingEnvironment; }));
+  EXPECT_EQ(taxpayer().environment, u"TEST"_s);
+  taxpayers->releaseHeldReplies();
+  awaitTask(std::move(switching));
+
+  // A refused switch ends at once with the server's words.
+  taxpayers->replyOnce(u"PATCH /taxpayer/environment/switch"_s,
+                       sandbox::error(409, u"ENV_LOCKED"_s, u"Ambiente bloqueado"_s));
+  awaitTask(notifier->switchEnvironment());
+  EXPECT_FALSE(notifier->state().isSwitchingEnvironment);
+  ASSERT_TRUE(notifier->state().errorMessage.has_value());
+  EXPECT_TRUE(notifier->state().errorMessage->contains(
+      u"ApiException(code: ENV_LOCKED, message: Ambiente bloqueado, statusCode: 409)"_s))
+      << notifier->state().errorMessage->toStdString();
+  EXPECT_FALSE(clock.pendingDelays().contains(8000ms));
+}
+
+TEST_F(TaxpayerNotifierTest, RefusesBadUploadsWithItsOwnWordsAndLearnsTheResultFromTheEvent) {
+  loadDemo();
+  struct Case {
+    QByteArray bytes;
+    QString fileName;
+    QString password;
+    QString message;
+  };
+  const Case signatures[] = {
+      {{}, u"firma.p12"_s, u"x"_s, u"La firma electrónica está vacía."_s},
+      {"p12", u"  "_s, u"x"_s, u"El nombre del archivo de firma es inválido."_s},
+      {"p12", u"certificado.pfx"_s, u"x"_s, u"La firma electrónica debe ser un archivo PKCS#12 (.p12)."_s},
+      {"p12", u"firma.p12"_s, u"   "_s, u"Debes ingresar la contraseña de la firma electrónica."_s},
+  };
+  for (const Case& c : signatures) {
+    awaitTask(notifier->uploadSignature(c.bytes, c.fileName, c.password));
+    EXPECT_EQ(notifier->state().errorMessage, c.message);
+  }
+  const Case logos[] = {
+      {{}, u"logo.png"_s, {}, u"El archivo del logo está vacío."_s},
+      {"img", u" "_s, {}, u"El nombre del archivo del logo es inválido."_s},
+      {"img", u"logo.webp"_s, {}, u"El logo debe ser una imagen PNG, JPG o JPEG."_s},
+  };
+  for (const Case& c : logos) {
+    awaitTask(notifier->uploadLogo(c.bytes, c.fileName));
+    EXPECT_EQ(notifier->state().errorMessage, c.message);
+  }
+  EXPECT_EQ(sandbox->hits(u"POST /taxpayer/signature"_s) + sandbox->hits(u"POST /taxpayer/logo"_s), 0);
+  EXPECT_FALSE(notifier->state().isLoading);
+
+  awaitTask(notifier->uploadLogo("PNG-bytes", u" Logo.JPEG "_s));
+  EXPECT_FALSE(notifier->state().isLoading);
+  EXPECT_FALSE(notifier->state().hasError());
+  ASSERT_TRUE(waitFor([&] { return taxpayer().hasLogo; }));  // through the server's event
+  EXPECT_EQ(taxpayer().logoUrl, u"/taxpayer/logo/"_s + kRuc);
+  EXPECT_EQ(taxpayers->logo(kRuc), "PNG-bytes");
+
+  awaitTask(notifier->uploadSignature("p12", u"firma.p12"_s, u" clave "_s));
+  ASSERT_TRUE(waitFor([&] { return taxpayer().hasSignature; }));
+  EXPECT_FALSE(taxpayer().configurate);
+  EXPECT_TRUE(notifier->state().isConfigurationComplete());
+}
+
+TEST_F(TaxpayerNotifierTest, ALateLoadOfAReplacedCompanyIsDropped) {
+  taxpayers->holdReplies(u"GET /taxpayer/"_s + kTenant);
+  auto first = notifier->initialize(token, kTenant);
+  ASSERT_TRUE(waitFor([&] { return taxpayers->heldReplies() == 1; }));
+  awaitTask(notifier->reset());
+  EXPECT_EQ(notifier->state(), TaxpayerState{});
+
+  // The next account loads while the first reply is still on its way.
+  const QString other = signIn(SandboxTaxpayers::kUnsyncedTenantId);
+  awaitTask(notifier->initialize(other, SandboxTaxpayers::kUnsyncedTenantId));
+  ASSERT_EQ(taxpayer().ruc, SandboxTaxpayers::kUnsyncedRuc);
+
+  taxpayers->releaseHeldReplies();
+  awaitTask(std::move(first));
+  EXPECT_EQ(taxpayer().ruc, SandboxTaxpayers::kUnsyncedRuc);
+  EXPECT_FALSE(notifier->state().hasError());
+  QTest::qWait(50);
+  for (const auto& frame : stomp->received(u"SUBSCRIBE"_s)) {
+    EXPECT_NE(frame.header(u"destination"_s), SandboxTaxpayers::configTopic(kRuc));
+  }
+}
+
+TEST_F(TaxpayerNotifierTest, ResetDuringTheWaitCancelsTheReconciliation) {
+  loadDemo();
+  taxpayers->setPublishesEvents(false);
+  awaitTask(notifier->switchEnvironment());
+  awaitTask(notifier->reset());
+  clock.advance(10s);
+  QTest::qWait(50);
+  EXPECT_EQ(reads(), 1);
+  EXPECT_EQ(notifier->state(), TaxpayerState{});
+}
+
+TEST_F(TaxpayerNotifierTest, ResetAndDisposalCloseTheChannel) {
+  loadDemo();
+  awaitTask(notifier->reset());
+  ASSERT_TRUE(waitFor([&] { return stomp->connectionCount() == 0; }));
+  EXPECT_EQ(stomp->received(u"DISCONNECT"_s).size(), 1);
+  clock.advance(10s);
+  QTest::qWait(50);
+  EXPECT_EQ(stomp->handshakes().size(), 1);
+
+  loadDemo(2);
+  ASSERT_TRUE(waitFor([&] { return stomp->connectionCount() == 1; }));
+  notifier->dispose();
+  ASSERT_TRUE(waitFor([&] { return stomp->connectionCount() == 0; }));
+  awaitTask(notifier->initialize(token, kTenant));  // a disposed notifier does nothing
+  EXPECT_EQ(reads(), 2);
+}
+
+TEST_F(TaxpayerNotifierTest, TheCertificatePasswordNeverShowsInStatesOrLogs) {
+  const QString secret = u"Cl4ve-Secreta#2024"_s;
+  taxpayers->setTaxpayerField(kTenant, u"signaturePass"_s, secret);
+  testing::LogCapture logs;
+  loadDemo();
+  EXPECT_EQ(taxpayer().signaturePass, secret);  // carried as received
+  awaitTask(notifier->uploadSignature("p12", u"firma.p12"_s, u"  "_s + secret));
+  taxpayers->replyOnce(u"POST /taxpayer/signature"_s,
+                       sandbox::error(400, u"BAD_PASSWORD"_s, u"La contraseña no abre el certificado."_s));
+  awaitTask(notifier->uploadSignature("p12", u"firma.p12"_s, secret));
+  ASSERT_TRUE(notifier->state().hasError());
+
+  for (const TaxpayerState& state : states) EXPECT_FALSE(state.toString().contains(secret));
+  for (const QString& line : logs.lines()) EXPECT_FALSE(line.contains(secret)) << line.toStdString();
+  EXPECT_FALSE(notifier->state().errorMessage->contains(secret));
+}
+
+}  // namespace
+}  // namespace tallora

@@ -1,0 +1,186 @@
+#include "core/realtime/stomp_client.h"
+#include "support/log_capture.h"
+#include "taxpayer/taxpayer_fixture.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace tallora {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using testing::SandboxTaxpayers;
+using testing::awaitTask;
+using testing::waitFor;
+
+const QString kRuc = SandboxTaxpayers::kDemoRuc;
+
+// What one listener of the stream heard.
+struct Heard {
+  QList<TaxpayerConfigEvent> events;
+  QStringList errors;
+  int done = 0;
+};
+
+class TaxpayerWebSocketDataSourceTest : public testing::TaxpayerFixture {
+ protected:
+  void listen(TaxpayerConfigEventStream* stream) {
+    QObject::connect(stream, &TaxpayerConfigEventStream::event,
+                     [this](const TaxpayerConfigEvent& event) { heard.events.append(event); });
+    QObject::connect(stream, &TaxpayerConfigEventStream::error,
+                     [this](std::exception_ptr error) { heard.errors.append(describeError(error)); });
+    QObject::connect(stream, &TaxpayerConfigEventStream::done, [this] { ++heard.done; });
+  }
+
+  TaxpayerConfigEventStream* watchAndWait(const QString& accessToken, qsizetype subscriptions = 1) {
+    TaxpayerConfigEventStream* stream = webSocket->watchConfig(accessToken, kRuc);
+    EXPECT_TRUE(subscribedTo(kRuc, subscriptions));
+    return stream;
+  }
+
+  int publish(const QByteArray& body) {
+    return stomp->publish(SandboxTaxpayers::configTopic(kRuc), body);
+  }
+
+  Heard heard;
+};
+
+TEST_F(TaxpayerWebSocketDataSourceTest, ConnectsWithTheTokenInTheAddressAndHeadersAndSubscribesOnce) {
+  const QString awkward = token + u"+/="_s;
+  TaxpayerConfigEventStream* stream = webSocket->watchConfig(u"  "_s + awkward + u" "_s, u" "_s + kRuc + u" "_s);
+  ASSERT_TRUE(subscribedTo(kRuc));
+  EXPECT_EQ(webSocket->watchConfig(awkward, kRuc), stream);  // same RUC and token: same stream, no new connection
+
+  ASSERT_EQ(stomp->handshakes().size(), 1);
+  const auto& handshake = stomp->handshakes().first();
+  EXPECT_EQ(handshake.path, u"/ws/taxpayer"_s);
+  EXPECT_EQ(handshake.query.queryItemValue(u"access_token"_s, QUrl::FullyDecoded), awkward);
+  EXPECT_EQ(handshake.headers.value(u"authorization"_s), u"Bearer "_s + awkward);
+
+  const auto connect = stomp->received(u"CONNECT"_s);
+  ASSERT_EQ(connect.size(), 1);
+  EXPECT_EQ(connect.first().header(u"accept-version"_s), u"1.2"_s);
+  EXPECT_EQ(connect.first().header(u"Authorization"_s), u"Bearer "_s + awkward);
+  EXPECT_EQ(connect.first().header(u"heart-beat"_s), u"10000,10000"_s);
+  const auto subscribe = stomp->received(u"SUBSCRIBE"_s);
+  ASSERT_EQ(subscribe.size(), 1);
+  EXPECT_EQ(subscribe.first().header(u"destination"_s), u"/topic/taxpayer/1790012345001/config"_s);
+  EXPECT_FALSE(subscribe.first().header(u"id"_s).isEmpty());
+  EXPECT_TRUE(webSocket->isConnected());
+  EXPECT_EQ(stomp->connectionCount(), 1);
+}
+
+TEST_F(TaxpayerWebSocketDataSourceTest, TurnsMessagesIntoEventsAndBadOnesIntoErrorEvents) {
+  listen(watchAndWait(token));
+  ASSERT_EQ(publish(R"({"ruc":"1790012345001","hasLogo":true})"), 1);
+  publish("   ");  // nothing
+  publish("[1,2]");
+  publish(R"({"hasLogo":true})");
+  publish(R"({"ruc":"1790012345001","remainingDocs":42,"eventType":"DOCS"})");
+  ASSERT_TRUE(waitFor([&] { return heard.events.size() == 2; }));
+
+  EXPECT_EQ(heard.events[0], (TaxpayerConfigEvent{.ruc = kRuc, .hasLogo = true}));
+  EXPECT_EQ(heard.events[1].remainingDocs, u"42"_s);
+  ASSERT_EQ(heard.errors.size(), 2);
+  EXPECT_EQ(heard.errors[0], u"FormatException: El evento WebSocket Taxpayer no contiene un JSON válido."_s);
+  EXPECT_TRUE(heard.errors[1].startsWith(u"FormatException: "_s));
+  EXPECT_TRUE(webSocket->isConnected());  // bad messages leave the connection up
+
+  stomp->sendError(std::nullopt);
+  ASSERT_TRUE(waitFor([&] { return heard.errors.size() == 3; }));
+  EXPECT_EQ(heard.errors[2], u"Bad state: Error STOMP desconocido."_s);
+}
+
+TEST_F(TaxpayerWebSocketDataSourceTest, ReconnectsFiveSecondsAfterADropAndKeepsItsListeners) {
+  listen(watchAndWait(token));
+  const quint64 generation = webSocket->generation();
+  stomp->dropConnections();
+  ASSERT_TRUE(waitFor([&] { return !webSocket->isConnected(); }));
+
+  clock.advance(4900ms);
+  QTest::qWait(50);
+  EXPECT_EQ(stomp->handshakes().size(), 1);
+  clock.advance(100ms);
+  ASSERT_TRUE(subscribedTo(kRuc, 2));
+  EXPECT_EQ(stomp->handshakes().size(), 2);
+  EXPECT_EQ(webSocket->generation(), generation);  // the same connection, re-opened
+
+  publish(R"({"ruc":"1790012345001","hasSignature":true})");
+  ASSERT_TRUE(waitFor([&] { return heard.events.size() == 1; }));
+  EXPECT_EQ(heard.events[0].hasSignature, true);
+  EXPECT_EQ(heard.done, 0);
+}
+
+TEST_F(TaxpayerWebSocketDataSourceTest, ARefusedHandshakeStopsQuietlyUntilTheNextWatch) {
+  stomp->refuseHandshakes(401);
+  listen(webSocket->watchConfig(token, kRuc));
+  ASSERT_TRUE(waitFor([&] { return stomp->handshakes().size() == 1 && !webSocket->isConnecting(); }));
+  EXPECT_EQ(stomp->handshakes().first().status, 401);
+  clock.advance(30s);
+  QTest::qWait(50);
+  EXPECT_EQ(stomp->handshakes().size(), 1);  // no retries with a refused token
+  EXPECT_TRUE(heard.errors.isEmpty());
+
+  stomp->refuseHandshakes(0);
+  webSocket->watchConfig(token, kRuc);  // same RUC and token: no client, so it connects again
+  ASSERT_TRUE(subscribedTo(kRuc));
+  EXPECT_TRUE(heard.errors.isEmpty());
+}
+
+TEST_F(TaxpayerWebSocketDataSourceTest, ANewTokenReplacesTheConnectionAndDisconnectEndsTheStream) {
+  TaxpayerConfigEventStream* stream = watchAndWait(token);
+  listen(stream);
+  const quint64 generation = webSocket->generation();
+  const QString renewed = signIn(SandboxTaxpayers::kDemoTenantId, u"user-2"_s);
+  EXPECT_EQ(webSocket->watchConfig(renewed, kRuc), stream);
+  EXPECT_GT(webSocket->generation(), generation);
+  ASSERT_TRUE(subscribedTo(kRuc, 2));
+  EXPECT_EQ(stomp->handshakes().last().headers.value(u"authorization"_s), u"Bearer "_s + renewed);
+  ASSERT_TRUE(waitFor([&] { return stomp->connectionCount() == 1; }));  // the old socket was closed
+
+  const QPointer<TaxpayerConfigEventStream> ended(stream);
+  awaitTask(webSocket->disconnect());
+  EXPECT_EQ(heard.done, 1);
+  EXPECT_FALSE(webSocket->isConnected());
+  ASSERT_TRUE(waitFor([&] { return stomp->connectionCount() == 0 && !ended; }));
+  clock.advance(10s);
+  QTest::qWait(50);
+  EXPECT_EQ(stomp->handshakes().size(), 2);  // nothing reconnects after a disconnect
+
+  EXPECT_NE(webSocket->watchConfig(token, kRuc), nullptr);
+  EXPECT_TRUE(subscribedTo(kRuc, 3));
+}
+
+TEST_F(TaxpayerWebSocketDataSourceTest, ErrorTextsAndLogLinesNeverCarryTheToken) {
+  const std::vector<std::pair<QString, QString>> cases{
+      {u"GET wss://h/ws/taxpayer?access_token=eyJ.abc-_~&x=1 failed"_s,
+       u"GET wss://h/ws/taxpayer?access_token=***&x=1 failed"_s},
+      {u"access_token=abc def"_s, u"access_token=*** def"_s},
+      {u"'access_token=abc' y access_token=xyz"_s, u"'access_token=***' y access_token=***"_s},
+      {u"sin token"_s, u"sin token"_s},
+  };
+  for (const auto& [raw, safe] : cases) {
+    const StompError error{StompError::Kind::socket, raw};
+    EXPECT_EQ(TaxpayerWebSocketDataSourceImpl::_safeWebSocketError(&error), safe);
+  }
+  EXPECT_EQ(TaxpayerWebSocketDataSourceImpl::_safeWebSocketError(nullptr), u"Error WebSocket desconocido"_s);
+
+  testing::LogCapture logs;
+  listen(watchAndWait(token));
+  stomp->dropConnections();
+  ASSERT_TRUE(waitFor([&] { return !webSocket->isConnected(); }));
+  clock.advance(5s);
+  ASSERT_TRUE(subscribedTo(kRuc, 2));
+  stomp->refuseHandshakes(403);
+  stomp->dropConnections();
+  ASSERT_TRUE(waitFor([&] { return !webSocket->isConnected(); }));
+  clock.advance(5s);
+  ASSERT_TRUE(waitFor([&] { return stomp->handshakes().size() == 3 && !webSocket->isConnecting(); }));
+  ASSERT_FALSE(logs.lines().isEmpty());
+  for (const QString& line : logs.lines()) EXPECT_FALSE(line.contains(token)) << line.toStdString();
+}
+
+}  // namespace
+}  // namespace tallora
