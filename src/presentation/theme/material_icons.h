@@ -29,6 +29,24 @@ class MaterialIcons {
   static constexpr char16_t inventory = 0xe179;
   static constexpr char16_t requestQuote = 0xf1b6;
   static constexpr char16_t newspaper = 0xeb81;
+  // Sign-in screens.
+  static constexpr char16_t arrowBack = 0xe5c4;
+  static constexpr char16_t arrowForward = 0xe5c8;
+  static constexpr char16_t check = 0xe5ca;
+  static constexpr char16_t checkCircle = 0xe86c;
+  static constexpr char16_t chevronRight = 0xe5cc;
+  static constexpr char16_t fingerprint = 0xe90d;
+  static constexpr char16_t linkOff = 0xe16f;
+  static constexpr char16_t lock = 0xe897;
+  static constexpr char16_t lockOpen = 0xe898;
+  static constexpr char16_t lockReset = 0xeade;
+  static constexpr char16_t login = 0xea77;
+  static constexpr char16_t mail = 0xe158;
+  static constexpr char16_t markEmailRead = 0xf18c;
+  static constexpr char16_t refresh = 0xe5d5;
+  static constexpr char16_t send = 0xe163;
+  static constexpr char16_t visibility = 0xe8f4;
+  static constexpr char16_t visibilityOff = 0xe8f5;
 
   static QString fontFamily();
   static QFont font(int pixelSize);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+namespace tallora {
+
+// The artwork of the sign-in and onboarding screens, built into the library
+// under the same paths as in the assets folder.
+class SigninImages {
+ public:
+  static inline const QString logoMark = QStringLiteral("assets/images/logo_mark.png");
+  static inline const QString logoMarkDark = QStringLiteral("assets/images/logo_mark_dark.png");
+  static inline const QString loginCollage = QStringLiteral("assets/images/login/login_collage_editorial.png");
+  static inline const QString onboardingWelcome = QStringLiteral("assets/images/onboarding/welcome.png");
+  static inline const QString onboardingCollaboration = QStringLiteral("assets/images/onboarding/collaboration.png");
+  static inline const QString onboardingDashboard = QStringLiteral("assets/images/onboarding/dashboard.png");
+
+  // The image of an asset path; a null pixmap when there is none.
+  static QPixmap pixmap(const QString& assetPath);
+  // Fitted into a square of `size` logical pixels, sharp on this screen.
+  static QPixmap scaled(const QString& assetPath, int size, qreal devicePixelRatio);
+  // Fitted into a box of logical pixels, keeping its proportions.
+  static QPixmap fitted(const QString& assetPath, const QSize& box, qreal devicePixelRatio);
+};
+
+}  // namespace tallora

@@ -1,0 +1,171 @@
+#include "features/auth/presentation/theme/signin_style.h"
+
+#include "presentation/theme/app_theme.h"
+
+#include <QEvent>
+#include <QStyle>
+#include <QWidget>
+
+namespace tallora {
+namespace {
+
+QString css(const QColor& color) {
+  return color.alpha() == 255 ? color.name(QColor::HexRgb)
+                              : QStringLiteral("rgba(%1, %2, %3, %4)")
+                                    .arg(color.red())
+                                    .arg(color.green())
+                                    .arg(color.blue())
+                                    .arg(color.alpha());
+}
+
+QColor faded(QColor color, double alpha) {
+  color.setAlphaF(static_cast<float>(alpha));
+  return color;
+}
+
+QString sheetOf(const AppThemeData& theme) {
+  const ColorScheme& c = theme.scheme;
+  const QColor accent = AppTheme::accent();
+  const QList<std::pair<QString, QColor>> colours = {
+      {QStringLiteral("@accentPressed"), accent.darker(120)},
+      {QStringLiteral("@accentHover"), accent.lighter(112)},
+      {QStringLiteral("@accentSoft"), faded(accent, 0.12)},
+      {QStringLiteral("@accentFaint"), faded(accent, 0.06)},
+      {QStringLiteral("@accent"), accent},
+      {QStringLiteral("@errorContainer"), c.errorContainer},
+      {QStringLiteral("@onErrorContainer"), c.onErrorContainer},
+      {QStringLiteral("@error"), c.error},
+      {QStringLiteral("@fieldFill"), theme.dark ? c.surfaceContainerHigh : c.surfaceContainerLowest},
+      {QStringLiteral("@outlineVariant"), c.outlineVariant},
+      {QStringLiteral("@outline"), c.outline},
+      {QStringLiteral("@onSurfaceVariant"), c.onSurfaceVariant},
+      {QStringLiteral("@onSurfaceDisabled"), faded(c.onSurface, 0.38)},
+      {QStringLiteral("@onSurfaceFaint"), faded(c.onSurface, 0.12)},
+      {QStringLiteral("@onSurface"), c.onSurface},
+      {QStringLiteral("@surfaceLowest"), c.surfaceContainerLowest},
+      {QStringLiteral("@cardBorder"), theme.dark ? c.outlineVariant : theme.divider},
+  };
+  QString sheet = QStringLiteral(R"(
+QLabel[textRole="fieldLabel"] { color: @onSurface; font-size: 13px; font-weight: 600; }
+QLabel[textRole="fieldError"] { color: @error; font-size: 12px; }
+QLabel[textRole="heading"] { color: @onSurface; font-size: 28px; font-weight: 800; }
+QLabel[textRole="subheading"] { color: @onSurfaceVariant; font-size: 15px; }
+QLabel[textRole="version"] { color: @onSurfaceVariant; font-size: 12px; }
+QLabel[textRole="status"] { color: @onSurface; font-size: 15px; font-weight: 600; }
+QLabel[textRole="cardTitle"] { color: @onSurface; font-size: 15px; font-weight: 600; }
+QLabel[textRole="cardSubtitle"] { color: @onSurfaceVariant; font-size: 12px; }
+QLabel[textRole="accentIcon"] { color: @accent; background: @accentSoft; border-radius: 32px; }
+QLabel[textRole="avatar"] { color: #FFFFFF; background: @accent; border-radius: 20px; font-weight: 700; font-size: 16px; }
+QLabel[textRole="chevron"] { color: @onSurfaceVariant; }
+QFrame[notice="error"] { background: @errorContainer; border-radius: 12px; }
+QFrame[notice="error"] QLabel { color: @onErrorContainer; background: transparent; }
+QFrame[notice="info"] { background: @accentSoft; border-radius: 12px; }
+QFrame[notice="info"] QLabel { color: @onSurface; background: transparent; }
+
+QLineEdit[appField="true"] {
+  background: @fieldFill; color: @onSurface; border: 1px solid @outlineVariant; border-radius: 12px;
+  padding: 10px 8px; font-size: 15px; selection-background-color: @accent; selection-color: #FFFFFF;
+}
+QLineEdit[appField="true"]:focus { border: 2px solid @accent; padding: 9px 7px; }
+QLineEdit[appField="true"][fieldState="error"] { border: 1px solid @error; }
+QLineEdit[appField="true"][fieldState="error"]:focus { border: 2px solid @error; padding: 9px 7px; }
+QLineEdit[appField="true"]:disabled { color: @onSurfaceDisabled; }
+
+QLineEdit[otpBox="true"] {
+  background: @fieldFill; color: @onSurface; border: 1px solid @outlineVariant; border-radius: 12px;
+  font-size: 22px; font-weight: 700; padding: 0;
+}
+QLineEdit[otpBox="true"]:focus { border: 2px solid @accent; }
+QLineEdit[otpBox="true"]:disabled { color: @onSurfaceDisabled; }
+
+QPushButton[variant="filled"] {
+  background: @accent; color: #FFFFFF; border: none; border-radius: 12px;
+  padding: 12px 24px; font-size: 15px; font-weight: 600; min-height: 22px;
+}
+QPushButton[variant="filled"]:hover { background: @accentHover; }
+QPushButton[variant="filled"]:pressed { background: @accentPressed; }
+QPushButton[variant="filled"]:focus { border: 2px solid @accentPressed; }
+QPushButton[variant="filled"]:disabled { background: @onSurfaceFaint; color: @onSurfaceDisabled; }
+QPushButton[variant="filled"][busy="true"]:disabled { background: @accent; }
+
+QPushButton[variant="outlined"] {
+  background: transparent; color: @accent; border: 1px solid @outline; border-radius: 12px;
+  padding: 10px 20px; font-weight: 600;
+}
+QPushButton[variant="outlined"]:hover { background: @accentFaint; }
+QPushButton[variant="outlined"]:focus { border: 2px solid @accent; }
+QPushButton[variant="outlined"]:disabled { color: @onSurfaceDisabled; border-color: @onSurfaceFaint; }
+
+QPushButton[variant="tonal"] {
+  background: @accentSoft; color: @accent; border: none; border-radius: 12px; padding: 10px 20px; font-weight: 600;
+}
+QPushButton[variant="tonal"]:hover { background: @accentFaint; }
+QPushButton[variant="tonal"]:focus { border: 2px solid @accent; }
+
+QPushButton[variant="text"] {
+  background: transparent; color: @accent; border: none; border-radius: 10px; padding: 8px 12px; font-weight: 600;
+}
+QPushButton[variant="text"]:hover { background: @accentFaint; }
+QPushButton[variant="text"]:pressed { background: @accentSoft; }
+QPushButton[variant="text"]:focus { background: @accentSoft; }
+QPushButton[variant="text"]:disabled { color: @onSurfaceDisabled; }
+
+QPushButton[variant="accountCard"] {
+  background: @surfaceLowest; border: 1px solid @cardBorder; border-radius: 14px; padding: 0; text-align: left;
+}
+QPushButton[variant="accountCard"]:hover { border: 1px solid @accent; background: @accentFaint; }
+QPushButton[variant="accountCard"]:focus { border: 2px solid @accent; }
+QPushButton[variant="accountCard"]:disabled { background: @surfaceLowest; }
+QPushButton[variant="accountCard"] QLabel { background: transparent; }
+
+QFrame[card="signin"] { background: @surfaceLowest; border: 1px solid @cardBorder; border-radius: 20px; }
+)");
+  for (const auto& [name, colour] : colours) sheet.replace(name, css(colour));
+  return sheet;
+}
+
+// Keeps a page's sheet in step with the theme around it.
+class StyleFollower : public QObject {
+ public:
+  explicit StyleFollower(QWidget* page) : QObject(page), page_(page) { page->installEventFilter(this); }
+
+  void apply() {
+    const bool dark = SigninStyle::themeOf(page_).dark;
+    if (applied_ && dark == dark_) return;
+    applied_ = true;
+    dark_ = dark;
+    page_->setStyleSheet(sheetOf(dark ? AppTheme::dark() : AppTheme::light()));
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == page_ && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange ||
+                             event->type() == QEvent::Show)) {
+      apply();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget* page_;
+  bool applied_ = false;
+  bool dark_ = false;
+};
+
+}  // namespace
+
+void SigninStyle::install(QWidget* page) { (new StyleFollower(page))->apply(); }
+
+const AppThemeData& SigninStyle::themeOf(const QWidget* widget) {
+  const QPalette& palette = widget->palette();
+  const bool dark = palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+  return dark ? AppTheme::dark() : AppTheme::light();
+}
+
+void SigninStyle::repolish(QWidget* widget) {
+  widget->style()->unpolish(widget);
+  widget->style()->polish(widget);
+  widget->update();
+}
+
+}  // namespace tallora

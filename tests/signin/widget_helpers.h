@@ -1,0 +1,52 @@
+#pragma once
+
+#include "features/auth/presentation/theme/signin_style.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/widgets/app_toast_content.h"
+#include "presentation/widgets/overlay_host.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+
+namespace tallora::testing {
+
+// A themed, active window like the app's root view, holding one page that
+// fills it, or, with a content width, one form centred at that width.
+inline std::unique_ptr<QWidget> themedWindow(QWidget* page, QSize size = {1280, 800}, int contentWidth = 0) {
+  auto window = std::make_unique<QWidget>();
+  OverlayHost::mark(window.get());
+  AppTheme::apply(window.get(), AppTheme::light());
+  auto* layout = new QVBoxLayout(window.get());
+  if (contentWidth > 0) {
+    SigninStyle::install(window.get());
+    page->setFixedWidth(contentWidth);
+    layout->addWidget(page, 0, Qt::AlignCenter);
+  } else {
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+  }
+  window->resize(size);
+  window->show();
+  window->activateWindow();
+  QApplication::setActiveWindow(window.get());
+  (void)QTest::qWaitForWindowActive(window.get());
+  return window;
+}
+
+// The message of the notice on screen, or an empty text.
+inline QString toastText(QWidget* window) {
+  const auto toasts = window->findChildren<AppToastContent*>();
+  return toasts.isEmpty() ? QString() : toasts.last()->message();
+}
+
+// Saves what a widget shows, for a person to look at.
+inline void screenshot(QWidget* widget, const QString& name) {
+  QApplication::processEvents();
+  widget->grab().save(QStringLiteral("/tmp/tallora_signin_%1.png").arg(name));
+}
+
+}  // namespace tallora::testing
