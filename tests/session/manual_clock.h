@@ -14,7 +14,16 @@ namespace tallora::testing {
 // each at its own time, while `advance` runs.
 class ManualClock final : public Clock {
  public:
+  ManualClock() = default;
+  explicit ManualClock(QDateTime start) : now_(std::move(start)) {}
+  // Starts at the current wall-clock second, for tokens a real server issues.
+  static QDateTime wallClockSecond() { return QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch()); }
+
   QDateTime now() const override { return now_; }
+
+  // Moves time without firing anything, as across a suspended machine; due
+  // timers fire on the next `advance`.
+  void jump(std::chrono::milliseconds by) { now_ = now_.addMSecs(by.count()); }
 
   std::unique_ptr<TimerHandle> startTimer(std::chrono::milliseconds delay, std::function<void()> onFire) override {
     auto timer = std::make_shared<Timer>(Timer{now_.addMSecs(delay.count()), delay, next_++, std::move(onFire)});

@@ -9,18 +9,19 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 
 namespace tallora::testing {
 
 // An in-memory secret store that answers from the event loop, logs every
-// operation, tracks how many run at once, and fails writes of chosen keys.
+// operation, tracks how many run at once, and fails chosen reads and writes.
 class RecordingSecureStore final : public SecureStoreBackend {
  public:
   QCoro::Task<std::optional<QString>> read(QString key) override {
     co_await begin(QStringLiteral("read ") + key);
-    auto value = co_await memory_.read(key);
     end();
-    co_return value;
+    if (failRead && failRead(key)) throw StateError(QStringLiteral("lectura rechazada"));
+    co_return co_await memory_.read(key);
   }
 
   QCoro::Task<> write(QString key, QString value) override {
@@ -39,6 +40,8 @@ class RecordingSecureStore final : public SecureStoreBackend {
   QStringList log;
   int maxRunning = 0;
   QSet<QString> failingWrites;
+  // Asked before every read; true makes that read fail.
+  std::function<bool(const QString& key)> failRead;
 
  private:
   QCoro::Task<> begin(QString entry) {

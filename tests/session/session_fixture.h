@@ -1,6 +1,7 @@
 #pragma once
 
 #include "await.h"
+#include "qt_printers.h"
 #include "core/auth/session.h"
 #include "core/auth/session_service.h"
 #include "core/storage/in_memory_secure_store.h"

@@ -1,0 +1,417 @@
+#include "core/auth/session_notifier.h"
+
+#include "core/async/detached.h"
+#include "core/auth/jwt_utils.h"
+#include "core/auth/session_expired_exception.h"
+#include "core/errors/app_errors.h"
+#include "core/network/api_exception.h"
+#include "core/network/http/http_transport_error.h"
+#include "core/network/refresh_token_service.h"
+
+#include <QUuid>
+
+#include <algorithm>
+#include <array>
+
+namespace tallora {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::array<std::chrono::milliseconds, 6> kRetryDelays{2s, 5s, 10s, 20s, 30s, 60s};
+
+bool isBlank(const std::optional<QString>& value) { return !value || value->trimmed().isEmpty(); }
+
+const SessionStatePatch kSignedOut{.isLoading = false,
+                                   .isAuthenticated = false,
+                                   .isInitialized = true,
+                                   .isRecoveryPending = false,
+                                   .clearSession = true};
+
+}  // namespace
+
+SessionNotifier::SessionNotifier(std::shared_ptr<SessionService> sessionService,
+                                 std::shared_ptr<RefreshTokenService> refreshTokenService,
+                                 std::shared_ptr<SecureStorageService> secureStorage, Clock& clock, QObject* parent)
+    : StateNotifier<SessionState>(SessionState{}, parent),
+      sessionService_(std::move(sessionService)),
+      refreshTokenService_(std::move(refreshTokenService)),
+      secureStorage_(std::move(secureStorage)),
+      clock_(clock) {}
+
+SessionNotifier::~SessionNotifier() = default;
+
+void SessionNotifier::onDisposed() {
+  _cancelRefreshTimer();
+  _cancelRefreshRetry();
+}
+
+// ---- renewal ----------------------------------------------------------------
+
+void SessionNotifier::_scheduleTokenRefresh(const QString& token) {
+  if (isDisposed()) return;
+  _cancelRefreshTimer();
+  const QString trimmed = token.trimmed();
+  if (trimmed.isEmpty()) return;
+  std::chrono::milliseconds delay{};
+  try {
+    delay = JwtUtils::remainingTime(trimmed, clock_.now()) - kRefreshMargin;
+  } catch (const AppError&) {
+    return;  // a token whose expiry cannot be read schedules nothing
+  }
+  if (delay > 0ms) {
+    refreshTimer_ = clock_.startTimer(delay, [this] {
+      if (!isDisposed()) runDetached(_refreshSession());
+    });
+  } else {
+    runDetached(_refreshSession());
+  }
+}
+
+QCoro::Task<> SessionNotifier::_refreshSession() {
+  if (isDisposed() || refreshing_) co_return;
+  refreshing_ = true;
+  _cancelRefreshTimer();
+  const QPointer<SessionNotifier> self(this);
+
+  std::exception_ptr failure;
+  try {
+    co_await _renewStoredTokens();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self) co_return;
+  if (failure && !isDisposed()) {
+    if (_isFinalRenewalFailure(failure)) {
+      std::exception_ptr clearFailure;
+      try {
+        co_await _clearSession();
+      } catch (...) {
+        clearFailure = std::current_exception();
+      }
+      if (!self) co_return;
+      refreshing_ = false;
+      if (clearFailure) std::rethrow_exception(clearFailure);
+    } else {
+      setState(state().copyWith({.isLoading = false, .isInitialized = true, .isRecoveryPending = true}));
+      _scheduleRefreshRetry();
+    }
+  }
+  refreshing_ = false;
+}
+
+// Steps of a renewal whose failures `_refreshSession` sorts into final and transient.
+QCoro::Task<> SessionNotifier::_renewStoredTokens() {
+  const QPointer<SessionNotifier> self(this);
+  const auto storage = secureStorage_;
+  const auto refreshToken = co_await storage->getRefreshToken();
+  if (_gone(self)) co_return;
+  const auto deviceId = co_await storage->getDeviceId();
+  if (_gone(self)) co_return;
+  if (isBlank(refreshToken) || isBlank(deviceId)) {
+    co_await _clearSession();
+    co_return;
+  }
+
+  const QString trimmedDevice = deviceId->trimmed();
+  const QString trimmedRefresh = refreshToken->trimmed();
+  const auto reply = co_await refreshTokenService_->refreshToken(trimmedDevice, trimmedRefresh);
+  if (_gone(self)) co_return;
+  // The reply's "success" is not consulted: the data decides.
+  if (!reply.data) throw StateError(QStringLiteral("Refresh Token no devolvió información de sesión."));
+  const QString newAccess = reply.data->accessToken.trimmed();
+  const QString newRefresh = reply.data->refreshToken.trimmed();
+  if (newAccess.isEmpty() || newRefresh.isEmpty()) {
+    throw StateError(QStringLiteral("Refresh Token devolvió tokens inválidos."));
+  }
+
+  co_await storage->saveAccessToken(newAccess);
+  if (_gone(self)) co_return;
+  co_await storage->saveRefreshToken(newRefresh);
+  if (_gone(self)) co_return;
+  const auto session = co_await sessionService_->getSession();
+  if (_gone(self)) co_return;
+  if (!session) throw StateError(QStringLiteral("No se pudo reconstruir la sesión después del refresh."));
+
+  setState(state().copyWith({.session = *session,
+                             .isLoading = false,
+                             .isAuthenticated = true,
+                             .isInitialized = true,
+                             .isRecoveryPending = false}));
+  _cancelRefreshRetry();
+  _scheduleTokenRefresh(session->accessToken);
+}
+
+// A renewal refused with 401 or 403, or a session that can no longer be
+// renewed, ends the session; anything else is worth retrying.
+bool SessionNotifier::_isFinalRenewalFailure(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const SessionExpiredException&) {
+    return true;
+  } catch (const HttpTransportError& transportError) {
+    const auto status = transportError.statusCode();
+    return status == 401 || status == 403;
+  } catch (const ApiException& apiError) {
+    const auto status = apiError.statusCode();
+    return status == 401 || status == 403;
+  } catch (...) {
+    return false;
+  }
+}
+
+void SessionNotifier::_scheduleRefreshRetry() {
+  if (isDisposed() || retryTimer_) return;
+  const auto delay = kRetryDelays[static_cast<size_t>(std::clamp(retryAttempt_, 0, 5))];
+  ++retryAttempt_;
+  retryTimer_ = clock_.startTimer(delay, [this] {
+    retryTimer_.reset();
+    if (!isDisposed() && state().isAuthenticated) runDetached(_refreshSession());
+  });
+}
+
+void SessionNotifier::_cancelRefreshTimer() { refreshTimer_.reset(); }
+
+void SessionNotifier::_cancelRefreshRetry() {
+  retryTimer_.reset();
+  retryAttempt_ = 0;
+}
+
+QCoro::Task<> SessionNotifier::_clearSession() {
+  _cancelRefreshTimer();
+  _cancelRefreshRetry();
+  const QPointer<SessionNotifier> self(this);
+  std::exception_ptr failure;
+  try {
+    co_await sessionService_->clearSession();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!_gone(self)) setState(state().copyWith(kSignedOut));
+  if (failure) std::rethrow_exception(failure);
+}
+
+void SessionNotifier::_setUnauthenticated() {
+  _cancelRefreshTimer();
+  _cancelRefreshRetry();
+  if (!isDisposed()) setState(state().copyWith(kSignedOut));
+}
+
+// ---- public operations ------------------------------------------------------
+
+QCoro::Task<> SessionNotifier::restoreSession() {
+  if (isDisposed() || state().isLoading || state().isSwitchingAccount) co_return;
+  setState(state().copyWith({.isLoading = true}));
+  const QPointer<SessionNotifier> self(this);
+  const auto service = sessionService_;
+
+  std::optional<Session> session;
+  bool expired = false;
+  std::exception_ptr failure;
+  try {
+    session = co_await service->getSession();
+  } catch (const SessionExpiredException&) {
+    expired = true;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (_gone(self)) co_return;
+
+  if (failure) {
+    co_await _clearSession();  // publishes the signed-out state even when it fails
+    co_return;
+  }
+  if (!expired) {
+    if (!session) {
+      _setUnauthenticated();
+      co_return;
+    }
+    setState(state().copyWith(
+        {.session = *session, .isLoading = false, .isAuthenticated = true, .isInitialized = true}));
+    _scheduleTokenRefresh(session->accessToken);
+    co_return;
+  }
+
+  try {
+    session = co_await service->getSession(/*allowExpired=*/true);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (_gone(self)) co_return;
+  if (failure) {
+    // Left loading, every later restore and logout would be ignored.
+    setState(state().copyWith({.isLoading = false}));
+    std::rethrow_exception(failure);
+  }
+  if (!session) {
+    _setUnauthenticated();
+    co_return;
+  }
+  setState(state().copyWith({.session = *session,
+                             .isLoading = false,
+                             .isAuthenticated = true,
+                             .isInitialized = true,
+                             .isRecoveryPending = true}));
+  co_await _refreshSession();
+}
+
+QCoro::Task<> SessionNotifier::refreshIfNeeded() {
+  if (isDisposed() || !state().session || !state().isAuthenticated) co_return;
+  const QString token = state().session->accessToken;
+  QDateTime expiry;
+  try {
+    expiry = JwtUtils::expiration(token);
+  } catch (const AppError&) {
+    co_return;
+  }
+  if (expiry < clock_.now().addSecs(kRefreshMargin.count())) {
+    co_await _refreshSession();
+  } else {
+    _scheduleTokenRefresh(token);
+  }
+}
+
+void SessionNotifier::handleApplicationState(Qt::ApplicationState applicationState) {
+  if (applicationState == Qt::ApplicationActive) runDetached(refreshIfNeeded());
+}
+
+QCoro::Task<> SessionNotifier::synchronizeTokens() {
+  try {
+    co_await _synchronizeTokens();
+  } catch (...) {
+    // The HTTP layer already stored the tokens; the state catches up on the next change.
+  }
+}
+
+QCoro::Task<> SessionNotifier::_synchronizeTokens() {
+  if (isDisposed() || !state().session) co_return;
+  const QPointer<SessionNotifier> self(this);
+  const auto storage = secureStorage_;
+  const auto storedAccess = co_await storage->getAccessToken();
+  if (_gone(self)) co_return;
+  const auto storedRefresh = co_await storage->getRefreshToken();
+  if (_gone(self) || !state().session) co_return;
+  if (isBlank(storedAccess) || isBlank(storedRefresh)) co_return;
+
+  const QString access = storedAccess->trimmed();
+  const QString refresh = storedRefresh->trimmed();
+  const Session& current = *state().session;
+  if (access == current.accessToken && refresh == current.refreshToken) co_return;
+
+  const Session updated = current.copyWith({.accessToken = access, .refreshToken = refresh});
+  co_await sessionService_->saveSession(updated);
+  if (_gone(self)) co_return;
+  setState(state().copyWith({.session = updated,
+                             .isLoading = false,
+                             .isAuthenticated = true,
+                             .isInitialized = true,
+                             .isRecoveryPending = false,
+                             .accountsRevision = state().accountsRevision + 1}));
+  _scheduleTokenRefresh(access);
+}
+
+QCoro::Task<> SessionNotifier::logout() {
+  if (isDisposed() || state().isLoading) co_return;
+  otpBootstrapToken_.reset();
+  _cancelRefreshTimer();
+  _cancelRefreshRetry();
+  const std::optional<Session> previous = state().session;
+  setState(state().copyWith({.isLoading = true,
+                             .isAuthenticated = false,
+                             .isInitialized = true,
+                             .isRecoveryPending = false,
+                             .clearSession = true}));
+  const QPointer<SessionNotifier> self(this);
+  // The store is brought to the signed-out form even if the notifier goes meanwhile.
+  const auto service = sessionService_;
+  std::exception_ptr failure;
+  try {
+    co_await service->clearSession();
+    if (previous) co_await service->removeSavedSession(*previous);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    if (!_gone(self)) setState(state().copyWith({.isLoading = false}));
+    std::rethrow_exception(failure);
+  }
+  if (_gone(self)) co_return;
+  auto signedOut = kSignedOut;
+  signedOut.accountsRevision = state().accountsRevision + 1;
+  setState(state().copyWith(signedOut));
+}
+
+QCoro::Task<Session> SessionNotifier::stageSession(Session session) {
+  const QPointer<SessionNotifier> self(this);
+  const auto service = sessionService_;
+  Session staged = session;
+  if (JwtUtils::expiration(staged.accessToken) < clock_.now().addSecs(kRefreshMargin.count())) {
+    const auto reply = co_await refreshTokenService_->refreshToken(staged.deviceId, staged.refreshToken);
+    if (!reply.data) throw SessionExpiredException();
+    const QString access = reply.data->accessToken.trimmed();
+    const QString refresh = reply.data->refreshToken.trimmed();
+    if (access.isEmpty() || refresh.isEmpty()) throw SessionExpiredException();
+    staged = staged.copyWith({.accessToken = access, .refreshToken = refresh});
+  }
+  if (_gone(self)) throw StateError(QStringLiteral("La sesión se cerró durante el cambio de cuenta."));
+
+  staged = staged.copyWith({.tenantId = JwtUtils::tenantId(staged.accessToken).value_or(staged.tenantId)});
+  co_await service->saveSession(staged);
+  if (!_gone(self)) setState(state().copyWith({.accountsRevision = state().accountsRevision + 1}));
+  co_return staged;
+}
+
+void SessionNotifier::activateStagedSession(const Session& session) {
+  if (isDisposed()) return;
+  setState(state().copyWith(
+      {.session = session, .isLoading = false, .isAuthenticated = true, .isInitialized = true}));
+  _scheduleTokenRefresh(session.accessToken);
+}
+
+QCoro::Task<> SessionNotifier::discardStagedSession(Session session, bool removeSavedAccount) {
+  const QPointer<SessionNotifier> self(this);
+  const auto service = sessionService_;
+  // The account to put back is the one the state showed when the discard began.
+  const std::optional<Session> active = state().session;
+  if (removeSavedAccount) {
+    co_await service->removeSavedSession(session);
+    if (!_gone(self)) setState(state().copyWith({.accountsRevision = state().accountsRevision + 1}));
+  }
+  if (active) {
+    co_await service->saveSession(*active);
+  } else {
+    co_await service->clearSession();
+  }
+}
+
+QCoro::Task<> SessionNotifier::saveSession(Session session) {
+  if (isDisposed()) co_return;
+  const QPointer<SessionNotifier> self(this);
+  const Session staged = co_await stageSession(session);
+  if (!_gone(self)) activateStagedSession(staged);
+}
+
+void SessionNotifier::beginAccountSwitch() {
+  if (state().isSwitchingAccount) throw StateError(QStringLiteral("Ya existe un cambio de cuenta en progreso."));
+  otpBootstrapToken_.reset();
+  _cancelRefreshRetry();
+  setState(state().copyWith({.isSwitchingAccount = true}));
+}
+
+void SessionNotifier::endAccountSwitch() {
+  if (isDisposed() || !state().isSwitchingAccount) return;
+  setState(state().copyWith({.isSwitchingAccount = false}));
+}
+
+QString SessionNotifier::issueOtpBootstrapToken() {
+  otpBootstrapToken_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  return *otpBootstrapToken_;
+}
+
+bool SessionNotifier::consumeOtpBootstrapToken(const std::optional<QString>& token) {
+  const bool matches = token && otpBootstrapToken_ && *token == *otpBootstrapToken_;
+  otpBootstrapToken_.reset();
+  return matches;
+}
+
+}  // namespace tallora

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "core/auth/session.h"
+#include "core/auth/session_service.h"
+#include "core/auth/session_state.h"
+#include "core/providers/state_notifier.h"
+#include "core/storage/secure_storage_service.h"
+#include "core/time/clock.h"
+
+#include <QCoroTask>
+#include <QPointer>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tallora {
+
+class RefreshTokenService;
+
+// Owns the signed-in account: restores it at start-up, renews the access token
+// 120 seconds before it expires, retries failed renewals (2, 5, 10, 20, 30,
+// then every 60 s) while the user stays signed in, adopts tokens the HTTP
+// layer renewed, signs out, and carries the steps of an account switch.
+class SessionNotifier final : public StateNotifier<SessionState> {
+ public:
+  // How long before expiry the access token is renewed.
+  static constexpr std::chrono::seconds kRefreshMargin{120};
+
+  SessionNotifier(std::shared_ptr<SessionService> sessionService,
+                  std::shared_ptr<RefreshTokenService> refreshTokenService,
+                  std::shared_ptr<SecureStorageService> secureStorage, Clock& clock = systemClock(),
+                  QObject* parent = nullptr);
+  ~SessionNotifier() override;
+
+  // Decides the start state from the secure store. Ignored while loading or
+  // switching accounts. Always leaves `isLoading` off when it ends.
+  QCoro::Task<> restoreSession();
+  // Renews now when the token expires within 120 s, else (re)arms the timer.
+  QCoro::Task<> refreshIfNeeded();
+  // Adopts tokens that someone else stored; never fails.
+  QCoro::Task<> synchronizeTokens();
+  // Signs out: clears the session keys and removes this account from the
+  // saved accounts. Ignored while loading.
+  QCoro::Task<> logout();
+
+  // Account switching. `stageSession` renews an expiring token, writes the
+  // account as the stored session and puts it first in the saved accounts,
+  // while the published state still shows the previous account.
+  QCoro::Task<Session> stageSession(Session session);
+  void activateStagedSession(const Session& session);
+  // Puts the previous account's keys back (or clears them when there was none).
+  QCoro::Task<> discardStagedSession(Session session, bool removeSavedAccount = true);
+  // Stage, then activate.
+  QCoro::Task<> saveSession(Session session);
+
+  // Fails with a StateError while a switch runs.
+  void beginAccountSwitch();
+  void endAccountSwitch();
+  // Runs `action` between begin and end; its result or failure passes on.
+  template <typename T>
+  QCoro::Task<T> runAccountSwitch(std::function<QCoro::Task<T>()> action);
+
+  // A one-time token that lets the first start after a fresh sign-in skip the
+  // biometric gate; it works at most once.
+  QString issueOtpBootstrapToken();
+  bool consumeOtpBootstrapToken(const std::optional<QString>& token);
+
+  // Renews when the application comes back to the foreground.
+  void handleApplicationState(Qt::ApplicationState applicationState);
+
+ protected:
+  void onDisposed() override;
+
+ private:
+  void _scheduleTokenRefresh(const QString& token);
+  QCoro::Task<> _refreshSession();
+  QCoro::Task<> _renewStoredTokens();
+  void _scheduleRefreshRetry();
+  void _cancelRefreshTimer();
+  void _cancelRefreshRetry();
+  QCoro::Task<> _clearSession();
+  void _setUnauthenticated();
+  QCoro::Task<> _synchronizeTokens();
+
+  static bool _isFinalRenewalFailure(std::exception_ptr error);
+  bool _gone(const QPointer<SessionNotifier>& self) const { return !self || isDisposed(); }
+
+  std::shared_ptr<SessionService> sessionService_;
+  std::shared_ptr<RefreshTokenService> refreshTokenService_;
+  std::shared_ptr<SecureStorageService> secureStorage_;
+  Clock& clock_;
+  std::unique_ptr<TimerHandle> refreshTimer_;
+  std::unique_ptr<TimerHandle> retryTimer_;
+  int retryAttempt_ = 0;
+  bool refreshing_ = false;
+  std::optional<QString> otpBootstrapToken_;
+};
+
+template <typename T>
+QCoro::Task<T> SessionNotifier::runAccountSwitch(std::function<QCoro::Task<T>()> action) {
+  beginAccountSwitch();
+  const QPointer<SessionNotifier> self(this);
+  std::exception_ptr failure;
+  if constexpr (std::is_void_v<T>) {
+    try {
+      co_await action();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (self) endAccountSwitch();
+    if (failure) std::rethrow_exception(failure);
+  } else {
+    std::optional<T> result;
+    try {
+      result.emplace(co_await action());
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (self) endAccountSwitch();
+    if (failure) std::rethrow_exception(failure);
+    co_return std::move(*result);
+  }
+}
+
+}  // namespace tallora

@@ -1,0 +1,342 @@
+#include "core/auth/jwt_utils.h"
+#include "core/auth/session_expired_exception.h"
+#include "session_notifier_fixture.h"
+#include "support/log_capture.h"
+
+namespace tallora {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::await;
+using Delays = QList<std::chrono::milliseconds>;
+
+class SessionNotifierTest : public testing::SessionNotifierFixture {};
+
+TEST_F(SessionNotifierTest, RestoredSessionRenewsItsToken120SecondsBeforeExpiry) {
+  const Session stored = signIn(QStringLiteral("t1"), 10min);
+
+  await(notifier->restoreSession());
+
+  EXPECT_EQ(state().session, stored);
+  EXPECT_TRUE(state().isAuthenticated && state().isInitialized);
+  EXPECT_FALSE(state().isLoading || state().isRecoveryPending);
+  EXPECT_EQ(clock.pendingDelays(), Delays({8min}));
+
+  clock.advance(8min - 1s);
+  EXPECT_EQ(renewals(), 0);
+  clock.advance(1s);
+  settle([&] { return state().session->accessToken != stored.accessToken; });
+  EXPECT_EQ(renewals(), 1);
+  EXPECT_EQ(await(storage->getAccessToken()), state().session->accessToken);
+  EXPECT_NE(await(storage->getRefreshToken()), stored.refreshToken);
+  EXPECT_EQ(clock.pendingDelays().size(), 1);  // the next renewal is armed
+}
+
+TEST_F(SessionNotifierTest, ATokenCloseToExpiryOrExpiredIsRenewedAtOnce) {
+  for (const auto left : {100s, -30s}) {
+    SCOPED_TRACE(left.count());
+    const Session stored = signIn(QStringLiteral("t1"), left);
+    connectTo(*sandbox);
+    const int before = renewals();
+
+    await(notifier->restoreSession());
+    settle([&] { return renewals() == before + 1 && !state().isRecoveryPending && state().session &&
+                        state().session->accessToken != stored.accessToken; });
+    EXPECT_TRUE(state().isAuthenticated);
+    EXPECT_GT(JwtUtils::expiration(state().session->accessToken), clock.now().addSecs(120));
+  }
+}
+
+TEST_F(SessionNotifierTest, TransientRenewalFailuresRetryOnTheLadderAndASuccessResetsIt) {
+  signIn(QStringLiteral("t1"), 10min);
+  await(notifier->restoreSession());
+  sandbox->setFault(QStringLiteral("/auth/refresh-token"), sandbox::Fault::serverError);
+
+  clock.advance(8min);
+  for (const auto delay : {2s, 5s, 10s, 20s, 30s, 60s, 60s}) {
+    const int attempt = renewals();
+    settle([&] { return !clock.pendingDelays().isEmpty(); });
+    EXPECT_EQ(clock.pendingDelays(), Delays({delay}));
+    EXPECT_TRUE(state().isAuthenticated && state().isRecoveryPending);
+    clock.advance(delay);
+    settle([&] { return renewals() == attempt + 1; });
+  }
+
+  sandbox->clearFaults();
+  settle([&] { return !clock.pendingDelays().isEmpty(); });
+  clock.advance(60s);
+  settle([&] { return !state().isRecoveryPending; });
+  EXPECT_TRUE(state().isAuthenticated);
+
+  sandbox->setFault(QStringLiteral("/auth/refresh-token"), sandbox::Fault::serverError);
+  const auto untilNextRenewal = *clock.nextDueIn();
+  clock.advance(untilNextRenewal);
+  settle([&] { return state().isRecoveryPending && !clock.pendingDelays().isEmpty(); });
+  EXPECT_EQ(clock.pendingDelays(), Delays({2s}));
+}
+
+TEST_F(SessionNotifierTest, ARenewalRefusedWith401Or403EndsTheSessionButKeepsSavedAccounts) {
+  // A 403 without an envelope: the status comes with the transport error's reply.
+  sandbox::SandboxServer forbidding;
+  forbidding.route(QStringLiteral("POST"), QStringLiteral("/auth/refresh-token"), [](const sandbox::SandboxRequest&) {
+    return sandbox::SandboxResponse{403, QByteArray("Prohibido"), "text/plain"};
+  });
+  ASSERT_NE(forbidding.listen(0), 0);
+
+  struct Case {
+    const char* what;
+    sandbox::SandboxServer* server;
+    std::function<void()> arrange;
+  };
+  const QList<Case> cases = {
+      {"refresh token the server does not know (401 envelope)", sandbox.get(),
+       [&] { await(storage->saveRefreshToken(QStringLiteral("revoked"))); }},
+      {"401 fault", sandbox.get(),
+       [&] { sandbox->setFault(QStringLiteral("/auth/refresh-token"), sandbox::Fault::unauthorized); }},
+      {"403 plain text", &forbidding, [] {}},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    signIn(QStringLiteral("t2"), 1h);
+    signIn(QStringLiteral("t1"), 10min);
+    connectTo(*testCase.server);
+    await(notifier->restoreSession());
+    ASSERT_TRUE(state().isAuthenticated);
+    testCase.arrange();
+
+    clock.advance(8min);
+    settle([&] { return !state().isAuthenticated; });
+    EXPECT_EQ(state().session, std::nullopt);
+    EXPECT_TRUE(state().isInitialized);
+    EXPECT_FALSE(state().isLoading || state().isRecoveryPending);
+    EXPECT_TRUE(clock.pendingDelays().isEmpty());
+    EXPECT_EQ(await(storage->getAccessToken()), std::nullopt);
+    EXPECT_EQ(savedTenants(), QStringList({"t1", "t2"}));
+    sandbox->clearFaults();
+  }
+}
+
+TEST_F(SessionNotifierTest, RestoreAlwaysEndsWithLoadingOff) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    bool fails;
+  };
+  int accessReads = 0;
+  const QList<Case> cases = {
+      {"nothing stored", [] {}, false},
+      {"incomplete keys", [&] { await(storage->saveAccessToken(signIn("t1", 1h).accessToken)); await(storage->remove(SecureStorageKeys::deviceId)); }, false},
+      {"unreadable token", [&] { signIn("t1", 1h); await(storage->saveAccessToken(QStringLiteral("x.y"))); }, false},
+      {"second, expiry-tolerant read fails",
+       [&] {
+         signIn("t1", -1min);
+         accessReads = 0;
+         store->failRead = [&](const QString& key) { return key == SecureStorageKeys::accessToken && ++accessReads == 2; };
+       },
+       true},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    await(storage->clearSession());
+    store->failRead = nullptr;
+    connectTo(*sandbox);
+    testCase.arrange();
+
+    if (testCase.fails) {
+      EXPECT_THROW(await(notifier->restoreSession()), StateError);
+    } else {
+      await(notifier->restoreSession());
+      EXPECT_TRUE(state().isInitialized);
+      EXPECT_EQ(await(storage->getAccessToken()), std::nullopt);
+    }
+    EXPECT_FALSE(state().isLoading);
+    EXPECT_FALSE(state().isAuthenticated);
+  }
+  // Not frozen: a later restore runs again.
+  store->failRead = nullptr;
+  await(notifier->restoreSession());
+  settle([&] { return state().isAuthenticated && !state().isRecoveryPending; });
+}
+
+TEST_F(SessionNotifierTest, ReturningToTheForegroundReArmsOrRenews) {
+  signIn(QStringLiteral("t1"), 10min);
+  await(notifier->restoreSession());
+
+  clock.advance(200s);
+  notifier->handleApplicationState(Qt::ApplicationInactive);
+  EXPECT_EQ(clock.pendingDelays(), Delays({8min}));
+  notifier->handleApplicationState(Qt::ApplicationActive);
+  settle([&] { return clock.pendingDelays() == Delays({280s}); });
+  EXPECT_EQ(renewals(), 0);
+
+  const QString before = state().session->accessToken;
+  clock.jump(5min);  // asleep past the renewal time: the timer has not fired
+  notifier->handleApplicationState(Qt::ApplicationActive);
+  settle([&] { return state().session->accessToken != before; });
+  EXPECT_EQ(renewals(), 1);
+  EXPECT_EQ(clock.pendingDelays().size(), 1);
+  EXPECT_GT(*clock.nextDueIn(), 30min);
+}
+
+TEST_F(SessionNotifierTest, SynchronizeTokensAdoptsTokensStoredByTheHttpLayer) {
+  signIn(QStringLiteral("t2"), 1h);
+  const Session active = signIn(QStringLiteral("t1"), 1h);
+  await(notifier->restoreSession());
+  const int revision = state().accountsRevision;
+
+  await(notifier->synchronizeTokens());
+  EXPECT_EQ(state().accountsRevision, revision);  // same tokens: nothing to do
+
+  const auto renewed = auth->issueSession(active.userId, active.tenantId, active.deviceId, clock.now().addSecs(900));
+  await(storage->saveAccessToken(QStringLiteral(" ") + renewed.accessToken));
+  await(storage->saveRefreshToken(renewed.refreshToken));
+  await(notifier->synchronizeTokens());
+
+  EXPECT_EQ(state().session->accessToken, renewed.accessToken);
+  EXPECT_EQ(state().session->refreshToken, renewed.refreshToken);
+  EXPECT_EQ(state().accountsRevision, revision + 1);
+  EXPECT_EQ(clock.pendingDelays(), Delays({900s - 120s}));
+  EXPECT_EQ(await(sessionService->getSavedSessions()).first().accessToken, renewed.accessToken);
+
+  store->failRead = [](const QString&) { return true; };
+  await(notifier->synchronizeTokens());  // swallowed
+  EXPECT_EQ(state().session->accessToken, renewed.accessToken);
+}
+
+TEST_F(SessionNotifierTest, LogoutRemovesOnlyThisAccountAndASecondCallIsIgnored) {
+  signIn(QStringLiteral("t2"), 1h);
+  signIn(QStringLiteral("t1"), 1h);
+  await(notifier->restoreSession());
+  const QString otp = notifier->issueOtpBootstrapToken();
+  const int revision = state().accountsRevision;
+
+  auto first = notifier->logout();
+  auto second = notifier->logout();
+  EXPECT_TRUE(state().isLoading);
+  EXPECT_EQ(state().session, std::nullopt);
+  await(std::move(second));
+  await(std::move(first));
+
+  EXPECT_FALSE(state().isLoading || state().isAuthenticated);
+  EXPECT_EQ(state().accountsRevision, revision + 1);
+  EXPECT_EQ(savedTenants(), QStringList({"t2"}));
+  EXPECT_EQ(await(storage->getRefreshToken()), std::nullopt);
+  EXPECT_TRUE(clock.pendingDelays().isEmpty());
+  EXPECT_FALSE(notifier->consumeOtpBootstrapToken(otp));
+}
+
+TEST_F(SessionNotifierTest, StagingWritesTheAccountWithoutPublishingItUntilActivated) {
+  const Session first = signIn(QStringLiteral("t1"), 1h);
+  await(notifier->restoreSession());
+  const Session other = signIn(QStringLiteral("t2"), 60s);  // expiring: renewed while staged
+  await(sessionService->saveSession(first));
+
+  const Session staged = await(notifier->runAccountSwitch<Session>(
+      [this, other] { return notifier->stageSession(other); }));
+
+  EXPECT_EQ(renewals(), 1);
+  EXPECT_NE(staged.accessToken, other.accessToken);
+  EXPECT_EQ(state().session, first);
+  EXPECT_FALSE(state().isSwitchingAccount);
+  EXPECT_EQ(await(storage->getAccessToken()), staged.accessToken);
+  EXPECT_EQ(savedTenants(), QStringList({"t2", "t1"}));
+
+  notifier->activateStagedSession(staged);
+  EXPECT_EQ(state().session, staged);
+  EXPECT_EQ(clock.pendingDelays().size(), 1);
+}
+
+TEST_F(SessionNotifierTest, AStagedAccountWhoseRenewalBringsNoTokensFailsAndWritesNothing) {
+  const Session first = signIn(QStringLiteral("t1"), 1h);
+  await(notifier->restoreSession());
+  const Session expiring = signIn(QStringLiteral("t2"), 60s);
+  await(sessionService->saveSession(first));
+  await(sessionService->removeSavedSession(expiring));
+  auth->setRefreshRefused(true);
+
+  EXPECT_THROW(await(notifier->stageSession(expiring)), SessionExpiredException);
+  EXPECT_EQ(await(storage->getAccessToken()), first.accessToken);
+  EXPECT_EQ(savedTenants(), QStringList({"t1"}));
+}
+
+TEST_F(SessionNotifierTest, DiscardingAStagedAccountPutsTheActiveOneBack) {
+  const Session active = signIn(QStringLiteral("t1"), 1h);
+  await(notifier->restoreSession());
+  const Session staged = await(notifier->stageSession(signIn(QStringLiteral("t2"), 1h)));
+  const int revision = state().accountsRevision;
+
+  await(notifier->discardStagedSession(staged, /*removeSavedAccount=*/false));
+  EXPECT_EQ(await(storage->getAccessToken()), active.accessToken);
+  EXPECT_EQ(savedTenants(), QStringList({"t1", "t2"}));
+  EXPECT_EQ(state().accountsRevision, revision);
+
+  await(notifier->stageSession(staged));
+  await(notifier->discardStagedSession(staged));
+  EXPECT_EQ(await(storage->getTenantId()), QStringLiteral("t1"));
+  EXPECT_EQ(savedTenants(), QStringList({"t1"}));
+  EXPECT_EQ(state().accountsRevision, revision + 2);
+}
+
+TEST_F(SessionNotifierTest, OnlyOneAccountSwitchAtATime) {
+  notifier->beginAccountSwitch();
+  try {
+    notifier->beginAccountSwitch();
+    ADD_FAILURE() << "no error";
+  } catch (const StateError& error) {
+    EXPECT_EQ(error.message(), QStringLiteral("Ya existe un cambio de cuenta en progreso."));
+  }
+  EXPECT_THROW(await(notifier->runAccountSwitch<void>([] { return QCoro::Task<>(); })), StateError);
+  notifier->endAccountSwitch();
+
+  const auto failing = []() -> QCoro::Task<> { throw ArgumentError(QStringLiteral("falló")); };
+  EXPECT_THROW(await(notifier->runAccountSwitch<void>(failing)), ArgumentError);
+  EXPECT_FALSE(state().isSwitchingAccount);
+  await(notifier->restoreSession());  // not ignored once the switch has ended
+  EXPECT_TRUE(state().isInitialized);
+}
+
+TEST_F(SessionNotifierTest, TheOneTimeTokenWorksOnce) {
+  EXPECT_FALSE(notifier->consumeOtpBootstrapToken(std::nullopt));
+  const QString token = notifier->issueOtpBootstrapToken();
+  EXPECT_FALSE(notifier->consumeOtpBootstrapToken(std::nullopt));
+  EXPECT_FALSE(notifier->consumeOtpBootstrapToken(token));
+
+  const QString next = notifier->issueOtpBootstrapToken();
+  EXPECT_NE(next, token);
+  EXPECT_TRUE(notifier->consumeOtpBootstrapToken(next));
+  EXPECT_FALSE(notifier->consumeOtpBootstrapToken(next));
+}
+
+TEST_F(SessionNotifierTest, ANotifierDisposedDuringARenewalStoresAndPublishesNothing) {
+  const Session stored = signIn(QStringLiteral("t1"), 10min);
+  await(notifier->restoreSession());
+  clock.jump(9min);
+  auto renewal = notifier->refreshIfNeeded();
+  auth->setRefreshObserver([this] { notifier->dispose(); });  // while the server answers
+  const SessionState before = state();
+
+  await(std::move(renewal));
+
+  EXPECT_EQ(renewals(), 1);
+  EXPECT_EQ(state(), before);
+  EXPECT_EQ(await(storage->getAccessToken()), stored.accessToken);
+  EXPECT_EQ(await(storage->getRefreshToken()), stored.refreshToken);
+  EXPECT_TRUE(clock.pendingDelays().isEmpty());
+}
+
+TEST_F(SessionNotifierTest, NoTokenReachesALogLine) {
+  tallora::testing::LogCapture logs;
+  const Session stored = signIn(QStringLiteral("t1"), 100s);
+  await(notifier->restoreSession());
+  settle([&] { return renewals() == 1 && !state().isRecoveryPending; });
+  const Session renewed = *state().session;
+  await(notifier->logout());
+
+  for (const auto& secret : {stored.accessToken, stored.refreshToken, renewed.accessToken, renewed.refreshToken}) {
+    EXPECT_FALSE(logs.contains(secret));
+  }
+  EXPECT_FALSE(renewed.toString().contains(renewed.refreshToken));
+}
+
+}  // namespace
+}  // namespace tallora
