@@ -46,7 +46,9 @@ void main(EngineBinding& binding) {
 }
 
 QCoro::Task<> bootstrap(EngineBinding& binding) {
-  if (co_await _tryBootstrapSecondaryWindow(binding)) co_return;
+  // Awaited in a statement of its own: gcc 12 leaks the frame of a co_await inside a condition.
+  const bool isCustomerDisplay = co_await _tryBootstrapSecondaryWindow(binding);
+  if (isCustomerDisplay) co_return;
   co_await _bootstrapMainApplication(binding);
 }
 
