@@ -1,7 +1,7 @@
 #include "core/storage/keychain_secure_store.h"
 #include "core/storage/preferences_service.h"
 #include "core/storage/secure_storage_service.h"
-#include "await.h"
+#include "support/await_task.h"
 #include "recording_secure_store.h"
 #include "support/log_capture.h"
 
@@ -13,7 +13,7 @@
 namespace tallora {
 namespace {
 
-using testing::await;
+using testing::awaitTask;
 using testing::RecordingSecureStore;
 
 // Awaits `task` and then notes `label`, so tests see the order callers resume in.
@@ -48,12 +48,12 @@ TEST(SecureStorageService, RunsOperationsOneAtATimeInCallOrderPastAFailedWrite) 
   auto readA2 = noting(first.read(QStringLiteral("a")), QStringLiteral("read a2"), &order);
   auto readA3 = noting(second.read(QStringLiteral("a")), QStringLiteral("read a3"), &order);
 
-  await(std::move(writeA));
-  EXPECT_THROW(await(std::move(writeB)), StateError);
-  EXPECT_EQ(await(std::move(readB)), std::nullopt);
-  EXPECT_EQ(await(std::move(readA1)), QStringLiteral("1"));
-  EXPECT_EQ(await(std::move(readA2)), QStringLiteral("1"));
-  EXPECT_EQ(await(std::move(readA3)), QStringLiteral("1"));
+  awaitTask(std::move(writeA));
+  EXPECT_THROW(awaitTask(std::move(writeB)), StateError);
+  EXPECT_EQ(awaitTask(std::move(readB)), std::nullopt);
+  EXPECT_EQ(awaitTask(std::move(readA1)), QStringLiteral("1"));
+  EXPECT_EQ(awaitTask(std::move(readA2)), QStringLiteral("1"));
+  EXPECT_EQ(awaitTask(std::move(readA3)), QStringLiteral("1"));
 
   EXPECT_EQ(backend->maxRunning, 1);
   EXPECT_EQ(backend->log, QStringList({"write a", "write b", "read b", "read a", "read a", "read a"}));
@@ -63,25 +63,25 @@ TEST(SecureStorageService, RunsOperationsOneAtATimeInCallOrderPastAFailedWrite) 
 TEST(SecureStorageService, ClearSessionDeletesTheEightSessionKeysInOrderAndKeepsSavedAccounts) {
   auto backend = std::make_shared<RecordingSecureStore>();
   SecureStorageServiceImpl storage(backend);
-  await(storage.saveAccessToken(QStringLiteral("token")));
-  await(storage.saveRole(QStringLiteral("OWNER")));
-  await(storage.write(SecureStorageKeys::savedCompanyAccounts, QStringLiteral("[]")));
+  awaitTask(storage.saveAccessToken(QStringLiteral("token")));
+  awaitTask(storage.saveRole(QStringLiteral("OWNER")));
+  awaitTask(storage.write(SecureStorageKeys::savedCompanyAccounts, QStringLiteral("[]")));
   backend->log.clear();
 
-  await(storage.clearSession());
+  awaitTask(storage.clearSession());
 
   QStringList expected;
   for (const auto& key : SecureStorageKeys::session) expected << QStringLiteral("remove ") + key;
   EXPECT_EQ(backend->log, expected);
-  EXPECT_EQ(await(storage.getAccessToken()), std::nullopt);
-  EXPECT_EQ(await(storage.getRole()), std::nullopt);
-  EXPECT_EQ(await(storage.read(SecureStorageKeys::savedCompanyAccounts)), QStringLiteral("[]"));
+  EXPECT_EQ(awaitTask(storage.getAccessToken()), std::nullopt);
+  EXPECT_EQ(awaitTask(storage.getRole()), std::nullopt);
+  EXPECT_EQ(awaitTask(storage.read(SecureStorageKeys::savedCompanyAccounts)), QStringLiteral("[]"));
 }
 
 TEST(SecureStorageService, TypedSaversStoreTheValueUntrimmed) {
   SecureStorageServiceImpl storage(std::make_shared<InMemorySecureStore>());
-  await(storage.saveRefreshToken(QStringLiteral("  r1 ")));
-  EXPECT_EQ(await(storage.read(SecureStorageKeys::refreshToken)), QStringLiteral("  r1 "));
+  awaitTask(storage.saveRefreshToken(QStringLiteral("  r1 ")));
+  EXPECT_EQ(awaitTask(storage.read(SecureStorageKeys::refreshToken)), QStringLiteral("  r1 "));
 }
 
 // Sets an environment variable (or unsets it, for a null value) while it lives.
@@ -125,14 +125,14 @@ TEST(KeychainSecureStore, WithoutASecretServiceKeepsSecretsInMemoryWithOneWarnin
     SecureStorageServiceImpl storage(backend);
     const auto secret = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.secreto-de-prueba.firma");
 
-    EXPECT_EQ(await(storage.getAccessToken()), std::nullopt);
-    await(storage.saveAccessToken(secret));
-    await(storage.saveDeviceId(QStringLiteral("device-1")));
+    EXPECT_EQ(awaitTask(storage.getAccessToken()), std::nullopt);
+    awaitTask(storage.saveAccessToken(secret));
+    awaitTask(storage.saveDeviceId(QStringLiteral("device-1")));
 
     EXPECT_TRUE(backend->usesMemoryFallback());
-    EXPECT_EQ(await(storage.getAccessToken()), secret);
-    await(storage.clearSession());
-    EXPECT_EQ(await(storage.getDeviceId()), std::nullopt);
+    EXPECT_EQ(awaitTask(storage.getAccessToken()), secret);
+    awaitTask(storage.clearSession());
+    EXPECT_EQ(awaitTask(storage.getDeviceId()), std::nullopt);
 
     ASSERT_EQ(logs.lines().size(), 1) << logs.lines().join(u'\n').toStdString();
     EXPECT_TRUE(logs.lines().first().startsWith(QStringLiteral("[SECURE STORAGE]")));
@@ -153,15 +153,15 @@ TEST(KeychainSecureStore, RealSecretServiceKeepsValuesAcrossStoreInstances) {
   {
     auto backend = std::make_shared<KeychainSecureStore>(service);
     SecureStorageServiceImpl storage(backend);
-    await(storage.write(key, value));
+    awaitTask(storage.write(key, value));
     if (backend->usesMemoryFallback()) GTEST_SKIP() << "no secret service answered";
   }
   auto backend = std::make_shared<KeychainSecureStore>(service);
   SecureStorageServiceImpl storage(backend);
-  EXPECT_EQ(await(storage.read(key)), value);
-  await(storage.remove(key));
-  EXPECT_EQ(await(storage.read(key)), std::nullopt);
-  await(storage.remove(key));  // removing a missing key succeeds
+  EXPECT_EQ(awaitTask(storage.read(key)), value);
+  awaitTask(storage.remove(key));
+  EXPECT_EQ(awaitTask(storage.read(key)), std::nullopt);
+  awaitTask(storage.remove(key));  // removing a missing key succeeds
   EXPECT_FALSE(backend->usesMemoryFallback());
 }
 
@@ -172,29 +172,29 @@ class PreferencesServiceTest : public ::testing::Test {
 };
 
 TEST_F(PreferencesServiceTest, ReadsWhatItWroteAndDefaultsBiometricsToOff) {
-  EXPECT_FALSE(await(preferences.isBiometricEnabled()));
-  EXPECT_EQ(await(preferences.getString(PreferenceKeys::themeMode)), std::nullopt);
-  EXPECT_EQ(await(preferences.getBool(PreferenceKeys::assistantVoiceResponses)), std::nullopt);
+  EXPECT_FALSE(awaitTask(preferences.isBiometricEnabled()));
+  EXPECT_EQ(awaitTask(preferences.getString(PreferenceKeys::themeMode)), std::nullopt);
+  EXPECT_EQ(awaitTask(preferences.getBool(PreferenceKeys::assistantVoiceResponses)), std::nullopt);
 
-  await(preferences.saveBiometricEnabled(true));
-  await(preferences.setString(PreferenceKeys::themeMode, QStringLiteral("dark, mostly")));
-  await(preferences.setBool(PreferenceKeys::assistantVoiceResponses, false));
+  awaitTask(preferences.saveBiometricEnabled(true));
+  awaitTask(preferences.setString(PreferenceKeys::themeMode, QStringLiteral("dark, mostly")));
+  awaitTask(preferences.setBool(PreferenceKeys::assistantVoiceResponses, false));
 
   PreferencesServiceImpl reopened(dir.filePath(QStringLiteral("preferences.ini")));
-  EXPECT_TRUE(await(reopened.isBiometricEnabled()));
-  EXPECT_EQ(await(reopened.getString(PreferenceKeys::themeMode)), QStringLiteral("dark, mostly"));
-  EXPECT_EQ(await(reopened.getBool(PreferenceKeys::assistantVoiceResponses)), false);
+  EXPECT_TRUE(awaitTask(reopened.isBiometricEnabled()));
+  EXPECT_EQ(awaitTask(reopened.getString(PreferenceKeys::themeMode)), QStringLiteral("dark, mostly"));
+  EXPECT_EQ(awaitTask(reopened.getBool(PreferenceKeys::assistantVoiceResponses)), false);
 }
 
 TEST_F(PreferencesServiceTest, AValueThatIsNotABooleanReadsAsAbsent) {
-  await(preferences.setString(PreferenceKeys::biometricEnabled, QStringLiteral("quizás")));
-  EXPECT_EQ(await(preferences.getBool(PreferenceKeys::biometricEnabled)), std::nullopt);
-  EXPECT_FALSE(await(preferences.isBiometricEnabled()));
+  awaitTask(preferences.setString(PreferenceKeys::biometricEnabled, QStringLiteral("quizás")));
+  EXPECT_EQ(awaitTask(preferences.getBool(PreferenceKeys::biometricEnabled)), std::nullopt);
+  EXPECT_FALSE(awaitTask(preferences.isBiometricEnabled()));
 }
 
 TEST(PreferencesService, ASaveThatCannotReachTheFileFails) {
   PreferencesServiceImpl preferences(QStringLiteral("/proc/tallora-no-such-dir/preferences.ini"));
-  EXPECT_THROW(await(preferences.setBool(PreferenceKeys::biometricEnabled, true)), StateError);
+  EXPECT_THROW(awaitTask(preferences.setBool(PreferenceKeys::biometricEnabled, true)), StateError);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "await.h"
+#include "support/await_task.h"
 #include "qt_printers.h"
 #include "core/auth/session.h"
 #include "core/auth/session_service.h"
@@ -38,13 +38,13 @@ class SessionFixture : public ::testing::Test {
   }
 
   QJsonArray savedAccountsJson() {
-    const auto raw = await(storage->read(SecureStorageKeys::savedCompanyAccounts));
+    const auto raw = awaitTask(storage->read(SecureStorageKeys::savedCompanyAccounts));
     return raw ? QJsonDocument::fromJson(raw->toUtf8()).array() : QJsonArray();
   }
 
   QStringList savedTenants() {
     QStringList tenants;
-    for (const auto& session : await(service->getSavedSessions())) tenants << session.tenantId;
+    for (const auto& session : awaitTask(service->getSavedSessions())) tenants << session.tenantId;
     return tenants;
   }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "await.h"
+#include "support/await_task.h"
 #include "qt_printers.h"
 #include "core/auth/session_notifier.h"
 #include "core/auth/session_service.h"
@@ -61,7 +61,7 @@ class SessionNotifierFixture : public SandboxFixture {
                           .tenantId = tenantId,
                           .sessionId = QStringLiteral("session-") + tenantId,
                           .deviceId = QStringLiteral("device-1")};
-    await(sessionService->saveSession(session));
+    awaitTask(sessionService->saveSession(session));
     return session;
   }
 
@@ -76,7 +76,7 @@ class SessionNotifierFixture : public SandboxFixture {
 
   QStringList savedTenants() {
     QStringList tenants;
-    for (const auto& session : await(sessionService->getSavedSessions())) tenants << session.tenantId;
+    for (const auto& session : awaitTask(sessionService->getSavedSessions())) tenants << session.tenantId;
     return tenants;
   }
 

@@ -7,7 +7,7 @@ namespace tallora {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::await;
+using testing::awaitTask;
 using Delays = QList<std::chrono::milliseconds>;
 
 class SessionNotifierTest : public testing::SessionNotifierFixture {};
@@ -15,7 +15,7 @@ class SessionNotifierTest : public testing::SessionNotifierFixture {};
 TEST_F(SessionNotifierTest, RestoredSessionRenewsItsToken120SecondsBeforeExpiry) {
   const Session stored = signIn(QStringLiteral("t1"), 10min);
 
-  await(notifier->restoreSession());
+  awaitTask(notifier->restoreSession());
 
   EXPECT_EQ(state().session, stored);
   EXPECT_TRUE(state().isAuthenticated && state().isInitialized);
@@ -27,8 +27,8 @@ TEST_F(SessionNotifierTest, RestoredSessionRenewsItsToken120SecondsBeforeExpiry)
   clock.advance(1s);
   settle([&] { return state().session->accessToken != stored.accessToken; });
   EXPECT_EQ(renewals(), 1);
-  EXPECT_EQ(await(storage->getAccessToken()), state().session->accessToken);
-  EXPECT_NE(await(storage->getRefreshToken()), stored.refreshToken);
+  EXPECT_EQ(awaitTask(storage->getAccessToken()), state().session->accessToken);
+  EXPECT_NE(awaitTask(storage->getRefreshToken()), stored.refreshToken);
   EXPECT_EQ(clock.pendingDelays().size(), 1);  // the next renewal is armed
 }
 
@@ -39,7 +39,7 @@ TEST_F(SessionNotifierTest, ATokenCloseToExpiryOrExpiredIsRenewedAtOnce) {
     connectTo(*sandbox);
     const int before = renewals();
 
-    await(notifier->restoreSession());
+    awaitTask(notifier->restoreSession());
     settle([&] { return renewals() == before + 1 && !state().isRecoveryPending && state().session &&
                         state().session->accessToken != stored.accessToken; });
     EXPECT_TRUE(state().isAuthenticated);
@@ -49,7 +49,7 @@ TEST_F(SessionNotifierTest, ATokenCloseToExpiryOrExpiredIsRenewedAtOnce) {
 
 TEST_F(SessionNotifierTest, TransientRenewalFailuresRetryOnTheLadderAndASuccessResetsIt) {
   signIn(QStringLiteral("t1"), 10min);
-  await(notifier->restoreSession());
+  awaitTask(notifier->restoreSession());
   sandbox->setFault(QStringLiteral("/auth/refresh-token"), sandbox::Fault::serverError);
 
   clock.advance(8min);
@@ -90,7 +90,7 @@ TEST_F(SessionNotifierTest, ARenewalRefusedWith401Or403EndsTheSessionButKeepsSav
   };
   const QList<Case> cases = {
       {"refresh token the server does not know (401 envelope)", sandbox.get(),
-       [&] { await(storage->saveRefreshToken(QStringLiteral("revoked"))); }},
+       [&] { awaitTask(storage->saveRefreshToken(QStringLiteral("revoked"))); }},
       {"401 fault", sandbox.get(),
        [&] { sandbox->setFault(QStringLiteral("/auth/refresh-token"), sandbox::Fault::unauthorized); }},
       {"403 plain text", &forbidding, [] {}},
@@ -100,7 +100,7 @@ TEST_F(SessionNotifierTest, ARenewalRefusedWith401Or403EndsTheSessionButKeepsSav
     signIn(QStringLiteral("t2"), 1h);
     signIn(QStringLiteral("t1"), 10min);
     connectTo(*testCase.server);
-    await(notifier->restoreSession());
+    awaitTask(notifier->restoreSession());
     ASSERT_TRUE(state().isAuthenticated);
     testCase.arrange();
 
@@ -110,7 +110,7 @@ TEST_F(SessionNotifierTest, ARenewalRefusedWith401Or403EndsTheSessionButKeepsSav
     EXPECT_TRUE(state().isInitialized);
     EXPECT_FALSE(state().isLoading || state().isRecoveryPending);
     EXPECT_TRUE(clock.pendingDelays().isEmpty());
-    EXPECT_EQ(await(storage->getAccessToken()), std::nullopt);
+    EXPECT_EQ(awaitTask(storage->getAccessToken()), std::nullopt);
     EXPECT_EQ(savedTenants(), QStringList({"t1", "t2"}));
     sandbox->clearFaults();
   }
@@ -125,8 +125,8 @@ TEST_F(SessionNotifierTest, RestoreAlwaysEndsWithLoadingOff) {
   int accessReads = 0;
   const QList<Case> cases = {
       {"nothing stored", [] {}, false},
-      {"incomplete keys", [&] { await(storage->saveAccessToken(signIn("t1", 1h).accessToken)); await(storage->remove(SecureStorageKeys::deviceId)); }, false},
-      {"unreadable token", [&] { signIn("t1", 1h); await(storage->saveAccessToken(QStringLiteral("x.y"))); }, false},
+      {"incomplete keys", [&] { awaitTask(storage->saveAccessToken(signIn("t1", 1h).accessToken)); awaitTask(storage->remove(SecureStorageKeys::deviceId)); }, false},
+      {"unreadable token", [&] { signIn("t1", 1h); awaitTask(storage->saveAccessToken(QStringLiteral("x.y"))); }, false},
       {"second, expiry-tolerant read fails",
        [&] {
          signIn("t1", -1min);
@@ -137,30 +137,30 @@ TEST_F(SessionNotifierTest, RestoreAlwaysEndsWithLoadingOff) {
   };
   for (const auto& testCase : cases) {
     SCOPED_TRACE(testCase.what);
-    await(storage->clearSession());
+    awaitTask(storage->clearSession());
     store->failRead = nullptr;
     connectTo(*sandbox);
     testCase.arrange();
 
     if (testCase.fails) {
-      EXPECT_THROW(await(notifier->restoreSession()), StateError);
+      EXPECT_THROW(awaitTask(notifier->restoreSession()), StateError);
     } else {
-      await(notifier->restoreSession());
+      awaitTask(notifier->restoreSession());
       EXPECT_TRUE(state().isInitialized);
-      EXPECT_EQ(await(storage->getAccessToken()), std::nullopt);
+      EXPECT_EQ(awaitTask(storage->getAccessToken()), std::nullopt);
     }
     EXPECT_FALSE(state().isLoading);
     EXPECT_FALSE(state().isAuthenticated);
   }
   // Not frozen: a later restore runs again.
   store->failRead = nullptr;
-  await(notifier->restoreSession());
+  awaitTask(notifier->restoreSession());
   settle([&] { return state().isAuthenticated && !state().isRecoveryPending; });
 }
 
 TEST_F(SessionNotifierTest, ReturningToTheForegroundReArmsOrRenews) {
   signIn(QStringLiteral("t1"), 10min);
-  await(notifier->restoreSession());
+  awaitTask(notifier->restoreSession());
 
   clock.advance(200s);
   notifier->handleApplicationState(Qt::ApplicationInactive);
@@ -181,32 +181,32 @@ TEST_F(SessionNotifierTest, ReturningToTheForegroundReArmsOrRenews) {
 TEST_F(SessionNotifierTest, SynchronizeTokensAdoptsTokensStoredByTheHttpLayer) {
   signIn(QStringLiteral("t2"), 1h);
   const Session active = signIn(QStringLiteral("t1"), 1h);
-  await(notifier->restoreSession());
+  awaitTask(notifier->restoreSession());
   const int revision = state().accountsRevision;
 
-  await(notifier->synchronizeTokens());
+  awaitTask(notifier->synchronizeTokens());
   EXPECT_EQ(state().accountsRevision, revision);  // same tokens: nothing to do
 
   const auto renewed = auth->issueSession(active.userId, active.tenantId, active.deviceId, clock.now().addSecs(900));
-  await(storage->saveAccessToken(QStringLiteral(" ") + renewed.accessToken));
-  await(storage->saveRefreshToken(renewed.refreshToken));
-  await(notifier->synchronizeTokens());
+  awaitTask(storage->saveAccessToken(QStringLiteral(" ") + renewed.accessToken));
+  awaitTask(storage->saveRefreshToken(renewed.refreshToken));
+  awaitTask(notifier->synchronizeTokens());
 
   EXPECT_EQ(state().session->accessToken, renewed.accessToken);
   EXPECT_EQ(state().session->refreshToken, renewed.refreshToken);
   EXPECT_EQ(state().accountsRevision, revision + 1);
   EXPECT_EQ(clock.pendingDelays(), Delays({900s - 120s}));
-  EXPECT_EQ(await(sessionService->getSavedSessions()).first().accessToken, renewed.accessToken);
+  EXPECT_EQ(awaitTask(sessionService->getSavedSessions()).first().accessToken, renewed.accessToken);
 
   store->failRead = [](const QString&) { return true; };
-  await(notifier->synchronizeTokens());  // swallowed
+  awaitTask(notifier->synchronizeTokens());  // swallowed
   EXPECT_EQ(state().session->accessToken, renewed.accessToken);
 }
 
 TEST_F(SessionNotifierTest, LogoutRemovesOnlyThisAccountAndASecondCallIsIgnored) {
   signIn(QStringLiteral("t2"), 1h);
   signIn(QStringLiteral("t1"), 1h);
-  await(notifier->restoreSession());
+  awaitTask(notifier->restoreSession());
   const QString otp = notifier->issueOtpBootstrapToken();
   const int revision = state().accountsRevision;
 
@@ -214,31 +214,31 @@ TEST_F(SessionNotifierTest, LogoutRemovesOnlyThisAccountAndASecondCallIsIgnored)
   auto second = notifier->logout();
   EXPECT_TRUE(state().isLoading);
   EXPECT_EQ(state().session, std::nullopt);
-  await(std::move(second));
-  await(std::move(first));
+  awaitTask(std::move(second));
+  awaitTask(std::move(first));
 
   EXPECT_FALSE(state().isLoading || state().isAuthenticated);
   EXPECT_EQ(state().accountsRevision, revision + 1);
   EXPECT_EQ(savedTenants(), QStringList({"t2"}));
-  EXPECT_EQ(await(storage->getRefreshToken()), std::nullopt);
+  EXPECT_EQ(awaitTask(storage->getRefreshToken()), std::nullopt);
   EXPECT_TRUE(clock.pendingDelays().isEmpty());
   EXPECT_FALSE(notifier->consumeOtpBootstrapToken(otp));
 }
 
 TEST_F(SessionNotifierTest, StagingWritesTheAccountWithoutPublishingItUntilActivated) {
   const Session first = signIn(QStringLiteral("t1"), 1h);
-  await(notifier->restoreSession());
+  awaitTask(notifier->restoreSession());
   const Session other = signIn(QStringLiteral("t2"), 60s);  // expiring: renewed while staged
-  await(sessionService->saveSession(first));
+  awaitTask(sessionService->saveSession(first));
 
-  const Session staged = await(notifier->runAccountSwitch<Session>(
+  const Session staged = awaitTask(notifier->runAccountSwitch<Session>(
       [this, other] { return notifier->stageSession(other); }));
 
   EXPECT_EQ(renewals(), 1);
   EXPECT_NE(staged.accessToken, other.accessToken);
   EXPECT_EQ(state().session, first);
   EXPECT_FALSE(state().isSwitchingAccount);
-  EXPECT_EQ(await(storage->getAccessToken()), staged.accessToken);
+  EXPECT_EQ(awaitTask(storage->getAccessToken()), staged.accessToken);
   EXPECT_EQ(savedTenants(), QStringList({"t2", "t1"}));
 
   notifier->activateStagedSession(staged);
@@ -248,31 +248,31 @@ TEST_F(SessionNotifierTest, StagingWritesTheAccountWithoutPublishingItUntilActiv
 
 TEST_F(SessionNotifierTest, AStagedAccountWhoseRenewalBringsNoTokensFailsAndWritesNothing) {
   const Session first = signIn(QStringLiteral("t1"), 1h);
-  await(notifier->restoreSession());
+  awaitTask(notifier->restoreSession());
   const Session expiring = signIn(QStringLiteral("t2"), 60s);
-  await(sessionService->saveSession(first));
-  await(sessionService->removeSavedSession(expiring));
+  awaitTask(sessionService->saveSession(first));
+  awaitTask(sessionService->removeSavedSession(expiring));
   auth->setRefreshRefused(true);
 
-  EXPECT_THROW(await(notifier->stageSession(expiring)), SessionExpiredException);
-  EXPECT_EQ(await(storage->getAccessToken()), first.accessToken);
+  EXPECT_THROW(awaitTask(notifier->stageSession(expiring)), SessionExpiredException);
+  EXPECT_EQ(awaitTask(storage->getAccessToken()), first.accessToken);
   EXPECT_EQ(savedTenants(), QStringList({"t1"}));
 }
 
 TEST_F(SessionNotifierTest, DiscardingAStagedAccountPutsTheActiveOneBack) {
   const Session active = signIn(QStringLiteral("t1"), 1h);
-  await(notifier->restoreSession());
-  const Session staged = await(notifier->stageSession(signIn(QStringLiteral("t2"), 1h)));
+  awaitTask(notifier->restoreSession());
+  const Session staged = awaitTask(notifier->stageSession(signIn(QStringLiteral("t2"), 1h)));
   const int revision = state().accountsRevision;
 
-  await(notifier->discardStagedSession(staged, /*removeSavedAccount=*/false));
-  EXPECT_EQ(await(storage->getAccessToken()), active.accessToken);
+  awaitTask(notifier->discardStagedSession(staged, /*removeSavedAccount=*/false));
+  EXPECT_EQ(awaitTask(storage->getAccessToken()), active.accessToken);
   EXPECT_EQ(savedTenants(), QStringList({"t1", "t2"}));
   EXPECT_EQ(state().accountsRevision, revision);
 
-  await(notifier->stageSession(staged));
-  await(notifier->discardStagedSession(staged));
-  EXPECT_EQ(await(storage->getTenantId()), QStringLiteral("t1"));
+  awaitTask(notifier->stageSession(staged));
+  awaitTask(notifier->discardStagedSession(staged));
+  EXPECT_EQ(awaitTask(storage->getTenantId()), QStringLiteral("t1"));
   EXPECT_EQ(savedTenants(), QStringList({"t1"}));
   EXPECT_EQ(state().accountsRevision, revision + 2);
 }
@@ -285,13 +285,13 @@ TEST_F(SessionNotifierTest, OnlyOneAccountSwitchAtATime) {
   } catch (const StateError& error) {
     EXPECT_EQ(error.message(), QStringLiteral("Ya existe un cambio de cuenta en progreso."));
   }
-  EXPECT_THROW(await(notifier->runAccountSwitch<void>([] { return QCoro::Task<>(); })), StateError);
+  EXPECT_THROW(awaitTask(notifier->runAccountSwitch<void>([] { return QCoro::Task<>(); })), StateError);
   notifier->endAccountSwitch();
 
   const auto failing = []() -> QCoro::Task<> { throw ArgumentError(QStringLiteral("falló")); };
-  EXPECT_THROW(await(notifier->runAccountSwitch<void>(failing)), ArgumentError);
+  EXPECT_THROW(awaitTask(notifier->runAccountSwitch<void>(failing)), ArgumentError);
   EXPECT_FALSE(state().isSwitchingAccount);
-  await(notifier->restoreSession());  // not ignored once the switch has ended
+  awaitTask(notifier->restoreSession());  // not ignored once the switch has ended
   EXPECT_TRUE(state().isInitialized);
 }
 
@@ -309,28 +309,28 @@ TEST_F(SessionNotifierTest, TheOneTimeTokenWorksOnce) {
 
 TEST_F(SessionNotifierTest, ANotifierDisposedDuringARenewalStoresAndPublishesNothing) {
   const Session stored = signIn(QStringLiteral("t1"), 10min);
-  await(notifier->restoreSession());
+  awaitTask(notifier->restoreSession());
   clock.jump(9min);
   auto renewal = notifier->refreshIfNeeded();
   auth->setRefreshObserver([this] { notifier->dispose(); });  // while the server answers
   const SessionState before = state();
 
-  await(std::move(renewal));
+  awaitTask(std::move(renewal));
 
   EXPECT_EQ(renewals(), 1);
   EXPECT_EQ(state(), before);
-  EXPECT_EQ(await(storage->getAccessToken()), stored.accessToken);
-  EXPECT_EQ(await(storage->getRefreshToken()), stored.refreshToken);
+  EXPECT_EQ(awaitTask(storage->getAccessToken()), stored.accessToken);
+  EXPECT_EQ(awaitTask(storage->getRefreshToken()), stored.refreshToken);
   EXPECT_TRUE(clock.pendingDelays().isEmpty());
 }
 
 TEST_F(SessionNotifierTest, NoTokenReachesALogLine) {
   tallora::testing::LogCapture logs;
   const Session stored = signIn(QStringLiteral("t1"), 100s);
-  await(notifier->restoreSession());
+  awaitTask(notifier->restoreSession());
   settle([&] { return renewals() == 1 && !state().isRecoveryPending; });
   const Session renewed = *state().session;
-  await(notifier->logout());
+  awaitTask(notifier->logout());
 
   for (const auto& secret : {stored.accessToken, stored.refreshToken, renewed.accessToken, renewed.refreshToken}) {
     EXPECT_FALSE(logs.contains(secret));

@@ -1,4 +1,4 @@
-#include "await.h"
+#include "support/await_task.h"
 #include "core/auth/session_providers.h"
 #include "core/providers/provider_container.h"
 #include "core/storage/in_memory_secure_store.h"
@@ -12,7 +12,7 @@
 namespace tallora {
 namespace {
 
-using testing::await;
+using testing::awaitTask;
 
 Session accountOf(const QString& tenantId) {
   return Session{.accessToken = testing::accessToken(QStringLiteral("u"), tenantId,
@@ -38,13 +38,13 @@ TEST(SessionProviders, SavedAccountsAreReadAgainForEachNewRevision) {
   });
   const auto service = container.read(sessionServiceProvider);
   EXPECT_EQ(service, container.read(sessionServiceProvider));
-  await(service->saveSession(accountOf(QStringLiteral("t1"))));
+  awaitTask(service->saveSession(accountOf(QStringLiteral("t1"))));
 
   const auto first = container.read(savedSessionsProvider(0));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !first->state().isLoading(); }));
   EXPECT_EQ(tenantsOf(first->state()), QStringList({"t1"}));
 
-  await(service->saveSession(accountOf(QStringLiteral("t2"))));
+  awaitTask(service->saveSession(accountOf(QStringLiteral("t2"))));
   EXPECT_EQ(container.read(savedSessionsProvider(0)), first);  // same revision, same list
   const auto second = container.read(savedSessionsProvider(1));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !second->state().isLoading(); }));

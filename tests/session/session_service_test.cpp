@@ -8,55 +8,55 @@ namespace tallora {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::await;
+using testing::awaitTask;
 
 class SessionServiceTest : public testing::SessionFixture {};
 
 TEST_F(SessionServiceTest, SavedSessionComesBackWithTheTokensTenantAndLeadsTheSavedAccounts) {
-  await(service->saveSession(account(QStringLiteral("t1"))));
+  awaitTask(service->saveSession(account(QStringLiteral("t1"))));
   auto second = account(QStringLiteral("t2"));
   second.tenantId = QStringLiteral("stale-tenant");  // the token's claim wins
-  await(service->saveSession(second));
+  awaitTask(service->saveSession(second));
 
-  const auto restored = await(service->getSession());
+  const auto restored = awaitTask(service->getSession());
   ASSERT_TRUE(restored.has_value());
   EXPECT_EQ(*restored, second.copyWith({.tenantId = QStringLiteral("t2")}));
-  EXPECT_EQ(await(storage->getTenantId()), QStringLiteral("t2"));
+  EXPECT_EQ(awaitTask(storage->getTenantId()), QStringLiteral("t2"));
   EXPECT_EQ(savedTenants(), QStringList({"t2", "t1"}));
 }
 
 TEST_F(SessionServiceTest, IncompleteStoredKeysCountAsNoSessionAndAreCleared) {
-  await(service->saveSession(account(QStringLiteral("t1"))));
-  await(storage->saveRole(QStringLiteral("  ")));
+  awaitTask(service->saveSession(account(QStringLiteral("t1"))));
+  awaitTask(storage->saveRole(QStringLiteral("  ")));
 
-  EXPECT_EQ(await(service->getSession()), std::nullopt);
+  EXPECT_EQ(awaitTask(service->getSession()), std::nullopt);
   for (const auto& key : SecureStorageKeys::session) EXPECT_FALSE(backend->contains(key)) << key.toStdString();
   EXPECT_EQ(savedTenants(), QStringList({"t1"}));
 }
 
 TEST_F(SessionServiceTest, AnExpiredTokenFailsUnlessAllowedAndThenMovesToTheFront) {
-  await(service->saveSession(account(QStringLiteral("t1"), 30s)));
-  await(service->saveSession(account(QStringLiteral("t2"))));
-  await(service->saveSession(account(QStringLiteral("t1"), 30s)));
-  await(service->saveSession(account(QStringLiteral("t2"))));  // t2 active, t1 second
+  awaitTask(service->saveSession(account(QStringLiteral("t1"), 30s)));
+  awaitTask(service->saveSession(account(QStringLiteral("t2"))));
+  awaitTask(service->saveSession(account(QStringLiteral("t1"), 30s)));
+  awaitTask(service->saveSession(account(QStringLiteral("t2"))));  // t2 active, t1 second
   const auto expiring = account(QStringLiteral("t1"), 30s);
-  await(service->saveSession(expiring));
+  awaitTask(service->saveSession(expiring));
   clock.advance(31s);
 
-  EXPECT_THROW(await(service->getSession()), SessionExpiredException);
-  const auto restored = await(service->getSession(/*allowExpired=*/true));
+  EXPECT_THROW(awaitTask(service->getSession()), SessionExpiredException);
+  const auto restored = awaitTask(service->getSession(/*allowExpired=*/true));
   EXPECT_EQ(restored, expiring);
   EXPECT_EQ(savedTenants(), QStringList({"t1", "t2"}));
 }
 
 TEST_F(SessionServiceTest, ASaveThatDoesNotReadBackLeavesNoActiveSession) {
-  await(service->saveSession(account(QStringLiteral("t1"))));
+  awaitTask(service->saveSession(account(QStringLiteral("t1"))));
   auto broken = account(QStringLiteral("t2"));
   broken.sessionId = QStringLiteral(" ");
   broken.deviceId = QString();
 
   try {
-    await(service->saveSession(broken));
+    awaitTask(service->saveSession(broken));
     ADD_FAILURE() << "no error";
   } catch (const StateError& error) {
     EXPECT_EQ(error.message(),
@@ -69,7 +69,7 @@ TEST_F(SessionServiceTest, ASaveThatDoesNotReadBackLeavesNoActiveSession) {
 TEST_F(SessionServiceTest, AnUnreadableTokenFailsTheSaveBeforeAnythingIsWritten) {
   auto broken = account(QStringLiteral("t1"));
   broken.accessToken = QStringLiteral("not-a-jwt");
-  EXPECT_THROW(await(service->saveSession(broken)), FormatException);
+  EXPECT_THROW(awaitTask(service->saveSession(broken)), FormatException);
   for (const auto& key : SecureStorageKeys::session) EXPECT_FALSE(backend->contains(key)) << key.toStdString();
 }
 
@@ -87,10 +87,10 @@ TEST_F(SessionServiceTest, SavedAccountsKeepOnePerTenantAndDropOnlyTheUnreadable
   duplicate.insert(QStringLiteral("refreshToken"), QStringLiteral("older-refresh"));
   const QJsonArray stored{account(QStringLiteral("t1")).toJson(), unreadableToken, QStringLiteral("x"),
                           noFullName, missingRole, duplicate, account(QStringLiteral("t2")).toJson()};
-  await(storage->write(SecureStorageKeys::savedCompanyAccounts,
+  awaitTask(storage->write(SecureStorageKeys::savedCompanyAccounts,
                        QString::fromUtf8(QJsonDocument(stored).toJson())));
 
-  const auto sessions = await(service->getSavedSessions());
+  const auto sessions = awaitTask(service->getSavedSessions());
 
   ASSERT_EQ(sessions.size(), 3);
   EXPECT_EQ(sessions[0], account(QStringLiteral("t1")));
@@ -107,26 +107,26 @@ TEST_F(SessionServiceTest, SavedAccountsKeepOnePerTenantAndDropOnlyTheUnreadable
 TEST_F(SessionServiceTest, ASavedListThatIsNotAJsonArrayIsDiscarded) {
   for (const auto* raw : {"{\"accessToken\":\"a\"}", "[{\"a\":1}", "   "}) {
     SCOPED_TRACE(raw);
-    await(storage->write(SecureStorageKeys::savedCompanyAccounts, QString::fromUtf8(raw)));
-    EXPECT_TRUE(await(service->getSavedSessions()).isEmpty());
+    awaitTask(storage->write(SecureStorageKeys::savedCompanyAccounts, QString::fromUtf8(raw)));
+    EXPECT_TRUE(awaitTask(service->getSavedSessions()).isEmpty());
   }
-  await(storage->write(SecureStorageKeys::savedCompanyAccounts, QStringLiteral("not json")));
-  EXPECT_TRUE(await(service->getSavedSessions()).isEmpty());
+  awaitTask(storage->write(SecureStorageKeys::savedCompanyAccounts, QStringLiteral("not json")));
+  EXPECT_TRUE(awaitTask(service->getSavedSessions()).isEmpty());
   EXPECT_FALSE(backend->contains(SecureStorageKeys::savedCompanyAccounts));
 }
 
 TEST_F(SessionServiceTest, RemovingASavedAccountKeepsTheOthersAndTheActiveSession) {
-  await(service->saveSession(account(QStringLiteral("t1"))));
-  await(service->saveSession(account(QStringLiteral("t2"))));
-  await(service->saveSession(account(QStringLiteral("t3"))));
+  awaitTask(service->saveSession(account(QStringLiteral("t1"))));
+  awaitTask(service->saveSession(account(QStringLiteral("t2"))));
+  awaitTask(service->saveSession(account(QStringLiteral("t3"))));
 
-  await(service->removeSavedSession(account(QStringLiteral("t2"))));
+  awaitTask(service->removeSavedSession(account(QStringLiteral("t2"))));
   EXPECT_EQ(savedTenants(), QStringList({"t3", "t1"}));
-  await(service->clearSession());
+  awaitTask(service->clearSession());
   EXPECT_EQ(savedTenants(), QStringList({"t3", "t1"}));
-  EXPECT_EQ(await(service->getSession()), std::nullopt);
+  EXPECT_EQ(awaitTask(service->getSession()), std::nullopt);
 
-  await(service->clearSavedSessions());
+  awaitTask(service->clearSavedSessions());
   EXPECT_FALSE(backend->contains(SecureStorageKeys::savedCompanyAccounts));
 }
 
