@@ -1,7 +1,13 @@
 #include "core/auth/session_providers.h"
 
+#include "core/async/detached.h"
+#include "core/network/http/http_stream.h"
+#include "core/network/network_providers.h"
+#include "core/providers/provider_container.h"
 #include "core/providers/ref.h"
 #include "core/storage/storage_providers.h"
+
+#include <QGuiApplication>
 
 namespace tallora {
 
@@ -9,6 +15,49 @@ const Provider<std::shared_ptr<SessionService>> sessionServiceProvider{
     QStringLiteral("sessionServiceProvider"), [](Ref& ref) -> std::shared_ptr<SessionService> {
       return std::make_shared<SessionServiceImpl>(ref.read(secureStorageProvider));
     }};
+
+namespace {
+
+QCoro::Task<std::shared_ptr<HttpStream>> openSessionEventStream(std::shared_ptr<ApiClient> api, QString userId) {
+  HttpRequestOptions options;
+  options.headers.set(QStringLiteral("accept"), QStringLiteral("text/event-stream"));
+  options.replyType = HttpReplyType::stream;
+  options.receiveTimeout = std::chrono::milliseconds(0);  // the stream may stay silent for hours
+  const HttpResponse reply = co_await api->client()->get(SessionRevocationMonitor::streamPath(userId), options);
+  co_return std::shared_ptr<HttpStream>(reply.stream);
+}
+
+}  // namespace
+
+const Provider<std::shared_ptr<SessionNotifier>> sessionProvider{
+    QStringLiteral("sessionProvider"), [](Ref& ref) {
+      auto notifier = std::make_shared<SessionNotifier>(ref.read(sessionServiceProvider),
+                                                        ref.read(refreshTokenServiceProvider),
+                                                        ref.read(secureStorageProvider));
+      QObject::connect(qApp, &QGuiApplication::applicationStateChanged, notifier.get(),
+                       [raw = notifier.get()](Qt::ApplicationState state) { raw->handleApplicationState(state); });
+      return notifier;
+    }};
+
+const Provider<std::shared_ptr<SessionRevocationMonitor>> sessionRevocationMonitorProvider{
+    QStringLiteral("sessionRevocationMonitorProvider"), [](Ref& ref) {
+      const std::shared_ptr<SessionNotifier> session = ref.read(sessionProvider);
+      const std::shared_ptr<ApiClient> api = ref.read(apiClientProvider);
+      const std::weak_ptr<SessionNotifier> weakSession = session;
+      auto monitor = std::make_shared<SessionRevocationMonitor>(
+          [api](QString userId) { return openSessionEventStream(api, std::move(userId)); },
+          [weakSession] {
+            const auto current = weakSession.lock();
+            return current ? current->state() : SessionState{};
+          },
+          [weakSession] {
+            if (const auto current = weakSession.lock()) runDetached(current->logout());
+          });
+      ref.listenState(sessionProvider, [raw = monitor.get()](const SessionState& next) { runDetached(raw->sync(next)); });
+      runDetached(monitor->sync(session->state()));
+      ref.onDispose([raw = monitor.get()] { raw->dispose(); });
+      return monitor;
+    }, {.autoDispose = true}};
 
 const ProviderFamily<std::shared_ptr<FutureNotifier<QList<Session>>>, int> savedSessionsProvider{
     QStringLiteral("savedSessionsProvider"), [](Ref& ref, const int&) {

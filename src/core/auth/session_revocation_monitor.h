@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/auth/session_event_parser.h"
+#include "core/auth/session_state.h"
+#include "core/time/clock.h"
+
+#include <QCoroTask>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tallora {
+
+class HttpStream;
+
+// Holds one server-sent-event stream open for the signed-in user and signs
+// the user out when the server says the user's status changed. Follows the
+// session: opens for the authenticated user, moves on an account switch,
+// closes on sign-out, and retries 5 seconds after every failure or end.
+class SessionRevocationMonitor : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr std::chrono::seconds kReconnectDelay{5};
+
+  // Opens the stream of one user (the reply's headers have arrived).
+  using OpenStream = std::function<QCoro::Task<std::shared_ptr<HttpStream>>(QString userId)>;
+
+  SessionRevocationMonitor(OpenStream openStream, std::function<SessionState()> currentState,
+                           std::function<void()> logout, Clock& clock = systemClock());
+  ~SessionRevocationMonitor() override;
+
+  QCoro::Task<> sync(SessionState state);
+  void dispose();
+
+  bool isStreaming() const { return stream_ != nullptr; }
+
+  // The stream request for one user on the shared client.
+  static QString streamPath(const QString& userId);
+
+ private:
+  QCoro::Task<> _connect(QString userId);
+  QCoro::Task<> _listen(std::shared_ptr<HttpStream> stream, QString userId, int generation);
+  void _scheduleReconnect(const QString& userId, int generation);
+  void _stop();
+
+  OpenStream openStream_;
+  std::function<SessionState()> currentState_;
+  std::function<void()> logout_;
+  Clock& clock_;
+  std::shared_ptr<HttpStream> stream_;
+  std::unique_ptr<TimerHandle> reconnectTimer_;
+  std::optional<QString> followedUserId_;
+  int generation_ = 0;
+  SessionEventParser parser_;
+};
+
+}  // namespace tallora

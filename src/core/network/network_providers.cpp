@@ -1,0 +1,38 @@
+#include "core/network/network_providers.h"
+
+#include "core/auth/session_providers.h"
+#include "core/providers/ref.h"
+#include "core/storage/storage_providers.h"
+#include "core/time/clock.h"
+
+namespace tallora {
+namespace {
+
+// Lets the session adopt tokens the interceptor renewed. Only the notifier is
+// used after the first suspension, and the frame holds it.
+QCoro::Task<> synchronizeSessionTokens(Ref ref) {
+  const std::shared_ptr<SessionNotifier> session = ref.read(sessionProvider);
+  co_await session->synchronizeTokens();
+}
+
+}  // namespace
+
+const Provider<std::shared_ptr<RefreshApiClient>> refreshApiClientProvider{
+    QStringLiteral("refreshApiClientProvider"), [](Ref&) { return std::make_shared<RefreshApiClient>(); }};
+
+const Provider<std::shared_ptr<RefreshTokenService>> refreshTokenServiceProvider{
+    QStringLiteral("refreshTokenServiceProvider"), [](Ref& ref) {
+      return std::make_shared<RefreshTokenService>(ref.read(refreshApiClientProvider)->client());
+    }};
+
+const Provider<std::shared_ptr<AuthInterceptor>> authInterceptorProvider{
+    QStringLiteral("authInterceptorProvider"), [](Ref& ref) {
+      return std::make_shared<AuthInterceptor>(ref.read(secureStorageProvider), ref.read(refreshTokenServiceProvider),
+                                               [ref]() { return synchronizeSessionTokens(ref); }, systemClock());
+    }};
+
+const Provider<std::shared_ptr<ApiClient>> apiClientProvider{
+    QStringLiteral("apiClientProvider"),
+    [](Ref& ref) { return std::make_shared<ApiClient>(ref.read(authInterceptorProvider)); }};
+
+}  // namespace tallora
