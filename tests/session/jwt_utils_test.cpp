@@ -86,6 +86,16 @@ TEST(Session, TextFormHidesBothTokens) {
                            "  refreshToken: ***hidden***\n)\n"));
 }
 
+TEST(Session, RoleQuestionsUseTheNormalisedRole) {
+  Session session;
+  session.role = QStringLiteral(" role_propietario ");
+  EXPECT_EQ(session.normalizedRole(), QStringLiteral("OWNER"));
+  EXPECT_TRUE(session.isOwner());
+  EXPECT_FALSE(session.isCashier());
+  session.role = QStringLiteral("ROLE_CASHIER");
+  EXPECT_TRUE(session.isCashier());
+}
+
 TEST(Session, JsonNeedsEveryKeyButTheFullName) {
   const QJsonObject json{{"accessToken", "a"}, {"refreshToken", "r"}, {"userId", "u"}, {"tenantId", "t"},
                          {"role", "CASHIER"},  {"fullName", QJsonValue::Null},   {"sessionId", "s"},

@@ -1,6 +1,7 @@
 #include "core/auth/session.h"
 
 #include "core/json/json_reader.h"
+#include "core/permissions/role_visibility.h"
 
 namespace tallora {
 namespace {
@@ -40,6 +41,8 @@ Session Session::copyWith(const SessionPatch& patch) const {
   if (patch.fullName) copy.fullName = *patch.fullName;
   return copy;
 }
+
+QString Session::normalizedRole() const { return RoleVisibility::normalize(role); }
 
 QString Session::toString() const {
   return QStringLiteral(

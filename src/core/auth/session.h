@@ -34,6 +34,11 @@ struct Session {
 
   Session copyWith(const SessionPatch& patch) const;
 
+  // The role as one of the app's codes ("OWNER", "CASHIER", ...).
+  QString normalizedRole() const;
+  bool isOwner() const { return normalizedRole() == QLatin1String("OWNER"); }
+  bool isCashier() const { return normalizedRole() == QLatin1String("CASHIER"); }
+
   // Multi-line description for diagnostics; the tokens are always hidden.
   QString toString() const;
 
