@@ -3,6 +3,7 @@
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_server.h"
 #include "sandbox_api/sandbox_signin.h"
+#include "sandbox_api/session_events.h"
 #include "sandbox_api/stomp_endpoint.h"
 #include "sandbox_api/taxpayer_routes.h"
 
@@ -11,6 +12,7 @@ namespace tallora::sandbox {
 void installRoutes(SandboxServer& server) {
   installAuthRoutes(server);
   installSigninRoutes(server);
+  installSessionEventRoutes(server);
   installStompEndpoint(server);
   installTaxpayerRoutes(server);
 }

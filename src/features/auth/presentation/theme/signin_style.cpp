@@ -118,6 +118,9 @@ QPushButton[variant="accountCard"]:focus { border: 2px solid @accent; }
 QPushButton[variant="accountCard"]:disabled { background: @surfaceLowest; }
 QPushButton[variant="accountCard"] QLabel { background: transparent; }
 
+QToolButton#AppBarBack { background: transparent; border: none; border-radius: 20px; }
+QToolButton#AppBarBack:hover, QToolButton#AppBarBack:focus { background: @accentSoft; }
+
 QFrame[card="signin"] { background: @surfaceLowest; border: 1px solid @cardBorder; border-radius: 20px; }
 )");
   for (const auto& [name, colour] : colours) sheet.replace(name, css(colour));

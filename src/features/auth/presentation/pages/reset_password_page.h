@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace tallora {
+
+class AppTextField;
+class ProgressRing;
+
+// The public page where a user who asked for recovery sets a new password with
+// the token of the recovery link. Every way out leads to the route "login".
+// Enter in "Nueva contraseña" goes to the confirmation; Enter there saves.
+class ResetPasswordPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ResetPasswordPage(QString token, QWidget* parent = nullptr);
+
+  bool hasToken() const { return !token_.trimmed().isEmpty(); }
+  bool isDone() const { return done_; }
+  bool isSubmitting() const { return submitting_; }
+  AppTextField* newPasswordField() const { return password_; }
+  AppTextField* confirmationField() const { return confirmation_; }
+  QPushButton* saveButton() const { return save_; }
+
+  // Saves the new password: checks the form, sends it, then shows the result.
+  QCoro::Task<> submit();
+
+ private:
+  void showBody();
+  void setSubmitting(bool submitting);
+  void goToLogin();
+  void message(const QString& text);
+
+  QString token_;
+  bool submitting_ = false;
+  bool done_ = false;
+  QLabel* heading_;
+  QLabel* subtitle_;
+  QStackedWidget* bodies_;
+  AppTextField* password_;
+  AppTextField* confirmation_;
+  QPushButton* save_;
+  ProgressRing* saveRing_;
+  QPushButton* back_;
+};
+
+}  // namespace tallora

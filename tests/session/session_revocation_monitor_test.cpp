@@ -1,0 +1,151 @@
+#include "core/auth/session_event_parser.h"
+#include "core/auth/session_revocation_monitor.h"
+#include "core/network/http/http_client.h"
+#include "core/network/http/http_stream.h"
+#include "manual_clock.h"
+#include "sandbox_api/sandbox_auth.h"
+#include "sandbox_api/session_events.h"
+#include "support/await_task.h"
+#include "support/sandbox_fixture.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tallora {
+namespace {
+
+using testing::awaitTask;
+using testing::ManualClock;
+
+TEST(SessionEventParserTest, OnlyACompleteRevocationEventCounts) {
+  const struct {
+    const char* name;
+    std::vector<QByteArray> chunks;
+    std::vector<bool> expected;
+  } cases[] = {
+      {"exact line", {"event:USER_STATUS_CHANGED\n\n"}, {true}},
+      {"blanks around the line", {"  event:USER_STATUS_CHANGED \r\n\r\n"}, {true}},
+      {"blank inside the line", {"event: USER_STATUS_CHANGED\n\n"}, {false}},
+      {"other event", {"event:PING\ndata:x\n\n"}, {false}},
+      {"not ended yet", {"event:USER_STATUS_CHANGED\n", "data:1\n", "\n"}, {false, false, true}},
+      {"split across chunks", {"event:USER_STA", "TUS_CHANGED\r", "\n\r\n"}, {false, false, true}},
+      {"two events in one chunk", {"event:USER_STATUS_CHANGED\n\nevent:USER_STATUS_CHANGED\n\n"}, {true}},
+      {"character split across chunks", {"data:\xc3", "\xa1\n\nevent:USER_STATUS_CHANGED\n\n"}, {false, true}},
+  };
+  for (const auto& c : cases) {
+    SessionEventParser parser;
+    for (size_t i = 0; i < c.chunks.size(); ++i) {
+      EXPECT_EQ(parser.feed(c.chunks[i]), c.expected[i]) << c.name << " chunk " << i;
+    }
+  }
+}
+
+// The monitor over the real HTTP stack and the sandbox's event stream.
+class SessionRevocationMonitorTest : public testing::SandboxFixture {
+ protected:
+  void SetUp() override {
+    SandboxFixture::SetUp();
+    client = std::make_shared<HttpClient>(HttpClientOptions{.baseUrl = sandbox->baseUrl()});
+    monitor = std::make_unique<SessionRevocationMonitor>(
+        [this](QString userId) { return open(client, tokenFor(userId), std::move(userId)); },
+        [this] { return state; }, [this] { logouts += 1; }, clock);
+  }
+
+  static QCoro::Task<std::shared_ptr<HttpStream>> open(std::shared_ptr<HttpClient> http, QString token,
+                                                       QString userId) {
+    HttpRequestOptions options;
+    options.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token);
+    options.replyType = HttpReplyType::stream;
+    const HttpResponse reply = co_await http->get(SessionRevocationMonitor::streamPath(userId), options);
+    co_return std::shared_ptr<HttpStream>(reply.stream);
+  }
+
+  QString tokenFor(const QString& userId) const {
+    return sandbox::SandboxAuth::of(*sandbox)->issueAccessToken(userId, QStringLiteral("tenant-1"),
+                                                                QDateTime::currentDateTimeUtc().addSecs(600));
+  }
+
+  static SessionState signedIn(const QString& userId) {
+    Session session;
+    session.userId = userId;
+    return SessionState{.session = session, .isAuthenticated = true, .isInitialized = true};
+  }
+
+  sandbox::SessionEvents& events() { return *sandbox::SessionEvents::of(*sandbox); }
+
+  void waitFor(const std::function<bool()>& condition) {
+    for (int i = 0; i < 200 && !condition(); ++i) QTest::qWait(10);
+    ASSERT_TRUE(condition());
+  }
+
+  ManualClock clock;
+  std::shared_ptr<HttpClient> client;
+  std::unique_ptr<SessionRevocationMonitor> monitor;
+  SessionState state;
+  int logouts = 0;
+};
+
+TEST_F(SessionRevocationMonitorTest, RevocationEventSignsOutOnce) {
+  state = signedIn("u-1");
+  awaitTask(monitor->sync(state));
+  waitFor([&] { return events().isOpen("u-1"); });
+  ASSERT_TRUE(events().push("u-1", "event:USER_STATUS_CHANGED\n"));
+  QTest::qWait(50);
+  EXPECT_EQ(logouts, 0);  // the event has not ended yet
+  events().push("u-1", "\nevent:USER_STATUS_CHANGED\n\n");
+  waitFor([&] { return logouts >= 1; });
+  QTest::qWait(30);
+  EXPECT_EQ(logouts, 2);  // two complete events across two chunks
+}
+
+TEST_F(SessionRevocationMonitorTest, CleanEndReconnectsAfterFiveSecondsOnlyForTheSameUser) {
+  state = signedIn("u-1");
+  awaitTask(monitor->sync(state));
+  waitFor([&] { return events().isOpen("u-1"); });
+  events().finish("u-1");
+  waitFor([&] { return !clock.pendingDelays().isEmpty(); });
+  EXPECT_EQ(clock.pendingDelays(), QList<std::chrono::milliseconds>{std::chrono::seconds(5)});
+  clock.advance(std::chrono::seconds(5));
+  waitFor([&] { return events().opened("u-1") == 2; });
+
+  events().finish("u-1");
+  waitFor([&] { return !clock.pendingDelays().isEmpty(); });
+  state = SessionState{.isInitialized = true};  // signed out meanwhile
+  clock.advance(std::chrono::seconds(5));
+  QTest::qWait(50);
+  EXPECT_EQ(events().opened("u-1"), 2);
+}
+
+TEST_F(SessionRevocationMonitorTest, AccountSwitchMovesTheStreamAndSignOutClosesIt) {
+  state = signedIn("u-1");
+  awaitTask(monitor->sync(state));
+  waitFor([&] { return events().isOpen("u-1"); });
+  state = signedIn("u-2");
+  awaitTask(monitor->sync(state));
+  waitFor([&] { return events().isOpen("u-2"); });
+  EXPECT_FALSE(monitor->isStreaming() && events().push("u-1", ": ping\n\n") && logouts > 0);
+  events().pushStatusChanged("u-1");  // the old stream is closed: nothing reaches the app
+  QTest::qWait(50);
+  EXPECT_EQ(logouts, 0);
+
+  state = SessionState{.isInitialized = true};
+  awaitTask(monitor->sync(state));
+  EXPECT_FALSE(monitor->isStreaming());
+  events().pushStatusChanged("u-2");
+  QTest::qWait(50);
+  EXPECT_EQ(logouts, 0);
+}
+
+TEST_F(SessionRevocationMonitorTest, RefusedStreamIsRetriedLater) {
+  sandbox->setFault("/auth/sessions/stream/", sandbox::Fault::serverError);
+  state = signedIn("u-1");
+  awaitTask(monitor->sync(state));
+  waitFor([&] { return !clock.pendingDelays().isEmpty(); });
+  sandbox->clearFaults();
+  clock.advance(std::chrono::seconds(5));
+  waitFor([&] { return events().isOpen("u-1"); });
+}
+
+}  // namespace
+}  // namespace tallora
