@@ -128,17 +128,19 @@ TEST_F(AuthInterceptorTest, A401AfterTheRetryReachesTheCallerAsApiException) {
 
 TEST_F(AuthInterceptorTest, PublicPathsGoWithoutTheBearerTokenAndAreNotRenewed) {
   signIn(90s);
-  sandbox->setFault("/auth/confirm-login", sandbox::Fault::unauthorized);
-  for (const QString path : {"/auth/login", "/auth/confirm-login", "/auth/forgot-password", "/auth/reset-password"}) {
+  const QStringList publicPaths{"/auth/login", "/auth/confirm-login", "/auth/forgot-password", "/auth/reset-password"};
+  // Even a 401 on a public path renews nothing.
+  for (const QString& path : publicPaths) sandbox->setFault(path, sandbox::Fault::unauthorized);
+  for (const QString& path : publicPaths) {
     HttpRequestOptions options;
     options.headers.set("Authorization", "Bearer set-by-caller");
-    EXPECT_EQ(failureOf(api->client()->post(path, QJsonObject{}, options)).statusCode(),
-              path == "/auth/confirm-login" ? 401 : 404);
+    EXPECT_EQ(failureOf(api->client()->post(path, QJsonObject{}, options)).statusCode(), 401);
     const auto& sent = sandbox->requests().back();
     EXPECT_FALSE(sent.headers.contains("authorization")) << path.toStdString();
     EXPECT_EQ(sent.header("X-Device-Id"), "device-1");
   }
   EXPECT_EQ(sandbox->hits("POST /auth/refresh-token"), 0);
+  sandbox->clearFaults();
 
   // Only the exact path is public.
   failureOf(api->client()->post("/auth/login/", QJsonObject{}));

@@ -2,7 +2,6 @@
 
 #include "core/network/wake_signal.h"
 
-#include <QCoroSignal>
 #include <QCoroTask>
 
 #include <exception>
@@ -60,7 +59,7 @@ class PendingResult {
   }
 
   static QCoro::Task<T> waitOn(std::shared_ptr<State> state) {
-    while (!state->done) co_await qCoro(state->settled.get(), &WakeSignal::fired);
+    while (!state->done) co_await state->settled->next();
     if (state->error) std::rethrow_exception(state->error);
     // A copy for each waiter: QCoro's co_return moves from a non-const lvalue.
     co_return T(*state->value);

@@ -1,6 +1,5 @@
 #include "core/network/http/http_stream.h"
 
-#include <QCoroSignal>
 
 namespace tallora {
 
@@ -78,7 +77,7 @@ QCoro::Task<std::optional<QByteArray>> HttpStream::nextChunk() {
       if (self->error_) throw *self->error_;
       co_return std::nullopt;
     }
-    co_await qCoro(self->wake_, &WakeSignal::fired);
+    co_await self->wake_->next();
   }
 }
 
@@ -103,7 +102,7 @@ QCoro::Task<std::optional<QString>> HttpStream::nextLine() {
       if (line.endsWith('\r')) line.chop(1);
       co_return QString::fromUtf8(line);
     }
-    co_await qCoro(self->wake_, &WakeSignal::fired);
+    co_await self->wake_->next();
   }
 }
 

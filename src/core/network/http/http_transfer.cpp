@@ -4,7 +4,6 @@
 #include "core/network/http/http_transport_error.h"
 #include "core/network/wake_signal.h"
 
-#include <QCoroSignal>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -252,7 +251,7 @@ QCoro::Task<HttpResponse> performHttpTransfer(std::shared_ptr<QNetworkAccessMana
   std::unique_ptr<QNetworkReply, DeleteLater> reply(startReply(*network, request, options));
   const std::unique_ptr<HttpExchange, DeleteLater> exchange(new HttpExchange(reply.get(), options));
 
-  if (!reply->isFinished()) co_await qCoro(exchange->settled, &WakeSignal::fired);
+  if (!reply->isFinished()) co_await exchange->settled->next();
 
   if (exchange->expired) throw HttpTransportError(Kind::timeout, options, timeoutMessage(*exchange->expired));
   if (exchange->cancelled) throw HttpTransportError(Kind::cancel, options, kCancelled);
@@ -266,7 +265,7 @@ QCoro::Task<HttpResponse> performHttpTransfer(std::shared_ptr<QNetworkAccessMana
     co_return response;
   }
   // An error status on a streamed request: its body is the error envelope.
-  while (!reply->isFinished()) co_await qCoro(exchange->settled, &WakeSignal::fired);
+  while (!reply->isFinished()) co_await exchange->settled->next();
   if (exchange->cancelled) throw HttpTransportError(Kind::cancel, options, kCancelled);
   response.body = reply->readAll();
   decodeBody(response);
