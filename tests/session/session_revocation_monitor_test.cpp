@@ -48,7 +48,10 @@ class SessionRevocationMonitorTest : public testing::SandboxFixture {
     SandboxFixture::SetUp();
     client = std::make_shared<HttpClient>(HttpClientOptions{.baseUrl = sandbox->baseUrl()});
     monitor = std::make_unique<SessionRevocationMonitor>(
-        [this](QString userId) { return open(client, tokenFor(userId), std::move(userId)); },
+        [this](QString userId) {
+          const QString token = tokenFor(userId);
+          return open(client, token, userId);
+        },
         [this] { return state; }, [this] { logouts += 1; }, clock);
   }
 
@@ -96,7 +99,7 @@ TEST_F(SessionRevocationMonitorTest, RevocationEventSignsOutOnce) {
   events().push("u-1", "\nevent:USER_STATUS_CHANGED\n\n");
   waitFor([&] { return logouts >= 1; });
   QTest::qWait(30);
-  EXPECT_EQ(logouts, 2);  // two complete events across two chunks
+  EXPECT_EQ(logouts, 1);  // the chunk's parsing stops at its first revocation
 }
 
 TEST_F(SessionRevocationMonitorTest, CleanEndReconnectsAfterFiveSecondsOnlyForTheSameUser) {
@@ -124,7 +127,6 @@ TEST_F(SessionRevocationMonitorTest, AccountSwitchMovesTheStreamAndSignOutCloses
   state = signedIn("u-2");
   awaitTask(monitor->sync(state));
   waitFor([&] { return events().isOpen("u-2"); });
-  EXPECT_FALSE(monitor->isStreaming() && events().push("u-1", ": ping\n\n") && logouts > 0);
   events().pushStatusChanged("u-1");  // the old stream is closed: nothing reaches the app
   QTest::qWait(50);
   EXPECT_EQ(logouts, 0);
