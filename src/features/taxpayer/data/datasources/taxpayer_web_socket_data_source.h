@@ -3,11 +3,10 @@
 #include "core/time/clock.h"
 #include "features/taxpayer/domain/repositories/taxpayer_config_event_stream.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-#include <QCoroTask>
 
 #include <chrono>
 #include <optional>
