@@ -34,8 +34,10 @@ const Provider<std::shared_ptr<SessionNotifier>> sessionProvider{
       auto notifier = std::make_shared<SessionNotifier>(ref.read(sessionServiceProvider),
                                                         ref.read(refreshTokenServiceProvider),
                                                         ref.read(secureStorageProvider));
-      QObject::connect(qApp, &QGuiApplication::applicationStateChanged, notifier.get(),
-                       [raw = notifier.get()](Qt::ApplicationState state) { raw->handleApplicationState(state); });
+      if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QObject::connect(application, &QGuiApplication::applicationStateChanged, notifier.get(),
+                         [raw = notifier.get()](Qt::ApplicationState state) { raw->handleApplicationState(state); });
+      }
       return notifier;
     }};
 
