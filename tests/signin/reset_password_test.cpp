@@ -93,6 +93,8 @@ struct ErrorCase {
   QString shown;
 };
 
+void PrintTo(const ErrorCase& answer, std::ostream* out) { *out << answer.name; }
+
 class ResetPasswordErrorTest : public ResetPasswordTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(ResetPasswordErrorTest, ShowsTheServersWordsOrATextForTheStatus) {

@@ -75,6 +75,8 @@ struct ReplyCase {
   QString expected;  // text form of the failure, or the user id on success
 };
 
+void PrintTo(const ReplyCase& reply, std::ostream* out) { *out << reply.name; }
+
 constexpr const char* kMeta = R"("meta":{"timestamp":"2024-01-01T08:00:00Z","path":"/auth/login"})";
 
 class SigninReplyTest : public testing::SigninFixture, public ::testing::WithParamInterface<ReplyCase> {};

@@ -5,6 +5,7 @@
 #include "presentation/widgets/app_toast_content.h"
 #include "presentation/widgets/overlay_host.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
@@ -14,15 +15,14 @@
 
 namespace tallora::testing {
 
-// A themed, active window like the app's root view, holding one page that
-// fills it, or, with a content width, one form centred at that width.
-inline std::unique_ptr<QWidget> themedWindow(QWidget* page, QSize size = {1280, 800}, int contentWidth = 0) {
-  auto window = std::make_unique<QWidget>();
-  OverlayHost::mark(window.get());
-  AppTheme::apply(window.get(), AppTheme::light());
-  auto* layout = new QVBoxLayout(window.get());
+// Makes `window` a themed, active window like the app's root view, holding
+// one page that fills it, or, with a content width, one form centred at that width.
+inline QWidget* themedWindowInto(QWidget* window, QWidget* page, QSize size = {1280, 800}, int contentWidth = 0) {
+  OverlayHost::mark(window);
+  AppTheme::apply(window, AppTheme::light());
+  auto* layout = new QVBoxLayout(window);
   if (contentWidth > 0) {
-    SigninStyle::install(window.get());
+    SigninStyle::install(window);
     page->setFixedWidth(contentWidth);
     layout->addWidget(page, 0, Qt::AlignCenter);
   } else {
@@ -32,8 +32,14 @@ inline std::unique_ptr<QWidget> themedWindow(QWidget* page, QSize size = {1280, 
   window->resize(size);
   window->show();
   window->activateWindow();
-  QApplication::setActiveWindow(window.get());
-  (void)QTest::qWaitForWindowActive(window.get());
+  QApplication::setActiveWindow(window);
+  (void)QTest::qWaitForWindowActive(window);
+  return page;
+}
+
+inline std::unique_ptr<QWidget> themedWindow(QWidget* page, QSize size = {1280, 800}, int contentWidth = 0) {
+  auto window = std::make_unique<QWidget>();
+  themedWindowInto(window.get(), page, size, contentWidth);
   return window;
 }
 
@@ -43,8 +49,16 @@ inline QString toastText(QWidget* window) {
   return toasts.isEmpty() ? QString() : toasts.last()->message();
 }
 
+// Ends the fades and slides running under `widget`, so it shows its final look.
+inline void finishAnimations(QWidget* widget) {
+  for (QAbstractAnimation* animation : widget->findChildren<QAbstractAnimation*>()) {
+    if (animation->state() == QAbstractAnimation::Running) animation->setCurrentTime(animation->totalDuration());
+  }
+}
+
 // Saves what a widget shows, for a person to look at.
 inline void screenshot(QWidget* widget, const QString& name) {
+  finishAnimations(widget);
   QApplication::processEvents();
   widget->grab().save(QStringLiteral("/tmp/tallora_signin_%1.png").arg(name));
 }

@@ -55,7 +55,9 @@ QLabel[textRole="status"] { color: @onSurface; font-size: 15px; font-weight: 600
 QLabel[textRole="cardTitle"] { color: @onSurface; font-size: 15px; font-weight: 600; }
 QLabel[textRole="cardSubtitle"] { color: @onSurfaceVariant; font-size: 12px; }
 QLabel[textRole="accentIcon"] { color: @accent; background: @accentSoft; border-radius: 32px; }
-QLabel[textRole="avatar"] { color: #FFFFFF; background: @accent; border-radius: 20px; font-weight: 700; font-size: 16px; }
+QLabel[textRole="avatar"], QPushButton[variant="accountCard"] QLabel[textRole="avatar"] {
+  color: #FFFFFF; background: @accent; border-radius: 20px; font-weight: 700; font-size: 16px;
+}
 QLabel[textRole="chevron"] { color: @onSurfaceVariant; }
 QFrame[notice="error"] { background: @errorContainer; border-radius: 12px; }
 QFrame[notice="error"] QLabel { color: @onErrorContainer; background: transparent; }
@@ -116,7 +118,8 @@ QPushButton[variant="accountCard"] {
 QPushButton[variant="accountCard"]:hover { border: 1px solid @accent; background: @accentFaint; }
 QPushButton[variant="accountCard"]:focus { border: 2px solid @accent; }
 QPushButton[variant="accountCard"]:disabled { background: @surfaceLowest; }
-QPushButton[variant="accountCard"] QLabel { background: transparent; }
+QPushButton[variant="accountCard"] QLabel[textRole="cardTitle"], QPushButton[variant="accountCard"] QLabel[textRole="cardSubtitle"],
+QPushButton[variant="accountCard"] QLabel[textRole="chevron"] { background: transparent; }
 
 QToolButton#AppBarBack { background: transparent; border: none; border-radius: 20px; }
 QToolButton#AppBarBack:hover, QToolButton#AppBarBack:focus { background: @accentSoft; }

@@ -134,12 +134,14 @@ QCoro::Task<bool> OtpForm::resend() {
     AppToast::show(this, QStringLiteral("No se pudo reenviar el código: ") + failure);
     co_return false;
   }
-  code_.clear();
-  lastSubmitted_.reset();
-  awaitingResult_ = false;
-  successHandled_ = false;
-  statusTimer_.reset();
-  setStatus(OtpStatus::idle);
+  // A code typed while the new one was requested keeps its verification.
+  if (!awaitingResult_ && status_ != OtpStatus::success) {
+    code_.clear();
+    lastSubmitted_.reset();
+    successHandled_ = false;
+    statusTimer_.reset();
+    setStatus(OtpStatus::idle);
+  }
   AppToast::show(this, QStringLiteral("Te enviamos un nuevo código a tu correo."));
   co_return true;
 }

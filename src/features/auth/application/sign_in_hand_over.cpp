@@ -1,0 +1,148 @@
+#include "features/auth/application/sign_in_hand_over.h"
+
+#include "core/auth/session_expired_exception.h"
+#include "core/auth/session_notifier.h"
+#include "core/errors/app_errors.h"
+#include "core/logging/debug_console.h"
+#include "features/auth/presentation/providers/auth_provider.h"
+#include "features/taxpayer/presentation/notifiers/taxpayer_notifier.h"
+
+namespace tallora {
+
+namespace {
+
+// Ends the account-switch mark however the flow leaves.
+class SwitchMark {
+ public:
+  explicit SwitchMark(std::shared_ptr<SessionNotifier> session) : session_(std::move(session)) {
+    session_->beginAccountSwitch();
+  }
+  SwitchMark(const SwitchMark&) = delete;
+  SwitchMark& operator=(const SwitchMark&) = delete;
+  ~SwitchMark() { session_->endAccountSwitch(); }
+
+ private:
+  std::shared_ptr<SessionNotifier> session_;
+};
+
+}  // namespace
+
+SignInHandOver::SignInHandOver(Services services) : services_(std::move(services)) {}
+
+Session SignInHandOver::sessionFrom(const SessionData& data) {
+  Session session;
+  session.accessToken = data.accessToken;
+  session.refreshToken = data.refreshToken;
+  session.userId = data.userId;
+  session.tenantId = data.tenantId;
+  session.role = data.role;
+  session.fullName = data.fullName;
+  session.sessionId = data.sessionId;
+  session.deviceId = data.deviceId;
+  return session;
+}
+
+QCoro::Task<std::optional<QString>> SignInHandOver::completeSignIn(SessionData data,
+                                                                   std::function<bool()> stillWanted) {
+  const Services services = services_;
+  const std::optional<Session> previous = services.session->state().session;
+  const SwitchMark mark(services.session);
+  const Session built = sessionFrom(data);
+  std::optional<Session> staged;
+  std::exception_ptr failure;
+  std::optional<QString> token;
+  try {
+    staged = co_await services.session->stageSession(built);
+    if (stillWanted()) {
+      if (const auto taxpayer = services.taxpayer()) co_await taxpayer->reset();
+      services.session->activateStagedSession(*staged);
+      token = services.session->issueOtpBootstrapToken();
+      services.auth->forgetSession();
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure && token) co_return token;
+  // Not activated: the store goes back to the account the state still shows.
+  co_await discardQuietly(staged.value_or(built), true);
+  if (failure) {
+    co_await restorePrevious(previous);
+    std::rethrow_exception(failure);
+  }
+  co_return std::nullopt;
+}
+
+QCoro::Task<SignInHandOver::SwitchOutcome> SignInHandOver::switchToSavedAccount(Session chosen,
+                                                                               std::function<bool()> stillWanted) {
+  const Services services = services_;
+  const std::optional<Session> previous = services.session->state().session;
+  const SwitchMark mark(services.session);
+  std::optional<Session> staged;
+  std::exception_ptr failure;
+  std::optional<QString> refusal;
+  bool activated = false;
+  try {
+    if (const auto taxpayer = services.taxpayer()) co_await taxpayer->reset();
+    staged = co_await services.session->stageSession(chosen);
+    if (stillWanted()) {
+      const auto taxpayer = services.taxpayer();
+      if (!taxpayer) throw StateError(QStringLiteral("La empresa no está disponible."));
+      co_await taxpayer->initialize(staged->accessToken, staged->tenantId);
+      if (taxpayer->hasValidTaxpayer()) {
+        services.session->activateStagedSession(*staged);
+        activated = true;
+      } else {
+        refusal = taxpayer->state().errorMessage.value_or(QString()).trimmed();
+        if (refusal->isEmpty()) refusal = QStringLiteral("No se pudo cargar la empresa de esta cuenta.");
+        co_await taxpayer->reset();
+      }
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (activated) co_return SwitchOutcome{true, std::nullopt};
+  // The chosen account stays among the saved ones; the previous one comes back.
+  if (staged || failure) co_await discardQuietly(staged.value_or(chosen), false);
+  co_await restorePrevious(previous);
+  if (failure) {
+    bool expired = false;
+    try {
+      std::rethrow_exception(failure);
+    } catch (const SessionExpiredException&) {
+      expired = true;
+    } catch (...) {
+    }
+    debugLog(QStringLiteral("[AUTH] Cambio de cuenta fallido: ") + describeError(failure));
+    co_return SwitchOutcome{false, expired ? QStringLiteral("La sesión de esta cuenta expiró. Vuelve a ingresar con tu "
+                                                            "contraseña.")
+                                           : QStringLiteral("No se pudo abrir la cuenta. Revisa tu conexión e "
+                                                            "inténtalo de nuevo.")};
+  }
+  co_return SwitchOutcome{false, refusal};
+}
+
+QCoro::Task<> SignInHandOver::discardQuietly(Session staged, bool removeSavedAccount) {
+  const std::shared_ptr<SessionNotifier> session = services_.session;
+  try {
+    co_await session->discardStagedSession(std::move(staged), removeSavedAccount);
+  } catch (...) {
+    debugLog(QStringLiteral("[AUTH] No se pudo descartar la cuenta preparada: ") +
+             describeError(std::current_exception()));
+  }
+}
+
+// Loads the previous account's company again; failures only go to the log.
+QCoro::Task<> SignInHandOver::restorePrevious(std::optional<Session> previous) {
+  const auto getTaxpayer = services_.taxpayer;
+  try {
+    if (const auto taxpayer = getTaxpayer()) {
+      co_await taxpayer->reset();
+      if (previous) co_await taxpayer->initialize(previous->accessToken, previous->tenantId);
+    }
+  } catch (...) {
+    debugLog(QStringLiteral("[AUTH] No se pudo recargar la empresa anterior: ") +
+             describeError(std::current_exception()));
+  }
+}
+
+}  // namespace tallora

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/auth/session.h"
+#include "features/auth/data/models/session_data.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tallora {
+
+class AuthProvider;
+class SessionNotifier;
+class TaxpayerNotifier;
+
+// Makes an account the active one inside the session notifier's account-switch
+// mark: after a verified sign-in, or when a saved account is chosen. Once an
+// account is staged the flow always ends by activating or discarding it, also
+// when the screen that asked for it is gone, so the secure store and the
+// session state never name different accounts; on failure the previous
+// account's company is loaded again.
+class SignInHandOver {
+ public:
+  struct Services {
+    std::shared_ptr<SessionNotifier> session;
+    // The current company notifier (it is replaced when the tenant changes); null once gone.
+    std::function<std::shared_ptr<TaxpayerNotifier>()> taxpayer;
+    std::shared_ptr<AuthProvider> auth;
+  };
+
+  // How a switch to a saved account ended.
+  struct SwitchOutcome {
+    bool switched = false;
+    // What to tell the user when it did not switch; none when there is nothing to say.
+    std::optional<QString> message;
+  };
+
+  explicit SignInHandOver(Services services);
+
+  // Stages the verified session, resets the company and activates the
+  // session; yields the one-time token that lets the splash skip the
+  // biometric gate, and makes the sign-in flow forget the verified tokens.
+  // When `stillWanted` says no once the session is staged, it is discarded and
+  // none is yielded. Failures pass on after the previous account is restored.
+  QCoro::Task<std::optional<QString>> completeSignIn(SessionData data, std::function<bool()> stillWanted);
+
+  // Opens a saved account: stages it, loads its company and activates it when
+  // the company loaded; otherwise the previous account stays active.
+  QCoro::Task<SwitchOutcome> switchToSavedAccount(Session chosen, std::function<bool()> stillWanted);
+
+  static Session sessionFrom(const SessionData& data);
+
+ private:
+  QCoro::Task<> restorePrevious(std::optional<Session> previous);
+  QCoro::Task<> discardQuietly(Session staged, bool removeSavedAccount);
+
+  Services services_;
+};
+
+}  // namespace tallora

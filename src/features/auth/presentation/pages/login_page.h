@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/auth/session.h"
+#include "core/providers/provider_subscription.h"
+#include "core/time/clock.h"
+#include "features/auth/domain/entities/auth_user.h"
+#include "features/auth/presentation/state/auth_state.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace tallora {
+
+class AccountChooser;
+class AuthProvider;
+class ForgotPasswordForm;
+class LoginForm;
+class OtpForm;
+class ProviderContainer;
+class SessionNotifier;
+
+// The sign-in screen ("/login"): a saved company account to continue with, or
+// e-mail and password followed by the mailed code, or a recovery link. A
+// verified sign-in is handed to the session notifier and the app goes to "/"
+// with a one-time bootstrap token; a saved account opens the dashboard.
+// With "addAccount=true" a signed-in user adds a further account.
+class LoginPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit LoginPage(bool addAccountMode = false, Clock& clock = systemClock(), QWidget* parent = nullptr);
+  ~LoginPage() override;
+
+  AuthStep step() const { return step_; }
+  bool isSwitching() const { return switching_; }
+  bool isCompleting() const { return completing_; }
+  LoginForm* loginForm() const { return loginForm_; }
+  AccountChooser* accountChooser() const { return chooser_; }
+  OtpForm* otpForm() const { return otpForm_; }
+  ForgotPasswordForm* forgotPasswordForm() const { return forgotForm_; }
+  QPushButton* backToAccountsButton() const { return backToAccounts_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void attach();
+  void render();
+  void showContent(QWidget* content);
+  void onAuthState(const AuthState& previous, const AuthState& next);
+  void watchSavedAccounts(int revision);
+
+  void login();
+  void backFromOtp();
+  void onOtpSuccess();
+  void completeAuthenticationIfPossible();
+  QCoro::Task<> completeAuthentication(SessionData data);
+  QCoro::Task<> continueWithAccount(Session account);
+  QCoro::Task<bool> confirmAccountSwitch();
+  QCoro::Task<> logoutAllAccounts();
+  void setStep(AuthStep step);
+  void go(const QString& location);
+  void message(const QString& text);
+
+  bool addAccountMode_;
+  Clock& clock_;
+  ProviderContainer* container_ = nullptr;
+  std::shared_ptr<AuthProvider> auth_;
+  std::shared_ptr<SessionNotifier> session_;
+  Subscription authSubscription_;
+  Subscription sessionSubscription_;
+  Subscription accountsSubscription_;
+  int watchedRevision_ = -1;
+  QList<Session> accounts_;
+
+  AuthStep step_ = AuthStep::login;
+  std::optional<AuthUser> pendingUser_;
+  bool completing_ = false;
+  bool showLoginForm_ = false;
+  bool switching_ = false;
+  bool codeVerified_ = false;
+
+  QWidget* pane_;
+  QVBoxLayout* paneColumn_;
+  QPointer<QWidget> content_;
+  QWidget* loginStep_;
+  LoginForm* loginForm_;
+  AccountChooser* chooser_;
+  QPushButton* backToAccounts_;
+  QPointer<OtpForm> otpForm_;
+  QPointer<ForgotPasswordForm> forgotForm_;
+};
+
+}  // namespace tallora

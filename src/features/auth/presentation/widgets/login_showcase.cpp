@@ -1,0 +1,67 @@
+#include "features/auth/presentation/widgets/login_showcase.h"
+
+#include "features/auth/presentation/theme/signin_images.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tallora {
+
+LoginShowcase::LoginShowcase(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("LoginShowcase"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(40, 32, 40, 44);
+  column->setSpacing(0);
+
+  auto* brand = new QHBoxLayout;
+  brand->setSpacing(10);
+  auto* logo = new QLabel(this);
+  logo->setFixedSize(40, 40);
+  logo->setPixmap(SigninImages::scaled(SigninImages::logoMark, 40, devicePixelRatioF()));
+  brand->addWidget(logo);
+  auto* word = new QLabel(QStringLiteral("Tallora"), this);
+  word->setStyleSheet(QStringLiteral("color: #FFFFFF; font-size: 22px; font-weight: 800; background: transparent;"));
+  brand->addWidget(word);
+  brand->addStretch(1);
+  column->addLayout(brand);
+  column->addStretch(1);
+
+  auto* headline = new QLabel(QStringLiteral("Haz crecer tu negocio,\nestés donde estés."), this);
+  headline->setObjectName(QStringLiteral("ShowcaseHeadline"));
+  headline->setWordWrap(true);
+  headline->setStyleSheet(
+      QStringLiteral("color: #FFFFFF; font-size: 38px; font-weight: 800; background: transparent;"));
+  column->addWidget(headline);
+  column->addSpacing(12);
+  auto* line = new QLabel(QStringLiteral("Ventas, inventario y facturación en un solo lugar."), this);
+  line->setObjectName(QStringLiteral("ShowcaseLine"));
+  line->setWordWrap(true);
+  line->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 217); font-size: 17px; background: transparent;"));
+  column->addWidget(line);
+}
+
+void LoginShowcase::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QPixmap collage = SigninImages::pixmap(SigninImages::loginCollage);
+  if (!collage.isNull()) {
+    // Cover the pane: scale to fill and crop what overflows, centred.
+    const QSizeF target = QSizeF(collage.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
+    const QRectF source((target.width() - width()) / 2.0 * collage.width() / target.width(),
+                        (target.height() - height()) / 2.0 * collage.height() / target.height(),
+                        width() * collage.width() / target.width(), height() * collage.height() / target.height());
+    painter.drawPixmap(QRectF(rect()), collage, source);
+  } else {
+    painter.fillRect(rect(), QColor(0x08, 0x66, 0xFF));
+  }
+  QLinearGradient shade(0, 0, 0, height());
+  shade.setColorAt(0.0, QColor(2, 12, 40, 0));
+  shade.setColorAt(0.5, QColor(2, 12, 40, 30));
+  shade.setColorAt(1.0, QColor(2, 12, 40, 215));
+  painter.fillRect(rect(), shade);
+}
+
+}  // namespace tallora

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+namespace tallora {
+
+// The login page's left pane: the editorial collage under a gradient that
+// darkens towards the bottom, the brand at the top left and the headline below.
+class LoginShowcase : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit LoginShowcase(QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace tallora

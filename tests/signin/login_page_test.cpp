@@ -1,0 +1,165 @@
+// The sign-in page on real widgets with the app's own providers, against the sandbox.
+#include "app_fixture.h"
+#include "core/auth/session_notifier.h"
+#include "features/auth/presentation/providers/auth_providers.h"
+#include "features/auth/presentation/widgets/account_chooser.h"
+#include "features/auth/presentation/widgets/email_field.h"
+#include "features/auth/presentation/widgets/forgot_password_form.h"
+#include "features/auth/presentation/widgets/login_button.h"
+#include "features/auth/presentation/widgets/login_form.h"
+#include "features/auth/presentation/widgets/otp_form.h"
+#include "features/auth/presentation/widgets/otp_input.h"
+#include "features/auth/presentation/widgets/password_field.h"
+#include "features/auth/presentation/widgets/resend_code_button.h"
+#include "qt_printers.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace tallora {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::awaitTask;
+
+class LoginPageTest : public testing::AppFixture {
+ protected:
+  void type(const QString& email, const QString& password) {
+    LoginForm* form = loginPage()->loginForm();
+    form->emailField()->input()->setText(email);
+    form->passwordField()->input()->setText(password);
+  }
+  void submit() { QTest::keyClick(loginPage()->loginForm()->passwordField()->input(), Qt::Key_Return); }
+  bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+  QList<Session> savedAccounts() { return awaitTask(container->read(sessionServiceProvider)->getSavedSessions()); }
+};
+
+TEST_F(LoginPageTest, SignsInWithTheMailedCodeAndHandsTheSessionOverWithABootstrapToken) {
+  start("/login");
+  testing::screenshot(window.get(), "login_form");
+  LoginForm* form = loginPage()->loginForm();
+  EXPECT_TRUE(form->emailField()->input()->hasFocus());  // the first empty field
+  submit();
+  EXPECT_EQ(form->emailField()->errorText(), "Ingrese su correo electrónico");
+  EXPECT_EQ(form->passwordField()->errorText(), "Ingrese su contraseña");
+
+  type("  " + demo().email + " ", "incorrecta");
+  submit();
+  EXPECT_TRUE(form->loginButton()->isLoading());
+  ASSERT_TRUE(waitFor([&] { return !testing::toastText(window.get()).isEmpty(); }));
+  EXPECT_TRUE(testing::toastText(window.get()).contains("Correo o contraseña incorrectos."));
+  EXPECT_EQ(loginPage()->step(), AuthStep::login);
+  EXPECT_FALSE(form->loginButton()->isLoading());
+
+  type("  " + demo().email + " ", demo().password);
+  submit();
+  ASSERT_TRUE(waitFor([&] { return loginPage()->step() == AuthStep::otp; }));
+  OtpForm* otp = loginPage()->otpForm();
+  EXPECT_EQ(otp->objectName(), "otp-" + demo().userId);
+  EXPECT_TRUE(sandbox->requests().back().body.contains(("\"" + demo().email + "\"").toUtf8()));  // sent trimmed
+  QApplication::processEvents();
+  testing::screenshot(window.get(), "login_otp");
+
+  // "Reenviar código" repeats the first step with the credentials still typed.
+  clock.advance(60s);
+  QTest::mouseClick(otp->findChild<QPushButton*>("ResendButton"), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return !otp->resendButton()->isResending(); }));
+  EXPECT_EQ(sandbox->hits("POST /auth/login"), 3);
+
+  EXPECT_TRUE(awaitTask(storage->getAccessToken()).value_or("").isEmpty());  // nothing stored before the hand-over
+  QApplication::clipboard()->setText(signin->otpCode());
+  QTest::keyClick(otp->input()->box(0), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(waitFor([&] { return otp->status() == OtpStatus::success; }))
+      << toString(otp->status()).toStdString() << testing::toastText(window.get()).toStdString();
+  EXPECT_TRUE(awaitTask(storage->getAccessToken()).value_or("").isEmpty());
+  clock.advance(900ms);
+  ASSERT_TRUE(waitFor([&] { return location().startsWith("/?otpBootstrap="); }));
+
+  const SessionState state = session()->state();
+  ASSERT_TRUE(state.isAuthenticated);
+  EXPECT_EQ(state.session->userId, demo().userId);
+  EXPECT_EQ(state.session->tenantId, demo().tenantId);
+  EXPECT_FALSE(state.isSwitchingAccount);
+  EXPECT_EQ(awaitTask(storage->getAccessToken()), state.session->accessToken);
+  EXPECT_EQ(savedAccounts().size(), 1);
+  EXPECT_FALSE(container->read(authProvider)->state().session);  // the flow forgot the verified tokens
+  const QString token = location().mid(QStringLiteral("/?otpBootstrap=").size());
+  EXPECT_TRUE(session()->consumeOtpBootstrapToken(token));
+  EXPECT_FALSE(session()->consumeOtpBootstrapToken(token));
+}
+
+TEST_F(LoginPageTest, BackFromTheCodeKeepsWhatWasTypedAndRecoveryStartsWithTheTypedAddress) {
+  start("/login");
+  type(demo().email, demo().password);
+  submit();
+  ASSERT_TRUE(waitFor([&] { return loginPage()->step() == AuthStep::otp; }));
+  QTest::mouseClick(loginPage()->otpForm()->backButton(), Qt::LeftButton);
+  EXPECT_EQ(loginPage()->step(), AuthStep::login);
+  EXPECT_EQ(loginPage()->loginForm()->emailField()->text(), demo().email);
+  EXPECT_EQ(loginPage()->loginForm()->passwordField()->text(), demo().password);
+
+  type("  " + demo().email + "  ", demo().password);
+  QTest::mouseClick(loginPage()->loginForm()->forgotPasswordButton(), Qt::LeftButton);
+  ForgotPasswordForm* recovery = loginPage()->forgotPasswordForm();
+  ASSERT_TRUE(recovery);
+  EXPECT_EQ(recovery->emailField()->text(), "  " + demo().email + "  ");
+  QTest::keyClick(recovery->emailField()->input(), Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return recovery->isSent(); }));
+  EXPECT_EQ(sandbox->requests().back().query.queryItemValue("email", QUrl::FullyDecoded), demo().email);
+  EXPECT_TRUE(signin->lastResetToken(demo().email));
+  EXPECT_FALSE(recovery->sendButton()->isVisible());
+  QTest::mouseClick(recovery->backButton(), Qt::LeftButton);
+  EXPECT_EQ(loginPage()->step(), AuthStep::login);
+}
+
+TEST_F(LoginPageTest, SavedAccountsAreOfferedAndASwitchOpensTheDashboardOrKeepsThePreviousAccount) {
+  const Session demoAccount = sessionOf(demo().userId, demo().tenantId, demo().fullName);
+  const Session unknown = sessionOf("u-9", "tenant-sin-empresa", "  ", "CASHIER");
+  awaitTask(session()->saveSession(demoAccount));  // signed in; the demo account is active
+  awaitTask(container->read(sessionServiceProvider)->saveSession(unknown));
+  awaitTask(container->read(sessionServiceProvider)->saveSession(demoAccount));
+  session()->activateStagedSession(demoAccount);
+  start("/login");
+  AccountChooser* chooser = loginPage()->accountChooser();
+  ASSERT_TRUE(waitFor([&] { return chooser->cards().size() == 2; }));
+  testing::screenshot(window.get(), "login_accounts");
+  EXPECT_TRUE(chooser->isVisible());
+  EXPECT_FALSE(loginPage()->loginForm()->isVisible());
+  EXPECT_EQ(AccountChooser::avatarLetter("  "), "E");
+  EXPECT_EQ(chooser->cards()[1]->findChild<QLabel*>("AccountName")->text(), "Cuenta de empresa");
+  EXPECT_EQ(chooser->cards()[0]->findChild<QLabel*>("AccountAvatar")->text(), "D");
+
+  // A company that cannot be loaded leaves the previous account active.
+  QTest::mouseClick(chooser->cards()[1], Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return !loginPage()->isSwitching(); }));
+  EXPECT_FALSE(testing::toastText(window.get()).isEmpty());
+  EXPECT_EQ(location(), "/login");
+  EXPECT_EQ(session()->state().session->tenantId, demo().tenantId);
+  EXPECT_EQ(awaitTask(storage->getTenantId()), demo().tenantId);
+  EXPECT_EQ(savedAccounts().size(), 2);
+
+  ASSERT_TRUE(waitFor([&] {
+    return chooser->accounts().size() == 2 && chooser->accounts()[0].tenantId == demo().tenantId &&
+           chooser->cards()[0]->isEnabled();
+  }));
+  QTest::mouseClick(chooser->cards()[0], Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return location() == "/dashboard"; })) << testing::toastText(window.get()).toStdString();
+  EXPECT_EQ(session()->state().session->tenantId, demo().tenantId);
+  EXPECT_FALSE(session()->state().isSwitchingAccount);
+}
+
+TEST_F(LoginPageTest, AddingAnAccountShowsTheFormAtOnceWithoutTheWayBackToTheAccounts) {
+  awaitTask(container->read(sessionServiceProvider)
+                ->saveSession(sessionOf(demo().userId, demo().tenantId, demo().fullName)));
+  start("/login?addAccount=true");
+  QApplication::processEvents();
+  EXPECT_TRUE(loginPage()->loginForm()->isVisible());
+  EXPECT_FALSE(loginPage()->accountChooser()->isVisible());
+  EXPECT_FALSE(loginPage()->backToAccountsButton()->isVisible());
+}
+
+}  // namespace
+}  // namespace tallora
