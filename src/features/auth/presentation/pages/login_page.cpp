@@ -148,6 +148,10 @@ LoginPage::LoginPage(bool addAccountMode, Clock& clock, QWidget* parent)
 
 LoginPage::~LoginPage() = default;
 
+OtpForm* LoginPage::otpForm() const { return otpForm_; }
+
+ForgotPasswordForm* LoginPage::forgotPasswordForm() const { return forgotForm_; }
+
 void LoginPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!container_) attach();

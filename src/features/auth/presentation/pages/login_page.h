@@ -44,8 +44,8 @@ class LoginPage : public QWidget {
   bool isCompleting() const { return completing_; }
   LoginForm* loginForm() const { return loginForm_; }
   AccountChooser* accountChooser() const { return chooser_; }
-  OtpForm* otpForm() const { return otpForm_; }
-  ForgotPasswordForm* forgotPasswordForm() const { return forgotForm_; }
+  OtpForm* otpForm() const;
+  ForgotPasswordForm* forgotPasswordForm() const;
   QPushButton* backToAccountsButton() const { return backToAccounts_; }
 
  protected:
