@@ -1,10 +1,16 @@
 #include "app/app.h"
 
 #include "app/desktop_back_navigation.h"
+#include "app/reconnect_notice.h"
 #include "app/router/app_router.h"
 #include "app/router/app_routes.h"
+#include "app/tenant_scope.h"
+#include "core/auth/session_providers.h"
+#include "core/permissions/role_visibility.h"
 #include "core/providers/provider_container.h"
+#include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/theme_mode_notifier.h"
 #include "presentation/widgets/overlay_host.h"
 
 #include <QEvent>
@@ -15,17 +21,38 @@ namespace tallora {
 App::App(ProviderContainer* container, QWidget* parent) : QWidget(parent), container_(container) {
   setObjectName(QStringLiteral("App"));
   OverlayHost::mark(this);
-  router_ = createAppRouter([this] { return redirectContext(); }, RouteAccessRule(), this);
+  router_ = createAppRouter([this] { return redirectContext(); }, &RoleVisibility::canAccessRoute, this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(router_->view());
   new DesktopBackNavigation(router_, this);
+  reconnectNotice_ = new ReconnectNotice(this);
+
+  subscriptions_.push_back(container_->watch(sessionRevocationMonitorProvider));
+  subscriptions_.push_back(container_->watch(tenantScopeProvider));
+  subscriptions_.push_back(container_->listenState(
+      sessionProvider,
+      [this](const SessionState& previous, const SessionState& next) {
+        reconnectNotice_->setVisible(next.isRecoveryPending);
+        if (!(previous == next)) router_->refresh();
+      },
+      true));
+  subscriptions_.push_back(container_->listenState(
+      taxpayerProvider, [this](const TaxpayerState& previous, const TaxpayerState& next) {
+        if (!(previous == next)) router_->refresh();
+      }));
+  subscriptions_.push_back(container_->listenState(
+      themeModeProvider, [this](const AsyncValue<ThemeMode>& next) { setThemeMode(next.value().value_or(ThemeMode::system)); },
+      true));
   applyTheme();
 }
 
 // The router's view is a child of this view; the router goes first so it never
 // outlives the pages it points at.
-App::~App() { delete router_; }
+App::~App() {
+  subscriptions_.clear();
+  delete router_;
+}
 
 void App::setThemeMode(ThemeMode mode) {
   if (mode == themeMode_) return;
@@ -39,9 +66,19 @@ void App::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
-// Until the session and the taxpayer are read from the provider container,
-// neither is initialised: every location waits on the splash page.
-RedirectContext App::redirectContext() const { return RedirectContext{}; }
+RedirectContext App::redirectContext() const {
+  const SessionState session = container_->read(sessionProvider)->state();
+  const TaxpayerState taxpayer = container_->read(taxpayerProvider)->state();
+  return RedirectContext{
+      .sessionInitialized = session.isInitialized,
+      .authenticated = session.isAuthenticated,
+      .switchingAccount = session.isSwitchingAccount,
+      .role = session.session ? session.session->normalizedRole() : QString(),
+      .taxpayerInitialized = taxpayer.isInitialized,
+      .hasTaxpayer = taxpayer.taxpayer.has_value(),
+      .requiresConfiguration = taxpayer.requiresConfiguration(),
+  };
+}
 
 void App::applyTheme() { AppTheme::apply(this, AppTheme::forMode(themeMode_)); }
 

@@ -1,5 +1,10 @@
 #include "app/app.h"
 #include "app/router/app_router.h"
+#include "core/providers/provider_container.h"
+#include "platform/dotenv/dot_env.h"
+#include "presentation/theme/theme_mode_notifier.h"
+#include "support/app_container.h"
+#include "support/await_task.h"
 #include "app/router/pages/app_private_not_found_content.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/app_toast.h"
@@ -26,19 +31,28 @@ QImage snapshot(QWidget* widget, const QString& name) {
   return image;
 }
 
-TEST(AppRootView, StartsOnTheSplashUntilTheSessionIsRead) {
-  App app(nullptr);
+class AppRootView : public ::testing::Test {
+ protected:
+  void SetUp() override { DotEnv::loadFromString(QStringLiteral("API_BASE_URL=http://127.0.0.1:9\n")); }
+  void TearDown() override { DotEnv::clear(); }
+};
+
+TEST_F(AppRootView, StartsOnTheSplashUntilTheSessionIsRead) {
+  const auto container = testing::appContainer();
+  App app(container.get());
   EXPECT_EQ(app.router()->currentLocation(), "/");
   app.router()->go("/invoices");
   EXPECT_EQ(app.router()->currentLocation(), "/?redirect=%2Finvoices");
   EXPECT_EQ(AppRouter::of(app.router()->view()), app.router());
 }
 
-TEST(AppRootView, PaintsTheChosenThemeAndHostsNotices) {
+TEST_F(AppRootView, PaintsTheChosenThemeAndHostsNotices) {
   for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
     const AppThemeData& theme = AppTheme::forMode(mode);
-    App app(nullptr);
-    app.setThemeMode(mode);
+    const auto container = testing::appContainer();
+    App app(container.get());
+    testing::awaitTask(container->read(themeModeProvider)->setMode(mode));
+    EXPECT_EQ(app.themeMode(), mode);
     app.resize(1280, 800);
     app.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
@@ -53,7 +67,7 @@ TEST(AppRootView, PaintsTheChosenThemeAndHostsNotices) {
 }
 
 // The shared parts side by side, themed, for a look at both themes.
-TEST(AppRootView, SharedPartsInBothThemes) {
+TEST_F(AppRootView, SharedPartsInBothThemes) {
   for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
     const AppThemeData& theme = AppTheme::forMode(mode);
     QWidget root;
