@@ -96,11 +96,10 @@ QCoro::Task<> _bootstrapMainApplication(EngineBinding& binding) {
   } catch (const DotEnvLoadError& error) {
     // Without its configuration the app cannot talk to anyone: say so in a
     // small window instead of leaving it empty, and let the zone log it.
-    if (QWidget* window = binding.view()->window()) {
-      window->setWindowTitle(QStringLiteral("Tallora"));
-      window->resize(560, 260);
-    }
-    binding.setRootView(new StartupErrorView(error.message()));
+    StartupErrorView::showIn(binding,
+                             QStringLiteral("Falta el archivo de configuración de la aplicación (.env) o no se "
+                                            "puede leer."),
+                             error.message());
     throw;
   }
 
@@ -126,7 +125,16 @@ QCoro::Task<> _bootstrapMainApplication(EngineBinding& binding) {
   windowManager->show();
   windowManager->focus();
 
-  binding.setRootView(new App(createContainer(binding)));
+  ProviderContainer* container = createContainer(binding);
+  try {
+    binding.setRootView(new App(container));
+  } catch (const AppError& error) {
+    // The shared clients are built here: a configuration they cannot use
+    // (no API_BASE_URL) ends the start-up with a message, not an empty window.
+    StartupErrorView::showIn(binding, QStringLiteral("La configuración de la aplicación (.env) no es válida."),
+                             error.message());
+    throw;
+  }
 }
 
 }  // namespace tallora

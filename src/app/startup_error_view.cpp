@@ -1,5 +1,7 @@
 #include "app/startup_error_view.h"
 
+#include "platform/engine/engine_binding.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -7,7 +9,7 @@
 
 namespace tallora {
 
-StartupErrorView::StartupErrorView(const QString& detail, QWidget* parent) : QWidget(parent) {
+StartupErrorView::StartupErrorView(const QString& message, const QString& detail, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("StartupErrorView"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(32, 28, 32, 28);
@@ -19,11 +21,8 @@ StartupErrorView::StartupErrorView(const QString& detail, QWidget* parent) : QWi
   font.setBold(true);
   title->setFont(font);
 
-  auto* message = new QLabel(
-      QStringLiteral("Falta el archivo de configuración de la aplicación (.env) o no se puede leer. "
-                     "Reinstale Tallora o pida ayuda a soporte técnico."),
-      this);
-  message->setWordWrap(true);
+  auto* text = new QLabel(message + QStringLiteral(" Reinstale Tallora o pida ayuda a soporte técnico."), this);
+  text->setWordWrap(true);
 
   auto* technical = new QLabel(detail, this);
   technical->setObjectName(QStringLiteral("detail"));
@@ -36,10 +35,19 @@ StartupErrorView::StartupErrorView(const QString& detail, QWidget* parent) : QWi
   connect(close, &QPushButton::clicked, this, [this] { window()->close(); });
 
   layout->addWidget(title);
-  layout->addWidget(message);
+  layout->addWidget(text);
   layout->addWidget(technical);
   layout->addStretch();
   layout->addWidget(close, 0, Qt::AlignRight);
+}
+
+void StartupErrorView::showIn(EngineBinding& binding, const QString& message, const QString& detail) {
+  if (QWidget* window = binding.view()->window()) {
+    window->setWindowTitle(QStringLiteral("Tallora"));
+    window->setMinimumSize(0, 0);
+    window->resize(560, 260);
+  }
+  binding.setRootView(new StartupErrorView(message, detail));
 }
 
 }  // namespace tallora

@@ -10,7 +10,10 @@ class StartupErrorView : public QWidget {
   Q_OBJECT
 
  public:
-  explicit StartupErrorView(const QString& detail, QWidget* parent = nullptr);
+  StartupErrorView(const QString& message, const QString& detail, QWidget* parent = nullptr);
+
+  // Shows the view as the window's only content, in a small window titled "Tallora".
+  static void showIn(class EngineBinding& binding, const QString& message, const QString& detail);
 };
 
 }  // namespace tallora

@@ -117,6 +117,16 @@ TEST_F(BootstrapTest, MissingConfigurationShowsAnErrorWindowAndTheZoneLogsIt) {
   EXPECT_FALSE(view.minimumSize() == QSize(1280, 800));
 }
 
+TEST_F(BootstrapTest, UnusableConfigurationShowsAnErrorWindowToo) {
+  writeEnv("API_BASE_URL=   \n");
+  auto engine = binding(WindowController{});
+  LogCapture log;
+  main(*engine);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(qobject_cast<StartupErrorView*>(engine->rootView()));
+  EXPECT_TRUE(log.contains("[FATAL][ZONE] Bad state: API_BASE_URL no está configurado en el archivo .env."));
+}
+
 TEST(PatchUpdaterServiceTest, InactiveUpdaterReportsUnavailable) {
   PatchUpdaterService service(std::make_shared<DesktopUpdaterClient>());
   LogCapture log;
