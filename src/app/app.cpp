@@ -8,6 +8,7 @@
 #include "core/auth/session_providers.h"
 #include "core/permissions/role_visibility.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/provider_scope.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/theme_mode_notifier.h"
@@ -20,6 +21,7 @@ namespace tallora {
 
 App::App(ProviderContainer* container, QWidget* parent) : QWidget(parent), container_(container) {
   setObjectName(QStringLiteral("App"));
+  ProviderScope::bind(this, container_);
   OverlayHost::mark(this);
   router_ = createAppRouter([this] { return redirectContext(); }, &RoleVisibility::canAccessRoute, this);
   auto* layout = new QVBoxLayout(this);

@@ -6,6 +6,7 @@
 #include "app/router/pages/app_public_not_found_page.h"
 #include "app/router/pages/private_placeholder_page.h"
 #include "app/router/router_refresh_notifier.h"
+#include "features/splash/presentation/pages/splash_page.h"
 #include "presentation/theme/material_icons.h"
 
 namespace tallora {
@@ -75,8 +76,7 @@ RouteDefinition documentRoutes(const QString& name, const QString& path, const Q
 
 QList<RouteDefinition> publicRoutes() {
   return {
-      route(QStringLiteral("splash"), QStringLiteral("/"), standIn(QStringLiteral("SplashPage"), QStringLiteral("Tallora"), {},
-                                                                   {QStringLiteral("redirect"), QStringLiteral("otpBootstrap")})),
+      route(QStringLiteral("splash"), QStringLiteral("/"), [](const RouteState&) { return new SplashPage(); }),
       route(QStringLiteral("onboarding"), QStringLiteral("/onboarding"),
             standIn(QStringLiteral("OnboardingPage"), QStringLiteral("Bienvenido"))),
       route(QStringLiteral("login"), QStringLiteral("/login"),

@@ -3,6 +3,8 @@
 #include "core/errors/app_errors.h"
 #include "core/providers/provider_container.h"
 
+#include <QPointer>
+#include <QVariant>
 #include <QWidget>
 
 namespace tallora {
@@ -12,8 +14,22 @@ ProviderContainer& ProviderScope::of(const QWidget* widget) {
   throw StateError(QStringLiteral("La vista no está dentro de un contenedor de proveedores."));
 }
 
+namespace {
+
+constexpr char kBoundContainer[] = "tallora.providerContainer";
+
+}  // namespace
+
+void ProviderScope::bind(QWidget* scope, ProviderContainer* container) {
+  scope->setProperty(kBoundContainer, QVariant::fromValue(QPointer<QObject>(container)));
+}
+
 ProviderContainer* ProviderScope::maybeOf(const QWidget* widget) {
   for (const QWidget* current = widget; current; current = current->parentWidget()) {
+    const QVariant bound = current->property(kBoundContainer);
+    if (bound.isValid()) {
+      if (auto* container = qobject_cast<ProviderContainer*>(bound.value<QPointer<QObject>>())) return container;
+    }
     if (auto* container = current->findChild<ProviderContainer*>(QString(), Qt::FindDirectChildrenOnly)) {
       return container;
     }

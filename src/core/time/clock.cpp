@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <coroutine>
+
 namespace tallora {
 namespace {
 
@@ -30,6 +32,23 @@ class QTimerHandle final : public TimerHandle {
 std::unique_ptr<TimerHandle> SystemClock::startTimer(std::chrono::milliseconds delay,
                                                      std::function<void()> onFire) {
   return std::make_unique<QTimerHandle>(delay, std::move(onFire));
+}
+
+QCoro::Task<> sleepFor(Clock& clock, std::chrono::milliseconds delay) {
+  // The timer lives in this frame; the awaiter only points at it (awaiters get copied).
+  std::unique_ptr<TimerHandle> timer;
+  struct Sleep {
+    Clock* clock;
+    std::chrono::milliseconds delay;
+    std::unique_ptr<TimerHandle>* timer;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiter) {
+      *timer = clock->startTimer(delay, [waiter] { waiter.resume(); });
+    }
+    void await_resume() const noexcept {}
+  };
+  Sleep sleep{&clock, delay, &timer};  // a local: gcc 12 mishandles braced temporaries in co_await
+  co_await sleep;
 }
 
 Clock& systemClock() {

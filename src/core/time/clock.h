@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QDateTime>
 
 #include <chrono>
@@ -39,5 +40,8 @@ class SystemClock final : public Clock {
 
 // The process-wide wall clock.
 Clock& systemClock();
+
+// Suspends the calling coroutine for `delay` on `clock`.
+QCoro::Task<> sleepFor(Clock& clock, std::chrono::milliseconds delay);
 
 }  // namespace tallora

@@ -1,0 +1,248 @@
+#include "features/splash/presentation/pages/splash_page.h"
+
+#include "app/router/app_router.h"
+#include "app/router/app_startup_location.h"
+#include "core/async/detached.h"
+#include "core/auth/session_providers.h"
+#include "core/errors/app_errors.h"
+#include "core/providers/provider_container.h"
+#include "core/providers/provider_scope.h"
+#include "core/security/biometric_service.h"
+#include "core/storage/storage_providers.h"
+#include "features/auth/presentation/theme/signin_style.h"
+#include "features/splash/presentation/widgets/splash_views.h"
+#include "features/taxpayer/presentation/providers/taxpayer_providers.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStackedLayout>
+#include <QTimer>
+
+namespace tallora {
+namespace {
+
+constexpr std::chrono::milliseconds kSwitchPoll{50};
+constexpr int kSwitchPolls = 100;
+
+}  // namespace
+
+SplashPage::SplashPage(Clock& clock, QWidget* parent) : QWidget(parent), clock_(clock) {
+  setObjectName(QStringLiteral("SplashPage"));
+  SigninStyle::install(this);
+  stack_ = new QStackedLayout(this);
+  logoView_ = new QWidget(this);
+  auto* centre = new QVBoxLayout(logoView_);
+  centre->addWidget(new SplashLogo(112, logoView_), 0, Qt::AlignCenter);
+  emptyView_ = new QWidget(this);
+  errorView_ = new SplashErrorView(this);
+  gate_ = new BiometricGate(this);
+  for (QWidget* view : {logoView_, emptyView_, static_cast<QWidget*>(errorView_), static_cast<QWidget*>(gate_)}) {
+    stack_->addWidget(view);
+  }
+  connect(errorView_, &SplashErrorView::retryRequested, this, [this] { runDetached(retry()); });
+  connect(errorView_, &SplashErrorView::signOutRequested, this, [this] { runDetached(signOutToLogin()); });
+  connect(gate_, &BiometricGate::retryRequested, this, [this] { runDetached(_retryBiometric()); });
+  connect(gate_, &BiometricGate::cancelRequested, this, [this] { runDetached(_cancelBiometric()); });
+  render();
+}
+
+void SplashPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (started_) return;
+  started_ = true;
+  // After the first frame, as the start-up may replace this page at once.
+  QTimer::singleShot(0, this, [this] { runDetached(_initialize()); });
+}
+
+QString SplashPage::displayStartupError(const QString& error) {
+  const QString text = error.toUpper();
+  // The permission text answers an HTTP 403 (the error's status), not any "403" in a message.
+  static const QRegularExpression forbiddenStatus(QStringLiteral("\\bSTATUSCODE: 403\\b"));
+  if (text.contains(QStringLiteral("ROL NO AUTORIZADO")) || text.contains(QStringLiteral("FORBIDDEN")) ||
+      forbiddenStatus.match(text).hasMatch()) {
+    return QStringLiteral(
+        "Tu usuario no tiene permiso para acceder a esta empresa. Pide al administrador que habilite tu rol o "
+        "inicia sesión con otra cuenta.");
+  }
+  if (text.contains(QStringLiteral("TAXPAYER_NOT_FOUND")) || text.contains(QStringLiteral("TENANT_NOT_FOUND")) ||
+      text.contains(QStringLiteral("TAXPAYER_SYNC"))) {
+    return QStringLiteral(
+        "No se encontró la empresa de esta sesión en el servidor. Verifica que el RUC exista y esté sincronizado "
+        "con el SRI, luego pulsa Reintentar.");
+  }
+  return error;
+}
+
+bool SplashPage::requiresAutomaticLogout(const QString& message) {
+  const QString text = message.toUpper();
+  return text.contains(QStringLiteral("SESSION_NOT_FOUND")) || text.contains(QStringLiteral("SESSION_REVOKED")) ||
+         text.contains(QStringLiteral("USER_NOT_FOUND"));
+}
+
+void SplashPage::render() {
+  if (showGate_) {
+    gate_->setState(authenticating_, failure_, kMaxBiometricAttempts - attempts_);
+    stack_->setCurrentWidget(gate_);
+  } else if (!error_) {
+    stack_->setCurrentWidget(biometricEnabled_ ? emptyView_ : logoView_);
+  } else {
+    errorView_->setError(displayStartupError(*error_));
+    stack_->setCurrentWidget(errorView_);
+  }
+}
+
+void SplashPage::goNamed(const QString& name) {
+  if (AppRouter* router = AppRouter::of(this)) router->goNamed(name);
+}
+
+QCoro::Task<> SplashPage::_initialize() {
+  if (initializing_) co_return;
+  initializing_ = true;
+  error_.reset();
+  render();
+  const QPointer<SplashPage> self(this);
+  ProviderContainer& container = ProviderScope::of(this);
+  std::optional<QString> failure;
+  try {
+    const std::shared_ptr<SessionNotifier> session = container.read(sessionProvider);
+    co_await session->restoreSession();
+    if (!self) co_return;
+    for (int poll = 0; poll < kSwitchPolls && session->state().isSwitchingAccount; ++poll) {
+      co_await sleepFor(clock_, kSwitchPoll);
+      if (!self) co_return;
+    }
+    const SessionState state = session->state();
+    if (state.isSwitchingAccount) {
+      error_ = QStringLiteral("El cambio de cuenta tardó demasiado.");
+      render();
+      co_return;
+    }
+    if (!state.isAuthenticated || !state.session) {
+      goNamed(QStringLiteral("onboarding"));
+      co_return;
+    }
+    const bool mayContinue = co_await _validateBiometricAccess();
+    if (!self || !mayContinue) co_return;
+
+    const std::shared_ptr<TaxpayerNotifier> taxpayer = container.read(taxpayerProvider);
+    co_await taxpayer->initialize(state.session->accessToken, state.session->tenantId);
+    if (!self) co_return;
+    const TaxpayerState company = taxpayer->state();
+    if (company.hasError()) {
+      if (requiresAutomaticLogout(*company.errorMessage)) {
+        co_await _closeInvalidSession();
+      } else {
+        error_ = company.errorMessage.value_or(QStringLiteral("No se pudo cargar la empresa."));
+        render();
+      }
+    } else if (!company.taxpayer) {
+      error_ = QStringLiteral("No se encontró la empresa de esta sesión.");
+      render();
+    } else if (company.isConfigurationComplete()) {
+      AppRouter* router = AppRouter::of(this);
+      const auto pending = router ? AppStartupLocation::pendingFrom(router->currentState().location) : std::nullopt;
+      if (pending && router) {
+        router->go(*pending);
+      } else {
+        goNamed(QStringLiteral("dashboard"));
+      }
+    } else {
+      goNamed(QStringLiteral("taxpayer-configuration"));
+    }
+  } catch (...) {
+    failure = describeError(std::current_exception());
+  }
+  if (!failure || !self) co_return;
+  if (requiresAutomaticLogout(*failure)) {
+    co_await _closeInvalidSession();
+  } else {
+    error_ = QStringLiteral("No se pudo iniciar Tallora.");
+    render();
+  }
+}
+
+QCoro::Task<bool> SplashPage::_validateBiometricAccess() {
+  const QPointer<SplashPage> self(this);
+  ProviderContainer& container = ProviderScope::of(this);
+  const std::shared_ptr<SessionNotifier> session = container.read(sessionProvider);
+  AppRouter* router = AppRouter::of(this);
+  const std::optional<QString> token =
+      router ? router->currentState().queryParameter(QStringLiteral("otpBootstrap")) : std::nullopt;
+  if (session->consumeOtpBootstrapToken(token)) co_return true;
+
+  const std::shared_ptr<PreferencesService> preferences = container.read(preferencesServiceProvider);
+  const bool enabled = co_await preferences->isBiometricEnabled();
+  if (!self) co_return false;
+  if (enabled != biometricEnabled_) {
+    biometricEnabled_ = enabled;
+    render();
+  }
+  if (!enabled) co_return true;
+
+  if (attempts_ >= kMaxBiometricAttempts) {
+    showGate_ = true;
+    authenticating_ = false;
+    failure_ = BiometricFailure::failed;
+    render();
+    co_return false;
+  }
+  const std::shared_ptr<BiometricService> biometrics = container.read(biometricServiceProvider);
+  const bool available = co_await biometrics->isAvailable();
+  if (!self) co_return false;
+  if (!available) co_return true;
+
+  showGate_ = true;
+  authenticating_ = true;
+  failure_.reset();
+  attempts_ += 1;
+  render();
+  const BiometricFailure outcome = co_await biometrics->authenticate(QStringLiteral("Confirma tu identidad para abrir Tallora."));
+  if (!self) co_return false;
+  authenticating_ = false;
+  if (outcome == BiometricFailure::none) {
+    showGate_ = false;
+    render();
+    co_return true;
+  }
+  failure_ = outcome;
+  render();
+  co_return false;
+}
+
+QCoro::Task<> SplashPage::_closeInvalidSession() {
+  ProviderContainer& container = ProviderScope::of(this);
+  const std::shared_ptr<TaxpayerNotifier> taxpayer = container.read(taxpayerProvider);
+  const std::shared_ptr<SessionNotifier> session = container.read(sessionProvider);
+  co_await taxpayer->reset();
+  co_await session->logout();
+}
+
+QCoro::Task<> SplashPage::retry() {
+  const QPointer<SplashPage> self(this);
+  const std::shared_ptr<TaxpayerNotifier> taxpayer = ProviderScope::of(this).read(taxpayerProvider);
+  co_await taxpayer->reset();
+  if (!self) co_return;
+  initializing_ = false;
+  co_await _initialize();
+}
+
+QCoro::Task<> SplashPage::signOutToLogin() {
+  const QPointer<SplashPage> self(this);
+  const std::shared_ptr<SessionNotifier> session = ProviderScope::of(this).read(sessionProvider);
+  co_await session->logout();
+  if (self) goNamed(QStringLiteral("login"));
+}
+
+QCoro::Task<> SplashPage::_retryBiometric() {
+  initializing_ = false;
+  co_await _initialize();
+}
+
+QCoro::Task<> SplashPage::_cancelBiometric() {
+  const QPointer<SplashPage> self(this);
+  const std::shared_ptr<SessionNotifier> session = ProviderScope::of(this).read(sessionProvider);
+  co_await session->logout();
+  if (self) goNamed(QStringLiteral("onboarding"));
+}
+
+}  // namespace tallora

@@ -1,0 +1,146 @@
+#include "features/splash/presentation/widgets/splash_views.h"
+
+#include "features/auth/presentation/theme/signin_images.h"
+#include "features/auth/presentation/theme/signin_style.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+QLabel* label(const QString& text, const char* role, QWidget* parent) {
+  auto* l = new QLabel(text, parent);
+  l->setProperty("textRole", role);
+  l->setAlignment(Qt::AlignCenter);
+  l->setWordWrap(true);
+  return l;
+}
+
+QPushButton* button(const QString& text, const char* variant, QWidget* parent) {
+  auto* b = new QPushButton(text, parent);
+  b->setProperty("variant", variant);
+  b->setCursor(Qt::PointingHandCursor);
+  return b;
+}
+
+void fadeIn(QWidget* widget) {
+  auto* effect = new QGraphicsOpacityEffect(widget);
+  widget->setGraphicsEffect(effect);
+  auto* animation = new QPropertyAnimation(effect, "opacity", widget);
+  animation->setDuration(800);
+  animation->setStartValue(0.0);
+  animation->setEndValue(1.0);
+  animation->setEasingCurve(QEasingCurve::OutCubic);
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+}  // namespace
+
+SplashLogo::SplashLogo(int size, QWidget* parent) : QLabel(parent), size_(size) {
+  setObjectName(QStringLiteral("SplashLogo"));
+  setAccessibleName(QStringLiteral("Logo de Tallora"));
+  setAlignment(Qt::AlignCenter);
+  setFixedSize(size, size);
+}
+
+void SplashLogo::showEvent(QShowEvent* event) {
+  const bool dark = SigninStyle::themeOf(this).dark;
+  setPixmap(SigninImages::scaled(dark ? SigninImages::logoMarkDark : SigninImages::logoMark, size_,
+                                 devicePixelRatioF()));
+  fadeIn(this);
+  QLabel::showEvent(event);
+}
+
+SplashErrorView::SplashErrorView(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("SplashErrorView"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(32, 32, 32, 48);
+  column->addStretch(3);
+  column->addWidget(new SplashLogo(96, this), 0, Qt::AlignHCenter);
+  column->addSpacing(16);
+  auto* wordmark = label(QStringLiteral("Tallora"), "heading", this);
+  column->addWidget(wordmark);
+  column->addWidget(label(QStringLiteral("Tu negocio, siempre en movimiento"), "subheading", this));
+  column->addStretch(2);
+  error_ = label(QString(), "fieldError", this);
+  error_->setObjectName(QStringLiteral("SplashError"));
+  error_->setMaximumWidth(520);
+  column->addWidget(error_, 0, Qt::AlignHCenter);
+  column->addSpacing(12);
+  auto* retry = button(QStringLiteral("Reintentar"), "outlined", this);
+  auto* signOut = button(QStringLiteral("Cerrar sesión"), "text", this);
+  retry->setMinimumWidth(220);
+  column->addWidget(retry, 0, Qt::AlignHCenter);
+  column->addWidget(signOut, 0, Qt::AlignHCenter);
+  connect(retry, &QPushButton::clicked, this, &SplashErrorView::retryRequested);
+  connect(signOut, &QPushButton::clicked, this, &SplashErrorView::signOutRequested);
+  setTabOrder(retry, signOut);
+}
+
+void SplashErrorView::setError(const QString& text) { error_->setText(text); }
+
+BiometricGate::BiometricGate(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("BiometricGate"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(32, 32, 32, 32);
+  column->setSpacing(12);
+  column->addStretch(1);
+  column->addWidget(new SplashLogo(80, this), 0, Qt::AlignHCenter);
+  title_ = label(QString(), "heading", this);
+  message_ = label(QString(), "subheading", this);
+  message_->setMaximumWidth(440);
+  column->addWidget(title_);
+  column->addWidget(message_, 0, Qt::AlignHCenter);
+  auto* ring = new QProgressBar(this);
+  ring->setRange(0, 0);
+  ring->setTextVisible(false);
+  ring->setFixedSize(160, 6);
+  progress_ = ring;
+  column->addWidget(progress_, 0, Qt::AlignHCenter);
+  remaining_ = label(QString(), "version", this);
+  remaining_->setObjectName(QStringLiteral("BiometricRemaining"));
+  column->addWidget(remaining_);
+  retry_ = button(QStringLiteral("Intentar de nuevo"), "filled", this);
+  retry_->setIcon(MaterialIcons::icon(MaterialIcons::lockOpen, Qt::white));
+  retry_->setMinimumWidth(320);
+  cancel_ = button(QStringLiteral("Cerrar sesión"), "text", this);
+  column->addWidget(retry_, 0, Qt::AlignHCenter);
+  column->addWidget(cancel_, 0, Qt::AlignHCenter);
+  column->addStretch(1);
+  connect(retry_, &QPushButton::clicked, this, &BiometricGate::retryRequested);
+  connect(cancel_, &QPushButton::clicked, this, &BiometricGate::cancelRequested);
+}
+
+void BiometricGate::setState(bool authenticating, std::optional<BiometricFailure> failure, int remainingAttempts) {
+  title_->setText(authenticating ? QStringLiteral("Confirmando tu identidad") : QStringLiteral("Desbloquea Tallora"));
+  QString message;
+  if (authenticating) {
+    message = QStringLiteral("Usa la seguridad de tu dispositivo para continuar.");
+  } else if (remainingAttempts <= 0) {
+    message = QStringLiteral("Alcanzaste el límite de intentos. Cierra la sesión para proteger tu cuenta.");
+  } else if (failure == BiometricFailure::notEnrolled) {
+    message = QStringLiteral("Configura un método de acceso seguro en tu dispositivo.");
+  } else if (failure == BiometricFailure::lockedOut) {
+    message = QStringLiteral("La verificación está bloqueada temporalmente. Espera unos segundos.");
+  } else if (failure == BiometricFailure::unavailable) {
+    message = QStringLiteral("El acceso seguro no está disponible en este dispositivo.");
+  } else {
+    message = QStringLiteral("No pudimos confirmar tu identidad. Inténtalo nuevamente.");
+  }
+  message_->setText(message);
+  progress_->setVisible(authenticating);
+  const bool canRetry = !authenticating && remainingAttempts > 0;
+  remaining_->setVisible(canRetry);
+  remaining_->setText(remainingAttempts == 1 ? QStringLiteral("Te queda 1 intento")
+                                             : QStringLiteral("Te quedan %1 intentos").arg(remainingAttempts));
+  retry_->setVisible(canRetry);
+  cancel_->setVisible(!authenticating);
+}
+
+}  // namespace tallora

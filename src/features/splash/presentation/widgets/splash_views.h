@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/security/biometric_failure.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace tallora {
+
+// The logo mark for the current theme, fading in.
+class SplashLogo : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit SplashLogo(int size, QWidget* parent = nullptr);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  int size_;
+};
+
+// Logo, wordmark and slogan, with the start-up error and its two actions.
+class SplashErrorView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SplashErrorView(QWidget* parent = nullptr);
+  void setError(const QString& text);
+
+ signals:
+  void retryRequested();
+  void signOutRequested();
+
+ private:
+  QLabel* error_;
+};
+
+// Asks the user to unlock the app with the device's security.
+class BiometricGate : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit BiometricGate(QWidget* parent = nullptr);
+  void setState(bool authenticating, std::optional<BiometricFailure> failure, int remainingAttempts);
+
+ signals:
+  void retryRequested();
+  void cancelRequested();
+
+ private:
+  QLabel* title_;
+  QLabel* message_;
+  QWidget* progress_;
+  QLabel* remaining_;
+  QPushButton* retry_;
+  QPushButton* cancel_;
+};
+
+}  // namespace tallora

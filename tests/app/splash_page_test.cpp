@@ -1,0 +1,157 @@
+#include "app/app.h"
+#include "app/router/app_router.h"
+#include "core/auth/session_providers.h"
+#include "core/security/biometric_service.h"
+#include "core/storage/storage_providers.h"
+#include "features/splash/presentation/pages/splash_page.h"
+#include "platform/dotenv/dot_env.h"
+#include "sandbox_api/sandbox_auth.h"
+#include "sandbox_api/sandbox_signin.h"
+#include "sandbox_api/taxpayer_routes.h"
+#include "support/app_container.h"
+#include "support/await_task.h"
+#include "support/sandbox_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tallora {
+namespace {
+
+TEST(SplashStartupErrorTest, WordsTheErrorForTheUser) {
+  const QString permission = QStringLiteral(
+      "Tu usuario no tiene permiso para acceder a esta empresa. Pide al administrador que habilite tu rol o inicia "
+      "sesión con otra cuenta.");
+  const QString company = QStringLiteral(
+      "No se encontró la empresa de esta sesión en el servidor. Verifica que el RUC exista y esté sincronizado con "
+      "el SRI, luego pulsa Reintentar.");
+  const std::pair<QString, QString> cases[] = {
+      {"HttpTransportError [badResponse]: x\nError: ApiException(code: X, message: y, statusCode: 403)", permission},
+      {"Rol no autorizado para esta empresa", permission},
+      {"Forbidden", permission},
+      // A 403 inside a message is not the reply's status.
+      {"ApiException(code: LIMIT, message: Quedan 403 documentos, statusCode: 409)",
+       "ApiException(code: LIMIT, message: Quedan 403 documentos, statusCode: 409)"},
+      {"ApiException(code: taxpayer_not_found, message: x, statusCode: 404)", company},
+      {"TAXPAYER_SYNC_ERROR", company},
+      {"Sin conexión", "Sin conexión"},
+  };
+  for (const auto& [error, expected] : cases) EXPECT_EQ(SplashPage::displayStartupError(error), expected) << error.toStdString();
+
+  EXPECT_TRUE(SplashPage::requiresAutomaticLogout("ApiException(code: session_revoked, …)"));
+  EXPECT_TRUE(SplashPage::requiresAutomaticLogout("USER_NOT_FOUND"));
+  EXPECT_FALSE(SplashPage::requiresAutomaticLogout("SESSION_EXPIRED"));
+}
+
+// Refuses every prompt, as a user who cannot unlock the device.
+class RefusingBiometrics final : public BiometricService {
+ public:
+  QCoro::Task<bool> isAvailable() override { co_return true; }
+  QCoro::Task<BiometricFailure> authenticate(QString) override {
+    prompts += 1;
+    co_return BiometricFailure::failed;
+  }
+  int prompts = 0;
+};
+
+class SplashPageTest : public testing::SandboxFixture {
+ protected:
+  void SetUp() override {
+    SandboxFixture::SetUp();
+    DotEnv::loadFromString(QStringLiteral("API_BASE_URL=") + sandbox->baseUrl());
+    container = testing::appContainer();
+    container->overrideProvider(biometricServiceProvider, [this](Ref&) -> std::shared_ptr<BiometricService> {
+      return biometrics;
+    });
+  }
+  void TearDown() override {
+    app.reset();
+    container.reset();
+    DotEnv::clear();
+  }
+
+  // The demo user's session as the sign-in stores it.
+  void storeDemoSession() {
+    const auto& user = sandbox::SandboxSignin::of(*sandbox)->demoUser();
+    const auto tokens = sandbox::SandboxAuth::of(*sandbox)->issueSession(
+        user.userId, user.tenantId, QStringLiteral("device-1"), QDateTime::currentDateTimeUtc().addSecs(3600));
+    Session session;
+    session.accessToken = tokens.accessToken;
+    session.refreshToken = tokens.refreshToken;
+    session.userId = user.userId;
+    session.tenantId = user.tenantId;
+    session.fullName = user.fullName;
+    session.role = user.role;
+    session.sessionId = QStringLiteral("s-1");
+    session.deviceId = QStringLiteral("device-1");
+    testing::awaitTask(container->read(sessionServiceProvider)->saveSession(session));
+  }
+
+  void start() {
+    app = std::make_unique<App>(container.get());
+    app->resize(1280, 800);
+    app->show();
+  }
+
+  bool waitForLocation(const QString& location) {
+    return QTest::qWaitFor([&] { return app->router()->currentLocation() == location; }, 5000);
+  }
+
+  std::shared_ptr<RefusingBiometrics> biometrics = std::make_shared<RefusingBiometrics>();
+  std::unique_ptr<ProviderContainer> container;
+  std::unique_ptr<App> app;
+};
+
+TEST_F(SplashPageTest, NobodySignedInGoesToTheOnboarding) {
+  start();
+  EXPECT_TRUE(waitForLocation("/onboarding")) << app->router()->currentLocation().toStdString();
+  EXPECT_EQ(biometrics->prompts, 0);
+}
+
+TEST_F(SplashPageTest, StoredSessionLoadsTheCompanyAndAsksForItsConfiguration) {
+  storeDemoSession();
+  start();
+  // The demo company still lacks its signature and logo.
+  EXPECT_TRUE(waitForLocation("/configuration")) << app->router()->currentLocation().toStdString();
+  EXPECT_TRUE(container->read(sessionProvider)->state().isAuthenticated);
+}
+
+TEST_F(SplashPageTest, ThreeRefusedPromptsLeaveOnlySigningOut) {
+  storeDemoSession();
+  testing::awaitTask(container->read(preferencesServiceProvider)->saveBiometricEnabled(true));
+  start();
+  auto gateText = [&] {
+    QStringList texts;
+    for (const QLabel* label : app->findChildren<QLabel*>()) {
+      if (label->isVisible()) texts << label->text();
+    }
+    return texts.join('\n');
+  };
+  auto visibleButton = [&](const QString& text) -> QPushButton* {
+    for (QPushButton* button : app->findChildren<QPushButton*>()) {
+      if (button->isVisible() && button->text() == text) return button;
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gateText().contains("Te quedan 2 intentos"); }, 5000)) << gateText().toStdString();
+  QTest::mouseClick(visibleButton("Intentar de nuevo"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gateText().contains("Te queda 1 intento"); }, 5000));
+  QTest::mouseClick(visibleButton("Intentar de nuevo"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return gateText().contains("Alcanzaste el límite de intentos. Cierra la sesión para proteger tu cuenta."); },
+      5000));
+  EXPECT_EQ(biometrics->prompts, 3);
+  EXPECT_FALSE(visibleButton("Intentar de nuevo"));
+  ASSERT_TRUE(visibleButton("Cerrar sesión"));
+  EXPECT_EQ(app->router()->currentLocation(), "/");
+
+  QTest::mouseClick(visibleButton("Cerrar sesión"), Qt::LeftButton);
+  EXPECT_TRUE(waitForLocation("/onboarding"));
+  EXPECT_FALSE(container->read(sessionProvider)->state().isAuthenticated);
+}
+
+}  // namespace
+}  // namespace tallora
