@@ -9,9 +9,9 @@
 #include "core/network/network_providers.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
-#include "core/security/biometric_confirmation.h"
 #include "core/security/biometric_service.h"
 #include "core/storage/storage_providers.h"
+#include "features/auth/application/identity_confirmation.h"
 #include "features/auth/application/sign_in_hand_over.h"
 #include "features/auth/data/datasources/password_requests.h"
 #include "features/auth/presentation/providers/auth_providers.h"
@@ -383,14 +383,11 @@ QCoro::Task<> LoginPage::continueWithAccount(Session account) {
   render();
 }
 
-// Passes at once without local authentication or with biometrics switched
-// off; otherwise the user must confirm on the device.
 QCoro::Task<bool> LoginPage::confirmAccountSwitch() {
-  const auto preferences = container_->read(preferencesServiceProvider);
-  const auto biometrics = container_->read(biometricServiceProvider);
-  if (!co_await isBiometricConfirmationRequired(preferences, biometrics, false)) co_return true;
+  auto preferences = container_->read(preferencesServiceProvider);
+  auto biometrics = container_->read(biometricServiceProvider);
   QString reason = QStringLiteral("Confirma tu identidad para cambiar de cuenta.");
-  co_return co_await biometrics->authenticate(std::move(reason)) == BiometricFailure::none;
+  co_return co_await confirmIdentity(std::move(preferences), std::move(biometrics), std::move(reason), false);
 }
 
 QCoro::Task<> LoginPage::logoutAllAccounts() {
