@@ -6,6 +6,10 @@
 #include "app/router/pages/app_public_not_found_page.h"
 #include "app/router/pages/private_placeholder_page.h"
 #include "app/router/router_refresh_notifier.h"
+#include "features/auth/presentation/pages/change_password_page.h"
+#include "features/auth/presentation/pages/login_page.h"
+#include "features/auth/presentation/pages/reset_password_page.h"
+#include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/splash/presentation/pages/splash_page.h"
 #include "presentation/theme/material_icons.h"
 
@@ -78,12 +82,15 @@ QList<RouteDefinition> publicRoutes() {
   return {
       route(QStringLiteral("splash"), QStringLiteral("/"), [](const RouteState&) { return new SplashPage(); }),
       route(QStringLiteral("onboarding"), QStringLiteral("/onboarding"),
-            standIn(QStringLiteral("OnboardingPage"), QStringLiteral("Bienvenido"))),
+            [](const RouteState&) { return new OnboardingPage(); }),
       route(QStringLiteral("login"), QStringLiteral("/login"),
-            standIn(QStringLiteral("LoginPage"), QStringLiteral("Iniciar sesión"), {}, {QStringLiteral("addAccount")})),
+            [](const RouteState& state) {
+              return new LoginPage(state.queryParameter(QStringLiteral("addAccount")) == QStringLiteral("true"));
+            }),
       route(QStringLiteral("reset-password"), QStringLiteral("/reset-password"),
-            standIn(QStringLiteral("ResetPasswordPage"), QStringLiteral("Restablecer contraseña"), {},
-                    {QStringLiteral("token")})),
+            [](const RouteState& state) {
+              return new ResetPasswordPage(state.queryParameter(QStringLiteral("token")).value_or(QString()));
+            }),
   };
 }
 
@@ -162,7 +169,7 @@ QList<RouteDefinition> secondaryPrivateRoutes() {
       route(QStringLiteral("settings"), QStringLiteral("/settings"),
             standIn(QStringLiteral("SettingsPage"), QStringLiteral("Configuración"))),
       route(QStringLiteral("change-password"), QStringLiteral("/settings/change-password"),
-            standIn(QStringLiteral("ChangePasswordPage"), QStringLiteral("Cambiar contraseña"))),
+            [](const RouteState&) { return new ChangePasswordPage(); }),
       route(QStringLiteral("private-not-found"), QStringLiteral("/private-not-found"),
             comingSoon(QStringLiteral("Página no encontrada"),
                        QStringLiteral("La sección privada que intentas abrir no existe o todavía no está disponible."),

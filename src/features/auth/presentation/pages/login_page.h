@@ -39,6 +39,7 @@ class LoginPage : public QWidget {
   explicit LoginPage(bool addAccountMode = false, Clock& clock = systemClock(), QWidget* parent = nullptr);
   ~LoginPage() override;
 
+  bool isAddAccountMode() const { return addAccountMode_; }
   AuthStep step() const { return step_; }
   bool isSwitching() const { return switching_; }
   bool isCompleting() const { return completing_; }

@@ -22,6 +22,7 @@ class ResetPasswordPage : public QWidget {
  public:
   explicit ResetPasswordPage(QString token, QWidget* parent = nullptr);
 
+  const QString& token() const { return token_; }
   bool hasToken() const { return !token_.trimmed().isEmpty(); }
   bool isDone() const { return done_; }
   bool isSubmitting() const { return submitting_; }

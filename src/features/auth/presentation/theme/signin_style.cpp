@@ -1,8 +1,10 @@
 #include "features/auth/presentation/theme/signin_style.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/widgets/overlay_host.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QWidget>
 
@@ -130,12 +132,15 @@ QFrame[card="signin"] { background: @surfaceLowest; border: 1px solid @cardBorde
   return sheet;
 }
 
-// Keeps a page's sheet in step with the theme around it.
+// Keeps a page's sheet in step with the theme of the root view it sits in.
+// The root's palette is watched, not the page's: a page with a style sheet
+// holds a palette of its own once polished, which no longer follows.
 class StyleFollower : public QObject {
  public:
   explicit StyleFollower(QWidget* page) : QObject(page), page_(page) { page->installEventFilter(this); }
 
   void apply() {
+    follow(OverlayHost::of(page_));
     const bool dark = SigninStyle::themeOf(page_).dark;
     if (applied_ && dark == dark_) return;
     applied_ = true;
@@ -145,15 +150,22 @@ class StyleFollower : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == page_ && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange ||
-                             event->type() == QEvent::Show)) {
-      apply();
-    }
+    const QEvent::Type type = event->type();
+    if (watched == page_ && (type == QEvent::ParentChange || type == QEvent::Show)) apply();
+    if (watched == root_ && type == QEvent::PaletteChange) apply();
     return QObject::eventFilter(watched, event);
   }
 
  private:
+  void follow(QWidget* root) {
+    if (root == root_ || root == page_) return;
+    if (root_) root_->removeEventFilter(this);
+    root_ = root;
+    if (root_) root_->installEventFilter(this);
+  }
+
   QWidget* page_;
+  QPointer<QWidget> root_;
   bool applied_ = false;
   bool dark_ = false;
 };
@@ -163,7 +175,8 @@ class StyleFollower : public QObject {
 void SigninStyle::install(QWidget* page) { (new StyleFollower(page))->apply(); }
 
 const AppThemeData& SigninStyle::themeOf(const QWidget* widget) {
-  const QPalette& palette = widget->palette();
+  const QWidget* root = OverlayHost::of(const_cast<QWidget*>(widget));
+  const QPalette& palette = (root ? root : widget)->palette();
   const bool dark = palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
   return dark ? AppTheme::dark() : AppTheme::light();
 }

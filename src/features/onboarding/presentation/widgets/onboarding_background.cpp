@@ -25,23 +25,31 @@ void OnboardingBackground::paintGlowBlob(QPainter& painter, QPointF centre, doub
   painter.drawEllipse(centre, diameter / 2.0, diameter / 2.0);
 }
 
+// The page's own background at the top, turning faintly towards the accent
+// at the bottom; the glows stay clear of the corners.
 void OnboardingBackground::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const AppThemeData& theme = SigninStyle::themeOf(this);
+  QColor tint = AppTheme::accent();
+  tint.setAlphaF(theme.dark ? 0.10f : 0.05f);
   QLinearGradient base(0, 0, 0, height());
-  base.setColorAt(0.0, theme.dark ? QColor(0x10, 0x14, 0x1C) : QColor(0xF7, 0xF9, 0xFF));
-  base.setColorAt(1.0, theme.pageBackground);
+  base.setColorAt(0.0, theme.pageBackground);
+  base.setColorAt(0.6, theme.pageBackground);
+  base.setColorAt(1.0, QColor::fromRgbF(theme.pageBackground.redF() * (1 - tint.alphaF()) + tint.redF() * tint.alphaF(),
+                                        theme.pageBackground.greenF() * (1 - tint.alphaF()) + tint.greenF() * tint.alphaF(),
+                                        theme.pageBackground.blueF() * (1 - tint.alphaF()) + tint.blueF() * tint.alphaF()));
   painter.fillRect(rect(), base);
   QColor accent = AppTheme::accent();
   const double w = width();
   const double h = height();
-  accent.setAlphaF(theme.dark ? 0.22f : 0.16f);
-  paintGlowBlob(painter, QPointF(w * 0.12, h * 0.18), std::max(w, h) * 0.55, accent);
-  accent.setAlphaF(theme.dark ? 0.16f : 0.11f);
-  paintGlowBlob(painter, QPointF(w * 0.92, h * 0.35), std::max(w, h) * 0.45, accent);
-  accent.setAlphaF(theme.dark ? 0.14f : 0.09f);
-  paintGlowBlob(painter, QPointF(w * 0.55, h * 1.02), std::max(w, h) * 0.6, accent);
+  const double size = std::max(w, h);
+  accent.setAlphaF(theme.dark ? 0.20f : 0.14f);
+  paintGlowBlob(painter, QPointF(w * 0.2, h * 0.3), size * 0.42, accent);
+  accent.setAlphaF(theme.dark ? 0.16f : 0.10f);
+  paintGlowBlob(painter, QPointF(w * 0.88, h * 0.42), size * 0.38, accent);
+  accent.setAlphaF(theme.dark ? 0.14f : 0.08f);
+  paintGlowBlob(painter, QPointF(w * 0.5, h * 1.05), size * 0.55, accent);
 }
 
 }  // namespace tallora
