@@ -1,6 +1,6 @@
 #include "core/realtime/reconnect_scheduler.h"
 #include "core/realtime/stomp_client.h"
-#include "realtime/manual_clock.h"
+#include "support/manual_clock.h"
 #include "sandbox_api/stomp_endpoint.h"
 #include "support/sandbox_fixture.h"
 

@@ -7,7 +7,7 @@
 #include "core/storage/in_memory_secure_store.h"
 #include "core/storage/secure_storage_service.h"
 #include "jwt_factory.h"
-#include "manual_clock.h"
+#include "support/manual_clock.h"
 
 #include <QJsonArray>
 

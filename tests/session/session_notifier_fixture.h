@@ -7,7 +7,7 @@
 #include "core/network/api_client.h"
 #include "core/network/refresh_token_service.h"
 #include "core/storage/secure_storage_service.h"
-#include "manual_clock.h"
+#include "support/manual_clock.h"
 #include "platform/dotenv/dot_env.h"
 #include "recording_secure_store.h"
 #include "sandbox_api/sandbox_auth.h"

@@ -2,7 +2,7 @@
 #include "core/auth/session_revocation_monitor.h"
 #include "core/network/http/http_client.h"
 #include "core/network/http/http_stream.h"
-#include "manual_clock.h"
+#include "support/manual_clock.h"
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/session_events.h"
 #include "support/await_task.h"

@@ -5,7 +5,7 @@
 #include "core/providers/provider_container.h"
 #include "core/storage/storage_providers.h"
 #include "features/auth/presentation/pages/login_page.h"
-#include "manual_clock.h"
+#include "support/manual_clock.h"
 #include "sandbox_api/sandbox_auth.h"
 #include "signin_fixture.h"
 #include "widget_helpers.h"

@@ -5,7 +5,7 @@
 #include "features/auth/presentation/widgets/otp_form.h"
 #include "features/auth/presentation/widgets/otp_input.h"
 #include "features/auth/presentation/widgets/resend_code_button.h"
-#include "manual_clock.h"
+#include "support/manual_clock.h"
 #include "qt_printers.h"
 #include "signin_fixture.h"
 #include "widget_helpers.h"

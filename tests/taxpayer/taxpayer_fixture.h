@@ -14,7 +14,7 @@
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/stomp_endpoint.h"
 #include "sandbox_api/taxpayer_routes.h"
-#include "session/manual_clock.h"
+#include "support/manual_clock.h"
 #include "support/await_task.h"
 #include "support/sandbox_fixture.h"
 
