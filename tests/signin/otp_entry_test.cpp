@@ -116,7 +116,7 @@ TEST_F(OtpEntryTest, ARefusedCodeShowsTheFailureThenEmptiesTheBoxesAt900AndFrees
   waitForAnswer();
   EXPECT_EQ(form->status(), OtpStatus::error);
   EXPECT_EQ(form->input()->findChild<QLabel*>("OtpStatusText")->text(), "Código incorrecto");
-  EXPECT_TRUE(testing::toastText(window.get()).contains("INVALID_OTP"));
+  EXPECT_EQ(testing::toastText(window.get()), "Código incorrecto o expirado.");
   EXPECT_FALSE(auth->state().errorMessage);  // cleared once shown
   EXPECT_EQ(auth->state().user, form->user());
 

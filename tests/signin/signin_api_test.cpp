@@ -41,13 +41,13 @@ TEST_F(SigninApiTest, BothStepsYieldTheUserAndAVerifiedSession) {
   for (const auto& request : sandbox->requests()) EXPECT_TRUE(request.bearerToken().isEmpty()) << request.path.toStdString();
 }
 
-TEST_F(SigninApiTest, TheNotifierKeepsTheUserAcrossARefusedCodeAndShowsTheFailuresTextForm) {
+TEST_F(SigninApiTest, TheNotifierKeepsTheUserAcrossARefusedCodeAndShowsTheServersMessage) {
   awaitTask(notifier->login(demo().email, QStringLiteral("incorrecta")));
   EXPECT_FALSE(notifier->state().isLoading);
   EXPECT_FALSE(notifier->state().user);
   ASSERT_TRUE(notifier->state().hasError());
-  EXPECT_TRUE(notifier->state().errorMessage->contains(
-      "ApiException(code: INVALID_CREDENTIALS, message: Correo o contraseña incorrectos., statusCode: 401)"));
+  // The person reads the server's words, not the failure's technical text form.
+  EXPECT_EQ(*notifier->state().errorMessage, "Correo o contraseña incorrectos.");
   notifier->clearError();
   EXPECT_EQ(notifier->state(), AuthState{});
 

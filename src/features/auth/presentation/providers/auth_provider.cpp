@@ -1,6 +1,6 @@
 #include "features/auth/presentation/providers/auth_provider.h"
 
-#include "core/errors/app_errors.h"
+#include "core/network/user_message.h"
 
 #include <QPointer>
 
@@ -21,7 +21,7 @@ QCoro::Task<> AuthProvider::login(QString email, QString password) {
   try {
     user = co_await useCase.call(std::move(request));
   } catch (...) {
-    failure = describeError(std::current_exception());
+    failure = userMessageOf(std::current_exception());
   }
   if (!self || isDisposed()) co_return;
   if (user) {
@@ -41,7 +41,7 @@ QCoro::Task<> AuthProvider::verifyOtp(QString userId, QString code) {
   try {
     session = co_await useCase.call(std::move(request));
   } catch (...) {
-    failure = describeError(std::current_exception());
+    failure = userMessageOf(std::current_exception());
   }
   if (!self || isDisposed()) co_return;
   if (session) {
