@@ -12,6 +12,7 @@
 #include "support/await_task.h"
 #include "support/sandbox_fixture.h"
 
+#include <QAbstractAnimation>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -119,6 +120,35 @@ TEST_F(SplashPageTest, StoredSessionLoadsTheCompanyAndAsksForItsConfiguration) {
   EXPECT_TRUE(container->read(sessionProvider)->state().isAuthenticated);
 }
 
+TEST_F(SplashPageTest, ARefusedCompanyShowsThePermissionTextAndARevokedSessionSignsOut) {
+  storeDemoSession();
+  const QString read = "GET /taxpayer/" + sandbox::SandboxTaxpayers::kDemoTenantId;
+  auto* companies = sandbox::SandboxTaxpayers::of(*sandbox);
+  companies->replyOnce(read, sandbox::error(403, "ACCESS_DENIED", "Acceso denegado"));
+  start();
+  QLabel* error = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        error = app->findChild<QLabel*>("SplashError");
+        return error && error->isVisible() && !error->text().isEmpty();
+      },
+      5000));
+  EXPECT_TRUE(error->text().startsWith("Tu usuario no tiene permiso para acceder a esta empresa."));
+  for (auto* animation : app->findChildren<QAbstractAnimation*>()) animation->setCurrentTime(animation->totalDuration());
+  app->grab().save(QStringLiteral("/tmp/tallora_splash_error.png"));  // for a person to look at
+
+  // "Reintentar" starts over; this time the server names a revoked session.
+  companies->replyOnce(read, sandbox::error(400, "session_revoked", "La sesión fue revocada"));
+  QPushButton* retry = nullptr;
+  for (QPushButton* button : app->findChildren<QPushButton*>()) {
+    if (button->isVisible() && button->text() == "Reintentar") retry = button;
+  }
+  ASSERT_TRUE(retry);
+  QTest::mouseClick(retry, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !container->read(sessionProvider)->state().isAuthenticated; }, 5000));
+  EXPECT_FALSE(container->read(sessionProvider)->state().session);
+}
+
 TEST_F(SplashPageTest, ThreeRefusedPromptsLeaveOnlySigningOut) {
   storeDemoSession();
   testing::awaitTask(container->read(preferencesServiceProvider)->saveBiometricEnabled(true));
@@ -144,6 +174,8 @@ TEST_F(SplashPageTest, ThreeRefusedPromptsLeaveOnlySigningOut) {
       [&] { return gateText().contains("Alcanzaste el límite de intentos. Cierra la sesión para proteger tu cuenta."); },
       5000));
   EXPECT_EQ(biometrics->prompts, 3);
+  for (auto* animation : app->findChildren<QAbstractAnimation*>()) animation->setCurrentTime(animation->totalDuration());
+  app->grab().save(QStringLiteral("/tmp/tallora_splash_gate.png"));  // for a person to look at
   EXPECT_FALSE(visibleButton("Intentar de nuevo"));
   ASSERT_TRUE(visibleButton("Cerrar sesión"));
   EXPECT_EQ(app->router()->currentLocation(), "/");

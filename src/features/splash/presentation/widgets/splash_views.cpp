@@ -70,7 +70,7 @@ SplashErrorView::SplashErrorView(QWidget* parent) : QWidget(parent) {
   column->addStretch(2);
   error_ = label(QString(), "fieldError", this);
   error_->setObjectName(QStringLiteral("SplashError"));
-  error_->setMaximumWidth(520);
+  error_->setFixedWidth(520);  // a wrapped label asks for too little width on its own
   column->addWidget(error_, 0, Qt::AlignHCenter);
   column->addSpacing(12);
   auto* retry = button(QStringLiteral("Reintentar"), "outlined", this);
@@ -83,7 +83,10 @@ SplashErrorView::SplashErrorView(QWidget* parent) : QWidget(parent) {
   setTabOrder(retry, signOut);
 }
 
-void SplashErrorView::setError(const QString& text) { error_->setText(text); }
+void SplashErrorView::setError(const QString& text) {
+  error_->setText(text);
+  error_->setMinimumHeight(error_->heightForWidth(error_->width()));
+}
 
 BiometricGate::BiometricGate(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("BiometricGate"));
@@ -94,7 +97,7 @@ BiometricGate::BiometricGate(QWidget* parent) : QWidget(parent) {
   column->addWidget(new SplashLogo(80, this), 0, Qt::AlignHCenter);
   title_ = label(QString(), "heading", this);
   message_ = label(QString(), "subheading", this);
-  message_->setMaximumWidth(440);
+  message_->setFixedWidth(440);  // a wrapped label asks for too little width on its own
   column->addWidget(title_);
   column->addWidget(message_, 0, Qt::AlignHCenter);
   auto* ring = new QProgressBar(this);
@@ -134,6 +137,8 @@ void BiometricGate::setState(bool authenticating, std::optional<BiometricFailure
     message = QStringLiteral("No pudimos confirmar tu identidad. Inténtalo nuevamente.");
   }
   message_->setText(message);
+  // Wrapped text reserves its own height: the pages' stack does not ask for it.
+  message_->setMinimumHeight(message_->heightForWidth(message_->width()));
   progress_->setVisible(authenticating);
   const bool canRetry = !authenticating && remainingAttempts > 0;
   remaining_->setVisible(canRetry);
