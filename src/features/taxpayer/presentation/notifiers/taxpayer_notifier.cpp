@@ -262,16 +262,20 @@ QCoro::Task<> TaxpayerNotifier::uploadSignature(QByteArray bytes, QString fileNa
     co_return;
   }
   _publish({.isLoading = true, .clearError = true});
+  // `hasSignature` follows with the server's configuration event.
+  co_await _finishUpload(useCases_.uploadSignature->call(std::move(bytes), name, secret, std::move(onProgress)));
+}
+
+QCoro::Task<> TaxpayerNotifier::_finishUpload(QCoro::Task<> upload) {
   const QPointer<TaxpayerNotifier> self(this);
   const quint64 generation = resetGeneration_;
   std::exception_ptr failure;
   try {
-    co_await useCases_.uploadSignature->call(std::move(bytes), name, secret, std::move(onProgress));
+    co_await std::move(upload);
   } catch (...) {
     failure = std::current_exception();
   }
   if (!_current(self, generation)) co_return;
-  // `hasSignature` follows with the server's configuration event.
   if (failure) {
     _publish({.isLoading = false, .errorMessage = describeError(failure)});
   } else {
@@ -297,21 +301,8 @@ QCoro::Task<> TaxpayerNotifier::uploadLogo(QByteArray bytes, QString fileName, U
     co_return;
   }
   _publish({.isLoading = true, .clearError = true});
-  const QPointer<TaxpayerNotifier> self(this);
-  const quint64 generation = resetGeneration_;
-  std::exception_ptr failure;
-  try {
-    co_await useCases_.uploadLogo->call(std::move(bytes), name, std::move(onProgress));
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!_current(self, generation)) co_return;
   // `hasLogo` and `logoUrl` follow with the server's configuration event.
-  if (failure) {
-    _publish({.isLoading = false, .errorMessage = describeError(failure)});
-  } else {
-    _publish({.isLoading = false, .clearError = true});
-  }
+  co_await _finishUpload(useCases_.uploadLogo->call(std::move(bytes), name, std::move(onProgress)));
 }
 
 QCoro::Task<> TaxpayerNotifier::reset() {

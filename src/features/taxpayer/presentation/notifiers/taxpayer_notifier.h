@@ -76,6 +76,9 @@ class TaxpayerNotifier final : public StateNotifier<TaxpayerState> {
   void _cancelConfigSubscription();
   void _publish(const TaxpayerState::Patch& patch) { setState(state().copyWith(patch)); }
   // Still the same company: not destroyed, disposed or reset since `generation`.
+  // Awaits an upload already under way and publishes its outcome, unless a
+  // reset or disposal came first.
+  QCoro::Task<> _finishUpload(QCoro::Task<> upload);
   bool _current(const QPointer<TaxpayerNotifier>& self, quint64 generation) const {
     return self && !isDisposed() && resetGeneration_ == generation;
   }
