@@ -14,6 +14,8 @@
 #include "presentation/window/desktop_window_buttons.h"
 #include "presentation/window/desktop_window_drag_area.h"
 
+#include "support/await_task.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -196,6 +198,13 @@ TEST(AppBottomSheet, ResolvesWithTheClosingValueOrNothingWhenDismissed) {
   auto dismissed = AppBottomSheet::show(&host, [] { return new QLabel("Hoja"); });
   QTest::mouseClick(host.findChild<QWidget*>("AppBottomSheetBarrier"), Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_FALSE(QCoro::waitFor(std::move(dismissed)).isValid());
+
+  // A sheet whose window goes away answers too; its caller never waits forever.
+  auto host2 = std::make_unique<QWidget>();
+  host2->show();
+  auto orphaned = AppBottomSheet::show(host2.get(), [] { return new QLabel("Hoja"); });
+  host2.reset();
+  EXPECT_FALSE(testing::awaitTask(std::move(orphaned)).isValid());
   flushDeletes();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/network/wake_signal.h"
+#include "core/async/wake_signal.h"
 
 #include <QCoroTask>
 

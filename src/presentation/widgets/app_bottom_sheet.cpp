@@ -1,9 +1,10 @@
 #include "presentation/widgets/app_bottom_sheet.h"
 
+#include "core/async/wake_signal.h"
 #include "presentation/widgets/bottom_sheet_overlay.h"
 #include "presentation/widgets/overlay_host.h"
 
-#include <QCoroSignal>
+#include <optional>
 
 namespace tallora {
 
@@ -12,7 +13,16 @@ QCoro::Task<QVariant> AppBottomSheet::show(QWidget* context, Builder builder) {
   if (!host) co_return QVariant();
   QWidget* content = builder ? builder() : nullptr;
   auto* overlay = new BottomSheetOverlay(host, content);
-  co_return co_await qCoro(overlay, &BottomSheetOverlay::finished);
+  // Listened to directly: the overlay also reports from its destructor, and a
+  // queued signal tied to it would be dropped with it, leaving this caller waiting.
+  std::optional<QVariant> result;
+  WakeSignal settled;
+  QObject::connect(overlay, &BottomSheetOverlay::finished, &settled, [&result, &settled](const QVariant& value) {
+    if (!result) result = value;
+    settled.wake();
+  });
+  while (!result) co_await settled.next();
+  co_return QVariant(*result);
 }
 
 void AppBottomSheet::close(QWidget* content, const QVariant& result) {

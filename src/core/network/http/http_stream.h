@@ -2,7 +2,7 @@
 
 #include "core/network/http/http_request_options.h"
 #include "core/network/http/http_transport_error.h"
-#include "core/network/wake_signal.h"
+#include "core/async/wake_signal.h"
 
 #include <QByteArray>
 #include <QCoroTask>

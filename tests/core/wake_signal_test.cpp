@@ -1,4 +1,4 @@
-#include "core/network/wake_signal.h"
+#include "core/async/wake_signal.h"
 #include "support/await_task.h"
 
 #include <QCoroTask>
