@@ -4,7 +4,7 @@
 #include "core/security/biometric_confirmation.h"
 #include "core/security/biometric_prompt_model.h"
 #include "core/security/biometric_service.h"
-#include "core/network/wake_signal.h"
+#include "core/async/wake_signal.h"
 #include "core/storage/storage_providers.h"
 #include "presentation/widgets/biometric_prompt_dialog.h"
 #include "presentation/widgets/overlay_host.h"
