@@ -105,8 +105,19 @@ TEST_F(ChangePasswordTest, WithBiometricsTheChangeWaitsForTheUsersConfirmation) 
   QPointer<ChangePasswordPage> page = open();
   ASSERT_TRUE(page->isBiometricAvailable());
   fill(page, demo().password, "Nueva-clave-1", "Nueva-clave-1");
-  save(page);
+  // A refused prompt leaves the dialog open with Retry; cancelling it refuses the change.
+  QTest::keyClick(page->confirmationField()->input(), Qt::Key_Return);
+  QPushButton* cancel = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        cancel = window->findChild<QPushButton*>("BiometricPromptCancel");
+        auto* retry = window->findChild<QPushButton*>("BiometricPromptRetry");
+        return cancel && retry && retry->isVisible();
+      },
+      5000));
   EXPECT_EQ(biometrics->reasons, QStringList{"Confirma tu identidad para cambiar tu contraseña."});
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isBusy(); }, 5000));
   EXPECT_EQ(testing::toastText(window.get()), "Debes confirmar tu identidad con biometría para cambiar la contraseña.");
   EXPECT_EQ(changes(), 0);
 

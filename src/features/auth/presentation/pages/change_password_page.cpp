@@ -10,7 +10,6 @@
 #include "core/providers/provider_scope.h"
 #include "core/security/biometric_service.h"
 #include "core/storage/storage_providers.h"
-#include "features/auth/application/identity_confirmation.h"
 #include "features/auth/data/datasources/password_requests.h"
 #include "features/auth/presentation/pages/auth_page_parts.h"
 #include "features/auth/presentation/state/password_error_text.h"
@@ -19,6 +18,7 @@
 #include "features/auth/presentation/widgets/progress_ring.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_toast.h"
+#include "presentation/widgets/biometric_prompt.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -135,10 +135,8 @@ QCoro::Task<> ChangePasswordPage::submit() {
     refresh();
     bool confirmed = false;
     try {
-      auto preferences = container.read(preferencesServiceProvider);
-      auto biometrics = container.read(biometricServiceProvider);
       QString reason = QStringLiteral("Confirma tu identidad para cambiar tu contraseña.");
-      confirmed = co_await confirmIdentity(std::move(preferences), std::move(biometrics), std::move(reason), true);
+      confirmed = co_await promptBiometric(this, container, std::move(reason), true);
     } catch (...) {
       debugLog(QStringLiteral("[AUTH] Verificación biométrica fallida: ") + describeError(std::current_exception()));
     }

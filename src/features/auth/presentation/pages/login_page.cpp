@@ -11,7 +11,6 @@
 #include "core/providers/provider_scope.h"
 #include "core/security/biometric_service.h"
 #include "core/storage/storage_providers.h"
-#include "features/auth/application/identity_confirmation.h"
 #include "features/auth/application/sign_in_hand_over.h"
 #include "features/auth/data/datasources/password_requests.h"
 #include "features/auth/presentation/providers/auth_providers.h"
@@ -27,6 +26,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_toast.h"
+#include "presentation/widgets/biometric_prompt.h"
 #include "presentation/window/desktop_window_buttons.h"
 #include "presentation/window/desktop_window_drag_area.h"
 
@@ -384,10 +384,8 @@ QCoro::Task<> LoginPage::continueWithAccount(Session account) {
 }
 
 QCoro::Task<bool> LoginPage::confirmAccountSwitch() {
-  auto preferences = container_->read(preferencesServiceProvider);
-  auto biometrics = container_->read(biometricServiceProvider);
   QString reason = QStringLiteral("Confirma tu identidad para cambiar de cuenta.");
-  co_return co_await confirmIdentity(std::move(preferences), std::move(biometrics), std::move(reason), false);
+  co_return co_await promptBiometric(this, *container_, std::move(reason), false);
 }
 
 QCoro::Task<> LoginPage::logoutAllAccounts() {
