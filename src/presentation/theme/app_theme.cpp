@@ -50,33 +50,7 @@ QPalette paletteOf(const AppThemeData& theme) {
   return palette;
 }
 
-// "@name" stands for a colour of the theme; longer names are replaced first.
 QString styleSheetOf(const AppThemeData& theme) {
-  const ColorScheme& c = theme.scheme;
-  const QColor accent = AppTheme::accent();
-  const QList<std::pair<QString, QColor>> colours = {
-      {QStringLiteral("@accentPressed"), accent.darker(120)},
-      {QStringLiteral("@accentHover"), accent.lighter(112)},
-      {QStringLiteral("@accentSoft"), withAlpha(accent, 0.12)},
-      {QStringLiteral("@accent"), accent},
-      {QStringLiteral("@onSurfaceVariant"), c.onSurfaceVariant},
-      {QStringLiteral("@onSurfaceDisabled"), withAlpha(c.onSurface, 0.38)},
-      {QStringLiteral("@onSurfaceFaint"), withAlpha(c.onSurface, 0.12)},
-      {QStringLiteral("@onSurface"), c.onSurface},
-      {QStringLiteral("@surfaceLowest"), c.surfaceContainerLowest},
-      {QStringLiteral("@surfaceLow"), c.surfaceContainerLow},
-      {QStringLiteral("@surfaceHighest"), c.surfaceContainerHighest},
-      {QStringLiteral("@outlineVariant"), c.outlineVariant},
-      {QStringLiteral("@inverseSurface"), c.inverseSurface},
-      {QStringLiteral("@onInverseSurface"), c.onInverseSurface},
-      {QStringLiteral("@divider"), theme.divider},
-      {QStringLiteral("@scrollThumb"), withAlpha(c.onSurfaceVariant, 0.45)},
-      {QStringLiteral("@toastBackground"), theme.toast.background},
-      {QStringLiteral("@toastOutline"), theme.toast.outline},
-      {QStringLiteral("@toastText"), theme.toast.text},
-      {QStringLiteral("@cardBorder"), theme.dark ? c.outlineVariant : theme.divider},
-      {QStringLiteral("@barrier"), QColor(0, 0, 0, 82)},
-  };
   QString sheet = QStringLiteral(R"(
 QWidget { color: @onSurface; }
 QToolTip { background: @inverseSurface; color: @onInverseSurface; border: none; border-radius: 4px; padding: 4px 8px; }
@@ -123,8 +97,47 @@ QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 QScrollArea { background: transparent; border: none; }
 QScrollArea > QWidget > QWidget { background: transparent; }
 )");
-  for (const auto& [name, colour] : colours) sheet.replace(name, css(colour));
-  return sheet;
+  return AppTheme::resolveStyleSheet(sheet, theme);
+}
+
+// Every "@name" colour the style sheets use.
+QList<std::pair<QString, QColor>> colourNames(const AppThemeData& theme) {
+  const ColorScheme& c = theme.scheme;
+  const QColor accent = AppTheme::accent();
+  QList<std::pair<QString, QColor>> colours = {
+      {QStringLiteral("@accentPressed"), accent.darker(120)},
+      {QStringLiteral("@accentHover"), accent.lighter(112)},
+      {QStringLiteral("@accentSoft"), withAlpha(accent, 0.12)},
+      {QStringLiteral("@accentFaint"), withAlpha(accent, 0.06)},
+      {QStringLiteral("@accent"), accent},
+      {QStringLiteral("@errorContainer"), c.errorContainer},
+      {QStringLiteral("@onErrorContainer"), c.onErrorContainer},
+      {QStringLiteral("@error"), c.error},
+      {QStringLiteral("@fieldFill"), theme.dark ? c.surfaceContainerHigh : c.surfaceContainerLowest},
+      {QStringLiteral("@onSurfaceVariant"), c.onSurfaceVariant},
+      {QStringLiteral("@onSurfaceDisabled"), withAlpha(c.onSurface, 0.38)},
+      {QStringLiteral("@onSurfaceFaint"), withAlpha(c.onSurface, 0.12)},
+      {QStringLiteral("@onSurface"), c.onSurface},
+      {QStringLiteral("@surfaceLowest"), c.surfaceContainerLowest},
+      {QStringLiteral("@surfaceLow"), c.surfaceContainerLow},
+      {QStringLiteral("@surfaceHighest"), c.surfaceContainerHighest},
+      {QStringLiteral("@surface"), c.surfaceContainerHigh},
+      {QStringLiteral("@outlineVariant"), c.outlineVariant},
+      {QStringLiteral("@outline"), c.outline},
+      {QStringLiteral("@inverseSurface"), c.inverseSurface},
+      {QStringLiteral("@onInverseSurface"), c.onInverseSurface},
+      {QStringLiteral("@divider"), theme.divider},
+      {QStringLiteral("@scrollThumb"), withAlpha(c.onSurfaceVariant, 0.45)},
+      {QStringLiteral("@toastBackground"), theme.toast.background},
+      {QStringLiteral("@toastOutline"), theme.toast.outline},
+      {QStringLiteral("@toastText"), theme.toast.text},
+      {QStringLiteral("@cardBorder"), theme.dark ? c.outlineVariant : theme.divider},
+      {QStringLiteral("@barrier"), QColor(0, 0, 0, 82)},
+  };
+  // Longer names first, so "@accent" never eats the start of "@accentSoft".
+  std::stable_sort(colours.begin(), colours.end(),
+                   [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+  return colours;
 }
 
 AppThemeData build(bool dark) {
@@ -175,6 +188,17 @@ void AppTheme::apply(QWidget* root, const AppThemeData& theme) {
   root->setAutoFillBackground(true);
   root->setStyleSheet(theme.styleSheet);
   QToolTip::setPalette(theme.palette);
+}
+
+QString AppTheme::resolveStyleSheet(QString sheet, const AppThemeData& theme) {
+  for (const auto& [name, colour] : colourNames(theme)) sheet.replace(name, css(colour));
+  return sheet;
+}
+
+const AppThemeData& AppTheme::themeOf(const QWidget* widget) {
+  const QPalette& palette = widget->palette();
+  const bool dark = palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+  return dark ? AppTheme::dark() : AppTheme::light();
 }
 
 }  // namespace tallora

@@ -50,6 +50,12 @@ class AppTheme {
 
   // Gives a window's root widget the theme's palette and style sheet.
   static void apply(QWidget* root, const AppThemeData& theme);
+
+  // A style sheet written with "@name" colours (@accent, @onSurface, @outline,
+  // …) in the colours of `theme`; every screen part uses the same names.
+  static QString resolveStyleSheet(QString sheet, const AppThemeData& theme);
+  // The theme a widget shows: dark when its window colour is darker than its text.
+  static const AppThemeData& themeOf(const QWidget* widget);
 };
 
 }  // namespace tallora

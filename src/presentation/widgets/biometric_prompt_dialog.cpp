@@ -23,40 +23,7 @@ constexpr int kPadding = 24;
 constexpr int kIconCircle = 72;
 const QColor kBarrier(0, 0, 0, 82);
 
-QString css(const QColor& color) {
-  return QStringLiteral("rgba(%1, %2, %3, %4)")
-      .arg(color.red())
-      .arg(color.green())
-      .arg(color.blue())
-      .arg(color.alpha());
-}
-
-QColor faded(QColor color, double alpha) {
-  color.setAlphaF(static_cast<float>(alpha));
-  return color;
-}
-
-// The host's theme: dark when its window colour is darker than its text.
-const AppThemeData& themeOf(const QWidget* host) {
-  const QPalette& palette = host->palette();
-  const bool dark = palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
-  return dark ? AppTheme::dark() : AppTheme::light();
-}
-
 QString styleSheetOf(const AppThemeData& theme) {
-  const ColorScheme& c = theme.scheme;
-  const QColor accent = AppTheme::accent();
-  const QList<std::pair<QString, QColor>> colours = {
-      {QStringLiteral("@accentPressed"), accent.darker(120)},
-      {QStringLiteral("@accentHover"), accent.lighter(112)},
-      {QStringLiteral("@accentSoft"), faded(accent, 0.12)},
-      {QStringLiteral("@accentFaint"), faded(accent, 0.06)},
-      {QStringLiteral("@accent"), accent},
-      {QStringLiteral("@surface"), c.surfaceContainerHigh},
-      {QStringLiteral("@onSurfaceVariant"), c.onSurfaceVariant},
-      {QStringLiteral("@onSurface"), c.onSurface},
-      {QStringLiteral("@outline"), c.outline},
-  };
   QString sheet = QStringLiteral(R"(
 QFrame#BiometricPromptCard { background: @surface; border-radius: 28px; }
 QLabel#BiometricPromptIcon { color: @accent; background: @accentSoft; border-radius: 36px; }
@@ -79,8 +46,7 @@ QPushButton#BiometricPromptRetry:hover { background: @accentHover; }
 QPushButton#BiometricPromptRetry:pressed { background: @accentPressed; }
 QPushButton#BiometricPromptRetry:focus { border: 2px solid @accentPressed; }
 )");
-  for (const auto& [name, colour] : colours) sheet.replace(name, css(colour));
-  return sheet;
+  return AppTheme::resolveStyleSheet(sheet, theme);
 }
 
 QLabel* centredText(const QString& objectName, const QString& text, QWidget* parent) {
@@ -98,7 +64,7 @@ BiometricPromptDialog::BiometricPromptDialog(QWidget* host, std::shared_ptr<Biom
     : QWidget(host), host_(host), model_(std::move(model)), previousFocus_(QApplication::focusWidget()) {
   setObjectName(QStringLiteral("BiometricPromptDialog"));
   setFocusPolicy(Qt::StrongFocus);
-  setStyleSheet(styleSheetOf(themeOf(host)));
+  setStyleSheet(styleSheetOf(AppTheme::themeOf(host)));
   buildCard();
   connect(model_.get(), &StateNotifierBase::changed, this, &BiometricPromptDialog::render);
   host_->installEventFilter(this);

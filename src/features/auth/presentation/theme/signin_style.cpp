@@ -11,42 +11,7 @@
 namespace tallora {
 namespace {
 
-QString css(const QColor& color) {
-  return color.alpha() == 255 ? color.name(QColor::HexRgb)
-                              : QStringLiteral("rgba(%1, %2, %3, %4)")
-                                    .arg(color.red())
-                                    .arg(color.green())
-                                    .arg(color.blue())
-                                    .arg(color.alpha());
-}
-
-QColor faded(QColor color, double alpha) {
-  color.setAlphaF(static_cast<float>(alpha));
-  return color;
-}
-
 QString sheetOf(const AppThemeData& theme) {
-  const ColorScheme& c = theme.scheme;
-  const QColor accent = AppTheme::accent();
-  const QList<std::pair<QString, QColor>> colours = {
-      {QStringLiteral("@accentPressed"), accent.darker(120)},
-      {QStringLiteral("@accentHover"), accent.lighter(112)},
-      {QStringLiteral("@accentSoft"), faded(accent, 0.12)},
-      {QStringLiteral("@accentFaint"), faded(accent, 0.06)},
-      {QStringLiteral("@accent"), accent},
-      {QStringLiteral("@errorContainer"), c.errorContainer},
-      {QStringLiteral("@onErrorContainer"), c.onErrorContainer},
-      {QStringLiteral("@error"), c.error},
-      {QStringLiteral("@fieldFill"), theme.dark ? c.surfaceContainerHigh : c.surfaceContainerLowest},
-      {QStringLiteral("@outlineVariant"), c.outlineVariant},
-      {QStringLiteral("@outline"), c.outline},
-      {QStringLiteral("@onSurfaceVariant"), c.onSurfaceVariant},
-      {QStringLiteral("@onSurfaceDisabled"), faded(c.onSurface, 0.38)},
-      {QStringLiteral("@onSurfaceFaint"), faded(c.onSurface, 0.12)},
-      {QStringLiteral("@onSurface"), c.onSurface},
-      {QStringLiteral("@surfaceLowest"), c.surfaceContainerLowest},
-      {QStringLiteral("@cardBorder"), theme.dark ? c.outlineVariant : theme.divider},
-  };
   QString sheet = QStringLiteral(R"(
 QLabel[textRole="fieldLabel"] { color: @onSurface; font-size: 13px; font-weight: 600; }
 QLabel[textRole="fieldError"] { color: @error; font-size: 12px; }
@@ -128,8 +93,7 @@ QToolButton#AppBarBack:hover, QToolButton#AppBarBack:focus { background: @accent
 
 QFrame[card="signin"] { background: @surfaceLowest; border: 1px solid @cardBorder; border-radius: 20px; }
 )");
-  for (const auto& [name, colour] : colours) sheet.replace(name, css(colour));
-  return sheet;
+  return AppTheme::resolveStyleSheet(sheet, theme);
 }
 
 // Keeps a page's sheet in step with the theme of the root view it sits in.
@@ -176,9 +140,7 @@ void SigninStyle::install(QWidget* page) { (new StyleFollower(page))->apply(); }
 
 const AppThemeData& SigninStyle::themeOf(const QWidget* widget) {
   const QWidget* root = OverlayHost::of(const_cast<QWidget*>(widget));
-  const QPalette& palette = (root ? root : widget)->palette();
-  const bool dark = palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
-  return dark ? AppTheme::dark() : AppTheme::light();
+  return AppTheme::themeOf(root ? root : widget);
 }
 
 void SigninStyle::repolish(QWidget* widget) {
