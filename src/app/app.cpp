@@ -15,6 +15,9 @@
 #include "presentation/widgets/overlay_host.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPropertyAnimation>
 #include <QVBoxLayout>
 
 namespace tallora {
@@ -82,6 +85,30 @@ RedirectContext App::redirectContext() const {
   };
 }
 
-void App::applyTheme() { AppTheme::apply(this, AppTheme::forMode(themeMode_)); }
+void App::applyTheme() {
+  const AppThemeData& theme = AppTheme::forMode(themeMode_);
+  if (isVisible() && &AppTheme::themeOf(this) != &theme) crossFadeFromCurrentLook();
+  AppTheme::apply(this, theme);
+}
+
+// The old look fades out over the new one in 200 ms, so a theme change does not flash.
+void App::crossFadeFromCurrentLook() {
+  auto* previous = new QLabel(this);
+  previous->setObjectName(QStringLiteral("ThemeCrossFade"));
+  previous->setAttribute(Qt::WA_TransparentForMouseEvents);
+  previous->setPixmap(grab());
+  previous->setGeometry(rect());
+  previous->show();
+  previous->raise();
+  auto* opacity = new QGraphicsOpacityEffect(previous);
+  previous->setGraphicsEffect(opacity);
+  auto* fade = new QPropertyAnimation(opacity, "opacity", previous);
+  fade->setDuration(200);
+  fade->setStartValue(1.0);
+  fade->setEndValue(0.0);
+  fade->setEasingCurve(QEasingCurve::Linear);
+  connect(fade, &QPropertyAnimation::finished, previous, &QObject::deleteLater);
+  fade->start();
+}
 
 }  // namespace tallora

@@ -34,6 +34,7 @@ class App : public QWidget {
   RedirectContext redirectContext() const;
   void setThemeMode(ThemeMode mode);
   void applyTheme();
+  void crossFadeFromCurrentLook();
 
   ProviderContainer* container_;
   AppRouter* router_;

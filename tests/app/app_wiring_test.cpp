@@ -2,11 +2,16 @@
 #include "app/tenant_scope.h"
 #include "core/auth/session_providers.h"
 #include "core/providers/provider_container.h"
+#include "core/storage/preferences_service.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/theme_mode_notifier.h"
 #include "platform/dotenv/dot_env.h"
 #include "support/app_container.h"
 #include "support/await_task.h"
 
+#include <QDir>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QJsonObject>
 #include <QTest>
 
@@ -100,6 +105,27 @@ TEST_F(AppWiringTest, ReconnectNoticeShowsWhileARenewalIsRetried) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return container->read(sessionProvider)->state().isRecoveryPending; }, 5000));
   EXPECT_TRUE(notice->isVisible());
   EXPECT_EQ(notice->findChild<QLabel*>()->text(), "Reconectando con Tallora…");
+}
+
+TEST_F(AppWiringTest, ThemeModeChangeCrossFadesAndIsRemembered) {
+  App app(container.get());
+  app.resize(1280, 800);
+  app.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+  const auto themeMode = container->read(themeModeProvider);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !themeMode->state().isLoading(); }, 2000));
+  const ThemeMode target = AppTheme::themeOf(&app).dark ? ThemeMode::light : ThemeMode::dark;
+
+  testing::awaitTask(themeMode->setMode(target));
+  EXPECT_EQ(app.themeMode(), target);
+  EXPECT_TRUE(app.findChild<QLabel*>("ThemeCrossFade"));  // the old look fades out
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !app.findChild<QLabel*>("ThemeCrossFade"); }, 2000));
+
+  // A new start reads the stored choice.
+  auto reread = std::make_shared<ThemeModeNotifier>(std::make_shared<PreferencesServiceImpl>(
+      QDir::temp().filePath(QStringLiteral("tallora-test-%1.ini").arg(QCoreApplication::applicationPid()))));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !reread->state().isLoading(); }, 2000));
+  EXPECT_EQ(reread->mode(), target);
 }
 
 }  // namespace
