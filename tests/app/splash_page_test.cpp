@@ -5,12 +5,12 @@
 #include "core/storage/storage_providers.h"
 #include "features/splash/presentation/pages/splash_page.h"
 #include "platform/dotenv/dot_env.h"
-#include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_signin.h"
 #include "sandbox_api/taxpayer_routes.h"
 #include "support/app_container.h"
 #include "support/await_task.h"
 #include "support/sandbox_fixture.h"
+#include "support/sandbox_sessions.h"
 
 #include <QAbstractAnimation>
 #include <QLabel>
@@ -77,17 +77,7 @@ class SplashPageTest : public testing::SandboxFixture {
   // The demo user's session as the sign-in stores it.
   void storeDemoSession() {
     const auto& user = sandbox::SandboxSignin::of(*sandbox)->demoUser();
-    const auto tokens = sandbox::SandboxAuth::of(*sandbox)->issueSession(
-        user.userId, user.tenantId, QStringLiteral("device-1"), QDateTime::currentDateTimeUtc().addSecs(3600));
-    Session session;
-    session.accessToken = tokens.accessToken;
-    session.refreshToken = tokens.refreshToken;
-    session.userId = user.userId;
-    session.tenantId = user.tenantId;
-    session.fullName = user.fullName;
-    session.role = user.role;
-    session.sessionId = QStringLiteral("s-1");
-    session.deviceId = QStringLiteral("device-1");
+    const Session session = testing::sandboxSession(*sandbox, user.userId, user.tenantId, user.fullName, user.role);
     testing::awaitTask(container->read(sessionServiceProvider)->saveSession(session));
   }
 

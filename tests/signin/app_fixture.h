@@ -6,7 +6,7 @@
 #include "core/storage/storage_providers.h"
 #include "features/auth/presentation/pages/login_page.h"
 #include "support/manual_clock.h"
-#include "sandbox_api/sandbox_auth.h"
+#include "support/sandbox_sessions.h"
 #include "signin_fixture.h"
 #include "widget_helpers.h"
 
@@ -61,21 +61,9 @@ class AppFixture : public SigninFixture {
     };
   }
 
-  // A session of `user` for `tenantId` signed by the sandbox, as the server would give it.
   Session sessionOf(const QString& userId, const QString& tenantId, const QString& fullName,
                     const QString& role = QStringLiteral("OWNER")) {
-    const auto tokens = sandbox::SandboxAuth::of(*sandbox)->issueSession(
-        userId, tenantId, QStringLiteral("device-1"), QDateTime::currentDateTimeUtc().addSecs(3600));
-    Session session;
-    session.accessToken = tokens.accessToken;
-    session.refreshToken = tokens.refreshToken;
-    session.userId = userId;
-    session.tenantId = tenantId;
-    session.fullName = fullName;
-    session.role = role;
-    session.sessionId = QStringLiteral("session-") + tenantId.left(4);
-    session.deviceId = QStringLiteral("device-1");
-    return session;
+    return sandboxSession(*sandbox, userId, tenantId, fullName, role);
   }
 
   std::shared_ptr<SessionNotifier> session() { return container->read(sessionProvider); }
