@@ -18,6 +18,10 @@ if [ -z "${API_BASE_URL:-}" ]; then
   API_BASE_URL="http://127.0.0.1:$port"
   # Wait until it answers, so the app's first request finds it.
   for _ in $(seq 50); do
+    if ! kill -0 "$sandbox_pid" 2>/dev/null; then
+      echo "run: the sandbox API could not start on port $port (set SANDBOX_PORT to another one)" >&2
+      exit 1
+    fi
     if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then break; fi
     sleep 0.1
   done
