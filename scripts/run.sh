@@ -12,19 +12,22 @@ cmake --build build --target tallora_app sandbox_api
 
 if [ -z "${API_BASE_URL:-}" ]; then
   port="${SANDBOX_PORT:-18080}"
-  build/sandbox_api --port "$port" &
+  sandbox_log="$(mktemp)"
+  build/sandbox_api --port "$port" > "$sandbox_log" 2>&1 &
   sandbox_pid=$!
-  trap 'kill "$sandbox_pid" 2>/dev/null || true' EXIT
+  trap 'kill "$sandbox_pid" 2>/dev/null || true; rm -f "$sandbox_log"' EXIT
   API_BASE_URL="http://127.0.0.1:$port"
-  # Wait until it answers, so the app's first request finds it.
-  for _ in $(seq 50); do
+  # Wait until it says it listens (it also prints the demo user), so the app's first request finds it.
+  for _ in $(seq 100); do
+    if grep -q "listening on" "$sandbox_log"; then break; fi
     if ! kill -0 "$sandbox_pid" 2>/dev/null; then
+      cat "$sandbox_log" >&2
       echo "run: the sandbox API could not start on port $port (set SANDBOX_PORT to another one)" >&2
       exit 1
     fi
-    if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then break; fi
     sleep 0.1
   done
+  cat "$sandbox_log"
 fi
 
 env_file=build/data/assets/.env
