@@ -47,6 +47,25 @@ class MaterialIcons {
   static constexpr char16_t send = 0xe163;
   static constexpr char16_t visibility = 0xe8f4;
   static constexpr char16_t visibilityOff = 0xe8f5;
+  // Navigation, sidebar and title bar.
+  static constexpr char16_t business = 0xe0af;
+  static constexpr char16_t notifications = 0xe7f4;
+  static constexpr char16_t inventory2 = 0xe1a1;
+  static constexpr char16_t percent = 0xeb58;
+  static constexpr char16_t category = 0xe574;
+  static constexpr char16_t pointOfSale = 0xf17e;
+  static constexpr char16_t receipt = 0xe8b0;
+  static constexpr char16_t noteAdd = 0xe89c;
+  static constexpr char16_t description = 0xe873;
+  static constexpr char16_t shoppingCart = 0xe8cc;
+  static constexpr char16_t localShipping = 0xe558;
+  static constexpr char16_t people = 0xe7fb;
+  static constexpr char16_t insights = 0xf092;
+  static constexpr char16_t adminPanelSettings = 0xef3d;
+  static constexpr char16_t settings = 0xe8b8;
+  static constexpr char16_t expandMore = 0xe5cf;
+  static constexpr char16_t doubleArrowLeft = 0xeac3;
+  static constexpr char16_t doubleArrowRight = 0xeac9;
 
   static QString fontFamily();
   static QFont font(int pixelSize);

@@ -1,0 +1,73 @@
+#include "presentation/navigation/sidebar/sidebar_header.h"
+
+#include "presentation/theme/app_theme.h"
+#include "presentation/window/desktop_window_drag_area.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+// The logo in the current theme's version, drawn into a square.
+class SidebarLogo : public QWidget {
+ public:
+  SidebarLogo(int size, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("SidebarLogo"));
+    setFixedSize(size, size);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const bool dark = AppTheme::themeOf(this).dark;
+    const QPixmap logo(dark ? QStringLiteral(":/assets/images/logo_mark_dark.png")
+                            : QStringLiteral(":/assets/images/logo_mark.png"));
+    if (logo.isNull()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSize fitted = logo.size().scaled(size(), Qt::KeepAspectRatio);
+    painter.drawPixmap(QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted), logo);
+  }
+};
+
+}  // namespace
+
+SidebarHeader::SidebarHeader(bool expanded, const QString& title, const QString& subtitle, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("SidebarHeader"));
+  setFixedHeight(64);
+  auto* content = new QWidget;
+  auto* row = new QHBoxLayout(content);
+  row->setContentsMargins(10, 12, 10, 12);
+  row->setSpacing(10);
+  row->addWidget(new SidebarLogo(30, content));
+
+  texts_ = new QWidget(content);
+  auto* column = new QVBoxLayout(texts_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* titleLabel = new QLabel(title, texts_);
+  titleLabel->setObjectName(QStringLiteral("SidebarTitle"));
+  titleLabel->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+  auto* subtitleLabel = new QLabel(subtitle, texts_);
+  subtitleLabel->setProperty("textRole", "muted");
+  subtitleLabel->setStyleSheet(QStringLiteral("font-size: 11px;"));
+  column->addWidget(titleLabel);
+  column->addWidget(subtitleLabel);
+  row->addWidget(texts_, 1);
+  row_ = row;
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new DesktopWindowDragArea(content, nullptr, this));
+  setExpanded(expanded);
+}
+
+void SidebarHeader::setExpanded(bool expanded) {
+  texts_->setVisible(expanded);
+  row_->setContentsMargins(expanded ? 14 : 10, 12, expanded ? 14 : 10, 12);
+}
+
+}  // namespace tallora

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "presentation/navigation/sidebar/sidebar_tree_node.h"
+
+#include <QScrollArea>
+
+namespace tallora {
+
+class SidebarGroup;
+
+// The navigation groups one below the other, scrolling when they do not fit.
+class SidebarTree : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  SidebarTree(const QString& role, const QString& locationPath, bool sidebarExpanded,
+              SidebarTreeNode::ItemCallback onItemSelected, QWidget* parent = nullptr);
+
+  // A new role builds the tree anew (its entries differ); open parents close.
+  void setRole(const QString& role);
+  void setLocationPath(const QString& locationPath);
+  void setSidebarExpanded(bool expanded);
+
+  // Every node of the tree, depth first.
+  QList<SidebarTreeNode*> allNodes() const;
+  SidebarTreeNode* nodeById(const QString& id) const;
+
+ private:
+  void rebuild();
+
+  QString role_;
+  QString locationPath_;
+  bool sidebarExpanded_;
+  SidebarTreeNode::ItemCallback onItemSelected_;
+  QList<SidebarGroup*> groups_;
+};
+
+}  // namespace tallora
