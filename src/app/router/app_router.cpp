@@ -106,6 +106,20 @@ QList<QWidget*> AppRouter::branchPages(int index) const {
   return pages;
 }
 
+std::optional<RouteState> AppRouter::pageStateOf(const QWidget* widget) const {
+  for (const QWidget* current = widget; current; current = current->parentWidget()) {
+    for (const PageEntry& entry : fullWindowPages_) {
+      if (entry.widget == current) return entry.state;
+    }
+    for (const auto& stack : branchStacks_) {
+      for (const PageEntry& entry : stack) {
+        if (entry.widget == current) return entry.state;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 const AppRouter::PageEntry* AppRouter::topEntry() const {
   if (!fullWindowPages_.isEmpty()) return &fullWindowPages_.last();
   if (currentBranch_ >= 0 && !branchStacks_[currentBranch_].isEmpty()) return &branchStacks_[currentBranch_].last();

@@ -70,6 +70,8 @@ class AppRouter : public QObject {
   RouterRefreshNotifier* refreshNotifier() const { return options_.refresh; }
   // The page stack of a branch (bottom first); empty when the shell is not built.
   QList<QWidget*> branchPages(int index) const;
+  // The route state of the page that holds `widget` (the page itself or a widget inside it).
+  std::optional<RouteState> pageStateOf(const QWidget* widget) const;
 
  signals:
   void locationChanged(const QString& location);

@@ -1,0 +1,165 @@
+#include "app/router/app_router.h"
+#include "app/router/app_routes.h"
+#include "core/providers/provider_container.h"
+#include "core/providers/provider_scope.h"
+#include "presentation/title_bar/app_page_title_resolver.h"
+#include "presentation/title_bar/app_title_bar.h"
+#include "presentation/title_bar/page_actions.h"
+#include "presentation/title_bar/title_bar_action.h"
+#include "shell_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace tallora {
+namespace {
+
+const QString kUuid = QStringLiteral("123e4567-e89b-42d3-a456-426614174000");
+
+TEST(AppPageTitleResolver, TitlesFollowThePathPrefixes) {
+  const QList<std::pair<QString, QString>> cases{
+      {"/products/" + kUuid + "?tab=2#top", "Productos"},
+      {"/productsx", "Tallora"},
+      {"", "Tallora"},
+      {"   ", "Tallora"},
+      {"customers/", "Clientes"},
+      {"/invoices/new", "Facturas"},
+      {"/administration/users", "Tallora"},
+      {"/reports", "Tallora"},
+      {"/settings/change-password", "Configuraciones"},
+      {"/configuration", "Configuración de empresa"},
+      {"/private-not-found", "Página no encontrada"},
+  };
+  for (const auto& [path, title] : cases) {
+    EXPECT_EQ(AppPageTitleResolver::resolve(path, "Ana"), title) << path.toStdString();
+  }
+  EXPECT_EQ(AppPageTitleResolver::resolve("/dashboard", "Ana"), QStringLiteral("Hola, Ana 👋"));
+}
+
+// A window with the router's view inside a container, as the root view has it.
+class PageActionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ProviderScope::bind(&root, &container);
+    router.reset(createAppRouter([] { return testing::signedIn(); }, testing::canAccessRouteForTests));
+    (new QVBoxLayout(&root))->addWidget(router->view());
+  }
+  void TearDown() override {
+    router.reset();
+    settle();
+  }
+
+  static void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+  QWidget* topPage() const { return router->branchPages(router->currentBranchIndex()).last(); }
+  PageActionsTop top() { return container.read(pageActionsProvider)->state(); }
+  static QWidget* button(const QString& name) {
+    auto* action = new QPushButton(name);
+    action->setObjectName(name);
+    return action;
+  }
+  int depth() {
+    int count = 0;
+    for (PageActionsTop entry = top(); entry; entry = entry->previous) ++count;
+    return count;
+  }
+
+  QWidget root;
+  ProviderContainer container;
+  std::unique_ptr<AppRouter> router;
+};
+
+TEST_F(PageActionsTest, APushedPageReplacesTheActionsBelowUntilItIsDisposed) {
+  router->go("/customers");
+  QWidget* list = topPage();
+  setPageActions(list, {button("Nuevo cliente")});
+  ASSERT_TRUE(top());
+  EXPECT_EQ(top()->owner, list);
+  EXPECT_EQ(top()->routePath, "/customers");
+
+  router->push("/customers/" + kUuid);
+  QPointer<QWidget> detail = topPage();
+  setPageActions(detail, {button("Editar")});
+  EXPECT_EQ(top()->owner, detail.data());
+  EXPECT_EQ(top()->routePath, "/customers/" + kUuid);
+  QPointer<QWidget> editAction = top()->actions.first().data();
+
+  router->pop();
+  EXPECT_EQ(top()->owner, detail.data());  // removal waits for the page to go
+  settle();
+  ASSERT_TRUE(detail.isNull());
+  ASSERT_TRUE(top());
+  EXPECT_EQ(top()->owner, list);
+  EXPECT_EQ(depth(), 1);
+  EXPECT_TRUE(editAction.isNull());  // a page's actions go with it
+}
+
+TEST_F(PageActionsTest, OnlyThePageOnTopRegistersAndOnceAtATime) {
+  router->go("/customers");
+  QWidget* list = topPage();
+  setPageActions(list, {button("A")});
+  setPageActions(list, {button("B")});
+  EXPECT_EQ(depth(), 1);
+  EXPECT_EQ(top()->actions.first()->objectName(), "B");
+
+  router->goBranch(0);  // the list stays alive in its branch, under the dashboard
+  setPageActions(list, {button("C")});
+  EXPECT_EQ(top()->actions.first()->objectName(), "B");
+  setPageActions(topPage(), {button("D")}, QStringLiteral("/products"));  // not the path on top
+  EXPECT_EQ(depth(), 1);
+}
+
+TEST_F(PageActionsTest, TheLowerRegistrationClearsFromBeneathTheUpperOne) {
+  router->go("/customers");
+  QWidget* list = topPage();
+  setPageActions(list, {button("A")});
+  router->push("/customers/" + kUuid);
+  QWidget* detail = topPage();
+  setPageActions(detail, {button("B")});
+
+  clearPageActions(list);
+  clearPageActions(list);  // a second clear finds nothing
+  settle();
+  EXPECT_EQ(top()->owner, detail);
+  EXPECT_EQ(depth(), 1);
+}
+
+TEST(AppTitleBar, ShowsActionsAndGivesReplacedOnesBackToTheirPage) {
+  QWidget page;
+  auto* first = new QPushButton("Uno", &page);
+  auto* second = new QPushButton("Dos", &page);
+  int toggles = 0;
+  AppTitleBar bar([&toggles] { ++toggles; });
+  bar.show();
+  bar.setActions({first, second});
+  EXPECT_EQ(bar.actions(), (QList<QWidget*>{first, second}));
+  EXPECT_TRUE(first->isVisible());
+  bar.setActions({});
+  EXPECT_EQ(first->parentWidget(), &page);
+  EXPECT_FALSE(first->isVisible());
+
+  EXPECT_EQ(bar.sidebarToggle()->toolTip(), "Contraer menú lateral");
+  QTest::mouseClick(bar.sidebarToggle(), Qt::LeftButton);
+  EXPECT_EQ(toggles, 1);
+  bar.setSidebarExpanded(false);
+  EXPECT_EQ(bar.sidebarToggle()->toolTip(), "Expandir menú lateral");
+
+  bar.setShowEnvironmentBadge(true);
+  bar.setShowAssistant(true);
+  EXPECT_TRUE(bar.environmentBadgeSlot()->isVisible());
+  bar.setListPage(true);  // list pages never show them
+  EXPECT_FALSE(bar.environmentBadgeSlot()->isVisible());
+  EXPECT_FALSE(bar.assistantSlot()->isVisible());
+}
+
+}  // namespace
+}  // namespace tallora
