@@ -73,7 +73,8 @@ QCoro::Task<std::optional<QString>> SignInHandOver::completeSignIn(SessionData d
 }
 
 QCoro::Task<SignInHandOver::SwitchOutcome> SignInHandOver::switchToSavedAccount(Session chosen,
-                                                                               std::function<bool()> stillWanted) {
+                                                                               std::function<bool()> stillWanted,
+                                                                               bool forgetRefusedAccount) {
   const Services services = services_;
   const std::optional<Session> previous = services.session->state().session;
   const SwitchMark mark(services.session);
@@ -81,10 +82,15 @@ QCoro::Task<SignInHandOver::SwitchOutcome> SignInHandOver::switchToSavedAccount(
   std::exception_ptr failure;
   std::optional<QString> refusal;
   bool activated = false;
+  bool prepared = false;
   try {
     if (const auto taxpayer = services.taxpayer()) co_await taxpayer->reset();
     staged = co_await services.session->stageSession(chosen);
     if (stillWanted()) {
+      if (services.prepareTenant) {
+        services.prepareTenant(staged->tenantId);
+        prepared = true;
+      }
       const auto taxpayer = services.taxpayer();
       if (!taxpayer) throw StateError(QStringLiteral("La empresa no está disponible."));
       co_await taxpayer->initialize(staged->accessToken, staged->tenantId);
@@ -101,8 +107,10 @@ QCoro::Task<SignInHandOver::SwitchOutcome> SignInHandOver::switchToSavedAccount(
     failure = std::current_exception();
   }
   if (activated) co_return SwitchOutcome{true, std::nullopt};
-  // The chosen account stays among the saved ones; the previous one comes back.
-  if (staged || failure) co_await discardQuietly(staged.value_or(chosen), false);
+  // The previous account comes back; the chosen one stays saved unless its
+  // company was refused and the caller asked to forget such accounts.
+  if (staged || failure) co_await discardQuietly(staged.value_or(chosen), refusal.has_value() && forgetRefusedAccount);
+  if (prepared) services.prepareTenant(previous ? previous->tenantId : QString());
   co_await restorePrevious(previous);
   if (failure) {
     bool expired = false;

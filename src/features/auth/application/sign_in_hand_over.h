@@ -29,6 +29,9 @@ class SignInHandOver {
     // The current company notifier (it is replaced when the tenant changes); null once gone.
     std::function<std::shared_ptr<TaxpayerNotifier>()> taxpayer;
     std::shared_ptr<AuthProvider> auth;
+    // Optional: drops the data of the company that is bound now and binds
+    // `tenantId`, so what is loaded for the staged account survives its activation.
+    std::function<void(const QString& tenantId)> prepareTenant;
   };
 
   // How a switch to a saved account ended.
@@ -48,8 +51,11 @@ class SignInHandOver {
   QCoro::Task<std::optional<QString>> completeSignIn(SessionData data, std::function<bool()> stillWanted);
 
   // Opens a saved account: stages it, loads its company and activates it when
-  // the company loaded; otherwise the previous account stays active.
-  QCoro::Task<SwitchOutcome> switchToSavedAccount(Session chosen, std::function<bool()> stillWanted);
+  // the company loaded; otherwise the previous account stays active and its
+  // company is loaded again. With `forgetRefusedAccount` an account whose
+  // company did not load is also removed from the saved accounts.
+  QCoro::Task<SwitchOutcome> switchToSavedAccount(Session chosen, std::function<bool()> stillWanted,
+                                                  bool forgetRefusedAccount = false);
 
   static Session sessionFrom(const SessionData& data);
 

@@ -115,6 +115,8 @@ void AppAccountMenu::buildButton() {
   avatar->setAlignment(Qt::AlignCenter);
   avatar->setFixedSize(36, 36);
   const bool row = inputs_.sidebarExpanded.value_or(false);
+  button_->setMinimumWidth(0);
+  button_->setMaximumWidth(QWIDGETSIZE_MAX);
   if (row) {
     layout->setContentsMargins(8, 6, 6, 6);
     layout->setSpacing(10);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/auth/session.h"
+#include "features/auth/presentation/widgets/account_dropdown.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,8 +15,6 @@ class QPropertyAnimation;
 class QPushButton;
 
 namespace tallora {
-
-class AccountDropdown;
 
 // A button that opens the account panel anchored to it. It shows what its
 // caller passes and hands every choice back; switching, adding an account,

@@ -1,0 +1,178 @@
+#include "features/auth/presentation/widgets/app_account_switcher.h"
+
+#include "app/router/app_router.h"
+#include "app/tenant_scope.h"
+#include "core/async/detached.h"
+#include "core/auth/session_notifier.h"
+#include "core/auth/session_providers.h"
+#include "core/errors/app_errors.h"
+#include "core/logging/debug_console.h"
+#include "core/providers/provider_container.h"
+#include "core/providers/provider_scope.h"
+#include "features/auth/application/sign_in_hand_over.h"
+#include "features/auth/presentation/providers/auth_providers.h"
+#include "features/auth/presentation/widgets/app_account_menu.h"
+#include "features/auth/presentation/widgets/logout_confirmation.h"
+#include "features/taxpayer/presentation/providers/taxpayer_providers.h"
+#include "presentation/widgets/app_toast.h"
+#include "presentation/widgets/biometric_prompt.h"
+
+#include <QHBoxLayout>
+#include <QSet>
+
+namespace tallora {
+
+AppAccountSwitcher::AppAccountSwitcher(const QString& displayName, const QString& roleLabel,
+                                       std::optional<bool> sidebarExpanded, Callbacks callbacks, QWidget* parent)
+    : QWidget(parent), displayName_(displayName), roleLabel_(roleLabel), sidebarExpanded_(sidebarExpanded) {
+  setObjectName(QStringLiteral("AppAccountSwitcher"));
+  const Callbacks defaults = desktopCallbacks();
+  if (!callbacks.onProfile) callbacks.onProfile = defaults.onProfile;
+  if (!callbacks.onAddAccount) callbacks.onAddAccount = defaults.onAddAccount;
+  if (!callbacks.onLogout) callbacks.onLogout = defaults.onLogout;
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  const QPointer<AppAccountSwitcher> self(this);
+  menu_ = new AppAccountMenu({}, {.onSelectAccount = [self](const Session& chosen) {
+                                    if (self) runDetached(self->switchAccount(chosen));
+                                  },
+                                  .onAddAccount = callbacks.onAddAccount,
+                                  .onLogout = callbacks.onLogout,
+                                  .onProfile = callbacks.onProfile},
+                             this);
+  layout->addWidget(menu_);
+  render();
+}
+
+AppAccountSwitcher::~AppAccountSwitcher() = default;
+
+AppAccountSwitcher::Callbacks AppAccountSwitcher::desktopCallbacks() {
+  const QPointer<AppAccountSwitcher> self(this);
+  return {.onProfile = [self] { if (self) self->go(QStringLiteral("/profile")); },
+          .onAddAccount = [self] { if (self) self->go(QStringLiteral("/login?addAccount=true")); },
+          .onLogout = [self] {
+            if (self && self->container_) runDetached(LogoutConfirmation::show(self, *self->container_));
+          }};
+}
+
+void AppAccountSwitcher::go(const QString& location) {
+  if (AppRouter* router = AppRouter::of(this)) {
+    router->go(location);
+  } else {
+    debugLog(QStringLiteral("[AUTH] Sin enrutador para abrir ") + location.section(u'?', 0, 0));
+  }
+}
+
+void AppAccountSwitcher::setDisplayName(const QString& displayName, const QString& roleLabel) {
+  displayName_ = displayName;
+  roleLabel_ = roleLabel;
+  render();
+}
+
+void AppAccountSwitcher::setSidebarExpanded(std::optional<bool> sidebarExpanded) {
+  sidebarExpanded_ = sidebarExpanded;
+  render();
+}
+
+void AppAccountSwitcher::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!container_) attach();
+}
+
+// The switcher reaches its window's providers once it sits in the window.
+void AppAccountSwitcher::attach() {
+  container_ = ProviderScope::maybeOf(this);
+  if (!container_) {
+    debugLog(QStringLiteral("[AUTH] El selector de cuentas no tiene contenedor de proveedores"));
+    return;
+  }
+  sessionSubscription_ = container_->listenState(
+      sessionProvider,
+      [this](const SessionState& state) {
+        current_ = state.session;
+        watchSavedAccounts(state.accountsRevision);
+        render();
+      },
+      true);
+}
+
+void AppAccountSwitcher::watchSavedAccounts(int revision) {
+  if (revision == watchedRevision_) return;
+  watchedRevision_ = revision;
+  accountsSubscription_ = container_->listenState(
+      savedSessionsProvider(revision),
+      [this](const AsyncValue<QList<Session>>& accounts) {
+        saved_ = accounts.hasError() ? QList<Session>() : accounts.value().value_or(QList<Session>());
+        render();
+      },
+      true);
+}
+
+void AppAccountSwitcher::render() {
+  menu_->setInputs({.fullName = displayName_,
+                    .roleLabel = roleLabel_,
+                    .accounts = accountList(saved_, current_),
+                    .currentTenantId = current_ ? std::optional<QString>(current_->tenantId) : std::nullopt,
+                    .sidebarExpanded = sidebarExpanded_});
+}
+
+QList<Session> AppAccountSwitcher::accountList(const QList<Session>& saved, const std::optional<Session>& current) {
+  QList<Session> accounts;
+  QStringList keys;
+  for (const Session& account : saved) {
+    const QString key = account.tenantId.trimmed();
+    if (keys.contains(key)) continue;
+    keys << key;
+    accounts << account;
+  }
+  if (current && !current->tenantId.trimmed().isEmpty()) {
+    const qsizetype at = keys.indexOf(current->tenantId.trimmed());
+    if (at >= 0) {
+      accounts[at] = *current;
+    } else {
+      accounts << *current;
+    }
+  }
+  return accounts;
+}
+
+QCoro::Task<> AppAccountSwitcher::switchAccount(Session chosen) {
+  if (!container_) co_return;
+  const QPointer<AppAccountSwitcher> self(this);
+  const QPointer<ProviderContainer> container(container_);
+  const auto session = container->read(sessionProvider);
+  if (session->state().session && session->state().session->tenantId == chosen.tenantId) co_return;
+
+  bool confirmed = false;
+  try {
+    QString reason = QStringLiteral("Confirma tu identidad para cambiar de cuenta.");
+    confirmed = co_await promptBiometric(this, *container, std::move(reason), false);
+  } catch (...) {
+    debugLog(QStringLiteral("[AUTH] Confirmación biométrica fallida: ") + describeError(std::current_exception()));
+  }
+  if (!confirmed || !self || !container) co_return;
+
+  // Once confirmed, the switch runs to its end even if this view goes.
+  SignInHandOver handOver({.session = session,
+                           .taxpayer = [container] { return container ? container->read(taxpayerProvider) : nullptr; },
+                           .auth = container->read(authProvider),
+                           .prepareTenant =
+                               [container](const QString& tenantId) {
+                                 if (container) container->read(tenantScopeProvider)->prepare(tenantId);
+                               }});
+  std::function<bool()> always = [] { return true; };
+  SignInHandOver::SwitchOutcome outcome;
+  try {
+    outcome = co_await handOver.switchToSavedAccount(std::move(chosen), std::move(always), true);
+  } catch (const AppError& refused) {
+    // Another switch is running: this one never started.
+    outcome.message = refused.message();
+  } catch (...) {
+    outcome.message = describeError(std::current_exception());
+  }
+  if (!self || outcome.switched || !outcome.message) co_return;
+  debugLog(QStringLiteral("[AUTH] La cuenta elegida no se abrió"));
+  AppToast::show(this, *outcome.message);
+}
+
+}  // namespace tallora

@@ -1,0 +1,197 @@
+// The account switcher in the real app: the list it hands to the menu and the
+// switch to a saved company account, against the sandbox.
+#include "app/app.h"
+#include "app/router/app_router.h"
+#include "core/auth/session_notifier.h"
+#include "core/auth/session_providers.h"
+#include "core/security/biometric_service.h"
+#include "features/auth/presentation/widgets/app_account_menu.h"
+#include "features/auth/presentation/widgets/app_account_switcher.h"
+#include "features/taxpayer/presentation/providers/taxpayer_providers.h"
+#include "qt_printers.h"
+#include "sandbox_api/taxpayer_routes.h"
+#include "signin_fixture.h"
+#include "support/app_container.h"
+#include "support/sandbox_sessions.h"
+#include "widget_helpers.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace tallora {
+namespace {
+
+using sandbox::SandboxTaxpayers;
+using testing::awaitTask;
+
+// Local authentication cannot run here: this one is absent and counts the questions.
+class AbsentBiometrics final : public BiometricService {
+ public:
+  QCoro::Task<bool> isAvailable() override {
+    ++questions;
+    co_return false;
+  }
+  QCoro::Task<BiometricFailure> authenticate(QString) override { co_return BiometricFailure::none; }
+  int questions = 0;
+};
+
+Session account(const QString& tenant, const QString& name = {}) {
+  Session session;
+  session.tenantId = tenant;
+  session.fullName = name;
+  return session;
+}
+
+QStringList tenantsOf(const QList<Session>& accounts) {
+  QStringList tenants;
+  for (const Session& session : accounts) tenants << session.tenantId;
+  return tenants;
+}
+
+TEST(AccountSwitcherListTest, OneEntryPerTenantWithTheActiveSessionInItsPlace) {
+  const QList<Session> saved{account("A", "primera A"), account(" B ", "B con blancos"), account("B", "B repetida"),
+                             account("C")};
+  const auto activeB = account("B", "B activa");
+  const auto list = AppAccountSwitcher::accountList(saved, activeB);
+  EXPECT_EQ(tenantsOf(list), (QStringList{"A", "B", "C"}));
+  EXPECT_EQ(list[1].fullName, "B activa");
+
+  EXPECT_EQ(tenantsOf(AppAccountSwitcher::accountList(saved, account("D"))), (QStringList{"A", " B ", "C", "D"}));
+  EXPECT_EQ(tenantsOf(AppAccountSwitcher::accountList(saved, account("  "))), (QStringList{"A", " B ", "C"}));
+  EXPECT_EQ(AppAccountSwitcher::accountList({}, std::nullopt).size(), 0);
+}
+
+class AccountSwitcherTest : public testing::SigninFixture {
+ protected:
+  void SetUp() override {
+    SigninFixture::SetUp();
+    // The demo company is fully configured: a signed-in start ends on the dashboard.
+    companies = SandboxTaxpayers::of(*sandbox);
+    const QString tenant = SandboxTaxpayers::kDemoTenantId;
+    companies->setTaxpayerField(tenant, QStringLiteral("hasSignature"), true);
+    companies->setTaxpayerField(tenant, QStringLiteral("hasLogo"), true);
+    companies->setTaxpayerField(tenant, QStringLiteral("configurate"), false);
+
+    const auto sessions = std::make_shared<SessionServiceImpl>(storage);
+    second = testing::sandboxSession(*sandbox, "u-2", SandboxTaxpayers::kUnsyncedTenantId, "Segunda Empresa");
+    unknown = testing::sandboxSession(*sandbox, "u-3", "tenant-desconocido", "Empresa Desconocida");
+    active = testing::sandboxSession(*sandbox, demo().userId, demo().tenantId, demo().fullName);
+    for (const Session& saved : {unknown, second, active}) awaitTask(sessions->saveSession(saved));
+
+    container = testing::appContainer(storage);
+    container->overrideProvider(biometricServiceProvider,
+                                [this](Ref&) -> std::shared_ptr<BiometricService> { return biometrics; });
+    app = std::make_unique<App>(container.get());
+    app->resize(1280, 800);
+    app->show();
+    QApplication::setActiveWindow(app.get());
+    ASSERT_TRUE(waitFor([&] { return location() == "/dashboard"; })) << location().toStdString();
+
+    switcher = new AppAccountSwitcher(demo().fullName, "OWNER", true, {}, app.get());
+    switcher->setGeometry(12, 736, 232, 52);
+    switcher->show();
+    switcher->raise();
+    ASSERT_TRUE(waitFor([&] { return switcher->menu()->inputs().accounts.size() == 3; }));
+  }
+  void TearDown() override {
+    app.reset();
+    container.reset();
+    SigninFixture::TearDown();
+  }
+
+  bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 8000); }
+  QString location() const { return app->router()->currentLocation(); }
+  std::shared_ptr<SessionNotifier> session() { return container->read(sessionProvider); }
+  QStringList savedTenants() {
+    return tenantsOf(awaitTask(container->read(sessionServiceProvider)->getSavedSessions()));
+  }
+  QString storedTenant() { return awaitTask(storage->getTenantId()).value_or(QString()); }
+  // Opens the menu, unfolds the saved accounts and clicks the row of `tenant`.
+  void choose(const QString& tenant, const QString& screenshot = {}) {
+    QTest::mouseClick(switcher->findChild<QPushButton*>("AccountMenuButton"), Qt::LeftButton);
+    testing::finishAnimations(app.get());
+    AccountDropdown* panel = switcher->menu()->panel();
+    ASSERT_TRUE(panel);
+    QTest::mouseClick(panel->findChild<QPushButton*>("AccountsHeader"), Qt::LeftButton);
+    QApplication::processEvents();
+    if (!screenshot.isEmpty()) {
+      testing::finishAnimations(app.get());
+      app->grab().save(screenshot);
+    }
+    for (QPushButton* row : panel->findChildren<QPushButton*>("AccountRow")) {
+      if (row->property("tenantId").toString() == tenant) {
+        QTest::mouseClick(row, Qt::LeftButton);
+        return;
+      }
+    }
+    FAIL() << "no row for " << tenant.toStdString();
+  }
+
+  SandboxTaxpayers* companies = nullptr;
+  std::shared_ptr<AbsentBiometrics> biometrics = std::make_shared<AbsentBiometrics>();
+  Session active;
+  Session second;
+  Session unknown;
+  std::unique_ptr<ProviderContainer> container;
+  std::unique_ptr<App> app;
+  AppAccountSwitcher* switcher = nullptr;
+};
+
+TEST_F(AccountSwitcherTest, ASwitchWhoseCompanyLoadsActivatesTheAccount) {
+  const auto before = container->read(taxpayerProvider);
+  choose(SandboxTaxpayers::kUnsyncedTenantId, "/tmp/tallora_account_switcher.png");
+  ASSERT_TRUE(waitFor([&] { return session()->state().session->tenantId == SandboxTaxpayers::kUnsyncedTenantId; }));
+  EXPECT_EQ(biometrics->questions, 1);
+  EXPECT_TRUE(session()->state().isAuthenticated);
+  EXPECT_FALSE(session()->state().isSwitchingAccount);
+  EXPECT_EQ(storedTenant(), SandboxTaxpayers::kUnsyncedTenantId);
+  // The company loaded under the staged account is the one the app keeps.
+  const auto taxpayer = container->read(taxpayerProvider);
+  EXPECT_NE(taxpayer, before);
+  ASSERT_TRUE(taxpayer->state().taxpayer);
+  EXPECT_EQ(taxpayer->state().taxpayer->ruc, SandboxTaxpayers::kUnsyncedRuc);
+  // That company still needs its signature and logo: the redirect rules open the configuration.
+  EXPECT_TRUE(waitFor([&] { return location() == "/configuration"; })) << location().toStdString();
+  EXPECT_EQ(savedTenants().size(), 3);
+  EXPECT_TRUE(waitFor([&] { return switcher->menu()->inputs().currentTenantId == SandboxTaxpayers::kUnsyncedTenantId; }));
+}
+
+TEST_F(AccountSwitcherTest, ASwitchWhoseCompanyFailsKeepsThePreviousAccountAndForgetsTheChosenOne) {
+  choose("tenant-desconocido");
+  ASSERT_TRUE(waitFor([&] { return !testing::toastText(app.get()).isEmpty(); }));
+  ASSERT_TRUE(waitFor([&] { return !session()->state().isSwitchingAccount; }));
+  EXPECT_EQ(session()->state().session, active);
+  EXPECT_EQ(storedTenant(), demo().tenantId);
+  EXPECT_EQ(savedTenants(), (QStringList{demo().tenantId, SandboxTaxpayers::kUnsyncedTenantId}));
+  // The previous company is loaded again and the app stays where it was.
+  ASSERT_TRUE(waitFor([&] {
+    const auto& state = container->read(taxpayerProvider)->state();
+    return state.taxpayer && state.taxpayer->ruc == SandboxTaxpayers::kDemoRuc;
+  }));
+  EXPECT_EQ(location(), "/dashboard");
+  EXPECT_TRUE(waitFor([&] { return switcher->menu()->inputs().accounts.size() == 2; }));
+}
+
+TEST_F(AccountSwitcherTest, ChoosingTheActiveAccountAsksNothingAndChangesNothing) {
+  choose(demo().tenantId);
+  QApplication::processEvents();
+  EXPECT_EQ(biometrics->questions, 0);
+  EXPECT_EQ(session()->state().session, active);
+  EXPECT_EQ(sandbox->hits("POST /auth/refresh-token"), 0);
+}
+
+TEST_F(AccountSwitcherTest, ASwitchWhileAnotherRunsIsRefusedBeforeAnyStep) {
+  session()->beginAccountSwitch();
+  choose(SandboxTaxpayers::kUnsyncedTenantId);
+  ASSERT_TRUE(waitFor([&] { return !testing::toastText(app.get()).isEmpty(); }));
+  EXPECT_EQ(testing::toastText(app.get()), "Ya existe un cambio de cuenta en progreso.");
+  session()->endAccountSwitch();
+  EXPECT_EQ(session()->state().session, active);
+  EXPECT_EQ(storedTenant(), demo().tenantId);
+  EXPECT_EQ(sandbox->hits("GET /taxpayer/" + SandboxTaxpayers::kUnsyncedTenantId), 0);
+  EXPECT_EQ(savedTenants().size(), 3);
+}
+
+}  // namespace
+}  // namespace tallora
