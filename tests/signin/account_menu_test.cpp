@@ -1,6 +1,8 @@
 // The account menu on real widgets: what the panel lists, where it opens and
 // in which order it closes and hands a choice back.
 #include "features/auth/presentation/widgets/account_dropdown.h"
+#include "features/auth/presentation/widgets/app_account_bottom_sheet.h"
+#include "support/await_task.h"
 #include "features/auth/presentation/widgets/app_account_menu.h"
 #include "qt_printers.h"
 #include "widget_helpers.h"
@@ -152,6 +154,28 @@ TEST_F(AccountMenuTest, InTheSidebarThePanelGrowsUpwardsFromTheButtonsBottom) {
     EXPECT_LE(panel.height(), std::min(AppAccountMenu::kPanelMaxHeight, bottom - AppAccountMenu::kEdgeMargin));
     EXPECT_GE(panel.top(), AppAccountMenu::kEdgeMargin);
   }
+}
+
+TEST_F(AccountMenuTest, TheSheetShowsTheWholeNameAndClosesBeforeCallingBack) {
+  page = new QWidget;
+  window = testing::themedWindow(page, {420, 800});
+  QStringList sheetCalls;
+  auto shown = AppAccountBottomSheet::show(
+      {account("Comercial Andina", "0990000001001")}, "0990000001001", page, "  Ana  María López ",
+      [&](const Session& chosen) { sheetCalls << "select:" + chosen.tenantId; }, [&] { sheetCalls << "add"; },
+      [&] { sheetCalls << "logout"; }, [&] { sheetCalls << "profile"; });
+  auto* panel = window->findChild<AccountDropdown*>();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->findChild<QLabel*>("ProfileName")->toolTip(), "Ana  María López");
+  EXPECT_EQ(panel->findChild<QLabel*>("AvatarLarge")->text(), "A");
+  EXPECT_EQ(panel->findChild<QLabel*>("AccountsCount")->toolTip(), "1 cuenta");
+  testing::screenshot(window.get(), "account_sheet");
+  for (auto* candidate : panel->findChildren<QPushButton*>()) {
+    if (candidate->text() == "Cerrar sesión") QTest::mouseClick(candidate, Qt::LeftButton);
+  }
+  EXPECT_EQ(sheetCalls, QStringList{"logout"});
+  testing::finishAnimations(window.get());
+  testing::awaitTask(std::move(shown));
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ TEST_F(LogoutConfirmationTest, NamesTheUserAndCancelLeavesTheSessionAlone) {
   EXPECT_EQ(labelText("LogoutName"), "María   José  de la   Ñusta");
   EXPECT_EQ(labelText("LogoutBadge"), "MÑ");
   EXPECT_EQ(labelText("LogoutQuestion"), "¿Quieres cerrar sesión en Tallora?");
+  testing::screenshot(window.get(), "logout_confirmation");
   QTest::mouseClick(dialog()->findChild<QPushButton*>("LogoutCancel"), Qt::LeftButton);
   awaitTask(std::move(shown));
   EXPECT_FALSE(window->findChild<QWidget*>("LogoutDialog") && dialog()->isVisible());

@@ -27,7 +27,6 @@ QString styleSheetOf(const AppThemeData& theme) {
 QFrame#AccountDropdown { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 @surfaceLowest,
   stop:0.55 @surface, stop:1 @accentSoft); border: 1px solid @outlineVariant; border-radius: 20px; }
 QWidget#AccountDropdownContent { background: transparent; }
-QFrame#AccountDropdownHandle { background: @outline; border-radius: 2px; }
 QLabel#AvatarLarge { background: @accent; color: #FFFFFF; border-radius: 24px; font-size: 20px; font-weight: 600; }
 QLabel#AvatarSmall { background: @accentSoft; color: @accent; border-radius: 18px; font-size: 15px; font-weight: 600; }
 QPushButton#AccountRow[current="true"] QLabel#AvatarSmall { background: @accent; color: #FFFFFF; }
@@ -113,11 +112,11 @@ void call(const std::function<void()>& callback) {
 
 AccountDropdown::AccountDropdown(const QString& displayName, const QString& initials, const QList<Session>& accounts,
                                  const std::optional<QString>& currentTenantId, AccountDropdownActions actions,
-                                 bool showHandle, QWidget* parent)
+                                 QWidget* parent)
     : QFrame(parent), actions_(std::move(actions)) {
   setObjectName(QStringLiteral("AccountDropdown"));
   setFixedWidth(kWidth);
-  build(displayName, initials, accounts, currentTenantId, showHandle);
+  build(displayName, initials, accounts, currentTenantId);
   applyTheme();
 }
 
@@ -150,7 +149,7 @@ void AccountDropdown::applyTheme() {
 }
 
 void AccountDropdown::build(const QString& displayName, const QString& initials, const QList<Session>& accounts,
-                            const std::optional<QString>& currentTenantId, bool showHandle) {
+                            const std::optional<QString>& currentTenantId) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   scroll_ = new QScrollArea(this);
@@ -162,12 +161,6 @@ void AccountDropdown::build(const QString& displayName, const QString& initials,
   auto* layout = new QVBoxLayout(content_);
   layout->setContentsMargins(16, 16, 16, 14);
   layout->setSpacing(14);
-  if (showHandle) {
-    auto* handle = new QFrame(content_);
-    handle->setObjectName(QStringLiteral("AccountDropdownHandle"));
-    handle->setFixedSize(40, 4);
-    layout->addWidget(handle, 0, Qt::AlignHCenter);
-  }
   layout->addWidget(buildProfileRow(displayName, initials));
   if (!accounts.isEmpty()) layout->addWidget(buildAccountsSection(accounts, currentTenantId));
   layout->addWidget(buildActionBar());

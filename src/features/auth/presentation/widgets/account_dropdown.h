@@ -25,7 +25,7 @@ struct AccountDropdownActions {
   std::function<void()> terms;
 };
 
-// The panel of the account menu: who is signed in with the way to the
+// The panel of the account menu and sheet: who is signed in with the way to the
 // profile, the saved company accounts (collapsed until asked for), adding an
 // account, logging out and the legal links. It decides nothing itself.
 class AccountDropdown : public QFrame {
@@ -37,10 +37,11 @@ class AccountDropdown : public QFrame {
 
   AccountDropdown(const QString& displayName, const QString& initials, const QList<Session>& accounts,
                   const std::optional<QString>& currentTenantId, AccountDropdownActions actions,
-                  bool showHandle = false, QWidget* parent = nullptr);
+                  QWidget* parent = nullptr);
 
   // The height that shows everything without scrolling.
   int preferredHeight() const;
+  QSize sizeHint() const override { return {AccountDropdown::kWidth, preferredHeight()}; }
   bool accountsExpanded() const { return expanded_; }
   void setAccountsExpanded(bool expanded);
 
@@ -52,7 +53,7 @@ class AccountDropdown : public QFrame {
 
  private:
   void build(const QString& displayName, const QString& initials, const QList<Session>& accounts,
-             const std::optional<QString>& currentTenantId, bool showHandle);
+             const std::optional<QString>& currentTenantId);
   QWidget* buildProfileRow(const QString& displayName, const QString& initials);
   QWidget* buildAccountsSection(const QList<Session>& accounts, const std::optional<QString>& currentTenantId);
   QPushButton* buildAccountRow(const Session& account, bool current);

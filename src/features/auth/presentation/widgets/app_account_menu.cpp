@@ -216,7 +216,7 @@ void AppAccountMenu::buildPanel() {
   actions.privacy = [this] { closeMenu(); };
   actions.terms = [this] { closeMenu(); };
   panel_ = new AccountDropdown(displayNameOf(inputs_.fullName), initialsOf(inputs_.fullName), inputs_.accounts,
-                               inputs_.currentTenantId, std::move(actions), false, layer_);
+                               inputs_.currentTenantId, std::move(actions), layer_);
   panel_->installEventFilter(this);
   panel_->show();
 }

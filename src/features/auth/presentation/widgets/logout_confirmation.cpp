@@ -36,11 +36,11 @@ QLabel#LogoutBadge { background: @accent; color: #FFFFFF; border-radius: 32px; f
 QLabel#LogoutName { color: @onSurface; font-size: 18px; font-weight: 600; }
 QLabel#LogoutQuestion { color: @onSurfaceVariant; font-size: 14px; }
 QFrame#LogoutDivider { background: @outlineVariant; border: none; }
-QPushButton#LogoutCancel { background: transparent; color: @accent; border: none; border-radius: 20px;
+QPushButton#LogoutCancel { background: transparent; color: @accent; border: none; border-radius: 16px;
   padding: 10px 20px; font-weight: 600; }
 QPushButton#LogoutCancel:hover { background: @accentFaint; }
 QPushButton#LogoutCancel:focus { border: 2px solid @accent; }
-QPushButton#LogoutConfirm { background: @error; color: #FFFFFF; border: none; border-radius: 20px;
+QPushButton#LogoutConfirm { background: @error; color: #FFFFFF; border: none; border-radius: 16px;
   padding: 10px 20px; font-weight: 600; }
 QPushButton#LogoutConfirm:hover { background: @onErrorContainer; }
 QPushButton#LogoutConfirm:focus { border: 2px solid @onSurface; }
