@@ -6,7 +6,9 @@
 #include "presentation/title_bar/app_title_bar.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/title_bar/title_bar_action.h"
+#include "platform/dotenv/dot_env.h"
 #include "shell_test_support.h"
+#include "support/app_container.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +49,16 @@ TEST(AppPageTitleResolver, TitlesFollowThePathPrefixes) {
 class PageActionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ProviderScope::bind(&root, &container);
+    DotEnv::loadFromString(QStringLiteral("API_BASE_URL=http://127.0.0.1:9\n"));
+    container = testing::appContainer();
+    ProviderScope::bind(&root, container.get());
     router.reset(createAppRouter([] { return testing::signedIn(); }, testing::canAccessRouteForTests));
     (new QVBoxLayout(&root))->addWidget(router->view());
   }
   void TearDown() override {
     router.reset();
     settle();
+    DotEnv::clear();
   }
 
   static void settle() {
@@ -61,7 +66,7 @@ class PageActionsTest : public ::testing::Test {
     QCoreApplication::processEvents();
   }
   QWidget* topPage() const { return router->branchPages(router->currentBranchIndex()).last(); }
-  PageActionsTop top() { return container.read(pageActionsProvider)->state(); }
+  PageActionsTop top() { return container->read(pageActionsProvider)->state(); }
   static QWidget* button(const QString& name) {
     auto* action = new QPushButton(name);
     action->setObjectName(name);
@@ -74,7 +79,7 @@ class PageActionsTest : public ::testing::Test {
   }
 
   QWidget root;
-  ProviderContainer container;
+  std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<AppRouter> router;
 };
 

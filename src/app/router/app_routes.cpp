@@ -11,6 +11,7 @@
 #include "features/auth/presentation/pages/reset_password_page.h"
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/splash/presentation/pages/splash_page.h"
+#include "presentation/shell/adaptive_app_shell.h"
 #include "presentation/theme/material_icons.h"
 
 namespace tallora {
@@ -195,6 +196,9 @@ RouteTable appRoutes(const RedirectContextSource& context) {
       ShellBranch{{route(QStringLiteral("menu"), QStringLiteral("/menu"),
                          standIn(QStringLiteral("MenuPage"), QStringLiteral("Menú")))}},
       ShellBranch{secondaryPrivateRoutes()},
+  };
+  table.shellBuilder = [](AppRouter& router, QWidget* branches) -> QWidget* {
+    return new AdaptiveAppShell(router, branches);
   };
   table.errorBuilder = [context](const RouteState& state) -> QWidget* {
     const bool authenticated = context && context().authenticated;

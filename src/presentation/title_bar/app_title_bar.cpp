@@ -1,21 +1,21 @@
 #include "presentation/title_bar/app_title_bar.h"
 
+#include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/overlay_host.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/window/desktop_window_buttons.h"
 #include "presentation/window/desktop_window_drag_area.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 
 namespace tallora {
 
 AppTitleBar::AppTitleBar(std::function<void()> onToggleSidebar, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("AppTitleBar"));
   setFixedHeight(kHeight);
-  // The bar shares the content's background, so bar and page read as one surface.
-  setAutoFillBackground(true);
-  setBackgroundRole(QPalette::Window);
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 0, 0, 0);
@@ -61,6 +61,11 @@ AppTitleBar::AppTitleBar(std::function<void()> onToggleSidebar, QWidget* parent)
 void AppTitleBar::setTitle(const QString& title) {
   title_->setText(title);
   title_->setToolTip(title);
+}
+
+// The bar shares the content's background, so bar and page read as one surface.
+void AppTitleBar::paintEvent(QPaintEvent*) {
+  QPainter(this).fillRect(rect(), AppTheme::themeOf(OverlayHost::of(this)).pageBackground);
 }
 
 QString AppTitleBar::title() const { return title_->text(); }

@@ -41,6 +41,9 @@ class AppTitleBar : public QWidget {
   QWidget* environmentBadgeSlot() const { return environmentSlot_; }
   QWidget* assistantSlot() const { return assistantSlot_; }
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   void updateExtras();
 

@@ -1,0 +1,23 @@
+#include "presentation/shell/adaptive_app_shell.h"
+
+#include "presentation/shell/desktop_app_layout.h"
+
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace tallora {
+
+AdaptiveAppShell::AdaptiveAppShell(AppRouter& router, QWidget* branches, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("AdaptiveAppShell"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  layout_ = new DesktopAppLayout(router, branches, this);
+  column->addWidget(layout_);
+}
+
+void AdaptiveAppShell::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  layout_->setNarrow(event->size().width() < kBreakpoint);
+}
+
+}  // namespace tallora

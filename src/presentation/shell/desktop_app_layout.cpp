@@ -1,0 +1,178 @@
+#include "presentation/shell/desktop_app_layout.h"
+
+#include "app/router/app_router.h"
+#include "core/auth/session_providers.h"
+#include "core/permissions/role_visibility.h"
+#include "core/providers/provider_container.h"
+#include "core/providers/provider_scope.h"
+#include "presentation/navigation/sidebar/app_sidebar.h"
+#include "presentation/shell/desktop_content_frame.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/widgets/overlay_host.h"
+#include "presentation/title_bar/app_page_title_resolver.h"
+#include "presentation/title_bar/app_title_bar.h"
+#include "presentation/title_bar/title_bar_action.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+const QString kFallbackName = QStringLiteral("Usuario");
+const QString kPointOfSale = QStringLiteral("/invoices/new");
+constexpr int kListPageInset = 64;
+
+const QSet<QString>& listPages() {
+  static const QSet<QString> pages{
+      QStringLiteral("/taxes"),           QStringLiteral("/categories"),
+      QStringLiteral("/products"),        QStringLiteral("/invoices"),
+      QStringLiteral("/credit-notes"),    QStringLiteral("/debit-notes"),
+      QStringLiteral("/purchase-settlements"), QStringLiteral("/remission-guides"),
+      QStringLiteral("/withholdings"),    QStringLiteral("/customers"),
+      QStringLiteral("/administration/users"),
+  };
+  return pages;
+}
+
+}  // namespace
+
+DesktopAppLayout::DesktopAppLayout(AppRouter& router, QWidget* branches, QWidget* parent)
+    : QWidget(parent), router_(&router) {
+  setObjectName(QStringLiteral("DesktopAppLayout"));
+  sidebar_ = new AppSidebar(
+      sidebarExpanded_, QString(), QString(), buildAccountSwitcherSlot(),
+      [this](const AppNavigationItem& item) {
+        // A parent of other entries opens in the sidebar; only a page is navigated to.
+        if (item.route && router_) router_->go(*item.route);
+      },
+      [this] {
+        if (router_) router_->go(QStringLiteral("/settings"));
+      },
+      this);
+  titleBar_ = new AppTitleBar([this] { toggleSidebar(); });
+  branches->setAutoFillBackground(false);
+  contentFrame_ = new DesktopContentFrame(branches, titleBar_, 0, this);
+
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addWidget(sidebar_);
+  row->addWidget(contentFrame_, 1);
+
+  connect(&router, &AppRouter::locationChanged, this, &DesktopAppLayout::refresh);
+  refresh();
+}
+
+// The router may build the shell before its view joins the window that holds
+// the container (a start-up redirect straight to a private page); the layout
+// finds the container as soon as it can.
+void DesktopAppLayout::bindContainer() {
+  if (container_ || !router_) return;
+  container_ = ProviderScope::maybeOf(router_->view());
+  if (!container_) return;
+  subscriptions_.push_back(container_->listenState(sessionProvider, [this](const SessionState&) { refresh(); }));
+  subscriptions_.push_back(container_->listenState(pageActionsProvider, [this](const PageActionsTop&) { refresh(); }));
+}
+
+void DesktopAppLayout::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!container_) refresh();
+}
+
+// The root view's theme, painted here: the style sheet pins the palettes of the
+// router's views at their first polish, so the root's palette does not reach us.
+void DesktopAppLayout::paintEvent(QPaintEvent*) {
+  QPainter(this).fillRect(rect(), AppTheme::themeOf(OverlayHost::of(this)).pageBackground);
+}
+
+QWidget* DesktopAppLayout::buildAccountSwitcherSlot() {
+  // Stands where the account switcher goes: who is signed in and as what.
+  auto* slot = new QWidget;
+  slot->setObjectName(QStringLiteral("AppAccountSwitcherSlot"));
+  auto* column = new QVBoxLayout(slot);
+  column->setContentsMargins(18, 6, 12, 4);
+  column->setSpacing(0);
+  accountName_ = new QLabel(slot);
+  accountName_->setObjectName(QStringLiteral("AccountDisplayName"));
+  accountName_->setTextFormat(Qt::PlainText);
+  accountName_->setStyleSheet(QStringLiteral("font-weight: 600;"));
+  accountRole_ = new QLabel(slot);
+  accountRole_->setProperty("textRole", "muted");
+  accountRole_->setTextFormat(Qt::PlainText);
+  column->addWidget(accountName_);
+  column->addWidget(accountRole_);
+  return slot;
+}
+
+QString DesktopAppLayout::firstName(const std::optional<Session>& session) {
+  const QString name = session ? session->fullName.trimmed() : QString();
+  const QStringList words = name.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  return words.isEmpty() ? kFallbackName : words.first();
+}
+
+QString DesktopAppLayout::displayName(const std::optional<Session>& session) {
+  const QString name = session ? session->fullName.trimmed() : QString();
+  return name.isEmpty() ? kFallbackName : name;
+}
+
+bool DesktopAppLayout::isListPage(const QString& locationPath) { return listPages().contains(locationPath); }
+
+QList<QWidget*> DesktopAppLayout::shownActions(const PageActionsTop& top, const QString& activePagePath) {
+  QList<QWidget*> actions;
+  // The point of sale's own pair of actions belongs there; registrations never show on it.
+  if (activePagePath == kPointOfSale || !top || top->routePath != activePagePath) return actions;
+  for (const QPointer<QWidget>& action : top->actions) {
+    if (action) actions.append(action);
+  }
+  return actions;
+}
+
+void DesktopAppLayout::refresh() {
+  if (!router_) return;
+  bindContainer();
+  const std::optional<Session> session =
+      container_ ? container_->read(sessionProvider)->state().session : std::optional<Session>();
+  const QString role = session ? RoleVisibility::normalize(session->role) : QString();
+  const QString locationPath = router_->currentState().location.path();
+  const QString activePath = activePagePath(*router_);
+  const bool listPage = isListPage(locationPath);
+  const bool homePage = activePath == QStringLiteral("/dashboard") || activePath == QStringLiteral("/my-company");
+
+  sidebar_->setRole(role);
+  sidebar_->setLocationPath(locationPath);
+  accountName_->setText(displayName(session));
+  accountRole_->setText(role);
+  accountRole_->setVisible(!role.isEmpty());
+
+  titleBar_->setTitle(AppPageTitleResolver::resolve(locationPath, firstName(session)));
+  titleBar_->setListPage(listPage);
+  titleBar_->setShowEnvironmentBadge(homePage);
+  titleBar_->setShowAssistant(homePage);
+  titleBar_->setActions(
+      shownActions(container_ ? container_->read(pageActionsProvider)->state() : PageActionsTop(), activePath));
+  contentFrame_->setTopInset(listPage ? kListPageInset : 0);
+}
+
+void DesktopAppLayout::toggleSidebar() {
+  sidebarExpanded_ = !sidebarExpanded_;
+  sidebar_->setExpanded(sidebarExpanded_);
+  titleBar_->setSidebarExpanded(sidebarExpanded_);
+  for (QWidget* line : {static_cast<QWidget*>(accountName_), static_cast<QWidget*>(accountRole_)}) {
+    line->parentWidget()->setVisible(sidebarExpanded_);
+  }
+}
+
+void DesktopAppLayout::setNarrow(bool narrow) {
+  if (narrow_ == narrow) return;
+  narrow_ = narrow;
+  sidebar_->setVisible(!narrow);
+  titleBar_->sidebarToggle()->setVisible(!narrow);
+}
+
+}  // namespace tallora

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/providers/provider_subscription.h"
+#include "presentation/title_bar/page_actions.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QLabel;
+
+namespace tallora {
+
+class AppRouter;
+class AppSidebar;
+class AppTitleBar;
+class DesktopContentFrame;
+class ProviderContainer;
+struct Session;
+
+// The private pages' frame on the desktop: the sidebar on the left, and the
+// current branch's page under the title bar on the right. It knows the user,
+// picks the page title and the page actions for the location, and turns the
+// sidebar's choices into navigation. It follows the router's location, the
+// session and the registered page actions.
+class DesktopAppLayout : public QWidget {
+  Q_OBJECT
+
+ public:
+  DesktopAppLayout(AppRouter& router, QWidget* branches, QWidget* parent = nullptr);
+
+  // Below the shell's breakpoint. The narrow layout with bottom tabs belongs
+  // here; until it exists the narrow side is this layout without its sidebar,
+  // so the sidebar's expanded choice survives crossing the breakpoint.
+  void setNarrow(bool narrow);
+  bool isNarrow() const { return narrow_; }
+  bool isSidebarExpanded() const { return sidebarExpanded_; }
+
+  AppSidebar* sidebar() const { return sidebar_; }
+  AppTitleBar* titleBar() const { return titleBar_; }
+  DesktopContentFrame* contentFrame() const { return contentFrame_; }
+
+  // The first word of the full name, "Usuario" when there is none.
+  static QString firstName(const std::optional<Session>& session);
+  // The trimmed full name, "Usuario" when there is none.
+  static QString displayName(const std::optional<Session>& session);
+  static bool isListPage(const QString& locationPath);
+  // What the title bar shows for the page on top: the top registration, only when it is that page's.
+  static QList<QWidget*> shownActions(const PageActionsTop& top, const QString& activePagePath);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void bindContainer();
+  void refresh();
+  void toggleSidebar();
+  QWidget* buildAccountSwitcherSlot();
+
+  QPointer<AppRouter> router_;
+  ProviderContainer* container_ = nullptr;
+  bool sidebarExpanded_ = true;
+  bool narrow_ = false;
+  AppSidebar* sidebar_;
+  AppTitleBar* titleBar_;
+  DesktopContentFrame* contentFrame_;
+  QLabel* accountName_ = nullptr;
+  QLabel* accountRole_ = nullptr;
+  std::vector<Subscription> subscriptions_;
+};
+
+}  // namespace tallora

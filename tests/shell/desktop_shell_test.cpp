@@ -1,0 +1,188 @@
+#include "app/router/app_router.h"
+#include "app/router/app_routes.h"
+#include "core/auth/session_providers.h"
+#include "core/permissions/role_visibility.h"
+#include "core/providers/provider_container.h"
+#include "core/providers/provider_scope.h"
+#include "platform/dotenv/dot_env.h"
+#include "presentation/navigation/sidebar/app_sidebar.h"
+#include "presentation/navigation/sidebar/sidebar_node_tile.h"
+#include "presentation/navigation/sidebar/sidebar_tree.h"
+#include "presentation/shell/adaptive_app_shell.h"
+#include "presentation/shell/desktop_app_layout.h"
+#include "presentation/shell/desktop_content_frame.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/title_bar/app_title_bar.h"
+#include "presentation/title_bar/page_actions.h"
+#include "presentation/title_bar/title_bar_action.h"
+#include "shell_test_support.h"
+#include "support/app_container.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace tallora {
+namespace {
+
+const QString kUuid = QStringLiteral("123e4567-e89b-42d3-a456-426614174000");
+
+void settle() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+// The router's view in a themed window bound to an app container, signed in
+// with a session of the given name and role, as the root view hosts it.
+class DesktopShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DotEnv::loadFromString(QStringLiteral("API_BASE_URL=http://127.0.0.1:9\n"));
+    container = testing::appContainer();
+    openWindow(AppTheme::light());
+  }
+  void openWindow(const AppThemeData& theme) {
+    router.reset();
+    root = std::make_unique<QWidget>();
+    ProviderScope::bind(root.get(), container.get());
+    AppTheme::apply(root.get(), theme);
+    router.reset(createAppRouter([this] { return context; }, testing::canAccessRouteForTests));
+    (new QVBoxLayout(root.get()))->setContentsMargins(0, 0, 0, 0);
+    root->layout()->addWidget(router->view());
+    root->resize(1280, 800);
+    root->show();
+  }
+  void TearDown() override {
+    router.reset();
+    root.reset();
+    container.reset();
+    settle();
+    DotEnv::clear();
+  }
+
+  void signIn(const QString& fullName, const QString& role) {
+    Session session;
+    session.fullName = fullName;
+    session.role = role;
+    context = testing::signedIn(RoleVisibility::normalize(role));
+    container->read(sessionProvider)->activateStagedSession(session);
+  }
+  DesktopAppLayout* layout() const {
+    auto* shell = root->findChild<AdaptiveAppShell*>();
+    return shell ? shell->layout() : nullptr;
+  }
+  QString title() const { return layout()->titleBar()->title(); }
+  QWidget* topPage() const { return router->branchPages(router->currentBranchIndex()).last(); }
+  void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+
+  RedirectContext context = testing::signedIn();
+  std::unique_ptr<ProviderContainer> container;
+  std::unique_ptr<QWidget> root;
+  std::unique_ptr<AppRouter> router;
+};
+
+TEST_F(DesktopShellTest, FramesPrivatePagesAndFollowsTheRoute) {
+  signIn(QStringLiteral("  Ana  María López "), QStringLiteral("ROLE_CONTADOR"));
+  router->go("/dashboard");
+  ASSERT_NE(layout(), nullptr);
+  EXPECT_EQ(title(), QStringLiteral("Hola, Ana 👋"));
+  EXPECT_EQ(root->findChild<QLabel*>("AccountDisplayName")->text(), QStringLiteral("Ana  María López"));
+  SidebarTree* tree = layout()->sidebar()->tree();
+  EXPECT_NE(tree->nodeById("analytics"), nullptr);  // an accountant's sidebar
+  EXPECT_EQ(tree->nodeById("admin_users"), nullptr);
+  EXPECT_TRUE(layout()->titleBar()->environmentBadgeSlot()->isVisible());
+  EXPECT_TRUE(layout()->titleBar()->assistantSlot()->isVisible());
+
+  click(tree->nodeById("my_company")->tile());
+  EXPECT_EQ(router->currentLocation(), "/my-company");
+  EXPECT_EQ(title(), QStringLiteral("Mi empresa"));
+  EXPECT_TRUE(tree->nodeById("my_company")->tile()->isSelected());
+  EXPECT_FALSE(tree->nodeById("dashboard")->tile()->isSelected());
+
+  router->go("/taxes");  // a list page: content below the bar, no home extras
+  EXPECT_EQ(title(), QStringLiteral("Impuestos"));
+  EXPECT_EQ(layout()->contentFrame()->topInset(), 64);
+  EXPECT_FALSE(layout()->titleBar()->environmentBadgeSlot()->isVisible());
+  router->push("/taxes/" + kUuid);
+  EXPECT_EQ(title(), QStringLiteral("Impuestos"));
+  EXPECT_EQ(layout()->contentFrame()->topInset(), 0);
+  EXPECT_FALSE(tree->nodeById("taxes")->tile()->isSelected());
+}
+
+TEST_F(DesktopShellTest, WithoutANameTheUserIsUsuario) {
+  signIn(QStringLiteral("   "), QStringLiteral("OWNER"));
+  router->go("/dashboard");
+  EXPECT_EQ(title(), QStringLiteral("Hola, Usuario 👋"));
+  EXPECT_EQ(root->findChild<QLabel*>("AccountDisplayName")->text(), QStringLiteral("Usuario"));
+  EXPECT_NE(layout()->sidebar()->tree()->nodeById("admin_users"), nullptr);
+}
+
+TEST_F(DesktopShellTest, TheTitleBarShowsTheActionsOfThePageOnTop) {
+  signIn(QStringLiteral("Ana"), QStringLiteral("OWNER"));
+  router->go("/customers");
+  QWidget* list = topPage();
+  auto* create = new QPushButton(QStringLiteral("Nuevo cliente"));
+  setPageActions(list, {create});
+  EXPECT_EQ(layout()->titleBar()->actions(), QList<QWidget*>{create});
+  EXPECT_TRUE(create->isVisible());
+
+  router->push("/customers/" + kUuid);
+  auto* edit = new QPushButton(QStringLiteral("Editar"));
+  setPageActions(topPage(), {edit});
+  EXPECT_EQ(layout()->titleBar()->actions(), QList<QWidget*>{edit});
+  EXPECT_FALSE(create->isVisible());
+
+  router->pop();
+  EXPECT_TRUE(layout()->titleBar()->actions().isEmpty());  // the detail's entry is not the page on top
+  settle();
+  EXPECT_EQ(layout()->titleBar()->actions(), QList<QWidget*>{create});
+
+  router->go("/invoices/new");  // the point of sale never shows registered actions
+  setPageActions(topPage(), {new QPushButton(QStringLiteral("Otra"))});
+  EXPECT_TRUE(layout()->titleBar()->actions().isEmpty());
+}
+
+TEST_F(DesktopShellTest, NarrowWindowHidesTheSidebarAndKeepsItsCollapsedState) {
+  signIn(QStringLiteral("Ana"), QStringLiteral("OWNER"));
+  router->go("/dashboard");
+  click(layout()->titleBar()->sidebarToggle());
+  EXPECT_FALSE(layout()->sidebar()->isExpanded());
+
+  root->resize(899, 800);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(layout()->isNarrow());
+  EXPECT_FALSE(layout()->sidebar()->isVisible());
+  root->resize(900, 800);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(layout()->isNarrow());
+  EXPECT_TRUE(layout()->sidebar()->isVisible());
+  EXPECT_FALSE(layout()->sidebar()->isExpanded());
+}
+
+TEST_F(DesktopShellTest, ShellInBothThemes) {
+  signIn(QStringLiteral("Ana Torres"), QStringLiteral("OWNER"));
+  for (const bool dark : {false, true}) {
+    const AppThemeData& theme = dark ? AppTheme::dark() : AppTheme::light();
+    openWindow(theme);
+    router->go("/dashboard");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
+    const QImage image = root->grab().toImage();
+    image.save(QDir::temp().filePath(dark ? "tallora_shell_dark.png" : "tallora_shell_light.png"));
+    AppTitleBar* bar = layout()->titleBar();
+    const QPoint inBar = bar->mapTo(root.get(), QPoint(bar->width() / 2, 4));
+    EXPECT_EQ(image.pixelColor(inBar), theme.pageBackground) << dark;
+    SidebarNodeTile* home = layout()->sidebar()->tree()->nodeById("dashboard")->tile();
+    const QPoint selectionBar = home->mapTo(root.get(), QPoint(5, home->height() / 2));
+    EXPECT_EQ(image.pixelColor(selectionBar), AppTheme::accent()) << dark;
+  }
+}
+
+}  // namespace
+}  // namespace tallora
