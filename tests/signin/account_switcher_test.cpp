@@ -181,6 +181,21 @@ TEST_F(AccountSwitcherTest, ChoosingTheActiveAccountAsksNothingAndChangesNothing
   EXPECT_EQ(sandbox->hits("POST /auth/refresh-token"), 0);
 }
 
+TEST_F(AccountSwitcherTest, LogoutAsksFirstThenTheRedirectRulesOpenTheLogin) {
+  QTest::mouseClick(switcher->findChild<QPushButton*>("AccountMenuButton"), Qt::LeftButton);
+  testing::finishAnimations(app.get());
+  for (auto* candidate : switcher->menu()->panel()->findChildren<QPushButton*>()) {
+    if (candidate->text() == "Cerrar sesión") QTest::mouseClick(candidate, Qt::LeftButton);
+  }
+  testing::finishAnimations(app.get());
+  ASSERT_TRUE(waitFor([&] { return app->findChild<QWidget*>("LogoutDialog") != nullptr; }));
+  EXPECT_TRUE(session()->state().isAuthenticated);
+  QTest::mouseClick(app->findChild<QWidget*>("LogoutDialog")->findChild<QPushButton*>("LogoutConfirm"), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return location() == "/login"; })) << location().toStdString();
+  EXPECT_FALSE(session()->state().isAuthenticated);
+  EXPECT_EQ(savedTenants(), (QStringList{SandboxTaxpayers::kUnsyncedTenantId, "tenant-desconocido"}));
+}
+
 TEST_F(AccountSwitcherTest, ASwitchWhileAnotherRunsIsRefusedBeforeAnyStep) {
   session()->beginAccountSwitch();
   choose(SandboxTaxpayers::kUnsyncedTenantId);
