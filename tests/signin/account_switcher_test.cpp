@@ -77,6 +77,7 @@ class AccountSwitcherTest : public testing::SigninFixture {
     second = testing::sandboxSession(*sandbox, "u-2", SandboxTaxpayers::kUnsyncedTenantId, "Segunda Empresa");
     unknown = testing::sandboxSession(*sandbox, "u-3", "tenant-desconocido", "Empresa Desconocida");
     active = testing::sandboxSession(*sandbox, demo().userId, demo().tenantId, demo().fullName);
+    for (const Session& saved : moreSaved()) awaitTask(sessions->saveSession(saved));
     for (const Session& saved : {unknown, second, active}) awaitTask(sessions->saveSession(saved));
 
     container = testing::appContainer(storage);
@@ -92,8 +93,10 @@ class AccountSwitcherTest : public testing::SigninFixture {
     switcher->setGeometry(12, 736, 232, 52);
     switcher->show();
     switcher->raise();
-    ASSERT_TRUE(waitFor([&] { return switcher->menu()->inputs().accounts.size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return switcher->menu()->inputs().accounts.size() == 3 + moreSaved().size(); }));
   }
+  // Saved accounts of one test, older than the three every test has.
+  virtual QList<Session> moreSaved() { return {}; }
   void TearDown() override {
     app.reset();
     container.reset();
@@ -206,6 +209,35 @@ TEST_F(AccountSwitcherTest, ASwitchWhileAnotherRunsIsRefusedBeforeAnyStep) {
   EXPECT_EQ(storedTenant(), demo().tenantId);
   EXPECT_EQ(sandbox->hits("GET /taxpayer/" + SandboxTaxpayers::kUnsyncedTenantId), 0);
   EXPECT_EQ(savedTenants().size(), 3);
+}
+
+class StaleAccountSwitcherTest : public AccountSwitcherTest {
+ protected:
+  QList<Session> moreSaved() override {
+    if (!stale.tenantId.isEmpty()) return {stale};
+    // Its access token has expired and the server never issued its refresh token.
+    stale = testing::sandboxSession(*sandbox, "u-4", "tenant-caducado", "Cuenta Caducada");
+    stale.accessToken = sandbox::SandboxAuth::of(*sandbox)->issueAccessToken(
+        "u-4", "tenant-caducado", QDateTime::currentDateTimeUtc().addSecs(-60));
+    stale.refreshToken = "desconocido";
+    return {stale};
+  }
+  Session stale;
+};
+
+TEST_F(StaleAccountSwitcherTest, AnAccountThatCannotBeRenewedIsReportedAndThePreviousCompanyReloaded) {
+  choose("tenant-caducado");
+  ASSERT_TRUE(waitFor([&] { return !testing::toastText(app.get()).isEmpty(); }));
+  EXPECT_EQ(testing::toastText(app.get()), "La sesión de esta cuenta expiró. Vuelve a ingresar con tu contraseña.");
+  ASSERT_TRUE(waitFor([&] { return !session()->state().isSwitchingAccount; }));
+  EXPECT_EQ(session()->state().session, active);
+  EXPECT_EQ(storedTenant(), demo().tenantId);
+  EXPECT_TRUE(savedTenants().contains("tenant-caducado")) << "kept, to sign in to it again";
+  ASSERT_TRUE(waitFor([&] {
+    const auto& state = container->read(taxpayerProvider)->state();
+    return state.taxpayer && state.taxpayer->ruc == SandboxTaxpayers::kDemoRuc;
+  }));
+  EXPECT_EQ(location(), "/dashboard");
 }
 
 }  // namespace

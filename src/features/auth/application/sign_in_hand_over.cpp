@@ -4,6 +4,8 @@
 #include "core/auth/session_notifier.h"
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
+#include "core/network/api_exception.h"
+#include "core/network/http/http_transport_error.h"
 #include "features/auth/presentation/providers/auth_provider.h"
 #include "features/taxpayer/presentation/notifiers/taxpayer_notifier.h"
 
@@ -113,11 +115,17 @@ QCoro::Task<SignInHandOver::SwitchOutcome> SignInHandOver::switchToSavedAccount(
   if (prepared) services.prepareTenant(previous ? previous->tenantId : QString());
   co_await restorePrevious(previous);
   if (failure) {
+    // A renewal the server refused means the account's session is over, not
+    // that the connection failed.
     bool expired = false;
     try {
       std::rethrow_exception(failure);
     } catch (const SessionExpiredException&) {
       expired = true;
+    } catch (const HttpTransportError& refused) {
+      expired = refused.statusCode() == 401 || refused.statusCode() == 403;
+    } catch (const ApiException& refused) {
+      expired = refused.statusCode() == 401 || refused.statusCode() == 403;
     } catch (...) {
     }
     debugLog(QStringLiteral("[AUTH] Cambio de cuenta fallido: ") + describeError(failure));
