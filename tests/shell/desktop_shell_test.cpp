@@ -4,6 +4,8 @@
 #include "core/permissions/role_visibility.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
+#include "features/auth/presentation/widgets/app_account_menu.h"
+#include "features/auth/presentation/widgets/app_account_switcher.h"
 #include "platform/dotenv/dot_env.h"
 #include "presentation/navigation/sidebar/app_sidebar.h"
 #include "presentation/navigation/sidebar/sidebar_node_tile.h"
@@ -53,7 +55,12 @@ class DesktopShellTest : public ::testing::Test {
     root = std::make_unique<QWidget>();
     ProviderScope::bind(root.get(), container.get());
     AppTheme::apply(root.get(), theme);
+    // As in the root view, the router starts signed out (on a full-window page)
+    // and builds the shell once its view sits in the themed window.
+    const RedirectContext signedIn = context;
+    context = testing::signedOut();
     router.reset(createAppRouter([this] { return context; }, testing::canAccessRouteForTests));
+    context = signedIn;
     (new QVBoxLayout(root.get()))->setContentsMargins(0, 0, 0, 0);
     root->layout()->addWidget(router->view());
     root->resize(1280, 800);
@@ -93,7 +100,8 @@ TEST_F(DesktopShellTest, FramesPrivatePagesAndFollowsTheRoute) {
   router->go("/dashboard");
   ASSERT_NE(layout(), nullptr);
   EXPECT_EQ(title(), QStringLiteral("Hola, Ana 👋"));
-  EXPECT_EQ(root->findChild<QLabel*>("AccountDisplayName")->text(), QStringLiteral("Ana  María López"));
+  EXPECT_EQ(layout()->accountSwitcher()->menu()->inputs().fullName, QStringLiteral("Ana  María López"));
+  EXPECT_EQ(layout()->accountSwitcher()->menu()->inputs().roleLabel, QStringLiteral("ACCOUNTANT"));
   SidebarTree* tree = layout()->sidebar()->tree();
   EXPECT_NE(tree->nodeById("analytics"), nullptr);  // an accountant's sidebar
   EXPECT_EQ(tree->nodeById("admin_users"), nullptr);
@@ -120,7 +128,7 @@ TEST_F(DesktopShellTest, WithoutANameTheUserIsUsuario) {
   signIn(QStringLiteral("   "), QStringLiteral("OWNER"));
   router->go("/dashboard");
   EXPECT_EQ(title(), QStringLiteral("Hola, Usuario 👋"));
-  EXPECT_EQ(root->findChild<QLabel*>("AccountDisplayName")->text(), QStringLiteral("Usuario"));
+  EXPECT_EQ(layout()->accountSwitcher()->menu()->inputs().fullName, QStringLiteral("Usuario"));
   EXPECT_NE(layout()->sidebar()->tree()->nodeById("admin_users"), nullptr);
 }
 

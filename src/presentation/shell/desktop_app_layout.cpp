@@ -5,6 +5,8 @@
 #include "core/permissions/role_visibility.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
+#include "features/auth/presentation/widgets/app_account_menu.h"
+#include "features/auth/presentation/widgets/app_account_switcher.h"
 #include "presentation/navigation/sidebar/app_sidebar.h"
 #include "presentation/shell/desktop_content_frame.h"
 #include "presentation/theme/app_theme.h"
@@ -13,7 +15,6 @@
 #include "presentation/title_bar/app_title_bar.h"
 #include "presentation/title_bar/title_bar_action.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -46,7 +47,8 @@ DesktopAppLayout::DesktopAppLayout(AppRouter& router, QWidget* branches, QWidget
     : QWidget(parent), router_(&router) {
   setObjectName(QStringLiteral("DesktopAppLayout"));
   sidebar_ = new AppSidebar(
-      sidebarExpanded_, QString(), QString(), buildAccountSwitcherSlot(),
+      sidebarExpanded_, QString(), QString(),
+      accountSwitcher_ = new AppAccountSwitcher(displayName(std::nullopt), QString(), sidebarExpanded_),
       [this](const AppNavigationItem& item) {
         // A parent of other entries opens in the sidebar; only a page is navigated to.
         if (item.route && router_) router_->go(*item.route);
@@ -85,29 +87,10 @@ void DesktopAppLayout::showEvent(QShowEvent* event) {
   if (!container_) refresh();
 }
 
-// The root view's theme, painted here: the style sheet pins the palettes of the
-// router's views at their first polish, so the root's palette does not reach us.
+// Painted rather than filled from the palette: the style sheet gives styled
+// widgets the style's own window colour, not the theme's.
 void DesktopAppLayout::paintEvent(QPaintEvent*) {
-  QPainter(this).fillRect(rect(), AppTheme::themeOf(OverlayHost::of(this)).pageBackground);
-}
-
-QWidget* DesktopAppLayout::buildAccountSwitcherSlot() {
-  // Stands where the account switcher goes: who is signed in and as what.
-  auto* slot = new QWidget;
-  slot->setObjectName(QStringLiteral("AppAccountSwitcherSlot"));
-  auto* column = new QVBoxLayout(slot);
-  column->setContentsMargins(18, 6, 12, 4);
-  column->setSpacing(0);
-  accountName_ = new QLabel(slot);
-  accountName_->setObjectName(QStringLiteral("AccountDisplayName"));
-  accountName_->setTextFormat(Qt::PlainText);
-  accountName_->setStyleSheet(QStringLiteral("font-weight: 600;"));
-  accountRole_ = new QLabel(slot);
-  accountRole_->setProperty("textRole", "muted");
-  accountRole_->setTextFormat(Qt::PlainText);
-  column->addWidget(accountName_);
-  column->addWidget(accountRole_);
-  return slot;
+  QPainter(this).fillRect(rect(), AppTheme::themeOf(this).pageBackground);
 }
 
 QString DesktopAppLayout::firstName(const std::optional<Session>& session) {
@@ -146,9 +129,10 @@ void DesktopAppLayout::refresh() {
 
   sidebar_->setRole(role);
   sidebar_->setLocationPath(locationPath);
-  accountName_->setText(displayName(session));
-  accountRole_->setText(role);
-  accountRole_->setVisible(!role.isEmpty());
+  if (displayName(session) != accountSwitcher_->menu()->inputs().fullName ||
+      role != accountSwitcher_->menu()->inputs().roleLabel) {
+    accountSwitcher_->setDisplayName(displayName(session), role);
+  }
 
   titleBar_->setTitle(AppPageTitleResolver::resolve(locationPath, firstName(session)));
   titleBar_->setListPage(listPage);
@@ -163,9 +147,7 @@ void DesktopAppLayout::toggleSidebar() {
   sidebarExpanded_ = !sidebarExpanded_;
   sidebar_->setExpanded(sidebarExpanded_);
   titleBar_->setSidebarExpanded(sidebarExpanded_);
-  for (QWidget* line : {static_cast<QWidget*>(accountName_), static_cast<QWidget*>(accountRole_)}) {
-    line->parentWidget()->setVisible(sidebarExpanded_);
-  }
+  accountSwitcher_->setSidebarExpanded(sidebarExpanded_);
 }
 
 void DesktopAppLayout::setNarrow(bool narrow) {

@@ -9,10 +9,9 @@
 #include <optional>
 #include <vector>
 
-class QLabel;
-
 namespace tallora {
 
+class AppAccountSwitcher;
 class AppRouter;
 class AppSidebar;
 class AppTitleBar;
@@ -40,6 +39,7 @@ class DesktopAppLayout : public QWidget {
 
   AppSidebar* sidebar() const { return sidebar_; }
   AppTitleBar* titleBar() const { return titleBar_; }
+  AppAccountSwitcher* accountSwitcher() const { return accountSwitcher_; }
   DesktopContentFrame* contentFrame() const { return contentFrame_; }
 
   // The first word of the full name, "Usuario" when there is none.
@@ -58,7 +58,6 @@ class DesktopAppLayout : public QWidget {
   void bindContainer();
   void refresh();
   void toggleSidebar();
-  QWidget* buildAccountSwitcherSlot();
 
   QPointer<AppRouter> router_;
   ProviderContainer* container_ = nullptr;
@@ -67,8 +66,7 @@ class DesktopAppLayout : public QWidget {
   AppSidebar* sidebar_;
   AppTitleBar* titleBar_;
   DesktopContentFrame* contentFrame_;
-  QLabel* accountName_ = nullptr;
-  QLabel* accountRole_ = nullptr;
+  AppAccountSwitcher* accountSwitcher_ = nullptr;
   std::vector<Subscription> subscriptions_;
 };
 

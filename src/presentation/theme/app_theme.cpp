@@ -195,9 +195,10 @@ QString AppTheme::resolveStyleSheet(QString sheet, const AppThemeData& theme) {
   return sheet;
 }
 
+// The text colour decides: the themes' style sheet sets it on every widget,
+// while a styled widget's window colour may stay the style's default.
 const AppThemeData& AppTheme::themeOf(const QWidget* widget) {
-  const QPalette& palette = widget->palette();
-  const bool dark = palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+  const bool dark = widget->palette().color(QPalette::WindowText).lightness() > 127;
   return dark ? AppTheme::dark() : AppTheme::light();
 }
 

@@ -54,7 +54,7 @@ class AppTheme {
   // A style sheet written with "@name" colours (@accent, @onSurface, @outline,
   // …) in the colours of `theme`; every screen part uses the same names.
   static QString resolveStyleSheet(QString sheet, const AppThemeData& theme);
-  // The theme a widget shows: dark when its window colour is darker than its text.
+  // The theme a widget shows: dark when its text is light.
   static const AppThemeData& themeOf(const QWidget* widget);
 };
 

@@ -2,7 +2,6 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
-#include "presentation/widgets/overlay_host.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/window/desktop_window_buttons.h"
 #include "presentation/window/desktop_window_drag_area.h"
@@ -65,7 +64,7 @@ void AppTitleBar::setTitle(const QString& title) {
 
 // The bar shares the content's background, so bar and page read as one surface.
 void AppTitleBar::paintEvent(QPaintEvent*) {
-  QPainter(this).fillRect(rect(), AppTheme::themeOf(OverlayHost::of(this)).pageBackground);
+  QPainter(this).fillRect(rect(), AppTheme::themeOf(this).pageBackground);
 }
 
 QString AppTitleBar::title() const { return title_->text(); }

@@ -1,7 +1,6 @@
 #include "presentation/title_bar/title_bar_action.h"
 
 #include "presentation/theme/app_theme.h"
-#include "presentation/widgets/overlay_host.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QPainter>
@@ -22,7 +21,7 @@ void TitleBarAction::setIcon(char16_t icon) {
 }
 
 void TitleBarAction::paintEvent(QPaintEvent*) {
-  const AppThemeData& theme = AppTheme::themeOf(OverlayHost::of(this));
+  const AppThemeData& theme = AppTheme::themeOf(this);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   QColor tint = theme.scheme.onSurface;

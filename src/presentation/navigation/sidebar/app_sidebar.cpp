@@ -4,7 +4,6 @@
 #include "presentation/navigation/sidebar/sidebar_header.h"
 #include "presentation/navigation/sidebar/sidebar_tree.h"
 #include "presentation/theme/app_theme.h"
-#include "presentation/widgets/overlay_host.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -80,7 +79,7 @@ void AppSidebar::setLocationPath(const QString& locationPath) {
 void AppSidebar::setRole(const QString& role) { tree_->setRole(role); }
 
 void AppSidebar::paintEvent(QPaintEvent*) {
-  const AppThemeData& theme = AppTheme::themeOf(OverlayHost::of(this));
+  const AppThemeData& theme = AppTheme::themeOf(this);
   QPainter painter(this);
   painter.setPen(theme.dark ? theme.scheme.outlineVariant : theme.divider);
   painter.drawLine(width() - 1, 0, width() - 1, height());

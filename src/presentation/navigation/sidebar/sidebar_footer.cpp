@@ -1,7 +1,6 @@
 #include "presentation/navigation/sidebar/sidebar_footer.h"
 
 #include "presentation/theme/app_theme.h"
-#include "presentation/widgets/overlay_host.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QMouseEvent>
@@ -39,7 +38,7 @@ void SidebarFooter::setSelected(bool selected) {
 }
 
 void SidebarFooter::paintEvent(QPaintEvent*) {
-  const AppThemeData& theme = AppTheme::themeOf(OverlayHost::of(this));
+  const AppThemeData& theme = AppTheme::themeOf(this);
   const QColor accent = AppTheme::accent();
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);

@@ -1,7 +1,6 @@
 #include "presentation/navigation/sidebar/sidebar_header.h"
 
 #include "presentation/theme/app_theme.h"
-#include "presentation/widgets/overlay_host.h"
 #include "presentation/window/desktop_window_drag_area.h"
 
 #include <QHBoxLayout>
@@ -22,7 +21,7 @@ class SidebarLogo : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    const bool dark = AppTheme::themeOf(OverlayHost::of(this)).dark;
+    const bool dark = AppTheme::themeOf(this).dark;
     const QPixmap logo(dark ? QStringLiteral(":/assets/images/logo_mark_dark.png")
                             : QStringLiteral(":/assets/images/logo_mark.png"));
     if (logo.isNull()) return;

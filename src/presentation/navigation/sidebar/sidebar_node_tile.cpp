@@ -1,7 +1,6 @@
 #include "presentation/navigation/sidebar/sidebar_node_tile.h"
 
 #include "presentation/theme/app_theme.h"
-#include "presentation/widgets/overlay_host.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QMouseEvent>
@@ -70,7 +69,7 @@ void SidebarNodeTile::paintLines(QPainter& painter, const QColor& colour) const 
 }
 
 void SidebarNodeTile::paintEvent(QPaintEvent*) {
-  const AppThemeData& theme = AppTheme::themeOf(OverlayHost::of(this));
+  const AppThemeData& theme = AppTheme::themeOf(this);
   const QColor accent = AppTheme::accent();
   const QColor text = theme.scheme.onSurface;
   QPainter painter(this);

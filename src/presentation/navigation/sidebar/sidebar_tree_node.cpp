@@ -2,7 +2,6 @@
 
 #include "presentation/navigation/sidebar/sidebar_node_tile.h"
 #include "presentation/theme/app_theme.h"
-#include "presentation/widgets/overlay_host.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QMenu>
@@ -89,7 +88,7 @@ void SidebarTreeNode::handleTap() {
 
 void SidebarTreeNode::openChildrenMenuAt(const QPoint& globalPosition) {
   if (menu_) return;
-  const AppThemeData& theme = AppTheme::themeOf(OverlayHost::of(this));
+  const AppThemeData& theme = AppTheme::themeOf(this);
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("SidebarChildrenMenu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
