@@ -4,14 +4,18 @@
 #include "presentation/navigation/sidebar/app_sidebar.h"
 #include "presentation/navigation/sidebar/sidebar_footer.h"
 #include "presentation/navigation/sidebar/sidebar_node_tile.h"
+#include "presentation/navigation/sidebar/sidebar_tooltip.h"
 #include "presentation/navigation/sidebar/sidebar_tree.h"
 #include "presentation/theme/app_theme.h"
 #include "shell_test_support.h"
+#include "support/manual_clock.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEnterEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 
@@ -175,6 +179,35 @@ TEST_F(SidebarWithRouter, RightClickOpensTheMenuInTheExpandedSidebarAndCollapsin
   EXPECT_FALSE(node("invoices")->isVisible());
   sidebar->setExpanded(true);
   EXPECT_TRUE(node("invoices")->isVisible());
+}
+
+TEST(SidebarTooltip, ShowsTheLabelOnlyAfterTheDelayAndRemovesItOnLeave) {
+  testing::ManualClock clock;
+  QWidget host;
+  host.resize(400, 200);
+  auto* row = new QWidget(&host);
+  row->setGeometry(0, 40, 50, 40);
+  SidebarTooltip tooltip(row, QStringLiteral("Inventario"), clock);
+  host.show();
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 45), QPointF(5, 45));
+  QEvent leave(QEvent::Leave);
+
+  QCoreApplication::sendEvent(row, &enter);
+  clock.advance(std::chrono::milliseconds(349));
+  EXPECT_EQ(tooltip.shownLabel(), nullptr);
+  QCoreApplication::sendEvent(&host, &leave);  // leaving another widget changes nothing
+  clock.advance(std::chrono::milliseconds(1));
+  ASSERT_NE(tooltip.shownLabel(), nullptr);
+  EXPECT_EQ(tooltip.shownLabel()->text(), "Inventario");
+  EXPECT_GE(tooltip.shownLabel()->x(), row->width());  // beside the row
+  EXPECT_TRUE(tooltip.shownLabel()->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+  QCoreApplication::sendEvent(row, &leave);
+  EXPECT_EQ(tooltip.shownLabel(), nullptr);
+  QCoreApplication::sendEvent(row, &enter);
+  QCoreApplication::sendEvent(row, &leave);  // left before the delay
+  clock.advance(std::chrono::milliseconds(500));
+  EXPECT_EQ(tooltip.shownLabel(), nullptr);
 }
 
 }  // namespace

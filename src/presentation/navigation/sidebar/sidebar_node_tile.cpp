@@ -1,5 +1,6 @@
 #include "presentation/navigation/sidebar/sidebar_node_tile.h"
 
+#include "presentation/navigation/sidebar/sidebar_tooltip.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 
@@ -27,13 +28,15 @@ SidebarNodeTile::SidebarNodeTile(AppNavigationItem item, int depth, QList<bool> 
   setFixedHeight(kHeight);
   setCursor(Qt::PointingHandCursor);
   setAttribute(Qt::WA_Hover);
+  tooltip_ = new SidebarTooltip(this, item_.label);
+  tooltip_->setEnabled(!sidebarExpanded_);
 }
 
 void SidebarNodeTile::setSidebarExpanded(bool expanded) {
   if (sidebarExpanded_ == expanded) return;
   sidebarExpanded_ = expanded;
-  // The collapsed sidebar shows icons only: the label moves to the tooltip.
-  setToolTip(expanded ? QString() : item_.label);
+  // The collapsed sidebar shows icons only: the label moves to the hover label.
+  tooltip_->setEnabled(!expanded);
   update();
 }
 

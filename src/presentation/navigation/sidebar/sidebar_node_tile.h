@@ -7,6 +7,8 @@
 
 namespace tallora {
 
+class SidebarTooltip;
+
 // One row of the sidebar tree: selection tint and bar, icon, label, and a
 // chevron for a parent or a badge pill for a leaf; in the collapsed sidebar the
 // icon alone (with a red dot for a badge) and the label as tooltip. In the
@@ -28,6 +30,7 @@ class SidebarNodeTile : public QWidget {
   const AppNavigationItem& item() const { return item_; }
   bool isSelected() const { return selected_; }
   bool isHovered() const { return hovered_; }
+  SidebarTooltip* hoverLabel() const { return tooltip_; }
   QSize sizeHint() const override { return {kHeight, kHeight}; }
 
  signals:
@@ -55,6 +58,7 @@ class SidebarNodeTile : public QWidget {
   bool selected_ = false;
   bool hovered_ = false;
   bool pressed_ = false;
+  SidebarTooltip* tooltip_;
 };
 
 }  // namespace tallora
