@@ -1,6 +1,7 @@
 #include "features/auth/presentation/pages/login_page.h"
 
 #include "app/router/app_router.h"
+#include "app/tenant_scope.h"
 #include "core/async/detached.h"
 #include "core/auth/session_notifier.h"
 #include "core/auth/session_providers.h"
@@ -361,11 +362,16 @@ QCoro::Task<> LoginPage::continueWithAccount(Session account) {
   }
   if (!self) co_return;
   if (confirmed) {
+    // The company loaded for the chosen account is kept when its session becomes the active one.
     SignInHandOver handOver({.session = session_,
                              .taxpayer = [weak = QPointer<ProviderContainer>(container_)] {
                                return weak ? weak->read(taxpayerProvider) : nullptr;
                              },
-                             .auth = auth_});
+                             .auth = auth_,
+                             .prepareTenant =
+                                 [weak = QPointer<ProviderContainer>(container_)](const QString& tenantId) {
+                                   if (weak) weak->read(tenantScopeProvider)->prepare(tenantId);
+                                 }});
     std::function<bool()> stillShown = [self] { return !self.isNull(); };
     const SignInHandOver::SwitchOutcome outcome =
         co_await handOver.switchToSavedAccount(std::move(account), std::move(stillShown));
