@@ -192,5 +192,18 @@ TEST_F(DesktopShellTest, ShellInBothThemes) {
   }
 }
 
+TEST_F(DesktopShellTest, FollowsAThemeChangeWhileOnScreen) {
+  signIn(QStringLiteral("Ana"), QStringLiteral("OWNER"));
+  router->go("/dashboard");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
+  AppTheme::apply(root.get(), AppTheme::dark());
+  const QImage image = root->grab().toImage();
+  AppTitleBar* bar = layout()->titleBar();
+  EXPECT_EQ(image.pixelColor(bar->mapTo(root.get(), QPoint(bar->width() / 2, 4))), AppTheme::dark().pageBackground);
+  AppSidebar* sidebar = layout()->sidebar();
+  EXPECT_EQ(image.pixelColor(sidebar->mapTo(root.get(), QPoint(20, sidebar->height() / 2))),
+            AppTheme::dark().pageBackground);
+}
+
 }  // namespace
 }  // namespace tallora
