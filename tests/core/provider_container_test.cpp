@@ -134,8 +134,8 @@ struct Place {
   int point = 0;
   bool operator==(const Place&) const = default;
 };
-size_t qHash(const Place& place, size_t seed = 0) {
-  return qHashMulti(seed, place.establishment, place.point);
+size_t qHash(const Place& place, size_t hashSalt = 0) {
+  return qHashMulti(hashSalt, place.establishment, place.point);
 }
 
 TEST(ProviderContainerTest, FamilyMembersAreKeyedByArgument) {

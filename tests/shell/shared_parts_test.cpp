@@ -51,9 +51,9 @@ TEST(ThemeMode, ReadsOnlyTheExactNames) {
   EXPECT_EQ(kThemeModePreferenceKey, "theme_mode");
 }
 
-// Tone is perceived lightness (CIE L*), and the seed's hue stays put across tones.
+// Tone is perceived lightness (CIE L*), and the brand colour's hue stays put across tones.
 TEST(TonalPalette, TonesHaveTheirLightnessAndTheSeedsHue) {
-  const TonalPalette palette = TonalPalette::of(AppTheme::seed);
+  const TonalPalette palette = TonalPalette::of(AppTheme::brandBlue);
   for (const int tone : {10, 20, 40, 50, 80, 90, 95}) {
     const QColor color = palette.tone(tone);
     const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };

@@ -143,7 +143,7 @@ QList<std::pair<QString, QColor>> colourNames(const AppThemeData& theme) {
 AppThemeData build(bool dark) {
   AppThemeData theme;
   theme.dark = dark;
-  theme.scheme = ColorScheme::fromSeed(AppTheme::seed, dark);
+  theme.scheme = ColorScheme::fromSourceColor(AppTheme::brandBlue, dark);
   theme.pageBackground = dark ? QColor(0x0D, 0x0F, 0x12) : QColor(0xF5, 0xF6, 0xF8);
   theme.divider = QColor(0xE5, 0xE7, 0xEB);
   theme.toast = dark ? ToastColors{QColor(0x1D, 0x21, 0x27), QColor(0x29, 0x2D, 0x34), QColor(0xE8, 0xEA, 0xED),

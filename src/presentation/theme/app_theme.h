@@ -35,10 +35,10 @@ struct AppThemeData {
 
 class AppTheme {
  public:
-  // The brand blue: the seed of both schemes and the accent that primary
+  // The brand blue: the source colour of both schemes and the accent that primary
   // buttons, avatars, selection marks and focus outlines use in either theme.
-  static inline const QColor seed{0x08, 0x66, 0xFF};
-  static const QColor& accent() { return seed; }
+  static inline const QColor brandBlue{0x08, 0x66, 0xFF};
+  static const QColor& accent() { return brandBlue; }
 
   // Built once, on first use.
   static const AppThemeData& light();

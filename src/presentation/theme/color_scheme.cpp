@@ -19,8 +19,8 @@ constexpr double kErrorChroma = 0.25;
 
 }  // namespace
 
-ColorScheme ColorScheme::fromSeed(const QColor& seed, bool dark) {
-  const TonalPalette source = TonalPalette::of(seed);
+ColorScheme ColorScheme::fromSourceColor(const QColor& color, bool dark) {
+  const TonalPalette source = TonalPalette::of(color);
   const double hue = source.hue();
   const TonalPalette p(hue, std::max(source.chroma(), kPrimaryChroma));
   const TonalPalette s(hue, kSecondaryChroma);

@@ -5,7 +5,7 @@
 namespace tallora {
 
 // The Material 3 colour roles of one brightness, drawn from the tonal
-// palettes of a seed colour.
+// palettes of a source colour.
 struct ColorScheme {
   QColor primary, onPrimary, primaryContainer, onPrimaryContainer;
   QColor secondary, onSecondary, secondaryContainer, onSecondaryContainer;
@@ -17,9 +17,9 @@ struct ColorScheme {
   QColor outline, outlineVariant, shadow;
   QColor inverseSurface, onInverseSurface, inversePrimary;
 
-  // Primary keeps the seed's hue and at least a strong chroma; secondary and the
+  // Primary keeps the source colour's hue and at least a strong chroma; secondary and the
   // neutrals are quieter versions of it; tertiary turns the hue by 60 degrees.
-  static ColorScheme fromSeed(const QColor& seed, bool dark);
+  static ColorScheme fromSourceColor(const QColor& color, bool dark);
 };
 
 }  // namespace tallora

@@ -8,7 +8,7 @@ namespace tallora {
 // 0 (black) to 100 (white).
 //
 // Tone is CIE L* (perceived lightness) as in Material's HCT; hue and chroma
-// are OKLCH's, which keeps a blue seed blue across tones where CIELAB drifts
+// are OKLCH's, which keeps a blue source blue across tones where CIELAB drifts
 // towards purple. A colour outside sRGB loses chroma, never lightness or hue.
 class TonalPalette {
  public:

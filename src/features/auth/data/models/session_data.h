@@ -27,8 +27,8 @@ struct SessionData {
   bool operator==(const SessionData&) const = default;
 };
 
-inline size_t qHash(const SessionData& data, size_t seed = 0) {
-  return qHashMulti(seed, data.fullName, data.role, data.userId, data.tenantId, data.accessToken, data.refreshToken,
+inline size_t qHash(const SessionData& data, size_t hashSalt = 0) {
+  return qHashMulti(hashSalt, data.fullName, data.role, data.userId, data.tenantId, data.accessToken, data.refreshToken,
                     data.sessionId, data.deviceId);
 }
 
