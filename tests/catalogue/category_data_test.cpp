@@ -1,4 +1,5 @@
 #include "catalogue/catalogue_fixture.h"
+#include "core/errors/invalid_argument_error.h"
 #include "features/categories/data/models/category_model.h"
 #include "features/categories/presentation/providers/category_providers.h"
 
@@ -121,6 +122,17 @@ TEST_F(CategoryDataTest, UseCasesCheckArgumentsInOrderBeforeAnyRequest) {
   EXPECT_EQ(failureOf(update->call(u"c-1"_s, u""_s, u""_s)), u"ArgumentError El nombre de la categoría es obligatorio."_s);
   EXPECT_EQ(failureOf(remove->call(u"  "_s)), u"ArgumentError El identificador de la categoría es obligatorio."_s);
   EXPECT_TRUE(sandbox->requests().empty());
+  // The failure names the argument and keeps the value as given.
+  const auto named = [](QCoro::Task<Category> task) -> QString {
+    try {
+      awaitTask(std::move(task));
+    } catch (const InvalidArgumentError& e) {
+      return e.name() + u" ["_s + e.invalidValue().toString() + u"]"_s;
+    }
+    return u"no failure"_s;
+  };
+  EXPECT_EQ(named(update->call(u" \t"_s, u""_s, u""_s)), u"categoryId [ \t]"_s);
+  EXPECT_EQ(named(update->call(u"c-1"_s, u"Café"_s, u"  "_s)), u"img [  ]"_s);
 
   // Accepted arguments go out trimmed; the body keeps "name" before "img".
   const Category created = awaitTask(create->call(u"  Café de altura "_s, u" drink "_s));

@@ -1,4 +1,5 @@
 #include "catalogue/catalogue_fixture.h"
+#include "core/errors/invalid_argument_error.h"
 #include "features/product/presentation/providers/product_providers.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,12 @@ TEST_F(ProductsNotifierTest, GetProductNeedsAnIdAndLeavesTheListAlone) {
   awaitTask(list->load(branch));
   const ProductsState before = state();
   EXPECT_EQ(failureOf(list->getProduct(u"  "_s)), u"ArgumentError El identificador del producto es obligatorio."_s);
+  try {
+    awaitTask(list->getProduct(u" \n"_s));
+  } catch (const InvalidArgumentError& e) {
+    EXPECT_EQ(e.name(), u"productId"_s);
+    EXPECT_EQ(e.invalidValue().toString(), u" \n"_s);
+  }
   const int requests = static_cast<int>(sandbox->requests().size());
   EXPECT_EQ(failureOf(list->getProduct(QString())), u"ArgumentError El identificador del producto es obligatorio."_s);
   EXPECT_EQ(static_cast<int>(sandbox->requests().size()), requests);

@@ -1,6 +1,6 @@
 #include "features/product/presentation/notifiers/products_notifier.h"
 
-#include "core/errors/app_errors.h"
+#include "core/errors/invalid_argument_error.h"
 #include "features/product/presentation/providers/product_providers.h"
 
 #include <QPointer>
@@ -271,7 +271,10 @@ QCoro::Task<bool> ProductsNotifier::deleteProduct(QString productId) {
 
 QCoro::Task<Product> ProductsNotifier::getProduct(QString productId) {
   const QString id = productId.trimmed();
-  if (id.isEmpty()) throw ArgumentError(QStringLiteral("El identificador del producto es obligatorio."));
+  if (id.isEmpty()) {
+    throw InvalidArgumentError(QStringLiteral("productId"), productId,
+                               QStringLiteral("El identificador del producto es obligatorio."));
+  }
   const std::shared_ptr<GetProductUseCase> useCase = ref_.read(getProductUseCaseProvider);
   co_return co_await useCase->execute(id);
 }

@@ -1,6 +1,7 @@
 #include "features/tax/data/datasources/tax_remote_datasource.h"
 
 #include "core/errors/app_errors.h"
+#include "core/errors/invalid_argument_error.h"
 #include "core/network/api_exception.h"
 #include "core/network/api_response.h"
 #include "core/network/http/http_client.h"
@@ -48,8 +49,13 @@ TaxModel readOne(const HttpResponse& reply, const CallTexts& texts) {
 
 }  // namespace
 
-void requireTaxId(const QString& trimmedId) {
-  if (trimmedId.isEmpty()) throw ArgumentError(QStringLiteral("El identificador del impuesto no puede estar vacío."));
+QString requireTaxId(const QString& taxId) {
+  const QString trimmed = taxId.trimmed();
+  if (trimmed.isEmpty()) {
+    throw InvalidArgumentError(QStringLiteral("taxId"), taxId,
+                               QStringLiteral("El identificador del impuesto no puede estar vacío."));
+  }
+  return trimmed;
 }
 
 TaxRemoteDatasource::TaxRemoteDatasource(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
@@ -76,8 +82,7 @@ QCoro::Task<TaxModel> TaxRemoteDatasource::createTax(CreateTaxRequest request) {
 }
 
 QCoro::Task<TaxModel> TaxRemoteDatasource::updateTax(UpdateTaxRequest request, QString taxId) {
-  const QString id = taxId.trimmed();
-  requireTaxId(id);
+  const QString id = requireTaxId(taxId);
   const QByteArray body = request.toJson().toJson();
   const HttpResponse reply = co_await client_->put(QStringLiteral("/taxes/") + encodePathSegment(id), body);
   co_return readOne(reply, kUpdateTexts);

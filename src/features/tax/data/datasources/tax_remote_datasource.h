@@ -32,7 +32,7 @@ class TaxRemoteDatasource {
   std::shared_ptr<HttpClient> client_;
 };
 
-// The ArgumentError of an update without a tax id.
-void requireTaxId(const QString& trimmedId);
+// The tax id trimmed; an InvalidArgumentError for "taxId" when nothing is left.
+QString requireTaxId(const QString& taxId);
 
 }  // namespace tallora

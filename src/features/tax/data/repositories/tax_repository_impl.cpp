@@ -18,8 +18,7 @@ QCoro::Task<Tax> TaxRepositoryImpl::createTax(CreateTax tax) {
 }
 
 QCoro::Task<Tax> TaxRepositoryImpl::updateTax(UpdateTax tax, QString taxId) {
-  const QString id = taxId.trimmed();
-  requireTaxId(id);
+  const QString id = requireTaxId(taxId);
   const std::shared_ptr<TaxRemoteDatasource> remote = remote_;
   UpdateTaxRequest request = UpdateTaxRequest::from(tax);
   const TaxModel model = co_await remote->updateTax(std::move(request), id);
