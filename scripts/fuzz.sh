@@ -29,3 +29,4 @@ run() {
 }
 
 run stomp_frame_fuzzer fuzz/corpus/stomp
+run catalogue_reader_fuzzer fuzz/corpus/catalogue

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tallora {
+
+// A JSON object that writes its keys in the order they were added. Request
+// bodies whose key order is part of the contract are built with it (a
+// QJsonObject sorts its keys). Real numbers added with `insertReal` are always
+// written with a fraction: 15 goes out as 15.0.
+//   OrderedJsonObject body;
+//   body.insert("name", name).insertReal("fee", 15);
+//   client.post("/taxes", body.toJson());
+class OrderedJsonObject {
+ public:
+  OrderedJsonObject& insert(const QString& key, const QJsonValue& value);
+  OrderedJsonObject& insertReal(const QString& key, double value);
+
+  QStringList keys() const;
+  QJsonValue value(const QString& key) const;
+  // The same members in a QJsonObject (order lost).
+  QJsonObject toObject() const;
+  // Compact UTF-8 JSON text in insertion order.
+  QByteArray toJson() const;
+
+ private:
+  struct Member {
+    QString key;
+    QJsonValue value;
+    bool real = false;
+  };
+  QList<Member> members_;
+};
+
+}  // namespace tallora

@@ -1,0 +1,79 @@
+#include "features/product/data/datasources/product_remote_datasource.h"
+
+#include "core/errors/app_errors.h"
+#include "core/network/api_exception.h"
+#include "core/network/api_response.h"
+#include "core/network/http/http_client.h"
+#include "core/network/path_segment.h"
+
+namespace tallora {
+namespace {
+
+QJsonObject requireObject(const QJsonValue& value, const QString& label) {
+  if (!value.isObject()) {
+    throw FormatException(QStringLiteral("Se esperaba un objeto JSON válido para ") + label + QLatin1Char('.'));
+  }
+  return value.toObject();
+}
+
+// The envelope with its data read by `Model` under `label`.
+template <class Model>
+ApiResponse<Model> readEnvelope(const HttpResponse& reply, const QString& label) {
+  const QJsonObject body = requireObject(reply.json, QStringLiteral("respuesta de la API"));
+  auto envelope = ApiResponse<Model>::fromJson(
+      body, [&label](const QJsonValue& data) { return Model::fromJson(requireObject(data, label)); });
+  if (!envelope.success) throw ApiException(envelope.code, envelope.message, reply.statusCode, envelope.errors);
+  return envelope;
+}
+
+template <class Model>
+Model readData(const HttpResponse& reply, const QString& label) {
+  const ApiResponse<Model> envelope = readEnvelope<Model>(reply, label);
+  if (!envelope.data) throw ApiException(envelope.code, envelope.message, reply.statusCode, envelope.errors);
+  return *envelope.data;
+}
+
+}  // namespace
+
+ProductRemoteDatasource::ProductRemoteDatasource(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+
+QCoro::Task<ProductPageModel> ProductRemoteDatasource::getProducts(QString establishmentId, int page,
+                                                                   std::optional<QString> search, int size) {
+  HttpRequestOptions options;
+  const QString text = search.value_or(QString()).trimmed();
+  if (!text.isEmpty()) options.query.append({QStringLiteral("search"), text});
+  options.query.append({QStringLiteral("page"), QString::number(page)});
+  options.query.append({QStringLiteral("size"), QString::number(size)});
+  const QString path = QStringLiteral("/products/establishment/") + encodePathSegment(establishmentId);
+  const HttpResponse reply = co_await client_->get(path, options);
+  co_return readData<ProductPageModel>(reply, QStringLiteral("data del listado de productos"));
+}
+
+QCoro::Task<ProductModel> ProductRemoteDatasource::getProduct(QString productId) {
+  const QString path = QStringLiteral("/products/data/") + encodePathSegment(productId);
+  const HttpResponse reply = co_await client_->get(path);
+  co_return readData<ProductModel>(reply, QStringLiteral("data del producto"));
+}
+
+QCoro::Task<ProductModel> ProductRemoteDatasource::createProduct(CreateProductRequest request) {
+  const QByteArray body = request.toJson().toJson();
+  const HttpResponse reply = co_await client_->post(QStringLiteral("/products"), body);
+  co_return readData<ProductModel>(reply, QStringLiteral("data del producto creado"));
+}
+
+QCoro::Task<ProductModel> ProductRemoteDatasource::updateProduct(QString productId, UpdateProductRequest request) {
+  const QString path = QStringLiteral("/products/") + encodePathSegment(productId);
+  const QByteArray body = request.toJson().toJson();
+  const HttpResponse reply = co_await client_->put(path, body);
+  co_return readData<ProductModel>(reply, QStringLiteral("data del producto actualizado"));
+}
+
+QCoro::Task<> ProductRemoteDatasource::deleteProduct(QString productId) {
+  const QString path = QStringLiteral("/products/") + encodePathSegment(productId);
+  const HttpResponse reply = co_await client_->del(path);
+  const QJsonObject body = requireObject(reply.json, QStringLiteral("respuesta de la API"));
+  const auto envelope = ApiResponse<bool>::fromJson(body, [](const QJsonValue&) { return true; });
+  if (!envelope.success) throw ApiException(envelope.code, envelope.message, reply.statusCode, envelope.errors);
+}
+
+}  // namespace tallora

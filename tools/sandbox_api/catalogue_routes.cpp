@@ -1,0 +1,572 @@
+#include "sandbox_api/catalogue_routes.h"
+
+#include "sandbox_api/sandbox_auth.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tallora::sandbox {
+namespace {
+
+// Ids shaped like the server's (UUID version 4), readable in tests.
+QString recordId(char kind, int number) {
+  return QStringLiteral("%1%2-0000-4000-8000-%3")
+      .arg(QLatin1Char(kind))
+      .arg(number, 7, 10, QLatin1Char('0'))
+      .arg(number, 12, 10, QLatin1Char('0'));
+}
+
+double cents(double value) { return std::round(value * 100.0) / 100.0; }
+
+QString text(const QJsonObject& body, const QString& key) { return body.value(key).toString().trimmed(); }
+
+QJsonObject fieldError(const QString& field, const QString& message) {
+  return QJsonObject{{QStringLiteral("field"), field}, {QStringLiteral("message"), message}};
+}
+
+QJsonObject category(int number, const QString& name, const QString& img) {
+  return QJsonObject{{QStringLiteral("id"), recordId('c', number)},
+                     {QStringLiteral("name"), name},
+                     {QStringLiteral("img"), img}};
+}
+
+QJsonObject tax(int number, const QString& type, const QString& code, const QString& name, double fee, bool status) {
+  return QJsonObject{{QStringLiteral("id"), recordId('a', number)},
+                     {QStringLiteral("taxType"), type},
+                     {QStringLiteral("code"), code},
+                     {QStringLiteral("name"), name},
+                     {QStringLiteral("fee"), fee},
+                     {QStringLiteral("status"), status}};
+}
+
+// The 12 keys of a list row.
+QJsonObject summaryOf(const QJsonObject& product) {
+  QJsonObject row;
+  for (const char* key : {"id", "establishmentId", "name", "codeMain", "codeAuxiliar", "categoryId", "categoryName",
+                          "service", "inventory", "unit", "basePrice", "finalPrice"}) {
+    const QString name = QString::fromLatin1(key);
+    row.insert(name, product.value(name));
+  }
+  return row;
+}
+
+// A page of `rows` in the shape of the server's pages.
+QJsonObject pageOf(const QList<QJsonObject>& rows, int page, int size) {
+  const int total = static_cast<int>(rows.size());
+  const int totalPages = (total + size - 1) / size;
+  QJsonArray content;
+  for (qsizetype i = qsizetype(page) * size; i < std::min<qsizetype>(total, qsizetype(page + 1) * size); ++i) {
+    content.append(rows[i]);
+  }
+  return QJsonObject{
+      {QStringLiteral("content"), content},
+      {QStringLiteral("pageable"), QJsonObject{{QStringLiteral("pageNumber"), page},
+                                               {QStringLiteral("pageSize"), size},
+                                               {QStringLiteral("offset"), page * size}}},
+      {QStringLiteral("number"), page},
+      {QStringLiteral("size"), size},
+      {QStringLiteral("totalElements"), total},
+      {QStringLiteral("totalPages"), totalPages},
+      {QStringLiteral("numberOfElements"), static_cast<int>(content.size())},
+      {QStringLiteral("first"), page == 0},
+      {QStringLiteral("last"), page + 1 >= totalPages},
+      {QStringLiteral("empty"), content.isEmpty()},
+  };
+}
+
+// "page" and "size" of a list request; a refusal text when they are unusable.
+std::optional<QString> readPaging(const SandboxRequest& request, int defaultSize, int* page, int* size) {
+  bool pageOk = true;
+  bool sizeOk = true;
+  const QString pageText = request.query.queryItemValue(QStringLiteral("page"));
+  const QString sizeText = request.query.queryItemValue(QStringLiteral("size"));
+  *page = pageText.isEmpty() ? 0 : pageText.toInt(&pageOk);
+  *size = sizeText.isEmpty() ? defaultSize : sizeText.toInt(&sizeOk);
+  if (!pageOk || !sizeOk || *page < 0 || *size < 1 || *size > 200) {
+    return QStringLiteral("Los parámetros de paginación no son válidos.");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+SandboxCatalogue::SandboxCatalogue(SandboxServer& server) : QObject(&server), server_(server) {
+  serve(QStringLiteral("GET"), QStringLiteral("/categories/list"), &SandboxCatalogue::listCategories);
+  serve(QStringLiteral("POST"), QStringLiteral("/categories"), &SandboxCatalogue::createCategory);
+  serve(QStringLiteral("PUT"), QStringLiteral("/categories/:id"), &SandboxCatalogue::updateCategory);
+  serve(QStringLiteral("DELETE"), QStringLiteral("/categories/:id"), &SandboxCatalogue::deleteCategory);
+  serve(QStringLiteral("GET"), QStringLiteral("/taxes/type/:type"), &SandboxCatalogue::listTaxes);
+  serve(QStringLiteral("POST"), QStringLiteral("/taxes"), &SandboxCatalogue::createTax);
+  serve(QStringLiteral("PUT"), QStringLiteral("/taxes/:id"), &SandboxCatalogue::updateTax);
+  serve(QStringLiteral("GET"), QStringLiteral("/products/establishment/:id"), &SandboxCatalogue::listProducts);
+  serve(QStringLiteral("GET"), QStringLiteral("/products/data/:id"), &SandboxCatalogue::readProduct);
+  serve(QStringLiteral("POST"), QStringLiteral("/products"), &SandboxCatalogue::createProduct);
+  serve(QStringLiteral("PUT"), QStringLiteral("/products/:id"), &SandboxCatalogue::updateProduct);
+  serve(QStringLiteral("DELETE"), QStringLiteral("/products/:id"), &SandboxCatalogue::deleteProduct);
+  seed();
+}
+
+SandboxCatalogue::~SandboxCatalogue() = default;
+
+SandboxCatalogue* SandboxCatalogue::of(SandboxServer& server) {
+  return server.findChild<SandboxCatalogue*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void SandboxCatalogue::seed() {
+  establishments_ = {kMainEstablishmentId, kBranchEstablishmentId};
+  const QList<std::pair<const char*, const char*>> categoryNames{
+      {"Abarrotes", "cart"},      {"Bebidas", "drink"},        {"Lácteos", "food"},         {"Panadería", "food"},
+      {"Limpieza", "home"},       {"Ferretería", "tools"},     {"Papelería", "book"},       {"Tecnología", "laptop"},
+      {"Telefonía", "phone"},     {"Farmacia", "medical"},     {"Mascotas", "pet"},         {"Ropa", "clothes"},
+      {"Deportes", "sport"},      {"Regalos", "gift"},         {"Servicios", "services"},   {"Construcción", "building"},
+      {"Repuestos", "vehicle"},   {"Educación", "education"},  {"Licores", "drink"},        {"Snacks", "food"},
+      {"Congelados", "box"},      {"Frutas", "food"},          {"Verduras", "food"},        {"Cuidado personal", "medical"},
+      {"Juguetes", "gift"},       {"Hogar", "home"},           {"Electrónica", "laptop"},   {"Librería", "book"},
+      {"Finanzas", "money"},      {"Varios", "tag"}};
+  int number = 0;
+  for (const auto& [name, img] : categoryNames) {
+    categories_ << category(++number, QString::fromUtf8(name), QString::fromLatin1(img));
+  }
+
+  taxes_ = {
+      tax(1, QStringLiteral("IVA"), QStringLiteral("0"), QStringLiteral("IVA 0%"), 0, true),
+      tax(2, QStringLiteral("IVA"), QStringLiteral("5"), QStringLiteral("IVA 5%"), 5, true),
+      tax(3, QStringLiteral("IVA"), QStringLiteral("4"), QStringLiteral("IVA 15%"), 15, true),
+      tax(4, QStringLiteral("IVA"), QStringLiteral("2"), QStringLiteral("IVA 12%"), 12, false),
+      tax(5, QStringLiteral("ICE"), QStringLiteral("3031"), QStringLiteral("ICE Bebidas alcohólicas"), 75, true),
+      tax(6, QStringLiteral("ICE"), QStringLiteral("3011"), QStringLiteral("ICE Cigarrillos"), 150, true),
+      tax(7, QStringLiteral("IRBPNR"), QStringLiteral("5001"), QStringLiteral("IRBPNR Botellas plásticas"), 0.02, true),
+  };
+
+  const auto addProduct = [this](int n, const QString& establishment, const QString& name, int categoryNumber,
+                                 int ivaNumber, double cost, bool service, std::optional<int> ice,
+                                 std::optional<int> irbpnr) {
+    QJsonObject record{
+        {QStringLiteral("id"), recordId('b', n)},
+        {QStringLiteral("establishmentId"), establishment},
+        {QStringLiteral("categoryId"), recordId('c', categoryNumber)},
+        {QStringLiteral("taxIvaId"), recordId('a', ivaNumber)},
+        {QStringLiteral("taxIceId"), ice ? QJsonValue(recordId('a', *ice)) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("taxIrbpnrId"), irbpnr ? QJsonValue(recordId('a', *irbpnr)) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("name"), name},
+        {QStringLiteral("description"), service ? QString() : QStringLiteral("Producto de ") + name.toLower()},
+        {QStringLiteral("codeMain"), QStringLiteral("P%1").arg(n, 4, 10, QLatin1Char('0'))},
+        {QStringLiteral("codeAuxiliar"), n % 3 == 0 ? QString() : QStringLiteral("78600%1").arg(n, 6, 10, QLatin1Char('0'))},
+        {QStringLiteral("privateProduct"), false},
+        {QStringLiteral("service"), service},
+        {QStringLiteral("tourism"), false},
+        {QStringLiteral("inventory"), !service},
+        {QStringLiteral("unit"), service ? QStringLiteral("SERVICIO") : QStringLiteral("UNIDAD")},
+        {QStringLiteral("cost"), cost},
+        {QStringLiteral("profitMargin"), 30.0},
+    };
+    completeProduct(record);
+    products_ << record;
+  };
+  const QList<const char*> mainNames{
+      "Arroz Flor 2 kg",      "Azúcar blanca 1 kg",  "Aceite de girasol 1 L", "Agua sin gas 600 ml", "Cola 1,5 L",
+      "Leche entera 1 L",     "Yogur de fresa",      "Pan de molde",          "Detergente 1 kg",     "Cloro 1 L",
+      "Martillo de uña",      "Cuaderno universitario", "Cable USB-C",        "Audífonos inalámbricos", "Paracetamol 500 mg",
+      "Croquetas para perro", "Camiseta algodón",    "Balón de fútbol",       "Tarjeta de regalo",   "Instalación a domicilio",
+      "Cemento 50 kg",        "Filtro de aceite",    "Mochila escolar",       "Ron añejo 750 ml",    "Papas fritas 150 g",
+      "Helado de vainilla",   "Manzana roja kg",     "Tomate riñón kg",       "Shampoo 400 ml",      "Carro de juguete"};
+  for (int i = 0; i < mainNames.size(); ++i) {
+    const int n = i + 1;
+    const bool service = n == 20;
+    const std::optional<int> ice = n == 24 ? std::optional<int>(5) : std::nullopt;
+    const std::optional<int> irbpnr = n == 4 || n == 5 ? std::optional<int>(7) : std::nullopt;
+    const int iva = n == 1 || n == 6 || n == 27 || n == 28 ? 1 : 3;
+    addProduct(n, kMainEstablishmentId, QString::fromUtf8(mainNames[i]), (i % 30) + 1, iva, 1.0 + n * 0.75, service,
+               ice, irbpnr);
+  }
+  const QList<const char*> branchNames{"Café molido 500 g", "Galletas de avena", "Jugo de naranja 1 L",
+                                       "Servicio de entrega"};
+  for (int i = 0; i < branchNames.size(); ++i) {
+    const int n = 101 + i;
+    addProduct(n, kBranchEstablishmentId, QString::fromUtf8(branchNames[i]), i + 1, 3, 2.5 + i, n == 104,
+               std::nullopt, std::nullopt);
+  }
+  nextId_ = 1000;
+}
+
+SandboxResponse SandboxCatalogue::refusal(int status, const QString& code, const QString& message,
+                                          const QJsonArray& errors) const {
+  if (style_ == RefusalStyle::errorStatus) return error(status, code, message, errors);
+  QJsonObject body = envelope(QJsonValue::Null, message, false, code);
+  body.insert(QStringLiteral("errors"), errors);
+  return SandboxResponse::json(body, 200);
+}
+
+void SandboxCatalogue::replyOnce(const QString& methodAndPath, SandboxResponse reply) {
+  canned_[methodAndPath].append(std::move(reply));
+}
+
+void SandboxCatalogue::releaseHeldReplies(const QString& methodAndPath) {
+  if (methodAndPath.isEmpty()) {
+    held_.clear();
+  } else {
+    held_.remove(methodAndPath);
+  }
+  std::vector<HeldReply> keep;
+  std::vector<HeldReply> send;
+  for (HeldReply& held : heldReplies_) {
+    if (methodAndPath.isEmpty() || held.key == methodAndPath) {
+      send.push_back(std::move(held));
+    } else {
+      keep.push_back(std::move(held));
+    }
+  }
+  heldReplies_ = std::move(keep);
+  for (HeldReply& held : send) {
+    held.responder->write(held.reply.body, held.reply.contentType,
+                          static_cast<QHttpServerResponder::StatusCode>(held.reply.status));
+  }
+}
+
+int SandboxCatalogue::heldReplies(const QString& methodAndPath) const {
+  return static_cast<int>(std::count_if(heldReplies_.begin(), heldReplies_.end(), [&](const HeldReply& held) {
+    return methodAndPath.isEmpty() || held.key == methodAndPath;
+  }));
+}
+
+QList<QJsonObject> SandboxCatalogue::taxes(const QString& type) const {
+  QList<QJsonObject> found;
+  for (const QJsonObject& record : taxes_) {
+    if (record.value(QStringLiteral("taxType")).toString() == type) found << record;
+  }
+  return found;
+}
+
+QList<QJsonObject> SandboxCatalogue::products(const QString& establishmentId) const {
+  QList<QJsonObject> found;
+  for (const QJsonObject& record : products_) {
+    if (record.value(QStringLiteral("establishmentId")).toString() == establishmentId) found << record;
+  }
+  return found;
+}
+
+std::optional<QJsonObject> SandboxCatalogue::product(const QString& id) const {
+  const qsizetype index = productIndex(id);
+  if (index < 0) return std::nullopt;
+  return products_[index];
+}
+
+void SandboxCatalogue::truncateCategories(qsizetype count) {
+  if (count < categories_.size()) categories_.resize(count);
+}
+
+// Every route checks the token, answers a canned reply first, and may keep its reply back.
+void SandboxCatalogue::serve(const QString& method, const QString& pattern, Handler handler) {
+  server_.streamRoute(method, pattern, [this, handler](const SandboxRequest& request, QHttpServerResponder&& responder) {
+    const QString key = request.method + u' ' + request.path;
+    SandboxResponse reply;
+    SandboxAuth* auth = SandboxAuth::of(server_);
+    if (auto canned = canned_.find(key); canned != canned_.end() && !canned->isEmpty()) {
+      reply = canned->takeFirst();
+    } else if (auth && !auth->verify(request.bearerToken())) {
+      reply = error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Token inválido o expirado"));
+    } else {
+      reply = (this->*handler)(request);
+    }
+    if (held_.contains(key)) {
+      heldReplies_.push_back(
+          HeldReply{key, std::make_unique<QHttpServerResponder>(std::move(responder)), std::move(reply)});
+      return;
+    }
+    responder.write(reply.body, reply.contentType, static_cast<QHttpServerResponder::StatusCode>(reply.status));
+  });
+}
+
+qsizetype SandboxCatalogue::categoryIndex(const QString& id) const {
+  for (qsizetype i = 0; i < categories_.size(); ++i) {
+    if (categories_[i].value(QStringLiteral("id")).toString() == id) return i;
+  }
+  return -1;
+}
+
+qsizetype SandboxCatalogue::taxIndex(const QString& id) const {
+  for (qsizetype i = 0; i < taxes_.size(); ++i) {
+    if (taxes_[i].value(QStringLiteral("id")).toString() == id) return i;
+  }
+  return -1;
+}
+
+qsizetype SandboxCatalogue::productIndex(const QString& id) const {
+  for (qsizetype i = 0; i < products_.size(); ++i) {
+    if (products_[i].value(QStringLiteral("id")).toString() == id) return i;
+  }
+  return -1;
+}
+
+// ---- categories ----
+
+SandboxResponse SandboxCatalogue::listCategories(const SandboxRequest& request) {
+  int page = 0;
+  int size = 0;
+  if (const auto invalid = readPaging(request, 25, &page, &size)) {
+    return refusal(400, QStringLiteral("INVALID_PAGINATION"), *invalid);
+  }
+  return ok(pageOf(categories_, page, size), QStringLiteral("Categorías obtenidas"));
+}
+
+std::optional<SandboxResponse> SandboxCatalogue::refuseCategoryBody(const QJsonObject& body) const {
+  QJsonArray errors;
+  if (text(body, QStringLiteral("name")).isEmpty()) {
+    errors.append(fieldError(QStringLiteral("name"), QStringLiteral("El nombre es obligatorio.")));
+  } else if (text(body, QStringLiteral("name")).size() > 60) {
+    errors.append(fieldError(QStringLiteral("name"), QStringLiteral("El nombre admite hasta 60 caracteres.")));
+  }
+  if (text(body, QStringLiteral("img")).isEmpty()) {
+    errors.append(fieldError(QStringLiteral("img"), QStringLiteral("El icono es obligatorio.")));
+  }
+  if (errors.isEmpty()) return std::nullopt;
+  return refusal(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Los datos de la categoría no son válidos."),
+                 errors);
+}
+
+SandboxResponse SandboxCatalogue::createCategory(const SandboxRequest& request) {
+  const QJsonObject body = request.json();
+  if (auto refused = refuseCategoryBody(body)) return *refused;
+  const QString name = text(body, QStringLiteral("name"));
+  for (const QJsonObject& existing : categories_) {
+    if (existing.value(QStringLiteral("name")).toString().compare(name, Qt::CaseInsensitive) == 0) {
+      return refusal(409, QStringLiteral("CATEGORY_ALREADY_EXISTS"), QStringLiteral("Ya existe una categoría con ese nombre."),
+                     QJsonArray{fieldError(QStringLiteral("name"), QStringLiteral("Ya existe una categoría con ese nombre."))});
+    }
+  }
+  const QJsonObject record = category(nextId_++, name, text(body, QStringLiteral("img")));
+  categories_ << record;
+  return ok(record, QStringLiteral("Categoría creada"));
+}
+
+SandboxResponse SandboxCatalogue::updateCategory(const SandboxRequest& request) {
+  const qsizetype index = categoryIndex(request.params.value(0));
+  if (index < 0) return refusal(404, QStringLiteral("CATEGORY_NOT_FOUND"), QStringLiteral("Categoría no encontrada"));
+  const QJsonObject body = request.json();
+  if (auto refused = refuseCategoryBody(body)) return *refused;
+  QJsonObject& record = categories_[index];
+  record.insert(QStringLiteral("name"), text(body, QStringLiteral("name")));
+  record.insert(QStringLiteral("img"), text(body, QStringLiteral("img")));
+  const QString id = record.value(QStringLiteral("id")).toString();
+  for (QJsonObject& product : products_) {
+    if (product.value(QStringLiteral("categoryId")).toString() == id) {
+      product.insert(QStringLiteral("categoryName"), record.value(QStringLiteral("name")));
+    }
+  }
+  return ok(record, QStringLiteral("Categoría actualizada"));
+}
+
+SandboxResponse SandboxCatalogue::deleteCategory(const SandboxRequest& request) {
+  const QString id = request.params.value(0);
+  const qsizetype index = categoryIndex(id);
+  if (index < 0) return refusal(404, QStringLiteral("CATEGORY_NOT_FOUND"), QStringLiteral("Categoría no encontrada"));
+  for (const QJsonObject& product : products_) {
+    if (product.value(QStringLiteral("categoryId")).toString() == id) {
+      return refusal(409, QStringLiteral("CATEGORY_IN_USE"), QStringLiteral("La categoría tiene productos asociados."));
+    }
+  }
+  categories_.removeAt(index);
+  return ok(QJsonValue::Null, QStringLiteral("Categoría eliminada"));
+}
+
+// ---- taxes ----
+
+SandboxResponse SandboxCatalogue::listTaxes(const SandboxRequest& request) {
+  const QString type = request.params.value(0);
+  if (type != QStringLiteral("IVA") && type != QStringLiteral("ICE") && type != QStringLiteral("IRBPNR")) {
+    return refusal(400, QStringLiteral("INVALID_TAX_TYPE"), QStringLiteral("Tipo de impuesto no válido: ") + type);
+  }
+  QJsonArray rows;
+  for (const QJsonObject& record : taxes(type)) rows.append(record);
+  return ok(rows, QStringLiteral("Impuestos obtenidos"));
+}
+
+std::optional<SandboxResponse> SandboxCatalogue::refuseTaxBody(const QJsonObject& body, const QString& exceptId) const {
+  QJsonArray errors;
+  const QString type = text(body, QStringLiteral("taxType"));
+  if (type != QStringLiteral("IVA") && type != QStringLiteral("ICE") && type != QStringLiteral("IRBPNR")) {
+    errors.append(fieldError(QStringLiteral("taxType"), QStringLiteral("El tipo de impuesto no es válido.")));
+  }
+  const QString code = text(body, QStringLiteral("code"));
+  if (code.isEmpty()) errors.append(fieldError(QStringLiteral("code"), QStringLiteral("El código es obligatorio.")));
+  if (text(body, QStringLiteral("name")).isEmpty()) {
+    errors.append(fieldError(QStringLiteral("name"), QStringLiteral("El nombre es obligatorio.")));
+  }
+  if (!body.value(QStringLiteral("fee")).isDouble() || body.value(QStringLiteral("fee")).toDouble() < 0) {
+    errors.append(fieldError(QStringLiteral("fee"), QStringLiteral("La tarifa no es válida.")));
+  }
+  if (!body.value(QStringLiteral("status")).isBool()) {
+    errors.append(fieldError(QStringLiteral("status"), QStringLiteral("El estado es obligatorio.")));
+  }
+  if (!errors.isEmpty()) {
+    return refusal(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Los datos del impuesto no son válidos."),
+                   errors);
+  }
+  for (const QJsonObject& existing : taxes_) {
+    if (existing.value(QStringLiteral("taxType")).toString() == type &&
+        existing.value(QStringLiteral("code")).toString() == code &&
+        existing.value(QStringLiteral("id")).toString() != exceptId) {
+      return refusal(409, QStringLiteral("TAX_ALREADY_EXISTS"), QStringLiteral("Ya existe un impuesto con ese código."),
+                     QJsonArray{fieldError(QStringLiteral("code"), QStringLiteral("Ya existe un impuesto con ese código."))});
+    }
+  }
+  return std::nullopt;
+}
+
+SandboxResponse SandboxCatalogue::createTax(const SandboxRequest& request) {
+  const QJsonObject body = request.json();
+  if (auto refused = refuseTaxBody(body, QString())) return *refused;
+  const QJsonObject record =
+      tax(nextId_++, text(body, QStringLiteral("taxType")), text(body, QStringLiteral("code")),
+          text(body, QStringLiteral("name")), body.value(QStringLiteral("fee")).toDouble(),
+          body.value(QStringLiteral("status")).toBool());
+  taxes_ << record;
+  return ok(record, QStringLiteral("Impuesto creado"));
+}
+
+SandboxResponse SandboxCatalogue::updateTax(const SandboxRequest& request) {
+  const QString id = request.params.value(0);
+  const qsizetype index = taxIndex(id);
+  if (index < 0) return refusal(404, QStringLiteral("TAX_NOT_FOUND"), QStringLiteral("Impuesto no encontrado"));
+  const QJsonObject body = request.json();
+  if (auto refused = refuseTaxBody(body, id)) return *refused;
+  QJsonObject& record = taxes_[index];
+  for (const char* key : {"taxType", "code", "name"}) {
+    record.insert(QString::fromLatin1(key), text(body, QString::fromLatin1(key)));
+  }
+  record.insert(QStringLiteral("fee"), body.value(QStringLiteral("fee")));
+  record.insert(QStringLiteral("status"), body.value(QStringLiteral("status")));
+  return ok(record, QStringLiteral("Impuesto actualizado"));
+}
+
+// ---- products ----
+
+std::optional<SandboxResponse> SandboxCatalogue::completeProduct(QJsonObject& record) const {
+  QJsonArray errors;
+  const auto taxOf = [this](const QJsonValue& id, const QString& type) -> std::optional<QJsonObject> {
+    const qsizetype index = taxIndex(id.toString());
+    if (index < 0 || taxes_[index].value(QStringLiteral("taxType")).toString() != type) return std::nullopt;
+    return taxes_[index];
+  };
+  if (!establishments_.contains(record.value(QStringLiteral("establishmentId")).toString())) {
+    errors.append(fieldError(QStringLiteral("establishmentId"), QStringLiteral("El establecimiento no existe.")));
+  }
+  const qsizetype categoryAt = categoryIndex(record.value(QStringLiteral("categoryId")).toString());
+  if (categoryAt < 0) errors.append(fieldError(QStringLiteral("categoryId"), QStringLiteral("La categoría no existe.")));
+  const auto iva = taxOf(record.value(QStringLiteral("taxIvaId")), QStringLiteral("IVA"));
+  if (!iva) errors.append(fieldError(QStringLiteral("taxIvaId"), QStringLiteral("El IVA no existe.")));
+  std::optional<QJsonObject> ice;
+  if (!record.value(QStringLiteral("taxIceId")).isNull()) {
+    ice = taxOf(record.value(QStringLiteral("taxIceId")), QStringLiteral("ICE"));
+    if (!ice) errors.append(fieldError(QStringLiteral("taxIceId"), QStringLiteral("El ICE no existe.")));
+  }
+  std::optional<QJsonObject> irbpnr;
+  if (!record.value(QStringLiteral("taxIrbpnrId")).isNull()) {
+    irbpnr = taxOf(record.value(QStringLiteral("taxIrbpnrId")), QStringLiteral("IRBPNR"));
+    if (!irbpnr) errors.append(fieldError(QStringLiteral("taxIrbpnrId"), QStringLiteral("El IRBPNR no existe.")));
+  }
+  if (record.value(QStringLiteral("name")).toString().trimmed().isEmpty()) {
+    errors.append(fieldError(QStringLiteral("name"), QStringLiteral("El nombre es obligatorio.")));
+  }
+  if (record.value(QStringLiteral("unit")).toString().trimmed().isEmpty()) {
+    errors.append(fieldError(QStringLiteral("unit"), QStringLiteral("La unidad es obligatoria.")));
+  }
+  if (!record.value(QStringLiteral("cost")).isDouble() || record.value(QStringLiteral("cost")).toDouble() < 0) {
+    errors.append(fieldError(QStringLiteral("cost"), QStringLiteral("El costo no es válido.")));
+  }
+  if (!record.value(QStringLiteral("profitMargin")).isDouble()) {
+    errors.append(fieldError(QStringLiteral("profitMargin"), QStringLiteral("El margen no es válido.")));
+  }
+  if (!errors.isEmpty()) {
+    return refusal(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Los datos del producto no son válidos."),
+                   errors);
+  }
+  const auto nameOr = [](const std::optional<QJsonObject>& rate, const char* key) {
+    return rate ? rate->value(QString::fromLatin1(key)) : QJsonValue(QJsonValue::Null);
+  };
+  record.insert(QStringLiteral("categoryName"), categories_[categoryAt].value(QStringLiteral("name")));
+  record.insert(QStringLiteral("taxIvaName"), iva->value(QStringLiteral("name")));
+  record.insert(QStringLiteral("taxIvaFee"), iva->value(QStringLiteral("fee")));
+  record.insert(QStringLiteral("taxIceName"), nameOr(ice, "name"));
+  record.insert(QStringLiteral("taxIceFee"), nameOr(ice, "fee"));
+  record.insert(QStringLiteral("taxIrbpnrName"), nameOr(irbpnr, "name"));
+  record.insert(QStringLiteral("taxIrbpnrFee"), nameOr(irbpnr, "fee"));
+  const double base = cents(record.value(QStringLiteral("cost")).toDouble() *
+                            (1.0 + record.value(QStringLiteral("profitMargin")).toDouble() / 100.0));
+  const double rates = iva->value(QStringLiteral("fee")).toDouble() + (ice ? ice->value(QStringLiteral("fee")).toDouble() : 0);
+  const double bottle = irbpnr ? irbpnr->value(QStringLiteral("fee")).toDouble() : 0;
+  record.insert(QStringLiteral("basePrice"), base);
+  record.insert(QStringLiteral("finalPrice"), cents(base * (1.0 + rates / 100.0) + bottle));
+  const bool tracked = record.value(QStringLiteral("inventory")).toBool();
+  const QString id = record.value(QStringLiteral("id")).toString();
+  record.insert(QStringLiteral("inventoryId"), tracked ? QJsonValue(QStringLiteral("inv-") + id) : QJsonValue());
+  record.insert(QStringLiteral("stockActual"), tracked ? QJsonValue(24) : QJsonValue());
+  record.insert(QStringLiteral("stockDamaged"), tracked ? QJsonValue(0) : QJsonValue());
+  record.insert(QStringLiteral("stockAlert"), tracked ? QJsonValue(5) : QJsonValue());
+  return std::nullopt;
+}
+
+SandboxResponse SandboxCatalogue::listProducts(const SandboxRequest& request) {
+  const QString establishment = request.params.value(0);
+  if (!establishments_.contains(establishment)) {
+    return refusal(404, QStringLiteral("ESTABLISHMENT_NOT_FOUND"), QStringLiteral("Establecimiento no encontrado"));
+  }
+  int page = 0;
+  int size = 0;
+  if (const auto invalid = readPaging(request, 25, &page, &size)) {
+    return refusal(400, QStringLiteral("INVALID_PAGINATION"), *invalid);
+  }
+  const QString search = request.query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).trimmed();
+  QList<QJsonObject> rows;
+  for (const QJsonObject& record : products(establishment)) {
+    const bool matches = search.isEmpty() || [&] {
+      for (const char* key : {"name", "codeMain", "codeAuxiliar"}) {
+        if (record.value(QString::fromLatin1(key)).toString().contains(search, Qt::CaseInsensitive)) return true;
+      }
+      return false;
+    }();
+    if (matches) rows << summaryOf(record);
+  }
+  return ok(pageOf(rows, page, size), QStringLiteral("Productos obtenidos"));
+}
+
+SandboxResponse SandboxCatalogue::readProduct(const SandboxRequest& request) {
+  const qsizetype index = productIndex(request.params.value(0));
+  if (index < 0) return refusal(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("Producto no encontrado"));
+  return ok(products_[index], QStringLiteral("Producto obtenido"));
+}
+
+SandboxResponse SandboxCatalogue::createProduct(const SandboxRequest& request) {
+  QJsonObject record = request.json();
+  record.remove(QStringLiteral("basePrice"));
+  record.remove(QStringLiteral("finalPrice"));
+  record.insert(QStringLiteral("id"), recordId('d', nextId_));
+  if (auto refused = completeProduct(record)) return *refused;
+  ++nextId_;
+  // Newest first, as the server lists them.
+  products_.prepend(record);
+  return ok(record, QStringLiteral("Producto creado"));
+}
+
+SandboxResponse SandboxCatalogue::updateProduct(const SandboxRequest& request) {
+  const qsizetype index = productIndex(request.params.value(0));
+  if (index < 0) return refusal(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("Producto no encontrado"));
+  QJsonObject record = request.json();
+  record.insert(QStringLiteral("id"), products_[index].value(QStringLiteral("id")));
+  if (auto refused = completeProduct(record)) return *refused;
+  products_[index] = record;
+  return ok(record, QStringLiteral("Producto actualizado"));
+}
+
+SandboxResponse SandboxCatalogue::deleteProduct(const SandboxRequest& request) {
+  const qsizetype index = productIndex(request.params.value(0));
+  if (index < 0) return refusal(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("Producto no encontrado"));
+  products_.removeAt(index);
+  return ok(QJsonValue::Null, QStringLiteral("Producto eliminado"));
+}
+
+void installCatalogueRoutes(SandboxServer& server) { new SandboxCatalogue(server); }
+
+}  // namespace tallora::sandbox

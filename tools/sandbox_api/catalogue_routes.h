@@ -1,0 +1,118 @@
+#pragma once
+
+#include "sandbox_api/sandbox_server.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QSet>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tallora::sandbox {
+
+// The catalogue of the sandbox: categories, tax rates of the three types and
+// the products of two establishments, with their REST routes under
+// "/categories", "/taxes" and "/products". Seeded big enough to page: 30
+// categories, 30 products in the main establishment and 4 in the branch, IVA
+// rates with one inactive, ICE and IRBPNR rates. Every route needs a valid
+// bearer token when the server has sessions.
+//
+// Refusals (validation, not found, conflicts) answer in one of two styles that
+// tests choose: an error status with the envelope (the default), or a 200
+// envelope with "success": false and the field errors.
+class SandboxCatalogue : public QObject {
+  Q_OBJECT
+
+ public:
+  static inline const QString kMainEstablishmentId = QStringLiteral("3b9e6f0a-1c2d-4e5f-8a7b-9c0d1e2f3a4b");
+  static inline const QString kBranchEstablishmentId = QStringLiteral("7c1d2e3f-4a5b-4c6d-9e8f-0a1b2c3d4e5f");
+  static constexpr int kSeededCategories = 30;
+  static constexpr int kSeededMainProducts = 30;
+  static constexpr int kSeededBranchProducts = 4;
+
+  enum class RefusalStyle { errorStatus, envelope };
+
+  explicit SandboxCatalogue(SandboxServer& server);
+  ~SandboxCatalogue() override;
+  static SandboxCatalogue* of(SandboxServer& server);
+
+  void setRefusalStyle(RefusalStyle style) { style_ = style; }
+  RefusalStyle refusalStyle() const { return style_; }
+  // A refusal in the current style.
+  SandboxResponse refusal(int status, const QString& code, const QString& message,
+                          const QJsonArray& errors = {}) const;
+
+  // Answers the next request of "METHOD /path" with `reply` instead.
+  void replyOnce(const QString& methodAndPath, SandboxResponse reply);
+  // Keeps the replies to "METHOD /path" until released; the request's work
+  // happens at once, its answer waits.
+  void holdReplies(const QString& methodAndPath) { held_.insert(methodAndPath); }
+  // Answers later requests of "METHOD /path" at once again; kept replies stay kept.
+  void stopHolding(const QString& methodAndPath) { held_.remove(methodAndPath); }
+  // Sends the kept replies of one "METHOD /path" (all of them when empty), oldest first.
+  void releaseHeldReplies(const QString& methodAndPath = {});
+  int heldReplies(const QString& methodAndPath = {}) const;
+
+  // The records as the server holds them, in their order.
+  const QList<QJsonObject>& categories() const { return categories_; }
+  QList<QJsonObject> taxes(const QString& type) const;
+  // Full product records of one establishment.
+  QList<QJsonObject> products(const QString& establishmentId) const;
+  std::optional<QJsonObject> product(const QString& id) const;
+  // Keeps the first `count` categories (tests that need a short list).
+  void truncateCategories(qsizetype count);
+
+ private:
+  struct HeldReply {
+    QString key;
+    std::unique_ptr<QHttpServerResponder> responder;
+    SandboxResponse reply;
+  };
+
+  using Handler = SandboxResponse (SandboxCatalogue::*)(const SandboxRequest&);
+  void serve(const QString& method, const QString& pattern, Handler handler);
+  void seed();
+
+  SandboxResponse listCategories(const SandboxRequest& request);
+  SandboxResponse createCategory(const SandboxRequest& request);
+  SandboxResponse updateCategory(const SandboxRequest& request);
+  SandboxResponse deleteCategory(const SandboxRequest& request);
+  SandboxResponse listTaxes(const SandboxRequest& request);
+  SandboxResponse createTax(const SandboxRequest& request);
+  SandboxResponse updateTax(const SandboxRequest& request);
+  SandboxResponse listProducts(const SandboxRequest& request);
+  SandboxResponse readProduct(const SandboxRequest& request);
+  SandboxResponse createProduct(const SandboxRequest& request);
+  SandboxResponse updateProduct(const SandboxRequest& request);
+  SandboxResponse deleteProduct(const SandboxRequest& request);
+
+  // The refusal of a category or tax form, or none when the body is usable.
+  std::optional<SandboxResponse> refuseCategoryBody(const QJsonObject& body) const;
+  std::optional<SandboxResponse> refuseTaxBody(const QJsonObject& body, const QString& exceptId) const;
+  // Fills the category and tax names and the prices of a product record from
+  // its ids; the refusal when one does not exist.
+  std::optional<SandboxResponse> completeProduct(QJsonObject& record) const;
+  qsizetype categoryIndex(const QString& id) const;
+  qsizetype taxIndex(const QString& id) const;
+  qsizetype productIndex(const QString& id) const;
+
+  SandboxServer& server_;
+  RefusalStyle style_ = RefusalStyle::errorStatus;
+  QList<QJsonObject> categories_;
+  QList<QJsonObject> taxes_;
+  QList<QJsonObject> products_;
+  QSet<QString> establishments_;
+  int nextId_ = 1;
+  QHash<QString, QList<SandboxResponse>> canned_;
+  QSet<QString> held_;
+  std::vector<HeldReply> heldReplies_;
+};
+
+// Adds the catalogue routes. Needs the auth routes for tokens.
+void installCatalogueRoutes(SandboxServer& server);
+
+}  // namespace tallora::sandbox
