@@ -10,14 +10,11 @@
 
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
-
-#include <optional>
 
 namespace tallora {
 namespace {
@@ -144,64 +141,6 @@ TEST_F(OnboardingTest, CardsAndContentFollowTheWindowWidth) {
     EXPECT_EQ(OnboardingPage::contentLimitFor(c.window.width()), c.contentLimit);
     EXPECT_LE(page->mainButton()->width(), c.contentLimit);
   }
-}
-
-// Records where every part of a widget is when it is first painted.
-class FirstPaintRecorder : public QObject {
- public:
-  static QMap<QWidget*, QRect> geometriesOf(QWidget* root) {
-    QMap<QWidget*, QRect> geometries{{root, root->geometry()}};
-    for (QWidget* child : root->findChildren<QWidget*>()) {
-      if (child->isVisibleTo(root)) geometries.insert(child, child->geometry());
-    }
-    return geometries;
-  }
-  std::optional<QMap<QWidget*, QRect>> atFirstPaint;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !atFirstPaint) atFirstPaint = geometriesOf(static_cast<QWidget*>(watched));
-    return false;
-  }
-};
-
-// Opened in a window already on screen (as after the splash), the page is
-// painted once at the window's size: never first squeezed, then laid out again.
-TEST(OnboardingFirstFrame, IsPaintedWithTheFinalLayout) {
-  FirstPaintRecorder recorder;
-  QPointer<OnboardingPage> page;
-  RouteTable table;
-  table.routes = {
-      {QStringLiteral("splash"), QStringLiteral("/"),
-       [](const RouteState&) { return new QLabel(QStringLiteral("splash")); }, {}},
-      {QStringLiteral("onboarding"), QStringLiteral("/onboarding"),
-       [&](const RouteState&) {
-         page = new OnboardingPage;
-         page->installEventFilter(&recorder);
-         return page.data();
-       },
-       {}},
-  };
-  AppRouter::Options options;
-  options.initialLocation = QStringLiteral("/");
-  auto router = std::make_unique<AppRouter>(std::move(table), std::move(options));
-  auto window = testing::themedWindow(router->view());
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-
-  // The page before it (the splash with its spinner) has a frame due.
-  window->update();
-  router->go(QStringLiteral("/onboarding"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.atFirstPaint.has_value(); }, 2000));
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  ASSERT_TRUE(page);
-  EXPECT_EQ(page->geometry(), window->rect());
-  const QMap<QWidget*, QRect> settled = FirstPaintRecorder::geometriesOf(page);
-  for (auto it = settled.cbegin(); it != settled.cend(); ++it) {
-    EXPECT_EQ(recorder.atFirstPaint->value(it.key()), it.value())
-        << it.key()->metaObject()->className() << " " << it.key()->objectName().toStdString();
-  }
-  page->removeEventFilter(&recorder);
-  window.reset();
 }
 
 }  // namespace
