@@ -118,6 +118,13 @@ TEST_F(OnboardingTest, SkippingOrHavingAnAccountOpensTheSignInFromAnyStepAndStor
   EXPECT_EQ(QSettings().allKeys(), settingsBefore);
 }
 
+// Enter presses the focused button, before the page's own Enter (next step) can take it.
+TEST_F(OnboardingTest, EnterOnTheFocusedSkipButtonSkips) {
+  page->skipButton()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(page->skipButton(), Qt::Key_Return);
+  EXPECT_EQ(router->currentLocation(), "/login");
+}
+
 TEST_F(OnboardingTest, CardsAndContentFollowTheWindowWidth) {
   struct Case {
     QSize window;

@@ -17,9 +17,10 @@ namespace tallora::testing {
 
 // Makes `window` a themed, active window like the app's root view, holding
 // one page that fills it, or, with a content width, one form centred at that width.
-inline QWidget* themedWindowInto(QWidget* window, QWidget* page, QSize size = {1280, 800}, int contentWidth = 0) {
+inline QWidget* themedWindowInto(QWidget* window, QWidget* page, QSize size = {1280, 800}, int contentWidth = 0,
+                                 const AppThemeData& theme = AppTheme::light()) {
   OverlayHost::mark(window);
-  AppTheme::apply(window, AppTheme::light());
+  AppTheme::apply(window, theme);
   auto* layout = new QVBoxLayout(window);
   if (contentWidth > 0) {
     SigninStyle::install(window);
@@ -37,9 +38,10 @@ inline QWidget* themedWindowInto(QWidget* window, QWidget* page, QSize size = {1
   return page;
 }
 
-inline std::unique_ptr<QWidget> themedWindow(QWidget* page, QSize size = {1280, 800}, int contentWidth = 0) {
+inline std::unique_ptr<QWidget> themedWindow(QWidget* page, QSize size = {1280, 800}, int contentWidth = 0,
+                                             const AppThemeData& theme = AppTheme::light()) {
   auto window = std::make_unique<QWidget>();
-  themedWindowInto(window.get(), page, size, contentWidth);
+  themedWindowInto(window.get(), page, size, contentWidth, theme);
   return window;
 }
 

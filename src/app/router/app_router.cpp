@@ -4,6 +4,7 @@
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
 
+#include <QLayout>
 #include <QStackedWidget>
 
 namespace tallora {
@@ -298,7 +299,20 @@ void AppRouter::dropShell() {
   currentBranch_ = -1;
 }
 
+// A page added to a stack gets its place when the stack's layout next runs,
+// which may come after a frame that was already due: laid out now, the page
+// is shown, and first painted, at its final size.
+void AppRouter::layOutStacks() {
+  for (QStackedWidget* stack : {view_.data(), branchHost_}) {
+    if (stack && stack->layout()) stack->layout()->activate();
+  }
+  if (currentBranch_ >= 0 && currentBranch_ < branchViews_.size() && branchViews_[currentBranch_]->layout()) {
+    branchViews_[currentBranch_]->layout()->activate();
+  }
+}
+
 void AppRouter::showTop() {
+  layOutStacks();
   if (!fullWindowPages_.isEmpty()) {
     view_->setCurrentWidget(fullWindowPages_.last().widget);
     return;

@@ -104,6 +104,7 @@ class AppRouter : public QObject {
   void dropShell();
   // Keeps the pages whose key is unchanged, discards the rest and builds the new ones.
   QList<PageEntry> rebuildStack(QList<PageEntry>& old, const RouteMatch& match, QStackedWidget* into);
+  void layOutStacks();
   void showTop();
   PageEntry buildPage(const RouteState& state, const PageBuilder& builder, const QString& key);
   PageEntry buildErrorPage(const RouteState& state);

@@ -33,6 +33,8 @@ void EngineBinding::setRootView(QWidget* root) {
   }
   root_ = root;
   layout->addWidget(root);
+  // Placed before it is shown, so its first frame already has the view's size.
+  layout->activate();
   root->show();
   if (frameReady_) {
     // The first frame is ready once the new root has been laid out.

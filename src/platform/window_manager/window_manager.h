@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 #include <optional>
 
@@ -45,17 +46,35 @@ class WindowManager : public QObject {
   void close();
   // Starts a system move of the window from the current pointer position.
   void startDragging();
+  // Starts a system resize of the window from the given edges (one edge, or two for a corner).
+  void startResizing(Qt::Edges edges);
+
+  // Width of the band along a frameless window's border that resizes it.
+  static constexpr int resizeBorder = 6;
+  // Along an edge, this much from a corner counts as the corner.
+  static constexpr int resizeCorner = 16;
+  // The edges a press at `position` resizes in a window of `size`; none inside the band.
+  static Qt::Edges resizeEdgesAt(QPoint position, QSize size);
+  static Qt::CursorShape resizeCursorFor(Qt::Edges edges);
 
   QWidget* window() const;
 
  signals:
   void maximizedChanged(bool maximized);
+  // A press on the border band asked the system to resize the window.
+  void resizeStarted(Qt::Edges edges);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void watchBorder();
+  bool handleBorderEvent(QEvent* event);
+  void restoreCursorAt(QPoint position);
+
   QPointer<QWidget> view_;
+  QPointer<QWindow> watchedWindow_;
+  bool borderCursor_ = false;
 };
 
 }  // namespace tallora

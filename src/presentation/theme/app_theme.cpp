@@ -1,5 +1,8 @@
 #include "presentation/theme/app_theme.h"
 
+#include "presentation/theme/app_style.h"
+#include "presentation/widgets/app_input_filter.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QToolTip>
@@ -113,6 +116,7 @@ QList<std::pair<QString, QColor>> colourNames(const AppThemeData& theme) {
       {QStringLiteral("@errorContainer"), c.errorContainer},
       {QStringLiteral("@onErrorContainer"), c.onErrorContainer},
       {QStringLiteral("@error"), c.error},
+      {QStringLiteral("@onError"), c.onError},
       {QStringLiteral("@fieldFill"), theme.dark ? c.surfaceContainerHigh : c.surfaceContainerLowest},
       {QStringLiteral("@onSurfaceVariant"), c.onSurfaceVariant},
       {QStringLiteral("@onSurfaceDisabled"), withAlpha(c.onSurface, 0.38)},
@@ -184,6 +188,8 @@ bool AppTheme::systemPrefersDark() {
 }
 
 void AppTheme::apply(QWidget* root, const AppThemeData& theme) {
+  AppStyle::install();
+  AppInputFilter::install();
   root->setPalette(theme.palette);
   root->setAutoFillBackground(true);
   root->setStyleSheet(theme.styleSheet);

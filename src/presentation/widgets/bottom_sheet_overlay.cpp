@@ -52,6 +52,12 @@ void BottomSheetOverlay::finish(const QVariant& result) {
   deleteLater();
 }
 
+// The content grew or shrank (a section opened): the sheet follows its new height.
+bool BottomSheetOverlay::event(QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest) layoutSheet(dragOffset_);
+  return QWidget::event(event);
+}
+
 bool BottomSheetOverlay::eventFilter(QObject* watched, QEvent* event) {
   if (watched == host_ && event->type() == QEvent::Resize) {
     layoutSheet(dragOffset_);

@@ -24,6 +24,7 @@ class BottomSheetOverlay : public QWidget {
   void finished(const QVariant& result);
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

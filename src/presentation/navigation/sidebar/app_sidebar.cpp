@@ -1,5 +1,6 @@
 #include "presentation/navigation/sidebar/app_sidebar.h"
 
+#include "core/config/app_version.h"
 #include "presentation/navigation/sidebar/sidebar_footer.h"
 #include "presentation/navigation/sidebar/sidebar_header.h"
 #include "presentation/navigation/sidebar/sidebar_tree.h"
@@ -27,7 +28,7 @@ AppSidebar::AppSidebar(bool expanded, const QString& locationPath, const QString
   column->setContentsMargins(0, 0, 1, 8);  // 1 px for the hairline
   column->setSpacing(4);
 
-  header_ = new SidebarHeader(expanded, kTitle, kSubtitle, this);
+  header_ = new SidebarHeader(expanded, kTitle, AppVersion::sidebarLabel(), this);
   column->addWidget(header_);
   tree_ = new SidebarTree(role, locationPath, expanded, std::move(onItemSelected), this);
   column->addWidget(tree_, 1);

@@ -25,7 +25,6 @@ class AppSidebar : public QWidget {
   static constexpr int expandedWidth = 280;
   static constexpr int collapsedWidth = 50;
   static inline const QString kTitle = QStringLiteral("Tallora");
-  static inline const QString kSubtitle = QStringLiteral("Version 1.0.0");
 
   AppSidebar(bool expanded, const QString& locationPath, const QString& role, QWidget* accountSwitcher,
              SidebarTreeNode::ItemCallback onItemSelected, std::function<void()> onOpenSettings,

@@ -52,6 +52,7 @@ SidebarHeader::SidebarHeader(bool expanded, const QString& title, const QString&
   titleLabel->setObjectName(QStringLiteral("SidebarTitle"));
   titleLabel->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
   auto* subtitleLabel = new QLabel(subtitle, texts_);
+  subtitleLabel->setObjectName(QStringLiteral("SidebarSubtitle"));
   subtitleLabel->setProperty("textRole", "muted");
   subtitleLabel->setStyleSheet(QStringLiteral("font-size: 11px;"));
   column->addWidget(titleLabel);

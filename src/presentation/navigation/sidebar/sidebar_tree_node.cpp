@@ -3,8 +3,8 @@
 #include "presentation/navigation/sidebar/sidebar_node_tile.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/app_menu.h"
 
-#include <QMenu>
 #include <QVBoxLayout>
 
 namespace tallora {
@@ -89,12 +89,11 @@ void SidebarTreeNode::handleTap() {
 void SidebarTreeNode::openChildrenMenuAt(const QPoint& globalPosition) {
   if (menu_) return;
   const AppThemeData& theme = AppTheme::themeOf(this);
-  auto* menu = new QMenu(this);
+  auto* menu = new AppMenu(this);
   menu->setObjectName(QStringLiteral("SidebarChildrenMenu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->setMinimumWidth(220);
-  menu->setMaximumSize(280, 420);
-  menu->setPalette(theme.palette);
+  menu->setMinimumWidth(220 + 2 * AppMenu::shadowMargin);
+  menu->setMaximumSize(280 + 2 * AppMenu::shadowMargin, 420 + 2 * AppMenu::shadowMargin);
   for (const AppNavigationItem& leaf : AppNavigationConfig::menuLeaves(item_, role_)) {
     const bool selected = leaf.route == locationPath_;
     const QColor colour = selected ? AppTheme::accent() : theme.scheme.onSurface;
@@ -113,7 +112,8 @@ void SidebarTreeNode::openChildrenMenuAt(const QPoint& globalPosition) {
     });
   }
   menu_ = menu;
-  menu->popup(globalPosition);
+  // The surface, not its shadow, starts at the given point.
+  menu->popup(globalPosition - QPoint(AppMenu::shadowMargin, AppMenu::shadowMargin));
 }
 
 void SidebarTreeNode::dismissMenu() {

@@ -15,10 +15,10 @@
 #include "features/auth/presentation/state/password_error_text.h"
 #include "features/auth/presentation/theme/signin_style.h"
 #include "features/auth/presentation/widgets/app_password_field.h"
-#include "features/auth/presentation/widgets/progress_ring.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/biometric_prompt.h"
+#include "presentation/widgets/progress_ring.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -297,6 +297,8 @@ void LoginPage::onAuthState(const AuthState&, const AuthState& next) {
   if (step_ != AuthStep::otp) {
     message(*next.errorMessage);
     auth_->clearError();
+    // The button lost the focus while it was busy: the password gets it back for the next try.
+    if (step_ == AuthStep::login && !loginForm_->isHidden()) loginForm_->focusPassword();
   }
 }
 

@@ -53,7 +53,7 @@ QPushButton[variant="filled"] {
 }
 QPushButton[variant="filled"]:hover { background: @accentHover; }
 QPushButton[variant="filled"]:pressed { background: @accentPressed; }
-QPushButton[variant="filled"]:focus { border: 2px solid @accentPressed; }
+QPushButton[variant="filled"]:focus { border: 2px solid @accentPressed; outline: none; }
 QPushButton[variant="filled"]:disabled { background: @onSurfaceFaint; color: @onSurfaceDisabled; }
 QPushButton[variant="filled"][busy="true"]:disabled { background: @accent; }
 
@@ -62,34 +62,34 @@ QPushButton[variant="outlined"] {
   padding: 10px 20px; font-weight: 600;
 }
 QPushButton[variant="outlined"]:hover { background: @accentFaint; }
-QPushButton[variant="outlined"]:focus { border: 2px solid @accent; }
+QPushButton[variant="outlined"]:focus { border: 2px solid @accent; outline: none; }
 QPushButton[variant="outlined"]:disabled { color: @onSurfaceDisabled; border-color: @onSurfaceFaint; }
 
 QPushButton[variant="tonal"] {
   background: @accentSoft; color: @accent; border: none; border-radius: 12px; padding: 10px 20px; font-weight: 600;
 }
 QPushButton[variant="tonal"]:hover { background: @accentFaint; }
-QPushButton[variant="tonal"]:focus { border: 2px solid @accent; }
+QPushButton[variant="tonal"]:focus { border: 2px solid @accent; outline: none; }
 
 QPushButton[variant="text"] {
   background: transparent; color: @accent; border: none; border-radius: 10px; padding: 8px 12px; font-weight: 600;
 }
 QPushButton[variant="text"]:hover { background: @accentFaint; }
 QPushButton[variant="text"]:pressed { background: @accentSoft; }
-QPushButton[variant="text"]:focus { background: @accentSoft; }
+QPushButton[variant="text"]:focus { background: @accentSoft; outline: none; }
 QPushButton[variant="text"]:disabled { color: @onSurfaceDisabled; }
 
 QPushButton[variant="accountCard"] {
   background: @surfaceLowest; border: 1px solid @cardBorder; border-radius: 14px; padding: 0; text-align: left;
 }
 QPushButton[variant="accountCard"]:hover { border: 1px solid @accent; background: @accentFaint; }
-QPushButton[variant="accountCard"]:focus { border: 2px solid @accent; }
+QPushButton[variant="accountCard"]:focus { border: 2px solid @accent; outline: none; }
 QPushButton[variant="accountCard"]:disabled { background: @surfaceLowest; }
 QPushButton[variant="accountCard"] QLabel[textRole="cardTitle"], QPushButton[variant="accountCard"] QLabel[textRole="cardSubtitle"],
 QPushButton[variant="accountCard"] QLabel[textRole="chevron"] { background: transparent; }
 
 QToolButton#AppBarBack { background: transparent; border: none; border-radius: 20px; }
-QToolButton#AppBarBack:hover, QToolButton#AppBarBack:focus { background: @accentSoft; }
+QToolButton#AppBarBack:hover, QToolButton#AppBarBack:focus { background: @accentSoft; outline: none; }
 
 QFrame[card="signin"] { background: @surfaceLowest; border: 1px solid @cardBorder; border-radius: 20px; }
 )");

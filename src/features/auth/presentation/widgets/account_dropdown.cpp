@@ -3,6 +3,7 @@
 #include "features/auth/presentation/theme/signin_images.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/overlay_host.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -135,6 +136,7 @@ void AccountDropdown::setAccountsExpanded(bool expanded) {
   accountList_->setVisible(expanded);
   arrow_->setText(MaterialIcons::glyph(expanded ? kExpandLess : MaterialIcons::expandMore));
   updateGeometry();
+  emit preferredHeightChanged();
 }
 
 void AccountDropdown::changeEvent(QEvent* event) {
@@ -142,9 +144,12 @@ void AccountDropdown::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) applyTheme();
 }
 
-// The theme is read from the parent: this widget's own sheet changes its palette.
+// The theme is read from the window the panel floats over: this widget's own
+// sheet changes its palette, and the layers between (the menu's click-catcher,
+// the sheet) are not styled before they are shown.
 void AccountDropdown::applyTheme() {
-  const QString sheet = styleSheetOf(AppTheme::themeOf(parentWidget() ? parentWidget() : this));
+  QWidget* host = parentWidget() ? OverlayHost::of(parentWidget()) : nullptr;
+  const QString sheet = styleSheetOf(AppTheme::themeOf(host ? host : this));
   if (sheet != styleSheet()) setStyleSheet(sheet);
 }
 

@@ -48,6 +48,10 @@ class AccountDropdown : public QFrame {
   // "3 cuentas", "1 cuenta".
   static QString countText(qsizetype count);
 
+ signals:
+  // The saved accounts were shown or hidden: the panel wants another height.
+  void preferredHeightChanged();
+
  protected:
   void changeEvent(QEvent* event) override;
 

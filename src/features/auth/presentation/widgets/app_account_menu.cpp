@@ -218,6 +218,8 @@ void AppAccountMenu::buildPanel() {
   panel_ = new AccountDropdown(displayNameOf(inputs_.fullName), initialsOf(inputs_.fullName), inputs_.accounts,
                                inputs_.currentTenantId, std::move(actions), layer_);
   panel_->installEventFilter(this);
+  // Opening the saved accounts grows the panel as far as it has room; beyond that it scrolls.
+  connect(panel_.data(), &AccountDropdown::preferredHeightChanged, this, &AppAccountMenu::placePanel);
   panel_->show();
 }
 

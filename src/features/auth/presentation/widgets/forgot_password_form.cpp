@@ -4,10 +4,10 @@
 #include "core/errors/app_errors.h"
 #include "features/auth/presentation/theme/signin_style.h"
 #include "features/auth/presentation/widgets/app_text_field.h"
-#include "features/auth/presentation/widgets/progress_ring.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_toast.h"
+#include "presentation/widgets/progress_ring.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "features/auth/presentation/widgets/login_button.h"
 
 #include "features/auth/presentation/theme/signin_style.h"
-#include "features/auth/presentation/widgets/progress_ring.h"
+#include "presentation/widgets/progress_ring.h"
 
 namespace tallora {
 

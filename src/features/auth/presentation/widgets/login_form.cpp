@@ -1,5 +1,6 @@
 #include "features/auth/presentation/widgets/login_form.h"
 
+#include "core/config/app_version.h"
 #include "features/auth/presentation/widgets/email_field.h"
 #include "features/auth/presentation/widgets/login_button.h"
 #include "features/auth/presentation/widgets/login_header.h"
@@ -37,7 +38,7 @@ LoginForm::LoginForm(QWidget* parent)
   column->addSpacing(22);
   column->addWidget(button_);
   column->addSpacing(28);
-  auto* version = new QLabel(QStringLiteral("Tallora v1.2.0+5"), this);
+  auto* version = new QLabel(AppVersion::signinLabel(), this);
   version->setProperty("textRole", "version");
   version->setAlignment(Qt::AlignCenter);
   column->addWidget(version);
@@ -63,6 +64,11 @@ bool LoginForm::validate() {
     password_->input()->setFocus(Qt::OtherFocusReason);
   }
   return emailValid && passwordValid;
+}
+
+void LoginForm::focusPassword() {
+  password_->input()->setFocus(Qt::OtherFocusReason);
+  password_->input()->selectAll();
 }
 
 void LoginForm::focusFirstEmpty() {

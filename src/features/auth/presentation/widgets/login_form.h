@@ -33,6 +33,8 @@ class LoginForm : public QWidget {
   bool validate();
   // Puts the cursor in the first empty field (the password when the e-mail is typed).
   void focusFirstEmpty();
+  // Puts the focus in the password with its text selected, as after a refused sign-in.
+  void focusPassword();
 
  signals:
   void submitRequested();

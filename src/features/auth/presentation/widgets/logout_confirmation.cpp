@@ -39,11 +39,11 @@ QFrame#LogoutDivider { background: @outlineVariant; border: none; }
 QPushButton#LogoutCancel { background: transparent; color: @accent; border: none; border-radius: 16px;
   padding: 10px 20px; font-weight: 600; }
 QPushButton#LogoutCancel:hover { background: @accentFaint; }
-QPushButton#LogoutCancel:focus { border: 2px solid @accent; }
-QPushButton#LogoutConfirm { background: @error; color: #FFFFFF; border: none; border-radius: 16px;
+QPushButton#LogoutCancel:focus { border: 2px solid @accent; outline: none; }
+QPushButton#LogoutConfirm { background: @error; color: @onError; border: none; border-radius: 16px;
   padding: 10px 20px; font-weight: 600; }
 QPushButton#LogoutConfirm:hover { background: @onErrorContainer; }
-QPushButton#LogoutConfirm:focus { border: 2px solid @onSurface; }
+QPushButton#LogoutConfirm:focus { border: 2px solid @onSurface; outline: none; }
 )");
   return AppTheme::resolveStyleSheet(sheet, theme);
 }

@@ -1,5 +1,6 @@
 #include "features/auth/presentation/widgets/otp_form.h"
 
+#include "core/config/app_version.h"
 #include "core/async/detached.h"
 #include "core/errors/app_errors.h"
 #include "features/auth/presentation/providers/auth_provider.h"
@@ -53,7 +54,7 @@ OtpForm::OtpForm(AuthUser user, std::shared_ptr<AuthProvider> auth, Callbacks ca
   back_->setCursor(Qt::PointingHandCursor);
   column->addWidget(back_);
   column->addSpacing(24);
-  auto* version = new QLabel(QStringLiteral("Tallora v1.0.0"), this);
+  auto* version = new QLabel(AppVersion::signinLabel(), this);
   version->setProperty("textRole", "version");
   version->setAlignment(Qt::AlignCenter);
   column->addWidget(version);
@@ -144,6 +145,8 @@ QCoro::Task<bool> OtpForm::resend() {
     setStatus(OtpStatus::idle);
   }
   AppToast::show(this, QStringLiteral("Te enviamos un nuevo código a tu correo."));
+  // The resend button went away: the new code is typed from the first box.
+  if (status_ == OtpStatus::idle) input_->box(0)->setFocus(Qt::OtherFocusReason);
   co_return true;
 }
 

@@ -1,9 +1,9 @@
 #include "features/auth/presentation/widgets/otp_input.h"
 
 #include "features/auth/presentation/theme/signin_style.h"
-#include "features/auth/presentation/widgets/progress_ring.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/progress_ring.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,9 +3,9 @@
 #include "core/async/detached.h"
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
-#include "features/auth/presentation/widgets/progress_ring.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/progress_ring.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>

@@ -113,6 +113,8 @@ void OnboardingPage::applyWindowSize() {
   column_->setMaximumWidth(contentLimitFor(window.width()));
   const int available = std::min(contentLimitFor(window.width()), width() - 48);
   for (OnboardingCard* card : cards_) card->applyWindowSize(window, available);
+  // The new limits take effect before the next frame, not one frame later.
+  if (isVisible()) layout()->activate();
 }
 
 void OnboardingPage::resizeEvent(QResizeEvent* event) {

@@ -2,6 +2,8 @@
 
 #include "features/onboarding/presentation/widgets/world_graphic.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -53,6 +55,13 @@ OnboardingCard::Layout OnboardingCard::layoutFor(const QSize& window) {
 void OnboardingCard::applyWindowSize(const QSize& window, int availableWidth) {
   const Layout layout = layoutFor(window);
   graphic_->setFixedSize(std::min(layout.graphicWidth, std::max(0, availableWidth - 16)), layout.graphicHeight);
+  // The scroll area takes the content's new size at once: left to the next
+  // layout pass, the first frame would show a scrollbar that then goes away.
+  auto* scroll = findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!scroll || !scroll->widget() || !scroll->widget()->layout()) return;
+  scroll->widget()->layout()->activate();
+  QEvent request(QEvent::LayoutRequest);
+  QCoreApplication::sendEvent(scroll, &request);
 }
 
 }  // namespace tallora

@@ -1,4 +1,4 @@
-#include "features/auth/presentation/widgets/progress_ring.h"
+#include "presentation/widgets/progress_ring.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

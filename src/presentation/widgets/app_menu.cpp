@@ -1,0 +1,68 @@
+#include "presentation/widgets/app_menu.h"
+
+#include "presentation/theme/app_theme.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tallora {
+namespace {
+
+QString styleSheetOf(const AppThemeData& theme) {
+  return AppTheme::resolveStyleSheet(QStringLiteral(R"(
+QMenu { background: @surfaceLowest; border: 1px solid @outlineVariant; border-radius: 12px; padding: 6px;
+  margin: 12px; }
+QMenu::item { color: @onSurface; background: transparent; padding: 9px 16px 9px 12px; margin: 2px 0;
+  border-radius: 8px; }
+QMenu::item:selected { background: @accentFaint; color: @onSurface; }
+QMenu::item:checked { background: @accentSoft; color: @accent; }
+QMenu::icon { padding-left: 10px; }
+QMenu::indicator { width: 0; height: 0; }
+QMenu::separator { height: 1px; background: @outlineVariant; margin: 6px 8px; }
+)"),
+                                     theme);
+}
+
+}  // namespace
+
+AppMenu::AppMenu(QWidget* parent) : QMenu(parent) {
+  // The window itself is see-through: the rounded surface and its shadow are painted.
+  setWindowFlag(Qt::FramelessWindowHint, true);
+  setWindowFlag(Qt::NoDropShadowWindowHint, true);
+  setAttribute(Qt::WA_TranslucentBackground, true);
+  applyTheme();
+}
+
+void AppMenu::changeEvent(QEvent* event) {
+  QMenu::changeEvent(event);
+  if (event->type() == QEvent::ParentChange) applyTheme();
+}
+
+// The theme is read from the parent: this menu's own sheet changes its palette.
+void AppMenu::applyTheme() {
+  const AppThemeData& theme = AppTheme::themeOf(parentWidget() ? parentWidget() : this);
+  setPalette(theme.palette);
+  const QString sheet = styleSheetOf(theme);
+  if (sheet != styleSheet()) setStyleSheet(sheet);
+}
+
+void AppMenu::paintEvent(QPaintEvent* event) {
+  {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    // A soft shadow, darker towards the surface and a little lower than it.
+    const QRectF surface = QRectF(rect()).adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin);
+    for (int step = shadowMargin; step > 0; --step) {
+      const qreal grow = step;
+      QPainterPath path;
+      path.addRoundedRect(surface.adjusted(-grow, -grow + 3, grow, grow + 3), radius + grow, radius + grow);
+      const double weight = 1.0 - static_cast<double>(step) / (shadowMargin + 1);
+      painter.fillPath(path, QColor(0, 0, 0, static_cast<int>(6 * weight * weight)));
+    }
+  }
+  QMenu::paintEvent(event);
+}
+
+}  // namespace tallora
