@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
-class QAbstractScrollArea;
+#include <QAbstractScrollArea>
 class QScrollBar;
 
 namespace tallora {

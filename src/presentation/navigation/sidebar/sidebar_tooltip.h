@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class QLabel;
+#include <QLabel>
 class QWidget;
 
 namespace tallora {

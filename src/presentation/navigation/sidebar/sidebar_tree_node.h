@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class QMenu;
+#include <QMenu>
 
 namespace tallora {
 
