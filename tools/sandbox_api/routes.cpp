@@ -1,5 +1,6 @@
 #include "sandbox_api/routes.h"
 
+#include "sandbox_api/company_routes.h"
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_server.h"
 #include "sandbox_api/sandbox_signin.h"
@@ -15,6 +16,7 @@ void installRoutes(SandboxServer& server) {
   installSessionEventRoutes(server);
   installStompEndpoint(server);
   installTaxpayerRoutes(server);
+  installCompanyRoutes(server);
 }
 
 }  // namespace tallora::sandbox
