@@ -89,7 +89,8 @@ QCoro::Task<EmissionPointPageModel> EmissionPointRemoteDatasource::getEmissionPo
 
 QCoro::Task<EmissionPointModel> EmissionPointRemoteDatasource::createEmissionPoint(CreateEmissionPointRequest request) {
   checkDraft(request.draft);
-  const HttpResponse reply = co_await client_->post(QStringLiteral("/emission-points/"), QJsonValue(request.toJson()));
+  HttpBody body = QJsonValue(request.toJson());
+  const HttpResponse reply = co_await client_->post(QStringLiteral("/emission-points/"), std::move(body));
   co_return readPoint(reply, kCreateTexts);
 }
 
@@ -100,8 +101,9 @@ QCoro::Task<EmissionPointModel> EmissionPointRemoteDatasource::updateEmissionPoi
     throw ArgumentError(QStringLiteral("emissionPointId: El identificador del punto de emisión no puede estar vacío."));
   }
   checkDraft(request.draft);
-  const HttpResponse reply = co_await client_->put(QStringLiteral("/emission-points/") + encodePathSegment(pointId),
-                                                   QJsonValue(request.toJson()));
+  HttpBody body = QJsonValue(request.toJson());
+  const HttpResponse reply =
+      co_await client_->put(QStringLiteral("/emission-points/") + encodePathSegment(pointId), std::move(body));
   co_return readPoint(reply, kUpdateTexts);
 }
 

@@ -21,7 +21,9 @@ QCoro::Task<EmissionPointResult> EmissionPointRepositoryImpl::getEmissionPointsB
 
 QCoro::Task<EmissionPoint> EmissionPointRepositoryImpl::createEmissionPoint(CreateEmissionPoint point) {
   const std::shared_ptr<EmissionPointRemoteDatasource> remote = remote_;
-  const EmissionPointModel created = co_await remote->createEmissionPoint(CreateEmissionPointRequest{point});
+  // A named request: g++ 12 destroys a temporary argument of an awaited call twice.
+  CreateEmissionPointRequest request{std::move(point)};
+  const EmissionPointModel created = co_await remote->createEmissionPoint(std::move(request));
   co_return created.toEntity();
 }
 
@@ -32,7 +34,8 @@ QCoro::Task<EmissionPoint> EmissionPointRepositoryImpl::updateEmissionPoint(Upda
     throw ArgumentError(QStringLiteral("emissionPointId: El identificador del punto de emisión no puede estar vacío."));
   }
   const std::shared_ptr<EmissionPointRemoteDatasource> remote = remote_;
-  const EmissionPointModel updated = co_await remote->updateEmissionPoint(id, UpdateEmissionPointRequestModel{point});
+  UpdateEmissionPointRequestModel request{std::move(point)};
+  const EmissionPointModel updated = co_await remote->updateEmissionPoint(id, std::move(request));
   co_return updated.toEntity();
 }
 
