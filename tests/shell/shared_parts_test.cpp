@@ -27,7 +27,9 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
