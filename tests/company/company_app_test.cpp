@@ -95,7 +95,7 @@ class CompanyAppTest : public testing::SigninFixture {
     const QString folder = qEnvironmentVariable("TALLORA_SHOTS_DIR");
     if (folder.isEmpty()) return;
     QDir().mkpath(folder);
-    QTest::qWait(50);
+    QTest::qWait(150);
     QWidget* target = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : app.get();
     target->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
   }
@@ -188,6 +188,7 @@ TEST_F(CompanyAppTest, TheCompanyPageCreatesAnEmissionPointAndShowsTheServersFie
   };
   EXPECT_EQ(subtitle(), "2 puntos de emisión registrados");
   EXPECT_EQ(findVisible<QWidget>(QStringLiteral("LoadMoreEstablishmentsButton")) != nullptr, true);  // 23 listed over 2 pages
+  shot(QStringLiteral("company-establishments"));
   auto* expand = findVisible<QPushButton>(QStringLiteral("ExpandEmissionPointButton"));
   ASSERT_TRUE(expand);
   QTest::mouseClick(expand, Qt::LeftButton);

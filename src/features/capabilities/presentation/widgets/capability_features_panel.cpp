@@ -116,6 +116,7 @@ void CapabilityFeaturesPanel::rebuild(const CapabilityProfileState& state) {
   }
   column->addStretch(1);
   layout()->addWidget(content_);
+  content_->show();
 }
 
 }  // namespace tallora

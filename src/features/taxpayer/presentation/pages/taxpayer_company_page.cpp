@@ -443,7 +443,8 @@ void TaxpayerCompanyPage::rebuild() {
     };
     if (desktop_) {
       auto* row = new QHBoxLayout(content);
-      row->setContentsMargins(24, 20, 24, 20);
+      // Room for the translucent title bar above the page.
+      row->setContentsMargins(AppSpacing::pageHorizontal, AppSpacing::pageTop, AppSpacing::pageHorizontal, 20);
       row->setSpacing(24);
       auto* headerColumn = new QVBoxLayout;
       headerColumn->addWidget(header);
@@ -466,6 +467,7 @@ void TaxpayerCompanyPage::rebuild() {
   }
   content_ = content;
   layout()->addWidget(content_);
+  content_->show();
 }
 
 }  // namespace tallora

@@ -332,6 +332,7 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
     }
   }
   layout()->addWidget(content_);
+  content_->show();
 }
 
 }  // namespace tallora

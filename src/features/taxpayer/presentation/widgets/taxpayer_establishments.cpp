@@ -262,6 +262,7 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
     }
   }
   layout()->addWidget(content_);
+  content_->show();
 }
 
 }  // namespace tallora
