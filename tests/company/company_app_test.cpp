@@ -13,6 +13,7 @@
 #include "features/taxpayer/presentation/widgets/establishment_emission_points.h"
 #include "platform/file_picker/file_picker.h"
 #include "sandbox_api/company_routes.h"
+#include "sandbox_api/stomp_endpoint.h"
 #include "sandbox_api/taxpayer_routes.h"
 #include "signin/signin_fixture.h"
 #include "signin/widget_helpers.h"
@@ -128,6 +129,13 @@ TEST_F(CompanyAppTest, AnUnconfiguredCompanyUploadsItsSignatureAndLogoAndMovesOn
   ASSERT_TRUE(page);
   ASSERT_TRUE(waitFor([&] { return page->signatureConfiguration() && page->logoConfiguration(); }));
   shot(QStringLiteral("configuration-both-steps"));
+  // The page is live once the company's configuration topic is subscribed.
+  ASSERT_TRUE(waitFor([&] {
+    for (const auto& frame : sandbox::StompEndpoint::of(*sandbox)->received(QStringLiteral("SUBSCRIBE"))) {
+      if (frame.header(QStringLiteral("destination")) == SandboxTaxpayers::configTopic(SandboxTaxpayers::kDemoRuc)) return true;
+    }
+    return false;
+  }));
 
   // A file that is not a certificate is refused and nothing is selected.
   auto* signature = page->signatureConfiguration();
