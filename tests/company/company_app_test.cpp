@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -201,6 +202,13 @@ TEST_F(CompanyAppTest, TheCompanyPageCreatesAnEmissionPointAndShowsTheServersFie
   ASSERT_TRUE(expand);
   QTest::mouseClick(expand, Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return findVisible<QWidget>(QStringLiteral("EmissionPointSequences")) != nullptr; }));
+  QWidget* sequences = findVisible<QWidget>(QStringLiteral("EmissionPointSequences"));
+  for (QWidget* up = sequences; up; up = up->parentWidget()) {
+    if (auto* area = qobject_cast<QScrollArea*>(up)) {
+      area->ensureWidgetVisible(sequences, 0, 120);
+      break;
+    }
+  }
   shot(QStringLiteral("company-establishments-expanded-point"));
 
   // Create through the form: the new point stands at the end and the count rises.
