@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -93,12 +92,14 @@ class CompanyAppTest : public testing::SigninFixture {
   QString location() const { return app->router()->currentLocation(); }
 
   // Saves a picture of the window when TALLORA_SHOTS_DIR names a folder.
-  void shot(const QString& name) {
+  void shot(const QString& name, QWidget* only = nullptr) {
     const QString folder = qEnvironmentVariable("TALLORA_SHOTS_DIR");
     if (folder.isEmpty()) return;
     QDir().mkpath(folder);
     QTest::qWait(150);
-    QWidget* target = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : app.get();
+    QWidget* target = only                                ? only
+                      : QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                          : app.get();
     target->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
   }
 
@@ -202,13 +203,10 @@ TEST_F(CompanyAppTest, TheCompanyPageCreatesAnEmissionPointAndShowsTheServersFie
   ASSERT_TRUE(expand);
   QTest::mouseClick(expand, Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return findVisible<QWidget>(QStringLiteral("EmissionPointSequences")) != nullptr; }));
-  QWidget* sequences = findVisible<QWidget>(QStringLiteral("EmissionPointSequences"));
-  for (QWidget* up = sequences; up; up = up->parentWidget()) {
-    if (auto* area = qobject_cast<QScrollArea*>(up)) {
-      area->ensureWidgetVisible(sequences, 0, 120);
-      break;
-    }
-  }
+  QWidget* expandedCard = findVisible<QWidget>(QStringLiteral("EmissionPointSequences"));
+  while (expandedCard && expandedCard->objectName() != QLatin1String("EmissionPointCard")) expandedCard = expandedCard->parentWidget();
+  ASSERT_TRUE(expandedCard);
+  shot(QStringLiteral("emission-point-card-expanded"), expandedCard);
   shot(QStringLiteral("company-establishments-expanded-point"));
 
   // Create through the form: the new point stands at the end and the count rises.
