@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace tallora::sandbox {
 namespace {
@@ -303,7 +304,8 @@ void SandboxTaxpayers::publishChange(const QJsonObject& record, QJsonObject even
   if (!publishesEvents_) return;
   const QString ruc = record.value(QStringLiteral("ruc")).toString();
   event.insert(QStringLiteral("ruc"), ruc);
-  publishConfigEvent(ruc, event);
+  // As the real server does: the event follows the reply of the request that caused it.
+  QTimer::singleShot(0, this, [this, ruc, event] { publishConfigEvent(ruc, event); });
 }
 
 void installTaxpayerRoutes(SandboxServer& server) { new SandboxTaxpayers(server); }

@@ -11,6 +11,8 @@
 #include "features/auth/presentation/pages/reset_password_page.h"
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/splash/presentation/pages/splash_page.h"
+#include "features/taxpayer/presentation/pages/taxpayer_company_page.h"
+#include "features/taxpayer/presentation/pages/taxpayer_configuration_page.h"
 #include "presentation/shell/adaptive_app_shell.h"
 #include "presentation/theme/material_icons.h"
 
@@ -103,7 +105,7 @@ QList<RouteDefinition> secondaryPrivateRoutes() {
   const QString customerId = QStringLiteral("customerId");
   return {
       route(QStringLiteral("my-company"), QStringLiteral("/my-company"),
-            standIn(QStringLiteral("TaxpayerCompanyPage"), QStringLiteral("Mi empresa"))),
+            [](const RouteState&) { return new TaxpayerCompanyPage(); }),
       route(QStringLiteral("profile"), QStringLiteral("/profile"),
             comingSoon(QStringLiteral("Perfil"),
                        QStringLiteral("Administra tu información personal, seguridad y preferencias."),
@@ -184,8 +186,7 @@ RouteTable appRoutes(const RedirectContextSource& context) {
   RouteTable table;
   table.routes = publicRoutes();
   table.routes.append(route(QStringLiteral("taxpayer-configuration"), QStringLiteral("/configuration"),
-                            standIn(QStringLiteral("TaxpayerConfigurationPage"),
-                                    QStringLiteral("Configuración del contribuyente"))));
+                            [](const RouteState&) { return new TaxpayerConfigurationPage(); }));
   table.branches = {
       ShellBranch{{route(QStringLiteral("dashboard"), QStringLiteral("/dashboard"),
                          standIn(QStringLiteral("DashboardPage"), QStringLiteral("Dashboard")))}},

@@ -9,6 +9,10 @@
 
 #include <memory>
 
+<<<<<<< HEAD
+=======
+#include <QLabel>
+>>>>>>> company
 class QWidget;
 
 namespace tallora {

@@ -9,6 +9,11 @@
 
 #include <functional>
 
+<<<<<<< HEAD
+=======
+#include <QMenu>
+
+>>>>>>> company
 namespace tallora {
 
 class SidebarNodeTile;

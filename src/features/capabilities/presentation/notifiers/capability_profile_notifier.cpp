@@ -1,0 +1,50 @@
+#include "features/capabilities/presentation/notifiers/capability_profile_notifier.h"
+
+#include "core/errors/app_errors.h"
+#include "core/network/api_exception.h"
+
+#include <QPointer>
+
+namespace tallora {
+
+QString CapabilityProfileNotifier::resolveErrorMessage(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiException& e) {
+    return e.message();
+  } catch (...) {
+  }
+  const QString text = describeError(error).trimmed();
+  return text.isEmpty() ? QStringLiteral("No se pudieron obtener las capacidades de tu plan.") : text;
+}
+
+QCoro::Task<> CapabilityProfileNotifier::load() {
+  const QString tenantId = tenantId_ ? tenantId_().trimmed() : QString();
+  if (tenantId.isEmpty()) {
+    setState(state().copyWith({.isLoading = state().isLoading,
+                               .isRefreshing = state().isRefreshing,
+                               .errorMessage = QStringLiteral("No hay una sesión de tenant activa."),
+                               .clearProfile = true}));
+    co_return;
+  }
+  if (state().isLoading || state().profile) co_return;
+  setState(state().copyWith({.isLoading = true, .isRefreshing = false, .clearError = true}));
+  const QPointer<CapabilityProfileNotifier> self(this);
+  const std::shared_ptr<GetMyCapabilityProfileUseCase> useCase = useCase_;
+  std::optional<TenantCapabilityProfile> profile;
+  std::exception_ptr failure;
+  try {
+    profile = co_await useCase->call();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self || self->isDisposed()) co_return;
+  if (failure) {
+    self->setState(
+        self->state().copyWith({.isLoading = false, .isRefreshing = false, .errorMessage = resolveErrorMessage(failure)}));
+    co_return;
+  }
+  self->setState(self->state().copyWith({.profile = *profile, .isLoading = false, .isRefreshing = false, .clearError = true}));
+}
+
+}  // namespace tallora

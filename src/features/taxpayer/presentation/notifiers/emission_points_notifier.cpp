@@ -1,0 +1,262 @@
+#include "features/taxpayer/presentation/notifiers/emission_points_notifier.h"
+
+#include "core/errors/app_errors.h"
+#include "core/logging/debug_console.h"
+#include "core/network/api_exception.h"
+
+#include <QPointer>
+
+namespace tallora {
+namespace {
+
+const QString kInvalidEstablishment = QStringLiteral("El identificador del establecimiento no es válido.");
+const QString kRule = QString(60, u'=');
+
+void log(const QString& line) { debugLog(QStringLiteral("[EMISSION PROVIDER] ") + line); }
+
+QString identity(const void* notifier) { return QString::number(reinterpret_cast<quintptr>(notifier), 16); }
+
+}  // namespace
+
+EmissionPointsNotifier::EmissionPointsNotifier(QString establishmentId,
+                                               std::shared_ptr<EmissionPointRepository> repository, QObject* parent)
+    : StateNotifier<EmissionPointsState>(EmissionPointsState{}, parent),
+      establishmentId_(establishmentId.trimmed()),
+      repository_(std::move(repository)) {
+  log(QStringLiteral("build() establishmentId=") + establishmentId + QStringLiteral(" hashCode=") + identity(this));
+}
+
+QString EmissionPointsNotifier::_resolveErrorMessage(std::exception_ptr error, const QString& fallback) {
+  // The server's own message when the failure is or carries a refusal.
+  if (const auto api = ApiException::from(error)) {
+    const QString message = api->message().trimmed();
+    return message.isEmpty() ? fallback : message;
+  }
+  try {
+    std::rethrow_exception(error);
+  } catch (const FormatException& e) {
+    const QString message = e.message().trimmed();
+    return message.isEmpty() ? fallback : message;
+  } catch (...) {
+  }
+  const QString text = describeError(error).trimmed();
+  return text.isEmpty() ? fallback : text;
+}
+
+QCoro::Task<> EmissionPointsNotifier::load(bool force) {
+  debugLog(kRule);
+  log(QStringLiteral("INICIANDO LOAD"));
+  log(QStringLiteral("establishmentId: ") + establishmentId_ + QStringLiteral(" hashCode=") + identity(this));
+  log(QStringLiteral("puntos actuales: ") + QString::number(state().emissionPoints.size()));
+  log(QStringLiteral("force: ") + (force ? QStringLiteral("true") : QStringLiteral("false")));
+  if (establishmentId_.isEmpty()) {
+    log(QStringLiteral("ERROR: establishmentId vacío."));
+    setState(state().copyWith({.isLoading = false, .isLoadingMore = false, .errorMessage = kInvalidEstablishment}));
+    co_return;
+  }
+  if (state().isLoading) {
+    log(QStringLiteral("load ignorado: ya existe una carga en progreso."));
+    co_return;
+  }
+  if (!force && !state().emissionPoints.isEmpty()) {
+    log(QStringLiteral("load ignorado: ya existen %1 puntos.").arg(state().emissionPoints.size()));
+    co_return;
+  }
+  setState(state().copyWith({.isLoading = true, .isLoadingMore = false, .clearError = true}));
+  const QPointer<EmissionPointsNotifier> self(this);
+  const std::shared_ptr<EmissionPointRepository> repository = repository_;
+  const QString id = establishmentId_;
+  std::optional<EmissionPointResult> result;
+  std::exception_ptr failure;
+  try {
+    result = co_await repository->getEmissionPointsByEstablishment(id, 0, state().size);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self || self->isDisposed()) co_return;
+  if (failure) {
+    log(QStringLiteral("ERROR EN LOAD ") + describeError(failure));
+    debugLog(kRule);
+    self->setState(self->state().copyWith(
+        {.isLoading = false,
+         .isLoadingMore = false,
+         .errorMessage = _resolveErrorMessage(failure, QStringLiteral("No se pudieron cargar los puntos de emisión."))}));
+    co_return;
+  }
+  log(QStringLiteral("page=%1 size=%2 totalElements=%3 totalPages=%4 first=%5 last=%6")
+          .arg(result->page)
+          .arg(result->size)
+          .arg(result->totalElements)
+          .arg(result->totalPages)
+          .arg(result->first)
+          .arg(result->last));
+  if (result->emissionPoints.isEmpty()) log(QStringLiteral("ATENCIÓN: repository devolvió 0 puntos."));
+  for (qsizetype i = 0; i < result->emissionPoints.size(); ++i) {
+    const EmissionPoint& point = result->emissionPoints[i];
+    log(QStringLiteral("#%1 id=%2 code=%3 name=%4 status=%5 isOnline=%6")
+            .arg(i + 1)
+            .arg(point.id, point.code, point.name, point.status,
+                 point.isOnline() ? QStringLiteral("true") : QStringLiteral("false")));
+  }
+  self->setState(self->state().copyWith({.emissionPoints = result->emissionPoints,
+                                         .isLoading = false,
+                                         .isLoadingMore = false,
+                                         .page = result->page,
+                                         .size = result->size,
+                                         .totalElements = result->totalElements,
+                                         .totalPages = result->totalPages,
+                                         .first = result->first,
+                                         .last = result->last,
+                                         .clearError = true}));
+  log(QStringLiteral("estado: %1 puntos, isLoading=false").arg(self->state().emissionPoints.size()));
+  debugLog(kRule);
+}
+
+QCoro::Task<> EmissionPointsNotifier::loadMore() {
+  const EmissionPointsState& current = state();
+  if (establishmentId_.isEmpty() || current.isLoading || current.isLoadingMore || current.last ||
+      current.page + 1 >= current.totalPages) {
+    co_return;
+  }
+  const int next = current.page + 1;
+  const int size = current.size;
+  setState(current.copyWith({.isLoadingMore = true, .clearError = true}));
+  const QPointer<EmissionPointsNotifier> self(this);
+  const std::shared_ptr<EmissionPointRepository> repository = repository_;
+  const QString id = establishmentId_;
+  std::optional<EmissionPointResult> result;
+  std::exception_ptr failure;
+  try {
+    result = co_await repository->getEmissionPointsByEstablishment(id, next, size);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self || self->isDisposed()) co_return;
+  if (failure) {
+    self->setState(self->state().copyWith(
+        {.isLoadingMore = false,
+         .errorMessage = _resolveErrorMessage(failure, QStringLiteral("No se pudieron cargar más puntos de emisión."))}));
+    co_return;
+  }
+  QList<EmissionPoint> points = self->state().emissionPoints;
+  points.append(result->emissionPoints);
+  self->setState(self->state().copyWith({.emissionPoints = points,
+                                         .isLoadingMore = false,
+                                         .page = result->page,
+                                         .size = result->size,
+                                         .totalElements = result->totalElements,
+                                         .totalPages = result->totalPages,
+                                         .first = result->first,
+                                         .last = result->last,
+                                         .clearError = true}));
+}
+
+EmissionPointDraft EmissionPointsNotifier::draftOf(const Values& values) const {
+  EmissionPointDraft draft{establishmentId_, values.name.trimmed(), values.status.trimmed().toUpper(),
+                           values.code.trimmed(), {}};
+  for (const QString& key : emissionPointSequenceKeys()) {
+    QString value;
+    for (const auto& [name, given] : values.sequences) {
+      if (name == key) value = given.trimmed();
+    }
+    draft.sequences.append({key, value});
+  }
+  return draft;
+}
+
+QCoro::Task<bool> EmissionPointsNotifier::createEmissionPoint(Values values) {
+  if (establishmentId_.isEmpty()) {
+    setState(state().copyWith({.creationErrorMessage = kInvalidEstablishment}));
+    co_return false;
+  }
+  if (state().isCreating) co_return false;
+  setState(state().copyWith({.isCreating = true, .fieldErrors = QMap<QString, QString>(), .clearCreationError = true}));
+  const QPointer<EmissionPointsNotifier> self(this);
+  const std::shared_ptr<EmissionPointRepository> repository = repository_;
+  const EmissionPointDraft draft = draftOf(values);
+  std::optional<EmissionPoint> created;
+  std::exception_ptr failure;
+  try {
+    created = co_await repository->createEmissionPoint(draft);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self || self->isDisposed()) co_return false;
+  if (failure) {
+    // A refusal, as an envelope or as an error reply, brings its field errors.
+    if (const auto api = ApiException::from(failure)) {
+      self->setState(self->state().copyWith(
+          {.isCreating = false, .creationErrorMessage = api->message(), .fieldErrors = api->fieldErrors()}));
+    } else {
+      self->setState(self->state().copyWith(
+          {.isCreating = false,
+           .creationErrorMessage = _resolveErrorMessage(failure, QStringLiteral("No se pudo crear el punto de emisión.")),
+           .fieldErrors = QMap<QString, QString>()}));
+    }
+    co_return false;
+  }
+  QList<EmissionPoint> points = self->state().emissionPoints;
+  points.append(*created);
+  self->setState(self->state().copyWith({.emissionPoints = points,
+                                         .isCreating = false,
+                                         .fieldErrors = QMap<QString, QString>(),
+                                         .totalElements = self->state().totalElements + 1,
+                                         .clearCreationError = true}));
+  co_return true;
+}
+
+QCoro::Task<bool> EmissionPointsNotifier::updateEmissionPoint(QString emissionPointId, Values values) {
+  if (establishmentId_.isEmpty()) {
+    setState(state().copyWith({.updateErrorMessage = kInvalidEstablishment}));
+    co_return false;
+  }
+  const QString id = emissionPointId.trimmed();
+  if (id.isEmpty()) {
+    setState(state().copyWith({.updateErrorMessage = QStringLiteral("El identificador del punto de emisión no es válido.")}));
+    co_return false;
+  }
+  if (state().isUpdating) co_return false;
+  setState(state().copyWith({.isUpdating = true, .fieldErrors = QMap<QString, QString>(), .clearUpdateError = true}));
+  const QPointer<EmissionPointsNotifier> self(this);
+  const std::shared_ptr<EmissionPointRepository> repository = repository_;
+  const EmissionPointDraft draft = draftOf(values);
+  std::optional<EmissionPoint> updated;
+  std::exception_ptr failure;
+  try {
+    updated = co_await repository->updateEmissionPoint(draft, id);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self || self->isDisposed()) co_return false;
+  if (failure) {
+    if (const auto api = ApiException::from(failure)) {
+      self->setState(self->state().copyWith(
+          {.isUpdating = false, .updateErrorMessage = api->message(), .fieldErrors = api->fieldErrors()}));
+    } else {
+      self->setState(self->state().copyWith(
+          {.isUpdating = false,
+           .updateErrorMessage =
+               _resolveErrorMessage(failure, QStringLiteral("No se pudo actualizar el punto de emisión.")),
+           .fieldErrors = QMap<QString, QString>()}));
+    }
+    co_return false;
+  }
+  QList<EmissionPoint> points = self->state().emissionPoints;
+  for (EmissionPoint& point : points) {
+    if (point.id == id) point = *updated;
+  }
+  self->setState(self->state().copyWith({.emissionPoints = points,
+                                         .isUpdating = false,
+                                         .fieldErrors = QMap<QString, QString>(),
+                                         .clearUpdateError = true}));
+  co_return true;
+}
+
+void EmissionPointsNotifier::clearFieldError(const QString& field) {
+  if (!state().fieldErrors.contains(field)) return;
+  QMap<QString, QString> errors = state().fieldErrors;
+  errors.remove(field);
+  setState(state().copyWith({.fieldErrors = errors}));
+}
+
+}  // namespace tallora

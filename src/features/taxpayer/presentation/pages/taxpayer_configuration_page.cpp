@@ -1,0 +1,327 @@
+#include "features/taxpayer/presentation/pages/taxpayer_configuration_page.h"
+
+#include "core/providers/provider_container.h"
+#include "core/providers/provider_scope.h"
+#include "features/taxpayer/presentation/providers/taxpayer_providers.h"
+#include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
+#include "features/taxpayer/presentation/widgets/taxpayer_configuration_views.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/window/desktop_window_buttons.h"
+#include "presentation/window/desktop_window_drag_area.h"
+
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tallora {
+namespace {
+
+QWidget* scrolling(QWidget* content, QWidget* parent) {
+  auto* area = new QScrollArea(parent);
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidget(content);
+  area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
+  return area;
+}
+
+QWidget* header(QWidget* parent) {
+  auto* box = new QWidget(parent);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(14);
+  row->addWidget(CompanyUi::badge(CompanyGlyphs::settings, AppTheme::accent(), 48, box), 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->addWidget(CompanyUi::text(QStringLiteral("Configura tu empresa"), 24, 700, QColor(), box));
+  QLabel* line = CompanyUi::text(QStringLiteral("Completa la configuración necesaria antes de comenzar a utilizar Tallora."),
+                                 14, 400, CompanyColors::grey, box);
+  line->setWordWrap(true);
+  texts->addWidget(line);
+  row->addLayout(texts, 1);
+  box->setObjectName(QStringLiteral("TaxpayerConfigurationHeader"));
+  return box;
+}
+
+QWidget* progress(int completed, int total, double ratio, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  box->setObjectName(QStringLiteral("TaxpayerConfigurationProgress"));
+  auto* column = new QVBoxLayout(box);
+  column->setSpacing(8);
+  auto* top = new QHBoxLayout;
+  top->addWidget(CompanyUi::text(QStringLiteral("Progreso de configuración"), 14, 600, QColor(), box), 1);
+  QLabel* count = CompanyUi::text(QString::number(completed) + QStringLiteral(" de ") + QString::number(total), 14, 600,
+                                  AppTheme::accent(), box);
+  count->setObjectName(QStringLiteral("ProgressCount"));
+  top->addWidget(count);
+  column->addLayout(top);
+  auto* bar = new QProgressBar(box);
+  bar->setRange(0, 1000);
+  bar->setValue(int(std::clamp(ratio, 0.0, 1.0) * 1000));
+  bar->setTextVisible(false);
+  bar->setFixedHeight(8);
+  bar->setStyleSheet(QStringLiteral("QProgressBar { background: rgba(8,102,255,30); border: none; border-radius: 4px; }"
+                                    "QProgressBar::chunk { background: %1; border-radius: 4px; }")
+                         .arg(AppTheme::accent().name()));
+  column->addWidget(bar);
+  QLabel* percent = CompanyUi::text(QString::number(std::lround(ratio * 100)) + QStringLiteral("% completado"), 12, 400,
+                                    CompanyColors::grey, box);
+  percent->setObjectName(QStringLiteral("ProgressPercent"));
+  column->addWidget(percent);
+  return new TaxpayerConfigurationSurface(box, 16, AppTheme::accent(), parent);
+}
+
+QWidget* errorView(const QString& message, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  box->setObjectName(QStringLiteral("TaxpayerConfigurationError"));
+  auto* column = new QVBoxLayout(box);
+  column->setAlignment(Qt::AlignCenter);
+  column->addWidget(CompanyUi::glyph(CompanyGlyphs::error, 40, CompanyColors::red, box), 0, Qt::AlignHCenter);
+  QLabel* title = CompanyUi::text(QStringLiteral("No pudimos cargar tu empresa"), 16, 700, QColor(), box);
+  title->setAlignment(Qt::AlignCenter);
+  column->addWidget(title);
+  QLabel* text = CompanyUi::text(message, 13, 400, CompanyColors::grey, box);
+  text->setObjectName(QStringLiteral("ErrorMessage"));
+  text->setAlignment(Qt::AlignCenter);
+  text->setWordWrap(true);
+  column->addWidget(text);
+  return box;
+}
+
+QWidget* statusBadge(bool done, QWidget* parent) {
+  return done ? CompanyUi::pill(QStringLiteral("Completado"), CompanyColors::green, 0, parent)
+              : CompanyUi::pill(QStringLiteral("Pendiente"), CompanyColors::grey, 0, parent);
+}
+
+QWidget* requirementsCard(bool hasSignature, bool hasLogo, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  box->setObjectName(QStringLiteral("RequirementsCard"));
+  auto* column = new QVBoxLayout(box);
+  column->setSpacing(10);
+  column->addWidget(CompanyUi::text(QStringLiteral("Requisitos"), 15, 700, QColor(), box));
+  const auto addRow = [&](char16_t icon, const QString& label, bool done) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(CompanyUi::glyph(icon, 20, done ? AppTheme::accent() : CompanyColors::grey, box));
+    row->addWidget(CompanyUi::text(label, 14, 500, QColor(), box), 1);
+    row->addWidget(statusBadge(done, box));
+    column->addLayout(row);
+  };
+  addRow(CompanyGlyphs::key, QStringLiteral("Firma electrónica"), hasSignature);
+  addRow(CompanyGlyphs::image, QStringLiteral("Logo de la empresa"), hasLogo);
+  return new TaxpayerConfigurationSurface(box, 16, AppTheme::accent(), parent);
+}
+
+QWidget* configurationStatus(bool isComplete, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  box->setObjectName(QStringLiteral("ConfigurationStatus"));
+  auto* column = new QVBoxLayout(box);
+  column->setSpacing(8);
+  const QColor color = isComplete ? CompanyColors::green : CompanyColors::amber;
+  auto* top = new QHBoxLayout;
+  top->addWidget(CompanyUi::glyph(isComplete ? CompanyGlyphs::verified : CompanyGlyphs::shield, 26, color, box));
+  top->addWidget(CompanyUi::text(isComplete ? QStringLiteral("Requisitos completados") : QStringLiteral("Configuración requerida"),
+                                 15, 700, QColor(), box),
+                 1);
+  column->addLayout(top);
+  QLabel* line = CompanyUi::text(
+      isComplete ? QStringLiteral("La firma electrónica y el logo están configurados. Tallora está verificando el estado de tu empresa.")
+                 : QStringLiteral("Configura la firma electrónica y el logo antes de acceder a los módulos de Tallora."),
+      13, 400, CompanyColors::grey, box);
+  line->setWordWrap(true);
+  column->addWidget(line);
+  if (isComplete) {
+    auto* waiting = new QHBoxLayout;
+    auto* spinner = new QProgressBar(box);
+    spinner->setRange(0, 0);
+    spinner->setFixedSize(16, 4);
+    spinner->setTextVisible(false);
+    waiting->addWidget(spinner);
+    waiting->addWidget(CompanyUi::text(QStringLiteral("Esperando confirmación del servidor..."), 12, 500, CompanyColors::green, box), 1);
+    column->addLayout(waiting);
+  }
+  return new TaxpayerConfigurationSurface(box, 16, color, parent);
+}
+
+// One numbered step: indicator, title and description, a divider and its content.
+QWidget* configurationStep(int number, const QString& title, const QString& description, QWidget* content,
+                           const QColor& accent, QWidget* parent) {
+  auto* box = new QWidget;
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  auto* top = new QHBoxLayout;
+  top->setSpacing(12);
+  QLabel* indicator = CompanyUi::text(QString::number(number), 15, 700, Qt::white, box);
+  indicator->setObjectName(QStringLiteral("StepNumber"));
+  indicator->setAlignment(Qt::AlignCenter);
+  indicator->setFixedSize(32, 32);
+  indicator->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 16px;").arg(accent.name()));
+  top->addWidget(indicator, 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  QLabel* heading = CompanyUi::text(title, 16, 700, QColor(), box);
+  heading->setObjectName(QStringLiteral("StepTitle"));
+  texts->addWidget(heading);
+  QLabel* line = CompanyUi::text(description, 13, 400, CompanyColors::grey, box);
+  line->setWordWrap(true);
+  texts->addWidget(line);
+  top->addLayout(texts, 1);
+  column->addLayout(top);
+  auto* divider = new QFrame(box);
+  divider->setFixedHeight(1);
+  divider->setStyleSheet(QStringLiteral("background: rgba(0,0,0,25);"));
+  column->addWidget(divider);
+  content->setParent(box);
+  column->addWidget(content);
+  auto* surface = new TaxpayerConfigurationSurface(box, 18, accent, parent);
+  surface->setProperty("step", number);
+  surface->setObjectName(QStringLiteral("TaxpayerConfigurationStep"));
+  return surface;
+}
+
+}  // namespace
+
+TaxpayerConfigurationPage::TaxpayerConfigurationPage(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("TaxpayerConfigurationPage"));
+  setAutoFillBackground(true);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* titleBar = new QWidget(this);
+  titleBar->setObjectName(QStringLiteral("ConfigurationWindowTitleBar"));
+  titleBar->setFixedHeight(36);
+  auto* bar = new QHBoxLayout(titleBar);
+  bar->setContentsMargins(0, 0, 0, 0);
+  bar->setSpacing(0);
+  bar->addWidget(new DesktopWindowDragArea(new QWidget, nullptr, titleBar), 1);
+  bar->addWidget(new DesktopWindowButtons(nullptr, titleBar));
+  column->addWidget(titleBar);
+}
+
+void TaxpayerConfigurationPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!subscriptions_.empty()) return;
+  ProviderContainer* container = ProviderScope::maybeOf(this);
+  if (!container) return;
+  subscriptions_.push_back(
+      container->listenState(taxpayerProvider, [this](const TaxpayerState& state) { follow(state); }, true));
+}
+
+void TaxpayerConfigurationPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const bool wide = width() >= kWideFrom;
+  if (wide == wide_ && body_) return;
+  wide_ = wide;
+  rebuild();
+}
+
+void TaxpayerConfigurationPage::follow(const TaxpayerState& state) {
+  state_ = state;
+  rebuild();
+}
+
+QWidget* TaxpayerConfigurationPage::pendingSteps(bool hasSignature, bool hasLogo, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(16);
+  int number = 0;
+  if (!hasSignature) {
+    if (!signature_) signature_ = new TaxpayerSignatureConfiguration(false, false);
+    column->addWidget(configurationStep(
+        ++number, QStringLiteral("Firma electrónica"),
+        QStringLiteral("Carga tu certificado electrónico en formato .p12 e ingresa la contraseña correspondiente."),
+        signature_, AppTheme::accent(), box));
+  } else if (signature_) {
+    signature_->deleteLater();
+  }
+  if (!hasLogo) {
+    if (!logo_) logo_ = new TaxpayerLogoConfiguration(false, false);
+    column->addWidget(configurationStep(
+        ++number, QStringLiteral("Logo de la empresa"),
+        QStringLiteral("Carga el logo que será utilizado en los documentos y comprobantes de tu empresa."), logo_,
+        CompanyColors::violet, box));
+  } else if (logo_) {
+    logo_->deleteLater();
+  }
+  return box;
+}
+
+void TaxpayerConfigurationPage::rebuild() {
+  if (!state_) return;
+  const TaxpayerState& state = *state_;
+  const bool hasTaxpayer = state.taxpayer.has_value();
+  const bool hasSignature = hasTaxpayer && state.taxpayer->hasSignature;
+  const bool hasLogo = hasTaxpayer && state.taxpayer->hasLogo;
+  const QString errorText = state.hasError()
+                                ? state.errorMessage.value_or(QStringLiteral("Ocurrió un error durante la configuración."))
+                                : QString();
+  // Only what the page shows decides a rebuild, so the upload views keep
+  // their chosen file and typed password through other state changes.
+  const QString key = QStringList{hasTaxpayer ? state.taxpayer->toString() : QString(), QString::number(hasSignature),
+                                  QString::number(hasLogo), errorText, QString::number(wide_)}
+                          .join(u'\x1f');
+  if (key == builtKey_ && body_) return;
+  builtKey_ = key;
+  // Keep the upload views out of the old body before it goes.
+  if (signature_) signature_->setParent(nullptr);
+  if (logo_) logo_->setParent(nullptr);
+  if (body_) body_->deleteLater();
+
+  body_ = new QWidget(this);
+  body_->setObjectName(QStringLiteral("ConfigurationBody"));
+  auto* layout = new QHBoxLayout(body_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (!hasTaxpayer) {
+    layout->addWidget(errorView(QStringLiteral("No se pudo obtener la información del contribuyente."), body_));
+  } else {
+    const int completed = int(hasSignature) + int(hasLogo);
+    const double ratio = completed / 2.0;
+    const bool complete = hasSignature && hasLogo;
+    if (wide_) {
+      auto* left = new QWidget;
+      auto* leftColumn = new QVBoxLayout(left);
+      leftColumn->setContentsMargins(32, 24, 24, 32);
+      leftColumn->setSpacing(20);
+      leftColumn->addWidget(header(left));
+      leftColumn->addWidget(new TaxpayerCompanyProfileCard(*state.taxpayer, left));
+      leftColumn->addWidget(pendingSteps(hasSignature, hasLogo, left));
+      leftColumn->addStretch(1);
+      layout->addWidget(scrolling(left, body_), 3);
+      auto* divider = new QFrame(body_);
+      divider->setFixedWidth(1);
+      divider->setStyleSheet(QStringLiteral("background: rgba(0,0,0,25);"));
+      layout->addWidget(divider);
+      auto* right = new QWidget;
+      auto* rightColumn = new QVBoxLayout(right);
+      rightColumn->setContentsMargins(24, 24, 32, 32);
+      rightColumn->setSpacing(16);
+      if (!errorText.isEmpty()) rightColumn->addWidget(errorView(errorText, right));
+      rightColumn->addWidget(progress(completed, 2, ratio, right));
+      rightColumn->addWidget(requirementsCard(hasSignature, hasLogo, right));
+      rightColumn->addWidget(configurationStatus(complete, right));
+      rightColumn->addStretch(1);
+      QWidget* rightScroll = scrolling(right, body_);
+      rightScroll->setFixedWidth(380);
+      layout->addWidget(rightScroll);
+    } else {
+      auto* single = new QWidget;
+      auto* column = new QVBoxLayout(single);
+      column->setContentsMargins(16, 16, 16, 24);
+      column->setSpacing(16);
+      column->addWidget(header(single));
+      column->addWidget(new TaxpayerCompanyProfileCard(*state.taxpayer, single));
+      column->addWidget(progress(completed, 2, ratio, single));
+      if (!errorText.isEmpty()) column->addWidget(errorView(errorText, single));
+      column->addWidget(pendingSteps(hasSignature, hasLogo, single));
+      column->addWidget(configurationStatus(complete, single));
+      column->addStretch(1);
+      layout->addWidget(scrolling(single, body_));
+    }
+  }
+  static_cast<QVBoxLayout*>(this->layout())->addWidget(body_, 1);
+  body_->show();
+}
+
+}  // namespace tallora

@@ -1,0 +1,338 @@
+#include "features/taxpayer/presentation/widgets/establishment_emission_points.h"
+
+#include "core/async/detached.h"
+#include "core/providers/provider_container.h"
+#include "core/providers/provider_scope.h"
+#include "features/taxpayer/presentation/providers/establishment_providers.h"
+#include "features/taxpayer/presentation/widgets/create_emission_point_form.h"
+#include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+struct SequenceRow {
+  QString label;
+  QString production;
+  QString test;
+};
+
+const QList<SequenceRow>& sequenceRows() {
+  static const QList<SequenceRow> rows{
+      {QStringLiteral("Factura"), QStringLiteral("secInvoice"), QStringLiteral("secInvoiceTest")},
+      {QStringLiteral("Liquidación de compra"), QStringLiteral("seqLiquidation"), QStringLiteral("seqLiquidationTest")},
+      {QStringLiteral("Nota de crédito"), QStringLiteral("seqCredit"), QStringLiteral("seqCreditTest")},
+      {QStringLiteral("Nota de débito"), QStringLiteral("secDebit"), QStringLiteral("secDebitTest")},
+      {QStringLiteral("Guía de remisión"), QStringLiteral("seqRemition"), QStringLiteral("seqRemitionTest")},
+      {QStringLiteral("Retención"), QStringLiteral("seqRetention"), QStringLiteral("seqRetentionTest")},
+  };
+  return rows;
+}
+
+QWidget* sequenceSection(const EmissionPoint& point, bool production) {
+  auto* box = new QWidget;
+  box->setObjectName(production ? QStringLiteral("ProductionSequences") : QStringLiteral("TestSequences"));
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(6);
+  auto* title = new QHBoxLayout;
+  const QColor color = production ? CompanyColors::green : QColor(0xF5, 0x7C, 0x00);
+  title->addWidget(CompanyUi::glyph(production ? CompanyGlyphs::globe : CompanyGlyphs::science, 18, color, box));
+  auto* texts = new QVBoxLayout;
+  texts->addWidget(CompanyUi::text(production ? QStringLiteral("SECUENCIALES DE PRODUCCIÓN") : QStringLiteral("SECUENCIALES DE PRUEBAS"),
+                                   12, 700, color, box));
+  texts->addWidget(CompanyUi::text(production ? QStringLiteral("Comprobantes emitidos en el ambiente real.")
+                                              : QStringLiteral("Comprobantes emitidos en el ambiente de pruebas."),
+                                   11, 400, CompanyColors::grey, box));
+  title->addLayout(texts, 1);
+  column->addLayout(title);
+  for (const SequenceRow& row : sequenceRows()) {
+    auto* line = new QHBoxLayout;
+    line->addWidget(CompanyUi::text(row.label, 13, 400, CompanyColors::grey, box), 1);
+    const QString value = emissionPointSequence(point, production ? row.production : row.test).trimmed();
+    QLabel* shown = CompanyUi::text(value.isEmpty() ? QStringLiteral("No disponible") : value, 13, 600, QColor(), box);
+    QFont font = shown->font();
+    font.setFamily(QStringLiteral("monospace"));
+    font.setStyleHint(QFont::Monospace);
+    shown->setFont(font);
+    shown->setObjectName(QStringLiteral("SequenceValue"));
+    line->addWidget(shown);
+    column->addLayout(line);
+  }
+  return box;
+}
+
+}  // namespace
+
+QWidget* emissionPointStatus(const QString& status, QWidget* parent) {
+  const QString value = status.trimmed().toUpper();
+  QString label = value;
+  QColor color = CompanyColors::blue;
+  if (value == QLatin1String("ONLINE")) {
+    color = CompanyColors::green;
+  } else if (value == QLatin1String("OFFLINE")) {
+    color = CompanyColors::red;
+  } else if (value == QLatin1String("ACTIVE")) {
+    label = QStringLiteral("ACTIVO");
+    color = CompanyColors::green;
+  } else if (value == QLatin1String("INACTIVE")) {
+    label = QStringLiteral("INACTIVO");
+    color = CompanyColors::red;
+  } else if (value == QLatin1String("PENDING")) {
+    label = QStringLiteral("PENDIENTE");
+    color = CompanyColors::amber;
+  } else if (value.isEmpty()) {
+    label = QStringLiteral("SIN ESTADO");
+  }
+  QWidget* pill = CompanyUi::pill(label, color, 0, parent);
+  pill->setObjectName(QStringLiteral("EmissionPointStatus"));
+  return pill;
+}
+
+EmissionPointCard::EmissionPointCard(const EmissionPoint& point, std::function<void()> onEdit, bool initiallyExpanded,
+                                     QWidget* parent)
+    : QFrame(parent), point_(point), onEdit_(std::move(onEdit)), expanded_(initiallyExpanded) {
+  setObjectName(QStringLiteral("EmissionPointCard"));
+  new QVBoxLayout(this);
+  layout()->setContentsMargins(0, 0, 0, 0);
+  rebuild();
+}
+
+void EmissionPointCard::_toggleExpanded() {
+  expanded_ = !expanded_;
+  rebuild();
+}
+
+void EmissionPointCard::rebuild() {
+  while (QLayoutItem* item = layout()->takeAt(0)) {
+    if (QWidget* widget = item->widget()) widget->deleteLater();
+    delete item;
+  }
+  auto* header = new QWidget(this);
+  auto* row = new QHBoxLayout(header);
+  row->setContentsMargins(16, 12, 12, 12);
+  row->setSpacing(12);
+  row->addWidget(CompanyUi::badge(CompanyGlyphs::pointOfSale, AppTheme::accent(), 38, header));
+  auto* names = new QVBoxLayout;
+  QLabel* title = CompanyUi::text(point_.displayFullName(), 15, 700, QColor(), header);
+  title->setObjectName(QStringLiteral("EmissionPointName"));
+  names->addWidget(title);
+  names->addWidget(CompanyUi::text(QStringLiteral("Establecimiento ") + point_.establishmentDisplayName(), 12, 400,
+                                   CompanyColors::grey, header));
+  row->addLayout(names, 1);
+  row->addWidget(emissionPointStatus(point_.status, header));
+  auto* edit = new QPushButton(MaterialIcons::glyph(CompanyGlyphs::edit), header);
+  edit->setObjectName(QStringLiteral("EditEmissionPointButton"));
+  edit->setFont(MaterialIcons::font(20));
+  edit->setFlat(true);
+  edit->setToolTip(QStringLiteral("Editar punto de emisión"));
+  edit->setEnabled(bool(onEdit_));
+  connect(edit, &QPushButton::clicked, this, [this] {
+    if (onEdit_) onEdit_();
+  });
+  row->addWidget(edit);
+  auto* expand = new QPushButton(MaterialIcons::glyph(expanded_ ? CompanyGlyphs::expandMore : CompanyGlyphs::chevronRight), header);
+  expand->setObjectName(QStringLiteral("ExpandEmissionPointButton"));
+  expand->setFont(MaterialIcons::font(22));
+  expand->setFlat(true);
+  expand->setToolTip(expanded_ ? QStringLiteral("Ocultar secuenciales") : QStringLiteral("Ver secuenciales"));
+  connect(expand, &QPushButton::clicked, this, [this] { _toggleExpanded(); });
+  row->addWidget(expand);
+  layout()->addWidget(header);
+  if (expanded_) {
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("EmissionPointSequences"));
+    panel->setStyleSheet(QStringLiteral("QFrame#EmissionPointSequences { background: rgba(8,102,255,10); border-radius: 12px; }"));
+    auto* sections = width() >= 700 || !isVisible() ? static_cast<QBoxLayout*>(new QHBoxLayout(panel))
+                                                     : static_cast<QBoxLayout*>(new QVBoxLayout(panel));
+    sections->setContentsMargins(16, 14, 16, 14);
+    sections->setSpacing(28);
+    sections->addWidget(sequenceSection(point_, true), 1);
+    sections->addWidget(sequenceSection(point_, false), 1);
+    auto* holder = new QWidget(this);
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(12, 0, 12, 12);
+    holderLayout->addWidget(panel);
+    layout()->addWidget(holder);
+  }
+}
+
+EstablishmentEmissionPoints::EstablishmentEmissionPoints(const Establishment& establishment, QWidget* parent)
+    : QWidget(parent), establishment_(establishment) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+}
+
+QString EstablishmentEmissionPoints::_buildSubtitle(int totalElements) {
+  if (totalElements == 1) return QStringLiteral("1 punto de emisión registrado");
+  return QString::number(totalElements) + QStringLiteral(" puntos de emisión registrados");
+}
+
+std::shared_ptr<EmissionPointsNotifier> EstablishmentEmissionPoints::notifier() {
+  return ProviderScope::of(this).read(emissionPointsProvider(establishment_.id));
+}
+
+void EstablishmentEmissionPoints::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!subscriptions_.empty()) return;
+  ProviderContainer* container = ProviderScope::maybeOf(this);
+  if (!container) return;
+  subscriptions_.push_back(container->listenState(
+      emissionPointsProvider(establishment_.id), [this](const EmissionPointsState& state) { rebuild(state); }, true));
+  QTimer::singleShot(0, this, [this] { runDetached(notifier()->load()); });
+}
+
+void EstablishmentEmissionPoints::openForm(std::optional<EmissionPoint> point) {
+  runDetached([](QPointer<EstablishmentEmissionPoints> self, QString establishmentId,
+                 std::optional<EmissionPoint> edited) -> QCoro::Task<> {
+    if (!self) co_return;
+    co_await CreateEmissionPointPresenter::show(self, establishmentId, edited);
+  }(this, establishment_.id, std::move(point)));
+}
+
+void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
+  if (content_) content_->deleteLater();
+  content_ = new QWidget(this);
+  content_->setObjectName(QStringLiteral("EmissionPointsContent"));
+  auto* column = new QVBoxLayout(content_);
+  column->setContentsMargins(0, 8, 0, 0);
+  column->setSpacing(12);
+  if (state.isLoading && state.emissionPoints.isEmpty()) {
+    auto* spinner = new QProgressBar(content_);
+    spinner->setRange(0, 0);
+    spinner->setFixedWidth(140);
+    column->addWidget(spinner, 0, Qt::AlignHCenter);
+    column->addWidget(CompanyUi::text(QStringLiteral("Cargando puntos de emisión..."), 13, 400, CompanyColors::grey, content_), 0,
+                      Qt::AlignHCenter);
+  } else if (state.errorMessage && state.emissionPoints.isEmpty()) {
+    auto* box = new QWidget(content_);
+    box->setObjectName(QStringLiteral("EmissionPointsInitialError"));
+    auto* inner = new QVBoxLayout(box);
+    inner->addWidget(CompanyUi::glyph(CompanyGlyphs::error, 32, CompanyColors::red, box), 0, Qt::AlignHCenter);
+    inner->addWidget(CompanyUi::text(QStringLiteral("No se pudieron cargar los puntos de emisión"), 15, 700, QColor(), box), 0,
+                     Qt::AlignHCenter);
+    QLabel* message = CompanyUi::text(*state.errorMessage, 13, 400, CompanyColors::grey, box);
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignCenter);
+    inner->addWidget(message);
+    auto* retry = new QPushButton(QStringLiteral("Reintentar"), box);
+    connect(retry, &QPushButton::clicked, this, [this] { runDetached(notifier()->load()); });
+    inner->addWidget(retry, 0, Qt::AlignHCenter);
+    column->addWidget(box);
+  } else {
+    const bool busy = state.isLoading || state.isLoadingMore || state.isCreating || state.isUpdating;
+    auto* header = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->addWidget(CompanyUi::text(QStringLiteral("Puntos de emisión"), 16, 700, QColor(), content_));
+    QLabel* subtitle = CompanyUi::text(_buildSubtitle(state.totalElements), 13, 400, CompanyColors::grey, content_);
+    subtitle->setObjectName(QStringLiteral("EmissionPointsSubtitle"));
+    titles->addWidget(subtitle);
+    header->addLayout(titles, 1);
+    QWidget* window = this->window();
+    QPushButton* create = nullptr;
+    if (!window || window->width() >= 600) {
+      create = new QPushButton(state.isCreating ? QStringLiteral("Creando...") : QStringLiteral("Nuevo punto"), content_);
+      create->setIcon(MaterialIcons::icon(CompanyGlyphs::add, Qt::white));
+      create->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
+                                           " padding: 8px 14px; font-weight: 600; } QPushButton:disabled { background: #9aa4b2; }")
+                                .arg(AppTheme::accent().name()));
+    } else {
+      create = new QPushButton(MaterialIcons::glyph(CompanyGlyphs::add), content_);
+      create->setFont(MaterialIcons::font(22));
+      create->setToolTip(QStringLiteral("Nuevo punto de emisión"));
+    }
+    create->setObjectName(QStringLiteral("CreateEmissionPointButton"));
+    create->setEnabled(!busy);
+    connect(create, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
+    header->addWidget(create);
+    auto* refresh = new QPushButton(MaterialIcons::glyph(CompanyGlyphs::refresh), content_);
+    refresh->setObjectName(QStringLiteral("RefreshEmissionPointsButton"));
+    refresh->setFont(MaterialIcons::font(20));
+    refresh->setFlat(true);
+    refresh->setToolTip(QStringLiteral("Actualizar puntos de emisión"));
+    refresh->setEnabled(!busy);
+    connect(refresh, &QPushButton::clicked, this, [this] { runDetached(notifier()->refresh()); });
+    header->addWidget(refresh);
+    column->addLayout(header);
+    if (state.emissionPoints.isEmpty()) {
+      auto* empty = new QWidget(content_);
+      empty->setObjectName(QStringLiteral("EmissionPointEmpty"));
+      auto* inner = new QVBoxLayout(empty);
+      inner->addWidget(CompanyUi::glyph(CompanyGlyphs::pointOfSale, 30, AppTheme::accent(), empty), 0, Qt::AlignHCenter);
+      inner->addWidget(CompanyUi::text(QStringLiteral("Sin puntos de emisión"), 15, 700, QColor(), empty), 0, Qt::AlignHCenter);
+      inner->addWidget(CompanyUi::text(QStringLiteral("Este establecimiento no tiene puntos de emisión registrados."), 13, 400,
+                                       CompanyColors::grey, empty),
+                       0, Qt::AlignHCenter);
+      column->addWidget(empty);
+    } else {
+      auto* panel = new QFrame(content_);
+      panel->setObjectName(QStringLiteral("EmissionPointsPanel"));
+      panel->setStyleSheet(AppTheme::resolveStyleSheet(
+          QStringLiteral("QFrame#EmissionPointsPanel { background: @surface; border: 1px solid @cardBorder; border-radius: 14px; }"),
+          AppTheme::themeOf(this)));
+      auto* cards = new QVBoxLayout(panel);
+      cards->setContentsMargins(0, 0, 0, 0);
+      cards->setSpacing(0);
+      const bool single = state.emissionPoints.size() == 1;
+      for (qsizetype i = 0; i < state.emissionPoints.size(); ++i) {
+        const EmissionPoint& point = state.emissionPoints[i];
+        if (i > 0) {
+          auto* line = new QFrame(panel);
+          line->setFixedHeight(1);
+          line->setStyleSheet(QStringLiteral("background: rgba(0,0,0,20);"));
+          cards->addWidget(line);
+        }
+        std::function<void()> onEdit;
+        if (!state.isUpdating) onEdit = [this, point] { openForm(point); };
+        auto* card = new EmissionPointCard(point, onEdit, expanded_.value(point.id, single), panel);
+        connect(card, &QObject::destroyed, this, [] {});
+        const QString id = point.id;
+        QPointer<EmissionPointCard> guard(card);
+        card->setProperty("pointId", id);
+        cards->addWidget(card);
+        // Remember the expansion of each point across rebuilds.
+        connect(card->findChild<QPushButton*>(QStringLiteral("ExpandEmissionPointButton")), &QPushButton::clicked, this,
+                [this, id, guard] {
+                  if (guard) expanded_.insert(id, guard->isExpanded());
+                });
+      }
+      column->addWidget(panel);
+      if (!state.last) {
+        auto* more = new QPushButton(state.isLoadingMore ? QStringLiteral("Cargando...") : QStringLiteral("Cargar más"), content_);
+        more->setObjectName(QStringLiteral("LoadMoreEmissionPointsButton"));
+        more->setEnabled(!state.isLoadingMore);
+        connect(more, &QPushButton::clicked, this, [this] { runDetached(notifier()->loadMore()); });
+        column->addWidget(more, 0, Qt::AlignHCenter);
+      }
+      if (state.errorMessage) {
+        auto* error = new QFrame(content_);
+        error->setObjectName(QStringLiteral("PaginationError"));
+        error->setStyleSheet(QStringLiteral("QFrame#PaginationError { background: %1; border-radius: 10px; }")
+                                 .arg(CompanyUi::tint(CompanyColors::red, 25)));
+        auto* row = new QHBoxLayout(error);
+        row->addWidget(CompanyUi::glyph(CompanyGlyphs::error, 18, CompanyColors::red, error));
+        QLabel* text = CompanyUi::text(*state.errorMessage, 13, 500, CompanyColors::red, error);
+        text->setWordWrap(true);
+        row->addWidget(text, 1);
+        if (!state.isLoadingMore) {
+          auto* retry = new QPushButton(QStringLiteral("Reintentar"), error);
+          connect(retry, &QPushButton::clicked, this, [this] { runDetached(notifier()->loadMore()); });
+          row->addWidget(retry);
+        }
+        column->addWidget(error);
+      }
+    }
+  }
+  layout()->addWidget(content_);
+  content_->show();
+}
+
+}  // namespace tallora

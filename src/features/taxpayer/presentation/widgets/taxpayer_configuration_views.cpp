@@ -1,0 +1,566 @@
+#include "features/taxpayer/presentation/widgets/taxpayer_configuration_views.h"
+
+#include "core/async/detached.h"
+#include "core/providers/provider_container.h"
+#include "core/providers/provider_scope.h"
+#include "features/taxpayer/presentation/providers/taxpayer_providers.h"
+#include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/app_toast.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+QString extensionOf(const QString& name) {
+  const qsizetype dot = name.lastIndexOf(u'.');
+  return dot < 0 ? QString() : name.mid(dot + 1).trimmed().toLower();
+}
+
+const QString kButtons = QStringLiteral(
+    "QPushButton#PickButton { border: 1.5px dashed @outline; border-radius: 14px; padding: 18px; background: @surface; }"
+    "QPushButton#PickButton:hover { border-color: @accent; }"
+    "QPushButton#UploadButton { background: @accent; color: white; border: none; border-radius: 10px;"
+    "  padding: 10px 18px; font-weight: 600; }"
+    "QPushButton#UploadButton:disabled { background: @onSurfaceDisabled; }"
+    "QPushButton#ChangeFileButton { background: transparent; border: none; color: @accent; font-weight: 600; padding: 10px; }"
+    "QPushButton#ChangeFileButton:disabled { color: @onSurfaceDisabled; }"
+    "QFrame#FileRow { border: 1px solid @cardBorder; border-radius: 12px; background: @surface; }"
+    "QLineEdit#PasswordField { border: 1px solid @outline; border-radius: 10px; padding: 9px 10px; background: @surface; }"
+    "QLineEdit#PasswordField:focus { border: 2px solid @accent; }");
+
+void styleButtons(QWidget* view) { view->setStyleSheet(AppTheme::resolveStyleSheet(kButtons, AppTheme::themeOf(view))); }
+
+// The outlined "choose a file" button: icon (or a spinner while picking), title and line.
+QPushButton* pickFileButton(char16_t icon, const QString& title, const QString& line, QWidget* parent) {
+  auto* button = new QPushButton(parent);
+  button->setObjectName(QStringLiteral("PickButton"));
+  button->setCursor(Qt::PointingHandCursor);
+  auto* column = new QVBoxLayout(button);
+  column->setSpacing(4);
+  column->addWidget(CompanyUi::glyph(icon, 28, AppTheme::accent(), button), 0, Qt::AlignHCenter);
+  QLabel* heading = CompanyUi::text(title, 14, 600, QColor(), button);
+  heading->setObjectName(QStringLiteral("PickTitle"));
+  column->addWidget(heading, 0, Qt::AlignHCenter);
+  column->addWidget(CompanyUi::text(line, 12, 400, CompanyColors::grey, button), 0, Qt::AlignHCenter);
+  button->setMinimumHeight(110);
+  return button;
+}
+
+// The chosen file: icon, name, size and the remove button.
+QWidget* fileRow(char16_t icon, const PickedFile& file, bool busy, std::function<void()> onRemove, QWidget* parent) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(QStringLiteral("FileRow"));
+  auto* row = new QHBoxLayout(frame);
+  row->setContentsMargins(12, 10, 8, 10);
+  row->addWidget(CompanyUi::glyph(icon, 22, AppTheme::accent(), frame));
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(1);
+  QLabel* name = CompanyUi::text(file.name, 14, 600, QColor(), frame);
+  name->setObjectName(QStringLiteral("FileName"));
+  name->setText(name->fontMetrics().elidedText(file.name, Qt::ElideRight, 320));
+  texts->addWidget(name);
+  texts->addWidget(CompanyUi::text(formatBytes(file.size), 12, 400, CompanyColors::grey, frame));
+  row->addLayout(texts, 1);
+  auto* remove = new QPushButton(MaterialIcons::glyph(CompanyGlyphs::close), frame);
+  remove->setObjectName(QStringLiteral("RemoveFileButton"));
+  remove->setFont(MaterialIcons::font(18));
+  remove->setFlat(true);
+  remove->setToolTip(QStringLiteral("Quitar archivo"));
+  remove->setEnabled(!busy);
+  QObject::connect(remove, &QPushButton::clicked, frame, std::move(onRemove));
+  row->addWidget(remove);
+  return frame;
+}
+
+QPushButton* filledButton(const QString& label, bool busy, const QString& busyLabel, QWidget* parent) {
+  auto* button = new QPushButton(MaterialIcons::glyph(CompanyGlyphs::cloudUpload) + QStringLiteral("  ") +
+                                     (busy ? busyLabel : label),
+                                 parent);
+  button->setObjectName(QStringLiteral("UploadButton"));
+  button->setEnabled(!busy);
+  button->setCursor(Qt::PointingHandCursor);
+  QFont font = button->font();
+  font.setFamilies({button->font().family(), MaterialIcons::fontFamily()});
+  button->setFont(font);
+  return button;
+}
+
+}  // namespace
+
+QString formatBytes(qint64 size) {
+  if (size < 1024) return QString::number(size) + QStringLiteral(" B");
+  const double kilobytes = size / 1024.0;
+  if (kilobytes >= 1024) return QString::number(kilobytes / 1024.0, 'f', 1) + QStringLiteral(" MB");
+  return QString::number(kilobytes, 'f', 1) + QStringLiteral(" KB");
+}
+
+QString nameInitials(const QString& name) {
+  const QStringList parts = name.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  if (parts.isEmpty()) return QStringLiteral("—");
+  if (parts.size() == 1) return parts.first().left(2).toUpper();
+  return (parts[0].left(1) + parts[1].left(1)).toUpper();
+}
+
+TaxpayerConfigurationCompleted::TaxpayerConfigurationCompleted(const QString& message, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("TaxpayerConfigurationCompleted"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(CompanyUi::glyph(CompanyGlyphs::checkCircle, 22, CompanyColors::green, this));
+  row->addWidget(CompanyUi::text(message, 14, 600, CompanyColors::green, this), 1);
+}
+
+// ---- Signature ----
+
+TaxpayerSignatureConfiguration::TaxpayerSignatureConfiguration(bool isConfigured, bool allowReplace, QWidget* parent)
+    : QWidget(parent), isConfigured_(isConfigured), allowReplace_(allowReplace) {
+  setObjectName(QStringLiteral("TaxpayerSignatureConfiguration"));
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(0, 0, 0, 0);
+  password_ = new QLineEdit(this);
+  password_->setObjectName(QStringLiteral("PasswordField"));
+  password_->setPlaceholderText(QStringLiteral("Ingresa la contraseña del archivo .p12"));
+  password_->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+  password_->hide();
+  connect(password_, &QLineEdit::returnPressed, this, [this] {
+    if (!isUploading_) runDetached(_upload());
+  });
+  styleButtons(this);
+  rebuild();
+}
+
+TaxpayerSignatureConfiguration::~TaxpayerSignatureConfiguration() { password_->clear(); }
+
+void TaxpayerSignatureConfiguration::rebuild() {
+  password_->setParent(this);
+  password_->hide();
+  if (body_) body_->deleteLater();
+  body_ = new QWidget(this);
+  auto* column = new QVBoxLayout(body_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  pick_ = nullptr;
+  upload_ = nullptr;
+  if (isConfigured_ && !allowReplace_) {
+    column->addWidget(new TaxpayerConfigurationCompleted(QStringLiteral("Firma electrónica configurada correctamente."), body_));
+  } else if (!file_) {
+    pick_ = pickFileButton(CompanyGlyphs::uploadFile, isPicking_ ? QStringLiteral("Seleccionando...") : QStringLiteral("Seleccionar firma .p12"),
+                       QStringLiteral("Certificado digital en formato PKCS#12"), body_);
+    pick_->setEnabled(!isPicking_);
+    connect(pick_, &QPushButton::clicked, this, [this] { runDetached(_selectFile()); });
+    column->addWidget(pick_);
+  } else {
+    column->addWidget(fileRow(CompanyGlyphs::key, *file_, isUploading_, [this] { _removeSelection(); }, body_));
+    column->addWidget(CompanyUi::text(QStringLiteral("Contraseña de la firma"), 13, 600, QColor(), body_));
+    auto* fieldRow = new QHBoxLayout;
+    fieldRow->setSpacing(6);
+    fieldRow->addWidget(CompanyUi::glyph(CompanyGlyphs::lock, 20, CompanyColors::grey, body_));
+    password_->setParent(body_);
+    password_->setEchoMode(passwordHidden_ ? QLineEdit::Password : QLineEdit::Normal);
+    password_->setEnabled(!isUploading_);
+    password_->show();
+    fieldRow->addWidget(password_, 1);
+    auto* eye = new QPushButton(MaterialIcons::glyph(passwordHidden_ ? CompanyGlyphs::visibility : CompanyGlyphs::visibilityOff), body_);
+    eye->setObjectName(QStringLiteral("PasswordVisibilityButton"));
+    eye->setFont(MaterialIcons::font(20));
+    eye->setFlat(true);
+    eye->setToolTip(passwordHidden_ ? QStringLiteral("Mostrar contraseña") : QStringLiteral("Ocultar contraseña"));
+    eye->setEnabled(!isUploading_);
+    connect(eye, &QPushButton::clicked, this, [this] { _togglePasswordVisibility(); });
+    fieldRow->addWidget(eye);
+    column->addLayout(fieldRow);
+    auto* buttons = new QHBoxLayout;
+    upload_ = filledButton(QStringLiteral("Configurar firma"), isUploading_, QStringLiteral("Configurando..."), body_);
+    connect(upload_, &QPushButton::clicked, this, [this] { runDetached(_upload()); });
+    buttons->addWidget(upload_);
+    auto* change = new QPushButton(QStringLiteral("Cambiar archivo"), body_);
+    change->setObjectName(QStringLiteral("ChangeFileButton"));
+    change->setEnabled(!isUploading_);
+    connect(change, &QPushButton::clicked, this, [this] { runDetached(_selectFile()); });
+    buttons->addWidget(change);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+  }
+  layout_->addWidget(body_);
+}
+
+QCoro::Task<> TaxpayerSignatureConfiguration::_selectFile() {
+  if (isPicking_ || isUploading_) co_return;
+  isPicking_ = true;
+  rebuild();
+  const QPointer<TaxpayerSignatureConfiguration> self(this);
+  std::optional<PickedFile> picked;
+  bool failed = false;
+  try {
+    const auto picker = ProviderScope::of(this).read(filePickerProvider);
+    const QString title = QStringLiteral("Seleccionar firma .p12");
+    const QStringList extensions{QStringLiteral("p12")};
+    picked = co_await picker->pickFile(this, title, extensions);
+  } catch (...) {
+    failed = true;
+  }
+  if (!self) co_return;
+  if (failed) {
+    AppToast::show(this, QStringLiteral("No se pudo seleccionar la firma electrónica."));
+  } else if (picked) {
+    if (extensionOf(picked->name) != QLatin1String("p12")) {
+      AppToast::show(this, QStringLiteral("Selecciona un archivo de firma electrónica .p12."));
+    } else if (!picked->bytes || picked->bytes->isEmpty()) {
+      AppToast::show(this, QStringLiteral("No se pudo leer el archivo de firma electrónica."));
+    } else {
+      file_ = picked;
+    }
+  }
+  isPicking_ = false;
+  rebuild();
+}
+
+void TaxpayerSignatureConfiguration::_removeSelection() {
+  if (isUploading_) return;
+  password_->clear();
+  file_.reset();
+  passwordHidden_ = true;
+  rebuild();
+}
+
+void TaxpayerSignatureConfiguration::_togglePasswordVisibility() {
+  passwordHidden_ = !passwordHidden_;
+  password_->setEchoMode(passwordHidden_ ? QLineEdit::Password : QLineEdit::Normal);
+  rebuild();
+}
+
+QCoro::Task<> TaxpayerSignatureConfiguration::_upload() {
+  if (isUploading_) co_return;
+  if (!file_) {
+    AppToast::show(this, QStringLiteral("Selecciona primero el archivo de firma electrónica."));
+    co_return;
+  }
+  if (!file_->bytes || file_->bytes->isEmpty()) {
+    AppToast::show(this, QStringLiteral("No se pudo leer el archivo de firma electrónica."));
+    co_return;
+  }
+  const QString password = password_->text().trimmed();
+  if (password.isEmpty()) {
+    AppToast::show(this, QStringLiteral("Ingresa la contraseña de la firma electrónica."));
+    co_return;
+  }
+  if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
+  isUploading_ = true;
+  rebuild();
+  const QPointer<TaxpayerSignatureConfiguration> self(this);
+  const QByteArray bytes = *file_->bytes;
+  const QString name = file_->name;
+  bool failed = false;
+  std::shared_ptr<TaxpayerNotifier> notifier;
+  try {
+    notifier = ProviderScope::of(this).read(taxpayerProvider);
+    co_await notifier->uploadSignature(bytes, name, password);
+  } catch (...) {
+    failed = true;
+  }
+  if (!self) co_return;
+  if (failed) {
+    AppToast::show(this, QStringLiteral("No se pudo configurar la firma electrónica."));
+  } else if (notifier->state().hasError()) {
+    AppToast::show(this, notifier->state().errorMessage.value_or(QStringLiteral("No se pudo configurar la firma electrónica.")));
+  } else {
+    password_->clear();
+    AppToast::show(this, QStringLiteral("Firma electrónica configurada correctamente."));
+  }
+  isUploading_ = false;
+  rebuild();
+}
+
+// ---- Logo ----
+
+TaxpayerLogoConfiguration::TaxpayerLogoConfiguration(bool isConfigured, bool allowReplace, OnUploaded onUploaded,
+                                                     QWidget* parent)
+    : QWidget(parent), isConfigured_(isConfigured), allowReplace_(allowReplace), onUploaded_(std::move(onUploaded)) {
+  setObjectName(QStringLiteral("TaxpayerLogoConfiguration"));
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(0, 0, 0, 0);
+  styleButtons(this);
+  rebuild();
+}
+
+void TaxpayerLogoConfiguration::rebuild() {
+  if (body_) body_->deleteLater();
+  body_ = new QWidget(this);
+  auto* column = new QVBoxLayout(body_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  pick_ = nullptr;
+  upload_ = nullptr;
+  if (isConfigured_ && !allowReplace_) {
+    column->addWidget(new TaxpayerConfigurationCompleted(QStringLiteral("Logo configurado correctamente."), body_));
+  } else if (!file_) {
+    if (isConfigured_) {
+      column->addWidget(CompanyUi::text(QStringLiteral("Cambiar logo"), 14, 600, QColor(), body_));
+      column->addWidget(CompanyUi::text(QStringLiteral("Selecciona una nueva imagen para reemplazar el logo actual."), 13,
+                                        400, CompanyColors::grey, body_));
+    }
+    const QString title = isPicking_ ? QStringLiteral("Seleccionando...")
+                          : isConfigured_ ? QStringLiteral("Seleccionar nuevo logo")
+                                          : QStringLiteral("Seleccionar logo");
+    pick_ = pickFileButton(CompanyGlyphs::addPhoto, title, QStringLiteral("Imagen PNG, JPG o JPEG"), body_);
+    pick_->setEnabled(!isPicking_);
+    connect(pick_, &QPushButton::clicked, this, [this] { runDetached(_selectFile()); });
+    column->addWidget(pick_);
+  } else {
+    column->addWidget(fileRow(CompanyGlyphs::image, *file_, isUploading_, [this] { _removeSelection(); }, body_));
+    auto* buttons = new QHBoxLayout;
+    upload_ = filledButton(isConfigured_ ? QStringLiteral("Actualizar logo") : QStringLiteral("Subir logo"), isUploading_,
+                           QStringLiteral("Subiendo..."), body_);
+    connect(upload_, &QPushButton::clicked, this, [this] { runDetached(_upload()); });
+    buttons->addWidget(upload_);
+    auto* change = new QPushButton(QStringLiteral("Cambiar archivo"), body_);
+    change->setObjectName(QStringLiteral("ChangeFileButton"));
+    change->setEnabled(!isUploading_);
+    connect(change, &QPushButton::clicked, this, [this] { runDetached(_selectFile()); });
+    buttons->addWidget(change);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+  }
+  layout_->addWidget(body_);
+}
+
+QCoro::Task<> TaxpayerLogoConfiguration::_selectFile() {
+  if (isPicking_ || isUploading_) co_return;
+  isPicking_ = true;
+  rebuild();
+  const QPointer<TaxpayerLogoConfiguration> self(this);
+  std::optional<PickedFile> picked;
+  bool failed = false;
+  try {
+    const auto picker = ProviderScope::of(this).read(filePickerProvider);
+    const QString title = QStringLiteral("Seleccionar logo");
+    const QStringList extensions{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg")};
+    picked = co_await picker->pickFile(this, title, extensions);
+  } catch (...) {
+    failed = true;
+  }
+  if (!self) co_return;
+  if (failed) {
+    AppToast::show(this, QStringLiteral("No se pudo seleccionar el logo."));
+  } else if (picked) {
+    const QString extension = extensionOf(picked->name);
+    if (extension != QLatin1String("png") && extension != QLatin1String("jpg") && extension != QLatin1String("jpeg")) {
+      AppToast::show(this, QStringLiteral("Selecciona una imagen PNG, JPG o JPEG."));
+    } else if (!picked->bytes || picked->bytes->isEmpty()) {
+      AppToast::show(this, QStringLiteral("No se pudo leer el archivo seleccionado."));
+    } else {
+      file_ = picked;
+    }
+  }
+  isPicking_ = false;
+  rebuild();
+}
+
+void TaxpayerLogoConfiguration::_removeSelection() {
+  if (isUploading_) return;
+  file_.reset();
+  rebuild();
+}
+
+QCoro::Task<> TaxpayerLogoConfiguration::_upload() {
+  if (isUploading_) co_return;
+  if (!file_) {
+    AppToast::show(this, QStringLiteral("Selecciona primero el logo de la empresa."));
+    co_return;
+  }
+  if (!file_->bytes || file_->bytes->isEmpty()) {
+    AppToast::show(this, QStringLiteral("No se pudo leer el archivo seleccionado."));
+    co_return;
+  }
+  isUploading_ = true;
+  rebuild();
+  const QPointer<TaxpayerLogoConfiguration> self(this);
+  const QByteArray bytes = *file_->bytes;
+  const QString name = file_->name;
+  const bool configured = isConfigured_;
+  const OnUploaded onUploaded = onUploaded_;
+  bool failed = false;
+  bool refused = false;
+  QString refusal;
+  try {
+    const auto notifier = ProviderScope::of(this).read(taxpayerProvider);
+    co_await notifier->uploadLogo(bytes, name);
+    if (notifier->state().hasError()) {
+      refused = true;
+      refusal = notifier->state().errorMessage.value_or(QStringLiteral("No se pudo cargar el logo."));
+    } else if (self) {
+      self->file_.reset();
+      if (onUploaded) co_await onUploaded();
+    }
+  } catch (...) {
+    failed = true;
+  }
+  if (!self) co_return;
+  if (failed) {
+    AppToast::show(this, configured ? QStringLiteral("No se pudo actualizar el logo.") : QStringLiteral("No se pudo cargar el logo."));
+  } else if (refused) {
+    AppToast::show(this, refusal);
+  } else {
+    AppToast::show(this, configured ? QStringLiteral("Logo actualizado correctamente.") : QStringLiteral("Logo cargado correctamente."));
+  }
+  isUploading_ = false;
+  rebuild();
+}
+
+// ---- Profile card ----
+
+QString TaxpayerCompanyProfileCard::_value(const QString& text, const QString& fallback) {
+  const QString trimmed = text.trimmed();
+  return trimmed.isEmpty() ? fallback : trimmed;
+}
+
+QWidget* environmentPill(const QString& environment, QWidget* parent) {
+  const QString value = environment.trimmed().toUpper();
+  if (value.isEmpty()) return nullptr;
+  if (value == QLatin1String("PROD") || value == QLatin1String("PRODUCTION")) {
+    return CompanyUi::pill(QStringLiteral("PRODUCCIÓN"), CompanyColors::green, 0, parent);
+  }
+  if (value == QLatin1String("TEST")) return CompanyUi::pill(QStringLiteral("PRUEBAS"), QColor(0xF5, 0x7C, 0x00), 0, parent);
+  if (value == QLatin1String("DEV") || value == QLatin1String("DEVELOPMENT")) {
+    return CompanyUi::pill(QStringLiteral("DESARROLLO"), CompanyColors::blue, 0, parent);
+  }
+  return CompanyUi::pill(value, CompanyColors::grey, 0, parent);
+}
+
+TaxpayerCompanyProfileCard::TaxpayerCompanyProfileCard(const Taxpayer& taxpayer, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("TaxpayerCompanyProfileCard"));
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+
+  auto* top = new QHBoxLayout;
+  top->setSpacing(14);
+  QLabel* avatar = CompanyUi::text(nameInitials(taxpayer.socialReason), 18, 700, Qt::white, content);
+  avatar->setObjectName(QStringLiteral("ProfileAvatar"));
+  avatar->setAlignment(Qt::AlignCenter);
+  avatar->setFixedSize(52, 52);
+  avatar->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 26px;").arg(AppTheme::accent().name()));
+  top->addWidget(avatar, 0, Qt::AlignTop);
+  auto* names = new QVBoxLayout;
+  names->setSpacing(2);
+  QLabel* legal = CompanyUi::text(_value(taxpayer.socialReason), 17, 700, QColor(), content);
+  legal->setWordWrap(true);
+  names->addWidget(legal);
+  const QString trade = taxpayer.tradeName.trimmed();
+  if (!trade.isEmpty() && trade.toUpper() != taxpayer.socialReason.trimmed().toUpper()) {
+    QLabel* tradeLabel = CompanyUi::text(trade, 13, 400, CompanyColors::grey, content);
+    tradeLabel->setObjectName(QStringLiteral("ProfileTradeName"));
+    names->addWidget(tradeLabel);
+  }
+  auto* rucRow = new QHBoxLayout;
+  const QString ruc = taxpayer.ruc.trimmed();
+  QLabel* rucLabel = CompanyUi::text(ruc.isEmpty() ? QStringLiteral("RUC —") : QStringLiteral("RUC ") + ruc, 13, 500,
+                                     QColor(), content);
+  rucLabel->setObjectName(QStringLiteral("ProfileRuc"));
+  rucRow->addWidget(rucLabel);
+  if (!ruc.isEmpty()) {
+    auto* copy = new QPushButton(MaterialIcons::glyph(CompanyGlyphs::copy), content);
+    copy->setObjectName(QStringLiteral("CopyRucButton"));
+    copy->setFont(MaterialIcons::font(16));
+    copy->setFlat(true);
+    copy->setToolTip(QStringLiteral("Copiar RUC"));
+    connect(copy, &QPushButton::clicked, this, [this, ruc] {
+      QApplication::clipboard()->setText(ruc);
+      AppToast::show(this, QStringLiteral("RUC copiado."));
+    });
+    rucRow->addWidget(copy);
+  }
+  rucRow->addStretch(1);
+  names->addLayout(rucRow);
+  top->addLayout(names, 1);
+  column->addLayout(top);
+
+  auto* chips = new QHBoxLayout;
+  chips->setSpacing(8);
+  if (QWidget* environment = environmentPill(taxpayer.environment, content)) chips->addWidget(environment);
+  chips->addWidget(CompanyUi::pill(_value(taxpayer.regime, QStringLiteral("Régimen —")), CompanyColors::grey,
+                                   CompanyGlyphs::bank, content));
+  chips->addWidget(taxpayer.taxpayerType
+                       ? CompanyUi::pill(QStringLiteral("Sociedad"), CompanyColors::grey, CompanyGlyphs::apartment, content)
+                       : CompanyUi::pill(QStringLiteral("Persona natural"), CompanyColors::grey, CompanyGlyphs::person, content));
+  chips->addStretch(1);
+  column->addLayout(chips);
+
+  auto* divider = new QFrame(content);
+  divider->setFrameShape(QFrame::HLine);
+  divider->setStyleSheet(QStringLiteral("color: rgba(0,0,0,30);"));
+  column->addWidget(divider);
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(12);
+  grid->setVerticalSpacing(6);
+  const std::pair<QString, QString> rows[] = {
+      {QStringLiteral("Dirección matriz"), taxpayer.matrixAddress},
+      {QStringLiteral("Correo"), taxpayer.email},
+      {QStringLiteral("Lleva contabilidad"), taxpayer.mandatoryAccounting},
+      {QStringLiteral("Agente de retención"), taxpayer.retentionAgent},
+      {QStringLiteral("Contrib. especial"), taxpayer.specialTaxpayer},
+      {QStringLiteral("Tipo de emisión"), taxpayer.typeInssue},
+  };
+  int line = 0;
+  for (const auto& [label, value] : rows) {
+    QLabel* name = CompanyUi::text(label, 13, 400, CompanyColors::grey, content);
+    name->setFixedWidth(140);
+    grid->addWidget(name, line, 0, Qt::AlignTop);
+    QLabel* shown = CompanyUi::text(_value(value), 13, 500, QColor(), content);
+    shown->setWordWrap(true);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(shown, line++, 1);
+  }
+  column->addLayout(grid);
+  auto* synced = new QHBoxLayout;
+  synced->addWidget(CompanyUi::glyph(CompanyGlyphs::verified, 16, CompanyColors::green, content));
+  synced->addWidget(CompanyUi::text(QStringLiteral("Datos sincronizados desde el SRI."), 12, 400, CompanyColors::grey, content), 1);
+  column->addLayout(synced);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new TaxpayerConfigurationSurface(content, 18, AppTheme::accent(), this));
+}
+
+TaxpayerConfigurationSurface::TaxpayerConfigurationSurface(QWidget* child, int spacing, const QColor& accent,
+                                                           QWidget* parent)
+    : QWidget(parent), accent_(accent) {
+  setObjectName(QStringLiteral("TaxpayerConfigurationSurface"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(spacing, spacing, spacing, spacing);
+  child->setParent(this);
+  layout->addWidget(child);
+}
+
+void TaxpayerConfigurationSurface::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const AppThemeData& theme = AppTheme::themeOf(this);
+  QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
+  QColor faint = accent_;
+  faint.setAlpha(theme.dark ? 40 : 22);
+  gradient.setColorAt(0, faint);
+  gradient.setColorAt(0.6, theme.scheme.surface);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
+  painter.fillPath(path, theme.scheme.surface);
+  painter.fillPath(path, gradient);
+  QColor border = accent_;
+  border.setAlpha(50);
+  painter.setPen(QPen(border, 1));
+  painter.drawPath(path);
+}
+
+}  // namespace tallora

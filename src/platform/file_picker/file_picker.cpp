@@ -1,0 +1,41 @@
+#include "platform/file_picker/file_picker.h"
+
+#include <QCoroSignal>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace tallora {
+
+QCoro::Task<std::optional<PickedFile>> DialogFilePicker::pickFile(QWidget* parent, QString title,
+                                                                  QStringList extensions) {
+  QStringList patterns;
+  for (const QString& extension : extensions) patterns << QStringLiteral("*.") + extension;
+  // A window-modal dialog opened without a nested event loop.
+  QPointer<QFileDialog> dialog = new QFileDialog(parent, title);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setNameFilter(patterns.join(u' '));
+  dialog->open();
+  const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
+  if (!dialog) co_return std::nullopt;
+  const QStringList chosen = dialog->selectedFiles();
+  dialog->deleteLater();
+  if (result != QDialog::Accepted || chosen.isEmpty()) co_return std::nullopt;
+  const QString path = chosen.first();
+  PickedFile picked;
+  picked.name = QFileInfo(path).fileName();
+  QFile file(path);
+  if (file.open(QIODevice::ReadOnly)) {
+    picked.bytes = file.readAll();
+    picked.size = picked.bytes->size();
+  }
+  co_return picked;
+}
+
+const Provider<std::shared_ptr<FilePicker>> filePickerProvider{
+    QStringLiteral("filePickerProvider"),
+    [](Ref&) -> std::shared_ptr<FilePicker> { return std::make_shared<DialogFilePicker>(); }};
+
+}  // namespace tallora

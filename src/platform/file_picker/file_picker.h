@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/providers/provider.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace tallora {
+
+// One file the user chose, read whole.
+struct PickedFile {
+  QString name;  // the file name without its folder
+  qint64 size = 0;
+  std::optional<QByteArray> bytes;  // none when it could not be read
+};
+
+// Lets the user choose one file to open. Screens go through this layer (never
+// a dialog of their own), so tests hand in a file without a dialog.
+class FilePicker {
+ public:
+  virtual ~FilePicker() = default;
+  // One file whose extension is one of `extensions` ("p12", "png"); none when
+  // the user cancels. Fails when the dialog cannot be shown.
+  virtual QCoro::Task<std::optional<PickedFile>> pickFile(QWidget* parent, QString title, QStringList extensions) = 0;
+};
+
+// The system's open dialog; reads the chosen file.
+class DialogFilePicker final : public FilePicker {
+ public:
+  QCoro::Task<std::optional<PickedFile>> pickFile(QWidget* parent, QString title, QStringList extensions) override;
+};
+
+extern const Provider<std::shared_ptr<FilePicker>> filePickerProvider;
+
+}  // namespace tallora

@@ -1,0 +1,262 @@
+// The company screens on the real app against the sandbox: a company that
+// still needs its signature and logo is held on "/configuration" until the
+// server's configuration event lets it go to the dashboard; a configured
+// company creates an emission point from the company page.
+#include "app/app.h"
+#include "app/router/app_router.h"
+#include "core/auth/session_providers.h"
+#include "features/taxpayer/presentation/pages/taxpayer_company_page.h"
+#include "features/taxpayer/presentation/pages/taxpayer_configuration_page.h"
+#include "features/taxpayer/presentation/providers/establishment_providers.h"
+#include "features/taxpayer/presentation/providers/taxpayer_providers.h"
+#include "features/taxpayer/presentation/widgets/create_emission_point_form.h"
+#include "features/taxpayer/presentation/widgets/establishment_emission_points.h"
+#include "platform/file_picker/file_picker.h"
+#include "sandbox_api/company_routes.h"
+#include "sandbox_api/stomp_endpoint.h"
+#include "sandbox_api/taxpayer_routes.h"
+#include "signin/signin_fixture.h"
+#include "signin/widget_helpers.h"
+#include "support/app_container.h"
+#include "support/sandbox_sessions.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace tallora {
+namespace {
+
+using sandbox::SandboxCompany;
+using sandbox::SandboxTaxpayers;
+using testing::awaitTask;
+
+// Hands in the next queued file instead of opening a dialog.
+class HandedFilePicker final : public FilePicker {
+ public:
+  QCoro::Task<std::optional<PickedFile>> pickFile(QWidget*, QString, QStringList extensions) override {
+    offered.append(extensions);
+    if (files.empty()) co_return std::nullopt;
+    PickedFile file = files.front();
+    files.pop_front();
+    co_return file;
+  }
+  std::deque<PickedFile> files;
+  QList<QStringList> offered;
+};
+
+PickedFile fileOf(const QString& name, const QByteArray& bytes) { return PickedFile{name, bytes.size(), bytes}; }
+
+class CompanyAppTest : public testing::SigninFixture {
+ protected:
+  void SetUp() override {
+    SigninFixture::SetUp();
+    companies = SandboxTaxpayers::of(*sandbox);
+  }
+  void TearDown() override {
+    app.reset();
+    container.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SigninFixture::TearDown();
+  }
+
+  void configureCompany() {
+    const QString tenant = SandboxTaxpayers::kDemoTenantId;
+    companies->setTaxpayerField(tenant, QStringLiteral("hasSignature"), true);
+    companies->setTaxpayerField(tenant, QStringLiteral("hasLogo"), true);
+    companies->setTaxpayerField(tenant, QStringLiteral("configurate"), false);
+  }
+
+  // The app over a secure store that already holds the demo owner's session.
+  void startSignedIn() {
+    container = testing::appContainer(storage);
+    container->overrideProvider(filePickerProvider, [this](Ref&) -> std::shared_ptr<FilePicker> { return picker; });
+    awaitTask(container->read(sessionServiceProvider)
+                  ->saveSession(testing::sandboxSession(*sandbox, demo().userId, demo().tenantId, demo().fullName)));
+    app = std::make_unique<App>(container.get());
+    app->resize(1280, 860);
+    app->show();
+    QApplication::setActiveWindow(app.get());
+  }
+
+  bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 8000); }
+  QString location() const { return app->router()->currentLocation(); }
+
+  // Saves a picture of the window when TALLORA_SHOTS_DIR names a folder.
+  void shot(const QString& name, QWidget* only = nullptr) {
+    const QString folder = qEnvironmentVariable("TALLORA_SHOTS_DIR");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    QTest::qWait(150);
+    QWidget* target = only                                ? only
+                      : QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                          : app.get();
+    target->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+  }
+
+  template <class T>
+  T* findVisible(const QString& name = QString()) const {
+    for (T* candidate : app->findChildren<T*>(name)) {
+      if (candidate->isVisible()) return candidate;
+    }
+    return nullptr;
+  }
+
+  QPushButton* buttonWithText(QWidget* root, const QString& text) const {
+    for (QPushButton* button : root->findChildren<QPushButton*>()) {
+      if (button->isVisible() && button->text().contains(text)) return button;
+    }
+    return nullptr;
+  }
+
+  sandbox::SandboxTaxpayers* companies = nullptr;
+  std::shared_ptr<HandedFilePicker> picker = std::make_shared<HandedFilePicker>();
+  std::unique_ptr<ProviderContainer> container;
+  std::unique_ptr<App> app;
+};
+
+TEST_F(CompanyAppTest, AnUnconfiguredCompanyUploadsItsSignatureAndLogoAndMovesOnWhenTheServerConfirms) {
+  startSignedIn();
+  ASSERT_TRUE(waitFor([&] { return location() == "/configuration"; })) << location().toStdString();
+  auto* page = app->findChild<TaxpayerConfigurationPage*>();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(waitFor([&] { return page->signatureConfiguration() && page->logoConfiguration(); }));
+  shot(QStringLiteral("configuration-both-steps"));
+  // The page is live once the company's configuration topic is subscribed.
+  ASSERT_TRUE(waitFor([&] {
+    for (const auto& frame : sandbox::StompEndpoint::of(*sandbox)->received(QStringLiteral("SUBSCRIBE"))) {
+      if (frame.header(QStringLiteral("destination")) == SandboxTaxpayers::configTopic(SandboxTaxpayers::kDemoRuc)) return true;
+    }
+    return false;
+  }));
+
+  // A file that is not a certificate is refused and nothing is selected.
+  auto* signature = page->signatureConfiguration();
+  picker->files.push_back(fileOf(QStringLiteral("firma.pfx"), "PKCS12"));
+  QTest::mouseClick(signature->pickButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return testing::toastText(app.get()) == "Selecciona un archivo de firma electrónica .p12."; }));
+  EXPECT_FALSE(signature->selectedFile().has_value());
+
+  picker->files.push_back(fileOf(QStringLiteral("FIRMA.P12"), "PKCS12-bytes"));
+  QTest::mouseClick(signature->pickButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return signature->uploadButton() != nullptr; }));
+  EXPECT_EQ(picker->offered.last(), QStringList{"p12"});
+  signature->passwordField()->setText(QStringLiteral("   "));
+  QTest::mouseClick(signature->uploadButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return testing::toastText(app.get()) == "Ingresa la contraseña de la firma electrónica."; }));
+  EXPECT_EQ(sandbox->hits("POST /taxpayer/signature"), 0);
+
+  signature->passwordField()->setText(QStringLiteral("clave-segura"));
+  QTest::mouseClick(signature->uploadButton(), Qt::LeftButton);
+  const auto taxpayer = container->read(taxpayerProvider);
+  // The step goes only when the server's event sets the flag.
+  ASSERT_TRUE(waitFor([&] { return taxpayer->state().taxpayer && taxpayer->state().taxpayer->hasSignature; }));
+  ASSERT_TRUE(waitFor([&] { return page->signatureConfiguration() == nullptr; }));
+  EXPECT_EQ(location(), "/configuration");
+  shot(QStringLiteral("configuration-logo-step"));
+
+  auto* logo = page->logoConfiguration();
+  ASSERT_TRUE(logo);
+  picker->files.push_back(fileOf(QStringLiteral("logo.PNG"), "PNG-bytes"));
+  QTest::mouseClick(logo->pickButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return logo->uploadButton() != nullptr; }));
+  QTest::mouseClick(logo->uploadButton(), Qt::LeftButton);
+
+  // The server's configuration event ends the configuration without a restart.
+  ASSERT_TRUE(waitFor([&] { return location() == "/dashboard"; })) << location().toStdString();
+  EXPECT_FALSE(taxpayer->state().requiresConfiguration());
+  EXPECT_EQ(companies->logo(SandboxTaxpayers::kDemoRuc), QByteArray("PNG-bytes"));
+  EXPECT_EQ(sandbox->hits("POST /taxpayer/signature"), 1);
+}
+
+TEST_F(CompanyAppTest, TheCompanyPageCreatesAnEmissionPointAndShowsTheServersFieldError) {
+  configureCompany();
+  startSignedIn();
+  ASSERT_TRUE(waitFor([&] { return location() == "/dashboard"; })) << location().toStdString();
+  app->router()->go(QStringLiteral("/my-company"));
+  ASSERT_TRUE(waitFor([&] { return findVisible<TaxpayerCompanyPage>() != nullptr; }));
+  auto* page = findVisible<TaxpayerCompanyPage>();
+  ASSERT_TRUE(waitFor([&] { return findVisible<QLabel>(QStringLiteral("CompanyName")) != nullptr; }));
+  shot(QStringLiteral("company-information"));
+
+  page->_selectTab(TaxpayerCompanyTab::establishments);
+  ASSERT_TRUE(waitFor([&] { return findVisible<QWidget>(QStringLiteral("EmissionPointsPanel")) != nullptr; }));
+  auto* points = findVisible<EstablishmentEmissionPoints>();
+  ASSERT_TRUE(points);
+  const auto subtitle = [&] {
+    QLabel* label = findVisible<QLabel>(QStringLiteral("EmissionPointsSubtitle"));
+    return label ? label->text() : QString();
+  };
+  EXPECT_EQ(subtitle(), "2 puntos de emisión registrados");
+  EXPECT_EQ(findVisible<QWidget>(QStringLiteral("LoadMoreEstablishmentsButton")) != nullptr, true);  // 23 listed over 2 pages
+  shot(QStringLiteral("company-establishments"));
+  auto* expand = findVisible<QPushButton>(QStringLiteral("ExpandEmissionPointButton"));
+  ASSERT_TRUE(expand);
+  QTest::mouseClick(expand, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return findVisible<QWidget>(QStringLiteral("EmissionPointSequences")) != nullptr; }));
+  QWidget* expandedCard = findVisible<QWidget>(QStringLiteral("EmissionPointSequences"));
+  while (expandedCard && expandedCard->objectName() != QLatin1String("EmissionPointCard")) expandedCard = expandedCard->parentWidget();
+  ASSERT_TRUE(expandedCard);
+  shot(QStringLiteral("emission-point-card-expanded"), expandedCard);
+  shot(QStringLiteral("company-establishments-expanded-point"));
+
+  // Create through the form: the new point stands at the end and the count rises.
+  QTest::mouseClick(findVisible<QPushButton>(QStringLiteral("CreateEmissionPointButton")), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return QApplication::activeModalWidget() != nullptr; }));
+  auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  ASSERT_TRUE(dialog);
+  auto* form = dialog->findChild<CreateEmissionPointForm*>();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->field("secInvoiceTest")->input()->text(), "001");
+  QTest::keyClicks(form->field("name")->input(), QStringLiteral("Caja 3"));
+  QTest::keyClicks(form->field("code")->input(), QStringLiteral("03"));
+  QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+  EXPECT_EQ(form->field("code")->errorText(), "Debe contener exactamente 3 dígitos.");
+  QTest::keyClicks(form->field("code")->input(), QStringLiteral("3x9"));
+  EXPECT_EQ(form->field("code")->input()->text(), "033");  // three digits at most, digits only
+  form->field("code")->input()->clear();
+  QTest::keyClicks(form->field("code")->input(), QStringLiteral("003"));
+  shot(QStringLiteral("emission-point-form"));
+  QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return subtitle() == "3 puntos de emisión registrados"; })) << subtitle().toStdString();
+  const auto state = container->read(emissionPointsProvider(SandboxCompany::kFirstEstablishmentId))->state();
+  ASSERT_EQ(state.emissionPoints.size(), 3);
+  EXPECT_EQ(state.emissionPoints.last().code, "003");
+  EXPECT_EQ(state.emissionPoints.last().name, "Caja 3");
+
+  // A code the server already holds comes back under its field, without a banner.
+  QTest::mouseClick(findVisible<QPushButton>(QStringLiteral("CreateEmissionPointButton")), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return QApplication::activeModalWidget() != nullptr; }));
+  form = QApplication::activeModalWidget()->findChild<CreateEmissionPointForm*>();
+  QTest::keyClicks(form->field("name")->input(), QStringLiteral("Caja repetida"));
+  QTest::keyClicks(form->field("code")->input(), QStringLiteral("001"));
+  QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return !form->field("code")->errorText().isEmpty(); }));
+  EXPECT_EQ(form->field("code")->errorText(), "Ya existe un punto de emisión con el código 001.");
+  EXPECT_FALSE(form->banner()->isVisible());
+  shot(QStringLiteral("emission-point-form-field-error"));
+  // Typing in the field clears the server's message.
+  QTest::keyClick(form->field("code")->input(), Qt::Key_Backspace);
+  QTest::keyClicks(form->field("code")->input(), QStringLiteral("9"));
+  EXPECT_TRUE(form->field("code")->errorText().isEmpty());
+  QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("CloseEmissionPointForm"))->click();
+  ASSERT_TRUE(waitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+  EXPECT_EQ(container->read(emissionPointsProvider(SandboxCompany::kFirstEstablishmentId))->state().emissionPoints.size(), 3);
+
+  page->_selectTab(TaxpayerCompanyTab::features);
+  ASSERT_TRUE(waitFor([&] { return findVisible<QWidget>(QStringLiteral("PlanSummary")) != nullptr; }));
+  shot(QStringLiteral("company-features"));
+}
+
+}  // namespace
+}  // namespace tallora
