@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time.
-# Skips (exit 0) when clang is missing; exits non-zero when a target crashes.
-#   FUZZ_SECONDS   time per target (default 30)
+# The targets are those fuzz/CMakeLists.txt lists; each starts from its seeds
+# in fuzz/corpus/<name>/. Skips (exit 0) when clang is missing; exits non-zero
+# when any target crashes (after running the others), keeping the input that
+# did it under <build dir>/artifacts/.
+#   FUZZ_SECONDS   time per target (default 20)
+#   FUZZ_TARGETS   names to run, separated by blanks (default: all)
 #   FUZZ_BUILD_DIR build folder (default build-fuzz)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,22 +15,27 @@ if ! command -v clang++ >/dev/null 2>&1; then
   exit 0
 fi
 
-seconds="${FUZZ_SECONDS:-30}"
+seconds="${FUZZ_SECONDS:-20}"
 build_dir="${FUZZ_BUILD_DIR:-build-fuzz}"
 export CCACHE_BASEDIR="$PWD"
 
 CXX=clang++ cmake -S fuzz -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build_dir"
 
-run() {
-  local target="$1" seeds="$2"
+targets="${FUZZ_TARGETS:-$(cat "$build_dir/fuzz_targets.txt")}"
+failed=()
+for name in $targets; do
   # New inputs go to a scratch corpus; the seeds in the tree stay as they are.
-  local work="$build_dir/corpus/$target"
+  work="$build_dir/corpus/$name"
   mkdir -p "$work" "$build_dir/artifacts"
-  echo "fuzz: $target for ${seconds}s"
-  "$build_dir/$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$build_dir/artifacts/$target-" -print_final_stats=1 "$work" "$seeds"
-}
+  echo "fuzz: $name for ${seconds}s"
+  if ! "$build_dir/${name}_fuzzer" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$build_dir/artifacts/$name-" -print_final_stats=1 "$work" "fuzz/corpus/$name"; then
+    failed+=("$name")
+  fi
+done
 
-run stomp_frame_fuzzer fuzz/corpus/stomp
-run catalogue_reader_fuzzer fuzz/corpus/catalogue
+if [ "${#failed[@]}" -gt 0 ]; then
+  echo "fuzz: crashes in ${failed[*]}; inputs under $build_dir/artifacts/" >&2
+  exit 1
+fi

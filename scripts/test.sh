@@ -12,6 +12,6 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALLORA_WERROR="$werror"
 cmake --build build
 
 # Parsers of outside input under libFuzzer, for a bounded time.
-FUZZ_SECONDS="${FUZZ_SECONDS:-30}" bash scripts/fuzz.sh
+bash scripts/fuzz.sh
 
 ctest --test-dir build --output-on-failure -j"$(nproc)"

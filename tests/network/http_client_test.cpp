@@ -1,6 +1,7 @@
 #include "core/network/http/http_client.h"
 #include "core/network/http/http_stream.h"
 #include "core/network/http/http_transport_error.h"
+#include "core/network/http/line_buffer.h"
 #include "core/network/path_segment.h"
 #include "sandbox_api/sandbox_stream.h"
 #include "support/await_task.h"
@@ -220,6 +221,32 @@ TEST_F(HttpClientTest, ClosingAStreamEndsPendingReadsAndDropsTheConnection) {
   reply->close();
   EXPECT_EQ(awaitTask(std::move(pending)), std::nullopt);
   EXPECT_TRUE(reply->isClosed());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !stream->isOpen(); }, 2000));
+}
+
+TEST_F(HttpClientTest, DroppingTheLastReferenceClosesTheStreamEvenWithAReadPending) {
+  std::shared_ptr<HttpStream> reply = openStream();
+  auto pending = reply->nextLine();
+  reply.reset();
+  EXPECT_EQ(awaitTask(std::move(pending)), std::nullopt);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !stream->isOpen(); }, 2000));
+}
+
+TEST_F(HttpClientTest, AnOverLongLineIsRefusedAndClosesTheStream) {
+  std::shared_ptr<HttpStream> reply = openStream();
+  stream->send("short\n");
+  EXPECT_EQ(awaitTask(reply->nextLine()), "short");
+
+  auto pending = reply->nextLine();
+  const QByteArray piece(8 * 1024, 'x');
+  for (int i = 0; i < 10 && stream->isOpen(); ++i) {
+    stream->send(piece);
+    deliver();
+    EXPECT_LE(reply->bufferedBytes(), LineBuffer::kDefaultMaxLineBytes + 3 * piece.size());
+  }
+  EXPECT_THROW(awaitTask(std::move(pending)), FormatException);
+  EXPECT_TRUE(reply->isClosed());
+  EXPECT_EQ(reply->bufferedBytes(), 0);
   EXPECT_TRUE(QTest::qWaitFor([this] { return !stream->isOpen(); }, 2000));
 }
 

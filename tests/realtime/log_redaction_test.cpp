@@ -26,5 +26,13 @@ TEST(LogRedactionTest, MasksTokensAndCredentials) {
   }
 }
 
+TEST(LogRedactionTest, MasksTheWholeTokenOfAnAddress) {
+  for (const QString& token : {u"eyJ.a-b_c"_s, u"a b'c\"d&e=f"_s, u"ñandú %20"_s}) {
+    QUrl address(u"wss://h:8443/ws/taxpayer"_s);
+    address.setQuery(u"access_token="_s + QString::fromLatin1(QUrl::toPercentEncoding(token)) + u"&x=1"_s);
+    EXPECT_EQ(redactSecrets(address), u"wss://h:8443/ws/taxpayer?access_token=***&x=1"_s) << token.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace tallora

@@ -6,6 +6,8 @@
 #include "support/sandbox_fixture.h"
 
 #include <QTcpServer>
+#include <QWebSocket>
+#include <QWebSocketServer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -224,6 +226,79 @@ TEST_F(StompClientTest, NothingListeningIsASocketErrorThenDisconnected) {
   EXPECT_EQ(events.errors[0].socketError, QAbstractSocket::ConnectionRefusedError);
 }
 
+// Peers on loopback that accept a connection and then say nothing: one at
+// the WebSocket handshake, one after it (it never answers CONNECT).
+class SilentPeer {
+ public:
+  virtual ~SilentPeer() = default;
+  virtual QString url() const = 0;
+  // The client got as far as this peer lets it.
+  virtual bool reached() const = 0;
+};
+
+class SilentTcpPeer final : public SilentPeer {
+ public:
+  SilentTcpPeer() { server_.listen(QHostAddress::LocalHost); }
+  QString url() const override { return u"ws://127.0.0.1:%1/ws/taxpayer"_s.arg(server_.serverPort()); }
+  bool reached() const override { return server_.hasPendingConnections(); }
+
+ private:
+  QTcpServer server_;
+};
+
+class SilentWebSocketPeer final : public SilentPeer {
+ public:
+  SilentWebSocketPeer() : server_(u"silent"_s, QWebSocketServer::NonSecureMode) {
+    server_.listen(QHostAddress::LocalHost);
+    QObject::connect(&server_, &QWebSocketServer::newConnection, [this] {
+      while (QWebSocket* socket = server_.nextPendingConnection()) {
+        QObject::connect(socket, &QWebSocket::textMessageReceived, [this](const QString& text) {
+          if (text.startsWith(u"CONNECT\n"_s)) connects_ += 1;
+        });
+      }
+    });
+  }
+  QString url() const override { return u"ws://127.0.0.1:%1/ws/taxpayer"_s.arg(server_.serverPort()); }
+  bool reached() const override { return connects_ > 0; }
+
+ private:
+  QWebSocketServer server_;
+  int connects_ = 0;
+};
+
+TEST_F(StompClientTest, GivesUpAConnectThatGetsNoConnectedFrame) {
+  std::vector<std::pair<const char*, std::unique_ptr<SilentPeer>>> peers;
+  peers.emplace_back("silent after accepting the socket", std::make_unique<SilentTcpPeer>());
+  peers.emplace_back("silent after the handshake", std::make_unique<SilentWebSocketPeer>());
+  for (auto& entry : peers) {
+    const char* name = entry.first;
+    SilentPeer* peer = entry.second.get();
+    events = {};
+    auto client = makeClient();
+    client->open(QNetworkRequest(QUrl(peer->url())));
+    ASSERT_TRUE(waitFor([&] { return peer->reached(); })) << name;
+
+    clock.advance(StompClient::Options{}.connectTimeout - 1ms);
+    EXPECT_EQ(client->state(), StompClient::State::connecting) << name;
+    clock.advance(1ms);
+    EXPECT_EQ(client->state(), StompClient::State::disconnected) << name;
+    EXPECT_EQ(events.disconnected, 1) << name;
+    ASSERT_EQ(events.errors.size(), 1) << name;
+    EXPECT_EQ(events.errors[0].kind, StompError::Kind::timeout) << name;
+    EXPECT_EQ(events.errors[0].message,
+              u"El servidor no completó la conexión STOMP en 20 s; se abandona el intento."_s) << name;
+  }
+}
+
+TEST_F(StompClientTest, TheConnectTimeoutEndsWithTheConnectedFrame) {
+  auto client = makeClient();
+  connect(*client);
+  clock.advance(StompClient::Options{}.connectTimeout * 3);
+  EXPECT_TRUE(client->isConnected());
+  EXPECT_TRUE(events.errors.isEmpty());
+  EXPECT_TRUE(clock.pendingDelays().isEmpty());
+}
+
 TEST(StompHeartBeatTest, NegotiatesEachDirection) {
   struct Case {
     std::chrono::milliseconds ours, theirs, expected;
@@ -305,14 +380,17 @@ TEST_F(StompClientTest, RefusesToSubscribeOrSendBrokenHeadersBeforeConnecting) {
 TEST_F(StompClientTest, LogsNeverCarryTheToken) {
   testing::LogCapture logs;
   auto client = makeClient();
-  client->open(request(u"s3cr3t"_s), {{u"Authorization"_s, u"Bearer s3cr3t"_s}});
+  // Blanks and quotes in the token do not end its masking early.
+  client->open(request(u"s3cr3t with'blanks\"and quotes"_s), {{u"Authorization"_s, u"Bearer s3cr3t"_s}});
   ASSERT_TRUE(waitFor([&] { return client->isConnected(); }));
   stomp->dropConnections();
   ASSERT_TRUE(waitFor([&] { return events.disconnected == 1; }));
 
   const QString all = logs.lines().join(u'\n');
   EXPECT_TRUE(all.contains(u"access_token=***"_s)) << all.toStdString();
-  EXPECT_FALSE(all.contains(u"s3cr3t"_s)) << all.toStdString();
+  for (const QString& part : {u"s3cr3t"_s, u"blanks"_s, u"quotes"_s}) {
+    EXPECT_FALSE(all.contains(part)) << all.toStdString();
+  }
 }
 
 TEST(StompHandshakeStatusTest, ReadsTheStatusFromQtsErrorText) {

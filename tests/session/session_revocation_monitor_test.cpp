@@ -1,4 +1,5 @@
 #include "core/auth/session_event_parser.h"
+#include "core/errors/app_errors.h"
 #include "core/auth/session_revocation_monitor.h"
 #include "core/network/http/http_client.h"
 #include "core/network/http/http_stream.h"
@@ -41,6 +42,44 @@ TEST(SessionEventParserTest, OnlyACompleteRevocationEventCounts) {
   }
 }
 
+// An 8 MiB line or event trickled in is refused early, and what the parser
+// keeps never outgrows one line.
+TEST(SessionEventParserTest, RefusesAnOverLongLineOrEventWithoutGrowingItsBuffer) {
+  const SessionEventParser::Limits limits;
+  const struct {
+    const char* name;
+    QByteArray piece;
+    qsizetype limit;
+  } cases[] = {
+      {"one endless line", QByteArray(4096, 'x'), limits.maxLineBytes},
+      {"an endless event of short lines", QByteArray("data:").append(QByteArray(4090, 'y')).append('\n'),
+       limits.maxEventBytes},
+  };
+  for (const auto& c : cases) {
+    SessionEventParser parser;
+    parser.feed("event:USER_STATUS_CHANGED\n");
+    qsizetype fed = 0;
+    bool refused = false;
+    while (fed < 8 * 1024 * 1024 && !refused) {
+      try {
+        EXPECT_FALSE(parser.feed(c.piece)) << c.name;
+      } catch (const FormatException&) {
+        refused = true;
+      }
+      fed += c.piece.size();
+      EXPECT_LE(parser.bufferedBytes(), limits.maxLineBytes + 1) << c.name;
+    }
+    EXPECT_TRUE(refused) << c.name;
+    EXPECT_LE(fed, c.limit + 2 * c.piece.size()) << c.name;
+    EXPECT_EQ(parser.bufferedBytes(), 0) << c.name;
+    // The stream stays refused; a new connection starts from scratch.
+    EXPECT_THROW(parser.feed("\n\n"), FormatException) << c.name;
+    parser.reset();
+    EXPECT_FALSE(parser.feed("\n\n")) << c.name;
+    EXPECT_TRUE(parser.feed("event:USER_STATUS_CHANGED\n\n")) << c.name;
+  }
+}
+
 // The monitor over the real HTTP stack and the sandbox's event stream.
 class SessionRevocationMonitorTest : public testing::SandboxFixture {
  protected:
@@ -77,6 +116,12 @@ class SessionRevocationMonitorTest : public testing::SandboxFixture {
 
   sandbox::SessionEvents& events() { return *sandbox::SessionEvents::of(*sandbox); }
 
+  // Only the 5-second reconnect is pending (the idle check ended with its stream).
+  bool reconnectPending() {
+    return clock.pendingDelays() ==
+           QList<std::chrono::milliseconds>{SessionRevocationMonitor::kReconnectDelay};
+  }
+
   void waitFor(const std::function<bool()>& condition) {
     for (int i = 0; i < 200 && !condition(); ++i) QTest::qWait(10);
     ASSERT_TRUE(condition());
@@ -107,13 +152,12 @@ TEST_F(SessionRevocationMonitorTest, CleanEndReconnectsAfterFiveSecondsOnlyForTh
   awaitTask(monitor->sync(state));
   waitFor([&] { return events().isOpen("u-1"); });
   events().finish("u-1");
-  waitFor([&] { return !clock.pendingDelays().isEmpty(); });
-  EXPECT_EQ(clock.pendingDelays(), QList<std::chrono::milliseconds>{std::chrono::seconds(5)});
+  waitFor([&] { return reconnectPending(); });
   clock.advance(std::chrono::seconds(5));
   waitFor([&] { return events().opened("u-1") == 2; });
 
   events().finish("u-1");
-  waitFor([&] { return !clock.pendingDelays().isEmpty(); });
+  waitFor([&] { return reconnectPending(); });
   state = SessionState{.isInitialized = true};  // signed out meanwhile
   clock.advance(std::chrono::seconds(5));
   QTest::qWait(50);
@@ -139,11 +183,44 @@ TEST_F(SessionRevocationMonitorTest, AccountSwitchMovesTheStreamAndSignOutCloses
   EXPECT_EQ(logouts, 0);
 }
 
+TEST_F(SessionRevocationMonitorTest, SilentStreamCountsAsDroppedAfterTheIdleTimeout) {
+  using std::chrono::seconds;
+  state = signedIn("u-1");
+  awaitTask(monitor->sync(state));
+  waitFor([&] { return events().isOpen("u-1"); });
+  EXPECT_EQ(clock.pendingDelays(), QList<std::chrono::milliseconds>{SessionRevocationMonitor::kIdleTimeout});
+
+  // Anything that arrives counts as life: the check sleeps again for the rest.
+  clock.advance(seconds(60));
+  events().push("u-1", ":keep-alive\nevent:USER_STATUS_CHANGED\n\n");
+  waitFor([&] { return logouts == 1; });
+  clock.advance(seconds(30));
+  EXPECT_EQ(clock.pendingDelays(), QList<std::chrono::milliseconds>{seconds(60)});
+
+  clock.advance(seconds(60));  // 90 s of silence since the last chunk
+  waitFor([&] { return !events().isOpen("u-1"); });
+  waitFor([&] { return reconnectPending(); });
+  clock.advance(SessionRevocationMonitor::kReconnectDelay);
+  waitFor([&] { return events().isOpen("u-1") && events().opened("u-1") == 2; });
+}
+
+TEST_F(SessionRevocationMonitorTest, OverLongLineDropsTheStreamAndReconnects) {
+  state = signedIn("u-1");
+  awaitTask(monitor->sync(state));
+  waitFor([&] { return events().isOpen("u-1"); });
+  events().push("u-1", "event:USER_STATUS_CHANGED\ndata:" + QByteArray(70 * 1024, 'x'));
+  waitFor([&] { return !events().isOpen("u-1"); });
+  waitFor([&] { return reconnectPending(); });
+  clock.advance(SessionRevocationMonitor::kReconnectDelay);
+  waitFor([&] { return events().opened("u-1") == 2; });
+  EXPECT_EQ(logouts, 0);
+}
+
 TEST_F(SessionRevocationMonitorTest, RefusedStreamIsRetriedLater) {
   sandbox->setFault("/auth/sessions/stream/", sandbox::Fault::serverError);
   state = signedIn("u-1");
   awaitTask(monitor->sync(state));
-  waitFor([&] { return !clock.pendingDelays().isEmpty(); });
+  waitFor([&] { return reconnectPending(); });
   sandbox->clearFaults();
   clock.advance(std::chrono::seconds(5));
   waitFor([&] { return events().isOpen("u-1"); });

@@ -35,6 +35,7 @@ TEST(TaxpayerModelTest, RequiredKeysMustHaveTheirType) {
       {"hasLogo", QJsonValue::Undefined},  {"hasLogo", QJsonValue::Null},     {"taxpayerType", "true"},
       {"ruc", 1790012345001.0},            {"typeInssue", QJsonValue::Undefined}, {"signaturePass", 5},
       {"unlimitedDocuments", "no"},        {"documentLimit", "150"},
+      {"documentLimit", 1e300},            {"documentLimit", -9.3e18},  // beyond 64 bits
   };
   for (const auto& [key, value] : broken) {
     QJsonObject json = demoTaxpayerJson();

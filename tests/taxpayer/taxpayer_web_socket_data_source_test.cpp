@@ -3,6 +3,8 @@
 #include "taxpayer/taxpayer_fixture.h"
 
 #include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,30 @@ TEST_F(TaxpayerWebSocketDataSourceTest, ReconnectsFiveSecondsAfterADropAndKeepsI
   publish(R"({"ruc":"1790012345001","hasSignature":true})");
   ASSERT_TRUE(waitFor([&] { return heard.events.size() == 1; }));
   EXPECT_EQ(heard.events[0].hasSignature, true);
+  EXPECT_EQ(heard.done, 0);
+}
+
+// A server that accepts the socket and never answers: each attempt is given
+// up after the connect timeout and the channel tries again 5 s later.
+TEST_F(TaxpayerWebSocketDataSourceTest, ASilentServerIsGivenUpAndRetried) {
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  QList<QTcpSocket*> accepted;
+  QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+    while (QTcpSocket* socket = silent.nextPendingConnection()) accepted.append(socket);
+  });
+  TaxpayerWebSocketDataSourceImpl channel(u"ws://127.0.0.1:%1"_s.arg(silent.serverPort()), clock);
+  listen(channel.watchConfig(token, kRuc));
+
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    ASSERT_TRUE(waitFor([&] { return accepted.size() == attempt; }));
+    EXPECT_TRUE(channel.isConnecting());
+    clock.advance(StompClient::Options{}.connectTimeout);
+    EXPECT_FALSE(channel.isConnecting());
+    ASSERT_EQ(heard.errors.size(), attempt);
+    EXPECT_TRUE(heard.errors.last().contains(u"no completó la conexión STOMP"_s)) << heard.errors.last().toStdString();
+    clock.advance(TaxpayerWebSocketDataSourceImpl::kReconnectDelay);
+  }
   EXPECT_EQ(heard.done, 0);
 }
 

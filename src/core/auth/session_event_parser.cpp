@@ -1,6 +1,8 @@
 #include "core/auth/session_event_parser.h"
 
-#include <QStringList>
+#include "core/errors/app_errors.h"
+
+#include <QString>
 
 namespace tallora {
 namespace {
@@ -10,23 +12,40 @@ const QString kRevocationLine = QStringLiteral("event:USER_STATUS_CHANGED");
 }  // namespace
 
 bool SessionEventParser::feed(const QByteArray& chunk) {
-  buffer_ += decoder_.decode(chunk);
-  buffer_.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  // A "\r" at the very end may be the first half of "\r\n": keep it for the next chunk.
-  QStringList pieces = buffer_.split(QStringLiteral("\n\n"));
-  buffer_ = pieces.takeLast();
-  for (const QString& event : pieces) {
-    const auto lines = event.split(u'\n');
-    for (const QString& line : lines) {
-      if (line.trimmed() == kRevocationLine) return true;
+  if (refused_) throw FormatException(QStringLiteral("El flujo de eventos de sesión fue rechazado."));
+  // Lines are cut on bytes: "\n" never occurs inside a UTF-8 character, so a
+  // character split across chunks is whole again once its line is.
+  lines_.append(chunk);
+  bool revoked = false;
+  try {
+    while (const std::optional<QByteArray> line = lines_.takeLine()) {
+      if (line->isEmpty()) {
+        revoked = revoked || eventRevokes_;
+        eventRevokes_ = false;
+        eventBytes_ = 0;
+        continue;
+      }
+      eventBytes_ += line->size();
+      if (eventBytes_ > limits_.maxEventBytes) {
+        throw FormatException(
+            QStringLiteral("Se recibió un evento de sesión que supera el máximo de %1 bytes; se descarta.")
+                .arg(limits_.maxEventBytes));
+      }
+      if (!eventRevokes_ && QString::fromUtf8(*line).trimmed() == kRevocationLine) eventRevokes_ = true;
     }
+  } catch (const FormatException&) {
+    reset();
+    refused_ = true;
+    if (!revoked) throw;
   }
-  return false;
+  return revoked;
 }
 
 void SessionEventParser::reset() {
-  decoder_.resetState();
-  buffer_.clear();
+  lines_.clear();
+  eventBytes_ = 0;
+  eventRevokes_ = false;
+  refused_ = false;
 }
 
 }  // namespace tallora

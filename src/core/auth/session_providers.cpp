@@ -22,7 +22,8 @@ QCoro::Task<std::shared_ptr<HttpStream>> openSessionEventStream(std::shared_ptr<
   HttpRequestOptions options;
   options.headers.set(QStringLiteral("accept"), QStringLiteral("text/event-stream"));
   options.replyType = HttpReplyType::stream;
-  options.receiveTimeout = std::chrono::milliseconds(0);  // the stream may stay silent for hours
+  // The client's receive timeout bounds the wait for the headers only; once
+  // they are in, the monitor's idle timeout decides how long silence may last.
   const HttpResponse reply = co_await api->client()->get(SessionRevocationMonitor::streamPath(userId), options);
   co_return std::shared_ptr<HttpStream>(reply.stream);
 }

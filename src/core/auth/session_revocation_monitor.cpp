@@ -8,6 +8,8 @@
 
 namespace tallora {
 
+using std::chrono::milliseconds;
+
 SessionRevocationMonitor::SessionRevocationMonitor(OpenStream openStream, std::function<SessionState()> currentState,
                                                    std::function<void()> logout, Clock& clock)
     : openStream_(std::move(openStream)),
@@ -47,34 +49,56 @@ QCoro::Task<> SessionRevocationMonitor::_connect(QString userId) {
     if (stream) stream->close();
     co_return;
   }
+  // The monitor owns the stream alone: dropping it closes the connection
+  // and ends the pending read.
   stream_ = stream;
   parser_.reset();
-  runDetached(_listen(std::move(stream), userId, generation));
+  lastChunkAt_ = clock_.now();
+  _armIdleCheck(kIdleTimeout);
+  runDetached(_listen(stream, userId, generation));
 }
 
-QCoro::Task<> SessionRevocationMonitor::_listen(std::shared_ptr<HttpStream> stream, QString userId,
+QCoro::Task<> SessionRevocationMonitor::_listen(std::weak_ptr<HttpStream> stream, QString userId,
                                                 int generation) {
   const QPointer<SessionRevocationMonitor> self(this);
   try {
     while (true) {
-      const std::optional<QByteArray> chunk = co_await stream->nextChunk();
+      QCoro::Task<std::optional<QByteArray>> read;
+      {
+        const std::shared_ptr<HttpStream> open = stream.lock();
+        if (!open) break;
+        read = open->nextChunk();
+      }
+      const std::optional<QByteArray> chunk = co_await std::move(read);
       if (!self || generation != generation_) co_return;
       if (!chunk) break;
+      lastChunkAt_ = clock_.now();
       const bool revoked = parser_.feed(*chunk);
       if (revoked) logout_();
+      if (!self || generation != generation_) co_return;
     }
   } catch (...) {
-    // A lost connection is retried like a clean end.
+    // A lost connection, or an event past the size limits, is retried like a clean end.
   }
   if (self) _scheduleReconnect(userId, generation);
 }
 
+// Wakes when the allowed silence would end and sleeps again if a chunk came since.
+void SessionRevocationMonitor::_armIdleCheck(milliseconds delay) {
+  idleTimer_ = clock_.startTimer(delay, [this] {
+    const milliseconds silent{lastChunkAt_.msecsTo(clock_.now())};
+    if (silent < kIdleTimeout) {
+      _armIdleCheck(kIdleTimeout - silent);
+      return;
+    }
+    // Closing ends the pending read; the listener then reconnects as after any end.
+    if (stream_) stream_->close();
+  });
+}
+
 void SessionRevocationMonitor::_scheduleReconnect(const QString& userId, int generation) {
   if (generation != generation_ || followedUserId_ != userId) return;
-  if (stream_) {
-    stream_->close();
-    stream_.reset();
-  }
+  _dropStream();
   reconnectTimer_ = clock_.startTimer(kReconnectDelay, [this, userId] {
     reconnectTimer_.reset();
     const SessionState state = currentState_();
@@ -84,23 +108,25 @@ void SessionRevocationMonitor::_scheduleReconnect(const QString& userId, int gen
   });
 }
 
-void SessionRevocationMonitor::_stop() {
-  ++generation_;
-  followedUserId_.reset();
-  reconnectTimer_.reset();
+void SessionRevocationMonitor::_dropStream() {
+  idleTimer_.reset();
   if (stream_) {
     stream_->close();
     stream_.reset();
   }
 }
 
+void SessionRevocationMonitor::_stop() {
+  ++generation_;
+  followedUserId_.reset();
+  reconnectTimer_.reset();
+  _dropStream();
+}
+
 void SessionRevocationMonitor::dispose() {
   ++generation_;
   reconnectTimer_.reset();
-  if (stream_) {
-    stream_->close();
-    stream_.reset();
-  }
+  _dropStream();
 }
 
 }  // namespace tallora

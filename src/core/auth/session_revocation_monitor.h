@@ -5,6 +5,7 @@
 #include "core/time/clock.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QObject>
 
 #include <functional>
@@ -19,11 +20,15 @@ class HttpStream;
 // the user out when the server says the user's status changed. Follows the
 // session: opens for the authenticated user, moves on an account switch,
 // closes on sign-out, and retries 5 seconds after every failure or end.
+// A stream that stays silent for `kIdleTimeout` counts as dropped: a peer or
+// a link that died without closing the connection would otherwise leave the
+// monitor listening to nothing for good.
 class SessionRevocationMonitor : public QObject {
   Q_OBJECT
 
  public:
   static constexpr std::chrono::seconds kReconnectDelay{5};
+  static constexpr std::chrono::seconds kIdleTimeout{90};
 
   // Opens the stream of one user (the reply's headers have arrived).
   using OpenStream = std::function<QCoro::Task<std::shared_ptr<HttpStream>>(QString userId)>;
@@ -42,8 +47,10 @@ class SessionRevocationMonitor : public QObject {
 
  private:
   QCoro::Task<> _connect(QString userId);
-  QCoro::Task<> _listen(std::shared_ptr<HttpStream> stream, QString userId, int generation);
+  QCoro::Task<> _listen(std::weak_ptr<HttpStream> stream, QString userId, int generation);
   void _scheduleReconnect(const QString& userId, int generation);
+  void _armIdleCheck(std::chrono::milliseconds delay);
+  void _dropStream();
   void _stop();
 
   OpenStream openStream_;
@@ -52,6 +59,8 @@ class SessionRevocationMonitor : public QObject {
   Clock& clock_;
   std::shared_ptr<HttpStream> stream_;
   std::unique_ptr<TimerHandle> reconnectTimer_;
+  std::unique_ptr<TimerHandle> idleTimer_;
+  QDateTime lastChunkAt_;
   std::optional<QString> followedUserId_;
   int generation_ = 0;
   SessionEventParser parser_;

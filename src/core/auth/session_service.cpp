@@ -2,13 +2,10 @@
 
 #include "core/async/serial_queue.h"
 #include "core/auth/jwt_utils.h"
+#include "core/auth/saved_accounts.h"
 #include "core/auth/session_expired_exception.h"
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QSet>
 
 namespace tallora {
 namespace {
@@ -27,63 +24,27 @@ SerialQueue& savedAccountsQueue() {
 
 bool isBlank(const std::optional<QString>& value) { return !value || value->trimmed().isEmpty(); }
 
-// The stored account brought up to date with its token's claims.
-Session refreshedFromClaims(const Session& session) {
-  const auto token = session.accessToken;
-  auto fullName = JwtUtils::stringClaim(token, QStringLiteral("fullName"));
-  if (!fullName) fullName = JwtUtils::stringClaim(token, QStringLiteral("name"));
-  return session.copyWith({
-      .userId = JwtUtils::userId(token),
-      .tenantId = JwtUtils::tenantId(token),
-      .fullName = fullName,
-  });
-}
-
-QString savedAccountsText(const QList<Session>& sessions) {
-  QJsonArray array;
-  for (const auto& session : sessions) array.append(session.toJson());
-  return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
-}
-
-// Reads, repairs and writes back the saved accounts. An entry that cannot be
-// read is dropped on its own, so the other companies' accounts survive; only a
-// list that is not a JSON array at all is discarded.
-QCoro::Task<QList<Session>> readSavedAccounts(Storage storage) {
+// Reads, repairs and writes back the saved accounts; only a list that is not
+// a JSON array at all is discarded whole.
+QCoro::Task<QList<Session>> loadSavedAccounts(Storage storage) {
   const auto raw = co_await storage->read(SecureStorageKeys::savedCompanyAccounts);
   if (isBlank(raw)) co_return QList<Session>{};
 
-  QJsonParseError error{};
-  const auto document = QJsonDocument::fromJson(raw->toUtf8(), &error);
-  if (error.error != QJsonParseError::NoError || !document.isArray()) {
+  const std::optional<SavedAccounts> accounts = readSavedAccounts(*raw);
+  if (!accounts) {
     debugLog(QStringLiteral("[SESSION] Lista de cuentas guardadas ilegible; se descarta."));
     co_await storage->remove(SecureStorageKeys::savedCompanyAccounts);
     co_return QList<Session>{};
   }
-
-  QList<Session> kept;
-  QSet<QString> tenants;
-  int dropped = 0;
-  for (const auto& entry : document.array()) {
-    try {
-      if (!entry.isObject()) throw FormatException(QStringLiteral("Cuenta guardada inválida."));
-      const Session session = refreshedFromClaims(Session::fromJson(entry.toObject()));
-      const QString tenant = session.tenantId.trimmed();
-      if (tenant.isEmpty() || tenants.contains(tenant)) continue;
-      tenants.insert(tenant);
-      kept.append(session);
-    } catch (const AppError&) {
-      ++dropped;
-    }
+  if (accounts->dropped > 0) {
+    debugLog(QStringLiteral("[SESSION] Se descartaron %1 cuentas guardadas ilegibles.").arg(accounts->dropped));
   }
-  if (dropped > 0) {
-    debugLog(QStringLiteral("[SESSION] Se descartaron %1 cuentas guardadas ilegibles.").arg(dropped));
-  }
-  co_await storage->write(SecureStorageKeys::savedCompanyAccounts, savedAccountsText(kept));
-  co_return kept;
+  co_await storage->write(SecureStorageKeys::savedCompanyAccounts, savedAccountsText(accounts->sessions));
+  co_return accounts->sessions;
 }
 
 QCoro::Task<> writeWithoutTenant(Storage storage, QString tenantId, std::optional<Session> front) {
-  auto sessions = co_await readSavedAccounts(storage);
+  auto sessions = co_await loadSavedAccounts(storage);
   sessions.removeIf([&tenantId](const Session& saved) { return saved.tenantId == tenantId; });
   if (front) sessions.prepend(*front);
   co_await storage->write(SecureStorageKeys::savedCompanyAccounts, savedAccountsText(sessions));
@@ -185,7 +146,7 @@ QCoro::Task<> SessionServiceImpl::clearSession() {
 }
 
 QCoro::Task<QList<Session>> SessionServiceImpl::getSavedSessions() {
-  return savedAccountsQueue().run<QList<Session>>([storage = storage_] { return readSavedAccounts(storage); });
+  return savedAccountsQueue().run<QList<Session>>([storage = storage_] { return loadSavedAccounts(storage); });
 }
 
 QCoro::Task<> SessionServiceImpl::removeSavedSession(Session session) {

@@ -55,7 +55,10 @@ std::optional<qint64> optionalTruncatedInt(const QJsonObject& object, const QStr
   const QJsonValue value = object.value(key);
   if (absent(value)) return std::nullopt;
   if (!value.isDouble() || !std::isfinite(value.toDouble())) fail(model, key, QStringLiteral("un número"));
-  return static_cast<qint64>(std::trunc(value.toDouble()));
+  const double truncated = std::trunc(value.toDouble());
+  // Outside the 64-bit range the conversion itself would be undefined.
+  if (std::fabs(truncated) >= 9.2e18) fail(model, key, QStringLiteral("un número dentro del rango admitido"));
+  return static_cast<qint64>(truncated);
 }
 
 QString textForm(const QJsonValue& value) {

@@ -20,7 +20,8 @@ std::optional<bool> optionalBool(const QJsonObject& object, const QString& key, 
 
 // Any JSON value in its text form (120 → "120", true → "true"); absent or null gives none.
 std::optional<QString> optionalTextForm(const QJsonObject& object, const QString& key);
-// A number truncated toward zero; absent or null gives none.
+// A number truncated toward zero; absent or null gives none. A number beyond
+// the 64-bit range fails like a value of another type.
 std::optional<qint64> optionalTruncatedInt(const QJsonObject& object, const QString& key, const QString& model);
 
 // The text form of one JSON value.

@@ -33,4 +33,6 @@ QString redactSecrets(const QString& text) {
   return masked;
 }
 
+QString redactSecrets(const QUrl& address) { return redactSecrets(address.toString(QUrl::FullyEncoded)); }
+
 }  // namespace tallora

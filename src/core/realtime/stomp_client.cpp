@@ -71,7 +71,10 @@ void StompClient::open(const QNetworkRequest& request, const StompHeaders& conne
   socket_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
   socket_->setMaxAllowedIncomingMessageSize(static_cast<quint64>(options_.limits.maxFrameBytes));
   attachSocket();
-  log(QStringLiteral("Conectando a %1").arg(request.url().toString()));
+  log(QStringLiteral("Conectando a %1").arg(redactSecrets(request.url())));
+  if (options_.connectTimeout.count() > 0) {
+    connectTimer_ = options_.clock->startTimer(options_.connectTimeout, [this] { onConnectTimeout(); });
+  }
   socket_->open(request);
 }
 
@@ -232,6 +235,7 @@ void StompClient::handleConnected(const StompFrame& frame) {
   outgoingPeriod_ = negotiate(options_.outgoingHeartBeat, heartBeatValue(beats.value(1)));
   incomingPeriod_ = negotiate(options_.incomingHeartBeat, heartBeatValue(beats.value(0)));
   state_ = State::connected;
+  connectTimer_.reset();
   if (outgoingPeriod_.count() > 0) armHeartBeat();
   if (incomingPeriod_.count() > 0) armSilenceCheck(2 * incomingPeriod_);
   log(QStringLiteral("Conectado (latidos: salida %1 ms, entrada %2 ms).")
@@ -260,6 +264,18 @@ void StompClient::armSilenceCheck(milliseconds delay) {
     log(QStringLiteral("El servidor no envió datos en %1 ms; la conexión se da por perdida.").arg(silent.count()));
     abort();
   });
+}
+
+void StompClient::onConnectTimeout() {
+  connectTimer_.reset();
+  if (state_ != State::connecting) return;
+  const QPointer<StompClient> self(this);
+  const quint64 serial = serial_;
+  errorReported_ = true;  // the socket's own error while being dropped is not news
+  fail(StompError{StompError::Kind::timeout,
+                  QStringLiteral("El servidor no completó la conexión STOMP en %1 s; se abandona el intento.")
+                      .arg(options_.connectTimeout.count() / 1000.0)});
+  if (self && serial == serial_) abort();
 }
 
 void StompClient::handleMessage(const StompFrame& frame) {
@@ -294,6 +310,7 @@ void StompClient::fail(StompError error) {
 
 // Ends the current connection's state; `disconnected` once per connection.
 void StompClient::finish() {
+  connectTimer_.reset();
   heartBeatTimer_.reset();
   silenceTimer_.reset();
   receiptTimer_.reset();

@@ -27,6 +27,7 @@ struct StompError {
     handshakeRefused,  // the WebSocket handshake got an HTTP status instead of 101 (`httpStatus`)
     socket,            // any other WebSocket or network failure
     protocol,          // the server sent bytes that are not STOMP 1.2; the client closed the connection
+    timeout,           // no CONNECTED frame within `Options::connectTimeout`; the client gave up the attempt
   };
 
   Kind kind = Kind::socket;
@@ -51,6 +52,10 @@ std::optional<int> handshakeStatusFromErrorText(const QString& text);
 // server's sx,sy from CONNECTED it sends an EOL every max(cx,sy) ms and, when
 // nothing arrives for twice max(cy,sx) ms, takes the connection for dead and
 // closes it. Zero on either side turns a direction off.
+//
+// A connection attempt that has no CONNECTED frame after `connectTimeout`
+// (a peer that accepts the socket and then says nothing, at the WebSocket or
+// at the STOMP level) fails with a timeout error and ends like any other.
 class StompClient : public QObject {
   Q_OBJECT
 
@@ -58,6 +63,8 @@ class StompClient : public QObject {
   enum class State { disconnected, connecting, connected, disconnecting };
 
   struct Options {
+    // From `open` to the CONNECTED frame; zero waits for ever.
+    std::chrono::milliseconds connectTimeout{20000};
     std::chrono::milliseconds outgoingHeartBeat{10000};
     std::chrono::milliseconds incomingHeartBeat{10000};
     // How long DISCONNECT waits for its RECEIPT before the socket is closed anyway.
@@ -131,6 +138,7 @@ class StompClient : public QObject {
   void log(const QString& text) const;
   void armHeartBeat();
   void armSilenceCheck(std::chrono::milliseconds delay);
+  void onConnectTimeout();
 
   Options options_;
   QPointer<QWebSocket> socket_;
@@ -152,6 +160,7 @@ class StompClient : public QObject {
   std::chrono::milliseconds outgoingPeriod_{0};
   std::chrono::milliseconds incomingPeriod_{0};
   QDateTime lastInbound_;
+  std::unique_ptr<TimerHandle> connectTimer_;
   std::unique_ptr<TimerHandle> heartBeatTimer_;
   std::unique_ptr<TimerHandle> silenceTimer_;
   std::unique_ptr<TimerHandle> receiptTimer_;

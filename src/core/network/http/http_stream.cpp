@@ -1,108 +1,115 @@
 #include "core/network/http/http_stream.h"
 
-
 namespace tallora {
-
-HttpStream::HttpStream(std::shared_ptr<QNetworkAccessManager> network, QNetworkReply* reply,
-                       HttpRequestOptions request)
-    : network_(std::move(network)), reply_(reply), request_(std::move(request)), wake_(new WakeSignal) {}
 
 std::shared_ptr<HttpStream> HttpStream::open(std::shared_ptr<QNetworkAccessManager> network, QNetworkReply* reply,
                                              HttpRequestOptions request) {
-  std::shared_ptr<HttpStream> stream(new HttpStream(std::move(network), reply, std::move(request)));
+  auto state = std::make_shared<State>();
+  state->network = std::move(network);
+  state->reply = reply;
+  state->request = std::move(request);
+  state->wake = new WakeSignal;
   // Signals that come after the stream is gone find nobody.
-  const std::weak_ptr<HttpStream> weak = stream;
-  QObject::connect(reply, &QNetworkReply::readyRead, stream->wake_, [weak] {
+  const std::weak_ptr<State> weak = state;
+  QObject::connect(reply, &QNetworkReply::readyRead, state->wake, [weak] {
     if (const auto self = weak.lock()) self->onReadyRead();
   });
-  QObject::connect(reply, &QNetworkReply::finished, stream->wake_, [weak] {
+  QObject::connect(reply, &QNetworkReply::finished, state->wake, [weak] {
     if (const auto self = weak.lock()) self->onFinished();
   });
-  if (stream->request_.cancelToken) {
-    QObject::connect(stream->request_.cancelToken.get(), &HttpCancelToken::cancelled, stream->wake_, [weak] {
+  if (state->request.cancelToken) {
+    QObject::connect(state->request.cancelToken.get(), &HttpCancelToken::cancelled, state->wake, [weak] {
       if (const auto self = weak.lock()) self->close();
     });
   }
-  stream->buffer_ = reply->readAll();
-  if (reply->isFinished()) stream->onFinished();
-  return stream;
+  state->buffer.append(reply->readAll());
+  if (reply->isFinished()) state->onFinished();
+  return std::shared_ptr<HttpStream>(new HttpStream(std::move(state)));
 }
 
-HttpStream::~HttpStream() {
+HttpStream::~HttpStream() { state_->close(); }
+
+void HttpStream::close() { state_->close(); }
+bool HttpStream::isClosed() const { return state_->closed; }
+qsizetype HttpStream::bufferedBytes() const { return state_->buffer.bufferedBytes(); }
+
+HttpStream::State::~State() {
   release();
-  wake_->deleteLater();
+  wake->deleteLater();
 }
 
-void HttpStream::release() {
-  if (!reply_) return;
-  QNetworkReply* reply = reply_;
-  reply_.clear();
-  QObject::disconnect(reply, nullptr, wake_, nullptr);
-  if (!reply->isFinished()) reply->abort();
-  reply->deleteLater();
+void HttpStream::State::release() {
+  if (!reply) return;
+  QNetworkReply* owned = reply;
+  reply.clear();
+  QObject::disconnect(owned, nullptr, wake, nullptr);
+  if (!owned->isFinished()) owned->abort();
+  owned->deleteLater();
 }
 
-void HttpStream::onReadyRead() {
-  if (closed_ || !reply_) return;
-  buffer_ += reply_->readAll();
-  wake_->wake();
+void HttpStream::State::onReadyRead() {
+  if (closed || !reply) return;
+  buffer.append(reply->readAll());
+  wake->wake();
 }
 
-void HttpStream::onFinished() {
-  if (closed_ || finished_ || !reply_) return;
-  buffer_ += reply_->readAll();
-  finished_ = true;
-  if (reply_->error() != QNetworkReply::NoError) {
-    error_.emplace(HttpTransportError::Kind::connection, request_,
-                   QStringLiteral("La conexión con el servidor se interrumpió."));
+void HttpStream::State::onFinished() {
+  if (closed || finished || !reply) return;
+  buffer.append(reply->readAll());
+  finished = true;
+  if (reply->error() != QNetworkReply::NoError) {
+    error.emplace(HttpTransportError::Kind::connection, request,
+                  QStringLiteral("La conexión con el servidor se interrumpió."));
   }
-  wake_->wake();
+  wake->wake();
 }
 
-void HttpStream::close() {
-  if (closed_) return;
-  closed_ = true;
-  buffer_.clear();
+void HttpStream::State::close() {
+  if (closed) return;
+  closed = true;
+  buffer.clear();
   release();
-  wake_->wake();
+  wake->wake();
 }
 
-QCoro::Task<std::optional<QByteArray>> HttpStream::nextChunk() {
-  // Holding a reference keeps the stream alive while this read waits.
-  const auto self = shared_from_this();
+QCoro::Task<std::optional<QByteArray>> HttpStream::nextChunk() { return readChunk(state_); }
+
+QCoro::Task<std::optional<QString>> HttpStream::nextLine() { return readLine(state_); }
+
+QCoro::Task<std::optional<QByteArray>> HttpStream::readChunk(std::shared_ptr<State> state) {
   while (true) {
-    if (self->closed_) co_return std::nullopt;
-    if (!self->buffer_.isEmpty()) co_return std::exchange(self->buffer_, {});
-    if (self->finished_) {
-      if (self->error_) throw *self->error_;
+    if (state->closed) co_return std::nullopt;
+    if (state->buffer.bufferedBytes() > 0) co_return state->buffer.takeAll();
+    if (state->finished) {
+      if (state->error) throw *state->error;
       co_return std::nullopt;
     }
-    co_await self->wake_->next();
+    co_await state->wake->next();
   }
 }
 
-QCoro::Task<std::optional<QString>> HttpStream::nextLine() {
-  const auto self = shared_from_this();
+QCoro::Task<std::optional<QString>> HttpStream::readLine(std::shared_ptr<State> state) {
   while (true) {
-    if (self->closed_) co_return std::nullopt;
-    const qsizetype end = self->buffer_.indexOf('\n');
-    if (end >= 0) {
-      QByteArray line = self->buffer_.left(end);
-      self->buffer_.remove(0, end + 1);
-      if (line.endsWith('\r')) line.chop(1);
-      co_return QString::fromUtf8(line);
+    if (state->closed) co_return std::nullopt;
+    std::optional<QByteArray> line;
+    try {
+      line = state->buffer.takeLine();
+    } catch (const FormatException&) {
+      state->close();  // the rest of an over-long line is not worth receiving
+      throw;
     }
-    if (self->finished_) {
-      if (self->error_) {
-        self->buffer_.clear();
-        throw *self->error_;
+    if (line) co_return QString::fromUtf8(*line);
+    if (state->finished) {
+      if (state->error) {
+        state->buffer.clear();
+        throw *state->error;
       }
-      if (self->buffer_.isEmpty()) co_return std::nullopt;
-      QByteArray line = std::exchange(self->buffer_, {});
-      if (line.endsWith('\r')) line.chop(1);
-      co_return QString::fromUtf8(line);
+      if (state->buffer.bufferedBytes() == 0) co_return std::nullopt;
+      QByteArray last = state->buffer.takeAll();
+      if (last.endsWith('\r')) last.chop(1);
+      co_return QString::fromUtf8(last);
     }
-    co_await self->wake_->next();
+    co_await state->wake->next();
   }
 }
 
