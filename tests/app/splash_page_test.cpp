@@ -7,6 +7,7 @@
 #include "platform/dotenv/dot_env.h"
 #include "sandbox_api/sandbox_signin.h"
 #include "sandbox_api/taxpayer_routes.h"
+#include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 #include "support/app_container.h"
 #include "support/await_task.h"
 #include "support/sandbox_fixture.h"
@@ -29,18 +30,28 @@ TEST(SplashStartupErrorTest, WordsTheErrorForTheUser) {
   const QString company = QStringLiteral(
       "No se encontró la empresa de esta sesión en el servidor. Verifica que el RUC exista y esté sincronizado con "
       "el SRI, luego pulsa Reintentar.");
-  const std::pair<QString, QString> cases[] = {
-      {"HttpTransportError [badResponse]: x\nError: ApiException(code: X, message: y, statusCode: 403)", permission},
-      {"Rol no autorizado para esta empresa", permission},
-      {"Forbidden", permission},
-      // A 403 inside a message is not the reply's status.
-      {"ApiException(code: LIMIT, message: Quedan 403 documentos, statusCode: 409)",
-       "ApiException(code: LIMIT, message: Quedan 403 documentos, statusCode: 409)"},
-      {"ApiException(code: taxpayer_not_found, message: x, statusCode: 404)", company},
-      {"TAXPAYER_SYNC_ERROR", company},
-      {"Sin conexión", "Sin conexión"},
+  struct Case {
+    QString error;
+    std::optional<int> status;
+    QString code;
+    QString shown;
   };
-  for (const auto& [error, expected] : cases) EXPECT_EQ(SplashPage::displayStartupError(error), expected) << error.toStdString();
+  const Case cases[] = {
+      // The status decides, whatever the body said (or did not say).
+      {"No tienes permiso para realizar esta acción.", 403, "", permission},
+      {"Acceso denegado", 403, "ACCESS_DENIED", permission},
+      {"Rol no autorizado para esta empresa", std::nullopt, "", permission},
+      {"Forbidden", std::nullopt, "", permission},
+      // A 403 inside a message is not the reply's status.
+      {"Quedan 403 documentos", 409, "LIMIT", "Quedan 403 documentos"},
+      {"STATUSCODE: 403", std::nullopt, "", "STATUSCODE: 403"},
+      {"Sin registro", 404, "taxpayer_not_found", company},
+      {"El SRI no responde", 502, "TAXPAYER_SYNC_ERROR", company},
+      {"Sin conexión", std::nullopt, "", "Sin conexión"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SplashPage::displayStartupError(c.error, c.status, c.code), c.shown) << c.error.toStdString();
+  }
 
   EXPECT_TRUE(SplashPage::requiresAutomaticLogout("ApiException(code: session_revoked, …)"));
   EXPECT_TRUE(SplashPage::requiresAutomaticLogout("USER_NOT_FOUND"));
@@ -75,10 +86,30 @@ class SplashPageTest : public testing::SandboxFixture {
   }
 
   // The demo user's session as the sign-in stores it.
-  void storeDemoSession() {
+  Session storeDemoSession(const QString& role = {}) {
     const auto& user = sandbox::SandboxSignin::of(*sandbox)->demoUser();
-    const Session session = testing::sandboxSession(*sandbox, user.userId, user.tenantId, user.fullName, user.role);
+    const Session session = testing::sandboxSession(*sandbox, user.userId, user.tenantId, user.fullName,
+                                                    role.isEmpty() ? user.role : role);
     testing::awaitTask(container->read(sessionServiceProvider)->saveSession(session));
+    return session;
+  }
+  void completeDemoCompany() {
+    auto* companies = sandbox::SandboxTaxpayers::of(*sandbox);
+    const QString tenant = sandbox::SandboxTaxpayers::kDemoTenantId;
+    companies->setTaxpayerField(tenant, QStringLiteral("hasSignature"), true);
+    companies->setTaxpayerField(tenant, QStringLiteral("hasLogo"), true);
+    companies->setTaxpayerField(tenant, QStringLiteral("configurate"), false);
+  }
+  // The start-up error on screen, or an empty text while there is none.
+  QString shownError() const {
+    const auto* error = app->findChild<QLabel*>("SplashError");
+    return error && error->isVisible() ? error->text() : QString();
+  }
+  QPushButton* visibleButton(const QString& text) const {
+    for (QPushButton* button : app->findChildren<QPushButton*>()) {
+      if (button->isVisible() && button->text() == text) return button;
+    }
+    return nullptr;
   }
 
   void start() {
@@ -173,6 +204,81 @@ TEST_F(SplashPageTest, ThreeRefusedPromptsLeaveOnlySigningOut) {
   QTest::mouseClick(visibleButton("Cerrar sesión"), Qt::LeftButton);
   EXPECT_TRUE(waitForLocation("/onboarding"));
   EXPECT_FALSE(container->read(sessionProvider)->state().isAuthenticated);
+}
+
+struct CompanyFailure {
+  const char* name;
+  sandbox::SandboxResponse reply;
+  QString shown;
+};
+void PrintTo(const CompanyFailure& failure, std::ostream* out) { *out << failure.name; }
+
+class SplashCompanyFailureTest : public SplashPageTest, public ::testing::WithParamInterface<CompanyFailure> {};
+
+// A company that cannot be read is named in plain words, not called missing,
+// and "Reintentar" words a new failure the same way.
+TEST_P(SplashCompanyFailureTest, NamesTheFailureOfTheCompanyRead) {
+  storeDemoSession();
+  const QString read = "GET /taxpayer/" + sandbox::SandboxTaxpayers::kDemoTenantId;
+  auto* companies = sandbox::SandboxTaxpayers::of(*sandbox);
+  companies->replyOnce(read, GetParam().reply);
+  start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !shownError().isEmpty(); }, 5000));
+  EXPECT_EQ(shownError(), GetParam().shown);
+  for (auto* animation : app->findChildren<QAbstractAnimation*>()) animation->setCurrentTime(animation->totalDuration());
+  app->grab().save(QStringLiteral("/tmp/fs/splash_company_failed_%1.png").arg(GetParam().name));
+
+  companies->replyOnce(read, GetParam().reply);
+  const int reads = sandbox->hits(read);
+  QPushButton* retry = visibleButton("Reintentar");
+  ASSERT_TRUE(retry);
+  QTest::mouseClick(retry, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sandbox->hits(read) > reads && !shownError().isEmpty(); }, 5000));
+  EXPECT_EQ(shownError(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, SplashCompanyFailureTest,
+    ::testing::Values(
+        CompanyFailure{"server_error", {500, "upstream exploded", "text/plain"},
+                       "No se pudo cargar la empresa. El servidor tuvo un problema y no pudo atender la solicitud. "
+                       "Inténtalo de nuevo en unos minutos."},
+        CompanyFailure{"unreadable_reply", {200, "{not json", "application/json"},
+                       "No se pudo cargar la empresa. La respuesta del contribuyente es inválida."},
+        CompanyFailure{"forbidden_without_json", {403, "<html>Forbidden</html>", "text/html"},
+                       "Tu usuario no tiene permiso para acceder a esta empresa. Pide al administrador que habilite "
+                       "tu rol o inicia sesión con otra cuenta."}),
+    [](const ::testing::TestParamInfo<CompanyFailure>& info) { return std::string(info.param.name); });
+
+// Right after a verified sign-in the one-time token skips the biometric gate
+// once, and the location first asked for is where the start-up ends.
+TEST_F(SplashPageTest, TheSignInTokenSkipsTheGateOnceAndThePendingLocationIsKept) {
+  storeDemoSession();
+  completeDemoCompany();
+  testing::awaitTask(container->read(preferencesServiceProvider)->saveBiometricEnabled(true));
+  const QString token = container->read(sessionProvider)->issueOtpBootstrapToken();
+  app = std::make_unique<App>(container.get());
+  app->resize(1280, 800);
+  app->router()->go("/?redirect=%2Fcustomers&otpBootstrap=" + token);
+  app->show();
+  EXPECT_TRUE(waitForLocation("/customers")) << app->router()->currentLocation().toStdString();
+  EXPECT_EQ(biometrics->prompts, 0);
+  // The token worked once: it no longer opens the gate's way.
+  EXPECT_FALSE(container->read(sessionProvider)->consumeOtpBootstrapToken(token));
+}
+
+// The role rules the app itself wires into its router: a cashier asking for
+// the taxes page lands on the dashboard.
+TEST_F(SplashPageTest, TheAppsRouterSendsACashierAwayFromTheTaxes) {
+  storeDemoSession(QStringLiteral("CAJERO"));
+  completeDemoCompany();
+  start();
+  ASSERT_TRUE(waitForLocation("/dashboard")) << app->router()->currentLocation().toStdString();
+  app->router()->go("/taxes");
+  EXPECT_TRUE(waitForLocation("/dashboard")) << app->router()->currentLocation().toStdString();
+  // Pages the role may use open as asked.
+  app->router()->go("/customers");
+  EXPECT_TRUE(waitForLocation("/customers")) << app->router()->currentLocation().toStdString();
 }
 
 }  // namespace

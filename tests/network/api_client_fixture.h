@@ -12,6 +12,7 @@
 #include "support/await_task.h"
 #include "qt_printers.h"
 #include "support/sandbox_fixture.h"
+#include "support/sandbox_http_stack.h"
 
 #include <QStringList>
 
@@ -55,15 +56,15 @@ class ApiClientFixture : public SandboxFixture {
  protected:
   void SetUp() override {
     SandboxFixture::SetUp();
-    DotEnv::loadFromString("API_BASE_URL=" + sandbox->baseUrl());
     auth = sandbox::SandboxAuth::of(*sandbox);
     store = std::make_shared<FlakySecureStore>();
     storage = std::make_shared<SecureStorageServiceImpl>(store);
-    refreshClient = std::make_unique<RefreshApiClient>();
-    refreshService = std::make_shared<RefreshTokenService>(refreshClient->client());
-    interceptor = std::make_shared<AuthInterceptor>(
-        storage, refreshService, [this] { return countSynchronization(&synchronizations); }, clock);
-    api = std::make_unique<ApiClient>(interceptor);
+    http = std::make_unique<SandboxHttpStack>(sandbox->baseUrl(), storage, clock,
+                                              [this] { return countSynchronization(&synchronizations); });
+    refreshClient = http->refreshClient.get();
+    refreshService = http->refreshService;
+    interceptor = http->interceptor;
+    api = http->api;
   }
   void TearDown() override { DotEnv::clear(); }
 
@@ -107,10 +108,11 @@ class ApiClientFixture : public SandboxFixture {
   sandbox::SandboxAuth* auth = nullptr;
   std::shared_ptr<FlakySecureStore> store;
   std::shared_ptr<SecureStorageService> storage;
-  std::unique_ptr<RefreshApiClient> refreshClient;
+  std::unique_ptr<SandboxHttpStack> http;
+  RefreshApiClient* refreshClient = nullptr;
   std::shared_ptr<RefreshTokenService> refreshService;
   std::shared_ptr<AuthInterceptor> interceptor;
-  std::unique_ptr<ApiClient> api;
+  std::shared_ptr<ApiClient> api;
   int synchronizations = 0;
 };
 

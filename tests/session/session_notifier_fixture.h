@@ -12,6 +12,7 @@
 #include "recording_secure_store.h"
 #include "sandbox_api/sandbox_auth.h"
 #include "support/sandbox_fixture.h"
+#include "support/sandbox_http_stack.h"
 
 #include <QtTest/QTest>
 
@@ -41,9 +42,8 @@ class SessionNotifierFixture : public SandboxFixture {
   // Builds the refresh client and the notifier against `server`.
   void connectTo(sandbox::SandboxServer& server) {
     if (notifier) notifier->dispose();
-    DotEnv::loadFromString("API_BASE_URL=" + server.baseUrl());
-    refreshClient = std::make_unique<RefreshApiClient>();
-    refreshService = std::make_shared<RefreshTokenService>(refreshClient->client());
+    http = std::make_unique<SandboxHttpStack>(server.baseUrl(), storage, clock);
+    refreshService = http->refreshService;
     notifier = std::make_unique<SessionNotifier>(sessionService, refreshService, storage, clock);
   }
 
@@ -85,7 +85,7 @@ class SessionNotifierFixture : public SandboxFixture {
   std::shared_ptr<RecordingSecureStore> store = std::make_shared<RecordingSecureStore>();
   std::shared_ptr<SecureStorageService> storage = std::make_shared<SecureStorageServiceImpl>(store);
   std::shared_ptr<SessionService> sessionService = std::make_shared<SessionServiceImpl>(storage, clock);
-  std::unique_ptr<RefreshApiClient> refreshClient;
+  std::unique_ptr<SandboxHttpStack> http;
   std::shared_ptr<RefreshTokenService> refreshService;
   std::unique_ptr<SessionNotifier> notifier;
 };

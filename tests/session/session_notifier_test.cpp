@@ -1,5 +1,7 @@
 #include "core/auth/jwt_utils.h"
 #include "core/auth/session_expired_exception.h"
+#include "core/auth/session_refusal.h"
+#include "core/network/http/http_transport_error.h"
 #include "session_notifier_fixture.h"
 #include "support/log_capture.h"
 
@@ -104,8 +106,12 @@ TEST_F(SessionNotifierTest, ARenewalRefusedWith401Or403EndsTheSessionButKeepsSav
     ASSERT_TRUE(state().isAuthenticated);
     testCase.arrange();
 
+    testing::LogCapture logs;
     clock.advance(8min);
     settle([&] { return !state().isAuthenticated; });
+    // The user did not ask: the page they land on says why, and the log has one line.
+    EXPECT_EQ(state().endNotice, SessionNotifier::refusedRenewalNotice());
+    EXPECT_EQ(logs.lines().filter(QStringLiteral("[SESSION] Sesión cerrada")).size(), 1);
     EXPECT_EQ(state().session, std::nullopt);
     EXPECT_TRUE(state().isInitialized);
     EXPECT_FALSE(state().isLoading || state().isRecoveryPending);
@@ -114,6 +120,60 @@ TEST_F(SessionNotifierTest, ARenewalRefusedWith401Or403EndsTheSessionButKeepsSav
     EXPECT_EQ(savedTenants(), QStringList({"t1", "t2"}));
     sandbox->clearFaults();
   }
+}
+
+TEST_F(SessionNotifierTest, ARenewalWithNoRefreshTokenOrDeviceIdStoredSignsOut) {
+  for (const QString& missing : {SecureStorageKeys::refreshToken, SecureStorageKeys::deviceId}) {
+    SCOPED_TRACE(missing.toStdString());
+    signIn(QStringLiteral("t2"), 1h);
+    signIn(QStringLiteral("t1"), 10min);
+    connectTo(*sandbox);
+    awaitTask(notifier->restoreSession());
+    ASSERT_TRUE(state().isAuthenticated);
+    awaitTask(storage->remove(missing));
+    const int before = renewals();
+
+    clock.advance(8min);
+    settle([&] { return !state().isAuthenticated; });
+    EXPECT_EQ(renewals(), before);  // nothing to renew with: no request
+    EXPECT_EQ(state().session, std::nullopt);
+    EXPECT_FALSE(state().isRecoveryPending);
+    EXPECT_TRUE(clock.pendingDelays().isEmpty());
+    EXPECT_EQ(awaitTask(storage->getAccessToken()), std::nullopt);
+    EXPECT_EQ(savedTenants(), QStringList({"t1", "t2"}));
+    EXPECT_EQ(state().endNotice, SessionNotifier::refusedRenewalNotice());
+  }
+}
+
+TEST(SessionRefusalTest, OnlyA401Or403OrAnExpiredSessionIsFinal) {
+  const auto transport = [](HttpTransportError::Kind kind, std::optional<int> status) {
+    std::optional<HttpResponse> reply;
+    if (status) {
+      reply.emplace();
+      reply->statusCode = *status;
+    }
+    return std::make_exception_ptr(HttpTransportError(kind, {}, QStringLiteral("x"), reply));
+  };
+  const std::pair<std::exception_ptr, bool> cases[] = {
+      {std::make_exception_ptr(SessionExpiredException()), true},
+      {transport(HttpTransportError::Kind::badResponse, 401), true},
+      {transport(HttpTransportError::Kind::badResponse, 403), true},
+      {std::make_exception_ptr(ApiException(QStringLiteral("DENIED"), QStringLiteral("x"), 403)), true},
+      {std::make_exception_ptr(HttpTransportError(HttpTransportError::Kind::unknown, {}, QStringLiteral("x"),
+                                                  std::nullopt, ApiException(QStringLiteral("C"), QStringLiteral("x"), 401))),
+       true},
+      {transport(HttpTransportError::Kind::badResponse, 500), false},
+      {transport(HttpTransportError::Kind::badResponse, 404), false},
+      {transport(HttpTransportError::Kind::connection, std::nullopt), false},
+      {transport(HttpTransportError::Kind::timeout, std::nullopt), false},
+      {std::make_exception_ptr(ApiException(QStringLiteral("C"), QStringLiteral("x"))), false},
+      {std::make_exception_ptr(StateError(QStringLiteral("x"))), false},
+      {nullptr, false},
+  };
+  int index = 0;
+  for (const auto& [failure, final] : cases) EXPECT_EQ(isSessionRefused(failure), final) << "case " << index++;
+  EXPECT_TRUE(isSessionRefusalStatus(401));
+  EXPECT_FALSE(isSessionRefusalStatus(std::nullopt));
 }
 
 TEST_F(SessionNotifierTest, RestoreAlwaysEndsWithLoadingOff) {

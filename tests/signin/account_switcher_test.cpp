@@ -163,6 +163,9 @@ TEST_F(AccountSwitcherTest, ASwitchWhoseCompanyLoadsActivatesTheAccount) {
 TEST_F(AccountSwitcherTest, ASwitchWhoseCompanyFailsKeepsThePreviousAccountAndForgetsTheChosenOne) {
   choose("tenant-desconocido");
   ASSERT_TRUE(waitFor([&] { return !testing::toastText(app.get()).isEmpty(); }));
+  EXPECT_EQ(testing::toastText(app.get()),
+            "No se pudo abrir la empresa de esta cuenta: El SRI no tiene registrado este contribuyente. La cuenta se "
+            "quitó de tus cuentas guardadas.");
   ASSERT_TRUE(waitFor([&] { return !session()->state().isSwitchingAccount; }));
   EXPECT_EQ(session()->state().session, active);
   EXPECT_EQ(storedTenant(), demo().tenantId);
@@ -174,6 +177,25 @@ TEST_F(AccountSwitcherTest, ASwitchWhoseCompanyFailsKeepsThePreviousAccountAndFo
   }));
   EXPECT_EQ(location(), "/dashboard");
   EXPECT_TRUE(waitFor([&] { return switcher->menu()->inputs().accounts.size() == 2; }));
+}
+
+// A server error is not the account's fault: it stays saved, and the toast
+// says so in plain words.
+TEST_F(AccountSwitcherTest, ASwitchThatMeetsAServerErrorKeepsTheChosenAccountAndSaysSo) {
+  companies->replyOnce("GET /taxpayer/" + SandboxTaxpayers::kUnsyncedTenantId,
+                       {503, "<html>Service Unavailable</html>", "text/html"});
+  choose(SandboxTaxpayers::kUnsyncedTenantId);
+  ASSERT_TRUE(waitFor([&] { return !testing::toastText(app.get()).isEmpty(); }));
+  EXPECT_EQ(testing::toastText(app.get()),
+            "No se pudo abrir la empresa de esta cuenta: El servidor tuvo un problema y no pudo atender la solicitud. "
+            "Inténtalo de nuevo en unos minutos. La cuenta sigue guardada; inténtalo de nuevo más tarde.");
+  testing::finishAnimations(app.get());
+  app->grab().save(QStringLiteral("/tmp/fs/switch_failed_toast.png"));  // for a person to look at
+  ASSERT_TRUE(waitFor([&] { return !session()->state().isSwitchingAccount; }));
+  EXPECT_EQ(session()->state().session, active);
+  EXPECT_EQ(storedTenant(), demo().tenantId);
+  EXPECT_TRUE(savedTenants().contains(SandboxTaxpayers::kUnsyncedTenantId));
+  EXPECT_EQ(savedTenants().size(), 3);
 }
 
 TEST_F(AccountSwitcherTest, ChoosingTheActiveAccountAsksNothingAndChangesNothing) {
@@ -225,14 +247,17 @@ class StaleAccountSwitcherTest : public AccountSwitcherTest {
   Session stale;
 };
 
-TEST_F(StaleAccountSwitcherTest, AnAccountThatCannotBeRenewedIsReportedAndThePreviousCompanyReloaded) {
+TEST_F(StaleAccountSwitcherTest, AnAccountWhoseRenewalIsRefusedIsForgottenAndThePreviousCompanyReloaded) {
   choose("tenant-caducado");
   ASSERT_TRUE(waitFor([&] { return !testing::toastText(app.get()).isEmpty(); }));
-  EXPECT_EQ(testing::toastText(app.get()), "La sesión de esta cuenta expiró. Vuelve a ingresar con tu contraseña.");
+  EXPECT_EQ(testing::toastText(app.get()),
+            "La sesión de esta cuenta expiró. Vuelve a ingresar con tu contraseña. La cuenta se quitó de tus cuentas "
+            "guardadas.");
   ASSERT_TRUE(waitFor([&] { return !session()->state().isSwitchingAccount; }));
   EXPECT_EQ(session()->state().session, active);
   EXPECT_EQ(storedTenant(), demo().tenantId);
-  EXPECT_TRUE(savedTenants().contains("tenant-caducado")) << "kept, to sign in to it again";
+  // The server refused its renewal: the account cannot be used again without its password.
+  EXPECT_FALSE(savedTenants().contains("tenant-caducado"));
   ASSERT_TRUE(waitFor([&] {
     const auto& state = container->read(taxpayerProvider)->state();
     return state.taxpayer && state.taxpayer->ruc == SandboxTaxpayers::kDemoRuc;

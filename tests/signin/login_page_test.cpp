@@ -12,6 +12,7 @@
 #include "features/auth/presentation/widgets/password_field.h"
 #include "features/auth/presentation/widgets/resend_code_button.h"
 #include "qt_printers.h"
+#include "support/log_capture.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -159,6 +160,46 @@ TEST_F(LoginPageTest, AddingAnAccountShowsTheFormAtOnceWithoutTheWayBackToTheAcc
   EXPECT_TRUE(loginPage()->loginForm()->isVisible());
   EXPECT_FALSE(loginPage()->accountChooser()->isVisible());
   EXPECT_FALSE(loginPage()->backToAccountsButton()->isVisible());
+}
+
+TEST_F(LoginPageTest, SigningOutOfEveryAccountForgetsThemAll) {
+  const Session demoAccount = sessionOf(demo().userId, demo().tenantId, demo().fullName);
+  for (const Session& saved : {sessionOf("u-7", "tenant-7", "Siete"), sessionOf("u-8", "tenant-8", "Ocho")}) {
+    awaitTask(container->read(sessionServiceProvider)->saveSession(saved));
+  }
+  awaitTask(session()->saveSession(demoAccount));
+  start("/login");
+  AccountChooser* chooser = loginPage()->accountChooser();
+  ASSERT_TRUE(waitFor([&] { return chooser->cards().size() == 3; }));
+  auto* logoutAll = chooser->findChild<QPushButton*>("LogoutAllButton");
+  ASSERT_TRUE(logoutAll);
+  EXPECT_EQ(logoutAll->text(), "Cerrar sesión de todas las cuentas");
+  QTest::mouseClick(logoutAll, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return savedAccounts().isEmpty() && !session()->state().isAuthenticated; }));
+  EXPECT_FALSE(session()->state().session);
+  EXPECT_EQ(awaitTask(storage->getAccessToken()), std::nullopt);
+  EXPECT_TRUE(waitFor([&] { return loginPage()->loginForm()->isVisible(); }));
+}
+
+// A session the server ended says why on the page the user lands on, once.
+TEST_F(LoginPageTest, ASessionEndedWithoutAskingIsExplainedOnTheLoginPage) {
+  const Session demoAccount = sessionOf(demo().userId, demo().tenantId, demo().fullName);
+  awaitTask(session()->saveSession(demoAccount));
+  testing::LogCapture logs;
+  awaitTask(session()->endSession(SessionNotifier::revokedSessionNotice(), QStringLiteral("prueba de revocación")));
+  EXPECT_FALSE(session()->state().isAuthenticated);
+  EXPECT_EQ(logs.lines().filter("[SESSION] Sesión cerrada").size(), 1);
+  start("/login");
+  QFrame* notice = loginPage()->sessionEndNotice();
+  ASSERT_TRUE(waitFor([&] { return notice->isVisible(); }));
+  EXPECT_EQ(notice->findChild<QLabel*>("AuthNoticeText")->text(), SessionNotifier::revokedSessionNotice());
+  testing::screenshot(window.get(), "login_session_ended");
+  ASSERT_TRUE(waitFor([&] { return !session()->state().endNotice; }));  // shown once
+
+  // Signing out on purpose leaves nothing to explain.
+  awaitTask(session()->saveSession(demoAccount));
+  awaitTask(session()->logout());
+  EXPECT_FALSE(session()->state().endNotice);
 }
 
 }  // namespace

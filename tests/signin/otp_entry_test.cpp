@@ -163,7 +163,8 @@ TEST_F(OtpEntryTest, TheCountdownReadsOneMinuteThenOffersAResendThatReallyAsksFo
   EXPECT_FALSE(resend->resendButton()->isEnabled());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !resend->isResending(); }, 5000));
   EXPECT_EQ(sandbox->hits("POST /auth/login"), 1);
-  EXPECT_TRUE(testing::toastText(window.get()).startsWith("No se pudo reenviar el código: "));
+  // The server's own words, never a failure's technical text form.
+  EXPECT_EQ(testing::toastText(window.get()), "No se pudo reenviar el código: Correo o contraseña incorrectos.");
   EXPECT_EQ(resend->secondsRemaining(), 0);
 
   password = demo().password;

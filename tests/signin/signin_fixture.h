@@ -10,6 +10,7 @@
 #include "sandbox_api/sandbox_signin.h"
 #include "support/await_task.h"
 #include "support/sandbox_fixture.h"
+#include "support/sandbox_http_stack.h"
 
 #include <memory>
 
@@ -21,26 +22,23 @@ class SigninFixture : public SandboxFixture {
  protected:
   void SetUp() override {
     SandboxFixture::SetUp();
-    DotEnv::loadFromString("API_BASE_URL=" + sandbox->baseUrl());
     signin = sandbox::SandboxSignin::of(*sandbox);
     storage = std::make_shared<SecureStorageServiceImpl>(std::make_shared<InMemorySecureStore>());
-    refreshClient = std::make_unique<RefreshApiClient>();
-    refreshService = std::make_shared<RefreshTokenService>(refreshClient->client());
-    interceptor = std::make_shared<AuthInterceptor>(storage, refreshService, &noSynchronization, systemClock());
-    api = std::make_unique<ApiClient>(interceptor);
+    http = std::make_unique<SandboxHttpStack>(sandbox->baseUrl(), storage, systemClock());
+    refreshService = http->refreshService;
+    interceptor = http->interceptor;
+    api = http->api;
   }
   void TearDown() override { DotEnv::clear(); }
-
-  static QCoro::Task<> noSynchronization() { co_return; }
 
   const sandbox::SandboxSignin::User& demo() const { return signin->demoUser(); }
 
   sandbox::SandboxSignin* signin = nullptr;
   std::shared_ptr<SecureStorageService> storage;
-  std::unique_ptr<RefreshApiClient> refreshClient;
+  std::unique_ptr<SandboxHttpStack> http;
   std::shared_ptr<RefreshTokenService> refreshService;
   std::shared_ptr<AuthInterceptor> interceptor;
-  std::unique_ptr<ApiClient> api;
+  std::shared_ptr<ApiClient> api;
 };
 
 }  // namespace tallora::testing

@@ -17,6 +17,7 @@
 #include "support/manual_clock.h"
 #include "support/await_task.h"
 #include "support/sandbox_fixture.h"
+#include "support/sandbox_http_stack.h"
 
 #include <QTest>
 
@@ -37,17 +38,14 @@ class TaxpayerFixture : public SandboxFixture {
  protected:
   void SetUp() override {
     SandboxFixture::SetUp();
-    DotEnv::loadFromString("API_BASE_URL=" + sandbox->baseUrl());
     auth = sandbox::SandboxAuth::of(*sandbox);
     taxpayers = SandboxTaxpayers::of(*sandbox);
     stomp = sandbox::StompEndpoint::of(*sandbox);
     ASSERT_TRUE(auth && taxpayers && stomp);
 
     storage = std::make_shared<SecureStorageServiceImpl>(std::make_shared<InMemorySecureStore>());
-    refreshClient = std::make_unique<RefreshApiClient>();
-    auto refreshService = std::make_shared<RefreshTokenService>(refreshClient->client());
-    api = std::make_unique<ApiClient>(
-        std::make_shared<AuthInterceptor>(storage, refreshService, &noSynchronization, clock));
+    http = std::make_unique<SandboxHttpStack>(sandbox->baseUrl(), storage, clock);
+    api = http->api;
     signIn(SandboxTaxpayers::kDemoTenantId);
 
     remote = std::make_shared<TaxpayerRemoteDataSourceImpl>(api->client());
@@ -59,8 +57,6 @@ class TaxpayerFixture : public SandboxFixture {
     notifier.reset();
     DotEnv::clear();
   }
-
-  static QCoro::Task<> noSynchronization() { co_return; }
 
   // Stores a fresh access token of `tenantId` where the client reads it.
   QString signIn(const QString& tenantId, const QString& userId = QStringLiteral("user-1")) {
@@ -102,8 +98,8 @@ class TaxpayerFixture : public SandboxFixture {
   SandboxTaxpayers* taxpayers = nullptr;
   sandbox::StompEndpoint* stomp = nullptr;
   std::shared_ptr<SecureStorageService> storage;
-  std::unique_ptr<RefreshApiClient> refreshClient;
-  std::unique_ptr<ApiClient> api;
+  std::unique_ptr<SandboxHttpStack> http;
+  std::shared_ptr<ApiClient> api;
   QString token;
   std::shared_ptr<TaxpayerRemoteDataSourceImpl> remote;
   std::shared_ptr<TaxpayerWebSocketDataSourceImpl> webSocket;

@@ -83,9 +83,11 @@ TEST_F(TaxpayerNotifierTest, ASecondNotFoundAfterTheSyncFailsWithoutAnotherSync)
   EXPECT_TRUE(state.isInitialized);
   EXPECT_FALSE(state.isLoading);
   EXPECT_FALSE(state.taxpayer.has_value());
-  ASSERT_TRUE(state.errorMessage.has_value());
-  EXPECT_TRUE(state.errorMessage->contains(u"TAXPAYER_NOT_FOUND"_s)) << state.errorMessage->toStdString();
-  EXPECT_TRUE(state.errorMessage->contains(u"404"_s));
+  // The server's words for people; its code and status for the flows that decide on them.
+  EXPECT_EQ(state.errorMessage, u"Contribuyente no encontrado"_s);
+  EXPECT_EQ(state.errorCode, u"TAXPAYER_NOT_FOUND"_s);
+  EXPECT_EQ(state.errorStatus, 404);
+  EXPECT_TRUE(state.isCompanyNotFound());
   EXPECT_EQ(sandbox->hits(u"POST /taxpayer/sync"_s), 1);
   EXPECT_EQ(reads(stranger), 2);
   EXPECT_FALSE(notifier->hasValidTaxpayer());
@@ -194,10 +196,9 @@ TEST_F(TaxpayerNotifierTest, SwitchesFromProdToTestAndRefusesSwitchesItCannotMak
                        sandbox::error(409, u"ENV_LOCKED"_s, u"Ambiente bloqueado"_s));
   awaitTask(notifier->switchEnvironment());
   EXPECT_FALSE(notifier->state().isSwitchingEnvironment);
-  ASSERT_TRUE(notifier->state().errorMessage.has_value());
-  EXPECT_TRUE(notifier->state().errorMessage->contains(
-      u"ApiException(code: ENV_LOCKED, message: Ambiente bloqueado, statusCode: 409)"_s))
-      << notifier->state().errorMessage->toStdString();
+  EXPECT_EQ(notifier->state().errorMessage, u"Ambiente bloqueado"_s);
+  EXPECT_EQ(notifier->state().errorCode, u"ENV_LOCKED"_s);
+  EXPECT_EQ(notifier->state().errorStatus, 409);
   EXPECT_FALSE(clock.pendingDelays().contains(8000ms));
 }
 
@@ -242,6 +243,58 @@ TEST_F(TaxpayerNotifierTest, RefusesBadUploadsWithItsOwnWordsAndLearnsTheResultF
   ASSERT_TRUE(waitFor([&] { return taxpayer().hasSignature; }));
   EXPECT_FALSE(taxpayer().configurate);
   EXPECT_TRUE(notifier->state().isConfigurationComplete());
+}
+
+// A second caller (the splash while the sign-in's read runs) must judge the
+// company that read brings, not the empty state before it.
+TEST_F(TaxpayerNotifierTest, ASecondInitializeWaitsForTheReadUnderWay) {
+  taxpayers->holdReplies(u"GET /taxpayer/"_s + kTenant);
+  auto first = notifier->initialize(token, kTenant);
+  ASSERT_TRUE(waitFor([&] { return taxpayers->heldReplies() == 1; }));
+  bool secondDone = false;
+  auto second = [](TaxpayerNotifier* target, QString accessToken, bool* done) -> QCoro::Task<> {
+    co_await target->initialize(std::move(accessToken), kTenant);
+    *done = true;
+  }(notifier.get(), token, &secondDone);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(secondDone) << "returned before the company arrived";
+
+  taxpayers->releaseHeldReplies();
+  awaitTask(std::move(second));
+  EXPECT_TRUE(secondDone);
+  EXPECT_TRUE(notifier->hasValidTaxpayer());
+  awaitTask(std::move(first));
+  EXPECT_EQ(reads(), 1);
+}
+
+TEST_F(TaxpayerNotifierTest, AFailedReadKeepsPlainWordsWithItsStatus) {
+  struct Case {
+    const char* name;
+    sandbox::SandboxResponse reply;
+    QString message;
+    std::optional<int> status;
+    bool notFound;
+  };
+  const Case cases[] = {
+      {"server error without JSON", {500, "upstream exploded", "text/plain"},
+       u"El servidor tuvo un problema y no pudo atender la solicitud. Inténtalo de nuevo en unos minutos."_s, 500, false},
+      {"refused without JSON", {403, "<html>Forbidden</html>", "text/html"},
+       u"No tienes permiso para realizar esta acción."_s, 403, false},
+      {"unreadable reply", {200, "{not json", "application/json"}, u"La respuesta del contribuyente es inválida."_s,
+       std::nullopt, false},
+      {"server's words", sandbox::error(503, u"MAINTENANCE"_s, u"Estamos en mantenimiento."_s),
+       u"Estamos en mantenimiento."_s, 503, false},
+  };
+  for (const Case& c : cases) {
+    awaitTask(notifier->reset());
+    taxpayers->replyOnce(u"GET /taxpayer/"_s + kTenant, c.reply);
+    awaitTask(notifier->initialize(token, kTenant));
+    const TaxpayerState& state = notifier->state();
+    EXPECT_EQ(state.errorMessage, c.message) << c.name;
+    EXPECT_EQ(state.errorStatus, c.status) << c.name;
+    EXPECT_EQ(state.isCompanyNotFound(), c.notFound) << c.name;
+    EXPECT_FALSE(state.errorMessage.value_or(QString()).contains(u"Exception"_s)) << c.name;
+  }
 }
 
 TEST_F(TaxpayerNotifierTest, ALateLoadOfAReplacedCompanyIsDropped) {

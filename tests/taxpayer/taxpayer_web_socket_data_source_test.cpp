@@ -144,9 +144,14 @@ TEST_F(TaxpayerWebSocketDataSourceTest, ARefusedHandshakeStopsQuietlyUntilTheNex
   listen(webSocket->watchConfig(token, kRuc));
   ASSERT_TRUE(waitFor([&] { return stomp->handshakes().size() == 1 && !webSocket->isConnecting(); }));
   EXPECT_EQ(stomp->handshakes().first().status, 401);
+  // Only once the refused socket is gone has its disconnect arrived (or can no
+  // longer arrive): nothing it said may have armed a reconnect.
+  ASSERT_TRUE(waitFor([&] { return webSocket->findChildren<StompClient*>().isEmpty(); }));
+  EXPECT_TRUE(clock.pendingDelays().isEmpty());
   clock.advance(30s);
-  QTest::qWait(50);
+  EXPECT_TRUE(clock.pendingDelays().isEmpty());
   EXPECT_EQ(stomp->handshakes().size(), 1);  // no retries with a refused token
+  EXPECT_FALSE(webSocket->isConnecting());
   EXPECT_TRUE(heard.errors.isEmpty());
 
   stomp->refuseHandshakes(0);

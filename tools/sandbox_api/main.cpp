@@ -28,6 +28,11 @@ int main(int argc, char** argv) {
   if (const QByteArray password = qgetenv("SANDBOX_DEMO_PASSWORD"); !password.isEmpty()) {
     signin->setDemoPassword(QString::fromUtf8(password));
   }
+  // The recovery mail is printed, as a mail catcher would show it.
+  signin->setMailbox([](const QString& email, const QString& link) {
+    std::printf("Recovery mail to %s: %s\n", qPrintable(email), qPrintable(link));
+    std::fflush(stdout);
+  });
   if (const QByteArray code = qgetenv("SANDBOX_DEMO_OTP"); !code.isEmpty()) signin->setOtpCode(QString::fromUtf8(code));
   const quint16 port = server.listen(static_cast<quint16>(parser.value(QStringLiteral("port")).toUInt()));
   if (port == 0) {
@@ -37,6 +42,8 @@ int main(int argc, char** argv) {
   std::printf("Sandbox API listening on %s\n", qPrintable(server.baseUrl()));
   std::printf("Demo user: %s  password: %s  one-time code: %s\n", qPrintable(signin->demoUser().email),
               qPrintable(signin->demoUser().password), qPrintable(signin->otpCode()));
+  std::printf("Second company of the demo user (add it with \"Añadir cuenta\"): %s, same password\n",
+              qPrintable(signin->secondDemoAccount().email));
   std::fflush(stdout);
   return app.exec();
 }

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QUrl>
 #include <QUuid>
 
 namespace tallora::sandbox {
@@ -66,11 +67,21 @@ SandboxSignin::SandboxSignin(SandboxServer& server) : QObject(&server), otpCode_
   users_.append(User{newId(), QStringLiteral("demo@tallora.ec"), QStringLiteral("Daniela Demo"),
                      QStringLiteral("OWNER"), QStringLiteral("5f1c2a3e-7b44-4d0e-9a51-1c9e8f0d2b6a"),
                      randomPassword()});
+  users_.append(User{newId(), QStringLiteral("demo.sierra@tallora.ec"), QStringLiteral("Daniela Demo"),
+                     QStringLiteral("OWNER"), QStringLiteral("c37e9b12-5a8d-4f61-8e20-7d4b3a9c1f58"),
+                     users_.first().password});
 }
 
 SandboxSignin* SandboxSignin::of(SandboxServer& server) { return server.findChild<SandboxSignin*>(); }
 
-void SandboxSignin::setDemoPassword(const QString& password) { users_.first().password = password; }
+void SandboxSignin::setDemoPassword(const QString& password) {
+  users_[0].password = password;
+  users_[1].password = password;
+}
+
+QString SandboxSignin::resetLink(const QString& token) {
+  return QStringLiteral("tallora://reset-password?token=") + QString::fromUtf8(QUrl::toPercentEncoding(token));
+}
 
 void SandboxSignin::addUser(const User& user) { users_.append(user); }
 
@@ -167,7 +178,9 @@ void installSigninRoutes(SandboxServer& server) {
                    return error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Datos inválidos"),
                                 fieldError(QStringLiteral("email"), QStringLiteral("El correo es obligatorio.")));
                  }
-                 signin->issueResetToken(email);
+                 if (const auto token = signin->issueResetToken(email); token && signin->mailbox_) {
+                   signin->mailbox_(signin->userByEmail(email)->email, SandboxSignin::resetLink(*token));
+                 }
                  return ok(QJsonValue::Null, QStringLiteral("Si la cuenta existe, enviamos un enlace."));
                });
 

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace tallora::sandbox {
@@ -33,9 +34,13 @@ class SandboxSignin : public QObject {
   static SandboxSignin* of(SandboxServer& server);
 
   const User& demoUser() const { return users_.first(); }
+  // The demo user's account in a second company (its own e-mail, the same
+  // person and password), so that an added account can be switched to.
+  const User& secondDemoAccount() const { return users_.at(1); }
   // The code that "/auth/confirm-login" accepts for every user.
   const QString& otpCode() const { return otpCode_; }
   void setOtpCode(const QString& code) { otpCode_ = code; }
+  // Sets the password of both demo accounts.
   void setDemoPassword(const QString& password);
 
   // Adds a further account; its id and tenant must be new.
@@ -47,6 +52,11 @@ class SandboxSignin : public QObject {
   std::optional<QString> issueResetToken(const QString& email);
   // The token the last recovery request for this e-mail created.
   std::optional<QString> lastResetToken(const QString& email) const;
+  // Where the recovery mail goes instead of a mail server (the program prints it).
+  using Mailbox = std::function<void(const QString& email, const QString& link)>;
+  void setMailbox(Mailbox mailbox) { mailbox_ = std::move(mailbox); }
+  // The link the recovery mail carries for `token`.
+  static QString resetLink(const QString& token);
 
  private:
   friend void installSigninRoutes(SandboxServer& server);
@@ -58,6 +68,7 @@ class SandboxSignin : public QObject {
   QHash<QString, int> failedCodes_;        // user id → refused codes since the last login
   QHash<QString, QString> resetTokens_;    // token → user id, usable once
   QHash<QString, QString> lastResetToken_; // e-mail (lower case) → token
+  Mailbox mailbox_;
 };
 
 // POST "/auth/login", "/auth/confirm-login", "/auth/forgot-password",

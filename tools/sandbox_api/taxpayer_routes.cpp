@@ -117,6 +117,13 @@ SandboxTaxpayers::SandboxTaxpayers(SandboxServer& server)
   taxpayers_.insert(kDemoTenantId, company(QStringLiteral("tp-demo-0001"), kDemoRuc, QStringLiteral("demo@tallora.ec"),
                                            QStringLiteral("COMERCIAL ANDINA DEMO S.A."), QStringLiteral("Andina Demo"),
                                            QStringLiteral("Av. Amazonas N34-120 y Av. Naciones Unidas, Quito"), true));
+  QJsonObject second = company(QStringLiteral("tp-demo-0002"), kSecondDemoRuc, QStringLiteral("demo@tallora.ec"),
+                               QStringLiteral("DISTRIBUIDORA SIERRA DEMO CIA. LTDA."), QStringLiteral("Sierra Demo"),
+                               QStringLiteral("Av. Remigio Crespo 4-55, Cuenca"), true);
+  second.insert(QStringLiteral("hasSignature"), true);
+  second.insert(QStringLiteral("hasLogo"), true);
+  recomputeConfigurate(second);
+  taxpayers_.insert(kSecondDemoTenantId, second);
   unsynced_.insert(kUnsyncedTenantId,
                    company(QStringLiteral("tp-nuevo-0002"), kUnsyncedRuc, QStringLiteral("facturas@costa.ec"),
                            QStringLiteral("MORA PINTO LUCIA ESTEFANIA"), QString(),

@@ -15,8 +15,9 @@
 namespace tallora::sandbox {
 
 // The company (taxpayer) records of the sandbox and their routes. Seeded with
-// the demo user's company, which still needs its signature and logo, and a
-// second company that the server learns about only through "/taxpayer/sync".
+// the demo user's company, which still needs its signature and logo, the demo
+// user's second company, fully configured, and a company that the server
+// learns about only through "/taxpayer/sync".
 // Every route needs a valid bearer token of the company's tenant. Switching
 // the environment and uploading a signature or logo publish a configuration
 // event on "/topic/taxpayer/" + RUC + "/config" of the STOMP endpoint.
@@ -26,6 +27,9 @@ class SandboxTaxpayers : public QObject {
  public:
   static inline const QString kDemoTenantId = QStringLiteral("5f1c2a3e-7b44-4d0e-9a51-1c9e8f0d2b6a");
   static inline const QString kDemoRuc = QStringLiteral("1790012345001");
+  // A second, fully configured company of the demo user, to try the account switch.
+  static inline const QString kSecondDemoTenantId = QStringLiteral("c37e9b12-5a8d-4f61-8e20-7d4b3a9c1f58");
+  static inline const QString kSecondDemoRuc = QStringLiteral("1792345678001");
   static inline const QString kUnsyncedTenantId = QStringLiteral("8a2d4c61-3f0b-4e7a-b5c9-2e6f1a9d7c30");
   static inline const QString kUnsyncedRuc = QStringLiteral("0991234567001");
 

@@ -3,9 +3,9 @@
 #include "core/async/detached.h"
 #include "core/auth/jwt_utils.h"
 #include "core/auth/session_expired_exception.h"
+#include "core/auth/session_refusal.h"
 #include "core/errors/app_errors.h"
-#include "core/network/api_exception.h"
-#include "core/network/http/http_transport_error.h"
+#include "core/logging/debug_console.h"
 #include "core/network/refresh_token_service.h"
 
 #include <QUuid>
@@ -82,7 +82,8 @@ QCoro::Task<> SessionNotifier::_refreshSession() {
   }
   if (!self) co_return;
   if (failure && !isDisposed()) {
-    if (_isFinalRenewalFailure(failure)) {
+    if (isSessionRefused(failure)) {
+      const bool wasSignedIn = state().isAuthenticated;
       std::exception_ptr clearFailure;
       try {
         co_await _clearSession();
@@ -91,6 +92,9 @@ QCoro::Task<> SessionNotifier::_refreshSession() {
       }
       if (!self) co_return;
       refreshing_ = false;
+      if (wasSignedIn && !isDisposed()) {
+        _noteUnaskedEnd(refusedRenewalNotice(), QStringLiteral("el servidor rechazó la renovación"));
+      }
       if (clearFailure) std::rethrow_exception(clearFailure);
     } else {
       setState(state().copyWith({.isLoading = false, .isInitialized = true, .isRecoveryPending = true}));
@@ -109,7 +113,11 @@ QCoro::Task<> SessionNotifier::_renewStoredTokens() {
   const auto deviceId = co_await storage->getDeviceId();
   if (_gone(self)) co_return;
   if (isBlank(refreshToken) || isBlank(deviceId)) {
+    const bool wasSignedIn = state().isAuthenticated;
     co_await _clearSession();
+    if (wasSignedIn && !_gone(self)) {
+      _noteUnaskedEnd(refusedRenewalNotice(), QStringLiteral("no hay credenciales guardadas para renovarla"));
+    }
     co_return;
   }
 
@@ -142,24 +150,6 @@ QCoro::Task<> SessionNotifier::_renewStoredTokens() {
   _scheduleTokenRefresh(session->accessToken);
 }
 
-// A renewal refused with 401 or 403, or a session that can no longer be
-// renewed, ends the session; anything else is worth retrying.
-bool SessionNotifier::_isFinalRenewalFailure(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const SessionExpiredException&) {
-    return true;
-  } catch (const HttpTransportError& transportError) {
-    const auto status = transportError.statusCode();
-    return status == 401 || status == 403;
-  } catch (const ApiException& apiError) {
-    const auto status = apiError.statusCode();
-    return status == 401 || status == 403;
-  } catch (...) {
-    return false;
-  }
-}
-
 void SessionNotifier::_scheduleRefreshRetry() {
   if (isDisposed() || retryTimer_) return;
   const auto delay = kRetryDelays[static_cast<size_t>(std::clamp(retryAttempt_, 0, 5))];
@@ -189,6 +179,45 @@ QCoro::Task<> SessionNotifier::_clearSession() {
   }
   if (!_gone(self)) setState(state().copyWith(kSignedOut));
   if (failure) std::rethrow_exception(failure);
+}
+
+QString SessionNotifier::refusedRenewalNotice() {
+  return QStringLiteral("Tu sesión terminó porque ya no se pudo renovar. Vuelve a iniciar sesión.");
+}
+
+QString SessionNotifier::revokedSessionNotice() {
+  return QStringLiteral("Tu sesión se cerró porque fue revocada o tu usuario cambió. Vuelve a iniciar sesión.");
+}
+
+void SessionNotifier::_noteUnaskedEnd(const QString& notice, const QString& reason) {
+  debugLog(QStringLiteral("[SESSION] Sesión cerrada sin que el usuario lo pidiera: ") + reason);
+  setState(state().copyWith({.endNotice = notice}));
+}
+
+QCoro::Task<> SessionNotifier::endSession(QString notice, QString reason) {
+  if (isDisposed()) co_return;
+  const QPointer<SessionNotifier> self(this);
+  const bool wasSignedIn = state().isAuthenticated || state().session.has_value();
+  std::exception_ptr failure;
+  try {
+    co_await logout();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!_gone(self) && wasSignedIn) _noteUnaskedEnd(notice, reason);
+  if (failure) std::rethrow_exception(failure);
+}
+
+void SessionNotifier::acknowledgeEndNotice() {
+  if (!isDisposed() && state().endNotice) setState(state().copyWith({.clearEndNotice = true}));
+}
+
+QCoro::Task<QList<Session>> SessionNotifier::savedAccounts() { return sessionService_->getSavedSessions(); }
+
+QCoro::Task<> SessionNotifier::restoreSavedAccounts(QList<Session> accounts) {
+  const QPointer<SessionNotifier> self(this);
+  co_await sessionService_->replaceSavedSessions(std::move(accounts));
+  if (!_gone(self)) setState(state().copyWith({.accountsRevision = state().accountsRevision + 1}));
 }
 
 void SessionNotifier::_setUnauthenticated() {

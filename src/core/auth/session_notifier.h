@@ -55,6 +55,20 @@ class SessionNotifier final : public StateNotifier<SessionState> {
   QCoro::Task<> discardStagedSession(Session session, bool removeSavedAccount = true);
   // Stage, then activate.
   QCoro::Task<> saveSession(Session session);
+  // The saved company accounts, and putting back a list read before a step
+  // that changed it (a sign-in that did not end); raises the revision.
+  QCoro::Task<QList<Session>> savedAccounts();
+  QCoro::Task<> restoreSavedAccounts(QList<Session> accounts);
+
+  // Ends a session the user did not close (a revocation, a session the server
+  // no longer knows): signs out as `logout` does, leaves one log line naming
+  // `reason`, and keeps `notice` in the state for the page the user lands on.
+  QCoro::Task<> endSession(QString notice, QString reason);
+  // The landing page showed the notice.
+  void acknowledgeEndNotice();
+  // Texts of the sessions that end without the user asking.
+  static QString refusedRenewalNotice();
+  static QString revokedSessionNotice();
 
   // Fails with a StateError while a switch runs.
   void beginAccountSwitch();
@@ -83,9 +97,9 @@ class SessionNotifier final : public StateNotifier<SessionState> {
   void _cancelRefreshRetry();
   QCoro::Task<> _clearSession();
   void _setUnauthenticated();
+  void _noteUnaskedEnd(const QString& notice, const QString& reason);
   QCoro::Task<> _synchronizeTokens();
 
-  static bool _isFinalRenewalFailure(std::exception_ptr error);
   bool _gone(const QPointer<SessionNotifier>& self) const { return !self || isDisposed(); }
 
   std::shared_ptr<SessionService> sessionService_;

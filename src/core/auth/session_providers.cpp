@@ -54,7 +54,10 @@ const Provider<std::shared_ptr<SessionRevocationMonitor>> sessionRevocationMonit
             return current ? current->state() : SessionState{};
           },
           [weakSession] {
-            if (const auto current = weakSession.lock()) runDetached(current->logout());
+            if (const auto current = weakSession.lock()) {
+              runDetached(current->endSession(SessionNotifier::revokedSessionNotice(),
+                                              QStringLiteral("el servidor anunció que la sesión fue revocada")));
+            }
           });
       ref.listenState(sessionProvider, [raw = monitor.get()](const SessionState& next) { runDetached(raw->sync(next)); });
       runDetached(monitor->sync(session->state()));

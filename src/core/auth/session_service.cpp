@@ -159,4 +159,10 @@ QCoro::Task<> SessionServiceImpl::clearSavedSessions() {
       [storage = storage_] { return storage->remove(SecureStorageKeys::savedCompanyAccounts); });
 }
 
+QCoro::Task<> SessionServiceImpl::replaceSavedSessions(QList<Session> sessions) {
+  return savedAccountsQueue().run<void>([storage = storage_, sessions] {
+    return storage->write(SecureStorageKeys::savedCompanyAccounts, savedAccountsText(sessions));
+  });
+}
+
 }  // namespace tallora

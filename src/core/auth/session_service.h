@@ -32,6 +32,8 @@ class SessionService {
   // Removes the saved account of the session's tenant.
   virtual QCoro::Task<> removeSavedSession(Session session) = 0;
   virtual QCoro::Task<> clearSavedSessions() = 0;
+  // Writes `sessions` as the saved accounts, in their order.
+  virtual QCoro::Task<> replaceSavedSessions(QList<Session> sessions) = 0;
 };
 
 class SessionServiceImpl final : public SessionService {
@@ -44,6 +46,7 @@ class SessionServiceImpl final : public SessionService {
   QCoro::Task<QList<Session>> getSavedSessions() override;
   QCoro::Task<> removeSavedSession(Session session) override;
   QCoro::Task<> clearSavedSessions() override;
+  QCoro::Task<> replaceSavedSessions(QList<Session> sessions) override;
 
  private:
   std::shared_ptr<SecureStorageService> storage_;

@@ -16,7 +16,9 @@ struct SessionStatePatch {
   std::optional<bool> isSwitchingAccount;
   std::optional<bool> isRecoveryPending;
   std::optional<int> accountsRevision;
+  std::optional<QString> endNotice;
   bool clearSession = false;
+  bool clearEndNotice = false;
 };
 
 // The app's view of the signed-in account.
@@ -28,6 +30,9 @@ struct SessionState {
   bool isSwitchingAccount = false;  // an account switch is running
   bool isRecoveryPending = false;   // the last renewal failed transiently; a retry is scheduled
   int accountsRevision = 0;         // raised whenever the saved accounts may have changed
+  // Why the last session ended without the user asking (a refused renewal, a
+  // revocation), for the page the user lands on; none once that page showed it.
+  std::optional<QString> endNotice;
 
   SessionState copyWith(const SessionStatePatch& patch) const {
     SessionState next = *this;
@@ -39,6 +44,8 @@ struct SessionState {
     if (patch.isSwitchingAccount) next.isSwitchingAccount = *patch.isSwitchingAccount;
     if (patch.isRecoveryPending) next.isRecoveryPending = *patch.isRecoveryPending;
     if (patch.accountsRevision) next.accountsRevision = *patch.accountsRevision;
+    if (patch.endNotice) next.endNotice = patch.endNotice;
+    if (patch.clearEndNotice) next.endNotice.reset();
     return next;
   }
 

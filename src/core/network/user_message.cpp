@@ -5,18 +5,48 @@
 #include "core/network/http/http_transport_error.h"
 
 namespace tallora {
+namespace {
+
+// An error status that came without the server's own words.
+QString statusMessage(int status) {
+  if (status == 401) return QStringLiteral("Tu sesión ya no es válida. Vuelve a iniciar sesión.");
+  if (status == 403) return QStringLiteral("No tienes permiso para realizar esta acción.");
+  if (status == 404) return QStringLiteral("El servidor no encontró lo solicitado.");
+  if (status == 408 || status == 504) return QStringLiteral("El servidor tardó demasiado en responder. Inténtalo de nuevo.");
+  if (status >= 500) {
+    return QStringLiteral("El servidor tuvo un problema y no pudo atender la solicitud. Inténtalo de nuevo en unos minutos.");
+  }
+  return QStringLiteral("El servidor no aceptó la solicitud. Inténtalo de nuevo.");
+}
+
+}  // namespace
 
 QString userMessageOf(std::exception_ptr error) {
   if (const auto api = ApiException::from(error); api && !api->message().trimmed().isEmpty()) {
-    return api->message();
+    return api->message().trimmed();
   }
   try {
     if (error) std::rethrow_exception(error);
+  } catch (const HttpTransportError& e) {
+    if (e.kind() == HttpTransportError::Kind::badResponse && e.statusCode()) return statusMessage(*e.statusCode());
+    if (!e.message().trimmed().isEmpty()) return e.message().trimmed();
   } catch (const AppError& e) {
-    if (!e.message().trimmed().isEmpty()) return e.message();
+    if (!e.message().trimmed().isEmpty()) return e.message().trimmed();
   } catch (...) {
   }
-  return describeError(error);
+  return QStringLiteral("Ocurrió un error inesperado. Inténtalo de nuevo.");
+}
+
+std::optional<int> httpStatusOf(std::exception_ptr error) {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const HttpTransportError& e) {
+    return e.statusCode();
+  } catch (const ApiException& e) {
+    return e.statusCode();
+  } catch (...) {
+  }
+  return std::nullopt;
 }
 
 }  // namespace tallora

@@ -3,12 +3,18 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 namespace tallora {
 
 // What a person should read about a failure: the server's message when the
-// failure carries one, otherwise the failure's own Spanish message. Technical
-// text forms (type names, codes, statuses) stay in logs.
+// failure carries one, otherwise a plain Spanish sentence. Technical text
+// forms (type names, codes, statuses) stay in logs. Every page and state that
+// shows a failure goes through here.
 QString userMessageOf(std::exception_ptr error);
+
+// The HTTP status of a failed request: the reply's, or the one the server's
+// error kept; none for a failure that got no reply.
+std::optional<int> httpStatusOf(std::exception_ptr error);
 
 }  // namespace tallora

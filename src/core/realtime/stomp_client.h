@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/auth/session_refusal.h"
 #include "core/realtime/stomp_frame.h"
 #include "core/realtime/stomp_frame_codec.h"
 #include "core/time/clock.h"
@@ -38,7 +39,7 @@ struct StompError {
   StompFrame frame;
 
   // The server refused the credentials: retrying with the same token is pointless.
-  bool isAuthRefusal() const { return kind == Kind::handshakeRefused && (httpStatus == 401 || httpStatus == 403); }
+  bool isAuthRefusal() const { return kind == Kind::handshakeRefused && isSessionRefusalStatus(httpStatus); }
 };
 
 // The HTTP status named in a handshake error text ("…status code: 401 (Unauthorized)."),

@@ -1,11 +1,10 @@
 #include "features/auth/application/sign_in_hand_over.h"
 
-#include "core/auth/session_expired_exception.h"
 #include "core/auth/session_notifier.h"
+#include "core/auth/session_refusal.h"
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
-#include "core/network/api_exception.h"
-#include "core/network/http/http_transport_error.h"
+#include "core/network/user_message.h"
 #include "features/auth/presentation/providers/auth_provider.h"
 #include "features/taxpayer/presentation/notifiers/taxpayer_notifier.h"
 
@@ -50,6 +49,9 @@ QCoro::Task<std::optional<QString>> SignInHandOver::completeSignIn(SessionData d
   const std::optional<Session> previous = services.session->state().session;
   const SwitchMark mark(services.session);
   const Session built = sessionFrom(data);
+  // Staging replaces a saved account of the same company; a sign-in that does
+  // not end must leave the saved accounts (and their refresh tokens) as they were.
+  const QList<Session> savedBefore = co_await services.session->savedAccounts();
   std::optional<Session> staged;
   std::exception_ptr failure;
   std::optional<QString> token;
@@ -66,7 +68,13 @@ QCoro::Task<std::optional<QString>> SignInHandOver::completeSignIn(SessionData d
   }
   if (!failure && token) co_return token;
   // Not activated: the store goes back to the account the state still shows.
-  co_await discardQuietly(staged.value_or(built), true);
+  co_await discardQuietly(staged.value_or(built), false);
+  try {
+    co_await services.session->restoreSavedAccounts(savedBefore);
+  } catch (...) {
+    debugLog(QStringLiteral("[AUTH] No se pudieron restaurar las cuentas guardadas: ") +
+             describeError(std::current_exception()));
+  }
   if (failure) {
     co_await restorePrevious(previous);
     std::rethrow_exception(failure);
@@ -82,7 +90,9 @@ QCoro::Task<SignInHandOver::SwitchOutcome> SignInHandOver::switchToSavedAccount(
   const SwitchMark mark(services.session);
   std::optional<Session> staged;
   std::exception_ptr failure;
+  // Why the chosen company did not open, in the words of its state, and whether that is final.
   std::optional<QString> refusal;
+  bool finalRefusal = false;
   bool activated = false;
   bool prepared = false;
   try {
@@ -100,8 +110,10 @@ QCoro::Task<SignInHandOver::SwitchOutcome> SignInHandOver::switchToSavedAccount(
         services.session->activateStagedSession(*staged);
         activated = true;
       } else {
-        refusal = taxpayer->state().errorMessage.value_or(QString()).trimmed();
+        const TaxpayerState company = taxpayer->state();
+        refusal = company.errorMessage.value_or(QString()).trimmed();
         if (refusal->isEmpty()) refusal = QStringLiteral("No se pudo cargar la empresa de esta cuenta.");
+        finalRefusal = company.isCompanyNotFound() || isSessionRefusalStatus(company.errorStatus);
         co_await taxpayer->reset();
       }
     }
@@ -109,32 +121,36 @@ QCoro::Task<SignInHandOver::SwitchOutcome> SignInHandOver::switchToSavedAccount(
     failure = std::current_exception();
   }
   if (activated) co_return SwitchOutcome{true, std::nullopt};
-  // The previous account comes back; the chosen one stays saved unless its
-  // company was refused and the caller asked to forget such accounts.
-  if (staged || failure) co_await discardQuietly(staged.value_or(chosen), refusal.has_value() && forgetRefusedAccount);
+  if (failure) {
+    debugLog(QStringLiteral("[AUTH] Cambio de cuenta fallido: ") + describeError(failure));
+    finalRefusal = isSessionRefused(failure);
+  }
+  // The previous account comes back. The chosen one leaves the saved accounts
+  // only when the caller asked so and its refusal is final (its session
+  // refused or expired, its company unknown); after a network failure or a
+  // server error it stays saved for another try.
+  const bool forget = forgetRefusedAccount && finalRefusal;
+  if (staged || failure) co_await discardQuietly(staged.value_or(chosen), forget);
   if (prepared) services.prepareTenant(previous ? previous->tenantId : QString());
   co_await restorePrevious(previous);
-  if (failure) {
-    // A renewal the server refused means the account's session is over, not
-    // that the connection failed.
-    bool expired = false;
-    try {
-      std::rethrow_exception(failure);
-    } catch (const SessionExpiredException&) {
-      expired = true;
-    } catch (const HttpTransportError& refused) {
-      expired = refused.statusCode() == 401 || refused.statusCode() == 403;
-    } catch (const ApiException& refused) {
-      expired = refused.statusCode() == 401 || refused.statusCode() == 403;
-    } catch (...) {
-    }
-    debugLog(QStringLiteral("[AUTH] Cambio de cuenta fallido: ") + describeError(failure));
-    co_return SwitchOutcome{false, expired ? QStringLiteral("La sesión de esta cuenta expiró. Vuelve a ingresar con tu "
-                                                            "contraseña.")
-                                           : QStringLiteral("No se pudo abrir la cuenta. Revisa tu conexión e "
-                                                            "inténtalo de nuevo.")};
+  if (!failure && !refusal) co_return SwitchOutcome{false, std::nullopt};
+
+  QString reason;
+  if (failure && finalRefusal) {
+    reason = QStringLiteral("La sesión de esta cuenta expiró. Vuelve a ingresar con tu contraseña.");
+  } else if (failure) {
+    reason = QStringLiteral("No se pudo abrir la cuenta: ") + userMessageOf(failure);
+  } else {
+    reason = QStringLiteral("No se pudo abrir la empresa de esta cuenta: ") + *refusal;
   }
-  co_return SwitchOutcome{false, refusal};
+  if (!reason.endsWith(u'.')) reason += u'.';
+  if (forget) {
+    debugLog(QStringLiteral("[AUTH] La cuenta elegida se quitó de las cuentas guardadas"));
+    reason += QStringLiteral(" La cuenta se quitó de tus cuentas guardadas.");
+  } else if (!finalRefusal) {
+    reason += QStringLiteral(" La cuenta sigue guardada; inténtalo de nuevo más tarde.");
+  }
+  co_return SwitchOutcome{false, reason};
 }
 
 QCoro::Task<> SignInHandOver::discardQuietly(Session staged, bool removeSavedAccount) {

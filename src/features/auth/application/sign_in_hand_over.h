@@ -48,12 +48,16 @@ class SignInHandOver {
   // biometric gate, and makes the sign-in flow forget the verified tokens.
   // When `stillWanted` says no once the session is staged, it is discarded and
   // none is yielded. Failures pass on after the previous account is restored.
+  // A sign-in that does not end leaves the saved accounts as they were.
   QCoro::Task<std::optional<QString>> completeSignIn(SessionData data, std::function<bool()> stillWanted);
 
   // Opens a saved account: stages it, loads its company and activates it when
   // the company loaded; otherwise the previous account stays active and its
   // company is loaded again. With `forgetRefusedAccount` an account whose
-  // company did not load is also removed from the saved accounts.
+  // refusal is final (its session refused with 401/403 or expired, its
+  // company unknown to the server) is also removed from the saved accounts;
+  // after a network failure or a server error it always stays saved. The
+  // outcome's message says which.
   QCoro::Task<SwitchOutcome> switchToSavedAccount(Session chosen, std::function<bool()> stillWanted,
                                                   bool forgetRefusedAccount = false);
 

@@ -11,9 +11,11 @@
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "core/security/biometric_service.h"
+#include "core/network/user_message.h"
 #include "core/storage/storage_providers.h"
 #include "features/auth/application/sign_in_hand_over.h"
 #include "features/auth/data/datasources/password_requests.h"
+#include "features/auth/presentation/pages/auth_page_parts.h"
 #include "features/auth/presentation/providers/auth_providers.h"
 #include "features/auth/presentation/theme/signin_style.h"
 #include "features/auth/presentation/widgets/account_chooser.h"
@@ -34,6 +36,7 @@
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -117,6 +120,11 @@ LoginPage::LoginPage(bool addAccountMode, Clock& clock, QWidget* parent)
   auto* loginColumn = new QVBoxLayout(loginStep_);
   loginColumn->setContentsMargins(0, 0, 0, 0);
   loginColumn->setSpacing(12);
+  // Why the last session ended when the user did not end it.
+  endNotice_ = AuthPageParts::notice(QStringLiteral("info"), MaterialIcons::infoOutline, QString(), loginStep_);
+  endNotice_->setObjectName(QStringLiteral("SessionEndNotice"));
+  endNotice_->hide();
+  loginColumn->addWidget(endNotice_);
   chooser_ = new AccountChooser(loginStep_);
   loginColumn->addWidget(chooser_);
   backToAccounts_ = new QPushButton(MaterialIcons::icon(MaterialIcons::arrowBack, AppTheme::accent()),
@@ -171,11 +179,27 @@ void LoginPage::attach() {
   authSubscription_ = container_->listenState(
       authProvider, [this](const AuthState& previous, const AuthState& next) { onAuthState(previous, next); });
   sessionSubscription_ = container_->listenState(
-      sessionProvider, [this](const SessionState& state) { watchSavedAccounts(state.accountsRevision); }, true);
+      sessionProvider,
+      [this](const SessionState& state) {
+        watchSavedAccounts(state.accountsRevision);
+        if (state.endNotice) showEndNotice(*state.endNotice);
+      },
+      true);
   // A session verified earlier never completes a new sign-in.
   QMetaObject::invokeMethod(
       this, [self = QPointer<LoginPage>(this)] {
         if (self && self->auth_) self->auth_->resetFlow();
+      },
+      Qt::QueuedConnection);
+}
+
+// The notice stays on this page; the session forgets it once shown.
+void LoginPage::showEndNotice(const QString& text) {
+  endNotice_->findChild<QLabel*>(QStringLiteral("AuthNoticeText"))->setText(text);
+  endNotice_->show();
+  QMetaObject::invokeMethod(
+      this, [session = std::weak_ptr<SessionNotifier>(session_)] {
+        if (const auto current = session.lock()) current->acknowledgeEndNotice();
       },
       Qt::QueuedConnection);
 }
@@ -338,7 +362,7 @@ QCoro::Task<> LoginPage::completeAuthentication(SessionData data) {
   try {
     token = co_await handOver.completeSignIn(std::move(data), std::move(stillShown));
   } catch (...) {
-    failure = describeError(std::current_exception());
+    failure = userMessageOf(std::current_exception());
   }
   if (!self) co_return;
   if (!failure.isEmpty()) {
@@ -407,7 +431,7 @@ QCoro::Task<> LoginPage::logoutAllAccounts() {
     co_await sessionService->clearSavedSessions();
     if (session->state().isAuthenticated) co_await session->logout();
   } catch (...) {
-    failure = describeError(std::current_exception());
+    failure = userMessageOf(std::current_exception());
   }
   auth->resetFlow();
   if (!self) co_return;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class QFrame;
 class QPushButton;
 class QVBoxLayout;
 
@@ -48,6 +49,8 @@ class LoginPage : public QWidget {
   OtpForm* otpForm() const;
   ForgotPasswordForm* forgotPasswordForm() const;
   QPushButton* backToAccountsButton() const { return backToAccounts_; }
+  // Why the last session ended without the user asking; hidden when it did not.
+  QFrame* sessionEndNotice() const { return endNotice_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -58,6 +61,7 @@ class LoginPage : public QWidget {
   void showContent(QWidget* content);
   void onAuthState(const AuthState& previous, const AuthState& next);
   void watchSavedAccounts(int revision);
+  void showEndNotice(const QString& text);
 
   void login();
   void backFromOtp();
@@ -93,6 +97,7 @@ class LoginPage : public QWidget {
   QVBoxLayout* paneColumn_;
   QPointer<QWidget> content_;
   QWidget* loginStep_;
+  QFrame* endNotice_;
   LoginForm* loginForm_;
   AccountChooser* chooser_;
   QPushButton* backToAccounts_;

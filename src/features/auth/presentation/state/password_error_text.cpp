@@ -3,6 +3,7 @@
 #include "core/errors/app_errors.h"
 #include "core/network/api_exception.h"
 #include "core/network/http/http_transport_error.h"
+#include "core/network/user_message.h"
 
 namespace tallora {
 
@@ -47,7 +48,7 @@ std::optional<int> PasswordErrorText::statusCode(std::exception_ptr error) {
 }
 
 QString PasswordErrorText::forReset(std::exception_ptr error) {
-  if (!isHttpFailure(error)) return QStringLiteral("No se pudo restablecer la contraseña: ") + describeError(error);
+  if (!isHttpFailure(error)) return QStringLiteral("No se pudo restablecer la contraseña: ") + userMessageOf(error);
   if (const auto message = serverMessage(error)) return *message;
   switch (statusCode(error).value_or(0)) {
     case 400: return QStringLiteral("El enlace expiró o ya fue utilizado. Solicita uno nuevo.");
@@ -57,7 +58,7 @@ QString PasswordErrorText::forReset(std::exception_ptr error) {
 }
 
 QString PasswordErrorText::forChange(std::exception_ptr error) {
-  if (!isHttpFailure(error)) return QStringLiteral("No se pudo cambiar la contraseña: ") + describeError(error);
+  if (!isHttpFailure(error)) return QStringLiteral("No se pudo cambiar la contraseña: ") + userMessageOf(error);
   if (const auto message = serverMessage(error)) return *message;
   if (statusCode(error) == 401) return QStringLiteral("Tu sesión expiró. Vuelve a iniciar sesión e inténtalo de nuevo.");
   return QStringLiteral("No se pudo cambiar la contraseña. Inténtalo de nuevo.");

@@ -9,6 +9,7 @@
 #include "core/logging/debug_console.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
+#include "core/network/user_message.h"
 #include "features/auth/application/sign_in_hand_over.h"
 #include "features/auth/presentation/providers/auth_providers.h"
 #include "features/auth/presentation/widgets/app_account_menu.h"
@@ -168,7 +169,7 @@ QCoro::Task<> AppAccountSwitcher::switchAccount(Session chosen) {
     // Another switch is running: this one never started.
     outcome.message = refused.message();
   } catch (...) {
-    outcome.message = describeError(std::current_exception());
+    outcome.message = userMessageOf(std::current_exception());
   }
   if (!self || outcome.switched || !outcome.message) co_return;
   debugLog(QStringLiteral("[AUTH] La cuenta elegida no se abrió"));

@@ -2,6 +2,7 @@
 
 #include "core/async/detached.h"
 #include "core/errors/app_errors.h"
+#include "core/network/user_message.h"
 #include "features/auth/presentation/theme/signin_style.h"
 #include "features/auth/presentation/widgets/app_text_field.h"
 #include "presentation/theme/app_theme.h"
@@ -90,7 +91,7 @@ QCoro::Task<> ForgotPasswordForm::sendLink() {
   try {
     co_await send(std::move(email));
   } catch (...) {
-    failure = describeError(std::current_exception());
+    failure = userMessageOf(std::current_exception());
   }
   if (!self) co_return;
   sending_ = false;

@@ -3,6 +3,7 @@
 #include "core/config/app_version.h"
 #include "core/async/detached.h"
 #include "core/errors/app_errors.h"
+#include "core/network/user_message.h"
 #include "features/auth/presentation/providers/auth_provider.h"
 #include "features/auth/presentation/widgets/otp_header.h"
 #include "features/auth/presentation/widgets/otp_input.h"
@@ -129,7 +130,7 @@ QCoro::Task<bool> OtpForm::resend() {
   try {
     co_await request();
   } catch (...) {
-    failure = describeError(std::current_exception());
+    failure = userMessageOf(std::current_exception());
   }
   if (!self) co_return false;
   if (!failure.isEmpty()) {

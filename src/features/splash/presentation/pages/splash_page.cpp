@@ -14,7 +14,6 @@
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 #include <QStackedLayout>
 #include <QTimer>
 
@@ -54,21 +53,22 @@ void SplashPage::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, [this] { runDetached(_initialize()); });
 }
 
-QString SplashPage::displayStartupError(const QString& error) {
+QString SplashPage::displayStartupError(const QString& error, std::optional<int> status, const QString& code) {
   const QString text = error.toUpper();
-  // The permission text answers an HTTP 403 (the error's status), not any "403" in a message.
-  static const QRegularExpression forbiddenStatus(QStringLiteral("\\bSTATUSCODE: 403\\b"));
-  if (text.contains(QStringLiteral("ROL NO AUTORIZADO")) || text.contains(QStringLiteral("FORBIDDEN")) ||
-      forbiddenStatus.match(text).hasMatch()) {
+  const QString serverCode = code.trimmed().toUpper();
+  // The permission text answers an HTTP 403 (the failure's status, whatever its body), not any "403" in a message.
+  if (status == 403 || text.contains(QStringLiteral("ROL NO AUTORIZADO")) || text.contains(QStringLiteral("FORBIDDEN"))) {
     return QStringLiteral(
         "Tu usuario no tiene permiso para acceder a esta empresa. Pide al administrador que habilite tu rol o "
         "inicia sesión con otra cuenta.");
   }
-  if (text.contains(QStringLiteral("TAXPAYER_NOT_FOUND")) || text.contains(QStringLiteral("TENANT_NOT_FOUND")) ||
-      text.contains(QStringLiteral("TAXPAYER_SYNC"))) {
-    return QStringLiteral(
-        "No se encontró la empresa de esta sesión en el servidor. Verifica que el RUC exista y esté sincronizado "
-        "con el SRI, luego pulsa Reintentar.");
+  for (const QString& notFound :
+       {QStringLiteral("TAXPAYER_NOT_FOUND"), QStringLiteral("TENANT_NOT_FOUND"), QStringLiteral("TAXPAYER_SYNC")}) {
+    if (serverCode.contains(notFound) || text.contains(notFound)) {
+      return QStringLiteral(
+          "No se encontró la empresa de esta sesión en el servidor. Verifica que el RUC exista y esté sincronizado "
+          "con el SRI, luego pulsa Reintentar.");
+    }
   }
   return error;
 }
@@ -86,7 +86,7 @@ void SplashPage::render() {
   } else if (!error_) {
     stack_->setCurrentWidget(biometricEnabled_ ? emptyView_ : logoView_);
   } else {
-    errorView_->setError(displayStartupError(*error_));
+    errorView_->setError(*error_);
     stack_->setCurrentWidget(errorView_);
   }
 }
@@ -129,10 +129,14 @@ QCoro::Task<> SplashPage::_initialize() {
     if (!self) co_return;
     const TaxpayerState company = taxpayer->state();
     if (company.hasError()) {
-      if (requiresAutomaticLogout(*company.errorMessage)) {
+      if (requiresAutomaticLogout(company.errorCode + u' ' + *company.errorMessage)) {
         co_await _closeInvalidSession();
       } else {
-        error_ = company.errorMessage.value_or(QStringLiteral("No se pudo cargar la empresa."));
+        // The failure named in plain words: the server's message, or what went wrong with its reply.
+        const QString shown = displayStartupError(*company.errorMessage, company.errorStatus, company.errorCode);
+        error_ = shown == *company.errorMessage
+                     ? QStringLiteral("No se pudo cargar la empresa. ") + shown
+                     : shown;
         render();
       }
     } else if (!company.taxpayer) {
@@ -214,7 +218,8 @@ QCoro::Task<> SplashPage::_closeInvalidSession() {
   const std::shared_ptr<TaxpayerNotifier> taxpayer = container.read(taxpayerProvider);
   const std::shared_ptr<SessionNotifier> session = container.read(sessionProvider);
   co_await taxpayer->reset();
-  co_await session->logout();
+  co_await session->endSession(SessionNotifier::revokedSessionNotice(),
+                               QStringLiteral("el servidor ya no reconoce la sesión o el usuario"));
 }
 
 QCoro::Task<> SplashPage::retry() {

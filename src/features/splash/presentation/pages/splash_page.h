@@ -28,7 +28,8 @@ class SplashPage : public QWidget {
   explicit SplashPage(Clock& clock = systemClock(), QWidget* parent = nullptr);
 
   // The error as the user reads it.
-  static QString displayStartupError(const QString& error);
+  static QString displayStartupError(const QString& error, std::optional<int> status = std::nullopt,
+                                     const QString& code = {});
   // Whether an error names a missing or revoked session or a missing user.
   static bool requiresAutomaticLogout(const QString& message);
 

@@ -160,7 +160,7 @@ void TaxpayerWebSocketDataSourceImpl::_onWebSocketError(const StompError& error,
   isConnecting_ = false;
   const QString text = _safeWebSocketError(&error);
   log(QStringLiteral("Error: %1").arg(text));
-  if (text.contains(QStringLiteral("status code: 401")) || text.contains(QStringLiteral("status code: 403"))) {
+  if (error.isAuthRefusal()) {
     // Retrying with a refused token is pointless; the next `watchConfig` opens again.
     scheduler_->stop();
     _stopClient();

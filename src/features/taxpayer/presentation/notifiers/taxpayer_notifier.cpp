@@ -4,6 +4,7 @@
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
 #include "core/network/api_exception.h"
+#include "core/network/user_message.h"
 
 namespace tallora {
 namespace {
@@ -11,6 +12,16 @@ namespace {
 void log(const QString& text) { debugLog(QStringLiteral("[Taxpayer] ") + text); }
 
 QString normalized(const QString& text) { return text.trimmed().toUpper(); }
+
+// A failure as the state keeps it: plain words for people, the status and the
+// server's code for the flows that decide on them. The text form goes to the log.
+TaxpayerState::Patch withFailure(TaxpayerState::Patch patch, std::exception_ptr failure) {
+  const std::optional<ApiException> api = ApiException::from(failure);
+  patch.errorMessage = userMessageOf(failure);
+  patch.errorStatus = httpStatusOf(failure);
+  patch.errorCode = api ? api->code() : QString();
+  return patch;
+}
 
 }  // namespace
 
@@ -33,9 +44,14 @@ QCoro::Task<> TaxpayerNotifier::initialize(QString accessToken, QString tenantId
     co_await updateAccessToken(token);
     co_return;
   }
-  if (isInitializing_) co_return;
+  // A second caller waits for the read under way, so it judges the company
+  // that read publishes, not the state before it.
+  if (!initializing_ || initializing_.isDone()) initializing_ = PendingResult<bool>::start(_load(token, tenant));
+  const PendingResult<bool> running = initializing_;
+  co_await running.wait();
+}
 
-  isInitializing_ = true;
+QCoro::Task<bool> TaxpayerNotifier::_load(QString token, QString tenant) {
   const QPointer<TaxpayerNotifier> self(this);
   const quint64 generation = resetGeneration_;
   _publish({.isLoading = true, .isSyncing = false, .clearError = true});
@@ -49,7 +65,7 @@ QCoro::Task<> TaxpayerNotifier::initialize(QString accessToken, QString tenantId
   }
   // A reset or disposal meanwhile means another company (or none) owns the
   // state now: this result is dropped.
-  if (!_current(self, generation)) co_return;
+  if (!_current(self, generation)) co_return false;
 
   const std::optional<ApiException> apiError = ApiException::from(failure);
   if (apiError && _isTaxpayerNotFound(*apiError)) {
@@ -61,7 +77,7 @@ QCoro::Task<> TaxpayerNotifier::initialize(QString accessToken, QString tenantId
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!_current(self, generation)) co_return;
+    if (!_current(self, generation)) co_return false;
     _publish({.isSyncing = false});
     if (!failure) {
       try {
@@ -69,7 +85,7 @@ QCoro::Task<> TaxpayerNotifier::initialize(QString accessToken, QString tenantId
       } catch (...) {
         failure = std::current_exception();
       }
-      if (!_current(self, generation)) co_return;
+      if (!_current(self, generation)) co_return false;
     }
   }
 
@@ -87,11 +103,10 @@ QCoro::Task<> TaxpayerNotifier::initialize(QString accessToken, QString tenantId
     }
   }
   if (failure) {
-    const QString text = describeError(failure);
-    log(QStringLiteral("No se pudo cargar el contribuyente: %1").arg(text));
-    _publish({.isInitialized = true, .isLoading = false, .isSyncing = false, .isConnected = false, .errorMessage = text});
+    log(QStringLiteral("No se pudo cargar el contribuyente: %1").arg(describeError(failure)));
+    _publish(withFailure({.isInitialized = true, .isLoading = false, .isSyncing = false, .isConnected = false}, failure));
   }
-  isInitializing_ = false;
+  co_return !failure;
 }
 
 QCoro::Task<> TaxpayerNotifier::updateAccessToken(QString accessToken) {
@@ -101,7 +116,7 @@ QCoro::Task<> TaxpayerNotifier::updateAccessToken(QString accessToken) {
   try {
     _watchConfiguration(token, *state().taxpayer);
   } catch (...) {
-    _publish({.isConnected = false, .errorMessage = describeError(std::current_exception())});
+    _publish(withFailure({.isConnected = false}, std::current_exception()));
   }
 }
 
@@ -200,7 +215,8 @@ QCoro::Task<> TaxpayerNotifier::switchEnvironment() {
     reconcileTimer_.reset();
     environmentSwitchPending_ = false;
     pendingEnvironment_.reset();
-    _publish({.isSwitchingEnvironment = false, .errorMessage = describeError(failure)});
+    log(QStringLiteral("No se pudo cambiar el ambiente: %1").arg(describeError(failure)));
+    _publish(withFailure({.isSwitchingEnvironment = false}, failure));
     co_return;
   }
   // The confirming event may have come first; then there is nothing to wait for.
@@ -277,7 +293,8 @@ QCoro::Task<> TaxpayerNotifier::_finishUpload(QCoro::Task<> upload) {
   }
   if (!_current(self, generation)) co_return;
   if (failure) {
-    _publish({.isLoading = false, .errorMessage = describeError(failure)});
+    log(QStringLiteral("No se pudo cargar el archivo: %1").arg(describeError(failure)));
+    _publish(withFailure({.isLoading = false}, failure));
   } else {
     _publish({.isLoading = false, .clearError = true});
   }
@@ -311,7 +328,7 @@ QCoro::Task<> TaxpayerNotifier::reset() {
   reconcileTimer_.reset();
   environmentSwitchPending_ = false;
   pendingEnvironment_.reset();
-  isInitializing_ = false;
+  initializing_ = {};
   watchedAccessToken_.reset();
   watchedRuc_.reset();
   tenantId_.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/pending_result.h"
 #include "core/providers/state_notifier.h"
 #include "core/time/clock.h"
 #include "features/taxpayer/domain/usecases/disconnect_taxpayer_use_case.h"
@@ -47,7 +48,8 @@ class TaxpayerNotifier final : public StateNotifier<TaxpayerState> {
   ~TaxpayerNotifier() override;
 
   // Loads the session's company once; an initialized notifier only follows a
-  // new token (run `reset` first when the company changes).
+  // new token (run `reset` first when the company changes). A call made while
+  // a load runs waits for that load.
   QCoro::Task<> initialize(QString accessToken, QString tenantId);
   // Re-opens the live channel when the token changed or it is not open.
   QCoro::Task<> updateAccessToken(QString accessToken);
@@ -67,6 +69,8 @@ class TaxpayerNotifier final : public StateNotifier<TaxpayerState> {
   void onDisposed() override;
 
  private:
+  // Reads (and syncs when needed) the company; true when it loaded.
+  QCoro::Task<bool> _load(QString token, QString tenant);
   void _watchConfiguration(const QString& accessToken, const Taxpayer& taxpayer);
   void _onConfigEvent(const TaxpayerConfigEvent& event);
   void _onWebSocketError();
@@ -91,7 +95,8 @@ class TaxpayerNotifier final : public StateNotifier<TaxpayerState> {
   std::optional<QString> watchedRuc_;
   // The tenant id the loaded company was read with; re-reads use it too.
   std::optional<QString> tenantId_;
-  bool isInitializing_ = false;
+  // The load under way, shared by every `initialize` made meanwhile.
+  PendingResult<bool> initializing_;
   bool environmentSwitchPending_ = false;
   std::optional<QString> pendingEnvironment_;
   std::unique_ptr<TimerHandle> reconcileTimer_;

@@ -17,10 +17,21 @@ TaxpayerState TaxpayerState::copyWith(const Patch& patch) const {
   if (patch.taxpayer) next.taxpayer = patch.taxpayer;
   if (patch.clearError) {
     next.errorMessage.reset();
+    next.errorStatus.reset();
+    next.errorCode.clear();
   } else if (patch.errorMessage) {
     next.errorMessage = patch.errorMessage;
+    next.errorStatus = patch.errorStatus;
+    next.errorCode = patch.errorCode;
   }
   return next;
+}
+
+bool TaxpayerState::isCompanyNotFound() const {
+  if (!hasError()) return false;
+  const QString code = errorCode.trimmed().toUpper();
+  return code == QStringLiteral("TAXPAYER_NOT_FOUND") || code == QStringLiteral("TENANT_NOT_FOUND") ||
+         errorStatus == 404;
 }
 
 bool TaxpayerState::requiresConfiguration() const {
