@@ -3,6 +3,7 @@
 #include "core/errors/app_errors.h"
 #include "core/network/api_exception.h"
 #include "core/network/http/http_transport_error.h"
+#include "platform/errors/platform_error.h"
 
 namespace tallora {
 
@@ -13,6 +14,8 @@ QString userMessageOf(std::exception_ptr error) {
   try {
     if (error) std::rethrow_exception(error);
   } catch (const AppError& e) {
+    if (!e.message().trimmed().isEmpty()) return e.message();
+  } catch (const PlatformError& e) {
     if (!e.message().trimmed().isEmpty()) return e.message();
   } catch (...) {
   }

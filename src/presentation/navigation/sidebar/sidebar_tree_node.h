@@ -3,12 +3,11 @@
 #include "presentation/navigation/app_navigation_config.h"
 
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
-
-class QMenu;
 
 namespace tallora {
 

@@ -321,11 +321,10 @@ void LoginPage::completeAuthenticationIfPossible() {
   runDetached(completeAuthentication(*auth_->state().session));
 }
 
-QCoro::Task<> LoginPage::completeAuthentication(SessionData data) {
+QCoro::Task<> LoginPage::completeAuthentication(Session verified) {
   const QPointer<LoginPage> self(this);
-  ProviderContainer* container = container_;
   SignInHandOver handOver({.session = session_,
-                           .taxpayer = [weak = QPointer<ProviderContainer>(container)] {
+                           .taxpayer = [weak = container_] {
                              return weak ? weak->read(taxpayerProvider) : nullptr;
                            },
                            .auth = auth_});
@@ -334,7 +333,7 @@ QCoro::Task<> LoginPage::completeAuthentication(SessionData data) {
   std::optional<QString> token;
   QString failure;
   try {
-    token = co_await handOver.completeSignIn(std::move(data), std::move(stillShown));
+    token = co_await handOver.completeSignIn(std::move(verified), std::move(stillShown));
   } catch (...) {
     failure = describeError(std::current_exception());
   }
@@ -344,7 +343,7 @@ QCoro::Task<> LoginPage::completeAuthentication(SessionData data) {
     message(QStringLiteral("No se pudo guardar la sesión: ") + failure);
     co_return;
   }
-  container_->invalidate(savedSessionsProvider);
+  if (container_) container_->invalidate(savedSessionsProvider);
   if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
   if (token) go(QStringLiteral("/?otpBootstrap=") + *token);
 }
@@ -364,12 +363,12 @@ QCoro::Task<> LoginPage::continueWithAccount(Session account) {
   if (confirmed) {
     // The company loaded for the chosen account is kept when its session becomes the active one.
     SignInHandOver handOver({.session = session_,
-                             .taxpayer = [weak = QPointer<ProviderContainer>(container_)] {
+                             .taxpayer = [weak = container_] {
                                return weak ? weak->read(taxpayerProvider) : nullptr;
                              },
                              .auth = auth_,
                              .prepareTenant =
-                                 [weak = QPointer<ProviderContainer>(container_)](const QString& tenantId) {
+                                 [weak = container_](const QString& tenantId) {
                                    if (weak) weak->read(tenantScopeProvider)->prepare(tenantId);
                                  }});
     std::function<bool()> stillShown = [self] { return !self.isNull(); };
@@ -377,7 +376,7 @@ QCoro::Task<> LoginPage::continueWithAccount(Session account) {
         co_await handOver.switchToSavedAccount(std::move(account), std::move(stillShown));
     if (!self) co_return;
     // The saved list changed order either way.
-    container_->invalidate(savedSessionsProvider);
+    if (container_) container_->invalidate(savedSessionsProvider);
     if (outcome.switched) {
       if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
       go(QStringLiteral("/dashboard"));
@@ -409,7 +408,7 @@ QCoro::Task<> LoginPage::logoutAllAccounts() {
   }
   auth->resetFlow();
   if (!self) co_return;
-  container_->invalidate(savedSessionsProvider);
+  if (container_) container_->invalidate(savedSessionsProvider);
   pendingUser_.reset();
   codeVerified_ = false;
   completing_ = false;
