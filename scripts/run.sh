@@ -30,8 +30,15 @@ if [ -z "${API_BASE_URL:-}" ]; then
   cat "$sandbox_log"
 fi
 
+# The built .env is the user's: the build copies it only while there is none.
+# Only its address is set here; every other value stays as the user left it.
 env_file=build/data/assets/.env
-sed "s|^API_BASE_URL=.*|API_BASE_URL=$API_BASE_URL|" assets/.env > "$env_file"
+if [ ! -f "$env_file" ]; then cp assets/.env "$env_file"; fi
+if grep -q '^API_BASE_URL=' "$env_file"; then
+  sed -i "s|^API_BASE_URL=.*|API_BASE_URL=$API_BASE_URL|" "$env_file"
+else
+  printf 'API_BASE_URL=%s\n' "$API_BASE_URL" >> "$env_file"
+fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # No desktop session: run in a virtual X server.

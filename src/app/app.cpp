@@ -6,6 +6,7 @@
 #include "app/router/app_routes.h"
 #include "app/tenant_scope.h"
 #include "core/auth/session_providers.h"
+#include "core/lifecycle/app_lifecycle.h"
 #include "core/permissions/role_visibility.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
@@ -15,6 +16,7 @@
 #include "presentation/widgets/overlay_host.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -25,6 +27,9 @@ namespace tallora {
 App::App(ProviderContainer* container, QWidget* parent) : QWidget(parent), container_(container) {
   setObjectName(QStringLiteral("App"));
   ProviderScope::bind(this, container_);
+  // The foreground state reaches core code through the container's lifecycle.
+  QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, container_->read(appLifecycleProvider).get(),
+                   &AppLifecycle::setState);
   OverlayHost::mark(this);
   router_ = createAppRouter([this] { return redirectContext(); }, &RoleVisibility::canAccessRoute, this);
   auto* layout = new QVBoxLayout(this);

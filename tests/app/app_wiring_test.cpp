@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "app/tenant_scope.h"
 #include "core/auth/session_providers.h"
+#include "core/lifecycle/app_lifecycle.h"
 #include "core/providers/provider_container.h"
 #include "core/storage/preferences_service.h"
 #include "presentation/theme/app_theme.h"
@@ -10,9 +11,11 @@
 #include "support/await_task.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -105,6 +108,18 @@ TEST_F(AppWiringTest, ReconnectNoticeShowsWhileARenewalIsRetried) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return container->read(sessionProvider)->state().isRecoveryPending; }, 5000));
   EXPECT_TRUE(notice->isVisible());
   EXPECT_EQ(notice->findChild<QLabel*>()->text(), "Reconectando con Tallora…");
+}
+
+TEST_F(AppWiringTest, TheApplicationsForegroundStateReachesCoreCodeThroughTheLifecycle) {
+  App app(container.get());
+  const auto lifecycle = container->read(appLifecycleProvider);
+  QSignalSpy reports(lifecycle.get(), &AppLifecycle::stateChanged);
+
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+  ASSERT_EQ(reports.size(), 2);
+  EXPECT_EQ(reports.at(0).at(0).value<Qt::ApplicationState>(), Qt::ApplicationInactive);
+  EXPECT_EQ(lifecycle->state(), Qt::ApplicationActive);
 }
 
 TEST_F(AppWiringTest, ThemeModeChangeCrossFadesAndIsRemembered) {

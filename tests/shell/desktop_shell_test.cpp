@@ -85,6 +85,8 @@ class DesktopShellTest : public ::testing::Test {
     auto* shell = root->findChild<AdaptiveAppShell*>();
     return shell ? shell->layout() : nullptr;
   }
+  // The account control the app's route table hands to the shell.
+  AppAccountSwitcher* accountSwitcher() const { return qobject_cast<AppAccountSwitcher*>(layout()->accountControl()); }
   QString title() const { return layout()->titleBar()->title(); }
   QWidget* topPage() const { return router->branchPages(router->currentBranchIndex()).last(); }
   void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
@@ -100,8 +102,8 @@ TEST_F(DesktopShellTest, FramesPrivatePagesAndFollowsTheRoute) {
   router->go("/dashboard");
   ASSERT_NE(layout(), nullptr);
   EXPECT_EQ(title(), QStringLiteral("Hola, Ana 👋"));
-  EXPECT_EQ(layout()->accountSwitcher()->menu()->inputs().fullName, QStringLiteral("Ana  María López"));
-  EXPECT_EQ(layout()->accountSwitcher()->menu()->inputs().roleLabel, QStringLiteral("ACCOUNTANT"));
+  EXPECT_EQ(accountSwitcher()->menu()->inputs().fullName, QStringLiteral("Ana  María López"));
+  EXPECT_EQ(accountSwitcher()->menu()->inputs().roleLabel, QStringLiteral("ACCOUNTANT"));
   SidebarTree* tree = layout()->sidebar()->tree();
   EXPECT_NE(tree->nodeById("analytics"), nullptr);  // an accountant's sidebar
   EXPECT_EQ(tree->nodeById("admin_users"), nullptr);
@@ -128,7 +130,7 @@ TEST_F(DesktopShellTest, WithoutANameTheUserIsUsuario) {
   signIn(QStringLiteral("   "), QStringLiteral("OWNER"));
   router->go("/dashboard");
   EXPECT_EQ(title(), QStringLiteral("Hola, Usuario 👋"));
-  EXPECT_EQ(layout()->accountSwitcher()->menu()->inputs().fullName, QStringLiteral("Usuario"));
+  EXPECT_EQ(accountSwitcher()->menu()->inputs().fullName, QStringLiteral("Usuario"));
   EXPECT_NE(layout()->sidebar()->tree()->nodeById("admin_users"), nullptr);
 }
 

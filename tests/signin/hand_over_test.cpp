@@ -24,10 +24,6 @@ class HandOverTest : public testing::AppFixture {
                            .taxpayer = [this] { return container->read(taxpayerProvider); },
                            .auth = container->read(authProvider)});
   }
-  static SessionData dataOf(const Session& session) {
-    return SessionData{session.fullName,     session.role,         session.userId,    session.tenantId,
-                       session.accessToken, session.refreshToken, session.sessionId, session.deviceId};
-  }
   QString storedTenant() { return awaitTask(storage->getTenantId()).value_or(QString()); }
   QStringList savedTenants() {
     QStringList tenants;
@@ -40,7 +36,7 @@ class HandOverTest : public testing::AppFixture {
 
 TEST_F(HandOverTest, AVerifiedSignInWhoseScreenIsGoneIsDiscardedNotLeftStaged) {
   const Session fresh = sessionOf(demo().userId, demo().tenantId, demo().fullName);
-  const auto token = awaitTask(handOver().completeSignIn(dataOf(fresh), [] { return false; }));
+  const auto token = awaitTask(handOver().completeSignIn(fresh, [] { return false; }));
   EXPECT_FALSE(token);
   EXPECT_FALSE(session()->state().isAuthenticated);
   EXPECT_FALSE(session()->state().isSwitchingAccount);
@@ -57,7 +53,7 @@ TEST_F(HandOverTest, AFailedHandOverPutsThePreviousAccountBackInTheStore) {
       "u-2", "tenant-2", QDateTime::currentDateTimeUtc().addSecs(-60));
   stale.refreshToken = "desconocido";
 
-  EXPECT_ANY_THROW(awaitTask(handOver().completeSignIn(dataOf(stale), [] { return true; })));
+  EXPECT_ANY_THROW(awaitTask(handOver().completeSignIn(stale, [] { return true; })));
   EXPECT_EQ(session()->state().session, previous);
   EXPECT_FALSE(session()->state().isSwitchingAccount);
   EXPECT_EQ(storedTenant(), demo().tenantId);

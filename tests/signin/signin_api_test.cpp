@@ -2,6 +2,7 @@
 #include "core/network/api_exception.h"
 #include "core/network/http/http_transport_error.h"
 #include "features/auth/data/datasources/auth_remote_data_source.h"
+#include "features/auth/data/mappers/auth_mapper.h"
 #include "features/auth/data/repositories/auth_repository_impl.h"
 #include "features/auth/presentation/providers/auth_provider.h"
 #include "sandbox_api/sandbox_auth.h"
@@ -32,7 +33,7 @@ TEST_F(SigninApiTest, BothStepsYieldTheUserAndAVerifiedSession) {
   const AuthUser user = awaitTask(repository->login({demo().email, demo().password}));
   EXPECT_EQ(user, (AuthUser{demo().userId, demo().fullName}));
 
-  const SessionData session = awaitTask(repository->verifyOtp({user.userId, signin->otpCode()}));
+  const Session session = awaitTask(repository->verifyOtp({user.userId, signin->otpCode()}));
   EXPECT_EQ(session.userId, demo().userId);
   EXPECT_EQ(session.tenantId, demo().tenantId);
   EXPECT_EQ(session.role, demo().role);
@@ -119,7 +120,10 @@ TEST(SigninModels, TextFormsHideThePasswordTheCodeAndTheTokens) {
   const QString otp = VerifyOtpRequest{"u-1", "482913"}.toString();
   EXPECT_EQ(otp, "VerifyOtpRequest(\n  idUser: u-1,\n  otpCode: ******,\n)\n");
   const SessionData data{"Ana", "OWNER", "u-1", "t-1", "access.jwt", "refresh-xyz", "s-1", "d-1"};
-  for (const QString& text : {data.toString(), AuthState{.session = data}.toString()}) {
+  const Session verified = AuthMapper::toSession(data);
+  EXPECT_EQ(verified.accessToken, "access.jwt");
+  EXPECT_EQ(verified.deviceId, "d-1");
+  for (const QString& text : {data.toString(), AuthState{.session = verified}.toString()}) {
     EXPECT_FALSE(text.contains("access.jwt"));
     EXPECT_FALSE(text.contains("refresh-xyz"));
     EXPECT_TRUE(text.contains("accessToken: ***hidden***"));

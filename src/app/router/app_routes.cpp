@@ -9,12 +9,15 @@
 #include "features/auth/presentation/pages/change_password_page.h"
 #include "features/auth/presentation/pages/login_page.h"
 #include "features/auth/presentation/pages/reset_password_page.h"
+#include "features/auth/presentation/widgets/app_account_switcher.h"
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/splash/presentation/pages/splash_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_company_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_configuration_page.h"
 #include "presentation/shell/adaptive_app_shell.h"
 #include "presentation/theme/material_icons.h"
+
+#include <QPointer>
 
 namespace tallora {
 namespace {
@@ -79,6 +82,25 @@ RouteDefinition documentRoutes(const QString& name, const QString& path, const Q
   return route(name, path, list,
                {route(detailName, QStringLiteral(":invoiceId/:documentId"),
                       validated(ids, standIn(detailPage, detailTitle, ids)))});
+}
+
+// The sidebar's account control: who is signed in, and the switch to another
+// saved company account.
+SidebarAccountControl accountSwitcherControl(const QString& displayName, const QString& roleLabel,
+                                             bool sidebarExpanded) {
+  auto* switcher = new AppAccountSwitcher(displayName, roleLabel, sidebarExpanded);
+  const QPointer<AppAccountSwitcher> guarded(switcher);
+  return SidebarAccountControl{
+      .widget = switcher,
+      .showAccount =
+          [guarded](const QString& name, const QString& role) {
+            if (guarded) guarded->setDisplayName(name, role);
+          },
+      .setSidebarExpanded =
+          [guarded](bool expanded) {
+            if (guarded) guarded->setSidebarExpanded(expanded);
+          },
+  };
 }
 
 QList<RouteDefinition> publicRoutes() {
@@ -199,7 +221,7 @@ RouteTable appRoutes(const RedirectContextSource& context) {
       ShellBranch{secondaryPrivateRoutes()},
   };
   table.shellBuilder = [](AppRouter& router, QWidget* branches) -> QWidget* {
-    return new AdaptiveAppShell(router, branches);
+    return new AdaptiveAppShell(router, branches, &accountSwitcherControl);
   };
   table.errorBuilder = [context](const RouteState& state) -> QWidget* {
     const bool authenticated = context && context().authenticated;

@@ -1,13 +1,12 @@
 #include "core/auth/session_providers.h"
 
 #include "core/async/detached.h"
+#include "core/lifecycle/app_lifecycle.h"
 #include "core/network/http/http_stream.h"
 #include "core/network/network_providers.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/ref.h"
 #include "core/storage/storage_providers.h"
-
-#include <QGuiApplication>
 
 namespace tallora {
 
@@ -35,10 +34,8 @@ const Provider<std::shared_ptr<SessionNotifier>> sessionProvider{
       auto notifier = std::make_shared<SessionNotifier>(ref.read(sessionServiceProvider),
                                                         ref.read(refreshTokenServiceProvider),
                                                         ref.read(secureStorageProvider));
-      if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        QObject::connect(application, &QGuiApplication::applicationStateChanged, notifier.get(),
-                         [raw = notifier.get()](Qt::ApplicationState state) { raw->handleApplicationState(state); });
-      }
+      QObject::connect(ref.read(appLifecycleProvider).get(), &AppLifecycle::stateChanged, notifier.get(),
+                       [raw = notifier.get()](Qt::ApplicationState state) { raw->handleApplicationState(state); });
       return notifier;
     }};
 

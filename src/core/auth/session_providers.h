@@ -18,7 +18,7 @@ namespace tallora {
 extern const Provider<std::shared_ptr<SessionService>> sessionServiceProvider;
 
 // The signed-in account and its renewals, for the container's life. It
-// renews when the application returns to the foreground.
+// renews when `appLifecycleProvider` reports a return to the foreground.
 extern const Provider<std::shared_ptr<SessionNotifier>> sessionProvider;
 
 // Keeps the session revocation stream open while someone watches it (the

@@ -1,5 +1,7 @@
 #include "core/errors/app_errors.h"
 
+#include "platform/errors/platform_error.h"
+
 namespace tallora {
 
 QString describeError(std::exception_ptr error) {
@@ -7,6 +9,8 @@ QString describeError(std::exception_ptr error) {
     if (error) std::rethrow_exception(error);
     return QStringLiteral("Error desconocido");
   } catch (const AppError& e) {
+    return e.toString();
+  } catch (const PlatformError& e) {
     return e.toString();
   } catch (const std::exception& e) {
     return QString::fromUtf8(e.what());

@@ -3,6 +3,7 @@
 #include "core/errors/app_errors.h"
 #include "core/network/api_exception.h"
 #include "core/network/http/http_transport_error.h"
+#include "platform/errors/platform_error.h"
 
 namespace tallora {
 namespace {
@@ -31,6 +32,8 @@ QString userMessageOf(std::exception_ptr error) {
     if (e.kind() == HttpTransportError::Kind::badResponse && e.statusCode()) return statusMessage(*e.statusCode());
     if (!e.message().trimmed().isEmpty()) return e.message().trimmed();
   } catch (const AppError& e) {
+    if (!e.message().trimmed().isEmpty()) return e.message().trimmed();
+  } catch (const PlatformError& e) {
     if (!e.message().trimmed().isEmpty()) return e.message().trimmed();
   } catch (...) {
   }

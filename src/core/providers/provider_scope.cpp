@@ -5,12 +5,11 @@
 
 #include <QPointer>
 #include <QVariant>
-#include <QWidget>
 
 namespace tallora {
 
-ProviderContainer& ProviderScope::of(const QWidget* widget) {
-  if (auto* container = maybeOf(widget)) return *container;
+ProviderContainer& ProviderScope::of(const QObject* object) {
+  if (auto* container = maybeOf(object)) return *container;
   throw StateError(QStringLiteral("La vista no está dentro de un contenedor de proveedores."));
 }
 
@@ -20,12 +19,12 @@ constexpr char kBoundContainer[] = "tallora.providerContainer";
 
 }  // namespace
 
-void ProviderScope::bind(QWidget* scope, ProviderContainer* container) {
+void ProviderScope::bind(QObject* scope, ProviderContainer* container) {
   scope->setProperty(kBoundContainer, QVariant::fromValue(QPointer<QObject>(container)));
 }
 
-ProviderContainer* ProviderScope::maybeOf(const QWidget* widget) {
-  for (const QWidget* current = widget; current; current = current->parentWidget()) {
+ProviderContainer* ProviderScope::maybeOf(const QObject* object) {
+  for (const QObject* current = object; current; current = current->parent()) {
     const QVariant bound = current->property(kBoundContainer);
     if (bound.isValid()) {
       if (auto* container = qobject_cast<ProviderContainer*>(bound.value<QPointer<QObject>>())) return container;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/errors/app_errors.h"
+#include "platform/errors/platform_error.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -11,9 +11,9 @@ namespace tallora {
 
 // A refusal of the operating system's local authentication, with its error
 // code ("NotAvailable", "NotEnrolled", "LockedOut", ...).
-class LocalAuthenticationError : public AppError {
+class LocalAuthenticationError : public PlatformError {
  public:
-  LocalAuthenticationError(QString code, const QString& message) : AppError(message), code_(std::move(code)) {}
+  LocalAuthenticationError(QString code, const QString& message) : PlatformError(message), code_(std::move(code)) {}
 
   const QString& code() const { return code_; }
   QString toString() const override { return QStringLiteral("LocalAuthenticationError(") + code_ + QStringLiteral("): ") + message(); }

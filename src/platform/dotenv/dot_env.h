@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/errors/app_errors.h"
+#include "platform/errors/platform_error.h"
 
 #include <QHash>
 #include <QString>
@@ -10,16 +10,16 @@
 namespace tallora {
 
 // Raised when a value is read before any configuration file was loaded.
-class DotEnvNotInitializedError : public AppError {
+class DotEnvNotInitializedError : public PlatformError {
  public:
   DotEnvNotInitializedError()
-      : AppError(QStringLiteral("La configuración (.env) aún no se ha cargado.")) {}
+      : PlatformError(QStringLiteral("La configuración (.env) aún no se ha cargado.")) {}
 };
 
 // Raised when the configuration file is missing or cannot be read.
-class DotEnvLoadError : public AppError {
+class DotEnvLoadError : public PlatformError {
  public:
-  using AppError::AppError;
+  using PlatformError::PlatformError;
 };
 
 // The configuration-file loader: "KEY=value" lines, '#' comments, optional

@@ -1,6 +1,6 @@
 #include "platform/engine/engine_binding.h"
 
-#include "core/errors/app_errors.h"
+#include "platform/errors/platform_error.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -16,7 +16,7 @@ EngineBinding::EngineBinding(QWidget* view, QString assetsPath, std::optional<Wi
       frameReady_(std::move(frameReady)) {}
 
 WindowController EngineBinding::currentWindowController() const {
-  if (!window_) throw StateError(QStringLiteral("El servicio de ventanas no está disponible."));
+  if (!window_) throw PlatformUnavailableError(QStringLiteral("El servicio de ventanas no está disponible."));
   return *window_;
 }
 

@@ -27,7 +27,7 @@ class EngineBinding {
   const QString& assetsPath() const { return assetsPath_; }
   QString envFilePath() const { return assetsPath_ + QStringLiteral("/.env"); }
 
-  // The current window's controller; throws StateError when no multi-window service answers.
+  // The current window's controller; throws PlatformUnavailableError when no multi-window service answers.
   WindowController currentWindowController() const;
 
   // Makes `root` the view's only content and reports the first frame once it is laid out.

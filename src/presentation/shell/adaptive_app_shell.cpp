@@ -7,11 +7,13 @@
 
 namespace tallora {
 
-AdaptiveAppShell::AdaptiveAppShell(AppRouter& router, QWidget* branches, QWidget* parent) : QWidget(parent) {
+AdaptiveAppShell::AdaptiveAppShell(AppRouter& router, QWidget* branches,
+                                   const SidebarAccountControlFactory& accountControl, QWidget* parent)
+    : QWidget(parent) {
   setObjectName(QStringLiteral("AdaptiveAppShell"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  layout_ = new DesktopAppLayout(router, branches, this);
+  layout_ = new DesktopAppLayout(router, branches, accountControl, this);
   column->addWidget(layout_);
 }
 

@@ -1,21 +1,24 @@
 #pragma once
 
+#include "presentation/shell/desktop_app_layout.h"
+
 #include <QWidget>
 
 namespace tallora {
 
 class AppRouter;
-class DesktopAppLayout;
 
 // The frame of every private page: the desktop layout, told to take its narrow
-// form while the shell is narrower than 900 px.
+// form while the shell is narrower than 900 px. `accountControl` builds the
+// sidebar's account control.
 class AdaptiveAppShell : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr int kBreakpoint = 900;
 
-  AdaptiveAppShell(AppRouter& router, QWidget* branches, QWidget* parent = nullptr);
+  AdaptiveAppShell(AppRouter& router, QWidget* branches, const SidebarAccountControlFactory& accountControl,
+                   QWidget* parent = nullptr);
 
   DesktopAppLayout* layout() const { return layout_; }
 

@@ -5,8 +5,6 @@
 #include "core/permissions/role_visibility.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
-#include "features/auth/presentation/widgets/app_account_menu.h"
-#include "features/auth/presentation/widgets/app_account_switcher.h"
 #include "presentation/navigation/sidebar/app_sidebar.h"
 #include "presentation/shell/desktop_content_frame.h"
 #include "presentation/theme/app_theme.h"
@@ -43,12 +41,13 @@ const QSet<QString>& listPages() {
 
 }  // namespace
 
-DesktopAppLayout::DesktopAppLayout(AppRouter& router, QWidget* branches, QWidget* parent)
-    : QWidget(parent), router_(&router) {
+DesktopAppLayout::DesktopAppLayout(AppRouter& router, QWidget* branches,
+                                   const SidebarAccountControlFactory& accountControl, QWidget* parent)
+    : QWidget(parent), router_(&router), shownName_(displayName(std::nullopt)) {
   setObjectName(QStringLiteral("DesktopAppLayout"));
+  if (accountControl) account_ = accountControl(shownName_, shownRole_, sidebarExpanded_);
   sidebar_ = new AppSidebar(
-      sidebarExpanded_, QString(), QString(),
-      accountSwitcher_ = new AppAccountSwitcher(displayName(std::nullopt), QString(), sidebarExpanded_),
+      sidebarExpanded_, QString(), QString(), account_.widget,
       [this](const AppNavigationItem& item) {
         // A parent of other entries opens in the sidebar; only a page is navigated to.
         if (item.route && router_) router_->go(*item.route);
@@ -129,9 +128,10 @@ void DesktopAppLayout::refresh() {
 
   sidebar_->setRole(role);
   sidebar_->setLocationPath(locationPath);
-  if (displayName(session) != accountSwitcher_->menu()->inputs().fullName ||
-      role != accountSwitcher_->menu()->inputs().roleLabel) {
-    accountSwitcher_->setDisplayName(displayName(session), role);
+  if (displayName(session) != shownName_ || role != shownRole_) {
+    shownName_ = displayName(session);
+    shownRole_ = role;
+    if (account_.showAccount) account_.showAccount(shownName_, shownRole_);
   }
 
   titleBar_->setTitle(AppPageTitleResolver::resolve(locationPath, firstName(session)));
@@ -147,7 +147,7 @@ void DesktopAppLayout::toggleSidebar() {
   sidebarExpanded_ = !sidebarExpanded_;
   sidebar_->setExpanded(sidebarExpanded_);
   titleBar_->setSidebarExpanded(sidebarExpanded_);
-  accountSwitcher_->setSidebarExpanded(sidebarExpanded_);
+  if (account_.setSidebarExpanded) account_.setSidebarExpanded(sidebarExpanded_);
 }
 
 void DesktopAppLayout::setNarrow(bool narrow) {

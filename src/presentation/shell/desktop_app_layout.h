@@ -6,18 +6,31 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace tallora {
 
-class AppAccountSwitcher;
 class AppRouter;
 class AppSidebar;
 class AppTitleBar;
 class DesktopContentFrame;
 class ProviderContainer;
 struct Session;
+
+// The account control at the foot of the sidebar. Whoever builds the shell
+// hands it in (the app's route table gives the account switcher), so the shared
+// shell knows no feature's widget.
+struct SidebarAccountControl {
+  QWidget* widget = nullptr;
+  // Shows who is signed in: the display name and the role code.
+  std::function<void(const QString& displayName, const QString& roleLabel)> showAccount;
+  std::function<void(bool sidebarExpanded)> setSidebarExpanded;
+};
+// Builds the control for the first display name, role code and sidebar state.
+using SidebarAccountControlFactory =
+    std::function<SidebarAccountControl(const QString& displayName, const QString& roleLabel, bool sidebarExpanded)>;
 
 // The private pages' frame on the desktop: the sidebar on the left, and the
 // current branch's page under the title bar on the right. It knows the user,
@@ -28,7 +41,8 @@ class DesktopAppLayout : public QWidget {
   Q_OBJECT
 
  public:
-  DesktopAppLayout(AppRouter& router, QWidget* branches, QWidget* parent = nullptr);
+  DesktopAppLayout(AppRouter& router, QWidget* branches, const SidebarAccountControlFactory& accountControl,
+                   QWidget* parent = nullptr);
 
   // Below the shell's breakpoint. The narrow layout with bottom tabs belongs
   // here; until it exists the narrow side is this layout without its sidebar,
@@ -39,7 +53,7 @@ class DesktopAppLayout : public QWidget {
 
   AppSidebar* sidebar() const { return sidebar_; }
   AppTitleBar* titleBar() const { return titleBar_; }
-  AppAccountSwitcher* accountSwitcher() const { return accountSwitcher_; }
+  QWidget* accountControl() const { return account_.widget; }
   DesktopContentFrame* contentFrame() const { return contentFrame_; }
 
   // The first word of the full name, "Usuario" when there is none.
@@ -60,13 +74,15 @@ class DesktopAppLayout : public QWidget {
   void toggleSidebar();
 
   QPointer<AppRouter> router_;
-  ProviderContainer* container_ = nullptr;
+  QPointer<ProviderContainer> container_;
   bool sidebarExpanded_ = true;
   bool narrow_ = false;
   AppSidebar* sidebar_;
   AppTitleBar* titleBar_;
   DesktopContentFrame* contentFrame_;
-  AppAccountSwitcher* accountSwitcher_ = nullptr;
+  SidebarAccountControl account_;
+  QString shownName_;
+  QString shownRole_;
   std::vector<Subscription> subscriptions_;
 };
 

@@ -30,25 +30,12 @@ class SwitchMark {
 
 SignInHandOver::SignInHandOver(Services services) : services_(std::move(services)) {}
 
-Session SignInHandOver::sessionFrom(const SessionData& data) {
-  Session session;
-  session.accessToken = data.accessToken;
-  session.refreshToken = data.refreshToken;
-  session.userId = data.userId;
-  session.tenantId = data.tenantId;
-  session.role = data.role;
-  session.fullName = data.fullName;
-  session.sessionId = data.sessionId;
-  session.deviceId = data.deviceId;
-  return session;
-}
-
-QCoro::Task<std::optional<QString>> SignInHandOver::completeSignIn(SessionData data,
+QCoro::Task<std::optional<QString>> SignInHandOver::completeSignIn(Session verified,
                                                                    std::function<bool()> stillWanted) {
   const Services services = services_;
   const std::optional<Session> previous = services.session->state().session;
   const SwitchMark mark(services.session);
-  const Session built = sessionFrom(data);
+  const Session built = std::move(verified);
   // Staging replaces a saved account of the same company; a sign-in that does
   // not end must leave the saved accounts (and their refresh tokens) as they were.
   const QList<Session> savedBefore = co_await services.session->savedAccounts();

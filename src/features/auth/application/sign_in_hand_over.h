@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/auth/session.h"
-#include "features/auth/data/models/session_data.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -49,7 +48,7 @@ class SignInHandOver {
   // When `stillWanted` says no once the session is staged, it is discarded and
   // none is yielded. Failures pass on after the previous account is restored.
   // A sign-in that does not end leaves the saved accounts as they were.
-  QCoro::Task<std::optional<QString>> completeSignIn(SessionData data, std::function<bool()> stillWanted);
+  QCoro::Task<std::optional<QString>> completeSignIn(Session verified, std::function<bool()> stillWanted);
 
   // Opens a saved account: stages it, loads its company and activates it when
   // the company loaded; otherwise the previous account stays active and its
@@ -60,8 +59,6 @@ class SignInHandOver {
   // outcome's message says which.
   QCoro::Task<SwitchOutcome> switchToSavedAccount(Session chosen, std::function<bool()> stillWanted,
                                                   bool forgetRefusedAccount = false);
-
-  static Session sessionFrom(const SessionData& data);
 
  private:
   QCoro::Task<> restorePrevious(std::optional<Session> previous);

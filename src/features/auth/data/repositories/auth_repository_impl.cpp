@@ -17,14 +17,16 @@ T unwrap(ApiResponse<T> response) {
 
 AuthRepositoryImpl::AuthRepositoryImpl(std::shared_ptr<AuthRemoteDataSource> remote) : remote_(std::move(remote)) {}
 
-QCoro::Task<AuthUser> AuthRepositoryImpl::login(LoginRequest request) {
+QCoro::Task<AuthUser> AuthRepositoryImpl::login(LoginCredentials credentials) {
   const std::shared_ptr<AuthRemoteDataSource> remote = remote_;
+  LoginRequest request = AuthMapper::toLoginRequest(credentials);
   co_return AuthMapper::toAuthUser(unwrap(co_await remote->login(std::move(request))));
 }
 
-QCoro::Task<SessionData> AuthRepositoryImpl::verifyOtp(VerifyOtpRequest request) {
+QCoro::Task<Session> AuthRepositoryImpl::verifyOtp(OtpVerification verification) {
   const std::shared_ptr<AuthRemoteDataSource> remote = remote_;
-  co_return unwrap(co_await remote->verifyOtp(std::move(request)));
+  VerifyOtpRequest request = AuthMapper::toVerifyOtpRequest(verification);
+  co_return AuthMapper::toSession(unwrap(co_await remote->verifyOtp(std::move(request))));
 }
 
 }  // namespace tallora

@@ -13,8 +13,8 @@ class AuthRepositoryImpl final : public AuthRepository {
  public:
   explicit AuthRepositoryImpl(std::shared_ptr<AuthRemoteDataSource> remote);
 
-  QCoro::Task<AuthUser> login(LoginRequest request) override;
-  QCoro::Task<SessionData> verifyOtp(VerifyOtpRequest request) override;
+  QCoro::Task<AuthUser> login(LoginCredentials credentials) override;
+  QCoro::Task<Session> verifyOtp(OtpVerification verification) override;
 
  private:
   std::shared_ptr<AuthRemoteDataSource> remote_;

@@ -1,21 +1,22 @@
 #pragma once
 
-#include "features/auth/data/models/login_request.h"
-#include "features/auth/data/models/session_data.h"
-#include "features/auth/data/models/verify_otp_request.h"
+#include "core/auth/session.h"
 #include "features/auth/domain/entities/auth_user.h"
+#include "features/auth/domain/entities/login_credentials.h"
+#include "features/auth/domain/entities/otp_verification.h"
 
 #include <QCoroTask>
 
 namespace tallora {
 
-// Sign-in as the domain sees it: a refused step is an ApiException.
+// Sign-in as the domain sees it: a refused step is an ApiException. The code
+// step yields the verified account as a Session, ready to be stored.
 class AuthRepository {
  public:
   virtual ~AuthRepository() = default;
 
-  virtual QCoro::Task<AuthUser> login(LoginRequest request) = 0;
-  virtual QCoro::Task<SessionData> verifyOtp(VerifyOtpRequest request) = 0;
+  virtual QCoro::Task<AuthUser> login(LoginCredentials credentials) = 0;
+  virtual QCoro::Task<Session> verifyOtp(OtpVerification verification) = 0;
 };
 
 }  // namespace tallora

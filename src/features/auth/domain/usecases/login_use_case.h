@@ -11,7 +11,7 @@ class LoginUseCase {
  public:
   explicit LoginUseCase(std::shared_ptr<AuthRepository> repository) : repository_(std::move(repository)) {}
 
-  QCoro::Task<AuthUser> call(LoginRequest request) const { return repository_->login(std::move(request)); }
+  QCoro::Task<AuthUser> call(LoginCredentials credentials) const { return repository_->login(std::move(credentials)); }
 
  private:
   std::shared_ptr<AuthRepository> repository_;

@@ -11,8 +11,8 @@ class VerifyOtpUseCase {
  public:
   explicit VerifyOtpUseCase(std::shared_ptr<AuthRepository> repository) : repository_(std::move(repository)) {}
 
-  QCoro::Task<SessionData> call(VerifyOtpRequest request) const {
-    return repository_->verifyOtp(std::move(request));
+  QCoro::Task<Session> call(OtpVerification verification) const {
+    return repository_->verifyOtp(std::move(verification));
   }
 
  private:

@@ -123,12 +123,11 @@ QCoro::Task<> ChangePasswordPage::submit() {
   if (!currentValid || !passwordValid || !confirmationValid) co_return;
   if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
   const QPointer<ChangePasswordPage> self(this);
-  ProviderContainer* const scope = ProviderScope::maybeOf(this);
-  if (!scope) {
+  const QPointer<ProviderContainer> container = ProviderScope::maybeOf(this);
+  if (!container) {
     debugLog(QStringLiteral("[AUTH] El cambio de contraseña no tiene contenedor de proveedores"));
     co_return;
   }
-  ProviderContainer& container = *scope;
 
   if (biometricAvailable_) {
     verifying_ = true;
@@ -136,12 +135,16 @@ QCoro::Task<> ChangePasswordPage::submit() {
     bool confirmed = false;
     try {
       QString reason = QStringLiteral("Confirma tu identidad para cambiar tu contraseña.");
-      confirmed = co_await promptBiometric(this, container, std::move(reason), true);
+      confirmed = co_await promptBiometric(this, *container, std::move(reason), true);
     } catch (...) {
       debugLog(QStringLiteral("[AUTH] Verificación biométrica fallida: ") + describeError(std::current_exception()));
     }
     if (!self) co_return;
     verifying_ = false;
+    if (!container) {
+      refresh();
+      co_return;
+    }
     refresh();
     if (!confirmed) {
       message(QStringLiteral("Debes confirmar tu identidad con biometría para cambiar la contraseña."));
@@ -153,7 +156,7 @@ QCoro::Task<> ChangePasswordPage::submit() {
   refresh();
   std::exception_ptr failure;
   try {
-    std::shared_ptr<HttpClient> client = container.read(apiClientProvider)->client();
+    std::shared_ptr<HttpClient> client = container->read(apiClientProvider)->client();
     QString current = current_->text();
     QString password = password_->text();
     QString confirmation = confirmation_->text();

@@ -347,11 +347,10 @@ void LoginPage::completeAuthenticationIfPossible() {
   runDetached(completeAuthentication(*auth_->state().session));
 }
 
-QCoro::Task<> LoginPage::completeAuthentication(SessionData data) {
+QCoro::Task<> LoginPage::completeAuthentication(Session verified) {
   const QPointer<LoginPage> self(this);
-  ProviderContainer* container = container_;
   SignInHandOver handOver({.session = session_,
-                           .taxpayer = [weak = QPointer<ProviderContainer>(container)] {
+                           .taxpayer = [weak = container_] {
                              return weak ? weak->read(taxpayerProvider) : nullptr;
                            },
                            .auth = auth_});
@@ -360,7 +359,7 @@ QCoro::Task<> LoginPage::completeAuthentication(SessionData data) {
   std::optional<QString> token;
   QString failure;
   try {
-    token = co_await handOver.completeSignIn(std::move(data), std::move(stillShown));
+    token = co_await handOver.completeSignIn(std::move(verified), std::move(stillShown));
   } catch (...) {
     failure = userMessageOf(std::current_exception());
   }
@@ -370,7 +369,7 @@ QCoro::Task<> LoginPage::completeAuthentication(SessionData data) {
     message(QStringLiteral("No se pudo guardar la sesión: ") + failure);
     co_return;
   }
-  container_->invalidate(savedSessionsProvider);
+  if (container_) container_->invalidate(savedSessionsProvider);
   if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
   if (token) go(QStringLiteral("/?otpBootstrap=") + *token);
 }
@@ -390,12 +389,12 @@ QCoro::Task<> LoginPage::continueWithAccount(Session account) {
   if (confirmed) {
     // The company loaded for the chosen account is kept when its session becomes the active one.
     SignInHandOver handOver({.session = session_,
-                             .taxpayer = [weak = QPointer<ProviderContainer>(container_)] {
+                             .taxpayer = [weak = container_] {
                                return weak ? weak->read(taxpayerProvider) : nullptr;
                              },
                              .auth = auth_,
                              .prepareTenant =
-                                 [weak = QPointer<ProviderContainer>(container_)](const QString& tenantId) {
+                                 [weak = container_](const QString& tenantId) {
                                    if (weak) weak->read(tenantScopeProvider)->prepare(tenantId);
                                  }});
     std::function<bool()> stillShown = [self] { return !self.isNull(); };
@@ -403,7 +402,7 @@ QCoro::Task<> LoginPage::continueWithAccount(Session account) {
         co_await handOver.switchToSavedAccount(std::move(account), std::move(stillShown));
     if (!self) co_return;
     // The saved list changed order either way.
-    container_->invalidate(savedSessionsProvider);
+    if (container_) container_->invalidate(savedSessionsProvider);
     if (outcome.switched) {
       if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
       go(QStringLiteral("/dashboard"));
@@ -435,7 +434,7 @@ QCoro::Task<> LoginPage::logoutAllAccounts() {
   }
   auth->resetFlow();
   if (!self) co_return;
-  container_->invalidate(savedSessionsProvider);
+  if (container_) container_->invalidate(savedSessionsProvider);
   pendingUser_.reset();
   codeVerified_ = false;
   completing_ = false;

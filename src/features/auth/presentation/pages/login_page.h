@@ -67,7 +67,7 @@ class LoginPage : public QWidget {
   void backFromOtp();
   void onOtpSuccess();
   void completeAuthenticationIfPossible();
-  QCoro::Task<> completeAuthentication(SessionData data);
+  QCoro::Task<> completeAuthentication(Session verified);
   QCoro::Task<> continueWithAccount(Session account);
   QCoro::Task<bool> confirmAccountSwitch();
   QCoro::Task<> logoutAllAccounts();
@@ -77,7 +77,7 @@ class LoginPage : public QWidget {
 
   bool addAccountMode_;
   Clock& clock_;
-  ProviderContainer* container_ = nullptr;
+  QPointer<ProviderContainer> container_;
   std::shared_ptr<AuthProvider> auth_;
   std::shared_ptr<SessionNotifier> session_;
   Subscription authSubscription_;

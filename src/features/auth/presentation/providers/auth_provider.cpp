@@ -15,11 +15,11 @@ QCoro::Task<> AuthProvider::login(QString email, QString password) {
   // Named before the await: GCC destroys brace-initialised temporaries of an
   // awaited expression twice.
   const LoginUseCase useCase = login_;
-  LoginRequest request{std::move(email), std::move(password)};
+  LoginCredentials credentials{std::move(email), std::move(password)};
   std::optional<AuthUser> user;
   QString failure;
   try {
-    user = co_await useCase.call(std::move(request));
+    user = co_await useCase.call(std::move(credentials));
   } catch (...) {
     failure = userMessageOf(std::current_exception());
   }
@@ -35,11 +35,11 @@ QCoro::Task<> AuthProvider::verifyOtp(QString userId, QString code) {
   const QPointer<AuthProvider> self(this);
   setState(state().copyWith({.isLoading = true, .clearSession = true, .clearError = true}));
   const VerifyOtpUseCase useCase = verifyOtp_;
-  VerifyOtpRequest request{std::move(userId), std::move(code)};
-  std::optional<SessionData> session;
+  OtpVerification verification{std::move(userId), std::move(code)};
+  std::optional<Session> session;
   QString failure;
   try {
-    session = co_await useCase.call(std::move(request));
+    session = co_await useCase.call(std::move(verification));
   } catch (...) {
     failure = userMessageOf(std::current_exception());
   }
@@ -53,8 +53,8 @@ QCoro::Task<> AuthProvider::verifyOtp(QString userId, QString code) {
 
 QCoro::Task<AuthUser> AuthProvider::resendCode(QString email, QString password) {
   const LoginUseCase useCase = login_;
-  LoginRequest request{std::move(email), std::move(password)};
-  co_return co_await useCase.call(std::move(request));
+  LoginCredentials credentials{std::move(email), std::move(password)};
+  co_return co_await useCase.call(std::move(credentials));
 }
 
 void AuthProvider::resetFlow() { setState(AuthState{}); }

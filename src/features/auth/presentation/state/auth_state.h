@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/auth/data/models/session_data.h"
+#include "core/auth/session.h"
 #include "features/auth/domain/entities/auth_user.h"
 
 #include <QString>
@@ -17,7 +17,7 @@ QString toString(AuthStep step);
 struct AuthStatePatch {
   std::optional<bool> isLoading;
   std::optional<AuthUser> user;
-  std::optional<SessionData> session;
+  std::optional<Session> session;
   std::optional<QString> errorMessage;
   bool clearUser = false;
   bool clearSession = false;
@@ -28,7 +28,7 @@ struct AuthStatePatch {
 struct AuthState {
   bool isLoading = false;
   std::optional<AuthUser> user;         // identified by the e-mail and password step
-  std::optional<SessionData> session;   // returned by the code step
+  std::optional<Session> session;       // verified by the code step
   std::optional<QString> errorMessage;  // the last failure, as shown
 
   AuthState copyWith(const AuthStatePatch& patch) const;

@@ -101,10 +101,10 @@ QCoro::Task<> SplashPage::_initialize() {
   error_.reset();
   render();
   const QPointer<SplashPage> self(this);
-  ProviderContainer& container = ProviderScope::of(this);
+  const QPointer<ProviderContainer> container = &ProviderScope::of(this);
   std::optional<QString> failure;
   try {
-    const std::shared_ptr<SessionNotifier> session = container.read(sessionProvider);
+    const std::shared_ptr<SessionNotifier> session = container->read(sessionProvider);
     co_await session->restoreSession();
     if (!self) co_return;
     for (int poll = 0; poll < kSwitchPolls && session->state().isSwitchingAccount; ++poll) {
@@ -122,9 +122,9 @@ QCoro::Task<> SplashPage::_initialize() {
       co_return;
     }
     const bool mayContinue = co_await _validateBiometricAccess();
-    if (!self || !mayContinue) co_return;
+    if (!self || !container || !mayContinue) co_return;
 
-    const std::shared_ptr<TaxpayerNotifier> taxpayer = container.read(taxpayerProvider);
+    const std::shared_ptr<TaxpayerNotifier> taxpayer = container->read(taxpayerProvider);
     co_await taxpayer->initialize(state.session->accessToken, state.session->tenantId);
     if (!self) co_return;
     const TaxpayerState company = taxpayer->state();
@@ -167,16 +167,16 @@ QCoro::Task<> SplashPage::_initialize() {
 
 QCoro::Task<bool> SplashPage::_validateBiometricAccess() {
   const QPointer<SplashPage> self(this);
-  ProviderContainer& container = ProviderScope::of(this);
-  const std::shared_ptr<SessionNotifier> session = container.read(sessionProvider);
+  const QPointer<ProviderContainer> container = &ProviderScope::of(this);
+  const std::shared_ptr<SessionNotifier> session = container->read(sessionProvider);
   AppRouter* router = AppRouter::of(this);
   const std::optional<QString> token =
       router ? router->currentState().queryParameter(QStringLiteral("otpBootstrap")) : std::nullopt;
   if (session->consumeOtpBootstrapToken(token)) co_return true;
 
-  const std::shared_ptr<PreferencesService> preferences = container.read(preferencesServiceProvider);
+  const std::shared_ptr<PreferencesService> preferences = container->read(preferencesServiceProvider);
   const bool enabled = co_await preferences->isBiometricEnabled();
-  if (!self) co_return false;
+  if (!self || !container) co_return false;
   if (enabled != biometricEnabled_) {
     biometricEnabled_ = enabled;
     render();
@@ -190,7 +190,7 @@ QCoro::Task<bool> SplashPage::_validateBiometricAccess() {
     render();
     co_return false;
   }
-  const std::shared_ptr<BiometricService> biometrics = container.read(biometricServiceProvider);
+  const std::shared_ptr<BiometricService> biometrics = container->read(biometricServiceProvider);
   const bool available = co_await biometrics->isAvailable();
   if (!self) co_return false;
   if (!available) co_return true;

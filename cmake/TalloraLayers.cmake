@@ -1,0 +1,41 @@
+# The app library's layers, named once for the build and for its checks.
+#
+# Paths relative to src/ that belong to the core layer (no QtGui, no QtWidgets):
+# src/core, the platform services core code uses, and in every feature (at any
+# depth under features/) its data, domain, application, providers, state and
+# notifiers folders. Everything else under src/ is the UI layer.
+set(TALLORA_CORE_LAYER_REGEX
+  "^(core/|platform/(errors|dotenv|biometric|updater|multi_window)/|features/.+/(data|domain|application|presentation/(providers|state|notifiers))/)")
+
+# Registers the layer checks with CTest:
+#   layers_core_builds_alone     a source with core headers builds with tallora_core's flags;
+#   layers_widget_in_core_fails  one that includes <QWidget> does not;
+#   layers_gui_in_core_fails     nor one that includes <QGuiApplication>;
+#   layers_include_directions    no include line goes the wrong way between layers.
+function(tallora_add_layer_checks)
+  set(dir ${PROJECT_SOURCE_DIR}/cmake/layer_checks)
+  foreach(check core_builds_alone widget_in_core gui_in_core)
+    add_library(layer_check_${check} OBJECT EXCLUDE_FROM_ALL ${dir}/${check}.cpp)
+    target_link_libraries(layer_check_${check} PRIVATE tallora_core)
+    set_target_properties(layer_check_${check} PROPERTIES AUTOMOC OFF)
+  endforeach()
+
+  add_test(NAME layers_core_builds_alone
+    COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target layer_check_core_builds_alone)
+  add_test(NAME layers_widget_in_core_fails
+    COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target layer_check_widget_in_core)
+  add_test(NAME layers_gui_in_core_fails
+    COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target layer_check_gui_in_core)
+  # The failing builds pass only when the compiler refused the header itself.
+  set_tests_properties(layers_widget_in_core_fails PROPERTIES
+    PASS_REGULAR_EXPRESSION "QWidget[:'] (No such file or directory|file not found)")
+  set_tests_properties(layers_gui_in_core_fails PROPERTIES
+    PASS_REGULAR_EXPRESSION "QGuiApplication[:'] (No such file or directory|file not found)")
+  # One build tool at a time in the build folder.
+  set_tests_properties(layers_core_builds_alone layers_widget_in_core_fails layers_gui_in_core_fails
+    PROPERTIES RESOURCE_LOCK tallora_build_tree TIMEOUT 300)
+
+  add_test(NAME layers_include_directions
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/src "-DCORE_LAYER_REGEX=${TALLORA_CORE_LAYER_REGEX}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/check_layer_includes.cmake)
+endfunction()
