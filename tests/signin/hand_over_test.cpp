@@ -94,9 +94,9 @@ TEST_F(HandOverTest, ASignInThatDoesNotEndLeavesTheSavedAccountsAsTheyWere) {
       return false;
     };
     if (fails) {
-      EXPECT_ANY_THROW(awaitTask(handOver().completeSignIn(dataOf(again), std::move(stillWanted))));
+      EXPECT_ANY_THROW(awaitTask(handOver().completeSignIn(again, std::move(stillWanted))));
     } else {
-      EXPECT_FALSE(awaitTask(handOver().completeSignIn(dataOf(again), std::move(stillWanted))));
+      EXPECT_FALSE(awaitTask(handOver().completeSignIn(again, std::move(stillWanted))));
     }
     EXPECT_EQ(awaitTask(container->read(sessionServiceProvider)->getSavedSessions()), before) << fails;
     EXPECT_EQ(session()->state().session, previous);
