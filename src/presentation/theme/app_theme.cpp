@@ -91,6 +91,8 @@ QLineEdit#ProductFormFieldEdit, QComboBox#ProductFormDropdownBox {
   padding: 8px 12px; selection-background-color: @accent; selection-color: #FFFFFF;
 }
 QLineEdit#ProductFormFieldEdit:focus, QComboBox#ProductFormDropdownBox:focus { border: 2px solid @accent; }
+QComboBox#ProductFormDropdownBox::drop-down { border: none; width: 28px; }
+QFrame#CustomerFormDivider { background: @divider; border: none; }
 QLineEdit#ProductFormFieldEdit[hasError="true"] { border: 1px solid @error; }
 QLineEdit#ProductFormFieldEdit[hasError="true"]:focus { border: 2px solid @error; }
 QLineEdit#ProductFormFieldEdit:disabled, QComboBox#ProductFormDropdownBox:disabled { border: 1px solid @onSurfaceFaint; }

@@ -180,7 +180,8 @@ CustomerForm::CustomerForm(std::shared_ptr<CustomersNotifier> customers, std::op
   auto* areaRow = new QHBoxLayout(identificationArea);
   areaRow->setContentsMargins(0, 0, 0, 0);
   areaRow->addWidget(identification_, 1);
-  areaRow->addWidget(lookupButton_, 0, Qt::AlignVCenter);
+  areaRow->addWidget(lookupButton_, 0, Qt::AlignBottom);
+  lookupButton_->setMinimumHeight(44);
   identityLayout->addWidget(typeField_, 0, 0, Qt::AlignTop);
   identityLayout->addWidget(identificationArea, 0, 1, Qt::AlignTop);
   column->addWidget(identityRow_);
@@ -214,8 +215,8 @@ CustomerForm::CustomerForm(std::shared_ptr<CustomersNotifier> customers, std::op
   column->addWidget(saveError_);
 
   auto* divider = new QFrame(this);
-  divider->setFrameShape(QFrame::HLine);
-  divider->setProperty("textRole", "divider");
+  divider->setObjectName(QStringLiteral("CustomerFormDivider"));
+  divider->setFixedHeight(1);
   column->addWidget(divider);
   cancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
   cancel_->setProperty("variant", "text");
@@ -224,6 +225,7 @@ CustomerForm::CustomerForm(std::shared_ptr<CustomersNotifier> customers, std::op
   primary_->setProperty("variant", "filled");
   actionsRow_ = new QWidget(this);
   column->addWidget(actionsRow_);
+  column->addStretch(1);
 
   fields_ = {{QStringLiteral("identification"), identification_},
              {QStringLiteral("name"), name_},
