@@ -114,9 +114,17 @@ void CustomersPage::showEvent(QShowEvent* event) {
 void CustomersPage::attach() {
   ProviderContainer* container = ProviderScope::maybeOf(this);
   if (!container) return;
-  customers_ = container->read(customersProvider);
-  // A change of company brings a new list: follow it.
-  subscription_ = container->listenState(customersProvider, [this](const CustomersState&) { render(); });
+  try {
+    customers_ = container->read(customersProvider);
+    // A change of company brings a new list: follow it.
+    subscription_ = container->listenState(customersProvider, [this](const CustomersState&) { render(); });
+  } catch (const std::exception& error) {
+    // No usable API client (no configuration): the page stays empty rather
+    // than failing inside an event handler.
+    customers_.reset();
+    qWarning("[CUSTOMERS] %s", error.what());
+    return;
+  }
   render();
   QTimer::singleShot(0, this, [self = QPointer<CustomersPage>(this)] {
     if (self && self->customers_) runDetached(self->customers_->loadInitial());
@@ -127,7 +135,7 @@ bool CustomersPage::isBusy() const { return customers_ && customers_->state().is
 
 void CustomersPage::render() {
   ProviderContainer* container = ProviderScope::maybeOf(this);
-  if (container) {
+  if (container && customers_) {
     const auto current = container->read(customersProvider);
     if (current != customers_) {
       customers_ = current;
