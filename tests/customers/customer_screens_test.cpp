@@ -131,6 +131,8 @@ TEST_F(CustomerScreensTest, FormChecksEachFieldByIdentificationType) {
   form->validate();
   EXPECT_EQ(field(form, u"identification"_s)->shownMessage(), QString());
   EXPECT_EQ(field(form, u"identification"_s)->text(), u"12345"_s);
+  AppTheme::apply(root.get(), AppTheme::dark());
+  shoot(root.get(), u"form-dark"_s);
 }
 
 TEST_F(CustomerScreensTest, ARucLookupFillsRucNameAndAddress) {
