@@ -2,6 +2,7 @@
 
 #include "sandbox_api/catalogue_routes.h"
 #include "sandbox_api/company_routes.h"
+#include "sandbox_api/customer_routes.h"
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_server.h"
 #include "sandbox_api/sandbox_signin.h"
@@ -19,6 +20,7 @@ void installRoutes(SandboxServer& server) {
   installTaxpayerRoutes(server);
   installCatalogueRoutes(server);
   installCompanyRoutes(server);
+  installCustomerRoutes(server);
 }
 
 }  // namespace tallora::sandbox

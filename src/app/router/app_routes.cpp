@@ -10,6 +10,7 @@
 #include "features/auth/presentation/pages/login_page.h"
 #include "features/auth/presentation/pages/reset_password_page.h"
 #include "features/auth/presentation/widgets/app_account_switcher.h"
+#include "features/customer/presentation/pages/customers_page.h"
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/splash/presentation/pages/splash_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_company_page.h"
@@ -177,7 +178,7 @@ QList<RouteDefinition> secondaryPrivateRoutes() {
                      QStringLiteral("retention"), QStringLiteral("withholding-detail"),
                      QStringLiteral("RetentionDetailPage"), QStringLiteral("Detalle de retención")),
       route(QStringLiteral("customers"), QStringLiteral("/customers"),
-            standIn(QStringLiteral("CustomersPage"), QStringLiteral("Clientes")),
+            [](const RouteState&) { return new CustomersPage(); },
             {route(QStringLiteral("customer-detail"), QStringLiteral(":customerId"),
                    validated({customerId}, standIn(QStringLiteral("CustomerDetailPage"),
                                                    QStringLiteral("Detalle de cliente"), {customerId})))}),

@@ -88,6 +88,39 @@ QLineEdit#DesktopTableSearchField {
 QLineEdit#DesktopTableSearchField:focus { border: 1px solid @accent; }
 QLineEdit#DesktopTableSearchField:disabled { color: @onSurfaceDisabled; }
 
+QLabel[textRole="fieldLabel"] { color: @onSurfaceVariant; font-size: 13px; font-weight: 600; }
+QLineEdit#ProductFormFieldEdit, QComboBox#ProductFormDropdownBox {
+  background: @fieldFill; color: @onSurface; border: 1px solid @outlineVariant; border-radius: 12px;
+  padding: 8px 12px; selection-background-color: @accent; selection-color: #FFFFFF;
+}
+QLineEdit#ProductFormFieldEdit:focus, QComboBox#ProductFormDropdownBox:focus { border: 2px solid @accent; }
+QComboBox#ProductFormDropdownBox::drop-down { border: none; width: 28px; }
+QFrame#CustomerFormDivider { background: @divider; border: none; }
+QLineEdit#ProductFormFieldEdit[hasError="true"] { border: 1px solid @error; }
+QLineEdit#ProductFormFieldEdit[hasError="true"]:focus { border: 2px solid @error; }
+QLineEdit#ProductFormFieldEdit:disabled, QComboBox#ProductFormDropdownBox:disabled { border: 1px solid @onSurfaceFaint; }
+QLabel#ProductFormFieldMessage { color: @error; font-size: 12px; }
+QPushButton[variant="text"] {
+  background: transparent; color: @accent; border: none; border-radius: 20px; padding: 10px 18px; font-weight: 600;
+}
+QPushButton[variant="text"]:hover { background: @accentFaint; }
+QPushButton[variant="text"]:disabled { color: @onSurfaceDisabled; }
+QPushButton[variant="tonal"] {
+  background: @accentSoft; color: @accent; border: none; border-radius: 20px; padding: 10px 20px; font-weight: 600;
+}
+QPushButton[variant="tonal"]:disabled { background: @onSurfaceFaint; color: @onSurfaceDisabled; }
+QPushButton[variant="danger"] {
+  background: #FA383E; color: #FFFFFF; border: none; border-radius: 20px; padding: 10px 22px; font-weight: 600;
+}
+QPushButton[variant="danger"]:disabled { background: @onSurfaceFaint; color: @onSurfaceDisabled; }
+QToolButton[variant="icon"] { background: transparent; border: none; border-radius: 18px; padding: 6px; }
+QToolButton[variant="icon"]:hover { background: @onSurfaceFaint; }
+QFrame[errorCard="true"] { background: @errorContainer; border-radius: 12px; }
+QFrame[errorCard="true"] QLabel { color: @onErrorContainer; background: transparent; }
+QFrame[warningCard="true"] { background: rgba(217, 119, 6, 30); border-radius: 12px; }
+QFrame[outlinedBox="true"] { border: 1px solid @outlineVariant; border-radius: 14px; background: transparent; }
+QFrame#AppDialogPanel { background: @surfaceLowest; border-radius: 20px; }
+
 QWidget#AppBottomSheetBarrier { background: @barrier; }
 QFrame#AppBottomSheetHandle { background: @onSurfaceVariant; border-radius: 2px; }
 

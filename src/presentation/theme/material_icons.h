@@ -66,6 +66,23 @@ class MaterialIcons {
   static constexpr char16_t expandMore = 0xe5cf;
   static constexpr char16_t doubleArrowLeft = 0xeac3;
   static constexpr char16_t doubleArrowRight = 0xeac9;
+  // Customers and forms.
+  static constexpr char16_t personAdd = 0xe7fe;
+  static constexpr char16_t personOutline = 0xe7ff;
+  static constexpr char16_t groups = 0xf233;
+  static constexpr char16_t edit = 0xe3c9;
+  static constexpr char16_t deleteOutline = 0xe92e;
+  static constexpr char16_t warningAmber = 0xf083;
+  static constexpr char16_t error = 0xe000;
+  static constexpr char16_t badge = 0xea67;
+  static constexpr char16_t locationOn = 0xe0c8;
+  static constexpr char16_t phone = 0xe0cd;
+  static constexpr char16_t chevronLeft = 0xe5cb;
+  static constexpr char16_t firstPage = 0xe5dc;
+  static constexpr char16_t lastPage = 0xe5dd;
+  static constexpr char16_t travelExplore = 0xe2db;
+  static constexpr char16_t storefront = 0xea12;
+  static constexpr char16_t editNote = 0xe745;
 
   static QString fontFamily();
   static QFont font(int pixelSize);

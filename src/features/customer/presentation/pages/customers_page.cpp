@@ -1,0 +1,192 @@
+#include "features/customer/presentation/pages/customers_page.h"
+
+#include "core/async/detached.h"
+#include "core/providers/provider_scope.h"
+#include "features/customer/presentation/providers/customer_providers.h"
+#include "features/customer/presentation/views/customers_desktop_view.h"
+#include "features/customer/presentation/widgets/customer_delete_confirmation.h"
+#include "features/customer/presentation/widgets/customer_form.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+QWidget* centred(QWidget* content, int maxWidth) {
+  auto* holder = new QWidget;
+  auto* column = new QVBoxLayout(holder);
+  column->addStretch(1);
+  content->setMaximumWidth(maxWidth);
+  column->addWidget(content, 0, Qt::AlignHCenter);
+  column->addStretch(1);
+  return holder;
+}
+
+QLabel* badge(char16_t glyph, const QString& colour, const QString& background) {
+  auto* icon = new QLabel(MaterialIcons::glyph(glyph));
+  icon->setFont(MaterialIcons::font(32));
+  icon->setFixedSize(72, 72);
+  icon->setAlignment(Qt::AlignCenter);
+  icon->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 36px;").arg(colour, background));
+  return icon;
+}
+
+}  // namespace
+
+CustomersPage::CustomersPage(QWidget* parent) : QWidget(parent), stack_(new QStackedWidget(this)) {
+  setObjectName(QStringLiteral("CustomersPage"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(stack_);
+
+  auto* loading = new QWidget;
+  auto* loadingColumn = new QVBoxLayout(loading);
+  auto* ring = new QProgressBar(loading);
+  ring->setRange(0, 0);
+  ring->setFixedWidth(160);
+  ring->setTextVisible(false);
+  auto* loadingText = new QLabel(QStringLiteral("Cargando clientes..."), loading);
+  loadingText->setProperty("textRole", "muted");
+  loadingColumn->addWidget(ring, 0, Qt::AlignHCenter);
+  loadingColumn->addWidget(loadingText, 0, Qt::AlignHCenter);
+  loading_ = centred(loading, 300);
+  loading_->setObjectName(QStringLiteral("CustomerLoadingState"));
+
+  auto* error = new QWidget;
+  auto* errorColumn = new QVBoxLayout(error);
+  errorColumn->setSpacing(12);
+  errorColumn->addWidget(badge(MaterialIcons::errorOutline, QStringLiteral("#FA383E"), QStringLiteral("rgba(250,56,62,28)")),
+                         0, Qt::AlignHCenter);
+  auto* errorTitle = new QLabel(QStringLiteral("No pudimos cargar los clientes"), error);
+  errorTitle->setProperty("textRole", "title");
+  errorMessage_ = new QLabel(error);
+  errorMessage_->setProperty("textRole", "muted");
+  errorMessage_->setWordWrap(true);
+  errorMessage_->setAlignment(Qt::AlignCenter);
+  auto* retry = new QPushButton(QStringLiteral("Reintentar"), error);
+  retry->setProperty("variant", "tonal");
+  retry->setIcon(MaterialIcons::icon(MaterialIcons::refresh, AppTheme::accent()));
+  errorColumn->addWidget(errorTitle, 0, Qt::AlignHCenter);
+  errorColumn->addWidget(errorMessage_);
+  errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
+  error_ = centred(error, 440);
+  error_->setObjectName(QStringLiteral("CustomerErrorState"));
+  connect(retry, &QPushButton::clicked, this, [this] {
+    if (customers_) runDetached(customers_->loadPage(0));
+  });
+
+  auto* empty = new QWidget;
+  auto* emptyColumn = new QVBoxLayout(empty);
+  emptyColumn->setSpacing(12);
+  emptyColumn->addWidget(badge(MaterialIcons::groups, QStringLiteral("#0866FF"), QStringLiteral("rgba(8,102,255,30)")), 0,
+                         Qt::AlignHCenter);
+  auto* emptyTitle = new QLabel(QStringLiteral("Aún no hay clientes"), empty);
+  emptyTitle->setProperty("textRole", "title");
+  auto* emptyText =
+      new QLabel(QStringLiteral("Agrega tu primer cliente para comenzar a utilizarlo en facturación."), empty);
+  emptyText->setProperty("textRole", "muted");
+  emptyText->setWordWrap(true);
+  emptyText->setAlignment(Qt::AlignCenter);
+  auto* create = new QPushButton(QStringLiteral("Crear cliente"), empty);
+  create->setProperty("variant", "filled");
+  create->setIcon(MaterialIcons::icon(MaterialIcons::personAdd, Qt::white));
+  emptyColumn->addWidget(emptyTitle, 0, Qt::AlignHCenter);
+  emptyColumn->addWidget(emptyText);
+  emptyColumn->addWidget(create, 0, Qt::AlignHCenter);
+  empty_ = centred(empty, 420);
+  empty_->setObjectName(QStringLiteral("CustomerEmptyState"));
+  connect(create, &QPushButton::clicked, this, &CustomersPage::createCustomer);
+
+  for (QWidget* content : {loading_, error_, empty_}) stack_->addWidget(content);
+}
+
+void CustomersPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!customers_) attach();
+}
+
+void CustomersPage::attach() {
+  ProviderContainer* container = ProviderScope::maybeOf(this);
+  if (!container) return;
+  try {
+    customers_ = container->read(customersProvider);
+    // A change of company brings a new list: follow it.
+    subscription_ = container->listenState(customersProvider, [this](const CustomersState&) { render(); });
+  } catch (const std::exception& error) {
+    // No usable API client (no configuration): the page stays empty rather
+    // than failing inside an event handler.
+    customers_.reset();
+    qWarning("[CUSTOMERS] %s", error.what());
+    return;
+  }
+  render();
+  QTimer::singleShot(0, this, [self = QPointer<CustomersPage>(this)] {
+    if (self && self->customers_) runDetached(self->customers_->loadInitial());
+  });
+}
+
+bool CustomersPage::isBusy() const { return customers_ && customers_->state().isBusy(); }
+
+void CustomersPage::render() {
+  ProviderContainer* container = ProviderScope::maybeOf(this);
+  if (container && customers_) {
+    const auto current = container->read(customersProvider);
+    if (current != customers_) {
+      customers_ = current;
+      delete desktop_;
+      desktop_ = nullptr;
+    }
+  }
+  if (!customers_) return;
+  const CustomersState& state = customers_->state();
+  const bool searching = !state.search.trimmed().isEmpty();
+  if (state.isLoading && state.customers.isEmpty() && !searching) {
+    stack_->setCurrentWidget(loading_);
+  } else if (state.loadError && state.customers.isEmpty() && !searching) {
+    errorMessage_->setText(*state.loadError);
+    stack_->setCurrentWidget(error_);
+  } else if (!state.customers.isEmpty() || searching) {
+    if (!desktop_) {
+      desktop_ = new CustomersDesktopView(
+          customers_, [this] { createCustomer(); }, [this](const Customer& c) { editCustomer(c); },
+          [this](const Customer& c) { deleteCustomer(c); });
+      stack_->addWidget(desktop_);
+    }
+    stack_->setCurrentWidget(desktop_);
+  } else {
+    stack_->setCurrentWidget(empty_);
+  }
+}
+
+void CustomersPage::createCustomer() {
+  if (!customers_ || isBusy()) return;
+  runDetached(openForm(this, std::nullopt));
+}
+
+void CustomersPage::editCustomer(const Customer& customer) {
+  if (!customers_ || !customer.canEdit() || isBusy()) return;
+  runDetached(openForm(this, customer));
+}
+
+void CustomersPage::deleteCustomer(const Customer& customer) {
+  if (!customers_ || !customer.canDelete() || isBusy()) return;
+  runDetached(openDelete(this, customer));
+}
+
+QCoro::Task<> CustomersPage::openForm(QPointer<CustomersPage> self, std::optional<Customer> customer) {
+  if (!self) co_return;
+  co_await CustomerFormPresenter::show(self, std::move(customer));
+}
+
+QCoro::Task<> CustomersPage::openDelete(QPointer<CustomersPage> self, Customer customer) {
+  if (!self) co_return;
+  co_await CustomerDeletePresenter::show(self, std::move(customer));
+}
+
+}  // namespace tallora

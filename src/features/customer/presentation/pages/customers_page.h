@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/providers/provider_container.h"
+#include "features/customer/domain/entities/customer.h"
+#include "features/customer/presentation/notifiers/customers_notifier.h"
+
+#include <QCoroTask>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+namespace tallora {
+
+class CustomersDesktopView;
+
+// The screen of "/customers": the company's customers one server page at a
+// time, through the shared customer list. It shows the loading, error or
+// empty content, or the list, and opens the customer form and the delete
+// confirmation; nothing starts while the list is busy.
+class CustomersPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CustomersPage(QWidget* parent = nullptr);
+
+  CustomersDesktopView* desktopView() const { return desktop_; }
+  QWidget* currentContent() const { return stack_->currentWidget(); }
+
+  void createCustomer();
+  void editCustomer(const Customer& customer);
+  void deleteCustomer(const Customer& customer);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  static QCoro::Task<> openForm(QPointer<CustomersPage> self, std::optional<Customer> customer);
+  static QCoro::Task<> openDelete(QPointer<CustomersPage> self, Customer customer);
+  void attach();
+  void render();
+  bool isBusy() const;
+
+  std::shared_ptr<CustomersNotifier> customers_;
+  ProviderSubscription<std::shared_ptr<CustomersNotifier>> subscription_;
+  QStackedWidget* stack_;
+  QWidget* loading_;
+  QWidget* error_;
+  QWidget* empty_;
+  QLabel* errorMessage_ = nullptr;
+  CustomersDesktopView* desktop_ = nullptr;
+};
+
+}  // namespace tallora

@@ -1,0 +1,233 @@
+#include "features/customer/presentation/views/customers_desktop_view.h"
+
+#include "core/async/detached.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/title_bar/page_actions.h"
+#include "presentation/widgets/desktop_table_search_field.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+enum Column { kCustomer, kIdentification, kType, kEmail, kPhone, kActions };
+
+QToolButton* iconButton(char16_t glyph, const QString& tooltip, const QColor& colour, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setProperty("variant", "icon");
+  button->setToolTip(tooltip);
+  button->setIcon(MaterialIcons::icon(glyph, colour));
+  button->setIconSize(QSize(20, 20));
+  button->setFixedSize(36, 36);
+  return button;
+}
+
+QString dashIfBlank(const QString& text) { return text.trimmed().isEmpty() ? QStringLiteral("—") : text; }
+
+bool isEditingText() {
+  QWidget* focus = QApplication::focusWidget();
+  return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);
+}
+
+}  // namespace
+
+CustomerDesktopPagination::CustomerDesktopPagination(QWidget* parent)
+    : QWidget(parent), range_(new QLabel(this)), pageLabel_(new QLabel(this)) {
+  setObjectName(QStringLiteral("CustomerDesktopPagination"));
+  setMinimumHeight(64);
+  const QColor colour = AppTheme::themeOf(this).scheme.onSurfaceVariant;
+  first_ = iconButton(MaterialIcons::firstPage, QStringLiteral("Primera página"), colour, this);
+  previous_ = iconButton(MaterialIcons::chevronLeft, QStringLiteral("Página anterior"), colour, this);
+  next_ = iconButton(MaterialIcons::chevronRight, QStringLiteral("Página siguiente"), colour, this);
+  last_ = iconButton(MaterialIcons::lastPage, QStringLiteral("Última página"), colour, this);
+  range_->setObjectName(QStringLiteral("CustomerPaginationRange"));
+  range_->setProperty("textRole", "muted");
+  pageLabel_->setObjectName(QStringLiteral("CustomerPaginationPage"));
+  pageLabel_->setMinimumWidth(110);
+  pageLabel_->setAlignment(Qt::AlignCenter);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(20, 8, 12, 8);
+  row->addWidget(range_, 1);
+  for (QWidget* part : {static_cast<QWidget*>(first_), static_cast<QWidget*>(previous_), static_cast<QWidget*>(pageLabel_),
+                        static_cast<QWidget*>(next_), static_cast<QWidget*>(last_)}) {
+    row->addWidget(part);
+  }
+  connect(first_, &QToolButton::clicked, this, &CustomerDesktopPagination::firstRequested);
+  connect(previous_, &QToolButton::clicked, this, &CustomerDesktopPagination::previousRequested);
+  connect(next_, &QToolButton::clicked, this, &CustomerDesktopPagination::nextRequested);
+  connect(last_, &QToolButton::clicked, this, &CustomerDesktopPagination::lastRequested);
+}
+
+void CustomerDesktopPagination::present(const CustomersState& s) {
+  const int start = s.totalElements == 0 ? 0 : s.page * s.size + 1;
+  const int end = s.totalElements == 0 ? 0 : s.page * s.size + s.numberOfElements;
+  range_->setText(QStringLiteral("%1-%2 de %3").arg(start).arg(end).arg(s.totalElements));
+  pageLabel_->setText(s.isChangingPage ? QStringLiteral("Cargando…")
+                                       : QStringLiteral("Página %1 de %2")
+                                             .arg(s.totalPages == 0 ? 0 : s.page + 1)
+                                             .arg(s.totalPages));
+  first_->setEnabled(s.canGoPrevious() && !s.isChangingPage);
+  previous_->setEnabled(s.canGoPrevious() && !s.isChangingPage);
+  next_->setEnabled(s.canGoNext() && !s.isChangingPage);
+  last_->setEnabled(s.canGoNext() && !s.isChangingPage);
+}
+
+CustomersDesktopView::CustomersDesktopView(std::shared_ptr<CustomersNotifier> customers, std::function<void()> onCreate,
+                                           CustomerAction onEdit, CustomerAction onDelete, QWidget* parent)
+    : QWidget(parent),
+      customers_(std::move(customers)),
+      onCreate_(std::move(onCreate)),
+      onEdit_(std::move(onEdit)),
+      onDelete_(std::move(onDelete)),
+      table_(new QTableWidget(this)),
+      pagination_(new CustomerDesktopPagination(this)) {
+  setObjectName(QStringLiteral("CustomersDesktopView"));
+  setFocusPolicy(Qt::StrongFocus);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(16, 16, 16, 0);
+  column->setSpacing(0);
+  table_->setObjectName(QStringLiteral("CustomersTable"));
+  table_->setColumnCount(6);
+  table_->setHorizontalHeaderLabels({QStringLiteral("Cliente"), QStringLiteral("Identificación"), QStringLiteral("Tipo"),
+                                     QStringLiteral("Email"), QStringLiteral("Teléfono"), QStringLiteral("Acciones")});
+  table_->verticalHeader()->setVisible(false);
+  table_->verticalHeader()->setDefaultSectionSize(64);
+  table_->horizontalHeader()->setFixedHeight(48);
+  table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  table_->horizontalHeaderItem(kActions)->setTextAlignment(Qt::AlignCenter);
+  for (int c = kCustomer; c < kActions; ++c) table_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+  table_->horizontalHeader()->setSectionResizeMode(kActions, QHeaderView::Fixed);
+  table_->setColumnWidth(kActions, 104);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionMode(QAbstractItemView::NoSelection);
+  table_->setShowGrid(false);
+  table_->setFocusPolicy(Qt::NoFocus);
+  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  table_->setStyleSheet(AppTheme::resolveStyleSheet(
+      QStringLiteral("QTableWidget { background: @surfaceLowest; border: 1px solid @cardBorder; border-radius: 14px; }"
+                     "QTableWidget::item { border-bottom: 1px solid @divider; padding-left: 8px; }"
+                     "QHeaderView::section { background: @surfaceLow; color: @onSurfaceVariant; border: none;"
+                     " border-bottom: 1px solid @divider; padding-left: 12px; font-weight: 600; }"),
+      AppTheme::themeOf(this)));
+  column->addWidget(table_, 1);
+  column->addWidget(pagination_);
+
+  search_ = new DesktopTableSearchField(QStringLiteral("Buscar clientes"));
+  search_->setFixedWidth(300);
+  refresh_ = new QToolButton;
+  refresh_->setProperty("variant", "icon");
+  refresh_->setToolTip(QStringLiteral("Actualizar clientes"));
+  refresh_->setFixedSize(44, 44);
+  refresh_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, AppTheme::themeOf(this).scheme.onSurfaceVariant));
+  create_ = new QPushButton(QStringLiteral("Nuevo cliente"));
+  create_->setObjectName(QStringLiteral("CreateCustomerButton"));
+  create_->setProperty("variant", "filled");
+  create_->setIcon(MaterialIcons::icon(MaterialIcons::personAdd, Qt::white));
+  for (QWidget* action : {static_cast<QWidget*>(search_), static_cast<QWidget*>(refresh_), static_cast<QWidget*>(create_)}) {
+    action->setParent(this);
+    action->hide();
+  }
+
+  connect(search_, &DesktopTableSearchField::changed, this,
+          [this](const QString& text) { runDetached(customers_->search(text)); });
+  connect(search_, &DesktopTableSearchField::clearRequested, this, [this] {
+    search_->clear();
+    runDetached(customers_->clearSearch());
+  });
+  connect(refresh_, &QToolButton::clicked, this, [this] { runDetached(customers_->refresh()); });
+  connect(create_, &QPushButton::clicked, this, [this] {
+    if (onCreate_) onCreate_();
+  });
+  connect(pagination_, &CustomerDesktopPagination::firstRequested, this, [this] { runDetached(customers_->firstPage()); });
+  connect(pagination_, &CustomerDesktopPagination::previousRequested, this,
+          [this] { runDetached(customers_->previousPage()); });
+  connect(pagination_, &CustomerDesktopPagination::nextRequested, this, [this] { runDetached(customers_->nextPage()); });
+  connect(pagination_, &CustomerDesktopPagination::lastRequested, this, [this] { runDetached(customers_->lastPage()); });
+  connect(customers_.get(), &StateNotifierBase::changed, this, &CustomersDesktopView::render);
+  render();
+}
+
+CustomersDesktopView::~CustomersDesktopView() {
+  if (actionsRegistered_) clearPageActions(this);
+}
+
+void CustomersDesktopView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  setFocus();
+  if (actionsRegistered_) return;
+  actionsRegistered_ = true;
+  QTimer::singleShot(0, this, [this] { setPageActions(this, {search_, refresh_, create_}); });
+}
+
+void CustomersDesktopView::render() {
+  const CustomersState& state = customers_->state();
+  const AppThemeData& theme = AppTheme::themeOf(this);
+  table_->setRowCount(static_cast<int>(state.customers.size()));
+  for (int row = 0; row < state.customers.size(); ++row) {
+    const Customer& customer = state.customers[row];
+    auto* name = new QTableWidgetItem(
+        MaterialIcons::icon(customer.isFinalConsumer() ? MaterialIcons::groups : MaterialIcons::person, AppTheme::accent()),
+        customer.name);
+    QFont bold = name->font();
+    bold.setWeight(QFont::DemiBold);
+    name->setFont(bold);
+    table_->setItem(row, kCustomer, name);
+    const auto type = customer.identificationType();
+    const QStringList cells{dashIfBlank(customer.identification),
+                            dashIfBlank(type ? customer_identification::label(*type) : customer.typeId),
+                            dashIfBlank(customer.email), dashIfBlank(customer.phone)};
+    for (int c = 0; c < cells.size(); ++c) {
+      auto* item = new QTableWidgetItem(cells[c]);
+      if (c > 0) item->setForeground(theme.scheme.onSurfaceVariant);
+      table_->setItem(row, kIdentification + c, item);
+    }
+    auto* actions = new QWidget;
+    actions->setObjectName(QStringLiteral("CustomerRowActions"));
+    auto* buttons = new QHBoxLayout(actions);
+    buttons->setContentsMargins(12, 0, 12, 0);
+    buttons->setSpacing(4);
+    if (!customer.isFinalConsumer()) {
+      auto* edit = iconButton(MaterialIcons::edit, QStringLiteral("Editar"), theme.scheme.onSurfaceVariant, actions);
+      auto* remove = iconButton(MaterialIcons::deleteOutline, QStringLiteral("Eliminar"), QColor(0xFA, 0x38, 0x3E), actions);
+      connect(edit, &QToolButton::clicked, this, [this, customer] {
+        if (onEdit_ && !customer.isFinalConsumer()) onEdit_(customer);
+      });
+      connect(remove, &QToolButton::clicked, this, [this, customer] {
+        if (onDelete_ && !customer.isFinalConsumer()) onDelete_(customer);
+      });
+      buttons->addWidget(edit);
+      buttons->addWidget(remove);
+    } else {
+      buttons->addSpacing(80);
+    }
+    table_->setCellWidget(row, kActions, actions);
+  }
+  pagination_->present(state);
+  refresh_->setEnabled(!state.isRefreshing);
+}
+
+void CustomersDesktopView::keyPressEvent(QKeyEvent* event) {
+  const CustomersState& state = customers_->state();
+  if (event->isAutoRepeat() || isEditingText()) return QWidget::keyPressEvent(event);
+  if (event->key() == Qt::Key_Left && state.canGoPrevious() && !state.isChangingPage) {
+    runDetached(customers_->previousPage());
+    return event->accept();
+  }
+  if (event->key() == Qt::Key_Right && state.canGoNext() && !state.isChangingPage) {
+    runDetached(customers_->nextPage());
+    return event->accept();
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace tallora

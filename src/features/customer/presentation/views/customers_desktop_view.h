@@ -1,0 +1,84 @@
+#pragma once
+
+#include "features/customer/domain/entities/customer.h"
+#include "features/customer/presentation/notifiers/customers_notifier.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QPushButton;
+
+namespace tallora {
+
+class DesktopTableSearchField;
+
+// The pager under the customers table: "26-50 de 120" on the left and the
+// first, previous, page and next, last controls on the right.
+class CustomerDesktopPagination : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CustomerDesktopPagination(QWidget* parent = nullptr);
+
+  void present(const CustomersState& state);
+  QString rangeText() const { return range_->text(); }
+  QString pageText() const { return pageLabel_->text(); }
+
+ signals:
+  void firstRequested();
+  void previousRequested();
+  void nextRequested();
+  void lastRequested();
+
+ private:
+  QLabel* range_;
+  QLabel* pageLabel_;
+  QToolButton* first_;
+  QToolButton* previous_;
+  QToolButton* next_;
+  QToolButton* last_;
+};
+
+// The customers of one server page as a table with edit and delete buttons on
+// every row but the final consumer's, above the pager. It places the search
+// field, the refresh button and "Nuevo cliente" in the title bar, and the
+// arrow keys turn pages while no text is being edited.
+class CustomersDesktopView : public QWidget {
+  Q_OBJECT
+
+ public:
+  using CustomerAction = std::function<void(const Customer&)>;
+
+  CustomersDesktopView(std::shared_ptr<CustomersNotifier> customers, std::function<void()> onCreate,
+                       CustomerAction onEdit, CustomerAction onDelete, QWidget* parent = nullptr);
+  ~CustomersDesktopView() override;
+
+  void render();
+  QTableWidget* table() const { return table_; }
+  CustomerDesktopPagination* pagination() const { return pagination_; }
+  DesktopTableSearchField* searchField() const { return search_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  std::shared_ptr<CustomersNotifier> customers_;
+  std::function<void()> onCreate_;
+  CustomerAction onEdit_;
+  CustomerAction onDelete_;
+  QTableWidget* table_;
+  CustomerDesktopPagination* pagination_;
+  DesktopTableSearchField* search_;
+  QToolButton* refresh_;
+  QPushButton* create_;
+  bool actionsRegistered_ = false;
+};
+
+}  // namespace tallora

@@ -1,0 +1,197 @@
+#include "features/customer/presentation/widgets/customer_delete_confirmation.h"
+
+#include "core/async/detached.h"
+#include "core/async/wake_signal.h"
+#include "core/providers/provider_container.h"
+#include "core/providers/provider_scope.h"
+#include "features/customer/presentation/providers/customer_providers.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/app_bottom_sheet.h"
+#include "presentation/widgets/overlay_host.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+QFrame* messageBox(char16_t glyph, const QColor& colour, const QString& text, const char* role, QLabel** label,
+                   QWidget* parent) {
+  auto* box = new QFrame(parent);
+  box->setProperty(role, true);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(12, 10, 12, 10);
+  auto* icon = new QLabel(MaterialIcons::glyph(glyph), box);
+  icon->setFont(MaterialIcons::font(20));
+  icon->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+  auto* message = new QLabel(text, box);
+  message->setWordWrap(true);
+  row->addWidget(icon, 0, Qt::AlignTop);
+  row->addWidget(message, 1);
+  if (label) *label = message;
+  return box;
+}
+
+}  // namespace
+
+CustomerDeleteConfirmation::CustomerDeleteConfirmation(std::shared_ptr<CustomersNotifier> customers, Customer customer,
+                                                       CustomerDeleteConfirmationPresentation presentation,
+                                                       QWidget* parent)
+    : QWidget(parent), customers_(std::move(customers)), customer_(std::move(customer)) {
+  setObjectName(QStringLiteral("CustomerDeleteConfirmation"));
+  const bool dialog = presentation == CustomerDeleteConfirmationPresentation::dialog;
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(dialog ? 24 : 20, dialog ? 24 : 8, dialog ? 24 : 20, dialog ? 24 : 20);
+  column->setSpacing(14);
+
+  auto* icon = new QLabel(MaterialIcons::glyph(MaterialIcons::deleteOutline), this);
+  icon->setFont(MaterialIcons::font(24));
+  icon->setFixedSize(48, 48);
+  icon->setAlignment(Qt::AlignCenter);
+  icon->setStyleSheet(QStringLiteral("color: #FA383E; background: rgba(250, 56, 62, 28); border-radius: 14px;"));
+  column->addWidget(icon, 0, Qt::AlignLeft);
+  auto* title = new QLabel(QStringLiteral("Eliminar cliente"), this);
+  title->setProperty("textRole", "title");
+  title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+  column->addWidget(title);
+  auto* text = new QLabel(QStringLiteral("Esta acción eliminará el cliente seleccionado y no se puede deshacer."), this);
+  text->setProperty("textRole", "muted");
+  text->setWordWrap(true);
+  column->addWidget(text);
+
+  auto* card = new QFrame(this);
+  card->setProperty("outlinedBox", true);
+  auto* cardRow = new QHBoxLayout(card);
+  cardRow->setContentsMargins(14, 12, 14, 12);
+  cardRow->setSpacing(12);
+  auto* person = new QLabel(MaterialIcons::glyph(MaterialIcons::personOutline), card);
+  person->setFont(MaterialIcons::font(24));
+  auto* lines = new QVBoxLayout;
+  auto* name = new QLabel(customer_.name, card);
+  name->setObjectName(QStringLiteral("DeleteCustomerName"));
+  name->setWordWrap(true);
+  name->setStyleSheet(QStringLiteral("font-weight: 600;"));
+  const auto type = customer_.identificationType();
+  auto* identification =
+      new QLabel((type ? customer_identification::label(*type) : QStringLiteral("Identificación")) +
+                     QStringLiteral(" · ") + customer_.identification,
+                 card);
+  identification->setObjectName(QStringLiteral("DeleteCustomerIdentification"));
+  identification->setProperty("textRole", "muted");
+  lines->addWidget(name);
+  lines->addWidget(identification);
+  cardRow->addWidget(person, 0, Qt::AlignTop);
+  cardRow->addLayout(lines, 1);
+  column->addWidget(card);
+
+  if (customer_.isFinalConsumer()) {
+    column->addWidget(messageBox(MaterialIcons::warningAmber, QColor(0xD9, 0x77, 0x06),
+                                 QStringLiteral("Consumidor Final es un cliente protegido y no puede eliminarse."),
+                                 "warningCard", nullptr, this));
+  }
+  error_ = messageBox(MaterialIcons::error, QColor(0xFA, 0x38, 0x3E), QString(), "errorCard", &errorText_, this);
+  error_->setObjectName(QStringLiteral("DeleteError"));
+  column->addWidget(error_);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  cancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
+  cancel_->setProperty("variant", "text");
+  delete_ = new QPushButton(this);
+  delete_->setObjectName(QStringLiteral("DeleteCustomerButton"));
+  delete_->setProperty("variant", "danger");
+  buttons->addWidget(cancel_);
+  buttons->addWidget(delete_);
+  column->addLayout(buttons);
+
+  connect(cancel_, &QPushButton::clicked, this, &CustomerDeleteConfirmation::cancelled);
+  connect(delete_, &QPushButton::clicked, this, &CustomerDeleteConfirmation::confirm);
+  connect(customers_.get(), &StateNotifierBase::changed, this, &CustomerDeleteConfirmation::render);
+  render();
+}
+
+void CustomerDeleteConfirmation::render() {
+  const CustomersState& state = customers_->state();
+  const bool deleting = state.isDeleting;
+  const bool failed = state.mutationError && !state.mutationError->trimmed().isEmpty();
+  error_->setVisible(failed);
+  errorText_->setText(failed ? *state.mutationError : QString());
+  cancel_->setEnabled(!deleting);
+  delete_->setEnabled(!deleting && !customer_.isFinalConsumer());
+  delete_->setText(deleting ? QStringLiteral("Eliminando...") : QStringLiteral("Eliminar"));
+  delete_->setIcon(deleting ? QIcon() : MaterialIcons::icon(MaterialIcons::deleteOutline, Qt::white));
+}
+
+void CustomerDeleteConfirmation::confirm() {
+  if (customer_.isFinalConsumer() || customers_->state().isDeleting) return;
+  runDetached(runDelete(this, customers_, customer_.id));
+}
+
+QCoro::Task<> CustomerDeleteConfirmation::runDelete(QPointer<CustomerDeleteConfirmation> self,
+                                                    std::shared_ptr<CustomersNotifier> customers, QString id) {
+  const bool done = co_await customers->deleteCustomer(id);
+  if (self && done) emit self->deleted();
+}
+
+QCoro::Task<std::optional<bool>> CustomerDeletePresenter::show(QWidget* context, Customer customer) {
+  if (customer.isFinalConsumer()) co_return std::nullopt;
+  ProviderContainer* container = context ? ProviderScope::maybeOf(context) : nullptr;
+  if (!container) co_return std::nullopt;
+  const auto customers = container->read(customersProvider);
+  QWidget* host = OverlayHost::of(context);
+  if (host->width() < 700) {
+    const QVariant result = co_await AppBottomSheet::show(context, [=]() -> QWidget* {
+      auto* confirmation =
+          new CustomerDeleteConfirmation(customers, customer, CustomerDeleteConfirmationPresentation::bottomSheet);
+      confirmation->setAutoFillBackground(true);
+      QObject::connect(confirmation, &CustomerDeleteConfirmation::deleted, confirmation,
+                       [confirmation] { AppBottomSheet::close(confirmation, true); });
+      QObject::connect(confirmation, &CustomerDeleteConfirmation::cancelled, confirmation,
+                       [confirmation] { AppBottomSheet::close(confirmation); });
+      return confirmation;
+    });
+    if (result.toBool()) co_return true;
+    co_return std::nullopt;
+  }
+  auto* dialog = new QDialog(host->window());
+  dialog->setObjectName(QStringLiteral("CustomerDeleteDialog"));
+  dialog->setModal(true);
+  dialog->setWindowFlag(Qt::FramelessWindowHint);
+  auto* outer = new QVBoxLayout(dialog);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* panel = new QFrame(dialog);
+  panel->setObjectName(QStringLiteral("AppDialogPanel"));
+  auto* inner = new QVBoxLayout(panel);
+  inner->setContentsMargins(0, 0, 0, 0);
+  auto* confirmation = new CustomerDeleteConfirmation(customers, customer, CustomerDeleteConfirmationPresentation::dialog);
+  inner->addWidget(confirmation);
+  outer->addWidget(panel);
+  dialog->setFixedWidth(std::min(480, host->window()->width() - 48));
+  std::optional<bool> outcome;
+  bool finished = false;
+  WakeSignal settled;
+  QObject::connect(confirmation, &CustomerDeleteConfirmation::deleted, dialog, [&, dialog] {
+    outcome = true;
+    dialog->accept();
+  });
+  QObject::connect(confirmation, &CustomerDeleteConfirmation::cancelled, dialog, [dialog] { dialog->reject(); });
+  QObject::connect(dialog, &QDialog::finished, &settled, [&] {
+    finished = true;
+    settled.wake();
+  });
+  QObject::connect(dialog, &QObject::destroyed, &settled, [&] {
+    finished = true;
+    settled.wake();
+  });
+  const QPointer<QDialog> guard(dialog);
+  dialog->open();
+  while (!finished) co_await settled.next();
+  if (guard) guard->deleteLater();
+  co_return outcome;
+}
+
+}  // namespace tallora

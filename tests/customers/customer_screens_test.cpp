@@ -1,0 +1,272 @@
+#include "core/providers/provider_scope.h"
+#include "customers/customers_fixture.h"
+#include "features/customer/presentation/pages/customers_page.h"
+#include "features/customer/presentation/views/customers_desktop_view.h"
+#include "features/customer/presentation/widgets/customer_delete_confirmation.h"
+#include "features/customer/presentation/widgets/customer_form.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/widgets/assistant_background.h"
+#include "presentation/widgets/form/product_form_dropdown.h"
+#include "presentation/widgets/form/product_form_field.h"
+#include "presentation/widgets/overlay_host.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace tallora {
+namespace {
+
+using namespace Qt::StringLiterals;
+using testing::awaitTask;
+using testing::SandboxCustomers;
+using testing::waitFor;
+
+// Screens on the offscreen platform over the sandbox, in a themed root bound
+// to the app's container. With CUSTOMER_SHOTS set, each screen is saved there.
+class CustomerScreensTest : public testing::CustomersFixture {
+ protected:
+  void SetUp() override {
+    CustomersFixture::SetUp();
+    root = std::make_unique<QWidget>();
+    ProviderScope::bind(root.get(), container.get());
+    AppTheme::apply(root.get(), AppTheme::light());
+    OverlayHost::mark(root.get());
+    new QVBoxLayout(root.get());
+    root->layout()->setContentsMargins(0, 0, 0, 0);
+    root->resize(1280, 800);
+  }
+  void TearDown() override {
+    root.reset();
+    CustomersFixture::TearDown();
+  }
+
+  // A form in a dialog-like frame of `width`, shown.
+  CustomerForm* showForm(std::optional<QString> identification = std::nullopt,
+                         std::optional<CustomerIdentificationType> type = std::nullopt, int width = 620) {
+    auto* frame = new AssistantBackground(0.9);
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* form = new CustomerForm(notifier(), std::nullopt, identification, type);
+    layout->addWidget(form);
+    root->layout()->addWidget(frame);
+    root->resize(width, 760);
+    root->show();
+    QCoreApplication::processEvents();
+    return form;
+  }
+
+  static ProductFormField* field(QWidget* form, const QString& key) {
+    return form->findChild<ProductFormField*>(u"field-"_s + key);
+  }
+  static void choose(CustomerForm* form, CustomerIdentificationType type) {
+    QComboBox* combo = form->findChild<ProductFormDropdown*>(u"field-typeId"_s)->comboBox();
+    const int index = combo->findData(static_cast<int>(type));
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+  }
+  void shoot(QWidget* widget, const QString& name) {
+    const QString folder = qEnvironmentVariable("CUSTOMER_SHOTS");
+    if (folder.isEmpty()) return;
+    QCoreApplication::processEvents();
+    QDir().mkpath(folder);
+    widget->grab().save(folder + u'/' + name + u".png"_s);
+  }
+
+  std::unique_ptr<QWidget> root;
+};
+
+TEST_F(CustomerScreensTest, FormChecksEachFieldByIdentificationType) {
+  CustomerForm* form = showForm();
+  EXPECT_EQ(form->selectedType(), CustomerIdentificationType::nationalId);
+  // The final consumer is never offered when creating.
+  QComboBox* types = form->findChild<ProductFormDropdown*>(u"field-typeId"_s)->comboBox();
+  EXPECT_EQ(types->count(), 4);
+  EXPECT_EQ(types->findData(static_cast<int>(CustomerIdentificationType::finalConsumer)), -1);
+
+  form->submit();
+  EXPECT_EQ(field(form, u"identification"_s)->shownMessage(), u"La identificación es obligatoria."_s);
+  EXPECT_EQ(field(form, u"name"_s)->shownMessage(), u"Este campo es obligatorio."_s);
+  EXPECT_EQ(field(form, u"address"_s)->shownMessage(), u"Este campo es obligatorio."_s);
+  EXPECT_EQ(field(form, u"email"_s)->shownMessage(), u"El correo electrónico es obligatorio."_s);
+  EXPECT_EQ(field(form, u"phone"_s)->shownMessage(), u"Este campo es obligatorio."_s);
+  EXPECT_EQ(hits(u"POST /customers"_s), 0);
+  shoot(root.get(), u"form-invalid"_s);
+
+  const struct {
+    CustomerIdentificationType type;
+    QString text;
+    QString message;
+  } identifications[] = {
+      {CustomerIdentificationType::ruc, u"179001234500"_s, u"El RUC debe contener 13 dígitos."_s},
+      {CustomerIdentificationType::ruc, u"1790012345001"_s, QString()},
+      {CustomerIdentificationType::nationalId, u"171234567"_s, u"La cédula debe contener 10 dígitos."_s},
+      {CustomerIdentificationType::nationalId, u"1712345678"_s, QString()},
+      {CustomerIdentificationType::passport, u"P-1234"_s, QString()},
+      {CustomerIdentificationType::foreignIdentification, u"  "_s, u"La identificación es obligatoria."_s},
+      {CustomerIdentificationType::finalConsumer, u"9999999999998"_s,
+       u"La identificación de Consumidor Final no es válida."_s},
+  };
+  for (const auto& c : identifications) {
+    EXPECT_EQ(CustomerForm::identificationError(c.type, c.text).value_or(QString()), c.message) << c.text.toStdString();
+  }
+  for (const auto& [text, valid] : {std::pair{u"ana@correo.ec"_s, true}, std::pair{u"ana@correo"_s, false},
+                                    std::pair{u"ana@.ec"_s, false}, std::pair{u"ana correo@x.ec"_s, false},
+                                    std::pair{u"a@b@c.ec"_s, false}, std::pair{u"ana@correo."_s, false}}) {
+    EXPECT_EQ(CustomerForm::emailError(text).has_value(), !valid) << text.toStdString();
+  }
+  EXPECT_EQ(CustomerForm::emailError(u"ana@correo"_s), u"Ingresa un correo electrónico válido."_s);
+
+  // Switching from RUC to passport keeps the digits, which now pass.
+  choose(form, CustomerIdentificationType::ruc);
+  EXPECT_EQ(field(form, u"identification"_s)->label(), u"RUC"_s);
+  field(form, u"identification"_s)->setText(u"12345"_s);
+  form->validate();
+  EXPECT_EQ(field(form, u"identification"_s)->shownMessage(), u"El RUC debe contener 13 dígitos."_s);
+  choose(form, CustomerIdentificationType::passport);
+  EXPECT_EQ(field(form, u"identification"_s)->label(), u"Identificación"_s);
+  form->validate();
+  EXPECT_EQ(field(form, u"identification"_s)->shownMessage(), QString());
+  EXPECT_EQ(field(form, u"identification"_s)->text(), u"12345"_s);
+  AppTheme::apply(root.get(), AppTheme::dark());
+  shoot(root.get(), u"form-dark"_s);
+}
+
+TEST_F(CustomerScreensTest, ARucLookupFillsRucNameAndAddress) {
+  CustomerForm* form = showForm(u" 179001234500 "_s, CustomerIdentificationType::ruc);
+  auto* lookup = form->findChild<QPushButton*>(u"SriLookupButton"_s);
+  QLineEdit* ruc = field(form, u"identification"_s)->lineEdit();
+  EXPECT_EQ(ruc->text(), u"179001234500"_s);
+  EXPECT_FALSE(lookup->isEnabled());  // 12 digits
+  ruc->setFocus();
+  ruc->end(false);
+  QTest::keyClicks(ruc, u"1x9"_s);  // a 13th digit; letters and a 14th never go in
+  EXPECT_EQ(ruc->text(), u"1790012345001"_s);
+  EXPECT_TRUE(lookup->isEnabled());
+  field(form, u"email"_s)->setText(u"compras@andina.ec"_s);
+  shoot(root.get(), u"form-before-lookup"_s);
+
+  QTest::mouseClick(lookup, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return !field(form, u"name"_s)->text().isEmpty(); }));
+  EXPECT_EQ(field(form, u"identification"_s)->text(), SandboxCustomers::kCompanyRuc);
+  EXPECT_EQ(field(form, u"name"_s)->text(), u"COMERCIAL ANDINA S.A."_s);
+  EXPECT_EQ(field(form, u"address"_s)->text(), u"Av. República de El Salvador N34-183, Quito"_s);
+  EXPECT_EQ(field(form, u"email"_s)->text(), u"compras@andina.ec"_s);  // left as it was
+  shoot(root.get(), u"form-after-lookup"_s);
+
+  // No head office: the address stays; an unknown RUC shows the card and fills nothing.
+  field(form, u"address"_s)->setText(u"Mi dirección"_s);
+  ruc->setText(SandboxCustomers::kNoHeadOfficeRuc);
+  form->lookupSri();
+  ASSERT_TRUE(waitFor([&] { return field(form, u"name"_s)->text() == u"VILLACIS ANDRADE DIEGO"_s; }));
+  EXPECT_EQ(field(form, u"address"_s)->text(), u"Mi dirección"_s);
+  ruc->setText(SandboxCustomers::kUnknownRuc);
+  form->lookupSri();
+  auto* card = form->findChild<QFrame*>(u"SriLookupError"_s);
+  ASSERT_TRUE(waitFor([&] { return card->isVisible(); }));
+  EXPECT_EQ(state().sriLookupError, u"El RUC no está registrado en el SRI."_s);
+  EXPECT_EQ(field(form, u"name"_s)->text(), u"VILLACIS ANDRADE DIEGO"_s);
+  shoot(root.get(), u"form-lookup-failed"_s);
+}
+
+TEST_F(CustomerScreensTest, ServerFieldErrorsShowUnderTheirFields) {
+  CustomerForm* form = showForm();
+  std::optional<std::optional<Customer>> finished;
+  QObject::connect(form, &CustomerForm::finished, form, [&](const std::optional<Customer>& saved) { finished = saved; });
+  field(form, u"identification"_s)->setText(u"1711111111"_s);
+  field(form, u"name"_s)->setText(u"Ana Mora"_s);
+  field(form, u"address"_s)->setText(u"Quito"_s);
+  field(form, u"email"_s)->setText(u"ana@dominio.test"_s);
+  field(form, u"phone"_s)->setText(u"0999999999"_s);
+  form->submit();
+  auto* card = form->findChild<QFrame*>(u"CustomerSaveError"_s);
+  ASSERT_TRUE(waitFor([&] { return card->isVisible(); }));
+  EXPECT_FALSE(finished.has_value());
+  EXPECT_EQ(field(form, u"email"_s)->shownMessage(), u"El correo electrónico no es aceptado."_s);
+  EXPECT_EQ(field(form, u"name"_s)->shownMessage(), QString());
+  shoot(root.get(), u"form-server-errors"_s);
+  QTest::keyClicks(field(form, u"email"_s)->lineEdit(), u"x"_s);
+  EXPECT_EQ(field(form, u"email"_s)->shownMessage(), QString());
+
+  field(form, u"email"_s)->setText(u"ana@correo.ec"_s);
+  form->submit();
+  ASSERT_TRUE(waitFor([&] { return finished.has_value(); }));
+  ASSERT_TRUE(finished->has_value());
+  EXPECT_EQ((*finished)->name, u"Ana Mora"_s);
+  EXPECT_EQ((*finished)->typeId, u"05"_s);
+}
+
+TEST_F(CustomerScreensTest, PaginationTexts) {
+  CustomerDesktopPagination pagination;
+  CustomersState state;
+  pagination.present(state);
+  EXPECT_EQ(pagination.rangeText(), u"0-0 de 0"_s);
+  EXPECT_EQ(pagination.pageText(), u"Página 0 de 0"_s);
+  state = state.copyWith({.page = 1, .size = 25, .totalElements = 120, .totalPages = 5, .first = false, .last = false,
+                          .numberOfElements = 25});
+  pagination.present(state);
+  EXPECT_EQ(pagination.rangeText(), u"26-50 de 120"_s);
+  EXPECT_EQ(pagination.pageText(), u"Página 2 de 5"_s);
+  state = state.copyWith({.page = 2, .totalElements = 57, .totalPages = 3, .last = true, .numberOfElements = 7});
+  pagination.present(state);
+  EXPECT_EQ(pagination.rangeText(), u"51-57 de 57"_s);
+  EXPECT_FALSE(pagination.findChild<QToolButton*>()->toolTip().isEmpty());
+}
+
+TEST_F(CustomerScreensTest, TheFinalConsumerRowHasNoEditOrDelete) {
+  auto* page = new CustomersPage;
+  root->layout()->addWidget(page);
+  root->show();
+  ASSERT_TRUE(waitFor([&] { return page->desktopView() && page->desktopView()->table()->rowCount() == 25; }));
+  QTableWidget* table = page->desktopView()->table();
+  EXPECT_EQ(table->item(0, 0)->text(), u"Consumidor Final"_s);
+  EXPECT_TRUE(table->cellWidget(0, 5)->findChildren<QToolButton*>().isEmpty());
+  const auto buttons = table->cellWidget(1, 5)->findChildren<QToolButton*>();
+  ASSERT_EQ(buttons.size(), 2);
+  EXPECT_EQ(buttons[0]->toolTip(), u"Editar"_s);
+  EXPECT_EQ(buttons[1]->toolTip(), u"Eliminar"_s);
+  EXPECT_EQ(page->desktopView()->pagination()->rangeText(), u"1-25 de 57"_s);
+  shoot(root.get(), u"customers-page"_s);
+
+  // The right arrow turns the page; typing in the search field does not.
+  page->desktopView()->setFocus();
+  QTest::keyClick(page->desktopView(), Qt::Key_Right);
+  ASSERT_TRUE(waitFor([&] { return state().page == 1 && !state().isLoadInProgress(); }));
+  EXPECT_EQ(page->desktopView()->pagination()->rangeText(), u"26-50 de 57"_s);
+}
+
+TEST_F(CustomerScreensTest, TheDeleteConfirmationShowsTheServersError) {
+  awaitTask(notifier()->loadInitial());
+  const Customer customer = state().customers.at(2);
+  auto* confirmation =
+      new CustomerDeleteConfirmation(notifier(), customer, CustomerDeleteConfirmationPresentation::dialog);
+  confirmation->setFixedWidth(480);
+  root->layout()->addWidget(confirmation);
+  root->resize(480, 420);
+  root->show();
+  auto* error = confirmation->findChild<QFrame*>(u"DeleteError"_s);
+  EXPECT_FALSE(error->isVisible());
+  shoot(root.get(), u"delete-dialog"_s);
+  bool deleted = false;
+  QObject::connect(confirmation, &CustomerDeleteConfirmation::deleted, confirmation, [&] { deleted = true; });
+  customers->replyOnce(u"DELETE /customers/"_s + customer.id,
+                       sandbox::error(409, u"CUSTOMER_IN_USE"_s, u"El cliente tiene facturas emitidas."_s));
+  QTest::mouseClick(confirmation->findChild<QPushButton*>(u"DeleteCustomerButton"_s), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return error->isVisible(); }));
+  EXPECT_EQ(error->findChildren<QLabel*>().back()->text(), u"El cliente tiene facturas emitidas."_s);
+  EXPECT_FALSE(deleted);
+  EXPECT_TRUE(confirmation->findChild<QPushButton*>(u"DeleteCustomerButton"_s)->isEnabled());
+  shoot(root.get(), u"delete-dialog-error"_s);
+  QTest::mouseClick(confirmation->findChild<QPushButton*>(u"DeleteCustomerButton"_s), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return deleted; }));
+  EXPECT_FALSE(error->isVisible());
+
+  // The final consumer's confirmation never opens.
+  EXPECT_EQ(awaitTask(CustomerDeletePresenter::show(root.get(), state().customers.front())), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tallora

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "sandbox_api/sandbox_server.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QSet>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tallora::sandbox {
+
+// The customers of the demo company and the tax authority's taxpayer lookup.
+// "/customers…" replies carry their envelope in "body" (the deletion's is
+// plain); "/sri/consulta/contribuyente/{ruc}" answers the plain envelope with
+// the register's Spanish keys. Seeded with 57 customers (three pages of 25),
+// the final consumer "9999999999999" first, and a few known RUCs. Every route
+// needs a valid bearer token when the server has sessions.
+//
+// Refusals answer in one of two styles that tests choose: an error status with
+// the plain error envelope (the default), or a 200 reply whose envelope says
+// "success": false with the field errors.
+class SandboxCustomers : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kSeededCustomers = 57;
+  static inline const QString kFinalConsumerId = QStringLiteral("e0000001-0000-4000-8000-000000000001");
+  // A company with an open branch, a closed head office and an open head
+  // office, and two legal representatives.
+  static inline const QString kCompanyRuc = QStringLiteral("1790012345001");
+  // A person whose only establishment is the head office, "matriz" " si ".
+  static inline const QString kPersonRuc = QStringLiteral("0912345678001");
+  // Registered with branches only: no address to suggest.
+  static inline const QString kNoHeadOfficeRuc = QStringLiteral("1712345678001");
+  // Not in the register.
+  static inline const QString kUnknownRuc = QStringLiteral("1799999999001");
+
+  enum class RefusalStyle { errorStatus, envelope };
+
+  explicit SandboxCustomers(SandboxServer& server);
+  ~SandboxCustomers() override;
+  static SandboxCustomers* of(SandboxServer& server);
+
+  void setRefusalStyle(RefusalStyle style) { style_ = style; }
+
+  // Answers the next request of "METHOD /path" with `reply` instead.
+  void replyOnce(const QString& methodAndPath, SandboxResponse reply);
+  // Keeps the replies to "METHOD /path" until released; the request's work
+  // happens at once, its answer waits.
+  void holdReplies(const QString& methodAndPath) { held_.insert(methodAndPath); }
+  void stopHolding(const QString& methodAndPath) { held_.remove(methodAndPath); }
+  // Sends the kept replies of one "METHOD /path" (all when empty), oldest first.
+  void releaseHeldReplies(const QString& methodAndPath = {});
+  int heldReplies(const QString& methodAndPath = {}) const;
+
+  const QList<QJsonObject>& customers() const { return customers_; }
+  // Keeps the first `count` customers.
+  void truncate(qsizetype count);
+  // A reply with the envelope wrapped in "body", as the customer routes send.
+  static SandboxResponse wrapped(const QJsonObject& envelope, int status = 200);
+
+ private:
+  struct HeldReply {
+    QString key;
+    std::unique_ptr<QHttpServerResponder> responder;
+    SandboxResponse reply;
+  };
+
+  using Handler = SandboxResponse (SandboxCustomers::*)(const SandboxRequest&);
+  void serve(const QString& method, const QString& pattern, Handler handler);
+  void seed();
+
+  SandboxResponse listCustomers(const SandboxRequest& request);
+  SandboxResponse readCustomer(const SandboxRequest& request);
+  SandboxResponse createCustomer(const SandboxRequest& request);
+  SandboxResponse updateCustomer(const SandboxRequest& request);
+  SandboxResponse deleteCustomer(const SandboxRequest& request);
+  SandboxResponse lookupTaxpayer(const SandboxRequest& request);
+
+  SandboxResponse refusal(int status, const QString& code, const QString& message, const QJsonArray& errors = {},
+                          bool wrap = true) const;
+  std::optional<SandboxResponse> refuseBody(const QJsonObject& body, const QString& exceptId) const;
+  qsizetype indexOf(const QString& id) const;
+
+  SandboxServer& server_;
+  RefusalStyle style_ = RefusalStyle::errorStatus;
+  QList<QJsonObject> customers_;
+  QHash<QString, QJsonObject> register_;
+  int nextId_ = 1000;
+  QHash<QString, QList<SandboxResponse>> canned_;
+  QSet<QString> held_;
+  std::vector<HeldReply> heldReplies_;
+};
+
+// Adds the customer and taxpayer lookup routes. Needs the auth routes for tokens.
+void installCustomerRoutes(SandboxServer& server);
+
+}  // namespace tallora::sandbox
