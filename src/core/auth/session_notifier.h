@@ -86,7 +86,9 @@ class SessionNotifier final : public StateNotifier<SessionState> {
   QCoro::Task<> _synchronizeTokens();
 
   static bool _isFinalRenewalFailure(std::exception_ptr error);
-  bool _gone(const QPointer<SessionNotifier>& self) const { return !self || isDisposed(); }
+  // Whether the notifier behind `self` was destroyed or disposed. Static: after
+  // an await `this` may point at freed memory, so only the pointer is asked.
+  static bool _gone(const QPointer<SessionNotifier>& self) { return !self || self->isDisposed(); }
 
   std::shared_ptr<SessionService> sessionService_;
   std::shared_ptr<RefreshTokenService> refreshTokenService_;
