@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test through CTest.
+# Sets up the machine, builds everything and runs every test through CTest,
+# then once more in a second build tree under the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,3 +16,9 @@ cmake --build build
 bash scripts/fuzz.sh
 
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+# The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (the sanitizer options travel with each test: tests/CMakeLists.txt).
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALLORA_SANITIZE=ON -DTALLORA_WERROR="$werror"
+cmake --build build-asan
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)"

@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QPointer>
 
 namespace tallora {
 namespace {
@@ -45,10 +46,14 @@ void main(EngineBinding& binding) {
   });
 }
 
+// The binding lives as long as its view: once the window has closed, neither
+// the binding nor the window manager (a child of the view) may be touched, so
+// every step after an await asks the view's guard first.
 QCoro::Task<> bootstrap(EngineBinding& binding) {
+  const QPointer<QWidget> view(binding.view());
   // Awaited in a statement of its own: gcc 12 leaks the frame of a co_await inside a condition.
   const bool isCustomerDisplay = co_await _tryBootstrapSecondaryWindow(binding);
-  if (isCustomerDisplay) co_return;
+  if (isCustomerDisplay || !view) co_return;
   co_await _bootstrapMainApplication(binding);
 }
 
@@ -108,9 +113,12 @@ QCoro::Task<> _bootstrapMainApplication(EngineBinding& binding) {
     co_await service->checkOnStartup();
   }(updater));
 
-  auto* windowManager = new WindowManager(binding.view(), binding.view());
+  const QPointer<QWidget> view(binding.view());
+  if (!view) co_return;
+  auto* windowManager = new WindowManager(view, view);
   windowManager->setObjectName(QStringLiteral("windowManager"));
   co_await windowManager->ensureInitialized();
+  if (!view) co_return;
   // Built first: gcc 12 destroys a braced temporary inside co_await twice.
   const WindowOptions options{
       .size = std::nullopt,
@@ -122,6 +130,7 @@ QCoro::Task<> _bootstrapMainApplication(EngineBinding& binding) {
       .windowButtonVisibility = false,
   };
   co_await windowManager->waitUntilReadyToShow(options);
+  if (!view) co_return;
   windowManager->show();
   windowManager->focus();
 

@@ -384,6 +384,15 @@ TEST_F(SessionNotifierTest, ANotifierDisposedDuringARenewalStoresAndPublishesNot
   EXPECT_TRUE(clock.pendingDelays().isEmpty());
 }
 
+TEST_F(SessionNotifierTest, ANotifierDestroyedDuringARestoreResumesIntoNothing) {
+  signIn(QStringLiteral("t1"), 10min);
+  auto restoring = notifier->restoreSession();  // waits for the store
+  notifier.reset();
+
+  awaitTask(std::move(restoring));  // the rest runs without touching the notifier (checked under the address sanitizer)
+  EXPECT_TRUE(clock.pendingDelays().isEmpty());
+}
+
 TEST_F(SessionNotifierTest, NoTokenReachesALogLine) {
   tallora::testing::LogCapture logs;
   const Session stored = signIn(QStringLiteral("t1"), 100s);

@@ -1,4 +1,5 @@
 #include "core/auth/session_expired_exception.h"
+#include "recording_secure_store.h"
 #include "session_fixture.h"
 #include "support/log_capture.h"
 
@@ -128,6 +129,23 @@ TEST_F(SessionServiceTest, RemovingASavedAccountKeepsTheOthersAndTheActiveSessio
 
   awaitTask(service->clearSavedSessions());
   EXPECT_FALSE(backend->contains(SecureStorageKeys::savedCompanyAccounts));
+}
+
+// The queues are process-wide: work queued by a service may run after the
+// service and its clock are gone (a closed window, a finished test).
+TEST_F(SessionServiceTest, QueuedWorkRunsAfterItsServiceAndClockAreGone) {
+  auto ownClock = std::make_unique<testing::ManualClock>(clock.now());
+  auto answeringLater = std::make_shared<SecureStorageServiceImpl>(std::make_shared<testing::RecordingSecureStore>());
+  auto ownService = std::make_shared<SessionServiceImpl>(answeringLater, *ownClock);
+  const Session stored = account(QStringLiteral("t1"));
+
+  auto saving = ownService->saveSession(stored);  // holds the active-session queue while the store answers
+  auto reading = ownService->getSession();        // waits its turn behind the save
+  ownService.reset();
+  ownClock.reset();
+
+  awaitTask(std::move(saving));
+  EXPECT_EQ(awaitTask(std::move(reading)), stored);
 }
 
 }  // namespace

@@ -56,9 +56,10 @@ class ChangePasswordTest : public testing::AppFixture {
     page->newPasswordField()->input()->setText(next);
     page->confirmationField()->input()->setText(confirmation);
   }
-  void save(ChangePasswordPage* page) {
+  // A successful change leaves the page, which is then deleted: the wait asks its guard.
+  void save(const QPointer<ChangePasswordPage>& page) {
     QTest::keyClick(page->confirmationField()->input(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page || !page->isBusy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !page || !page->isBusy(); }, 5000));
   }
   int changes() const { return sandbox->hits("POST /auth/change-password"); }
 

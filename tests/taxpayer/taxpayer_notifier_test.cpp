@@ -319,6 +319,17 @@ TEST_F(TaxpayerNotifierTest, ALateLoadOfAReplacedCompanyIsDropped) {
   }
 }
 
+TEST_F(TaxpayerNotifierTest, ANotifierDestroyedWhileLoadingResumesIntoNothing) {
+  taxpayers->holdReplies(u"GET /taxpayer/"_s + kTenant);
+  auto loading = notifier->initialize(token, kTenant);
+  ASSERT_TRUE(waitFor([&] { return taxpayers->heldReplies() == 1; }));
+  notifier.reset();
+
+  taxpayers->releaseHeldReplies();
+  awaitTask(std::move(loading));  // the rest runs without touching the notifier (checked under the address sanitizer)
+  EXPECT_EQ(reads(), 1);
+}
+
 TEST_F(TaxpayerNotifierTest, ResetDuringTheWaitCancelsTheReconciliation) {
   loadDemo();
   taxpayers->setPublishesEvents(false);

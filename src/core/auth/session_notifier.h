@@ -100,7 +100,9 @@ class SessionNotifier final : public StateNotifier<SessionState> {
   void _noteUnaskedEnd(const QString& notice, const QString& reason);
   QCoro::Task<> _synchronizeTokens();
 
-  bool _gone(const QPointer<SessionNotifier>& self) const { return !self || isDisposed(); }
+  // Whether the notifier behind `self` was destroyed or disposed. Static: after
+  // an await `this` may point at freed memory, so only the pointer is asked.
+  static bool _gone(const QPointer<SessionNotifier>& self) { return !self || self->isDisposed(); }
 
   std::shared_ptr<SessionService> sessionService_;
   std::shared_ptr<RefreshTokenService> refreshTokenService_;

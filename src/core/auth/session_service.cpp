@@ -55,10 +55,12 @@ QCoro::Task<> upsertSavedAccount(Storage storage, Session session) {
       [storage, session] { return writeWithoutTenant(storage, session.tenantId, session); });
 }
 
-QCoro::Task<std::optional<Session>> loadActiveSession(Storage storage, const Clock* clock, bool allowExpired) {
+// `now` is the time of the call: queued work holds what it reads, and the
+// clock may be gone by the time the queue reaches it.
+QCoro::Task<std::optional<Session>> loadActiveSession(Storage storage, QDateTime now, bool allowExpired) {
   const auto accessToken = co_await storage->getAccessToken();
   if (isBlank(accessToken)) co_return std::nullopt;
-  if (!allowExpired && JwtUtils::isExpired(*accessToken, clock->now())) throw SessionExpiredException();
+  if (!allowExpired && JwtUtils::isExpired(*accessToken, now)) throw SessionExpiredException();
 
   const auto refreshToken = co_await storage->getRefreshToken();
   const auto userId = co_await storage->getUserId();
@@ -130,10 +132,11 @@ QCoro::Task<> storeActiveSession(Storage storage, Session session) {
 SessionServiceImpl::SessionServiceImpl(std::shared_ptr<SecureStorageService> storage, const Clock& clock)
     : storage_(std::move(storage)), clock_(&clock) {}
 
-// The queued operations hold the store, not this service.
+// The queued operations hold the store and the time of the call, never this
+// service or its clock: they may run after both are gone.
 QCoro::Task<std::optional<Session>> SessionServiceImpl::getSession(bool allowExpired) {
   return activeSessionQueue().run<std::optional<Session>>(
-      [storage = storage_, clock = clock_, allowExpired] { return loadActiveSession(storage, clock, allowExpired); });
+      [storage = storage_, now = clock_->now(), allowExpired] { return loadActiveSession(storage, now, allowExpired); });
 }
 
 QCoro::Task<> SessionServiceImpl::saveSession(Session session) {

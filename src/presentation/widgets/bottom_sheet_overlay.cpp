@@ -62,14 +62,15 @@ bool BottomSheetOverlay::eventFilter(QObject* watched, QEvent* event) {
   if (watched == host_ && event->type() == QEvent::Resize) {
     layoutSheet(dragOffset_);
   } else if (watched == handle_) {
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    // The handle gets paint, hover and other events too: only a mouse event is one.
+    const auto globalY = [event] { return static_cast<int>(static_cast<QMouseEvent*>(event)->globalPosition().y()); };
     switch (event->type()) {
       case QEvent::MouseButtonPress:
-        dragStartY_ = static_cast<int>(mouse->globalPosition().y());
+        dragStartY_ = globalY();
         return true;
       case QEvent::MouseMove:
         if (dragStartY_ >= 0) {
-          dragOffset_ = std::max(0, static_cast<int>(mouse->globalPosition().y()) - dragStartY_);
+          dragOffset_ = std::max(0, globalY() - dragStartY_);
           layoutSheet(dragOffset_);
         }
         return true;

@@ -79,12 +79,13 @@ class TaxpayerNotifier final : public StateNotifier<TaxpayerState> {
   void _releaseEnvironmentSwitch();
   void _cancelConfigSubscription();
   void _publish(const TaxpayerState::Patch& patch) { setState(state().copyWith(patch)); }
-  // Still the same company: not destroyed, disposed or reset since `generation`.
   // Awaits an upload already under way and publishes its outcome, unless a
   // reset or disposal came first.
   QCoro::Task<> _finishUpload(QCoro::Task<> upload);
-  bool _current(const QPointer<TaxpayerNotifier>& self, quint64 generation) const {
-    return self && !isDisposed() && resetGeneration_ == generation;
+  // Still the same company: not destroyed, disposed or reset since `generation`.
+  // Static: after an await `this` may point at freed memory, so only the pointer is asked.
+  static bool _current(const QPointer<TaxpayerNotifier>& self, quint64 generation) {
+    return self && !self->isDisposed() && self->resetGeneration_ == generation;
   }
 
   UseCases useCases_;
