@@ -2,13 +2,13 @@
 
 #include "core/time/clock.h"
 
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <memory>
 
-class QLabel;
 class QWidget;
 
 namespace tallora {

@@ -11,6 +11,7 @@
 #include "presentation/widgets/app_toast.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
