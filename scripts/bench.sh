@@ -17,9 +17,12 @@ port="${BENCH_SANDBOX_PORT:-18190}"
 password="Bench-$RANDOM$RANDOM"
 otp="$(printf '%06d' $((RANDOM % 1000000)))"
 sandbox_log="$(mktemp)"
-SANDBOX_DEMO_PASSWORD="$password" SANDBOX_DEMO_OTP="$otp" build-bench/sandbox_api --port "$port" > "$sandbox_log" 2>&1 &
+# The programs keep their settings and caches in a scratch home of their own, not the user's.
+scratch="$(mktemp -d)"
+export XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache"
+SANDBOX_DEMO_PASSWORD="$password" SANDBOX_DEMO_OTP="$otp" SANDBOX_DEMO_CONFIGURED=1 build-bench/sandbox_api --port "$port" > "$sandbox_log" 2>&1 &
 sandbox_pid=$!
-trap 'kill "$sandbox_pid" 2>/dev/null || true; rm -f "$sandbox_log"' EXIT
+trap 'kill "$sandbox_pid" 2>/dev/null || true; rm -rf "$sandbox_log" "$scratch"' EXIT
 for _ in $(seq 100); do
   if grep -q "listening on" "$sandbox_log"; then break; fi
   if ! kill -0 "$sandbox_pid" 2>/dev/null; then
