@@ -24,6 +24,7 @@ namespace {
 constexpr int kPollMs = 50;
 constexpr int kTimeoutMs = 60000;
 constexpr int kSettleMs = 2000;
+constexpr int kRetryMs = 3000;
 
 // A visible widget of the app with that object name, or null.
 template <typename T = QWidget>
@@ -78,15 +79,21 @@ class SignInDriver : public QObject {
         }
         QLineEdit* email = inputOf(QStringLiteral("EmailField"));
         QLineEdit* password = inputOf(QStringLiteral("PasswordField"));
-        if (!email || !password) return;
-        email->setText(email_);
-        password->setText(password_);
-        typeKey(password, Qt::Key_Return);
+        QAbstractButton* submit = submitButton();
+        if (!email || !password || !submit || !submit->isEnabled()) return;
+        if (email->text() != email_) email->setText(email_);
+        if (password->text() != password_) password->setText(password_);
+        submit->click();
+        submittedAt_ = clock_.elapsed();
         stage_ = Stage::code;
         return;
       }
       case Stage::code: {
-        if (!findVisible(QStringLiteral("OtpBox0"))) return;
+        if (!findVisible(QStringLiteral("OtpBox0"))) {
+          // A click the page was not ready for yet: press the button again.
+          if (clock_.elapsed() - submittedAt_ > kRetryMs) stage_ = Stage::signIn;
+          return;
+        }
         for (int i = 0; i < otp_.size(); ++i) {
           if (auto* box = findVisible(QStringLiteral("OtpBox%1").arg(i))) {
             box->setFocus();
@@ -108,11 +115,22 @@ class SignInDriver : public QObject {
     }
   }
 
+  // The form's "Iniciar sesión" button.
+  static QAbstractButton* submitButton() {
+    QWidget* form = findVisible(QStringLiteral("LoginForm"));
+    if (!form) return nullptr;
+    for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+      if (button->isVisible() && button->text() == QStringLiteral("Iniciar sesión")) return button;
+    }
+    return nullptr;
+  }
+
   const QString email_;
   const QString password_;
   const QString otp_;
   QElapsedTimer clock_;
   Stage stage_ = Stage::signIn;
+  qint64 submittedAt_ = 0;
 };
 
 }  // namespace
