@@ -1,7 +1,10 @@
 #include "host/host_window.h"
 
+#include "host/first_frame_probe.h"
 #include "host/printer/pos_printer_channel.h"
 #include "host/register_platform_plugins.h"
+
+#include <QPointer>
 
 namespace tallora::host {
 
@@ -23,7 +26,10 @@ bool HostWindow::OnCreate() {
   RegisterPosPrinterChannel(engine->messenger());
   AttachContentWindow(platform().nativeWindowOf(view->widget()));
 
-  engine->setNextFrameCallback([this] { ShowNormal(); });
+  engine->setNextFrameCallback([this, content = QPointer<QWidget>(view->widget())] {
+    reportFirstContentFrame(content);
+    ShowNormal();
+  });
   // An app that refuses to start would leave the window unseen forever: end the program with 1.
   engine->setStartFailedCallback([this](int) { platform().postQuitMessage(1); });
   viewController_->forceRedraw();

@@ -3,6 +3,7 @@
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_server.h"
 #include "sandbox_api/sandbox_signin.h"
+#include "sandbox_api/taxpayer_routes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -34,6 +35,14 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   });
   if (const QByteArray code = qgetenv("SANDBOX_DEMO_OTP"); !code.isEmpty()) signin->setOtpCode(QString::fromUtf8(code));
+  // A demo company with its signature and logo, so that a sign-in lands on the dashboard.
+  if (qEnvironmentVariableIntValue("SANDBOX_DEMO_CONFIGURED") == 1) {
+    auto* companies = tallora::sandbox::SandboxTaxpayers::of(server);
+    const QString tenant = tallora::sandbox::SandboxTaxpayers::kDemoTenantId;
+    companies->setTaxpayerField(tenant, QStringLiteral("hasSignature"), true);
+    companies->setTaxpayerField(tenant, QStringLiteral("hasLogo"), true);
+    companies->setTaxpayerField(tenant, QStringLiteral("configurate"), false);
+  }
   const quint16 port = server.listen(static_cast<quint16>(parser.value(QStringLiteral("port")).toUInt()));
   if (port == 0) {
     std::fprintf(stderr, "sandbox_api: cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value("port")));

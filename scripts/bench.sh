@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in a Release tree (build-bench) and runs them: start-up
+# and memory of the app against a bare Qt window (under Xvfb), and ApiClient
+# against a raw QNetworkAccessManager GET, both over a sandbox API of their own
+# on 127.0.0.1:${BENCH_SANDBOX_PORT:-18190}. Arguments go to bench_startup
+# (e.g. --runs 9 --signed-in-runs 0). BENCH_JOBS sets the build's parallelism.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+export CCACHE_BASEDIR="$PWD"
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLORA_BUILD_BENCH=ON -DTALLORA_BUILD_TESTS=OFF
+cmake --build build-bench -j"${BENCH_JOBS:-2}" --target bench_startup bench_api_client sandbox_api
+
+port="${BENCH_SANDBOX_PORT:-18190}"
+password="Bench-$RANDOM$RANDOM"
+otp="$(printf '%06d' $((RANDOM % 1000000)))"
+sandbox_log="$(mktemp)"
+# The programs keep their settings and caches in a scratch home of their own, not the user's.
+scratch="$(mktemp -d)"
+export XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache"
+SANDBOX_DEMO_PASSWORD="$password" SANDBOX_DEMO_OTP="$otp" SANDBOX_DEMO_CONFIGURED=1 build-bench/sandbox_api --port "$port" > "$sandbox_log" 2>&1 &
+sandbox_pid=$!
+trap 'kill "$sandbox_pid" 2>/dev/null || true; rm -rf "$sandbox_log" "$scratch"' EXIT
+for _ in $(seq 100); do
+  if grep -q "listening on" "$sandbox_log"; then break; fi
+  if ! kill -0 "$sandbox_pid" 2>/dev/null; then
+    cat "$sandbox_log" >&2
+    echo "bench: the sandbox API could not start on port $port (set BENCH_SANDBOX_PORT to another one)" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+email="$(sed -n 's/^Demo user: \([^ ]*\) .*/\1/p' "$sandbox_log")"
+base_url="http://127.0.0.1:$port"
+
+# The app of the Release tree talks to this sandbox.
+sed "s|^API_BASE_URL=.*|API_BASE_URL=$base_url|" assets/.env > build-bench/data/assets/.env
+
+echo "== ApiClient against a raw QNetworkAccessManager GET"
+build-bench/bench_api_client --base-url "$base_url"
+
+echo "== Start-up and memory: tallora_app against a bare frameless window (Xvfb, xcb platform)"
+# Always a fresh virtual X server, even on a desktop: the same display for every run,
+# and the real X11 platform plugin (the offscreen one would skip mapping and exposing).
+BENCH_EMAIL="$email" BENCH_PASSWORD="$password" BENCH_OTP="$otp" QT_QPA_PLATFORM=xcb \
+  xvfb-run -a -s "-screen 0 1920x1080x24" build-bench/bench_startup "$@"
