@@ -1,6 +1,7 @@
 #include "sandbox_api/routes.h"
 
 #include "sandbox_api/catalogue_routes.h"
+#include "sandbox_api/invoice_routes.h"
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_server.h"
 #include "sandbox_api/sandbox_signin.h"
@@ -17,6 +18,7 @@ void installRoutes(SandboxServer& server) {
   installStompEndpoint(server);
   installTaxpayerRoutes(server);
   installCatalogueRoutes(server);
+  installInvoiceRoutes(server);
 }
 
 }  // namespace tallora::sandbox
