@@ -1,9 +1,11 @@
 #include "catalogue/catalogue_fixture.h"
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
+#include "features/billing/invoice/application/invoice_share_service.h"
 #include "features/billing/invoice/data/models/invoice_request_model.h"
 #include "features/billing/invoice/domain/entities/invoice_json_text.h"
 #include "sandbox_api/invoice_routes.h"
 
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -110,6 +112,57 @@ TEST_F(InvoiceDatasourceTest, AnEmptyDocumentIsZeroBytes) {
   empty.contentType = "application/pdf";
   invoices->replyOnce(QStringLiteral("GET /billing/invoices/i-1/documents/PDF"), empty);
   EXPECT_TRUE(awaitTask(repository->getDocument(id, QStringLiteral("PDF"))).isEmpty());
+}
+
+
+// The screen a share starts from, as a test sees it.
+class RecordingShareHost final : public InvoiceShareHost {
+ public:
+  bool isShown() const override { return shown; }
+  void showToast(const QString& message) override { toasts << message; }
+  QCoro::Task<> share(InvoiceShareRequest request) override {
+    shared << request;
+    co_return;
+  }
+
+  bool shown = true;
+  QStringList toasts;
+  QList<InvoiceShareRequest> shared;
+};
+
+TEST_F(InvoiceDatasourceTest, SharesTheDownloadedPdfUnderASafeName) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath(QStringLiteral("tallora_share"));
+  const Invoice created = awaitTask(repository->create(sale(), QStringLiteral("k3")));
+  auto host = std::make_shared<RecordingShareHost>();
+
+  Invoice pending = created;
+  pending.status = QStringLiteral(" creado ");
+  awaitTask(shareInvoiceReceipt(host, pending, repository, folder));
+  EXPECT_EQ(host->toasts,
+            QStringList{QStringLiteral("El comprobante estará disponible cuando finalice la emisión electrónica.")});
+  EXPECT_EQ(hits(QStringLiteral("GET /billing/invoices/") + created.id + QStringLiteral("/documents/PDF")), 0);
+
+  // A sequential from the server that would climb out of the share folder.
+  Invoice authorized = created;
+  authorized.status = QStringLiteral("AUTORIZADO");
+  authorized.sequential = QStringLiteral("../../001-001-000000123");
+  host->toasts.clear();
+  awaitTask(shareInvoiceReceipt(host, authorized, repository, folder));
+  EXPECT_TRUE(host->toasts.isEmpty());
+  ASSERT_EQ(host->shared.size(), 1);
+  EXPECT_EQ(host->shared[0].filePath, QDir(folder).filePath(QStringLiteral("factura-001-001-000000123.pdf")));
+  EXPECT_EQ(host->shared[0].subject, "Factura ../../001-001-000000123");
+  QFile file(host->shared[0].filePath);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), SandboxInvoices::pdfOf(*invoices->invoice(created.id)));
+
+  sandbox::SandboxResponse empty;
+  empty.contentType = "application/pdf";
+  invoices->replyOnce(QStringLiteral("GET /billing/invoices/") + created.id + QStringLiteral("/documents/PDF"), empty);
+  awaitTask(shareInvoiceReceipt(host, authorized, repository, folder));
+  EXPECT_EQ(host->toasts, QStringList{QStringLiteral("No se pudo compartir el comprobante. Inténtalo nuevamente.")});
+  EXPECT_EQ(host->shared.size(), 1);
 }
 
 // What a reader made of a payload: the data as compact JSON, or the failure.

@@ -123,8 +123,9 @@ QCoro::Task<> InvoiceRemoteDatasource::resendEmail(QString id) {
 }
 
 QCoro::Task<> InvoiceRemoteDatasource::retryAuthorization(QStringList ids) {
-  const QJsonObject body{{QStringLiteral("invoiceIds"), QJsonArray::fromStringList(ids)}};
-  co_await client_->post(kBase + QStringLiteral("/retry-authorization"), QJsonValue(body));
+  const QJsonValue body = QJsonObject{{QStringLiteral("invoiceIds"), QJsonArray::fromStringList(ids)}};
+  const QString path = kBase + QStringLiteral("/retry-authorization");
+  co_await client_->post(path, body);
 }
 
 QCoro::Task<QList<SriResponseHistoryItem>> InvoiceRemoteDatasource::getSriResponses(QString id) {
