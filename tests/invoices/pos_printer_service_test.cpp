@@ -2,6 +2,7 @@
 #include "features/billing/invoice/printing/pdf_printer_match.h"
 #include "features/billing/invoice/printing/pos_auto_print.h"
 #include "features/billing/invoice/printing/pos_esc_ticket.h"
+#include "features/billing/invoice/printing/pos_print_entry_points.h"
 #include "features/billing/invoice/printing/pos_printer_error_text.h"
 #include "features/billing/invoice/printing/pos_printer_service.h"
 #include "support/await_task.h"
@@ -112,6 +113,63 @@ TEST_F(PosPrinterServiceTest, AnUnlistedPrinterSendsNothing) {
   EXPECT_EQ(failureOf(service->printInvoice({}, {}, renamed, {})), "La impresora configurada no está disponible.");
   EXPECT_EQ(failureOf(service->printTest(renamed)), "La impresora seleccionada no está disponible.");
   EXPECT_TRUE(channel->jobs.isEmpty());
+}
+
+
+// The snack bars a screen showed, one line each.
+class RecordingFeedback final : public PosPrintFeedback {
+ public:
+  bool isShown() const override { return shown; }
+  void showProgress(const QString& text) override { shownBars << QStringLiteral("progress ") + text; }
+  void showSuccess(const QString& text) override { shownBars << QStringLiteral("success ") + text; }
+  void showConfigurationRequired(const QString& message, bool hideCurrent) override {
+    shownBars << (hideCurrent ? QStringLiteral("attention ") : QStringLiteral("attention behind ")) + message;
+  }
+
+  bool shown = true;
+  QStringList shownBars;
+};
+
+TEST_F(PosPrinterServiceTest, TheEntryPointsTellTheUserWhatHappened) {
+  auto feedback = std::make_shared<RecordingFeedback>();
+  awaitTask(printConfiguredPosInvoice(feedback, *service, {}, {}, {}));
+  awaitTask(service->save(settings()));
+  awaitTask(printConfiguredPosInvoice(feedback, *service, {}, {}, {}));
+  awaitTask(printConfiguredPosDocument(
+      feedback, *service, [](int width, bool cut) { return QByteArray::number(width) + (cut ? "c" : "n"); },
+      QStringLiteral("Ticket de Nota de crédito")));
+  channel->printers = QVariantList{};
+  awaitTask(printConfiguredPosInvoice(feedback, *service, {}, {}, {}));
+  EXPECT_EQ(feedback->shownBars,
+            QStringList({"attention behind Configura una impresora antes de imprimir.",
+                         "progress Enviando ticket a Caja 1…", "success Ticket enviado a Caja 1.",
+                         "progress Enviando Ticket de Nota de crédito a Caja 1…",
+                         "success Ticket de Nota de crédito enviado a Caja 1.",
+                         "progress Enviando ticket a Caja 1…",
+                         "attention La impresora configurada no está disponible."}));
+  ASSERT_EQ(channel->jobs.size(), 2);
+  EXPECT_EQ(channel->jobs[1].second, "58n");
+}
+
+TEST_F(PosPrinterServiceTest, AutoPrintRunsOncePerInvoiceAndOnlyWhenOn) {
+  PosAutoPrintGate::resetShared();
+  awaitTask(service->save(settings()));
+  auto feedback = std::make_shared<RecordingFeedback>();
+  PosAutoPrintGate desktop;
+  PosAutoPrintGate narrow;
+  Invoice first;
+  first.id = QStringLiteral("inv-1");
+  awaitTask(autoPrintPosInvoice(feedback, *service, desktop, first, {}, {}));
+  awaitTask(autoPrintPosInvoice(feedback, *service, narrow, first, {}, {}));
+  EXPECT_EQ(channel->jobs.size(), 1);
+
+  awaitTask(service->saveAutoPrint(false));
+  Invoice second;
+  second.id = QStringLiteral("inv-2");
+  awaitTask(autoPrintPosInvoice(feedback, *service, desktop, second, {}, {}));
+  awaitTask(service->saveAutoPrint(true));
+  awaitTask(autoPrintPosInvoice(feedback, *service, narrow, second, {}, {}));
+  EXPECT_EQ(channel->jobs.size(), 1);
 }
 
 TEST(CleanPosPrinterError, ShowsTheMessageAlone) {
