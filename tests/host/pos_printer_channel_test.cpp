@@ -1,6 +1,5 @@
 #include "host/engine/method_result.h"
 #include "host/engine/standard_method_codec.h"
-#include "host/platform/linux/cups_print_spooler.h"
 #include "host/platform/print_spooler.h"
 #include "host/printer/pos_printer_channel.h"
 
@@ -11,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include "host/platform/linux/cups_print_spooler.h"
+
 #include <cups/cups.h>
+#endif
 
 namespace tallora::host {
 namespace {
@@ -146,6 +149,7 @@ TEST(PosPrinterChannel, AnswersEveryCaseOfTheTable) {
   }
 }
 
+#if !defined(_WIN32)
 // Printing through a private CUPS daemon (tests/host/run_with_cups.sh) to a
 // raw queue whose device is a socket this test listens on.
 class CupsRawPrinting : public ::testing::Test {
@@ -203,6 +207,8 @@ TEST_F(CupsRawPrinting, AMissingQueueIsUnavailable) {
             "error PRINTER_UNAVAILABLE La impresora no esta disponible.");
   EXPECT_EQ(closed_, 0);
 }
+
+#endif
 
 }  // namespace
 }  // namespace tallora::host
