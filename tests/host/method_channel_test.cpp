@@ -101,18 +101,19 @@ TEST(MethodChannelTest, AChannelWithoutHandlerAnswersNotImplemented) {
   EXPECT_FALSE(caller.replies[0].has_value());
 }
 
-TEST(PosPrinterChannelTest, AnswersNotImplementedForNow) {
+TEST(PosPrinterChannelTest, IsRegisteredOnTheMessenger) {
   BinaryMessenger messenger;
   RegisterPosPrinterChannel(messenger);
 
   Caller caller{messenger};
-  caller.call(QStringLiteral("com.tallora.app/pos_printer"), {QStringLiteral("listPrinters"), {}});
-  caller.call(QStringLiteral("com.tallora.app/pos_printer"),
-              {QStringLiteral("printBytes"), QVariantMap{{QStringLiteral("printerId"), QStringLiteral("Caja")},
-                                                         {QStringLiteral("bytes"), QByteArray("\x1b\x40", 2)}}});
+  caller.call(QStringLiteral("com.tallora.app/pos_printer"), {QStringLiteral("printPdf"), {}});
+  caller.call(QStringLiteral("com.tallora.app/pos_printer"), {QStringLiteral("printBytes"), QVariantList{}});
   ASSERT_EQ(caller.replies.size(), 2u);
   EXPECT_FALSE(caller.replies[0].has_value());
-  EXPECT_FALSE(caller.replies[1].has_value());
+  ASSERT_TRUE(caller.replies[1].has_value());
+  const MethodEnvelope refused = StandardMethodCodec::instance().decodeEnvelope(*caller.replies[1]);
+  EXPECT_FALSE(refused.isSuccess);
+  EXPECT_EQ(refused.errorCode, "INVALID_ARGUMENTS");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "sandbox_api/catalogue_routes.h"
 #include "sandbox_api/company_routes.h"
 #include "sandbox_api/customer_routes.h"
+#include "sandbox_api/invoice_routes.h"
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_server.h"
 #include "sandbox_api/sandbox_signin.h"
@@ -21,6 +22,7 @@ void installRoutes(SandboxServer& server) {
   installCatalogueRoutes(server);
   installCompanyRoutes(server);
   installCustomerRoutes(server);
+  installInvoiceRoutes(server);
 }
 
 }  // namespace tallora::sandbox

@@ -1,0 +1,166 @@
+#include "features/billing/invoice/data/datasources/invoice_remote_datasource.h"
+
+#include "core/errors/app_errors.h"
+#include "core/network/http/http_client.h"
+#include "core/network/path_segment.h"
+#include "features/billing/invoice/data/models/invoice_request_model.h"
+#include "features/billing/invoice/data/models/invoice_response_model.h"
+#include "features/billing/invoice/domain/entities/invoice_json_text.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace tallora {
+namespace {
+
+const QString kBase = QStringLiteral("/billing/invoices");
+
+// A page figure: absent or null gives none; a number is truncated; any other
+// kind fails.
+std::optional<int> pageFigure(const QJsonObject& data, const char* key) {
+  const QJsonValue value = data.value(QLatin1String(key));
+  if (value.isUndefined() || value.isNull()) return std::nullopt;
+  const double number = value.isDouble() ? std::trunc(value.toDouble()) : std::nan("");
+  if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<int>::max()) {
+    throw FormatException(QStringLiteral("El campo \"") + QLatin1String(key) +
+                          QStringLiteral("\" de la lista de facturas debe ser numérico."));
+  }
+  return static_cast<int>(number);
+}
+
+QString invoicePath(const QString& id) { return kBase + u'/' + encodePathSegment(id); }
+
+}  // namespace
+
+InvoiceRemoteDatasource::InvoiceRemoteDatasource(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+
+QJsonValue InvoiceRemoteDatasource::extractEnvelopeData(const QJsonValue& payload, const QString& action) {
+  QJsonValue envelope = payload;
+  if (payload.isObject()) {
+    const QJsonValue body = payload.toObject().value(QStringLiteral("body"));
+    if (!body.isUndefined() && !body.isNull()) envelope = body;
+  }
+  if (!payload.isObject() || !envelope.isObject()) {
+    throw FormatException(QStringLiteral("Respuesta inválida al ") + action + u'.');
+  }
+  const QJsonObject object = envelope.toObject();
+  const QJsonValue success = object.value(QStringLiteral("success"));
+  if (success.isBool() && !success.toBool()) {
+    const QJsonValue message = object.value(QStringLiteral("message"));
+    if (message.isUndefined() || message.isNull()) {
+      throw StateError(QStringLiteral("No fue posible ") + action + u'.');
+    }
+    throw StateError(jsonTextForm(message));
+  }
+  return object.value(QStringLiteral("data"));
+}
+
+QJsonObject InvoiceRemoteDatasource::extractData(const QJsonValue& payload, const QString& action) {
+  const QString prefix = QStringLiteral("Respuesta inválida al ") + action;
+  if (!payload.isObject()) throw FormatException(prefix + QStringLiteral(". Se esperaba un objeto JSON."));
+  const QJsonValue body = payload.toObject().value(QStringLiteral("body"));
+  if (!body.isObject()) throw FormatException(prefix + QStringLiteral(". No se encontró el objeto \"body\"."));
+  const QJsonObject envelope = body.toObject();
+  const QJsonValue success = envelope.value(QStringLiteral("success"));
+  if (!success.isBool()) {
+    throw FormatException(prefix + QStringLiteral(". El campo \"body.success\" no contiene un boolean válido."));
+  }
+  if (success.toBool()) {
+    const QJsonValue data = envelope.value(QStringLiteral("data"));
+    if (!data.isObject()) throw FormatException(prefix + QStringLiteral(". No se encontró el objeto \"body.data\"."));
+    return data.toObject();
+  }
+  const QJsonValue message = envelope.value(QStringLiteral("message"));
+  const QString text =
+      message.isUndefined() || message.isNull() ? QString() : jsonTextForm(message).trimmed();
+  throw StateError(text.isEmpty() ? QStringLiteral("El backend indicó que no fue posible ") + action + u'.' : text);
+}
+
+QCoro::Task<InvoicePageResult> InvoiceRemoteDatasource::search(QString query, int page) {
+  HttpRequestOptions options;
+  const QString text = query.trimmed();
+  if (!text.isEmpty()) options.query.append({QStringLiteral("search"), text});
+  options.query.append({QStringLiteral("page"), QString::number(page)});
+  options.query.append({QStringLiteral("size"), QStringLiteral("20")});
+  options.query.append({QStringLiteral("sort"), QStringLiteral("emissionDate,desc")});
+  const HttpResponse reply = co_await client_->get(kBase + QStringLiteral("/search"), options);
+  const QJsonValue data = extractEnvelopeData(reply.json, QStringLiteral("listar las facturas"));
+  if (!data.isObject()) throw FormatException(QStringLiteral("La lista de facturas no contiene una página válida."));
+  const QJsonObject object = data.toObject();
+  InvoicePageResult result;
+  for (const QJsonValue& row : object.value(QStringLiteral("content")).toArray()) {
+    if (row.isObject()) result.items << InvoiceSummary::fromJson(row.toObject());
+  }
+  const std::optional<int> number = pageFigure(object, "number");
+  const std::optional<int> totalPages = pageFigure(object, "totalPages");
+  const std::optional<int> totalElements = pageFigure(object, "totalElements");
+  result.page = number.value_or(page);
+  result.totalPages = totalPages.value_or(1);
+  result.totalElements = totalElements.value_or(static_cast<int>(result.items.size()));
+  co_return result;
+}
+
+QCoro::Task<InvoiceDetail> InvoiceRemoteDatasource::getById(QString id) {
+  const HttpResponse reply = co_await client_->get(invoicePath(id));
+  const QJsonValue data = extractEnvelopeData(reply.json, QStringLiteral("consultar la factura"));
+  if (!data.isObject()) throw FormatException(QStringLiteral("El detalle de la factura no es válido."));
+  co_return InvoiceDetail::fromJson(data.toObject());
+}
+
+QCoro::Task<QByteArray> InvoiceRemoteDatasource::getDocument(QString id, QString type) {
+  HttpRequestOptions options;
+  options.replyType = HttpReplyType::bytes;
+  const HttpResponse reply =
+      co_await client_->get(invoicePath(id) + QStringLiteral("/documents/") + encodePathSegment(type), options);
+  co_return reply.body;
+}
+
+QCoro::Task<> InvoiceRemoteDatasource::resendEmail(QString id) {
+  co_await client_->post(invoicePath(id) + QStringLiteral("/email"));
+}
+
+QCoro::Task<> InvoiceRemoteDatasource::retryAuthorization(QStringList ids) {
+  const QJsonValue body = QJsonObject{{QStringLiteral("invoiceIds"), QJsonArray::fromStringList(ids)}};
+  const QString path = kBase + QStringLiteral("/retry-authorization");
+  co_await client_->post(path, body);
+}
+
+QCoro::Task<QList<SriResponseHistoryItem>> InvoiceRemoteDatasource::getSriResponses(QString id) {
+  const HttpResponse reply = co_await client_->get(invoicePath(id) + QStringLiteral("/sri-responses"));
+  QJsonValue taken = reply.json;
+  const auto member = [](const QJsonValue& value, const QString& key) {
+    const QJsonValue inner = value.toObject().value(key);
+    return inner.isUndefined() || inner.isNull() ? value : inner;
+  };
+  if (taken.isObject()) {
+    taken = member(taken, QStringLiteral("body"));
+    if (taken.isObject()) taken = member(taken, QStringLiteral("data"));
+  }
+  if (!taken.isArray()) throw FormatException(QStringLiteral("El historial del SRI no es válido."));
+  QList<SriResponseHistoryItem> items;
+  for (const QJsonValue& item : taken.toArray()) {
+    if (item.isObject()) items << SriResponseHistoryItem::fromJson(item.toObject());
+  }
+  co_return items;
+}
+
+QCoro::Task<InvoiceQuote> InvoiceRemoteDatasource::quote(InvoiceRequest request) {
+  const QByteArray body = InvoiceRequestModel::fromDomain(request).toJson().toJson();
+  const HttpResponse reply = co_await client_->post(kBase + QStringLiteral("/quote"), body);
+  const QJsonObject data = extractData(reply.json, QStringLiteral("cotizar la factura"));
+  co_return InvoiceQuoteResponseModel::fromJson(data).toDomain();
+}
+
+QCoro::Task<Invoice> InvoiceRemoteDatasource::create(InvoiceRequest request, QString idempotencyKey) {
+  const QByteArray body = InvoiceRequestModel::fromDomain(request).toJson().toJson();
+  HttpRequestOptions options;
+  if (!idempotencyKey.isEmpty()) options.headers.set(QStringLiteral("Idempotency-Key"), idempotencyKey);
+  const HttpResponse reply = co_await client_->post(kBase, body, options);
+  const QJsonObject data = extractData(reply.json, QStringLiteral("crear la factura"));
+  co_return InvoiceResponseModel::fromJson(data).toDomain();
+}
+
+}  // namespace tallora

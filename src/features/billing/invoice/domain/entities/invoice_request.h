@@ -1,0 +1,64 @@
+#pragma once
+
+#include "features/billing/invoice/domain/entities/invoice_payment_method.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tallora {
+
+// One line of a quote or creation request.
+struct InvoiceDetailRequest {
+  QString productId;
+  double quantity = 0;
+  double unitPrice = 0;
+
+  bool operator==(const InvoiceDetailRequest&) const = default;
+  QString toString() const;
+};
+
+// What the point of sale sends to quote or create an invoice.
+struct InvoiceRequest {
+  std::optional<QString> paysheetId;
+  QString ptoEmissionId;
+  QString customerId;
+  InvoiceSaleChannel saleChannel = InvoiceSaleChannel::pos;
+  InvoicePaymentMethod paymentMethod = InvoicePaymentMethod::cash;
+  int term = 0;
+  double tip = 0;
+  QString observation;
+  QList<InvoiceDetailRequest> details;
+
+  QString toString() const;
+};
+
+// The totals the server computes for a request, creating nothing.
+struct InvoiceQuote {
+  QString ptoEmissionId;
+  QString customerId;
+  InvoiceSaleChannel saleChannel = InvoiceSaleChannel::pos;
+  InvoicePaymentMethod paymentMethod = InvoicePaymentMethod::cash;
+  int term = 0;
+  double totalWithoutTaxes = 0;
+  double subtotal = 0;
+  double subtotal0 = 0;
+  double subNoIva = 0;
+  double subExemptIva = 0;
+  double valueIce = 0;
+  double valueIrbpnr = 0;
+  double valueIva = 0;
+  double totalDiscount = 0;
+  double tip = 0;
+  double totalValue = 0;
+  std::optional<double> totalSubsidio;
+  std::optional<double> subsidioWithoutIva;
+
+  QString toString() const;
+};
+
+// The text form of a number as logs and lenient readers write it: 12.5, 7.
+QString numberText(double value);
+
+}  // namespace tallora

@@ -1,0 +1,78 @@
+#include "features/billing/invoice/domain/entities/invoice_summary.h"
+
+#include "features/billing/invoice/domain/entities/invoice_json_text.h"
+
+namespace tallora {
+namespace {
+
+QString text(const QJsonObject& json, const char* key, const QString& fallback = {}) {
+  const QJsonValue value = json.value(QLatin1String(key));
+  return value.isUndefined() ? fallback : jsonTextForm(value);
+}
+
+std::optional<QString> optionalText(const QJsonObject& json, const char* key) {
+  const QJsonValue value = json.value(QLatin1String(key));
+  if (value.isUndefined()) return std::nullopt;
+  return jsonTextForm(value);
+}
+
+std::optional<double> numberOf(const QJsonValue& value) {
+  if (value.isDouble()) return value.toDouble();
+  return parseNumberText(value.isUndefined() ? QString() : jsonTextForm(value));
+}
+
+std::optional<QDateTime> dateOf(const QJsonValue& value) {
+  if (value.isUndefined()) return std::nullopt;
+  return parseIsoDateTime(jsonTextForm(value));
+}
+
+bool present(const QJsonObject& json, const char* key) {
+  const QJsonValue value = json.value(QLatin1String(key));
+  return !value.isUndefined() && !value.isNull();
+}
+
+}  // namespace
+
+InvoiceSummary InvoiceSummary::fromJson(const QJsonObject& json) {
+  InvoiceSummary row;
+  row.id = json.contains(QStringLiteral("id")) ? text(json, "id") : text(json, "invoiceId");
+  row.accessKey = text(json, "accessKey");
+  row.sequential = text(json, "sequential");
+  row.ptoEmissionId = text(json, "ptoEmissionId");
+  row.customerId = text(json, "customerId");
+  row.customerName = optionalText(json, "customerName");
+  row.customerIdentification = optionalText(json, "customerIdentification");
+  row.customerEmail = optionalText(json, "customerEmail");
+  row.status = text(json, "status", QStringLiteral("PENDIENTE"));
+  row.emissionDate = dateOf(json.value(QStringLiteral("emissionDate"))).value_or(QDateTime::currentDateTime());
+  row.totalValue = numberOf(json.value(QStringLiteral("totalValue"))).value_or(0);
+  return row;
+}
+
+InvoiceSummary InvoiceSummary::mergeEvent(const QJsonObject& event) const {
+  InvoiceSummary next = *this;
+  if (present(event, "sequential")) next.sequential = text(event, "sequential");
+  if (present(event, "ptoEmissionId")) next.ptoEmissionId = text(event, "ptoEmissionId");
+  if (present(event, "customerId")) next.customerId = text(event, "customerId");
+  if (present(event, "customerName")) next.customerName = text(event, "customerName");
+  if (present(event, "status")) next.status = text(event, "status");
+  if (const auto date = dateOf(event.value(QStringLiteral("emissionDate")))) next.emissionDate = *date;
+  if (const auto total = numberOf(event.value(QStringLiteral("totalValue")))) next.totalValue = *total;
+  return next;
+}
+
+SriResponseHistoryItem SriResponseHistoryItem::fromJson(const QJsonObject& json) {
+  SriResponseHistoryItem item;
+  item.id = text(json, "id");
+  text(json, "invoiceId");
+  text(json, "stage");
+  text(json, "identifier");
+  item.sriStatus = text(json, "sriStatus");
+  item.typeResponse = text(json, "typeResponse");
+  item.message = text(json, "message");
+  item.createdAt = dateOf(json.value(QStringLiteral("createdAt")))
+                       .value_or(QDateTime::fromMSecsSinceEpoch(0, Qt::LocalTime));
+  return item;
+}
+
+}  // namespace tallora

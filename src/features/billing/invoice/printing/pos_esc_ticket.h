@@ -1,0 +1,70 @@
+#pragma once
+
+#include "features/billing/invoice/domain/entities/invoice.h"
+#include "features/billing/invoice/printing/pos_ticket_context.h"
+#include "features/pos/domain/entities/pos_item.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+namespace tallora {
+
+// The inputs of another electronic document's ticket (credit note,
+// withholding, remission guide...). Dates and totals come formatted.
+struct PosDocumentTicket {
+  QString accessKey;
+  bool autoCut = true;
+  QString title;
+  QString emissionDate;
+  QString environment;
+  QList<PosItem> lines;
+  QString number;
+  QString numberLabel;
+  int paperWidth = 80;
+  QString partyAddress;
+  QString partyIdentification;
+  QString partyName;
+  QString paymentMethod;
+  QString reason;
+  PosTicketContext context;
+  QString total;
+  // Label and value, printed in this order.
+  QList<std::pair<QString, QString>> transport;
+};
+
+// The raw ESC/POS bytes of a receipt ticket for 58 mm paper (32 characters a
+// line) or any other width (48). All text is folded to printable ASCII.
+//   const QByteArray ticket = PosEscTicket::build(true, invoice, lines, 80, context);
+class PosEscTicket {
+ public:
+  // The invoice's date prints in the local time of its instant.
+  static QByteArray build(bool autoCut, const Invoice& invoice, const QList<PosItem>& lines, int paperWidth,
+                          const PosTicketContext& context);
+  static QByteArray buildDocument(const PosDocumentTicket& document);
+  static QByteArray buildTest(bool autoCut, int paperWidth, const QDateTime& now = QDateTime::currentDateTime());
+
+  // The helpers, public for their tests.
+  static QString ascii(const QString& text);
+  static QByteArray encode(const QString& text);
+  static QString rule(int width) { return QString(width, u'-'); }
+  static QString fit(const QString& text, int width, bool right = false);
+  static QString columns(const QString& label, const QString& value, int width);
+  static QStringList wrap(const QString& text, int width);
+  static QString environment(const QString& code);
+  static QString payment(const QString& method);
+  // dd/MM/yyyy HH:mm of the date-time's own fields.
+  static QString date(const QDateTime& dateTime);
+  static void qr(QByteArray& bytes, int moduleSize);
+
+  // Fixed texts of the footer.
+  static const QString kQrContent;
+  static const QString kCreditLine;
+  static const QString kSlogan;
+};
+
+}  // namespace tallora

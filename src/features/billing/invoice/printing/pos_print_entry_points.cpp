@@ -1,0 +1,74 @@
+#include "features/billing/invoice/printing/pos_print_entry_points.h"
+
+#include "features/billing/invoice/printing/pos_printer_error_text.h"
+#include "features/billing/invoice/printing/pos_printer_service.h"
+
+namespace tallora {
+namespace {
+
+const QString kConfigure = QStringLiteral("Configura una impresora antes de imprimir.");
+
+}  // namespace
+
+QCoro::Task<> printConfiguredPosInvoice(std::shared_ptr<PosPrintFeedback> feedback, PosPrinterService& service,
+                                        Invoice invoice, QList<PosItem> items, PosTicketContext context) {
+  const std::optional<PosPrinterSettings> settings = co_await service.load();
+  if (!feedback->isShown()) co_return;
+  if (!settings) {
+    feedback->showConfigurationRequired(kConfigure, false);
+    co_return;
+  }
+  const QString printer = settings->device.name;
+  feedback->showProgress(QStringLiteral("Enviando ticket a ") + printer + QStringLiteral("…"));
+  std::exception_ptr failure;
+  try {
+    co_await service.printInvoice(std::move(invoice), std::move(items), *settings, std::move(context));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!feedback->isShown()) co_return;
+  if (failure) {
+    feedback->showConfigurationRequired(cleanPosPrinterError(failure), true);
+  } else {
+    feedback->showSuccess(QStringLiteral("Ticket enviado a ") + printer + QLatin1Char('.'));
+  }
+}
+
+QCoro::Task<> printConfiguredPosDocument(std::shared_ptr<PosPrintFeedback> feedback, PosPrinterService& service,
+                                         PosTicketBytesBuilder build, QString label) {
+  const std::optional<PosPrinterSettings> settings = co_await service.load();
+  if (!feedback->isShown()) co_return;
+  if (!settings) {
+    feedback->showConfigurationRequired(kConfigure, false);
+    co_return;
+  }
+  const QString printer = settings->device.name;
+  feedback->showProgress(QStringLiteral("Enviando ") + label + QStringLiteral(" a ") + printer + QStringLiteral("…"));
+  std::exception_ptr failure;
+  try {
+    QByteArray bytes = build(settings->paperWidth, settings->autoCut);
+    co_await service.printDocument(std::move(bytes), *settings);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!feedback->isShown()) co_return;
+  if (failure) {
+    feedback->showConfigurationRequired(cleanPosPrinterError(failure), true);
+  } else {
+    feedback->showSuccess(label + QStringLiteral(" enviado a ") + printer + QLatin1Char('.'));
+  }
+}
+
+QCoro::Task<> autoPrintPosInvoice(std::shared_ptr<PosPrintFeedback> feedback, PosPrinterService& service,
+                                  PosAutoPrintGate& gate, Invoice invoice, QList<PosItem> items,
+                                  PosTicketContext context) {
+  // Marked before the preference is read: an invoice shown while automatic
+  // printing was off never prints by itself later.
+  if (!gate.schedule(invoice.id)) co_return;
+  const bool enabled = co_await service.loadAutoPrint();
+  if (!enabled || !feedback->isShown()) co_return;
+  co_await printConfiguredPosInvoice(std::move(feedback), service, std::move(invoice), std::move(items),
+                                     std::move(context));
+}
+
+}  // namespace tallora

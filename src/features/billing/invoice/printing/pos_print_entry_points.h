@@ -1,0 +1,50 @@
+#pragma once
+
+#include "features/billing/invoice/domain/entities/invoice.h"
+#include "features/billing/invoice/printing/pos_auto_print.h"
+#include "features/billing/invoice/printing/pos_ticket_context.h"
+#include "features/pos/domain/entities/pos_item.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace tallora {
+
+class PosPrinterService;
+
+// What a printing screen shows: its snack bars. A screen without a snack-bar
+// host shows nothing and printing still runs.
+class PosPrintFeedback {
+ public:
+  virtual ~PosPrintFeedback() = default;
+  // False once the calling screen is gone.
+  virtual bool isShown() const = 0;
+  // A spinner and the text, up to 20 seconds unless replaced; hides the current one.
+  virtual void showProgress(const QString& text) = 0;
+  // Hides the current snack bar first.
+  virtual void showSuccess(const QString& text) = 0;
+  // The message with "CONFIGURAR" (to "/settings"), until dismissed;
+  // `hideCurrent` false leaves it waiting behind the one on screen.
+  virtual void showConfigurationRequired(const QString& message, bool hideCurrent) = 0;
+};
+
+// Builds a document ticket from the paper width and the cut flag.
+using PosTicketBytesBuilder = std::function<QByteArray(int paperWidth, bool autoCut)>;
+
+// Prints the invoice ticket on the configured receipt printer.
+QCoro::Task<> printConfiguredPosInvoice(std::shared_ptr<PosPrintFeedback> feedback, PosPrinterService& service,
+                                        Invoice invoice, QList<PosItem> items, PosTicketContext context);
+// Prints a related document's ticket; `label` names it ("Ticket de Nota de crédito").
+QCoro::Task<> printConfiguredPosDocument(std::shared_ptr<PosPrintFeedback> feedback, PosPrinterService& service,
+                                         PosTicketBytesBuilder build, QString label);
+// Prints the invoice by itself once per run when automatic printing is on.
+QCoro::Task<> autoPrintPosInvoice(std::shared_ptr<PosPrintFeedback> feedback, PosPrinterService& service,
+                                  PosAutoPrintGate& gate, Invoice invoice, QList<PosItem> items,
+                                  PosTicketContext context);
+
+}  // namespace tallora

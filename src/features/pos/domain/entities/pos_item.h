@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace tallora {
+
+// One line of a sale. Also built by the ticket builders and the customer
+// display from their own lines.
+struct PosItem {
+  QString productId;
+  QString name;
+  std::optional<QString> codeMain;
+  std::optional<QString> codeAuxiliar;
+  double quantity = 1;
+  double unitPrice = 0;
+
+  // Product and name not blank, quantity above 0, price 0 or more.
+  bool isValid() const {
+    return !productId.trimmed().isEmpty() && !name.trimmed().isEmpty() && quantity > 0 && unitPrice >= 0;
+  }
+  bool hasCodeMain() const { return codeMain && !codeMain->trimmed().isEmpty(); }
+  // Only the quantity and the price change; a value not given is kept.
+  PosItem copyWith(std::optional<double> newQuantity = std::nullopt,
+                   std::optional<double> newUnitPrice = std::nullopt) const {
+    PosItem copy = *this;
+    if (newQuantity) copy.quantity = *newQuantity;
+    if (newUnitPrice) copy.unitPrice = *newUnitPrice;
+    return copy;
+  }
+  QString toString() const;
+
+  bool operator==(const PosItem&) const = default;
+};
+
+}  // namespace tallora

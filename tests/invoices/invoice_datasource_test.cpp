@@ -1,0 +1,224 @@
+#include "catalogue/catalogue_fixture.h"
+#include "features/billing/invoice/presentation/providers/invoice_providers.h"
+#include "features/billing/invoice/application/invoice_share_service.h"
+#include "features/billing/invoice/data/models/invoice_request_model.h"
+#include "features/billing/invoice/domain/entities/invoice_json_text.h"
+#include "sandbox_api/invoice_routes.h"
+
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace tallora::testing {
+namespace {
+
+using sandbox::SandboxInvoices;
+
+QString productId(int number) {
+  return QStringLiteral("b%1-0000-4000-8000-%2").arg(number, 7, 10, QLatin1Char('0')).arg(number, 12, 10, QLatin1Char('0'));
+}
+
+class InvoiceDatasourceTest : public CatalogueFixture {
+ protected:
+  void SetUp() override {
+    CatalogueFixture::SetUp();
+    invoices = SandboxInvoices::of(*sandbox);
+    ASSERT_TRUE(invoices);
+    repository = container->read(invoiceRepositoryProvider);
+  }
+
+  // Rice (IVA 0%) twice at 1.25 and cola (IVA 15%, IRBPNR 0.02 a bottle) three times at 1.00.
+  static InvoiceRequest sale() {
+    InvoiceRequest request;
+    request.ptoEmissionId = QStringLiteral("pe-1");
+    request.customerId = QStringLiteral("c-1");
+    request.details = {{productId(1), 2, 1.25}, {productId(5), 3, 1.0}};
+    return request;
+  }
+
+  SandboxInvoices* invoices = nullptr;
+  std::shared_ptr<InvoiceRepository> repository;
+};
+
+TEST_F(InvoiceDatasourceTest, AQuoteSendsTheBodyAndReadsTheSandboxTotals) {
+  const InvoiceQuote quote = awaitTask(container->read(quoteInvoiceUseCaseProvider)->call(sale()));
+  EXPECT_EQ(quote.toString(),
+            "InvoiceQuote(ptoEmissionId: pe-1, customerId: c-1, saleChannel: InvoiceSaleChannel.pos, "
+            "paymentMethod: InvoicePaymentMethod.cash, term: 0, totalWithoutTaxes: 5.5, subtotal: 3, subtotal0: 2.5, "
+            "subNoIva: 0, subExemptIva: 0, valueIce: 0, valueIrbpnr: 0.06, valueIva: 0.45, totalDiscount: 0, tip: 0, "
+            "totalValue: 6.01)");
+  const auto sent = requestsTo(QStringLiteral("POST"), QStringLiteral("/billing/invoices/quote"));
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_EQ(sent[0].body, InvoiceRequestModel::fromDomain(sale()).toJson().toJson());
+  EXPECT_TRUE(invoices->invoices().isEmpty());
+}
+
+TEST_F(InvoiceDatasourceTest, ARepeatedIdempotencyKeyGetsTheFirstInvoiceBack) {
+  const auto create = container->read(createInvoiceUseCaseProvider);
+  const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const Invoice first = awaitTask(create->call(sale(), key));
+  const Invoice again = awaitTask(create->call(sale(), key));
+  EXPECT_EQ(again.id, first.id);
+  EXPECT_EQ(again.sequential, first.sequential);
+  EXPECT_EQ(invoices->invoices().size(), 1);
+  EXPECT_EQ(first.status, "CREADO");
+  EXPECT_DOUBLE_EQ(first.totalValue, 6.01);
+  for (const auto& request : requestsTo(QStringLiteral("POST"), QStringLiteral("/billing/invoices"))) {
+    EXPECT_EQ(request.header(QStringLiteral("Idempotency-Key")), key);
+  }
+  const Invoice other = awaitTask(create->call(sale(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
+  EXPECT_NE(other.id, first.id);
+}
+
+TEST_F(InvoiceDatasourceTest, RefusalsReachTheCallerInEitherStyle) {
+  InvoiceRequest unknown = sale();
+  unknown.details[0].productId = QStringLiteral("nope");
+  EXPECT_EQ(failureOf(repository->create(unknown, QStringLiteral("k1"))),
+            "HttpTransportError PRODUCT_NOT_FOUND | Producto no encontrado | 404");
+  invoices->setRefusalStyle(SandboxInvoices::RefusalStyle::envelope);
+  EXPECT_EQ(failureOf(repository->quote(unknown)), "StateError Producto no encontrado");
+  EXPECT_TRUE(invoices->invoices().isEmpty());
+}
+
+TEST_F(InvoiceDatasourceTest, ReadsTheListDetailDocumentsAndHistoryOfACreatedInvoice) {
+  const Invoice created = awaitTask(repository->create(sale(), QStringLiteral("k2")));
+  const InvoicePageResult page = awaitTask(repository->search(QStringLiteral("   "), 0));
+  ASSERT_EQ(page.items.size(), 1);
+  EXPECT_EQ(page.items[0].id, created.id);
+  EXPECT_EQ(page.totalElements, 1);
+  const auto searches = requestsTo(QStringLiteral("GET"), QStringLiteral("/billing/invoices/search"));
+  ASSERT_EQ(searches.size(), 1);
+  EXPECT_EQ(searches[0].query.toString(QUrl::FullyDecoded), QStringLiteral("page=0&size=20&sort=emissionDate,desc"));
+
+  const InvoiceDetail detail = awaitTask(repository->getById(created.id));
+  EXPECT_EQ(detail.sequential, created.sequential);
+  ASSERT_EQ(detail.items.size(), 2);
+  EXPECT_EQ(detail.items[1].name, "Cola 1,5 L");
+
+  EXPECT_EQ(awaitTask(repository->getDocument(created.id, QStringLiteral("PDF"))),
+            SandboxInvoices::pdfOf(*invoices->invoice(created.id)));
+  EXPECT_EQ(awaitTask(repository->getSriResponses(created.id)).size(), 1);
+
+  awaitTask(repository->resendEmail(created.id));
+  awaitTask(repository->retryAuthorization({created.id, QStringLiteral("other")}));
+  EXPECT_EQ(invoices->emailsResent(), QStringList{created.id});
+  EXPECT_EQ(invoices->retriedIds(), QStringList({created.id, QStringLiteral("other")}));
+}
+
+TEST_F(InvoiceDatasourceTest, AnEmptyDocumentIsZeroBytes) {
+  const QString id = QStringLiteral("i-1");
+  sandbox::SandboxResponse empty;
+  empty.contentType = "application/pdf";
+  invoices->replyOnce(QStringLiteral("GET /billing/invoices/i-1/documents/PDF"), empty);
+  EXPECT_TRUE(awaitTask(repository->getDocument(id, QStringLiteral("PDF"))).isEmpty());
+}
+
+
+// The screen a share starts from, as a test sees it.
+class RecordingShareHost final : public InvoiceShareHost {
+ public:
+  bool isShown() const override { return shown; }
+  void showToast(const QString& message) override { toasts << message; }
+  QCoro::Task<> share(InvoiceShareRequest request) override {
+    shared << request;
+    co_return;
+  }
+
+  bool shown = true;
+  QStringList toasts;
+  QList<InvoiceShareRequest> shared;
+};
+
+TEST_F(InvoiceDatasourceTest, SharesTheDownloadedPdfUnderASafeName) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath(QStringLiteral("tallora_share"));
+  const Invoice created = awaitTask(repository->create(sale(), QStringLiteral("k3")));
+  auto host = std::make_shared<RecordingShareHost>();
+
+  Invoice pending = created;
+  pending.status = QStringLiteral(" creado ");
+  awaitTask(shareInvoiceReceipt(host, pending, repository, folder));
+  EXPECT_EQ(host->toasts,
+            QStringList{QStringLiteral("El comprobante estará disponible cuando finalice la emisión electrónica.")});
+  EXPECT_EQ(hits(QStringLiteral("GET /billing/invoices/") + created.id + QStringLiteral("/documents/PDF")), 0);
+
+  // A sequential from the server that would climb out of the share folder.
+  Invoice authorized = created;
+  authorized.status = QStringLiteral("AUTORIZADO");
+  authorized.sequential = QStringLiteral("../../001-001-000000123");
+  host->toasts.clear();
+  awaitTask(shareInvoiceReceipt(host, authorized, repository, folder));
+  EXPECT_TRUE(host->toasts.isEmpty());
+  ASSERT_EQ(host->shared.size(), 1);
+  EXPECT_EQ(host->shared[0].filePath, QDir(folder).filePath(QStringLiteral("factura-001-001-000000123.pdf")));
+  EXPECT_EQ(host->shared[0].subject, "Factura ../../001-001-000000123");
+  QFile file(host->shared[0].filePath);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), SandboxInvoices::pdfOf(*invoices->invoice(created.id)));
+
+  sandbox::SandboxResponse empty;
+  empty.contentType = "application/pdf";
+  invoices->replyOnce(QStringLiteral("GET /billing/invoices/") + created.id + QStringLiteral("/documents/PDF"), empty);
+  awaitTask(shareInvoiceReceipt(host, authorized, repository, folder));
+  EXPECT_EQ(host->toasts, QStringList{QStringLiteral("No se pudo compartir el comprobante. Inténtalo nuevamente.")});
+  EXPECT_EQ(host->shared.size(), 1);
+}
+
+// What a reader made of a payload: the data as compact JSON, or the failure.
+QString read(const std::function<QJsonValue()>& reader) {
+  try {
+    const QJsonValue data = reader();
+    if (data.isObject()) return QString::fromUtf8(QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact));
+    return QStringLiteral("data ") + jsonTextForm(data);
+  } catch (const StateError& e) {
+    return QStringLiteral("StateError ") + e.message();
+  } catch (const FormatException& e) {
+    return QStringLiteral("FormatException ") + e.message();
+  }
+}
+
+QJsonValue json(const char* text) {
+  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(text));
+  return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+}
+
+TEST(InvoiceEnvelopes, TheStrictAndTheLenientReaderTable) {
+  struct Row {
+    const char* payload;
+    const char* strict;
+    const char* lenient;
+  };
+  const QList<Row> rows{
+      {R"({"body": {"success": true, "data": {"a": 1}}})", R"({"a":1})", R"({"a":1})"},
+      {R"({"success": true, "data": {"a": 1}})",
+       "FormatException Respuesta inválida al cotizar la factura. No se encontró el objeto \"body\".", R"({"a":1})"},
+      {R"({"body": {"success": "true", "data": {}}})",
+       "FormatException Respuesta inválida al cotizar la factura. El campo \"body.success\" no contiene un boolean "
+       "válido.",
+       "{}"},
+      {R"({"body": {"success": true, "data": []}})",
+       "FormatException Respuesta inválida al cotizar la factura. No se encontró el objeto \"body.data\".",
+       "data []"},
+      {R"({"body": {"success": false, "message": "   "}})",
+       "StateError El backend indicó que no fue posible cotizar la factura.", "StateError    "},
+      {R"({"body": {"success": false, "message": " Sin stock "}})", "StateError Sin stock",
+       "StateError  Sin stock "},
+      {R"({"success": false})",
+       "FormatException Respuesta inválida al cotizar la factura. No se encontró el objeto \"body\".",
+       "StateError No fue posible cotizar la factura."},
+      {R"([1])", "FormatException Respuesta inválida al cotizar la factura. Se esperaba un objeto JSON.",
+       "FormatException Respuesta inválida al cotizar la factura."},
+  };
+  const QString action = QStringLiteral("cotizar la factura");
+  for (const Row& row : rows) {
+    const QJsonValue payload = json(row.payload);
+    EXPECT_EQ(read([&] { return QJsonValue(InvoiceRemoteDatasource::extractData(payload, action)); }), row.strict)
+        << row.payload;
+    EXPECT_EQ(read([&] { return InvoiceRemoteDatasource::extractEnvelopeData(payload, action); }), row.lenient)
+        << row.payload;
+  }
+}
+
+}  // namespace
+}  // namespace tallora::testing

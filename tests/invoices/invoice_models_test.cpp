@@ -1,0 +1,231 @@
+#include "core/errors/app_errors.h"
+#include "core/errors/invalid_argument_error.h"
+#include "features/billing/invoice/data/models/invoice_request_model.h"
+#include "features/billing/invoice/data/models/invoice_response_model.h"
+#include "features/billing/invoice/domain/entities/invoice_detail.h"
+#include "features/billing/invoice/domain/entities/invoice_summary.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tallora {
+namespace {
+
+QJsonObject parse(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+
+QJsonObject validQuote() {
+  return parse(R"({"paysheetId": null, "ptoEmissionId": "pe-1", "customerId": "c-1", "saleChanel": "POS",
+    "paymentMethod": "EFECTIVO", "term": 0, "totalWithoutTaxes": 10, "subtotal": 10, "subtotal0": 0,
+    "subNoIva": 0, "subExemptIva": 0, "valueIce": 0, "valueIrbpnr": 0, "valueIva": 1.5, "totalDiscount": 0,
+    "tip": 0, "totalValue": 11.5, "observation": "  "})");
+}
+
+QJsonObject validInvoice() {
+  return parse(R"({"createdAt": "2026-12-14T15:04:05Z", "createdBy": "user-1", "version": 0, "id": "inv-1",
+    "paysheetId": null, "ptoEmissionId": "pe-1", "customerId": "c-1", "saleChanel": "POS", "accessKey": "1412",
+    "authNumber": null, "authDate": null, "emissionDate": "2026-12-14T10:04:05-05:00", "status": "CREADO",
+    "environment": "1", "typeIssue": "1", "sequential": "000000007", "paymentMethod": " EFECTIVO ", "term": 0,
+    "totalWithoutTaxes": 10, "subtotal": 10, "subtotal0": 0, "subNoIva": 0, "subExemptIva": 0, "valueIce": 0,
+    "valueIrbpnr": 0.02, "valueIva": 1.5, "totalDiscount": 0, "tip": 0, "totalValue": 11.52})");
+}
+
+// What reading gave: a short description of the value, or the failure.
+QString outcome(const std::function<QString()>& read) {
+  try {
+    return read();
+  } catch (const InvalidArgumentError& e) {
+    return QStringLiteral("ArgumentError %1: %2 [%3]").arg(e.name(), e.message(), e.invalidValue().toString());
+  } catch (const FormatException& e) {
+    return QStringLiteral("FormatException ") + e.message();
+  }
+}
+
+struct ReaderRow {
+  const char* name;
+  const char* key;
+  QJsonValue value;  // Undefined removes the key
+  QString expected;
+};
+
+QJsonObject with(QJsonObject json, const ReaderRow& row) {
+  if (row.value.isUndefined()) {
+    json.remove(QLatin1String(row.key));
+  } else {
+    json.insert(QLatin1String(row.key), row.value);
+  }
+  return json;
+}
+
+TEST(InvoiceQuoteReader, ReadsEachKeyByItsRule) {
+  const QJsonValue absent(QJsonValue::Undefined);
+  const QList<ReaderRow> rows{
+      {"method in lower case with blanks", "paymentMethod", QStringLiteral("  efectivo "), "method=cash"},
+      {"method CASH", "paymentMethod", QStringLiteral("CASH"),
+       "ArgumentError value: Método de pago no soportado. [CASH]"},
+      {"debt compensation as the wire spells it", "paymentMethod", QStringLiteral("COMPESACION DE DEUDA"),
+       "method=debtCompensation"},
+      {"channel pos in lower case", "saleChanel", QStringLiteral("pos"), "ok"},
+      {"channel other than POS", "saleChanel", QStringLiteral("WEB"),
+       "ArgumentError value: Canal de venta no soportado. [WEB]"},
+      {"channel missing", "saleChanel", absent, "FormatException El campo \"saleChanel\" es requerido."},
+      {"customer blank", "customerId", QStringLiteral("   "),
+       "FormatException El campo \"customerId\" no puede estar vacío."},
+      {"term text 3", "term", QStringLiteral("3"), "term=3"},
+      {"term text 3.0", "term", QStringLiteral("3.0"),
+       "FormatException El campo \"term\" no contiene un entero válido. Valor recibido: 3.0"},
+      {"term number 3.9", "term", 3.9, "term=3"},
+      {"term true", "term", true, "FormatException El campo \"term\" no contiene un entero válido. Valor recibido: true"},
+      {"subtotal text 12.50", "subtotal", QStringLiteral(" 12.50 "), "subtotal=12.5"},
+      {"subtotal missing", "subtotal", absent,
+       "FormatException El campo \"subtotal\" no contiene un número válido. Valor recibido: null"},
+      {"subtotal inf", "subtotal", QStringLiteral("inf"),
+       "FormatException El campo \"subtotal\" no contiene un número válido. Valor recibido: inf"},
+      {"totalSubsidio empty text", "totalSubsidio", QStringLiteral(""), "subsidio=none"},
+      {"totalSubsidio null", "totalSubsidio", QJsonValue(QJsonValue::Null), "subsidio=none"},
+      {"totalSubsidio letters", "totalSubsidio", QStringLiteral("abc"),
+       "FormatException El campo \"totalSubsidio\" no contiene un número válido. Valor recibido: abc"},
+      {"totalSubsidio text 2", "totalSubsidio", QStringLiteral("2"), "subsidio=2"},
+  };
+  for (const ReaderRow& row : rows) {
+    const QString got = outcome([&] {
+      const InvoiceQuote quote = InvoiceQuoteResponseModel::fromJson(with(validQuote(), row)).toDomain();
+      const QString key = QLatin1String(row.key);
+      if (key == QLatin1String("paymentMethod")) return QStringLiteral("method=") + quote.paymentMethod.name();
+      if (key == QLatin1String("term")) return QStringLiteral("term=%1").arg(quote.term);
+      if (key == QLatin1String("subtotal")) return QStringLiteral("subtotal=") + numberText(quote.subtotal);
+      if (key == QLatin1String("totalSubsidio")) {
+        return QStringLiteral("subsidio=") +
+               (quote.totalSubsidio ? numberText(*quote.totalSubsidio) : QStringLiteral("none"));
+      }
+      return QStringLiteral("ok");
+    });
+    EXPECT_EQ(got, row.expected) << row.name;
+  }
+}
+
+TEST(InvoiceQuoteReader, TheFirstBadKeyInReadingOrderDecides) {
+  QJsonObject json = validQuote();
+  json.remove(QStringLiteral("customerId"));
+  json.insert(QStringLiteral("term"), QStringLiteral("x"));
+  EXPECT_EQ(outcome([&] { return InvoiceQuoteResponseModel::fromJson(json).toString(); }),
+            "FormatException El campo \"customerId\" es requerido.");
+}
+
+TEST(InvoiceCreateReader, ReadsEachKeyByItsRule) {
+  const QJsonValue absent(QJsonValue::Undefined);
+  const QList<ReaderRow> rows{
+      {"term text 3.0", "term", QStringLiteral("3.0"), "term=3"},
+      {"term text 3.5", "term", QStringLiteral("3.5"),
+       "FormatException El campo \"term\" no contiene un entero válido. Valor recibido: 3.5"},
+      {"term number 3.9", "term", 3.9, "term=3"},
+      {"version text 2.0", "version", QStringLiteral("2.0"), "ok"},
+      {"typeIssue missing", "typeIssue", absent, "FormatException El campo \"typeIssue\" es requerido."},
+      {"createdBy missing", "createdBy", absent, "FormatException El campo \"createdBy\" es requerido."},
+      {"channel other than POS", "saleChanel", QStringLiteral("WEB"),
+       "ArgumentError value: Canal de venta no soportado. [WEB]"},
+      {"authDate empty", "authDate", QStringLiteral(""), "ok"},
+      {"authDate not a date", "authDate", QStringLiteral("ayer"),
+       "FormatException El campo \"authDate\" no contiene una fecha válida. Valor recibido: ayer"},
+      {"createdAt not a date", "createdAt", QStringLiteral("2026-13-01"),
+       "FormatException El campo \"createdAt\" no contiene una fecha válida. Valor recibido: 2026-13-01"},
+      {"totalValue numeric text", "totalValue", QStringLiteral("11.52"), "total=11.52"},
+      {"tip letters, though not kept", "tip", QStringLiteral("x"),
+       "FormatException El campo \"tip\" no contiene un número válido. Valor recibido: x"},
+      {"payment method kept as sent, trimmed", "paymentMethod", QStringLiteral(" cualquier cosa "),
+       "method=cualquier cosa"},
+  };
+  for (const ReaderRow& row : rows) {
+    const QString got = outcome([&] {
+      const Invoice invoice = InvoiceResponseModel::fromJson(with(validInvoice(), row)).toDomain();
+      const QString key = QLatin1String(row.key);
+      if (key == QLatin1String("term")) return QStringLiteral("term=%1").arg(invoice.term);
+      if (key == QLatin1String("totalValue")) return QStringLiteral("total=") + numberText(invoice.totalValue);
+      if (key == QLatin1String("paymentMethod")) return QStringLiteral("method=") + invoice.paymentMethod;
+      return QStringLiteral("ok");
+    });
+    EXPECT_EQ(got, row.expected) << row.name;
+  }
+}
+
+TEST(InvoiceCreateReader, KeepsTheInstantOfDatesWithAZoneOrAnOffset) {
+  const Invoice invoice = InvoiceResponseModel::fromJson(validInvoice()).toDomain();
+  EXPECT_EQ(invoice.emissionDate.toUTC(), QDateTime(QDate(2026, 12, 14), QTime(15, 4, 5), Qt::UTC));
+  EXPECT_EQ(invoice.paymentMethod, "EFECTIVO");
+  EXPECT_TRUE(invoice.hasIrbpnr());
+  EXPECT_FALSE(invoice.hasIce());
+}
+
+TEST(InvoiceRequestBody, IsWrittenByteForByteInTheWireOrder) {
+  InvoiceRequest request;
+  request.ptoEmissionId = QStringLiteral("pe-1");
+  request.customerId = QStringLiteral("c-1");
+  request.paymentMethod = InvoicePaymentMethod::financialSystem;
+  request.term = 3;
+  request.tip = 0.5;
+  request.observation = QStringLiteral("Mesa 4");
+  request.details = {{QStringLiteral("p-1"), 2, 1.25}, {QStringLiteral("p-2"), 1, 3}};
+  EXPECT_EQ(InvoiceRequestModel::fromDomain(request).toJson().toJson(),
+            QByteArray(R"({"paysheetId":null,"ptoEmissionId":"pe-1","customerId":"c-1","saleChanel":"POS",)"
+                       R"("paymentMethod":"CON SISTEMA FINANCIERO","term":3,"tip":0.5,"observation":"Mesa 4",)"
+                       R"("details":[{"productId":"p-1","quantity":2,"unitPrice":1.25},)"
+                       R"({"productId":"p-2","quantity":1,"unitPrice":3}]})"));
+}
+
+TEST(PaymentMethods, CarryTheirApiValuesAndLabels) {
+  QStringList rows;
+  for (const InvoicePaymentMethod method : InvoicePaymentMethod::values()) {
+    rows << method.apiValue() + QStringLiteral(" | ") + method.label();
+  }
+  EXPECT_EQ(rows, QStringList({"EFECTIVO | Efectivo", "TARJETA DE DEBITO | Tarjeta de débito",
+                               "TARJETA DE CREDITO | Tarjeta de crédito",
+                               "CON SISTEMA FINANCIERO | Transferencia bancaria",
+                               "DINERO ELECTRONICO | Dinero electrónico", "TARJETA PREPAGO | Tarjeta prepago",
+                               "COMPESACION DE DEUDA | Compensación de deuda", "ENDOSO TITULOS | Endoso de títulos"}));
+}
+
+TEST(LenientReaders, FallBackInsteadOfFailing) {
+  const InvoiceDetail detail = InvoiceDetail::fromJson(
+      parse(R"({"customerName": "   ", "totalValue": "15.50", "tip": "abc", "items": [1, {"subtotal": 10,
+      "iva": 1.5, "ice": 0, "irbpnr": 0.02}]})"));
+  EXPECT_EQ(detail.customerName, "Consumidor final");
+  EXPECT_DOUBLE_EQ(detail.totalValue, 15.5);
+  EXPECT_DOUBLE_EQ(detail.tip, 0);
+  ASSERT_EQ(detail.items.size(), 1);
+  EXPECT_DOUBLE_EQ(detail.items[0].total(), 11.52);
+  EXPECT_THROW(InvoiceDetail::fromJson(parse(R"({"items": {}})")), FormatException);
+  EXPECT_THROW(InvoiceDetail::fromJson(parse(R"({"documents": "x"})")), FormatException);
+
+  const InvoiceSummary byInvoiceId = InvoiceSummary::fromJson(parse(R"({"invoiceId": "i-9"})"));
+  EXPECT_EQ(byInvoiceId.id, "i-9");
+  EXPECT_EQ(byInvoiceId.status, "PENDIENTE");
+  EXPECT_FALSE(byInvoiceId.customerName.has_value());
+  EXPECT_EQ(InvoiceSummary::fromJson(parse(R"({"id": 42})")).id, "42");
+  EXPECT_DOUBLE_EQ(InvoiceSummary::fromJson(parse(R"({"totalValue": "1,50"})")).totalValue, 0);
+
+  const SriResponseHistoryItem sri = SriResponseHistoryItem::fromJson(parse(R"({"id": 3})"));
+  EXPECT_EQ(sri.id, "3");
+  EXPECT_EQ(sri.createdAt.toMSecsSinceEpoch(), 0);
+}
+
+TEST(LenientReaders, AnEventUpdatesOnlyWhatItCarries) {
+  const InvoiceSummary row = InvoiceSummary::fromJson(parse(
+      R"({"id": "i-1", "accessKey": "k", "customerIdentification": "0911", "customerEmail": "a@b.ec",
+      "status": "CREADO", "totalValue": 5, "sequential": "1"})"));
+  const InvoiceSummary next = row.mergeEvent(parse(
+      R"({"id": "other", "accessKey": "x", "customerIdentification": "x", "customerEmail": "x",
+      "totalValue": "abc", "sequential": 2, "status": null})"));
+  EXPECT_EQ(next.id, "i-1");
+  EXPECT_EQ(next.accessKey, "k");
+  EXPECT_EQ(next.customerIdentification, QStringLiteral("0911"));
+  EXPECT_EQ(next.customerEmail, QStringLiteral("a@b.ec"));
+  EXPECT_EQ(next.status, "CREADO");
+  EXPECT_DOUBLE_EQ(next.totalValue, 5);
+  EXPECT_EQ(next.sequential, "2");
+}
+
+}  // namespace
+}  // namespace tallora

@@ -1,0 +1,305 @@
+#include "features/billing/invoice/printing/pos_esc_ticket.h"
+
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace tallora {
+namespace {
+
+// The expected tickets are written in the notation of the ESC/POS manuals, one
+// entry per command or printed line, so they can be checked by eye:
+//   "ESC E 1"     a command: ESC = 1B, GS = 1D, LF = 0A, "(" = 28, a letter is
+//                 its ASCII code, a number is one byte in decimal
+//   "|text|"      a printed line: the text between the bars, then LF
+//   "\"text"      bytes of text with no LF (the QR data)
+QByteArray escPos(const QStringList& entries) {
+  QByteArray bytes;
+  for (const QString& entry : entries) {
+    if (entry.startsWith(u'|')) {
+      EXPECT_TRUE(entry.endsWith(u'|')) << entry.toStdString();
+      bytes += entry.mid(1, entry.size() - 2).toLatin1() + '\n';
+      continue;
+    }
+    if (entry.startsWith(u'"')) {
+      bytes += entry.mid(1).toLatin1();
+      continue;
+    }
+    for (const QString& word : entry.split(u' ')) {
+      bool isNumber = false;
+      const int number = word.toInt(&isNumber);
+      if (isNumber) {
+        bytes += static_cast<char>(number);
+      } else if (word == QLatin1String("ESC")) {
+        bytes += '\x1b';
+      } else if (word == QLatin1String("GS")) {
+        bytes += '\x1d';
+      } else if (word == QLatin1String("LF")) {
+        bytes += '\n';
+      } else {
+        EXPECT_EQ(word.size(), 1) << word.toStdString();
+        bytes += word.toLatin1();
+      }
+    }
+  }
+  return bytes;
+}
+
+// A centred line: ESC a 1, the line, ESC a 0.
+QStringList centred(const QString& text) { return {QStringLiteral("ESC a 1"), u'|' + text + u'|', QStringLiteral("ESC a 0")}; }
+
+// The QR block of the footer with its module size; the data is the 18 bytes of
+// "https://tallora.ec", so pL = 18 + 3 = 21 and pH = 0.
+QStringList qrBlock(int module) {
+  return {QStringLiteral("ESC a 1"),
+          QStringLiteral("GS ( k 4 0 49 65 50 0"),
+          QStringLiteral("GS ( k 3 0 49 67 %1").arg(module),
+          QStringLiteral("GS ( k 3 0 49 69 48"),
+          QStringLiteral("GS ( k 21 0 49 80 48"),
+          QStringLiteral("\"https://tallora.ec"),
+          QStringLiteral("GS ( k 3 0 49 81 48"),
+          QStringLiteral("ESC a 0")};
+}
+
+QStringList footer(int module, bool cut) {
+  QStringList entries{QStringLiteral("||")};
+  entries << qrBlock(module) << QStringLiteral("||") << centred(QStringLiteral("Power by tallora.ec"))
+          << centred(QStringLiteral("Facturacion electronica simple")) << QStringLiteral("||")
+          << centred(QStringLiteral("--- Gracias por su compra ---")) << QStringLiteral("||")
+          << QStringLiteral("LF LF LF");
+  if (cut) entries << QStringLiteral("GS V 66 0");
+  return entries;
+}
+
+// Shows where two byte streams part, line by line.
+::testing::AssertionResult sameBytes(const QByteArray& got, const QByteArray& expected) {
+  if (got == expected) return ::testing::AssertionSuccess();
+  qsizetype at = 0;
+  while (at < got.size() && at < expected.size() && got[at] == expected[at]) ++at;
+  return ::testing::AssertionFailure() << "bytes differ at " << at << "\n got: " << got.mid(at, 60).toHex(' ').toStdString()
+                                       << " | " << got.mid(at, 60).toStdString()
+                                       << "\nwant: " << expected.mid(at, 60).toHex(' ').toStdString() << " | "
+                                       << expected.mid(at, 60).toStdString();
+}
+
+class PosEscTicketTest : public ::testing::Test {
+ protected:
+  // Quito's time, five hours behind UTC all year.
+  void SetUp() override {
+    const char* old = std::getenv("TZ");
+    oldTz_ = old ? QByteArray(old) : QByteArray();
+    hadTz_ = old != nullptr;
+    qputenv("TZ", "America/Guayaquil");
+    tzset();
+  }
+  void TearDown() override {
+    if (hadTz_) {
+      qputenv("TZ", oldTz_);
+    } else {
+      qunsetenv("TZ");
+    }
+    tzset();
+  }
+
+  static Invoice invoice() {
+    Invoice invoice;
+    invoice.accessKey = QStringLiteral("1412202601179001234500110010010000000071234567811");
+    invoice.sequential = QStringLiteral("001-001-000000007");
+    invoice.emissionDate = QDateTime(QDate(2026, 12, 14), QTime(15, 4, 5), Qt::UTC);
+    invoice.environment = QStringLiteral("2");
+    invoice.paymentMethod = QStringLiteral("01");
+    invoice.subtotal = 3;
+    invoice.subtotal0 = 2.5;
+    invoice.totalWithoutTaxes = 5.5;
+    invoice.valueIva = 0.45;
+    invoice.valueIrbpnr = 0.06;
+    invoice.totalValue = 6.01;
+    invoice.observation = QStringLiteral("Entrega en mostrador");
+    return invoice;
+  }
+
+  static QList<PosItem> lines() {
+    return {{QStringLiteral("p1"), QStringLiteral("Arroz Flor 2 kg"), {}, {}, 2, 1.25},
+            {QStringLiteral("p5"), QStringLiteral("Cola 1,5 L"), {}, {}, 3.0, 1},
+            {QStringLiteral("p14"), QStringLiteral("Audífonos inalámbricos con estuche de carga"), {}, {}, 1, 29.9},
+            {QStringLiteral("p28"), QStringLiteral("Tomate riñón kg"), {}, {}, 0.333333, 3}};
+  }
+
+  static PosTicketContext context() {
+    Taxpayer taxpayer;
+    taxpayer.ruc = QStringLiteral("1790012345001");
+    taxpayer.tradeName = QStringLiteral("Ferretería Ñandú");
+    taxpayer.socialReason = QStringLiteral("Ñandú S.A.");
+    taxpayer.matrixAddress = QStringLiteral("Av. Amazonas N34-451 y Atahualpa, Quito");
+    taxpayer.email = QStringLiteral(" ventas@nandu.ec ");
+    return PosTicketContext{taxpayer, PosTicketCustomer{QStringLiteral("José Muñoz €"), QStringLiteral("1712345678"),
+                                                        QStringLiteral("Calle Ñ 12 entre la avenida principal y la secundaria")}};
+  }
+
+ private:
+  QByteArray oldTz_;
+  bool hadTz_ = false;
+};
+
+TEST_F(PosEscTicketTest, InvoiceTicketOnWidePaper) {
+  QStringList want{"ESC @", "ESC t 0", "ESC E 1"};
+  want << centred("FACTURA ELECTRONICA") << "||" << "ESC E 0" << centred("RUC: 1790012345001")
+       << centred("Ferreteria Nandu") << centred("Av. Amazonas N34-451 y Atahualpa, Quito") << centred("ventas@nandu.ec")
+       << "||" << "ESC E 1" << centred("CLAVE DE ACCESO") << "ESC E 0"
+       << centred("141220260117900123450011001001000000007123456781") << centred("1") << "||"
+       << "|Factura: 001-001-000000007|"
+       // 15:04 UTC is 10:04 in Quito.
+       << "|Fecha: 14/12/2026 10:04|"
+       << "|Ambiente: Produccion|"
+       << "|------------------------------------------------|"
+       << "|Cliente: Jose Munoz ?|"
+       << "|Identificacion: 1712345678|"
+       << "|Direccion: Calle N 12 entre la avenida principal|"
+       << "|y la secundaria|"
+       << "|------------------------------------------------|"
+       << "|     C DETALLE                  P.UNI    P.TOTAL|"
+       << "|------------------------------------------------|"
+       << "|     2 Arroz Flor 2 kg           1.25       2.50|"
+       << "|     3 Cola 1,5 L                1.00       3.00|"
+       << "|     1 Audifonos                29.90      29.90|"
+       << "|       inalambricos con                         |"
+       << "|       estuche de carga                         |"
+       << "|0.3333 Tomate rinon kg           3.00       1.00|"
+       << "|------------------------------------------------|"
+       << "|SUBTOTAL 15%                                3.00|"
+       << "|SUBTOTAL 0%                                 2.50|"
+       << "|SUBTOTAL NO IVA                             0.00|"
+       << "|SUBTOTAL EXENTO                             0.00|"
+       << "|SUBTOTAL SIN IMP.                           5.50|"
+       << "|DESCUENTO                                   0.00|"
+       << "|IVA                                         0.45|"
+       << "|IRBPNR                                      0.06|"
+       << "ESC E 1" << "|VALOR A PAGAR                               6.01|" << "ESC E 0"
+       << "|------------------------------------------------|"
+       << "|Forma de Pago: EFECTIVO|"
+       << "|Plazo max. de Pago: 0 dias|"
+       << "|Obs: Entrega en mostrador|"
+       << footer(7, true);
+  EXPECT_TRUE(sameBytes(PosEscTicket::build(true, invoice(), lines(), 80, context()), escPos(want)));
+}
+
+TEST_F(PosEscTicketTest, InvoiceTicketOnNarrowPaperWithoutPartiesOrCut) {
+  Invoice plain = invoice();
+  plain.environment = QString();
+  plain.paymentMethod = QStringLiteral(" TARJETA DE CREDITO ");
+  plain.term = 30;
+  plain.valueIrbpnr = 0;
+  plain.valueIce = 0.01;
+  plain.observation = QStringLiteral("N/A");
+  QStringList want{"ESC @", "ESC t 0", "ESC E 1"};
+  want << centred("FACTURA ELECTRONICA") << "||" << "ESC E 0" << centred("TALLORA") << "||" << "ESC E 1"
+       << centred("CLAVE DE ACCESO") << "ESC E 0" << centred("14122026011790012345001100100100")
+       << centred("00000071234567811") << "||"
+       << "|Factura: 001-001-000000007|"
+       << "|Fecha: 14/12/2026 10:04|"
+       << "|Ambiente: Pruebas|"
+       << "|--------------------------------|"
+       << "|Cliente: Consumidor final|"
+       << "|Identificacion: 9999999999999|"
+       << "|Direccion: N/A|"
+       << "|--------------------------------|"
+       << "|   C DETALLE      P.UNI  P.TOTAL|"
+       << "|--------------------------------|"
+       << "|   2 Arroz Flor    1.25     2.50|"
+       << "|     2 kg                       |"
+       << "|   3 Cola 1,5 L    1.00     3.00|"
+       << "|   1 Audifonos    29.90    29.90|"
+       << "|     inalambric                 |"
+       << "|     os con                     |"
+       << "|     estuche de                 |"
+       << "|     carga                      |"
+       << "|0.33 Tomate        3.00     1.00|"
+       << "|     rinon kg                   |"
+       << "|--------------------------------|"
+       << "|SUBTOTAL 15%                3.00|"
+       << "|SUBTOTAL 0%                 2.50|"
+       << "|SUBTOTAL NO IVA             0.00|"
+       << "|SUBTOTAL EXENTO             0.00|"
+       << "|SUBTOTAL SIN IMP.           5.50|"
+       << "|DESCUENTO                   0.00|"
+       << "|IVA                         0.45|"
+       << "|ICE                         0.01|"
+       << "ESC E 1" << "|VALOR A PAGAR               6.01|" << "ESC E 0"
+       << "|--------------------------------|"
+       << "|Forma de Pago: TARJETA DE CREDITO|"
+       << "|Plazo max. de Pago: 30 dias|"
+       << footer(3, false);
+  EXPECT_TRUE(sameBytes(PosEscTicket::build(false, plain, lines(), 58, {}), escPos(want)));
+}
+
+TEST_F(PosEscTicketTest, DocumentTicketWithTransportAndNoLines) {
+  PosDocumentTicket document;
+  document.accessKey = QString();
+  document.autoCut = true;
+  document.title = QStringLiteral("GUIA DE REMISION ELECTRONICA");
+  document.emissionDate = QStringLiteral(" 14/12/2026 ");
+  document.environment = QString();
+  document.number = QStringLiteral("001-001-000000003");
+  document.numberLabel = QStringLiteral("Guía de remisión");
+  document.paperWidth = 76;
+  document.partyName = QStringLiteral("  ");
+  document.partyIdentification = QStringLiteral(" 0991234567001 ");
+  document.reason = QStringLiteral(" Traslado a bodega ");
+  document.context = PosTicketContext{std::nullopt, PosTicketCustomer{QStringLiteral("Transportes Ríos"), {}, {}}};
+  document.total = QStringLiteral("12.34");
+  document.transport = {{QStringLiteral("Placa"), QStringLiteral(" PBX-1234 ")}, {QStringLiteral("Ruta"), QStringLiteral("  ")}};
+  QStringList want{"ESC @", "ESC t 0", "ESC E 1"};
+  want << centred("GUIA DE REMISION ELECTRONICA") << "||" << "ESC E 0" << centred("TALLORA") << "||" << "ESC E 1"
+       << centred("CLAVE DE ACCESO") << "ESC E 0" << centred("") << "||"
+       << "|Guia de remision: 001-001-000000003|"
+       << "|Fecha: 14/12/2026|"
+       << "|------------------------------------------------|"
+       << "|Cliente: Transportes Rios|"
+       << "|Identificacion: 0991234567001|"
+       << "|Direccion: N/A|"
+       << "|------------------------------------------------|"
+       << "ESC E 1" << centred("TRANSPORTE") << "ESC E 0"
+       << "|Placa: PBX-1234|"
+       << "|------------------------------------------------|"
+       << "|     C DETALLE                  P.UNI    P.TOTAL|"
+       << "|------------------------------------------------|"
+       << "|------------------------------------------------|"
+       << "ESC E 1" << "|TOTAL                                      12.34|" << "ESC E 0"
+       << "|------------------------------------------------|"
+       << "|Motivo: Traslado a bodega|"
+       << footer(7, true);
+  EXPECT_TRUE(sameBytes(PosEscTicket::buildDocument(document), escPos(want)));
+}
+
+TEST_F(PosEscTicketTest, TestPageAtBothWidths) {
+  const QDateTime now(QDate(2025, 3, 5), QTime(9, 7));
+  QStringList narrow{"ESC @", "ESC a 1", "ESC E 1", "|TALLORA|", "ESC E 0", "|PRUEBA DE IMPRESION|",
+                     "|--------------------------------|", "|Impresora configurada|", "|Papel: 58 mm|",
+                     "|05/03/2025 09:07|", "|--------------------------------|", "|La conexion ESC/POS funciona|",
+                     "LF LF LF", "GS V 66 0"};
+  EXPECT_TRUE(sameBytes(PosEscTicket::buildTest(true, 58, now), escPos(narrow)));
+  QStringList wide{"ESC @", "ESC a 1", "ESC E 1", "|TALLORA|", "ESC E 0", "|PRUEBA DE IMPRESION|",
+                   "|------------------------------------------------|", "|Impresora configurada|", "|Papel: 80 mm|",
+                   "|05/03/2025 09:07|", "|------------------------------------------------|",
+                   "|La conexion ESC/POS funciona|", "LF LF LF"};
+  EXPECT_TRUE(sameBytes(PosEscTicket::buildTest(false, 80, now), escPos(wide)));
+}
+
+TEST(PosEscTicketText, FoldsWrapsAndFits) {
+  EXPECT_EQ(PosEscTicket::ascii(QStringLiteral("áéíóúÁÉÍÓÚñÑüÜçÇ\t€😀")), "aeiouAEIOUnNuUcC????");
+  EXPECT_EQ(PosEscTicket::wrap(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"), 20),
+            QStringList({"ABCDEFGHIJKLMNOPQRST", "UVWXY"}));
+  // A blank just after the first `width` characters still counts.
+  EXPECT_EQ(PosEscTicket::wrap(QStringLiteral("abcde fghij"), 5), QStringList({"abcde", "fghij"}));
+  EXPECT_EQ(PosEscTicket::wrap(QStringLiteral("   "), 5), QStringList({""}));
+  EXPECT_EQ(PosEscTicket::columns(QStringLiteral("UNA ETIQUETA MUY LARGA"), QStringLiteral("10.00"), 20),
+            "UNA ETIQUETA M 10.00");
+  EXPECT_EQ(PosEscTicket::fit(QStringLiteral("0.333333"), 4, true), "0.33");
+  EXPECT_EQ(PosEscTicket::payment(QStringLiteral(" 01 ")), "EFECTIVO");
+}
+
+}  // namespace
+}  // namespace tallora

@@ -1,0 +1,208 @@
+#include "core/storage/preferences_service.h"
+#include "features/billing/invoice/printing/pdf_printer_match.h"
+#include "features/billing/invoice/printing/pos_auto_print.h"
+#include "features/billing/invoice/printing/pos_esc_ticket.h"
+#include "features/billing/invoice/printing/pos_print_entry_points.h"
+#include "features/billing/invoice/printing/pos_printer_error_text.h"
+#include "features/billing/invoice/printing/pos_printer_service.h"
+#include "support/await_task.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tallora {
+namespace {
+
+using testing::awaitTask;
+
+// The host's side of the channel as a test scripts it.
+class ScriptedChannel final : public PosPrinterChannel {
+ public:
+  QCoro::Task<QVariant> listPrinters() override { co_return QVariant(printers); }  // a copy: the script is kept
+  QCoro::Task<QVariant> printBytes(QString printerId, QByteArray bytes) override {
+    jobs.append({printerId, bytes});
+    if (failure) throw *failure;
+    co_return QVariant(answer);
+  }
+
+  QVariant printers = QVariantList{QVariantMap{{"id", "POS-80"}, {"name", "POS-80"}}};
+  QVariant answer = true;
+  std::optional<PosPrinterChannelError> failure;
+  QList<std::pair<QString, QByteArray>> jobs;
+};
+
+class PosPrinterServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    preferences = std::make_shared<PreferencesServiceImpl>(dir.filePath(QStringLiteral("prefs.ini")));
+    channel = std::make_shared<ScriptedChannel>();
+    service = std::make_unique<PosPrinterService>(preferences, channel);
+  }
+
+  QString failureOf(QCoro::Task<> task) {
+    try {
+      awaitTask(std::move(task));
+      return QStringLiteral("ok");
+    } catch (...) {
+      return cleanPosPrinterError(std::current_exception());
+    }
+  }
+
+  static PosPrinterSettings settings() { return {{QStringLiteral("POS-80"), QStringLiteral("Caja 1")}, 58, false}; }
+
+  QTemporaryDir dir;
+  std::shared_ptr<PreferencesServiceImpl> preferences;
+  std::shared_ptr<ScriptedChannel> channel;
+  std::unique_ptr<PosPrinterService> service;
+};
+
+TEST_F(PosPrinterServiceTest, LoadsTheSavedPrinterWithItsDefaults) {
+  EXPECT_FALSE(awaitTask(service->load()).has_value());
+  awaitTask(preferences->setString(PosPrinterKeys::id, QStringLiteral("   ")));
+  EXPECT_FALSE(awaitTask(service->load()).has_value());
+  awaitTask(preferences->setString(PosPrinterKeys::id, QStringLiteral(" POS-80 ")));
+  const auto defaults = awaitTask(service->load());
+  ASSERT_TRUE(defaults.has_value());
+  EXPECT_EQ(defaults->device, (PosPrinterDevice{QStringLiteral("POS-80"), QStringLiteral("Impresora POS")}));
+  EXPECT_EQ(defaults->paperWidth, 80);
+  EXPECT_TRUE(defaults->autoCut);
+  EXPECT_TRUE(awaitTask(service->loadAutoPrint()));
+
+  awaitTask(service->save(settings()));
+  awaitTask(service->saveAutoPrint(false));
+  const auto saved = awaitTask(service->load());
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->device.name, "Caja 1");
+  EXPECT_EQ(saved->paperWidth, 58);
+  EXPECT_FALSE(saved->autoCut);
+  EXPECT_FALSE(awaitTask(service->loadAutoPrint()));
+}
+
+TEST_F(PosPrinterServiceTest, DiscoveryKeepsMapsWithAnId) {
+  channel->printers = QVariantList{QVariantMap{{"id", "A"}, {"name", "A"}}, QStringLiteral("not a map"),
+                                   QVariantMap{{"name", "sin id"}}, QVariantMap{{"id", " "}}, QVariantMap{{"id", 7}}};
+  const QList<PosPrinterDevice> devices = awaitTask(service->discover());
+  EXPECT_EQ(devices, (QList<PosPrinterDevice>{{"A", "A"}, {" ", "Impresora POS"}, {"7", "Impresora POS"}}));
+}
+
+TEST_F(PosPrinterServiceTest, PrintsTheInvoiceTicketAndReadsTheHostsAnswer) {
+  Invoice invoice;
+  invoice.sequential = QStringLiteral("001-001-000000009");
+  const QList<PosItem> lines{{QStringLiteral("p1"), QStringLiteral("Pan"), {}, {}, 1, 0.5}};
+  awaitTask(service->printInvoice(invoice, lines, settings(), {}));
+  ASSERT_EQ(channel->jobs.size(), 1);
+  EXPECT_EQ(channel->jobs[0].first, "POS-80");
+  EXPECT_EQ(channel->jobs[0].second, PosEscTicket::build(false, invoice, lines, 58, {}));
+
+  // Anything but an explicit true is a failure the user sees.
+  const PosPrinterSettings configured = settings();
+  channel->answer = false;
+  EXPECT_EQ(failureOf(service->printDocument(QByteArrayLiteral("x"), configured)), "La impresora no confirmó el trabajo de impresión.");
+  channel->answer = QVariant();
+  EXPECT_EQ(failureOf(service->printDocument(QByteArrayLiteral("x"), configured)), "La impresora no confirmó el trabajo de impresión.");
+
+  channel->failure = PosPrinterChannelError(QStringLiteral("PRINT_FAILED"), QStringLiteral("No se pudo imprimir."));
+  EXPECT_EQ(failureOf(service->printDocument(QByteArrayLiteral("x"), configured)), "No se pudo imprimir.");
+}
+
+TEST_F(PosPrinterServiceTest, AnUnlistedPrinterSendsNothing) {
+  PosPrinterSettings renamed = settings();
+  renamed.device.id = QStringLiteral("pos-80");
+  EXPECT_EQ(failureOf(service->printInvoice({}, {}, renamed, {})), "La impresora configurada no está disponible.");
+  EXPECT_EQ(failureOf(service->printTest(renamed)), "La impresora seleccionada no está disponible.");
+  EXPECT_TRUE(channel->jobs.isEmpty());
+}
+
+
+// The snack bars a screen showed, one line each.
+class RecordingFeedback final : public PosPrintFeedback {
+ public:
+  bool isShown() const override { return shown; }
+  void showProgress(const QString& text) override { shownBars << QStringLiteral("progress ") + text; }
+  void showSuccess(const QString& text) override { shownBars << QStringLiteral("success ") + text; }
+  void showConfigurationRequired(const QString& message, bool hideCurrent) override {
+    shownBars << (hideCurrent ? QStringLiteral("attention ") : QStringLiteral("attention behind ")) + message;
+  }
+
+  bool shown = true;
+  QStringList shownBars;
+};
+
+TEST_F(PosPrinterServiceTest, TheEntryPointsTellTheUserWhatHappened) {
+  auto feedback = std::make_shared<RecordingFeedback>();
+  awaitTask(printConfiguredPosInvoice(feedback, *service, {}, {}, {}));
+  awaitTask(service->save(settings()));
+  awaitTask(printConfiguredPosInvoice(feedback, *service, {}, {}, {}));
+  awaitTask(printConfiguredPosDocument(
+      feedback, *service, [](int width, bool cut) { return QByteArray::number(width) + (cut ? "c" : "n"); },
+      QStringLiteral("Ticket de Nota de crédito")));
+  channel->printers = QVariantList{};
+  awaitTask(printConfiguredPosInvoice(feedback, *service, {}, {}, {}));
+  EXPECT_EQ(feedback->shownBars,
+            QStringList({"attention behind Configura una impresora antes de imprimir.",
+                         "progress Enviando ticket a Caja 1…", "success Ticket enviado a Caja 1.",
+                         "progress Enviando Ticket de Nota de crédito a Caja 1…",
+                         "success Ticket de Nota de crédito enviado a Caja 1.",
+                         "progress Enviando ticket a Caja 1…",
+                         "attention La impresora configurada no está disponible."}));
+  ASSERT_EQ(channel->jobs.size(), 2);
+  EXPECT_EQ(channel->jobs[1].second, "58n");
+}
+
+TEST_F(PosPrinterServiceTest, AutoPrintRunsOncePerInvoiceAndOnlyWhenOn) {
+  PosAutoPrintGate::resetShared();
+  awaitTask(service->save(settings()));
+  auto feedback = std::make_shared<RecordingFeedback>();
+  PosAutoPrintGate desktop;
+  PosAutoPrintGate narrow;
+  Invoice first;
+  first.id = QStringLiteral("inv-1");
+  awaitTask(autoPrintPosInvoice(feedback, *service, desktop, first, {}, {}));
+  awaitTask(autoPrintPosInvoice(feedback, *service, narrow, first, {}, {}));
+  EXPECT_EQ(channel->jobs.size(), 1);
+
+  awaitTask(service->saveAutoPrint(false));
+  Invoice second;
+  second.id = QStringLiteral("inv-2");
+  awaitTask(autoPrintPosInvoice(feedback, *service, desktop, second, {}, {}));
+  awaitTask(service->saveAutoPrint(true));
+  awaitTask(autoPrintPosInvoice(feedback, *service, narrow, second, {}, {}));
+  EXPECT_EQ(channel->jobs.size(), 1);
+}
+
+TEST(CleanPosPrinterError, ShowsTheMessageAlone) {
+  const QList<std::pair<QString, QString>> rows{
+      {"Bad state: La impresora configurada no está disponible.", "La impresora configurada no está disponible."},
+      {"PlatformException(PRINTER_UNAVAILABLE, La impresora no esta disponible., null, null)",
+       "La impresora no esta disponible."},
+      {"PlatformException(PRINT_FAILED, Fallo, con coma., null, null)", "Fallo, con coma."},
+      {"FormatException: algo", "FormatException: algo"},
+  };
+  for (const auto& [text, shown] : rows) EXPECT_EQ(cleanPosPrinterErrorText(text), shown) << text.toStdString();
+}
+
+TEST(PosAutoPrint, PrintsEachInvoiceOncePerRunAcrossScreens) {
+  PosAutoPrintGate::resetShared();
+  PosAutoPrintGate desktop;
+  PosAutoPrintGate narrow;
+  EXPECT_FALSE(desktop.schedule(QString()));
+  EXPECT_TRUE(desktop.schedule(QStringLiteral("inv-1")));
+  EXPECT_FALSE(desktop.schedule(QStringLiteral("inv-1")));  // rebuilt with the same invoice
+  EXPECT_FALSE(narrow.schedule(QStringLiteral("inv-1")));   // the other success screen
+  EXPECT_TRUE(narrow.schedule(QStringLiteral("inv-2")));
+}
+
+TEST(PdfPrinterMatch, PrefersTheExactNameThenTheFirstOverlap) {
+  const QList<SystemPrinter> printers{{"EPSON TM-T20 Caja", "usb://1"}, {"epson tm-t20", "usb://2"},
+                                      {"Oficina", "ipp://oficina.local/EPSON"}};
+  EXPECT_EQ(matchSystemPrinter(printers, QStringLiteral(" EPSON TM-T20 "))->address, "usb://2");
+  EXPECT_EQ(matchSystemPrinter(printers, QStringLiteral("tm-t20 caja principal")), std::nullopt);
+  EXPECT_EQ(matchSystemPrinter(printers, QStringLiteral("T20"))->address, "usb://1");
+  EXPECT_EQ(matchSystemPrinter(printers, QStringLiteral("oficina.local"))->name, "Oficina");
+  EXPECT_EQ(matchSystemPrinter(printers, QStringLiteral("  ")), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tallora

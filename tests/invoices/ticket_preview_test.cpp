@@ -1,0 +1,30 @@
+#include "features/billing/invoice/printing/pos_esc_ticket.h"
+#include "support/esc_pos_preview.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace tallora::testing {
+namespace {
+
+// The test page as the printer would show it; set TALLORA_SCREENSHOT_DIR to
+// keep the pictures for a look.
+TEST(TicketPreview, TheTestPageReadsAsPrinted) {
+  const QDateTime now(QDate(2025, 3, 5), QTime(9, 7));
+  for (const int width : {58, 80}) {
+    const QByteArray bytes = PosEscTicket::buildTest(true, width, now);
+    QStringList texts;
+    for (const EscPosLine& line : escPosLines(bytes)) texts << line.text;
+    EXPECT_EQ(texts.mid(0, 5), QStringList({"TALLORA", "PRUEBA DE IMPRESION", QString(width == 58 ? 32 : 48, u'-'),
+                                            "Impresora configurada", QStringLiteral("Papel: %1 mm").arg(width)}));
+    EXPECT_EQ(texts.last(), "--- corte ---");
+    const QImage image = renderEscPos(bytes, width == 58 ? 32 : 48);
+    EXPECT_FALSE(image.isNull());
+    const QString folder = qEnvironmentVariable("TALLORA_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) image.save(QDir(folder).filePath(QStringLiteral("test_ticket_%1mm.png").arg(width)));
+  }
+}
+
+}  // namespace
+}  // namespace tallora::testing

@@ -1,0 +1,314 @@
+#include "sandbox_api/invoice_routes.h"
+
+#include "sandbox_api/catalogue_routes.h"
+#include "sandbox_api/sandbox_auth.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+
+#include <cmath>
+
+namespace tallora::sandbox {
+namespace {
+
+double cents(double value) { return std::round(value * 100.0) / 100.0; }
+
+const QStringList kPaymentMethods{QStringLiteral("EFECTIVO"),           QStringLiteral("TARJETA DE DEBITO"),
+                                  QStringLiteral("TARJETA DE CREDITO"), QStringLiteral("CON SISTEMA FINANCIERO"),
+                                  QStringLiteral("DINERO ELECTRONICO"), QStringLiteral("TARJETA PREPAGO"),
+                                  QStringLiteral("COMPESACION DE DEUDA"), QStringLiteral("ENDOSO TITULOS")};
+
+QString invoiceId(int number) { return QStringLiteral("f%1-0000-4000-8000-%2").arg(number, 7, 10, QLatin1Char('0')).arg(number, 12, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+SandboxInvoices::SandboxInvoices(SandboxServer& server) : QObject(&server), server_(server) {
+  serve(QStringLiteral("POST"), QStringLiteral("/billing/invoices/quote"), &SandboxInvoices::quote);
+  serve(QStringLiteral("POST"), QStringLiteral("/billing/invoices/retry-authorization"),
+        &SandboxInvoices::retryAuthorization);
+  serve(QStringLiteral("POST"), QStringLiteral("/billing/invoices"), &SandboxInvoices::create);
+  serve(QStringLiteral("GET"), QStringLiteral("/billing/invoices/search"), &SandboxInvoices::search);
+  serve(QStringLiteral("GET"), QStringLiteral("/billing/invoices/:id"), &SandboxInvoices::detail);
+  serve(QStringLiteral("GET"), QStringLiteral("/billing/invoices/:id/documents/:type"), &SandboxInvoices::document);
+  serve(QStringLiteral("POST"), QStringLiteral("/billing/invoices/:id/email"), &SandboxInvoices::resendEmail);
+  serve(QStringLiteral("GET"), QStringLiteral("/billing/invoices/:id/sri-responses"), &SandboxInvoices::sriResponses);
+}
+
+SandboxInvoices* SandboxInvoices::of(SandboxServer& server) {
+  return server.findChild<SandboxInvoices*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void SandboxInvoices::replyOnce(const QString& methodAndPath, SandboxResponse reply) {
+  canned_[methodAndPath].append(std::move(reply));
+}
+
+std::optional<QJsonObject> SandboxInvoices::invoice(const QString& id) const {
+  for (const QJsonObject& record : invoices_) {
+    if (record.value(QStringLiteral("id")).toString() == id) return record;
+  }
+  return std::nullopt;
+}
+
+void SandboxInvoices::serve(const QString& method, const QString& pattern, Handler handler) {
+  server_.route(method, pattern, [this, handler](const SandboxRequest& request) {
+    const QString key = request.method + u' ' + request.path;
+    if (auto canned = canned_.find(key); canned != canned_.end() && !canned->isEmpty()) return canned->takeFirst();
+    SandboxAuth* auth = SandboxAuth::of(server_);
+    if (auth && !auth->verify(request.bearerToken())) {
+      return error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Token inválido o expirado"));
+    }
+    return (this->*handler)(request);
+  });
+}
+
+SandboxResponse SandboxInvoices::refusal(int status, const QString& code, const QString& message) const {
+  if (style_ == RefusalStyle::errorStatus) return error(status, code, message);
+  return SandboxResponse::json(QJsonObject{{QStringLiteral("body"), envelope(QJsonValue::Null, message, false, code)}});
+}
+
+SandboxResponse SandboxInvoices::strictOk(const QJsonObject& data) const {
+  return SandboxResponse::json(QJsonObject{{QStringLiteral("body"), envelope(data)}});
+}
+
+std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject& body, QJsonObject* totals) const {
+  const auto invalid = [this](const QString& message) {
+    return refusal(400, QStringLiteral("VALIDATION_ERROR"), message);
+  };
+  if (body.value(QStringLiteral("ptoEmissionId")).toString().trimmed().isEmpty()) {
+    return invalid(QStringLiteral("El punto de emisión es obligatorio."));
+  }
+  if (body.value(QStringLiteral("customerId")).toString().trimmed().isEmpty()) {
+    return invalid(QStringLiteral("El cliente es obligatorio."));
+  }
+  if (body.value(QStringLiteral("saleChanel")).toString() != QLatin1String("POS")) {
+    return invalid(QStringLiteral("El canal de venta no es válido."));
+  }
+  if (!kPaymentMethods.contains(body.value(QStringLiteral("paymentMethod")).toString())) {
+    return invalid(QStringLiteral("El método de pago no es válido."));
+  }
+  const QJsonArray lines = body.value(QStringLiteral("details")).toArray();
+  if (lines.isEmpty()) return invalid(QStringLiteral("La factura debe tener al menos un producto."));
+  SandboxCatalogue* catalogue = SandboxCatalogue::of(server_);
+  double rated = 0, zero = 0, ice = 0, irbpnr = 0, iva = 0;
+  for (const QJsonValue& value : lines) {
+    const QJsonObject line = value.toObject();
+    const auto product = catalogue ? catalogue->product(line.value(QStringLiteral("productId")).toString())
+                                   : std::optional<QJsonObject>();
+    if (!product) return refusal(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("Producto no encontrado"));
+    const double quantity = line.value(QStringLiteral("quantity")).toDouble(-1);
+    const double price = line.value(QStringLiteral("unitPrice")).toDouble(-1);
+    if (quantity <= 0 || price < 0) return invalid(QStringLiteral("La cantidad o el precio no son válidos."));
+    const double base = cents(quantity * price);
+    const double ivaFee = product->value(QStringLiteral("taxIvaFee")).toDouble();
+    const double lineIce = cents(base * product->value(QStringLiteral("taxIceFee")).toDouble() / 100.0);
+    const double lineIrbpnr = cents(quantity * product->value(QStringLiteral("taxIrbpnrFee")).toDouble());
+    (ivaFee > 0 ? rated : zero) += base;
+    ice += lineIce;
+    irbpnr += lineIrbpnr;
+    iva += cents((base + lineIce) * ivaFee / 100.0);
+  }
+  const double tip = cents(body.value(QStringLiteral("tip")).toDouble());
+  const double withoutTaxes = cents(rated + zero);
+  *totals = QJsonObject{
+      {QStringLiteral("totalWithoutTaxes"), withoutTaxes},
+      {QStringLiteral("subtotal"), cents(rated)},
+      {QStringLiteral("subtotal0"), cents(zero)},
+      {QStringLiteral("subNoIva"), 0},
+      {QStringLiteral("subExemptIva"), 0},
+      {QStringLiteral("valueIce"), cents(ice)},
+      {QStringLiteral("valueIrbpnr"), cents(irbpnr)},
+      {QStringLiteral("valueIva"), cents(iva)},
+      {QStringLiteral("totalDiscount"), 0},
+      {QStringLiteral("tip"), tip},
+      {QStringLiteral("totalValue"), cents(withoutTaxes + ice + irbpnr + iva + tip)},
+      {QStringLiteral("totalSubsidio"), QJsonValue::Null},
+      {QStringLiteral("subsidioWithoutIva"), QJsonValue::Null},
+  };
+  return std::nullopt;
+}
+
+SandboxResponse SandboxInvoices::quote(const SandboxRequest& request) {
+  const QJsonObject body = request.json();
+  QJsonObject data;
+  if (auto refused = computeTotals(body, &data)) return *refused;
+  for (const char* key : {"paysheetId", "ptoEmissionId", "customerId", "saleChanel", "paymentMethod", "term",
+                          "observation"}) {
+    data.insert(QLatin1String(key), body.value(QLatin1String(key)));
+  }
+  return strictOk(data);
+}
+
+SandboxResponse SandboxInvoices::create(const SandboxRequest& request) {
+  const QString key = request.header(QStringLiteral("Idempotency-Key")).trimmed();
+  // A repeated key answers the invoice it created first, whatever the body.
+  if (!key.isEmpty() && invoiceByKey_.contains(key)) {
+    if (const auto first = invoice(invoiceByKey_.value(key))) return strictOk(*first);
+  }
+  const QJsonObject body = request.json();
+  QJsonObject record;
+  if (auto refused = computeTotals(body, &record)) return *refused;
+  const int number = nextSequential_++;
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  const QString sequential = QStringLiteral("%1").arg(number, 9, 10, QLatin1Char('0'));
+  record.insert(QStringLiteral("createdAt"), now.toString(Qt::ISODateWithMs));
+  record.insert(QStringLiteral("createdBy"), QStringLiteral("user-1"));
+  record.insert(QStringLiteral("version"), 0);
+  record.insert(QStringLiteral("id"), invoiceId(number));
+  for (const char* field : {"paysheetId", "ptoEmissionId", "customerId", "saleChanel", "paymentMethod", "term",
+                            "observation"}) {
+    record.insert(QLatin1String(field), body.value(QLatin1String(field)));
+  }
+  record.insert(QStringLiteral("accessKey"),
+                now.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral("01") + QStringLiteral("1790012345001") +
+                    QStringLiteral("1001001") + sequential + QStringLiteral("123456781"));
+  record.insert(QStringLiteral("authNumber"), QJsonValue::Null);
+  record.insert(QStringLiteral("authDate"), QJsonValue::Null);
+  record.insert(QStringLiteral("emissionDate"), now.toString(Qt::ISODateWithMs));
+  record.insert(QStringLiteral("status"), QStringLiteral("CREADO"));
+  record.insert(QStringLiteral("environment"), QStringLiteral("1"));
+  record.insert(QStringLiteral("typeIssue"), QStringLiteral("1"));
+  record.insert(QStringLiteral("sequential"), sequential);
+  record.insert(QStringLiteral("details"), body.value(QStringLiteral("details")));
+  invoices_ << record;
+  if (!key.isEmpty()) invoiceByKey_.insert(key, record.value(QStringLiteral("id")).toString());
+  return strictOk(record);
+}
+
+SandboxResponse SandboxInvoices::search(const SandboxRequest& request) {
+  const QString text = request.query.queryItemValue(QStringLiteral("search")).trimmed();
+  const int page = request.query.queryItemValue(QStringLiteral("page")).toInt();
+  const int size = std::max(1, request.query.queryItemValue(QStringLiteral("size")).toInt());
+  QList<QJsonObject> rows;
+  for (auto it = invoices_.crbegin(); it != invoices_.crend(); ++it) {
+    const QJsonObject& record = *it;
+    if (!text.isEmpty() && !record.value(QStringLiteral("sequential")).toString().contains(text)) continue;
+    rows << QJsonObject{{QStringLiteral("id"), record.value(QStringLiteral("id"))},
+                        {QStringLiteral("accessKey"), record.value(QStringLiteral("accessKey"))},
+                        {QStringLiteral("sequential"), record.value(QStringLiteral("sequential"))},
+                        {QStringLiteral("ptoEmissionId"), record.value(QStringLiteral("ptoEmissionId"))},
+                        {QStringLiteral("customerId"), record.value(QStringLiteral("customerId"))},
+                        {QStringLiteral("status"), record.value(QStringLiteral("status"))},
+                        {QStringLiteral("emissionDate"), record.value(QStringLiteral("emissionDate"))},
+                        {QStringLiteral("totalValue"), record.value(QStringLiteral("totalValue"))}};
+  }
+  QJsonArray content;
+  for (qsizetype i = qsizetype(page) * size; i < std::min<qsizetype>(rows.size(), qsizetype(page + 1) * size); ++i) {
+    content.append(rows[i]);
+  }
+  return ok(QJsonObject{{QStringLiteral("content"), content},
+                        {QStringLiteral("number"), page},
+                        {QStringLiteral("totalPages"), int((rows.size() + size - 1) / size)},
+                        {QStringLiteral("totalElements"), int(rows.size())}});
+}
+
+SandboxResponse SandboxInvoices::detail(const SandboxRequest& request) {
+  const auto record = invoice(request.params.value(0));
+  if (!record) return refusal(404, QStringLiteral("INVOICE_NOT_FOUND"), QStringLiteral("Factura no encontrada"));
+  QJsonArray items;
+  SandboxCatalogue* catalogue = SandboxCatalogue::of(server_);
+  for (const QJsonValue& value : record->value(QStringLiteral("details")).toArray()) {
+    const QJsonObject line = value.toObject();
+    const QString productId = line.value(QStringLiteral("productId")).toString();
+    const QJsonObject product = catalogue ? catalogue->product(productId).value_or(QJsonObject()) : QJsonObject();
+    const double quantity = line.value(QStringLiteral("quantity")).toDouble();
+    const double subtotal = cents(quantity * line.value(QStringLiteral("unitPrice")).toDouble());
+    items.append(QJsonObject{
+        {QStringLiteral("productId"), productId},
+        {QStringLiteral("code"), product.value(QStringLiteral("codeMain"))},
+        {QStringLiteral("name"), product.value(QStringLiteral("name"))},
+        {QStringLiteral("quantity"), quantity},
+        {QStringLiteral("unitPrice"), line.value(QStringLiteral("unitPrice"))},
+        {QStringLiteral("discount"), 0},
+        {QStringLiteral("subtotal"), subtotal},
+        {QStringLiteral("iva"), cents(subtotal * product.value(QStringLiteral("taxIvaFee")).toDouble() / 100.0)},
+        {QStringLiteral("ice"), 0},
+        {QStringLiteral("irbpnr"), 0}});
+  }
+  QJsonObject data{
+      {QStringLiteral("id"), record->value(QStringLiteral("id"))},
+      {QStringLiteral("customerName"), QStringLiteral("Consumidor final")},
+      {QStringLiteral("customerIdentification"), QStringLiteral("9999999999999")},
+      {QStringLiteral("customerEmail"), QString()},
+      {QStringLiteral("ptoEmissionId"), record->value(QStringLiteral("ptoEmissionId"))},
+      {QStringLiteral("accessKey"), record->value(QStringLiteral("accessKey"))},
+      {QStringLiteral("authorizationNumber"), QString()},
+      {QStringLiteral("status"), record->value(QStringLiteral("status"))},
+      {QStringLiteral("environment"), record->value(QStringLiteral("environment"))},
+      {QStringLiteral("sequential"), record->value(QStringLiteral("sequential"))},
+      {QStringLiteral("paymentMethod"), record->value(QStringLiteral("paymentMethod"))},
+      {QStringLiteral("observation"), record->value(QStringLiteral("observation"))},
+      {QStringLiteral("emissionDate"), record->value(QStringLiteral("emissionDate"))},
+      {QStringLiteral("totalWithoutTaxes"), record->value(QStringLiteral("totalWithoutTaxes"))},
+      {QStringLiteral("subtotal0"), record->value(QStringLiteral("subtotal0"))},
+      {QStringLiteral("subtotalNoIva"), record->value(QStringLiteral("subNoIva"))},
+      {QStringLiteral("subtotalExemptIva"), record->value(QStringLiteral("subExemptIva"))},
+      {QStringLiteral("ice"), record->value(QStringLiteral("valueIce"))},
+      {QStringLiteral("irbpnr"), record->value(QStringLiteral("valueIrbpnr"))},
+      {QStringLiteral("iva"), record->value(QStringLiteral("valueIva"))},
+      {QStringLiteral("totalDiscount"), record->value(QStringLiteral("totalDiscount"))},
+      {QStringLiteral("tip"), record->value(QStringLiteral("tip"))},
+      {QStringLiteral("totalValue"), record->value(QStringLiteral("totalValue"))},
+      {QStringLiteral("items"), items},
+      {QStringLiteral("documents"),
+       QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("PDF")},
+                              {QStringLiteral("name"), record->value(QStringLiteral("sequential")).toString() + ".pdf"},
+                              {QStringLiteral("contentType"), QStringLiteral("application/pdf")},
+                              {QStringLiteral("size"), int(pdfOf(*record).size())}}}},
+  };
+  return ok(data);
+}
+
+QByteArray SandboxInvoices::pdfOf(const QJsonObject& invoice) {
+  return QByteArray("%PDF-1.4\n% Factura ") + invoice.value(QStringLiteral("sequential")).toString().toUtf8() +
+         QByteArray("\n%%EOF\n");
+}
+
+SandboxResponse SandboxInvoices::document(const SandboxRequest& request) {
+  const auto record = invoice(request.params.value(0));
+  if (!record) return refusal(404, QStringLiteral("INVOICE_NOT_FOUND"), QStringLiteral("Factura no encontrada"));
+  const QString type = request.params.value(1);
+  SandboxResponse reply;
+  if (type == QLatin1String("PDF")) {
+    reply.body = pdfOf(*record);
+    reply.contentType = "application/pdf";
+  } else if (type == QLatin1String("XML")) {
+    reply.body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><factura><secuencial>" +
+                 record->value(QStringLiteral("sequential")).toString().toUtf8() + "</secuencial></factura>";
+    reply.contentType = "application/xml";
+  } else {
+    return refusal(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Tipo de documento no soportado."));
+  }
+  return reply;
+}
+
+SandboxResponse SandboxInvoices::resendEmail(const SandboxRequest& request) {
+  if (!invoice(request.params.value(0))) {
+    return refusal(404, QStringLiteral("INVOICE_NOT_FOUND"), QStringLiteral("Factura no encontrada"));
+  }
+  emailsResent_ << request.params.value(0);
+  return ok(QJsonValue::Null, QStringLiteral("Correo reenviado"));
+}
+
+SandboxResponse SandboxInvoices::retryAuthorization(const SandboxRequest& request) {
+  for (const QJsonValue& id : request.json().value(QStringLiteral("invoiceIds")).toArray()) {
+    retriedIds_ << id.toString();
+  }
+  return ok(QJsonValue::Null, QStringLiteral("Reintento en curso"));
+}
+
+SandboxResponse SandboxInvoices::sriResponses(const SandboxRequest& request) {
+  const auto record = invoice(request.params.value(0));
+  if (!record) return refusal(404, QStringLiteral("INVOICE_NOT_FOUND"), QStringLiteral("Factura no encontrada"));
+  const QJsonArray history{QJsonObject{{QStringLiteral("id"), record->value(QStringLiteral("id")).toString() + "-r1"},
+                                       {QStringLiteral("invoiceId"), record->value(QStringLiteral("id"))},
+                                       {QStringLiteral("stage"), QStringLiteral("RECEPCION")},
+                                       {QStringLiteral("sriStatus"), QStringLiteral("RECIBIDA")},
+                                       {QStringLiteral("typeResponse"), QStringLiteral("RECEPCION")},
+                                       {QStringLiteral("message"), QString()},
+                                       {QStringLiteral("createdAt"), record->value(QStringLiteral("createdAt"))}}};
+  return ok(history);
+}
+
+void installInvoiceRoutes(SandboxServer& server) { new SandboxInvoices(server); }
+
+}  // namespace tallora::sandbox
