@@ -2,16 +2,22 @@
 #include "customers/customers_fixture.h"
 #include "features/customer/presentation/pages/customers_page.h"
 #include "features/customer/presentation/views/customers_desktop_view.h"
+#include "features/customer/presentation/views/customers_mobile_view.h"
 #include "features/customer/presentation/widgets/customer_delete_confirmation.h"
 #include "features/customer/presentation/widgets/customer_form.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/assistant_background.h"
+#include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -266,6 +272,109 @@ TEST_F(CustomerScreensTest, TheDeleteConfirmationShowsTheServersError) {
 
   // The final consumer's confirmation never opens.
   EXPECT_EQ(awaitTask(CustomerDeletePresenter::show(root.get(), state().customers.front())), std::nullopt);
+}
+
+TEST_F(CustomerScreensTest, TheNarrowListOffersNoActionsOnTheFinalConsumerAndKeepsItsStateAcrossWidths) {
+  auto* page = new CustomersPage;
+  root->layout()->addWidget(page);
+  root->resize(600, 760);
+  root->show();
+  ASSERT_TRUE(waitFor([&] { return page->mobileView() && page->mobileView()->tiles().size() == 25; }));
+  EXPECT_EQ(page->desktopView(), nullptr);
+  CustomersMobileView* view = page->mobileView();
+  EXPECT_EQ(view->pagination()->pageText(), u"1 / 3"_s);
+  EXPECT_TRUE(page->createButton()->isVisible());
+  EXPECT_EQ(page->createButton()->text(), u"Nuevo cliente"_s);
+
+  // The final consumer: no pane, no drag, the "Final" badge.
+  CustomerMobileTile* finalConsumer = view->tiles().front();
+  EXPECT_TRUE(finalConsumer->customer().isFinalConsumer());
+  EXPECT_EQ(finalConsumer->actions(), nullptr);
+  EXPECT_NE(finalConsumer->findChild<QLabel*>(u"CustomerFinalBadge"_s), nullptr);
+  const QPoint middle = finalConsumer->rect().center();
+  QTest::mousePress(finalConsumer, Qt::LeftButton, {}, middle);
+  QTest::mouseMove(finalConsumer, middle - QPoint(40, 0));
+  QTest::mouseMove(finalConsumer, middle - QPoint(120, 0));
+  QTest::mouseRelease(finalConsumer, Qt::LeftButton, {}, middle - QPoint(120, 0));
+  EXPECT_EQ(finalConsumer->reveal(), 0);
+
+  // Any other customer: "Editar" then "Eliminar", revealed by dragging the
+  // tile to the left.
+  CustomerMobileTile* tile = view->tiles().at(1);
+  ASSERT_NE(tile->actions(), nullptr);
+  const auto buttons = tile->actions()->findChildren<QPushButton*>();
+  ASSERT_EQ(buttons.size(), 2);
+  EXPECT_EQ(buttons[0]->accessibleName(), u"Editar"_s);
+  EXPECT_EQ(buttons[1]->accessibleName(), u"Eliminar"_s);
+  const QPoint start = tile->rect().center();
+  QTest::mousePress(tile, Qt::LeftButton, {}, start);
+  QTest::mouseMove(tile, start - QPoint(20, 0));
+  QTest::mouseMove(tile, start - QPoint(90, 0));
+  QTest::mouseRelease(tile, Qt::LeftButton, {}, start - QPoint(90, 0));
+  ASSERT_TRUE(waitFor([&] { return tile->reveal() == 1; }));
+  // A tap on the open tile closes it.
+  QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(10, start.y()));
+  ASSERT_TRUE(waitFor([&] { return tile->reveal() == 0; }));
+  shoot(root.get(), u"narrow"_s);
+
+  // Widening swaps in the table without another request, and back.
+  const int requests = listRequests();
+  root->resize(1280, 800);
+  ASSERT_TRUE(waitFor([&] { return page->desktopView() && page->mobileView() == nullptr; }));
+  EXPECT_EQ(page->desktopView()->table()->rowCount(), 25);
+  EXPECT_FALSE(page->createButton()->isVisible());
+  root->resize(600, 760);
+  ASSERT_TRUE(waitFor([&] { return page->mobileView() && page->desktopView() == nullptr; }));
+  EXPECT_EQ(page->mobileView()->tiles().size(), 25);
+  EXPECT_EQ(listRequests(), requests);
+
+  // The narrow pager turns the page.
+  QTest::mouseClick(page->mobileView()->pagination()->findChildren<QPushButton*>().back(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return state().page == 1 && !state().isLoadInProgress(); }));
+  EXPECT_EQ(page->mobileView()->pagination()->pageText(), u"2 / 3"_s);
+}
+
+TEST_F(CustomerScreensTest, TheTableSharesItsWidthThreeTwoTwoThreeTwo) {
+  auto* page = new CustomersPage;
+  root->layout()->addWidget(page);
+  root->show();
+  ASSERT_TRUE(waitFor([&] { return page->desktopView() && page->desktopView()->table()->rowCount() == 25; }));
+  QTableWidget* table = page->desktopView()->table();
+  const int unit = table->columnWidth(1);
+  EXPECT_GT(unit, 0);
+  EXPECT_NEAR(table->columnWidth(0), unit * 3 / 2, 2);
+  EXPECT_NEAR(table->columnWidth(2), unit, 1);
+  EXPECT_NEAR(table->columnWidth(3), unit * 3 / 2, 2);
+  EXPECT_NEAR(table->columnWidth(4), unit, 2);
+  EXPECT_EQ(table->columnWidth(5), 104);
+  // The row under the pointer is highlighted.
+  QMouseEvent move(QEvent::MouseMove, QPointF(40, table->rowViewportPosition(2) + 10), QPointF(), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(table->viewport(), &move);
+  EXPECT_EQ(page->desktopView()->hoveredRow(), 2);
+  EXPECT_NE(table->item(2, 3)->background().style(), Qt::NoBrush);
+  EXPECT_EQ(table->item(1, 3)->background().style(), Qt::NoBrush);
+}
+
+TEST_F(CustomerScreensTest, ATapOutsideTheDeleteDialogDismissesIt) {
+  awaitTask(notifier()->loadInitial());
+  root->show();
+  const Customer customer = state().customers.at(3);
+  bool tapped = false;
+  QTimer::singleShot(0, root.get(), [&] {
+    auto* dialog = root->findChild<BarrierDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->size(), root->size());
+    EXPECT_EQ(dialog->panel()->width(), 480);
+    shoot(dialog, u"delete-dialog-barrier"_s);
+    QTest::mouseClick(dialog, Qt::LeftButton, {}, dialog->panel()->geometry().center());
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
+    tapped = true;
+  });
+  EXPECT_EQ(awaitTask(CustomerDeletePresenter::show(root.get(), customer)), std::nullopt);
+  EXPECT_TRUE(tapped);
+  EXPECT_EQ(hits(u"DELETE /customers/"_s + customer.id), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/providers/provider_scope.h"
 #include "features/customer/presentation/providers/customer_providers.h"
 #include "features/customer/presentation/views/customers_desktop_view.h"
+#include "features/customer/presentation/views/customers_mobile_view.h"
 #include "features/customer/presentation/widgets/customer_delete_confirmation.h"
 #include "features/customer/presentation/widgets/customer_form.h"
 #include "presentation/theme/app_theme.h"
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -39,11 +42,33 @@ QLabel* badge(char16_t glyph, const QString& colour, const QString& background) 
 
 }  // namespace
 
-CustomersPage::CustomersPage(QWidget* parent) : QWidget(parent), stack_(new QStackedWidget(this)) {
+CustomersPage::CustomersPage(QWidget* parent)
+    : QWidget(parent),
+      stack_(new QStackedWidget(this)),
+      narrowTitle_(new QLabel(QStringLiteral("Clientes"), this)),
+      fab_(new QPushButton(this)) {
   setObjectName(QStringLiteral("CustomersPage"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  // The narrow layout's own header; in wide windows the shell's title bar
+  // carries the title.
+  narrowTitle_->setObjectName(QStringLiteral("CustomersNarrowTitle"));
+  narrowTitle_->setProperty("textRole", "title");
+  narrowTitle_->setContentsMargins(16, 14, 16, 10);
+  narrowTitle_->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700;"));
+  narrowTitle_->hide();
+  column->addWidget(narrowTitle_);
   column->addWidget(stack_);
+
+  // The narrow layout's floating create button, kept clear of the pager.
+  fab_->setObjectName(QStringLiteral("CustomersCreateFab"));
+  fab_->setIcon(MaterialIcons::icon(MaterialIcons::personAdd, Qt::white));
+  fab_->setIconSize(QSize(22, 22));
+  fab_->setCursor(Qt::PointingHandCursor);
+  fab_->hide();
+  connect(fab_, &QPushButton::clicked, this, &CustomersPage::createCustomer);
+  setCreateExtended(true);
 
   auto* loading = new QWidget;
   auto* loadingColumn = new QVBoxLayout(loading);
@@ -111,6 +136,33 @@ void CustomersPage::showEvent(QShowEvent* event) {
   if (!customers_) attach();
 }
 
+void CustomersPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const bool narrow = isNarrow();
+  // Crossing the breakpoint swaps the list view; the list itself stays loaded.
+  if (customers_ && ((narrow && desktop_) || (!narrow && mobile_) || narrow == narrowTitle_->isHidden())) render();
+  placeCreateButton();
+}
+
+bool CustomersPage::isNarrow() const { return window()->width() < 700; }
+
+void CustomersPage::setCreateExtended(bool extended) {
+  fabExtended_ = extended;
+  fab_->setText(extended ? QStringLiteral("Nuevo cliente") : QString());
+  fab_->setToolTip(extended ? QString() : QStringLiteral("Nuevo cliente"));
+  fab_->setStyleSheet(QStringLiteral("QPushButton { background: #0866FF; color: white; border: none; font-weight: 600;"
+                                     " border-radius: 28px; padding: 0 %1px; }"
+                                     "QPushButton:disabled { background: rgba(8, 102, 255, 110); }")
+                          .arg(extended ? 20 : 0));
+  fab_->setFixedSize(extended ? fab_->fontMetrics().horizontalAdvance(fab_->text()) + 22 + 56 : 56, 56);
+  placeCreateButton();
+}
+
+void CustomersPage::placeCreateButton() {
+  fab_->move(width() - fab_->width() - 16, height() - fab_->height() - 16 - 64);
+  fab_->raise();
+}
+
 void CustomersPage::attach() {
   ProviderContainer* container = ProviderScope::maybeOf(this);
   if (!container) return;
@@ -141,10 +193,17 @@ void CustomersPage::render() {
       customers_ = current;
       delete desktop_;
       desktop_ = nullptr;
+      delete mobile_;
+      mobile_ = nullptr;
     }
   }
   if (!customers_) return;
+  const bool narrow = isNarrow();
+  narrowTitle_->setVisible(narrow);
+  fab_->setVisible(narrow);
   const CustomersState& state = customers_->state();
+  fab_->setEnabled(!state.isBusy());
+  placeCreateButton();
   const bool searching = !state.search.trimmed().isEmpty();
   if (state.isLoading && state.customers.isEmpty() && !searching) {
     stack_->setCurrentWidget(loading_);
@@ -152,13 +211,36 @@ void CustomersPage::render() {
     errorMessage_->setText(*state.loadError);
     stack_->setCurrentWidget(error_);
   } else if (!state.customers.isEmpty() || searching) {
-    if (!desktop_) {
-      desktop_ = new CustomersDesktopView(
-          customers_, [this] { createCustomer(); }, [this](const Customer& c) { editCustomer(c); },
-          [this](const Customer& c) { deleteCustomer(c); });
-      stack_->addWidget(desktop_);
+    if (narrow) {
+      delete desktop_;
+      desktop_ = nullptr;
+      if (!mobile_) {
+        mobile_ = new CustomersMobileView(
+            customers_, [](const Customer&) {}, [this](const Customer& c) { editCustomer(c); },
+            [this](const Customer& c) { deleteCustomer(c); });
+        QScrollBar* bar = mobile_->list()->verticalScrollBar();
+        lastScroll_ = bar->value();
+        connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
+          // Scrolling towards later rows folds the button; back up, or at the
+          // top, it unfolds.
+          if (value > lastScroll_ && fabExtended_) setCreateExtended(false);
+          else if ((value < lastScroll_ || value <= 0) && !fabExtended_) setCreateExtended(true);
+          lastScroll_ = value;
+        });
+        stack_->addWidget(mobile_);
+      }
+      stack_->setCurrentWidget(mobile_);
+    } else {
+      delete mobile_;
+      mobile_ = nullptr;
+      if (!desktop_) {
+        desktop_ = new CustomersDesktopView(
+            customers_, [this] { createCustomer(); }, [this](const Customer& c) { editCustomer(c); },
+            [this](const Customer& c) { deleteCustomer(c); });
+        stack_->addWidget(desktop_);
+      }
+      stack_->setCurrentWidget(desktop_);
     }
-    stack_->setCurrentWidget(desktop_);
   } else {
     stack_->setCurrentWidget(empty_);
   }

@@ -13,9 +13,12 @@
 #include <memory>
 #include <optional>
 
+class QPushButton;
+
 namespace tallora {
 
 class CustomersDesktopView;
+class CustomersMobileView;
 
 // The screen of "/customers": the company's customers one server page at a
 // time, through the shared customer list. It shows the loading, error or
@@ -28,6 +31,9 @@ class CustomersPage : public QWidget {
   explicit CustomersPage(QWidget* parent = nullptr);
 
   CustomersDesktopView* desktopView() const { return desktop_; }
+  CustomersMobileView* mobileView() const { return mobile_; }
+  QPushButton* createButton() const { return fab_; }
+  bool isNarrow() const;
   QWidget* currentContent() const { return stack_->currentWidget(); }
 
   void createCustomer();
@@ -36,6 +42,7 @@ class CustomersPage : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   static QCoro::Task<> openForm(QPointer<CustomersPage> self, std::optional<Customer> customer);
@@ -43,6 +50,8 @@ class CustomersPage : public QWidget {
   void attach();
   void render();
   bool isBusy() const;
+  void placeCreateButton();
+  void setCreateExtended(bool extended);
 
   std::shared_ptr<CustomersNotifier> customers_;
   ProviderSubscription<std::shared_ptr<CustomersNotifier>> subscription_;
@@ -52,6 +61,11 @@ class CustomersPage : public QWidget {
   QWidget* empty_;
   QLabel* errorMessage_ = nullptr;
   CustomersDesktopView* desktop_ = nullptr;
+  CustomersMobileView* mobile_ = nullptr;
+  QLabel* narrowTitle_;
+  QPushButton* fab_;
+  bool fabExtended_ = true;
+  int lastScroll_ = 0;
 };
 
 }  // namespace tallora

@@ -10,12 +10,15 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tallora {
 namespace {
@@ -105,9 +108,11 @@ CustomersDesktopView::CustomersDesktopView(std::shared_ptr<CustomersNotifier> cu
   table_->horizontalHeader()->setFixedHeight(48);
   table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   table_->horizontalHeaderItem(kActions)->setTextAlignment(Qt::AlignCenter);
-  for (int c = kCustomer; c < kActions; ++c) table_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
-  table_->horizontalHeader()->setSectionResizeMode(kActions, QHeaderView::Fixed);
+  for (int c = kCustomer; c <= kActions; ++c) table_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
   table_->setColumnWidth(kActions, 104);
+  table_->setMouseTracking(true);
+  table_->viewport()->setCursor(Qt::PointingHandCursor);
+  table_->viewport()->installEventFilter(this);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   table_->setShowGrid(false);
@@ -169,7 +174,62 @@ void CustomersDesktopView::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, [this] { setPageActions(this, {search_, refresh_, create_}); });
 }
 
+void CustomersDesktopView::sizeColumns() {
+  // Client 3, identification 2, type 2, e-mail 3, phone 2 of what the fixed
+  // actions column leaves.
+  static constexpr int kFlex[] = {3, 2, 2, 3, 2};
+  const int available = std::max(0, table_->viewport()->width() - 104);
+  int used = 0;
+  for (int c = kCustomer; c < kPhone; ++c) {
+    const int width = available * kFlex[c] / 12;
+    table_->setColumnWidth(c, width);
+    used += width;
+  }
+  table_->setColumnWidth(kPhone, available - used);
+  table_->setColumnWidth(kActions, 104);
+}
+
+void CustomersDesktopView::setHoveredRow(int row) {
+  if (row == hoveredRow_) return;
+  const QColor highlight = AppTheme::themeOf(this).scheme.surfaceContainerHigh;
+  const auto paint = [this](int target, const QBrush& brush) {
+    if (target < 0 || target >= table_->rowCount()) return;
+    for (int c = kCustomer; c < kActions; ++c) {
+      if (QTableWidgetItem* item = table_->item(target, c)) item->setBackground(brush);
+    }
+    if (QWidget* actions = table_->cellWidget(target, kActions)) {
+      actions->setAutoFillBackground(brush.style() != Qt::NoBrush);
+      QPalette palette = actions->palette();
+      palette.setBrush(QPalette::Window, brush);
+      actions->setPalette(palette);
+    }
+  };
+  paint(hoveredRow_, QBrush());
+  hoveredRow_ = row;
+  paint(hoveredRow_, highlight);
+}
+
+bool CustomersDesktopView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == table_->viewport()) {
+    switch (event->type()) {
+      case QEvent::Resize:
+        sizeColumns();
+        break;
+      case QEvent::MouseMove:
+        setHoveredRow(table_->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y()));
+        break;
+      case QEvent::Leave:
+        setHoveredRow(-1);
+        break;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void CustomersDesktopView::render() {
+  hoveredRow_ = -1;
   const CustomersState& state = customers_->state();
   const AppThemeData& theme = AppTheme::themeOf(this);
   table_->setRowCount(static_cast<int>(state.customers.size()));

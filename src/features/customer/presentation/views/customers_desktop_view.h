@@ -62,11 +62,13 @@ class CustomersDesktopView : public QWidget {
   void render();
   QTableWidget* table() const { return table_; }
   CustomerDesktopPagination* pagination() const { return pagination_; }
+  int hoveredRow() const { return hoveredRow_; }
   DesktopTableSearchField* searchField() const { return search_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::shared_ptr<CustomersNotifier> customers_;
@@ -79,6 +81,10 @@ class CustomersDesktopView : public QWidget {
   QToolButton* refresh_;
   QPushButton* create_;
   bool actionsRegistered_ = false;
+  int hoveredRow_ = -1;
+
+  void sizeColumns();
+  void setHoveredRow(int row);
 };
 
 }  // namespace tallora

@@ -7,6 +7,7 @@
 #include "features/customer/presentation/providers/customer_providers.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_bottom_sheet.h"
+#include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/overlay_host.h"
 
 #include <QDialog>
@@ -157,20 +158,17 @@ QCoro::Task<std::optional<bool>> CustomerDeletePresenter::show(QWidget* context,
     if (result.toBool()) co_return true;
     co_return std::nullopt;
   }
-  auto* dialog = new QDialog(host->window());
-  dialog->setObjectName(QStringLiteral("CustomerDeleteDialog"));
-  dialog->setModal(true);
-  dialog->setWindowFlag(Qt::FramelessWindowHint);
-  auto* outer = new QVBoxLayout(dialog);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* panel = new QFrame(dialog);
+  auto* panel = new QFrame;
   panel->setObjectName(QStringLiteral("AppDialogPanel"));
   auto* inner = new QVBoxLayout(panel);
   inner->setContentsMargins(0, 0, 0, 0);
   auto* confirmation = new CustomerDeleteConfirmation(customers, customer, CustomerDeleteConfirmationPresentation::dialog);
   inner->addWidget(confirmation);
-  outer->addWidget(panel);
-  dialog->setFixedWidth(std::min(480, host->window()->width() - 48));
+  // A tap outside dismisses it, even while the deletion runs; the deletion
+  // still completes in the notifier.
+  auto* dialog = new BarrierDialog(host, panel, true);
+  dialog->setObjectName(QStringLiteral("CustomerDeleteDialog"));
+  dialog->setPanelSize(480);
   std::optional<bool> outcome;
   bool finished = false;
   WakeSignal settled;

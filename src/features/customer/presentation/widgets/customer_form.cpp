@@ -9,6 +9,7 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/assistant_background.h"
+#include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
@@ -455,15 +456,7 @@ QCoro::Task<std::optional<Customer>> CustomerFormPresenter::show(
   }
 
   // A modal panel over a dark barrier; a tap outside does nothing.
-  auto* dialog = new QDialog(host->window());
-  dialog->setObjectName(QStringLiteral("CustomerFormDialog"));
-  dialog->setModal(true);
-  dialog->setWindowFlag(Qt::FramelessWindowHint);
-  dialog->setAttribute(Qt::WA_TranslucentBackground);
-  auto* outer = new QVBoxLayout(dialog);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* background = new AssistantBackground(0.9, dialog);
-  outer->addWidget(background);
+  auto* background = new AssistantBackground(0.9);
   auto* inner = new QVBoxLayout(background);
   inner->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(background);
@@ -472,8 +465,9 @@ QCoro::Task<std::optional<Customer>> CustomerFormPresenter::show(
   auto* form = new CustomerForm(customers, customer, initialIdentification, initialIdentificationType);
   scroll->setWidget(form);
   inner->addWidget(scroll);
-  const QSize window = host->window()->size();
-  dialog->resize(std::min(620, window.width() - 48), std::min(int(window.height() * 0.88), 700));
+  auto* dialog = new BarrierDialog(host, background, false);
+  dialog->setObjectName(QStringLiteral("CustomerFormDialog"));
+  dialog->setPanelSize(620, std::min(int(host->height() * 0.88), 700));
   std::optional<std::optional<Customer>> outcome;
   WakeSignal settled;
   QObject::connect(form, &CustomerForm::finished, dialog, [&outcome, &settled, dialog](const std::optional<Customer>& saved) {

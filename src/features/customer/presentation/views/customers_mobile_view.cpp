@@ -1,0 +1,422 @@
+#include "features/customer/presentation/views/customers_mobile_view.h"
+
+#include "core/async/detached.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/app_bottom_sheet.h"
+
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tallora {
+namespace {
+
+constexpr QColor kEditBlue{0x08, 0x66, 0xFF};
+constexpr QColor kDeleteRed{0xFA, 0x38, 0x3E};
+constexpr int kRevealMs = 220;
+constexpr double kFlingVelocity = 380;
+
+QColor pick(bool dark, QRgb light, QRgb darkColour) { return QColor::fromRgb(dark ? darkColour : light); }
+
+QString identificationLine(const Customer& customer) {
+  const auto type = customer.identificationType();
+  if (type) {
+    const QString label = customer_identification::label(*type).trimmed();
+    if (!label.isEmpty()) return label + QStringLiteral(" · ") + customer.identification;
+  }
+  return customer.identification;
+}
+
+QLabel* glyphLabel(char16_t glyph, int size, const QColor& colour, QWidget* parent) {
+  auto* label = new QLabel(MaterialIcons::glyph(glyph), parent);
+  label->setFont(MaterialIcons::font(size));
+  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return label;
+}
+
+}  // namespace
+
+CustomerIdentificationVisual CustomerIdentificationVisual::fromCustomer(const Customer& customer, bool dark) {
+  if (customer.isFinalConsumer()) {
+    return {MaterialIcons::groups, pick(dark, 0x1976D2, 0x64B5F6), pick(dark, 0xE3F2FD, 0x172F43)};
+  }
+  QString key = QStringLiteral(" ");
+  if (const auto type = customer.identificationType()) {
+    key = customer_identification::name(*type).toLower() + u' ' + customer_identification::label(*type).toLower();
+  }
+  const auto has = [&key](std::initializer_list<const char16_t*> parts) {
+    return std::any_of(parts.begin(), parts.end(), [&key](const char16_t* part) { return key.contains(QStringView(part)); });
+  };
+  if (has({u"ruc"})) return {MaterialIcons::business, pick(dark, 0x7652C7, 0xB79AF4), pick(dark, 0xEFE9FB, 0x30274A)};
+  if (has({u"cedula", u"cédula", u"dni"})) {
+    return {MaterialIcons::badge, pick(dark, 0x168553, 0x69D59C), pick(dark, 0xE1F5EB, 0x17392C)};
+  }
+  if (has({u"passport", u"pasaporte"})) {
+    return {MaterialIcons::travelExplore, pick(dark, 0xD97706, 0xFFB86C), pick(dark, 0xFFF0DC, 0x49301A)};
+  }
+  if (has({u"exterior", u"extranj", u"foreign"})) {
+    return {MaterialIcons::travelExplore, pick(dark, 0x07849A, 0x67D4E8), pick(dark, 0xE0F5F8, 0x16383D)};
+  }
+  if (has({u"tribut", u"fiscal", u"tax"})) {
+    return {MaterialIcons::receipt, pick(dark, 0xB86B00, 0xF0B96D), pick(dark, 0xFFF1DA, 0x44331C)};
+  }
+  return {MaterialIcons::badge, pick(dark, 0x60758A, 0x9EAFBF), pick(dark, 0xE9EEF3, 0x29343E)};
+}
+
+CustomerSwipeActions::CustomerSwipeActions(const Customer& customer, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("CustomerSwipeActions"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  if (customer.isFinalConsumer()) return;
+  const auto button = [this, row](char16_t glyph, const QString& label, const QColor& colour) {
+    auto* action = new QPushButton(this);
+    action->setObjectName(QStringLiteral("SwipeAction-") + label);
+    action->setAccessibleName(label);
+    action->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    action->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 0; }").arg(colour.name()));
+    auto* column = new QVBoxLayout(action);
+    column->setSpacing(4);
+    column->addStretch(1);
+    column->addWidget(glyphLabel(glyph, 22, Qt::white, action), 0, Qt::AlignHCenter);
+    auto* text = new QLabel(label, action);
+    text->setStyleSheet(QStringLiteral("color: white; font-size: 12px; font-weight: 600; background: transparent;"));
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(text, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    row->addWidget(action, 1);
+    return action;
+  };
+  connect(button(MaterialIcons::edit, QStringLiteral("Editar"), kEditBlue), &QPushButton::clicked, this,
+          &CustomerSwipeActions::editRequested);
+  connect(button(MaterialIcons::deleteOutline, QStringLiteral("Eliminar"), kDeleteRed), &QPushButton::clicked, this,
+          &CustomerSwipeActions::deleteRequested);
+}
+
+CustomerMobileTile::CustomerMobileTile(const Customer& customer, std::function<void()> onTap,
+                                       std::function<void()> onEdit, std::function<void()> onDelete, QWidget* parent)
+    : QWidget(parent),
+      customer_(customer),
+      onTap_(std::move(onTap)),
+      onEdit_(std::move(onEdit)),
+      onDelete_(std::move(onDelete)),
+      content_(new QWidget(this)) {
+  setObjectName(QStringLiteral("customer-") + customer_.id);
+  const AppThemeData& theme = AppTheme::themeOf(this);
+  const CustomerIdentificationVisual visual = CustomerIdentificationVisual::fromCustomer(customer_, theme.dark);
+  const bool finalConsumer = customer_.isFinalConsumer();
+
+  if (!finalConsumer) {
+    pane_ = new CustomerSwipeActions(customer_, this);
+    connect(pane_, &CustomerSwipeActions::editRequested, this, [this] {
+      close();
+      if (onEdit_) onEdit_();
+    });
+    connect(pane_, &CustomerSwipeActions::deleteRequested, this, [this] {
+      close();
+      if (onDelete_) onDelete_();
+    });
+    animation_ = new QVariantAnimation(this);
+    animation_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+      reveal_ = value.toDouble();
+      place();
+    });
+    longPress_.setSingleShot(true);
+    longPress_.setInterval(500);
+    connect(&longPress_, &QTimer::timeout, this, [this] {
+      if (!pressed_ || dragging_) return;
+      longPressed_ = true;
+      showActionSheet();
+    });
+  }
+
+  content_->setObjectName(QStringLiteral("CustomerTileContent"));
+  content_->setAttribute(Qt::WA_StyledBackground);
+  content_->setStyleSheet(AppTheme::resolveStyleSheet(
+      QStringLiteral("#CustomerTileContent { background: @surfaceLowest; }"
+                     "#CustomerTileText { border-bottom: 1px solid @divider; }"),
+      theme));
+  auto* row = new QHBoxLayout(content_);
+  row->setContentsMargins(16, 0, 0, 0);
+  row->setSpacing(14);
+  auto* avatar = glyphLabel(visual.icon, 26, visual.foreground, content_);
+  avatar->setFixedSize(50, 50);
+  avatar->setAlignment(Qt::AlignCenter);
+  avatar->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 25px;")
+                            .arg(visual.foreground.name(), visual.background.name()));
+  row->addWidget(avatar, 0, Qt::AlignVCenter);
+
+  auto* text = new QWidget(content_);
+  text->setObjectName(QStringLiteral("CustomerTileText"));
+  text->setAttribute(Qt::WA_StyledBackground);
+  text->setMinimumHeight(54);
+  auto* textRow = new QHBoxLayout(text);
+  textRow->setContentsMargins(0, 10, 12, 10);
+  auto* lines = new QVBoxLayout;
+  lines->setSpacing(2);
+  auto* nameRow = new QHBoxLayout;
+  nameRow->setSpacing(8);
+  auto* name = new QLabel(text);
+  name->setObjectName(QStringLiteral("CustomerTileName"));
+  name->setStyleSheet(QStringLiteral("font-size: 15.5px; font-weight: 600;"));
+  name->setText(name->fontMetrics().elidedText(customer_.name, Qt::ElideRight, 420));
+  name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  nameRow->addWidget(name, 1);
+  if (finalConsumer) {
+    auto* badge = new QLabel(QStringLiteral("Final"), text);
+    badge->setObjectName(QStringLiteral("CustomerFinalBadge"));
+    badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 1px 8px;"
+                                        " font-size: 10.5px; font-weight: 600;")
+                             .arg(visual.foreground.name(), visual.background.name()));
+    nameRow->addWidget(badge, 0);
+  }
+  auto* identification = new QLabel(identificationLine(customer_), text);
+  identification->setObjectName(QStringLiteral("CustomerTileIdentification"));
+  identification->setProperty("textRole", "muted");
+  identification->setStyleSheet(QStringLiteral("font-size: 13px;"));
+  identification->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  lines->addLayout(nameRow);
+  lines->addWidget(identification);
+  textRow->addLayout(lines, 1);
+  textRow->addWidget(glyphLabel(MaterialIcons::chevronRight, 19, theme.scheme.onSurfaceVariant, text), 0,
+                     Qt::AlignVCenter);
+  row->addWidget(text, 1);
+  for (QLabel* label : text->findChildren<QLabel*>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // The content lies over the pane and passes its presses on to the tile.
+  content_->raise();
+  setMinimumHeight(72);
+  setCursor(Qt::PointingHandCursor);
+}
+
+void CustomerMobileTile::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  place();
+}
+
+void CustomerMobileTile::place() {
+  if (pane_) pane_->setGeometry(width() - kPaneWidth, 0, kPaneWidth, height());
+  const double shift = dragging_ ? offset_ : reveal_ * kPaneWidth;
+  content_->setGeometry(-qRound(shift), 0, width(), height());
+}
+
+void CustomerMobileTile::animateTo(double target) {
+  if (!animation_) return;
+  animation_->stop();
+  animation_->setStartValue(reveal_);
+  animation_->setEndValue(target);
+  animation_->setDuration(std::max(1, qRound(kRevealMs * std::abs(target - reveal_))));
+  if (qFuzzyCompare(reveal_ + 1, target + 1)) return;
+  animation_->start();
+}
+
+void CustomerMobileTile::open() { animateTo(1); }
+void CustomerMobileTile::close() { animateTo(0); }
+
+void CustomerMobileTile::snap() {
+  if (offset_ / kPaneWidth >= 0.35) open();
+  else close();
+}
+
+void CustomerMobileTile::dragEnd(double velocity) {
+  reveal_ = offset_ / kPaneWidth;
+  dragging_ = false;
+  place();
+  if (velocity <= -kFlingVelocity) open();
+  else if (velocity >= kFlingVelocity) close();
+  else snap();
+}
+
+void CustomerMobileTile::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  pressed_ = true;
+  longPressed_ = false;
+  pressPos_ = lastPos_ = event->position().toPoint();
+  velocity_ = 0;
+  moveClock_.start();
+  if (pane_) longPress_.start();
+  event->accept();
+}
+
+void CustomerMobileTile::mouseMoveEvent(QMouseEvent* event) {
+  if (!pressed_ || !pane_) return;
+  const QPoint position = event->position().toPoint();
+  if (!dragging_) {
+    if (std::abs(position.x() - pressPos_.x()) < 8) return;
+    // The drag starts: stop the running animation and carry on from it.
+    longPress_.stop();
+    if (animation_) animation_->stop();
+    dragging_ = true;
+    offset_ = reveal_ * kPaneWidth;
+  }
+  const int dx = position.x() - lastPos_.x();
+  const qint64 elapsed = std::max<qint64>(1, moveClock_.restart());
+  velocity_ = dx * 1000.0 / double(elapsed);
+  offset_ = std::clamp(offset_ - dx, 0.0, double(kPaneWidth));
+  lastPos_ = position;
+  place();
+  event->accept();
+}
+
+void CustomerMobileTile::mouseReleaseEvent(QMouseEvent* event) {
+  if (!pressed_) return QWidget::mouseReleaseEvent(event);
+  pressed_ = false;
+  longPress_.stop();
+  if (dragging_) {
+    // A pause before lifting the finger is no fling.
+    dragEnd(moveClock_.elapsed() > 100 ? 0 : velocity_);
+  } else if (!longPressed_ && rect().contains(event->position().toPoint())) {
+    if (isOpen()) close();
+    else if (onTap_) onTap_();
+  }
+  event->accept();
+}
+
+void CustomerMobileTile::showActionSheet() {
+  if (customer_.isFinalConsumer()) return;
+  runDetached(runActionSheet(this));
+}
+
+QCoro::Task<> CustomerMobileTile::runActionSheet(QPointer<CustomerMobileTile> self) {
+  if (!self) co_return;
+  const QVariant choice = co_await AppBottomSheet::show(self, [] {
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("CustomerTileActionSheet"));
+    auto* column = new QVBoxLayout(sheet);
+    column->setContentsMargins(8, 0, 8, 16);
+    column->setSpacing(0);
+    const auto entry = [sheet, column](char16_t glyph, const QColor& colour, const QString& label, const QString& key) {
+      auto* button = new QPushButton(MaterialIcons::icon(glyph, colour), label, sheet);
+      button->setObjectName(QStringLiteral("CustomerSheet-") + key);
+      button->setProperty("variant", "text");
+      button->setIconSize(QSize(22, 22));
+      button->setMinimumHeight(52);
+      button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 16px;"));
+      QObject::connect(button, &QPushButton::clicked, sheet, [sheet, key] { AppBottomSheet::close(sheet, key); });
+      column->addWidget(button);
+    };
+    entry(MaterialIcons::edit, kEditBlue, QStringLiteral("Editar cliente"), QStringLiteral("edit"));
+    entry(MaterialIcons::deleteOutline, kDeleteRed, QStringLiteral("Eliminar cliente"), QStringLiteral("delete"));
+    return sheet;
+  });
+  if (!self) co_return;
+  if (choice.toString() == QStringLiteral("edit") && self->onEdit_) self->onEdit_();
+  if (choice.toString() == QStringLiteral("delete") && self->onDelete_) self->onDelete_();
+}
+
+CustomerMobilePagination::CustomerMobilePagination(QWidget* parent)
+    : QWidget(parent),
+      previous_(new QPushButton(QStringLiteral("Anterior"), this)),
+      pageLabel_(new QLabel(this)),
+      next_(new QPushButton(QStringLiteral("Siguiente"), this)) {
+  setObjectName(QStringLiteral("CustomerMobilePagination"));
+  setAttribute(Qt::WA_StyledBackground);
+  setMinimumHeight(64);
+  const AppThemeData& theme = AppTheme::themeOf(this);
+  setStyleSheet(AppTheme::resolveStyleSheet(
+      QStringLiteral("#CustomerMobilePagination { border-top: 1px solid @divider; background: @surfaceLowest; }"), theme));
+  previous_->setProperty("variant", "text");
+  previous_->setIcon(MaterialIcons::icon(MaterialIcons::chevronLeft, AppTheme::accent()));
+  next_->setProperty("variant", "text");
+  next_->setIcon(MaterialIcons::icon(MaterialIcons::chevronRight, AppTheme::accent()));
+  next_->setLayoutDirection(Qt::RightToLeft);
+  pageLabel_->setObjectName(QStringLiteral("CustomerMobilePage"));
+  pageLabel_->setAlignment(Qt::AlignCenter);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(12, 8, 12, 8);
+  row->addWidget(previous_);
+  row->addWidget(pageLabel_, 1);
+  row->addWidget(next_);
+  connect(previous_, &QPushButton::clicked, this, &CustomerMobilePagination::previousRequested);
+  connect(next_, &QPushButton::clicked, this, &CustomerMobilePagination::nextRequested);
+}
+
+void CustomerMobilePagination::present(const CustomersState& s) {
+  pageLabel_->setText(s.isChangingPage ? QStringLiteral("Cargando…")
+                                       : QStringLiteral("%1 / %2").arg(s.totalPages == 0 ? 0 : s.page + 1).arg(s.totalPages));
+  previous_->setEnabled(s.canGoPrevious() && !s.isChangingPage);
+  next_->setEnabled(s.canGoNext() && !s.isChangingPage);
+}
+
+CustomersMobileView::CustomersMobileView(std::shared_ptr<CustomersNotifier> customers, CustomerAction onTap,
+                                         CustomerAction onEdit, CustomerAction onDelete, QWidget* parent)
+    : QWidget(parent),
+      customers_(std::move(customers)),
+      onTap_(std::move(onTap)),
+      onEdit_(std::move(onEdit)),
+      onDelete_(std::move(onDelete)),
+      scroll_(new QScrollArea(this)),
+      rows_(new QWidget),
+      rowsLayout_(new QVBoxLayout(rows_)),
+      pagination_(new CustomerMobilePagination(this)) {
+  setObjectName(QStringLiteral("CustomersMobileView"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  rowsLayout_->setContentsMargins(0, 0, 0, 0);
+  rowsLayout_->setSpacing(0);
+  rowsLayout_->addStretch(1);
+  scroll_->setObjectName(QStringLiteral("CustomersMobileList"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setWidget(rows_);
+  column->addWidget(scroll_, 1);
+  column->addWidget(pagination_);
+  connect(pagination_, &CustomerMobilePagination::previousRequested, this,
+          [this] { runDetached(customers_->previousPage()); });
+  connect(pagination_, &CustomerMobilePagination::nextRequested, this, [this] { runDetached(customers_->nextPage()); });
+  connect(customers_.get(), &StateNotifierBase::changed, this, &CustomersMobileView::render);
+  render();
+}
+
+QList<CustomerMobileTile*> CustomersMobileView::tiles() const {
+  QList<CustomerMobileTile*> tiles;
+  for (int i = 0; i < rowsLayout_->count(); ++i) {
+    if (auto* tile = qobject_cast<CustomerMobileTile*>(rowsLayout_->itemAt(i)->widget())) tiles << tile;
+  }
+  return tiles;
+}
+
+void CustomersMobileView::render() {
+  const CustomersState& state = customers_->state();
+  pagination_->present(state);
+  if (state.customers == shown_) return;
+  shown_ = state.customers;
+  // Tiles are kept per customer id, so a customer that stays keeps its tile.
+  QHash<QString, CustomerMobileTile*> previous;
+  for (CustomerMobileTile* tile : tiles()) {
+    rowsLayout_->removeWidget(tile);
+    previous.insert(tile->customer().id, tile);
+  }
+  int index = 0;
+  for (const Customer& customer : state.customers) {
+    CustomerMobileTile* tile = previous.take(customer.id);
+    if (tile && !(tile->customer() == customer)) {
+      delete tile;
+      tile = nullptr;
+    }
+    if (!tile) {
+      const auto guarded = [customer](const CustomerAction& action) {
+        return [action, customer] {
+          if (action && !customer.isFinalConsumer()) action(customer);
+        };
+      };
+      tile = new CustomerMobileTile(
+          customer, [this, customer] { if (onTap_) onTap_(customer); }, guarded(onEdit_), guarded(onDelete_), rows_);
+    }
+    rowsLayout_->insertWidget(index++, tile);
+  }
+  qDeleteAll(previous);
+}
+
+}  // namespace tallora

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "features/customer/domain/entities/customer.h"
+#include "features/customer/presentation/notifiers/customers_notifier.h"
+
+#include <QColor>
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class QVariantAnimation;
+
+namespace tallora {
+
+// The icon and colours of a customer's avatar, by the kind of identification.
+struct CustomerIdentificationVisual {
+  char16_t icon;
+  QColor foreground;
+  QColor background;
+
+  static CustomerIdentificationVisual fromCustomer(const Customer& customer, bool dark);
+};
+
+// "Editar" and "Eliminar" side by side under a swiped tile; empty for the
+// final consumer.
+class CustomerSwipeActions : public QWidget {
+  Q_OBJECT
+
+ public:
+  CustomerSwipeActions(const Customer& customer, QWidget* parent = nullptr);
+
+ signals:
+  void editRequested();
+  void deleteRequested();
+};
+
+// One customer in the narrow list. Dragging it to the left reveals its edit
+// and delete buttons; a long press offers them in a sheet. The final
+// consumer's tile offers neither.
+class CustomerMobileTile : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kPaneWidth = 176;
+
+  CustomerMobileTile(const Customer& customer, std::function<void()> onTap, std::function<void()> onEdit,
+                     std::function<void()> onDelete, QWidget* parent = nullptr);
+
+  const Customer& customer() const { return customer_; }
+  CustomerSwipeActions* actions() const { return pane_; }
+  double reveal() const { return reveal_; }
+  bool isOpen() const { return reveal_ >= 0.35; }
+  void open();
+  void close();
+  void showActionSheet();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void animateTo(double target);
+  void place();
+  void snap();
+  void dragEnd(double velocity);
+  static QCoro::Task<> runActionSheet(QPointer<CustomerMobileTile> self);
+
+  Customer customer_;
+  std::function<void()> onTap_;
+  std::function<void()> onEdit_;
+  std::function<void()> onDelete_;
+  QWidget* content_;
+  CustomerSwipeActions* pane_ = nullptr;
+  QVariantAnimation* animation_ = nullptr;
+  QTimer longPress_;
+  QElapsedTimer moveClock_;
+  double reveal_ = 0;
+  bool dragging_ = false;
+  bool pressed_ = false;
+  bool longPressed_ = false;
+  double offset_ = 0;
+  double velocity_ = 0;
+  QPoint pressPos_;
+  QPoint lastPos_;
+};
+
+// "Anterior", "n / total" and "Siguiente" under the narrow list.
+class CustomerMobilePagination : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CustomerMobilePagination(QWidget* parent = nullptr);
+
+  void present(const CustomersState& state);
+  QString pageText() const { return pageLabel_->text(); }
+
+ signals:
+  void previousRequested();
+  void nextRequested();
+
+ private:
+  QPushButton* previous_;
+  QLabel* pageLabel_;
+  QPushButton* next_;
+};
+
+// The customers of one server page as swipeable tiles above the narrow pager.
+// Edit and delete go back to the page; the final consumer never reaches them.
+class CustomersMobileView : public QWidget {
+  Q_OBJECT
+
+ public:
+  using CustomerAction = std::function<void(const Customer&)>;
+
+  CustomersMobileView(std::shared_ptr<CustomersNotifier> customers, CustomerAction onTap, CustomerAction onEdit,
+                      CustomerAction onDelete, QWidget* parent = nullptr);
+
+  void render();
+  QList<CustomerMobileTile*> tiles() const;
+  CustomerMobilePagination* pagination() const { return pagination_; }
+  QScrollArea* list() const { return scroll_; }
+
+ private:
+  std::shared_ptr<CustomersNotifier> customers_;
+  CustomerAction onTap_;
+  CustomerAction onEdit_;
+  CustomerAction onDelete_;
+  QScrollArea* scroll_;
+  QWidget* rows_;
+  QVBoxLayout* rowsLayout_;
+  CustomerMobilePagination* pagination_;
+  QList<Customer> shown_;
+};
+
+}  // namespace tallora

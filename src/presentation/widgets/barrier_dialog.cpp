@@ -1,0 +1,66 @@
+#include "presentation/widgets/barrier_dialog.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace tallora {
+
+BarrierDialog::BarrierDialog(QWidget* host, QWidget* panel, bool dismissible)
+    : QDialog(host ? host->window() : nullptr), host_(host), panel_(panel), dismissible_(dismissible) {
+  setWindowFlag(Qt::FramelessWindowHint);
+  setAttribute(Qt::WA_TranslucentBackground);
+  setModal(true);
+  panel_->setParent(this);
+  if (host_) host_->installEventFilter(this);
+  coverHost();
+}
+
+void BarrierDialog::setPanelSize(int width, int height) {
+  panelWidth_ = width;
+  panelHeight_ = height;
+  placePanel();
+}
+
+void BarrierDialog::coverHost() {
+  if (!host_) return;
+  setGeometry(QRect(host_->mapToGlobal(QPoint(0, 0)), host_->size()));
+  placePanel();
+}
+
+void BarrierDialog::placePanel() {
+  // 24 logical pixels stay clear around the panel.
+  const int width = std::max(0, std::min(panelWidth_, this->width() - 48));
+  const int wanted = panelHeight_ > 0 ? panelHeight_ : panel_->heightForWidth(width);
+  const int natural = wanted > 0 ? wanted : panel_->sizeHint().height();
+  const int height = std::max(0, std::min(natural, this->height() - 48));
+  panel_->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
+}
+
+bool BarrierDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == host_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) coverHost();
+  return QDialog::eventFilter(watched, event);
+}
+
+void BarrierDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  placePanel();
+}
+
+void BarrierDialog::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor(0, 0, 0, 138));
+}
+
+void BarrierDialog::mousePressEvent(QMouseEvent* event) {
+  if (!panel_->geometry().contains(event->position().toPoint())) {
+    event->accept();
+    if (dismissible_) reject();
+    return;
+  }
+  QDialog::mousePressEvent(event);
+}
+
+}  // namespace tallora
