@@ -9,10 +9,6 @@
 
 #include <memory>
 
-<<<<<<< HEAD
-=======
-#include <QLabel>
->>>>>>> company
 class QWidget;
 
 namespace tallora {

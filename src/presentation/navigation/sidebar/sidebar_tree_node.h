@@ -9,11 +9,6 @@
 
 #include <functional>
 
-<<<<<<< HEAD
-=======
-#include <QMenu>
-
->>>>>>> company
 namespace tallora {
 
 class SidebarNodeTile;
