@@ -148,7 +148,12 @@ void DesktopAppLayout::toggleSidebar() {
   sidebar_->setExpanded(sidebarExpanded_);
   titleBar_->setSidebarExpanded(sidebarExpanded_);
   accountSwitcher_->setSidebarExpanded(sidebarExpanded_);
+  emit sidebarExpandedChanged(sidebarExpanded_);
 }
+
+QWidget* DesktopAppLayout::remainingDocumentsSlot() const { return sidebar_->remainingDocumentsSlot(); }
+
+QWidget* DesktopAppLayout::environmentBadgeSlot() const { return titleBar_->environmentBadgeSlot(); }
 
 void DesktopAppLayout::setNarrow(bool narrow) {
   if (narrow_ == narrow) return;

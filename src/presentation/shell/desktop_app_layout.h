@@ -38,6 +38,10 @@ class DesktopAppLayout : public QWidget {
   bool isSidebarExpanded() const { return sidebarExpanded_; }
 
   AppSidebar* sidebar() const { return sidebar_; }
+  // Where the wiring puts the widgets of features: the remaining-documents
+  // badge in the sidebar and the environment badge in the title bar.
+  QWidget* remainingDocumentsSlot() const;
+  QWidget* environmentBadgeSlot() const;
   AppTitleBar* titleBar() const { return titleBar_; }
   AppAccountSwitcher* accountSwitcher() const { return accountSwitcher_; }
   DesktopContentFrame* contentFrame() const { return contentFrame_; }
@@ -49,6 +53,9 @@ class DesktopAppLayout : public QWidget {
   static bool isListPage(const QString& locationPath);
   // What the title bar shows for the page on top: the top registration, only when it is that page's.
   static QList<QWidget*> shownActions(const PageActionsTop& top, const QString& activePagePath);
+
+ signals:
+  void sidebarExpandedChanged(bool expanded);
 
  protected:
   void showEvent(QShowEvent* event) override;
