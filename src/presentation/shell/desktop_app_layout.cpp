@@ -7,7 +7,9 @@
 #include "core/providers/provider_scope.h"
 #include "features/auth/presentation/widgets/app_account_menu.h"
 #include "features/auth/presentation/widgets/app_account_switcher.h"
+#include "presentation/navigation/app_bottom_navigation_config.h"
 #include "presentation/navigation/sidebar/app_sidebar.h"
+#include "presentation/shell/app_bottom_navigation.h"
 #include "presentation/shell/desktop_content_frame.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/overlay_host.h"
@@ -66,6 +68,9 @@ DesktopAppLayout::DesktopAppLayout(AppRouter& router, QWidget* branches, QWidget
   row->setSpacing(0);
   row->addWidget(sidebar_);
   row->addWidget(contentFrame_, 1);
+
+  bottomNavigation_ = new AppBottomNavigation(router, this);
+  bottomNavigation_->hide();
 
   connect(&router, &AppRouter::locationChanged, this, &DesktopAppLayout::refresh);
   refresh();
@@ -140,7 +145,23 @@ void DesktopAppLayout::refresh() {
   titleBar_->setShowAssistant(homePage);
   titleBar_->setActions(
       shownActions(container_ ? container_->read(pageActionsProvider)->state() : PageActionsTop(), activePath));
-  contentFrame_->setTopInset(listPage ? kListPageInset : 0);
+  contentFrame_->setTopInset(listPage && !narrow_ ? kListPageInset : 0);
+
+  bottomNavigation_->setRole(role);
+  bottomNavigation_->setCurrentBranch(router_->currentBranchIndex());
+  bottomNavigation_->setVisible(narrow_ && AppBottomNavigationConfig::isBottomNavigationRoute(locationPath));
+  placeBottomNavigation();
+}
+
+void DesktopAppLayout::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeBottomNavigation();
+}
+
+// Over the page's lower edge: the page runs on under the translucent bar.
+void DesktopAppLayout::placeBottomNavigation() {
+  bottomNavigation_->setGeometry(0, height() - AppBottomNavigation::kHeight, width(), AppBottomNavigation::kHeight);
+  bottomNavigation_->raise();
 }
 
 void DesktopAppLayout::toggleSidebar() {
@@ -159,7 +180,8 @@ void DesktopAppLayout::setNarrow(bool narrow) {
   if (narrow_ == narrow) return;
   narrow_ = narrow;
   sidebar_->setVisible(!narrow);
-  titleBar_->sidebarToggle()->setVisible(!narrow);
+  titleBar_->setVisible(!narrow);
+  refresh();
 }
 
 }  // namespace tallora

@@ -12,6 +12,7 @@
 namespace tallora {
 
 class AppAccountSwitcher;
+class AppBottomNavigation;
 class AppRouter;
 class AppSidebar;
 class AppTitleBar;
@@ -30,9 +31,10 @@ class DesktopAppLayout : public QWidget {
  public:
   DesktopAppLayout(AppRouter& router, QWidget* branches, QWidget* parent = nullptr);
 
-  // Below the shell's breakpoint. The narrow layout with bottom tabs belongs
-  // here; until it exists the narrow side is this layout without its sidebar,
-  // so the sidebar's expanded choice survives crossing the breakpoint.
+  // Below the shell's breakpoint: the page fills the layout, without sidebar
+  // or title bar, and the four top-level sections carry the bottom tabs. The
+  // same layout serves both sides, so the sidebar's expanded choice survives
+  // crossing the breakpoint.
   void setNarrow(bool narrow);
   bool isNarrow() const { return narrow_; }
   bool isSidebarExpanded() const { return sidebarExpanded_; }
@@ -45,6 +47,8 @@ class DesktopAppLayout : public QWidget {
   AppTitleBar* titleBar() const { return titleBar_; }
   AppAccountSwitcher* accountSwitcher() const { return accountSwitcher_; }
   DesktopContentFrame* contentFrame() const { return contentFrame_; }
+  // The narrow layout's tabs, shown only on the four top-level sections.
+  AppBottomNavigation* bottomNavigation() const { return bottomNavigation_; }
 
   // The first word of the full name, "Usuario" when there is none.
   static QString firstName(const std::optional<Session>& session);
@@ -60,8 +64,10 @@ class DesktopAppLayout : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void placeBottomNavigation();
   void bindContainer();
   void refresh();
   void toggleSidebar();
@@ -74,6 +80,7 @@ class DesktopAppLayout : public QWidget {
   AppTitleBar* titleBar_;
   DesktopContentFrame* contentFrame_;
   AppAccountSwitcher* accountSwitcher_ = nullptr;
+  AppBottomNavigation* bottomNavigation_ = nullptr;
   std::vector<Subscription> subscriptions_;
 };
 
