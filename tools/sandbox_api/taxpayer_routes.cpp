@@ -250,6 +250,7 @@ SandboxResponse SandboxTaxpayers::switchEnvironment(const SandboxRequest& reques
   if (!record) return *refusal;
   const QString current = record->value(QStringLiteral("environment")).toString().trimmed().toUpper();
   const QString next = current == QStringLiteral("TEST") ? QStringLiteral("PRODUCTION") : QStringLiteral("TEST");
+  if (ignoresEnvironmentSwitch_) return ok(next, QStringLiteral("Ambiente actualizado"));
   record->insert(QStringLiteral("environment"), next);
   publishChange(*record, QJsonObject{{QStringLiteral("environment"), next},
                                      {QStringLiteral("eventType"), QStringLiteral("ENVIRONMENT_CHANGED")}});

@@ -50,6 +50,9 @@ class SandboxTaxpayers : public QObject {
   void replyOnce(const QString& methodAndPath, SandboxResponse reply);
   // Whether switches and uploads publish their configuration event (on by default).
   void setPublishesEvents(bool publishes) { publishesEvents_ = publishes; }
+  // Answers environment switches as done while the company keeps its
+  // environment and no event follows: a switch the server never confirms.
+  void setIgnoresEnvironmentSwitch(bool ignores) { ignoresEnvironmentSwitch_ = ignores; }
   // Keeps the replies to "METHOD /path" until released; the request's work
   // (and its event) still happens at once.
   void holdReplies(const QString& methodAndPath) { held_.insert(methodAndPath); }
@@ -87,6 +90,7 @@ class SandboxTaxpayers : public QObject {
   QHash<QString, QList<SandboxResponse>> canned_;
   SandboxResponse notFound_;
   bool publishesEvents_ = true;
+  bool ignoresEnvironmentSwitch_ = false;
   QSet<QString> held_;
   std::vector<HeldReply> heldReplies_;
 };

@@ -15,9 +15,13 @@
 #include "features/splash/presentation/pages/splash_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_company_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_configuration_page.h"
+#include "features/taxpayer/presentation/widgets/remaining_documents_badge.h"
+#include "features/taxpayer/presentation/widgets/taxpayer_environment_badge.h"
 #include "presentation/shell/adaptive_app_shell.h"
+#include "presentation/shell/desktop_app_layout.h"
 #include "presentation/theme/material_icons.h"
 
+#include <QLayout>
 #include <QPointer>
 
 namespace tallora {
@@ -203,6 +207,20 @@ QList<RouteDefinition> secondaryPrivateRoutes() {
   };
 }
 
+// The shell is shared; the company's badges are the taxpayer feature's.
+void fillShellSlots(AdaptiveAppShell& shell) {
+  DesktopAppLayout* layout = shell.layout();
+  auto* remaining = new RemainingDocumentsBadge({.compact = !layout->isSidebarExpanded(), .dense = true});
+  layout->remainingDocumentsSlot()->layout()->addWidget(remaining);
+  auto place = [remaining, slot = layout->remainingDocumentsSlot()](bool expanded) {
+    remaining->setCompact(!expanded);
+    slot->layout()->setAlignment(remaining, expanded ? Qt::Alignment() : Qt::AlignHCenter);
+  };
+  place(layout->isSidebarExpanded());
+  QObject::connect(layout, &DesktopAppLayout::sidebarExpandedChanged, remaining, place);
+  layout->environmentBadgeSlot()->layout()->addWidget(new TaxpayerEnvironmentBadge);
+}
+
 }  // namespace
 
 RouteTable appRoutes(const RedirectContextSource& context) {
@@ -222,7 +240,9 @@ RouteTable appRoutes(const RedirectContextSource& context) {
       ShellBranch{secondaryPrivateRoutes()},
   };
   table.shellBuilder = [](AppRouter& router, QWidget* branches) -> QWidget* {
-    return new AdaptiveAppShell(router, branches, &accountSwitcherControl);
+    auto* shell = new AdaptiveAppShell(router, branches, &accountSwitcherControl);
+    fillShellSlots(*shell);
+    return shell;
   };
   table.errorBuilder = [context](const RouteState& state) -> QWidget* {
     const bool authenticated = context && context().authenticated;

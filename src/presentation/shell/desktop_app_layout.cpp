@@ -5,7 +5,9 @@
 #include "core/permissions/role_visibility.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
+#include "presentation/navigation/app_bottom_navigation_config.h"
 #include "presentation/navigation/sidebar/app_sidebar.h"
+#include "presentation/shell/app_bottom_navigation.h"
 #include "presentation/shell/desktop_content_frame.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/overlay_host.h"
@@ -65,6 +67,9 @@ DesktopAppLayout::DesktopAppLayout(AppRouter& router, QWidget* branches,
   row->setSpacing(0);
   row->addWidget(sidebar_);
   row->addWidget(contentFrame_, 1);
+
+  bottomNavigation_ = new AppBottomNavigation(router, this);
+  bottomNavigation_->hide();
 
   connect(&router, &AppRouter::locationChanged, this, &DesktopAppLayout::refresh);
   refresh();
@@ -140,7 +145,23 @@ void DesktopAppLayout::refresh() {
   titleBar_->setShowAssistant(homePage);
   titleBar_->setActions(
       shownActions(container_ ? container_->read(pageActionsProvider)->state() : PageActionsTop(), activePath));
-  contentFrame_->setTopInset(listPage ? kListPageInset : 0);
+  contentFrame_->setTopInset(listPage && !narrow_ ? kListPageInset : 0);
+
+  bottomNavigation_->setRole(role);
+  bottomNavigation_->setCurrentBranch(router_->currentBranchIndex());
+  bottomNavigation_->setVisible(narrow_ && AppBottomNavigationConfig::isBottomNavigationRoute(locationPath));
+  placeBottomNavigation();
+}
+
+void DesktopAppLayout::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeBottomNavigation();
+}
+
+// Over the page's lower edge: the page runs on under the translucent bar.
+void DesktopAppLayout::placeBottomNavigation() {
+  bottomNavigation_->setGeometry(0, height() - AppBottomNavigation::kHeight, width(), AppBottomNavigation::kHeight);
+  bottomNavigation_->raise();
 }
 
 void DesktopAppLayout::toggleSidebar() {
@@ -148,13 +169,19 @@ void DesktopAppLayout::toggleSidebar() {
   sidebar_->setExpanded(sidebarExpanded_);
   titleBar_->setSidebarExpanded(sidebarExpanded_);
   if (account_.setSidebarExpanded) account_.setSidebarExpanded(sidebarExpanded_);
+  emit sidebarExpandedChanged(sidebarExpanded_);
 }
+
+QWidget* DesktopAppLayout::remainingDocumentsSlot() const { return sidebar_->remainingDocumentsSlot(); }
+
+QWidget* DesktopAppLayout::environmentBadgeSlot() const { return titleBar_->environmentBadgeSlot(); }
 
 void DesktopAppLayout::setNarrow(bool narrow) {
   if (narrow_ == narrow) return;
   narrow_ = narrow;
   sidebar_->setVisible(!narrow);
-  titleBar_->sidebarToggle()->setVisible(!narrow);
+  titleBar_->setVisible(!narrow);
+  refresh();
 }
 
 }  // namespace tallora

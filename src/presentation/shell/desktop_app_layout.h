@@ -12,6 +12,7 @@
 
 namespace tallora {
 
+class AppBottomNavigation;
 class AppRouter;
 class AppSidebar;
 class AppTitleBar;
@@ -44,17 +45,24 @@ class DesktopAppLayout : public QWidget {
   DesktopAppLayout(AppRouter& router, QWidget* branches, const SidebarAccountControlFactory& accountControl,
                    QWidget* parent = nullptr);
 
-  // Below the shell's breakpoint. The narrow layout with bottom tabs belongs
-  // here; until it exists the narrow side is this layout without its sidebar,
-  // so the sidebar's expanded choice survives crossing the breakpoint.
+  // Below the shell's breakpoint: the page fills the layout, without sidebar
+  // or title bar, and the four top-level sections carry the bottom tabs. The
+  // same layout serves both sides, so the sidebar's expanded choice survives
+  // crossing the breakpoint.
   void setNarrow(bool narrow);
   bool isNarrow() const { return narrow_; }
   bool isSidebarExpanded() const { return sidebarExpanded_; }
 
   AppSidebar* sidebar() const { return sidebar_; }
+  // Where the wiring puts the widgets of features: the remaining-documents
+  // badge in the sidebar and the environment badge in the title bar.
+  QWidget* remainingDocumentsSlot() const;
+  QWidget* environmentBadgeSlot() const;
   AppTitleBar* titleBar() const { return titleBar_; }
   QWidget* accountControl() const { return account_.widget; }
   DesktopContentFrame* contentFrame() const { return contentFrame_; }
+  // The narrow layout's tabs, shown only on the four top-level sections.
+  AppBottomNavigation* bottomNavigation() const { return bottomNavigation_; }
 
   // The first word of the full name, "Usuario" when there is none.
   static QString firstName(const std::optional<Session>& session);
@@ -64,11 +72,16 @@ class DesktopAppLayout : public QWidget {
   // What the title bar shows for the page on top: the top registration, only when it is that page's.
   static QList<QWidget*> shownActions(const PageActionsTop& top, const QString& activePagePath);
 
+ signals:
+  void sidebarExpandedChanged(bool expanded);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void placeBottomNavigation();
   void bindContainer();
   void refresh();
   void toggleSidebar();
@@ -83,6 +96,7 @@ class DesktopAppLayout : public QWidget {
   SidebarAccountControl account_;
   QString shownName_;
   QString shownRole_;
+  AppBottomNavigation* bottomNavigation_ = nullptr;
   std::vector<Subscription> subscriptions_;
 };
 

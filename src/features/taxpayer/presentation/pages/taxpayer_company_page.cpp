@@ -7,6 +7,7 @@
 #include "core/providers/provider_scope.h"
 #include "features/capabilities/presentation/widgets/capability_features_panel.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
+#include "features/taxpayer/presentation/widgets/taxpayer_environment_badge.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_configuration_views.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_establishments.h"
@@ -300,7 +301,7 @@ QWidget* TaxpayerCompanyPage::buildInformationContent(QWidget* parent) {
                           new Tile(CompanyGlyphs::store, CompanyColors::amber, QStringLiteral("Nombre comercial"), taxpayer.tradeName)};
   if (!cashier) {
     general << new Tile(CompanyGlyphs::globe, CompanyColors::blue, QStringLiteral("Ambiente SRI"), taxpayer.environment,
-                        {.trailing = environmentPill(taxpayer.environment)});
+                        {.trailing = new TaxpayerEnvironmentBadge});
   }
   general << new Tile(CompanyGlyphs::badge, CompanyColors::green, QStringLiteral("RUC"), taxpayer.ruc)
           << new Tile(CompanyGlyphs::email, CompanyColors::violet, QStringLiteral("Correo electrónico"), taxpayer.email)

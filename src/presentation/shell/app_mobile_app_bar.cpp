@@ -1,0 +1,230 @@
+#include "presentation/shell/app_mobile_app_bar.h"
+
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/title_bar/title_bar_action.h"
+#include "presentation/window/desktop_window_buttons.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tallora {
+
+AppMobileAppBar::AppMobileAppBar(Settings settings, Clock& clock, QWidget* parent)
+    : QWidget(parent), settings_(std::move(settings)), clock_(clock) {
+  setObjectName(QStringLiteral("AppMobileAppBar"));
+  setFixedHeight(kHeight);
+  row_ = new QHBoxLayout(this);
+  row_->setContentsMargins(4, 0, 0, 0);
+  row_->setSpacing(4);
+
+  backButton_ = new TitleBarAction(MaterialIcons::arrowBack, QStringLiteral("Atrás"), this);
+  connect(backButton_, &QAbstractButton::clicked, this, [this] {
+    if (settings_.pop) settings_.pop();
+  });
+  row_->addWidget(backButton_);
+
+  titles_ = new QWidget(this);
+  auto* column = new QVBoxLayout(titles_);
+  column->setContentsMargins(8, 0, 0, 0);
+  column->setSpacing(0);
+  title_ = new QLabel(titles_);
+  title_->setObjectName(QStringLiteral("AppBarTitle"));
+  subtitle_ = new QLabel(titles_);
+  subtitle_->setObjectName(QStringLiteral("AppBarSubtitle"));
+  for (QLabel* label : {title_, subtitle_}) {
+    label->setTextFormat(Qt::PlainText);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column->addWidget(label);
+  }
+  row_->addWidget(titles_, 1);
+
+  fieldBox_ = new QWidget(this);
+  fieldBox_->setObjectName(QStringLiteral("AppBarSearchBox"));
+  auto* fieldRow = new QHBoxLayout(fieldBox_);
+  fieldRow->setContentsMargins(8, 0, 0, 0);
+  field_ = new QLineEdit(fieldBox_);
+  field_->setObjectName(QStringLiteral("AppBarSearchField"));
+  field_->setClearButtonEnabled(false);
+  field_->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+  field_->addAction(new QAction(MaterialIcons::icon(MaterialIcons::search, QColor(0x80, 0x80, 0x88)), QString(), field_), QLineEdit::LeadingPosition);
+  field_->setText(settings_.search && settings_.search->query ? *settings_.search->query : QString());
+  field_->installEventFilter(this);
+  fieldRow->addWidget(field_, 1);
+  clearButton_ = new TitleBarAction(MaterialIcons::close, QStringLiteral("Limpiar"), fieldBox_);
+  fieldRow->addWidget(clearButton_);
+  row_->addWidget(fieldBox_, 1);
+  connect(field_, &QLineEdit::textEdited, this, [this] { onSearchChanged(); });
+  connect(field_, &QLineEdit::returnPressed, this, [this] { submitSearch(); });
+  connect(clearButton_, &QAbstractButton::clicked, this, [this] { clearSearchText(); });
+
+  searchButton_ = new TitleBarAction(MaterialIcons::search, QStringLiteral("Buscar"), this);
+  connect(searchButton_, &QAbstractButton::clicked, this, [this] { openSearch(); });
+  row_->addWidget(searchButton_);
+  actions_ = new QWidget(this);
+  auto* actionsRow = new QHBoxLayout(actions_);
+  actionsRow->setContentsMargins(0, 0, 0, 0);
+  actionsRow->setSpacing(4);
+  row_->addWidget(actions_);
+  closeButton_ = new TitleBarAction(MaterialIcons::close, QStringLiteral("Cerrar búsqueda"), this);
+  connect(closeButton_, &QAbstractButton::clicked, this, [this] { clearAndCloseSearch(); });
+  row_->addWidget(closeButton_);
+  row_->addWidget(new DesktopWindowButtons(nullptr, this), 0, Qt::AlignTop);
+  build();
+}
+
+AppMobileAppBar::~AppMobileAppBar() { debounce_.reset(); }
+
+void AppMobileAppBar::setSettings(Settings settings) {
+  settings_ = std::move(settings);
+  const QString query =
+      settings_.search && settings_.search->query ? settings_.search->query->trimmed() : QString();
+  if (!field_->hasFocus() && field_->text().trimmed() != query) {
+    field_->setText(query);
+    field_->setCursorPosition(static_cast<int>(query.size()));
+  }
+  build();
+}
+
+void AppMobileAppBar::setLocationPath(const QString& path) {
+  locationPath_ = path;
+  update();
+}
+
+QString AppMobileAppBar::normalizePath(const QString& path) {
+  QString normalized = path.isEmpty() ? QStringLiteral("/") : path;
+  if (!normalized.startsWith(u'/')) normalized.prepend(u'/');
+  while (normalized.size() > 1 && normalized.endsWith(u'/')) normalized.chop(1);
+  return normalized;
+}
+
+bool AppMobileAppBar::showsBottomBorder() const {
+  if (settings_.showBottomBorder) return *settings_.showBottomBorder;
+  static const QStringList borderless{QStringLiteral("/dashboard"), QStringLiteral("/analytics"),
+                                      QStringLiteral("/notifications"), QStringLiteral("/menu"),
+                                      QStringLiteral("/profile")};
+  return !borderless.contains(normalizePath(locationPath_));
+}
+
+void AppMobileAppBar::build() {
+  const bool searching = searchMode_;
+  const bool enabled = settings_.search && settings_.search->enabled;
+  backButton_->setVisible(!searching && settings_.showBackButton && settings_.canPop && settings_.canPop());
+  title_->setText(settings_.title);
+  subtitle_->setText(settings_.subtitle.value_or(QString()));
+  subtitle_->setVisible(settings_.subtitle.has_value());
+  title_->setStyleSheet(settings_.subtitle ? QStringLiteral("font-size: 15px; font-weight: 700;")
+                                           : QStringLiteral("font-size: 20px; font-weight: 700;"));
+  subtitle_->setStyleSheet(QStringLiteral("font-size: 12px;"));
+  titles_->setVisible(!searching);
+  fieldBox_->setVisible(searching);
+  field_->setPlaceholderText(settings_.search && settings_.search->hintText ? *settings_.search->hintText
+                                                                            : QStringLiteral("Buscar"));
+  field_->setEnabled(enabled);
+  clearButton_->setVisible(searching && !field_->text().trimmed().isEmpty());
+  searchButton_->setVisible(!searching && settings_.search.has_value());
+  searchButton_->setEnabled(enabled);
+  auto* actionsRow = static_cast<QHBoxLayout*>(actions_->layout());
+  for (const QPointer<QWidget>& old : shownActions_) {
+    if (old && !settings_.actions.contains(old.data())) actionsRow->removeWidget(old);
+  }
+  shownActions_.clear();
+  for (QWidget* action : settings_.actions) {
+    actionsRow->addWidget(action);
+    shownActions_.append(action);
+  }
+  actions_->setVisible(!searching);
+  closeButton_->setVisible(searching);
+  update();
+}
+
+void AppMobileAppBar::openSearch() {
+  if (!settings_.search || !settings_.search->enabled || searchMode_) return;
+  searchMode_ = true;
+  build();
+  QTimer::singleShot(0, this, [this] {
+    if (!searchMode_) return;
+    field_->setFocus(Qt::OtherFocusReason);
+    field_->setCursorPosition(static_cast<int>(field_->text().size()));
+  });
+}
+
+void AppMobileAppBar::onSearchChanged() {
+  clearButton_->setVisible(searchMode_ && !field_->text().trimmed().isEmpty());
+  debounce_.reset();
+  if (!settings_.search) return;
+  const QPointer<AppMobileAppBar> self(this);
+  debounce_ = clock_.startTimer(settings_.search->debounce, [self] {
+    if (!self || !self->settings_.search) return;
+    const QString text = self->field_->text().trimmed();
+    self->settings_.search->onSearch(text.isEmpty() ? std::nullopt : std::optional<QString>(text));
+  });
+}
+
+void AppMobileAppBar::submitSearch() {
+  debounce_.reset();
+  if (settings_.search && settings_.search->onSearch) {
+    const QString text = field_->text().trimmed();
+    settings_.search->onSearch(text.isEmpty() ? std::nullopt : std::optional<QString>(text));
+  }
+  field_->clearFocus();
+  closeSearchMode();
+}
+
+void AppMobileAppBar::clearSearchText() {
+  debounce_.reset();
+  field_->clear();
+  if (settings_.search && settings_.search->onClear) settings_.search->onClear();
+  build();
+  field_->setFocus(Qt::OtherFocusReason);
+}
+
+void AppMobileAppBar::clearAndCloseSearch() {
+  debounce_.reset();
+  field_->clear();
+  if (settings_.search && settings_.search->onClear) settings_.search->onClear();
+  field_->clearFocus();
+  searchMode_ = false;
+  build();
+}
+
+void AppMobileAppBar::closeSearchMode() {
+  if (!searchMode_) return;
+  debounce_.reset();
+  field_->clearFocus();
+  searchMode_ = false;
+  build();
+}
+
+// Leaving the field ends search mode once the focus has settled elsewhere;
+// back (Escape) ends it at once. Neither clears the text nor tells the page.
+bool AppMobileAppBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == field_ && event->type() == QEvent::FocusOut && searchMode_) {
+    QTimer::singleShot(0, this, [this] {
+      if (searchMode_ && !field_->hasFocus() && !clearButton_->hasFocus()) closeSearchMode();
+    });
+  } else if (watched == field_ && event->type() == QEvent::KeyPress &&
+             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && searchMode_) {
+    closeSearchMode();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void AppMobileAppBar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const AppThemeData& theme = AppTheme::themeOf(this);
+  QColor background = theme.pageBackground;
+  if (settings_.translucent) background.setAlpha(235);
+  painter.fillRect(rect(), background);
+  if (showsBottomBorder()) painter.fillRect(QRect(0, height() - 1, width(), 1), theme.divider);
+}
+
+}  // namespace tallora

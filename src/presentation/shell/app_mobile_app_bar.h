@@ -1,0 +1,107 @@
+#pragma once
+
+#include "core/time/clock.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+class QLabel;
+class QHBoxLayout;
+
+namespace tallora {
+
+class TitleBarAction;
+
+// What a page that searches hands to its app bar.
+struct AppMobileAppBarSearch {
+  std::optional<QString> query;
+  std::optional<QString> hintText;  // "Buscar" when none
+  bool enabled = true;
+  std::chrono::milliseconds debounce{450};
+  std::function<void(std::optional<QString>)> onSearch;  // the trimmed query, none when empty
+  std::function<void()> onClear;
+};
+
+// The header of the narrow layout's pages, 56 px high: back button, title and
+// subtitle, the search button, the page's actions and the caption buttons. In
+// search mode the title gives way to a field that reports the query after a
+// quiet time; leaving the field (or pressing back) ends search mode and keeps
+// the text.
+class AppMobileAppBar : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kHeight = 56;
+
+  struct Settings {
+    QString title;
+    std::optional<QString> subtitle;
+    QList<QWidget*> actions;
+    std::optional<AppMobileAppBarSearch> search;
+    bool showBackButton = true;
+    bool translucent = true;
+    std::optional<bool> showBottomBorder;
+    // Whether there is a page to go back to, and how to go back.
+    std::function<bool()> canPop;
+    std::function<void()> pop;
+  };
+
+  explicit AppMobileAppBar(Settings settings, Clock& clock = systemClock(), QWidget* parent = nullptr);
+  ~AppMobileAppBar() override;
+
+  // A page's new settings; the field follows a new query unless the user is typing in it.
+  void setSettings(Settings settings);
+  void setLocationPath(const QString& path);
+
+  bool isSearchMode() const { return searchMode_; }
+  QLineEdit* searchField() const { return field_; }
+  TitleBarAction* searchButton() const { return searchButton_; }
+  TitleBarAction* backButton() const { return backButton_; }
+  TitleBarAction* closeSearchButton() const { return closeButton_; }
+  TitleBarAction* clearButton() const { return clearButton_; }
+  bool showsBottomBorder() const;
+
+  static QString normalizePath(const QString& path);
+
+  void openSearch();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void build();
+  void submitSearch();
+  void onSearchChanged();
+  void clearSearchText();
+  void clearAndCloseSearch();
+  void closeSearchMode();
+
+  Settings settings_;
+  Clock& clock_;
+  QString locationPath_;
+  bool searchMode_ = false;
+  std::unique_ptr<TimerHandle> debounce_;
+  QHBoxLayout* row_;
+  TitleBarAction* backButton_;
+  QWidget* titles_;
+  QLabel* title_;
+  QLabel* subtitle_;
+  QWidget* fieldBox_;
+  QLineEdit* field_;
+  TitleBarAction* clearButton_;
+  TitleBarAction* searchButton_;
+  QWidget* actions_;
+  TitleBarAction* closeButton_;
+  QList<QPointer<QWidget>> shownActions_;
+};
+
+}  // namespace tallora

@@ -1,0 +1,164 @@
+#include "presentation/shell/app_mobile_app_bar.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/title_bar/title_bar_action.h"
+#include "support/manual_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace tallora {
+namespace {
+
+// A page with a searching app bar above something else to take the focus.
+class MobileAppBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    page = std::make_unique<QWidget>();
+    AppTheme::apply(page.get(), AppTheme::light());
+    auto* column = new QVBoxLayout(page.get());
+    AppMobileAppBarSearch search;
+    search.onSearch = [this](std::optional<QString> query) { searches.append(query); };
+    search.onClear = [this] { ++clears; };
+    bar = new AppMobileAppBar({.title = u"Productos"_s, .search = search}, clock);
+    column->addWidget(bar);
+    elsewhere = new QPushButton(u"Otro"_s);
+    column->addWidget(elsewhere);
+    page->resize(800, 300);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+  }
+  void open() {
+    bar->searchButton()->click();
+    ASSERT_TRUE(bar->isSearchMode());
+    // The first opening of a window's bar is checked to focus the field on its
+    // own; reopening on the offscreen platform does not always, so it is focused here.
+    if (!QTest::qWaitFor([&] { return bar->searchField()->hasFocus(); }, 500)) bar->searchField()->setFocus();
+    ASSERT_TRUE(bar->searchField()->hasFocus());
+  }
+
+  testing::ManualClock clock;
+  std::unique_ptr<QWidget> page;
+  AppMobileAppBar* bar = nullptr;
+  QPushButton* elsewhere = nullptr;
+  QList<std::optional<QString>> searches;
+  int clears = 0;
+};
+
+TEST_F(MobileAppBarTest, TypingReportsTheQueryOnce450msAfterTheLastKey) {
+  bar->searchButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->searchField()->hasFocus(); }));
+  QTest::keyClicks(bar->searchField(), u"ab"_s);
+  clock.advance(300ms);
+  QTest::keyClicks(bar->searchField(), u"c "_s);
+  clock.advance(449ms);
+  EXPECT_TRUE(searches.isEmpty());
+  clock.advance(1ms);
+  EXPECT_EQ(searches, (QList<std::optional<QString>>{u"abc"_s}));
+  EXPECT_TRUE(bar->clearButton()->isVisible());
+
+  bar->searchField()->selectAll();
+  QTest::keyClicks(bar->searchField(), u"   "_s);
+  clock.advance(450ms);
+  ASSERT_EQ(searches.size(), 2);
+  EXPECT_EQ(searches.last(), std::nullopt);  // only blanks: no query
+}
+
+TEST_F(MobileAppBarTest, SubmitSearchesAtOnceAndCloseClearsWithoutSearching) {
+  open();
+  QTest::keyClicks(bar->searchField(), u"arroz"_s);
+  QTest::keyClick(bar->searchField(), Qt::Key_Return);
+  EXPECT_EQ(searches, (QList<std::optional<QString>>{u"arroz"_s}));
+  EXPECT_FALSE(bar->isSearchMode());
+  clock.advance(1s);
+  EXPECT_EQ(searches.size(), 1);
+
+  open();
+  EXPECT_EQ(bar->searchField()->text(), u"arroz"_s);  // the last query is kept
+  QTest::keyClicks(bar->searchField(), u"x"_s);
+  bar->closeSearchButton()->click();
+  clock.advance(1s);  // the pending edit never reports
+  EXPECT_EQ(searches.size(), 1);
+  EXPECT_EQ(clears, 1);
+  EXPECT_FALSE(bar->isSearchMode());
+  EXPECT_TRUE(bar->searchField()->text().isEmpty());
+}
+
+TEST_F(MobileAppBarTest, BackOrLeavingTheFieldEndsSearchModeAndKeepsTheText) {
+  open();
+  QTest::keyClicks(bar->searchField(), u"pan"_s);
+  QTest::keyClick(bar->searchField(), Qt::Key_Escape);
+  EXPECT_FALSE(bar->isSearchMode());
+  EXPECT_EQ(bar->searchField()->text(), u"pan"_s);
+  EXPECT_EQ(clears, 0);
+  EXPECT_TRUE(bar->searchButton()->isVisible());
+  clock.advance(1s);
+  EXPECT_TRUE(searches.isEmpty());  // leaving cancels the pending report
+
+  open();
+  elsewhere->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->isSearchMode(); }));
+  EXPECT_EQ(bar->searchField()->text(), u"pan"_s);
+  EXPECT_EQ(clears, 0);
+}
+
+TEST_F(MobileAppBarTest, ADisabledSearchDoesNotOpenAndTheBorderFollowsTheRoute) {
+  AppMobileAppBarSearch search;
+  search.enabled = false;
+  search.onSearch = [](std::optional<QString>) {};
+  search.onClear = [] {};
+  bar->setSettings({.title = u"Productos"_s, .search = search});
+  EXPECT_FALSE(bar->searchButton()->isEnabled());
+  bar->openSearch();
+  EXPECT_FALSE(bar->isSearchMode());
+  EXPECT_FALSE(bar->backButton()->isVisible());  // nothing to pop
+
+  for (const auto& [path, border] : {std::pair{u"/menu"_s, false}, {u"menu/"_s, false}, {u"/dashboard"_s, false},
+                                     {u"/profile"_s, false}, {u"/invoices"_s, true}, {u""_s, true}}) {
+    bar->setLocationPath(path);
+    EXPECT_EQ(bar->showsBottomBorder(), border) << path.toStdString();
+  }
+  bar->setSettings({.title = u"Facturas"_s, .showBottomBorder = false});
+  bar->setLocationPath(u"/invoices"_s);
+  EXPECT_FALSE(bar->showsBottomBorder());
+}
+
+}  // namespace
+}  // namespace tallora
+
+namespace tallora {
+namespace {
+
+TEST(MobileAppBarShots, SearchModeInBothThemes) {
+  const QString shots = qEnvironmentVariable("TALLORA_SHOTS_DIR");
+  if (shots.isEmpty()) GTEST_SKIP() << "TALLORA_SHOTS_DIR not set";
+  for (const AppThemeData* theme : {&AppTheme::light(), &AppTheme::dark()}) {
+    QWidget page;
+    AppTheme::apply(&page, *theme);
+    auto* column = new QVBoxLayout(&page);
+    column->setContentsMargins(0, 0, 0, 0);
+    AppMobileAppBarSearch search{.query = u"arroz"_s, .onSearch = [](std::optional<QString>) {}, .onClear = [] {}};
+    auto* bar = new AppMobileAppBar({.title = u"Productos"_s, .search = search});
+    bar->setLocationPath(u"/products"_s);
+    column->addWidget(bar);
+    column->addStretch(1);
+    page.resize(800, 700);
+    page.show();
+    bar->openSearch();
+    QCoreApplication::processEvents();
+    page.grab().save(QDir(shots).filePath(theme->dark ? u"app_bar_search_dark.png"_s : u"app_bar_search_light.png"_s));
+  }
+}
+
+}  // namespace
+}  // namespace tallora
