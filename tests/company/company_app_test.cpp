@@ -11,7 +11,7 @@
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 #include "features/taxpayer/presentation/widgets/create_emission_point_form.h"
 #include "features/taxpayer/presentation/widgets/establishment_emission_points.h"
-#include "platform/file_picker/file_picker.h"
+#include "presentation/widgets/file_picker_provider.h"
 #include "sandbox_api/company_routes.h"
 #include "sandbox_api/stomp_endpoint.h"
 #include "sandbox_api/taxpayer_routes.h"

@@ -34,8 +34,4 @@ QCoro::Task<std::optional<PickedFile>> DialogFilePicker::pickFile(QWidget* paren
   co_return picked;
 }
 
-const Provider<std::shared_ptr<FilePicker>> filePickerProvider{
-    QStringLiteral("filePickerProvider"),
-    [](Ref&) -> std::shared_ptr<FilePicker> { return std::make_shared<DialogFilePicker>(); }};
-
 }  // namespace tallora

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/providers/provider.h"
-
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
@@ -36,7 +34,5 @@ class DialogFilePicker final : public FilePicker {
  public:
   QCoro::Task<std::optional<PickedFile>> pickFile(QWidget* parent, QString title, QStringList extensions) override;
 };
-
-extern const Provider<std::shared_ptr<FilePicker>> filePickerProvider;
 
 }  // namespace tallora

@@ -11,7 +11,7 @@
 #include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_configuration_views.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_establishments.h"
-#include "platform/file_picker/file_picker.h"
+#include "presentation/widgets/file_picker_provider.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_spacing.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/taxpayer/domain/entities/taxpayer.h"
-#include "platform/file_picker/file_picker.h"
+#include "presentation/widgets/file_picker_provider.h"
 
 #include <QCoroTask>
 #include <QPointer>
