@@ -57,7 +57,7 @@ TEST_F(CategoriesNotifierTest, APageWithoutAUsableSizeKeepsThePageSize) {
   const auto categories = notifier();
   const QJsonObject page{{"content", QJsonArray{QJsonObject{{"id", "c"}, {"name", "Única"}, {"img", "tag"}}}},
                          {"number", 0}, {"totalPages", 1}, {"totalElements", 1}};
-  for (const QJsonValue size : {QJsonValue(QJsonValue::Undefined), QJsonValue(0), QJsonValue(-3), QJsonValue("20")}) {
+  for (const QJsonValue& size : {QJsonValue(QJsonValue::Undefined), QJsonValue(0), QJsonValue(-3), QJsonValue("20")}) {
     QJsonObject reply = page;
     if (!size.isUndefined()) reply.insert("size", size);
     catalogue->replyOnce(u"GET /categories/list"_s, envelopeReply(reply));
