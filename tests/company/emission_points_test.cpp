@@ -72,7 +72,9 @@ TEST(EmissionPointModel, RequiredKeysFailWithTheFirstMissingOrBlankOne) {
       }
       ADD_FAILURE() << "no failure";
     } catch (const FormatException& e) {
-      if (c.message) EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+      if (c.message) {
+        EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+      }
     }
   }
   try {

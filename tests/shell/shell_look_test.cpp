@@ -139,7 +139,9 @@ TEST_F(ShellLookTest, AfterAScrollTheHoverIsOnTheRowUnderThePointer) {
   SidebarNodeTile* after = tileAt(pointer);
   ASSERT_NE(after, before);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !before->isHovered(); }, 2000));
-  if (after) EXPECT_TRUE(after->isHovered());
+  if (after) {
+    EXPECT_TRUE(after->isHovered());
+  }
 }
 
 // The focus a key gave a widget is drawn as the theme's ring, not the platform's rectangle.
