@@ -100,7 +100,6 @@ TEST(DarkAccountPanel, ShowsDarkSurfacesAndKeepsItsActionsReachableWhenTheAccoun
   scroll->verticalScrollBar()->setValue(0);
 
   // Dark cards on the dark panel, text that reads on them.
-  const AppThemeData& dark = AppTheme::dark();
   for (const char* name : {"AccountRow", "AccountAction", "AccountsSection"}) {
     auto* part = panel->findChild<QWidget*>(name);
     ASSERT_TRUE(part) << name;
