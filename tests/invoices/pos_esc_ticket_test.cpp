@@ -135,8 +135,11 @@ class PosEscTicketTest : public ::testing::Test {
     taxpayer.socialReason = QStringLiteral("Ñandú S.A.");
     taxpayer.matrixAddress = QStringLiteral("Av. Amazonas N34-451 y Atahualpa, Quito");
     taxpayer.email = QStringLiteral(" ventas@nandu.ec ");
-    return PosTicketContext{taxpayer, PosTicketCustomer{QStringLiteral("José Muñoz €"), QStringLiteral("1712345678"),
-                                                        QStringLiteral("Calle Ñ 12 entre la avenida principal y la secundaria")}};
+    Customer customer;
+    customer.name = QStringLiteral("José Muñoz €");
+    customer.identification = QStringLiteral("1712345678");
+    customer.address = QStringLiteral("Calle Ñ 12 entre la avenida principal y la secundaria");
+    return PosTicketContext{taxpayer, customer};
   }
 
  private:
@@ -248,7 +251,9 @@ TEST_F(PosEscTicketTest, DocumentTicketWithTransportAndNoLines) {
   document.partyName = QStringLiteral("  ");
   document.partyIdentification = QStringLiteral(" 0991234567001 ");
   document.reason = QStringLiteral(" Traslado a bodega ");
-  document.context = PosTicketContext{std::nullopt, PosTicketCustomer{QStringLiteral("Transportes Ríos"), {}, {}}};
+  Customer carrier;
+  carrier.name = QStringLiteral("Transportes Ríos");
+  document.context = PosTicketContext{std::nullopt, carrier};
   document.total = QStringLiteral("12.34");
   document.transport = {{QStringLiteral("Placa"), QStringLiteral(" PBX-1234 ")}, {QStringLiteral("Ruta"), QStringLiteral("  ")}};
   QStringList want{"ESC @", "ESC t 0", "ESC E 1"};

@@ -96,17 +96,17 @@ void header(Writer& out, const QString& title, const QString& accessKey, const P
 // The buyer's lines: the given value when not blank, else the customer's, else the default.
 void party(Writer& out, const QString& name, const QString& identification, const QString& address,
            const PosTicketContext& context, const Geometry& g) {
-  const auto pick = [&context](const QString& given, QString PosTicketCustomer::*field, const QString& fallback) {
+  const auto pick = [&context](const QString& given, QString Customer::*field, const QString& fallback) {
     if (!given.trimmed().isEmpty()) return given.trimmed();
     if (context.customer && !(context.customer.value().*field).trimmed().isEmpty()) {
       return context.customer.value().*field;
     }
     return fallback;
   };
-  out.line(QStringLiteral("Cliente: ") + pick(name, &PosTicketCustomer::name, QStringLiteral("Consumidor final")));
+  out.line(QStringLiteral("Cliente: ") + pick(name, &Customer::name, QStringLiteral("Consumidor final")));
   out.line(QStringLiteral("Identificacion: ") +
-           pick(identification, &PosTicketCustomer::identification, QStringLiteral("9999999999999")));
-  const QString where = QStringLiteral("Direccion: ") + pick(address, &PosTicketCustomer::address, QStringLiteral("N/A"));
+           pick(identification, &Customer::identification, QStringLiteral("9999999999999")));
+  const QString where = QStringLiteral("Direccion: ") + pick(address, &Customer::address, QStringLiteral("N/A"));
   for (const QString& piece : PosEscTicket::wrap(where, g.width)) out.line(piece);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/customer/domain/entities/customer.h"
 #include "features/taxpayer/domain/entities/taxpayer.h"
 
 #include <QString>
@@ -8,18 +9,11 @@
 
 namespace tallora {
 
-// The buyer as a ticket prints it (the customer's name, identification and
-// address).
-struct PosTicketCustomer {
-  QString name;
-  QString identification;
-  QString address;
-};
-
-// What a ticket prints about the parties; built by each caller.
+// What a ticket prints about the parties; built by each caller. Of the
+// customer it prints the name, identification and address.
 struct PosTicketContext {
   std::optional<Taxpayer> taxpayer;
-  std::optional<PosTicketCustomer> customer;
+  std::optional<Customer> customer;
 };
 
 }  // namespace tallora
