@@ -45,6 +45,11 @@ std::unique_ptr<Engine> Engine::create(const EngineProject& project, QWidget* vi
                  .arg(TALLORA_ENGINE_ABI_VERSION));
     return nullptr;
   }
+  return start(project, view, entry);
+}
+
+std::unique_ptr<Engine> Engine::start(const EngineProject& project, QWidget* view, TalloraAppEntryFn entry) {
+  if (!view || !entry) return nullptr;
   std::unique_ptr<Engine> engine(new Engine(project, view, entry));
   QTimer::singleShot(0, &engine->lifetime_, [raw = engine.get()] { raw->run(); });
   return engine;

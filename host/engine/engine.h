@@ -30,6 +30,9 @@ class Engine {
   // null, with the reason logged, when it cannot run. The entry point itself
   // runs on the next turn of the event loop, as an engine starts its app.
   static std::unique_ptr<Engine> create(const EngineProject& project, QWidget* view);
+  // Runs an entry point already in the process (the library's once resolved,
+  // or a test's own) on the next turn of the event loop.
+  static std::unique_ptr<Engine> start(const EngineProject& project, QWidget* view, TalloraAppEntryFn entry);
 
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;

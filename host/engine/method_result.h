@@ -5,9 +5,11 @@
 #include <QString>
 #include <QVariant>
 
-namespace tallora::host {
-
+namespace tallora {
 class StandardMethodCodec;
+}  // namespace tallora
+
+namespace tallora::host {
 
 // The answer to one method call. It answers exactly once: a second answer is
 // ignored and logged, and a result dropped unanswered answers "not

@@ -10,6 +10,7 @@
 #include "core/providers/provider_container.h"
 #include "core/updater/patch_updater_service.h"
 #include "features/billing/invoice/presentation/customer_display/pos_customer_display_page.h"
+#include "features/billing/invoice/printing/host_pos_printer_channel.h"
 #include "platform/dotenv/dot_env.h"
 #include "platform/engine/engine_binding.h"
 #include "platform/updater/updater_client.h"
@@ -107,6 +108,9 @@ QCoro::Task<> _bootstrapMainApplication(EngineBinding& binding) {
                              error.message());
     throw;
   }
+
+  // Tickets print through the host's printer channel, which only the main window's engine has.
+  installHostPosPrinterChannel(binding);
 
   auto updater = std::make_shared<PatchUpdaterService>(std::make_shared<DesktopUpdaterClient>());
   runDetached([](std::shared_ptr<PatchUpdaterService> service) -> QCoro::Task<> {

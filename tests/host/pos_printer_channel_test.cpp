@@ -3,17 +3,13 @@
 #include "host/platform/print_spooler.h"
 #include "host/printer/pos_printer_channel.h"
 
-#include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #if !defined(_WIN32)
 #include "host/platform/linux/cups_print_spooler.h"
-
-#include <cups/cups.h>
+#include "support/cups_raw_queue.h"
 #endif
 
 namespace tallora::host {
@@ -152,42 +148,7 @@ TEST(PosPrinterChannel, AnswersEveryCaseOfTheTable) {
 #if !defined(_WIN32)
 // Printing through a private CUPS daemon (tests/host/run_with_cups.sh) to a
 // raw queue whose device is a socket this test listens on.
-class CupsRawPrinting : public ::testing::Test {
- protected:
-  void SetUp() override {
-    server_ = qEnvironmentVariable("TALLORA_TEST_CUPS_SERVER");
-    if (server_.isEmpty()) {
-      const QString why = qEnvironmentVariable("TALLORA_TEST_CUPS_SKIP", QStringLiteral("no se inició un CUPS privado"));
-      GTEST_SKIP() << "CUPS no disponible: " << why.toStdString();
-    }
-    cupsSetServer(server_.toUtf8().constData());
-    ASSERT_TRUE(listener_.listen(QHostAddress::LocalHost));
-    const QString device = QStringLiteral("socket://127.0.0.1:%1").arg(listener_.serverPort());
-    QProcess lpadmin;
-    lpadmin.start(QStringLiteral("lpadmin"), {QStringLiteral("-h"), server_, QStringLiteral("-p"), kQueue,
-                                              QStringLiteral("-v"), device, QStringLiteral("-E")});
-    ASSERT_TRUE(lpadmin.waitForFinished(20000));
-    ASSERT_EQ(lpadmin.exitCode(), 0) << lpadmin.readAllStandardError().toStdString();
-    connect();
-  }
-
-  void TearDown() override { cupsSetServer(nullptr); }
-
-  void connect() {
-    QObject::connect(&listener_, &QTcpServer::newConnection, [this] {
-      while (QTcpSocket* socket = listener_.nextPendingConnection()) {
-        QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] { received_ += socket->readAll(); });
-        QObject::connect(socket, &QTcpSocket::disconnected, [this] { ++closed_; });
-      }
-    });
-  }
-
-  inline static const QString kQueue = QStringLiteral("tallora-raw");
-  QString server_;
-  QTcpServer listener_;
-  QByteArray received_;
-  int closed_ = 0;
-};
+using testing::CupsRawPrinting;
 
 TEST_F(CupsRawPrinting, ATicketReachesTheDeviceByteForByte) {
   CupsPrintSpooler spooler;
@@ -197,7 +158,7 @@ TEST_F(CupsRawPrinting, ATicketReachesTheDeviceByteForByte) {
   for (int i = 0; i < 256; ++i) ticket += static_cast<char>(i);  // every byte value, unchanged
   ticket += QByteArray("Factura 001-001-000000007\n\n\n\x1dV\x42\x00", 32);
   EXPECT_EQ(call(spooler, "printBytes", QVariantMap{{"printerId", kQueue}, {"bytes", ticket}}), "ok true");
-  ASSERT_TRUE(QTest::qWaitFor([this] { return closed_ > 0; }, 30000)) << "the queue never sent the job";
+  ASSERT_TRUE(waitForJob()) << "the queue never sent the job";
   EXPECT_EQ(received_.toHex(' '), ticket.toHex(' '));
 }
 

@@ -36,6 +36,9 @@ class EngineBinding {
 
   // Sends a binary message to a host channel; the reply is empty for "not implemented".
   void sendPlatformMessage(const QString& channel, const QByteArray& message, Reply reply) const;
+  // The way to the host's channels, for a channel that may outlive the binding
+  // (empty for a window without host channels).
+  const MessageSender& messageSender() const { return sender_; }
 
  private:
   QPointer<QWidget> view_;

@@ -1,4 +1,4 @@
-#include "host/engine/standard_method_codec.h"
+#include "platform/engine/standard_method_codec.h"
 
 #include <QMetaType>
 #include <QtEndian>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-namespace tallora::host {
+namespace tallora {
 namespace {
 
 enum Type : quint8 {
@@ -315,4 +315,4 @@ MethodEnvelope StandardMethodCodec::decodeEnvelope(const QByteArray& envelope) c
   return result;
 }
 
-}  // namespace tallora::host
+}  // namespace tallora

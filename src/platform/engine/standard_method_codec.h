@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-namespace tallora::host {
+namespace tallora {
 
 // Input the codec cannot read, or a value it cannot write.
 class CodecError : public std::runtime_error {
@@ -56,4 +56,4 @@ class StandardMethodCodec {
   MethodEnvelope decodeEnvelope(const QByteArray& envelope) const;
 };
 
-}  // namespace tallora::host
+}  // namespace tallora

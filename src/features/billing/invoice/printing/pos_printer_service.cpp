@@ -70,6 +70,11 @@ void PosPrinterService::install(std::shared_ptr<PreferencesService> preferences,
   sharedService()->channel_ = std::move(channel);
 }
 
+void PosPrinterService::installChannel(std::shared_ptr<PosPrinterChannel> channel) {
+  instance();
+  sharedService()->channel_ = std::move(channel);
+}
+
 QCoro::Task<std::optional<PosPrinterSettings>> PosPrinterService::load() {
   const std::optional<QString> id = co_await preferences_->getString(PosPrinterKeys::id);
   if (!id || id->trimmed().isEmpty()) co_return std::nullopt;

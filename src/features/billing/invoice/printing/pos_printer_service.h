@@ -53,6 +53,8 @@ class PosPrinterService {
   // channel that answers "NOT_IMPLEMENTED".
   static PosPrinterService& instance();
   static void install(std::shared_ptr<PreferencesService> preferences, std::shared_ptr<PosPrinterChannel> channel);
+  // Keeps the store and replaces the channel.
+  static void installChannel(std::shared_ptr<PosPrinterChannel> channel);
 
   QCoro::Task<std::optional<PosPrinterSettings>> load();
   QCoro::Task<> save(PosPrinterSettings settings);
