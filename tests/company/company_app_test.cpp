@@ -50,6 +50,9 @@ class HandedFilePicker final : public FilePicker {
     files.pop_front();
     co_return file;
   }
+  QCoro::Task<std::optional<QString>> saveFile(QWidget*, QString, QString, QStringList) override {
+    co_return std::nullopt;
+  }
   std::deque<PickedFile> files;
   QList<QStringList> offered;
 };

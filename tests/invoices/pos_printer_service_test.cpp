@@ -5,6 +5,7 @@
 #include "features/billing/invoice/printing/pos_print_entry_points.h"
 #include "features/billing/invoice/printing/pos_printer_error_text.h"
 #include "features/billing/invoice/printing/pos_printer_service.h"
+#include "invoices/printing_fakes.h"
 #include "support/await_task.h"
 
 #include <QTemporaryDir>
@@ -15,22 +16,8 @@ namespace tallora {
 namespace {
 
 using testing::awaitTask;
-
-// The host's side of the channel as a test scripts it.
-class ScriptedChannel final : public PosPrinterChannel {
- public:
-  QCoro::Task<QVariant> listPrinters() override { co_return QVariant(printers); }  // a copy: the script is kept
-  QCoro::Task<QVariant> printBytes(QString printerId, QByteArray bytes) override {
-    jobs.append({printerId, bytes});
-    if (failure) throw *failure;
-    co_return QVariant(answer);
-  }
-
-  QVariant printers = QVariantList{QVariantMap{{"id", "POS-80"}, {"name", "POS-80"}}};
-  QVariant answer = true;
-  std::optional<PosPrinterChannelError> failure;
-  QList<std::pair<QString, QByteArray>> jobs;
-};
+using testing::RecordingFeedback;
+using testing::ScriptedChannel;
 
 class PosPrinterServiceTest : public ::testing::Test {
  protected:
@@ -116,20 +103,6 @@ TEST_F(PosPrinterServiceTest, AnUnlistedPrinterSendsNothing) {
 }
 
 
-// The snack bars a screen showed, one line each.
-class RecordingFeedback final : public PosPrintFeedback {
- public:
-  bool isShown() const override { return shown; }
-  void showProgress(const QString& text) override { shownBars << QStringLiteral("progress ") + text; }
-  void showSuccess(const QString& text) override { shownBars << QStringLiteral("success ") + text; }
-  void showConfigurationRequired(const QString& message, bool hideCurrent) override {
-    shownBars << (hideCurrent ? QStringLiteral("attention ") : QStringLiteral("attention behind ")) + message;
-  }
-
-  bool shown = true;
-  QStringList shownBars;
-};
-
 TEST_F(PosPrinterServiceTest, TheEntryPointsTellTheUserWhatHappened) {
   auto feedback = std::make_shared<RecordingFeedback>();
   awaitTask(printConfiguredPosInvoice(feedback, *service, {}, {}, {}));
@@ -169,7 +142,13 @@ TEST_F(PosPrinterServiceTest, AutoPrintRunsOncePerInvoiceAndOnlyWhenOn) {
   awaitTask(autoPrintPosInvoice(feedback, *service, desktop, second, {}, {}));
   awaitTask(service->saveAutoPrint(true));
   awaitTask(autoPrintPosInvoice(feedback, *service, narrow, second, {}, {}));
-  EXPECT_EQ(channel->jobs.size(), 1);
+  EXPECT_EQ(channel->jobs.size(), 1);  // shown while off: never prints by itself
+
+  // Switched on later, the next new invoice prints by itself.
+  Invoice third;
+  third.id = QStringLiteral("inv-3");
+  awaitTask(autoPrintPosInvoice(feedback, *service, desktop, third, {}, {}));
+  EXPECT_EQ(channel->jobs.size(), 2);
 }
 
 TEST(CleanPosPrinterError, ShowsTheMessageAlone) {

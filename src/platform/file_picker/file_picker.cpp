@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
+#include <QStandardPaths>
 
 namespace tallora {
 
@@ -32,6 +33,26 @@ QCoro::Task<std::optional<PickedFile>> DialogFilePicker::pickFile(QWidget* paren
     picked.size = picked.bytes->size();
   }
   co_return picked;
+}
+
+QCoro::Task<std::optional<QString>> DialogFilePicker::saveFile(QWidget* parent, QString title, QString suggestedName,
+                                                               QStringList extensions) {
+  QStringList patterns;
+  for (const QString& extension : extensions) patterns << QStringLiteral("*.") + extension;
+  QPointer<QFileDialog> dialog = new QFileDialog(parent, title);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setNameFilter(patterns.join(u' '));
+  if (!extensions.isEmpty()) dialog->setDefaultSuffix(extensions.first());
+  dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  dialog->selectFile(suggestedName);
+  dialog->open();
+  const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
+  if (!dialog) co_return std::nullopt;
+  const QStringList chosen = dialog->selectedFiles();
+  dialog->deleteLater();
+  if (result != QDialog::Accepted || chosen.isEmpty()) co_return std::nullopt;
+  co_return chosen.first();
 }
 
 }  // namespace tallora

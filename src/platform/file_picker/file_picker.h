@@ -19,7 +19,7 @@ struct PickedFile {
   std::optional<QByteArray> bytes;  // none when it could not be read
 };
 
-// Lets the user choose one file to open. Screens go through this layer (never
+// Lets the user choose one file to open, or where to save one. Screens go through this layer (never
 // a dialog of their own), so tests hand in a file without a dialog.
 class FilePicker {
  public:
@@ -27,12 +27,19 @@ class FilePicker {
   // One file whose extension is one of `extensions` ("p12", "png"); none when
   // the user cancels. Fails when the dialog cannot be shown.
   virtual QCoro::Task<std::optional<PickedFile>> pickFile(QWidget* parent, QString title, QStringList extensions) = 0;
+  // Where to save a file offered under `suggestedName`; none when the user
+  // cancels. The user's choice of an existing file is confirmed by the dialog.
+  virtual QCoro::Task<std::optional<QString>> saveFile(QWidget* parent, QString title, QString suggestedName,
+                                                       QStringList extensions) = 0;
 };
 
 // The system's open dialog; reads the chosen file.
 class DialogFilePicker final : public FilePicker {
  public:
   QCoro::Task<std::optional<PickedFile>> pickFile(QWidget* parent, QString title, QStringList extensions) override;
+  // Starts in the user's documents folder.
+  QCoro::Task<std::optional<QString>> saveFile(QWidget* parent, QString title, QString suggestedName,
+                                               QStringList extensions) override;
 };
 
 }  // namespace tallora

@@ -1,5 +1,6 @@
 #include "features/billing/invoice/printing/pos_print_entry_points.h"
 
+#include "features/billing/invoice/printing/pdf_printing_service.h"
 #include "features/billing/invoice/printing/pos_printer_error_text.h"
 #include "features/billing/invoice/printing/pos_printer_service.h"
 
@@ -57,6 +58,48 @@ QCoro::Task<> printConfiguredPosDocument(std::shared_ptr<PosPrintFeedback> feedb
   } else {
     feedback->showSuccess(label + QStringLiteral(" enviado a ") + printer + QLatin1Char('.'));
   }
+}
+
+QCoro::Task<bool> _directPrint(PdfPrintingService& pdf, QByteArray bytes, QString fileName, QString configuredName) {
+  try {
+    const std::optional<SystemPrinter> printer = matchSystemPrinter(pdf.printers(), configuredName);
+    if (!printer) co_return false;
+    const bool printed = co_await pdf.printDirect(std::move(bytes), std::move(fileName), *printer);
+    co_return printed;
+  } catch (...) {
+    co_return false;
+  }
+}
+
+QCoro::Task<bool> printConfiguredPdf(std::shared_ptr<PosPrintFeedback> feedback, PosPrinterService& service,
+                                     PdfPrintingService& pdf, QString fileName, QString label, PdfBytesLoader loader) {
+  const std::optional<PosPrinterSettings> settings = co_await service.load();
+  if (!feedback->isShown()) co_return false;
+  if (!settings) {
+    feedback->showConfigurationRequired(kConfigure, false);
+    co_return false;
+  }
+  const QString printer = settings->device.name;
+  feedback->showProgress(QStringLiteral("Imprimiendo ") + label + QStringLiteral("…"));
+  std::exception_ptr failure;
+  try {
+    const QByteArray bytes = co_await loader();
+    if (!feedback->isShown()) co_return false;
+    const bool direct = co_await _directPrint(pdf, bytes, fileName, printer);
+    if (!feedback->isShown()) co_return direct;
+    if (direct) {
+      feedback->showSuccess(label + QStringLiteral(" enviado a ") + printer + QLatin1Char('.'));
+      co_return true;
+    }
+    feedback->hideCurrent();
+    co_await pdf.showPrintDialog(feedback->screen(), bytes, fileName);
+    co_return true;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!feedback->isShown()) co_return false;
+  feedback->showConfigurationRequired(cleanPosPrinterError(failure), true);
+  co_return false;
 }
 
 QCoro::Task<> autoPrintPosInvoice(std::shared_ptr<PosPrintFeedback> feedback, PosPrinterService& service,

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "features/billing/invoice/printing/pdf_printer_match.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace tallora {
+
+// Prints PDF documents on the operating system's printers.
+class PdfPrintingService {
+ public:
+  virtual ~PdfPrintingService() = default;
+  // The system's printers in its order.
+  virtual QList<SystemPrinter> printers() = 0;
+  // Prints every page on `printer` under `fileName`, without a dialog; false
+  // when the PDF cannot be read or the printer refused it.
+  virtual QCoro::Task<bool> printDirect(QByteArray pdf, QString fileName, SystemPrinter printer) = 0;
+  // The system's print dialog for the PDF; completes once it has closed (and,
+  // when the user printed, once the pages went to the chosen printer). Fails
+  // when the chosen printer refused the pages.
+  virtual QCoro::Task<> showPrintDialog(QWidget* parent, QByteArray pdf, QString fileName) = 0;
+};
+
+// Qt's print support with the pages drawn by Qt's PDF renderer. A printer's
+// address is not known here, so it stays empty.
+class QtPdfPrintingService final : public PdfPrintingService {
+ public:
+  QList<SystemPrinter> printers() override;
+  QCoro::Task<bool> printDirect(QByteArray pdf, QString fileName, SystemPrinter printer) override;
+  QCoro::Task<> showPrintDialog(QWidget* parent, QByteArray pdf, QString fileName) override;
+};
+
+// Draws every page of `pdf` on `printer`, each scaled to fit its printable
+// area and centred; false when the PDF cannot be read, has no pages, or the
+// printer refused.
+bool printPdfPages(const QByteArray& pdf, QPrinter& printer);
+
+}  // namespace tallora
