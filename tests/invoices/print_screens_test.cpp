@@ -1,3 +1,4 @@
+#include "app/router/app_router.h"
 #include "core/errors/app_errors.h"
 #include "core/storage/preferences_service.h"
 #include "features/billing/invoice/presentation/widgets/desktop_invoice_share_host.h"
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -97,6 +99,26 @@ TEST(PosPrintSnackBars, ShowProgressSuccessAndAttentionInTheScreensWindow) {
   EXPECT_FALSE(bars->isShown());
   bars->showSuccess(QStringLiteral("Ticket enviado a Caja 1."));
   EXPECT_EQ(AppSnackBar::current(&window.top), nullptr);
+}
+
+TEST(PosPrintSnackBars, ConfigurarOpensTheDeviceSettings) {
+  QPointer<QWidget> page;
+  RouteTable table;
+  table.routes = {
+      {QStringLiteral("print"), QStringLiteral("/print"), [&page](const RouteState&) { return page = new QWidget; }, {}},
+      {QStringLiteral("settings"), QStringLiteral("/settings"), [](const RouteState&) { return new QWidget; }, {}},
+  };
+  AppRouter router(table, {.initialLocation = QStringLiteral("/print")});
+  router.go(QStringLiteral("/print"));
+  router.view()->resize(900, 600);
+  router.view()->show();
+  ASSERT_FALSE(page.isNull());
+
+  PosPrintSnackBars bars(page);
+  bars.showConfigurationRequired(QStringLiteral("Configura una impresora antes de imprimir."), false);
+  QTest::mouseClick(AppSnackBar::current(page)->findChild<QPushButton*>(QStringLiteral("AppSnackBarAction")),
+                    Qt::LeftButton);
+  EXPECT_EQ(router.currentLocation(), "/settings");
 }
 
 TEST(PosPrintSnackBars, TellWhatAPrintDidAndWorkWithoutAScreen) {
