@@ -40,8 +40,8 @@ class SnackBarHost : public QObject {
     return create ? new SnackBarHost(window) : nullptr;
   }
 
-  void show(SnackBarSpec spec) {
-    waiting_.push_back(std::move(spec));
+  void show(SnackBarRequest request) {
+    waiting_.push_back(std::move(request));
     if (!current_) presentNext();
   }
 
@@ -64,21 +64,21 @@ class SnackBarHost : public QObject {
  private:
   void presentNext() {
     if (waiting_.empty()) return;
-    SnackBarSpec spec = std::move(waiting_.front());
+    SnackBarRequest request = std::move(waiting_.front());
     waiting_.pop_front();
-    auto* bar = new AppSnackBarContent(spec, window_);
+    auto* bar = new AppSnackBarContent(request, window_);
     current_ = bar;
     connect(bar, &AppSnackBarContent::dismissed, this, [this, bar] {
       if (current_ == bar) hideCurrent();
     });
-    connect(bar, &AppSnackBarContent::actionPressed, this, [this, bar, onPressed = spec.action
-                                                                            ? spec.action->onPressed
+    connect(bar, &AppSnackBarContent::actionPressed, this, [this, bar, onPressed = request.action
+                                                                            ? request.action->onPressed
                                                                             : std::function<void()>()] {
       if (current_ == bar) hideCurrent();
       if (onPressed) onPressed();
     });
-    if (spec.durationMs) {
-      QTimer::singleShot(*spec.durationMs, bar, [this, bar] {
+    if (request.durationMs) {
+      QTimer::singleShot(*request.durationMs, bar, [this, bar] {
         if (current_ == bar) hideCurrent();
       });
     }
@@ -95,14 +95,14 @@ class SnackBarHost : public QObject {
 
   QWidget* window_;
   QPointer<QWidget> current_;
-  std::deque<SnackBarSpec> waiting_;
+  std::deque<SnackBarRequest> waiting_;
 };
 
 }  // namespace
 
-void AppSnackBar::show(QWidget* context, SnackBarSpec spec) {
+void AppSnackBar::show(QWidget* context, SnackBarRequest request) {
   QWidget* window = context ? OverlayHost::of(context) : nullptr;
-  if (window) SnackBarHost::of(window, true)->show(std::move(spec));
+  if (window) SnackBarHost::of(window, true)->show(std::move(request));
 }
 
 void AppSnackBar::hideCurrent(QWidget* context) {
@@ -116,7 +116,7 @@ QWidget* AppSnackBar::current(QWidget* context) {
   return host ? host->current() : nullptr;
 }
 
-AppSnackBarContent::AppSnackBarContent(const SnackBarSpec& spec, QWidget* parent) : QFrame(parent) {
+AppSnackBarContent::AppSnackBarContent(const SnackBarRequest& request, QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("AppSnackBar"));
   setAttribute(Qt::WA_TranslucentBackground);
   const ColorScheme& colors = AppTheme::themeOf(parent).scheme;
@@ -125,13 +125,13 @@ AppSnackBarContent::AppSnackBarContent(const SnackBarSpec& spec, QWidget* parent
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(16, 6, 8, 6);
   layout->setSpacing(12);
-  if (spec.busy) {
+  if (request.busy) {
     auto* spinner = new ProgressRing(18, colors.onInverseSurface, this);
     spinner->setObjectName(QStringLiteral("AppSnackBarSpinner"));
     spinner->setFixedSize(18, 18);
     layout->addWidget(spinner, 0, Qt::AlignVCenter);
   }
-  auto* text = new QLabel(spec.message, this);
+  auto* text = new QLabel(request.message, this);
   text->setObjectName(QStringLiteral("AppSnackBarMessage"));
   text->setWordWrap(true);
   text->setTextFormat(Qt::PlainText);
@@ -143,8 +143,8 @@ AppSnackBarContent::AppSnackBarContent(const SnackBarSpec& spec, QWidget* parent
   text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colors.onInverseSurface.name()));
   layout->addWidget(text, 1, Qt::AlignVCenter);
 
-  if (spec.action) {
-    auto* action = new QPushButton(spec.action->label, this);
+  if (request.action) {
+    auto* action = new QPushButton(request.action->label, this);
     action->setObjectName(QStringLiteral("AppSnackBarAction"));
     action->setCursor(Qt::PointingHandCursor);
     action->setFlat(true);
@@ -155,7 +155,7 @@ AppSnackBarContent::AppSnackBarContent(const SnackBarSpec& spec, QWidget* parent
     connect(action, &QPushButton::clicked, this, &AppSnackBarContent::actionPressed);
     layout->addWidget(action, 0, Qt::AlignVCenter);
   }
-  if (!spec.durationMs) {
+  if (!request.durationMs) {
     // One that stays has a way to be dismissed.
     auto* close = new QToolButton(this);
     close->setObjectName(QStringLiteral("AppSnackBarClose"));

@@ -10,7 +10,7 @@ namespace tallora {
 
 // One snack bar: a line of text at the bottom of a window, with an optional
 // spinner before it and an optional action after it.
-struct SnackBarSpec {
+struct SnackBarRequest {
   struct Action {
     QString label;
     std::function<void()> onPressed;
@@ -33,8 +33,8 @@ class AppSnackBar {
  public:
   static constexpr int shortMilliseconds = 4000;
 
-  // Shows `spec` in the window of `context` (its overlay host), after those waiting.
-  static void show(QWidget* context, SnackBarSpec spec);
+  // Shows `request` in the window of `context` (its overlay host), after those waiting.
+  static void show(QWidget* context, SnackBarRequest request);
   // Takes the one on screen away; the next in line follows.
   static void hideCurrent(QWidget* context);
   // The one on screen in the window of `context`, or null.
@@ -46,7 +46,7 @@ class AppSnackBarContent : public QFrame {
   Q_OBJECT
 
  public:
-  AppSnackBarContent(const SnackBarSpec& spec, QWidget* parent);
+  AppSnackBarContent(const SnackBarRequest& request, QWidget* parent);
 
  signals:
   void dismissed();

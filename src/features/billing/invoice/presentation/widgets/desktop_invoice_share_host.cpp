@@ -50,7 +50,7 @@ QCoro::Task<> DesktopInvoiceShareHost::share(InvoiceShareRequest request) {
   copyFile(request.filePath, *chosen);
   if (!screen) co_return;
   const QString saved = *chosen;
-  SnackBarSpec::Action openAction{QStringLiteral("ABRIR"), [open, saved] { open(QUrl::fromLocalFile(saved)); }};
+  SnackBarRequest::Action openAction{QStringLiteral("ABRIR"), [open, saved] { open(QUrl::fromLocalFile(saved)); }};
   AppSnackBar::show(screen, {.message = QStringLiteral("Comprobante guardado en ") + QFileInfo(saved).fileName() +
                                         QLatin1Char('.'),
                              .action = std::move(openAction),

@@ -25,7 +25,7 @@ void PosPrintSnackBars::showConfigurationRequired(const QString& message, bool h
   if (!screen_) return;
   if (hideCurrent) AppSnackBar::hideCurrent(screen_);
   const QPointer<QWidget> screen = screen_;
-  SnackBarSpec::Action configure{QStringLiteral("CONFIGURAR"), [screen] {
+  SnackBarRequest::Action configure{QStringLiteral("CONFIGURAR"), [screen] {
                                    AppRouter* router = screen ? AppRouter::of(screen) : nullptr;
                                    if (router) router->go(QStringLiteral("/settings"));
                                  }};
