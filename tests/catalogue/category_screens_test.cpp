@@ -322,6 +322,14 @@ TEST_F(CategoryScreensTest, BelowSevenHundredThePageHasItsOwnHeader) {
   EXPECT_FALSE(page->appBar()->isVisible());
   root->resize(1280, 800);
   shoot(u"categories-dark"_s);
+  page->desktopView()->deleteCategory(state().categories.at(1));
+  ASSERT_TRUE(dialog(u"CategoryDeleteDialog"_s) || waitFor([&] { return dialog(u"CategoryDeleteDialog"_s); }));
+  shoot(u"category-delete-dark"_s);
+  dialog(u"CategoryDeleteDialog"_s)->findChild<CategoryDeleteConfirmation*>()->cancelButton()->click();
+  ASSERT_TRUE(waitFor([&] { return !dialog(u"CategoryDeleteDialog"_s); }));
+  page->createCategory();
+  ASSERT_TRUE(openForm());
+  shoot(u"category-form-dark"_s);
 }
 
 }  // namespace

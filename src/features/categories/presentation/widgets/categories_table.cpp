@@ -23,27 +23,40 @@
 namespace tallora {
 namespace {
 
+// The divider colour, softened on the dark theme.
+QColor lineColour(const QWidget* widget) {
+  const AppThemeData& theme = AppTheme::themeOf(widget);
+  if (!theme.dark) return theme.divider;
+  QColor colour = theme.scheme.onSurface;
+  colour.setAlphaF(0.12);
+  return colour;
+}
+
 constexpr char16_t kMoreVert = 0xe5d4;
 constexpr char16_t kDelete = 0xe872;
 
 const QColor kDestructive(0xE5, 0x39, 0x35);
 
-QFrame* divider(QWidget* parent, int indent = 0) {
-  auto* holder = new QFrame(parent);
-  holder->setFixedHeight(1);
-  auto* row = new QHBoxLayout(holder);
-  row->setContentsMargins(indent, 0, 0, 0);
-  auto* line = new QFrame(holder);
-  line->setFixedHeight(1);
-  line->setStyleSheet(AppTheme::resolveStyleSheet(QStringLiteral("background: @divider;"), AppTheme::themeOf(parent)));
-  row->addWidget(line);
-  return holder;
-}
+// A 1-pixel line in the divider colour of the theme it is shown in,
+// starting `indent` pixels from the left.
+class Divider : public QWidget {
+ public:
+  Divider(QWidget* parent, int indent) : QWidget(parent), indent_(indent) { setFixedHeight(1); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter(this).fillRect(rect().adjusted(indent_, 0, 0, 0), lineColour(this));
+  }
+
+ private:
+  int indent_;
+};
+
+QWidget* divider(QWidget* parent, int indent = 0) { return new Divider(parent, indent); }
 
 QLabel* headerLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
-  label->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 600; letter-spacing: 0.2px; color: %1;")
-                           .arg(AppTheme::themeOf(parent).scheme.onSurfaceVariant.name()));
+  label->setObjectName(QStringLiteral("CategoriesColumnHeader"));
   return label;
 }
 
@@ -197,6 +210,9 @@ CategoriesTable::CategoriesTable(QWidget* parent)
 }
 
 void CategoriesTable::setCategories(const QList<Category>& categories, bool actionsEnabled, bool showActions) {
+  header_->setStyleSheet(QStringLiteral("QLabel#CategoriesColumnHeader { font-size: 12px; font-weight: 600;"
+                                        " letter-spacing: 0.2px; color: %1; }")
+                             .arg(AppTheme::themeOf(this).scheme.onSurfaceVariant.name()));
   const int position = scroll_->verticalScrollBar()->value();
   while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
     if (QWidget* widget = item->widget()) {
@@ -272,20 +288,12 @@ CategoryDesktopPagination::CategoryDesktopPagination(QWidget* parent)
       next_(new QToolButton(this)) {
   setObjectName(QStringLiteral("CategoryDesktopPagination"));
   setMinimumHeight(58);
-  setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(AppTheme::resolveStyleSheet(
-      QStringLiteral("QWidget#CategoryDesktopPagination { border-top: 1px solid @divider; }"), AppTheme::themeOf(this)));
-  const QColor iconColour = AppTheme::themeOf(this).scheme.onSurfaceVariant;
-  for (auto [button, glyph, tip] : {std::tuple{previous_, MaterialIcons::chevronLeft, QStringLiteral("Página anterior (←)")},
-                                    std::tuple{next_, MaterialIcons::chevronRight, QStringLiteral("Página siguiente (→)")}}) {
+  for (auto [button, tip] : {std::pair{previous_, QStringLiteral("Página anterior (←)")},
+                              std::pair{next_, QStringLiteral("Página siguiente (→)")}}) {
     button->setProperty("variant", "icon");
     button->setToolTip(tip);
     button->setFixedSize(34, 34);
     button->setIconSize(QSize(20, 20));
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const char16_t shown = rtl ? (glyph == MaterialIcons::chevronLeft ? MaterialIcons::chevronRight : MaterialIcons::chevronLeft)
-                               : glyph;
-    button->setIcon(MaterialIcons::icon(shown, iconColour));
   }
   previous_->setObjectName(QStringLiteral("CategoryPreviousPage"));
   next_->setObjectName(QStringLiteral("CategoryNextPage"));
@@ -326,6 +334,11 @@ void CategoryDesktopPagination::present(int currentPage, int totalPages, int tot
   last_ = isLast;
   loading_ = isLoading;
   setVisible(totalPages >= 1);
+  // The chevrons point back and forward, mirrored in right-to-left text.
+  const QColor iconColour = AppTheme::themeOf(this).scheme.onSurfaceVariant;
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  previous_->setIcon(MaterialIcons::icon(rtl ? MaterialIcons::chevronRight : MaterialIcons::chevronLeft, iconColour));
+  next_->setIcon(MaterialIcons::icon(rtl ? MaterialIcons::chevronLeft : MaterialIcons::chevronRight, iconColour));
   progress_->setVisible(isLoading);
   const QString muted = AppTheme::themeOf(this).scheme.onSurfaceVariant.name();
   summary_->setText(QStringLiteral("<span style=\"font-weight:600\">%1</span><span style=\"color:%2\">"
@@ -373,6 +386,10 @@ void CategoryDesktopPagination::present(int currentPage, int totalPages, int tot
     itemsRow_->addWidget(button);
     items_ << button;
   }
+}
+
+void CategoryDesktopPagination::paintEvent(QPaintEvent*) {
+  QPainter(this).fillRect(QRect(0, 0, width(), 1), lineColour(this));
 }
 
 void CategoryDesktopPagination::selectPage(int page) {

@@ -97,6 +97,9 @@ class CategoryDesktopPagination : public QWidget {
  signals:
   void pageChanged(int page);
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   void selectPage(int page);
 

@@ -198,13 +198,15 @@ QCoro::Task<bool> CategoryDeletePresenter::show(QWidget* context, Category categ
   QWidget* host = OverlayHost::of(context);
   auto* panel = new QFrame;
   panel->setObjectName(QStringLiteral("AppDialogPanel"));
+  // Built before the dialog exists: the confirmation takes the host's theme now.
+  panel->setPalette(host->palette());
+  auto* inner = new QVBoxLayout(panel);
+  inner->setContentsMargins(0, 0, 0, 0);
+  auto* confirmation = new CategoryDeleteConfirmation(categories, std::move(category), panel);
+  inner->addWidget(confirmation);
   panel->setStyleSheet(AppTheme::resolveStyleSheet(
       QStringLiteral("QFrame#AppDialogPanel { background: @surfaceLowest; border-radius: 24px; }"),
       AppTheme::themeOf(host)));
-  auto* inner = new QVBoxLayout(panel);
-  inner->setContentsMargins(0, 0, 0, 0);
-  auto* confirmation = new CategoryDeleteConfirmation(categories, std::move(category));
-  inner->addWidget(confirmation);
   auto* dialog = new BarrierDialog(host, panel, false);
   dialog->setObjectName(QStringLiteral("CategoryDeleteDialog"));
   dialog->setPanelSize(std::min(500, host->width() - 64));

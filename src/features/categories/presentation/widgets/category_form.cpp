@@ -529,6 +529,8 @@ QCoro::Task<std::optional<Category>> CategoryFormPresenter::show(QWidget* contex
   // A modal panel over a dark barrier at every width; a tap outside does nothing.
   auto* background = new AssistantBackground(0.9);
   background->setObjectName(QStringLiteral("CategoryFormPanel"));
+  // Built before the dialog exists: the form takes the host's theme now.
+  background->setPalette(host->palette());
   auto* inner = new QVBoxLayout(background);
   inner->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(background);
@@ -537,7 +539,7 @@ QCoro::Task<std::optional<Category>> CategoryFormPresenter::show(QWidget* contex
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->viewport()->setAutoFillBackground(false);
   scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-  auto* form = new CategoryForm(categories, std::move(category));
+  auto* form = new CategoryForm(categories, std::move(category), scroll->viewport());
   scroll->setWidget(form);
   inner->addWidget(scroll);
   auto* dialog = new BarrierDialog(host, background, false);

@@ -34,6 +34,15 @@
 namespace tallora {
 namespace {
 
+// The divider colour, softened on the dark theme.
+QColor lineColour(const QWidget* widget) {
+  const AppThemeData& theme = AppTheme::themeOf(widget);
+  if (!theme.dark) return theme.divider;
+  QColor colour = theme.scheme.onSurface;
+  colour.setAlphaF(0.12);
+  return colour;
+}
+
 constexpr int kBreakpoint = 700;
 constexpr int kTableMinWidth = 1050;
 constexpr char16_t kAdd = 0xe145;
@@ -75,11 +84,25 @@ QToolButton* makePagerButton(char16_t glyph, const QString& tooltip, QWidget* pa
   auto* button = new QToolButton(parent);
   button->setProperty("variant", "icon");
   button->setToolTip(tooltip);
-  button->setIcon(MaterialIcons::icon(glyph, AppTheme::themeOf(parent).scheme.onSurfaceVariant));
+  button->setProperty("glyph", static_cast<int>(glyph));
   button->setIconSize(QSize(20, 20));
   button->setFixedSize(36, 36);
   return button;
 }
+
+// A 1-pixel line in the divider colour of the theme it is shown in.
+class Divider : public QWidget {
+ public:
+  explicit Divider(QWidget* parent, int indent = 0) : QWidget(parent), indent_(indent) { setFixedHeight(1); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter(this).fillRect(rect().adjusted(indent_, 0, 0, 0), lineColour(this));
+  }
+
+ private:
+  int indent_;
+};
 
 // A data row: a tap anywhere opens the tax; tinted while the pointer is over it.
 class TaxRowPressable : public QWidget {
@@ -151,7 +174,6 @@ TaxesContent::~TaxesContent() {
 }
 
 void TaxesContent::build() {
-  const AppThemeData& theme = AppTheme::themeOf(this);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -159,8 +181,6 @@ void TaxesContent::build() {
   typeBar_ = new QWidget(this);
   typeBar_->setObjectName(QStringLiteral("TaxTypeBar"));
   typeBar_->setAttribute(Qt::WA_StyledBackground);
-  typeBar_->setStyleSheet(AppTheme::resolveStyleSheet(
-      QStringLiteral("QWidget#TaxTypeBar { border-bottom: 1px solid @divider; }"), theme));
   auto* typeRow = new QHBoxLayout(typeBar_);
   typeRow->setContentsMargins(16, 12, 16, 12);
   typeRow->setSpacing(8);
@@ -183,9 +203,7 @@ void TaxesContent::build() {
   refreshing_->setFixedHeight(2);
   refreshing_->hide();
   column->addWidget(refreshing_);
-  mobileDivider_ = new QFrame(this);
-  mobileDivider_->setFixedHeight(1);
-  mobileDivider_->setStyleSheet(AppTheme::resolveStyleSheet(QStringLiteral("background: @divider;"), theme));
+  mobileDivider_ = new Divider(this);
   mobileDivider_->hide();
   column->addWidget(mobileDivider_);
 
@@ -208,8 +226,6 @@ void TaxesContent::build() {
   desktopPager_ = new QWidget(this);
   desktopPager_->setObjectName(QStringLiteral("TaxDesktopPagination"));
   desktopPager_->setAttribute(Qt::WA_StyledBackground);
-  desktopPager_->setStyleSheet(AppTheme::resolveStyleSheet(
-      QStringLiteral("QWidget#TaxDesktopPagination { border-top: 1px solid @divider; }"), theme));
   auto* pagerRow = new QHBoxLayout(desktopPager_);
   pagerRow->setContentsMargins(20, 8, 12, 8);
   range_ = new QLabel(desktopPager_);
@@ -240,11 +256,6 @@ void TaxesContent::build() {
   mobilePager_ = new QWidget(this);
   mobilePager_->setObjectName(QStringLiteral("TaxMobilePagination"));
   mobilePager_->setAttribute(Qt::WA_StyledBackground);
-  mobilePager_->setStyleSheet(AppTheme::resolveStyleSheet(
-      QStringLiteral("QWidget#TaxMobilePagination { background: @surfaceLowest; border-top: 1px solid @divider; }"
-                     "QPushButton { background: transparent; border: none; color: @accent; font-weight: 600; }"
-                     "QPushButton:disabled { color: @onSurfaceDisabled; }"),
-      theme));
   auto* mobileRow = new QHBoxLayout(mobilePager_);
   mobileRow->setContentsMargins(12, 6, 12, 6);
   mobilePrevious_ = new QPushButton(QStringLiteral("Anterior"), mobilePager_);
@@ -386,7 +397,7 @@ void TaxesContent::registerActions() {
 }
 
 QWidget* TaxesContent::messageView(char16_t icon, const QString& title, const QString& body, bool retry) {
-  auto* view = new QWidget;
+  auto* view = new QWidget(this);
   view->setObjectName(QStringLiteral("TaxMessageState"));
   auto* column = new QVBoxLayout(view);
   column->setContentsMargins(24, 32, 24, 32);
@@ -425,18 +436,13 @@ QWidget* TaxesContent::messageView(char16_t icon, const QString& title, const QS
 
 QWidget* TaxesContent::desktopTable(const QList<Tax>& taxes) {
   const AppThemeData& theme = AppTheme::themeOf(this);
-  auto* table = new QWidget;
+  auto* table = new QWidget(this);
   table->setObjectName(QStringLiteral("TaxDesktopTable"));
   table->setMinimumWidth(kTableMinWidth);
   auto* column = new QVBoxLayout(table);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  const auto line = [&] {
-    auto* divider = new QFrame(table);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(AppTheme::resolveStyleSheet(QStringLiteral("background: @divider;"), theme));
-    return divider;
-  };
+  const auto line = [&] { return new Divider(table); };
   const auto cells = [](QHBoxLayout* row, const QList<QWidget*>& parts) {
     static constexpr int kShares[] = {28, 12, 12, 16};
     for (qsizetype i = 0; i < parts.size(); ++i) {
@@ -514,7 +520,7 @@ QWidget* TaxesContent::desktopTable(const QList<Tax>& taxes) {
 
 QWidget* TaxesContent::mobileList(const QList<Tax>& taxes) {
   const AppThemeData& theme = AppTheme::themeOf(this);
-  auto* holder = new QWidget;
+  auto* holder = new QWidget(this);
   auto* outer = new QVBoxLayout(holder);
   outer->setContentsMargins(12, 12, 12, 12);
   auto* card = new QFrame(holder);
@@ -528,16 +534,7 @@ QWidget* TaxesContent::mobileList(const QList<Tax>& taxes) {
   column->setSpacing(0);
   for (qsizetype i = 0; i < taxes.size(); ++i) {
     const Tax tax = taxes[i];
-    if (i > 0) {
-      auto* indent = new QWidget(card);
-      auto* indentRow = new QHBoxLayout(indent);
-      indentRow->setContentsMargins(72, 0, 0, 0);
-      auto* divider = new QFrame(indent);
-      divider->setFixedHeight(1);
-      divider->setStyleSheet(AppTheme::resolveStyleSheet(QStringLiteral("background: @divider;"), theme));
-      indentRow->addWidget(divider);
-      column->addWidget(indent);
-    }
+    if (i > 0) column->addWidget(new Divider(card, 72));
     auto* tile = new TaxRowPressable([this, tax] { if (actions_.edit) actions_.edit(tax); }, card);
     tile->setObjectName(QStringLiteral("tax-tile-") + tax.id);
     auto* row = new QHBoxLayout(tile);
@@ -587,6 +584,20 @@ void TaxesContent::render() {
                        .arg(theme.dark ? QStringLiteral("rgba(255,255,255,15)") : QStringLiteral("rgba(0,0,0,10)"),
                             theme.scheme.onSurface.name()));
   }
+  // Colours follow the theme the content is shown in.
+  const QString line = lineColour(this).name(QColor::HexArgb);
+  typeBar_->setStyleSheet(QStringLiteral("QWidget#TaxTypeBar { border-bottom: 1px solid %1; }").arg(line));
+  desktopPager_->setStyleSheet(QStringLiteral("QWidget#TaxDesktopPagination { border-top: 1px solid %1; }").arg(line));
+  mobilePager_->setStyleSheet(AppTheme::resolveStyleSheet(
+      QStringLiteral("QWidget#TaxMobilePagination { background: @surfaceLowest; border-top: 1px solid ") + line +
+          QStringLiteral("; }"
+                         "QPushButton { background: transparent; border: none; color: @accent; font-weight: 600; }"
+                         "QPushButton:disabled { color: @onSurfaceDisabled; }"),
+      theme));
+  for (QToolButton* button : pagerButtons_) {
+    button->setIcon(MaterialIcons::icon(static_cast<char16_t>(button->property("glyph").toInt()),
+                                        theme.scheme.onSurfaceVariant));
+  }
   refreshing_->setVisible(state_.isRefreshing);
   mobileDivider_->setVisible(narrow_ && !state_.isRefreshing);
   static_cast<PullableScrollArea*>(body_)->pullEnabled = narrow_;
@@ -605,7 +616,7 @@ void TaxesContent::render() {
   QWidget* view = nullptr;
   if (state_.isLoading && state_.taxes.isEmpty()) {
     bodyKind_ = QStringLiteral("spinner");
-    view = new QWidget;
+    view = new QWidget(this);
     auto* centre = new QVBoxLayout(view);
     centre->addWidget(new ProgressRing(32, AppTheme::accent(), view), 0, Qt::AlignCenter);
   } else if (failed) {

@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
@@ -69,35 +70,39 @@ class FitDialogToForm : public QObject {
 
 // ---- status badge ----
 
-TaxStatus::TaxStatus(bool status, QWidget* parent) : QWidget(parent), label_(new QLabel(this)) {
+TaxStatus::TaxStatus(bool status, QWidget* parent) : QWidget(parent), status_(status) {
   setObjectName(QStringLiteral("TaxStatus"));
-  const AppThemeData& theme = AppTheme::themeOf(this);
-  QColor colour = status ? kActiveGreen : (theme.dark ? QColor(255, 255, 255) : QColor(0, 0, 0));
-  if (!status) colour.setAlphaF(0.54);
-  QColor fill = status ? kActiveGreen : (theme.dark ? QColor(255, 255, 255) : QColor(0, 0, 0));
-  fill.setAlphaF(theme.dark ? 0.14 : 0.10);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  auto* pill = new QFrame(this);
-  pill->setObjectName(QStringLiteral("TaxStatusPill"));
-  pill->setStyleSheet(QStringLiteral("QFrame#TaxStatusPill { background: %1; border-radius: 11px; }")
-                          .arg(fill.name(QColor::HexArgb)));
-  auto* inner = new QHBoxLayout(pill);
-  inner->setContentsMargins(8, 3, 10, 3);
-  inner->setSpacing(6);
-  auto* dot = new QFrame(pill);
-  dot->setFixedSize(7, 7);
-  dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;").arg(colour.name(QColor::HexArgb)));
-  label_->setParent(pill);
-  label_->setText(status ? QStringLiteral("Activo") : QStringLiteral("Inactivo"));
-  label_->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 600; background: transparent;")
-                            .arg(colour.name(QColor::HexArgb)));
-  inner->addWidget(dot);
-  inner->addWidget(label_);
-  row->addWidget(pill, 0, Qt::AlignLeft | Qt::AlignVCenter);
+  QFont bold = font();
+  bold.setPixelSize(12);
+  bold.setWeight(QFont::DemiBold);
+  setFont(bold);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QString TaxStatus::text() const { return label_->text(); }
+QSize TaxStatus::sizeHint() const { return {fontMetrics().horizontalAdvance(text()) + 8 + 7 + 6 + 10, 22}; }
+
+// Painted, so its colours follow the theme it is shown in.
+void TaxStatus::paintEvent(QPaintEvent*) {
+  const bool dark = AppTheme::themeOf(this).dark;
+  QColor colour = status_ ? kActiveGreen : (dark ? QColor(255, 255, 255) : QColor(0, 0, 0));
+  if (!status_) colour.setAlphaF(0.54);
+  QColor fill = status_ ? kActiveGreen : (dark ? QColor(255, 255, 255) : QColor(0, 0, 0));
+  fill.setAlphaF(dark ? 0.14 : 0.10);
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QSize size = sizeHint();
+  const QRectF pill(0, (height() - size.height()) / 2.0, size.width(), size.height());
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(fill);
+  painter.drawRoundedRect(pill, 11, 11);
+  painter.setBrush(colour);
+  painter.drawEllipse(QRectF(8, pill.center().y() - 3.5, 7, 7));
+  painter.setPen(colour);
+  painter.drawText(QRectF(8 + 7 + 6, pill.top(), size.width() - 21, pill.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   text());
+}
+
+QString TaxStatus::text() const { return status_ ? QStringLiteral("Activo") : QStringLiteral("Inactivo"); }
 
 // ---- section ----
 
@@ -408,6 +413,7 @@ QCoro::Task<std::optional<bool>> TaxFormPresenter::show(QWidget* context, TaxTyp
     const QVariant result = co_await AppBottomSheet::show(context, [=]() -> QWidget* {
       auto* sheet = new AssistantBackground(0.9);
       sheet->setObjectName(QStringLiteral("TaxFormSheet"));
+      sheet->setPalette(host->palette());
       auto* column = new QVBoxLayout(sheet);
       column->setContentsMargins(0, 10, 0, 0);
       auto* grip = new QFrame(sheet);
@@ -419,7 +425,7 @@ QCoro::Task<std::optional<bool>> TaxFormPresenter::show(QWidget* context, TaxTyp
       scroll->setWidgetResizable(true);
       scroll->setFrameShape(QFrame::NoFrame);
       scroll->viewport()->setAutoFillBackground(false);
-      auto* form = new TaxForm(taxes, tax);
+      auto* form = new TaxForm(taxes, tax, scroll->viewport());
       scroll->setWidget(form);
       column->addWidget(scroll, 1);
       sheet->setMinimumHeight(static_cast<int>(host->height() * 0.9));
@@ -433,6 +439,8 @@ QCoro::Task<std::optional<bool>> TaxFormPresenter::show(QWidget* context, TaxTyp
   // A modal panel over a dark barrier; a tap outside does nothing.
   auto* background = new AssistantBackground(0.9);
   background->setObjectName(QStringLiteral("TaxFormPanel"));
+  // Built before the dialog exists: the form takes the host's theme now.
+  background->setPalette(host->palette());
   auto* inner = new QVBoxLayout(background);
   inner->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(background);
@@ -441,7 +449,7 @@ QCoro::Task<std::optional<bool>> TaxFormPresenter::show(QWidget* context, TaxTyp
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->viewport()->setAutoFillBackground(false);
   scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-  auto* form = new TaxForm(taxes, std::move(tax));
+  auto* form = new TaxForm(taxes, std::move(tax), scroll->viewport());
   scroll->setWidget(form);
   inner->addWidget(scroll);
   auto* dialog = new BarrierDialog(host, background, false);

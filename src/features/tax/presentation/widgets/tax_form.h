@@ -29,9 +29,13 @@ class TaxStatus : public QWidget {
   explicit TaxStatus(bool status, QWidget* parent = nullptr);
 
   QString text() const;
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
-  QLabel* label_;
+  bool status_;
 };
 
 // The titled block of the tax form's fields: "Información general" and its
