@@ -293,7 +293,7 @@ TEST_F(CategoryScreensTest, AFailedFirstLoadShowsTheErrorViewAndItsRetryLoads) {
                        sandbox::error(500, u"DOWN"_s, u"Servicio no disponible"_s));
   auto* page = showPage(new CategoriesPage);
   ASSERT_TRUE(waitFor([&] { return page->currentContent() == page->errorView(); }));
-  EXPECT_TRUE(page->errorText().contains(u"Servicio no disponible"_s)) << page->errorText().toStdString();
+  EXPECT_EQ(page->errorText(), u"Servicio no disponible"_s);
   shoot(u"categories-error"_s);
   page->errorView()->findChild<QPushButton*>(u"CategoryRetry"_s)->click();
   ASSERT_TRUE(waitFor([&] { return page->currentContent() == page->desktopView(); }));

@@ -3,7 +3,7 @@
 #include "app/router/app_router.h"
 #include "core/async/detached.h"
 #include "core/auth/session_providers.h"
-#include "core/errors/app_errors.h"
+#include "core/network/user_message.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/categories/presentation/providers/category_providers.h"
@@ -230,7 +230,8 @@ bool CategoriesPage::isBusy() const {
 }
 
 QString CategoriesPage::failureMessage(std::exception_ptr error) {
-  const QString text = error ? describeError(error).trimmed() : QString();
+  // The server's message or plain Spanish; technical text forms stay in logs.
+  const QString text = error ? userMessageOf(error).trimmed() : QString();
   return text.isEmpty() ? QStringLiteral("No fue posible cargar las categorías.") : text;
 }
 
