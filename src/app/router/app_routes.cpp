@@ -10,9 +10,11 @@
 #include "features/auth/presentation/pages/login_page.h"
 #include "features/auth/presentation/pages/reset_password_page.h"
 #include "features/auth/presentation/widgets/app_account_switcher.h"
+#include "features/categories/presentation/pages/categories_page.h"
 #include "features/customer/presentation/pages/customers_page.h"
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/splash/presentation/pages/splash_page.h"
+#include "features/tax/presentation/pages/taxes_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_company_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_configuration_page.h"
 #include "features/taxpayer/presentation/widgets/remaining_documents_badge.h"
@@ -141,14 +143,17 @@ QList<RouteDefinition> secondaryPrivateRoutes() {
             standIn(QStringLiteral("AdminUsersPage"), QStringLiteral("Usuarios"))),
       route(QStringLiteral("reports"), QStringLiteral("/reports"),
             standIn(QStringLiteral("ReportsPage"), QStringLiteral("Reportes"))),
-      route(QStringLiteral("taxes"), QStringLiteral("/taxes"), standIn(QStringLiteral("TaxesPage"), QStringLiteral("Impuestos")),
+      route(QStringLiteral("taxes"), QStringLiteral("/taxes"), [](const RouteState&) { return new TaxesPage(); },
             {route(QStringLiteral("tax-detail"), QStringLiteral(":taxId"),
-                   validated({taxId}, standIn(QStringLiteral("TaxDetailPage"), QStringLiteral("Detalle de impuesto"), {taxId})))}),
+                   validated({taxId}, [taxId](const RouteState& state) {
+                     return new TaxDetailPage(state.pathParameter(taxId));
+                   }))}),
       route(QStringLiteral("categories"), QStringLiteral("/categories"),
-            standIn(QStringLiteral("CategoriesPage"), QStringLiteral("Categorías")),
+            [](const RouteState&) { return new CategoriesPage(); },
             {route(QStringLiteral("category-detail"), QStringLiteral(":categoryId"),
-                   validated({categoryId}, standIn(QStringLiteral("CategoryDetailPage"),
-                                                   QStringLiteral("Detalle de categoría"), {categoryId})))}),
+                   validated({categoryId}, [categoryId](const RouteState& state) {
+                     return new CategoryDetailPage(state.pathParameter(categoryId));
+                   }))}),
       route(QStringLiteral("products"), QStringLiteral("/products"),
             standIn(QStringLiteral("ProductsPage"), QStringLiteral("Productos")),
             {route(QStringLiteral("product-detail"), QStringLiteral(":productId"),

@@ -1,0 +1,417 @@
+#include "features/categories/presentation/widgets/categories_table.h"
+
+#include "features/categories/presentation/widgets/category_icon.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/app_menu.h"
+#include "presentation/widgets/progress_ring.h"
+
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tallora {
+namespace {
+
+// The divider colour, softened on the dark theme.
+QColor lineColour(const QWidget* widget) {
+  const AppThemeData& theme = AppTheme::themeOf(widget);
+  if (!theme.dark) return theme.divider;
+  QColor colour = theme.scheme.onSurface;
+  colour.setAlphaF(0.12);
+  return colour;
+}
+
+constexpr char16_t kMoreVert = 0xe5d4;
+constexpr char16_t kDelete = 0xe872;
+
+const QColor kDestructive(0xE5, 0x39, 0x35);
+
+// A 1-pixel line in the divider colour of the theme it is shown in,
+// starting `indent` pixels from the left.
+class Divider : public QWidget {
+ public:
+  Divider(QWidget* parent, int indent) : QWidget(parent), indent_(indent) { setFixedHeight(1); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter(this).fillRect(rect().adjusted(indent_, 0, 0, 0), lineColour(this));
+  }
+
+ private:
+  int indent_;
+};
+
+QWidget* divider(QWidget* parent, int indent = 0) { return new Divider(parent, indent); }
+
+QLabel* headerLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QStringLiteral("CategoriesColumnHeader"));
+  return label;
+}
+
+// A one-line label that cuts its text with an ellipsis to fit its width.
+class ElidedLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  void setFullText(const QString& text) {
+    full_ = text;
+    refresh();
+  }
+  QString fullText() const { return full_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    refresh();
+  }
+
+ private:
+  void refresh() { setText(fontMetrics().elidedText(full_, Qt::ElideRight, std::max(0, width()))); }
+  QString full_;
+};
+
+QColor hoverColour(const QWidget* widget) {
+  const AppThemeData& theme = AppTheme::themeOf(widget);
+  QColor colour = theme.scheme.onSurface;
+  colour.setAlphaF(theme.dark ? 0.06 : 0.04);
+  return colour;
+}
+
+}  // namespace
+
+// ---- row ----
+
+CategoryTableRow::CategoryTableRow(const Category& category, bool enabled, bool showActions, QWidget* parent)
+    : QWidget(parent), category_(category), enabled_(enabled) {
+  setObjectName(QStringLiteral("category-row-") + category.id);
+  setFixedHeight(58);
+  setAttribute(Qt::WA_Hover);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(16, 0, 8, 0);
+  row->setSpacing(0);
+  auto* iconCell = new QWidget(this);
+  iconCell->setFixedWidth(60);
+  auto* iconRow = new QHBoxLayout(iconCell);
+  iconRow->setContentsMargins(0, 0, 0, 0);
+  iconRow->addWidget(new CategoryIcon(category.img, 20, 36, iconCell), 0, Qt::AlignLeft | Qt::AlignVCenter);
+  row->addWidget(iconCell);
+  auto* name = new ElidedLabel(this);
+  name->setObjectName(QStringLiteral("CategoryRowName"));
+  QFont font = name->font();
+  font.setWeight(QFont::Medium);
+  name->setFont(font);
+  name->setFullText(category.name);
+  name->setMinimumWidth(40);
+  name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  name->setToolTip(category.name);
+  row->addWidget(name, 1);
+  auto* actions = new QWidget(this);
+  actions->setFixedWidth(72);
+  auto* actionsRow = new QHBoxLayout(actions);
+  actionsRow->setContentsMargins(0, 0, 0, 0);
+  if (showActions) {
+    const AppThemeData& theme = AppTheme::themeOf(this);
+    menu_ = new QToolButton(actions);
+    menu_->setObjectName(QStringLiteral("CategoryActionsMenu"));
+    menu_->setProperty("variant", "icon");
+    menu_->setToolTip(QStringLiteral("Más acciones"));
+    menu_->setFixedSize(34, 34);
+    menu_->setIconSize(QSize(20, 20));
+    QColor iconColour = theme.scheme.onSurfaceVariant;
+    if (!enabled) iconColour.setAlphaF(0.45);
+    menu_->setIcon(MaterialIcons::icon(kMoreVert, iconColour));
+    menu_->setEnabled(enabled);
+    auto* menu = new AppMenu(menu_);
+    QAction* edit = menu->addAction(MaterialIcons::icon(MaterialIcons::edit, theme.scheme.onSurface),
+                                    QStringLiteral("Editar"));
+    menu->addSeparator();
+    QAction* remove = menu->addAction(MaterialIcons::icon(kDelete, kDestructive), QStringLiteral("Eliminar"));
+    QFont destructive = menu->font();
+    remove->setFont(destructive);
+    menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 42px; }"));
+    connect(edit, &QAction::triggered, this, [this] { emit editRequested(category_); });
+    connect(remove, &QAction::triggered, this, [this] { emit deleteRequested(category_); });
+    connect(menu_, &QToolButton::clicked, this, [this, menu] {
+      if (!enabled_) return;
+      menu->popup(menu_->mapToGlobal(QPoint(menu_->width() - menu->sizeHint().width(), menu_->height())));
+    });
+    actionsRow->addWidget(menu_, 0, Qt::AlignRight | Qt::AlignVCenter);
+  }
+  row->addWidget(actions);
+}
+
+void CategoryTableRow::enterEvent(QEnterEvent* event) {
+  QWidget::enterEvent(event);
+  if (!enabled_) return;
+  hovered_ = true;
+  update();
+}
+
+void CategoryTableRow::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  if (!hovered_) return;
+  hovered_ = false;
+  update();
+}
+
+void CategoryTableRow::paintEvent(QPaintEvent*) {
+  if (!hovered_) return;
+  QPainter painter(this);
+  painter.fillRect(rect(), hoverColour(this));
+}
+
+// ---- table ----
+
+CategoriesTable::CategoriesTable(QWidget* parent)
+    : QWidget(parent), header_(new QWidget(this)), scroll_(new QScrollArea(this)), list_(new QWidget) {
+  setObjectName(QStringLiteral("CategoriesTable"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  header_->setFixedHeight(42);
+  auto* headerRow = new QHBoxLayout(header_);
+  headerRow->setContentsMargins(16, 0, 8, 0);
+  headerRow->setSpacing(0);
+  QLabel* icon = headerLabel(QStringLiteral("ICONO"), header_);
+  icon->setFixedWidth(60);
+  QLabel* actions = headerLabel(QStringLiteral("ACCIONES"), header_);
+  actions->setFixedWidth(72);
+  actions->setAlignment(Qt::AlignCenter);
+  headerRow->addWidget(icon);
+  headerRow->addWidget(headerLabel(QStringLiteral("NOMBRE"), header_), 1);
+  headerRow->addWidget(actions);
+  column->addWidget(divider(this));
+  column->addWidget(header_);
+  column->addWidget(divider(this));
+  scroll_->setObjectName(QStringLiteral("CategoriesTableScroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setObjectName(QStringLiteral("CategoriesTableList"));
+  list_->setAttribute(Qt::WA_TranslucentBackground);
+  rowsLayout_ = new QVBoxLayout(list_);
+  rowsLayout_->setContentsMargins(0, 0, 0, 0);
+  rowsLayout_->setSpacing(0);
+  scroll_->setWidget(list_);
+  scroll_->viewport()->setAutoFillBackground(false);
+  column->addWidget(scroll_, 1);
+  setVisible(false);
+}
+
+void CategoriesTable::setCategories(const QList<Category>& categories, bool actionsEnabled, bool showActions) {
+  header_->setStyleSheet(QStringLiteral("QLabel#CategoriesColumnHeader { font-size: 12px; font-weight: 600;"
+                                        " letter-spacing: 0.2px; color: %1; }")
+                             .arg(AppTheme::themeOf(this).scheme.onSurfaceVariant.name()));
+  const int position = scroll_->verticalScrollBar()->value();
+  while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
+    delete item;
+  }
+  setVisible(!categories.isEmpty());
+  for (qsizetype i = 0; i < categories.size(); ++i) {
+    if (i > 0) rowsLayout_->addWidget(divider(list_, 76));
+    auto* row = new CategoryTableRow(categories[i], actionsEnabled, showActions, list_);
+    connect(row, &CategoryTableRow::editRequested, this, &CategoriesTable::editRequested);
+    connect(row, &CategoryTableRow::deleteRequested, this, &CategoriesTable::deleteRequested);
+    rowsLayout_->addWidget(row);
+  }
+  rowsLayout_->addStretch(1);
+  scroll_->verticalScrollBar()->setValue(position);
+}
+
+QList<CategoryTableRow*> CategoriesTable::rows() const {
+  QList<CategoryTableRow*> rows;
+  for (int i = 0; i < rowsLayout_->count(); ++i) {
+    if (auto* row = qobject_cast<CategoryTableRow*>(rowsLayout_->itemAt(i)->widget())) rows << row;
+  }
+  return rows;
+}
+
+// ---- pager ----
+
+QList<std::optional<int>> CategoryDesktopPagination::buildPaginationItems(int totalPages, int currentPage) {
+  QList<std::optional<int>> items;
+  const int t = totalPages;
+  const int c = currentPage;
+  if (t < 1) return items;
+  if (t <= 7) {
+    for (int i = 0; i < t; ++i) items << i;
+    return items;
+  }
+  QSet<int> pages{0, t - 1, c};
+  for (int i = c - 1; i <= c + 1; ++i) {
+    if (i >= 0 && i < t) pages.insert(i);
+  }
+  if (c <= 3) {
+    for (int i = 0; i <= 4; ++i) {
+      if (i < t) pages.insert(i);
+    }
+  }
+  if (c >= t - 4) {
+    for (int i = t - 5; i <= t - 1; ++i) {
+      if (i >= 0) pages.insert(i);
+    }
+  }
+  QList<int> sorted(pages.begin(), pages.end());
+  std::sort(sorted.begin(), sorted.end());
+  for (qsizetype i = 0; i < sorted.size(); ++i) {
+    if (i > 0 && sorted[i] - sorted[i - 1] > 1) items << std::nullopt;
+    items << sorted[i];
+  }
+  return items;
+}
+
+QString CategoryDesktopPagination::elementsLabel(int totalElements) {
+  if (totalElements == 1) return QStringLiteral("1 categoría");
+  return QString::number(totalElements) + QStringLiteral(" categorías");
+}
+
+CategoryDesktopPagination::CategoryDesktopPagination(QWidget* parent)
+    : QWidget(parent),
+      progress_(new ProgressRing(16, AppTheme::accent(), this)),
+      summary_(new QLabel(this)),
+      previous_(new QToolButton(this)),
+      next_(new QToolButton(this)) {
+  setObjectName(QStringLiteral("CategoryDesktopPagination"));
+  setMinimumHeight(58);
+  for (auto [button, tip] : {std::pair{previous_, QStringLiteral("Página anterior (←)")},
+                              std::pair{next_, QStringLiteral("Página siguiente (→)")}}) {
+    button->setProperty("variant", "icon");
+    button->setToolTip(tip);
+    button->setFixedSize(34, 34);
+    button->setIconSize(QSize(20, 20));
+  }
+  previous_->setObjectName(QStringLiteral("CategoryPreviousPage"));
+  next_->setObjectName(QStringLiteral("CategoryNextPage"));
+  summary_->setObjectName(QStringLiteral("CategoryPaginationSummary"));
+  summary_->setTextFormat(Qt::RichText);
+  summary_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(16, 8, 16, 8);
+  row->setSpacing(0);
+  row->addWidget(progress_);
+  row->addSpacing(10);
+  row->addWidget(summary_, 1);
+  row->addSpacing(24);
+  row->addWidget(previous_);
+  row->addSpacing(4);
+  itemsRow_ = new QHBoxLayout;
+  itemsRow_->setSpacing(3);
+  row->addLayout(itemsRow_);
+  row->addSpacing(4);
+  row->addWidget(next_);
+  connect(previous_, &QToolButton::clicked, this, [this] {
+    if (loading_ || first_) return;
+    if (current_ > 0 && total_ > 0) emit pageChanged(current_ - 1);
+  });
+  connect(next_, &QToolButton::clicked, this, [this] {
+    if (loading_ || last_ || total_ <= 0) return;
+    if (current_ < total_ - 1) emit pageChanged(current_ + 1);
+  });
+  progress_->hide();
+  setVisible(false);
+}
+
+void CategoryDesktopPagination::present(int currentPage, int totalPages, int totalElements, bool isFirst, bool isLast,
+                                        bool isLoading) {
+  current_ = currentPage;
+  total_ = totalPages;
+  first_ = isFirst;
+  last_ = isLast;
+  loading_ = isLoading;
+  setVisible(totalPages >= 1);
+  // The chevrons point back and forward, mirrored in right-to-left text.
+  const QColor iconColour = AppTheme::themeOf(this).scheme.onSurfaceVariant;
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  previous_->setIcon(MaterialIcons::icon(rtl ? MaterialIcons::chevronRight : MaterialIcons::chevronLeft, iconColour));
+  next_->setIcon(MaterialIcons::icon(rtl ? MaterialIcons::chevronLeft : MaterialIcons::chevronRight, iconColour));
+  progress_->setVisible(isLoading);
+  const QString muted = AppTheme::themeOf(this).scheme.onSurfaceVariant.name();
+  summary_->setText(QStringLiteral("<span style=\"font-weight:600\">%1</span><span style=\"color:%2\">"
+                                   "&nbsp;&nbsp;·&nbsp;&nbsp;Página %3 de %4</span>")
+                        .arg(elementsLabel(totalElements).toHtmlEscaped(), muted)
+                        .arg(currentPage + 1)
+                        .arg(totalPages));
+  previous_->setEnabled(!isLoading && !isFirst && currentPage >= 1);
+  next_->setEnabled(!isLoading && !isLast && totalPages >= 1 && currentPage < totalPages - 1);
+
+  for (QWidget* item : items_) {
+    itemsRow_->removeWidget(item);
+    item->deleteLater();
+  }
+  items_.clear();
+  const AppThemeData& theme = AppTheme::themeOf(this);
+  for (const std::optional<int>& page : buildPaginationItems(totalPages, currentPage)) {
+    if (!page) {
+      auto* ellipsis = new QLabel(QStringLiteral("…"), this);
+      ellipsis->setObjectName(QStringLiteral("CategoryPaginationEllipsis"));
+      ellipsis->setFixedSize(24, 34);
+      ellipsis->setAlignment(Qt::AlignCenter);
+      itemsRow_->addWidget(ellipsis);
+      items_ << ellipsis;
+      continue;
+    }
+    const int index = *page;
+    const bool selected = index == currentPage;
+    auto* button = new QPushButton(QString::number(index + 1), this);
+    button->setObjectName(QStringLiteral("CategoryPage-%1").arg(index + 1));
+    button->setToolTip(QStringLiteral("Página %1").arg(index + 1));
+    button->setFixedSize(34, 34);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setEnabled(!isLoading && !selected);
+    button->setProperty("selected", selected);
+    button->setStyleSheet(AppTheme::resolveStyleSheet(
+        selected ? QStringLiteral("QPushButton { background: @accent; color: white; border: none; border-radius: 10px;"
+                                  " font-weight: 700; padding: 0; }")
+                 : QStringLiteral("QPushButton { background: transparent; color: @onSurface; border: none;"
+                                  " border-radius: 10px; font-weight: 500; padding: 0; }"
+                                  "QPushButton:hover { background: @onSurfaceFaint; }"
+                                  "QPushButton:disabled { color: @onSurfaceDisabled; }"),
+        theme));
+    connect(button, &QPushButton::clicked, this, [this, index] { selectPage(index); });
+    itemsRow_->addWidget(button);
+    items_ << button;
+  }
+}
+
+void CategoryDesktopPagination::paintEvent(QPaintEvent*) {
+  QPainter(this).fillRect(QRect(0, 0, width(), 1), lineColour(this));
+}
+
+void CategoryDesktopPagination::selectPage(int page) {
+  if (loading_ || page < 0 || page >= total_ || page == current_) return;
+  emit pageChanged(page);
+}
+
+QString CategoryDesktopPagination::summaryText() const {
+  QTextDocument document;
+  document.setHtml(summary_->text());
+  return document.toPlainText().replace(QChar(0xA0), u' ');
+}
+
+QStringList CategoryDesktopPagination::itemTexts() const {
+  QStringList texts;
+  for (QWidget* item : items_) {
+    if (auto* button = qobject_cast<QPushButton*>(item)) texts << button->text();
+    if (auto* label = qobject_cast<QLabel*>(item)) texts << label->text();
+  }
+  return texts;
+}
+
+bool CategoryDesktopPagination::isShowingProgress() const { return !progress_->isHidden(); }
+
+}  // namespace tallora

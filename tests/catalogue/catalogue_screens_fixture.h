@@ -1,0 +1,82 @@
+#pragma once
+
+#include "catalogue/catalogue_fixture.h"
+#include "core/auth/session_providers.h"
+#include "core/providers/provider_scope.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/widgets/barrier_dialog.h"
+#include "presentation/widgets/overlay_host.h"
+#include "support/sandbox_sessions.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tallora::testing {
+
+// Catalogue screens on the offscreen platform over the sandbox, in a themed
+// root bound to the app's container. With CATALOGUE_SHOTS set, `shoot` saves
+// the window there.
+class CatalogueScreensFixture : public CatalogueFixture {
+ protected:
+  void SetUp() override {
+    CatalogueFixture::SetUp();
+    makeRoot(AppTheme::light());
+  }
+  void TearDown() override {
+    root.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CatalogueFixture::TearDown();
+  }
+
+  void makeRoot(const AppThemeData& theme, QSize size = {1280, 800}) {
+    root.reset();
+    root = std::make_unique<QWidget>();
+    ProviderScope::bind(root.get(), container.get());
+    AppTheme::apply(root.get(), theme);
+    OverlayHost::mark(root.get());
+    new QVBoxLayout(root.get());
+    root->layout()->setContentsMargins(0, 0, 0, 0);
+    root->resize(size);
+  }
+
+  template <class Page>
+  Page* showPage(Page* page) {
+    root->layout()->addWidget(page);
+    root->show();
+    QCoreApplication::processEvents();
+    return page;
+  }
+
+  void signInAs(const QString& role) {
+    container->read(sessionProvider)
+        ->activateStagedSession(sandboxSession(*sandbox, QStringLiteral("user-1"), QStringLiteral("tenant-1"),
+                                               QStringLiteral("Ana Mora"), role));
+  }
+
+  BarrierDialog* dialog(const QString& name) const {
+    for (auto* found : root->findChildren<BarrierDialog*>(name)) {
+      if (found->isVisible()) return found;
+    }
+    return nullptr;
+  }
+
+  void shoot(const QString& name) {
+    const QString folder = qEnvironmentVariable("CATALOGUE_SHOTS");
+    if (folder.isEmpty()) return;
+    QCoreApplication::processEvents();
+    QDir().mkpath(folder);
+    QPixmap shot = root->grab();
+    // Open dialogs are windows of their own: paint them over the page.
+    for (auto* open : root->findChildren<BarrierDialog*>()) {
+      if (!open->isVisible()) continue;
+      QPainter painter(&shot);
+      painter.drawPixmap(open->mapToGlobal(QPoint()) - root->mapToGlobal(QPoint()), open->grab());
+    }
+    shot.save(folder + u'/' + name + QStringLiteral(".png"));
+  }
+
+  std::unique_ptr<QWidget> root;
+};
+
+}  // namespace tallora::testing
