@@ -64,7 +64,7 @@ class CatalogueScreensFixture : public CatalogueFixture {
   void shoot(const QString& name) {
     const QString folder = qEnvironmentVariable("CATALOGUE_SHOTS");
     if (folder.isEmpty()) return;
-    QCoreApplication::processEvents();
+    QTest::qWait(200);
     QDir().mkpath(folder);
     QPixmap shot = root->grab();
     // Open dialogs are windows of their own: paint them over the page.
