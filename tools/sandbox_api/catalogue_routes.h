@@ -65,6 +65,12 @@ class SandboxCatalogue : public QObject {
   std::optional<QJsonObject> product(const QString& id) const;
   // Keeps the first `count` categories (tests that need a short list).
   void truncateCategories(qsizetype count);
+  // Appends `count` products named `namePrefix` and a number to an
+  // establishment, serving it from now on when it is new (tests that page).
+  void addProducts(const QString& establishmentId, int count,
+                   const QString& namePrefix = QStringLiteral("Producto de prueba"));
+  // Marks every tax rate of a type inactive or active.
+  void setTaxesActive(const QString& type, bool active);
 
  private:
   struct HeldReply {

@@ -11,6 +11,7 @@
 #include "features/auth/presentation/pages/reset_password_page.h"
 #include "features/auth/presentation/widgets/app_account_switcher.h"
 #include "features/customer/presentation/pages/customers_page.h"
+#include "features/product/presentation/pages/products_page.h"
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/splash/presentation/pages/splash_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_company_page.h"
@@ -149,8 +150,7 @@ QList<RouteDefinition> secondaryPrivateRoutes() {
             {route(QStringLiteral("category-detail"), QStringLiteral(":categoryId"),
                    validated({categoryId}, standIn(QStringLiteral("CategoryDetailPage"),
                                                    QStringLiteral("Detalle de categoría"), {categoryId})))}),
-      route(QStringLiteral("products"), QStringLiteral("/products"),
-            standIn(QStringLiteral("ProductsPage"), QStringLiteral("Productos")),
+      route(QStringLiteral("products"), QStringLiteral("/products"), [](const RouteState&) { return new ProductsPage(); },
             {route(QStringLiteral("product-detail"), QStringLiteral(":productId"),
                    validated({productId}, standIn(QStringLiteral("ProductDetailPage"),
                                                   QStringLiteral("Detalle de producto"), {productId})))}),
