@@ -74,9 +74,11 @@ TEST_F(ProductsPageTest, ListsPagesWithTheKeysAndTheButtons) {
   EXPECT_TRUE(pager->lastButton()->isEnabled());
   EXPECT_EQ(desktop()->table()->rowCount(), 25);
   EXPECT_EQ(desktop()->table()->item(0, 5)->text(), product_list::priceText(state().products[0].finalPrice));
-  page->window()->resize(1280, 800);
   shoot(root.get(), u"page-light"_s);
+  // A change of theme recolours the table.
   AppTheme::apply(root.get(), AppTheme::dark());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(desktop()->table()->item(0, 1)->foreground().color(), AppTheme::dark().scheme.onSurfaceVariant);
   shoot(root.get(), u"page-dark"_s);
   AppTheme::apply(root.get(), AppTheme::light());
 
@@ -172,22 +174,22 @@ TEST_F(ProductsPageTest, CreatesAProductThroughTheFourSteps) {
     box->comboBox()->setCurrentIndex(index);
     emit box->comboBox()->activated(index);
   };
-  shoot(root.get(), u"form-dialog-step0"_s);
+  shoot(root->findChild<QDialog*>(u"ProductFormDialog"_s), u"form-dialog-step0"_s);
   field(u"name"_s)->setText(u"Té verde 20 sobres"_s);
   field(u"codeMain"_s)->setText(u"TV020"_s);
   pick(dropdown(u"categoryId"_s), 29);
   QTest::mouseClick(form->primaryButton(), Qt::LeftButton);
   ASSERT_EQ(form->currentStep(), 1);
   pick(dropdown(u"taxIvaId"_s), 2);
-  shoot(root.get(), u"form-dialog-step1"_s);
+  shoot(root->findChild<QDialog*>(u"ProductFormDialog"_s), u"form-dialog-step1"_s);
   QTest::mouseClick(form->primaryButton(), Qt::LeftButton);
   ASSERT_EQ(form->currentStep(), 2);
   field(u"cost"_s)->setText(u"2,40"_s);
   field(u"profitMargin"_s)->setText(u"25"_s);
-  shoot(root.get(), u"form-dialog-step2"_s);
+  shoot(root->findChild<QDialog*>(u"ProductFormDialog"_s), u"form-dialog-step2"_s);
   QTest::mouseClick(form->primaryButton(), Qt::LeftButton);
   ASSERT_EQ(form->currentStep(), 3);
-  shoot(root.get(), u"form-dialog-step3"_s);
+  shoot(root->findChild<QDialog*>(u"ProductFormDialog"_s), u"form-dialog-step3"_s);
   QTest::mouseClick(form->primaryButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return !root->findChild<QDialog*>(u"ProductFormDialog"_s); }));
   ASSERT_TRUE(waitFor([&] { return !state().isBusy() && names().contains(u"Té verde 20 sobres"_s); }));
@@ -211,7 +213,7 @@ TEST_F(ProductsPageTest, DeletesAProductAfterConfirming) {
   QTest::mouseClick(remove, Qt::LeftButton);
   auto* confirmation = dialogContent<ProductDeleteConfirmation>(u"ProductDeleteDialog"_s);
   ASSERT_TRUE(confirmation);
-  shoot(root.get(), u"delete-dialog"_s);
+  shoot(root->findChild<QDialog*>(u"ProductDeleteDialog"_s), u"delete-dialog"_s);
   QTest::mouseClick(confirmation->cancelButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return !root->findChild<QDialog*>(u"ProductDeleteDialog"_s); }));
   EXPECT_EQ(hits(u"DELETE /products/"_s + first.id), 0);
@@ -227,7 +229,7 @@ TEST_F(ProductsPageTest, DeletesAProductAfterConfirming) {
   QTest::mouseClick(confirmation->deleteButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return confirmation->errorMessage().has_value(); }));
   EXPECT_EQ(*confirmation->errorMessage(), u"El producto tiene facturas."_s);
-  shoot(root.get(), u"delete-dialog-refused"_s);
+  shoot(root->findChild<QDialog*>(u"ProductDeleteDialog"_s), u"delete-dialog-refused"_s);
   QTest::mouseClick(confirmation->deleteButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return !root->findChild<QDialog*>(u"ProductDeleteDialog"_s); }));
   ASSERT_TRUE(waitFor([&] { return !state().isBusy() && !names().contains(first.name); }));
@@ -307,7 +309,7 @@ TEST_F(ProductsPageTest, ChoosingAnotherEstablishmentShowsItsCatalogue) {
   ASSERT_TRUE(branch);
   EXPECT_EQ(branch->findChild<QLabel*>(u"title"_s)->text(), u"Establecimiento 002"_s);
   EXPECT_EQ(branch->findChild<QLabel*>(u"subtitle"_s)->text(), u"Código 002"_s);
-  shoot(root.get(), u"establishment-dialog"_s);
+  shoot(root->findChild<QDialog*>(u"ProductEstablishmentDialog"_s), u"establishment-dialog"_s);
   QTest::mouseClick(branch, Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return state().establishmentId == kBranch && !state().isBusy(); }));
   EXPECT_EQ(state().search, std::nullopt);

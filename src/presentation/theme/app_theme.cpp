@@ -109,6 +109,12 @@ QPushButton[variant="tonal"] {
   background: @accentSoft; color: @accent; border: none; border-radius: 20px; padding: 10px 20px; font-weight: 600;
 }
 QPushButton[variant="tonal"]:disabled { background: @onSurfaceFaint; color: @onSurfaceDisabled; }
+QPushButton[variant="outlined"] {
+  background: transparent; color: @accent; border: 1px solid @outlineVariant; border-radius: 20px;
+  padding: 10px 20px; font-weight: 600;
+}
+QPushButton[variant="outlined"]:hover { background: @accentFaint; }
+QPushButton[variant="outlined"]:disabled { color: @onSurfaceDisabled; border-color: @onSurfaceFaint; }
 QPushButton[variant="danger"] {
   background: #FA383E; color: #FFFFFF; border: none; border-radius: 20px; padding: 10px 22px; font-weight: 600;
 }

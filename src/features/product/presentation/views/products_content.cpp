@@ -204,15 +204,33 @@ ProductsTable::ProductsTable(const ProductListActions& actions, QWidget* parent)
   setFocusPolicy(Qt::NoFocus);
   setWordWrap(false);
   setTextElideMode(Qt::ElideRight);
-  setStyleSheet(AppTheme::resolveStyleSheet(
-      QStringLiteral("QTableWidget { background: @surfaceLowest; border: 1px solid @cardBorder; border-radius: 14px; }"
-                     "QTableWidget::item { border-bottom: 1px solid @divider; padding-left: 8px; padding-right: 8px; }"
-                     "QHeaderView::section { background: @surfaceLow; color: @onSurfaceVariant; border: none;"
-                     " border-bottom: 1px solid @divider; padding-left: 12px; padding-right: 12px; font-weight: 600; }"),
-      AppTheme::themeOf(this)));
+  restyle();
   connect(this, &QTableWidget::cellClicked, this, [this](int row, int) {
     if (row >= 0 && row < rows_.size() && actions_.open) actions_.open(rows_[row]);
   });
+}
+
+// The table's own style sheet fixes its colours, so the theme is read from
+// the view that holds it.
+void ProductsTable::restyle() {
+  const AppThemeData& theme = AppTheme::themeOf(parentWidget() ? parentWidget() : this);
+  dark_ = theme.dark;
+  setStyleSheet(AppTheme::resolveStyleSheet(
+      QStringLiteral("QTableWidget { background: @surfaceLowest; border: 1px solid @cardBorder;"
+                     " border-radius: 14px; }"
+                     "QTableWidget::item { border-bottom: 1px solid @divider; padding-left: 8px; padding-right: 8px; }"
+                     "QHeaderView::section { background: @surfaceLow; color: @onSurfaceVariant; border: none;"
+                     " border-bottom: 1px solid @divider; padding-left: 12px; padding-right: 12px; font-weight: 600; }"),
+      theme));
+}
+
+void ProductsTable::changeEvent(QEvent* event) {
+  QTableWidget::changeEvent(event);
+  const bool themeEvent = event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange;
+  if (themeEvent && AppTheme::themeOf(parentWidget() ? parentWidget() : this).dark != dark_) {
+    restyle();
+    present(rows_, mayManage_);
+  }
 }
 
 QToolButton* ProductsTable::editButton(int row) const {
@@ -227,8 +245,9 @@ QToolButton* ProductsTable::deleteButton(int row) const {
 
 void ProductsTable::present(const QList<ProductSummary>& rows, bool mayManage) {
   rows_ = rows;
+  mayManage_ = mayManage;
   hovered_ = -1;
-  const AppThemeData& theme = AppTheme::themeOf(this);
+  const AppThemeData& theme = AppTheme::themeOf(parentWidget() ? parentWidget() : this);
   setRowCount(static_cast<int>(rows.size()));
   for (int row = 0; row < rows.size(); ++row) {
     const ProductSummary& product = rows[row];
@@ -258,7 +277,8 @@ void ProductsTable::present(const QList<ProductSummary>& rows, bool mayManage) {
                              .arg(tone.red())
                              .arg(tone.green())
                              .arg(tone.blue()));
-    badgeRow->addWidget(badge);
+    badge->setFixedHeight(24);
+    badgeRow->addWidget(badge, 0, Qt::AlignVCenter);
     badgeRow->addStretch(1);
     badgeCell->setAttribute(Qt::WA_TransparentForMouseEvents);
     setItem(row, kType, new QTableWidgetItem);
@@ -312,7 +332,7 @@ void ProductsTable::sizeColumns() {
 
 void ProductsTable::setHovered(int row) {
   if (row == hovered_) return;
-  const QColor highlight = AppTheme::themeOf(this).scheme.surfaceContainerHigh;
+  const QColor highlight = AppTheme::themeOf(parentWidget() ? parentWidget() : this).scheme.surfaceContainerHigh;
   const auto paint = [this](int target, const QBrush& brush) {
     if (target < 0 || target >= rowCount()) return;
     for (int c = kProduct; c <= kActions; ++c) {

@@ -87,13 +87,18 @@ class ProductsTable : public QTableWidget {
 
  protected:
   bool viewportEvent(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // Colours of the theme the table is shown in; again when the theme changes.
+  void restyle();
   void sizeColumns();
   void setHovered(int row);
 
   ProductListActions actions_;
   QList<ProductSummary> rows_;
+  bool mayManage_ = true;
+  bool dark_ = false;
   int hovered_ = -1;
 };
 
