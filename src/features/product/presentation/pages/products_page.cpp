@@ -44,18 +44,6 @@ const QString kNoEstablishment = QStringLiteral("Selecciona un establecimiento a
 const QString kNoCategories = QStringLiteral("No existen categorías disponibles para registrar el producto.");
 const QString kNoIva = QStringLiteral("No existen tarifas de IVA disponibles para registrar el producto.");
 
-template <class Option, class Source>
-QList<Option> optionsOf(const QList<Source>& sources) {
-  QList<Option> options;
-  for (const Source& source : sources) {
-    Option option;
-    option.id = source.id;
-    option.name = source.name;
-    options.append(option);
-  }
-  return options;
-}
-
 // Lets a sheet run on its own; its result is not used.
 QCoro::Task<> awaitSheet(QCoro::Task<QVariant> sheet) { co_await std::move(sheet); }
 
@@ -523,9 +511,8 @@ QCoro::Task<> ProductsPage::runCreate(QPointer<ProductsPage> self) {
   const auto products = self->products_;
   const QString id = *establishmentId;
   ProductFormSubmit submit = [products, id](ProductFormData data) { return submitCreate(products, id, data); };
-  QCoro::Task<std::optional<ProductFormData>> form = ProductFormPresenter::show(
-      self, optionsOf<ProductFormOption>(catalogs.categories), optionsOf<ProductTaxFormOption>(catalogs.ivaTaxes),
-      optionsOf<ProductTaxFormOption>(catalogs.iceTaxes), optionsOf<ProductTaxFormOption>(catalogs.irbpnrTaxes), submit);
+  QCoro::Task<std::optional<ProductFormData>> form =
+      ProductFormPresenter::show(self, ProductFormChoices::from(catalogs), submit);
   co_await std::move(form);
 }
 

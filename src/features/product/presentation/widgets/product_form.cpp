@@ -583,6 +583,35 @@ QCoro::Task<> ProductForm::runSubmit(QPointer<ProductForm> self, ProductFormSubm
 
 // ---- presenter ----
 
+ProductFormChoices ProductFormChoices::from(const ProductFormCatalogs& catalogs) {
+  ProductFormChoices choices;
+  for (const Category& category : catalogs.categories) choices.categories.append({category.id, category.name});
+  const auto taxes = [](const QList<Tax>& source) {
+    QList<ProductTaxFormOption> options;
+    for (const Tax& tax : source) {
+      ProductTaxFormOption option;
+      option.id = tax.id;
+      option.name = tax.name;
+      options.append(option);
+    }
+    return options;
+  };
+  choices.ivaTaxes = taxes(catalogs.ivaTaxes);
+  choices.iceTaxes = taxes(catalogs.iceTaxes);
+  choices.irbpnrTaxes = taxes(catalogs.irbpnrTaxes);
+  return choices;
+}
+
+QCoro::Task<std::optional<ProductFormData>> ProductFormPresenter::show(QWidget* context, ProductFormChoices choices,
+                                                                       ProductFormSubmit onSubmit,
+                                                                       std::optional<Product> product) {
+  QCoro::Task<std::optional<ProductFormData>> form =
+      show(context, std::move(choices.categories), std::move(choices.ivaTaxes), std::move(choices.iceTaxes),
+           std::move(choices.irbpnrTaxes), std::move(onSubmit), std::move(product));
+  const std::optional<ProductFormData> result = co_await std::move(form);
+  co_return result;
+}
+
 namespace {
 
 QWidget* desktopHeader(bool editing, const std::function<void()>& onClose) {

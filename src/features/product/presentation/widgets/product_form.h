@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/product/application/product_form_catalogs.h"
 #include "features/product/domain/entities/product.h"
 #include "features/product/presentation/state/product_form_data.h"
 #include "presentation/widgets/form/product_form_option.h"
@@ -154,6 +155,17 @@ class ProductForm : public QWidget {
   QPushButton* primary_;
 };
 
+// The form's choice lists: one option per category and per tax rate, in
+// their order.
+struct ProductFormChoices {
+  QList<ProductFormOption> categories;
+  QList<ProductTaxFormOption> ivaTaxes;
+  QList<ProductTaxFormOption> iceTaxes;
+  QList<ProductTaxFormOption> irbpnrTaxes;
+
+  static ProductFormChoices from(const ProductFormCatalogs& catalogs);
+};
+
 // Opens the product form as a dialog on the desktop and as a bottom sheet on
 // a phone platform, and completes with the data submitted successfully, or
 // none when it was closed first. Without `product` it creates a product;
@@ -164,6 +176,12 @@ class ProductFormPresenter {
                                                           QList<ProductTaxFormOption> ivaTaxes,
                                                           QList<ProductTaxFormOption> iceTaxes,
                                                           QList<ProductTaxFormOption> irbpnrTaxes,
+                                                          ProductFormSubmit onSubmit,
+                                                          std::optional<Product> product = std::nullopt);
+  // The same with the lists of `choices`; to edit, pass the product:
+  //   const auto catalogs = co_await loadProductFormCatalogs(container);
+  //   co_await ProductFormPresenter::show(page, ProductFormChoices::from(catalogs), onSubmit, product);
+  static QCoro::Task<std::optional<ProductFormData>> show(QWidget* context, ProductFormChoices choices,
                                                           ProductFormSubmit onSubmit,
                                                           std::optional<Product> product = std::nullopt);
 };
