@@ -28,8 +28,10 @@ class SandboxCatalogue : public QObject {
   Q_OBJECT
 
  public:
-  static inline const QString kMainEstablishmentId = QStringLiteral("3b9e6f0a-1c2d-4e5f-8a7b-9c0d1e2f3a4b");
-  static inline const QString kBranchEstablishmentId = QStringLiteral("7c1d2e3f-4a5b-4c6d-9e8f-0a1b2c3d4e5f");
+  // The demo company's first two establishments (SandboxCompany), so the demo
+  // run shows their catalogues.
+  static inline const QString kMainEstablishmentId = QStringLiteral("9d0c1f7e-5a43-4f1b-8e2d-000000000001");
+  static inline const QString kBranchEstablishmentId = QStringLiteral("9d0c1f7e-5a43-4f1b-8e2d-000000000002");
   static constexpr int kSeededCategories = 30;
   static constexpr int kSeededMainProducts = 30;
   static constexpr int kSeededBranchProducts = 4;
