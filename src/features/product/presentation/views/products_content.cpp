@@ -75,8 +75,14 @@ QWidget* centredCard(QWidget* card, int maxWidth) {
   auto* holder = new QWidget;
   auto* column = new QVBoxLayout(holder);
   column->addStretch(1);
+  // As wide as the window allows, up to `maxWidth`.
   card->setMaximumWidth(maxWidth);
-  column->addWidget(card, 0, Qt::AlignHCenter);
+  card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(card, 100);
+  row->addStretch(1);
+  column->addLayout(row);
   column->addStretch(1);
   scroll->setWidget(holder);
   return scroll;
