@@ -110,7 +110,7 @@ QPushButton[variant="tonal"] {
 }
 QPushButton[variant="tonal"]:disabled { background: @onSurfaceFaint; color: @onSurfaceDisabled; }
 QPushButton[variant="outlined"] {
-  background: transparent; color: @accent; border: 1px solid @outlineVariant; border-radius: 20px;
+  background: transparent; color: @accent; border: 1px solid @outlineVariant; border-radius: 16px;
   padding: 10px 20px; font-weight: 600;
 }
 QPushButton[variant="outlined"]:hover { background: @accentFaint; }
