@@ -191,6 +191,41 @@ void SandboxCatalogue::seed() {
   nextId_ = 1000;
 }
 
+void SandboxCatalogue::addProducts(const QString& establishmentId, int count, const QString& namePrefix) {
+  establishments_.insert(establishmentId);
+  for (int i = 0; i < count; ++i) {
+    const int n = nextId_++;
+    QJsonObject record{
+        {QStringLiteral("id"), recordId('b', n)},
+        {QStringLiteral("establishmentId"), establishmentId},
+        {QStringLiteral("categoryId"), categories_.value(i % std::max<qsizetype>(1, categories_.size()))
+                                           .value(QStringLiteral("id"))},
+        {QStringLiteral("taxIvaId"), recordId('a', 3)},
+        {QStringLiteral("taxIceId"), QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("taxIrbpnrId"), QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("name"), namePrefix + QStringLiteral(" %1").arg(i + 1, 3, 10, QLatin1Char('0'))},
+        {QStringLiteral("description"), QString()},
+        {QStringLiteral("codeMain"), QStringLiteral("T%1").arg(n, 5, 10, QLatin1Char('0'))},
+        {QStringLiteral("codeAuxiliar"), QString()},
+        {QStringLiteral("privateProduct"), false},
+        {QStringLiteral("service"), false},
+        {QStringLiteral("tourism"), false},
+        {QStringLiteral("inventory"), true},
+        {QStringLiteral("unit"), QStringLiteral("UNIDAD")},
+        {QStringLiteral("cost"), 1.0 + i},
+        {QStringLiteral("profitMargin"), 25.0},
+    };
+    completeProduct(record);
+    products_ << record;
+  }
+}
+
+void SandboxCatalogue::setTaxesActive(const QString& type, bool active) {
+  for (QJsonObject& record : taxes_) {
+    if (record.value(QStringLiteral("taxType")).toString() == type) record.insert(QStringLiteral("status"), active);
+  }
+}
+
 SandboxResponse SandboxCatalogue::refusal(int status, const QString& code, const QString& message,
                                           const QJsonArray& errors) const {
   if (style_ == RefusalStyle::errorStatus) return error(status, code, message, errors);

@@ -28,8 +28,10 @@ class SandboxCatalogue : public QObject {
   Q_OBJECT
 
  public:
-  static inline const QString kMainEstablishmentId = QStringLiteral("3b9e6f0a-1c2d-4e5f-8a7b-9c0d1e2f3a4b");
-  static inline const QString kBranchEstablishmentId = QStringLiteral("7c1d2e3f-4a5b-4c6d-9e8f-0a1b2c3d4e5f");
+  // The demo company's first two establishments (SandboxCompany), so the demo
+  // run shows their catalogues.
+  static inline const QString kMainEstablishmentId = QStringLiteral("9d0c1f7e-5a43-4f1b-8e2d-000000000001");
+  static inline const QString kBranchEstablishmentId = QStringLiteral("9d0c1f7e-5a43-4f1b-8e2d-000000000002");
   static constexpr int kSeededCategories = 30;
   static constexpr int kSeededMainProducts = 30;
   static constexpr int kSeededBranchProducts = 4;
@@ -65,6 +67,12 @@ class SandboxCatalogue : public QObject {
   std::optional<QJsonObject> product(const QString& id) const;
   // Keeps the first `count` categories (tests that need a short list).
   void truncateCategories(qsizetype count);
+  // Appends `count` products named `namePrefix` and a number to an
+  // establishment, serving it from now on when it is new (tests that page).
+  void addProducts(const QString& establishmentId, int count,
+                   const QString& namePrefix = QStringLiteral("Producto de prueba"));
+  // Marks every tax rate of a type inactive or active.
+  void setTaxesActive(const QString& type, bool active);
 
  private:
   struct HeldReply {

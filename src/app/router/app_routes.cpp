@@ -12,6 +12,7 @@
 #include "features/auth/presentation/widgets/app_account_switcher.h"
 #include "features/categories/presentation/pages/categories_page.h"
 #include "features/customer/presentation/pages/customers_page.h"
+#include "features/product/presentation/pages/products_page.h"
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/splash/presentation/pages/splash_page.h"
 #include "features/tax/presentation/pages/taxes_page.h"
@@ -154,8 +155,7 @@ QList<RouteDefinition> secondaryPrivateRoutes() {
                    validated({categoryId}, [categoryId](const RouteState& state) {
                      return new CategoryDetailPage(state.pathParameter(categoryId));
                    }))}),
-      route(QStringLiteral("products"), QStringLiteral("/products"),
-            standIn(QStringLiteral("ProductsPage"), QStringLiteral("Productos")),
+      route(QStringLiteral("products"), QStringLiteral("/products"), [](const RouteState&) { return new ProductsPage(); },
             {route(QStringLiteral("product-detail"), QStringLiteral(":productId"),
                    validated({productId}, standIn(QStringLiteral("ProductDetailPage"),
                                                   QStringLiteral("Detalle de producto"), {productId})))}),

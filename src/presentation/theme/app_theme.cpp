@@ -89,15 +89,15 @@ QLineEdit#DesktopTableSearchField:focus { border: 1px solid @accent; }
 QLineEdit#DesktopTableSearchField:disabled { color: @onSurfaceDisabled; }
 
 QLabel[textRole="fieldLabel"] { color: @onSurfaceVariant; font-size: 13px; font-weight: 600; }
-QLineEdit#ProductFormFieldEdit, QComboBox#ProductFormDropdownBox {
+QLineEdit#ProductFormFieldEdit, QPlainTextEdit#ProductFormFieldEdit, QComboBox#ProductFormDropdownBox {
   background: @fieldFill; color: @onSurface; border: 1px solid @outlineVariant; border-radius: 12px;
   padding: 8px 12px; selection-background-color: @accent; selection-color: #FFFFFF;
 }
-QLineEdit#ProductFormFieldEdit:focus, QComboBox#ProductFormDropdownBox:focus { border: 2px solid @accent; }
+QLineEdit#ProductFormFieldEdit:focus, QPlainTextEdit#ProductFormFieldEdit:focus, QComboBox#ProductFormDropdownBox:focus { border: 2px solid @accent; }
 QComboBox#ProductFormDropdownBox::drop-down { border: none; width: 28px; }
 QFrame#CustomerFormDivider { background: @divider; border: none; }
-QLineEdit#ProductFormFieldEdit[hasError="true"] { border: 1px solid @error; }
-QLineEdit#ProductFormFieldEdit[hasError="true"]:focus { border: 2px solid @error; }
+QLineEdit#ProductFormFieldEdit[hasError="true"], QPlainTextEdit#ProductFormFieldEdit[hasError="true"], QComboBox#ProductFormDropdownBox[hasError="true"] { border: 1px solid @error; }
+QLineEdit#ProductFormFieldEdit[hasError="true"]:focus, QPlainTextEdit#ProductFormFieldEdit[hasError="true"]:focus, QComboBox#ProductFormDropdownBox[hasError="true"]:focus { border: 2px solid @error; }
 QLineEdit#ProductFormFieldEdit:disabled, QComboBox#ProductFormDropdownBox:disabled { border: 1px solid @onSurfaceFaint; }
 QLabel#ProductFormFieldMessage { color: @error; font-size: 12px; }
 QPushButton[variant="text"] {
@@ -109,6 +109,12 @@ QPushButton[variant="tonal"] {
   background: @accentSoft; color: @accent; border: none; border-radius: 20px; padding: 10px 20px; font-weight: 600;
 }
 QPushButton[variant="tonal"]:disabled { background: @onSurfaceFaint; color: @onSurfaceDisabled; }
+QPushButton[variant="outlined"] {
+  background: transparent; color: @accent; border: 1px solid @outlineVariant; border-radius: 16px;
+  padding: 10px 20px; font-weight: 600;
+}
+QPushButton[variant="outlined"]:hover { background: @accentFaint; }
+QPushButton[variant="outlined"]:disabled { color: @onSurfaceDisabled; border-color: @onSurfaceFaint; }
 QPushButton[variant="danger"] {
   background: #FA383E; color: #FFFFFF; border: none; border-radius: 20px; padding: 10px 22px; font-weight: 600;
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/providers/provider_container.h"
+#include "features/categories/domain/entities/category.h"
+#include "features/tax/domain/entities/tax.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tallora {
+
+// What the product form chooses from: every category of the company (all of
+// its pages, not only the page a categories screen shows) and the active tax
+// rates of each type.
+struct ProductFormCatalogs {
+  QList<Category> categories;
+  QList<Tax> ivaTaxes;
+  QList<Tax> iceTaxes;
+  QList<Tax> irbpnrTaxes;
+  // Why the categories could not be read; none when they were.
+  std::optional<QString> categoriesError;
+};
+
+// Reads the categories page by page through the category use case and the tax
+// rates through the shared taxes states (loading a type only while it holds
+// none). Never fails: a category failure ends in `categoriesError`, a tax
+// failure in an empty list.
+QCoro::Task<ProductFormCatalogs> loadProductFormCatalogs(ProviderContainer* container);
+
+}  // namespace tallora
