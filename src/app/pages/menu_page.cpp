@@ -97,7 +97,7 @@ QFrame* card(const QList<QWidget*>& entries, QWidget* parent) {
       divider->setObjectName(QStringLiteral("MenuDivider"));
       divider->setFixedHeight(1);
       auto* line = new QHBoxLayout;
-      line->setContentsMargins(66, 0, 0, 0);
+      line->setContentsMargins(66, 0, 1, 0);
       line->addWidget(divider);
       column->addLayout(line);
     }
