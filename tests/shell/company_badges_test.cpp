@@ -11,6 +11,7 @@
 #include "features/taxpayer/presentation/widgets/taxpayer_environment_badge.h"
 #include "presentation/navigation/sidebar/app_sidebar.h"
 #include "presentation/shell/adaptive_app_shell.h"
+#include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/shell/desktop_app_layout.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/title_bar/app_title_bar.h"
@@ -157,7 +158,7 @@ class CompanyBadgesTest : public testing::TaxpayerFixture {
     awaitTask(shared->initialize(token, SandboxTaxpayers::kDemoTenantId));
     ASSERT_TRUE(shared->hasValidTaxpayer());
   }
-  void openWindow(const AppThemeData& theme = AppTheme::light()) {
+  void openWindow(const AppThemeData& theme = AppTheme::light(), QSize size = {1280, 800}) {
     router.reset();
     root = std::make_unique<QWidget>();
     ProviderScope::bind(root.get(), container.get());
@@ -168,7 +169,7 @@ class CompanyBadgesTest : public testing::TaxpayerFixture {
     context = signedIn;
     (new QVBoxLayout(root.get()))->setContentsMargins(0, 0, 0, 0);
     root->layout()->addWidget(router->view());
-    root->resize(1280, 800);
+    root->resize(size);
     root->show();
     router->go("/dashboard");
   }
@@ -176,7 +177,9 @@ class CompanyBadgesTest : public testing::TaxpayerFixture {
   TaxpayerEnvironmentBadge* environmentBadge() const {
     return layout()->environmentBadgeSlot()->findChild<TaxpayerEnvironmentBadge*>();
   }
-  RemainingDocumentsBadge* remainingBadge() const { return root->findChild<RemainingDocumentsBadge*>(); }
+  RemainingDocumentsBadge* remainingBadge() const {
+    return layout()->remainingDocumentsSlot()->findChild<RemainingDocumentsBadge*>();
+  }
 
   std::shared_ptr<TaxpayerNotifier> shared;
   RedirectContext context = testing::signedIn();
@@ -220,6 +223,57 @@ TEST_F(CompanyBadgesTest, TheShellShowsBothBadgesWhereTheyBelong) {
   EXPECT_TRUE(environmentBadge()->isVisible());
   router->go("/taxes");
   EXPECT_FALSE(environmentBadge()->isVisible());
+}
+
+// Without the sidebar and the title bar, the narrow bar carries the badges:
+// the ring on every page but the dashboard (which shows the large card), the
+// environment on the home pages.
+TEST_F(CompanyBadgesTest, TheNarrowShellShowsBothBadges) {
+  taxpayers->setTaxpayerField(SandboxTaxpayers::kDemoTenantId, u"remainingDocs"_s, u"7"_s);
+  taxpayers->setTaxpayerField(SandboxTaxpayers::kDemoTenantId, u"documentLimit"_s, 100);
+  signInAs(u"OWNER"_s);
+  loadCompany();
+  const QString shots = qEnvironmentVariable("TALLORA_SHOTS_DIR");
+  for (const AppThemeData* theme : {&AppTheme::light(), &AppTheme::dark()}) {
+    openWindow(*theme, {800, 700});
+    const auto shot = [&](const QString& name) {
+      QCoreApplication::processEvents();
+      if (shots.isEmpty()) return;
+      root->grab().save(QDir(shots).filePath(u"shell-"_s + name + (theme->dark ? u"-dark.png"_s : u"-light.png"_s)));
+    };
+    auto* narrowEnvironment = layout()->narrowEnvironmentBadgeSlot()->findChild<TaxpayerEnvironmentBadge*>();
+    auto* narrowRemaining = layout()->narrowRemainingDocumentsSlot()->findChild<RemainingDocumentsBadge*>();
+    ASSERT_TRUE(narrowEnvironment && narrowRemaining);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(narrowEnvironment->isVisible());
+    EXPECT_EQ(narrowEnvironment->environment(), u"TEST"_s);
+    EXPECT_FALSE(narrowRemaining->isVisible());
+    RemainingDocumentsBadge* card = nullptr;
+    for (auto* badge : root->findChildren<RemainingDocumentsBadge*>()) {
+      if (badge->inputs().fullCard) card = badge;
+    }
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->isVisible());
+    shot(u"narrow-badges-dashboard"_s);
+
+    router->go("/taxes");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(narrowRemaining->isVisible());
+    EXPECT_TRUE(narrowRemaining->inputs().compact);
+    EXPECT_EQ(narrowRemaining->toolTip(), u"7 de 100 comprobantes disponibles · 7%"_s);
+    EXPECT_FALSE(narrowEnvironment->isVisible());
+    shot(u"narrow-badges-taxes"_s);
+    router->go("/customers");  // a list page's own actions, beside the ring
+    QCoreApplication::processEvents();
+    shot(u"narrow-customers"_s);
+
+    router->go("/my-company");  // the company page's own bar, with the environment in its rows
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(layout()->narrowBar()->isVisible());
+    shot(u"narrow-company"_s);
+    root->resize(1280, 800);
+    shot(u"company-wide"_s);
+  }
 }
 
 TEST_F(CompanyBadgesTest, OnlyAnOwnerGetsTheEnvironmentMenu) {

@@ -1,5 +1,6 @@
 #include "app/router/app_routes.h"
 
+#include "app/pages/menu_page.h"
 #include "app/router/app_route_parameter_validator.h"
 #include "app/router/app_router.h"
 #include "app/router/pages/app_private_not_found_content.h"
@@ -224,6 +225,8 @@ void fillShellSlots(AdaptiveAppShell& shell) {
   place(layout->isSidebarExpanded());
   QObject::connect(layout, &DesktopAppLayout::sidebarExpandedChanged, remaining, place);
   layout->environmentBadgeSlot()->layout()->addWidget(new TaxpayerEnvironmentBadge);
+  layout->narrowEnvironmentBadgeSlot()->layout()->addWidget(new TaxpayerEnvironmentBadge);
+  layout->narrowRemainingDocumentsSlot()->layout()->addWidget(new RemainingDocumentsBadge({.compact = true}));
 }
 
 }  // namespace
@@ -235,13 +238,18 @@ RouteTable appRoutes(const RedirectContextSource& context) {
                             [](const RouteState&) { return new TaxpayerConfigurationPage(); }));
   table.branches = {
       ShellBranch{{route(QStringLiteral("dashboard"), QStringLiteral("/dashboard"),
-                         standIn(QStringLiteral("DashboardPage"), QStringLiteral("Dashboard")))}},
+                         [](const RouteState& state) {
+                           // The dashboard shows the large form of the remaining-documents badge.
+                           QWidget* page = standIn(QStringLiteral("DashboardPage"), QStringLiteral("Dashboard"))(state);
+                           static_cast<PrivatePlaceholderPage*>(page)->addBelowCard(
+                               new RemainingDocumentsBadge({.elevated = true, .fullCard = true}));
+                           return page;
+                         })}},
       ShellBranch{{route(QStringLiteral("analytics"), QStringLiteral("/analytics"),
                          standIn(QStringLiteral("AnalyticsPage"), QStringLiteral("Analítica")))}},
       ShellBranch{{route(QStringLiteral("notifications"), QStringLiteral("/notifications"),
                          standIn(QStringLiteral("NotificationsPage"), QStringLiteral("Notificaciones")))}},
-      ShellBranch{{route(QStringLiteral("menu"), QStringLiteral("/menu"),
-                         standIn(QStringLiteral("MenuPage"), QStringLiteral("Menú")))}},
+      ShellBranch{{route(QStringLiteral("menu"), QStringLiteral("/menu"), [](const RouteState&) { return new MenuPage; })}},
       ShellBranch{secondaryPrivateRoutes()},
   };
   table.shellBuilder = [](AppRouter& router, QWidget* branches) -> QWidget* {

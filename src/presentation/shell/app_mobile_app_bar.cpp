@@ -105,6 +105,17 @@ QString AppMobileAppBar::normalizePath(const QString& path) {
   return normalized;
 }
 
+namespace {
+const char* const kOwnBarBelow = "appBarBelowWindowWidth";
+}
+
+void AppMobileAppBar::declarePageBar(QWidget* page, int belowWidth) { page->setProperty(kOwnBarBelow, belowWidth); }
+
+bool AppMobileAppBar::showsOwnBar(const QWidget* page, int windowWidth) {
+  const QVariant below = page ? page->property(kOwnBarBelow) : QVariant();
+  return below.isValid() && windowWidth < below.toInt();
+}
+
 bool AppMobileAppBar::showsBottomBorder() const {
   if (settings_.showBottomBorder) return *settings_.showBottomBorder;
   static const QStringList borderless{QStringLiteral("/dashboard"), QStringLiteral("/analytics"),
@@ -132,17 +143,39 @@ void AppMobileAppBar::build() {
   searchButton_->setVisible(!searching && settings_.search.has_value());
   searchButton_->setEnabled(enabled);
   auto* actionsRow = static_cast<QHBoxLayout*>(actions_->layout());
-  for (const QPointer<QWidget>& old : shownActions_) {
-    if (old && !settings_.actions.contains(old.data())) actionsRow->removeWidget(old);
-  }
-  shownActions_.clear();
+  QList<ShownAction> next;
   for (QWidget* action : settings_.actions) {
-    actionsRow->addWidget(action);
-    shownActions_.append(action);
+    if (!action) continue;
+    QPointer<QWidget> home;
+    for (const ShownAction& old : shownActions_) {
+      if (old.action == action) home = old.home;
+    }
+    if (!home && action->parentWidget() != actions_) home = action->parentWidget();
+    next.append({action, home});
   }
+  for (const ShownAction& old : shownActions_) {
+    if (!old.action) continue;
+    actionsRow->removeWidget(old.action);
+    if (settings_.actions.contains(old.action.data())) continue;
+    old.action->hide();
+    if (old.home) old.action->setParent(old.home);
+  }
+  for (const ShownAction& shown : next) {
+    actionsRow->addWidget(shown.action);
+    shown.action->show();
+  }
+  shownActions_ = next;
   actions_->setVisible(!searching);
   closeButton_->setVisible(searching);
   update();
+}
+
+QList<QWidget*> AppMobileAppBar::actions() const {
+  QList<QWidget*> shown;
+  for (const ShownAction& entry : shownActions_) {
+    if (entry.action) shown << entry.action;
+  }
+  return shown;
 }
 
 void AppMobileAppBar::openSearch() {

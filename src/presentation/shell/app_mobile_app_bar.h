@@ -61,6 +61,9 @@ class AppMobileAppBar : public QWidget {
   void setSettings(Settings settings);
   void setLocationPath(const QString& path);
 
+  const QString& title() const { return settings_.title; }
+  // The actions the bar shows, in order.
+  QList<QWidget*> actions() const;
   bool isSearchMode() const { return searchMode_; }
   QLineEdit* searchField() const { return field_; }
   TitleBarAction* searchButton() const { return searchButton_; }
@@ -70,6 +73,12 @@ class AppMobileAppBar : public QWidget {
   bool showsBottomBorder() const;
 
   static QString normalizePath(const QString& path);
+
+  // A page that shows its own app bar while the window is narrower than
+  // `belowWidth` says so once; the narrow shell then puts no bar of its own
+  // over it.
+  static void declarePageBar(QWidget* page, int belowWidth);
+  static bool showsOwnBar(const QWidget* page, int windowWidth);
 
   void openSearch();
 
@@ -101,7 +110,13 @@ class AppMobileAppBar : public QWidget {
   TitleBarAction* searchButton_;
   QWidget* actions_;
   TitleBarAction* closeButton_;
-  QList<QPointer<QWidget>> shownActions_;
+  // The actions shown, each with the widget it came from: an action the bar
+  // no longer shows goes back there, hidden.
+  struct ShownAction {
+    QPointer<QWidget> action;
+    QPointer<QWidget> home;
+  };
+  QList<ShownAction> shownActions_;
 };
 
 }  // namespace tallora

@@ -8,6 +8,7 @@
 #include "presentation/navigation/app_bottom_navigation_config.h"
 #include "presentation/navigation/sidebar/app_sidebar.h"
 #include "presentation/shell/app_bottom_navigation.h"
+#include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/shell/desktop_content_frame.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/overlay_host.h"
@@ -70,6 +71,16 @@ DesktopAppLayout::DesktopAppLayout(AppRouter& router, QWidget* branches,
 
   bottomNavigation_ = new AppBottomNavigation(router, this);
   bottomNavigation_->hide();
+  for (QWidget** slot : {&narrowEnvironmentSlot_, &narrowRemainingSlot_}) {
+    *slot = new QWidget(this);
+    (new QHBoxLayout(*slot))->setContentsMargins(0, 0, 4, 0);
+    (*slot)->hide();
+  }
+  narrowEnvironmentSlot_->setObjectName(QStringLiteral("NarrowEnvironmentBadgeSlot"));
+  narrowRemainingSlot_->setObjectName(QStringLiteral("NarrowRemainingDocumentsSlot"));
+  narrowBar_ = new AppMobileAppBar({}, systemClock(), contentFrame_);
+  narrowBar_->setObjectName(QStringLiteral("ShellNarrowAppBar"));
+  narrowBar_->hide();
 
   connect(&router, &AppRouter::locationChanged, this, &DesktopAppLayout::refresh);
   refresh();
@@ -139,13 +150,19 @@ void DesktopAppLayout::refresh() {
     if (account_.showAccount) account_.showAccount(shownName_, shownRole_);
   }
 
-  titleBar_->setTitle(AppPageTitleResolver::resolve(locationPath, firstName(session)));
+  narrowTitle_ = AppPageTitleResolver::resolve(locationPath, firstName(session));
+  titleBar_->setTitle(narrowTitle_);
   titleBar_->setListPage(listPage);
   titleBar_->setShowEnvironmentBadge(homePage);
   titleBar_->setShowAssistant(homePage);
-  titleBar_->setActions(
-      shownActions(container_ ? container_->read(pageActionsProvider)->state() : PageActionsTop(), activePath));
-  contentFrame_->setTopInset(listPage && !narrow_ ? kListPageInset : 0);
+  pageActions_ = shownActions(container_ ? container_->read(pageActionsProvider)->state() : PageActionsTop(), activePath);
+  homePage_ = homePage;
+  listPage_ = listPage;
+  dashboard_ = locationPath == QStringLiteral("/dashboard");
+  // The page's actions stand in one bar at a time: the one losing them gives them back first.
+  if (narrow_) titleBar_->setActions({});
+  updateNarrowBar();
+  if (!narrow_) titleBar_->setActions(pageActions_);
 
   bottomNavigation_->setRole(role);
   bottomNavigation_->setCurrentBranch(router_->currentBranchIndex());
@@ -156,6 +173,39 @@ void DesktopAppLayout::refresh() {
 void DesktopAppLayout::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   placeBottomNavigation();
+  if (narrow_) updateNarrowBar();
+}
+
+QWidget* DesktopAppLayout::currentPage() const {
+  if (!router_) return nullptr;
+  const QList<QWidget*> pages = router_->branchPages(router_->currentBranchIndex());
+  return pages.isEmpty() ? nullptr : pages.last();
+}
+
+// Below the breakpoint the title bar gives way to the narrow bar, unless the
+// page shows its own at this width.
+void DesktopAppLayout::updateNarrowBar() {
+  const bool shown = narrow_ && !AppMobileAppBar::showsOwnBar(currentPage(), window()->width());
+  AppMobileAppBar::Settings settings;
+  if (shown) {
+    settings.title = narrowTitle_;
+    settings.actions = pageActions_;
+    if (!dashboard_) settings.actions << narrowRemainingSlot_;
+    if (homePage_) settings.actions << narrowEnvironmentSlot_;
+    settings.translucent = true;
+    const QPointer<AppRouter> router(router_);
+    settings.canPop = [router] { return router && router->canPop(); };
+    settings.pop = [router] {
+      if (router) router->pop();
+    };
+  }
+  narrowBar_->setSettings(std::move(settings));
+  if (router_) narrowBar_->setLocationPath(router_->currentState().location.path());
+  narrowBar_->setGeometry(0, 0, narrow_ ? width() : contentFrame_->width(), AppMobileAppBar::kHeight);
+  narrowBar_->setVisible(shown);
+  if (shown) narrowBar_->raise();
+  const int wideInset = listPage_ ? kListPageInset : 0;
+  contentFrame_->setTopInset(narrow_ ? (shown && listPage_ ? AppMobileAppBar::kHeight : 0) : wideInset);
 }
 
 // Over the page's lower edge: the page runs on under the translucent bar.

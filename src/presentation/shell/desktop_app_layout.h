@@ -13,6 +13,7 @@
 namespace tallora {
 
 class AppBottomNavigation;
+class AppMobileAppBar;
 class AppRouter;
 class AppSidebar;
 class AppTitleBar;
@@ -58,11 +59,19 @@ class DesktopAppLayout : public QWidget {
   // badge in the sidebar and the environment badge in the title bar.
   QWidget* remainingDocumentsSlot() const;
   QWidget* environmentBadgeSlot() const;
+  // The narrow bar's places for the same badges: the environment on the home
+  // pages, the remaining documents wherever the sidebar would show them.
+  QWidget* narrowEnvironmentBadgeSlot() const { return narrowEnvironmentSlot_; }
+  QWidget* narrowRemainingDocumentsSlot() const { return narrowRemainingSlot_; }
   AppTitleBar* titleBar() const { return titleBar_; }
   QWidget* accountControl() const { return account_.widget; }
   DesktopContentFrame* contentFrame() const { return contentFrame_; }
   // The narrow layout's tabs, shown only on the four top-level sections.
   AppBottomNavigation* bottomNavigation() const { return bottomNavigation_; }
+  // The narrow layout's header in place of the title bar, over pages that do
+  // not bring an app bar of their own at the window's width: the page title,
+  // the back button, the page's actions and the company's badges.
+  AppMobileAppBar* narrowBar() const { return narrowBar_; }
 
   // The first word of the full name, "Usuario" when there is none.
   static QString firstName(const std::optional<Session>& session);
@@ -82,6 +91,8 @@ class DesktopAppLayout : public QWidget {
 
  private:
   void placeBottomNavigation();
+  void updateNarrowBar();
+  QWidget* currentPage() const;
   void bindContainer();
   void refresh();
   void toggleSidebar();
@@ -97,6 +108,14 @@ class DesktopAppLayout : public QWidget {
   QString shownName_;
   QString shownRole_;
   AppBottomNavigation* bottomNavigation_ = nullptr;
+  AppMobileAppBar* narrowBar_ = nullptr;
+  QWidget* narrowEnvironmentSlot_ = nullptr;
+  QWidget* narrowRemainingSlot_ = nullptr;
+  QList<QWidget*> pageActions_;
+  QString narrowTitle_;
+  bool homePage_ = false;
+  bool listPage_ = false;
+  bool dashboard_ = false;
   std::vector<Subscription> subscriptions_;
 };
 

@@ -4,9 +4,12 @@
 #include "presentation/widgets/app_input_filter.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHash>
 #include <QToolTip>
 #include <QWidget>
+
+#include <optional>
 
 namespace tallora {
 namespace {
@@ -238,6 +241,58 @@ void AppTheme::apply(QWidget* root, const AppThemeData& theme) {
 QString AppTheme::resolveStyleSheet(QString sheet, const AppThemeData& theme) {
   for (const auto& [name, colour] : colourNames(theme)) sheet.replace(name, css(colour));
   return sheet;
+}
+
+namespace {
+
+// Keeps a widget's "@name" style sheet in the theme the widget shows.
+class ThemedStyleSheet : public QObject {
+ public:
+  static constexpr const char* kName = "ThemedStyleSheet";
+
+  ThemedStyleSheet(QWidget* widget, QString sheet) : QObject(widget), widget_(widget), sheet_(std::move(sheet)) {
+    setObjectName(QLatin1String(kName));
+    widget->installEventFilter(this);
+  }
+
+  void setSheet(QString sheet) {
+    sheet_ = std::move(sheet);
+    dark_.reset();
+    apply();
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::PaletteChange || type == QEvent::ParentChange || type == QEvent::Show) apply();
+    return false;
+  }
+
+ private:
+  // The window tells the theme: a widget's own style sheet may change its own
+  // palette while it is applied, the window's stays as the theme set it.
+  void apply() {
+    if (applying_) return;
+    const AppThemeData& theme = AppTheme::themeOf(widget_->window());
+    if (dark_ == theme.dark) return;
+    dark_ = theme.dark;
+    applying_ = true;
+    widget_->setStyleSheet(AppTheme::resolveStyleSheet(sheet_, theme));
+    applying_ = false;
+  }
+
+  QWidget* widget_;
+  QString sheet_;
+  std::optional<bool> dark_;
+  bool applying_ = false;
+};
+
+}  // namespace
+
+void AppTheme::setThemedStyleSheet(QWidget* widget, const QString& sheet) {
+  auto* keeper = static_cast<ThemedStyleSheet*>(
+      widget->findChild<QObject*>(QLatin1String(ThemedStyleSheet::kName), Qt::FindDirectChildrenOnly));
+  if (!keeper) keeper = new ThemedStyleSheet(widget, QString());
+  keeper->setSheet(sheet);
 }
 
 // The text colour decides: the themes' style sheet sets it on every widget,

@@ -54,6 +54,11 @@ class AppTheme {
   // A style sheet written with "@name" colours (@accent, @onSurface, @outline,
   // …) in the colours of `theme`; every screen part uses the same names.
   static QString resolveStyleSheet(QString sheet, const AppThemeData& theme);
+  // Gives `widget` a style sheet written with "@name" colours in the theme it
+  // shows, and resolves it again whenever it comes to show the other theme: a
+  // widget built before it joins its window reads the default palette first.
+  // A later call replaces the sheet.
+  static void setThemedStyleSheet(QWidget* widget, const QString& sheet);
   // The theme a widget shows: dark when its text is light.
   static const AppThemeData& themeOf(const QWidget* widget);
 };

@@ -1,9 +1,13 @@
 #include "app/router/pages/private_placeholder_page.h"
 
+#include "app/router/app_router.h"
+#include "presentation/navigation/app_bottom_navigation_config.h"
+#include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -14,6 +18,11 @@ PrivatePlaceholderPage::PrivatePlaceholderPage(const QString& title, const QStri
     : QWidget(parent), title_(title), arguments_(arguments) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  AppMobileAppBar::declarePageBar(this, kNarrowBelow);
+  appBar_ = new AppMobileAppBar({.title = title, .translucent = false}, systemClock(), this);
+  appBar_->hide();
+  outer->addWidget(appBar_);
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -21,6 +30,7 @@ PrivatePlaceholderPage::PrivatePlaceholderPage(const QString& title, const QStri
 
   auto* canvas = new QWidget;
   auto* centre = new QVBoxLayout(canvas);
+  centre_ = centre;
   centre->setContentsMargins(24, 24, 24, 24);
   centre->addStretch(1);
 
@@ -70,6 +80,40 @@ PrivatePlaceholderPage::PrivatePlaceholderPage(const QString& title, const QStri
   centre->addWidget(card, 0, Qt::AlignHCenter);
   centre->addStretch(1);
   scroll->setWidget(canvas);
+}
+
+void PrivatePlaceholderPage::addBelowCard(QWidget* widget) {
+  widget->setMinimumWidth(560);
+  widget->setMaximumWidth(640);
+  centre_->insertWidget(centre_->count() - 1, widget, 0, Qt::AlignHCenter);
+}
+
+void PrivatePlaceholderPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  updateAppBar();
+}
+
+void PrivatePlaceholderPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  updateAppBar();
+}
+
+// The four sections of the tabs are first pages: their bar offers no way back.
+void PrivatePlaceholderPage::updateAppBar() {
+  const bool narrow = window()->width() < kNarrowBelow;
+  if (narrow) {
+    const QPointer<AppRouter> router(AppRouter::of(this));
+    const QString path = router ? router->currentState().location.path() : QString();
+    appBar_->setSettings({.title = title_,
+                          .showBackButton = !AppBottomNavigationConfig::isBottomNavigationRoute(path),
+                          .translucent = false,
+                          .canPop = [router] { return router && router->canPop(); },
+                          .pop = [router] {
+                            if (router) router->pop();
+                          }});
+    appBar_->setLocationPath(path);
+  }
+  appBar_->setVisible(narrow);
 }
 
 }  // namespace tallora

@@ -6,11 +6,16 @@
 
 #include <utility>
 
+class QVBoxLayout;
+
 namespace tallora {
+
+class AppMobileAppBar;
 
 // A section that is not built yet: a centred card with the section's icon on an
 // accent tile, its title, a muted message, what the route handed over (when
-// anything) and a "Próximamente" pill.
+// anything) and a "Próximamente" pill. In a narrow window it comes under an
+// app bar of its own with its title.
 class PrivatePlaceholderPage : public QWidget {
   Q_OBJECT
 
@@ -22,10 +27,23 @@ class PrivatePlaceholderPage : public QWidget {
 
   const QString& title() const { return title_; }
   const Arguments& arguments() const { return arguments_; }
+  // Below this window width the page brings its own app bar.
+  static constexpr int kNarrowBelow = 700;
+  AppMobileAppBar* appBar() const { return appBar_; }
+  // Puts `widget` under the card, centred.
+  void addBelowCard(QWidget* widget);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void updateAppBar();
+
   QString title_;
   Arguments arguments_;
+  AppMobileAppBar* appBar_;
+  QVBoxLayout* centre_;
 };
 
 }  // namespace tallora

@@ -2,9 +2,12 @@
 
 #include "features/auth/presentation/widgets/account_dropdown.h"
 #include "features/auth/presentation/widgets/app_account_menu.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 
+#include <QFrame>
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -39,11 +42,20 @@ QCoro::Task<> AppAccountBottomSheet::show(QList<Session> accounts, std::optional
       .terms = {},
   };
   AppBottomSheet::Builder builder = [=]() -> QWidget* {
+    // The panel's gradient fades into the accent's tint: an opaque surface
+    // beneath keeps the tabs from showing through the sheet.
+    auto* surface = new QFrame;
+    surface->setObjectName(QStringLiteral("AccountSheetSurface"));
+    AppTheme::setThemedStyleSheet(surface, QStringLiteral("QFrame#AccountSheetSurface { background: @surfaceLowest;"
+                                                          " border-top-left-radius: 20px; border-top-right-radius: 20px; }"));
+    auto* column = new QVBoxLayout(surface);
+    column->setContentsMargins(0, 0, 0, 0);
     auto* dropdown = new AccountDropdown(displayName, initials, accounts, currentTenantId, actions);
     dropdown->setMinimumWidth(0);
     dropdown->setMaximumWidth(QWIDGETSIZE_MAX);
-    *panel = dropdown;
-    return dropdown;
+    column->addWidget(dropdown);
+    *panel = surface;
+    return surface;
   };
   co_await AppBottomSheet::show(context, std::move(builder));
 }

@@ -1,5 +1,6 @@
 #include "features/customer/presentation/pages/customers_page.h"
 
+#include "app/router/app_router.h"
 #include "core/async/detached.h"
 #include "core/providers/provider_scope.h"
 #include "features/customer/presentation/providers/customer_providers.h"
@@ -7,10 +8,12 @@
 #include "features/customer/presentation/views/customers_mobile_view.h"
 #include "features/customer/presentation/widgets/customer_delete_confirmation.h"
 #include "features/customer/presentation/widgets/customer_form.h"
+#include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -45,7 +48,7 @@ QLabel* badge(char16_t glyph, const QString& colour, const QString& background) 
 CustomersPage::CustomersPage(QWidget* parent)
     : QWidget(parent),
       stack_(new QStackedWidget(this)),
-      narrowTitle_(new QLabel(QStringLiteral("Clientes"), this)),
+      narrowTitle_(new AppMobileAppBar({.title = QStringLiteral("Clientes")}, systemClock(), this)),
       fab_(new QPushButton(this)) {
   setObjectName(QStringLiteral("CustomersPage"));
   auto* column = new QVBoxLayout(this);
@@ -53,10 +56,17 @@ CustomersPage::CustomersPage(QWidget* parent)
   column->setSpacing(0);
   // The narrow layout's own header; in wide windows the shell's title bar
   // carries the title.
-  narrowTitle_->setObjectName(QStringLiteral("CustomersNarrowTitle"));
-  narrowTitle_->setProperty("textRole", "title");
-  narrowTitle_->setContentsMargins(16, 14, 16, 10);
-  narrowTitle_->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700;"));
+  AppMobileAppBar::declarePageBar(this, 700);
+  const QPointer<CustomersPage> self(this);
+  narrowTitle_->setSettings({.title = QStringLiteral("Clientes"),
+                             .canPop = [self] {
+                               AppRouter* router = self ? AppRouter::of(self) : nullptr;
+                               return router && router->canPop();
+                             },
+                             .pop = [self] {
+                               if (AppRouter* router = self ? AppRouter::of(self) : nullptr) router->pop();
+                             }});
+  narrowTitle_->setLocationPath(QStringLiteral("/customers"));
   narrowTitle_->hide();
   column->addWidget(narrowTitle_);
   column->addWidget(stack_);

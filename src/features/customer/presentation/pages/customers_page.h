@@ -17,6 +17,8 @@ class QPushButton;
 
 namespace tallora {
 
+class AppMobileAppBar;
+
 class CustomersDesktopView;
 class CustomersMobileView;
 
@@ -62,7 +64,7 @@ class CustomersPage : public QWidget {
   QLabel* errorMessage_ = nullptr;
   CustomersDesktopView* desktop_ = nullptr;
   CustomersMobileView* mobile_ = nullptr;
-  QLabel* narrowTitle_;
+  AppMobileAppBar* narrowTitle_;
   QPushButton* fab_;
   bool fabExtended_ = true;
   int lastScroll_ = 0;

@@ -11,6 +11,7 @@
 #include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_configuration_views.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_establishments.h"
+#include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/widgets/file_picker_provider.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
@@ -95,16 +96,15 @@ void TaxpayerCompanyHeader::rebuild() {
   }
   auto* card = new QFrame(this);
   card->setObjectName(QStringLiteral("HeaderCard"));
-  card->setStyleSheet(AppTheme::resolveStyleSheet(
+  AppTheme::setThemedStyleSheet(card,
       QStringLiteral("QFrame#HeaderCard { background: @surface; border: 1px solid @cardBorder; border-radius: 18px; }"
                      "QPushButton#LogoButton { border: none; color: @accent; font-weight: 600; padding: 6px 10px; }"
                      "QPushButton#LogoButton:disabled { color: @onSurfaceDisabled; }"
-                     "QPushButton#EditLogoButton { background: @surface; border: 1px solid @cardBorder; border-radius: 15px; }"),
-      AppTheme::themeOf(this)));
+                     "QPushButton#EditLogoButton { background: @surface; border: 1px solid @cardBorder; border-radius: 15px; }"));
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(20, 24, 20, 20);
   column->setSpacing(8);
-  column->setAlignment(Qt::AlignHCenter);
+  // No alignment for the whole column: the wrapped name needs the full width to know its height.
 
   auto* avatarBox = new QWidget(card);
   avatarBox->setFixedSize(96, 96);
@@ -231,6 +231,20 @@ TaxpayerCompanyPage::TaxpayerCompanyPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("TaxpayerCompanyPage"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  AppMobileAppBar::declarePageBar(this, kDesktopFrom);
+  const QPointer<TaxpayerCompanyPage> self(this);
+  // The narrow layout's bar; the list runs under it.
+  appBar_ = new AppMobileAppBar({.title = QStringLiteral("Mi empresa"),
+                                 .canPop = [self] {
+                                   AppRouter* router = self ? AppRouter::of(self) : nullptr;
+                                   return router && router->canPop();
+                                 },
+                                 .pop = [self] {
+                                   if (AppRouter* router = self ? AppRouter::of(self) : nullptr) router->pop();
+                                 }},
+                                systemClock(), this);
+  appBar_->setLocationPath(QStringLiteral("/my-company"));
+  appBar_->hide();
 }
 
 void TaxpayerCompanyPage::showEvent(QShowEvent* event) {
@@ -245,6 +259,7 @@ void TaxpayerCompanyPage::showEvent(QShowEvent* event) {
 
 void TaxpayerCompanyPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  appBar_->setGeometry(0, 0, width(), AppMobileAppBar::kHeight);
   const bool desktop = width() >= kDesktopFrom;
   if (desktop == desktop_) return;
   desktop_ = desktop;
@@ -459,8 +474,6 @@ void TaxpayerCompanyPage::rebuild() {
       auto* listColumn = new QVBoxLayout(list);
       listColumn->setContentsMargins(AppSpacing::pageInsets());
       listColumn->setSpacing(18);
-      QLabel* title = CompanyUi::text(QStringLiteral("Mi empresa"), 18, 700, QColor(), list);
-      listColumn->addWidget(title);
       listColumn->addWidget(header);
       listColumn->addWidget(body);
       column->addWidget(scroll(list));
@@ -469,6 +482,8 @@ void TaxpayerCompanyPage::rebuild() {
   content_ = content;
   layout()->addWidget(content_);
   content_->show();
+  appBar_->setVisible(!desktop_);
+  appBar_->raise();
 }
 
 }  // namespace tallora

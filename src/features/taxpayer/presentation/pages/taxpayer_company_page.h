@@ -14,6 +14,8 @@ class QScrollArea;
 
 namespace tallora {
 
+class AppMobileAppBar;
+
 enum class TaxpayerCompanyTab { information, establishments, features };
 
 // The company's header card: logo (or initial), legal name, RUC and, for
@@ -61,6 +63,8 @@ class TaxpayerCompanyPage : public QWidget {
   const QString& expandedPanel() const { return panel_; }
   void _togglePanel(const QString& panel);
   void _closeExpandedPanel();
+  // The narrow layout's header.
+  AppMobileAppBar* appBar() const { return appBar_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -80,6 +84,7 @@ class TaxpayerCompanyPage : public QWidget {
   bool desktop_ = true;
   QWidget* content_ = nullptr;
   QPointer<TaxpayerCompanyHeader> header_;
+  AppMobileAppBar* appBar_ = nullptr;
 };
 
 }  // namespace tallora

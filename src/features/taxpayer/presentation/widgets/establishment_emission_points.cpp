@@ -275,9 +275,8 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
     } else {
       auto* panel = new QFrame(content_);
       panel->setObjectName(QStringLiteral("EmissionPointsPanel"));
-      panel->setStyleSheet(AppTheme::resolveStyleSheet(
-          QStringLiteral("QFrame#EmissionPointsPanel { background: @surface; border: 1px solid @cardBorder; border-radius: 14px; }"),
-          AppTheme::themeOf(this)));
+      AppTheme::setThemedStyleSheet(
+          panel, QStringLiteral("QFrame#EmissionPointsPanel { background: @surface; border: 1px solid @cardBorder; border-radius: 14px; }"));
       auto* cards = new QVBoxLayout(panel);
       cards->setContentsMargins(0, 0, 0, 0);
       cards->setSpacing(0);
@@ -287,7 +286,7 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
         if (i > 0) {
           auto* line = new QFrame(panel);
           line->setFixedHeight(1);
-          line->setStyleSheet(QStringLiteral("background: rgba(0,0,0,20);"));
+          AppTheme::setThemedStyleSheet(line, QStringLiteral("background: @cardBorder;"));
           cards->addWidget(line);
         }
         std::function<void()> onEdit;

@@ -84,10 +84,9 @@ TaxpayerCompanySection::TaxpayerCompanySection(const QString& title, const QList
   column->addWidget(heading);
   auto* card = new QFrame(this);
   card->setObjectName(QStringLiteral("SectionCard"));
-  card->setStyleSheet(AppTheme::resolveStyleSheet(
-      QStringLiteral("QFrame#SectionCard { background: @surface; border: 1px solid @cardBorder; border-radius: 14px; }"
-                     "QFrame#SectionDivider { background: @divider; border: none; }"),
-      AppTheme::themeOf(this)));
+  AppTheme::setThemedStyleSheet(
+      card, QStringLiteral("QFrame#SectionCard { background: @surface; border: 1px solid @cardBorder; border-radius: 14px; }"
+                           "QFrame#SectionDivider { background: @cardBorder; border: none; }"));
   auto* rows = new QVBoxLayout(card);
   rows->setContentsMargins(0, 4, 0, 4);
   rows->setSpacing(0);
@@ -150,10 +149,9 @@ TaxpayerCompanyTile::TaxpayerCompanyTile(char16_t icon, const QColor& iconColor,
 }
 
 void TaxpayerCompanyTile::paintHover() {
-  setStyleSheet(hovered_ ? AppTheme::resolveStyleSheet(
-                               QStringLiteral("QFrame#TaxpayerCompanyTile { background: @surfaceLow; border-radius: 14px; }"),
-                               AppTheme::themeOf(this))
-                         : QStringLiteral("QFrame#TaxpayerCompanyTile { background: transparent; }"));
+  AppTheme::setThemedStyleSheet(
+      this, hovered_ ? QStringLiteral("QFrame#TaxpayerCompanyTile { background: @surfaceLow; border-radius: 14px; }")
+                     : QStringLiteral("QFrame#TaxpayerCompanyTile { background: transparent; }"));
 }
 
 void TaxpayerCompanyTile::enterEvent(QEnterEvent* event) {

@@ -39,7 +39,7 @@ const QString kButtons = QStringLiteral(
     "QLineEdit#PasswordField { border: 1px solid @outline; border-radius: 10px; padding: 9px 10px; background: @surface; }"
     "QLineEdit#PasswordField:focus { border: 2px solid @accent; }");
 
-void styleButtons(QWidget* view) { view->setStyleSheet(AppTheme::resolveStyleSheet(kButtons, AppTheme::themeOf(view))); }
+void styleButtons(QWidget* view) { AppTheme::setThemedStyleSheet(view, kButtons); }
 
 // The outlined "choose a file" button: icon (or a spinner while picking), title and line.
 QPushButton* pickFileButton(char16_t icon, const QString& title, const QString& line, QWidget* parent) {

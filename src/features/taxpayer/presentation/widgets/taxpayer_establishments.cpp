@@ -182,9 +182,13 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
         chipLayout->addWidget(dot);
       }
       chip->setMinimumSize(chipLayout->sizeHint());
-      chip->setStyleSheet(selected ? QStringLiteral("QPushButton { background: %1; border: 1.5px solid %2; border-radius: 16px; }")
-                                         .arg(CompanyUi::tint(AppTheme::accent(), 30), AppTheme::accent().name())
-                                   : QStringLiteral("QPushButton { background: transparent; border: 1px solid rgba(0,0,0,40); border-radius: 16px; }"));
+      if (selected) {
+        chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1.5px solid %2; border-radius: 16px; }")
+                                .arg(CompanyUi::tint(AppTheme::accent(), 30), AppTheme::accent().name()));
+      } else {
+        AppTheme::setThemedStyleSheet(
+            chip, QStringLiteral("QPushButton { background: transparent; border: 1px solid @outlineVariant; border-radius: 16px; }"));
+      }
       const QString id = establishment.id;
       connect(chip, &QPushButton::clicked, this, [this, id] { notifierOf(this)->selectEstablishment(id); });
       chipRow->addWidget(chip);
@@ -217,7 +221,7 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
     }
     auto* divider = new QFrame;
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: rgba(0,0,0,25);"));
+    AppTheme::setThemedStyleSheet(divider, QStringLiteral("background: @cardBorder;"));
     column->addWidget(divider);
     if (const auto selected = state.selectedEstablishment()) {
       column->addWidget(new TaxpayerCompanySection(
@@ -236,7 +240,7 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
         inner->setContentsMargins(0, 8, 0, 0);
         auto* line = new QFrame(box);
         line->setFixedHeight(1);
-        line->setStyleSheet(QStringLiteral("background: rgba(0,0,0,25);"));
+        AppTheme::setThemedStyleSheet(line, QStringLiteral("background: @cardBorder;"));
         inner->addWidget(line);
         auto* points = new EstablishmentEmissionPoints(establishment, box);
         points->setObjectName(QStringLiteral("emission-points-") + establishment.id);
