@@ -10,6 +10,7 @@
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -92,6 +93,7 @@ TEST_F(StockScreensTest, EntryExitAndAdjustmentFromThePageShowTheirFiguresAndMov
   ASSERT_TRUE(waitFor([&] { return content->inventoryView()->face() == ProductInventoryView::Face::content; }));
   shoot(root.get(), u"information"_s);
   content->_selectSection(1);
+  QTest::qWait(250);  // the section fades in
   shoot(root.get(), u"stock"_s);
   EXPECT_EQ(textOf(content->inventoryView(), u"InventoryHeroFigure"_s), u"24"_s);
 
@@ -279,7 +281,9 @@ TEST_F(StockScreensTest, ThePresenterShowsTheFormInADialogThatOnlyItsButtonsClos
   ProductStockForm* form = nullptr;
   ASSERT_TRUE(waitFor([&] { return (form = root->findChild<ProductStockForm*>()) != nullptr; }));
   QTest::qWait(50);
-  shoot(root.get(), u"form-dialog"_s);
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->objectName() == u"ProductStockFormDialog"_s && window->isVisible()) shoot(window, u"form-dialog"_s);
+  }
   EXPECT_FALSE(result.has_value());
   form->quantityField()->lineEdit()->setText(u"2,5"_s);
   form->submit();

@@ -265,7 +265,7 @@ void ProductInventoryView::render(const Product& product, const ProductInventory
 void ProductInventoryView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (face_ != Face::content || !product_ || !state_) return;
-  if ((scroll_->viewport()->width() >= 700) != wideCards_) {
+  if ((width() >= 700) != wideCards_) {
     const Product product = *product_;
     const ProductInventoryState state = *state_;
     render(product, state, loadsStock_, role_);
@@ -377,7 +377,7 @@ QWidget* ProductInventoryView::buildContent(const Product& product, const Produc
   auto* grid = new QGridLayout(cards);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(12);
-  const bool wide = scroll_->viewport()->width() >= 700;
+  const bool wide = width() >= 700;
   wideCards_ = wide;
   for (int i = 0; i < figures.size(); ++i) {
     const Figure& item = figures[i];

@@ -300,7 +300,7 @@ ProductStockForm::ProductStockForm(const QString& productName, std::optional<dou
   observation_->setMaximumHeight(line * 4 + 20);
   observation_->setStyleSheet(
       QStringLiteral("QPlainTextEdit { border: 1px solid rgba(127,127,127,90); border-radius: 12px; padding: 6px 8px;"
-                     " background: rgba(127,127,127,18); }"
+                     " background: palette(base); }"
                      "QPlainTextEdit:focus { border: 2px solid #0866FF; }"));
   column->addWidget(observation_);
 

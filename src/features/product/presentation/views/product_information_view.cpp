@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallora {
@@ -31,7 +32,7 @@ QColor accentColor(ProductAccent accent) {
 
 constexpr char16_t kCategoryIcon = 0xe574;
 constexpr char16_t kCodeIcon = 0xef6b;        // qr_code
-constexpr char16_t kBarcodeIcon = 0xe70b;     // view_week (barcode-like)
+constexpr char16_t kBarcodeIcon = 0xe892;     // label
 constexpr char16_t kUnitIcon = 0xe41c;        // straighten
 constexpr char16_t kServiceIcon = 0xf10a;     // design_services
 constexpr char16_t kProductIcon = 0xe1a1;     // inventory_2
@@ -147,21 +148,6 @@ QWidget* group(const QString& title, const QList<Row>& rows, QWidget* parent) {
   return box;
 }
 
-// A box that keeps its width-to-height ratio.
-class RatioBox : public QFrame {
- public:
-  RatioBox(double ratio, QWidget* parent) : QFrame(parent), ratio_(ratio) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-  }
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override { return static_cast<int>(width / ratio_); }
-
- private:
-  double ratio_;
-};
-
 }  // namespace
 
 QString ProductInformationView::_money(double amount) {
@@ -221,7 +207,10 @@ void ProductInformationView::rebuild() {
   auto* cardColumn = new QVBoxLayout(card);
   cardColumn->setContentsMargins(14, 14, 14, 16);
   cardColumn->setSpacing(10);
-  auto* media = new RatioBox(wide_ ? 1.15 : 16.0 / 9.0, card);
+  auto* media = new QFrame(card);
+  // The picture area keeps its ratio: 1.15 beside the groups, 16:9 above them.
+  const int mediaWidth = wide_ ? 300 - 28 : std::max(width() - AppSpacing::pageHorizontal * 2 - 28, 200);
+  media->setFixedHeight(static_cast<int>(mediaWidth / (wide_ ? 1.15 : 16.0 / 9.0)));
   media->setObjectName(QStringLiteral("ProductMediaPlaceholder"));
   media->setStyleSheet(QStringLiteral("QFrame#ProductMediaPlaceholder { background: rgba(8,102,255,22); border-radius: 14px; }"));
   auto* mediaColumn = new QVBoxLayout(media);
