@@ -186,6 +186,10 @@ TEST_F(StockScreensTest, AProductWithoutStockControlLoadsNoStockAndHasNoStockAct
   EXPECT_FALSE(page->stockAction()->isVisible());
   EXPECT_EQ(page->content()->inventoryView()->face(), ProductInventoryView::Face::disabled);
   EXPECT_EQ(page->content()->movementsView()->face(), ProductMovementsView::Face::empty);
+  // Pulling a section down reloads the product and reads its stock.
+  page->content()->movementsView()->scrollArea()->triggerRefresh();
+  ASSERT_TRUE(waitFor([&] { return !page->content()->movementsView()->scrollArea()->isRefreshing(); }));
+  EXPECT_EQ(requestsTo(u"GET"_s, u"/inventory-movements/inventory/product/"_s + service).size(), 1);
   page->content()->_selectSection(3);
   EXPECT_EQ(page->content()->currentSection()->objectName(), u"product-transfers"_s);
 }
