@@ -3,6 +3,7 @@
 #include "sandbox_api/catalogue_routes.h"
 #include "sandbox_api/company_routes.h"
 #include "sandbox_api/customer_routes.h"
+#include "sandbox_api/inventory_routes.h"
 #include "sandbox_api/invoice_routes.h"
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_server.h"
@@ -20,6 +21,7 @@ void installRoutes(SandboxServer& server) {
   installStompEndpoint(server);
   installTaxpayerRoutes(server);
   installCatalogueRoutes(server);
+  installInventoryRoutes(server);
   installCompanyRoutes(server);
   installCustomerRoutes(server);
   installInvoiceRoutes(server);

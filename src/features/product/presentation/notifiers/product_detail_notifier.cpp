@@ -56,6 +56,13 @@ QCoro::Task<> ProductDetailNotifier::load(QString productId, bool force) {
                                   .clearMutationErrorCode = true,
                                   .clearFieldErrors = true};
   patch.clearProduct = changed;
+  if (changed) {
+    // An update still running belongs to the product left behind: its flag
+    // must not keep this product's edit action disabled, and its answer will
+    // leave this product's state alone.
+    ++updateSerial_;
+    patch.isUpdating = false;
+  }
   _publish(patch);
   const QPointer<ProductDetailNotifier> self(this);
   const ReadOutcome outcome = co_await readProduct(ref_, id);
@@ -101,6 +108,7 @@ QCoro::Task<std::optional<Product>> ProductDetailNotifier::updateProduct(UpdateP
     co_return std::nullopt;
   }
   const QString id = *state().productId;
+  const quint64 serial = ++updateSerial_;
   _publish({.isUpdating = true, .clearMutationError = true, .clearMutationErrorCode = true, .clearFieldErrors = true});
   const QPointer<ProductDetailNotifier> self(this);
   std::optional<Product> updated;
@@ -113,13 +121,9 @@ QCoro::Task<std::optional<Product>> ProductDetailNotifier::updateProduct(UpdateP
   } catch (...) {
   }
   if (!self || isDisposed()) co_return updated;
-  if (state().productId != id) {
-    // Another product is shown now: its state stays, but the flag of this
-    // update (the only one, updates run one at a time) must not stay on and
-    // block that product's edits.
-    _publish({.isUpdating = false});
-    co_return updated;
-  }
+  // Another product was opened meanwhile (which cleared this update's flag):
+  // its state, and any update of its own, stay as they are.
+  if (serial != updateSerial_ || state().productId != id) co_return updated;
   if (updated) {
     _publish({.product = *updated,
               .isUpdating = false,

@@ -34,6 +34,9 @@ class ProductDetailNotifier final : public StateNotifier<ProductDetailState> {
   void _publish(const ProductDetailState::Patch& patch) { setState(state().copyWith(patch)); }
 
   Ref ref_;
+  // Counts updates and product changes: an update's answer applies only while
+  // no newer update or other product has come since it started.
+  quint64 updateSerial_ = 0;
 };
 
 }  // namespace tallora

@@ -1,0 +1,460 @@
+#include "features/inventory/presentation/views/product_inventory_view.h"
+
+#include "core/async/detached.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/app_spacing.h"
+#include "presentation/widgets/progress_ring.h"
+#include "presentation/widgets/role_gated.h"
+
+#include <QEasingCurve>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tallora {
+namespace {
+
+const QColor kRed(0xFA, 0x38, 0x3E);
+const QColor kGreen(0x31, 0xA2, 0x4C);
+const QColor kAmber(0xF7, 0xB9, 0x28);
+const QColor kBlue(0x08, 0x66, 0xFF);
+
+constexpr char16_t kInventoryIcon = 0xe179;
+constexpr char16_t kCheckIcon = 0xe86c;
+constexpr char16_t kWarningIcon = 0xf083;
+constexpr char16_t kErrorIcon = 0xe000;
+constexpr char16_t kStockIcon = 0xe1a1;     // inventory_2
+constexpr char16_t kDamagedIcon = 0xe6e1;   // broken_image
+constexpr char16_t kTotalIcon = 0xe53b;     // layers
+constexpr char16_t kAlertIcon = 0xe7f4;     // notifications
+constexpr char16_t kTipIcon = 0xe0f0;       // lightbulb
+constexpr char16_t kEditIcon = 0xe3c9;
+constexpr char16_t kDisabledIcon = 0xe14b;  // block
+
+QString rgba(const QColor& color, int alpha) {
+  return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
+}
+
+QLabel* glyph(char16_t icon, int size, const QColor& color, QWidget* parent, int box = 0, int tintAlpha = 0) {
+  auto* label = new QLabel(MaterialIcons::glyph(icon), parent);
+  label->setFont(MaterialIcons::font(size));
+  label->setAlignment(Qt::AlignCenter);
+  if (box > 0) label->setFixedSize(box, box);
+  label->setStyleSheet(tintAlpha > 0 ? QStringLiteral("color: %1; background: %2; border-radius: %3px;")
+                                           .arg(color.name(), rgba(color, tintAlpha))
+                                           .arg(box / 2 > 12 ? 12 : box / 2)
+                                     : QStringLiteral("color: %1;").arg(color.name()));
+  return label;
+}
+
+QLabel* text(const QString& value, int size, int weight, QWidget* parent, const QString& color = {}) {
+  auto* label = new QLabel(value, parent);
+  label->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: %2; %3")
+                           .arg(size)
+                           .arg(weight)
+                           .arg(color.isEmpty() ? QString() : QStringLiteral("color: %1;").arg(color)));
+  return label;
+}
+
+QFrame* card(QWidget* parent) {
+  auto* frame = new QFrame(parent);
+  frame->setProperty("card", true);
+  return frame;
+}
+
+// A centred panel of icon, title, text and an optional button.
+QWidget* panel(char16_t icon, const QColor& color, const QString& title, const QString& message, int maxWidth,
+               const QString& objectName) {
+  auto* holder = new QWidget;
+  holder->setObjectName(objectName);
+  auto* column = new QVBoxLayout(holder);
+  column->setContentsMargins(24, 32, 24, 32);
+  column->addStretch(1);
+  auto* box = new QWidget(holder);
+  box->setMaximumWidth(maxWidth);
+  auto* inner = new QVBoxLayout(box);
+  inner->setSpacing(10);
+  inner->addWidget(glyph(icon, 34, color, box, 72, 30), 0, Qt::AlignHCenter);
+  QLabel* heading = text(title, 18, 700, box);
+  heading->setAlignment(Qt::AlignCenter);
+  heading->setWordWrap(true);
+  inner->addWidget(heading);
+  QLabel* body = text(message, 14, 400, box);
+  body->setProperty("textRole", "muted");
+  body->setAlignment(Qt::AlignCenter);
+  body->setWordWrap(true);
+  inner->addWidget(body);
+  column->addWidget(box, 0, Qt::AlignHCenter);
+  column->addStretch(1);
+  return holder;
+}
+
+QColor levelColor(StockLevel level) {
+  switch (level) {
+    case StockLevel::empty: return kRed;
+    case StockLevel::healthy: return kGreen;
+    case StockLevel::low: return kAmber;
+  }
+  return kGreen;
+}
+
+}  // namespace
+
+StockLevelBar::StockLevelBar(QWidget* parent) : QWidget(parent), grow_(new QVariantAnimation(this)) {
+  setObjectName(QStringLiteral("StockLevelBar"));
+  setFixedHeight(10);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  grow_->setDuration(400);
+  grow_->setEasingCurve(QEasingCurve::OutCubic);
+  connect(grow_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    shown_ = value.toDouble();
+    update();
+  });
+}
+
+void StockLevelBar::setLevel(double fraction, std::optional<double> marker, const QColor& color) {
+  target_ = std::clamp(fraction, 0.0, 1.0);
+  marker_ = marker ? std::optional<double>(std::clamp(*marker, 0.0, 1.0)) : std::nullopt;
+  color_ = color;
+  grow_->stop();
+  grow_->setStartValue(shown_);
+  grow_->setEndValue(target_);
+  grow_->start();
+}
+
+void StockLevelBar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF track = rect();
+  const double radius = track.height() / 2.0;
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(127, 127, 127, 45));
+  painter.drawRoundedRect(track, radius, radius);
+  if (shown_ > 0) {
+    painter.setBrush(color_);
+    painter.drawRoundedRect(QRectF(0, 0, std::max(track.height(), track.width() * shown_), track.height()), radius, radius);
+  }
+  if (marker_) {
+    const double x = std::clamp(track.width() * *marker_, 1.0, track.width() - 2.0);
+    painter.setBrush(QColor(60, 60, 60, 200));
+    painter.drawRect(QRectF(x - 1, 0, 2, track.height()));
+  }
+}
+
+StockLevel ProductInventoryView::levelOf(double actual, double alert) {
+  if (actual <= 0) return StockLevel::empty;
+  if (alert <= 0 || actual > alert) return StockLevel::healthy;
+  return StockLevel::low;
+}
+
+QString ProductInventoryView::levelText(StockLevel level) {
+  switch (level) {
+    case StockLevel::empty: return QStringLiteral("Sin existencias");
+    case StockLevel::healthy: return QStringLiteral("Stock disponible");
+    case StockLevel::low: return QStringLiteral("Stock bajo");
+  }
+  return {};
+}
+
+double ProductInventoryView::barScale(double actual, double alert) {
+  return std::max({std::max(actual, 0.0), 1.5 * std::max(alert, 0.0), 1.0});
+}
+
+QString ProductInventoryView::figure(double value) {
+  if (value == std::floor(value) && std::abs(value) < 1e15) return QString::number(static_cast<qint64>(value));
+  return QString::number(value, 'f', 2);
+}
+
+QStringList ProductInventoryView::tipsOf(const ProductInventory& inventory) {
+  const double a = inventory.stockActual;
+  const double m = inventory.stockAlert;
+  QStringList tips;
+  switch (levelOf(a, m)) {
+    case StockLevel::empty:
+      tips << QStringLiteral("Sin existencias: registra una entrada para volver a vender este producto.");
+      break;
+    case StockLevel::healthy:
+      tips << QStringLiteral("Stock saludable: ") + figure(a) + QStringLiteral(" disponibles.");
+      break;
+    case StockLevel::low:
+      tips << QStringLiteral("Te quedan ") + figure(a) + QStringLiteral(" de un mínimo de ") + figure(m) +
+                  QStringLiteral(": considera reponer pronto.");
+      break;
+  }
+  if (inventory.stockDamaged > 0) {
+    const double total = a + inventory.stockDamaged;
+    const int share = total > 0 ? static_cast<int>(std::round(inventory.stockDamaged / total * 100.0)) : 0;
+    tips << figure(inventory.stockDamaged) + QStringLiteral(" dañadas (") + QString::number(share) +
+                QStringLiteral("% del total): revísalas o registra la baja.");
+  }
+  if (m <= 0) tips << QStringLiteral("Sin nivel de alerta: define uno para recibir avisos a tiempo.");
+  return tips;
+}
+
+ProductInventoryView::ProductInventoryView(RefreshScrollArea::Action refresh, std::function<void()> modifyStock,
+                                           QWidget* parent)
+    : QWidget(parent),
+      refresh_(std::move(refresh)),
+      modifyStock_(std::move(modifyStock)),
+      scroll_(new RefreshScrollArea(refresh_, this)) {
+  setObjectName(QStringLiteral("product-inventory"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(scroll_);
+}
+
+void ProductInventoryView::render(const Product& product, const ProductInventoryState& state, bool loadsStock,
+                                  const std::optional<QString>& normalizedRole) {
+  product_ = product;
+  state_ = state;
+  loadsStock_ = loadsStock;
+  role_ = normalizedRole;
+  const int kept = scroll_->verticalScrollBar()->value();
+  const bool forProduct = state.holdsProduct(product.id);
+  const bool hasFigures = forProduct && state.inventory.has_value();
+  QWidget* next = nullptr;
+  if (!product.inventory) {
+    face_ = Face::disabled;
+    next = panel(kDisabledIcon, QColor(0x8A, 0x8D, 0x91), QStringLiteral("Control de inventario desactivado"),
+                 QStringLiteral("Este producto no utiliza control de inventario."), 440,
+                 QStringLiteral("InventoryDisabledFace"));
+  } else if ((!forProduct && loadsStock) || (forProduct && state.isLoading && !hasFigures)) {
+    face_ = Face::loading;
+    next = new QWidget;
+    next->setObjectName(QStringLiteral("InventoryLoadingFace"));
+    auto* column = new QVBoxLayout(next);
+    column->addStretch(1);
+    column->addWidget(new ProgressRing(36, AppTheme::accent(), next), 0, Qt::AlignHCenter);
+    column->addStretch(1);
+  } else if (forProduct && state.hasError() && !hasFigures) {
+    face_ = Face::error;
+    next = panel(kErrorIcon, kRed, QStringLiteral("No se pudo cargar el inventario"), *state.error, 440,
+                 QStringLiteral("InventoryErrorFace"));
+    auto* retry = new QPushButton(QStringLiteral("Reintentar"), next);
+    retry->setObjectName(QStringLiteral("InventoryRetry"));
+    retry->setProperty("variant", "tonal");
+    retry->setIcon(MaterialIcons::icon(MaterialIcons::refresh, AppTheme::accent()));
+    connect(retry, &QPushButton::clicked, this, [this] { scroll_->triggerRefresh(); });
+    static_cast<QVBoxLayout*>(next->layout())->insertWidget(2, retry, 0, Qt::AlignHCenter);
+  } else if (!hasFigures) {
+    face_ = Face::empty;
+    next = panel(kStockIcon, kBlue, QStringLiteral("Sin inventario disponible"),
+                 QStringLiteral("El producto utiliza control de inventario, pero todavía no tiene información de stock "
+                                "asociada."),
+                 440, QStringLiteral("InventoryEmptyFace"));
+  } else {
+    face_ = Face::content;
+    next = buildContent(product, state, normalizedRole);
+  }
+  QWidget* previous = scroll_->takeWidget();
+  scroll_->setWidget(next);
+  if (previous) previous->deleteLater();
+  if (face_ == Face::content) scroll_->verticalScrollBar()->setValue(kept);
+}
+
+void ProductInventoryView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (face_ != Face::content || !product_ || !state_) return;
+  if ((width() >= 700) != wideCards_) {
+    const Product product = *product_;
+    const ProductInventoryState state = *state_;
+    render(product, state, loadsStock_, role_);
+  }
+}
+
+QWidget* ProductInventoryView::buildContent(const Product& product, const ProductInventoryState& state,
+                                            const std::optional<QString>& normalizedRole) {
+  const ProductInventory& inventory = *state.inventory;
+  const double a = inventory.stockActual;
+  const double m = inventory.stockAlert;
+  const StockLevel level = levelOf(a, m);
+  const QColor color = levelColor(level);
+
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("InventoryContent"));
+  auto* column = new QVBoxLayout(content);
+  const QMargins insets = AppSpacing::pageInsets();
+  column->setContentsMargins(insets.left(), 16, insets.right(), insets.bottom());
+  column->setSpacing(16);
+
+  // Header card with the stock hero.
+  QFrame* header = card(content);
+  auto* headerColumn = new QVBoxLayout(header);
+  headerColumn->setContentsMargins(20, 18, 20, 18);
+  headerColumn->setSpacing(14);
+  auto* top = new QHBoxLayout;
+  top->addWidget(glyph(kInventoryIcon, 24, kBlue, header, 48, 30));
+  top->addSpacing(8);
+  auto* names = new QVBoxLayout;
+  names->setSpacing(2);
+  names->addWidget(text(QStringLiteral("Inventario"), 18, 700, header));
+  QLabel* name = text(QString(), 13, 400, header);
+  name->setProperty("textRole", "muted");
+  name->setText(name->fontMetrics().elidedText(product.name, Qt::ElideRight, 420));
+  names->addWidget(name);
+  top->addLayout(names, 1);
+  auto* status = new QHBoxLayout;
+  status->setSpacing(4);
+  const QColor statusColor = level == StockLevel::healthy ? QColor(0x65, 0x67, 0x6B) : color;
+  status->addWidget(glyph(level == StockLevel::healthy ? kCheckIcon : kWarningIcon, 16, statusColor, header));
+  QLabel* statusText = text(levelText(level), 13, 600, header, statusColor.name());
+  statusText->setObjectName(QStringLiteral("InventoryStatus"));
+  status->addWidget(statusText);
+  top->addLayout(status);
+  headerColumn->addLayout(top);
+
+  auto* hero = new QHBoxLayout;
+  hero->setSpacing(8);
+  QLabel* big = text(figure(a), 40, 800, header, color.name());
+  big->setObjectName(QStringLiteral("InventoryHeroFigure"));
+  hero->addWidget(big, 0, Qt::AlignBottom);
+  QLabel* available = text(QStringLiteral("disponibles"), 14, 500, header);
+  available->setProperty("textRole", "muted");
+  hero->addWidget(available, 0, Qt::AlignBottom);
+  hero->addStretch(1);
+  headerColumn->addLayout(hero);
+  auto* bar = new StockLevelBar(header);
+  const double scale = barScale(a, m);
+  bar->setLevel(std::max(a, 0.0) / scale, m > 0 ? std::optional<double>(std::max(m, 0.0) / scale) : std::nullopt, color);
+  headerColumn->addWidget(bar);
+  if (m > 0) {
+    QLabel* minimum = text(QStringLiteral("Mínimo ") + figure(m), 12, 500, header);
+    minimum->setObjectName(QStringLiteral("InventoryMinimum"));
+    minimum->setProperty("textRole", "muted");
+    headerColumn->addWidget(minimum);
+  }
+  const bool operating = state.isOperating();
+  auto* gate = new RoleGated([this, operating](QWidget* parent, bool allowed) -> QWidget* {
+    if (!allowed) return new QWidget(parent);
+    auto* button = new QPushButton(QStringLiteral("Modificar existencias"), parent);
+    button->setObjectName(QStringLiteral("InventoryModifyStock"));
+    button->setProperty("variant", "filled");
+    button->setMinimumHeight(44);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setEnabled(!operating);
+    if (operating) {
+      auto* row = new QHBoxLayout(button);
+      row->setContentsMargins(16, 0, 0, 0);
+      row->addWidget(new ProgressRing(16, Qt::white, button), 0, Qt::AlignLeft | Qt::AlignVCenter);
+      row->addStretch(1);
+    } else {
+      button->setIcon(MaterialIcons::icon(kEditIcon, Qt::white));
+    }
+    connect(button, &QPushButton::clicked, this, [this] {
+      if (modifyStock_) modifyStock_();
+    });
+    return button;
+  });
+  gate->setSessionRole(normalizedRole);
+  headerColumn->addWidget(gate);
+  column->addWidget(header);
+
+  // Four figure cards: one row from 700 px, a column below.
+  struct Figure {
+    QString label;
+    double value;
+    char16_t icon;
+    QColor color;
+    bool highlighted;
+  };
+  const bool lowAgainstAlert = m > 0 && a <= m;
+  const QList<Figure> figures{{QStringLiteral("Stock disponible"), a, kStockIcon, kBlue, lowAgainstAlert},
+                              {QStringLiteral("Stock dañado"), inventory.stockDamaged, kDamagedIcon, kRed, false},
+                              {QStringLiteral("Stock total"), a + inventory.stockDamaged, kTotalIcon, kGreen, false},
+                              {QStringLiteral("Nivel de alerta"), m, kAlertIcon, kAmber, false}};
+  auto* cards = new QWidget(content);
+  cards->setObjectName(QStringLiteral("InventoryFigureCards"));
+  auto* grid = new QGridLayout(cards);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(12);
+  const bool wide = width() >= 700;
+  wideCards_ = wide;
+  for (int i = 0; i < figures.size(); ++i) {
+    const Figure& item = figures[i];
+    QFrame* box = card(cards);
+    box->setObjectName(QStringLiteral("InventoryFigure%1").arg(i));
+    box->setProperty("highlighted", item.highlighted);
+    const QColor tone = item.highlighted ? kAmber : item.color;
+    if (item.highlighted) {
+      box->setStyleSheet(QStringLiteral("QFrame#%1 { border: 2px solid %2; border-radius: 16px; }")
+                             .arg(box->objectName(), kAmber.name()));
+    }
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(14, 14, 14, 14);
+    row->addWidget(glyph(item.icon, 20, tone, box, 40, 32));
+    row->addSpacing(6);
+    auto* figureColumn = new QVBoxLayout;
+    figureColumn->setSpacing(0);
+    QLabel* caption = text(item.label, 12, 500, box);
+    caption->setProperty("textRole", "muted");
+    figureColumn->addWidget(caption);
+    figureColumn->addWidget(text(figure(item.value), 20, 800, box, item.highlighted ? kAmber.name() : QString()));
+    row->addLayout(figureColumn, 1);
+    if (wide) {
+      grid->addWidget(box, 0, i);
+      grid->setColumnStretch(i, 1);
+    } else {
+      grid->addWidget(box, i, 0);
+    }
+  }
+  column->addWidget(cards);
+
+  // Tips.
+  QLabel* tipsTitle = text(QStringLiteral("CONSEJOS"), 12, 600, content);
+  tipsTitle->setProperty("textRole", "muted");
+  column->addWidget(tipsTitle);
+  QFrame* tipsCard = card(content);
+  tipsCard->setObjectName(QStringLiteral("InventoryTips"));
+  auto* tipsColumn = new QVBoxLayout(tipsCard);
+  tipsColumn->setContentsMargins(16, 8, 16, 8);
+  const QStringList tips = tipsOf(inventory);
+  for (int i = 0; i < tips.size(); ++i) {
+    QColor tone = kBlue;
+    if (i == 0) tone = color;
+    else if (tips[i].contains(QStringLiteral("dañadas"))) tone = kAmber;
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 8, 0, 8);
+    row->addWidget(glyph(kTipIcon, 18, tone, tipsCard, 34, 30), 0, Qt::AlignTop);
+    row->addSpacing(6);
+    QLabel* line = text(tips[i], 13, 500, tipsCard);
+    line->setWordWrap(true);
+    line->setMaximumHeight(line->fontMetrics().lineSpacing() * 3 + 4);
+    row->addWidget(line, 1);
+    tipsColumn->addLayout(row);
+    if (i + 1 < tips.size()) {
+      auto* divider = new QFrame(tipsCard);
+      divider->setFixedHeight(1);
+      divider->setStyleSheet(QStringLiteral("background: rgba(127,127,127,40); border: none;"));
+      tipsColumn->addWidget(divider);
+    }
+  }
+  column->addWidget(tipsCard);
+
+  if (state.hasOperationError()) {
+    auto* errorCard = new QFrame(content);
+    errorCard->setObjectName(QStringLiteral("InventoryOperationError"));
+    errorCard->setStyleSheet(QStringLiteral("QFrame#InventoryOperationError { background: %1; border-radius: 12px; }")
+                                 .arg(rgba(kRed, 28)));
+    auto* row = new QHBoxLayout(errorCard);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->addWidget(glyph(kErrorIcon, 18, kRed, errorCard));
+    QLabel* message = text(*state.operationError, 13, 600, errorCard, kRed.name());
+    message->setWordWrap(true);
+    row->addWidget(message, 1);
+    column->addWidget(errorCard);
+  }
+  column->addStretch(1);
+  return content;
+}
+
+}  // namespace tallora

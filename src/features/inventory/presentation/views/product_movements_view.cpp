@@ -1,0 +1,541 @@
+#include "features/inventory/presentation/views/product_movements_view.h"
+
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/progress_ring.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace tallora {
+namespace {
+
+const QColor kRed(0xFA, 0x38, 0x3E);
+const QColor kBlue(0x08, 0x66, 0xFF);
+constexpr char16_t kClockIcon = 0xe8b5;
+constexpr char16_t kReferenceIcon = 0xe54e;  // local_offer
+constexpr char16_t kChevron = 0xe5cf;
+constexpr char16_t kArrow = 0xe5c8;
+constexpr char16_t kPersonIcon = 0xe7fd;
+constexpr char16_t kNoteIcon = 0xe26c;       // notes
+constexpr char16_t kStockIcon = 0xe1a1;
+constexpr char16_t kHistoryIcon = 0xe889;    // history
+constexpr char16_t kErrorIcon = 0xe000;
+constexpr char16_t kMoreIcon = 0xe5db;       // expand_more circle-ish (arrow_downward)
+
+QString rgba(const QColor& color, int alpha) {
+  return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
+}
+
+QColor argb(quint32 value) { return QColor::fromRgba(value); }
+
+QLabel* glyph(char16_t icon, int size, const QColor& color, QWidget* parent) {
+  auto* label = new QLabel(MaterialIcons::glyph(icon), parent);
+  label->setFont(MaterialIcons::font(size));
+  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+  return label;
+}
+
+QLabel* text(const QString& value, int size, int weight, QWidget* parent, const QString& color = {}) {
+  auto* label = new QLabel(value, parent);
+  label->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: %2; background: transparent; %3")
+                           .arg(size)
+                           .arg(weight)
+                           .arg(color.isEmpty() ? QString() : QStringLiteral("color: %1;").arg(color)));
+  return label;
+}
+
+QLabel* muted(const QString& value, int size, QWidget* parent) {
+  QLabel* label = text(value, size, 500, parent);
+  label->setProperty("textRole", "muted");
+  label->setStyleSheet(label->styleSheet() + QStringLiteral(" color: palette(placeholder-text);"));
+  return label;
+}
+
+QFrame* divider(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFixedHeight(1);
+  line->setStyleSheet(QStringLiteral("background: rgba(127,127,127,40); border: none;"));
+  return line;
+}
+
+// A centred message of icon, title, text; optionally a button.
+QWidget* centredMessage(char16_t icon, const QColor& color, const QString& title, const QString& message,
+                        const QString& objectName) {
+  auto* holder = new QWidget;
+  holder->setObjectName(objectName);
+  auto* column = new QVBoxLayout(holder);
+  column->setContentsMargins(24, 32, 24, 32);
+  column->addStretch(1);
+  auto* box = new QWidget(holder);
+  box->setMaximumWidth(420);
+  auto* inner = new QVBoxLayout(box);
+  inner->setSpacing(10);
+  auto* badge = glyph(icon, 32, color, box);
+  badge->setFixedSize(68, 68);
+  badge->setAlignment(Qt::AlignCenter);
+  badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 16px;").arg(color.name(), rgba(color, 30)));
+  inner->addWidget(badge, 0, Qt::AlignHCenter);
+  QLabel* heading = text(title, 17, 700, box);
+  heading->setAlignment(Qt::AlignCenter);
+  heading->setWordWrap(true);
+  inner->addWidget(heading);
+  QLabel* body = text(message, 14, 400, box);
+  body->setProperty("textRole", "muted");
+  body->setAlignment(Qt::AlignCenter);
+  body->setWordWrap(true);
+  inner->addWidget(body);
+  column->addWidget(box, 0, Qt::AlignHCenter);
+  column->addStretch(1);
+  return holder;
+}
+
+QWidget* stockNumber(const QString& label, double value, bool emphasis, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(muted(label, 11, box));
+  column->addWidget(text(ProductMovementsView::_formatNumber(value), emphasis ? 18 : 15, emphasis ? 800 : 600, box));
+  return box;
+}
+
+QWidget* blockHeading(char16_t icon, const QString& title, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(6);
+  QLabel* badge = glyph(icon, 14, kBlue, row);
+  badge->setFixedSize(24, 24);
+  badge->setAlignment(Qt::AlignCenter);
+  badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 6px;").arg(kBlue.name(), rgba(kBlue, 28)));
+  layout->addWidget(badge);
+  layout->addWidget(text(title, 13, 700, row));
+  layout->addStretch(1);
+  return row;
+}
+
+QWidget* compactRow(const QString& label, const QString& value, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 2, 0, 2);
+  QLabel* caption = muted(label, 12, row);
+  caption->setFixedWidth(78);
+  layout->addWidget(caption);
+  QLabel* shown = text(value, 13, 600, row);
+  shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  shown->setText(shown->fontMetrics().elidedText(value, Qt::ElideRight, 220));
+  shown->setToolTip(value);
+  layout->addWidget(shown, 1);
+  return row;
+}
+
+}  // namespace
+
+// ---- formatting ----
+
+QString ProductMovementsView::_formatDate(const QDateTime& value) {
+  const QDate date = value.date();
+  const QTime time = value.time();
+  return QStringLiteral("%1/%2/%3 · %4:%5")
+      .arg(date.day(), 2, 10, QLatin1Char('0'))
+      .arg(date.month(), 2, 10, QLatin1Char('0'))
+      .arg(date.year())
+      .arg(time.hour(), 2, 10, QLatin1Char('0'))
+      .arg(time.minute(), 2, 10, QLatin1Char('0'));
+}
+
+QString ProductMovementsView::_formatNumber(double value) {
+  if (value == std::floor(value) && std::abs(value) < 1e15) return QString::number(static_cast<qint64>(value));
+  return QString::number(value, 'f', 2);
+}
+
+QString ProductMovementsView::_referenceLabel(const std::optional<QString>& referenceType) {
+  if (!referenceType || referenceType->trimmed().isEmpty()) return QStringLiteral("Sin referencia");
+  static const QList<std::pair<QString, QString>> labels{
+      {QStringLiteral("STOCK_COUNT"), QStringLiteral("Conteo físico")},
+      {QStringLiteral("PURCHASE_ORDER"), QStringLiteral("Orden de compra")},
+      {QStringLiteral("MANUAL_ADJUSTMENT"), QStringLiteral("Ajuste manual")},
+      {QStringLiteral("ADJUSTMENT"), QStringLiteral("Ajuste")},
+      {QStringLiteral("DAMAGED_PRODUCT"), QStringLiteral("Producto dañado")},
+      {QStringLiteral("RETURN"), QStringLiteral("Devolución")},
+      {QStringLiteral("SALE"), QStringLiteral("Venta")},
+      {QStringLiteral("TRANSFER"), QStringLiteral("Transferencia")},
+      {QStringLiteral("OTHER"), QStringLiteral("Otro")}};
+  const QString key = referenceType->trimmed().toUpper();
+  for (const auto& [value, label] : labels) {
+    if (value == key) return label;
+  }
+  return *referenceType;
+}
+
+QString ProductMovementsView::_shortId(const QString& author) {
+  const QString trimmed = author.trimmed();
+  return trimmed.size() > 12 ? trimmed.left(8) + QStringLiteral("...") : trimmed;
+}
+
+QString ProductMovementsView::_compactText(const QString& referenceId) {
+  const QString trimmed = referenceId.trimmed();
+  return trimmed.size() > 20 ? trimmed.left(8) + QStringLiteral("...") + trimmed.right(5) : trimmed;
+}
+
+// ---- the expanded part ----
+
+MovementDropdown::MovementDropdown(const InventoryMovement& movement, const QColor& color, QWidget* parent)
+    : QWidget(parent),
+      hasReference_(ProductMovementsView::_hasValue(movement.referenceType) ||
+                    ProductMovementsView::_hasValue(movement.referenceId)) {
+  setObjectName(QStringLiteral("MovementDropdown"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 10, 0, 4);
+  column->setSpacing(10);
+  column->addWidget(divider(this));
+
+  stock_ = new QWidget(this);
+  stock_->setObjectName(QStringLiteral("MovementStockSection"));
+  auto* stockColumn = new QVBoxLayout(stock_);
+  stockColumn->setContentsMargins(0, 0, 0, 0);
+  stockColumn->addWidget(blockHeading(kStockIcon, QStringLiteral("Existencias"), stock_));
+  auto* change = new QHBoxLayout;
+  change->addWidget(stockNumber(QStringLiteral("Anterior"), movement.previousStock, false, stock_));
+  change->addWidget(glyph(kArrow, 16, QColor(0x8A, 0x8D, 0x91), stock_));
+  change->addWidget(stockNumber(QStringLiteral("Actual"), movement.newStock, true, stock_));
+  change->addStretch(1);
+  const bool outgoing = InventoryMovementTypes::isOutgoing(movement.movementType);
+  QLabel* pill = text((outgoing ? QStringLiteral("-") : QStringLiteral("+")) +
+                          ProductMovementsView::_formatNumber(movement.quantity),
+                      13, 800, stock_);
+  pill->setObjectName(QStringLiteral("MovementQuantityPill"));
+  pill->setStyleSheet(pill->styleSheet() + QStringLiteral(" color: %1; background: %2; border-radius: 10px; padding: 3px 10px;")
+                                               .arg(color.name(), rgba(color, 36)));
+  change->addWidget(pill);
+  stockColumn->addLayout(change);
+
+  if (hasReference_) {
+    reference_ = new QWidget(this);
+    reference_->setObjectName(QStringLiteral("MovementReferenceSection"));
+    auto* referenceColumn = new QVBoxLayout(reference_);
+    referenceColumn->setContentsMargins(0, 0, 0, 0);
+    referenceColumn->addWidget(blockHeading(kReferenceIcon, QStringLiteral("Referencia"), reference_));
+    referenceColumn->addWidget(
+        compactRow(QStringLiteral("Tipo"), ProductMovementsView::_referenceLabel(movement.referenceType), reference_));
+    if (ProductMovementsView::_hasValue(movement.referenceId)) {
+      referenceColumn->addWidget(
+          compactRow(QStringLiteral("ID"), ProductMovementsView::_compactText(*movement.referenceId), reference_));
+    }
+  }
+  blocks_ = new QWidget(this);
+  column->addWidget(blocks_);
+  arrange(false);
+
+  if (ProductMovementsView::_hasValue(movement.observation)) {
+    column->addWidget(divider(this));
+    column->addWidget(blockHeading(kNoteIcon, QStringLiteral("Observación"), this));
+    QLabel* note = text(*movement.observation, 13, 400, this);
+    note->setWordWrap(true);
+    column->addWidget(note);
+  }
+  column->addWidget(divider(this));
+  auto* meta = new QHBoxLayout;
+  meta->setSpacing(6);
+  meta->addWidget(glyph(kClockIcon, 14, QColor(0x8A, 0x8D, 0x91), this));
+  meta->addWidget(muted(ProductMovementsView::_formatDate(movement.createdAt), 12, this));
+  if (ProductMovementsView::_hasValue(movement.createdBy)) {
+    meta->addSpacing(12);
+    meta->addWidget(glyph(kPersonIcon, 14, QColor(0x8A, 0x8D, 0x91), this));
+    QLabel* author = muted(ProductMovementsView::_shortId(*movement.createdBy), 12, this);
+    author->setObjectName(QStringLiteral("MovementAuthor"));
+    meta->addWidget(author);
+  }
+  meta->addStretch(1);
+  column->addLayout(meta);
+}
+
+void MovementDropdown::arrange(bool sideBySide) {
+  sideBySide_ = sideBySide;
+  delete blocks_->layout();
+  for (QObject* child : blocks_->children()) {
+    if (child->objectName() == QStringLiteral("MovementBlockDivider")) child->deleteLater();
+  }
+  if (sideBySide) {
+    auto* row = new QHBoxLayout(blocks_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(20);
+    stock_->setParent(blocks_);
+    row->addWidget(stock_, 1);
+    auto* line = new QFrame(blocks_);
+    line->setObjectName(QStringLiteral("MovementBlockDivider"));
+    line->setFixedSize(1, 78);
+    line->setStyleSheet(QStringLiteral("background: rgba(127,127,127,50); border: none;"));
+    row->addWidget(line);
+    reference_->setParent(blocks_);
+    row->addWidget(reference_, 1);
+  } else {
+    auto* column = new QVBoxLayout(blocks_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    stock_->setParent(blocks_);
+    column->addWidget(stock_);
+    if (reference_) {
+      QFrame* line = divider(blocks_);
+      line->setObjectName(QStringLiteral("MovementBlockDivider"));
+      column->addWidget(line);
+      reference_->setParent(blocks_);
+      column->addWidget(reference_);
+    }
+  }
+  stock_->show();
+  if (reference_) reference_->show();
+}
+
+void MovementDropdown::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const bool wanted = hasReference_ && width() >= 560;
+  if (wanted != sideBySide_) arrange(wanted);
+}
+
+// ---- the tile ----
+
+MovementTile::MovementTile(const InventoryMovement& movement, bool expanded, QWidget* parent)
+    : QWidget(parent), id_(movement.id), expanded_(expanded), reveal_(new QVariantAnimation(this)) {
+  setObjectName(QStringLiteral("MovementTile-") + movement.id);
+  setCursor(Qt::PointingHandCursor);
+  const InventoryMovementType type = movement.movementType;
+  const QColor color = argb(InventoryMovementTypes::color(type));
+  const bool dark = AppTheme::themeOf(this).dark;
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(16, 12, 16, 12);
+  row->setSpacing(12);
+  QLabel* icon = glyph(InventoryMovementTypes::icon(type), 20, color, this);
+  icon->setFixedSize(40, 40);
+  icon->setAlignment(Qt::AlignCenter);
+  icon->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 12px;")
+                          .arg(color.name(), argb(InventoryMovementTypes::softColor(type, dark)).name()));
+  row->addWidget(icon, 0, Qt::AlignTop);
+
+  auto* column = new QVBoxLayout;
+  column->setSpacing(4);
+  auto* first = new QHBoxLayout;
+  QLabel* label = text(InventoryMovementTypes::label(type), 14, 700, this);
+  label->setObjectName(QStringLiteral("MovementLabel"));
+  first->addWidget(label, 1);
+  QLabel* quantity = text(InventoryMovementTypes::formatQuantity(type, movement.quantity), 15, 800, this, color.name());
+  quantity->setObjectName(QStringLiteral("MovementQuantity"));
+  first->addWidget(quantity);
+  column->addLayout(first);
+
+  auto* second = new QHBoxLayout;
+  second->setSpacing(6);
+  second->addWidget(muted(ProductMovementsView::_formatNumber(movement.previousStock), 13, this));
+  second->addWidget(glyph(kArrow, 14, QColor(0x8A, 0x8D, 0x91), this));
+  QLabel* after = text(ProductMovementsView::_formatNumber(movement.newStock), 13, 700, this);
+  after->setObjectName(QStringLiteral("MovementNewStock"));
+  second->addWidget(after);
+  if (ProductMovementsView::_hasValue(movement.referenceType)) {
+    auto* chip = new QWidget(this);
+    chip->setObjectName(QStringLiteral("MovementReferenceChip"));
+    chip->setStyleSheet(QStringLiteral("QWidget#MovementReferenceChip { background: rgba(127,127,127,30); border-radius: 9px; }"));
+    auto* chipRow = new QHBoxLayout(chip);
+    chipRow->setContentsMargins(8, 2, 8, 2);
+    chipRow->setSpacing(4);
+    chipRow->addWidget(glyph(kReferenceIcon, 12, QColor(0x65, 0x67, 0x6B), chip));
+    chipRow->addWidget(text(ProductMovementsView::_referenceLabel(movement.referenceType), 11, 600, chip));
+    second->addSpacing(6);
+    second->addWidget(chip);
+  }
+  second->addStretch(1);
+  column->addLayout(second);
+
+  if (ProductMovementsView::_hasValue(movement.observation)) {
+    observation_ = text(*movement.observation, 13, 400, this);
+    observation_->setObjectName(QStringLiteral("MovementObservation"));
+    observation_->setWordWrap(true);
+    column->addWidget(observation_);
+  }
+
+  auto* last = new QHBoxLayout;
+  last->setSpacing(4);
+  last->addWidget(glyph(kClockIcon, 13, QColor(0x8A, 0x8D, 0x91), this));
+  QLabel* date = muted(ProductMovementsView::_formatDate(movement.createdAt), 12, this);
+  date->setObjectName(QStringLiteral("MovementDate"));
+  last->addWidget(date);
+  last->addStretch(1);
+  chevron_ = glyph(kChevron, 20, QColor(0x8A, 0x8D, 0x91), this);
+  last->addWidget(chevron_);
+  column->addLayout(last);
+
+  dropdown_ = new MovementDropdown(movement, color, this);
+  column->addWidget(dropdown_);
+  row->addLayout(column, 1);
+
+  reveal_->setEasingCurve(QEasingCurve::OutCubic);
+  connect(reveal_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    dropdown_->setMaximumHeight(static_cast<int>(value.toDouble() * dropdown_->sizeHint().height()));
+  });
+  connect(reveal_, &QVariantAnimation::finished, this, [this] {
+    dropdown_->setVisible(expanded_);
+    dropdown_->setMaximumHeight(QWIDGETSIZE_MAX);
+  });
+  dropdown_->setVisible(expanded_);
+  chevron_->setText(MaterialIcons::glyph(expanded_ ? 0xe5ce : kChevron));  // expand_less when open
+  if (observation_) {
+    const int line = observation_->fontMetrics().lineSpacing();
+    observation_->setMaximumHeight(line * (expanded_ ? 4 : 2) + 2);
+  }
+}
+
+void MovementTile::toggleExpanded() {
+  expanded_ = !expanded_;
+  chevron_->setText(MaterialIcons::glyph(expanded_ ? 0xe5ce : kChevron));
+  if (observation_) {
+    const int line = observation_->fontMetrics().lineSpacing();
+    observation_->setMaximumHeight(line * (expanded_ ? 4 : 2) + 2);
+  }
+  reveal_->stop();
+  reveal_->setDuration(expanded_ ? 200 : 160);
+  reveal_->setStartValue(expanded_ ? 0.0 : 1.0);
+  reveal_->setEndValue(expanded_ ? 1.0 : 0.0);
+  dropdown_->setVisible(true);
+  reveal_->start();
+  emit expandedChanged(expanded_);
+}
+
+void MovementTile::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) toggleExpanded();
+  QWidget::mouseReleaseEvent(event);
+}
+
+// ---- the section ----
+
+ProductMovementsView::ProductMovementsView(RefreshScrollArea::Action refresh, std::function<void()> loadMore,
+                                           QWidget* parent)
+    : QWidget(parent), refresh_(std::move(refresh)), loadMore_(std::move(loadMore)), scroll_(new RefreshScrollArea(refresh_, this)) {
+  setObjectName(QStringLiteral("product-movements"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(scroll_);
+}
+
+QList<MovementTile*> ProductMovementsView::tiles() const {
+  QWidget* content = scroll_->widget();
+  return content ? content->findChildren<MovementTile*>() : QList<MovementTile*>();
+}
+
+void ProductMovementsView::render(const QString& productId, const ProductInventoryState& state, bool loadsStock) {
+  const int kept = scroll_->verticalScrollBar()->value();
+  const bool forProduct = state.holdsProduct(productId);
+  QWidget* next = nullptr;
+  if ((!forProduct && loadsStock) || (forProduct && state.isLoading && !state.hasMovements())) {
+    face_ = Face::loading;
+    next = new QWidget;
+    next->setObjectName(QStringLiteral("MovementsLoading"));
+    auto* column = new QVBoxLayout(next);
+    column->addStretch(1);
+    column->addWidget(new ProgressRing(36, AppTheme::accent(), next), 0, Qt::AlignHCenter);
+    column->addStretch(1);
+  } else if (forProduct && state.hasError() && !state.hasMovements()) {
+    face_ = Face::error;
+    next = centredMessage(kErrorIcon, kRed, QStringLiteral("No fue posible cargar los movimientos"), *state.error,
+                          QStringLiteral("MovementsError"));
+    auto* retry = new QPushButton(QStringLiteral("Reintentar"), next);
+    retry->setObjectName(QStringLiteral("MovementsRetry"));
+    retry->setProperty("variant", "tonal");
+    retry->setIcon(MaterialIcons::icon(MaterialIcons::refresh, AppTheme::accent()));
+    connect(retry, &QPushButton::clicked, this, [this] { scroll_->triggerRefresh(); });
+    static_cast<QVBoxLayout*>(next->layout())->insertWidget(2, retry, 0, Qt::AlignHCenter);
+  } else if (forProduct && state.hasMovements()) {
+    face_ = Face::history;
+    next = buildHistory(state);
+  } else {
+    face_ = Face::empty;
+    next = centredMessage(kHistoryIcon, kBlue, QStringLiteral("Sin movimientos"),
+                          QStringLiteral("Los movimientos de inventario del producto aparecerán aquí."),
+                          QStringLiteral("MovementsEmpty"));
+  }
+  QWidget* previous = scroll_->takeWidget();
+  scroll_->setWidget(next);
+  if (previous) previous->deleteLater();
+  if (face_ == Face::history) scroll_->verticalScrollBar()->setValue(kept);
+}
+
+QWidget* ProductMovementsView::buildHistory(const ProductInventoryState& state) {
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("MovementsHistory"));
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 10, 0, 10);
+  column->setSpacing(0);
+
+  auto* header = new QWidget(content);
+  header->setObjectName(QStringLiteral("MovementsHeader"));
+  auto* headerRow = new QHBoxLayout(header);
+  headerRow->setContentsMargins(24, 8, 24, 14);
+  auto* titles = new QVBoxLayout;
+  titles->setSpacing(2);
+  titles->addWidget(text(QStringLiteral("Historial de movimientos"), 17, 700, header));
+  titles->addWidget(muted(QStringLiteral("Consulta las entradas, salidas y ajustes del producto."), 13, header));
+  headerRow->addLayout(titles, 1);
+  QLabel* count = text(QString::number(state.totalMovementElements), 13, 700, header, kBlue.name());
+  count->setObjectName(QStringLiteral("MovementCount"));
+  count->setStyleSheet(count->styleSheet() +
+                       QStringLiteral(" background: %1; border-radius: 11px; padding: 3px 12px;").arg(rgba(kBlue, 30)));
+  headerRow->addWidget(count, 0, Qt::AlignVCenter);
+  column->addWidget(header);
+  column->addWidget(divider(content));
+  column->addSpacing(12);
+
+  auto* cardBand = new QFrame(content);
+  cardBand->setObjectName(QStringLiteral("MovementsCard"));
+  auto* tiles = new QVBoxLayout(cardBand);
+  tiles->setContentsMargins(8, 0, 8, 0);
+  tiles->setSpacing(0);
+  QList<std::pair<QString, bool>> flags;
+  for (int i = 0; i < state.movements.size(); ++i) {
+    const InventoryMovement& movement = state.movements[i];
+    // A position keeps its flag while it holds the same movement.
+    const bool open = i < expanded_.size() && expanded_[i].first == movement.id && expanded_[i].second;
+    flags.append({movement.id, open});
+    auto* tile = new MovementTile(movement, open, cardBand);
+    connect(tile, &MovementTile::expandedChanged, this, [this, i](bool expanded) {
+      if (i < expanded_.size()) expanded_[i].second = expanded;
+    });
+    tiles->addWidget(tile);
+    if (i + 1 < state.movements.size()) tiles->addWidget(divider(cardBand));
+  }
+  expanded_ = flags;
+  column->addWidget(cardBand);
+
+  if (state.hasMoreMovements || state.isLoadingMoreMovements) {
+    column->addSpacing(16);
+    auto* more = new QPushButton(content);
+    more->setObjectName(QStringLiteral("MovementsLoadMore"));
+    more->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid rgba(127,127,127,110); border-radius: 18px;"
+                                       " padding: 8px 20px; font-weight: 600; background: transparent; }"
+                                       "QPushButton:disabled { color: rgba(127,127,127,160); }"));
+    if (state.isLoadingMoreMovements) {
+      more->setText(QStringLiteral("Cargando..."));
+      more->setEnabled(false);
+      auto* ring = new ProgressRing(14, AppTheme::accent(), more);
+      ring->move(10, 10);
+      more->setStyleSheet(more->styleSheet() + QStringLiteral(" QPushButton { padding-left: 32px; }"));
+    } else {
+      more->setText(QStringLiteral("Cargar más"));
+      more->setIcon(MaterialIcons::icon(kMoreIcon, AppTheme::accent()));
+      connect(more, &QPushButton::clicked, this, [this] {
+        if (loadMore_) loadMore_();
+      });
+    }
+    column->addWidget(more, 0, Qt::AlignHCenter);
+  }
+  column->addSpacing(16);
+  column->addStretch(1);
+  return content;
+}
+
+}  // namespace tallora

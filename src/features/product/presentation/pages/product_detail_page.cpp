@@ -1,0 +1,671 @@
+#include "features/product/presentation/pages/product_detail_page.h"
+
+#include "app/router/app_router.h"
+#include "core/async/detached.h"
+#include "core/auth/session_providers.h"
+#include "core/network/user_message.h"
+#include "core/providers/provider_scope.h"
+#include "features/categories/presentation/providers/category_providers.h"
+#include "features/inventory/presentation/providers/inventory_providers.h"
+#include "features/inventory/presentation/views/product_inventory_view.h"
+#include "features/inventory/presentation/views/product_movements_view.h"
+#include "features/product/presentation/providers/product_providers.h"
+#include "features/product/presentation/views/product_information_view.h"
+#include "features/tax/presentation/providers/tax_providers.h"
+#include "presentation/shell/app_mobile_app_bar.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/app_toast.h"
+#include "presentation/widgets/progress_ring.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QSysInfo>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+constexpr char16_t kInfoIcon = 0xe88e;       // info
+constexpr char16_t kStockIcon = 0xe179;      // inventory
+constexpr char16_t kMovementsIcon = 0xe889;  // history
+constexpr char16_t kTransfersIcon = 0xe8d4;  // swap_horiz
+constexpr char16_t kEditIcon = 0xe3c9;
+constexpr char16_t kErrorIcon = 0xe000;
+
+const QString kNoInventory = QStringLiteral("Este producto no tiene habilitado el control de inventario.");
+
+bool phonePlatform() {
+  const QString type = QSysInfo::productType();
+  return type == QStringLiteral("android") || type == QStringLiteral("ios");
+}
+
+// A centred card, scrollable, at most `maxWidth` wide.
+QWidget* centredCard(QWidget* card, int maxWidth, const QString& objectName) {
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(objectName);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* holder = new QWidget;
+  auto* column = new QVBoxLayout(holder);
+  column->setContentsMargins(24, 24, 24, 24);
+  column->addStretch(1);
+  card->setMaximumWidth(maxWidth);
+  column->addWidget(card, 0, Qt::AlignHCenter);
+  column->addStretch(1);
+  scroll->setWidget(holder);
+  return scroll;
+}
+
+QToolButton* headerAction(const QString& tooltip, const QString& objectName, bool filled) {
+  auto* button = new QToolButton;
+  button->setObjectName(objectName);
+  button->setToolTip(tooltip);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setFixedSize(40, 40);
+  button->setIconSize(QSize(20, 20));
+  button->setStyleSheet(filled ? QStringLiteral("QToolButton { background: #0866FF; border: none; border-radius: 20px; }"
+                                                "QToolButton:disabled { background: rgba(127,127,127,70); }")
+                               : QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 20px; }"
+                                                "QToolButton:hover { background: rgba(127,127,127,40); }"));
+  return button;
+}
+
+// Shows a spinner over an action while it works.
+void setSpinning(QToolButton* button, bool spinning, const QColor& color) {
+  auto* ring = button->findChild<ProgressRing*>();
+  if (spinning && !ring) {
+    ring = new ProgressRing(18, color, button);
+    ring->move(11, 11);
+    ring->show();
+  } else if (!spinning && ring) {
+    delete ring;
+  }
+}
+
+QCoro::Task<> refreshPage(QPointer<ProductDetailPage> page) {
+  if (!page) co_return;
+  co_await page->_refresh();
+}
+
+}  // namespace
+
+// ---- content ----
+
+ProductDetailContent::ProductDetailContent(Actions actions, QWidget* parent)
+    : QWidget(parent),
+      progress_(new QProgressBar(this)),
+      navigation_(new QWidget(this)),
+      navigationRow_(new QWidget),
+      sections_(new QStackedWidget(this)) {
+  setObjectName(QStringLiteral("ProductDetailContent"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  progress_->setObjectName(QStringLiteral("ProductDetailProgress"));
+  progress_->setRange(0, 0);
+  progress_->setTextVisible(false);
+  progress_->setFixedHeight(2);
+  progress_->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: rgba(8,102,255,30); }"
+                                          "QProgressBar::chunk { background: #0866FF; }"));
+  progress_->hide();
+  column->addWidget(progress_);
+
+  navigation_->setObjectName(QStringLiteral("ProductSectionNavigation"));
+  navigation_->setAttribute(Qt::WA_StyledBackground);
+  navigation_->setStyleSheet(QStringLiteral("QWidget#ProductSectionNavigation { border-bottom: 1px solid rgba(127,127,127,50); }"));
+  auto* navColumn = new QVBoxLayout(navigation_);
+  navColumn->setContentsMargins(16, 8, 16, 8);
+  auto* navScroll = new QScrollArea(navigation_);
+  navScroll->setObjectName(QStringLiteral("ProductSectionNavigationScroll"));
+  navScroll->setFrameShape(QFrame::NoFrame);
+  navScroll->setWidgetResizable(true);
+  navScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  navScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  navScroll->setFixedHeight(44);
+  navScroll->setWidget(navigationRow_);
+  navColumn->addWidget(navScroll);
+  const QList<std::pair<QString, char16_t>> labels{{QStringLiteral("Información"), kInfoIcon},
+                                                   {QStringLiteral("Inventario"), kStockIcon},
+                                                   {QStringLiteral("Movimientos"), kMovementsIcon},
+                                                   {QStringLiteral("Transferencias"), kTransfersIcon}};
+  for (int i = 0; i < labels.size(); ++i) {
+    auto* button = new QPushButton(labels[i].first, navigationRow_);
+    button->setObjectName(QStringLiteral("ProductSectionButton%1").arg(i));
+    button->setProperty("sectionIcon", static_cast<int>(labels[i].second));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedHeight(40);
+    connect(button, &QPushButton::clicked, this, [this, i] { _selectSection(i); });
+    buttons_ << button;
+  }
+  column->addWidget(navigation_);
+
+  information_ = new ProductInformationView(actions.refresh, actions.edit);
+  inventory_ = new ProductInventoryView(actions.refresh, actions.changeStock);
+  movements_ = new ProductMovementsView(actions.refresh, actions.loadMoreMovements);
+  auto* transfers = new QWidget;
+  transfers->setObjectName(QStringLiteral("product-transfers"));
+  {
+    auto* outer = new QVBoxLayout(transfers);
+    auto* card = new QWidget;
+    auto* inner = new QVBoxLayout(card);
+    inner->setSpacing(10);
+    auto* icon = new QLabel(MaterialIcons::glyph(kTransfersIcon), card);
+    icon->setFont(MaterialIcons::font(34));
+    icon->setFixedSize(72, 72);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setProperty("textRole", "iconTile");
+    inner->addWidget(icon, 0, Qt::AlignHCenter);
+    auto* title = new QLabel(QStringLiteral("Transferencias"), card);
+    title->setProperty("textRole", "title");
+    title->setAlignment(Qt::AlignCenter);
+    inner->addWidget(title);
+    auto* message = new QLabel(QStringLiteral("Las transferencias entre establecimientos se incorporarán en esta sección."), card);
+    message->setProperty("textRole", "muted");
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignCenter);
+    inner->addWidget(message);
+    outer->addWidget(centredCard(card, 460, QStringLiteral("ProductSectionPlaceholder")));
+  }
+  for (QWidget* section : std::initializer_list<QWidget*>{information_, inventory_, movements_, transfers}) {
+    sections_->addWidget(section);
+  }
+  column->addWidget(sections_, 1);
+  layoutNavigation();
+}
+
+QPushButton* ProductDetailContent::sectionButton(int index) const { return buttons_.value(index); }
+
+QWidget* ProductDetailContent::currentSection() const { return sections_->currentWidget(); }
+
+void ProductDetailContent::_selectSection(int index) {
+  if (index == selected_ || index < 0 || index >= sections_->count()) return;
+  selected_ = index;
+  sections_->setCurrentIndex(index);
+  // The new section fades in.
+  QWidget* shown = sections_->currentWidget();
+  auto* fade = new QGraphicsOpacityEffect(shown);
+  shown->setGraphicsEffect(fade);
+  auto* animation = new QPropertyAnimation(fade, "opacity", shown);
+  animation->setDuration(180);
+  animation->setStartValue(0.0);
+  animation->setEndValue(1.0);
+  animation->setEasingCurve(QEasingCurve::OutCubic);
+  connect(animation, &QPropertyAnimation::finished, shown, [shown] { shown->setGraphicsEffect(nullptr); });
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
+  layoutNavigation();
+}
+
+void ProductDetailContent::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const bool compact = phonePlatform() || navigation_->width() < 700;
+  if (compact != compact_) layoutNavigation();
+}
+
+void ProductDetailContent::layoutNavigation() {
+  compact_ = phonePlatform() || navigation_->width() < 700;
+  delete navigationRow_->layout();
+  auto* row = new QHBoxLayout(navigationRow_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(6);
+  for (int i = 0; i < buttons_.size(); ++i) {
+    QPushButton* button = buttons_[i];
+    const bool selected = i == selected_;
+    const QColor color = selected ? AppTheme::accent() : QColor(0x8A, 0x8D, 0x91);
+    button->setIcon(MaterialIcons::icon(static_cast<char16_t>(button->property("sectionIcon").toInt()), color));
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 10px; padding: 0 14px; %1 }")
+                              .arg(selected ? QStringLiteral("background: rgba(8,102,255,30); color: #0866FF; font-weight: 700;")
+                                            : QStringLiteral("background: transparent; color: palette(placeholder-text);"
+                                                             " font-weight: 500;")));
+    button->setSizePolicy(compact_ ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
+    row->addWidget(button, compact_ ? 0 : 1);
+  }
+  if (compact_) row->addStretch(1);
+}
+
+void ProductDetailContent::render(const ProductDetailState& detail, const ProductInventoryState& inventory,
+                                  bool loadsStock, const std::optional<QString>& normalizedRole) {
+  progress_->setVisible(detail.isRefreshing || inventory.isRefreshing);
+  if (!detail.product) return;
+  information_->render(*detail.product, normalizedRole);
+  inventory_->render(*detail.product, inventory, loadsStock, normalizedRole);
+  movements_->render(detail.product->id, inventory, loadsStock);
+}
+
+// ---- page ----
+
+ProductDetailPage::ProductDetailPage(QString productId, ProductEditOpener openEditor, QWidget* parent)
+    : QWidget(parent), productId_(std::move(productId)), openEditor_(std::move(openEditor)) {
+  setObjectName(QStringLiteral("ProductDetailPage"));
+  stockForm_ = [](QWidget* context, std::optional<double> stock, QString name) {
+    return ProductStockFormPresenter::show(context, stock, std::move(name));
+  };
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  stockAction_ = headerAction(QStringLiteral("Modificar existencias"), QStringLiteral("ProductStockAction"), false);
+  editAction_ = headerAction(QStringLiteral("Editar producto"), QStringLiteral("ProductEditAction"), true);
+  connect(stockAction_, &QToolButton::clicked, this, [this] { runDetached(_openStockForm()); });
+  connect(editAction_, &QToolButton::clicked, this, [this] { runDetached(_edit()); });
+
+  AppMobileAppBar::Settings settings;
+  settings.title = QStringLiteral("Producto");
+  settings.subtitle = QStringLiteral("Detalle del producto");
+  settings.translucent = false;
+  const QPointer<ProductDetailPage> self(this);
+  settings.canPop = [self] {
+    AppRouter* router = self ? AppRouter::of(self) : nullptr;
+    return router && router->canPop();
+  };
+  settings.pop = [self] {
+    if (AppRouter* router = self ? AppRouter::of(self) : nullptr) router->pop();
+  };
+  appBar_ = new AppMobileAppBar(settings, systemClock(), this);
+  column->addWidget(appBar_);
+
+  body_ = new QStackedWidget(this);
+  column->addWidget(body_, 1);
+
+  auto* loadingCard = new QFrame;
+  loadingCard->setProperty("card", true);
+  auto* loadingColumn = new QVBoxLayout(loadingCard);
+  loadingColumn->setContentsMargins(32, 28, 32, 28);
+  loadingColumn->setSpacing(14);
+  loadingColumn->addWidget(new ProgressRing(32, AppTheme::accent(), loadingCard), 0, Qt::AlignHCenter);
+  auto* loadingText = new QLabel(QStringLiteral("Cargando producto..."), loadingCard);
+  loadingText->setProperty("textRole", "muted");
+  loadingColumn->addWidget(loadingText, 0, Qt::AlignHCenter);
+  loading_ = centredCard(loadingCard, 420, QStringLiteral("ProductDetailLoading"));
+  body_->addWidget(loading_);
+
+  auto* errorCard = new QFrame;
+  errorCard->setProperty("card", true);
+  auto* errorColumn = new QVBoxLayout(errorCard);
+  errorColumn->setContentsMargins(28, 28, 28, 28);
+  errorColumn->setSpacing(12);
+  auto* errorIcon = new QLabel(MaterialIcons::glyph(kErrorIcon), errorCard);
+  errorIcon->setFont(MaterialIcons::font(40));
+  errorIcon->setStyleSheet(QStringLiteral("color: #FA383E;"));
+  errorIcon->setAlignment(Qt::AlignCenter);
+  errorColumn->addWidget(errorIcon);
+  auto* errorTitle = new QLabel(QStringLiteral("No pudimos cargar el producto"), errorCard);
+  errorTitle->setProperty("textRole", "title");
+  errorTitle->setAlignment(Qt::AlignCenter);
+  errorColumn->addWidget(errorTitle);
+  errorMessage_ = new QLabel(errorCard);
+  errorMessage_->setObjectName(QStringLiteral("ProductDetailErrorMessage"));
+  errorMessage_->setProperty("textRole", "muted");
+  errorMessage_->setWordWrap(true);
+  errorMessage_->setAlignment(Qt::AlignCenter);
+  errorColumn->addWidget(errorMessage_);
+  auto* retry = new QPushButton(QStringLiteral("Reintentar"), errorCard);
+  retry->setObjectName(QStringLiteral("ProductDetailRetry"));
+  retry->setProperty("variant", "filled");
+  retry->setIcon(MaterialIcons::icon(MaterialIcons::refresh, Qt::white));
+  connect(retry, &QPushButton::clicked, this, &ProductDetailPage::_retry);
+  errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
+  error_ = centredCard(errorCard, 460, QStringLiteral("ProductDetailError"));
+  body_->addWidget(error_);
+
+  content_ = new ProductDetailContent(
+      {.refresh = [self]() { return refreshPage(self); },
+       .edit = [self] { if (self) runDetached(self->_edit()); },
+       .changeStock = [self] { if (self) runDetached(self->_openStockForm()); },
+       .loadMoreMovements = [self] { if (self) runDetached(self->_loadMoreMovements()); }},
+      this);
+  body_->addWidget(content_);
+}
+
+ProductDetailPage::~ProductDetailPage() = default;
+
+QWidget* ProductDetailPage::currentBody() const { return body_->currentWidget(); }
+
+void ProductDetailPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!attached_) attach();
+}
+
+void ProductDetailPage::attach() {
+  container_ = ProviderScope::maybeOf(this);
+  if (!container_) return;
+  try {
+    detail_ = container_->read(productDetailProvider);
+    inventory_ = container_->read(productInventoryProvider);
+    session_ = container_->read(sessionProvider);
+    // A change of company brings new states: follow them.
+    detailSubscription_ = container_->listenState(productDetailProvider, [this](const ProductDetailState&) {
+      detail_ = container_->read(productDetailProvider);
+      render();
+    });
+    inventorySubscription_ = container_->listenState(productInventoryProvider, [this](const ProductInventoryState&) {
+      inventory_ = container_->read(productInventoryProvider);
+      render();
+    });
+    sessionSubscription_ = container_->listenState(sessionProvider, [this](const SessionState&) { render(); });
+  } catch (const std::exception& error) {
+    qWarning("[PRODUCT DETAIL] %s", error.what());
+    detail_.reset();
+    inventory_.reset();
+    return;
+  }
+  attached_ = true;
+  render();
+  _scheduleInitialLoad();
+}
+
+void ProductDetailPage::_scheduleInitialLoad() {
+  QTimer::singleShot(0, this, [self = QPointer<ProductDetailPage>(this)] {
+    if (self) runDetached(self->_load(false));
+  });
+}
+
+void ProductDetailPage::_scheduleLoad() {
+  QTimer::singleShot(0, this, [self = QPointer<ProductDetailPage>(this)] {
+    if (self) runDetached(self->_load(true));
+  });
+}
+
+void ProductDetailPage::setProductId(const QString& productId) {
+  if (productId == productId_) return;
+  productId_ = productId;
+  render();
+  if (attached_) _scheduleLoad();
+}
+
+std::optional<QString> ProductDetailPage::normalizedRole() const {
+  if (!session_ || !session_->state().session) return std::nullopt;
+  return session_->state().session->normalizedRole();
+}
+
+bool ProductDetailPage::loadsStock() const {
+  const auto& product = detail_ ? detail_->state().product : std::nullopt;
+  return product && product->inventory && !product->service;
+}
+
+void ProductDetailPage::render() {
+  if (!detail_ || !inventory_) return;
+  const ProductDetailState& detail = detail_->state();
+  const QString id = productId_.trimmed();
+  // The state may still hold the product opened before: it is not shown here.
+  const bool held = detail.product.has_value() && detail.productId == id;
+  if (held) {
+    content_->render(detail, inventory_->state(), loadsStock(), normalizedRole());
+    body_->setCurrentWidget(content_);
+  } else if (detail.productId == id && detail.error) {
+    errorMessage_->setText(*detail.error);
+    body_->setCurrentWidget(error_);
+  } else if (detail.productId == id && !detail.isLoading) {
+    errorMessage_->setText(QStringLiteral("No fue posible obtener la información del producto."));
+    body_->setCurrentWidget(error_);
+  } else {
+    body_->setCurrentWidget(loading_);
+  }
+  renderHeader();
+}
+
+void ProductDetailPage::renderHeader() {
+  const ProductDetailState& detail = detail_->state();
+  const ProductInventoryState& stock = inventory_->state();
+  const std::optional<Product> product =
+      detail.product && detail.productId == productId_.trimmed() ? detail.product : std::nullopt;
+  AppMobileAppBar::Settings settings;
+  settings.title = product && !product->name.trimmed().isEmpty() ? product->name.trimmed() : QStringLiteral("Producto");
+  settings.subtitle = product && !product->codeMain.trimmed().isEmpty()
+                          ? QStringLiteral("Código ") + product->codeMain.trimmed()
+                          : QStringLiteral("Detalle del producto");
+  settings.translucent = false;
+  const QPointer<ProductDetailPage> self(this);
+  settings.canPop = [self] {
+    AppRouter* router = self ? AppRouter::of(self) : nullptr;
+    return router && router->canPop();
+  };
+  settings.pop = [self] {
+    if (AppRouter* router = self ? AppRouter::of(self) : nullptr) router->pop();
+  };
+  const bool allowed = normalizedRole() != QStringLiteral("CASHIER");
+  const QColor iconColor = AppTheme::themeOf(this).scheme.onSurface;
+  if (allowed && product && product->inventory) {
+    stockAction_->setEnabled(!detail.isBusy() && !stock.isBusy());
+    const bool operating = stock.isOperating();
+    stockAction_->setIcon(operating ? QIcon() : MaterialIcons::icon(kStockIcon, iconColor));
+    setSpinning(stockAction_, operating, AppTheme::accent());
+    stockAction_->show();
+    settings.actions << stockAction_;
+  } else {
+    stockAction_->setParent(this);
+    stockAction_->hide();
+  }
+  if (allowed) {
+    editAction_->setEnabled(product && !detail.isLoading && !detail.isRefreshing && !detail.isUpdating && !stock.isBusy());
+    editAction_->setIcon(detail.isUpdating ? QIcon() : MaterialIcons::icon(kEditIcon, Qt::white));
+    setSpinning(editAction_, detail.isUpdating, Qt::white);
+    editAction_->show();
+    settings.actions << editAction_;
+  } else {
+    editAction_->setParent(this);
+    editAction_->hide();
+  }
+  appBar_->setSettings(settings);
+}
+
+QCoro::Task<> ProductDetailPage::_load(bool force) {
+  const QString id = productId_.trimmed();
+  if (id.isEmpty() || !detail_) co_return;
+  const QPointer<ProductDetailPage> self(this);
+  const std::shared_ptr<ProductDetailNotifier> detail = detail_;
+  // Another product than the one held is read even while that one is still
+  // loading: its answer is dropped, and this page never waits on it.
+  const bool forceDetail = force || detail->state().productId != id;
+  co_await detail->load(id, forceDetail);
+  if (!self) co_return;
+  const ProductDetailState& state = detail->state();
+  if (state.productId == id && state.product && !state.product->service && state.product->inventory) {
+    co_await _loadInventory(force, id);
+  }
+}
+
+QCoro::Task<> ProductDetailPage::_loadInventory(bool force, QString productId) {
+  const QString id = productId.trimmed();
+  if (id.isEmpty() || !inventory_) co_return;
+  const std::shared_ptr<ProductInventoryNotifier> inventory = inventory_;
+  const ProductInventoryState& state = inventory->state();
+  const bool otherProduct = !state.productId || state.productId->trimmed() != id;
+  if (force || otherProduct || (!state.isLoading && !state.inventory)) co_await inventory->load(id);
+}
+
+QCoro::Task<> ProductDetailPage::_refresh() {
+  const QString id = productId_.trimmed();
+  if (id.isEmpty() || !detail_ || !inventory_) co_return;
+  const std::shared_ptr<ProductDetailNotifier> detail = detail_;
+  const std::shared_ptr<ProductInventoryNotifier> inventory = inventory_;
+  if (detail->state().isBusy() || inventory->state().isBusy()) co_return;
+  QCoro::Task<> product = detail->refresh();
+  QCoro::Task<> stock = inventory->state().holdsProduct(id) ? inventory->refresh() : inventory->load(id);
+  co_await product;
+  co_await stock;
+}
+
+void ProductDetailPage::_retry() { runDetached(_load(true)); }
+
+QCoro::Task<> ProductDetailPage::_loadMoreMovements() {
+  const QString id = productId_.trimmed();
+  if (id.isEmpty() || !detail_ || !inventory_) co_return;
+  const std::optional<Product>& product = detail_->state().product;
+  if (!product || product->service || !product->inventory) co_return;
+  const std::shared_ptr<ProductInventoryNotifier> inventory = inventory_;
+  const ProductInventoryState& state = inventory->state();
+  if (!state.holdsProduct(id) || state.isLoadingMoreMovements || !state.hasMoreMovements) co_return;
+  co_await inventory->loadMoreMovements();
+}
+
+void ProductDetailPage::_showMessage(const QString& text) {
+  AppToast::show(this, text);
+  emit messageShown(text);
+}
+
+QCoro::Task<> ProductDetailPage::_synchronizeCatalog() {
+  if (!container_) co_return;
+  const std::shared_ptr<ProductsNotifier> products = container_->read(productsProvider);
+  co_await products->synchronizeCurrentPage();
+}
+
+// ---- edit ----
+
+QCoro::Task<> ProductDetailPage::_edit() {
+  if (!detail_ || !inventory_) co_return;
+  const std::shared_ptr<ProductDetailNotifier> detail = detail_;
+  const ProductDetailState& state = detail->state();
+  if (!state.product || state.productId != productId_.trimmed() || state.isBusy()) co_return;
+  const Product product = *state.product;
+  detail->clearMutationError();
+  const QPointer<ProductDetailPage> self(this);
+  const bool ready = co_await _loadFormDependencies();
+  if (!ready || !self || !self->container_) co_return;
+  ProviderContainer& container = *container_;
+  ProductEditRequest request;
+  request.product = product;
+  request.categories = container.read(categoriesProvider)->state().categories;
+  request.ivaTaxes = container.read(taxesProvider(TaxType::iva))->state().taxes;
+  request.iceTaxes = container.read(taxesProvider(TaxType::ice))->state().taxes;
+  request.irbpnrTaxes = container.read(taxesProvider(TaxType::irbpnr))->state().taxes;
+  request.submit = [self, product](UpdateProductParams params) -> QCoro::Task<ProductEditResult> {
+    if (!self) return []() -> QCoro::Task<ProductEditResult> { co_return ProductEditResult{}; }();
+    return self->_updateProduct(std::move(params), product);
+  };
+  if (!openEditor_) co_return;
+  const ProductEditOpener opener = openEditor_;
+  co_await opener(this, std::move(request));
+}
+
+QCoro::Task<bool> ProductDetailPage::_loadFormDependencies() {
+  if (!container_) co_return false;
+  const QPointer<ProductDetailPage> self(this);
+  const QPointer<ProviderContainer> container = container_;
+  const std::shared_ptr<CategoriesNotifier> categories = container->read(categoriesProvider);
+  if (categories->state().categories.isEmpty()) co_await categories->loadCategories(0);
+  if (!self || !container) co_return false;
+  const QList<TaxType> types{TaxType::iva, TaxType::ice, TaxType::irbpnr};
+  for (const TaxType type : types) {
+    const std::shared_ptr<TaxesNotifier> taxes = container->read(taxesProvider(type));
+    co_await taxes->load();
+    if (!self || !container) co_return false;
+  }
+  if (categories->state().error) {
+    const QString text = userMessageOf(categories->state().error).trimmed();
+    _showMessage(text.isEmpty() ? QStringLiteral("No fue posible cargar las categorías.") : text);
+    co_return false;
+  }
+  for (const TaxType type : types) {
+    const TaxesState& taxes = container->read(taxesProvider(type))->state();
+    if (taxes.hasError()) {
+      _showMessage(*taxes.errorMessage);
+      co_return false;
+    }
+  }
+  co_return true;
+}
+
+QCoro::Task<ProductEditResult> ProductDetailPage::_updateProduct(UpdateProductParams params, Product product) {
+  ProductEditResult result;
+  if (!detail_) co_return result;
+  const QPointer<ProductDetailPage> self(this);
+  const std::shared_ptr<ProductDetailNotifier> detail = detail_;
+  params.establishmentId = product.establishmentId;
+  const std::optional<Product> updated = co_await detail->updateProduct(std::move(params));
+  if (updated) {
+    if (self) runDetached(self->_synchronizeCatalog());
+    result.success = true;
+    co_return result;
+  }
+  result.message = detail->state().mutationError.value_or(QStringLiteral("No fue posible actualizar el producto."));
+  result.fieldErrors = detail->state().fieldErrors;
+  co_return result;
+}
+
+// ---- stock ----
+
+QCoro::Task<> ProductDetailPage::_openStockForm() {
+  if (!detail_ || !inventory_) co_return;
+  const std::shared_ptr<ProductDetailNotifier> detail = detail_;
+  const std::shared_ptr<ProductInventoryNotifier> inventory = inventory_;
+  const QString id = productId_.trimmed();
+  if (!detail->state().product || detail->state().productId != id || detail->state().isBusy() ||
+      inventory->state().isBusy()) {
+    co_return;
+  }
+  const Product product = *detail->state().product;
+  if (!product.inventory) {
+    _showMessage(kNoInventory);
+    co_return;
+  }
+  const QPointer<ProductDetailPage> self(this);
+  // The form shows, and the operation acts on, this product's stock only.
+  if (!inventory->state().holdsProduct(product.id) || !inventory->state().inventory) {
+    co_await inventory->load(product.id);
+    if (!self) co_return;
+    if (!inventory->state().holdsProduct(product.id) || !inventory->state().inventory) {
+      const ProductInventoryState& after = inventory->state();
+      _showMessage(after.holdsProduct(product.id) && after.hasError() ? *after.error
+                                                                       : QStringLiteral("No fue posible modificar las existencias."));
+      co_return;
+    }
+  }
+  const std::optional<double> stock = inventory->state().inventory->stockActual;
+  const StockFormOpener opener = stockForm_;
+  const std::optional<ProductStockFormData> data = co_await opener(this, stock, product.name);
+  if (!self || !data) co_return;
+  co_await _executeStockOperation(*data, product);
+}
+
+QCoro::Task<> ProductDetailPage::_executeStockOperation(ProductStockFormData data, Product product) {
+  if (!inventory_) co_return;
+  const std::shared_ptr<ProductInventoryNotifier> inventory = inventory_;
+  inventory->clearOperationError();
+  const QPointer<ProductDetailPage> self(this);
+  std::optional<InventoryMovement> created;
+  if (data.operation == ProductStockOperation::adjust) {
+    created = co_await inventory->adjustStock(product.id, data.quantity, data.observation);
+  } else {
+    if (!data.movementType) {
+      _showMessage(QStringLiteral("No fue posible determinar el tipo de movimiento."));
+      co_return;
+    }
+    if (data.operation == ProductStockOperation::remove) {
+      created = co_await inventory->removeStock(product.id, *data.movementType, data.quantity, data.referenceType,
+                                                product.establishmentId, data.observation);
+    } else {
+      created = co_await inventory->addStock(product.id, *data.movementType, data.quantity, data.referenceType,
+                                             product.establishmentId, data.observation);
+    }
+  }
+  if (!self) co_return;
+  if (!created) {
+    const ProductInventoryState& state = inventory->state();
+    if (state.hasOperationError()) {
+      _showMessage(*state.operationError);
+    } else if (state.hasError()) {
+      _showMessage(*state.error);
+    } else {
+      _showMessage(QStringLiteral("No fue posible modificar las existencias."));
+    }
+    co_return;
+  }
+  co_await _synchronizeCatalog();
+  if (!self) co_return;
+  switch (data.operation) {
+    case ProductStockOperation::adjust: _showMessage(QStringLiteral("Existencias ajustadas correctamente.")); break;
+    case ProductStockOperation::remove: _showMessage(QStringLiteral("Salida de existencias registrada correctamente.")); break;
+    case ProductStockOperation::add: _showMessage(QStringLiteral("Entrada de existencias registrada correctamente.")); break;
+  }
+}
+
+}  // namespace tallora

@@ -1,0 +1,334 @@
+#include "features/product/presentation/views/product_information_view.h"
+
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/app_spacing.h"
+#include "presentation/widgets/role_gated.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tallora {
+namespace {
+
+enum class ProductAccent { blue, green, purple, orange };
+
+QColor accentColor(ProductAccent accent) {
+  switch (accent) {
+    case ProductAccent::blue: return QColor(0x08, 0x66, 0xFF);
+    case ProductAccent::green: return QColor(0x31, 0xA2, 0x4C);
+    case ProductAccent::purple: return QColor(0x8E, 0x44, 0xDB);
+    case ProductAccent::orange: return QColor(0xF5, 0x84, 0x1F);
+  }
+  return QColor(0x08, 0x66, 0xFF);
+}
+
+constexpr char16_t kCategoryIcon = 0xe574;
+constexpr char16_t kCodeIcon = 0xef6b;        // qr_code
+constexpr char16_t kBarcodeIcon = 0xe892;     // label
+constexpr char16_t kUnitIcon = 0xe41c;        // straighten
+constexpr char16_t kServiceIcon = 0xf10a;     // design_services
+constexpr char16_t kProductIcon = 0xe1a1;     // inventory_2
+constexpr char16_t kInventoryIcon = 0xe179;
+constexpr char16_t kLockIcon = 0xe897;
+constexpr char16_t kTourismIcon = 0xe539;     // flight
+constexpr char16_t kTaxIcon = 0xe8b0;         // receipt
+constexpr char16_t kCostIcon = 0xe227;        // attach_money
+constexpr char16_t kMarginIcon = 0xeb58;      // percent
+constexpr char16_t kPriceIcon = 0xe54e;       // local_offer
+constexpr char16_t kFinalIcon = 0xe263;       // monetization_on
+constexpr char16_t kEditIcon = 0xe3c9;
+
+struct Row {
+  char16_t icon;
+  QString label;
+  QString value;
+  ProductAccent accent;
+  std::optional<std::pair<QString, bool>> badge;  // text, active
+  bool priceBadge = false;
+};
+
+QString shown(const QString& value) {
+  const QString trimmed = value.trimmed();
+  return trimmed.isEmpty() ? QStringLiteral("—") : trimmed;
+}
+
+QWidget* badgeOf(const QString& text, bool active, QWidget* parent) {
+  auto* badge = new QLabel(text, parent);
+  badge->setObjectName(QStringLiteral("ProductStatusBadge"));
+  badge->setProperty("active", active);
+  badge->setStyleSheet(active ? QStringLiteral("color: #1E7B34; background: rgba(49,162,76,40); border-radius: 9px;"
+                                               " padding: 2px 9px; font-size: 11px; font-weight: 700;")
+                              : QStringLiteral("color: #8A8D91; background: rgba(127,127,127,28); border-radius: 9px;"
+                                               " padding: 2px 9px; font-size: 11px; font-weight: 700;"));
+  return badge;
+}
+
+QWidget* priceBadge(const QString& text, QWidget* parent) {
+  auto* badge = new QLabel(text, parent);
+  badge->setObjectName(QStringLiteral("ProductPriceBadge"));
+  badge->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 9px; padding: 2px 10px;"
+                                      " font-size: 12px; font-weight: 800;")
+                           .arg(accentColor(ProductAccent::green).name()));
+  return badge;
+}
+
+QWidget* tile(const Row& row, bool withDivider, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  box->setObjectName(QStringLiteral("ProductInformationTile"));
+  box->setProperty("rowLabel", row.label);
+  box->setProperty("rowValue", shown(row.value));
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* line = new QHBoxLayout;
+  line->setContentsMargins(14, 8, 14, 8);
+  line->setSpacing(12);
+  auto* icon = new QLabel(MaterialIcons::glyph(row.icon), box);
+  icon->setFont(MaterialIcons::font(18));
+  icon->setFixedSize(34, 34);
+  icon->setAlignment(Qt::AlignCenter);
+  icon->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 10px;").arg(accentColor(row.accent).name()));
+  line->addWidget(icon);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(1);
+  auto* label = new QLabel(row.label, box);
+  label->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 600;"));
+  texts->addWidget(label);
+  auto* value = new QLabel(shown(row.value), box);
+  value->setObjectName(QStringLiteral("ProductInformationValue"));
+  value->setProperty("textRole", "muted");
+  value->setWordWrap(true);
+  value->setMaximumHeight(value->fontMetrics().lineSpacing() * 2 + 4);
+  texts->addWidget(value);
+  line->addLayout(texts, 1);
+  if (row.priceBadge) {
+    line->addWidget(priceBadge(shown(row.value), box));
+  } else if (row.badge) {
+    line->addWidget(badgeOf(row.badge->first, row.badge->second, box));
+  }
+  box->setMinimumHeight(58);
+  column->addLayout(line);
+  if (withDivider) {
+    auto* divider = new QFrame(box);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: rgba(127,127,127,40); border: none;"));
+    auto* indent = new QHBoxLayout;
+    indent->setContentsMargins(60, 0, 0, 0);
+    indent->addWidget(divider);
+    column->addLayout(indent);
+  }
+  return box;
+}
+
+QWidget* group(const QString& title, const QList<Row>& rows, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  box->setObjectName(QStringLiteral("ProductSectionGroup"));
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  auto* heading = new QLabel(title.toUpper(), box);
+  heading->setProperty("textRole", "muted");
+  heading->setStyleSheet(QStringLiteral("font-size: 11px; font-weight: 600; letter-spacing: 1px;"));
+  column->addWidget(heading);
+  auto* card = new QFrame(box);
+  card->setProperty("card", true);
+  auto* rowsColumn = new QVBoxLayout(card);
+  rowsColumn->setContentsMargins(0, 4, 0, 4);
+  rowsColumn->setSpacing(0);
+  for (int i = 0; i < rows.size(); ++i) rowsColumn->addWidget(tile(rows[i], i + 1 < rows.size(), card));
+  column->addWidget(card);
+  return box;
+}
+
+}  // namespace
+
+QString ProductInformationView::_money(double amount) {
+  const QString digits = QString::number(std::abs(amount), 'f', 2);
+  return QStringLiteral("$") + (amount < 0 && digits != QStringLiteral("0.00") ? QStringLiteral("-") : QString()) + digits;
+}
+
+QString ProductInformationView::_number(double value) {
+  if (value == std::floor(value) && std::abs(value) < 1e15) return QString::number(static_cast<qint64>(value));
+  return QString::number(value, 'f', 2);
+}
+
+QString ProductInformationView::_taxText(const std::optional<QString>& name, const std::optional<double>& rate) {
+  const QString trimmed = name.value_or(QString()).trimmed();
+  if (!trimmed.isEmpty() && rate) return trimmed + QStringLiteral(" · ") + _number(*rate) + QStringLiteral("%");
+  if (!trimmed.isEmpty()) return trimmed;
+  if (rate) return _number(*rate) + QStringLiteral("%");
+  return QStringLiteral("No aplica");
+}
+
+ProductInformationView::ProductInformationView(RefreshScrollArea::Action refresh, std::function<void()> edit,
+                                               QWidget* parent)
+    : QWidget(parent), refresh_(std::move(refresh)), edit_(std::move(edit)), scroll_(new RefreshScrollArea(refresh_, this)) {
+  setObjectName(QStringLiteral("product-information"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(scroll_);
+}
+
+void ProductInformationView::render(const Product& product, const std::optional<QString>& normalizedRole) {
+  product_ = product;
+  role_ = normalizedRole;
+  rebuild();
+}
+
+void ProductInformationView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (product_ && (width() >= 900) != wide_) rebuild();
+}
+
+void ProductInformationView::rebuild() {
+  if (!product_) return;
+  const Product& p = *product_;
+  const int kept = scroll_->verticalScrollBar()->value();
+  wide_ = width() >= 900;
+
+  auto* content = new QWidget;
+  content->setObjectName(wide_ ? QStringLiteral("DesktopProductInformation") : QStringLiteral("MobileProductInformation"));
+  const QMargins insets = AppSpacing::pageInsets();
+  auto* outer = new QVBoxLayout(content);
+  outer->setContentsMargins(insets.left(), 16, insets.right(), insets.bottom());
+
+  // Identity card.
+  auto* card = new QFrame(content);
+  card->setObjectName(QStringLiteral("ProductIdentityCard"));
+  card->setProperty("card", true);
+  auto* cardColumn = new QVBoxLayout(card);
+  cardColumn->setContentsMargins(14, 14, 14, 16);
+  cardColumn->setSpacing(10);
+  auto* media = new QFrame(card);
+  // The picture area keeps its ratio: 1.15 beside the groups, 16:9 above them.
+  const int mediaWidth = wide_ ? 300 - 28 : std::max(width() - AppSpacing::pageHorizontal * 2 - 28, 200);
+  media->setFixedHeight(static_cast<int>(mediaWidth / (wide_ ? 1.15 : 16.0 / 9.0)));
+  media->setObjectName(QStringLiteral("ProductMediaPlaceholder"));
+  media->setStyleSheet(QStringLiteral("QFrame#ProductMediaPlaceholder { background: rgba(8,102,255,22); border-radius: 14px; }"));
+  auto* mediaColumn = new QVBoxLayout(media);
+  mediaColumn->addStretch(1);
+  auto* mediaIcon = new QLabel(MaterialIcons::glyph(p.service ? kServiceIcon : kProductIcon), media);
+  mediaIcon->setFont(MaterialIcons::font(34));
+  mediaIcon->setFixedSize(68, 68);
+  mediaIcon->setAlignment(Qt::AlignCenter);
+  mediaIcon->setStyleSheet(QStringLiteral("color: white; background: #0866FF; border-radius: 18px;"));
+  mediaColumn->addWidget(mediaIcon, 0, Qt::AlignHCenter);
+  auto* caption = new QLabel(p.service ? QStringLiteral("Servicio") : QStringLiteral("Producto"), media);
+  caption->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 600; color: #0866FF; background: transparent;"));
+  mediaColumn->addWidget(caption, 0, Qt::AlignHCenter);
+  mediaColumn->addStretch(1);
+  cardColumn->addWidget(media);
+  auto* name = new QLabel(p.name, card);
+  name->setObjectName(QStringLiteral("ProductIdentityName"));
+  name->setWordWrap(true);
+  name->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700;"));
+  name->setMaximumHeight(name->fontMetrics().lineSpacing() * 3 + 12);
+  cardColumn->addWidget(name);
+  auto* codeRow = new QHBoxLayout;
+  codeRow->setSpacing(6);
+  auto* codeIcon = new QLabel(MaterialIcons::glyph(kCodeIcon), card);
+  codeIcon->setFont(MaterialIcons::font(16));
+  codeIcon->setProperty("textRole", "icon");
+  codeRow->addWidget(codeIcon);
+  auto* code = new QLabel(p.codeMain, card);
+  code->setProperty("textRole", "muted");
+  codeRow->addWidget(code, 1);
+  cardColumn->addLayout(codeRow);
+  if (!p.description.trimmed().isEmpty()) {
+    auto* description = new QLabel(p.description, card);
+    description->setObjectName(QStringLiteral("ProductIdentityDescription"));
+    description->setWordWrap(true);
+    cardColumn->addWidget(description);
+  }
+  auto* gate = new RoleGated([this](QWidget* parent, bool allowed) -> QWidget* {
+    if (!allowed) return new QWidget(parent);
+    auto* button = new QPushButton(QStringLiteral("Editar producto"), parent);
+    button->setObjectName(QStringLiteral("ProductInformationEdit"));
+    button->setProperty("variant", "filled");
+    button->setFixedHeight(46);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(MaterialIcons::icon(kEditIcon, Qt::white));
+    connect(button, &QPushButton::clicked, this, [this] {
+      if (edit_) edit_();
+    });
+    return button;
+  });
+  gate->setSessionRole(role_);
+  cardColumn->addWidget(gate);
+
+  // The four groups.
+  const bool noIce = !p.taxIceId.has_value();
+  const bool noIrbpnr = !p.taxIrbpnrId.has_value();
+  auto* groups = new QWidget(content);
+  auto* groupsColumn = new QVBoxLayout(groups);
+  groupsColumn->setContentsMargins(0, 0, 0, 0);
+  groupsColumn->setSpacing(24);
+  groupsColumn->addWidget(group(QStringLiteral("Información general"),
+                                {{kCategoryIcon, QStringLiteral("Categoría"), p.categoryName, ProductAccent::blue, {}},
+                                 {kCodeIcon, QStringLiteral("Código principal"), p.codeMain, ProductAccent::purple, {}},
+                                 {kBarcodeIcon, QStringLiteral("Código auxiliar"), p.codeAuxiliar, ProductAccent::green, {}},
+                                 {kUnitIcon, QStringLiteral("Unidad"), p.unit, ProductAccent::orange, {}}},
+                                groups));
+  groupsColumn->addWidget(group(
+      QStringLiteral("Configuración"),
+      {{p.service ? kServiceIcon : kProductIcon, QStringLiteral("Tipo"),
+        p.service ? QStringLiteral("Servicio") : QStringLiteral("Producto"), ProductAccent::blue,
+        std::pair(p.service ? QStringLiteral("SERVICIO") : QStringLiteral("PRODUCTO"), true)},
+       {kInventoryIcon, QStringLiteral("Inventario"),
+        p.inventory ? QStringLiteral("Control de existencias habilitado") : QStringLiteral("Sin control de existencias"),
+        ProductAccent::green, std::pair(p.inventory ? QStringLiteral("CONTROLADO") : QStringLiteral("SIN CONTROL"), p.inventory)},
+       {kLockIcon, QStringLiteral("Producto privado"),
+        p.privateProduct ? QStringLiteral("Producto de acceso privado") : QStringLiteral("Producto visible normalmente"),
+        ProductAccent::purple, std::pair(p.privateProduct ? QStringLiteral("SÍ") : QStringLiteral("NO"), p.privateProduct)},
+       {kTourismIcon, QStringLiteral("Turismo"),
+        p.tourism ? QStringLiteral("Aplica al sector turístico") : QStringLiteral("No aplica al sector turístico"),
+        ProductAccent::orange, std::pair(p.tourism ? QStringLiteral("SÍ") : QStringLiteral("NO"), p.tourism)}},
+      groups));
+  const std::optional<std::pair<QString, bool>> notApplicable = std::pair(QStringLiteral("NO APLICA"), false);
+  groupsColumn->addWidget(group(
+      QStringLiteral("Impuestos"),
+      {{kTaxIcon, QStringLiteral("IVA"), _taxText(p.taxIvaName, p.taxIvaFee), ProductAccent::blue, {}},
+       {kTaxIcon, QStringLiteral("ICE"), noIce ? QStringLiteral("No aplica") : _taxText(p.taxIceName, p.taxIceFee),
+        ProductAccent::orange, noIce ? notApplicable : std::nullopt},
+       {kTaxIcon, QStringLiteral("IRBPNR"),
+        noIrbpnr ? QStringLiteral("No aplica") : _taxText(p.taxIrbpnrName, p.taxIrbpnrFee), ProductAccent::green,
+        noIrbpnr ? notApplicable : std::nullopt}},
+      groups));
+  groupsColumn->addWidget(group(QStringLiteral("Precio"),
+                                {{kCostIcon, QStringLiteral("Costo"), _money(p.cost), ProductAccent::purple, {}},
+                                 {kMarginIcon, QStringLiteral("Margen de utilidad"),
+                                  _number(p.profitMargin) + QStringLiteral("%"), ProductAccent::orange, {}},
+                                 {kPriceIcon, QStringLiteral("Precio base"), _money(p.basePrice), ProductAccent::blue, {}},
+                                 {kFinalIcon, QStringLiteral("Precio final"), _money(p.finalPrice), ProductAccent::green,
+                                  {}, true}},
+                                groups));
+  groupsColumn->addSpacing(24);
+
+  if (wide_) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(24);
+    card->setFixedWidth(300);
+    row->addWidget(card, 0, Qt::AlignTop);
+    row->addWidget(groups, 1, Qt::AlignTop);
+    outer->addLayout(row);
+  } else {
+    outer->setSpacing(24);
+    outer->addWidget(card);
+    outer->addWidget(groups);
+  }
+  outer->addStretch(1);
+  QWidget* previous = scroll_->takeWidget();
+  scroll_->setWidget(content);
+  if (previous) previous->deleteLater();
+  scroll_->verticalScrollBar()->setValue(kept);
+}
+
+}  // namespace tallora

@@ -1,0 +1,341 @@
+#include "core/providers/provider_scope.h"
+#include "features/inventory/presentation/views/product_inventory_view.h"
+#include "features/inventory/presentation/views/product_movements_view.h"
+#include "features/inventory/presentation/widgets/product_stock_form.h"
+#include "features/product/presentation/pages/product_detail_page.h"
+#include "features/product/presentation/views/product_information_view.h"
+#include "inventory/inventory_fixture.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/widgets/form/product_form_dropdown.h"
+#include "presentation/widgets/form/product_form_field.h"
+#include "presentation/widgets/overlay_host.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace tallora {
+namespace {
+
+using namespace Qt::StringLiterals;
+using sandbox::SandboxCatalogue;
+using sandbox::SandboxInventory;
+using testing::awaitTask;
+using testing::waitFor;
+
+// The product detail page and the stock form on the offscreen platform over
+// the sandbox. With STOCK_SHOTS set, screens are saved there.
+class StockScreensTest : public testing::InventoryFixture {
+ protected:
+  void SetUp() override {
+    InventoryFixture::SetUp();
+    root = std::make_unique<QWidget>();
+    ProviderScope::bind(root.get(), container.get());
+    AppTheme::apply(root.get(), AppTheme::light());
+    OverlayHost::mark(root.get());
+    new QVBoxLayout(root.get());
+    root->layout()->setContentsMargins(0, 0, 0, 0);
+    root->resize(1100, 820);
+  }
+  void TearDown() override {
+    root.reset();
+    InventoryFixture::TearDown();
+  }
+
+  // The page of `productId`, shown, with the stock form answering `answers` in turn.
+  ProductDetailPage* openPage(const QString& productId) {
+    auto* page = new ProductDetailPage(productId);
+    page->setStockFormOpener([this](QWidget*, std::optional<double> stockShown, QString name) {
+      formCalls.append({stockShown, name});
+      std::optional<ProductStockFormData> answer;
+      if (!answers.isEmpty()) answer = answers.takeFirst();
+      return [](std::optional<ProductStockFormData> value) -> QCoro::Task<std::optional<ProductStockFormData>> {
+        co_return value;
+      }(answer);
+    });
+    root->layout()->addWidget(page);
+    root->show();
+    return page;
+  }
+  void shoot(QWidget* widget, const QString& name) {
+    const QString folder = qEnvironmentVariable("STOCK_SHOTS");
+    if (folder.isEmpty()) return;
+    QCoreApplication::processEvents();
+    widget->grab().save(folder + u"/stock-"_s + name + u".png"_s);
+  }
+  static QString textOf(QWidget* scope, const QString& name) {
+    auto* label = scope->findChild<QLabel*>(name);
+    return label ? label->text() : QString();
+  }
+
+  std::unique_ptr<QWidget> root;
+  QList<ProductStockFormData> answers;
+  QList<std::pair<std::optional<double>, QString>> formCalls;
+};
+
+ProductStockFormData operation(ProductStockOperation kind, double quantity, std::optional<InventoryMovementType> type,
+                               QString reference = u"STOCK_COUNT"_s) {
+  return ProductStockFormData{kind, quantity, type, std::move(reference), u"Recepción de bodega"_s};
+}
+
+TEST_F(StockScreensTest, EntryExitAndAdjustmentFromThePageShowTheirFiguresAndMovements) {
+  const QString id = productAt(0);
+  ProductDetailPage* page = openPage(id);
+  QSignalSpy messages(page, &ProductDetailPage::messageShown);
+  ASSERT_TRUE(waitFor([&] { return page->currentBody() == page->content(); }));
+  ProductDetailContent* content = page->content();
+  ASSERT_TRUE(waitFor([&] { return content->inventoryView()->face() == ProductInventoryView::Face::content; }));
+  shoot(root.get(), u"information"_s);
+  content->_selectSection(1);
+  QTest::qWait(250);  // the section fades in
+  shoot(root.get(), u"stock"_s);
+  EXPECT_EQ(textOf(content->inventoryView(), u"InventoryHeroFigure"_s), u"24"_s);
+
+  answers = {operation(ProductStockOperation::add, 6, InventoryMovementType::purchase, u"PURCHASE_ORDER"_s),
+             operation(ProductStockOperation::remove, 2.5, InventoryMovementType::damaged, u"DAMAGED_PRODUCT"_s),
+             operation(ProductStockOperation::adjust, 40, std::nullopt)};
+  const QStringList expected{u"Entrada de existencias registrada correctamente."_s,
+                             u"Salida de existencias registrada correctamente."_s,
+                             u"Existencias ajustadas correctamente."_s};
+  const QStringList figures{u"30"_s, u"27.50"_s, u"40"_s};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(page->stockAction()->isEnabled());
+    page->stockAction()->click();
+    ASSERT_TRUE(waitFor([&] { return messages.size() == i + 1; }));
+    EXPECT_EQ(messages.last().first().toString(), expected[i]);
+    EXPECT_EQ(textOf(content->inventoryView(), u"InventoryHeroFigure"_s), figures[i]);
+  }
+  EXPECT_EQ(formCalls[0].first, 24);
+  EXPECT_EQ(formCalls[0].second, u"Arroz Flor 2 kg"_s);
+  EXPECT_EQ(formCalls[1].first, 30);
+  const auto entries = requestsTo(u"POST"_s, u"/inventory-movements/add-stock"_s);
+  ASSERT_EQ(entries.size(), 1);
+  EXPECT_EQ(entries[0].json()["productId"].toString(), id);
+  EXPECT_EQ(entries[0].json()["referenceId"].toString(), SandboxCatalogue::kMainEstablishmentId);
+  EXPECT_EQ(entries[0].json()["referenceType"].toString(), u"PURCHASE_ORDER"_s);
+  EXPECT_EQ(textOf(content->inventoryView(), u"InventoryStatus"_s), u"Stock disponible"_s);
+
+  content->_selectSection(2);
+  ProductMovementsView* movements = content->movementsView();
+  ASSERT_EQ(movements->face(), ProductMovementsView::Face::history);
+  EXPECT_EQ(textOf(movements, u"MovementCount"_s), u"4"_s);
+  const QList<MovementTile*> tiles = movements->tiles();
+  ASSERT_EQ(tiles.size(), 4);
+  EXPECT_EQ(textOf(tiles[0], u"MovementLabel"_s), u"Entrada por ajuste"_s);
+  EXPECT_EQ(textOf(tiles[1], u"MovementLabel"_s), u"Producto dañado"_s);
+  EXPECT_EQ(textOf(tiles[1], u"MovementQuantity"_s), u"-2.5"_s);
+  EXPECT_EQ(textOf(tiles[2], u"MovementQuantity"_s), u"+6"_s);
+  tiles[1]->toggleExpanded();
+  QTest::qWait(250);
+  shoot(root.get(), u"movements"_s);
+  EXPECT_TRUE(tiles[1]->dropdown()->isVisible());
+  // The products list was asked to re-read its page after each change.
+}
+
+TEST_F(StockScreensTest, TheFormOpensOnlyWithThisProductsStockAndALateReplyForAStaysOffB) {
+  const QString a = productAt(0);
+  const QString b = productAt(1);
+  ProductDetailPage* page = openPage(a);
+  ASSERT_TRUE(waitFor([&] { return page->content()->inventoryView()->face() == ProductInventoryView::Face::content; }));
+  page->content()->_selectSection(1);
+
+  // B opens while A's refresh answers late.
+  stock->holdReplies(u"GET /inventory-movements/inventory/product/"_s + a);
+  auto refreshing = page->_refresh();
+  ASSERT_TRUE(waitFor([&] { return stock->heldReplies() == 1; }));
+  page->setProductId(b);
+  ASSERT_TRUE(waitFor([&] {
+    const auto& s = inventory()->state();
+    return s.holdsProduct(b) && s.inventory.has_value();
+  }));
+  ASSERT_TRUE(waitFor([&] { return page->content()->inventoryView()->face() == ProductInventoryView::Face::content; }));
+  stock->releaseHeldReplies();
+  awaitTask(std::move(refreshing));
+  EXPECT_TRUE(inventory()->state().holdsProduct(b));
+  EXPECT_EQ(page->content()->inventoryView()->face(), ProductInventoryView::Face::content);
+
+  // Stock moved on the server behind the page's back: the form is given B's figure.
+  awaitTask(inventory()->load(a));
+  answers = {operation(ProductStockOperation::add, 1, InventoryMovementType::returnMovement)};
+  QSignalSpy messages(page, &ProductDetailPage::messageShown);
+  awaitTask(page->_openStockForm());
+  ASSERT_EQ(formCalls.size(), 1);
+  EXPECT_EQ(formCalls[0].second, u"Azúcar blanca 1 kg"_s);
+  const auto entries = requestsTo(u"POST"_s, u"/inventory-movements/add-stock"_s);
+  ASSERT_EQ(entries.size(), 1);
+  EXPECT_EQ(entries[0].json()["productId"].toString(), b);
+  EXPECT_EQ(stockActualOf(b), 25);
+  EXPECT_EQ(stockActualOf(a), 24);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(textOf(page->content()->inventoryView(), u"InventoryHeroFigure"_s), u"25"_s);
+}
+
+TEST_F(StockScreensTest, AProductWithoutStockControlLoadsNoStockAndHasNoStockAction) {
+  const auto products = catalogue->products(SandboxCatalogue::kMainEstablishmentId);
+  const QString service = products[19]["id"].toString();  // "Instalación a domicilio"
+  ProductDetailPage* page = openPage(service);
+  ASSERT_TRUE(waitFor([&] { return page->currentBody() == page->content(); }));
+  QTest::qWait(50);
+  EXPECT_TRUE(requestsTo(u"GET"_s, u"/inventory-movements/inventory/product/"_s + service).isEmpty());
+  EXPECT_FALSE(page->stockAction()->isVisible());
+  EXPECT_EQ(page->content()->inventoryView()->face(), ProductInventoryView::Face::disabled);
+  EXPECT_EQ(page->content()->movementsView()->face(), ProductMovementsView::Face::empty);
+  // Pulling a section down reloads the product and reads its stock.
+  page->content()->movementsView()->scrollArea()->triggerRefresh();
+  ASSERT_TRUE(waitFor([&] { return !page->content()->movementsView()->scrollArea()->isRefreshing(); }));
+  EXPECT_EQ(requestsTo(u"GET"_s, u"/inventory-movements/inventory/product/"_s + service).size(), 1);
+  page->content()->_selectSection(3);
+  EXPECT_EQ(page->content()->currentSection()->objectName(), u"product-transfers"_s);
+}
+
+TEST_F(StockScreensTest, AFailedFirstLoadOffersARetry) {
+  const QString id = productAt(2);
+  catalogue->replyOnce(u"GET /products/data/"_s + id, sandbox::error(404, u"PRODUCT_NOT_FOUND"_s, u"Producto no encontrado"_s));
+  ProductDetailPage* page = openPage(id);
+  ASSERT_TRUE(waitFor([&] { return page->currentBody()->objectName() == u"ProductDetailError"_s; }));
+  EXPECT_EQ(textOf(page, u"ProductDetailErrorMessage"_s), u"No fue posible obtener la información del producto."_s);
+  page->findChild<QPushButton*>(u"ProductDetailRetry"_s)->click();
+  ASSERT_TRUE(waitFor([&] { return page->currentBody() == page->content(); }));
+  ASSERT_TRUE(waitFor([&] { return inventory()->state().holdsProduct(id) && inventory()->state().inventory; }));
+}
+
+TEST_F(StockScreensTest, TheStockFormKeepsValidQuantitiesAndReportsWhatWasEntered) {
+  auto* form = new ProductStockForm(u"Arroz Flor 2 kg"_s, 12.5);
+  root->layout()->addWidget(form);
+  root->resize(620, 760);
+  root->show();
+  QSignalSpy finished(form, &ProductStockForm::finished);
+  EXPECT_EQ(form->stockLabel()->text(), u"12.50"_s);
+  QLineEdit* quantity = form->quantityField()->lineEdit();
+  const struct {
+    QString typed;
+    QString kept;
+  } filters[] = {{u"12.34567"_s, u"12.3456"_s}, {u"12a"_s, u"12"_s}, {u"5-"_s, u"5"_s}, {u"2,5"_s, u"2,5"_s}, {u"1.2.3"_s, u"1.23"_s}};
+  for (const auto& row : filters) {
+    quantity->clear();
+    QTest::keyClicks(quantity, row.typed);
+    EXPECT_EQ(quantity->text(), row.kept) << row.typed.toStdString();
+  }
+  shoot(root.get(), u"form"_s);
+
+  const struct {
+    ProductStockOperation operation;
+    QString text;
+    QString message;
+  } checks[] = {{ProductStockOperation::add, u"."_s, u"Ingresa una cantidad válida"_s},
+                {ProductStockOperation::remove, u"0"_s, u"La cantidad debe ser mayor que cero"_s},
+                {ProductStockOperation::adjust, u""_s, u"Ingresa una cantidad válida"_s}};
+  for (const auto& row : checks) {
+    form->selectOperation(row.operation);
+    quantity->setText(row.text);
+    form->submit();
+    EXPECT_EQ(form->quantityField()->shownMessage(), row.message);
+  }
+  EXPECT_EQ(finished.size(), 0);
+
+  // Switching operations resets the reason and reference of an entry or exit.
+  form->selectOperation(ProductStockOperation::add);
+  form->chooseReason(InventoryMovementType::purchase);
+  form->chooseReference(u"OTHER"_s);
+  form->selectOperation(ProductStockOperation::remove);
+  EXPECT_EQ(form->reason(), InventoryMovementType::adjustmentOut);
+  EXPECT_EQ(form->reference(), u"STOCK_COUNT"_s);
+  EXPECT_EQ(form->submitButton()->text(), u"Registrar salida"_s);
+  form->chooseReference(u"RETURN"_s);
+  form->selectOperation(ProductStockOperation::adjust);
+  EXPECT_FALSE(form->reasonField()->isVisibleTo(form));
+  quantity->setText(u"0"_s);
+  form->observationField()->setPlainText(u"   "_s);
+  form->submit();
+  ASSERT_EQ(finished.size(), 1);
+  const auto data = finished[0][0].value<std::optional<ProductStockFormData>>();
+  ASSERT_TRUE(data.has_value());
+  EXPECT_EQ(data->operation, ProductStockOperation::adjust);
+  EXPECT_EQ(data->quantity, 0);
+  EXPECT_EQ(data->movementType, std::nullopt);
+  EXPECT_EQ(data->referenceType, u"RETURN"_s);
+  EXPECT_EQ(data->observation, std::nullopt);
+  EXPECT_TRUE(ProductStockFormPresenter::usesBottomSheet(true, 699));
+  EXPECT_FALSE(ProductStockFormPresenter::usesBottomSheet(true, 700));
+  EXPECT_FALSE(ProductStockFormPresenter::usesBottomSheet(false, 400));
+}
+
+TEST_F(StockScreensTest, TheFormClosesWithNothingFromItsCloseButtonAndShowsNoStockWhenNoneIsKnown) {
+  auto* form = new ProductStockForm(u"Pan"_s, std::nullopt);
+  root->layout()->addWidget(form);
+  QSignalSpy finished(form, &ProductStockForm::finished);
+  EXPECT_EQ(form->stockLabel(), nullptr);
+  form->closeButton()->click();
+  ASSERT_EQ(finished.size(), 1);
+  EXPECT_FALSE(finished[0][0].value<std::optional<ProductStockFormData>>().has_value());
+}
+
+TEST_F(StockScreensTest, ThePresenterShowsTheFormInADialogThatOnlyItsButtonsClose) {
+  root->show();
+  std::optional<std::optional<ProductStockFormData>> result;
+  auto waiting = [](QWidget* context, std::optional<std::optional<ProductStockFormData>>* out) -> QCoro::Task<> {
+    *out = co_await ProductStockFormPresenter::show(context, 24, u"Arroz Flor 2 kg"_s);
+  }(root.get(), &result);
+  ProductStockForm* form = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (form = root->findChild<ProductStockForm*>()) != nullptr; }));
+  QTest::qWait(50);
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->objectName() == u"ProductStockFormDialog"_s && window->isVisible()) shoot(window, u"form-dialog"_s);
+  }
+  EXPECT_FALSE(result.has_value());
+  form->quantityField()->lineEdit()->setText(u"2,5"_s);
+  form->submit();
+  awaitTask(std::move(waiting));
+  ASSERT_TRUE(result.has_value() && result->has_value());
+  EXPECT_EQ((*result)->quantity, 2.5);
+  EXPECT_EQ((*result)->movementType, InventoryMovementType::adjustmentIn);
+  EXPECT_EQ((*result)->referenceType, u"STOCK_COUNT"_s);
+}
+
+TEST(StockViewTextTest, LevelsTipsAndMovementTextsReadAsTheScreensShowThem) {
+  const struct {
+    ProductInventory inventory;
+    QString status;
+    QStringList tips;
+  } cases[] = {
+      {{5, 0, 10}, u"Stock bajo"_s, {u"Te quedan 5 de un mínimo de 10: considera reponer pronto."_s}},
+      {{0, 0, 10}, u"Sin existencias"_s, {u"Sin existencias: registra una entrada para volver a vender este producto."_s}},
+      {{12.5, 2.5, 0},
+       u"Stock disponible"_s,
+       {u"Stock saludable: 12.50 disponibles."_s, u"2.50 dañadas (17% del total): revísalas o registra la baja."_s,
+        u"Sin nivel de alerta: define uno para recibir avisos a tiempo."_s}},
+      {{-3, 0, 5}, u"Sin existencias"_s, {u"Sin existencias: registra una entrada para volver a vender este producto."_s}},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(ProductInventoryView::levelText(ProductInventoryView::levelOf(row.inventory.stockActual, row.inventory.stockAlert)),
+              row.status);
+    EXPECT_EQ(ProductInventoryView::tipsOf(row.inventory), row.tips);
+  }
+  EXPECT_EQ(ProductInventoryView::barScale(5, 10), 15);
+  EXPECT_EQ(ProductInventoryView::figure(-3), u"-3"_s);
+
+  EXPECT_EQ(ProductMovementsView::_referenceLabel(u" stock_count "_s), u"Conteo físico"_s);
+  EXPECT_EQ(ProductMovementsView::_referenceLabel(u"Factura"_s), u"Factura"_s);
+  EXPECT_EQ(ProductMovementsView::_referenceLabel(u"  "_s), u"Sin referencia"_s);
+  EXPECT_EQ(ProductMovementsView::_compactText(u"12345678901234567890"_s), u"12345678901234567890"_s);
+  EXPECT_EQ(ProductMovementsView::_compactText(u"3b9e6f0a-1c2d-4e5f-8a7b-9c0d1e2f3a4b"_s), u"3b9e6f0a...f3a4b"_s);
+  EXPECT_EQ(ProductMovementsView::_shortId(u"123456789012"_s), u"123456789012"_s);
+  EXPECT_EQ(ProductMovementsView::_shortId(u"1234567890123"_s), u"12345678..."_s);
+  EXPECT_EQ(ProductMovementsView::_formatDate(QDateTime(QDate(2025, 3, 5), QTime(14, 7))), u"05/03/2025 · 14:07"_s);
+  EXPECT_EQ(ProductMovementsView::_formatNumber(2.5), u"2.50"_s);
+
+  EXPECT_EQ(ProductInformationView::_money(1234.5), u"$1234.50"_s);
+  EXPECT_EQ(ProductInformationView::_money(-5), u"$-5.00"_s);
+  EXPECT_EQ(ProductInformationView::_number(30.5) + u"%"_s, u"30.50%"_s);
+  EXPECT_EQ(ProductInformationView::_taxText(u" IVA 15% "_s, 15), u"IVA 15% · 15%"_s);
+  EXPECT_EQ(ProductInformationView::_taxText(std::nullopt, std::nullopt), u"No aplica"_s);
+}
+
+}  // namespace
+}  // namespace tallora
