@@ -3,7 +3,9 @@
 #include "features/inventory/presentation/views/product_movements_view.h"
 #include "features/inventory/presentation/widgets/product_stock_form.h"
 #include "features/product/presentation/pages/product_detail_page.h"
+#include "features/product/presentation/providers/product_providers.h"
 #include "features/product/presentation/views/product_information_view.h"
+#include "features/product/presentation/widgets/product_form.h"
 #include "inventory/inventory_fixture.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
@@ -11,6 +13,7 @@
 #include "presentation/widgets/overlay_host.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -136,6 +139,43 @@ TEST_F(StockScreensTest, EntryExitAndAdjustmentFromThePageShowTheirFiguresAndMov
   shoot(root.get(), u"movements"_s);
   EXPECT_TRUE(tiles[1]->dropdown()->isVisible());
   // The products list was asked to re-read its page after each change.
+}
+
+TEST_F(StockScreensTest, EditingThroughTheProductFormUpdatesThisProductAndResyncsTheList) {
+  const QString id = productAt(0);
+  // The products list of the establishment, as the products page left it.
+  const auto products = container->read(productsProvider);
+  awaitTask(products->load(SandboxCatalogue::kMainEstablishmentId));
+  ProductDetailPage* page = openPage(id);
+  ASSERT_TRUE(waitFor([&] { return page->currentBody() == page->content() && page->editAction()->isEnabled(); }));
+  page->editAction()->click();
+  QDialog* dialog = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    dialog = root->findChild<QDialog*>(u"ProductFormDialog"_s);
+    return dialog && dialog->isVisible();
+  }));
+  auto* form = dialog->findChild<ProductForm*>();
+  ASSERT_TRUE(form);
+  auto* name = form->findChild<ProductFormField*>(u"field-name"_s);
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->text(), u"Arroz Flor 2 kg"_s);
+  name->setText(u"Arroz Flor 5 kg"_s);
+  const int listReadsBefore = requestsTo(u"GET"_s, u"/products/establishment/"_s + SandboxCatalogue::kMainEstablishmentId).size();
+  for (int step = 0; step < 4 && root->findChild<QDialog*>(u"ProductFormDialog"_s); ++step) {
+    QTest::mouseClick(form->primaryButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(waitFor([&] { return !root->findChild<QDialog*>(u"ProductFormDialog"_s); }));
+  const auto puts = requestsTo(u"PUT"_s, u"/products/"_s + id);
+  ASSERT_EQ(puts.size(), 1);
+  EXPECT_EQ(puts[0].json()["name"].toString(), u"Arroz Flor 5 kg"_s);
+  EXPECT_EQ(puts[0].json()["establishmentId"].toString(), SandboxCatalogue::kMainEstablishmentId);
+  ASSERT_TRUE(waitFor([&] { return page->content()->findChild<QLabel*>(u"ProductIdentityName"_s) &&
+                                   page->content()->findChild<QLabel*>(u"ProductIdentityName"_s)->text() == u"Arroz Flor 5 kg"_s; }));
+  EXPECT_TRUE(waitFor([&] {
+    return requestsTo(u"GET"_s, u"/products/establishment/"_s + SandboxCatalogue::kMainEstablishmentId).size() >
+           listReadsBefore;
+  }));
 }
 
 TEST_F(StockScreensTest, TheFormOpensOnlyWithThisProductsStockAndALateReplyForAStaysOffB) {

@@ -13,9 +13,9 @@
 #include "features/auth/presentation/widgets/app_account_switcher.h"
 #include "features/categories/presentation/pages/categories_page.h"
 #include "features/customer/presentation/pages/customers_page.h"
-#include "features/product/presentation/pages/products_page.h"
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/product/presentation/pages/product_detail_page.h"
+#include "features/product/presentation/pages/products_page.h"
 #include "features/splash/presentation/pages/splash_page.h"
 #include "features/tax/presentation/pages/taxes_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_company_page.h"
@@ -49,11 +49,6 @@ PageBuilder standIn(const QString& pageName, const QString& title, const QString
     return page;
   };
 }
-
-// How the product detail page opens the product form for an edit. Empty
-// until the form is wired in here: the edit action then loads the form's
-// choices and stops.
-ProductEditOpener productEditOpener() { return {}; }
 
 // A section announced but not built: title, message and icon of its own.
 PageBuilder comingSoon(const QString& title, const QString& message, char16_t icon) {
@@ -165,7 +160,7 @@ QList<RouteDefinition> secondaryPrivateRoutes() {
       route(QStringLiteral("products"), QStringLiteral("/products"), [](const RouteState&) { return new ProductsPage(); },
             {route(QStringLiteral("product-detail"), QStringLiteral(":productId"),
                    validated({productId}, [productId](const RouteState& state) -> QWidget* {
-                     return new ProductDetailPage(state.pathParameter(productId), productEditOpener());
+                     return new ProductDetailPage(state.pathParameter(productId));
                    }))}),
       route(QStringLiteral("kardex"), QStringLiteral("/kardex"),
             comingSoon(QStringLiteral("Movimientos"),

@@ -5,13 +5,13 @@
 #include "core/auth/session_providers.h"
 #include "core/network/user_message.h"
 #include "core/providers/provider_scope.h"
-#include "features/categories/presentation/providers/category_providers.h"
 #include "features/inventory/presentation/providers/inventory_providers.h"
 #include "features/inventory/presentation/views/product_inventory_view.h"
 #include "features/inventory/presentation/views/product_movements_view.h"
+#include "features/product/application/product_form_catalogs.h"
 #include "features/product/presentation/providers/product_providers.h"
 #include "features/product/presentation/views/product_information_view.h"
-#include "features/tax/presentation/providers/tax_providers.h"
+#include "features/product/presentation/widgets/product_form.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
@@ -242,8 +242,8 @@ void ProductDetailContent::render(const ProductDetailState& detail, const Produc
 
 // ---- page ----
 
-ProductDetailPage::ProductDetailPage(QString productId, ProductEditOpener openEditor, QWidget* parent)
-    : QWidget(parent), productId_(std::move(productId)), openEditor_(std::move(openEditor)) {
+ProductDetailPage::ProductDetailPage(QString productId, QWidget* parent)
+    : QWidget(parent), productId_(std::move(productId)) {
   setObjectName(QStringLiteral("ProductDetailPage"));
   stockForm_ = [](QWidget* context, std::optional<double> stock, QString name) {
     return ProductStockFormPresenter::show(context, stock, std::move(name));
@@ -528,58 +528,28 @@ QCoro::Task<> ProductDetailPage::_edit() {
   const Product product = *state.product;
   detail->clearMutationError();
   const QPointer<ProductDetailPage> self(this);
-  const bool ready = co_await _loadFormDependencies();
-  if (!ready || !self || !self->container_) co_return;
-  ProviderContainer& container = *container_;
-  ProductEditRequest request;
-  request.product = product;
-  request.categories = container.read(categoriesProvider)->state().categories;
-  request.ivaTaxes = container.read(taxesProvider(TaxType::iva))->state().taxes;
-  request.iceTaxes = container.read(taxesProvider(TaxType::ice))->state().taxes;
-  request.irbpnrTaxes = container.read(taxesProvider(TaxType::irbpnr))->state().taxes;
-  request.submit = [self, product](UpdateProductParams params) -> QCoro::Task<ProductEditResult> {
-    if (!self) return []() -> QCoro::Task<ProductEditResult> { co_return ProductEditResult{}; }();
-    return self->_updateProduct(std::move(params), product);
+  const ProductFormCatalogs catalogs = co_await loadProductFormCatalogs(container_);
+  if (!self) co_return;
+  if (catalogs.categories.isEmpty()) {
+    _showMessage(catalogs.categoriesError.value_or(QStringLiteral("No fue posible cargar las categorías.")));
+    co_return;
+  }
+  ProductFormSubmit submit = [self, product](ProductFormData data) -> QCoro::Task<ProductFormSubmitResult> {
+    if (!self) return []() -> QCoro::Task<ProductFormSubmitResult> { co_return ProductFormSubmitResult{}; }();
+    return self->_updateProduct(std::move(data), product);
   };
-  if (!openEditor_) co_return;
-  const ProductEditOpener opener = openEditor_;
-  co_await opener(this, std::move(request));
+  QCoro::Task<std::optional<ProductFormData>> form =
+      ProductFormPresenter::show(this, ProductFormChoices::from(catalogs), submit, product);
+  co_await std::move(form);
 }
 
-QCoro::Task<bool> ProductDetailPage::_loadFormDependencies() {
-  if (!container_) co_return false;
-  const QPointer<ProductDetailPage> self(this);
-  const QPointer<ProviderContainer> container = container_;
-  const std::shared_ptr<CategoriesNotifier> categories = container->read(categoriesProvider);
-  if (categories->state().categories.isEmpty()) co_await categories->loadCategories(0);
-  if (!self || !container) co_return false;
-  const QList<TaxType> types{TaxType::iva, TaxType::ice, TaxType::irbpnr};
-  for (const TaxType type : types) {
-    const std::shared_ptr<TaxesNotifier> taxes = container->read(taxesProvider(type));
-    co_await taxes->load();
-    if (!self || !container) co_return false;
-  }
-  if (categories->state().error) {
-    const QString text = userMessageOf(categories->state().error).trimmed();
-    _showMessage(text.isEmpty() ? QStringLiteral("No fue posible cargar las categorías.") : text);
-    co_return false;
-  }
-  for (const TaxType type : types) {
-    const TaxesState& taxes = container->read(taxesProvider(type))->state();
-    if (taxes.hasError()) {
-      _showMessage(*taxes.errorMessage);
-      co_return false;
-    }
-  }
-  co_return true;
-}
-
-QCoro::Task<ProductEditResult> ProductDetailPage::_updateProduct(UpdateProductParams params, Product product) {
-  ProductEditResult result;
+QCoro::Task<ProductFormSubmitResult> ProductDetailPage::_updateProduct(ProductFormData data, Product product) {
+  ProductFormSubmitResult result;
   if (!detail_) co_return result;
   const QPointer<ProductDetailPage> self(this);
   const std::shared_ptr<ProductDetailNotifier> detail = detail_;
-  params.establishmentId = product.establishmentId;
+  UpdateProductParams params;
+  static_cast<CreateProductParams&>(params) = productParamsOf(data, product.establishmentId);
   const std::optional<Product> updated = co_await detail->updateProduct(std::move(params));
   if (updated) {
     if (self) runDetached(self->_synchronizeCatalog());

@@ -2,16 +2,13 @@
 
 #include "core/auth/session_notifier.h"
 #include "core/providers/provider_container.h"
-#include "features/categories/domain/entities/category.h"
 #include "features/inventory/presentation/notifiers/product_inventory_notifier.h"
 #include "features/inventory/presentation/widgets/product_stock_form.h"
 #include "features/product/domain/entities/product.h"
 #include "features/product/presentation/notifiers/product_detail_notifier.h"
-#include "features/tax/domain/entities/tax.h"
+#include "features/product/presentation/state/product_form_data.h"
 
 #include <QCoroTask>
-#include <QList>
-#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -34,30 +31,6 @@ class ProductInformationView;
 class ProductInventoryView;
 class ProductMovementsView;
 
-// How the product form answers one submission.
-struct ProductEditResult {
-  bool success = false;
-  std::optional<QString> message;
-  QMap<QString, QString> fieldErrors;
-};
-
-// What the edit flow hands to the product form: the product, the choices it
-// offers, and the submission, which sends the form's fields for this product
-// (its establishment is the product's) and reloads the product list after a
-// success.
-struct ProductEditRequest {
-  Product product;
-  QList<Category> categories;
-  QList<Tax> ivaTaxes;
-  QList<Tax> iceTaxes;
-  QList<Tax> irbpnrTaxes;
-  std::function<QCoro::Task<ProductEditResult>(UpdateProductParams)> submit;
-};
-
-// Opens the product form over `context` for one edit and completes when it
-// closes. The route table gives the page the app's form.
-using ProductEditOpener = std::function<QCoro::Task<>(QWidget* context, ProductEditRequest request)>;
-
 class ProductDetailContent;
 
 // The page of one product ("/products/:productId"): its header with the edit
@@ -69,7 +42,7 @@ class ProductDetailPage : public QWidget {
   Q_OBJECT
 
  public:
-  explicit ProductDetailPage(QString productId, ProductEditOpener openEditor = {}, QWidget* parent = nullptr);
+  explicit ProductDetailPage(QString productId, QWidget* parent = nullptr);
   ~ProductDetailPage() override;
 
   const QString& productId() const { return productId_; }
@@ -89,7 +62,7 @@ class ProductDetailPage : public QWidget {
   QCoro::Task<> _edit();
   QCoro::Task<> _openStockForm();
   QCoro::Task<> _executeStockOperation(ProductStockFormData data, Product product);
-  QCoro::Task<ProductEditResult> _updateProduct(UpdateProductParams params, Product product);
+  QCoro::Task<ProductFormSubmitResult> _updateProduct(ProductFormData data, Product product);
   void _showMessage(const QString& text);
 
   // Test seam: replaces the stock form (answers what the user would enter).
@@ -111,13 +84,11 @@ class ProductDetailPage : public QWidget {
   void _scheduleInitialLoad();
   void _scheduleLoad();
   QCoro::Task<> _loadInventory(bool force, QString productId);
-  QCoro::Task<bool> _loadFormDependencies();
   QCoro::Task<> _synchronizeCatalog();
   std::optional<QString> normalizedRole() const;
   bool loadsStock() const;
 
   QString productId_;
-  ProductEditOpener openEditor_;
   StockFormOpener stockForm_;
   QPointer<ProviderContainer> container_;
   std::shared_ptr<ProductDetailNotifier> detail_;

@@ -518,23 +518,7 @@ QCoro::Task<> ProductsPage::runCreate(QPointer<ProductsPage> self) {
 
 QCoro::Task<ProductFormSubmitResult> ProductsPage::submitCreate(std::shared_ptr<ProductsNotifier> products,
                                                                 QString establishmentId, ProductFormData data) {
-  CreateProductParams params;
-  params.establishmentId = establishmentId;
-  params.categoryId = data.categoryId;
-  params.taxIvaId = data.taxIvaId;
-  params.taxIceId = data.taxIceId;
-  params.taxIrbpnrId = data.taxIrbpnrId;
-  params.name = data.name;
-  params.description = data.description;
-  params.codeMain = data.codeMain;
-  params.codeAuxiliar = data.codeAuxiliar;
-  params.privateProduct = data.privateProduct;
-  params.service = data.service;
-  params.tourism = data.tourism;
-  params.inventory = data.inventory;
-  params.unit = data.unit;
-  params.cost = data.cost;
-  params.profitMargin = data.profitMargin;
+  const CreateProductParams params = productParamsOf(data, establishmentId);
   const std::optional<Product> created = co_await products->createProduct(params);
   ProductFormSubmitResult result;
   if (created) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/product/domain/entities/product.h"
+
 #include <QMap>
 #include <QString>
 
@@ -35,5 +37,8 @@ struct ProductFormSubmitResult {
   std::optional<QString> message;
   QMap<QString, QString> fieldErrors;
 };
+
+// The request fields of a submitted form, for a product of `establishmentId`.
+CreateProductParams productParamsOf(const ProductFormData& data, const QString& establishmentId);
 
 }  // namespace tallora

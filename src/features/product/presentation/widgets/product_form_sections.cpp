@@ -397,12 +397,12 @@ ProductConfigurationSection::ProductConfigurationSection(QWidget* parent) : QWid
   auto* rows = new QVBoxLayout(card);
   rows->setContentsMargins(0, 4, 0, 4);
   rows->setSpacing(0);
-  struct Spec {
+  struct StepHeader {
     char16_t icon;
     const char* title;
     const char* subtitle;
   };
-  const Spec specs[4] = {
+  const StepHeader headers[4] = {
       {kVisibility, "Producto privado", "Limita la visibilidad del producto según la configuración."},
       {kWork, "Es un servicio", "No representa un producto físico con existencias."},
       {kTravel, "Sector turístico", "Indica si corresponde a una actividad turística."},
@@ -420,7 +420,7 @@ ProductConfigurationSection::ProductConfigurationSection(QWidget* parent) : QWid
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(14, 12, 14, 12);
     line->setSpacing(12);
-    auto* tile = new QLabel(MaterialIcons::glyph(specs[i].icon), row);
+    auto* tile = new QLabel(MaterialIcons::glyph(headers[i].icon), row);
     tile->setProperty("textRole", "iconTile");
     tile->setFont(MaterialIcons::font(20));
     tile->setFixedSize(38, 38);
@@ -428,9 +428,9 @@ ProductConfigurationSection::ProductConfigurationSection(QWidget* parent) : QWid
     tile->setStyleSheet(QStringLiteral("border-radius: 10px;"));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = new QLabel(QString::fromUtf8(specs[i].title), row);
+    auto* title = new QLabel(QString::fromUtf8(headers[i].title), row);
     title->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    auto* subtitle = new QLabel(QString::fromUtf8(specs[i].subtitle), row);
+    auto* subtitle = new QLabel(QString::fromUtf8(headers[i].subtitle), row);
     subtitle->setProperty("textRole", "muted");
     subtitle->setWordWrap(true);
     texts->addWidget(title);
