@@ -11,7 +11,7 @@ bash scripts/install-deps.sh
 
 export CCACHE_BASEDIR="$PWD"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLORA_BUILD_BENCH=ON -DTALLORA_BUILD_TESTS=OFF
-cmake --build build-bench -j"${BENCH_JOBS:-2}" --target bench_startup bench_api_client sandbox_api
+cmake --build build-bench -j"${BENCH_JOBS:-2}" --target bench_startup bench_api_client bench_pos sandbox_api
 
 port="${BENCH_SANDBOX_PORT:-18190}"
 password="Bench-$RANDOM$RANDOM"
@@ -37,6 +37,9 @@ base_url="http://127.0.0.1:$port"
 
 # The app of the Release tree talks to this sandbox.
 sed "s|^API_BASE_URL=.*|API_BASE_URL=$base_url|" assets/.env > build-bench/data/assets/.env
+
+echo "== Point of sale: sale operations on a 1,000-line draft, and the 50-line ticket's bytes"
+QT_QPA_PLATFORM=offscreen build-bench/bench_pos
 
 echo "== ApiClient against a raw QNetworkAccessManager GET"
 build-bench/bench_api_client --base-url "$base_url"

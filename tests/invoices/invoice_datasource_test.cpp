@@ -28,7 +28,8 @@ class InvoiceDatasourceTest : public CatalogueFixture {
     repository = container->read(invoiceRepositoryProvider);
   }
 
-  // Rice (IVA 0%) twice at 1.25 and cola (IVA 15%, IRBPNR 0.02 a bottle) three times at 1.00.
+  // Rice (IVA 0%) twice at 1.25 and cola (IVA 15%, IRBPNR 0.02 a bottle) three times at 1.00, both
+  // below their catalogue prices (2.28 and 6.18): 17.60 of discount.
   static InvoiceRequest sale() {
     InvoiceRequest request;
     request.ptoEmissionId = QStringLiteral("pe-1");
@@ -46,7 +47,7 @@ TEST_F(InvoiceDatasourceTest, AQuoteSendsTheBodyAndReadsTheSandboxTotals) {
   EXPECT_EQ(quote.toString(),
             "InvoiceQuote(ptoEmissionId: pe-1, customerId: c-1, saleChannel: InvoiceSaleChannel.pos, "
             "paymentMethod: InvoicePaymentMethod.cash, term: 0, totalWithoutTaxes: 5.5, subtotal: 3, subtotal0: 2.5, "
-            "subNoIva: 0, subExemptIva: 0, valueIce: 0, valueIrbpnr: 0.06, valueIva: 0.45, totalDiscount: 0, tip: 0, "
+            "subNoIva: 0, subExemptIva: 0, valueIce: 0, valueIrbpnr: 0.06, valueIva: 0.45, totalDiscount: 17.6, tip: 0, "
             "totalValue: 6.01)");
   const auto sent = requestsTo(QStringLiteral("POST"), QStringLiteral("/billing/invoices/quote"));
   ASSERT_EQ(sent.size(), 1);

@@ -117,6 +117,15 @@ void SandboxCompany::setEmissionPoints(const QString& establishmentId, const QJs
   points_.insert(establishmentId, points);
 }
 
+std::optional<QJsonObject> SandboxCompany::emissionPoint(const QString& pointId) const {
+  for (const QJsonArray& points : points_) {
+    for (const QJsonValue& point : points) {
+      if (point.toObject().value(QStringLiteral("id")).toString() == pointId) return point.toObject();
+    }
+  }
+  return std::nullopt;
+}
+
 void SandboxCompany::setCapabilityProfile(const QString& tenantId, const QJsonObject& profile) {
   profiles_.insert(tenantId, profile);
 }

@@ -31,6 +31,8 @@ class SandboxCompany : public QObject {
   void setEmissionPoints(const QString& establishmentId, const QJsonArray& points);
   void setCapabilityProfile(const QString& tenantId, const QJsonObject& profile);
   QJsonArray emissionPoints(const QString& establishmentId) const { return points_.value(establishmentId); }
+  // The emission point with this id in any establishment, or none.
+  std::optional<QJsonObject> emissionPoint(const QString& pointId) const;
   // Answers the next request of "METHOD /path" with `reply` instead.
   void replyOnce(const QString& methodAndPath, SandboxResponse reply);
 

@@ -1,7 +1,9 @@
 #include "sandbox_api/invoice_routes.h"
 
 #include "sandbox_api/catalogue_routes.h"
+#include "sandbox_api/company_routes.h"
 #include "sandbox_api/sandbox_auth.h"
+#include "sandbox_api/sandbox_signin.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -89,7 +91,7 @@ std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject&
   const QJsonArray lines = body.value(QStringLiteral("details")).toArray();
   if (lines.isEmpty()) return invalid(QStringLiteral("La factura debe tener al menos un producto."));
   SandboxCatalogue* catalogue = SandboxCatalogue::of(server_);
-  double rated = 0, zero = 0, ice = 0, irbpnr = 0, iva = 0;
+  double rated = 0, zero = 0, ice = 0, irbpnr = 0, iva = 0, discount = 0;
   for (const QJsonValue& value : lines) {
     const QJsonObject line = value.toObject();
     const auto product = catalogue ? catalogue->product(line.value(QStringLiteral("productId")).toString())
@@ -99,6 +101,8 @@ std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject&
     const double price = line.value(QStringLiteral("unitPrice")).toDouble(-1);
     if (quantity <= 0 || price < 0) return invalid(QStringLiteral("La cantidad o el precio no son válidos."));
     const double base = cents(quantity * price);
+    // Sold below the catalogue's price: the difference is the line's discount.
+    discount += cents(std::max(0.0, product->value(QStringLiteral("basePrice")).toDouble() - price) * quantity);
     const double ivaFee = product->value(QStringLiteral("taxIvaFee")).toDouble();
     const double lineIce = cents(base * product->value(QStringLiteral("taxIceFee")).toDouble() / 100.0);
     const double lineIrbpnr = cents(quantity * product->value(QStringLiteral("taxIrbpnrFee")).toDouble());
@@ -118,7 +122,7 @@ std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject&
       {QStringLiteral("valueIce"), cents(ice)},
       {QStringLiteral("valueIrbpnr"), cents(irbpnr)},
       {QStringLiteral("valueIva"), cents(iva)},
-      {QStringLiteral("totalDiscount"), 0},
+      {QStringLiteral("totalDiscount"), cents(discount)},
       {QStringLiteral("tip"), tip},
       {QStringLiteral("totalValue"), cents(withoutTaxes + ice + irbpnr + iva + tip)},
       {QStringLiteral("totalSubsidio"), QJsonValue::Null},
@@ -127,18 +131,66 @@ std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject&
   return std::nullopt;
 }
 
-SandboxResponse SandboxInvoices::quote(const SandboxRequest& request) {
-  const QJsonObject body = request.json();
-  QJsonObject data;
-  if (auto refused = computeTotals(body, &data)) return *refused;
-  for (const char* key : {"paysheetId", "ptoEmissionId", "customerId", "saleChanel", "paymentMethod", "term",
-                          "observation"}) {
-    data.insert(QLatin1String(key), body.value(QLatin1String(key)));
+std::optional<SandboxResponse> SandboxInvoices::refusedEmissionPoint(const SandboxRequest& request) const {
+  SandboxAuth* auth = SandboxAuth::of(server_);
+  SandboxSignin* signin = SandboxSignin::of(server_);
+  if (!auth || !signin) return std::nullopt;
+  const auto claims = auth->verify(request.bearerToken());
+  if (!claims) return std::nullopt;
+  const QString userId = claims->value(QStringLiteral("sub")).toString();
+  const auto user = signin->userById(userId);
+  if (!user) return std::nullopt;
+  QString role = user->role.trimmed().toUpper();
+  if (role.startsWith(QStringLiteral("ROLE_"))) role = role.mid(5);
+  if (role != QLatin1String("CASHIER") && role != QLatin1String("CAJERO")) return std::nullopt;
+  const QString point = request.json().value(QStringLiteral("ptoEmissionId")).toString().trimmed();
+  if (assignments_.value(userId).contains(point)) return std::nullopt;
+  return refusal(403, QStringLiteral("EMISSION_POINT_NOT_ALLOWED"),
+                 QStringLiteral("No tienes permiso para facturar en este punto de emisión."));
+}
+
+QString SandboxInvoices::takeSequential(const QString& pointId) {
+  auto next = nextByPoint_.find(pointId);
+  if (next == nextByPoint_.end()) {
+    int first = 1;
+    if (SandboxCompany* company = SandboxCompany::of(server_)) {
+      if (const auto point = company->emissionPoint(pointId)) {
+        first = std::max(1, point->value(QStringLiteral("secInvoice")).toString().toInt());
+      }
+    }
+    next = nextByPoint_.insert(pointId, first);
   }
-  return strictOk(data);
+  return QStringLiteral("%1").arg((*next)++, 9, 10, QLatin1Char('0'));
+}
+
+SandboxResponse SandboxInvoices::quote(const SandboxRequest& request) {
+  SandboxResponse reply = [&] {
+    if (auto refused = refusedEmissionPoint(request)) return *refused;
+    const QJsonObject body = request.json();
+    QJsonObject data;
+    if (auto refused = computeTotals(body, &data)) return *refused;
+    for (const char* key : {"paysheetId", "ptoEmissionId", "customerId", "saleChanel", "paymentMethod", "term",
+                            "observation"}) {
+      data.insert(QLatin1String(key), body.value(QLatin1String(key)));
+    }
+    return strictOk(data);
+  }();
+  reply.delay = slowReplies_;
+  return reply;
 }
 
 SandboxResponse SandboxInvoices::create(const SandboxRequest& request) {
+  SandboxResponse reply = createInvoice(request);
+  reply.delay = slowReplies_;
+  if (reply.status == 200 && reply.body.contains("\"success\":true") && createRepliesToDrop_ > 0) {
+    --createRepliesToDrop_;
+    reply.dropConnection = true;
+  }
+  return reply;
+}
+
+SandboxResponse SandboxInvoices::createInvoice(const SandboxRequest& request) {
+  if (auto refused = refusedEmissionPoint(request)) return *refused;
   const QString key = request.header(QStringLiteral("Idempotency-Key")).trimmed();
   // A repeated key answers the invoice it created first, whatever the body.
   if (!key.isEmpty() && invoiceByKey_.contains(key)) {
@@ -149,7 +201,16 @@ SandboxResponse SandboxInvoices::create(const SandboxRequest& request) {
   if (auto refused = computeTotals(body, &record)) return *refused;
   const int number = nextSequential_++;
   const QDateTime now = QDateTime::currentDateTimeUtc();
-  const QString sequential = QStringLiteral("%1").arg(number, 9, 10, QLatin1Char('0'));
+  const QString pointId = body.value(QStringLiteral("ptoEmissionId")).toString().trimmed();
+  const QString sequential = takeSequential(pointId);
+  QString establishmentCode = QStringLiteral("001");
+  QString pointCode = QStringLiteral("001");
+  if (SandboxCompany* company = SandboxCompany::of(server_)) {
+    if (const auto point = company->emissionPoint(pointId)) {
+      establishmentCode = point->value(QStringLiteral("establishmentCode")).toString();
+      pointCode = point->value(QStringLiteral("code")).toString();
+    }
+  }
   record.insert(QStringLiteral("createdAt"), now.toString(Qt::ISODateWithMs));
   record.insert(QStringLiteral("createdBy"), QStringLiteral("user-1"));
   record.insert(QStringLiteral("version"), 0);
@@ -160,7 +221,7 @@ SandboxResponse SandboxInvoices::create(const SandboxRequest& request) {
   }
   record.insert(QStringLiteral("accessKey"),
                 now.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral("01") + QStringLiteral("1790012345001") +
-                    QStringLiteral("1001001") + sequential + QStringLiteral("123456781"));
+                    QStringLiteral("1") + establishmentCode + pointCode + sequential + QStringLiteral("123456781"));
   record.insert(QStringLiteral("authNumber"), QJsonValue::Null);
   record.insert(QStringLiteral("authDate"), QJsonValue::Null);
   record.insert(QStringLiteral("emissionDate"), now.toString(Qt::ISODateWithMs));

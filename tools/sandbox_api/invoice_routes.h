@@ -6,6 +6,9 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QStringList>
+
+#include <chrono>
 
 #include <optional>
 
@@ -17,9 +20,14 @@ namespace tallora::sandbox {
 // documents, the e-mail and authorization retries and the SRI history.
 //
 // Quotes and creations answer in the strict {"body": {"success", "data"}}
-// envelope. A creation with an "Idempotency-Key" already used answers the
-// invoice first created with it, creating nothing. Refusals answer in one of
-// two styles that tests choose, as the catalogue's do.
+// envelope. A price below the product's base price counts as a discount.
+// Invoices are numbered per emission point, from the point's invoice
+// sequence. A creation with an "Idempotency-Key" already used answers the
+// invoice first created with it, creating nothing. A cashier quotes and
+// creates only on the emission points assigned to them (else a 403).
+// Refusals answer in one of two styles that tests choose, as the catalogue's
+// do. Tests can make quotes and creations slow, and lose the reply of a
+// creation after the invoice was made.
 class SandboxInvoices : public QObject {
   Q_OBJECT
 
@@ -32,6 +40,15 @@ class SandboxInvoices : public QObject {
   void setRefusalStyle(RefusalStyle style) { style_ = style; }
   // Answers the next request of "METHOD /path" with `reply` instead.
   void replyOnce(const QString& methodAndPath, SandboxResponse reply);
+  // Quotes and creations answer this long after they came in (0: at once).
+  void setSlowReplies(std::chrono::milliseconds delay) { slowReplies_ = delay; }
+  // The next `count` creations do their work (create, or find by key) and
+  // then close the connection without answering.
+  void dropCreateReplies(int count = 1) { createRepliesToDrop_ = count; }
+  // The emission points a user with the role CASHIER may invoice on.
+  void assignEmissionPoints(const QString& userId, const QStringList& pointIds) {
+    assignments_.insert(userId, pointIds);
+  }
 
   // Created invoices, oldest first.
   const QList<QJsonObject>& invoices() const { return invoices_; }
@@ -49,6 +66,7 @@ class SandboxInvoices : public QObject {
 
   SandboxResponse quote(const SandboxRequest& request);
   SandboxResponse create(const SandboxRequest& request);
+  SandboxResponse createInvoice(const SandboxRequest& request);
   SandboxResponse search(const SandboxRequest& request);
   SandboxResponse detail(const SandboxRequest& request);
   SandboxResponse document(const SandboxRequest& request);
@@ -60,6 +78,10 @@ class SandboxInvoices : public QObject {
   SandboxResponse strictOk(const QJsonObject& data) const;
   // The totals of a request body, or the refusal when it is unusable.
   std::optional<SandboxResponse> computeTotals(const QJsonObject& body, QJsonObject* totals) const;
+  // The 403 for a cashier's emission point that is not assigned to them.
+  std::optional<SandboxResponse> refusedEmissionPoint(const SandboxRequest& request) const;
+  // The next invoice number of an emission point, its sequence moved on.
+  QString takeSequential(const QString& pointId);
 
   SandboxServer& server_;
   RefusalStyle style_ = RefusalStyle::errorStatus;
@@ -69,6 +91,10 @@ class SandboxInvoices : public QObject {
   QStringList emailsResent_;
   QStringList retriedIds_;
   int nextSequential_ = 1;
+  QHash<QString, int> nextByPoint_;
+  QHash<QString, QStringList> assignments_;
+  std::chrono::milliseconds slowReplies_{0};
+  int createRepliesToDrop_ = 0;
 };
 
 // Adds the invoice routes. Needs the catalogue for the products.

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QUuid>
 
 namespace tallora::sandbox {
@@ -105,6 +107,30 @@ void respond(QHttpServerResponder& responder, const SandboxResponse& response) {
 
 }  // namespace
 
+void SandboxServer::deliver(QHttpServerResponder&& responder, const SandboxResponse& response) {
+  if (response.dropConnection) {
+    // The answer starts and breaks off: a client cannot take it for a
+    // connection that was never used and quietly send the request again.
+    if (QTcpSocket* socket = responder.socket()) {
+      socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 4096\r\n\r\n{\"body\":");
+      socket->disconnectFromHost();
+    }
+    return;
+  }
+  if (response.delay.count() <= 0) {
+    respond(responder, response);
+    return;
+  }
+  const quint64 serial = nextDelayed_++;
+  delayed_.emplace(serial, std::make_unique<QHttpServerResponder>(std::move(responder)));
+  QTimer::singleShot(response.delay, this, [this, serial, response] {
+    const auto pending = delayed_.find(serial);
+    if (pending == delayed_.end()) return;
+    respond(*pending->second, response);
+    delayed_.erase(pending);
+  });
+}
+
 void SandboxServer::dispatch(const QHttpServerRequest& request, QHttpServerResponder&& responder) {
   SandboxRequest req;
   req.method = methodName(request.method());
@@ -154,7 +180,7 @@ void SandboxServer::dispatch(const QHttpServerRequest& request, QHttpServerRespo
     if (route.stream) {
       route.stream(req, std::move(responder));
     } else {
-      respond(responder, route.handler(req));
+      deliver(std::move(responder), route.handler(req));
     }
     return;
   }

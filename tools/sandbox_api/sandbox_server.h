@@ -11,7 +11,9 @@
 #include <QObject>
 #include <QUrlQuery>
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -35,6 +37,11 @@ struct SandboxResponse {
   int status = 200;
   QByteArray body;
   QByteArray contentType = "application/json";
+  // Answered this long after the request came in, as a slow server would.
+  std::chrono::milliseconds delay{0};
+  // The reply breaks off after its first bytes and the connection closes, as
+  // a reply lost on the way: whatever the handler did stays done.
+  bool dropConnection = false;
 
   static SandboxResponse json(const QJsonValue& value, int status = 200);
 };
@@ -93,6 +100,8 @@ class SandboxServer : public QObject {
   };
 
   void dispatch(const QHttpServerRequest& request, QHttpServerResponder&& responder);
+  // Writes `response` now, later or never, as it asks.
+  void deliver(QHttpServerResponder&& responder, const SandboxResponse& response);
   void addRoute(const QString& method, const QString& pattern, Handler handler, StreamHandler stream);
 
   QHttpServer server_;
@@ -103,6 +112,9 @@ class SandboxServer : public QObject {
   std::vector<SandboxRequest> requests_;
   // Responders of hanging requests, kept open until the server goes.
   std::vector<std::unique_ptr<QHttpServerResponder>> held_;
+  // Responders of slow replies until their time comes.
+  std::map<quint64, std::unique_ptr<QHttpServerResponder>> delayed_;
+  quint64 nextDelayed_ = 0;
 };
 
 }  // namespace tallora::sandbox

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cmath>
 #include <optional>
 
 namespace tallora {
@@ -16,9 +17,10 @@ struct PosItem {
   double quantity = 1;
   double unitPrice = 0;
 
-  // Product and name not blank, quantity above 0, price 0 or more.
+  // Product and name not blank, a finite quantity above 0, a finite price of 0 or more.
   bool isValid() const {
-    return !productId.trimmed().isEmpty() && !name.trimmed().isEmpty() && quantity > 0 && unitPrice >= 0;
+    return !productId.trimmed().isEmpty() && !name.trimmed().isEmpty() && std::isfinite(quantity) && quantity > 0 &&
+           std::isfinite(unitPrice) && unitPrice >= 0;
   }
   bool hasCodeMain() const { return codeMain && !codeMain->trimmed().isEmpty(); }
   // Only the quantity and the price change; a value not given is kept.

@@ -1,0 +1,510 @@
+#include "features/pos/presentation/notifiers/pos_flow_notifier.h"
+
+#include "core/async/wake_signal.h"
+#include "core/errors/app_errors.h"
+#include "core/logging/debug_console.h"
+#include "core/network/user_message.h"
+#include "core/time/clock_provider.h"
+#include "features/customer/presentation/providers/customer_providers.h"
+#include "features/pos/presentation/providers/pos_providers.h"
+#include "features/product/presentation/providers/product_providers.h"
+#include "features/taxpayer/presentation/providers/establishment_providers.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace tallora {
+namespace {
+
+const QString kNoEstablishment = QStringLiteral("No existe un establecimiento seleccionado.");
+const QString kEstablishmentOffline = QStringLiteral("El establecimiento seleccionado no se encuentra en línea.");
+const QString kNoPoints = QStringLiteral("El establecimiento no posee puntos de emisión.");
+const QString kNoOnlinePoint =
+    QStringLiteral("El establecimiento posee puntos de emisión, pero ninguno se encuentra disponible.");
+const QString kFallbackError = QStringLiteral("Ocurrió un error durante la operación del POS.");
+
+QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+bool hasText(const std::optional<QString>& text) { return text && !text->trimmed().isEmpty(); }
+
+// Whether `work` ends within `limit` on `clock`; its failure reaches the caller.
+// Work still running at the limit goes on by itself.
+QCoro::Task<bool> finishesWithin(QCoro::Task<> work, Clock& clock, std::chrono::milliseconds limit) {
+  struct Race {
+    bool done = false;
+    bool expired = false;
+    std::exception_ptr error;
+    // Deleted later: waiters resume inside its signal.
+    std::unique_ptr<WakeSignal, void (*)(WakeSignal*)> wake{new WakeSignal, [](WakeSignal* s) { s->deleteLater(); }};
+  };
+  const auto race = std::make_shared<Race>();
+  auto runner = [](QCoro::Task<> inner, std::shared_ptr<Race> state) -> QCoro::Task<> {
+    try {
+      co_await std::move(inner);
+    } catch (...) {
+      state->error = std::current_exception();
+    }
+    state->done = true;
+    state->wake->wake();
+  };
+  [[maybe_unused]] auto running = runner(std::move(work), race);
+  const std::unique_ptr<TimerHandle> timer = clock.startTimer(limit, [race] {
+    race->expired = true;
+    race->wake->wake();
+  });
+  while (!race->done && !race->expired) co_await race->wake->next();
+  if (race->done && race->error) std::rethrow_exception(race->error);
+  co_return race->done;
+}
+
+}  // namespace
+
+PosFlowNotifier::PosFlowNotifier(Ref ref, QObject* parent)
+    : StateNotifier<PosFlowState>(build(), parent), ref_(std::move(ref)) {}
+
+void PosFlowNotifier::_log(const QString& text) { debugLog(QStringLiteral("[POS FLOW] ") + text); }
+
+void PosFlowNotifier::_separator() { debugLog(QString(60, u'=')); }
+
+QString PosFlowNotifier::_normalizeIdentification(const QString& identification) {
+  QString text = identification.trimmed();
+  text.remove(u' ');
+  text.remove(u'-');
+  return text;
+}
+
+QString PosFlowNotifier::_errorMessage(std::exception_ptr error) {
+  const QString text = userMessageOf(error).trimmed();
+  return text.isEmpty() ? kFallbackError : text;
+}
+
+std::optional<QString> PosFlowNotifier::establishmentId() const {
+  if (!state().establishment) return std::nullopt;
+  return state().establishment->id;
+}
+
+void PosFlowNotifier::_fail(const QString& message, PosFlowState::Patch patch) {
+  patch.isInitializing = false;
+  patch.errorMessage = message;
+  _publish(patch);
+}
+
+std::optional<EmissionPoint> PosFlowNotifier::_resolveEmissionPoint(const QList<EmissionPoint>& points) const {
+  _log(QStringLiteral("_resolveEmissionPoint(): ") + QString::number(points.size()) +
+       QStringLiteral(" puntos recibidos."));
+  for (const EmissionPoint& point : points) {
+    _log(QStringLiteral("Evaluando EmissionPoint ") + point.id + QStringLiteral(": isOnline=") + flag(point.isOnline()));
+    if (point.isOnline()) {
+      _log(QStringLiteral("EmissionPoint ONLINE encontrado: ") + point.id);
+      return point;
+    }
+  }
+  _log(QStringLiteral("No se encontró ningún EmissionPoint ONLINE."));
+  return std::nullopt;
+}
+
+QCoro::Task<bool> PosFlowNotifier::initialize() {
+  if (state().isInitializing) {
+    _log(QStringLiteral("initialize() ignorado porque ya existe una inicialización."));
+    co_return false;
+  }
+  _separator();
+  _log(QStringLiteral("INICIANDO POS"));
+  _separator();
+  _publish({.isInitializing = true, .clearError = true});
+
+  const QPointer<PosFlowNotifier> self(this);
+  const Ref ref = ref_;
+  std::exception_ptr failure;
+  try {
+    _log(QStringLiteral("1. Obteniendo establecimientos..."));
+    _log(QStringLiteral("Recargando establecimientos para la sesión activa..."));
+    const auto establishments = ref.read(establishmentsProvider);
+    co_await establishments->load();
+    if (!self || self->isDisposed()) co_return false;
+    _log(QStringLiteral("Establecimientos de la sesión activa: ") +
+         QString::number(establishments->state().establishments.size()));
+
+    const std::optional<Establishment> selected = establishments->state().selectedEstablishment();
+    if (!selected) {
+      _log(QStringLiteral("ERROR: No existe establecimiento seleccionado."));
+      _fail(QStringLiteral("No existe un establecimiento seleccionado."));
+      _separator();
+      co_return false;
+    }
+    _log(QStringLiteral("Establecimiento seleccionado:"));
+    _log(QStringLiteral("  ID: ") + selected->id);
+    _log(QStringLiteral("  Nombre: ") + selected->displayName());
+    _log(QStringLiteral("  isOnline: ") + flag(selected->isOnline()));
+    if (!selected->isOnline()) {
+      _log(QStringLiteral("ERROR: El establecimiento está OFFLINE."));
+      _fail(kEstablishmentOffline);
+      _separator();
+      co_return false;
+    }
+
+    _log(QStringLiteral("Establecimiento ONLINE."));
+    _separator();
+    _log(QStringLiteral("2. CARGANDO PUNTOS DE EMISIÓN"));
+    _separator();
+    _log(QStringLiteral("Establishment ID utilizado: ") + selected->id);
+    // Read once the load ended; listening to it would end this operation's busy guard.
+    const auto points = ref.read(emissionPointsProvider(selected->id));
+    _log(QStringLiteral("Ejecutando emissionPointsProvider(...).load(force: true)"));
+    co_await points->load(true);
+    if (!self || self->isDisposed()) co_return false;
+
+    const EmissionPointsState pointsState = points->state();
+    const QString count = QString::number(pointsState.emissionPoints.size());
+    _log(QStringLiteral("Estado leído después de load(): ") + count + QStringLiteral(" puntos."));
+    _log(QStringLiteral("Puntos recibidos: ") + count);
+    _log(QStringLiteral("Emission provider hasError: ") + flag(pointsState.errorMessage.has_value()));
+    _log(QStringLiteral("Emission provider error: ") + pointsState.errorMessage.value_or(QStringLiteral("null")));
+    if (pointsState.emissionPoints.isEmpty()) {
+      _log(QStringLiteral("ATENCIÓN: emissionState.emissionPoints está VACÍO."));
+    } else {
+      int number = 0;
+      for (const EmissionPoint& point : pointsState.emissionPoints) {
+        _separator();
+        _log(QStringLiteral("PUNTO DE EMISIÓN #") + QString::number(++number));
+        _log(QStringLiteral("  id: ") + point.id);
+        _log(QStringLiteral("  establishmentId: ") + point.establishmentId);
+        _log(QStringLiteral("  displayFullName: ") + point.displayFullName());
+        _log(QStringLiteral("  isOnline: ") + flag(point.isOnline()));
+      }
+    }
+    _separator();
+    if (hasText(pointsState.errorMessage)) {
+      _log(QStringLiteral("ERROR cargando puntos de emisión: ") + *pointsState.errorMessage);
+      _fail(*pointsState.errorMessage, {.establishment = selected});
+      _separator();
+      co_return false;
+    }
+
+    _log(QStringLiteral("Buscando primer punto de emisión ONLINE..."));
+    const std::optional<EmissionPoint> point = _resolveEmissionPoint(pointsState.emissionPoints);
+    if (!point) {
+      if (pointsState.emissionPoints.isEmpty()) {
+        _log(QStringLiteral("ERROR: El backend/provider no devolvió ningún punto de emisión."));
+        _fail(kNoPoints, {.establishment = selected});
+      } else {
+        _log(QStringLiteral("ERROR: Existen puntos de emisión, pero ninguno tiene isOnline == true."));
+        _fail(kNoOnlinePoint, {.establishment = selected});
+      }
+      _separator();
+      co_return false;
+    }
+    _log(QStringLiteral("Punto de emisión seleccionado:"));
+    _log(QStringLiteral("  ID: ") + point->id);
+    _log(QStringLiteral("  establishmentId: ") + point->establishmentId);
+    _log(QStringLiteral("  Nombre: ") + point->displayFullName());
+    _log(QStringLiteral("  isOnline: ") + flag(point->isOnline()));
+    _separator();
+    _log(QStringLiteral("3. INICIALIZANDO POS PROVIDER"));
+    _separator();
+    _log(QStringLiteral("ptoEmissionId enviado al POS: ") + point->id);
+    ref.read(posProvider)->initialize(point->id);
+    _log(QStringLiteral("PosProvider inicializado."));
+
+    _separator();
+    _log(QStringLiteral("4. CARGANDO PRODUCTOS"));
+    _separator();
+    _log(QStringLiteral("Establishment ID para productos: ") + selected->id);
+    const auto products = ref.read(productsProvider);
+    co_await products->load(selected->id);
+    if (!self || self->isDisposed()) co_return false;
+    if (products->state().hasError()) {
+      const QString error = *products->state().error;
+      _log(QStringLiteral("ERROR cargando productos: ") + error);
+      _fail(error, {.establishment = selected, .emissionPoint = point});
+      _separator();
+      co_return false;
+    }
+    _log(QStringLiteral("Productos cargados correctamente."));
+    _publish({.establishment = selected,
+              .emissionPoint = point,
+              .isInitializing = false,
+              .clearCustomer = true,
+              .clearError = true});
+    _separator();
+    _log(QStringLiteral("POS INICIALIZADO CORRECTAMENTE"));
+    _log(QStringLiteral("Establishment: ") + selected->id);
+    _log(QStringLiteral("Emission Point: ") + point->id);
+    _log(QStringLiteral("isReady: ") + flag(state().isReady()));
+    _separator();
+    co_return true;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self || self->isDisposed()) co_return false;
+  const QString message = _errorMessage(failure);
+  _separator();
+  _log(QStringLiteral("EXCEPCIÓN DURANTE INITIALIZE()"));
+  _log(QStringLiteral("Error: ") + message);
+  _log(QStringLiteral("StackTrace:"));
+  debugLog(describeError(failure));
+  _separator();
+  _fail(message);
+  co_return false;
+}
+
+QCoro::Task<bool> PosFlowNotifier::selectEstablishment(Establishment establishment) {
+  if (state().isInitializing) {
+    _log(QStringLiteral("selectEstablishment ignorado: el POS está inicializando."));
+    co_return false;
+  }
+  _separator();
+  _log(QStringLiteral("CAMBIANDO ESTABLECIMIENTO"));
+  _log(QStringLiteral("ID: ") + establishment.id);
+  _log(QStringLiteral("Nombre: ") + establishment.displayName());
+  _log(QStringLiteral("isOnline: ") + flag(establishment.isOnline()));
+  _separator();
+  if (!establishment.isOnline()) {
+    _log(QStringLiteral("ERROR: establecimiento seleccionado OFFLINE."));
+    _publish({.errorMessage = kEstablishmentOffline});
+    co_return false;
+  }
+  _publish({.isInitializing = true, .clearError = true});
+
+  const QPointer<PosFlowNotifier> self(this);
+  const Ref ref = ref_;
+  std::exception_ptr failure;
+  try {
+    ref.read(establishmentsProvider)->selectEstablishment(establishment.id);
+    _log(QStringLiteral("Cargando puntos de emisión para ") + establishment.id);
+    const auto points = ref.read(emissionPointsProvider(establishment.id));
+    co_await points->load(true);
+    if (!self || self->isDisposed()) co_return false;
+    const EmissionPointsState pointsState = points->state();
+    _log(QStringLiteral("Puntos recibidos: ") + QString::number(pointsState.emissionPoints.size()));
+    if (hasText(pointsState.errorMessage)) {
+      _log(QStringLiteral("ERROR emission provider: ") + *pointsState.errorMessage);
+      _fail(*pointsState.errorMessage);
+      co_return false;
+    }
+    int number = 0;
+    for (const EmissionPoint& point : pointsState.emissionPoints) {
+      _log(QStringLiteral("Emission[") + QString::number(number++) + QStringLiteral("] id=") + point.id +
+           QStringLiteral(" establishment=") + point.establishmentId + QStringLiteral(" online=") +
+           flag(point.isOnline()));
+    }
+    const std::optional<EmissionPoint> point = _resolveEmissionPoint(pointsState.emissionPoints);
+    if (!point) {
+      const QString message = pointsState.emissionPoints.isEmpty() ? kNoPoints : kNoOnlinePoint;
+      _log(QStringLiteral("ERROR: ") + message);
+      _fail(message);
+      co_return false;
+    }
+    _log(QStringLiteral("Emission Point seleccionado: ") + point->id);
+    // A new draft: the lines, customer, quote and invoice of the other establishment go.
+    ref.read(posProvider)->initialize(point->id);
+
+    const auto products = ref.read(productsProvider);
+    co_await products->load(establishment.id, true);
+    if (!self || self->isDisposed()) co_return false;
+    if (products->state().hasError()) {
+      const QString error = *products->state().error;
+      _log(QStringLiteral("ERROR cargando productos: ") + error);
+      _fail(error, {.establishment = establishment, .emissionPoint = point});
+      co_return false;
+    }
+    _publish({.establishment = establishment,
+              .emissionPoint = point,
+              .isInitializing = false,
+              .clearCustomer = true,
+              .clearError = true});
+    _log(QStringLiteral("Cambio de establecimiento completado."));
+    co_return true;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self || self->isDisposed()) co_return false;
+  const QString message = _errorMessage(failure);
+  _log(QStringLiteral("EXCEPCIÓN selectEstablishment: ") + message);
+  debugLog(describeError(failure));
+  _fail(message);
+  co_return false;
+}
+
+void PosFlowNotifier::selectEmissionPoint(const EmissionPoint& emissionPoint) {
+  if (state().isInitializing) return;
+  if (!state().establishment) {
+    _log(QStringLiteral("No se puede seleccionar EmissionPoint: no existe establecimiento."));
+    return;
+  }
+  if (emissionPoint.establishmentId != state().establishment->id) {
+    _publish({.errorMessage = QStringLiteral("El punto de emisión no pertenece al establecimiento actual.")});
+    return;
+  }
+  if (!emissionPoint.isOnline()) {
+    _publish({.errorMessage = QStringLiteral("El punto de emisión seleccionado no se encuentra en línea.")});
+    return;
+  }
+  _log(QStringLiteral("Cambiando punto de emisión a ") + emissionPoint.id);
+  ref_.read(posProvider)->setEmissionPointId(emissionPoint.id);
+  _publish({.emissionPoint = emissionPoint, .clearError = true});
+}
+
+void PosFlowNotifier::selectCustomer(const Customer& customer) {
+  _log(QStringLiteral("Cliente seleccionado: ") + customer.identification + QStringLiteral(" - ") + customer.name);
+  ref_.read(posProvider)->setCustomerId(customer.id);
+  _publish({.customer = customer, .clearError = true});
+}
+
+QCoro::Task<PosCustomerResolution> PosFlowNotifier::_findCustomer(QString identification) {
+  _log(QStringLiteral("Buscando cliente: ") + identification);
+  _publish({.isResolvingCustomer = true, .clearError = true});
+  const QPointer<PosFlowNotifier> self(this);
+  const Ref ref = ref_;
+  std::exception_ptr failure;
+  try {
+    const auto customers = ref.read(customersProvider);
+    Clock* clock = ref.read(clockProvider);
+    // The search's own completion, never a poll of the list's flags.
+    QCoro::Task<> search = customers->search(identification);
+    QCoro::Task<bool> within = finishesWithin(std::move(search), *clock, kCustomerLookupTimeout);
+    const bool answered = co_await std::move(within);
+    if (!self || self->isDisposed()) co_return PosCustomerResolution::error(kCustomerLookupTimedOut);
+    if (!answered) {
+      _log(QStringLiteral("Error buscando cliente: ") + kCustomerLookupTimedOut);
+      _publish({.isResolvingCustomer = false, .errorMessage = kCustomerLookupTimedOut});
+      co_return PosCustomerResolution::error(kCustomerLookupTimedOut);
+    }
+    const CustomersState list = customers->state();
+    if (hasText(list.loadError)) {
+      const QString error = *list.loadError;
+      _log(QStringLiteral("Error buscando cliente: ") + error);
+      _publish({.isResolvingCustomer = false, .errorMessage = error});
+      co_return PosCustomerResolution::error(error);
+    }
+    for (const Customer& customer : list.customers) {
+      if (_normalizeIdentification(customer.identification) != identification) continue;
+      _log(QStringLiteral("Cliente encontrado: ") + customer.name);
+      _publish({.isResolvingCustomer = false, .clearError = true});
+      co_return PosCustomerResolution::found(customer);
+    }
+    _log(QStringLiteral("Cliente NO encontrado: ") + identification);
+    _publish({.isResolvingCustomer = false, .clearError = true});
+    co_return PosCustomerResolution::notFound();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  const QString message = _errorMessage(failure);
+  if (self && !self->isDisposed()) {
+    _log(QStringLiteral("Excepción buscando cliente: ") + message);
+    debugLog(describeError(failure));
+    _publish({.isResolvingCustomer = false, .errorMessage = message});
+  }
+  co_return PosCustomerResolution::error(message);
+}
+
+QCoro::Task<PosCustomerResolution> PosFlowNotifier::resolveCustomerByIdentification(QString identification) {
+  if (state().isResolvingCustomer) co_return PosCustomerResolution::error(QStringLiteral("Ya se está buscando un cliente."));
+  const QString normalized = _normalizeIdentification(identification);
+  if (normalized.isEmpty()) co_return PosCustomerResolution::error(QStringLiteral("Ingrese una identificación válida."));
+  const QPointer<PosFlowNotifier> self(this);
+  PosCustomerResolution resolution = co_await _findCustomer(normalized);
+  if (resolution.type != PosCustomerResolutionType::found || !self || self->isDisposed()) co_return resolution;
+  try {
+    self->selectCustomer(*resolution.customer);
+  } catch (...) {
+    const QString message = _errorMessage(std::current_exception());
+    self->_publish({.errorMessage = message});
+    co_return PosCustomerResolution::error(message);
+  }
+  co_return resolution;
+}
+
+QCoro::Task<PosCustomerResolution> PosFlowNotifier::resolveFinalConsumer() {
+  if (state().isResolvingCustomer) co_return PosCustomerResolution::error(QStringLiteral("Ya se está buscando un cliente."));
+  const QPointer<PosFlowNotifier> self(this);
+  const PosCustomerResolution lookup = co_await _findCustomer(kFinalConsumerIdentification);
+  if (!self || self->isDisposed()) co_return lookup;
+  if (lookup.type == PosCustomerResolutionType::error) {
+    co_return PosCustomerResolution::error(
+        hasText(lookup.message) ? *lookup.message : QStringLiteral("No se pudo obtener Consumidor Final."));
+  }
+  if (lookup.type == PosCustomerResolutionType::notFound) {
+    co_return PosCustomerResolution::error(QStringLiteral(
+        "No se encontró el registro de Consumidor Final. Este cliente debe existir previamente en el sistema."));
+  }
+  if (!lookup.customer) {
+    co_return PosCustomerResolution::error(
+        QStringLiteral("Se encontró Consumidor Final, pero no se recibieron los datos del cliente."));
+  }
+  if (!lookup.customer->isFinalConsumer()) {
+    co_return PosCustomerResolution::error(QStringLiteral(
+        "El cliente obtenido con la identificación 9999999999999 no corresponde a Consumidor Final."));
+  }
+  // Every check passed: only now does the record become the sale's customer.
+  try {
+    self->selectCustomer(*lookup.customer);
+  } catch (...) {
+    debugLog(QStringLiteral("[POS CUSTOMER STEP] Error seleccionando Consumidor Final: ") +
+             describeError(std::current_exception()));
+    co_return PosCustomerResolution::error(QStringLiteral("No se pudo seleccionar Consumidor Final."));
+  }
+  co_return lookup;
+}
+
+void PosFlowNotifier::newSale() {
+  _log(QStringLiteral("Iniciando nueva venta."));
+  ref_.read(posProvider)->newSale();
+  _publish({.clearCustomer = true, .clearError = true});
+}
+
+void PosFlowNotifier::addProduct(const Product& product, double quantity) {
+  if (quantity <= 0) return;
+  if (!state().establishment) {
+    _publish({.errorMessage = kNoEstablishment});
+    return;
+  }
+  if (product.establishmentId != state().establishment->id) {
+    _publish({.errorMessage = QStringLiteral("El producto no pertenece al establecimiento actual.")});
+    return;
+  }
+  ref_.read(posProvider)->addProduct(product, quantity);
+  _publish({.clearError = true});
+}
+
+void PosFlowNotifier::removeProduct(const QString& productId) {
+  const QString id = productId.trimmed();
+  if (id.isEmpty()) return;
+  ref_.read(posProvider)->removeItem(id);
+  _publish({.clearError = true});
+}
+
+void PosFlowNotifier::setProductQuantity(const QString& productId, double quantity) {
+  const QString id = productId.trimmed();
+  if (id.isEmpty()) return;
+  ref_.read(posProvider)->setItemQuantity(id, quantity);
+  _publish({.clearError = true});
+}
+
+void PosFlowNotifier::setProductUnitPrice(const QString& productId, double unitPrice) {
+  const QString id = productId.trimmed();
+  if (id.isEmpty()) return;
+  if (unitPrice < 0) {
+    _publish({.errorMessage = QStringLiteral("El precio del producto no puede ser negativo.")});
+    return;
+  }
+  ref_.read(posProvider)->setItemUnitPrice(id, unitPrice);
+  _publish({.clearError = true});
+}
+
+void PosFlowNotifier::incrementProduct(const QString& productId, double amount) {
+  const QString id = productId.trimmed();
+  if (id.isEmpty() || !(amount > 0)) return;
+  ref_.read(posProvider)->incrementItem(id, amount);
+  _publish({.clearError = true});
+}
+
+void PosFlowNotifier::decrementProduct(const QString& productId, double amount) {
+  const QString id = productId.trimmed();
+  if (id.isEmpty() || !(amount > 0)) return;
+  ref_.read(posProvider)->decrementItem(id, amount);
+  _publish({.clearError = true});
+}
+
+}  // namespace tallora

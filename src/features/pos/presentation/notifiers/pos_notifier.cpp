@@ -1,0 +1,315 @@
+#include "features/pos/presentation/notifiers/pos_notifier.h"
+
+#include "core/errors/app_errors.h"
+#include "core/errors/invalid_argument_error.h"
+#include "core/network/user_message.h"
+#include "features/pos/application/pos_invoice_mapper.h"
+
+#include <QPointer>
+#include <QUuid>
+
+#include <cmath>
+
+namespace tallora {
+namespace {
+
+const QString kFallbackError = QStringLiteral("Ocurrió un error durante el proceso de facturación.");
+const QString kSaleChanged = QStringLiteral("La venta cambió durante la validación final.");
+
+QString newKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+void requireQuantity(double quantity, const QString& name) {
+  if (!std::isfinite(quantity)) {
+    throw InvalidArgumentError(name, quantity, QStringLiteral("La cantidad no es válida."));
+  }
+  if (quantity <= 0) throw InvalidArgumentError(name, quantity, QStringLiteral("La cantidad debe ser mayor que cero."));
+}
+
+}  // namespace
+
+PosNotifier::PosNotifier(std::shared_ptr<QuoteInvoiceUseCase> quoteUseCase,
+                         std::shared_ptr<CreateInvoiceUseCase> createUseCase, QObject* parent)
+    : StateNotifier<PosState>(build(), parent),
+      quoteUseCase_(std::move(quoteUseCase)),
+      createUseCase_(std::move(createUseCase)),
+      idempotencyKey_(newKey()) {}
+
+QString PosNotifier::_errorMessage(std::exception_ptr error) {
+  QString text;
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const StateError& e) {
+    text = e.message().trimmed();
+  } catch (...) {
+  }
+  if (text.isEmpty()) text = userMessageOf(error).trimmed();
+  return text.isEmpty() ? kFallbackError : text;
+}
+
+void PosNotifier::_updateDraft(PosDraft next) {
+  _invalidatePendingQuotes();
+  setState(state().copyWith({.draft = std::make_shared<const PosDraft>(std::move(next)),
+                             .isQuoting = false,
+                             .clearQuote = true,
+                             .clearInvoice = true,
+                             .clearError = true}));
+}
+
+void PosNotifier::_startFresh(std::optional<QString> ptoEmissionId) {
+  PosDraft draft;
+  draft.ptoEmissionId = std::move(ptoEmissionId);
+  idempotencyKey_ = newKey();
+  PosState fresh;
+  fresh.draft = std::make_shared<const PosDraft>(std::move(draft));
+  setState(std::move(fresh));
+}
+
+void PosNotifier::initialize(const QString& ptoEmissionId) {
+  if (_frozen()) return;
+  const QString id = ptoEmissionId.trimmed();
+  if (id.isEmpty()) {
+    throw InvalidArgumentError(QStringLiteral("ptoEmissionId"), ptoEmissionId,
+                               QStringLiteral("El punto de emisión no puede estar vacío."));
+  }
+  _startFresh(id);
+  _invalidatePendingQuotes();
+}
+
+void PosNotifier::newSale() {
+  if (_frozen()) return;
+  _invalidatePendingQuotes();
+  _startFresh(state().draft->ptoEmissionId);
+}
+
+void PosNotifier::addProduct(const Product& product, double quantity) {
+  if (_frozen()) return;
+  requireQuantity(quantity, QStringLiteral("quantity"));
+  const QString id = product.id.trimmed();
+  if (id.isEmpty()) {
+    throw InvalidArgumentError(QStringLiteral("product.id"), product.id,
+                               QStringLiteral("El producto debe tener un identificador válido."));
+  }
+  const QString name = product.name.trimmed();
+  if (name.isEmpty()) {
+    throw InvalidArgumentError(QStringLiteral("product.name"), product.name,
+                               QStringLiteral("El producto debe tener un nombre válido."));
+  }
+  const QString code = product.codeMain.trimmed();
+  addItem(PosItem{id, name, code.isEmpty() ? std::nullopt : std::optional<QString>(code), std::nullopt, quantity,
+                  product.basePrice});
+}
+
+void PosNotifier::addItem(const PosItem& item) {
+  if (_frozen()) return;
+  if (!item.isValid()) {
+    throw InvalidArgumentError(QStringLiteral("item"), item.toString(),
+                               QStringLiteral("El producto agregado al POS no es válido."));
+  }
+  QList<PosItem> items = state().draft->items;
+  bool merged = false;
+  for (PosItem& line : items) {
+    if (line.productId != item.productId) continue;
+    const double sum = line.quantity + item.quantity;
+    if (!std::isfinite(sum)) {
+      throw InvalidArgumentError(QStringLiteral("item"), item.toString(), QStringLiteral("La cantidad no es válida."));
+    }
+    line.quantity = sum;
+    merged = true;
+    break;
+  }
+  if (!merged) items.append(item);
+  _replaceItems(std::move(items));
+}
+
+void PosNotifier::removeItem(const QString& productId) {
+  if (_frozen()) return;
+  const QString id = productId.trimmed();
+  if (id.isEmpty() || !state().draft->containsProduct(id)) return;
+  QList<PosItem> items = state().draft->items;
+  items.removeIf([&id](const PosItem& line) { return line.productId == id; });
+  _replaceItems(std::move(items));
+}
+
+void PosNotifier::setItemQuantity(const QString& productId, double quantity) {
+  if (_frozen()) return;
+  const QString id = productId.trimmed();
+  if (id.isEmpty()) return;
+  if (!std::isfinite(quantity)) {
+    throw InvalidArgumentError(QStringLiteral("quantity"), quantity, QStringLiteral("La cantidad no es válida."));
+  }
+  if (quantity <= 0) {
+    removeItem(id);
+    return;
+  }
+  QList<PosItem> items = state().draft->items;
+  for (PosItem& line : items) {
+    if (line.productId != id) continue;
+    if (line.quantity == quantity) return;
+    line.quantity = quantity;
+    _replaceItems(std::move(items));
+    return;
+  }
+}
+
+void PosNotifier::setItemUnitPrice(const QString& productId, double unitPrice) {
+  if (_frozen()) return;
+  if (!std::isfinite(unitPrice)) {
+    throw InvalidArgumentError(QStringLiteral("unitPrice"), unitPrice,
+                               QStringLiteral("El precio unitario no es válido."));
+  }
+  if (unitPrice < 0) {
+    throw InvalidArgumentError(QStringLiteral("unitPrice"), unitPrice,
+                               QStringLiteral("El precio unitario no puede ser negativo."));
+  }
+  const QString id = productId.trimmed();
+  if (id.isEmpty()) return;
+  QList<PosItem> items = state().draft->items;
+  for (PosItem& line : items) {
+    if (line.productId != id) continue;
+    if (line.unitPrice == unitPrice) return;
+    line.unitPrice = unitPrice;
+    _replaceItems(std::move(items));
+    return;
+  }
+}
+
+void PosNotifier::incrementItem(const QString& productId, double amount) {
+  if (_frozen() || !std::isfinite(amount) || amount <= 0) return;
+  const auto line = state().draft->itemByProductId(productId);
+  if (!line) return;
+  setItemQuantity(line->productId, line->quantity + amount);
+}
+
+void PosNotifier::decrementItem(const QString& productId, double amount) {
+  if (_frozen() || !std::isfinite(amount) || amount <= 0) return;
+  const auto line = state().draft->itemByProductId(productId);
+  if (!line) return;
+  const double next = line->quantity - amount;
+  if (next <= 0) {
+    removeItem(line->productId);
+  } else {
+    setItemQuantity(line->productId, next);
+  }
+}
+
+void PosNotifier::setCustomerId(const QString& customerId) {
+  if (_frozen()) return;
+  const QString id = customerId.trimmed();
+  if (id.isEmpty()) {
+    throw InvalidArgumentError(QStringLiteral("customerId"), customerId,
+                               QStringLiteral("El cliente no puede estar vacío."));
+  }
+  if (state().draft->customerId == id) return;
+  _updateDraft(state().draft->copyWith({.customerId = id}));
+}
+
+void PosNotifier::setEmissionPointId(const QString& ptoEmissionId) {
+  if (_frozen()) return;
+  const QString id = ptoEmissionId.trimmed();
+  if (id.isEmpty()) {
+    throw InvalidArgumentError(QStringLiteral("ptoEmissionId"), ptoEmissionId,
+                               QStringLiteral("El punto de emisión no puede estar vacío."));
+  }
+  if (state().draft->ptoEmissionId == id) return;
+  _updateDraft(state().draft->copyWith({.ptoEmissionId = id}));
+}
+
+void PosNotifier::setPaymentMethod(InvoicePaymentMethod paymentMethod) {
+  if (_frozen() || state().draft->paymentMethod == paymentMethod) return;
+  _updateDraft(state().draft->copyWith({.paymentMethod = paymentMethod}));
+}
+
+void PosNotifier::setTerm(int term) {
+  if (_frozen()) return;
+  if (term < 0) throw InvalidArgumentError(QStringLiteral("term"), term, QStringLiteral("El plazo no puede ser negativo."));
+  if (state().draft->term == term) return;
+  _updateDraft(state().draft->copyWith({.term = term}));
+}
+
+void PosNotifier::setTip(double tip) {
+  if (_frozen()) return;
+  if (!std::isfinite(tip)) throw InvalidArgumentError(QStringLiteral("tip"), tip, QStringLiteral("La propina no es válida."));
+  if (tip < 0) throw InvalidArgumentError(QStringLiteral("tip"), tip, QStringLiteral("La propina no puede ser negativa."));
+  if (state().draft->tip == tip) return;
+  _updateDraft(state().draft->copyWith({.tip = tip}));
+}
+
+void PosNotifier::setObservation(const QString& observation) {
+  if (_frozen()) return;
+  QString text = observation.trimmed();
+  if (text.isEmpty()) text = PosDraft::kDefaultObservation;
+  if (state().draft->observation == text) return;
+  _updateDraft(state().draft->copyWith({.observation = text}));
+}
+
+QCoro::Task<std::optional<InvoiceQuote>> PosNotifier::quote() {
+  if (!state().draft->canQuote() || state().isCreatingInvoice) co_return std::nullopt;
+  const quint64 ticket = ++quoteSequence_;
+  const std::shared_ptr<const PosDraft> draft = state().draft;
+  InvoiceRequest request = PosInvoiceMapper::toInvoiceRequest(*draft);
+  setState(state().copyWith({.isQuoting = true}));
+
+  const QPointer<PosNotifier> self(this);
+  const std::shared_ptr<QuoteInvoiceUseCase> useCase = quoteUseCase_;
+  std::optional<InvoiceQuote> answer;
+  std::exception_ptr failure;
+  try {
+    answer = co_await useCase->call(std::move(request));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self || self->isDisposed()) co_return std::nullopt;
+  if (failure) {
+    if (self->quoteSequence_ == ticket) {
+      self->setState(self->state().copyWith({.isQuoting = false, .errorMessage = _errorMessage(failure)}));
+    }
+    co_return std::nullopt;
+  }
+  if (self->quoteSequence_ != ticket || self->state().draft != draft) co_return std::nullopt;
+  self->setState(self->state().copyWith({.quote = answer, .isQuoting = false}));
+  co_return answer;
+}
+
+QCoro::Task<std::optional<Invoice>> PosNotifier::checkout() {
+  if (state().isCreatingInvoice) co_return std::nullopt;
+  if (!state().draft->canQuote()) co_return std::nullopt;
+  // This very draft was invoiced already: the same invoice, nothing sent.
+  if (state().invoice) {
+    const Invoice existing = *state().invoice;
+    co_return existing;
+  }
+  _invalidatePendingQuotes();
+  const std::shared_ptr<const PosDraft> draft = state().draft;
+  const InvoiceRequest request = PosInvoiceMapper::toInvoiceRequest(*draft);
+  const QString key = idempotencyKey_;
+  setState(state().copyWith({.isQuoting = true, .isCreatingInvoice = true, .clearInvoice = true}));
+
+  const QPointer<PosNotifier> self(this);
+  const std::shared_ptr<QuoteInvoiceUseCase> quoteUseCase = quoteUseCase_;
+  const std::shared_ptr<CreateInvoiceUseCase> createUseCase = createUseCase_;
+  std::exception_ptr failure;
+  try {
+    InvoiceQuote fresh = co_await quoteUseCase->call(request);
+    if (!self || self->isDisposed()) co_return std::nullopt;
+    if (self->state().draft != draft) {
+      self->setState(self->state().copyWith(
+          {.isQuoting = false, .isCreatingInvoice = false, .errorMessage = kSaleChanged, .clearQuote = true}));
+      co_return std::nullopt;
+    }
+    self->setState(self->state().copyWith({.quote = std::move(fresh), .isQuoting = false}));
+    Invoice created = co_await createUseCase->call(request, key);
+    if (!self || self->isDisposed()) co_return std::nullopt;
+    // The sale has its invoice: a later sale, or this draft once edited, gets a key of its own.
+    self->idempotencyKey_ = newKey();
+    self->setState(self->state().copyWith({.invoice = created, .isCreatingInvoice = false}));
+    co_return created;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self || self->isDisposed()) co_return std::nullopt;
+  self->setState(self->state().copyWith(
+      {.isQuoting = false, .isCreatingInvoice = false, .errorMessage = _errorMessage(failure)}));
+  co_return std::nullopt;
+}
+
+}  // namespace tallora

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "features/billing/invoice/domain/entities/invoice.h"
+#include "features/billing/invoice/domain/entities/invoice_request.h"
+#include "features/pos/domain/entities/pos_draft.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace tallora {
+
+// The sale of the point of sale: its draft, the server's totals for it, the
+// invoice checkout created, the two busy flags and the last error. The draft
+// is shared and never changed in place, so "the draft changed" is "another
+// draft object" (see `sameDraft`).
+struct PosState {
+  std::shared_ptr<const PosDraft> draft = std::make_shared<const PosDraft>();
+  std::optional<InvoiceQuote> quote;
+  std::optional<Invoice> invoice;
+  bool isQuoting = false;
+  bool isCreatingInvoice = false;
+  std::optional<QString> errorMessage;
+
+  struct Patch {
+    std::shared_ptr<const PosDraft> draft;  // null keeps the draft
+    std::optional<InvoiceQuote> quote;
+    std::optional<Invoice> invoice;
+    std::optional<bool> isQuoting;
+    std::optional<bool> isCreatingInvoice;
+    std::optional<QString> errorMessage;
+    bool clearQuote = false;
+    bool clearInvoice = false;
+    bool clearError = false;
+  };
+  // Members not given are kept, except the error: a copy that does not pass
+  // one has none. A clear flag wins over a value given with it.
+  PosState copyWith(const Patch& patch) const;
+
+  // The draft can be quoted, a quote is there and nothing runs.
+  bool canCheckout() const { return draft->canQuote() && quote && !isQuoting && !isCreatingInvoice; }
+  bool hasError() const { return errorMessage && !errorMessage->trimmed().isEmpty(); }
+  bool sameDraft(const PosState& other) const { return draft == other.draft; }
+  QString toString() const;
+};
+
+}  // namespace tallora

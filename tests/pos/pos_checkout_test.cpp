@@ -1,0 +1,168 @@
+#include "pos/pos_fixture.h"
+
+namespace tallora::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PosCheckoutTest : public PosFixture {
+ protected:
+  QStringList keysSent() const {
+    QStringList keys;
+    for (const auto& request : requestsTo(QStringLiteral("POST"), QStringLiteral("/billing/invoices"))) {
+      keys << request.header(QStringLiteral("Idempotency-Key"));
+    }
+    return keys;
+  }
+};
+
+TEST_F(PosCheckoutTest, ACheckoutQuotesOnceMoreThenCreatesTheInvoiceNumberedOnItsEmissionPoint) {
+  container->read(posQuoteAutoProvider);
+  startQuotableSale();
+  EXPECT_TRUE(container->read(posQuoteAutoProvider)->isPending());
+  const auto invoice = awaitTask(checkout()->checkout());
+  ASSERT_TRUE(invoice);
+  // The pending automatic quote was stopped; checkout made its own.
+  EXPECT_FALSE(clock.nextDueIn());
+  EXPECT_EQ(quoteRequests(), 1);
+  EXPECT_EQ(invoice->sequential, "000000152");
+  EXPECT_EQ(invoice->status, "CREADO");
+  EXPECT_EQ(checkout()->state().toString(), "PosCheckoutState(isProcessing: false, hasInvoice: true, error: null)");
+  EXPECT_EQ(sale().invoice->id, invoice->id);
+  EXPECT_TRUE(sale().quote);
+  EXPECT_FALSE(sale().isQuoting || sale().isCreatingInvoice || sale().hasError());
+
+  // The next sale on the same point takes the next number; another point its own.
+  checkout()->newSale();
+  EXPECT_FALSE(checkout()->state().invoice);
+  EXPECT_FALSE(flow()->state().customer);
+  EXPECT_EQ(draft().ptoEmissionId, "ep-m1");
+  flow()->selectCustomer(finalConsumer());
+  flow()->addProduct(product(2));
+  EXPECT_EQ(awaitTask(checkout()->checkout())->sequential, "000000153");
+  checkout()->newSale();
+  flow()->selectEmissionPoint(emissionPoint(QStringLiteral("ep-m2")));
+  flow()->selectCustomer(finalConsumer());
+  flow()->addProduct(product(3));
+  EXPECT_EQ(awaitTask(checkout()->checkout())->sequential, "000000007");
+  const QStringList keys = keysSent();
+  ASSERT_EQ(keys.size(), 3);
+  EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 3);
+}
+
+TEST_F(PosCheckoutTest, ADoublePressMakesOneInvoiceRequest) {
+  startQuotableSale();
+  invoices->setSlowReplies(50ms);
+  auto first = checkout()->checkout();
+  EXPECT_TRUE(checkout()->state().isProcessing);
+  EXPECT_FALSE(awaitTask(checkout()->checkout()));
+  const auto invoice = awaitTask(std::move(first));
+  ASSERT_TRUE(invoice);
+  EXPECT_EQ(createRequests(), 1);
+  // Pressed again on the invoiced draft: that invoice, nothing sent.
+  EXPECT_EQ(awaitTask(checkout()->checkout())->id, invoice->id);
+  EXPECT_EQ(createRequests(), 1);
+  EXPECT_EQ(invoices->invoices().size(), 1);
+}
+
+TEST_F(PosCheckoutTest, AReplyLostAfterTheInvoiceWasCreatedGetsThatInvoiceOnRetry) {
+  startQuotableSale();
+  invoices->dropCreateReplies(1);
+  EXPECT_FALSE(awaitTask(checkout()->checkout()));
+  EXPECT_TRUE(checkout()->state().hasError());
+  EXPECT_FALSE(checkout()->state().isProcessing);
+  ASSERT_EQ(invoices->invoices().size(), 1);
+  const QString created = invoices->invoices()[0].value("id").toString();
+
+  const auto retried = awaitTask(checkout()->checkout());
+  ASSERT_TRUE(retried);
+  EXPECT_EQ(retried->id, created);
+  EXPECT_EQ(sale().invoice->id, created);
+  EXPECT_EQ(invoices->invoices().size(), 1);
+  ASSERT_EQ(keysSent().size(), 2);
+  EXPECT_EQ(keysSent()[0], keysSent()[1]);
+}
+
+TEST_F(PosCheckoutTest, ACashiersRefusedEmissionPointShowsTheServersMessage) {
+  const QString cashier = signInAsCashier();
+  invoices->assignEmissionPoints(cashier, {QStringLiteral("ep-m2")});
+  startQuotableSale();
+  EXPECT_FALSE(awaitTask(checkout()->checkout()));
+  const QString refused = QStringLiteral("No tienes permiso para facturar en este punto de emisión.");
+  EXPECT_EQ(checkout()->state().error, refused);
+  EXPECT_EQ(sale().errorMessage, refused);
+  EXPECT_FALSE(checkout()->state().isProcessing);
+  EXPECT_EQ(createRequests(), 0);
+  EXPECT_TRUE(invoices->invoices().isEmpty());
+
+  checkout()->clearError();
+  EXPECT_FALSE(checkout()->state().error);
+  flow()->selectEmissionPoint(emissionPoint("ep-m2"));
+  EXPECT_EQ(draft().ptoEmissionId, "ep-m2");
+  const auto invoice = awaitTask(checkout()->checkout());
+  ASSERT_TRUE(invoice);
+  EXPECT_EQ(invoice->sequential, "000000007");
+}
+
+TEST_F(PosCheckoutTest, TheDraftIsFrozenWhileTheInvoiceIsCreated) {
+  startQuotableSale();
+  invoices->setSlowReplies(100ms);
+  auto running = checkout()->checkout();
+  ASSERT_TRUE(sale().isCreatingInvoice);
+  const PosState before = sale();
+  const quint64 sequence = pos()->quoteSequence();
+  // Even invalid arguments raise nothing now.
+  pos()->addProduct(product(3), -1);
+  pos()->addItem({});
+  pos()->removeItem(productId(1));
+  pos()->setItemQuantity(productId(1), 9);
+  pos()->setItemUnitPrice(productId(1), -5);
+  pos()->incrementItem(productId(1));
+  pos()->decrementItem(productId(5), 3);
+  pos()->setCustomerId(QStringLiteral(" "));
+  pos()->setEmissionPointId(QString());
+  pos()->setPaymentMethod(InvoicePaymentMethod::creditCard);
+  pos()->setTerm(-3);
+  pos()->setTip(-1);
+  pos()->setObservation(QStringLiteral("otra"));
+  pos()->initialize(QStringLiteral("ep-m2"));
+  pos()->newSale();
+  EXPECT_TRUE(sale().sameDraft(before));
+  EXPECT_EQ(pos()->quoteSequence(), sequence);
+  // The flow may still change its own customer; the draft keeps the sale's.
+  flow()->selectCustomer(customerRecord(3));
+  EXPECT_EQ(flow()->state().customer->id, customerRecord(3).id);
+  EXPECT_EQ(draft().customerId, SandboxCustomers::kFinalConsumerId);
+  // And a new sale waits for the checkout.
+  checkout()->newSale();
+  checkout()->reset();
+  EXPECT_TRUE(checkout()->state().isProcessing);
+  ASSERT_TRUE(awaitTask(std::move(running)));
+  EXPECT_EQ(invoices->invoices().size(), 1);
+}
+
+TEST_F(PosCheckoutTest, ARefusedCreationKeepsTheFreshQuoteAndCanBeRetried) {
+  startQuotableSale();
+  invoices->replyOnce(QStringLiteral("POST /billing/invoices"),
+                      sandbox::error(422, QStringLiteral("SRI_ERROR"), QStringLiteral("El SRI no está disponible.")));
+  EXPECT_FALSE(awaitTask(checkout()->checkout()));
+  EXPECT_EQ(checkout()->state().error, "El SRI no está disponible.");
+  EXPECT_TRUE(sale().quote);
+  EXPECT_FALSE(sale().invoice);
+  EXPECT_FALSE(sale().isQuoting || sale().isCreatingInvoice);
+  EXPECT_TRUE(awaitTask(checkout()->checkout()));
+  EXPECT_EQ(invoices->invoices().size(), 1);
+}
+
+TEST_F(PosCheckoutTest, ValidationRefusesBeforeAnyRequest) {
+  ASSERT_TRUE(awaitTask(flow()->initialize()));
+  EXPECT_FALSE(awaitTask(checkout()->checkout()));
+  EXPECT_EQ(checkout()->state().error, "Debes seleccionar un cliente antes de facturar.");
+  flow()->selectCustomer(finalConsumer());
+  EXPECT_FALSE(awaitTask(checkout()->checkout()));
+  EXPECT_EQ(checkout()->state().error, "Debes agregar al menos un producto antes de facturar.");
+  EXPECT_EQ(quoteRequests() + createRequests(), 0);
+}
+
+}  // namespace
+}  // namespace tallora::testing

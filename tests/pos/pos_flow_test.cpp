@@ -1,0 +1,209 @@
+#include "pos/pos_fixture.h"
+
+namespace tallora::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PosFlowTest : public PosFixture {
+ protected:
+  QString productsQueriedFor() const {
+    const auto& all = sandbox->requests();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+      if (it->method == "GET" && it->path.startsWith("/products/establishment/")) return it->path.section(u'/', 3);
+    }
+    return {};
+  }
+  // A customer page of one row, as the customer list reads it.
+  static sandbox::SandboxResponse onlyCustomer(const QJsonObject& row) {
+    const QJsonObject page{{"content", QJsonArray{row}}, {"number", 0},   {"size", 25},
+                           {"totalElements", 1},          {"totalPages", 1}, {"first", true},
+                           {"last", true},                {"numberOfElements", 1}};
+    return SandboxCustomers::wrapped(sandbox::envelope(page));
+  }
+  // Resolves on the manual clock: the customer list's search waits 350 ms.
+  PosCustomerResolution resolve(QCoro::Task<PosCustomerResolution> task) {
+    clock.advance(350ms);
+    return awaitTask(std::move(task));
+  }
+};
+
+TEST_F(PosFlowTest, InitializePicksTheSelectedEstablishmentAndItsFirstOnlinePoint) {
+  const std::shared_ptr<PosFlowNotifier> notifier = flow();
+  QList<PosFlowState> seen;
+  QObject::connect(notifier.get(), &StateNotifierBase::changed, [&] { seen << notifier->state(); });
+  ASSERT_TRUE(awaitTask(notifier->initialize()));
+  EXPECT_EQ(notifier->state().establishment->id, kMain);
+  EXPECT_EQ(notifier->state().emissionPoint->id, "ep-m1");
+  EXPECT_TRUE(notifier->state().isReady());
+  EXPECT_EQ(notifier->establishmentId(), kMain);
+  EXPECT_EQ(draft().ptoEmissionId, "ep-m1");
+  EXPECT_EQ(productsQueriedFor(), kMain);
+  EXPECT_FALSE(container->read(productsProvider)->state().products.isEmpty());
+  // Busy from the first change to the last: nothing in between lets a second run in.
+  ASSERT_GE(seen.size(), 2);
+  for (qsizetype i = 0; i + 1 < seen.size(); ++i) EXPECT_TRUE(seen[i].isInitializing) << i;
+  EXPECT_FALSE(seen.back().isInitializing);
+}
+
+TEST_F(PosFlowTest, ASecondInitializeOrEstablishmentChangeWaitsForTheRunningOne) {
+  auto running = flow()->initialize();
+  EXPECT_FALSE(awaitTask(flow()->initialize()));
+  ASSERT_TRUE(waitFor([&] { return hits(QStringLiteral("GET /emission-points/establishment/") + kMain) == 1; }));
+  // The points' load has changed their state: the flow is still busy.
+  EXPECT_TRUE(flow()->state().isInitializing);
+  EXPECT_FALSE(awaitTask(flow()->selectEstablishment(*container->read(establishmentsProvider)->state().selectedEstablishment())));
+  EXPECT_FALSE(awaitTask(flow()->initialize()));
+  EXPECT_TRUE(awaitTask(std::move(running)));
+  EXPECT_EQ(flow()->state().emissionPoint->id, "ep-m1");
+  EXPECT_EQ(hits(QStringLiteral("GET /emission-points/establishment/") + kMain), 1);
+}
+
+TEST_F(PosFlowTest, InitializeFailuresSayWhy) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    const char* message;
+  };
+  const QList<Case> cases{
+      {"offline establishment",
+       [this] { company->setEstablishments("tenant-1", QJsonArray{establishment(kOffline, "003", "Bodega", " offline ")}); },
+       "El establecimiento seleccionado no se encuentra en línea."},
+      {"no points", [this] { company->setEmissionPoints(kMain, QJsonArray{}); },
+       "El establecimiento no posee puntos de emisión."},
+      {"no online point",
+       [this] { company->setEmissionPoints(kMain, QJsonArray{point("ep-x", kMain, "001", "009", "X", "OFFLINE", 1)}); },
+       "El establecimiento posee puntos de emisión, pero ninguno se encuentra disponible."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    c.arrange();
+    EXPECT_FALSE(awaitTask(flow()->initialize()));
+    EXPECT_EQ(flow()->state().errorMessage, QString::fromUtf8(c.message));
+    EXPECT_FALSE(flow()->state().isInitializing);
+    EXPECT_FALSE(flow()->state().emissionPoint);
+    EXPECT_FALSE(draft().ptoEmissionId);
+  }
+}
+
+TEST_F(PosFlowTest, AnEstablishmentChangeStartsANewDraftThereAndReloadsItsProducts) {
+  ASSERT_TRUE(awaitTask(flow()->initialize()));
+  flow()->selectCustomer(finalConsumer());
+  flow()->addProduct(product(1), 2);
+  const Establishment branch = container->read(establishmentsProvider)->state().establishments.at(1);
+  // A product of the other establishment is refused.
+  flow()->addProduct(product(101));
+  EXPECT_EQ(flow()->state().errorMessage, "El producto no pertenece al establecimiento actual.");
+  EXPECT_EQ(draft().items.size(), 1);
+
+  ASSERT_TRUE(awaitTask(flow()->selectEstablishment(branch)));
+  EXPECT_EQ(flow()->state().establishment->id, kBranch);
+  EXPECT_EQ(flow()->state().emissionPoint->id, "ep-b1");
+  EXPECT_FALSE(flow()->state().customer);
+  EXPECT_FALSE(flow()->state().hasError());
+  EXPECT_EQ(container->read(establishmentsProvider)->state().selectedEstablishmentId, kBranch);
+  EXPECT_EQ(draft().ptoEmissionId, "ep-b1");
+  EXPECT_TRUE(draft().items.isEmpty());
+  EXPECT_FALSE(draft().customerId);
+  EXPECT_EQ(productsQueriedFor(), kBranch);
+  for (const ProductSummary& row : container->read(productsProvider)->state().products) {
+    EXPECT_GE(row.id, productId(101));
+  }
+  flow()->addProduct(product(101));
+  EXPECT_EQ(draft().items.size(), 1);
+
+  // An offline establishment changes nothing but the message.
+  Establishment offline = branch;
+  offline.status = QStringLiteral("OFFLINE");
+  EXPECT_FALSE(awaitTask(flow()->selectEstablishment(offline)));
+  EXPECT_EQ(flow()->state().errorMessage, "El establecimiento seleccionado no se encuentra en línea.");
+  EXPECT_EQ(draft().items.size(), 1);
+}
+
+TEST_F(PosFlowTest, ChoosingAnotherPointOfTheEstablishment) {
+  ASSERT_TRUE(awaitTask(flow()->initialize()));
+  EmissionPoint foreign = emissionPoint(QStringLiteral("ep-m2"));
+  foreign.establishmentId = kBranch;
+  const struct {
+    EmissionPoint point;
+    const char* message;
+  } refused[]{{foreign, "El punto de emisión no pertenece al establecimiento actual."},
+              {emissionPoint(QStringLiteral("ep-m0")), "El punto de emisión seleccionado no se encuentra en línea."}};
+  for (const auto& c : refused) {
+    flow()->selectEmissionPoint(c.point);
+    EXPECT_EQ(flow()->state().errorMessage, QString::fromUtf8(c.message));
+    EXPECT_EQ(draft().ptoEmissionId, "ep-m1");
+  }
+  flow()->selectEmissionPoint(emissionPoint(QStringLiteral("ep-m2")));
+  EXPECT_EQ(draft().ptoEmissionId, "ep-m2");
+  EXPECT_EQ(flow()->state().emissionPoint->id, "ep-m2");
+  EXPECT_FALSE(flow()->state().hasError());
+}
+
+TEST_F(PosFlowTest, ACustomerIsFoundByItsDigitsAndSelected) {
+  ASSERT_TRUE(awaitTask(flow()->initialize()));
+  const Customer wanted = customerRecord(1);
+  QString typed = wanted.identification;
+  typed.insert(3, QStringLiteral(" - "));
+  auto lookup = flow()->resolveCustomerByIdentification(QStringLiteral("  ") + typed);
+  EXPECT_EQ(awaitTask(flow()->resolveCustomerByIdentification(wanted.identification)).message,
+            "Ya se está buscando un cliente.");
+  EXPECT_TRUE(flow()->state().isResolvingCustomer);
+  const PosCustomerResolution found = resolve(std::move(lookup));
+  ASSERT_EQ(found.type, PosCustomerResolutionType::found);
+  EXPECT_EQ(found.customer->id, wanted.id);
+  EXPECT_EQ(flow()->state().customer->id, wanted.id);
+  EXPECT_EQ(draft().customerId, wanted.id);
+  EXPECT_FALSE(flow()->state().isResolvingCustomer);
+
+  EXPECT_EQ(resolve(flow()->resolveCustomerByIdentification(QStringLiteral("0000000001"))).type,
+            PosCustomerResolutionType::notFound);
+  EXPECT_FALSE(flow()->state().hasError());
+  EXPECT_EQ(awaitTask(flow()->resolveCustomerByIdentification(QStringLiteral(" - "))).message,
+            "Ingrese una identificación válida.");
+}
+
+TEST_F(PosFlowTest, ALookupWhoseSearchNeverAnswersEndsAfterItsTimeOut) {
+  ASSERT_TRUE(awaitTask(flow()->initialize()));
+  customers->holdReplies(QStringLiteral("GET /customers"));
+  auto lookup = flow()->resolveCustomerByIdentification(QStringLiteral("1712345678"));
+  clock.advance(350ms);
+  ASSERT_TRUE(waitFor([&] { return customers->heldReplies() == 1; }));
+  EXPECT_TRUE(flow()->state().isResolvingCustomer);
+  clock.advance(PosFlowNotifier::kCustomerLookupTimeout);
+  const PosCustomerResolution result = awaitTask(std::move(lookup));
+  EXPECT_EQ(result.message, PosFlowNotifier::kCustomerLookupTimedOut);
+  EXPECT_FALSE(flow()->state().isResolvingCustomer);
+  EXPECT_EQ(flow()->state().errorMessage, PosFlowNotifier::kCustomerLookupTimedOut);
+  customers->releaseHeldReplies();
+}
+
+TEST_F(PosFlowTest, TheFinalConsumerIsSelectedOnlyOnceItIsCheckedToBeOne) {
+  ASSERT_TRUE(awaitTask(flow()->initialize()));
+  QJsonObject impostor = customers->customers().at(5);
+  impostor.insert("identification", kFinalConsumerIdentification);
+  customers->replyOnce(QStringLiteral("GET /customers"), onlyCustomer(impostor));
+  const PosCustomerResolution refused = resolve(flow()->resolveFinalConsumer());
+  EXPECT_EQ(refused.message, "El cliente obtenido con la identificación 9999999999999 no corresponde a Consumidor Final.");
+  EXPECT_FALSE(flow()->state().customer);
+  EXPECT_FALSE(draft().customerId);
+
+  // The same identification again reads the rows the list shows: fresh ones.
+  awaitTask(container->read(customersProvider)->refresh());
+  const PosCustomerResolution found = resolve(flow()->resolveFinalConsumer());
+  ASSERT_EQ(found.type, PosCustomerResolutionType::found);
+  EXPECT_EQ(draft().customerId, SandboxCustomers::kFinalConsumerId);
+  EXPECT_TRUE(flow()->state().customer->isFinalConsumer());
+
+  customers->truncate(0);
+  awaitTask(container->read(customersProvider)->refresh());
+  flow()->newSale();
+  EXPECT_EQ(resolve(flow()->resolveFinalConsumer()).message,
+            "No se encontró el registro de Consumidor Final. Este cliente debe existir previamente en el sistema.");
+  EXPECT_FALSE(draft().customerId);
+}
+
+}  // namespace
+}  // namespace tallora::testing
