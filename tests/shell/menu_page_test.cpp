@@ -290,7 +290,7 @@ TEST_F(MenuPageTest, TheNarrowPagesHeaders) {
       {800, u"/taxes/"_s + kUuid, u"shell: Impuestos"_s, true},
       {800, u"/quotes"_s, u"shell: Cotizaciones"_s, false},
       {650, u"/quotes"_s, u"page: Cotizaciones"_s, false},
-      {650, u"/taxes/"_s + kUuid, u"page: Detalle de impuesto"_s, true},
+      {650, u"/taxes/"_s + kUuid, u"page: Impuestos"_s, true},
       {650, u"/notifications"_s, u"page: Notificaciones"_s, false},
   };
   for (const auto& row : cases) {

@@ -89,6 +89,7 @@ std::optional<Session> sessionOf(const QWidget* widget) {
 CategoriesPage::CategoriesPage(QWidget* parent)
     : QWidget(parent), stack_(new QStackedWidget(this)), desktop_(new CategoriesDesktopView) {
   setObjectName(QStringLiteral("CategoriesPage"));
+  AppMobileAppBar::declarePageBar(this, kBreakpoint);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -336,6 +337,7 @@ QCoro::Task<> CategoriesPage::runCreate(QPointer<CategoriesPage> self, bool anno
 CategoryDetailPage::CategoryDetailPage(const QString& categoryId, QWidget* parent)
     : QWidget(parent), categoryId_(categoryId) {
   setObjectName(QStringLiteral("CategoryDetailPage"));
+  AppMobileAppBar::declarePageBar(this, kBreakpoint);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   AppMobileAppBar::Settings settings;

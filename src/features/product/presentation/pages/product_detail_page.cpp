@@ -245,6 +245,8 @@ void ProductDetailContent::render(const ProductDetailState& detail, const Produc
 ProductDetailPage::ProductDetailPage(QString productId, QWidget* parent)
     : QWidget(parent), productId_(std::move(productId)) {
   setObjectName(QStringLiteral("ProductDetailPage"));
+  // Its own header on every layout.
+  AppMobileAppBar::declarePageBar(this, QWIDGETSIZE_MAX);
   stockForm_ = [](QWidget* context, std::optional<double> stock, QString name) {
     return ProductStockFormPresenter::show(context, stock, std::move(name));
   };

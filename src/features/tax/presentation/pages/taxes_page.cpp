@@ -680,6 +680,7 @@ void TaxesContent::render() {
 
 TaxesPage::TaxesPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("TaxesPage"));
+  AppMobileAppBar::declarePageBar(this, kBreakpoint);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -790,6 +791,7 @@ QCoro::Task<> TaxesPage::runForm(QPointer<TaxesPage> self, TaxType type, std::op
 
 TaxDetailPage::TaxDetailPage(const QString& taxId, QWidget* parent) : QWidget(parent), taxId_(taxId) {
   setObjectName(QStringLiteral("TaxDetailPage"));
+  AppMobileAppBar::declarePageBar(this, kBreakpoint);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   appBar_ = new AppMobileAppBar(AppMobileAppBar::Settings{}, systemClock(), this);
