@@ -143,6 +143,22 @@ TEST_F(HttpClientTest, TimeoutsConnectionFailuresAndCancellationHaveTheirKinds) 
   EXPECT_EQ(cancelled.message(), "La solicitud fue cancelada.");
 }
 
+TEST_F(HttpClientTest, ASuccessWhoseBodyBreaksOffFailsInsteadOfReturningPartOfIt) {
+  sandbox->route("GET", "/sandbox/cut", [](const sandbox::SandboxRequest&) {
+    sandbox::SandboxResponse cut = sandbox::ok(QJsonObject{});
+    cut.dropConnection = true;
+    return cut;
+  });
+  HttpRequestOptions bytes;
+  bytes.replyType = HttpReplyType::bytes;
+  const HttpRequestOptions replies[] = {HttpRequestOptions{}, bytes};
+  for (const HttpRequestOptions& options : replies) {
+    const HttpTransportError cut = transportErrorOf(client->get("/sandbox/cut", options));
+    EXPECT_EQ(cut.kind(), Kind::connection);
+    EXPECT_EQ(cut.message(), "La respuesta del servidor llegó incompleta. Inténtalo de nuevo.");
+  }
+}
+
 TEST_F(HttpClientTest, MultipartUploadReportsSendProgressUpToTheWholeBody) {
   const QByteArray content(512 * 1024, 'x');
   QList<std::pair<qint64, qint64>> progress;

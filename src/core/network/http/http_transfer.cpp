@@ -267,6 +267,11 @@ QCoro::Task<HttpResponse> performHttpTransfer(std::shared_ptr<QNetworkAccessMana
   // An error status on a streamed request: its body is the error envelope.
   while (!reply->isFinished()) co_await exchange->settled->next();
   if (exchange->cancelled) throw HttpTransportError(Kind::cancel, options, kCancelled);
+  // A success whose body broke off is no success: what arrived is only part of it.
+  if (isSuccess(response.statusCode) && reply->error() != QNetworkReply::NoError) {
+    throw HttpTransportError(Kind::connection, options,
+                             QStringLiteral("La respuesta del servidor llegó incompleta. Inténtalo de nuevo."));
+  }
   response.body = reply->readAll();
   decodeBody(response);
   if (!isSuccess(response.statusCode)) throw HttpTransportError::badResponse(std::move(response));
