@@ -37,9 +37,11 @@ class PendingAnswer : public StateNotifier<BiometricFailure> {
  public:
   PendingAnswer() : StateNotifier<BiometricFailure>(BiometricFailure::none) {}
   void give(BiometricFailure outcome) {
+    given = true;
     setState(outcome);
     QCoreApplication::processEvents();
   }
+  bool given = false;
 };
 
 // The device's local authentication cannot run here: this one answers from a
@@ -56,6 +58,12 @@ class FakeBiometrics final : public BiometricService {
     const auto answer = pending = std::make_shared<PendingAnswer>();
     co_await qCoro(answer.get(), &StateNotifierBase::changed);
     co_return answer->state();
+  }
+
+  // The platform prompt always answers in the end: one still up when the
+  // test is over is dismissed, so the awaiting calls can finish.
+  void dismissPending() {
+    if (pending && !pending->given) pending->give(BiometricFailure::failed);
   }
 
   bool available = true;
@@ -83,6 +91,7 @@ class BiometricPromptTest : public ::testing::Test {
     QApplication::setActiveWindow(&window);
     (void)QTest::qWaitForWindowExposed(&window);
   }
+  ~BiometricPromptTest() override { biometrics->dismissPending(); }
 
   QCoro::Task<bool> prompt(bool force = false) { return promptBiometric(page, container, kReason, force); }
 

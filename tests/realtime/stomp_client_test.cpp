@@ -252,6 +252,7 @@ class SilentWebSocketPeer final : public SilentPeer {
     server_.listen(QHostAddress::LocalHost);
     QObject::connect(&server_, &QWebSocketServer::newConnection, [this] {
       while (QWebSocket* socket = server_.nextPendingConnection()) {
+        socket->setParent(&server_);  // the server hands its sockets over without owning them
         QObject::connect(socket, &QWebSocket::textMessageReceived, [this](const QString& text) {
           if (text.startsWith(u"CONNECT\n"_s)) connects_ += 1;
         });

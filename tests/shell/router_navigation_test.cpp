@@ -1,11 +1,13 @@
 #include "app/desktop_back_navigation.h"
 #include "app/router/app_router.h"
 #include "app/router/app_routes.h"
+#include "core/errors/app_errors.h"
 #include "shell_test_support.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
@@ -134,6 +136,24 @@ TEST(AppRouterLoops, ARedirectLoopEndsOnTheErrorPageAndIsLogged) {
   auto* view = qobject_cast<QStackedWidget*>(router.view());
   EXPECT_EQ(view->currentWidget()->objectName(), "error");
   EXPECT_TRUE(logs.contains("[ROUTER]"));
+}
+
+TEST(AppRouterFailures, ARedirectThatThrowsOnTheFirstPageLeavesNoViewBehind) {
+  RouteTable table;
+  table.routes = {RouteDefinition{"a", "/a", [](const RouteState&) { return new QLabel("a"); }, {}}};
+  AppRouter::Options options;
+  options.initialLocation = "/a";
+  options.redirect = [](const RouteState&) -> std::optional<QString> {
+    throw StateError(QStringLiteral("API_BASE_URL no está configurado"));
+  };
+  const auto routerViews = [] {
+    qsizetype count = 0;
+    for (QWidget* widget : QApplication::allWidgets()) count += widget->objectName() == "RouterView";
+    return count;
+  };
+  const qsizetype before = routerViews();
+  EXPECT_THROW({ AppRouter router(table, options); }, StateError);
+  EXPECT_EQ(routerViews(), before);
 }
 
 // The root view's back navigation, on a shown window.

@@ -26,7 +26,14 @@ AppRouter::AppRouter(RouteTable table, Options options, QObject* parent)
   if (options_.refresh) {
     connect(options_.refresh, &RouterRefreshNotifier::changed, this, &AppRouter::refresh);
   }
-  navigate({NavigationKind::go, options_.initialLocation});
+  try {
+    navigate({NavigationKind::go, options_.initialLocation});
+  } catch (...) {
+    // A redirect that fails (the app's clients cannot be built) ends the
+    // construction: the destructor will not run, so the view goes here.
+    delete view_.data();
+    throw;
+  }
 }
 
 AppRouter::~AppRouter() { delete view_.data(); }

@@ -15,20 +15,35 @@ QString toString(PatchUpdateStatus status) {
   return QStringLiteral("PatchUpdateStatus.unavailable");
 }
 
+namespace {
+
+PatchUpdateStatus fromTrackStatus(UpdaterTrackStatus status) {
+  switch (status) {
+    case UpdaterTrackStatus::upToDate: return PatchUpdateStatus::upToDate;
+    case UpdaterTrackStatus::outdated: return PatchUpdateStatus::available;
+    case UpdaterTrackStatus::restartRequired: return PatchUpdateStatus::restartRequired;
+    case UpdaterTrackStatus::unavailable:
+    case UpdaterTrackStatus::unknown: break;
+  }
+  return PatchUpdateStatus::unavailable;
+}
+
+}  // namespace
+
 bool PatchUpdaterService::isAvailable() const { return client_->isAvailable().value_or(false); }
 
 QCoro::Task<PatchUpdateStatus> PatchUpdaterService::checkForUpdate() {
   if (!isAvailable()) co_return PatchUpdateStatus::unavailable;
+  // Awaited into a local: gcc 12 never frees the frame of a coroutine that
+  // switches on a co_await expression.
+  const QString track = QStringLiteral("stable");
+  UpdaterTrackStatus trackStatus = UpdaterTrackStatus::unavailable;
   try {
-    switch (co_await client_->checkForUpdate(QStringLiteral("stable"))) {
-      case UpdaterTrackStatus::upToDate: co_return PatchUpdateStatus::upToDate;
-      case UpdaterTrackStatus::outdated: co_return PatchUpdateStatus::available;
-      case UpdaterTrackStatus::restartRequired: co_return PatchUpdateStatus::restartRequired;
-      default: co_return PatchUpdateStatus::unavailable;
-    }
+    trackStatus = co_await client_->checkForUpdate(track);
   } catch (...) {
     co_return PatchUpdateStatus::unavailable;
   }
+  co_return fromTrackStatus(trackStatus);
 }
 
 QCoro::Task<std::optional<int>> PatchUpdaterService::currentPatchNumber() {
