@@ -8,11 +8,13 @@
 #include "features/pos/presentation/widgets/pos_inline_price.h"
 #include "features/pos/presentation/widgets/pos_product_picker.h"
 #include "pos/pos_fixture.h"
+#include "features/product/presentation/providers/product_providers.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/overlay_host.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -189,6 +191,58 @@ TEST_F(PosPageTest, AnUnknownCodeAddsNothingAndSaysWhatFoundNothing) {
   EXPECT_TRUE(cart()->picker()->errorMessage().isEmpty());
   // The text stays for a correction.
   EXPECT_EQ(codeField()->text(), "nada-con-este-codigo");
+}
+
+TEST_F(PosPageTest, ACodeThatTwoProductsCarryIsNotGuessed) {
+  // The yogurt takes the rice's main code as its barcode.
+  const Product yogurt = product(7);
+  UpdateProductParams params;
+  params.establishmentId = yogurt.establishmentId;
+  params.categoryId = yogurt.categoryId;
+  params.taxIvaId = yogurt.taxIvaId;
+  params.taxIceId = yogurt.taxIceId;
+  params.taxIrbpnrId = yogurt.taxIrbpnrId;
+  params.name = yogurt.name;
+  params.codeMain = yogurt.codeMain;
+  params.codeAuxiliar = QStringLiteral("P0001");
+  params.unit = yogurt.unit;
+  params.cost = yogurt.cost;
+  params.profitMargin = yogurt.profitMargin;
+  params.inventory = yogurt.inventory;
+  awaitTask(container->read(updateProductUseCaseProvider)->execute(params, yogurt.id));
+
+  scan(QStringLiteral("P0001"));
+  ASSERT_TRUE(waitFor([&] { return !cart()->picker()->errorMessage().isEmpty(); }));
+  EXPECT_EQ(cart()->picker()->errorMessage(),
+            "Existe más de un producto asociado al código \"P0001\". Selecciona el producto manualmente.");
+  EXPECT_TRUE(draft().items.isEmpty());
+  // Both are listed: Enter on the one wanted adds it.
+  ASSERT_EQ(cart()->picker()->results()->count(), 2);
+  cart()->picker()->results()->setCurrentRow(1);
+  QTest::keyClick(cart()->picker()->results(), Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return draft().items.size() == 1; }));
+  EXPECT_TRUE(cart()->picker()->errorMessage().isEmpty());
+  EXPECT_TRUE(codeField()->hasFocus());
+}
+
+TEST_F(PosPageTest, WhileTheInvoiceIsCreatedTheOverlayTakesTheInputAndTheSuccessWaitsForTheCheckout) {
+  startQuotableSale();
+  quoteNow();
+  invoices->setSlowReplies(300ms);
+  PosInvoiceItemRow* rice = cart()->rows()[0];
+  checkoutPanel()->checkoutButton()->click();
+  ASSERT_TRUE(waitFor([&] { return view()->overlay()->isVisible(); }));
+  EXPECT_TRUE(view()->overlay()->hasFocus());
+  // A click through the overlay and the keys of a sale change nothing.
+  QTest::mouseClick(view()->overlay(), Qt::LeftButton, {}, view()->overlay()->mapFromGlobal(
+                                                               rice->increaseButton()->mapToGlobal(QPoint(5, 5))));
+  QTest::keyClick(view()->overlay(), Qt::Key_F9);
+  EXPECT_EQ(draft().items[0].quantity, 2);
+  shoot(QStringLiteral("processing"));
+  ASSERT_TRUE(waitFor([&] { return view()->showsSuccess(); }));
+  EXPECT_FALSE(view()->overlay()->isVisible());
+  EXPECT_EQ(createRequests(), 1);
+  EXPECT_EQ(invoices->invoices().size(), 1);
 }
 
 }  // namespace
