@@ -95,15 +95,17 @@ TEST_F(PosPageTest, AScannedSaleForTheFinalConsumerIsQuotedAndInvoicedFromTheKey
                                             {"Tipo de identificación", "Consumidor final"},
                                             {"Identificación", "9999999999999"}}));
 
-  // The rice by its main code, the cola by its barcode (auxiliary code), the
-  // rice once more: two lines, the focus back on the code each time.
+  // The rice by its main code and, scanned before the rice is in, the cola
+  // by its barcode (auxiliary code); then the rice once more: two lines, the
+  // focus back on the code each time.
   codeField()->setFocus();
   scan(QStringLiteral("P0001"));
-  ASSERT_TRUE(waitFor([&] { return draft().items.size() == 1; }));
   EXPECT_TRUE(codeField()->text().isEmpty());
-  EXPECT_TRUE(codeField()->hasFocus());
   scan(QStringLiteral("78600000005"));
   ASSERT_TRUE(waitFor([&] { return draft().items.size() == 2; }));
+  EXPECT_EQ(draft().items[0].name, "Arroz Flor 2 kg");
+  EXPECT_EQ(draft().items[1].name, "Cola 1,5 L");
+  EXPECT_TRUE(codeField()->hasFocus());
   scan(QStringLiteral("p0001"));
   ASSERT_TRUE(waitFor([&] { return draft().items[0].quantity == 2; }));
   EXPECT_TRUE(codeField()->hasFocus());
@@ -243,6 +245,22 @@ TEST_F(PosPageTest, WhileTheInvoiceIsCreatedTheOverlayTakesTheInputAndTheSuccess
   EXPECT_FALSE(view()->overlay()->isVisible());
   EXPECT_EQ(createRequests(), 1);
   EXPECT_EQ(invoices->invoices().size(), 1);
+}
+
+TEST_F(PosPageTest, ACodeEnteredWhileTheListIsBusyIsLookedUpOnceItIsFree) {
+  auto* catalogue = SandboxCatalogue::of(*sandbox);
+  const QString list = QStringLiteral("GET /products/establishment/") + kMain;
+  // The list shows the rice alone, then a search typed by hand is on its way.
+  awaitTask(container->read(productsProvider)->search(QStringLiteral("Arroz")));
+  catalogue->holdReplies(list);
+  auto typing = container->read(productsProvider)->search(QStringLiteral("Azúcar"));
+  ASSERT_TRUE(waitFor([&] { return catalogue->heldReplies(list) == 1; }));
+  catalogue->stopHolding(list);
+  scan(QStringLiteral("P0005"));
+  catalogue->releaseHeldReplies(list);
+  awaitTask(std::move(typing));
+  ASSERT_TRUE(waitFor([&] { return draft().items.size() == 1; }));
+  EXPECT_EQ(draft().items[0].name, "Cola 1,5 L");
 }
 
 }  // namespace

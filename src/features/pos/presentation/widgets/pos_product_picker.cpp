@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <QCoroSignal>
+
 namespace tallora {
 namespace {
 
@@ -83,7 +85,10 @@ PosProductPicker::PosProductPicker(QWidget* parent)
   connect(field_, &QLineEdit::returnPressed, this, [this] {
     debounce_->stop();
     const QString code = field_->text().trimmed();
-    if (!code.isEmpty()) submitCode(code);
+    if (code.isEmpty()) return;
+    // The field is free for the next code at once.
+    field_->clear();
+    submitCode(code);
   });
   connect(results_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
     const int index = results_->row(item);
@@ -170,31 +175,68 @@ QCoro::Task<> PosProductPicker::runSearch(QPointer<PosProductPicker> self, QStri
   self->render();
 }
 
-void PosProductPicker::submitCode(const QString& code) { runDetached(runSubmit(this, code.trimmed())); }
+void PosProductPicker::submitCode(const QString& code) {
+  const QString trimmed = code.trimmed();
+  if (trimmed.isEmpty()) return;
+  // Codes entered while one is looked up wait their turn: a scanner does not.
+  pendingCodes_ << trimmed;
+  if (!draining_) runDetached(drainCodes(this));
+}
 
-QCoro::Task<> PosProductPicker::runSubmit(QPointer<PosProductPicker> self, QString code) {
-  if (!self || code.isEmpty() || self->adding_) co_return;
-  co_await runSearch(self, code);
-  if (!self || !self->container()) co_return;
+QCoro::Task<> PosProductPicker::drainCodes(QPointer<PosProductPicker> self) {
+  if (!self) co_return;
+  self->draining_ = true;
+  while (self && !self->pendingCodes_.isEmpty()) {
+    const QString code = self->pendingCodes_.takeFirst();
+    const bool added = co_await runSubmit(self, code);
+    // A code that added nothing goes back to the field to be corrected,
+    // unless something else has been typed there meanwhile.
+    if (self && !added && self->field_->text().isEmpty() && self->pendingCodes_.isEmpty()) {
+      self->field_->setText(code);
+    }
+  }
+  if (self) self->draining_ = false;
+}
+
+QCoro::Task<bool> PosProductPicker::runSubmit(QPointer<PosProductPicker> self, QString code) {
+  if (!self || code.isEmpty() || !self->container()) co_return false;
   const auto products = self->container()->read(productsProvider);
-  if (products->state().error) co_return;
+  // A list request still running would make the search a no-op and leave
+  // the rows of another text: wait for it first.
+  for (int round = 0; round < 20 && !products->isDisposed() &&
+                      (products->state().isLoading || products->state().isRefreshing ||
+                       products->state().isChangingPage);
+       ++round) {
+    co_await qCoro(products.get(), &StateNotifierBase::changed, std::chrono::milliseconds(15000));
+    if (!self) co_return false;
+  }
+  co_await runSearch(self, code);
+  if (!self || !self->container()) co_return false;
+  if (products->state().error) co_return false;
   const QString wanted = code.toLower();
   QList<ProductSummary> matches;
   for (const ProductSummary& row : products->state().products) {
     if (row.codeMain.trimmed().toLower() == wanted || row.codeAuxiliar.trimmed().toLower() == wanted) matches << row;
   }
   if (matches.size() == 1) {
-    co_await runSelect(self, matches.front());
-  } else if (matches.size() > 1) {
+    const bool added = co_await runSelect(self, matches.front());
+    co_return added;
+  }
+  if (matches.size() > 1) {
     self->setError(QStringLiteral("Existe más de un producto asociado al código \"") + code +
                    QStringLiteral("\". Selecciona el producto manualmente."));
   }
+  co_return false;
 }
 
-void PosProductPicker::selectProduct(const ProductSummary& row) { runDetached(runSelect(this, row)); }
+void PosProductPicker::selectProduct(const ProductSummary& row) {
+  runDetached([](QPointer<PosProductPicker> self, ProductSummary chosen) -> QCoro::Task<> {
+    co_await runSelect(self, chosen);
+  }(this, row));
+}
 
-QCoro::Task<> PosProductPicker::runSelect(QPointer<PosProductPicker> self, ProductSummary row) {
-  if (!self || self->adding_ || !self->container()) co_return;
+QCoro::Task<bool> PosProductPicker::runSelect(QPointer<PosProductPicker> self, ProductSummary row) {
+  if (!self || self->adding_ || !self->container()) co_return false;
   self->adding_ = true;
   self->error_.clear();
   self->render();
@@ -206,24 +248,24 @@ QCoro::Task<> PosProductPicker::runSelect(QPointer<PosProductPicker> self, Produ
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!self) co_return;
+  if (!self) co_return false;
   self->adding_ = false;
   if (failure) {
     self->setError(failureText(failure, QStringLiteral("No se pudo obtener la información del producto.")));
-    co_return;
+    co_return false;
   }
   try {
     self->container()->read(posProvider)->addProduct(*product);
   } catch (...) {
     self->setError(failureText(std::current_exception(), QStringLiteral("No se pudo agregar el producto.")));
-    co_return;
+    co_return false;
   }
   // Ready for the next code.
   self->query_.clear();
-  self->field_->clear();
   self->field_->setFocus(Qt::OtherFocusReason);
   self->render();
   emit self->productAdded(product->id);
+  co_return true;
 }
 
 }  // namespace tallora

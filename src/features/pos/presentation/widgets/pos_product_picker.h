@@ -45,8 +45,9 @@ class PosProductPicker : public QWidget {
 
  private:
   static QCoro::Task<> runSearch(QPointer<PosProductPicker> self, QString query);
-  static QCoro::Task<> runSubmit(QPointer<PosProductPicker> self, QString code);
-  static QCoro::Task<> runSelect(QPointer<PosProductPicker> self, ProductSummary row);
+  static QCoro::Task<> drainCodes(QPointer<PosProductPicker> self);
+  static QCoro::Task<bool> runSubmit(QPointer<PosProductPicker> self, QString code);
+  static QCoro::Task<bool> runSelect(QPointer<PosProductPicker> self, ProductSummary row);
   void setError(const QString& message);
   ProviderContainer* container() const;
 
@@ -58,6 +59,8 @@ class PosProductPicker : public QWidget {
   QList<ProductSummary> rows_;
   QString query_;
   QString error_;
+  QStringList pendingCodes_;
+  bool draining_ = false;
   bool adding_ = false;
   bool searching_ = false;
 };
