@@ -110,6 +110,8 @@ QString PosCustomerPanel::identificationTypeLabel(const QString& typeId) {
 
 QList<QPair<QString, QString>> PosCustomerPanel::customerRows() const { return rows_; }
 
+QString PosCustomerPanel::notRegisteredText() const { return notRegistered_->text(); }
+
 void PosCustomerPanel::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (container_) return;

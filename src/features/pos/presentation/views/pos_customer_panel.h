@@ -29,6 +29,8 @@ class PosCustomerPanel : public QWidget {
   QPushButton* changeButton() const { return change_; }
   QLineEdit* identificationField() const { return identification_; }
   QString lastMessage() const { return lastMessage_; }
+  // "Cliente no registrado" and its explanation, or empty.
+  QString notRegisteredText() const;
   // The customer rows shown, label then value.
   QList<QPair<QString, QString>> customerRows() const;
 

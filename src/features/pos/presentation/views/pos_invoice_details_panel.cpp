@@ -126,7 +126,7 @@ PosInvoiceDetailsPanel::PosInvoiceDetailsPanel(QWidget* parent)
   emptyTitle->setFont(titleFont);
   auto* emptyText = new QLabel(QStringLiteral("Agrega productos o servicios para comenzar la facturación."), empty_);
   emptyText->setWordWrap(true);
-  emptyText->setMaximumWidth(360);
+  emptyText->setFixedWidth(360);  // a fixed width lets the wrapped text take its full height
   for (QLabel* label : {emptyTitle, emptyText}) {
     label->setAlignment(Qt::AlignCenter);
     emptyLayout->addWidget(label, 0, Qt::AlignHCenter);
