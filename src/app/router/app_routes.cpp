@@ -14,6 +14,7 @@
 #include "features/categories/presentation/pages/categories_page.h"
 #include "features/customer/presentation/pages/customers_page.h"
 #include "features/onboarding/presentation/pages/onboarding_page.h"
+#include "features/pos/presentation/pages/pos_page.h"
 #include "features/product/presentation/pages/product_detail_page.h"
 #include "features/product/presentation/pages/products_page.h"
 #include "features/splash/presentation/pages/splash_page.h"
@@ -169,7 +170,7 @@ QList<RouteDefinition> secondaryPrivateRoutes() {
       route(QStringLiteral("invoices"), QStringLiteral("/invoices"),
             standIn(QStringLiteral("InvoicesPage"), QStringLiteral("Facturas"))),
       route(QStringLiteral("invoice-create"), QStringLiteral("/invoices/new"),
-            standIn(QStringLiteral("PosPage"), QStringLiteral("Punto de venta"))),
+            [](const RouteState&) { return new PosPage(); }),
       route(QStringLiteral("invoice-detail"), QStringLiteral("/invoices/:invoiceId"),
             validated({invoiceId}, standIn(QStringLiteral("InvoiceDetailPage"), QStringLiteral("Detalle de factura"),
                                            {invoiceId}))),

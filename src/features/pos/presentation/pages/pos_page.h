@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/providers/provider_container.h"
+#include "features/pos/presentation/notifiers/pos_quote_auto_notifier.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+namespace tallora {
+
+class PosDesktopView;
+
+// The screen of "/invoices/new": the point of sale. Opening it loads where
+// the sale is issued; while it is shown the sale is quoted automatically.
+class PosPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Room left at the top for the desktop title bar and its actions.
+  static constexpr int kTopInset = 65;
+
+  explicit PosPage(QWidget* parent = nullptr);
+
+  PosDesktopView* desktopView() const { return desktop_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  static QCoro::Task<> initialize(QPointer<PosPage> self);
+
+  ProviderContainer* container_ = nullptr;
+  ProviderSubscription<std::shared_ptr<PosQuoteAutoNotifier>> quoteAuto_;
+  PosDesktopView* desktop_;
+};
+
+}  // namespace tallora

@@ -1,0 +1,202 @@
+#include "features/pos/presentation/views/pos_desktop_view.h"
+
+#include "core/providers/provider_scope.h"
+#include "features/pos/presentation/providers/pos_providers.h"
+#include "features/pos/presentation/views/pos_checkout_panel.h"
+#include "features/pos/presentation/views/pos_customer_panel.h"
+#include "features/pos/presentation/views/pos_invoice_details_panel.h"
+#include "features/pos/presentation/widgets/pos_product_picker.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+QFrame* verticalDivider(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFixedWidth(1);
+  line->setStyleSheet(QStringLiteral("background: palette(midlight);"));
+  return line;
+}
+
+}  // namespace
+
+// ---- overlay ----
+
+PosProcessingOverlay::PosProcessingOverlay(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  hide();
+}
+
+void PosProcessingOverlay::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor(0, 0, 0, 70));
+  const QRect card(width() / 2 - 130, height() / 2 - 40, 260, 80);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(palette().window());
+  painter.drawRoundedRect(card, 12, 12);
+  painter.setPen(palette().windowText().color());
+  painter.drawText(card, Qt::AlignCenter, QStringLiteral("Creando factura..."));
+}
+
+bool PosProcessingOverlay::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+      event->accept();
+      return true;
+    default:
+      return QWidget::event(event);
+  }
+}
+
+// ---- success ----
+
+PosInvoiceSuccess::PosInvoiceSuccess(QWidget* parent)
+    : QWidget(parent),
+      message_(new QLabel(this)),
+      sequential_(new QLabel(this)),
+      accessKey_(new QLabel(this)),
+      newSale_(new QPushButton(QStringLiteral("Nueva venta"), this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->addStretch();
+  auto* check = new QLabel(QStringLiteral("✔"), this);
+  check->setStyleSheet(QStringLiteral("QLabel { color: white; background: #2e7d32; border-radius: 36px; "
+                                      "font-size: 36px; }"));
+  check->setFixedSize(72, 72);
+  check->setAlignment(Qt::AlignCenter);
+  layout->addWidget(check, 0, Qt::AlignHCenter);
+  auto* title = new QLabel(QStringLiteral("Factura creada"), this);
+  QFont titleFont = title->font();
+  titleFont.setBold(true);
+  titleFont.setPointSizeF(titleFont.pointSizeF() + 6);
+  title->setFont(titleFont);
+  for (QLabel* label : {title, message_, sequential_, accessKey_}) {
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+  }
+  accessKey_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  newSale_->setObjectName(QStringLiteral("posNewSale"));
+  newSale_->setMinimumSize(200, 44);
+  newSale_->setDefault(true);
+  layout->addSpacing(12);
+  layout->addWidget(newSale_, 0, Qt::AlignHCenter);
+  layout->addStretch();
+  connect(newSale_, &QPushButton::clicked, this, &PosInvoiceSuccess::newSaleRequested);
+}
+
+void PosInvoiceSuccess::display(const Invoice& invoice) {
+  message_->setText(invoice.status.trimmed().toUpper() == QLatin1String("CREADO")
+                        ? QStringLiteral("La venta fue guardada. La emisión electrónica está pendiente por "
+                                         "disponibilidad.")
+                        : QStringLiteral("La factura fue enviada a procesamiento."));
+  const QString sequential = invoice.sequential.trimmed();
+  sequential_->setText(QStringLiteral("Secuencial\n") + sequential);
+  sequential_->setVisible(!sequential.isEmpty());
+  const QString accessKey = invoice.accessKey.trimmed();
+  accessKey_->setText(QStringLiteral("Clave de acceso\n") + accessKey);
+  accessKey_->setVisible(!accessKey.isEmpty());
+}
+
+QString PosInvoiceSuccess::message() const { return message_->text(); }
+
+// ---- view ----
+
+PosDesktopView::PosDesktopView(QWidget* parent)
+    : QWidget(parent),
+      stack_(new QStackedLayout(this)),
+      columns_(new QWidget(this)),
+      customer_(new PosCustomerPanel(columns_)),
+      details_(new PosInvoiceDetailsPanel(columns_)),
+      checkout_(new PosCheckoutPanel(columns_)),
+      success_(new PosInvoiceSuccess(this)),
+      overlay_(new PosProcessingOverlay(this)) {
+  auto* row = new QHBoxLayout(columns_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addWidget(customer_, 25);
+  row->addWidget(verticalDivider(columns_));
+  row->addWidget(details_, 50);
+  row->addWidget(verticalDivider(columns_));
+  row->addWidget(checkout_, 25);
+  stack_->addWidget(columns_);
+  stack_->addWidget(success_);
+  connect(success_, &PosInvoiceSuccess::newSaleRequested, this, [this] {
+    if (container_) container_->read(posCheckoutProvider)->newSale();
+  });
+
+  // The keys of a sale, wherever the focus is in the three columns.
+  const auto shortcut = [this](Qt::Key key, auto action) {
+    auto* shortcut = new QShortcut(QKeySequence(key), columns_);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, action);
+  };
+  shortcut(Qt::Key_F2, [this] { details_->addButton()->click(); });
+  shortcut(Qt::Key_F4, [this] {
+    if (customer_->finalConsumerButton()->isVisible() && customer_->finalConsumerButton()->isEnabled()) {
+      customer_->selectFinalConsumer();
+    }
+  });
+  shortcut(Qt::Key_F9, [this] { checkout_->checkout(); });
+}
+
+bool PosDesktopView::showsSuccess() const { return stack_->currentWidget() == success_; }
+
+void PosDesktopView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (container_) return;
+  container_ = ProviderScope::maybeOf(this);
+  if (!container_) return;
+  saleSubscription_ = container_->listenState(posProvider, [this](const PosState&) { render(); });
+  checkoutSubscription_ = container_->listenState(posCheckoutProvider, [this](const PosCheckoutState&) { render(); });
+  render();
+}
+
+void PosDesktopView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  overlay_->setGeometry(rect());
+}
+
+void PosDesktopView::render() {
+  if (!container_) return;
+  const PosState& sale = container_->read(posProvider)->state();
+  const PosCheckoutState& checkout = container_->read(posCheckoutProvider)->state();
+  const std::optional<Invoice>& invoice = checkout.invoice ? checkout.invoice : sale.invoice;
+  // The sale holds the invoice a moment before the checkout is done: the
+  // success view waits for both.
+  const bool busy = checkout.isProcessing || sale.isCreatingInvoice;
+  const bool success = invoice && !busy;
+  if (success) {
+    success_->display(*invoice);
+    stack_->setCurrentWidget(success_);
+    if (!wasSuccess_) success_->newSaleButton()->setFocus(Qt::OtherFocusReason);
+  } else {
+    stack_->setCurrentWidget(columns_);
+    if (wasSuccess_) details_->picker()->field()->setFocus(Qt::OtherFocusReason);
+  }
+  wasSuccess_ = success;
+  overlay_->setGeometry(rect());
+  overlay_->setVisible(busy);
+  if (busy) {
+    overlay_->raise();
+    overlay_->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+}  // namespace tallora

@@ -1,0 +1,293 @@
+#include "core/providers/provider_scope.h"
+#include "features/pos/application/pos_number_input.h"
+#include "features/pos/presentation/pages/pos_page.h"
+#include "features/pos/presentation/views/pos_checkout_panel.h"
+#include "features/pos/presentation/views/pos_customer_panel.h"
+#include "features/pos/presentation/views/pos_desktop_view.h"
+#include "features/pos/presentation/views/pos_invoice_details_panel.h"
+#include "features/pos/presentation/widgets/pos_inline_price.h"
+#include "features/pos/presentation/widgets/pos_product_picker.h"
+#include "pos/pos_fixture.h"
+#include "features/product/presentation/providers/product_providers.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/widgets/overlay_host.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace tallora::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The point of sale's page in a themed window bound to the app's container,
+// opened on the sandbox company (establishments as in the engine's tests).
+class PosPageTest : public PosFixture {
+ protected:
+  void SetUp() override {
+    PosFixture::SetUp();
+    root = std::make_unique<QWidget>();
+    ProviderScope::bind(root.get(), container.get());
+    AppTheme::apply(root.get(), AppTheme::light());
+    OverlayHost::mark(root.get());
+    auto* layout = new QVBoxLayout(root.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    root->resize(1366, 820);
+    page = new PosPage;
+    layout->addWidget(page);
+    root->show();
+    root->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
+    ASSERT_TRUE(waitFor([&] { return flow()->state().isReady(); }));
+  }
+
+  void TearDown() override {
+    root.reset();
+    PosFixture::TearDown();
+  }
+
+  PosDesktopView* view() const { return page->desktopView(); }
+  PosCustomerPanel* customerPanel() const { return view()->customerPanel(); }
+  PosInvoiceDetailsPanel* cart() const { return view()->detailsPanel(); }
+  PosCheckoutPanel* checkoutPanel() const { return view()->checkoutPanel(); }
+  QLineEdit* codeField() const { return cart()->picker()->field(); }
+
+  // Types as a barcode scanner does: the code, then Enter.
+  void scan(const QString& code) {
+    QTest::keyClicks(codeField(), code);
+    QTest::keyClick(codeField(), Qt::Key_Return);
+  }
+
+  // Lets the automatic quote run and waits for its answer.
+  void quoteNow() {
+    clock.advance(350ms);
+    ASSERT_TRUE(waitFor([&] { return sale().quote.has_value() && !sale().isQuoting; }));
+  }
+
+  void shoot(const QString& name) {
+    QCoreApplication::processEvents();
+    root->grab().save(QStringLiteral("/tmp/posdesk-") + name + QStringLiteral(".png"));
+  }
+
+  std::unique_ptr<QWidget> root;
+  PosPage* page = nullptr;
+};
+
+TEST_F(PosPageTest, AScannedSaleForTheFinalConsumerIsQuotedAndInvoicedFromTheKeyboard) {
+  EXPECT_TRUE(customerPanel()->finalConsumerButton()->isVisible());
+  EXPECT_EQ(checkoutPanel()->checkoutButton()->text(), "Esperando cotización");
+  EXPECT_FALSE(checkoutPanel()->checkoutButton()->isEnabled());
+  EXPECT_TRUE(codeField()->hasFocus());
+
+  QTest::keyClick(customerPanel()->finalConsumerButton(), Qt::Key_Space);
+  EXPECT_FALSE(customerPanel()->finalConsumerButton()->isEnabled());  // while the lookup runs
+  clock.advance(350ms);  // the customer search's pause
+  ASSERT_TRUE(waitFor([&] { return flow()->state().customer.has_value(); }));
+  EXPECT_TRUE(flow()->state().customer->isFinalConsumer());
+  EXPECT_FALSE(customerPanel()->finalConsumerButton()->isVisible());
+  // The seeded record's address, e-mail and phone follow these three.
+  EXPECT_EQ(customerPanel()->customerRows().mid(0, 3),
+            (QList<QPair<QString, QString>>{{"Cliente", "Consumidor final"},
+                                            {"Tipo de identificación", "Consumidor final"},
+                                            {"Identificación", "9999999999999"}}));
+
+  // The rice by its main code and, scanned before the rice is in, the cola
+  // by its barcode (auxiliary code); then the rice once more: two lines, the
+  // focus back on the code each time.
+  codeField()->setFocus();
+  scan(QStringLiteral("P0001"));
+  EXPECT_TRUE(codeField()->text().isEmpty());
+  scan(QStringLiteral("78600000005"));
+  ASSERT_TRUE(waitFor([&] { return draft().items.size() == 2; }));
+  EXPECT_EQ(draft().items[0].name, "Arroz Flor 2 kg");
+  EXPECT_EQ(draft().items[1].name, "Cola 1,5 L");
+  EXPECT_TRUE(codeField()->hasFocus());
+  scan(QStringLiteral("p0001"));
+  ASSERT_TRUE(waitFor([&] { return draft().items[0].quantity == 2; }));
+  EXPECT_TRUE(codeField()->hasFocus());
+  ASSERT_EQ(cart()->rows().size(), 2);
+  PosInvoiceItemRow* rice = cart()->rows()[0];
+  EXPECT_EQ(rice->nameLabel()->text(), "Arroz Flor 2 kg");
+  EXPECT_EQ(rice->quantityLabel()->text(), "2");
+
+  // The price edited in place: a double click, the new price with a comma.
+  QTest::mouseDClick(rice->price()->label(), Qt::LeftButton);
+  ASSERT_TRUE(rice->price()->isEditing());
+  rice->price()->editor()->selectAll();
+  QTest::keyClicks(rice->price()->editor(), QStringLiteral("$2,50"));
+  QTest::keyClick(rice->price()->editor(), Qt::Key_Return);
+  EXPECT_EQ(draft().items[0].unitPrice, 2.5);
+  EXPECT_EQ(rice->price()->label()->text(), "$2.50");
+
+  quoteNow();
+  const double total = sale().quote->totalValue;
+  EXPECT_GT(total, 5.0);
+  EXPECT_EQ(checkoutPanel()->checkoutButton()->text(), QStringLiteral("Facturar $") + QString::number(total, 'f', 2));
+  EXPECT_TRUE(checkoutPanel()->checkoutButton()->isEnabled());
+  EXPECT_TRUE(checkoutPanel()->totals().contains(qMakePair(QStringLiteral("Subsidio"), QStringLiteral("—"))));
+  shoot(QStringLiteral("sale"));
+
+  QTest::keyClick(codeField(), Qt::Key_F9);
+  ASSERT_TRUE(waitFor([&] { return view()->showsSuccess(); }))
+      << checkout()->state().toString().toStdString() << " creates: " << createRequests();
+  ASSERT_EQ(invoices->invoices().size(), 1);
+  EXPECT_EQ(invoices->invoices()[0].value("totalValue").toDouble(), total);
+  EXPECT_EQ(view()->success()->message(),
+            "La venta fue guardada. La emisión electrónica está pendiente por disponibilidad.");
+  shoot(QStringLiteral("success"));
+
+  // "Nueva venta": an empty sale on the same point, customer to choose again.
+  view()->success()->newSaleButton()->click();
+  EXPECT_FALSE(view()->showsSuccess());
+  EXPECT_TRUE(draft().items.isEmpty());
+  EXPECT_EQ(draft().ptoEmissionId, "ep-m1");
+  EXPECT_TRUE(cart()->rows().isEmpty());
+  EXPECT_TRUE(customerPanel()->finalConsumerButton()->isVisible());
+  EXPECT_TRUE(codeField()->hasFocus());
+  EXPECT_EQ(invoices->invoices().size(), 1);
+}
+
+TEST_F(PosPageTest, LineControlsChangeTheCartAndThePriceEditorTakesOnlyFiniteNonNegativeNumbers) {
+  flow()->addProduct(product(1), 1.5);
+  flow()->addProduct(product(5));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(cart()->rows().size(), 2);
+  PosInvoiceItemRow* first = cart()->rows()[0];
+  PosInvoiceItemRow* cola = cart()->rows()[1];
+  first->increaseButton()->click();
+  EXPECT_EQ(first->quantityLabel()->text(), "2.5");
+  const double price = draft().items[1].unitPrice;
+  for (const char* text : {"-1", "abc", "inf", "nan", "1e400", "", "2,5,0"}) {
+    QTest::mouseDClick(cola->price()->label(), Qt::LeftButton);
+    cola->price()->editor()->setText(QString::fromLatin1(text));
+    QTest::keyClick(cola->price()->editor(), Qt::Key_Return);
+    EXPECT_FALSE(cola->price()->isEditing()) << text;
+    EXPECT_EQ(draft().items[1].unitPrice, price) << text;
+  }
+  // Escape drops the typed price.
+  QTest::mouseDClick(cola->price()->label(), Qt::LeftButton);
+  cola->price()->editor()->setText(QStringLiteral("9"));
+  QTest::keyClick(cola->price()->editor(), Qt::Key_Escape);
+  EXPECT_EQ(draft().items[1].unitPrice, price);
+
+  // Removing the first line keeps the second line's own widgets.
+  first->deleteButton()->click();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(cart()->rows().size(), 1);
+  EXPECT_EQ(cart()->rows()[0], cola);
+  cola->decreaseButton()->click();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(cart()->rows().isEmpty());
+  EXPECT_TRUE(draft().items.isEmpty());
+}
+
+TEST_F(PosPageTest, AnUnknownCodeAddsNothingAndSaysWhatFoundNothing) {
+  scan(QStringLiteral("nada-con-este-codigo"));
+  ASSERT_TRUE(waitFor([&] { return cart()->picker()->stateText().startsWith("Sin resultados"); }));
+  EXPECT_EQ(cart()->picker()->stateText(), "Sin resultados\nNo encontramos \"nada-con-este-codigo\"");
+  EXPECT_TRUE(draft().items.isEmpty());
+  EXPECT_TRUE(cart()->picker()->errorMessage().isEmpty());
+  // The text stays for a correction.
+  EXPECT_EQ(codeField()->text(), "nada-con-este-codigo");
+}
+
+TEST_F(PosPageTest, ACodeThatTwoProductsCarryIsNotGuessed) {
+  // The yogurt takes the rice's main code as its barcode.
+  const Product yogurt = product(7);
+  UpdateProductParams params;
+  params.establishmentId = yogurt.establishmentId;
+  params.categoryId = yogurt.categoryId;
+  params.taxIvaId = yogurt.taxIvaId;
+  params.taxIceId = yogurt.taxIceId;
+  params.taxIrbpnrId = yogurt.taxIrbpnrId;
+  params.name = yogurt.name;
+  params.codeMain = yogurt.codeMain;
+  params.codeAuxiliar = QStringLiteral("P0001");
+  params.unit = yogurt.unit;
+  params.cost = yogurt.cost;
+  params.profitMargin = yogurt.profitMargin;
+  params.inventory = yogurt.inventory;
+  awaitTask(container->read(updateProductUseCaseProvider)->execute(params, yogurt.id));
+
+  scan(QStringLiteral("P0001"));
+  ASSERT_TRUE(waitFor([&] { return !cart()->picker()->errorMessage().isEmpty(); }));
+  EXPECT_EQ(cart()->picker()->errorMessage(),
+            "Existe más de un producto asociado al código \"P0001\". Selecciona el producto manualmente.");
+  EXPECT_TRUE(draft().items.isEmpty());
+  // Both are listed: Enter on the one wanted adds it.
+  ASSERT_EQ(cart()->picker()->results()->count(), 2);
+  cart()->picker()->results()->setCurrentRow(1);
+  QTest::keyClick(cart()->picker()->results(), Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return draft().items.size() == 1; }));
+  EXPECT_TRUE(cart()->picker()->errorMessage().isEmpty());
+  EXPECT_TRUE(codeField()->hasFocus());
+}
+
+TEST_F(PosPageTest, WhileTheInvoiceIsCreatedTheOverlayTakesTheInputAndTheSuccessWaitsForTheCheckout) {
+  startQuotableSale();
+  quoteNow();
+  invoices->setSlowReplies(300ms);
+  PosInvoiceItemRow* rice = cart()->rows()[0];
+  checkoutPanel()->checkoutButton()->click();
+  ASSERT_TRUE(waitFor([&] { return view()->overlay()->isVisible(); }));
+  EXPECT_TRUE(view()->overlay()->hasFocus());
+  // A click through the overlay and the keys of a sale change nothing.
+  QTest::mouseClick(view()->overlay(), Qt::LeftButton, {}, view()->overlay()->mapFromGlobal(
+                                                               rice->increaseButton()->mapToGlobal(QPoint(5, 5))));
+  QTest::keyClick(view()->overlay(), Qt::Key_F9);
+  EXPECT_EQ(draft().items[0].quantity, 2);
+  shoot(QStringLiteral("processing"));
+  ASSERT_TRUE(waitFor([&] { return view()->showsSuccess(); }));
+  EXPECT_FALSE(view()->overlay()->isVisible());
+  EXPECT_EQ(createRequests(), 1);
+  EXPECT_EQ(invoices->invoices().size(), 1);
+}
+
+TEST_F(PosPageTest, ACodeEnteredWhileTheListIsBusyIsLookedUpOnceItIsFree) {
+  auto* catalogue = SandboxCatalogue::of(*sandbox);
+  const QString list = QStringLiteral("GET /products/establishment/") + kMain;
+  // The list shows the rice alone, then a search typed by hand is on its way.
+  awaitTask(container->read(productsProvider)->search(QStringLiteral("Arroz")));
+  catalogue->holdReplies(list);
+  auto typing = container->read(productsProvider)->search(QStringLiteral("Azúcar"));
+  ASSERT_TRUE(waitFor([&] { return catalogue->heldReplies(list) == 1; }));
+  catalogue->stopHolding(list);
+  scan(QStringLiteral("P0005"));
+  catalogue->releaseHeldReplies(list);
+  awaitTask(std::move(typing));
+  ASSERT_TRUE(waitFor([&] { return draft().items.size() == 1; }));
+  EXPECT_EQ(draft().items[0].name, "Cola 1,5 L");
+}
+
+TEST_F(PosPageTest, ACustomerIsFoundByIdentificationOrReportedAsNotRegistered) {
+  QLineEdit* field = customerPanel()->identificationField();
+  QTest::keyClicks(field, QStringLiteral("0000000001"));
+  QTest::keyClick(field, Qt::Key_Return);
+  clock.advance(350ms);
+  ASSERT_TRUE(waitFor([&] { return !customerPanel()->notRegisteredText().isEmpty(); }));
+  EXPECT_EQ(customerPanel()->notRegisteredText(),
+            "Cliente no registrado\nNo existe un cliente registrado con la identificación 0000000001.");
+  EXPECT_FALSE(flow()->state().customer);
+
+  const Customer wanted = customerRecord(1);
+  field->clear();
+  QTest::keyClicks(field, wanted.identification);
+  QTest::keyClick(field, Qt::Key_Return);
+  clock.advance(350ms);
+  ASSERT_TRUE(waitFor([&] { return flow()->state().customer.has_value(); }));
+  EXPECT_EQ(flow()->state().customer->id, wanted.id);
+  EXPECT_TRUE(customerPanel()->notRegisteredText().isEmpty());
+  ASSERT_GE(customerPanel()->customerRows().size(), 3);
+  EXPECT_EQ(customerPanel()->customerRows()[0],
+            qMakePair(QStringLiteral("Nombre / razón social"), wanted.name.trimmed()));
+  EXPECT_EQ(customerPanel()->customerRows()[2], qMakePair(QStringLiteral("Identificación"), wanted.identification));
+  EXPECT_FALSE(field->isVisible());
+  shoot(QStringLiteral("customer"));
+}
+
+}  // namespace
+}  // namespace tallora::testing
