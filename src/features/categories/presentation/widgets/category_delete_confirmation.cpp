@@ -1,7 +1,6 @@
 #include "features/categories/presentation/widgets/category_delete_confirmation.h"
 
 #include "core/async/detached.h"
-#include "core/async/wake_signal.h"
 #include "core/errors/app_errors.h"
 #include "core/network/api_exception.h"
 #include "core/providers/provider_container.h"
@@ -211,25 +210,12 @@ QCoro::Task<bool> CategoryDeletePresenter::show(QWidget* context, Category categ
   dialog->setObjectName(QStringLiteral("CategoryDeleteDialog"));
   dialog->setPanelSize(std::min(500, host->width() - 64));
   bool deleted = false;
-  bool finished = false;
-  WakeSignal settled;
   QObject::connect(confirmation, &CategoryDeleteConfirmation::deleted, dialog, [&deleted, dialog] {
     deleted = true;
     dialog->accept();
   });
   QObject::connect(confirmation, &CategoryDeleteConfirmation::cancelled, dialog, [dialog] { dialog->reject(); });
-  QObject::connect(dialog, &QDialog::finished, &settled, [&finished, &settled] {
-    finished = true;
-    settled.wake();
-  });
-  QObject::connect(dialog, &QObject::destroyed, &settled, [&finished, &settled] {
-    finished = true;
-    settled.wake();
-  });
-  const QPointer<QDialog> guard(dialog);
-  dialog->open();
-  while (!finished) co_await settled.next();
-  if (guard) guard->deleteLater();
+  co_await openUntilClosed(dialog);
   co_return deleted;
 }
 

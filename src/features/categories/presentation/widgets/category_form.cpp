@@ -1,7 +1,6 @@
 #include "features/categories/presentation/widgets/category_form.h"
 
 #include "core/async/detached.h"
-#include "core/async/wake_signal.h"
 #include "core/errors/app_errors.h"
 #include "core/network/api_exception.h"
 #include "core/providers/provider_container.h"
@@ -546,25 +545,12 @@ QCoro::Task<std::optional<Category>> CategoryFormPresenter::show(QWidget* contex
   dialog->setObjectName(QStringLiteral("CategoryFormDialog"));
   dialog->setPanelSize(std::min(680, host->width() - 32), std::min(host->height() - 64, 760));
   std::optional<Category> outcome;
-  bool finished = false;
-  WakeSignal settled;
   QObject::connect(form, &CategoryForm::saved, dialog, [&outcome, dialog](const Category& saved) {
     outcome = saved;
     dialog->accept();
   });
   QObject::connect(form, &CategoryForm::cancelled, dialog, [dialog] { dialog->reject(); });
-  QObject::connect(dialog, &QDialog::finished, &settled, [&finished, &settled] {
-    finished = true;
-    settled.wake();
-  });
-  QObject::connect(dialog, &QObject::destroyed, &settled, [&finished, &settled] {
-    finished = true;
-    settled.wake();
-  });
-  const QPointer<QDialog> guard(dialog);
-  dialog->open();
-  while (!finished) co_await settled.next();
-  if (guard) guard->deleteLater();
+  co_await openUntilClosed(dialog);
   co_return outcome;
 }
 

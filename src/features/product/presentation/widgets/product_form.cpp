@@ -1,7 +1,6 @@
 #include "features/product/presentation/widgets/product_form.h"
 
 #include "core/async/detached.h"
-#include "core/async/wake_signal.h"
 #include "features/product/presentation/widgets/product_form_sections.h"
 #include "features/product/presentation/widgets/product_platform.h"
 #include "presentation/theme/app_theme.h"
@@ -697,26 +696,15 @@ QCoro::Task<std::optional<ProductFormData>> ProductFormPresenter::show(
   const int windowWidth = host->width();
   const int width = windowWidth >= 1400 ? 900 : windowWidth >= 1000 ? 820 : int(windowWidth * 0.86);
   dialog->setPanelSize(width, std::min(host->height() - 64, 790));
-  std::optional<std::optional<ProductFormData>> outcome;
-  WakeSignal settled;
-  QObject::connect(form, &ProductForm::finished, dialog,
-                   [&outcome, &settled, dialog](const std::optional<ProductFormData>& saved) {
-                     if (!outcome) outcome = saved;
-                     settled.wake();
-                     dialog->accept();
-                   });
-  QObject::connect(dialog, &QDialog::finished, &settled, [&outcome, &settled] {
-    if (!outcome) outcome = std::optional<ProductFormData>();
-    settled.wake();
+  std::optional<ProductFormData> outcome;
+  QObject::connect(form, &ProductForm::finished, dialog, [&outcome, dialog](const std::optional<ProductFormData>& saved) {
+    // The first answer stands; one after the dialog has closed is too late.
+    if (dialog->isHidden()) return;
+    outcome = saved;
+    dialog->accept();
   });
-  QObject::connect(dialog, &QObject::destroyed, &settled, [&outcome, &settled] {
-    if (!outcome) outcome = std::optional<ProductFormData>();
-    settled.wake();
-  });
-  dialog->open();
-  while (!outcome) co_await settled.next();
-  if (guard) guard->deleteLater();
-  co_return *outcome;
+  co_await openUntilClosed(dialog);
+  co_return outcome;
 }
 
 }  // namespace tallora

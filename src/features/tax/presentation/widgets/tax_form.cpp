@@ -1,7 +1,6 @@
 #include "features/tax/presentation/widgets/tax_form.h"
 
 #include "core/async/detached.h"
-#include "core/async/wake_signal.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/tax/presentation/providers/tax_providers.h"
@@ -456,24 +455,11 @@ QCoro::Task<std::optional<bool>> TaxFormPresenter::show(QWidget* context, TaxTyp
   dialog->setObjectName(QStringLiteral("TaxFormDialog"));
   new FitDialogToForm(dialog, form, std::min(620, host->width() - 32), std::min(760, host->height() - 32));
   std::optional<bool> outcome;
-  bool finished = false;
-  WakeSignal settled;
   QObject::connect(form, &TaxForm::finished, dialog, [&outcome, dialog](bool saved) {
     outcome = saved;
     dialog->accept();
   });
-  QObject::connect(dialog, &QDialog::finished, &settled, [&finished, &settled] {
-    finished = true;
-    settled.wake();
-  });
-  QObject::connect(dialog, &QObject::destroyed, &settled, [&finished, &settled] {
-    finished = true;
-    settled.wake();
-  });
-  const QPointer<QDialog> guard(dialog);
-  dialog->open();
-  while (!finished) co_await settled.next();
-  if (guard) guard->deleteLater();
+  co_await openUntilClosed(dialog);
   co_return outcome;
 }
 
