@@ -11,6 +11,7 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/assistant_background.h"
 #include "presentation/widgets/barrier_dialog.h"
+#include "presentation/widgets/error_card.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
 #include "presentation/widgets/progress_ring.h"
@@ -336,17 +337,8 @@ CategoryForm::CategoryForm(std::shared_ptr<CategoriesNotifier> categories, std::
   header->addLayout(titles, 1);
   column->addLayout(header);
 
-  banner_ = new QFrame(this);
+  banner_ = new ErrorCard(QMargins(14, 12, 14, 12), this);
   banner_->setObjectName(QStringLiteral("CategoryFormError"));
-  banner_->setProperty("errorCard", true);
-  auto* bannerRow = new QHBoxLayout(banner_);
-  bannerRow->setContentsMargins(14, 12, 14, 12);
-  auto* bannerIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::errorOutline), banner_);
-  bannerIcon->setFont(MaterialIcons::font(20));
-  bannerText_ = new QLabel(banner_);
-  bannerText_->setWordWrap(true);
-  bannerRow->addWidget(bannerIcon, 0, Qt::AlignTop);
-  bannerRow->addWidget(bannerText_, 1);
   banner_->hide();
   column->addWidget(banner_);
 
@@ -435,7 +427,7 @@ CategoryForm::CategoryForm(std::shared_ptr<CategoriesNotifier> categories, std::
 
 bool CategoryForm::isMutating() const { return categories_->state().isMutating; }
 
-QString CategoryForm::formError() const { return banner_->isHidden() ? QString() : bannerText_->text(); }
+QString CategoryForm::formError() const { return banner_->isHidden() ? QString() : banner_->text(); }
 
 void CategoryForm::render() {
   const bool mutating = isMutating();
@@ -455,7 +447,7 @@ void CategoryForm::showErrors() {
   helper_->setVisible(name_->shownMessage().isEmpty());
   selector_->setErrorText(iconError_);
   const std::optional<QString> banner = blankToNone(formError_);
-  bannerText_->setText(banner.value_or(QString()));
+  banner_->setText(banner.value_or(QString()));
   banner_->setVisible(banner.has_value());
 }
 

@@ -8,6 +8,7 @@
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/assistant_background.h"
 #include "presentation/widgets/barrier_dialog.h"
+#include "presentation/widgets/error_card.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
 
@@ -238,17 +239,8 @@ ProductForm::ProductForm(std::optional<Product> product, QList<ProductFormOption
   stepper_ = new ProductFormStepper(this);
   column->addWidget(stepper_);
 
-  banner_ = new QFrame(this);
+  banner_ = new ErrorCard(QMargins(14, 10, 14, 10), this);
   banner_->setObjectName(QStringLiteral("ProductFormMutationError"));
-  banner_->setProperty("errorCard", true);
-  auto* bannerRow = new QHBoxLayout(banner_);
-  bannerRow->setContentsMargins(14, 10, 14, 10);
-  auto* bannerIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::errorOutline), banner_);
-  bannerIcon->setFont(MaterialIcons::font(20));
-  bannerText_ = new QLabel(banner_);
-  bannerText_->setWordWrap(true);
-  bannerRow->addWidget(bannerIcon, 0, Qt::AlignTop);
-  bannerRow->addWidget(bannerText_, 1);
   auto* bannerHolder = new QWidget(this);
   auto* bannerMargins = new QVBoxLayout(bannerHolder);
   bannerMargins->setContentsMargins(20, 0, 20, 12);
@@ -373,6 +365,8 @@ ProductForm::ProductForm(std::optional<Product> product, QList<ProductFormOption
   render();
 }
 
+QLabel* ProductForm::bannerText() const { return banner_->textLabel(); }
+
 bool ProductForm::isBannerShown() const { return banner_->isVisibleTo(this); }
 
 void ProductForm::fieldChanged(const QString& key) {
@@ -387,7 +381,7 @@ void ProductForm::fieldChanged(const QString& key) {
 void ProductForm::render() {
   stepper_->setCurrent(currentStep_);
   const bool banner = mutationError_ && !mutationError_->trimmed().isEmpty();
-  bannerText_->setText(banner ? *mutationError_ : QString());
+  banner_->setText(banner ? *mutationError_ : QString());
   if (auto* holder = qobject_cast<QWidget*>(banner_->property("holder").value<QObject*>())) holder->setVisible(banner);
   information_->setFieldErrors(fieldErrors_);
   const auto error = [this](const QString& key) -> std::optional<QString> {
