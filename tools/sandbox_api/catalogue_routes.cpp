@@ -1,6 +1,5 @@
 #include "sandbox_api/catalogue_routes.h"
 
-#include "sandbox_api/sandbox_auth.h"
 
 #include <QJsonArray>
 
@@ -92,7 +91,7 @@ std::optional<QString> readPaging(const SandboxRequest& request, int defaultSize
 
 }  // namespace
 
-SandboxCatalogue::SandboxCatalogue(SandboxServer& server) : QObject(&server), server_(server) {
+SandboxCatalogue::SandboxCatalogue(SandboxServer& server) : QObject(&server), server_(server), replies_(server) {
   serve(QStringLiteral("GET"), QStringLiteral("/categories/list"), &SandboxCatalogue::listCategories);
   serve(QStringLiteral("POST"), QStringLiteral("/categories"), &SandboxCatalogue::createCategory);
   serve(QStringLiteral("PUT"), QStringLiteral("/categories/:id"), &SandboxCatalogue::updateCategory);
@@ -234,38 +233,6 @@ SandboxResponse SandboxCatalogue::refusal(int status, const QString& code, const
   return SandboxResponse::json(body, 200);
 }
 
-void SandboxCatalogue::replyOnce(const QString& methodAndPath, SandboxResponse reply) {
-  canned_[methodAndPath].append(std::move(reply));
-}
-
-void SandboxCatalogue::releaseHeldReplies(const QString& methodAndPath) {
-  if (methodAndPath.isEmpty()) {
-    held_.clear();
-  } else {
-    held_.remove(methodAndPath);
-  }
-  std::vector<HeldReply> keep;
-  std::vector<HeldReply> send;
-  for (HeldReply& held : heldReplies_) {
-    if (methodAndPath.isEmpty() || held.key == methodAndPath) {
-      send.push_back(std::move(held));
-    } else {
-      keep.push_back(std::move(held));
-    }
-  }
-  heldReplies_ = std::move(keep);
-  for (HeldReply& held : send) {
-    held.responder->write(held.reply.body, held.reply.contentType,
-                          static_cast<QHttpServerResponder::StatusCode>(held.reply.status));
-  }
-}
-
-int SandboxCatalogue::heldReplies(const QString& methodAndPath) const {
-  return static_cast<int>(std::count_if(heldReplies_.begin(), heldReplies_.end(), [&](const HeldReply& held) {
-    return methodAndPath.isEmpty() || held.key == methodAndPath;
-  }));
-}
-
 QList<QJsonObject> SandboxCatalogue::taxes(const QString& type) const {
   QList<QJsonObject> found;
   for (const QJsonObject& record : taxes_) {
@@ -292,26 +259,8 @@ void SandboxCatalogue::truncateCategories(qsizetype count) {
   if (count < categories_.size()) categories_.resize(count);
 }
 
-// Every route checks the token, answers a canned reply first, and may keep its reply back.
 void SandboxCatalogue::serve(const QString& method, const QString& pattern, Handler handler) {
-  server_.streamRoute(method, pattern, [this, handler](const SandboxRequest& request, QHttpServerResponder&& responder) {
-    const QString key = request.method + u' ' + request.path;
-    SandboxResponse reply;
-    SandboxAuth* auth = SandboxAuth::of(server_);
-    if (auto canned = canned_.find(key); canned != canned_.end() && !canned->isEmpty()) {
-      reply = canned->takeFirst();
-    } else if (auth && !auth->verify(request.bearerToken())) {
-      reply = error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Token inválido o expirado"));
-    } else {
-      reply = (this->*handler)(request);
-    }
-    if (held_.contains(key)) {
-      heldReplies_.push_back(
-          HeldReply{key, std::make_unique<QHttpServerResponder>(std::move(responder)), std::move(reply)});
-      return;
-    }
-    responder.write(reply.body, reply.contentType, static_cast<QHttpServerResponder::StatusCode>(reply.status));
-  });
+  replies_.serve(method, pattern, [this, handler](const SandboxRequest& request) { return (this->*handler)(request); });
 }
 
 qsizetype SandboxCatalogue::categoryIndex(const QString& id) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sandbox_api/route_replies.h"
 #include "sandbox_api/sandbox_server.h"
 
 #include <QHash>
@@ -49,15 +50,17 @@ class SandboxCatalogue : public QObject {
                           const QJsonArray& errors = {}) const;
 
   // Answers the next request of "METHOD /path" with `reply` instead.
-  void replyOnce(const QString& methodAndPath, SandboxResponse reply);
+  void replyOnce(const QString& methodAndPath, SandboxResponse reply) {
+    replies_.replyOnce(methodAndPath, std::move(reply));
+  }
   // Keeps the replies to "METHOD /path" until released; the request's work
   // happens at once, its answer waits.
-  void holdReplies(const QString& methodAndPath) { held_.insert(methodAndPath); }
+  void holdReplies(const QString& methodAndPath) { replies_.holdReplies(methodAndPath); }
   // Answers later requests of "METHOD /path" at once again; kept replies stay kept.
-  void stopHolding(const QString& methodAndPath) { held_.remove(methodAndPath); }
+  void stopHolding(const QString& methodAndPath) { replies_.stopHolding(methodAndPath); }
   // Sends the kept replies of one "METHOD /path" (all of them when empty), oldest first.
-  void releaseHeldReplies(const QString& methodAndPath = {});
-  int heldReplies(const QString& methodAndPath = {}) const;
+  void releaseHeldReplies(const QString& methodAndPath = {}) { replies_.releaseHeldReplies(methodAndPath); }
+  int heldReplies(const QString& methodAndPath = {}) const { return replies_.heldReplies(methodAndPath); }
 
   // The records as the server holds them, in their order.
   const QList<QJsonObject>& categories() const { return categories_; }
@@ -75,12 +78,6 @@ class SandboxCatalogue : public QObject {
   void setTaxesActive(const QString& type, bool active);
 
  private:
-  struct HeldReply {
-    QString key;
-    std::unique_ptr<QHttpServerResponder> responder;
-    SandboxResponse reply;
-  };
-
   using Handler = SandboxResponse (SandboxCatalogue::*)(const SandboxRequest&);
   void serve(const QString& method, const QString& pattern, Handler handler);
   void seed();
@@ -109,15 +106,13 @@ class SandboxCatalogue : public QObject {
   qsizetype productIndex(const QString& id) const;
 
   SandboxServer& server_;
+  RouteReplies replies_;
   RefusalStyle style_ = RefusalStyle::errorStatus;
   QList<QJsonObject> categories_;
   QList<QJsonObject> taxes_;
   QList<QJsonObject> products_;
   QSet<QString> establishments_;
   int nextId_ = 1;
-  QHash<QString, QList<SandboxResponse>> canned_;
-  QSet<QString> held_;
-  std::vector<HeldReply> heldReplies_;
 };
 
 // Adds the catalogue routes. Needs the auth routes for tokens.

@@ -1,6 +1,5 @@
 #include "sandbox_api/customer_routes.h"
 
-#include "sandbox_api/sandbox_auth.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -84,7 +83,7 @@ QJsonObject taxpayer(const QString& ruc, const QString& name, const QString& typ
 
 }  // namespace
 
-SandboxCustomers::SandboxCustomers(SandboxServer& server) : QObject(&server), server_(server) {
+SandboxCustomers::SandboxCustomers(SandboxServer& server) : QObject(&server), server_(server), replies_(server) {
   serve(QStringLiteral("GET"), QStringLiteral("/customers"), &SandboxCustomers::listCustomers);
   serve(QStringLiteral("GET"), QStringLiteral("/customers/:id"), &SandboxCustomers::readCustomer);
   serve(QStringLiteral("POST"), QStringLiteral("/customers"), &SandboxCustomers::createCustomer);
@@ -174,57 +173,12 @@ SandboxResponse SandboxCustomers::refusal(int status, const QString& code, const
   return wrap ? wrapped(body) : SandboxResponse::json(body);
 }
 
-void SandboxCustomers::replyOnce(const QString& methodAndPath, SandboxResponse reply) {
-  canned_[methodAndPath].append(std::move(reply));
-}
-
-void SandboxCustomers::releaseHeldReplies(const QString& methodAndPath) {
-  if (methodAndPath.isEmpty()) {
-    held_.clear();
-  } else {
-    held_.remove(methodAndPath);
-  }
-  std::vector<HeldReply> keep;
-  std::vector<HeldReply> send;
-  for (HeldReply& held : heldReplies_) {
-    (methodAndPath.isEmpty() || held.key == methodAndPath ? send : keep).push_back(std::move(held));
-  }
-  heldReplies_ = std::move(keep);
-  for (HeldReply& held : send) {
-    held.responder->write(held.reply.body, held.reply.contentType,
-                          static_cast<QHttpServerResponder::StatusCode>(held.reply.status));
-  }
-}
-
-int SandboxCustomers::heldReplies(const QString& methodAndPath) const {
-  return static_cast<int>(std::count_if(heldReplies_.begin(), heldReplies_.end(), [&](const HeldReply& held) {
-    return methodAndPath.isEmpty() || held.key == methodAndPath;
-  }));
-}
-
 void SandboxCustomers::truncate(qsizetype count) {
   if (count < customers_.size()) customers_.resize(count);
 }
 
 void SandboxCustomers::serve(const QString& method, const QString& pattern, Handler handler) {
-  server_.streamRoute(method, pattern, [this, handler](const SandboxRequest& request, QHttpServerResponder&& responder) {
-    const QString key = request.method + u' ' + request.path;
-    SandboxResponse reply;
-    SandboxAuth* auth = SandboxAuth::of(server_);
-    if (auto canned = canned_.find(key); canned != canned_.end() && !canned->isEmpty()) {
-      reply = canned->takeFirst();
-    } else if (auth && !auth->verify(request.bearerToken())) {
-      reply = error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Token inválido o expirado"));
-    } else {
-      reply = (this->*handler)(request);
-    }
-    if (held_.contains(key)) {
-      heldReplies_.push_back(
-          HeldReply{key, std::make_unique<QHttpServerResponder>(std::move(responder)), std::move(reply)});
-      return;
-    }
-    responder.write(reply.body, reply.contentType, static_cast<QHttpServerResponder::StatusCode>(reply.status));
-  });
+  replies_.serve(method, pattern, [this, handler](const SandboxRequest& request) { return (this->*handler)(request); });
 }
 
 qsizetype SandboxCustomers::indexOf(const QString& id) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sandbox_api/route_replies.h"
 #include "sandbox_api/sandbox_server.h"
 
 #include <QHash>
@@ -49,14 +50,16 @@ class SandboxCustomers : public QObject {
   void setRefusalStyle(RefusalStyle style) { style_ = style; }
 
   // Answers the next request of "METHOD /path" with `reply` instead.
-  void replyOnce(const QString& methodAndPath, SandboxResponse reply);
+  void replyOnce(const QString& methodAndPath, SandboxResponse reply) {
+    replies_.replyOnce(methodAndPath, std::move(reply));
+  }
   // Keeps the replies to "METHOD /path" until released; the request's work
   // happens at once, its answer waits.
-  void holdReplies(const QString& methodAndPath) { held_.insert(methodAndPath); }
-  void stopHolding(const QString& methodAndPath) { held_.remove(methodAndPath); }
+  void holdReplies(const QString& methodAndPath) { replies_.holdReplies(methodAndPath); }
+  void stopHolding(const QString& methodAndPath) { replies_.stopHolding(methodAndPath); }
   // Sends the kept replies of one "METHOD /path" (all when empty), oldest first.
-  void releaseHeldReplies(const QString& methodAndPath = {});
-  int heldReplies(const QString& methodAndPath = {}) const;
+  void releaseHeldReplies(const QString& methodAndPath = {}) { replies_.releaseHeldReplies(methodAndPath); }
+  int heldReplies(const QString& methodAndPath = {}) const { return replies_.heldReplies(methodAndPath); }
 
   const QList<QJsonObject>& customers() const { return customers_; }
   // Keeps the first `count` customers.
@@ -65,12 +68,6 @@ class SandboxCustomers : public QObject {
   static SandboxResponse wrapped(const QJsonObject& envelope, int status = 200);
 
  private:
-  struct HeldReply {
-    QString key;
-    std::unique_ptr<QHttpServerResponder> responder;
-    SandboxResponse reply;
-  };
-
   using Handler = SandboxResponse (SandboxCustomers::*)(const SandboxRequest&);
   void serve(const QString& method, const QString& pattern, Handler handler);
   void seed();
@@ -88,13 +85,11 @@ class SandboxCustomers : public QObject {
   qsizetype indexOf(const QString& id) const;
 
   SandboxServer& server_;
+  RouteReplies replies_;
   RefusalStyle style_ = RefusalStyle::errorStatus;
   QList<QJsonObject> customers_;
   QHash<QString, QJsonObject> register_;
   int nextId_ = 1000;
-  QHash<QString, QList<SandboxResponse>> canned_;
-  QSet<QString> held_;
-  std::vector<HeldReply> heldReplies_;
 };
 
 // Adds the customer and taxpayer lookup routes. Needs the auth routes for tokens.

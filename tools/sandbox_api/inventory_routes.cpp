@@ -1,7 +1,6 @@
 #include "sandbox_api/inventory_routes.h"
 
 #include "sandbox_api/catalogue_routes.h"
-#include "sandbox_api/sandbox_auth.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -30,7 +29,7 @@ double rounded(double value) { return std::round(value * 10000.0) / 10000.0; }
 
 }  // namespace
 
-SandboxInventory::SandboxInventory(SandboxServer& server) : QObject(&server), server_(server) {
+SandboxInventory::SandboxInventory(SandboxServer& server) : QObject(&server), server_(server), replies_(server) {
   serve(QStringLiteral("GET"), QStringLiteral("/inventory-movements/inventory/product/:id"), &SandboxInventory::readInventory);
   serve(QStringLiteral("GET"), QStringLiteral("/inventory-movements/product/:id"), &SandboxInventory::listMovements);
   serve(QStringLiteral("POST"), QStringLiteral("/inventory-movements/add-stock"), &SandboxInventory::addStock);
@@ -44,53 +43,8 @@ SandboxInventory* SandboxInventory::of(SandboxServer& server) {
   return server.findChild<SandboxInventory*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void SandboxInventory::replyOnce(const QString& methodAndPath, SandboxResponse reply) {
-  canned_[methodAndPath].append(std::move(reply));
-}
-
-void SandboxInventory::releaseHeldReplies(const QString& methodAndPath) {
-  if (methodAndPath.isEmpty()) {
-    held_.clear();
-  } else {
-    held_.remove(methodAndPath);
-  }
-  std::vector<HeldReply> keep;
-  std::vector<HeldReply> send;
-  for (HeldReply& held : heldReplies_) {
-    (methodAndPath.isEmpty() || held.key == methodAndPath ? send : keep).push_back(std::move(held));
-  }
-  heldReplies_ = std::move(keep);
-  for (HeldReply& held : send) {
-    held.responder->write(held.reply.body, held.reply.contentType,
-                          static_cast<QHttpServerResponder::StatusCode>(held.reply.status));
-  }
-}
-
-int SandboxInventory::heldReplies(const QString& methodAndPath) const {
-  return static_cast<int>(std::count_if(heldReplies_.begin(), heldReplies_.end(), [&](const HeldReply& held) {
-    return methodAndPath.isEmpty() || held.key == methodAndPath;
-  }));
-}
-
 void SandboxInventory::serve(const QString& method, const QString& pattern, Handler handler) {
-  server_.streamRoute(method, pattern, [this, handler](const SandboxRequest& request, QHttpServerResponder&& responder) {
-    const QString key = request.method + u' ' + request.path;
-    SandboxResponse reply;
-    SandboxAuth* auth = SandboxAuth::of(server_);
-    if (auto canned = canned_.find(key); canned != canned_.end() && !canned->isEmpty()) {
-      reply = canned->takeFirst();
-    } else if (auth && !auth->verify(request.bearerToken())) {
-      reply = error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Token inválido o expirado"));
-    } else {
-      reply = (this->*handler)(request);
-    }
-    if (held_.contains(key)) {
-      heldReplies_.push_back(
-          HeldReply{key, std::make_unique<QHttpServerResponder>(std::move(responder)), std::move(reply)});
-      return;
-    }
-    responder.write(reply.body, reply.contentType, static_cast<QHttpServerResponder::StatusCode>(reply.status));
-  });
+  replies_.serve(method, pattern, [this, handler](const SandboxRequest& request) { return (this->*handler)(request); });
 }
 
 SandboxInventory::Stock* SandboxInventory::stock(const QString& productId) {

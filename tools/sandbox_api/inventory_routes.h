@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sandbox_api/route_replies.h"
 #include "sandbox_api/sandbox_server.h"
 
 #include <QHash>
@@ -37,12 +38,14 @@ class SandboxInventory : public QObject {
   void setReplyStyle(ReplyStyle style) { style_ = style; }
 
   // Answers the next request of "METHOD /path" with `reply` instead.
-  void replyOnce(const QString& methodAndPath, SandboxResponse reply);
+  void replyOnce(const QString& methodAndPath, SandboxResponse reply) {
+    replies_.replyOnce(methodAndPath, std::move(reply));
+  }
   // Keeps the replies to "METHOD /path" until released; the work happens at once.
-  void holdReplies(const QString& methodAndPath) { held_.insert(methodAndPath); }
+  void holdReplies(const QString& methodAndPath) { replies_.holdReplies(methodAndPath); }
   // Sends the kept replies of one "METHOD /path" (all of them when empty), oldest first.
-  void releaseHeldReplies(const QString& methodAndPath = {});
-  int heldReplies(const QString& methodAndPath = {}) const;
+  void releaseHeldReplies(const QString& methodAndPath = {}) { replies_.releaseHeldReplies(methodAndPath); }
+  int heldReplies(const QString& methodAndPath = {}) const { return replies_.heldReplies(methodAndPath); }
 
   // The figures of a product ({"productId", "stockActual", "stockDamaged",
   // "stockAlert"}); none for a product the catalogue does not hold.
@@ -56,11 +59,6 @@ class SandboxInventory : public QObject {
     double damaged = 0;
     double alert = 0;
     QList<QJsonObject> movements;  // newest first
-  };
-  struct HeldReply {
-    QString key;
-    std::unique_ptr<QHttpServerResponder> responder;
-    SandboxResponse reply;
   };
   using Handler = SandboxResponse (SandboxInventory::*)(const SandboxRequest&);
 
@@ -79,12 +77,10 @@ class SandboxInventory : public QObject {
   SandboxResponse move(const SandboxRequest& request, bool outgoing);
 
   SandboxServer& server_;
+  RouteReplies replies_;
   ReplyStyle style_ = ReplyStyle::envelope;
   QHash<QString, Stock> stocks_;
   int nextMovement_ = 1;
-  QHash<QString, QList<SandboxResponse>> canned_;
-  QSet<QString> held_;
-  std::vector<HeldReply> heldReplies_;
 };
 
 void installInventoryRoutes(SandboxServer& server);

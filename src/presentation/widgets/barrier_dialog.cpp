@@ -1,5 +1,7 @@
 #include "presentation/widgets/barrier_dialog.h"
 
+#include "core/async/wake_signal.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -61,6 +63,24 @@ void BarrierDialog::mousePressEvent(QMouseEvent* event) {
     return;
   }
   QDialog::mousePressEvent(event);
+}
+
+QCoro::Task<> openUntilClosed(BarrierDialog* dialog) {
+  bool finished = false;
+  WakeSignal settled;
+  QObject::connect(dialog, &QDialog::finished, &settled, [&finished, &settled] {
+    finished = true;
+    settled.wake();
+  });
+  // Its window may close under it.
+  QObject::connect(dialog, &QObject::destroyed, &settled, [&finished, &settled] {
+    finished = true;
+    settled.wake();
+  });
+  const QPointer<QDialog> guard(dialog);
+  dialog->open();
+  while (!finished) co_await settled.next();
+  if (guard) guard->deleteLater();
 }
 
 }  // namespace tallora

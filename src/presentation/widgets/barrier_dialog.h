@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QDialog>
 #include <QPointer>
 
@@ -34,5 +35,11 @@ class BarrierDialog : public QDialog {
   int panelWidth_ = 480;
   int panelHeight_ = -1;
 };
+
+// Every modal form and confirmation waits on its dialog the same way: opens
+// `dialog` and completes once it has finished, or gone with its window; the
+// dialog is then deleted. Callers take their answer from the signals they
+// connected before.
+QCoro::Task<> openUntilClosed(BarrierDialog* dialog);
 
 }  // namespace tallora

@@ -1,7 +1,6 @@
 #include "features/categories/presentation/widgets/category_delete_confirmation.h"
 
 #include "core/async/detached.h"
-#include "core/async/wake_signal.h"
 #include "core/errors/app_errors.h"
 #include "core/network/api_exception.h"
 #include "core/providers/provider_container.h"
@@ -11,6 +10,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/barrier_dialog.h"
+#include "presentation/widgets/error_card.h"
 #include "presentation/widgets/overlay_host.h"
 #include "presentation/widgets/progress_ring.h"
 
@@ -100,17 +100,8 @@ CategoryDeleteConfirmation::CategoryDeleteConfirmation(std::shared_ptr<Categorie
   cardRow->addLayout(lines, 1);
   column->addWidget(card);
 
-  error_ = new QFrame(this);
+  error_ = new ErrorCard(QMargins(12, 10, 12, 10), this);
   error_->setObjectName(QStringLiteral("CategoryDeleteError"));
-  error_->setProperty("errorCard", true);
-  auto* errorRow = new QHBoxLayout(error_);
-  errorRow->setContentsMargins(12, 10, 12, 10);
-  auto* errorIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::errorOutline), error_);
-  errorIcon->setFont(MaterialIcons::font(20));
-  errorText_ = new QLabel(error_);
-  errorText_->setWordWrap(true);
-  errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
-  errorRow->addWidget(errorText_, 1);
   error_->hide();
   column->addWidget(error_);
 
@@ -143,11 +134,11 @@ CategoryDeleteConfirmation::CategoryDeleteConfirmation(std::shared_ptr<Categorie
   render();
 }
 
-QString CategoryDeleteConfirmation::errorMessage() const { return error_->isHidden() ? QString() : errorText_->text(); }
+QString CategoryDeleteConfirmation::errorMessage() const { return error_->isHidden() ? QString() : error_->text(); }
 
 void CategoryDeleteConfirmation::setError(const std::optional<QString>& message) {
   const bool shown = message && !message->trimmed().isEmpty();
-  errorText_->setText(shown ? *message : QString());
+  error_->setText(shown ? *message : QString());
   error_->setVisible(shown);
   // The dialog grows or shrinks with the banner.
   if (auto* dialog = qobject_cast<BarrierDialog*>(window())) {
@@ -211,25 +202,12 @@ QCoro::Task<bool> CategoryDeletePresenter::show(QWidget* context, Category categ
   dialog->setObjectName(QStringLiteral("CategoryDeleteDialog"));
   dialog->setPanelSize(std::min(500, host->width() - 64));
   bool deleted = false;
-  bool finished = false;
-  WakeSignal settled;
   QObject::connect(confirmation, &CategoryDeleteConfirmation::deleted, dialog, [&deleted, dialog] {
     deleted = true;
     dialog->accept();
   });
   QObject::connect(confirmation, &CategoryDeleteConfirmation::cancelled, dialog, [dialog] { dialog->reject(); });
-  QObject::connect(dialog, &QDialog::finished, &settled, [&finished, &settled] {
-    finished = true;
-    settled.wake();
-  });
-  QObject::connect(dialog, &QObject::destroyed, &settled, [&finished, &settled] {
-    finished = true;
-    settled.wake();
-  });
-  const QPointer<QDialog> guard(dialog);
-  dialog->open();
-  while (!finished) co_await settled.next();
-  if (guard) guard->deleteLater();
+  co_await openUntilClosed(dialog);
   co_return deleted;
 }
 

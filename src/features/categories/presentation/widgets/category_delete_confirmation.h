@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace tallora {
 
+class ErrorCard;
 class ProgressRing;
 
 // Names the category to delete and deletes it through the categories list.
@@ -45,8 +46,7 @@ class CategoryDeleteConfirmation : public QWidget {
 
   std::shared_ptr<CategoriesNotifier> categories_;
   Category category_;
-  QFrame* error_;
-  QLabel* errorText_;
+  ErrorCard* error_;
   QPushButton* cancel_;
   QPushButton* delete_;
   ProgressRing* busy_;

@@ -1,7 +1,6 @@
 #include "features/categories/presentation/widgets/category_form.h"
 
 #include "core/async/detached.h"
-#include "core/async/wake_signal.h"
 #include "core/errors/app_errors.h"
 #include "core/network/api_exception.h"
 #include "core/providers/provider_container.h"
@@ -12,6 +11,7 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/assistant_background.h"
 #include "presentation/widgets/barrier_dialog.h"
+#include "presentation/widgets/error_card.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
 #include "presentation/widgets/progress_ring.h"
@@ -337,17 +337,8 @@ CategoryForm::CategoryForm(std::shared_ptr<CategoriesNotifier> categories, std::
   header->addLayout(titles, 1);
   column->addLayout(header);
 
-  banner_ = new QFrame(this);
+  banner_ = new ErrorCard(QMargins(14, 12, 14, 12), this);
   banner_->setObjectName(QStringLiteral("CategoryFormError"));
-  banner_->setProperty("errorCard", true);
-  auto* bannerRow = new QHBoxLayout(banner_);
-  bannerRow->setContentsMargins(14, 12, 14, 12);
-  auto* bannerIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::errorOutline), banner_);
-  bannerIcon->setFont(MaterialIcons::font(20));
-  bannerText_ = new QLabel(banner_);
-  bannerText_->setWordWrap(true);
-  bannerRow->addWidget(bannerIcon, 0, Qt::AlignTop);
-  bannerRow->addWidget(bannerText_, 1);
   banner_->hide();
   column->addWidget(banner_);
 
@@ -436,7 +427,7 @@ CategoryForm::CategoryForm(std::shared_ptr<CategoriesNotifier> categories, std::
 
 bool CategoryForm::isMutating() const { return categories_->state().isMutating; }
 
-QString CategoryForm::formError() const { return banner_->isHidden() ? QString() : bannerText_->text(); }
+QString CategoryForm::formError() const { return banner_->isHidden() ? QString() : banner_->text(); }
 
 void CategoryForm::render() {
   const bool mutating = isMutating();
@@ -456,7 +447,7 @@ void CategoryForm::showErrors() {
   helper_->setVisible(name_->shownMessage().isEmpty());
   selector_->setErrorText(iconError_);
   const std::optional<QString> banner = blankToNone(formError_);
-  bannerText_->setText(banner.value_or(QString()));
+  banner_->setText(banner.value_or(QString()));
   banner_->setVisible(banner.has_value());
 }
 
@@ -546,25 +537,12 @@ QCoro::Task<std::optional<Category>> CategoryFormPresenter::show(QWidget* contex
   dialog->setObjectName(QStringLiteral("CategoryFormDialog"));
   dialog->setPanelSize(std::min(680, host->width() - 32), std::min(host->height() - 64, 760));
   std::optional<Category> outcome;
-  bool finished = false;
-  WakeSignal settled;
   QObject::connect(form, &CategoryForm::saved, dialog, [&outcome, dialog](const Category& saved) {
     outcome = saved;
     dialog->accept();
   });
   QObject::connect(form, &CategoryForm::cancelled, dialog, [dialog] { dialog->reject(); });
-  QObject::connect(dialog, &QDialog::finished, &settled, [&finished, &settled] {
-    finished = true;
-    settled.wake();
-  });
-  QObject::connect(dialog, &QObject::destroyed, &settled, [&finished, &settled] {
-    finished = true;
-    settled.wake();
-  });
-  const QPointer<QDialog> guard(dialog);
-  dialog->open();
-  while (!finished) co_await settled.next();
-  if (guard) guard->deleteLater();
+  co_await openUntilClosed(dialog);
   co_return outcome;
 }
 

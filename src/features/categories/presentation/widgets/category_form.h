@@ -19,6 +19,7 @@ class QPushButton;
 
 namespace tallora {
 
+class ErrorCard;
 class CategoryIcon;
 class ProductFormField;
 class ProgressRing;
@@ -139,8 +140,7 @@ class CategoryForm : public QWidget {
   std::optional<QString> iconError_;
   std::optional<QString> formError_;
   QString lastName_;
-  QFrame* banner_;
-  QLabel* bannerText_;
+  ErrorCard* banner_;
   ProductFormField* name_;
   QLabel* helper_;
   CategoryIconSelector* selector_;

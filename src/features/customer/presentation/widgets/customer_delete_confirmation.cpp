@@ -1,7 +1,6 @@
 #include "features/customer/presentation/widgets/customer_delete_confirmation.h"
 
 #include "core/async/detached.h"
-#include "core/async/wake_signal.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/customer/presentation/providers/customer_providers.h"
@@ -170,25 +169,12 @@ QCoro::Task<std::optional<bool>> CustomerDeletePresenter::show(QWidget* context,
   dialog->setObjectName(QStringLiteral("CustomerDeleteDialog"));
   dialog->setPanelSize(480);
   std::optional<bool> outcome;
-  bool finished = false;
-  WakeSignal settled;
   QObject::connect(confirmation, &CustomerDeleteConfirmation::deleted, dialog, [&, dialog] {
     outcome = true;
     dialog->accept();
   });
   QObject::connect(confirmation, &CustomerDeleteConfirmation::cancelled, dialog, [dialog] { dialog->reject(); });
-  QObject::connect(dialog, &QDialog::finished, &settled, [&] {
-    finished = true;
-    settled.wake();
-  });
-  QObject::connect(dialog, &QObject::destroyed, &settled, [&] {
-    finished = true;
-    settled.wake();
-  });
-  const QPointer<QDialog> guard(dialog);
-  dialog->open();
-  while (!finished) co_await settled.next();
-  if (guard) guard->deleteLater();
+  co_await openUntilClosed(dialog);
   co_return outcome;
 }
 

@@ -1,7 +1,6 @@
 #include "features/customer/presentation/widgets/customer_form.h"
 
 #include "core/async/detached.h"
-#include "core/async/wake_signal.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/customer/presentation/providers/customer_providers.h"
@@ -468,27 +467,15 @@ QCoro::Task<std::optional<Customer>> CustomerFormPresenter::show(
   auto* dialog = new BarrierDialog(host, background, false);
   dialog->setObjectName(QStringLiteral("CustomerFormDialog"));
   dialog->setPanelSize(620, std::min(int(host->height() * 0.88), 700));
-  std::optional<std::optional<Customer>> outcome;
-  WakeSignal settled;
-  QObject::connect(form, &CustomerForm::finished, dialog, [&outcome, &settled, dialog](const std::optional<Customer>& saved) {
-    if (!outcome) outcome = saved;
-    settled.wake();
+  std::optional<Customer> outcome;
+  QObject::connect(form, &CustomerForm::finished, dialog, [&outcome, dialog](const std::optional<Customer>& saved) {
+    // The first answer stands; one after the dialog has closed is too late.
+    if (dialog->isHidden()) return;
+    outcome = saved;
     dialog->accept();
   });
-  QObject::connect(dialog, &QDialog::finished, &settled, [&outcome, &settled] {
-    if (!outcome) outcome = std::optional<Customer>();
-    settled.wake();
-  });
-  // Its window may close under it.
-  QObject::connect(dialog, &QObject::destroyed, &settled, [&outcome, &settled] {
-    if (!outcome) outcome = std::optional<Customer>();
-    settled.wake();
-  });
-  const QPointer<QDialog> guard(dialog);
-  dialog->open();
-  while (!outcome) co_await settled.next();
-  if (guard) guard->deleteLater();
-  co_return *outcome;
+  co_await openUntilClosed(dialog);
+  co_return outcome;
 }
 
 }  // namespace tallora

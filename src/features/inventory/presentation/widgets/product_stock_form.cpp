@@ -1,6 +1,5 @@
 #include "features/inventory/presentation/widgets/product_stock_form.h"
 
-#include "core/async/wake_signal.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_bottom_sheet.h"
@@ -427,27 +426,15 @@ QCoro::Task<std::optional<ProductStockFormData>> ProductStockFormPresenter::show
   dialog->setObjectName(QStringLiteral("ProductStockFormDialog"));
   const int height = std::min(host->height() - 48, 760);
   dialog->setPanelSize(std::min(620, host->width() - 48), std::max(height, 320));
-  std::optional<std::optional<ProductStockFormData>> outcome;
-  WakeSignal settled;
-  QObject::connect(form, &ProductStockForm::finished, dialog,
-                   [&outcome, &settled, dialog](const std::optional<ProductStockFormData>& data) {
-                     if (!outcome) outcome = data;
-                     settled.wake();
-                     dialog->accept();
-                   });
-  QObject::connect(dialog, &QDialog::finished, &settled, [&outcome, &settled] {
-    if (!outcome) outcome = std::optional<ProductStockFormData>();
-    settled.wake();
+  std::optional<ProductStockFormData> outcome;
+  QObject::connect(form, &ProductStockForm::finished, dialog, [&outcome, dialog](const std::optional<ProductStockFormData>& data) {
+    // The first answer stands; one after the dialog has closed is too late.
+    if (dialog->isHidden()) return;
+    outcome = data;
+    dialog->accept();
   });
-  QObject::connect(dialog, &QObject::destroyed, &settled, [&outcome, &settled] {
-    if (!outcome) outcome = std::optional<ProductStockFormData>();
-    settled.wake();
-  });
-  const QPointer<QDialog> guard(dialog);
-  dialog->open();
-  while (!outcome) co_await settled.next();
-  if (guard) guard->deleteLater();
-  co_return *outcome;
+  co_await openUntilClosed(dialog);
+  co_return outcome;
 }
 
 }  // namespace tallora

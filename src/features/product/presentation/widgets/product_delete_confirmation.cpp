@@ -1,7 +1,6 @@
 #include "features/product/presentation/widgets/product_delete_confirmation.h"
 
 #include "core/async/detached.h"
-#include "core/async/wake_signal.h"
 #include "features/product/presentation/widgets/product_platform.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
@@ -229,24 +228,11 @@ QCoro::Task<bool> ProductDeletePresenter::show(QWidget* context, ProductDeleteAc
   dialog->setObjectName(QStringLiteral("ProductDeleteDialog"));
   dialog->setPanelSize(std::min(520, std::max(280, host->width() - 48)));
   bool outcome = false;
-  bool finished = false;
-  WakeSignal settled;
   QObject::connect(confirmation, &ProductDeleteConfirmation::closed, dialog, [&outcome, dialog](bool deleted) {
     outcome = deleted;
     dialog->accept();
   });
-  QObject::connect(dialog, &QDialog::finished, &settled, [&finished, &settled] {
-    finished = true;
-    settled.wake();
-  });
-  QObject::connect(dialog, &QObject::destroyed, &settled, [&finished, &settled] {
-    finished = true;
-    settled.wake();
-  });
-  const QPointer<QDialog> guard(dialog);
-  dialog->open();
-  while (!finished) co_await settled.next();
-  if (guard) guard->deleteLater();
+  co_await openUntilClosed(dialog);
   co_return outcome;
 }
 

@@ -1,7 +1,6 @@
 #include "features/product/presentation/widgets/product_form.h"
 
 #include "core/async/detached.h"
-#include "core/async/wake_signal.h"
 #include "features/product/presentation/widgets/product_form_sections.h"
 #include "features/product/presentation/widgets/product_platform.h"
 #include "presentation/theme/app_theme.h"
@@ -9,6 +8,7 @@
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/assistant_background.h"
 #include "presentation/widgets/barrier_dialog.h"
+#include "presentation/widgets/error_card.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
 
@@ -239,17 +239,8 @@ ProductForm::ProductForm(std::optional<Product> product, QList<ProductFormOption
   stepper_ = new ProductFormStepper(this);
   column->addWidget(stepper_);
 
-  banner_ = new QFrame(this);
+  banner_ = new ErrorCard(QMargins(14, 10, 14, 10), this);
   banner_->setObjectName(QStringLiteral("ProductFormMutationError"));
-  banner_->setProperty("errorCard", true);
-  auto* bannerRow = new QHBoxLayout(banner_);
-  bannerRow->setContentsMargins(14, 10, 14, 10);
-  auto* bannerIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::errorOutline), banner_);
-  bannerIcon->setFont(MaterialIcons::font(20));
-  bannerText_ = new QLabel(banner_);
-  bannerText_->setWordWrap(true);
-  bannerRow->addWidget(bannerIcon, 0, Qt::AlignTop);
-  bannerRow->addWidget(bannerText_, 1);
   auto* bannerHolder = new QWidget(this);
   auto* bannerMargins = new QVBoxLayout(bannerHolder);
   bannerMargins->setContentsMargins(20, 0, 20, 12);
@@ -374,6 +365,8 @@ ProductForm::ProductForm(std::optional<Product> product, QList<ProductFormOption
   render();
 }
 
+QLabel* ProductForm::bannerText() const { return banner_->textLabel(); }
+
 bool ProductForm::isBannerShown() const { return banner_->isVisibleTo(this); }
 
 void ProductForm::fieldChanged(const QString& key) {
@@ -388,7 +381,7 @@ void ProductForm::fieldChanged(const QString& key) {
 void ProductForm::render() {
   stepper_->setCurrent(currentStep_);
   const bool banner = mutationError_ && !mutationError_->trimmed().isEmpty();
-  bannerText_->setText(banner ? *mutationError_ : QString());
+  banner_->setText(banner ? *mutationError_ : QString());
   if (auto* holder = qobject_cast<QWidget*>(banner_->property("holder").value<QObject*>())) holder->setVisible(banner);
   information_->setFieldErrors(fieldErrors_);
   const auto error = [this](const QString& key) -> std::optional<QString> {
@@ -697,26 +690,15 @@ QCoro::Task<std::optional<ProductFormData>> ProductFormPresenter::show(
   const int windowWidth = host->width();
   const int width = windowWidth >= 1400 ? 900 : windowWidth >= 1000 ? 820 : int(windowWidth * 0.86);
   dialog->setPanelSize(width, std::min(host->height() - 64, 790));
-  std::optional<std::optional<ProductFormData>> outcome;
-  WakeSignal settled;
-  QObject::connect(form, &ProductForm::finished, dialog,
-                   [&outcome, &settled, dialog](const std::optional<ProductFormData>& saved) {
-                     if (!outcome) outcome = saved;
-                     settled.wake();
-                     dialog->accept();
-                   });
-  QObject::connect(dialog, &QDialog::finished, &settled, [&outcome, &settled] {
-    if (!outcome) outcome = std::optional<ProductFormData>();
-    settled.wake();
+  std::optional<ProductFormData> outcome;
+  QObject::connect(form, &ProductForm::finished, dialog, [&outcome, dialog](const std::optional<ProductFormData>& saved) {
+    // The first answer stands; one after the dialog has closed is too late.
+    if (dialog->isHidden()) return;
+    outcome = saved;
+    dialog->accept();
   });
-  QObject::connect(dialog, &QObject::destroyed, &settled, [&outcome, &settled] {
-    if (!outcome) outcome = std::optional<ProductFormData>();
-    settled.wake();
-  });
-  dialog->open();
-  while (!outcome) co_await settled.next();
-  if (guard) guard->deleteLater();
-  co_return *outcome;
+  co_await openUntilClosed(dialog);
+  co_return outcome;
 }
 
 }  // namespace tallora

@@ -20,6 +20,7 @@ class QStackedWidget;
 
 namespace tallora {
 
+class ErrorCard;
 class ProductBasicInformationSection;
 class ProductClassificationSection;
 class ProductCommercialSection;
@@ -96,7 +97,7 @@ class ProductForm : public QWidget {
   ProductFormStepper* stepper() const { return stepper_; }
   QPushButton* previousButton() const { return previous_; }
   QPushButton* primaryButton() const { return primary_; }
-  QLabel* bannerText() const { return bannerText_; }
+  QLabel* bannerText() const;
   bool isBannerShown() const;
 
   void nextStep();
@@ -142,8 +143,7 @@ class ProductForm : public QWidget {
   bool closed_ = false;
 
   ProductFormStepper* stepper_;
-  QFrame* banner_;
-  QLabel* bannerText_;
+  ErrorCard* banner_;
   QStackedWidget* steps_;
   ProductBasicInformationSection* information_;
   ProductClassificationSection* classification_;

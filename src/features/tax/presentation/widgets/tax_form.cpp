@@ -1,7 +1,6 @@
 #include "features/tax/presentation/widgets/tax_form.h"
 
 #include "core/async/detached.h"
-#include "core/async/wake_signal.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/tax/presentation/providers/tax_providers.h"
@@ -10,6 +9,7 @@
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/assistant_background.h"
 #include "presentation/widgets/barrier_dialog.h"
+#include "presentation/widgets/error_card.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
 #include "presentation/widgets/progress_ring.h"
@@ -174,17 +174,8 @@ TaxForm::TaxForm(std::shared_ptr<TaxesNotifier> taxes, std::optional<Tax> tax, Q
   header->addLayout(titles, 1);
   column->addLayout(header);
 
-  error_ = new QFrame(this);
+  error_ = new ErrorCard(QMargins(14, 12, 14, 12), this);
   error_->setObjectName(QStringLiteral("TaxFormError"));
-  error_->setProperty("errorCard", true);
-  auto* errorRow = new QHBoxLayout(error_);
-  errorRow->setContentsMargins(14, 12, 14, 12);
-  auto* errorIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::errorOutline), error_);
-  errorIcon->setFont(MaterialIcons::font(20));
-  errorText_ = new QLabel(error_);
-  errorText_->setWordWrap(true);
-  errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
-  errorRow->addWidget(errorText_, 1);
   error_->hide();
   column->addWidget(error_);
 
@@ -338,14 +329,14 @@ bool TaxForm::isBusy() const { return taxes_->state().isCreating || taxes_->stat
 
 QString TaxForm::statusTitle() const { return statusTitle_->text(); }
 QString TaxForm::statusError() const { return statusError_->isHidden() ? QString() : statusError_->text(); }
-QString TaxForm::formError() const { return error_->isHidden() ? QString() : errorText_->text(); }
+QString TaxForm::formError() const { return error_->isHidden() ? QString() : error_->text(); }
 
 void TaxForm::render() {
   const TaxesState& state = taxes_->state();
   const bool busy = isBusy();
   const std::optional<QString> message = tax_ ? state.updateErrorMessage : state.creationErrorMessage;
   const bool failed = message && !message->trimmed().isEmpty();
-  errorText_->setText(failed ? *message : QString());
+  error_->setText(failed ? *message : QString());
   error_->setVisible(failed);
   for (ProductFormField* field : {code_, name_, fee_}) field->setEnabled(!busy);
   status_->setEnabled(!busy);
@@ -456,24 +447,11 @@ QCoro::Task<std::optional<bool>> TaxFormPresenter::show(QWidget* context, TaxTyp
   dialog->setObjectName(QStringLiteral("TaxFormDialog"));
   new FitDialogToForm(dialog, form, std::min(620, host->width() - 32), std::min(760, host->height() - 32));
   std::optional<bool> outcome;
-  bool finished = false;
-  WakeSignal settled;
   QObject::connect(form, &TaxForm::finished, dialog, [&outcome, dialog](bool saved) {
     outcome = saved;
     dialog->accept();
   });
-  QObject::connect(dialog, &QDialog::finished, &settled, [&finished, &settled] {
-    finished = true;
-    settled.wake();
-  });
-  QObject::connect(dialog, &QObject::destroyed, &settled, [&finished, &settled] {
-    finished = true;
-    settled.wake();
-  });
-  const QPointer<QDialog> guard(dialog);
-  dialog->open();
-  while (!finished) co_await settled.next();
-  if (guard) guard->deleteLater();
+  co_await openUntilClosed(dialog);
   co_return outcome;
 }
 

@@ -18,6 +18,7 @@ class QPushButton;
 
 namespace tallora {
 
+class ErrorCard;
 class ProductFormField;
 class ProgressRing;
 
@@ -88,8 +89,7 @@ class TaxForm : public QWidget {
 
   std::shared_ptr<TaxesNotifier> taxes_;
   std::optional<Tax> tax_;
-  QFrame* error_;
-  QLabel* errorText_;
+  ErrorCard* error_;
   ProductFormField* type_;
   ProductFormField* code_;
   ProductFormField* name_;
