@@ -18,9 +18,9 @@ bash scripts/fuzz.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer
-# (the sanitizer options travel with each test: tests/CMakeLists.txt). Opt-in
-# with TALLORA_TEST_SANITIZE=1 until the whole suite has passed there once.
-if [ "${TALLORA_TEST_SANITIZE:-0}" = "1" ]; then
+# (the sanitizer options travel with each test: tests/CMakeLists.txt); any
+# report fails its test. TALLORA_TEST_SANITIZE=0 skips this second tree.
+if [ "${TALLORA_TEST_SANITIZE:-1}" != "0" ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALLORA_SANITIZE=ON -DTALLORA_WERROR="$werror"
   cmake --build build-asan
   ctest --test-dir build-asan --output-on-failure -j"$(nproc)"

@@ -100,7 +100,7 @@ TEST(PosDraftRules, LinesAreFoundByTheTrimmedIdExactlyAndCompareByValue) {
 
 TEST(PosDraftRules, AStateCopyDropsTheErrorUnlessPassedAgain) {
   PosState state;
-  state.errorMessage = QStringLiteral("falló");
+  state.errorMessage.emplace(QStringLiteral("falló"));
   EXPECT_FALSE(state.copyWith({.isQuoting = true}).errorMessage);
   EXPECT_EQ(state.copyWith({.errorMessage = QStringLiteral("otro")}).errorMessage, "otro");
   state.quote = InvoiceQuote{};
