@@ -59,32 +59,18 @@ QCoro::Task<> ProductInventoryNotifier::load(QString productId) {
     start.isLoadingMoreMovements = false;
   }
   publish(start);
-  const int size = state().movementSize;
-  const QPointer<ProductInventoryNotifier> self(this);
-  std::optional<Snapshot> snapshot;
-  std::exception_ptr failure;
-  try {
-    snapshot = co_await readSnapshot(useCases_, id, size);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self || isDisposed() || state().productId != id) co_return;
-  if (!snapshot) {
-    publish({.isLoading = false, .error = _errorMessage(failure)});
-    co_return;
-  }
-  ProductInventoryState::Patch done = pagePatch(snapshot->page);
-  done.inventory = snapshot->inventory;
-  done.movements = snapshot->page.content;
-  done.isLoading = false;
-  done.clearError = true;
-  publish(done);
+  co_await _readAndShow(id, false);
 }
 
 QCoro::Task<> ProductInventoryNotifier::refresh() {
   if (isDisposed() || !state().productId || state().productId->trimmed().isEmpty() || state().isRefreshing) co_return;
   const QString id = *state().productId;
   publish({.isRefreshing = true, .clearError = true});
+  co_await _readAndShow(id, true);
+}
+
+QCoro::Task<> ProductInventoryNotifier::_readAndShow(QString productId, bool refreshing) {
+  const QString id = productId;
   const int size = state().movementSize;
   const QPointer<ProductInventoryNotifier> self(this);
   std::optional<Snapshot> snapshot;
@@ -95,15 +81,20 @@ QCoro::Task<> ProductInventoryNotifier::refresh() {
     failure = std::current_exception();
   }
   if (!self || isDisposed() || state().productId != id) co_return;
-  if (!snapshot) {
-    publish({.isRefreshing = false, .error = _errorMessage(failure)});
-    co_return;
+  ProductInventoryState::Patch done;
+  if (snapshot) {
+    done = pagePatch(snapshot->page);
+    done.inventory = snapshot->inventory;
+    done.movements = snapshot->page.content;
+    done.clearError = true;
+  } else {
+    done.error = _errorMessage(failure);
   }
-  ProductInventoryState::Patch done = pagePatch(snapshot->page);
-  done.inventory = snapshot->inventory;
-  done.movements = snapshot->page.content;
-  done.isRefreshing = false;
-  done.clearError = true;
+  if (refreshing) {
+    done.isRefreshing = false;
+  } else {
+    done.isLoading = false;
+  }
   publish(done);
 }
 

@@ -63,6 +63,10 @@ class ProductInventoryNotifier final : public StateNotifier<ProductInventoryStat
   };
 
   static QCoro::Task<Snapshot> readSnapshot(UseCases useCases, QString productId, int size);
+  // Reads the figures and the first movements page of `productId` and shows
+  // them, unless the state has moved to another product meanwhile; ends the
+  // load or the refresh that `refreshing` names.
+  QCoro::Task<> _readAndShow(QString productId, bool refreshing);
   QCoro::Task<std::optional<InventoryMovement>> runOperation(Operation operation, QString productId,
                                                              QCoro::Task<InventoryMovement> call);
   QCoro::Task<> _reloadAfterMutation(QString productId);
