@@ -7,6 +7,7 @@
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/overlay_host.h"
 #include "support/sandbox_sessions.h"
+#include "support/screen_root.h"
 
 #include <QDir>
 #include <QPainter>
@@ -31,13 +32,7 @@ class CatalogueScreensFixture : public CatalogueFixture {
 
   void makeRoot(const AppThemeData& theme, QSize size = {1280, 800}) {
     root.reset();
-    root = std::make_unique<QWidget>();
-    ProviderScope::bind(root.get(), container.get());
-    AppTheme::apply(root.get(), theme);
-    OverlayHost::mark(root.get());
-    new QVBoxLayout(root.get());
-    root->layout()->setContentsMargins(0, 0, 0, 0);
-    root->resize(size);
+    root = screenRoot(container.get(), size, theme);
   }
 
   template <class Page>

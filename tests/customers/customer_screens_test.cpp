@@ -11,6 +11,7 @@
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
+#include "support/screen_root.h"
 
 #include <QDir>
 #include <QLabel>
@@ -37,13 +38,7 @@ class CustomerScreensTest : public testing::CustomersFixture {
  protected:
   void SetUp() override {
     CustomersFixture::SetUp();
-    root = std::make_unique<QWidget>();
-    ProviderScope::bind(root.get(), container.get());
-    AppTheme::apply(root.get(), AppTheme::light());
-    OverlayHost::mark(root.get());
-    new QVBoxLayout(root.get());
-    root->layout()->setContentsMargins(0, 0, 0, 0);
-    root->resize(1280, 800);
+    root = testing::screenRoot(container.get(), QSize(1280, 800));
   }
   void TearDown() override {
     root.reset();

@@ -11,6 +11,7 @@
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
+#include "support/screen_root.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -38,13 +39,7 @@ class StockScreensTest : public testing::InventoryFixture {
  protected:
   void SetUp() override {
     InventoryFixture::SetUp();
-    root = std::make_unique<QWidget>();
-    ProviderScope::bind(root.get(), container.get());
-    AppTheme::apply(root.get(), AppTheme::light());
-    OverlayHost::mark(root.get());
-    new QVBoxLayout(root.get());
-    root->layout()->setContentsMargins(0, 0, 0, 0);
-    root->resize(1100, 820);
+    root = testing::screenRoot(container.get(), QSize(1100, 820));
   }
   void TearDown() override {
     root.reset();

@@ -10,6 +10,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/overlay_host.h"
 #include "sandbox_api/company_routes.h"
+#include "support/screen_root.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -38,13 +39,7 @@ class ProductsFixture : public CatalogueFixture {
                                {"tradeName", QJsonValue::Null}, {"address", "Quito"}, {"status", "ONLINE"}}});
     catalogue->addProducts(SandboxCatalogue::kMainEstablishmentId,
                            kMainProducts - SandboxCatalogue::kSeededMainProducts);
-    root = std::make_unique<QWidget>();
-    ProviderScope::bind(root.get(), container.get());
-    AppTheme::apply(root.get(), AppTheme::light());
-    OverlayHost::mark(root.get());
-    new QVBoxLayout(root.get());
-    root->layout()->setContentsMargins(0, 0, 0, 0);
-    root->resize(1280, 800);
+    root = testing::screenRoot(container.get(), QSize(1280, 800));
   }
 
   void TearDown() override {

@@ -302,4 +302,12 @@ const AppThemeData& AppTheme::themeOf(const QWidget* widget) {
   return dark ? AppTheme::dark() : AppTheme::light();
 }
 
+QColor AppTheme::tableLineColour(const QWidget* widget) {
+  const AppThemeData& theme = themeOf(widget);
+  if (!theme.dark) return theme.divider;
+  QColor colour = theme.scheme.onSurface;
+  colour.setAlphaF(0.12);
+  return colour;
+}
+
 }  // namespace tallora

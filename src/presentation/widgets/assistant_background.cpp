@@ -6,11 +6,26 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace tallora {
 
 AssistantBackground::AssistantBackground(double opacity, QWidget* parent) : QWidget(parent), opacity_(opacity) {
   setAttribute(Qt::WA_StyledBackground, false);
+}
+
+QScrollArea* AssistantBackground::addScrollArea(AssistantBackground* background) {
+  auto* column = new QVBoxLayout(background);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(background);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setAutoFillBackground(false);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  column->addWidget(scroll);
+  return scroll;
 }
 
 void AssistantBackground::paintEvent(QPaintEvent*) {

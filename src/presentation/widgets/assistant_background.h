@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QScrollArea;
+
 namespace tallora {
 
 // The assistant's translucent decorative background: a soft diagonal
@@ -12,6 +14,10 @@ class AssistantBackground : public QWidget {
 
  public:
   explicit AssistantBackground(double opacity = 1.0, QWidget* parent = nullptr);
+
+  // Fills `background` with a frameless scroll area that lets the gradient
+  // show through; the caller sets what it scrolls (parented to its viewport).
+  static QScrollArea* addScrollArea(AssistantBackground* background);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -23,15 +23,6 @@
 namespace tallora {
 namespace {
 
-// The divider colour, softened on the dark theme.
-QColor lineColour(const QWidget* widget) {
-  const AppThemeData& theme = AppTheme::themeOf(widget);
-  if (!theme.dark) return theme.divider;
-  QColor colour = theme.scheme.onSurface;
-  colour.setAlphaF(0.12);
-  return colour;
-}
-
 constexpr char16_t kMoreVert = 0xe5d4;
 constexpr char16_t kDelete = 0xe872;
 
@@ -45,7 +36,7 @@ class Divider : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter(this).fillRect(rect().adjusted(indent_, 0, 0, 0), lineColour(this));
+    QPainter(this).fillRect(rect().adjusted(indent_, 0, 0, 0), AppTheme::tableLineColour(this));
   }
 
  private:
@@ -389,7 +380,7 @@ void CategoryDesktopPagination::present(int currentPage, int totalPages, int tot
 }
 
 void CategoryDesktopPagination::paintEvent(QPaintEvent*) {
-  QPainter(this).fillRect(QRect(0, 0, width(), 1), lineColour(this));
+  QPainter(this).fillRect(QRect(0, 0, width(), 1), AppTheme::tableLineColour(this));
 }
 
 void CategoryDesktopPagination::selectPage(int page) {

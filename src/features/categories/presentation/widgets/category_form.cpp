@@ -522,17 +522,9 @@ QCoro::Task<std::optional<Category>> CategoryFormPresenter::show(QWidget* contex
   background->setObjectName(QStringLiteral("CategoryFormPanel"));
   // Built before the dialog exists: the form takes the host's theme now.
   background->setPalette(host->palette());
-  auto* inner = new QVBoxLayout(background);
-  inner->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(background);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->viewport()->setAutoFillBackground(false);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  QScrollArea* scroll = AssistantBackground::addScrollArea(background);
   auto* form = new CategoryForm(categories, std::move(category), scroll->viewport());
   scroll->setWidget(form);
-  inner->addWidget(scroll);
   auto* dialog = new BarrierDialog(host, background, false);
   dialog->setObjectName(QStringLiteral("CategoryFormDialog"));
   dialog->setPanelSize(std::min(680, host->width() - 32), std::min(host->height() - 64, 760));

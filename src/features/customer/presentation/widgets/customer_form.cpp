@@ -456,14 +456,9 @@ QCoro::Task<std::optional<Customer>> CustomerFormPresenter::show(
 
   // A modal panel over a dark barrier; a tap outside does nothing.
   auto* background = new AssistantBackground(0.9);
-  auto* inner = new QVBoxLayout(background);
-  inner->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(background);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
+  QScrollArea* scroll = AssistantBackground::addScrollArea(background);
   auto* form = new CustomerForm(customers, customer, initialIdentification, initialIdentificationType);
   scroll->setWidget(form);
-  inner->addWidget(scroll);
   auto* dialog = new BarrierDialog(host, background, false);
   dialog->setObjectName(QStringLiteral("CustomerFormDialog"));
   dialog->setPanelSize(620, std::min(int(host->height() * 0.88), 700));

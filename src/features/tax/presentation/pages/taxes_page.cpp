@@ -34,15 +34,6 @@
 namespace tallora {
 namespace {
 
-// The divider colour, softened on the dark theme.
-QColor lineColour(const QWidget* widget) {
-  const AppThemeData& theme = AppTheme::themeOf(widget);
-  if (!theme.dark) return theme.divider;
-  QColor colour = theme.scheme.onSurface;
-  colour.setAlphaF(0.12);
-  return colour;
-}
-
 constexpr int kBreakpoint = 700;
 constexpr int kTableMinWidth = 1050;
 constexpr char16_t kAdd = 0xe145;
@@ -97,7 +88,7 @@ class Divider : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter(this).fillRect(rect().adjusted(indent_, 0, 0, 0), lineColour(this));
+    QPainter(this).fillRect(rect().adjusted(indent_, 0, 0, 0), AppTheme::tableLineColour(this));
   }
 
  private:
@@ -585,7 +576,7 @@ void TaxesContent::render() {
                             theme.scheme.onSurface.name()));
   }
   // Colours follow the theme the content is shown in.
-  const QString line = lineColour(this).name(QColor::HexArgb);
+  const QString line = AppTheme::tableLineColour(this).name(QColor::HexArgb);
   typeBar_->setStyleSheet(QStringLiteral("QWidget#TaxTypeBar { border-bottom: 1px solid %1; }").arg(line));
   desktopPager_->setStyleSheet(QStringLiteral("QWidget#TaxDesktopPagination { border-top: 1px solid %1; }").arg(line));
   mobilePager_->setStyleSheet(AppTheme::resolveStyleSheet(

@@ -432,17 +432,9 @@ QCoro::Task<std::optional<bool>> TaxFormPresenter::show(QWidget* context, TaxTyp
   background->setObjectName(QStringLiteral("TaxFormPanel"));
   // Built before the dialog exists: the form takes the host's theme now.
   background->setPalette(host->palette());
-  auto* inner = new QVBoxLayout(background);
-  inner->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(background);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->viewport()->setAutoFillBackground(false);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  QScrollArea* scroll = AssistantBackground::addScrollArea(background);
   auto* form = new TaxForm(taxes, std::move(tax), scroll->viewport());
   scroll->setWidget(form);
-  inner->addWidget(scroll);
   auto* dialog = new BarrierDialog(host, background, false);
   dialog->setObjectName(QStringLiteral("TaxFormDialog"));
   new FitDialogToForm(dialog, form, std::min(620, host->width() - 32), std::min(760, host->height() - 32));
