@@ -7,6 +7,7 @@
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/app_toast_content.h"
 #include "presentation/widgets/attached_scrollbar.h"
+#include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/desktop_table_search_field.h"
 #include "presentation/widgets/role_gated.h"
 #include "presentation/widgets/scroll_controller.h"
@@ -133,6 +134,21 @@ TEST_F(ToastTest, TheCloseButtonSendsItAway) {
   QPointer<AppToastContent> toast = toastsIn(&host).first();
   QTest::mouseClick(toast->findChild<QToolButton*>("AppToastClose"), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return toast.isNull(); }));
+}
+
+// In the app the themed root sits inside the engine's plain window, which a
+// dialog has for parent: the dialog must take its look from what it covers.
+TEST(BarrierDialog, TakesTheThemeOfTheScreenItCoversNotOfItsParentWindow) {
+  for (const AppThemeData* theme : {&AppTheme::light(), &AppTheme::dark()}) {
+    QWidget window;
+    auto* themed = new QWidget(&window);
+    AppTheme::apply(themed, *theme);
+    auto* host = new QWidget(themed);
+    auto* dialog = new BarrierDialog(host, new QWidget, false);
+    EXPECT_EQ(dialog->parentWidget(), &window);
+    EXPECT_EQ(&AppTheme::themeOf(dialog->panel()), theme);
+    EXPECT_EQ(dialog->styleSheet(), theme->styleSheet);
+  }
 }
 
 TEST(RoleGated, OnlyACashierIsRefused) {

@@ -1,6 +1,7 @@
 #include "presentation/widgets/barrier_dialog.h"
 
 #include "core/async/wake_signal.h"
+#include "presentation/theme/app_theme.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -15,6 +16,13 @@ BarrierDialog::BarrierDialog(QWidget* host, QWidget* panel, bool dismissible)
   setWindowFlag(Qt::FramelessWindowHint);
   setAttribute(Qt::WA_TranslucentBackground);
   setModal(true);
+  if (host_) {
+    // A window of its own: it takes the look of the screen it covers, which
+    // its parent window (the engine's) does not carry.
+    const AppThemeData& theme = AppTheme::themeOf(host_);
+    setPalette(theme.palette);
+    setStyleSheet(theme.styleSheet);
+  }
   panel_->setParent(this);
   if (host_) host_->installEventFilter(this);
   coverHost();

@@ -377,6 +377,8 @@ QCoro::Task<bool> showDialog(QWidget* context, QString establishmentId, std::opt
   dialog->setObjectName(QStringLiteral("EmissionPointDialog"));
   dialog->setWindowTitle(point ? QStringLiteral("Editar punto de emisión") : QStringLiteral("Nuevo punto de emisión"));
   dialog->setModal(true);
+  // A window of its own: the engine's window it belongs to carries no theme.
+  AppTheme::apply(dialog, AppTheme::themeOf(context));
   const QSize window = context->window()->size();
   dialog->resize(std::min(900, window.width() - 40), int(window.height() * 0.88));
   auto* layout = new QVBoxLayout(dialog);
