@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QStackedWidget>
@@ -144,6 +146,15 @@ TEST_F(AppRouterFixture, ADetailOpenedByLocationHasItsListBeneath) {
   EXPECT_EQ(pages[0]->objectName(), "ElectronicDocumentsPage");
   EXPECT_EQ(pages[1]->objectName(), "CreditNoteDetailPage");
   EXPECT_TRUE(router->canPop());
+}
+
+TEST_F(AppRouterFixture, TheInvoicesStandInLeadsToThePointOfSale) {
+  router->go("/invoices");
+  auto* button = router->branchPages(4).last()->findChild<QPushButton*>("NewInvoiceButton");
+  ASSERT_TRUE(button);
+  button->click();
+  EXPECT_EQ(router->currentLocation(), "/invoices/new");
+  EXPECT_EQ(router->branchPages(4).last()->objectName(), "PosPage");
 }
 
 TEST_F(AppRouterFixture, NamedLocationsFillParametersAndQueries) {

@@ -27,7 +27,9 @@
 #include "presentation/shell/desktop_app_layout.h"
 #include "presentation/theme/material_icons.h"
 
+#include <QHBoxLayout>
 #include <QLayout>
+#include <QPushButton>
 #include <QPointer>
 
 namespace tallora {
@@ -168,7 +170,21 @@ QList<RouteDefinition> secondaryPrivateRoutes() {
                        QStringLiteral("Consulta entradas, salidas, ajustes y movimientos del inventario."),
                        MaterialIcons::inventory)),
       route(QStringLiteral("invoices"), QStringLiteral("/invoices"),
-            standIn(QStringLiteral("InvoicesPage"), QStringLiteral("Facturas"))),
+            [](const RouteState& state) {
+              // Until the list lands, its "Nueva factura" is the way to the point of sale.
+              QWidget* page = standIn(QStringLiteral("InvoicesPage"), QStringLiteral("Facturas"))(state);
+              auto* row = new QWidget;
+              auto* button = new QPushButton(QStringLiteral("Nueva factura"), row);
+              button->setObjectName(QStringLiteral("NewInvoiceButton"));
+              button->setProperty("variant", "filled");
+              button->setMinimumHeight(44);
+              QObject::connect(button, &QPushButton::clicked, page, [page] {
+                if (AppRouter* router = AppRouter::of(page)) router->pushNamed(QStringLiteral("invoice-create"));
+              });
+              (new QHBoxLayout(row))->addWidget(button, 0, Qt::AlignHCenter);
+              static_cast<PrivatePlaceholderPage*>(page)->addBelowCard(row);
+              return page;
+            }),
       route(QStringLiteral("invoice-create"), QStringLiteral("/invoices/new"),
             [](const RouteState&) { return new PosPage(); }),
       route(QStringLiteral("invoice-detail"), QStringLiteral("/invoices/:invoiceId"),
