@@ -2,6 +2,8 @@
 #include "features/pos/presentation/widgets/pos_animated_success_check.h"
 #include "features/pos/presentation/widgets/pos_receipt_action.h"
 #include "pos/pos_app_fixture.h"
+#include "presentation/widgets/app_toast_content.h"
+#include "presentation/widgets/file_picker_provider.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -91,6 +93,9 @@ TEST(PosInvoiceSuccessParts, TheCheckSettlesAndJumpsToItsEndWithoutAnimations) {
 }
 
 TEST(PosInvoiceSuccessParts, AReceiptTileRunsOnACompletedTapOnly) {
+  // Without interface animations, so every look is taken at once.
+  const bool effects = QApplication::isEffectEnabled(Qt::UI_General);
+  QApplication::setEffectEnabled(Qt::UI_General, false);
   QWidget window;
   window.resize(300, 120);
   auto* tile = new PosReceiptAction(0xe8ad, QStringLiteral("Imprimir"), &window);
@@ -108,17 +113,19 @@ TEST(PosInvoiceSuccessParts, AReceiptTileRunsOnACompletedTapOnly) {
   // Pressed, then dragged out: both states clear and nothing runs.
   QTest::mousePress(tile, Qt::LeftButton, {}, tile->rect().center());
   EXPECT_TRUE(tile->isPressed());
+  EXPECT_EQ(tile->scale(), 0.97);
   QTest::mouseMove(tile, QPoint(tile->width() + 30, 10));
   EXPECT_FALSE(tile->isPressed());
   EXPECT_FALSE(tile->isHovered());
   QTest::mouseRelease(tile, Qt::LeftButton, {}, QPoint(tile->width() + 30, 10));
   EXPECT_EQ(activated.count(), 1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return tile->scale() == 1.0; }, 1000));
+  EXPECT_EQ(tile->scale(), 1.0);
 
   // From the keyboard.
   tile->setFocus();
   QTest::keyClick(tile, Qt::Key_Return);
   EXPECT_EQ(activated.count(), 2);
+  QApplication::setEffectEnabled(Qt::UI_General, effects);
 }
 
 // The success view in the app, after a real checkout on the sandbox.
@@ -198,6 +205,37 @@ TEST_F(PosSuccessViewTest, PrintingByHandSendsTheTicketAgain) {
   EXPECT_EQ(printer->jobs[1].second, printer->jobs[0].second);
 }
 
+// The save dialog a share offers, as a test answers it: cancelled.
+class RecordingPicker final : public FilePicker {
+ public:
+  QCoro::Task<std::optional<PickedFile>> pickFile(QWidget*, QString, QStringList) override { co_return std::nullopt; }
+  QCoro::Task<std::optional<QString>> saveFile(QWidget*, QString, QString suggestedName, QStringList) override {
+    offered << suggestedName;
+    co_return std::nullopt;
+  }
+  QStringList offered;
+};
+
+TEST_F(PosSuccessViewTest, SharingOffersTheInvoiceDocumentOnceItIsIssued) {
+  auto picker = std::make_shared<RecordingPicker>();
+  container->overrideProvider(filePickerProvider, [picker](Ref&) -> std::shared_ptr<FilePicker> { return picker; });
+  openPointOfSale();
+  Invoice invoice = checkOutASale();
+  // Still pending: the document is not there yet, and the view says so.
+  QTest::keyClick(success()->shareAction(), Qt::Key_Space);
+  ASSERT_TRUE(waitFor([&] { return root->findChild<AppToastContent*>() != nullptr; }));
+  EXPECT_EQ(root->findChild<AppToastContent*>()->message(),
+            "El comprobante estará disponible cuando finalice la emisión electrónica.");
+  EXPECT_TRUE(picker->offered.isEmpty());
+
+  invoice.status = QStringLiteral("AUTORIZADO");
+  success()->display(invoice);
+  EXPECT_EQ(success()->title(), "Factura generada");
+  QTest::keyClick(success()->shareAction(), Qt::Key_Space);
+  ASSERT_TRUE(waitFor([&] { return !picker->offered.isEmpty(); }));
+  EXPECT_EQ(picker->offered, QStringList{QStringLiteral("factura-") + invoice.sequential + QStringLiteral(".pdf")});
+}
+
 TEST_F(PosSuccessViewTest, InBothThemes) {
   for (const AppThemeData* theme : {&AppTheme::light(), &AppTheme::dark()}) {
     openPointOfSale(*theme);
@@ -207,6 +245,9 @@ TEST_F(PosSuccessViewTest, InBothThemes) {
     EXPECT_EQ(success()->newSaleButton()->height(), PosInvoiceSuccess::kNewSaleHeight);
     EXPECT_LE(success()->newSaleButton()->width(), PosInvoiceSuccess::kMaxWidth);
     shoot(theme->dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    QTest::mouseMove(success()->printAction(), success()->printAction()->rect().center());
+    ASSERT_TRUE(waitFor([&] { return success()->printAction()->isHovered(); }));
+    shoot(theme->dark ? QStringLiteral("dark-hover") : QStringLiteral("light-hover"));
     checkout()->newSale();
     router.reset();
     root.reset();

@@ -14,6 +14,9 @@
 namespace tallora {
 namespace {
 
+constexpr int kLookMs = 180;   // colours, bar, badge and icon
+constexpr int kScaleMs = 140;  // the whole tile's scale
+
 QColor mix(const QColor& from, const QColor& to, double t) {
   const auto channel = [t](int a, int b) { return static_cast<int>(a + (b - a) * t + 0.5); };
   return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()), channel(from.blue(), to.blue()),
@@ -39,13 +42,11 @@ PosReceiptAction::PosReceiptAction(char16_t icon, const QString& label, QWidget*
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_Hover);
   setAccessibleName(label);
-  hoverAnimation_->setDuration(180);
   hoverAnimation_->setEasingCurve(QEasingCurve::OutCubic);
   connect(hoverAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
     hover_ = value.toDouble();
     update();
   });
-  scaleAnimation_->setDuration(140);
   scaleAnimation_->setEasingCurve(QEasingCurve::OutCubic);
   connect(scaleAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
     scale_ = value.toDouble();
@@ -56,15 +57,18 @@ PosReceiptAction::PosReceiptAction(char16_t icon, const QString& label, QWidget*
 void PosReceiptAction::setState(bool hovered, bool pressed) {
   hovered_ = hovered;
   pressed_ = pressed;
-  const auto animateTo = [](QVariantAnimation* animation, double from, double to) {
+  // Without interface animations the tile takes its new look at once.
+  const bool reduced = PosAnimatedSuccessCheck::motionReduced();
+  const auto animateTo = [reduced](QVariantAnimation* animation, int milliseconds, double from, double to) {
     if (animation->endValue().isValid() && animation->endValue().toDouble() == to) return;
     animation->stop();
+    animation->setDuration(reduced ? 0 : milliseconds);
     animation->setStartValue(from);
     animation->setEndValue(to);
     animation->start();
   };
-  animateTo(hoverAnimation_, hover_, hovered_ || hasFocus() ? 1.0 : 0.0);
-  animateTo(scaleAnimation_, scale_, pressed_ ? 0.97 : hovered_ ? 1.015 : 1.0);
+  animateTo(hoverAnimation_, kLookMs, hover_, hovered_ || hasFocus() ? 1.0 : 0.0);
+  animateTo(scaleAnimation_, kScaleMs, scale_, pressed_ ? 0.97 : hovered_ ? 1.015 : 1.0);
 }
 
 void PosReceiptAction::enterEvent(QEnterEvent* event) {
