@@ -65,57 +65,6 @@ bool PosProcessingOverlay::event(QEvent* event) {
   }
 }
 
-// ---- success ----
-
-PosInvoiceSuccess::PosInvoiceSuccess(QWidget* parent)
-    : QWidget(parent),
-      message_(new QLabel(this)),
-      sequential_(new QLabel(this)),
-      accessKey_(new QLabel(this)),
-      newSale_(new QPushButton(QStringLiteral("Nueva venta"), this)) {
-  auto* layout = new QVBoxLayout(this);
-  layout->addStretch();
-  auto* check = new QLabel(QStringLiteral("✔"), this);
-  check->setStyleSheet(QStringLiteral("QLabel { color: white; background: #2e7d32; border-radius: 36px; "
-                                      "font-size: 36px; }"));
-  check->setFixedSize(72, 72);
-  check->setAlignment(Qt::AlignCenter);
-  layout->addWidget(check, 0, Qt::AlignHCenter);
-  auto* title = new QLabel(QStringLiteral("Factura creada"), this);
-  QFont titleFont = title->font();
-  titleFont.setBold(true);
-  titleFont.setPointSizeF(titleFont.pointSizeF() + 6);
-  title->setFont(titleFont);
-  for (QLabel* label : {title, message_, sequential_, accessKey_}) {
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    layout->addWidget(label);
-  }
-  accessKey_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  newSale_->setObjectName(QStringLiteral("posNewSale"));
-  newSale_->setMinimumSize(200, 44);
-  newSale_->setDefault(true);
-  layout->addSpacing(12);
-  layout->addWidget(newSale_, 0, Qt::AlignHCenter);
-  layout->addStretch();
-  connect(newSale_, &QPushButton::clicked, this, &PosInvoiceSuccess::newSaleRequested);
-}
-
-void PosInvoiceSuccess::display(const Invoice& invoice) {
-  message_->setText(invoice.status.trimmed().toUpper() == QLatin1String("CREADO")
-                        ? QStringLiteral("La venta fue guardada. La emisión electrónica está pendiente por "
-                                         "disponibilidad.")
-                        : QStringLiteral("La factura fue enviada a procesamiento."));
-  const QString sequential = invoice.sequential.trimmed();
-  sequential_->setText(QStringLiteral("Secuencial\n") + sequential);
-  sequential_->setVisible(!sequential.isEmpty());
-  const QString accessKey = invoice.accessKey.trimmed();
-  accessKey_->setText(QStringLiteral("Clave de acceso\n") + accessKey);
-  accessKey_->setVisible(!accessKey.isEmpty());
-}
-
-QString PosInvoiceSuccess::message() const { return message_->text(); }
-
 // ---- view ----
 
 PosDesktopView::PosDesktopView(QWidget* parent)

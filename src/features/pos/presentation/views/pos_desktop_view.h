@@ -3,11 +3,10 @@
 #include "core/providers/provider_container.h"
 #include "features/pos/presentation/notifiers/pos_checkout_notifier.h"
 #include "features/pos/presentation/notifiers/pos_notifier.h"
+#include "features/pos/presentation/views/pos_invoice_success.h"
 
 #include <QWidget>
 
-class QLabel;
-class QPushButton;
 class QStackedLayout;
 
 namespace tallora {
@@ -27,27 +26,6 @@ class PosProcessingOverlay : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   bool event(QEvent* event) override;
-};
-
-// The sale just invoiced: its number and access key, and "Nueva venta".
-class PosInvoiceSuccess : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit PosInvoiceSuccess(QWidget* parent = nullptr);
-
-  void display(const Invoice& invoice);
-  QPushButton* newSaleButton() const { return newSale_; }
-  QString message() const;
-
- signals:
-  void newSaleRequested();
-
- private:
-  QLabel* message_;
-  QLabel* sequential_;
-  QLabel* accessKey_;
-  QPushButton* newSale_;
 };
 
 // The point of sale in a wide window: customer, lines and checkout side by

@@ -1,0 +1,309 @@
+#include "features/pos/presentation/views/pos_invoice_success.h"
+
+#include "app/router/app_router.h"
+#include "core/async/detached.h"
+#include "core/providers/provider_container.h"
+#include "core/providers/provider_scope.h"
+#include "features/billing/invoice/application/invoice_share_service.h"
+#include "features/billing/invoice/presentation/providers/invoice_providers.h"
+#include "features/billing/invoice/presentation/widgets/desktop_invoice_share_host.h"
+#include "features/billing/invoice/presentation/widgets/pos_print_snack_bars.h"
+#include "features/billing/invoice/printing/pos_print_entry_points.h"
+#include "features/billing/invoice/printing/pos_printer_service.h"
+#include "features/pos/presentation/providers/pos_providers.h"
+#include "features/pos/presentation/widgets/pos_animated_success_check.h"
+#include "features/pos/presentation/widgets/pos_receipt_action.h"
+#include "features/taxpayer/presentation/notifiers/taxpayer_notifier.h"
+#include "features/taxpayer/presentation/providers/taxpayer_providers.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/file_picker_provider.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+constexpr char16_t kAddIcon = 0xe145;
+constexpr char16_t kReceiptLongIcon = 0xef6e;
+constexpr char16_t kPrintIcon = 0xe8ad;
+constexpr char16_t kShareIcon = 0xe80d;
+
+const QString kPendingTitle = QStringLiteral("Factura creada");
+const QString kIssuedTitle = QStringLiteral("Factura generada");
+const QString kPendingText =
+    QStringLiteral("La venta fue guardada. La emisión electrónica está pendiente por disponibilidad.");
+const QString kIssuedText = QStringLiteral("La factura se generó correctamente");
+
+// The background of the point of sale's views in either theme.
+QColor pageBackground(bool dark) { return dark ? QColor(0x0D, 0x0F, 0x12) : QColor(0xF5, 0xF6, 0xF8); }
+
+QLabel* themedLabel(const QString& text, const QString& sheet, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setAlignment(Qt::AlignCenter);
+  AppTheme::setThemedStyleSheet(label, sheet);
+  return label;
+}
+
+// The total in large figures, drawn smaller when the column is too narrow for it.
+class FittedAmount final : public QWidget {
+ public:
+  explicit FittedAmount(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(QFontMetrics(amountFont(kPixelSize)).height());
+  }
+
+  void setText(const QString& text) {
+    text_ = text;
+    setAccessibleName(text);
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font = amountFont(kPixelSize);
+    const double advance = QFontMetricsF(font).horizontalAdvance(text_);
+    if (advance > width() && advance > 0) {
+      font.setPixelSize(std::max(10, static_cast<int>(kPixelSize * width() / advance)));
+    }
+    painter.setFont(font);
+    painter.setPen(AppTheme::themeOf(this).scheme.onSurface);
+    painter.drawText(rect(), Qt::AlignCenter, text_);
+  }
+
+ private:
+  static constexpr int kPixelSize = 52;
+
+  QFont amountFont(int pixelSize) const {
+    QFont font = this->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Bold);
+    return font;
+  }
+
+  QString text_;
+};
+
+// A push button that Enter and Return press too, outside a dialog.
+class EnterPushButton final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+      event->accept();
+      click();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+};
+
+}  // namespace
+
+PosInvoiceSuccess::PosInvoiceSuccess(QWidget* parent)
+    : QWidget(parent),
+      check_(new PosAnimatedSuccessCheck),
+      title_(themedLabel(kPendingTitle, QStringLiteral("QLabel { color: @onSurface; font-size: 26px; font-weight: 700; }"),
+                         nullptr)),
+      message_(themedLabel(kPendingText, QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 14px; }"),
+                           nullptr)),
+      amount_(new FittedAmount(nullptr)),
+      receiptActions_(new QWidget),
+      view_(new PosReceiptAction(kReceiptLongIcon, QStringLiteral("Ver comprobante"), receiptActions_)),
+      print_(new PosReceiptAction(kPrintIcon, QStringLiteral("Imprimir"), receiptActions_)),
+      share_(new PosReceiptAction(kShareIcon, QStringLiteral("Compartir"), receiptActions_)),
+      newSale_(new EnterPushButton(QStringLiteral("Nueva venta"))) {
+  setObjectName(QStringLiteral("PosInvoiceSuccess"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setAutoFillBackground(false);
+  outer->addWidget(scroll);
+
+  // Centred, at most kMaxWidth wide; it scrolls when the window is short.
+  auto* content = new QWidget;
+  content->setAutoFillBackground(false);
+  auto* row = new QHBoxLayout(content);
+  row->setContentsMargins(24, 24, 24, 24);
+  auto* column = new QWidget(content);
+  column->setMaximumWidth(kMaxWidth);
+  column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  row->addStretch(1);
+  row->addWidget(column, 100);
+  row->addStretch(1);
+  scroll->setWidget(content);
+
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addStretch(1);
+
+  check_->setParent(column);
+  layout->addWidget(check_, 0, Qt::AlignHCenter);
+  layout->addSpacing(14);
+  title_->setParent(column);
+  layout->addWidget(title_);
+  layout->addSpacing(8);
+  message_->setParent(column);
+  message_->setWordWrap(true);
+  layout->addWidget(message_);
+  layout->addSpacing(28);
+
+  layout->addWidget(themedLabel(QStringLiteral("TOTAL"),
+                                QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 12px; font-weight: 600; "
+                                               "letter-spacing: 2px; }"),
+                                column));
+  layout->addSpacing(4);
+  amount_->setParent(column);
+  layout->addWidget(amount_);
+  layout->addWidget(themedLabel(QStringLiteral("USD"),
+                                QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 13px; font-weight: 600; }"),
+                                column));
+  layout->addSpacing(28);
+
+  receiptActions_->setParent(column);
+  auto* tiles = new QHBoxLayout(receiptActions_);
+  tiles->setContentsMargins(0, 0, 0, 20);
+  tiles->setSpacing(12);
+  for (PosReceiptAction* tile : {view_, print_, share_}) tiles->addWidget(tile, 1);
+  layout->addWidget(receiptActions_);
+
+  newSale_->setParent(column);
+  newSale_->setObjectName(QStringLiteral("posNewSale"));
+  newSale_->setProperty("variant", "filled");
+  newSale_->setIcon(MaterialIcons::icon(kAddIcon, Qt::white));
+  newSale_->setIconSize(QSize(22, 22));
+  newSale_->setFixedHeight(kNewSaleHeight);
+  newSale_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  newSale_->setCursor(Qt::PointingHandCursor);
+  // The style sheet sizes the button: 50 inside a 2-pixel border that only the focus colours.
+  AppTheme::setThemedStyleSheet(
+      newSale_, QStringLiteral("QPushButton { border: 2px solid transparent; border-radius: 16px; padding: 0 24px; "
+                               "min-height: 50px; max-height: 50px; font-size: 16px; font-weight: 700; }"
+                               "QPushButton:focus { border: 2px solid @accentSoft; }"));
+  layout->addWidget(newSale_);
+  layout->addSpacing(18);
+
+  auto* footer = new QWidget(column);
+  auto* footerRow = new QHBoxLayout(footer);
+  footerRow->setContentsMargins(0, 0, 0, 0);
+  footerRow->setSpacing(6);
+  auto* lock = themedLabel(MaterialIcons::glyph(MaterialIcons::lock),
+                           QStringLiteral("QLabel { color: @onSurfaceVariant; }"), footer);
+  lock->setFont(MaterialIcons::font(14));
+  footerRow->addStretch(1);
+  footerRow->addWidget(lock);
+  footerRow->addWidget(themedLabel(QStringLiteral("Emisión electrónica segura · SRI"),
+                                   QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 12px; }"), footer));
+  footerRow->addStretch(1);
+  layout->addWidget(footer);
+  layout->addStretch(1);
+
+  connect(newSale_, &QPushButton::clicked, this, &PosInvoiceSuccess::newSaleRequested);
+  connect(view_, &PosReceiptAction::activated, this, &PosInvoiceSuccess::openInvoice);
+  connect(print_, &PosReceiptAction::activated, this, &PosInvoiceSuccess::printTicket);
+  connect(share_, &PosReceiptAction::activated, this, &PosInvoiceSuccess::shareReceipt);
+  setTabOrder(newSale_, view_);
+  setTabOrder(view_, print_);
+  setTabOrder(print_, share_);
+}
+
+bool PosInvoiceSuccess::isPendingEmission(const Invoice& invoice) {
+  return invoice.status.trimmed().toUpper() == QLatin1String("CREADO");
+}
+
+QString PosInvoiceSuccess::totalText(double amount) { return QStringLiteral("$") + QString::number(amount, 'f', 2); }
+
+QString PosInvoiceSuccess::title() const { return title_->text(); }
+QString PosInvoiceSuccess::message() const { return message_->text(); }
+bool PosInvoiceSuccess::offersReceiptActions() const { return !receiptActions_->isHidden(); }
+
+void PosInvoiceSuccess::display(const Invoice& invoice) {
+  const bool another = !invoice_ || invoice_->id != invoice.id;
+  invoice_ = invoice;
+  const bool pending = isPendingEmission(invoice);
+  title_->setText(pending ? kPendingTitle : kIssuedTitle);
+  message_->setText(pending ? kPendingText : kIssuedText);
+  total_ = totalText(invoice.totalValue);
+  static_cast<FittedAmount*>(amount_)->setText(total_);
+  receiptActions_->setHidden(invoice.accessKey.trimmed().isEmpty());
+  if (!another) return;
+  check_->replay();
+  autoPrintPending_ = true;
+  if (isVisible()) scheduleAutoPrint();
+}
+
+void PosInvoiceSuccess::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (autoPrintPending_) scheduleAutoPrint();
+}
+
+void PosInvoiceSuccess::paintEvent(QPaintEvent*) {
+  QPainter(this).fillRect(rect(), pageBackground(AppTheme::themeOf(this).dark));
+}
+
+ProviderContainer* PosInvoiceSuccess::container() const { return ProviderScope::maybeOf(this); }
+
+QList<PosItem> PosInvoiceSuccess::saleLines() const {
+  ProviderContainer* providers = container();
+  if (!providers) return {};
+  return providers->read(posProvider)->state().draft->items;
+}
+
+PosTicketContext PosInvoiceSuccess::ticketContext() const {
+  ProviderContainer* providers = container();
+  if (!providers) return {};
+  return PosTicketContext{providers->read(taxpayerProvider)->state().taxpayer,
+                          providers->read(posFlowProvider)->state().customer};
+}
+
+void PosInvoiceSuccess::scheduleAutoPrint() {
+  // After the frame that shows the invoice, if it is still on screen then.
+  QTimer::singleShot(0, this, [self = QPointer<PosInvoiceSuccess>(this)] {
+    if (!self || !self->autoPrintPending_ || !self->isVisible() || !self->invoice_) return;
+    self->autoPrintPending_ = false;
+    // The gate marks the invoice before the first suspension: it is only
+    // touched while this view is certainly alive.
+    runDetached(autoPrintPosInvoice(std::make_shared<PosPrintSnackBars>(self), PosPrinterService::instance(),
+                                    self->autoPrint_, *self->invoice_, self->saleLines(), self->ticketContext()));
+  });
+}
+
+void PosInvoiceSuccess::openInvoice() {
+  if (!invoice_) return;
+  const QString invoiceId = invoice_->id;
+  const QPointer<AppRouter> router = AppRouter::of(this);
+  // The sale is over: coming back from the invoice finds a fresh one.
+  if (ProviderContainer* providers = container()) providers->read(posCheckoutProvider)->newSale();
+  if (router) router->pushNamed(QStringLiteral("invoice-detail"), {{QStringLiteral("invoiceId"), invoiceId}});
+}
+
+void PosInvoiceSuccess::printTicket() {
+  if (!invoice_) return;
+  runDetached(printConfiguredPosInvoice(std::make_shared<PosPrintSnackBars>(this), PosPrinterService::instance(),
+                                        *invoice_, saleLines(), ticketContext()));
+}
+
+void PosInvoiceSuccess::shareReceipt() {
+  ProviderContainer* providers = container();
+  if (!invoice_ || !providers) return;
+  runDetached(shareInvoiceReceipt(std::make_shared<DesktopInvoiceShareHost>(this, providers->read(filePickerProvider)),
+                                  *invoice_, providers->read(invoiceRepositoryProvider)));
+}
+
+}  // namespace tallora

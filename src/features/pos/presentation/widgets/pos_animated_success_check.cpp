@@ -1,0 +1,116 @@
+#include "features/pos/presentation/widgets/pos_animated_success_check.h"
+
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QApplication>
+#include <QEasingCurve>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+namespace tallora {
+namespace {
+
+// `t` mapped onto the interval [begin, end] of the animation, clamped to 0..1.
+double within(double t, double begin, double end) { return std::clamp((t - begin) / (end - begin), 0.0, 1.0); }
+
+void drawCircle(QPainter& painter, const QPointF& centre, double diameter, const QColor& color) {
+  painter.setBrush(color);
+  painter.drawEllipse(centre, diameter / 2, diameter / 2);
+}
+
+}  // namespace
+
+PosAnimatedSuccessCheck::PosAnimatedSuccessCheck(QWidget* parent)
+    : QWidget(parent), animation_(new QVariantAnimation(this)) {
+  setFixedSize(kSize, kSize);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  animation_->setStartValue(0.0);
+  animation_->setEndValue(1.0);
+  animation_->setDuration(kDurationMs);
+  connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    progress_ = value.toDouble();
+    update();
+  });
+}
+
+double PosAnimatedSuccessCheck::scaleAt(double t) {
+  // Ease out to a small overshoot over the first 70 %, then settle.
+  if (t <= 0.7) return 0.35 + (1.08 - 0.35) * QEasingCurve(QEasingCurve::OutCubic).valueForProgress(within(t, 0, 0.7));
+  return 1.08 + (1.0 - 1.08) * QEasingCurve(QEasingCurve::InOutQuad).valueForProgress(within(t, 0.7, 1.0));
+}
+
+double PosAnimatedSuccessCheck::opacityAt(double t) {
+  return QEasingCurve(QEasingCurve::OutQuad).valueForProgress(within(t, 0, 0.45));
+}
+
+double PosAnimatedSuccessCheck::haloAt(double t) {
+  return QEasingCurve(QEasingCurve::OutCubic).valueForProgress(within(t, 0.15, 1.0));
+}
+
+bool PosAnimatedSuccessCheck::motionReduced() { return !QApplication::isEffectEnabled(Qt::UI_General); }
+
+bool PosAnimatedSuccessCheck::isRunning() const { return animation_->state() == QAbstractAnimation::Running; }
+
+void PosAnimatedSuccessCheck::replay() {
+  animation_->stop();
+  ++generation_;
+  started_ = false;
+  progress_ = 0;
+  update();
+  if (isVisible()) scheduleStart();
+}
+
+void PosAnimatedSuccessCheck::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!started_) scheduleStart();
+}
+
+void PosAnimatedSuccessCheck::scheduleStart() {
+  // After the frame that first shows the check, if it is still shown then.
+  const int generation = generation_;
+  QTimer::singleShot(0, this, [self = QPointer<PosAnimatedSuccessCheck>(this), generation] {
+    if (!self || self->started_ || self->generation_ != generation || !self->isVisible()) return;
+    self->started_ = true;
+    if (motionReduced()) {
+      self->progress_ = 1;
+      self->update();
+    } else {
+      self->animation_->start();
+    }
+  });
+}
+
+void PosAnimatedSuccessCheck::paintEvent(QPaintEvent*) {
+  const bool dark = AppTheme::themeOf(this).dark;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  const QPointF centre = QRectF(rect()).center();
+
+  // The halo grows and fades out.
+  const double halo = haloAt(progress_);
+  painter.save();
+  painter.setOpacity((1 - halo) * 0.3);
+  QColor haloColor = kSuccessGreen;
+  haloColor.setAlphaF(0.16f);
+  drawCircle(painter, centre, 108 * (0.7 + 0.3 * halo), haloColor);
+  painter.restore();
+
+  // The badge: a pale ring around the solid green disc with the white check.
+  painter.save();
+  painter.setOpacity(opacityAt(progress_));
+  painter.translate(centre);
+  const double scale = scaleAt(progress_);
+  painter.scale(scale, scale);
+  drawCircle(painter, {0, 0}, 82, dark ? QColor(0x17, 0x3B, 0x22) : QColor(0xE3, 0xF4, 0xE7));
+  drawCircle(painter, {0, 0}, 58, kSuccessGreen);
+  MaterialIcons::paint(painter, QRectF(-17, -17, 34, 34), MaterialIcons::check, Qt::white);
+  painter.restore();
+}
+
+}  // namespace tallora
