@@ -6,6 +6,7 @@
 #include "features/pos/presentation/views/pos_invoice_details_panel.h"
 #include "features/pos/presentation/widgets/pos_customer_card.h"
 #include "features/pos/presentation/widgets/pos_customer_picker.h"
+#include "features/pos/presentation/widgets/pos_customer_picker_presenter.h"
 #include "features/pos/presentation/widgets/pos_customer_search.h"
 #include "features/pos/presentation/widgets/pos_product_picker.h"
 #include "pos/pos_fixture.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -203,6 +205,11 @@ TEST_F(PosCustomerPickerTest, TheChosenCustomerIsTheSalesAndTheProductSearchTake
   EXPECT_EQ(picker->card()->avatarText(), wanted.name.trimmed().left(1).toUpper());
   EXPECT_EQ(picker->card()->detailTexts().first(), wanted.identification);
   shoot(picker->window(), QStringLiteral("picker-found-light"));
+  // Clearing the text keeps what was found and gives the field the keyboard again.
+  picker->search()->clearButton()->click();
+  EXPECT_TRUE(picker->search()->field()->text().isEmpty());
+  EXPECT_TRUE(picker->foundCustomer().has_value());
+  EXPECT_TRUE(waitFor([&] { return picker->search()->field()->hasFocus(); }));
   picker->selectButton()->click();
   ASSERT_TRUE(waitFor([&] { return picker.isNull(); }));
   EXPECT_EQ(flow()->state().customer->id, wanted.id);
@@ -260,6 +267,68 @@ TEST_F(PosCustomerPickerTest, AnUnregisteredCustomerIsRegisteredInTheCustomerFor
   }));
   ASSERT_TRUE(waitFor([&] { return root->findChild<CustomerForm*>() == nullptr; }));
   EXPECT_TRUE(waitFor([&] { return codeField()->hasFocus(); }));
+}
+
+TEST_F(PosCustomerPickerTest, TheColumnsFinalConsumerIsSelectedOnlyOnceCheckedAndSaysWhatWentWrong) {
+  struct Case {
+    const char* what;
+    std::optional<sandbox::SandboxResponse> reply;
+    QString message;
+  };
+  const QList<Case> cases{
+      {"another record", page_(QJsonArray{impostor()}), "El registro encontrado no corresponde a Consumidor Final."},
+      {"missing", page_(QJsonArray{}), "No se encontró el registro de Consumidor Final."},
+      {"refused by the server",
+       sandbox::SandboxResponse::json(QJsonObject{{"success", false},
+                                                  {"code", "CUSTOMERS_UNAVAILABLE"},
+                                                  {"message", "El servicio de clientes no responde."}},
+                                      503),
+       "El servicio de clientes no responde."},
+      {"the final consumer", std::nullopt, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    flow()->newSale();
+    awaitTask(notifier()->clearSearch());
+    if (c.reply) customers->replyOnce("GET /customers", *c.reply);
+    QSignalSpy messages(panel(), &PosCustomerPanel::messageShown);
+    QTest::keyClick(codeField(), Qt::Key_F4);
+    EXPECT_FALSE(panel()->finalConsumerButton()->isEnabled());
+    EXPECT_TRUE(panel()->resolvingBar()->isVisible());
+    clock.advance(350ms);
+    ASSERT_TRUE(waitFor([&] { return !flow()->state().isResolvingCustomer; }));
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(flow()->state().customer->isFinalConsumer());
+      EXPECT_EQ(draft().customerId, SandboxCustomers::kFinalConsumerId);
+      EXPECT_TRUE(messages.isEmpty());
+    } else {
+      ASSERT_EQ(messages.size(), 1);
+      EXPECT_EQ(messages.at(0).at(0).toString(), c.message);
+      EXPECT_FALSE(flow()->state().customer);
+      EXPECT_FALSE(draft().customerId);
+    }
+  }
+}
+
+TEST_F(PosCustomerPickerTest, InANarrowWindowThePickerIsABottomSheet) {
+  QWidget narrow;
+  ProviderScope::bind(&narrow, container.get());
+  AppTheme::apply(&narrow, AppTheme::light());
+  OverlayHost::mark(&narrow);
+  narrow.resize(600, 820);
+  narrow.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&narrow));
+  auto shown = PosCustomerPickerPresenter::show(&narrow);
+  QPointer<PosCustomerPicker> picker = narrow.findChild<PosCustomerPicker*>();
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(narrow.findChild<BarrierDialog*>(), nullptr);
+  shoot(&narrow, QStringLiteral("picker-sheet-light"));
+  QTest::keyClick(picker->finalConsumerButton(), Qt::Key_Space);
+  clock.advance(350ms);
+  const std::optional<Customer> chosen = awaitTask(std::move(shown));
+  ASSERT_TRUE(chosen);
+  EXPECT_TRUE(chosen->isFinalConsumer());
+  EXPECT_TRUE(flow()->state().customer->isFinalConsumer());
 }
 
 TEST_F(PosCustomerPickerTest, TheIdentificationSuggestsTheFormsType) {
