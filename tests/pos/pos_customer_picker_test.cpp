@@ -230,8 +230,46 @@ TEST_F(PosCustomerPickerTest, TheChosenCustomerIsTheSalesAndTheProductSearchTake
   EXPECT_TRUE(waitFor([&] { return codeField()->hasFocus(); }));
 }
 
+TEST_F(PosCustomerPickerTest, APickerClosedDuringItsLookupShowsNothingMoreButTheFlowStillSelects) {
+  const Customer wanted = customerRecord(4);
+  QPointer<PosCustomerPicker> picker = openPicker();
+  ASSERT_TRUE(picker);
+  QTest::keyClicks(picker->search()->field(), wanted.identification);
+  QTest::keyClick(picker->search()->field(), Qt::Key_Return);
+  ASSERT_TRUE(flow()->state().isResolvingCustomer);
+  ASSERT_TRUE(closeWithEscape(picker));
+  clock.advance(350ms);
+  ASSERT_TRUE(waitFor([&] { return flow()->state().customer.has_value(); }));
+  EXPECT_EQ(flow()->state().customer->id, wanted.id);
+  EXPECT_TRUE(panel()->changeButton()->isVisible());
+}
+
 TEST_F(PosCustomerPickerTest, AnUnregisteredCustomerIsRegisteredInTheCustomerFormAndBecomesTheSalesCustomer) {
   const QString identification = QStringLiteral("2300112204");
+  // The form cancelled: the sale keeps its customer, none.
+  {
+    QPointer<PosCustomerPicker> picker = openPicker();
+    ASSERT_TRUE(picker);
+    QTest::keyClicks(picker->search()->field(), identification);
+    QTest::keyClick(picker->search()->field(), Qt::Key_Return);
+    clock.advance(350ms);
+    ASSERT_TRUE(waitFor([&] { return picker->unregisteredIdentification().has_value(); }));
+    picker->registerButton()->click();
+    ASSERT_TRUE(waitFor([&] { return picker.isNull(); }));
+    clock.advance(PosCustomerPicker::kFormDelay);
+    QPointer<CustomerForm> form;
+    ASSERT_TRUE(waitFor([&] { return (form = root->findChild<CustomerForm*>()) != nullptr; }));
+    QPushButton* cancel = nullptr;
+    for (QPushButton* button : form->findChildren<QPushButton*>()) {
+      if (button->text() == QStringLiteral("Cancelar")) cancel = button;
+    }
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    ASSERT_TRUE(waitFor([&] { return form.isNull(); }));
+    EXPECT_FALSE(flow()->state().customer);
+    EXPECT_EQ(hits("POST /customers"), 0);
+  }
+
   QPointer<PosCustomerPicker> picker = openPicker();
   ASSERT_TRUE(picker);
   QTest::keyClicks(picker->search()->field(), identification);

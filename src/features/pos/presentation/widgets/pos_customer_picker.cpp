@@ -340,8 +340,8 @@ void PosCustomerPicker::select(const Customer& customer) {
   if (container_) {
     try {
       container_->read(posFlowProvider)->selectCustomer(customer);
-    } catch (const std::exception& failure) {
-      error_ = QString::fromUtf8(failure.what());
+    } catch (...) {
+      error_ = PosFlowNotifier::_errorMessage(std::current_exception());
       render();
       return;
     }
@@ -380,9 +380,9 @@ QCoro::Task<> PosCustomerPicker::runRegistration(QPointer<QWidget> navigator, st
   if (!saved || flow->isDisposed()) co_return;
   try {
     flow->selectCustomer(*saved);
-  } catch (const std::exception& failure) {
+  } catch (...) {
     debugLog(QStringLiteral("[POS FLOW] No se pudo seleccionar el cliente registrado: ") +
-             QString::fromUtf8(failure.what()));
+             PosFlowNotifier::_errorMessage(std::current_exception()));
   }
 }
 
