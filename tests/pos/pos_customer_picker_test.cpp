@@ -392,6 +392,8 @@ TEST_F(PosCustomerPickerTest, ColumnAndPickerInLightAndDark) {
       openPage(AppTheme::dark());
     }
     shoot(root.get(), QStringLiteral("column-empty-") + theme);
+    EXPECT_TRUE(panel()->contextText().contains("Matriz"));
+    EXPECT_TRUE(panel()->contextText().contains("Caja 1"));
     QPointer<PosCustomerPicker> picker = openPicker();
     ASSERT_TRUE(picker);
     QTest::keyClicks(picker->search()->field(), QStringLiteral("0000000009"));
