@@ -263,31 +263,5 @@ TEST_F(PosPageTest, ACodeEnteredWhileTheListIsBusyIsLookedUpOnceItIsFree) {
   EXPECT_EQ(draft().items[0].name, "Cola 1,5 L");
 }
 
-TEST_F(PosPageTest, ACustomerIsFoundByIdentificationOrReportedAsNotRegistered) {
-  QLineEdit* field = customerPanel()->identificationField();
-  QTest::keyClicks(field, QStringLiteral("0000000001"));
-  QTest::keyClick(field, Qt::Key_Return);
-  clock.advance(350ms);
-  ASSERT_TRUE(waitFor([&] { return !customerPanel()->notRegisteredText().isEmpty(); }));
-  EXPECT_EQ(customerPanel()->notRegisteredText(),
-            "Cliente no registrado\nNo existe un cliente registrado con la identificación 0000000001.");
-  EXPECT_FALSE(flow()->state().customer);
-
-  const Customer wanted = customerRecord(1);
-  field->clear();
-  QTest::keyClicks(field, wanted.identification);
-  QTest::keyClick(field, Qt::Key_Return);
-  clock.advance(350ms);
-  ASSERT_TRUE(waitFor([&] { return flow()->state().customer.has_value(); }));
-  EXPECT_EQ(flow()->state().customer->id, wanted.id);
-  EXPECT_TRUE(customerPanel()->notRegisteredText().isEmpty());
-  ASSERT_GE(customerPanel()->customerRows().size(), 3);
-  EXPECT_EQ(customerPanel()->customerRows()[0],
-            qMakePair(QStringLiteral("Nombre / razón social"), wanted.name.trimmed()));
-  EXPECT_EQ(customerPanel()->customerRows()[2], qMakePair(QStringLiteral("Identificación"), wanted.identification));
-  EXPECT_FALSE(field->isVisible());
-  shoot(QStringLiteral("customer"));
-}
-
 }  // namespace
 }  // namespace tallora::testing

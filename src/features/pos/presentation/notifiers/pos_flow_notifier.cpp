@@ -416,27 +416,17 @@ QCoro::Task<PosCustomerResolution> PosFlowNotifier::resolveCustomerByIdentificat
   co_return resolution;
 }
 
-QCoro::Task<PosCustomerResolution> PosFlowNotifier::resolveFinalConsumer() {
+QCoro::Task<PosCustomerResolution> PosFlowNotifier::resolveFinalConsumer(PosFinalConsumerMessages messages) {
   if (state().isResolvingCustomer) co_return PosCustomerResolution::error(QStringLiteral("Ya se está buscando un cliente."));
   const QPointer<PosFlowNotifier> self(this);
   const PosCustomerResolution lookup = co_await _findCustomer(kFinalConsumerIdentification);
   if (!self || self->isDisposed()) co_return lookup;
   if (lookup.type == PosCustomerResolutionType::error) {
-    co_return PosCustomerResolution::error(
-        hasText(lookup.message) ? *lookup.message : QStringLiteral("No se pudo obtener Consumidor Final."));
+    co_return PosCustomerResolution::error(hasText(lookup.message) ? *lookup.message : messages.lookupFailed);
   }
-  if (lookup.type == PosCustomerResolutionType::notFound) {
-    co_return PosCustomerResolution::error(QStringLiteral(
-        "No se encontró el registro de Consumidor Final. Este cliente debe existir previamente en el sistema."));
-  }
-  if (!lookup.customer) {
-    co_return PosCustomerResolution::error(
-        QStringLiteral("Se encontró Consumidor Final, pero no se recibieron los datos del cliente."));
-  }
-  if (!lookup.customer->isFinalConsumer()) {
-    co_return PosCustomerResolution::error(QStringLiteral(
-        "El cliente obtenido con la identificación 9999999999999 no corresponde a Consumidor Final."));
-  }
+  if (lookup.type == PosCustomerResolutionType::notFound) co_return PosCustomerResolution::error(messages.notFound);
+  if (!lookup.customer) co_return PosCustomerResolution::error(messages.withoutData);
+  if (!lookup.customer->isFinalConsumer()) co_return PosCustomerResolution::error(messages.notFinalConsumer);
   // Every check passed: only now does the record become the sale's customer.
   try {
     self->selectCustomer(*lookup.customer);

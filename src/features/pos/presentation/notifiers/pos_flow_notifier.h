@@ -15,6 +15,18 @@
 
 namespace tallora {
 
+// What a final-consumer lookup answers when it cannot select the record: each
+// screen that offers the final consumer words these its own way. A lookup
+// error that carries its own message keeps it.
+struct PosFinalConsumerMessages {
+  QString lookupFailed = QStringLiteral("No se pudo obtener Consumidor Final.");
+  QString notFound = QStringLiteral(
+      "No se encontró el registro de Consumidor Final. Este cliente debe existir previamente en el sistema.");
+  QString withoutData = QStringLiteral("Se encontró Consumidor Final, pero no se recibieron los datos del cliente.");
+  QString notFinalConsumer =
+      QStringLiteral("El cliente obtenido con la identificación 9999999999999 no corresponde a Consumidor Final.");
+};
+
 // Decides where and to whom the sale is made: takes the selected online
 // establishment and its first online emission point, starts the sale's draft
 // there and loads the establishment's products; changes the establishment or
@@ -53,8 +65,9 @@ class PosFlowNotifier final : public StateNotifier<PosFlowState> {
   QCoro::Task<PosCustomerResolution> resolveCustomerByIdentification(QString identification);
   // The final consumer ("9999999999999") as the sale's customer, selected
   // only once the record found is checked to be the final consumer; the
-  // answer's message says what went wrong otherwise.
-  QCoro::Task<PosCustomerResolution> resolveFinalConsumer();
+  // answer's message says what went wrong otherwise, in `messages`' words.
+  QCoro::Task<PosCustomerResolution> resolveFinalConsumer(PosFinalConsumerMessages messages);
+  QCoro::Task<PosCustomerResolution> resolveFinalConsumer() { return resolveFinalConsumer(PosFinalConsumerMessages()); }
 
   void newSale();
   std::optional<QString> establishmentId() const;

@@ -3,11 +3,15 @@
 #include "core/async/detached.h"
 #include "core/providers/provider_scope.h"
 #include "features/pos/presentation/providers/pos_providers.h"
+#include "features/pos/presentation/widgets/pos_customer_picker_presenter.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_snack_bar.h"
+#include "presentation/widgets/progress_ring.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,10 +19,50 @@
 namespace tallora {
 namespace {
 
-QPushButton* tile(const QString& title, const QString& subtitle, QWidget* parent) {
-  auto* button = new QPushButton(title + QStringLiteral("\n") + subtitle, parent);
-  button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 10px 12px; }"));
-  button->setMinimumHeight(56);
+// A choice of the column: an icon square, a bold title over a one-line
+// subtitle, and a chevron; `trailing` is where the chevron sits.
+QPushButton* actionTile(char16_t icon, const QString& title, const QString& subtitle, QWidget* parent,
+                        QHBoxLayout** trailing = nullptr) {
+  auto* button = new QPushButton(parent);
+  button->setProperty("posTile", true);
+  button->setAccessibleName(title);
+  button->setMinimumHeight(64);
+  button->setCursor(Qt::PointingHandCursor);
+  auto* row = new QHBoxLayout(button);
+  row->setContentsMargins(12, 8, 12, 8);
+  row->setSpacing(12);
+  QList<QLabel*> labels;
+  if (icon) {
+    auto* glyph = new QLabel(MaterialIcons::glyph(icon), button);
+    glyph->setObjectName(QStringLiteral("PosTileIcon"));
+    glyph->setFont(MaterialIcons::font(20));
+    glyph->setFixedSize(36, 36);
+    glyph->setAlignment(Qt::AlignCenter);
+    row->addWidget(glyph);
+    labels << glyph;
+  }
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  auto* titleLabel = new QLabel(title, button);
+  titleLabel->setObjectName(QStringLiteral("PosTileTitle"));
+  texts->addWidget(titleLabel);
+  labels << titleLabel;
+  if (!subtitle.isEmpty()) {
+    auto* subtitleLabel = new QLabel(button);
+    subtitleLabel->setObjectName(QStringLiteral("PosTileSubtitle"));
+    subtitleLabel->setText(subtitleLabel->fontMetrics().elidedText(subtitle, Qt::ElideRight, 220));
+    subtitleLabel->setToolTip(subtitle);
+    texts->addWidget(subtitleLabel);
+    labels << subtitleLabel;
+  }
+  row->addLayout(texts, 1);
+  auto* chevron = new QLabel(MaterialIcons::glyph(MaterialIcons::chevronRight), button);
+  chevron->setObjectName(QStringLiteral("PosTileChevron"));
+  chevron->setFont(MaterialIcons::font(22));
+  row->addWidget(chevron);
+  labels << chevron;
+  for (QLabel* label : labels) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  if (trailing) *trailing = row;
   return button;
 }
 
@@ -27,75 +71,108 @@ QPushButton* tile(const QString& title, const QString& subtitle, QWidget* parent
 PosCustomerPanel::PosCustomerPanel(QWidget* parent)
     : QWidget(parent),
       actions_(new QWidget(this)),
-      select_(tile(QStringLiteral("Seleccionar cliente"), QStringLiteral("Buscar por cédula, RUC o identificación"),
-                   actions_)),
-      finalConsumer_(tile(QStringLiteral("Consumidor final"),
-                          QStringLiteral("Facturar sin ingresar datos del cliente"), actions_)),
-      lookup_(new QWidget(this)),
-      identification_(new QLineEdit(lookup_)),
-      search_(new QPushButton(QStringLiteral("Buscar"), lookup_)),
-      notRegistered_(new QLabel(lookup_)),
+      select_(actionTile(MaterialIcons::search, QStringLiteral("Seleccionar cliente"),
+                         QStringLiteral("Buscar por cédula, RUC o identificación"), actions_)),
+      finalConsumer_(actionTile(MaterialIcons::person, QStringLiteral("Consumidor final"),
+                                QStringLiteral("Facturar sin ingresar datos del cliente"), actions_)),
       selected_(new QWidget(this)),
       rowsLayout_(new QVBoxLayout),
-      change_(new QPushButton(QStringLiteral("Cambiar cliente"), selected_)),
+      change_(nullptr),
+      changeChevron_(nullptr),
+      changeSpinner_(nullptr),
       resolving_(new QProgressBar(this)),
       context_(new QLabel(this)) {
+  AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
+QLabel#PosPanelTitle { font-size: 18px; font-weight: 700; }
+QLabel#PosPanelSubtitle { color: @onSurfaceVariant; font-size: 13px; }
+QLabel#PosPanelIcon { background: @accentSoft; color: @accent; border-radius: 10px; }
+QPushButton[posTile="true"] { background: @surfaceLow; border: 1px solid @outlineVariant; border-radius: 14px; }
+QPushButton[posTile="true"]:hover, QPushButton[posTile="true"]:focus { border: 1px solid @accent; }
+QPushButton[posTile="true"]:disabled { background: transparent; }
+QLabel#PosTileIcon { background: @accentSoft; color: @accent; border-radius: 10px; }
+QLabel#PosTileTitle { font-size: 14px; font-weight: 700; }
+QLabel#PosTileTitle:disabled { color: @onSurfaceDisabled; }
+QLabel#PosTileSubtitle, QLabel#PosTileChevron { color: @onSurfaceVariant; font-size: 12px; }
+QLabel#PosCustomerRowLabel { font-size: 13px; font-weight: 700; }
+QLabel#PosCustomerRowValue { color: @onSurfaceVariant; font-size: 12px; }
+QFrame#PosCustomerRowDivider { background: @onSurfaceFaint; border: none; }
+QProgressBar#PosPanelResolving { background: @onSurfaceFaint; border: none; border-radius: 1px; }
+QProgressBar#PosPanelResolving::chunk { background: @accent; border-radius: 1px; }
+QLabel#PosPanelContext { color: @onSurfaceVariant; }
+)"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 16, 16, 16);
   layout->setSpacing(12);
+  auto* header = new QHBoxLayout;
+  header->setSpacing(10);
+  auto* headerIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::person), this);
+  headerIcon->setObjectName(QStringLiteral("PosPanelIcon"));
+  headerIcon->setFont(MaterialIcons::font(20));
+  headerIcon->setFixedSize(36, 36);
+  headerIcon->setAlignment(Qt::AlignCenter);
+  header->addWidget(headerIcon);
+  auto* titles = new QVBoxLayout;
+  titles->setSpacing(0);
   auto* title = new QLabel(QStringLiteral("Cliente"), this);
-  QFont titleFont = title->font();
-  titleFont.setBold(true);
-  titleFont.setPointSizeF(titleFont.pointSizeF() + 2);
-  title->setFont(titleFont);
-  layout->addWidget(title);
-  layout->addWidget(new QLabel(QStringLiteral("Datos de facturación"), this));
+  title->setObjectName(QStringLiteral("PosPanelTitle"));
+  auto* subtitle = new QLabel(QStringLiteral("Datos de facturación"), this);
+  subtitle->setObjectName(QStringLiteral("PosPanelSubtitle"));
+  titles->addWidget(title);
+  titles->addWidget(subtitle);
+  header->addLayout(titles, 1);
+  layout->addLayout(header);
 
   finalConsumer_->setObjectName(QStringLiteral("posFinalConsumer"));
   finalConsumer_->setToolTip(QStringLiteral("F4"));
   select_->setObjectName(QStringLiteral("posSelectCustomer"));
   auto* actionsLayout = new QVBoxLayout(actions_);
   actionsLayout->setContentsMargins(0, 0, 0, 0);
+  actionsLayout->setSpacing(10);
   actionsLayout->addWidget(select_);
   actionsLayout->addWidget(finalConsumer_);
   layout->addWidget(actions_);
 
-  auto* lookupLayout = new QVBoxLayout(lookup_);
-  lookupLayout->setContentsMargins(0, 0, 0, 0);
-  auto* lookupRow = new QHBoxLayout;
-  identification_->setObjectName(QStringLiteral("posCustomerIdentification"));
-  identification_->setPlaceholderText(QStringLiteral("Busca un cliente por cédula, RUC o identificación."));
-  lookupRow->addWidget(identification_, 1);
-  lookupRow->addWidget(search_);
-  lookupLayout->addLayout(lookupRow);
-  notRegistered_->setWordWrap(true);
-  lookupLayout->addWidget(notRegistered_);
-  layout->addWidget(lookup_);
-
   auto* selectedLayout = new QVBoxLayout(selected_);
   selectedLayout->setContentsMargins(0, 0, 0, 0);
+  selectedLayout->setSpacing(0);
   selectedLayout->addLayout(rowsLayout_);
+  QHBoxLayout* changeRow = nullptr;
+  change_ = actionTile(0, QStringLiteral("Cambiar cliente"), QString(), selected_, &changeRow);
   change_->setObjectName(QStringLiteral("posChangeCustomer"));
+  change_->setMinimumHeight(44);
+  changeChevron_ = change_->findChild<QLabel*>(QStringLiteral("PosTileChevron"));
+  changeSpinner_ = new ProgressRing(16, AppTheme::accent(), change_);
+  changeRow->addWidget(changeSpinner_);
+  selectedLayout->addSpacing(10);
   selectedLayout->addWidget(change_);
   layout->addWidget(selected_);
 
+  resolving_->setObjectName(QStringLiteral("PosPanelResolving"));
   resolving_->setRange(0, 0);
   resolving_->setFixedHeight(2);
   resolving_->setTextVisible(false);
   layout->addWidget(resolving_);
   layout->addStretch(1);
+  // Where the sale is issued: a building, the establishment, the point.
+  contextRow_ = new QWidget(this);
+  auto* contextLine = new QHBoxLayout(contextRow_);
+  contextLine->setContentsMargins(0, 0, 0, 0);
+  contextLine->setSpacing(10);
+  auto* building = new QLabel(MaterialIcons::glyph(MaterialIcons::storefront), contextRow_);
+  building->setObjectName(QStringLiteral("PosPanelIcon"));
+  building->setFont(MaterialIcons::font(18));
+  building->setFixedSize(32, 32);
+  building->setAlignment(Qt::AlignCenter);
+  contextLine->addWidget(building, 0, Qt::AlignTop);
+  context_->setParent(contextRow_);
+  context_->setObjectName(QStringLiteral("PosPanelContext"));
   context_->setWordWrap(true);
-  layout->addWidget(context_);
+  contextLine->addWidget(context_, 1);
+  layout->addWidget(contextRow_);
 
   connect(finalConsumer_, &QPushButton::clicked, this, &PosCustomerPanel::selectFinalConsumer);
-  connect(select_, &QPushButton::clicked, this, [this] { identification_->setFocus(Qt::OtherFocusReason); });
-  connect(identification_, &QLineEdit::returnPressed, this, &PosCustomerPanel::searchIdentification);
-  connect(search_, &QPushButton::clicked, this, &PosCustomerPanel::searchIdentification);
-  connect(change_, &QPushButton::clicked, this, [this] {
-    changing_ = true;
-    render();
-    identification_->setFocus(Qt::OtherFocusReason);
-  });
+  connect(select_, &QPushButton::clicked, this, &PosCustomerPanel::openPicker);
+  connect(change_, &QPushButton::clicked, this, &PosCustomerPanel::openPicker);
 }
 
 QString PosCustomerPanel::identificationTypeLabel(const QString& typeId) {
@@ -110,7 +187,7 @@ QString PosCustomerPanel::identificationTypeLabel(const QString& typeId) {
 
 QList<QPair<QString, QString>> PosCustomerPanel::customerRows() const { return rows_; }
 
-QString PosCustomerPanel::notRegisteredText() const { return notRegistered_->text(); }
+QString PosCustomerPanel::contextText() const { return contextRow_->isHidden() ? QString() : context_->text(); }
 
 void PosCustomerPanel::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -118,15 +195,48 @@ void PosCustomerPanel::showEvent(QShowEvent* event) {
   container_ = ProviderScope::maybeOf(this);
   if (!container_) return;
   subscription_ = container_->listenState(posFlowProvider, [this](const PosFlowState&) { render(); });
+  const PosFlowState& flow = container_->read(posFlowProvider)->state();
+  shownCustomerId_ = flow.customer ? flow.customer->id : QString();
   render();
 }
 
-void PosCustomerPanel::addRow(const QString& label, const QString& value) {
+void PosCustomerPanel::addRow(char16_t icon, const QColor& color, const QString& label, const QString& value) {
   rows_ << qMakePair(label, value);
-  auto* row = new QLabel(QStringLiteral("<b>%1</b><br>%2").arg(label.toHtmlEscaped(), value.toHtmlEscaped()), selected_);
-  row->setTextFormat(Qt::RichText);
-  row->setWordWrap(true);
-  row->setStyleSheet(QStringLiteral("QLabel { padding: 6px 0; border-bottom: 1px solid palette(midlight); }"));
+  if (rowsLayout_->count() > 0) {
+    // A hairline between rows, starting under the text.
+    auto* divider = new QFrame(selected_);
+    divider->setObjectName(QStringLiteral("PosCustomerRowDivider"));
+    divider->setFixedHeight(1);
+    auto* indent = new QWidget(selected_);
+    auto* indentRow = new QHBoxLayout(indent);
+    indentRow->setContentsMargins(44, 0, 0, 0);
+    indentRow->addWidget(divider);
+    rowsLayout_->addWidget(indent);
+  }
+  auto* row = new QWidget(selected_);
+  row->setObjectName(QStringLiteral("PosCustomerRow"));
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 8, 0, 8);
+  line->setSpacing(12);
+  auto* glyph = new QLabel(MaterialIcons::glyph(icon), row);
+  glyph->setFont(MaterialIcons::font(18));
+  glyph->setFixedSize(32, 32);
+  glyph->setAlignment(Qt::AlignCenter);
+  glyph->setStyleSheet(QStringLiteral("QLabel { background: %1; color: #FFFFFF; border-radius: 9px; }").arg(color.name()));
+  line->addWidget(glyph, 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(1);
+  auto* labelText = new QLabel(row);
+  labelText->setObjectName(QStringLiteral("PosCustomerRowLabel"));
+  labelText->setText(labelText->fontMetrics().elidedText(label, Qt::ElideRight, 230));
+  auto* valueText = new QLabel(value, row);
+  valueText->setObjectName(QStringLiteral("PosCustomerRowValue"));
+  valueText->setWordWrap(true);
+  valueText->setMaximumHeight(valueText->fontMetrics().lineSpacing() * 2 + 4);
+  valueText->setToolTip(value);
+  texts->addWidget(labelText);
+  texts->addWidget(valueText);
+  line->addLayout(texts, 1);
   rowsLayout_->addWidget(row);
 }
 
@@ -135,12 +245,11 @@ void PosCustomerPanel::render() {
   const PosFlowState& flow = container_->read(posFlowProvider)->state();
   const bool resolving = flow.isResolvingCustomer;
   const bool hasCustomer = flow.customer.has_value();
-  if (!hasCustomer) changing_ = false;
   actions_->setVisible(!hasCustomer);
-  lookup_->setVisible(!hasCustomer || changing_);
   selected_->setVisible(hasCustomer);
-  for (QPushButton* button : {select_, finalConsumer_, search_, change_}) button->setEnabled(!resolving);
-  identification_->setReadOnly(resolving);
+  for (QPushButton* button : {select_, finalConsumer_, change_}) button->setEnabled(!resolving && !pickerOpen_);
+  changeChevron_->setVisible(!resolving);
+  changeSpinner_->setVisible(resolving);
   resolving_->setVisible(resolving);
 
   while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
@@ -150,19 +259,30 @@ void PosCustomerPanel::render() {
   rows_.clear();
   if (hasCustomer) {
     const Customer& customer = *flow.customer;
+    // Each row its own colour, in both themes.
+    const bool dark = AppTheme::themeOf(this).dark;
+    const auto tint = [dark](QRgb light, QRgb darkColour) { return QColor(dark ? darkColour : light); };
     if (customer.isFinalConsumer()) {
-      addRow(QStringLiteral("Cliente"), QStringLiteral("Consumidor final"));
+      addRow(MaterialIcons::person, tint(0x0866FF, 0x4C8DFF), QStringLiteral("Cliente"), QStringLiteral("Consumidor final"));
     } else {
       const QString name = customer.name.trimmed();
-      addRow(QStringLiteral("Nombre / razón social"), name.isEmpty() ? QStringLiteral("No registrado") : name);
+      addRow(MaterialIcons::person, tint(0x0866FF, 0x4C8DFF), QStringLiteral("Nombre / razón social"),
+             name.isEmpty() ? QStringLiteral("No registrado") : name);
     }
-    addRow(QStringLiteral("Tipo de identificación"), identificationTypeLabel(customer.typeId));
+    addRow(MaterialIcons::badge, tint(0x7C3AED, 0x9F67FF), QStringLiteral("Tipo de identificación"),
+           identificationTypeLabel(customer.typeId));
     const QString identification = customer.identification.trimmed();
-    addRow(QStringLiteral("Identificación"),
+    addRow(MaterialIcons::description, tint(0x0D9488, 0x2DD4BF), QStringLiteral("Identificación"),
            identification.isEmpty() ? QStringLiteral("No registrado") : identification);
-    if (!customer.address.trimmed().isEmpty()) addRow(QStringLiteral("Dirección"), customer.address.trimmed());
-    if (!customer.email.trimmed().isEmpty()) addRow(QStringLiteral("Correo electrónico"), customer.email.trimmed());
-    if (!customer.phone.trimmed().isEmpty()) addRow(QStringLiteral("Teléfono"), customer.phone.trimmed());
+    if (!customer.address.trimmed().isEmpty()) {
+      addRow(MaterialIcons::locationOn, tint(0xEA580C, 0xFB923C), QStringLiteral("Dirección"), customer.address.trimmed());
+    }
+    if (!customer.email.trimmed().isEmpty()) {
+      addRow(MaterialIcons::mail, tint(0xDC2626, 0xF87171), QStringLiteral("Correo electrónico"), customer.email.trimmed());
+    }
+    if (!customer.phone.trimmed().isEmpty()) {
+      addRow(MaterialIcons::phone, tint(0x16A34A, 0x4ADE80), QStringLiteral("Teléfono"), customer.phone.trimmed());
+    }
   }
 
   if (flow.establishment) {
@@ -170,9 +290,17 @@ void PosCustomerPanel::render() {
         flow.emissionPoint ? flow.emissionPoint->displayFullName() : QStringLiteral("Sin punto de emisión");
     context_->setText(QStringLiteral("<b>%1</b><br><span style='color:#2e7d32'>●</span> %2")
                           .arg(flow.establishment->displayName().toHtmlEscaped(), point.toHtmlEscaped()));
-    context_->setVisible(true);
+    contextRow_->setVisible(true);
   } else {
-    context_->setVisible(false);
+    contextRow_->setVisible(false);
+  }
+
+  // Whichever way the customer came (the picker, the final consumer, the
+  // customer form), the products come next.
+  const QString customerId = hasCustomer ? flow.customer->id : QString();
+  if (customerId != shownCustomerId_) {
+    shownCustomerId_ = customerId;
+    if (hasCustomer) emit customerChosen();
   }
 }
 
@@ -187,48 +315,40 @@ void PosCustomerPanel::selectFinalConsumer() { runDetached(runFinalConsumer(this
 
 QCoro::Task<> PosCustomerPanel::runFinalConsumer(QPointer<PosCustomerPanel> self) {
   if (!self || !self->container_) co_return;
-  self->notRegistered_->clear();
   const auto flow = self->container_->read(posFlowProvider);
   // The flow selects the record only once it proved to be the final consumer.
-  const PosCustomerResolution result = co_await flow->resolveFinalConsumer();
+  const PosFinalConsumerMessages messages{
+      .lookupFailed = QStringLiteral("No se pudo seleccionar Consumidor Final."),
+      .notFound = QStringLiteral("No se encontró el registro de Consumidor Final."),
+      .withoutData = QStringLiteral("No se pudieron obtener los datos de Consumidor Final."),
+      .notFinalConsumer = QStringLiteral("El registro encontrado no corresponde a Consumidor Final."),
+  };
+  QCoro::Task<PosCustomerResolution> check = flow->resolveFinalConsumer(messages);
+  const PosCustomerResolution result = co_await std::move(check);
   if (!self) co_return;
   if (result.type == PosCustomerResolutionType::error) {
     self->showMessage(result.message.value_or(QStringLiteral("No se pudo seleccionar Consumidor Final.")));
   }
 }
 
-void PosCustomerPanel::searchIdentification() {
-  const QString identification = identification_->text().trimmed();
-  if (identification.isEmpty() || !container_ || container_->read(posFlowProvider)->state().isResolvingCustomer) {
-    return;
-  }
-  runDetached(runLookup(this, identification));
+void PosCustomerPanel::openPicker() {
+  if (pickerOpen_ || !container_ || container_->read(posFlowProvider)->state().isResolvingCustomer) return;
+  runDetached(runPicker(this));
 }
 
-QCoro::Task<> PosCustomerPanel::runLookup(QPointer<PosCustomerPanel> self, QString identification) {
-  if (!self || !self->container_) co_return;
-  self->notRegistered_->clear();
-  const auto flow = self->container_->read(posFlowProvider);
-  const PosCustomerResolution result = co_await flow->resolveCustomerByIdentification(identification);
+QCoro::Task<> PosCustomerPanel::runPicker(QPointer<PosCustomerPanel> self) {
   if (!self) co_return;
-  switch (result.type) {
-    case PosCustomerResolutionType::found:
-      if (result.customer) {
-        flow->selectCustomer(*result.customer);
-        self->changing_ = false;
-        self->identification_->clear();
-        self->render();
-      }
-      break;
-    case PosCustomerResolutionType::notFound:
-      self->notRegistered_->setText(QStringLiteral("Cliente no registrado\nNo existe un cliente registrado con la "
-                                                   "identificación ") +
-                                    identification + u'.');
-      break;
-    case PosCustomerResolutionType::error:
-      self->showMessage(result.message.value_or(QStringLiteral("No se pudo buscar el cliente.")));
-      break;
-  }
+  self->pickerOpen_ = true;
+  self->render();
+  // The picker selects what the cashier chooses; its answer is not needed here.
+  QCoro::Task<std::optional<Customer>> picker = PosCustomerPickerPresenter::show(self);
+  co_await std::move(picker);
+  if (!self) co_return;
+  self->pickerOpen_ = false;
+  self->render();
+  // The keyboard comes back to the sale: to the products once it has a customer.
+  self->window()->activateWindow();
+  if (self->container_ && self->container_->read(posFlowProvider)->state().customer) emit self->customerChosen();
 }
 
 }  // namespace tallora

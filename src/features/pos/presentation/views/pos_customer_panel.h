@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QColor;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
@@ -16,8 +16,8 @@ class QVBoxLayout;
 namespace tallora {
 
 // The left column of the desktop point of sale: who the sale is for (the
-// final consumer in one press, or a customer found by identification) and
-// where it is issued.
+// final consumer in one press, or a customer chosen in the customer picker)
+// and where it is issued.
 class PosCustomerPanel : public QWidget {
   Q_OBJECT
 
@@ -27,49 +27,52 @@ class PosCustomerPanel : public QWidget {
   QPushButton* finalConsumerButton() const { return finalConsumer_; }
   QPushButton* selectButton() const { return select_; }
   QPushButton* changeButton() const { return change_; }
-  QLineEdit* identificationField() const { return identification_; }
+  QProgressBar* resolvingBar() const { return resolving_; }
   QString lastMessage() const { return lastMessage_; }
-  // "Cliente no registrado" and its explanation, or empty.
-  QString notRegisteredText() const;
+  // The establishment and emission point line, or empty when hidden.
+  QString contextText() const;
   // The customer rows shown, label then value.
   QList<QPair<QString, QString>> customerRows() const;
 
   void selectFinalConsumer();
-  void searchIdentification();
+  // Opens the customer picker; it selects the customer chosen itself.
+  void openPicker();
 
   // "RUC" for "04" and so on; unknown codes as they are, blank as "No especificado".
   static QString identificationTypeLabel(const QString& typeId);
 
  signals:
   void messageShown(const QString& message);
+  // The sale has a new customer: the next keystroke belongs to the products.
+  void customerChosen();
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   static QCoro::Task<> runFinalConsumer(QPointer<PosCustomerPanel> self);
-  static QCoro::Task<> runLookup(QPointer<PosCustomerPanel> self, QString identification);
+  static QCoro::Task<> runPicker(QPointer<PosCustomerPanel> self);
   void render();
   void showMessage(const QString& message);
-  void addRow(const QString& label, const QString& value);
+  void addRow(char16_t icon, const QColor& color, const QString& label, const QString& value);
 
   ProviderContainer* container_ = nullptr;
   ProviderSubscription<std::shared_ptr<PosFlowNotifier>> subscription_;
   QWidget* actions_;
   QPushButton* select_;
   QPushButton* finalConsumer_;
-  QWidget* lookup_;
-  QLineEdit* identification_;
-  QPushButton* search_;
-  QLabel* notRegistered_;
   QWidget* selected_;
   QVBoxLayout* rowsLayout_;
   QPushButton* change_;
+  QLabel* changeChevron_;
+  QWidget* changeSpinner_;
   QProgressBar* resolving_;
+  QWidget* contextRow_ = nullptr;
   QLabel* context_;
   QList<QPair<QString, QString>> rows_;
   QString lastMessage_;
-  bool changing_ = false;
+  QString shownCustomerId_;
+  bool pickerOpen_ = false;
 };
 
 }  // namespace tallora

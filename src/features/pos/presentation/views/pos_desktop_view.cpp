@@ -86,6 +86,8 @@ PosDesktopView::PosDesktopView(QWidget* parent)
   row->addWidget(checkout_, 25);
   stack_->addWidget(columns_);
   stack_->addWidget(success_);
+  connect(customer_, &PosCustomerPanel::customerChosen, this,
+          [this] { details_->picker()->field()->setFocus(Qt::OtherFocusReason); });
   connect(success_, &PosInvoiceSuccess::newSaleRequested, this, [this] {
     if (container_) container_->read(posCheckoutProvider)->newSale();
   });

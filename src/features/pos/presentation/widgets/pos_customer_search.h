@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace tallora {
+
+class ProgressRing;
+
+// The identification field of the customer picker: an identification-card
+// icon, the text, a clear button (a spinner while busy) and the search
+// button. Only a submit searches (Enter or the button), never typing alone:
+// it trims the text and, when something is left, emits `searchRequested`.
+// While busy the field, the clear and the search are disabled.
+class PosCustomerSearch : public QFrame {
+  Q_OBJECT
+
+ public:
+  explicit PosCustomerSearch(QWidget* parent = nullptr);
+
+  void setBusy(bool busy);
+  bool isBusy() const { return busy_; }
+
+  QLineEdit* field() const { return field_; }
+  QToolButton* clearButton() const { return clear_; }
+  QToolButton* searchButton() const { return search_; }
+  bool showsSpinner() const;
+
+  void submit();
+  void clear();
+
+ signals:
+  void searchRequested(const QString& identification);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void render();
+
+  QLineEdit* field_;
+  QToolButton* clear_;
+  ProgressRing* spinner_;
+  QToolButton* search_;
+  bool busy_ = false;
+  bool hasText_ = false;
+};
+
+}  // namespace tallora
