@@ -386,6 +386,33 @@ TEST_F(PosPaymentTest, TheTotalsShowADashForAnAbsentSubsidyAndTheTipSavedInTheFo
   EXPECT_EQ(panel->checkoutButton()->text(), "Facturar $10.00");
 }
 
+TEST_F(PosPaymentTest, AnInvoicedSaleTurnsTheColumnIntoItsInvoiceUntilANewSale) {
+  open(900);
+  flow()->selectCustomer(finalConsumer());
+  flow()->addProduct(product(1), 2);
+  pos()->setTip(2);
+  const QString emissionPoint = *draft().ptoEmissionId;
+  const auto invoice = awaitTask(checkout()->checkout());
+  ASSERT_TRUE(invoice) << checkout()->state().toString().toStdString();
+  ASSERT_TRUE(waitFor([&] { return panel->showsCompletedInvoice(); }));
+  EXPECT_EQ(panel->completedMessage(),
+            "La venta fue guardada. La emisión electrónica está pendiente por disponibilidad.");
+  EXPECT_EQ(panel->completedFields(),
+            (QList<QPair<QString, QString>>{{"Secuencial", invoice->sequential.trimmed()},
+                                            {"Clave de acceso", invoice->accessKey.trimmed()}}));
+  shoot(QStringLiteral("column-invoiced"));
+
+  panel->newSaleButton()->setFocus();
+  QTest::keyClick(panel->newSaleButton(), Qt::Key_Space);
+  ASSERT_TRUE(waitFor([&] { return !panel->showsCompletedInvoice(); }));
+  EXPECT_FALSE(checkout()->state().invoice);
+  EXPECT_FALSE(sale().invoice);
+  EXPECT_TRUE(draft().items.isEmpty());
+  EXPECT_EQ(draft().tip, 0);
+  EXPECT_EQ(*draft().ptoEmissionId, emissionPoint);
+  EXPECT_EQ(tile()->subtitle(), "0 días · Propina $0.00");
+}
+
 TEST_F(PosPaymentTest, TheProcessingIndicatorsAnimateOnlyWhileShown) {
   QWidget host;
   AppTheme::apply(&host, AppTheme::dark());

@@ -266,8 +266,10 @@ void PosCheckoutPanel::showCompleted(const Invoice& invoice) {
     delete item->widget();
     delete item;
   }
+  completedFields_.clear();
   const auto field = [this](const QString& label, const QString& value, bool selectable) {
     if (value.isEmpty()) return;
+    completedFields_ << qMakePair(label, value);
     auto* box = new QFrame(completed_);
     box->setProperty("outlinedBox", true);
     auto* column = new QVBoxLayout(box);

@@ -35,6 +35,8 @@ class PosCheckoutPanel : public QWidget {
   PosPaymentConfiguration* paymentConfiguration() const { return configuration_; }
   bool showsCompletedInvoice() const;
   QString completedMessage() const;
+  // The fields of the invoice's face, label then value.
+  QList<QPair<QString, QString>> completedFields() const { return completedFields_; }
   QPushButton* newSaleButton() const { return newSale_; }
   // The totals shown, label then value text.
   QList<QPair<QString, QString>> totals() const { return totals_; }
@@ -77,6 +79,7 @@ class PosCheckoutPanel : public QWidget {
   QPushButton* checkout_;
   ProgressRing* checkoutSpinner_;
   QList<QPair<QString, QString>> totals_;
+  QList<QPair<QString, QString>> completedFields_;
 };
 
 }  // namespace tallora
