@@ -265,7 +265,7 @@ TEST_F(PosPaymentTest, TheOwnerChoosesWhereTheSaleIsIssuedEveryoneElseSeesItLock
     bool owner;
   };
   // Nobody signed in first, then the same sale under each role.
-  open(900, true, std::nullopt);
+  open(900, false, std::nullopt);
   showConfiguration();
   for (const Case& c : {Case{std::nullopt, false}, Case{QStringLiteral("CASHIER"), false},
                         Case{QStringLiteral("PROPIETARIO"), true}, Case{QStringLiteral("OWNER"), true}}) {
@@ -285,7 +285,7 @@ TEST_F(PosPaymentTest, TheOwnerChoosesWhereTheSaleIsIssuedEveryoneElseSeesItLock
     auto* lock = configuration()->readOnlyLocation()->findChild<QLabel*>(QStringLiteral("posLocationLock"));
     ASSERT_TRUE(lock);
     EXPECT_EQ(lock->toolTip(), "La caja fue asignada por el propietario");
-    if (c.role) shoot(QStringLiteral("location-locked-dark"));
+    if (c.role) shoot(QStringLiteral("location-locked"));
   }
 
   // Every establishment in the server's order; only the online points of this one.
@@ -298,7 +298,7 @@ TEST_F(PosPaymentTest, TheOwnerChoosesWhereTheSaleIsIssuedEveryoneElseSeesItLock
   EXPECT_EQ(points->itemData(0).toString(), "ep-m1");
   EXPECT_EQ(points->itemData(1).toString(), "ep-m2");
   EXPECT_EQ(points->currentData().toString(), "ep-m1");
-  shoot(QStringLiteral("location-owner-dark"));
+  shoot(QStringLiteral("location-owner"));
 
   // Another point by the keyboard; then the other establishment, which starts
   // a new sale on its own point.
@@ -312,6 +312,14 @@ TEST_F(PosPaymentTest, TheOwnerChoosesWhereTheSaleIsIssuedEveryoneElseSeesItLock
   EXPECT_EQ(*draft().ptoEmissionId, "ep-b1");
   ASSERT_TRUE(waitFor([&] { return points->count() == 1 && points->currentData().toString() == "ep-b1"; }));
   EXPECT_EQ(configuration()->summary(), "Efectivo · Sucursal");
+
+  // An offline establishment is refused by the flow: the field shows where the sale still is.
+  establishments->setFocus();
+  QTest::keyClick(establishments, Qt::Key_Down);
+  ASSERT_TRUE(waitFor([&] { return flow()->state().hasError(); }));
+  EXPECT_EQ(flow()->state().establishment->id, kBranch);
+  EXPECT_EQ(establishments->currentData().toString(), kBranch);
+  EXPECT_EQ(*draft().ptoEmissionId, "ep-b1");
 }
 
 TEST_F(PosPaymentTest, WhileTheFlowInitializesOnlyThePaymentMethodCanChange) {
@@ -340,7 +348,7 @@ TEST_F(PosPaymentTest, WhileTheFlowInitializesOnlyThePaymentMethodCanChange) {
 
 TEST_F(PosPaymentTest, TheTotalsShowADashForAnAbsentSubsidyAndTheTipSavedInTheForm) {
   container->read(posQuoteAutoProvider);
-  open(900);
+  open(900, true);
   flow()->selectCustomer(finalConsumer());
   flow()->addProduct(product(1), 2);
   showConfiguration();
@@ -360,12 +368,12 @@ TEST_F(PosPaymentTest, TheTotalsShowADashForAnAbsentSubsidyAndTheTipSavedInTheFo
   EXPECT_TRUE(totals.contains(qMakePair(QStringLiteral("Subsidio sin IVA"), QStringLiteral("—"))));
   EXPECT_EQ(panel->checkoutButton()->text(), QStringLiteral("Facturar ") + PosCheckoutPanel::money(sale().quote->totalValue));
   EXPECT_TRUE(panel->checkoutButton()->isEnabled());
-  shoot(QStringLiteral("column-configuration"));
+  shoot(QStringLiteral("column-configuration-dark"));
   QTest::keyClick(panel->tabs()->tab(1), Qt::Key_Left);
   EXPECT_EQ(panel->tabs()->currentIndex(), 0);
   EXPECT_TRUE(panel->tabs()->tab(0)->hasFocus());
   QTest::qWait(PosCheckoutTabs::kFadeMs + 60);  // let the cross-fade finish for the picture
-  shoot(QStringLiteral("column-totals"));
+  shoot(QStringLiteral("column-totals-dark"));
 
   // A subsidy the server reports as zero is an amount, not a dash.
   QJsonObject data{{"paysheetId", QJsonValue::Null}, {"ptoEmissionId", "ep-m1"}, {"customerId", "c"},
