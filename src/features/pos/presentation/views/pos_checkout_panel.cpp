@@ -3,6 +3,11 @@
 #include "core/async/detached.h"
 #include "core/providers/provider_scope.h"
 #include "features/pos/presentation/providers/pos_providers.h"
+#include "features/pos/presentation/widgets/pos_checkout_tabs.h"
+#include "features/pos/presentation/widgets/pos_payment_configuration.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/progress_ring.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace tallora {
@@ -40,32 +44,54 @@ QString PosCheckoutPanel::money(std::optional<double> amount) {
 
 PosCheckoutPanel::PosCheckoutPanel(QWidget* parent)
     : QWidget(parent),
-      quoting_(new QProgressBar(this)),
-      saleError_(errorCard(this)),
-      tabs_(new QTabWidget(this)),
+      faces_(new QStackedWidget(this)),
+      sale_(new QWidget),
+      completed_(new QWidget),
+      completedMessage_(new QLabel(completed_)),
+      resultFields_(new QVBoxLayout),
+      newSale_(new QPushButton(QStringLiteral("Nueva venta"), completed_)),
+      quoting_(new QProgressBar(sale_)),
+      saleError_(errorCard(sale_)),
+      tabs_(nullptr),
+      configuration_(new PosPaymentConfiguration),
       summary_(new QStackedWidget),
       empty_(new QWidget),
       values_(new QWidget),
       valuesLayout_(new QVBoxLayout(values_)),
-      checkoutError_(errorCard(this)),
-      checkout_(new QPushButton(this)) {
-  auto* layout = new QVBoxLayout(this);
+      checkoutError_(errorCard(sale_)),
+      checkout_(new QPushButton(sale_)),
+      checkoutSpinner_(new ProgressRing(20, Qt::white, checkout_)) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(faces_);
+  faces_->addWidget(sale_);
+  faces_->addWidget(completed_);
+
+  auto* layout = new QVBoxLayout(sale_);
   layout->setContentsMargins(16, 16, 16, 16);
   layout->setSpacing(12);
 
-  auto* scroll = new QScrollArea(this);
+  auto* scroll = new QScrollArea(sale_);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* body = new QWidget;
   auto* bodyLayout = new QVBoxLayout(body);
   bodyLayout->setContentsMargins(0, 0, 0, 0);
   quoting_->setRange(0, 0);
   quoting_->setFixedHeight(2);
   quoting_->setTextVisible(false);
+  quoting_->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: transparent; } "
+                                         "QProgressBar::chunk { background: #0866FF; }"));
   bodyLayout->addWidget(quoting_);
   bodyLayout->addWidget(saleError_);
 
   auto* emptyLayout = new QVBoxLayout(empty_);
+  emptyLayout->setContentsMargins(8, 24, 8, 8);
+  emptyLayout->setSpacing(6);
+  auto* emptyIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::receipt), empty_);
+  emptyIcon->setFont(MaterialIcons::font(40));
+  emptyIcon->setProperty("textRole", "icon");
   auto* emptyTitle = new QLabel(QStringLiteral("Esperando cotización"), empty_);
   QFont bold = emptyTitle->font();
   bold.setBold(true);
@@ -73,17 +99,16 @@ PosCheckoutPanel::PosCheckoutPanel(QWidget* parent)
   auto* emptyText =
       new QLabel(QStringLiteral("Selecciona un cliente y agrega productos para calcular el total."), empty_);
   emptyText->setWordWrap(true);
-  for (QLabel* label : {emptyTitle, emptyText}) {
+  emptyText->setProperty("textRole", "muted");
+  for (QLabel* label : {emptyIcon, emptyTitle, emptyText}) {
     label->setAlignment(Qt::AlignCenter);
     emptyLayout->addWidget(label);
   }
   emptyLayout->addStretch();
-  valuesLayout_->setContentsMargins(0, 8, 0, 0);
+  valuesLayout_->setContentsMargins(0, 0, 0, 0);
   summary_->addWidget(empty_);
   summary_->addWidget(values_);
-  tabs_->addTab(summary_, QStringLiteral("Totales"));
-  // The payment settings of the sale arrive with their own block.
-  tabs_->addTab(new QWidget, QStringLiteral("Configuración extra"));
+  tabs_ = new PosCheckoutTabs(summary_, configuration_, body);
   bodyLayout->addWidget(tabs_);
   bodyLayout->addWidget(checkoutError_);
   bodyLayout->addStretch();
@@ -91,15 +116,46 @@ PosCheckoutPanel::PosCheckoutPanel(QWidget* parent)
   layout->addWidget(scroll, 1);
 
   checkout_->setObjectName(QStringLiteral("posCheckout"));
+  checkout_->setProperty("variant", "filled");
   checkout_->setMinimumHeight(52);
   QFont buttonFont = checkout_->font();
   buttonFont.setBold(true);
   buttonFont.setPointSizeF(buttonFont.pointSizeF() + 2);
   checkout_->setFont(buttonFont);
   checkout_->setToolTip(QStringLiteral("F9"));
+  checkoutSpinner_->hide();
   layout->addWidget(checkout_);
   connect(checkout_, &QPushButton::clicked, this, &PosCheckoutPanel::checkout);
+
+  // The invoice of the sale, while it is on screen at all.
+  auto* completedLayout = new QVBoxLayout(completed_);
+  completedLayout->setContentsMargins(20, 20, 20, 20);
+  completedLayout->setSpacing(12);
+  completedLayout->addStretch();
+  auto* check = new QLabel(MaterialIcons::glyph(MaterialIcons::checkCircle), completed_);
+  check->setFont(MaterialIcons::font(64));
+  check->setStyleSheet(QStringLiteral("color: #31A24C;"));
+  check->setAlignment(Qt::AlignCenter);
+  completedLayout->addWidget(check);
+  auto* completedTitle = new QLabel(QStringLiteral("Factura creada"), completed_);
+  completedTitle->setProperty("textRole", "title");
+  completedTitle->setAlignment(Qt::AlignCenter);
+  completedLayout->addWidget(completedTitle);
+  completedMessage_->setWordWrap(true);
+  completedMessage_->setAlignment(Qt::AlignCenter);
+  completedMessage_->setProperty("textRole", "muted");
+  completedLayout->addWidget(completedMessage_);
+  completedLayout->addLayout(resultFields_);
+  newSale_->setObjectName(QStringLiteral("posPanelNewSale"));
+  newSale_->setProperty("variant", "filled");
+  completedLayout->addWidget(newSale_);
+  completedLayout->addStretch();
+  connect(newSale_, &QPushButton::clicked, this, &PosCheckoutPanel::newSale);
 }
+
+bool PosCheckoutPanel::showsCompletedInvoice() const { return faces_->currentWidget() == completed_; }
+
+QString PosCheckoutPanel::completedMessage() const { return completedMessage_->text(); }
 
 QString PosCheckoutPanel::saleError() const { return saleError_->isVisibleTo(this) ? saleError_->text() : QString(); }
 QString PosCheckoutPanel::checkoutError() const {
@@ -174,19 +230,70 @@ void PosCheckoutPanel::render() {
   if (!container_) return;
   const PosState& sale = container_->read(posProvider)->state();
   const PosCheckoutState& checkout = container_->read(posCheckoutProvider)->state();
+  const std::optional<Invoice>& invoice = checkout.invoice ? checkout.invoice : sale.invoice;
+  if (invoice) {
+    showCompleted(*invoice);
+    return;
+  }
+  faces_->setCurrentWidget(sale_);
   const bool busy = checkout.isProcessing || sale.isCreatingInvoice;
   quoting_->setVisible(sale.isQuoting);
   showError(saleError_, sale.errorMessage);
   showError(checkoutError_, checkout.error);
   showQuote(sale.quote);
   checkout_->setEnabled(sale.quote && sale.draft->canQuote() && !sale.isQuoting && !busy);
+  checkoutSpinner_->setVisible(busy);
   if (busy) {
-    checkout_->setText(QStringLiteral("…"));
+    checkout_->setIcon(QIcon());
+    checkout_->setText(QString());
+    checkoutSpinner_->move((checkout_->width() - checkoutSpinner_->width()) / 2,
+                           (checkout_->height() - checkoutSpinner_->height()) / 2);
   } else if (!sale.quote) {
+    checkout_->setIcon(MaterialIcons::icon(MaterialIcons::receipt, AppTheme::themeOf(this).scheme.onSurfaceVariant));
     checkout_->setText(QStringLiteral("Esperando cotización"));
   } else {
+    checkout_->setIcon(QIcon());
     checkout_->setText(QStringLiteral("Facturar ") + money(sale.quote->totalValue));
   }
+}
+
+void PosCheckoutPanel::showCompleted(const Invoice& invoice) {
+  completedMessage_->setText(invoice.status.trimmed().toUpper() == QLatin1String("CREADO")
+                                 ? QStringLiteral("La venta fue guardada. La emisión electrónica está pendiente por "
+                                                  "disponibilidad.")
+                                 : QStringLiteral("La factura fue enviada a procesamiento."));
+  while (QLayoutItem* item = resultFields_->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  completedFields_.clear();
+  const auto field = [this](const QString& label, const QString& value, bool selectable) {
+    if (value.isEmpty()) return;
+    completedFields_ << qMakePair(label, value);
+    auto* box = new QFrame(completed_);
+    box->setProperty("outlinedBox", true);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(12, 8, 12, 8);
+    column->setSpacing(2);
+    auto* caption = new QLabel(label, box);
+    caption->setProperty("textRole", "fieldLabel");
+    auto* text = new QLabel(value, box);
+    text->setWordWrap(true);
+    text->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    if (selectable) text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    column->addWidget(caption);
+    column->addWidget(text);
+    resultFields_->addWidget(box);
+  };
+  field(QStringLiteral("Secuencial"), invoice.sequential.trimmed(), false);
+  field(QStringLiteral("Clave de acceso"), invoice.accessKey.trimmed(), true);
+  faces_->setCurrentWidget(completed_);
+}
+
+void PosCheckoutPanel::newSale() {
+  if (!container_) return;
+  container_->read(posCheckoutProvider)->reset();
+  container_->read(posProvider)->newSale();
 }
 
 void PosCheckoutPanel::checkout() {

@@ -12,14 +12,18 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
-class QTabWidget;
 class QVBoxLayout;
 
 namespace tallora {
 
+class PosCheckoutTabs;
+class PosPaymentConfiguration;
+class ProgressRing;
+
 // The right column of the desktop point of sale: the server's totals for the
-// sale, the quote's progress and errors, and the checkout button with the
-// amount to invoice.
+// sale and, behind a second tab, its payment configuration; the quote's
+// progress and errors; and the checkout button with the amount to invoice.
+// Once the sale has its invoice the whole column shows that invoice instead.
 class PosCheckoutPanel : public QWidget {
   Q_OBJECT
 
@@ -27,7 +31,13 @@ class PosCheckoutPanel : public QWidget {
   explicit PosCheckoutPanel(QWidget* parent = nullptr);
 
   QPushButton* checkoutButton() const { return checkout_; }
-  QTabWidget* tabs() const { return tabs_; }
+  PosCheckoutTabs* tabs() const { return tabs_; }
+  PosPaymentConfiguration* paymentConfiguration() const { return configuration_; }
+  bool showsCompletedInvoice() const;
+  QString completedMessage() const;
+  // The fields of the invoice's face, label then value.
+  QList<QPair<QString, QString>> completedFields() const { return completedFields_; }
+  QPushButton* newSaleButton() const { return newSale_; }
   // The totals shown, label then value text.
   QList<QPair<QString, QString>> totals() const { return totals_; }
   QString saleError() const;
@@ -45,20 +55,31 @@ class PosCheckoutPanel : public QWidget {
   static QCoro::Task<> runCheckout(QPointer<PosCheckoutPanel> self);
   void render();
   void showQuote(const std::optional<InvoiceQuote>& quote);
+  void showCompleted(const Invoice& invoice);
+  void newSale();
 
   ProviderContainer* container_ = nullptr;
   ProviderSubscription<std::shared_ptr<PosNotifier>> saleSubscription_;
   ProviderSubscription<std::shared_ptr<PosCheckoutNotifier>> checkoutSubscription_;
+  QStackedWidget* faces_;
+  QWidget* sale_;
+  QWidget* completed_;
+  QLabel* completedMessage_;
+  QVBoxLayout* resultFields_;
+  QPushButton* newSale_;
   QProgressBar* quoting_;
   QLabel* saleError_;
-  QTabWidget* tabs_;
+  PosCheckoutTabs* tabs_;
+  PosPaymentConfiguration* configuration_;
   QStackedWidget* summary_;
   QWidget* empty_;
   QWidget* values_;
   QVBoxLayout* valuesLayout_;
   QLabel* checkoutError_;
   QPushButton* checkout_;
+  ProgressRing* checkoutSpinner_;
   QList<QPair<QString, QString>> totals_;
+  QList<QPair<QString, QString>> completedFields_;
 };
 
 }  // namespace tallora
