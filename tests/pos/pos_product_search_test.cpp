@@ -190,6 +190,7 @@ TEST_P(PosProductSearchOutcomeTest, SaysWhatTheSearchFoundOrWhyNothingWasAdded) 
   EXPECT_EQ(picker()->errorMessage(), error);
   // Whatever the outcome, the next scan lands in the search.
   EXPECT_TRUE(field()->hasFocus());
+  shoot(QStringLiteral("outcome-") + QString::fromLatin1(c.name).replace(u' ', u'-'));
 }
 
 INSTANTIATE_TEST_SUITE_P(
