@@ -222,10 +222,16 @@ PosInvoiceDetailsPanel::PosInvoiceDetailsPanel(QWidget* parent)
   auto* emptyText = new QLabel(QStringLiteral("Agrega productos o servicios para comenzar la facturación."), empty_);
   emptyText->setObjectName(QStringLiteral("posPanelSubtitle"));
   emptyText->setWordWrap(true);
-  emptyText->setFixedWidth(360);  // a fixed width lets the wrapped text take its full height
+  // At most 360 wide; centred by stretches, so that the layout asks the
+  // wrapped text for its full height.
+  emptyText->setMaximumWidth(360);
   for (QLabel* label : {emptyTitle, emptyText}) {
     label->setAlignment(Qt::AlignCenter);
-    emptyLayout->addWidget(label, 0, Qt::AlignHCenter);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(label, 100);
+    row->addStretch(1);
+    emptyLayout->addLayout(row);
   }
   emptyLayout->addStretch();
   emptyLayout->insertStretch(0);
