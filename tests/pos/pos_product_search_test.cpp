@@ -323,6 +323,15 @@ TEST_F(PosProductSearchTest, TheLineSheetSavesQuantityAndPriceAndRefusesWhatIsNo
   ASSERT_TRUE(waitFor([&] { return sheet()->quantityField()->hasFocus(); }));
   shoot(QStringLiteral("sheet-light"));
 
+  // Minus goes down by one while above 1: 1.5 gives 0.5, and then no lower.
+  ASSERT_TRUE(sheet()->quantityEditor()->minusButton()->isEnabled());
+  sheet()->quantityEditor()->minusButton()->click();
+  EXPECT_EQ(sheet()->quantityField()->text(), "0.50");
+  EXPECT_FALSE(sheet()->quantityEditor()->minusButton()->isEnabled());
+  QTest::keyClick(sheet()->quantityField(), Qt::Key_Up);
+  EXPECT_EQ(sheet()->quantityField()->text(), "1.50");
+  EXPECT_TRUE(sheet()->quantityField()->hasFocus());
+
   // What cannot be a number never gets typed: the letters are dropped.
   sheet()->priceField()->selectAll();
   QTest::keyClicks(sheet()->priceField(), QStringLiteral("1e3"));
@@ -348,6 +357,7 @@ TEST_F(PosProductSearchTest, TheLineSheetSavesQuantityAndPriceAndRefusesWhatIsNo
     ASSERT_TRUE(sheet() && sheet()->isVisible()) << r.quantity << " " << r.price;
     EXPECT_EQ(draft().items[0], rice);
   }
+  shoot(QStringLiteral("sheet-refused-light"));
   // The subtotal kept the last good numbers.
   EXPECT_EQ(sheet()->subtotalText(), QStringLiteral("$") + QString::number(2 * 2.0, 'f', 2));
 
