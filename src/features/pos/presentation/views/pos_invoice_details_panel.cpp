@@ -1,23 +1,33 @@
 #include "features/pos/presentation/views/pos_invoice_details_panel.h"
 
+#include "core/async/detached.h"
 #include "core/providers/provider_scope.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/pos/presentation/widgets/pos_inline_price.h"
+#include "features/pos/presentation/widgets/pos_product_edit_presenter.h"
 #include "features/pos/presentation/widgets/pos_product_picker.h"
+#include "features/pos/presentation/widgets/pos_product_search.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 
 #include <cmath>
 
 namespace tallora {
 namespace {
 
+constexpr char16_t kInventoryGlyph = 0xe1a1;  // inventory_2
+
 QPushButton* smallButton(const QString& text, const QString& tooltip, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
+  button->setObjectName(QStringLiteral("posLineButton"));
   button->setToolTip(tooltip);
   button->setFixedSize(34, 36);
   button->setFocusPolicy(Qt::TabFocus);
@@ -37,27 +47,42 @@ PosInvoiceItemRow::PosInvoiceItemRow(const QString& productId, QWidget* parent)
       decrease_(smallButton(QStringLiteral("−"), QStringLiteral("Disminuir"), this)),
       increase_(smallButton(QStringLiteral("+"), QStringLiteral("Aumentar"), this)),
       delete_(smallButton(QStringLiteral("✕"), QStringLiteral("Eliminar producto"), this)),
+      edit_(new QToolButton(this)),
       price_(new PosInlinePrice(this)) {
   setObjectName(QStringLiteral("item-") + productId);
+  setProperty("posLine", true);
+  setAttribute(Qt::WA_StyledBackground);
+  setFocusPolicy(Qt::StrongFocus);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   price_->setObjectName(QStringLiteral("price-") + productId);
   auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(12, 6, 12, 6);
+  layout->setContentsMargins(12, 8, 8, 8);
+  layout->setSpacing(8);
+  auto* icon = new QLabel(MaterialIcons::glyph(kInventoryGlyph), this);
+  icon->setObjectName(QStringLiteral("posLineIcon"));
+  icon->setFont(MaterialIcons::font(20));
+  icon->setFixedSize(38, 38);
+  icon->setAlignment(Qt::AlignCenter);
+  layout->addWidget(icon);
   auto* text = new QVBoxLayout;
   text->setSpacing(2);
-  QFont bold = name_->font();
-  bold.setBold(true);
-  name_->setFont(bold);
-  code_->setStyleSheet(QStringLiteral("color: palette(mid);"));
+  name_->setObjectName(QStringLiteral("posLineName"));
+  code_->setObjectName(QStringLiteral("posLineCode"));
+  for (QLabel* label : {name_, code_}) {
+    label->setTextFormat(Qt::PlainText);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  }
   text->addWidget(name_);
   text->addWidget(code_);
   layout->addLayout(text, 1);
 
-  auto* quantityBox = new QWidget(this);
-  quantityBox->setFixedWidth(108);
+  auto* quantityBox = new QFrame(this);
+  quantityBox->setObjectName(QStringLiteral("posQuantityControl"));
+  quantityBox->setFixedSize(108, 38);
   auto* quantityLayout = new QHBoxLayout(quantityBox);
   quantityLayout->setContentsMargins(0, 0, 0, 0);
   quantityLayout->setSpacing(0);
+  quantity_->setObjectName(QStringLiteral("posLineQuantity"));
   quantity_->setMinimumWidth(36);
   quantity_->setAlignment(Qt::AlignCenter);
   quantityLayout->addWidget(decrease_);
@@ -66,12 +91,40 @@ PosInvoiceItemRow::PosInvoiceItemRow(const QString& productId, QWidget* parent)
   layout->addWidget(quantityBox);
   price_->setFixedWidth(112);
   layout->addWidget(price_);
+  edit_->setObjectName(QStringLiteral("posLineEdit"));
+  edit_->setToolTip(QStringLiteral("Editar producto"));
+  edit_->setFont(MaterialIcons::font(18));
+  edit_->setText(MaterialIcons::glyph(MaterialIcons::edit));
+  edit_->setFixedSize(34, 36);
+  edit_->setFocusPolicy(Qt::TabFocus);
+  layout->addWidget(edit_);
   delete_->setFixedWidth(40);
   layout->addWidget(delete_);
+  AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
+QWidget[posLine="true"] { background: transparent; border-bottom: 1px solid @divider; }
+QWidget[posLine="true"]:focus { background: @accentFaint; border-left: 3px solid @accent; }
+QLabel { background: transparent; border: none; }
+QLabel#posLineIcon { color: @accent; background: @accentSoft; border-radius: 10px; }
+QLabel#posLineName { color: @onSurface; font-size: 14px; font-weight: 600; }
+QLabel#posLineCode { color: @onSurfaceVariant; font-size: 12px; }
+QLabel#posLineQuantity { color: @onSurface; font-size: 14px; font-weight: 700; }
+QFrame#posQuantityControl { background: @fieldFill; border: 1px solid @outlineVariant; border-radius: 10px; }
+QPushButton#posLineButton { color: @accent; background: transparent; border: none; border-radius: 8px; font-size: 16px; }
+QPushButton#posLineButton:hover { background: @accentFaint; }
+QPushButton#posLineButton:disabled { color: @onSurfaceDisabled; }
+QToolButton#posLineEdit { color: @onSurfaceVariant; background: transparent; border: none; border-radius: 8px; }
+QToolButton#posLineEdit:hover { color: @accent; background: @accentFaint; }
+QToolButton#posLineEdit:disabled { color: @onSurfaceDisabled; }
+QLabel#posPriceCell { color: @onSurface; font-size: 14px; font-weight: 600; border: 1px solid @outlineVariant;
+  border-radius: 10px; padding: 0 10px; }
+QLineEdit#posPriceEditor { background: @fieldFill; color: @onSurface; border: 2px solid @accent; border-radius: 10px;
+  padding: 0 8px; font-size: 14px; selection-background-color: @accent; selection-color: #FFFFFF; }
+)"));
 
   connect(decrease_, &QPushButton::clicked, this, &PosInvoiceItemRow::decreaseRequested);
   connect(increase_, &QPushButton::clicked, this, &PosInvoiceItemRow::increaseRequested);
   connect(delete_, &QPushButton::clicked, this, &PosInvoiceItemRow::deleteRequested);
+  connect(edit_, &QToolButton::clicked, this, &PosInvoiceItemRow::editRequested);
   connect(price_, &PosInlinePrice::priceChanged, this, &PosInvoiceItemRow::priceChanged);
 }
 
@@ -89,7 +142,34 @@ void PosInvoiceItemRow::display(const PosItem& item, bool enabled) {
   quantity_->setText(formatQuantity(item.quantity));
   if (!price_->isEditing()) price_->setPrice(item.unitPrice);
   for (QPushButton* button : {decrease_, increase_, delete_}) button->setEnabled(enabled);
+  edit_->setEnabled(enabled);
   price_->setEditable(enabled);
+  enabled_ = enabled;
+}
+
+void PosInvoiceItemRow::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (enabled_) emit editRequested();
+      return;
+    case Qt::Key_Up:
+      emit moveRequested(-1);
+      return;
+    case Qt::Key_Down:
+      emit moveRequested(1);
+      return;
+    case Qt::Key_Escape:
+      emit leaveRequested();
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+void PosInvoiceItemRow::mouseDoubleClickEvent(QMouseEvent* event) {
+  QWidget::mouseDoubleClickEvent(event);
+  if (enabled_) emit editRequested();
 }
 
 // ---- column ----
@@ -97,7 +177,7 @@ void PosInvoiceItemRow::display(const PosItem& item, bool enabled) {
 PosInvoiceDetailsPanel::PosInvoiceDetailsPanel(QWidget* parent)
     : QWidget(parent),
       picker_(new PosProductPicker(this)),
-      add_(new QPushButton(QStringLiteral("+  Agregar producto"), this)),
+      add_(new QPushButton(QStringLiteral("Agregar producto"), this)),
       empty_(new QWidget(this)),
       list_(new QWidget),
       listLayout_(new QVBoxLayout(list_)) {
@@ -106,30 +186,52 @@ PosInvoiceDetailsPanel::PosInvoiceDetailsPanel(QWidget* parent)
   layout->setSpacing(12);
 
   auto* header = new QHBoxLayout;
+  header->setSpacing(12);
+  auto* headerIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::receipt), this);
+  headerIcon->setObjectName(QStringLiteral("posPanelIcon"));
+  headerIcon->setFont(MaterialIcons::font(22));
+  headerIcon->setFixedSize(42, 42);
+  headerIcon->setAlignment(Qt::AlignCenter);
+  header->addWidget(headerIcon);
   auto* titles = new QVBoxLayout;
+  titles->setSpacing(0);
   auto* title = new QLabel(QStringLiteral("Detalle de factura"), this);
-  QFont titleFont = title->font();
-  titleFont.setBold(true);
-  titleFont.setPointSizeF(titleFont.pointSizeF() + 2);
-  title->setFont(titleFont);
+  title->setObjectName(QStringLiteral("posPanelTitle"));
   titles->addWidget(title);
-  titles->addWidget(new QLabel(QStringLiteral("Productos y servicios"), this));
+  auto* subtitle = new QLabel(QStringLiteral("Productos y servicios"), this);
+  subtitle->setObjectName(QStringLiteral("posPanelSubtitle"));
+  titles->addWidget(subtitle);
   header->addLayout(titles, 1);
   add_->setObjectName(QStringLiteral("posAddProduct"));
+  add_->setProperty("variant", QStringLiteral("filled"));
+  add_->setIcon(MaterialIcons::icon(0xe145, Qt::white));  // add
   add_->setToolTip(QStringLiteral("F2"));
   header->addWidget(add_);
   layout->addLayout(header);
   layout->addWidget(picker_);
 
   auto* emptyLayout = new QVBoxLayout(empty_);
+  auto* emptyIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::shoppingCart), empty_);
+  emptyIcon->setObjectName(QStringLiteral("posEmptyIcon"));
+  emptyIcon->setFont(MaterialIcons::font(30));
+  emptyIcon->setFixedSize(64, 64);
+  emptyIcon->setAlignment(Qt::AlignCenter);
+  emptyLayout->addWidget(emptyIcon, 0, Qt::AlignHCenter);
   auto* emptyTitle = new QLabel(QStringLiteral("Todavía no hay productos"), empty_);
-  emptyTitle->setFont(titleFont);
+  emptyTitle->setObjectName(QStringLiteral("posPanelTitle"));
   auto* emptyText = new QLabel(QStringLiteral("Agrega productos o servicios para comenzar la facturación."), empty_);
+  emptyText->setObjectName(QStringLiteral("posPanelSubtitle"));
   emptyText->setWordWrap(true);
-  emptyText->setFixedWidth(360);  // a fixed width lets the wrapped text take its full height
+  // At most 360 wide; centred by stretches, so that the layout asks the
+  // wrapped text for its full height.
+  emptyText->setMaximumWidth(360);
   for (QLabel* label : {emptyTitle, emptyText}) {
     label->setAlignment(Qt::AlignCenter);
-    emptyLayout->addWidget(label, 0, Qt::AlignHCenter);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(label, 100);
+    row->addStretch(1);
+    emptyLayout->addLayout(row);
   }
   emptyLayout->addStretch();
   emptyLayout->insertStretch(0);
@@ -138,20 +240,30 @@ PosInvoiceDetailsPanel::PosInvoiceDetailsPanel(QWidget* parent)
   listLayout_->setContentsMargins(0, 0, 0, 0);
   listLayout_->setSpacing(0);
   listLayout_->addStretch(1);
-  auto* scroll = new QScrollArea(this);
-  scroll_ = scroll;
-  scroll->setObjectName(QStringLiteral("posLines"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  scroll->setWidget(list_);
-  layout->addWidget(scroll, 1);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("posLines"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  scroll_->setWidget(list_);
+  layout->addWidget(scroll_, 1);
+  AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
+QLabel#posPanelIcon, QLabel#posEmptyIcon { color: @accent; background: @accentSoft; border-radius: 12px; }
+QLabel#posEmptyIcon { border-radius: 32px; }
+QLabel#posPanelTitle { color: @onSurface; font-size: 17px; font-weight: 700; }
+QLabel#posPanelSubtitle { color: @onSurfaceVariant; font-size: 13px; }
+QPushButton#posAddProduct { border-radius: 12px; padding: 9px 16px; font-weight: 600; }
+)"));
 
-  const auto focusSearch = [this] {
-    picker_->field()->setFocus(Qt::ShortcutFocusReason);
-    picker_->field()->selectAll();
-  };
-  connect(add_, &QPushButton::clicked, this, focusSearch);
+  connect(add_, &QPushButton::clicked, this, &PosInvoiceDetailsPanel::focusSearch);
+  // ↑ from an empty search goes to the last line, ↓ to the first.
+  connect(picker_->search(), &PosProductSearch::moveRequested, this, [this](int delta) {
+    if (!picker_->field()->text().isEmpty() || !picker_->captionText().isEmpty() || rows_.isEmpty()) return;
+    focusRow(delta < 0 ? int(rows_.size()) - 1 : 0);
+  });
+  connect(picker_, &PosProductPicker::productAdded, this, [this](const QString& productId) {
+    if (PosInvoiceItemRow* row = rows_.value(productId)) scroll_->ensureWidgetVisible(row);
+  });
 }
 
 QList<PosInvoiceItemRow*> PosInvoiceDetailsPanel::rows() const {
@@ -164,6 +276,43 @@ QList<PosInvoiceItemRow*> PosInvoiceDetailsPanel::rows() const {
 
 std::shared_ptr<PosNotifier> PosInvoiceDetailsPanel::pos() const {
   return container_ ? container_->read(posProvider) : nullptr;
+}
+
+void PosInvoiceDetailsPanel::focusSearch() {
+  picker_->field()->setFocus(Qt::ShortcutFocusReason);
+  picker_->field()->selectAll();
+}
+
+void PosInvoiceDetailsPanel::focusRow(int index) {
+  const QList<PosInvoiceItemRow*> ordered = rows();
+  if (index < 0 || index >= ordered.size()) return;
+  ordered.at(index)->setFocus(Qt::TabFocusReason);
+  scroll_->ensureWidgetVisible(ordered.at(index));
+}
+
+void PosInvoiceDetailsPanel::editLine(const QString& productId) {
+  const auto sale = pos();
+  if (!sale || editing_ || sale->state().isCreatingInvoice) return;
+  const auto line = sale->state().draft->itemByProductId(productId);
+  if (!line) return;
+  runDetached(runEdit(this, *line));
+}
+
+QCoro::Task<> PosInvoiceDetailsPanel::runEdit(QPointer<PosInvoiceDetailsPanel> self, PosItem item) {
+  self->editing_ = true;
+  const std::optional<PosProductEditResult> result = co_await PosProductEditPresenter::show(self, item);
+  if (!self) co_return;
+  self->editing_ = false;
+  if (result) {
+    if (const auto sale = self->pos()) {
+      // Both numbers are finite and in range: the sheet reads them that way.
+      sale->setItemQuantity(item.productId, result->quantity);
+      sale->setItemUnitPrice(item.productId, result->unitPrice);
+    }
+  }
+  // The window takes the keys back from the closed sheet, the search the focus.
+  self->window()->activateWindow();
+  self->focusSearch();
 }
 
 void PosInvoiceDetailsPanel::showEvent(QShowEvent* event) {
@@ -206,6 +355,16 @@ void PosInvoiceDetailsPanel::render() {
       connect(row, &PosInvoiceItemRow::priceChanged, this, [this, id](double price) {
         if (auto sale = pos()) sale->setItemUnitPrice(id, price);
       });
+      connect(row, &PosInvoiceItemRow::editRequested, this, [this, id] { editLine(id); });
+      connect(row, &PosInvoiceItemRow::moveRequested, this, [this, row](int delta) {
+        const int index = int(rows().indexOf(row)) + delta;
+        if (index < 0 || index >= rows_.size()) {
+          focusSearch();
+        } else {
+          focusRow(index);
+        }
+      });
+      connect(row, &PosInvoiceItemRow::leaveRequested, this, &PosInvoiceDetailsPanel::focusSearch);
       rows_.insert(item.productId, row);
     }
     if (listLayout_->indexOf(row) != position) {

@@ -3,11 +3,15 @@
 #include "core/providers/provider_container.h"
 #include "features/pos/presentation/notifiers/pos_notifier.h"
 
+#include <QCoroTask>
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
+class QToolButton;
 class QVBoxLayout;
 
 namespace tallora {
@@ -16,7 +20,9 @@ class PosInlinePrice;
 class PosProductPicker;
 
 // One sale line: name and code, the quantity with its -1/+1 buttons, the
-// editable unit price and the delete button.
+// editable unit price, the edit and delete buttons. The line takes the focus
+// (a click, Tab, ↑ from the search): Enter or a double click opens its edit
+// sheet, ↑/↓ move to the line above or below, Escape goes back to the search.
 class PosInvoiceItemRow : public QWidget {
   Q_OBJECT
 
@@ -30,6 +36,7 @@ class PosInvoiceItemRow : public QWidget {
   QPushButton* decreaseButton() const { return decrease_; }
   QPushButton* increaseButton() const { return increase_; }
   QPushButton* deleteButton() const { return delete_; }
+  QToolButton* editButton() const { return edit_; }
   PosInlinePrice* price() const { return price_; }
 
   // 3.0 as "3", 1.5 as "1.5".
@@ -40,6 +47,13 @@ class PosInvoiceItemRow : public QWidget {
   void increaseRequested();
   void deleteRequested();
   void priceChanged(double price);
+  void editRequested();
+  void moveRequested(int delta);
+  void leaveRequested();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   QString productId_;
@@ -49,11 +63,16 @@ class PosInvoiceItemRow : public QWidget {
   QPushButton* decrease_;
   QPushButton* increase_;
   QPushButton* delete_;
+  QToolButton* edit_;
   PosInlinePrice* price_;
+  bool enabled_ = true;
 };
 
 // The middle column of the desktop point of sale: the product search and the
-// lines of the sale. Every change goes straight to the sale's cart operations.
+// lines of the sale. Every change goes straight to the sale's cart operations;
+// a line's edit sheet sets its quantity and price together. After a line is
+// added, edited or removed the focus goes back to the search, so the next
+// scanned code lands there.
 class PosInvoiceDetailsPanel : public QWidget {
   Q_OBJECT
 
@@ -64,13 +83,18 @@ class PosInvoiceDetailsPanel : public QWidget {
   QPushButton* addButton() const { return add_; }
   PosInvoiceItemRow* row(const QString& productId) const { return rows_.value(productId); }
   QList<PosInvoiceItemRow*> rows() const;
+  // Opens the edit sheet of the line of `productId` and applies what it saves.
+  void editLine(const QString& productId);
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   void render();
+  void focusRow(int index);
+  void focusSearch();
   std::shared_ptr<PosNotifier> pos() const;
+  static QCoro::Task<> runEdit(QPointer<PosInvoiceDetailsPanel> self, PosItem item);
 
   ProviderContainer* container_ = nullptr;
   ProviderSubscription<std::shared_ptr<PosNotifier>> subscription_;
@@ -78,7 +102,8 @@ class PosInvoiceDetailsPanel : public QWidget {
   QPushButton* add_;
   QWidget* empty_;
   QWidget* list_;
-  QWidget* scroll_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  bool editing_ = false;
   QVBoxLayout* listLayout_;
   QHash<QString, PosInvoiceItemRow*> rows_;
 };

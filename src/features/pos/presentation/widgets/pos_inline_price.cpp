@@ -3,6 +3,7 @@
 #include "features/pos/application/pos_number_input.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedLayout>
@@ -12,15 +13,18 @@ namespace tallora {
 PosInlinePrice::PosInlinePrice(QWidget* parent)
     : QWidget(parent), stack_(new QStackedLayout(this)), label_(new QLabel(this)), editor_(new QLineEdit(this)) {
   stack_->setContentsMargins(0, 0, 0, 0);
+  label_->setObjectName(QStringLiteral("posPriceCell"));
   label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label_->setToolTip(QStringLiteral("Doble clic para editar el precio"));
+  label_->setFixedHeight(40);
+  editor_->setObjectName(QStringLiteral("posPriceEditor"));
+  editor_->setFixedHeight(40);
   editor_->setAlignment(Qt::AlignRight);
   editor_->installEventFilter(this);
   stack_->addWidget(label_);
   stack_->addWidget(editor_);
-  connect(editor_, &QLineEdit::returnPressed, this, [this] { finishEditing(true); });
   connect(editor_, &QLineEdit::editingFinished, this, [this] { finishEditing(true); });
   setPrice(0);
+  setEditable(true);
 }
 
 void PosInlinePrice::setPrice(double price) {
@@ -30,6 +34,8 @@ void PosInlinePrice::setPrice(double price) {
 
 void PosInlinePrice::setEditable(bool editable) {
   editable_ = editable;
+  label_->setToolTip(editable ? QStringLiteral("Doble clic para cambiar el precio") : QStringLiteral("Precio unitario"));
+  label_->setCursor(editable ? Qt::IBeamCursor : Qt::ArrowCursor);
   if (!editable && isEditing()) finishEditing(false);
 }
 
@@ -45,14 +51,23 @@ void PosInlinePrice::startEditing() {
 
 void PosInlinePrice::mouseDoubleClickEvent(QMouseEvent* event) {
   QWidget::mouseDoubleClickEvent(event);
+  // The line beneath has a double click of its own.
+  event->accept();
   startEditing();
 }
 
 bool PosInlinePrice::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == editor_ && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    finishEditing(false);
-    return true;
+  if (watched == editor_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Escape) {
+      finishEditing(false);
+      return true;
+    }
+    // Enter ends here: the line beneath would take it as its own.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      finishEditing(true);
+      return true;
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

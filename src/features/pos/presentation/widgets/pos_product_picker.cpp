@@ -1,138 +1,281 @@
 #include "features/pos/presentation/widgets/pos_product_picker.h"
 
 #include "core/async/detached.h"
-#include "core/providers/provider_container.h"
+#include "core/network/user_message.h"
 #include "core/providers/provider_scope.h"
 #include "features/pos/presentation/providers/pos_providers.h"
+#include "features/pos/presentation/widgets/pos_product_error_message.h"
+#include "features/pos/presentation/widgets/pos_product_result_tile.h"
+#include "features/pos/presentation/widgets/pos_product_search.h"
+#include "features/pos/presentation/widgets/pos_product_search_face.h"
 #include "features/product/presentation/providers/product_providers.h"
+#include "presentation/theme/app_theme.h"
 
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTimer>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 #include <QCoroSignal>
 
+#include <algorithm>
+
 namespace tallora {
 namespace {
 
+// The failure in the words the cashier reads; `fallback` when it brings none of its own.
 QString failureText(std::exception_ptr error, const QString& fallback) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& failure) {
-    const QString text = QString::fromUtf8(failure.what()).trimmed();
-    return text.isEmpty() ? fallback : text;
-  } catch (...) {
-    return fallback;
-  }
+  static const QString generic = userMessageOf(nullptr);
+  const QString text = userMessageOf(error).trimmed();
+  return text.isEmpty() || text == generic ? fallback : text;
 }
 
-QString rowText(const ProductSummary& row) {
-  const QString name = row.name.trimmed().isEmpty() ? QStringLiteral("Producto") : row.name.trimmed();
-  QStringList details;
-  if (!row.codeMain.trimmed().isEmpty()) {
-    details << row.codeMain.trimmed();
-  } else if (!row.codeAuxiliar.trimmed().isEmpty()) {
-    details << row.codeAuxiliar.trimmed();
-  }
-  if (!row.unit.trimmed().isEmpty()) details << row.unit.trimmed();
-  QString text = name;
-  if (!details.isEmpty()) text += QStringLiteral("\n") + details.join(QStringLiteral(" · "));
-  return text + QStringLiteral("\t$") + QString::number(row.finalPrice, 'f', 2);
+// Whether two lists of rows would show the same tiles.
+bool sameRows(const QList<ProductSummary>& a, const QList<ProductSummary>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ProductSummary& x, const ProductSummary& y) {
+    return x.id == y.id && x.name == y.name && x.codeMain == y.codeMain && x.codeAuxiliar == y.codeAuxiliar &&
+           x.categoryName == y.categoryName && x.service == y.service && x.inventory == y.inventory &&
+           x.unit == y.unit && x.finalPrice == y.finalPrice;
+  });
 }
 
 }  // namespace
 
 PosProductPicker::PosProductPicker(QWidget* parent)
     : QWidget(parent),
-      field_(new QLineEdit(this)),
-      errorLabel_(new QLabel(this)),
-      stateLabel_(new QLabel(this)),
-      results_(new QListWidget(this)),
-      debounce_(new QTimer(this)) {
+      search_(new PosProductSearch(this)),
+      errorBox_(new PosProductErrorMessage(this)),
+      panel_(new QFrame(this)),
+      caption_(new QLabel(QStringLiteral("RESULTADOS"), panel_)),
+      count_(new QLabel(panel_)),
+      progress_(new QProgressBar(panel_)),
+      results_(new QListWidget(panel_)),
+      footer_(new QLabel(QStringLiteral("Selecciona un producto para agregarlo al carrito"), panel_)),
+      face_(new PosProductSearchFace(panel_)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(6);
-  field_->setObjectName(QStringLiteral("posProductCode"));
-  field_->setPlaceholderText(QStringLiteral("Escribe el nombre, código o utiliza el escáner."));
-  field_->setClearButtonEnabled(true);
-  errorLabel_->setObjectName(QStringLiteral("posProductError"));
-  errorLabel_->setWordWrap(true);
-  errorLabel_->setStyleSheet(QStringLiteral("QLabel { background: rgba(249, 222, 220, 166); color: #410e0b; "
-                                            "border-radius: 8px; padding: 8px; }"));
-  stateLabel_->setAlignment(Qt::AlignCenter);
-  results_->setObjectName(QStringLiteral("posProductResults"));
-  results_->setMaximumHeight(220);
-  layout->addWidget(field_);
-  layout->addWidget(errorLabel_);
-  layout->addWidget(stateLabel_);
-  layout->addWidget(results_);
+  layout->setSpacing(8);
+  layout->addWidget(search_);
+  layout->addWidget(errorBox_);
+  layout->addWidget(panel_);
 
-  debounce_->setSingleShot(true);
-  debounce_->setInterval(kSearchDelayMs);
-  connect(debounce_, &QTimer::timeout, this, [this] { searchProducts(field_->text()); });
-  // Only the user's typing searches: the field emptied after an addition
-  // leaves the list as it is, so the next code is looked up at once.
-  connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (text.trimmed().isEmpty()) {
-      debounce_->stop();
-      if (!query_.isEmpty()) searchProducts(QString());
+  panel_->setObjectName(QStringLiteral("posResultsPanel"));
+  auto* panelLayout = new QVBoxLayout(panel_);
+  panelLayout->setContentsMargins(0, 8, 0, 8);
+  panelLayout->setSpacing(4);
+  auto* captionRow = new QHBoxLayout;
+  captionRow->setContentsMargins(14, 0, 14, 0);
+  caption_->setObjectName(QStringLiteral("posResultsCaption"));
+  count_->setObjectName(QStringLiteral("posResultsCaption"));
+  captionRow->addWidget(caption_);
+  captionRow->addStretch();
+  captionRow->addWidget(count_);
+  panelLayout->addLayout(captionRow);
+  progress_->setRange(0, 0);
+  progress_->setFixedHeight(2);
+  progress_->setTextVisible(false);
+  panelLayout->addWidget(progress_);
+  results_->setObjectName(QStringLiteral("posProductResults"));
+  results_->setFrameShape(QFrame::NoFrame);
+  results_->setFocusPolicy(Qt::ClickFocus);
+  results_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  results_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  results_->setSelectionMode(QAbstractItemView::SingleSelection);
+  results_->installEventFilter(this);
+  results_->setGraphicsEffect(new QGraphicsOpacityEffect(results_));
+  panelLayout->addWidget(results_);
+  footer_->setObjectName(QStringLiteral("posResultsFooter"));
+  footer_->setAlignment(Qt::AlignCenter);
+  panelLayout->addWidget(footer_);
+  panelLayout->addWidget(face_);
+  AppTheme::setThemedStyleSheet(panel_, QStringLiteral(R"(
+QFrame#posResultsPanel { background: @surfaceLowest; border: 1px solid @cardBorder; border-radius: 14px; }
+QLabel#posResultsCaption { color: @onSurfaceVariant; font-size: 11px; font-weight: 700; letter-spacing: 1px; }
+QLabel#posResultsFooter { color: @onSurfaceVariant; font-size: 12px; }
+QListWidget#posProductResults { background: transparent; border: none; outline: none; }
+QListWidget#posProductResults::item { border-bottom: 1px solid @divider; margin-left: 0px; }
+QListWidget#posProductResults::item:hover { background: @accentFaint; }
+QListWidget#posProductResults::item:selected { background: @accentSoft; }
+QProgressBar { background: @accentSoft; border: none; }
+QProgressBar::chunk { background: @accent; }
+)"));
+
+  connect(search_, &PosProductSearch::searchRequested, this, [this](const QString& text) {
+    if (text.isEmpty() && query_.isEmpty()) return;
+    searchProducts(text);
+  });
+  connect(search_, &PosProductSearch::submitted, this, &PosProductPicker::onSubmitted);
+  connect(search_, &PosProductSearch::edited, this, [this] {
+    if (highlighted_ < 0) return;
+    highlighted_ = -1;
+    render();
+  });
+  connect(search_, &PosProductSearch::moveRequested, this, &PosProductPicker::moveHighlight);
+  connect(search_, &PosProductSearch::escapePressed, this, [this] {
+    error_.clear();
+    highlighted_ = -1;
+    if (!query_.isEmpty()) {
+      searchProducts(QString());
     } else {
-      debounce_->start();
+      render();
     }
-  });
-  connect(field_, &QLineEdit::returnPressed, this, [this] {
-    debounce_->stop();
-    const QString code = field_->text().trimmed();
-    if (code.isEmpty()) return;
-    // The field is free for the next code at once.
-    field_->clear();
-    submitCode(code);
-  });
-  connect(results_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    const int index = results_->row(item);
-    if (index >= 0 && index < rows_.size()) selectProduct(rows_.at(index));
   });
   render();
 }
 
-QString PosProductPicker::stateText() const { return stateLabel_->text(); }
+QLineEdit* PosProductPicker::field() const { return search_->field(); }
+
+PosProductResultTile* PosProductPicker::tile(int row) const {
+  QListWidgetItem* item = results_->item(row);
+  return item ? qobject_cast<PosProductResultTile*>(results_->itemWidget(item)) : nullptr;
+}
+
+QString PosProductPicker::stateText() const { return face_->isHidden() || panel_->isHidden() ? QString() : face_->text(); }
+
+QString PosProductPicker::captionText() const {
+  return caption_->isHidden() || panel_->isHidden() ? QString() : caption_->text() + u' ' + count_->text();
+}
 
 ProviderContainer* PosProductPicker::container() const { return ProviderScope::maybeOf(this); }
+
+void PosProductPicker::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (productsSubscription_.isActive() || !container()) return;
+  productsSubscription_ = container()->listenState(productsProvider, [this](const ProductsState&) { render(); });
+  render();
+}
 
 void PosProductPicker::setError(const QString& message) {
   error_ = message;
   render();
 }
 
-void PosProductPicker::render() {
-  errorLabel_->setText(error_);
-  errorLabel_->setVisible(!error_.isEmpty());
+bool PosProductPicker::isBusy() const {
+  if (searching_) return true;
   ProviderContainer* scope = container();
-  const bool loading = searching_;
-  rows_.clear();
-  if (scope && !query_.isEmpty()) {
+  if (!scope) return false;
+  try {
+    const ProductsState& state = scope->read(productsProvider)->state();
+    return state.isLoading || state.isRefreshing || state.isChangingPage;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void PosProductPicker::render() {
+  errorBox_->setMessage(error_);
+  errorBox_->setVisible(!error_.isEmpty());
+  ProviderContainer* scope = container();
+  QList<ProductSummary> rows;
+  if (scope && !query_.isEmpty() && !searchFailed_) {
     try {
-      rows_ = scope->read(productsProvider)->state().products;
+      rows = scope->read(productsProvider)->state().products;
     } catch (const std::exception&) {
-      rows_.clear();
+      rows.clear();
     }
   }
-  results_->clear();
-  for (const ProductSummary& row : rows_) results_->addItem(rowText(row));
-  results_->setEnabled(!adding_);
-  results_->setVisible(!rows_.isEmpty());
-  if (query_.isEmpty()) {
-    stateLabel_->clear();
-  } else if (loading && rows_.isEmpty()) {
-    stateLabel_->setText(QStringLiteral("Buscando productos..."));
-  } else if (rows_.isEmpty()) {
-    stateLabel_->setText(QStringLiteral("Sin resultados\nNo encontramos \"") + query_ + u'"');
-  } else {
-    stateLabel_->clear();
+  const bool busy = isBusy();
+  search_->setBusy(busy);
+
+  if (!sameRows(rows, rows_) || results_->count() != rows.size()) {
+    rows_ = rows;
+    highlighted_ = -1;
+    results_->clear();
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+      auto* item = new QListWidgetItem(results_);
+      auto* tile = new PosProductResultTile(rows_.at(i));
+      item->setSizeHint(QSize(0, PosProductResultTile::kMinimumHeight + 1));
+      results_->setItemWidget(item, tile);
+      connect(tile, &PosProductResultTile::clicked, this, [this, tile] {
+        for (int row = 0; row < results_->count(); ++row) {
+          if (results_->itemWidget(results_->item(row)) == tile) selectRow(row);
+        }
+      });
+    }
   }
-  stateLabel_->setVisible(!stateLabel_->text().isEmpty());
+  if (highlighted_ >= results_->count()) highlighted_ = -1;
+  if (highlighted_ >= 0) {
+    results_->setCurrentRow(highlighted_);
+    results_->scrollToItem(results_->item(highlighted_));
+  } else {
+    results_->setCurrentRow(-1);
+    results_->clearSelection();
+  }
+  const int shown = std::min<int>(kVisibleRows, int(rows_.size()));
+  results_->setFixedHeight(shown * (PosProductResultTile::kMinimumHeight + 1) + (rows_.size() > kVisibleRows ? 38 : 2));
+  results_->setEnabled(!adding_);
+  static_cast<QGraphicsOpacityEffect*>(results_->graphicsEffect())->setOpacity(adding_ ? 0.55 : 1.0);
+
+  const bool hasRows = !rows_.isEmpty();
+  panel_->setVisible(!query_.isEmpty() && !searchFailed_);
+  caption_->setVisible(hasRows);
+  count_->setText(QString::number(rows_.size()));
+  count_->setVisible(hasRows);
+  results_->setVisible(hasRows);
+  footer_->setVisible(hasRows);
+  progress_->setVisible(hasRows && busy);
+  if (hasRows) {
+    face_->hide();
+  } else if (busy) {
+    face_->showLoading();
+    face_->show();
+  } else {
+    face_->showEmpty(query_);
+    face_->show();
+  }
+}
+
+void PosProductPicker::moveHighlight(int delta) {
+  if (rows_.isEmpty() || panel_->isHidden()) return;
+  const int last = int(rows_.size()) - 1;
+  if (highlighted_ < 0) {
+    highlighted_ = delta > 0 ? 0 : last;
+  } else {
+    highlighted_ = std::clamp(highlighted_ + delta, 0, last);
+  }
+  render();
+}
+
+void PosProductPicker::onSubmitted(const QString& text) {
+  if (highlighted_ >= 0 && highlighted_ < rows_.size() && !panel_->isHidden()) {
+    selectRow(highlighted_);
+    return;
+  }
+  // The field is free for the next code at once.
+  field()->clear();
+  submitCode(text);
+}
+
+void PosProductPicker::selectRow(int row) {
+  if (row < 0 || row >= rows_.size() || adding_) return;
+  const QString text = field()->text();
+  field()->clear();
+  runDetached(runPick(this, rows_.at(row), text));
+}
+
+bool PosProductPicker::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == results_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      selectRow(results_->currentRow());
+      return true;
+    }
+    if (key == Qt::Key_Escape) {
+      field()->setFocus(Qt::ShortcutFocusReason);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// The field was emptied at once for the next code; it gets its text back
+// when nothing was added and nothing else has been typed meanwhile.
+QCoro::Task<> PosProductPicker::runPick(QPointer<PosProductPicker> self, ProductSummary row, QString text) {
+  const bool added = co_await runSelect(self, row);
+  if (self && !added && self->field()->text().isEmpty()) self->field()->setText(text);
 }
 
 void PosProductPicker::searchProducts(const QString& text) { runDetached(runSearch(this, text.trimmed())); }
@@ -141,15 +284,22 @@ QCoro::Task<> PosProductPicker::runSearch(QPointer<PosProductPicker> self, QStri
   if (!self || !self->container()) co_return;
   self->query_ = query;
   self->error_.clear();
+  self->searchFailed_ = false;
   std::shared_ptr<ProductsNotifier> products;
   try {
     products = self->container()->read(productsProvider);
-  } catch (const std::exception& error) {
-    self->setError(QString::fromUtf8(error.what()));
+  } catch (...) {
+    self->setError(failureText(std::current_exception(), QStringLiteral("No se pudieron buscar los productos.")));
     co_return;
   }
+  self->searching_ = !query.isEmpty();
+  self->render();
+  // The list ignores a search while a request of its own runs, which would
+  // leave the rows of another text under this one: wait for it first.
+  const bool idle = co_await waitForIdleList(self, products);
+  // A newer search (or clearing) has taken over, flags and all.
+  if (!idle || self->query_ != query) co_return;
   if (query.isEmpty()) {
-    self->render();
     try {
       co_await products->clearSearch();
     } catch (...) {
@@ -157,22 +307,34 @@ QCoro::Task<> PosProductPicker::runSearch(QPointer<PosProductPicker> self, QStri
     if (self) self->render();
     co_return;
   }
-  self->searching_ = true;
-  self->render();
   std::exception_ptr failure;
   try {
     co_await products->search(query);
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!self) co_return;
+  if (!self || self->query_ != query) co_return;
   self->searching_ = false;
   if (failure) {
     self->error_ = failureText(failure, QStringLiteral("No se pudieron buscar los productos."));
   } else if (products->state().error) {
     self->error_ = *products->state().error;
   }
+  // The rows the list still holds are not what was searched: only the error shows.
+  self->searchFailed_ = failure || products->state().error;
   self->render();
+}
+
+QCoro::Task<bool> PosProductPicker::waitForIdleList(QPointer<PosProductPicker> self,
+                                                   std::shared_ptr<ProductsNotifier> products) {
+  for (int round = 0; round < 20 && !products->isDisposed() &&
+                      (products->state().isLoading || products->state().isRefreshing ||
+                       products->state().isChangingPage);
+       ++round) {
+    co_await qCoro(products.get(), &StateNotifierBase::changed, std::chrono::milliseconds(15000));
+    if (!self) co_return false;
+  }
+  co_return bool(self);
 }
 
 void PosProductPicker::submitCode(const QString& code) {
@@ -191,8 +353,8 @@ QCoro::Task<> PosProductPicker::drainCodes(QPointer<PosProductPicker> self) {
     const bool added = co_await runSubmit(self, code);
     // A code that added nothing goes back to the field to be corrected,
     // unless something else has been typed there meanwhile.
-    if (self && !added && self->field_->text().isEmpty() && self->pendingCodes_.isEmpty()) {
-      self->field_->setText(code);
+    if (self && !added && self->field()->text().isEmpty() && self->pendingCodes_.isEmpty()) {
+      self->field()->setText(code);
     }
   }
   if (self) self->draining_ = false;
@@ -201,15 +363,6 @@ QCoro::Task<> PosProductPicker::drainCodes(QPointer<PosProductPicker> self) {
 QCoro::Task<bool> PosProductPicker::runSubmit(QPointer<PosProductPicker> self, QString code) {
   if (!self || code.isEmpty() || !self->container()) co_return false;
   const auto products = self->container()->read(productsProvider);
-  // A list request still running would make the search a no-op and leave
-  // the rows of another text: wait for it first.
-  for (int round = 0; round < 20 && !products->isDisposed() &&
-                      (products->state().isLoading || products->state().isRefreshing ||
-                       products->state().isChangingPage);
-       ++round) {
-    co_await qCoro(products.get(), &StateNotifierBase::changed, std::chrono::milliseconds(15000));
-    if (!self) co_return false;
-  }
   co_await runSearch(self, code);
   if (!self || !self->container()) co_return false;
   if (products->state().error) co_return false;
@@ -262,7 +415,8 @@ QCoro::Task<bool> PosProductPicker::runSelect(QPointer<PosProductPicker> self, P
   }
   // Ready for the next code.
   self->query_.clear();
-  self->field_->setFocus(Qt::OtherFocusReason);
+  self->highlighted_ = -1;
+  self->field()->setFocus(Qt::OtherFocusReason);
   self->render();
   emit self->productAdded(product->id);
   co_return true;

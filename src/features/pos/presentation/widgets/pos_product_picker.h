@@ -1,38 +1,52 @@
 #pragma once
 
+#include "core/providers/provider_container.h"
 #include "features/product/domain/entities/product.h"
+#include "features/product/presentation/notifiers/products_notifier.h"
 
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QTimer;
+class QProgressBar;
 
 namespace tallora {
 
-class ProviderContainer;
+class PosProductErrorMessage;
+class PosProductResultTile;
+class PosProductSearch;
+class PosProductSearchFace;
 
 // The product search of the point of sale: typing searches the establishment's
 // products after a short pause; Enter looks the text up as a code (a barcode
 // scanner types the code and Enter) and adds the one product with that main
-// or auxiliary code. Picking a result adds it as well. After each addition the
-// field is cleared and keeps the focus for the next code.
+// or auxiliary code. Picking a result adds it as well: a click, or ↑/↓ and
+// Enter from the search field; Escape clears the search. After each addition
+// the field is cleared and keeps the focus for the next code.
 class PosProductPicker : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kSearchDelayMs = 350;
+  // Result rows shown without scrolling.
+  static constexpr int kVisibleRows = 4;
 
   explicit PosProductPicker(QWidget* parent = nullptr);
 
-  QLineEdit* field() const { return field_; }
+  PosProductSearch* search() const { return search_; }
+  QLineEdit* field() const;
   QListWidget* results() const { return results_; }
+  PosProductResultTile* tile(int row) const;
   QString errorMessage() const { return error_; }
   // "Buscando productos...", "Sin resultados" and what found nothing, or empty.
   QString stateText() const;
+  // "RESULTADOS" and the number of rows listed, or empty.
+  QString captionText() const;
+  // The row that ↑/↓ marked since the last change of the text, or -1.
+  int highlightedRow() const { return highlighted_; }
   bool isAdding() const { return adding_; }
 
   void searchProducts(const QString& text);
@@ -43,26 +57,45 @@ class PosProductPicker : public QWidget {
  signals:
   void productAdded(const QString& productId);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   static QCoro::Task<> runSearch(QPointer<PosProductPicker> self, QString query);
+  // Waits (a bounded number of turns) until the shared list runs no request;
+  // false when the picker went meanwhile.
+  static QCoro::Task<bool> waitForIdleList(QPointer<PosProductPicker> self, std::shared_ptr<ProductsNotifier> products);
   static QCoro::Task<> drainCodes(QPointer<PosProductPicker> self);
   static QCoro::Task<bool> runSubmit(QPointer<PosProductPicker> self, QString code);
   static QCoro::Task<bool> runSelect(QPointer<PosProductPicker> self, ProductSummary row);
+  static QCoro::Task<> runPick(QPointer<PosProductPicker> self, ProductSummary row, QString text);
   void setError(const QString& message);
+  void moveHighlight(int delta);
+  void selectRow(int row);
+  void onSubmitted(const QString& text);
+  bool isBusy() const;
   ProviderContainer* container() const;
 
-  QLineEdit* field_;
-  QLabel* errorLabel_;
-  QLabel* stateLabel_;
+  ProviderSubscription<std::shared_ptr<ProductsNotifier>> productsSubscription_;
+  PosProductSearch* search_;
+  PosProductErrorMessage* errorBox_;
+  QFrame* panel_;
+  QLabel* caption_;
+  QLabel* count_;
+  QProgressBar* progress_;
   QListWidget* results_;
-  QTimer* debounce_;
+  QLabel* footer_;
+  PosProductSearchFace* face_;
   QList<ProductSummary> rows_;
   QString query_;
   QString error_;
   QStringList pendingCodes_;
+  int highlighted_ = -1;
   bool draining_ = false;
   bool adding_ = false;
   bool searching_ = false;
+  bool searchFailed_ = false;
 };
 
 }  // namespace tallora

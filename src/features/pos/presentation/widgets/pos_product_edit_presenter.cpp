@@ -1,0 +1,53 @@
+#include "features/pos/presentation/widgets/pos_product_edit_presenter.h"
+
+#include "features/pos/presentation/widgets/pos_product_edit_sheet.h"
+#include "presentation/widgets/app_bottom_sheet.h"
+#include "presentation/widgets/barrier_dialog.h"
+#include "presentation/widgets/overlay_host.h"
+
+#include <QFrame>
+#include <QVBoxLayout>
+
+namespace tallora {
+
+QCoro::Task<std::optional<PosProductEditResult>> PosProductEditPresenter::show(QWidget* context, PosItem item) {
+  QWidget* host = context ? OverlayHost::of(context) : nullptr;
+  if (!host) co_return std::nullopt;
+  if (host->width() < kDialogFromWidth) {
+    const QVariant result = co_await AppBottomSheet::show(context, [item]() -> QWidget* {
+      auto* content = new QWidget;
+      content->setAutoFillBackground(true);
+      auto* layout = new QVBoxLayout(content);
+      layout->setContentsMargins(20, 4, 20, 24);
+      auto* sheet = new PosProductEditSheet(item, content);
+      layout->addWidget(sheet);
+      QObject::connect(sheet, &PosProductEditSheet::saved, content, [content](const PosProductEditResult& saved) {
+        AppBottomSheet::close(content, QVariant::fromValue(QList<double>{saved.quantity, saved.unitPrice}));
+      });
+      QObject::connect(sheet, &PosProductEditSheet::closeRequested, content, [content] { AppBottomSheet::close(content); });
+      return content;
+    });
+    const QList<double> values = result.value<QList<double>>();
+    if (values.size() != 2) co_return std::nullopt;
+    co_return PosProductEditResult{values.at(0), values.at(1)};
+  }
+  auto* panel = new QFrame;
+  panel->setObjectName(QStringLiteral("AppDialogPanel"));
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(24, 24, 24, 24);
+  auto* sheet = new PosProductEditSheet(item, panel);
+  layout->addWidget(sheet);
+  auto* dialog = new BarrierDialog(host, panel, true);
+  dialog->setObjectName(QStringLiteral("PosProductEditDialog"));
+  dialog->setPanelSize(kDialogWidth);
+  std::optional<PosProductEditResult> outcome;
+  QObject::connect(sheet, &PosProductEditSheet::saved, dialog, [&outcome, dialog](const PosProductEditResult& saved) {
+    outcome = saved;
+    dialog->accept();
+  });
+  QObject::connect(sheet, &PosProductEditSheet::closeRequested, dialog, [dialog] { dialog->reject(); });
+  co_await openUntilClosed(dialog);
+  co_return outcome;
+}
+
+}  // namespace tallora

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "features/pos/domain/entities/pos_item.h"
+#include "features/pos/presentation/widgets/pos_product_edit_result.h"
+
+#include <QCoroTask>
+
+#include <optional>
+
+class QWidget;
+
+namespace tallora {
+
+// Opens the line edit sheet for `item`: a dialog at most 460 wide from a
+// window 700 wide, a bottom sheet below. Completes with what was saved, or
+// none when it was closed or dismissed (Escape, a tap outside).
+class PosProductEditPresenter {
+ public:
+  static constexpr int kDialogFromWidth = 700;
+  static constexpr int kDialogWidth = 460;
+
+  static QCoro::Task<std::optional<PosProductEditResult>> show(QWidget* context, PosItem item);
+};
+
+}  // namespace tallora

@@ -1,0 +1,235 @@
+#include "features/pos/presentation/widgets/pos_product_edit_sheet.h"
+
+#include "features/pos/application/pos_number_input.h"
+#include "features/pos/presentation/widgets/pos_decimal_field_filter.h"
+#include "features/pos/presentation/widgets/pos_quantity_editor.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/app_snack_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tallora {
+
+PosProductEditSheet::PosProductEditSheet(const PosItem& item, QWidget* parent)
+    : QWidget(parent),
+      quantityValue_(item.quantity),
+      unitPrice_(item.unitPrice),
+      quantity_(new PosQuantityEditor(this)),
+      price_(new QLineEdit(this)),
+      subtotal_(new QLabel(this)),
+      save_(new QPushButton(QStringLiteral("Guardar cambios"), this)),
+      close_(new QToolButton(this)) {
+  setObjectName(QStringLiteral("posProductEditSheet"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(10);
+
+  auto* header = new QHBoxLayout;
+  auto* title = new QLabel(QStringLiteral("Editar producto"), this);
+  title->setObjectName(QStringLiteral("posSheetTitle"));
+  header->addWidget(title, 1);
+  close_->setObjectName(QStringLiteral("posSheetClose"));
+  close_->setToolTip(QStringLiteral("Cerrar"));
+  close_->setFont(MaterialIcons::font(20));
+  close_->setText(MaterialIcons::glyph(MaterialIcons::close));
+  close_->setFixedSize(36, 36);
+  close_->setFocusPolicy(Qt::NoFocus);
+  header->addWidget(close_);
+  layout->addLayout(header);
+
+  // The product as the sheet found it.
+  auto* product = new QFrame(this);
+  product->setObjectName(QStringLiteral("posSheetProduct"));
+  auto* productLayout = new QHBoxLayout(product);
+  productLayout->setContentsMargins(12, 12, 12, 12);
+  productLayout->setSpacing(12);
+  auto* icon = new QLabel(MaterialIcons::glyph(0xe1a1), product);  // inventory_2
+  icon->setObjectName(QStringLiteral("posSheetIcon"));
+  icon->setFont(MaterialIcons::font(24));
+  icon->setFixedSize(48, 48);
+  icon->setAlignment(Qt::AlignCenter);
+  productLayout->addWidget(icon);
+  auto* productText = new QVBoxLayout;
+  auto* name = new QLabel(item.name.trimmed().isEmpty() ? QStringLiteral("Producto") : item.name.trimmed(), product);
+  name->setObjectName(QStringLiteral("posSheetName"));
+  name->setTextFormat(Qt::PlainText);
+  name->setWordWrap(true);
+  name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 8);
+  auto* each = new QLabel(QStringLiteral("$") + QString::number(item.unitPrice, 'f', 2) + QStringLiteral(" c/u"), product);
+  each->setObjectName(QStringLiteral("posSheetEach"));
+  productText->addWidget(name);
+  productText->addWidget(each);
+  productLayout->addLayout(productText, 1);
+  layout->addWidget(product);
+
+  auto* quantityLabel = new QLabel(QStringLiteral("Cantidad"), this);
+  quantityLabel->setProperty("textRole", QStringLiteral("fieldLabel"));
+  layout->addSpacing(4);
+  layout->addWidget(quantityLabel);
+  layout->addWidget(quantity_);
+
+  auto* priceLabel = new QLabel(QStringLiteral("Precio unitario"), this);
+  priceLabel->setProperty("textRole", QStringLiteral("fieldLabel"));
+  layout->addSpacing(4);
+  layout->addWidget(priceLabel);
+  auto* priceBox = new QFrame(this);
+  priceBox->setObjectName(QStringLiteral("posPriceBox"));
+  priceBox->setFixedHeight(48);
+  auto* priceLayout = new QHBoxLayout(priceBox);
+  priceLayout->setContentsMargins(14, 0, 14, 0);
+  priceLayout->setSpacing(2);
+  auto* prefix = new QLabel(QStringLiteral("$ "), priceBox);
+  prefix->setObjectName(QStringLiteral("posPricePrefix"));
+  priceLayout->addWidget(prefix);
+  price_->setObjectName(QStringLiteral("posPriceField"));
+  price_->setPlaceholderText(QStringLiteral("0.00"));
+  price_->setFrame(false);
+  new PosDecimalFieldFilter(price_, 6);
+  priceLayout->addWidget(price_, 1);
+  layout->addWidget(priceBox);
+
+  auto* subtotalBox = new QFrame(this);
+  subtotalBox->setObjectName(QStringLiteral("posSubtotalBox"));
+  auto* subtotalLayout = new QHBoxLayout(subtotalBox);
+  subtotalLayout->setContentsMargins(14, 12, 14, 12);
+  auto* subtotalLabel = new QLabel(QStringLiteral("Subtotal"), subtotalBox);
+  subtotalLabel->setObjectName(QStringLiteral("posSubtotalLabel"));
+  subtotal_->setObjectName(QStringLiteral("posSubtotalValue"));
+  subtotal_->setParent(subtotalBox);
+  subtotalLayout->addWidget(subtotalLabel);
+  subtotalLayout->addStretch();
+  subtotalLayout->addWidget(subtotal_);
+  layout->addSpacing(4);
+  layout->addWidget(subtotalBox);
+
+  save_->setObjectName(QStringLiteral("posSheetSave"));
+  save_->setProperty("variant", QStringLiteral("filled"));
+  save_->setFixedHeight(52);
+  save_->setAutoDefault(false);
+  save_->setCursor(Qt::PointingHandCursor);
+  save_->setIcon(MaterialIcons::icon(MaterialIcons::check, Qt::white));
+  layout->addSpacing(6);
+  layout->addWidget(save_);
+
+  AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
+QLabel#posSheetTitle { color: @onSurface; font-size: 19px; font-weight: 700; }
+QToolButton#posSheetClose { color: @onSurfaceVariant; background: transparent; border: none; border-radius: 18px; }
+QToolButton#posSheetClose:hover { background: @onSurfaceFaint; }
+QFrame#posSheetProduct { background: @surfaceLow; border: 1px solid @outlineVariant; border-radius: 14px; }
+QLabel#posSheetIcon { color: @accent; background: @accentSoft; border-radius: 12px; }
+QLabel#posSheetName { color: @onSurface; font-size: 15px; font-weight: 600; background: transparent; }
+QLabel#posSheetEach { color: @onSurfaceVariant; font-size: 13px; background: transparent; }
+QFrame#posPriceBox { background: @fieldFill; border: 1px solid @outlineVariant; border-radius: 14px; }
+QLabel#posPricePrefix { color: @onSurfaceVariant; font-size: 16px; background: transparent; }
+QLineEdit#posPriceField { background: transparent; border: none; color: @onSurface; font-size: 16px;
+  selection-background-color: @accent; selection-color: #FFFFFF; }
+QFrame#posSubtotalBox { background: @accentFaint; border: 1px solid @accentSoft; border-radius: 14px; }
+QLabel#posSubtotalLabel { color: @onSurfaceVariant; font-size: 14px; font-weight: 600; background: transparent; }
+QLabel#posSubtotalValue { color: @accent; font-size: 18px; font-weight: 700; background: transparent; }
+QPushButton#posSheetSave { border-radius: 14px; font-size: 15px; font-weight: 600; }
+)"));
+
+  quantity_->field()->setText(formatQuantity(quantityValue_));
+  price_->setText(QString::number(unitPrice_, 'f', 2));
+  quantity_->setCanDecrement(quantityValue_ > 1);
+  renderSubtotal();
+
+  connect(close_, &QToolButton::clicked, this, &PosProductEditSheet::closeRequested);
+  connect(quantity_, &PosQuantityEditor::incrementRequested, this, &PosProductEditSheet::incrementQuantity);
+  connect(quantity_, &PosQuantityEditor::decrementRequested, this, &PosProductEditSheet::decrementQuantity);
+  connect(quantity_, &PosQuantityEditor::textChanged, this, [this](const QString& text) {
+    const auto value = parsePosDecimal(text);
+    if (!value || *value <= 0) return;
+    quantityValue_ = *value;
+    quantity_->setCanDecrement(quantityValue_ > 1);
+    renderSubtotal();
+  });
+  connect(price_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    const auto value = parsePosDecimal(text);
+    if (!value || *value < 0) return;
+    unitPrice_ = *value;
+    renderSubtotal();
+  });
+  connect(quantity_->field(), &QLineEdit::returnPressed, this, &PosProductEditSheet::submit);
+  connect(price_, &QLineEdit::returnPressed, this, &PosProductEditSheet::submit);
+  connect(save_, &QPushButton::clicked, this, &PosProductEditSheet::submit);
+}
+
+QLineEdit* PosProductEditSheet::quantityField() const { return quantity_->field(); }
+
+QString PosProductEditSheet::subtotalText() const { return subtotal_->text(); }
+
+QString PosProductEditSheet::formatQuantity(double quantity) {
+  if (std::isfinite(quantity) && quantity == std::trunc(quantity)) return QString::number(quantity, 'f', 0);
+  return QString::number(quantity, 'f', 2);
+}
+
+void PosProductEditSheet::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (focused_) return;
+  focused_ = true;
+  // The cashier types the new quantity at once.
+  const QPointer<QLineEdit> field(quantity_->field());
+  QTimer::singleShot(0, field, [field] {
+    if (!field) return;
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+  });
+}
+
+void PosProductEditSheet::incrementQuantity() {
+  quantityValue_ += 1;
+  syncQuantityText();
+}
+
+void PosProductEditSheet::decrementQuantity() {
+  if (quantityValue_ <= 1) return;
+  quantityValue_ -= 1;
+  syncQuantityText();
+}
+
+void PosProductEditSheet::syncQuantityText() {
+  quantity_->field()->setText(formatQuantity(quantityValue_));
+  quantity_->field()->setCursorPosition(int(quantity_->field()->text().size()));
+  quantity_->setCanDecrement(quantityValue_ > 1);
+  renderSubtotal();
+}
+
+void PosProductEditSheet::renderSubtotal() {
+  subtotal_->setText(QStringLiteral("$") + QString::number(quantityValue_ * unitPrice_, 'f', 2));
+}
+
+void PosProductEditSheet::submit() {
+  // The texts decide, not the last good numbers behind the subtotal.
+  const auto quantity = parsePosDecimal(quantity_->field()->text());
+  if (!quantity || *quantity <= 0) {
+    refuse(QStringLiteral("Ingresa una cantidad válida."));
+    return;
+  }
+  const auto price = parsePosDecimal(price_->text());
+  if (!price || *price < 0) {
+    refuse(QStringLiteral("Ingresa un precio válido."));
+    return;
+  }
+  message_.clear();
+  AppSnackBar::hideCurrent(this);
+  emit saved(PosProductEditResult{*quantity, *price});
+}
+
+void PosProductEditSheet::refuse(const QString& message) {
+  message_ = message;
+  AppSnackBar::hideCurrent(this);
+  AppSnackBar::show(this, {.message = message});
+}
+
+}  // namespace tallora

@@ -1,0 +1,149 @@
+#include "features/pos/presentation/widgets/pos_product_result_tile.h"
+
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+constexpr char16_t kServiceGlyph = 0xf10c;    // miscellaneous_services
+constexpr char16_t kInventoryGlyph = 0xe1a1;  // inventory_2
+constexpr char16_t kProductGlyph = 0xf1cc;    // shopping_bag
+
+QLabel* elided(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return label;
+}
+
+}  // namespace
+
+PosProductResultTile::PosProductResultTile(const ProductSummary& product, QWidget* parent)
+    : QWidget(parent),
+      product_(product),
+      icon_(new QLabel(this)),
+      title_(elided(this)),
+      primary_(elided(this)),
+      secondary_(elided(this)),
+      price_(new QLabel(this)) {
+  setMinimumHeight(kMinimumHeight);
+  setCursor(Qt::PointingHandCursor);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(10, 8, 10, 8);
+  layout->setSpacing(12);
+
+  const Kind kind = kindOf(product);
+  icon_->setObjectName(QStringLiteral("posResultIcon"));
+  icon_->setFixedSize(48, 48);
+  icon_->setAlignment(Qt::AlignCenter);
+  icon_->setFont(MaterialIcons::font(24));
+  icon_->setText(MaterialIcons::glyph(kind == Kind::service     ? kServiceGlyph
+                                      : kind == Kind::inventory ? kInventoryGlyph
+                                                                : kProductGlyph));
+  icon_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  layout->addWidget(icon_, 0, Qt::AlignVCenter);
+
+  auto* text = new QVBoxLayout;
+  text->setSpacing(2);
+  title_->setObjectName(QStringLiteral("posResultTitle"));
+  primary_->setObjectName(QStringLiteral("posResultDetail"));
+  secondary_->setObjectName(QStringLiteral("posResultDetail"));
+  text->addStretch();
+  text->addWidget(title_);
+  text->addWidget(primary_);
+  text->addWidget(secondary_);
+  text->addStretch();
+  layout->addLayout(text, 1);
+
+  price_->setObjectName(QStringLiteral("posResultPrice"));
+  price_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  layout->addWidget(price_, 0, Qt::AlignVCenter);
+  auto* chevron = new QLabel(MaterialIcons::glyph(MaterialIcons::chevronRight), this);
+  chevron->setObjectName(QStringLiteral("posResultChevron"));
+  chevron->setFont(MaterialIcons::font(20));
+  chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+  layout->addWidget(chevron, 0, Qt::AlignVCenter);
+
+  // The text keeps its full form for tooltips and tests; the label cuts it.
+  title_->setText(titleOf(product));
+  title_->setToolTip(titleOf(product));
+  primary_->setText(primaryDetailOf(product));
+  primary_->setVisible(!primary_->text().isEmpty());
+  secondary_->setText(secondaryDetailOf(product));
+  secondary_->setVisible(!secondary_->text().isEmpty());
+  price_->setText(priceOf(product));
+
+  AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
+QLabel { background: transparent; }
+QLabel#posResultIcon { color: @accent; background: @accentSoft; border-radius: 12px; }
+QLabel#posResultTitle { color: @onSurface; font-size: 14px; font-weight: 600; }
+QLabel#posResultDetail { color: @onSurfaceVariant; font-size: 12px; }
+QLabel#posResultPrice { color: @onSurface; font-size: 15px; font-weight: 700; }
+QLabel#posResultChevron { color: @onSurfaceVariant; }
+)"));
+}
+
+QString PosProductResultTile::titleOf(const ProductSummary& product) {
+  const QString name = product.name.trimmed();
+  return name.isEmpty() ? QStringLiteral("Producto") : name;
+}
+
+QString PosProductResultTile::primaryDetailOf(const ProductSummary& product) {
+  QStringList pieces;
+  const QString main = product.codeMain.trimmed();
+  const QString auxiliary = product.codeAuxiliar.trimmed();
+  if (!main.isEmpty()) {
+    pieces << main;
+  } else if (!auxiliary.isEmpty()) {
+    pieces << auxiliary;
+  }
+  if (!product.unit.trimmed().isEmpty()) pieces << product.unit.trimmed();
+  return pieces.join(QStringLiteral(" · "));
+}
+
+QString PosProductResultTile::secondaryDetailOf(const ProductSummary& product) {
+  const QString category = product.categoryName.trimmed();
+  if (category.isEmpty() && !product.service && !product.inventory) return {};
+  const Kind kind = kindOf(product);
+  QStringList pieces{kind == Kind::service     ? QStringLiteral("Servicio")
+                     : kind == Kind::inventory ? QStringLiteral("Inventario")
+                                               : QStringLiteral("Producto")};
+  if (!category.isEmpty()) pieces << category;
+  return pieces.join(QStringLiteral(" · "));
+}
+
+QString PosProductResultTile::priceOf(const ProductSummary& product) {
+  return QStringLiteral("$") + QString::number(product.finalPrice, 'f', 2);
+}
+
+PosProductResultTile::Kind PosProductResultTile::kindOf(const ProductSummary& product) {
+  if (product.service) return Kind::service;
+  return product.inventory ? Kind::inventory : Kind::product;
+}
+
+QString PosProductResultTile::title() const { return title_->text(); }
+QString PosProductResultTile::primaryDetail() const { return primary_->text(); }
+QString PosProductResultTile::secondaryDetail() const { return secondary_->text(); }
+QString PosProductResultTile::price() const { return price_->text(); }
+
+void PosProductResultTile::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    event->accept();
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void PosProductResultTile::mouseReleaseEvent(QMouseEvent* event) {
+  QWidget::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+}  // namespace tallora

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFrame>
+
+class QLineEdit;
+class QToolButton;
+
+namespace tallora {
+
+// The quantity of the line edit sheet: a minus button, the quantity field
+// (digits, one "." or "," and up to four decimals) and a plus button. ↑/↓ in
+// the field act as plus and minus.
+class PosQuantityEditor : public QFrame {
+  Q_OBJECT
+
+ public:
+  explicit PosQuantityEditor(QWidget* parent = nullptr);
+
+  QLineEdit* field() const { return field_; }
+  QToolButton* minusButton() const { return minus_; }
+  QToolButton* plusButton() const { return plus_; }
+  void setCanDecrement(bool can);
+
+ signals:
+  void decrementRequested();
+  void incrementRequested();
+  void textChanged(const QString& text);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QToolButton* minus_;
+  QLineEdit* field_;
+  QToolButton* plus_;
+};
+
+}  // namespace tallora

@@ -1,0 +1,401 @@
+#include "core/providers/provider_scope.h"
+#include "features/pos/presentation/pages/pos_page.h"
+#include "features/pos/presentation/views/pos_desktop_view.h"
+#include "features/pos/presentation/views/pos_invoice_details_panel.h"
+#include "features/pos/presentation/widgets/pos_inline_price.h"
+#include "features/pos/presentation/widgets/pos_product_edit_sheet.h"
+#include "features/pos/presentation/widgets/pos_product_picker.h"
+#include "features/pos/presentation/widgets/pos_product_result_tile.h"
+#include "features/pos/presentation/widgets/pos_product_search.h"
+#include "features/pos/presentation/widgets/pos_quantity_editor.h"
+#include "features/product/presentation/providers/product_providers.h"
+#include "pos/pos_fixture.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/widgets/barrier_dialog.h"
+#include "presentation/widgets/overlay_host.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tallora::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The point of sale's page in a themed window over the sandbox company, the
+// cart column's search and lines driven from the keyboard.
+class PosProductSearchTest : public PosFixture {
+ public:
+  void SetUp() override {
+    PosFixture::SetUp();
+    root = std::make_unique<QWidget>();
+    ProviderScope::bind(root.get(), container.get());
+    AppTheme::apply(root.get(), theme());
+    OverlayHost::mark(root.get());
+    auto* layout = new QVBoxLayout(root.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    root->resize(1366, 820);
+    page = new PosPage;
+    layout->addWidget(page);
+    root->show();
+    root->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
+    ASSERT_TRUE(waitFor([&] { return flow()->state().isReady(); }));
+  }
+
+  void TearDown() override {
+    root.reset();
+    PosFixture::TearDown();
+  }
+
+  virtual const AppThemeData& theme() const { return AppTheme::light(); }
+
+  PosInvoiceDetailsPanel* cart() const { return page->desktopView()->detailsPanel(); }
+  PosProductPicker* picker() const { return cart()->picker(); }
+  QLineEdit* field() const { return picker()->field(); }
+
+  // Types as a barcode scanner does: the code, then Enter.
+  void scan(const QString& code) {
+    QTest::keyClicks(field(), code);
+    QTest::keyClick(field(), Qt::Key_Return);
+  }
+
+  // Types a text by hand and lets the search pause pass.
+  void typeSearch(const QString& text) {
+    field()->setFocus();
+    QTest::keyClicks(field(), text);
+    clock.advance(350ms);
+  }
+
+  // The yogurt takes the rice's main code as its barcode.
+ public:
+  void shareTheRiceCode() {
+    const Product yogurt = product(7);
+    UpdateProductParams params;
+    params.establishmentId = yogurt.establishmentId;
+    params.categoryId = yogurt.categoryId;
+    params.taxIvaId = yogurt.taxIvaId;
+    params.taxIceId = yogurt.taxIceId;
+    params.taxIrbpnrId = yogurt.taxIrbpnrId;
+    params.name = yogurt.name;
+    params.codeMain = yogurt.codeMain;
+    params.codeAuxiliar = QStringLiteral("P0001");
+    params.unit = yogurt.unit;
+    params.cost = yogurt.cost;
+    params.profitMargin = yogurt.profitMargin;
+    params.inventory = yogurt.inventory;
+    awaitTask(container->read(updateProductUseCaseProvider)->execute(params, yogurt.id));
+  }
+
+  // The server answers the next read of a product, or the next page of the
+  // list, with a refusal.
+  void refuseProductRead(int number, const QString& message) {
+    catalogue->replyOnce(QStringLiteral("GET /products/data/") + productId(number),
+                         catalogue->refusal(404, QStringLiteral("NOT_FOUND"), message));
+  }
+  void refuseListRead() {
+    catalogue->replyOnce(QStringLiteral("GET /products/establishment/") + kMain,
+                         catalogue->refusal(500, QStringLiteral("INTERNAL"), QStringLiteral("Servicio caído")));
+  }
+
+ protected:
+  // The cart column with results, with nothing found, and with a line's sheet
+  // open, saved under /tmp to be looked at.
+  void shootCartColumn(const QString& theme) {
+    flow()->addProduct(product(1), 2);
+    flow()->addProduct(product(20));
+    typeSearch(QStringLiteral("de "));
+    ASSERT_TRUE(waitFor([&] { return picker()->captionText() == "RESULTADOS 11" && !picker()->search()->isBusy(); }))
+        << picker()->captionText().toStdString();
+    QTest::keyClick(field(), Qt::Key_Down);
+    shoot(QStringLiteral("cart-results-") + theme);
+    QTest::keyClick(field(), Qt::Key_Escape);
+    scan(QStringLiteral("nada-por-aqui"));
+    ASSERT_TRUE(waitFor([&] { return picker()->stateText().startsWith("Sin resultados"); }));
+    shoot(QStringLiteral("cart-empty-") + theme);
+    QTest::keyClick(field(), Qt::Key_Escape);
+    cart()->rows()[0]->editButton()->click();
+    ASSERT_TRUE(waitFor([&] { return sheet() && sheet()->isVisible(); }));
+    shoot(QStringLiteral("cart-sheet-") + theme);
+    sheet()->closeButton()->click();
+    ASSERT_TRUE(waitFor([&] { return !sheet(); }));
+    EXPECT_EQ(draft().items.size(), 2);
+  }
+
+  PosProductEditSheet* sheet() const { return root->findChild<PosProductEditSheet*>(); }
+
+  // The window with the dialogs over it, as the cashier sees it.
+  void shoot(const QString& name) {
+    QCoreApplication::processEvents();
+    QImage image = root->grab().toImage();
+    if (auto* dialog = root->findChild<BarrierDialog*>(); dialog && dialog->isVisible()) {
+      QPainter painter(&image);
+      painter.drawImage(dialog->mapTo(root.get(), QPoint(0, 0)), dialog->grab().toImage());
+    }
+    image.save(QStringLiteral("/tmp/prod-") + name + QStringLiteral(".png"));
+  }
+
+  std::unique_ptr<QWidget> root;
+  PosPage* page = nullptr;
+};
+
+// ---- what a search or a code says ----
+
+enum class Input { scan, typed };
+
+struct OutcomeCase {
+  const char* name;
+  std::function<void(PosProductSearchTest&)> arrange;
+  Input input;
+  QString text;
+  QStringList linesAfter;  // names of the sale's lines
+  QString caption;
+  QString state;
+  QString error;  // "<list>" for the list's own error
+};
+
+class PosProductSearchOutcomeTest : public PosProductSearchTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(PosProductSearchOutcomeTest, SaysWhatTheSearchFoundOrWhyNothingWasAdded) {
+  const OutcomeCase& c = GetParam();
+  if (c.arrange) c.arrange(*this);
+  if (c.input == Input::scan) {
+    scan(c.text);
+  } else {
+    typeSearch(c.text);
+  }
+  // Settled: nothing is looked up or added any more.
+  ASSERT_TRUE(waitFor([&] {
+    return !picker()->isAdding() && !picker()->search()->isBusy() &&
+           (draft().items.size() == c.linesAfter.size()) &&
+           (!c.error.isEmpty() ? !picker()->errorMessage().isEmpty() : true) &&
+           (!c.state.isEmpty() ? picker()->stateText() == c.state : true) &&
+           (!c.caption.isEmpty() ? picker()->captionText() == c.caption : true);
+  })) << c.name << " caption " << picker()->captionText().toStdString() << " state "
+      << picker()->stateText().toStdString() << " error " << picker()->errorMessage().toStdString();
+  QStringList names;
+  for (const PosItem& item : draft().items) names << item.name;
+  EXPECT_EQ(names, c.linesAfter);
+  EXPECT_EQ(picker()->captionText(), c.caption);
+  EXPECT_EQ(picker()->stateText(), c.state);
+  const QString error = c.error == QLatin1String("<list>")
+                            ? container->read(productsProvider)->state().error.value_or(QStringLiteral("(none)"))
+                            : c.error;
+  EXPECT_EQ(picker()->errorMessage(), error);
+  // Whatever the outcome, the next scan lands in the search.
+  EXPECT_TRUE(field()->hasFocus());
+  shoot(QStringLiteral("outcome-") + QString::fromLatin1(c.name).replace(u' ', u'-'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, PosProductSearchOutcomeTest,
+    ::testing::Values(
+        OutcomeCase{"a main code adds its product", nullptr, Input::scan, QStringLiteral(" p0001 "),
+                    {QStringLiteral("Arroz Flor 2 kg")}, QString(), QString(), QString()},
+        OutcomeCase{"a barcode (auxiliary code) adds its product", nullptr, Input::scan, QStringLiteral("78600000005"),
+                    {QStringLiteral("Cola 1,5 L")}, QString(), QString(), QString()},
+        OutcomeCase{"a typed name lists what it found", nullptr, Input::typed, QStringLiteral("Arroz"), {},
+                    QStringLiteral("RESULTADOS 1"), QString(), QString()},
+        OutcomeCase{"a code nobody carries finds nothing", nullptr, Input::scan, QStringLiteral("leche-xyz"), {},
+                    QString(), QStringLiteral("Sin resultados\nNo encontramos \"leche-xyz\""), QString()},
+        OutcomeCase{"a code two products carry is not guessed",
+                    [](PosProductSearchTest& t) { t.shareTheRiceCode(); }, Input::scan, QStringLiteral("P0001"), {},
+                    QStringLiteral("RESULTADOS 2"), QString(),
+                    QStringLiteral("Existe más de un producto asociado al código \"P0001\". Selecciona el producto "
+                                   "manualmente.")},
+        OutcomeCase{"the server refuses the product",
+                    [](PosProductSearchTest& t) { t.refuseProductRead(5, QStringLiteral("El producto ya no existe.")); },
+                    Input::scan, QStringLiteral("P0005"), {}, QStringLiteral("RESULTADOS 1"), QString(),
+                    QStringLiteral("El producto ya no existe.")},
+        OutcomeCase{"the server refuses the search",
+                    [](PosProductSearchTest& t) { t.refuseListRead(); },
+                    Input::typed, QStringLiteral("Arroz"), {}, QString(), QString(), QStringLiteral("<list>")}),
+    [](const ::testing::TestParamInfo<OutcomeCase>& info) { return "case" + std::to_string(info.index); });
+
+// ---- the result rows ----
+
+TEST(PosProductResultTileTest, ShowsKindCodeUnitCategoryAndPrice) {
+  struct Case {
+    ProductSummary product;
+    QString title, primary, secondary, price;
+    PosProductResultTile::Kind kind;
+  };
+  const auto summary = [](QString name, QString main, QString aux, QString unit, QString category, bool service,
+                          bool inventory, double price) {
+    ProductSummary p;
+    p.id = QStringLiteral("x");
+    p.name = name;
+    p.codeMain = main;
+    p.codeAuxiliar = aux;
+    p.unit = unit;
+    p.categoryName = category;
+    p.service = service;
+    p.inventory = inventory;
+    p.finalPrice = price;
+    return p;
+  };
+  const QList<Case> cases{
+      {summary(" Arroz ", "P1", "786", "UNIDAD", "Granos", false, true, 3.456), "Arroz", "P1 · UNIDAD",
+       "Inventario · Granos", "$3.46", PosProductResultTile::Kind::inventory},
+      {summary("  ", "", " 786 ", "", "", true, true, 10), "Producto", "786", "Servicio",
+       "$10.00", PosProductResultTile::Kind::service},
+      {summary("Bolsa", "", "", "", "", false, false, 0.5), "Bolsa", "", "", "$0.50", PosProductResultTile::Kind::product},
+      {summary("Bolsa", "", "", "", "Varios", false, false, 0), "Bolsa", "", "Producto · Varios", "$0.00",
+       PosProductResultTile::Kind::product},
+  };
+  for (const Case& c : cases) {
+    PosProductResultTile tile(c.product);
+    EXPECT_EQ(tile.title(), c.title);
+    EXPECT_EQ(tile.primaryDetail(), c.primary) << c.title.toStdString();
+    EXPECT_EQ(tile.secondaryDetail(), c.secondary) << c.title.toStdString();
+    EXPECT_EQ(tile.price(), c.price);
+    EXPECT_EQ(PosProductResultTile::kindOf(c.product), c.kind);
+  }
+}
+
+// ---- the keyboard ----
+
+TEST_F(PosProductSearchTest, ArrowsAndEnterAddTheMarkedResultAndEscapeClears) {
+  typeSearch(QStringLiteral("de "));
+  ASSERT_TRUE(waitFor([&] { return picker()->results()->count() >= 3 && !picker()->search()->isBusy(); }));
+  QTest::keyClick(field(), Qt::Key_Down);
+  QTest::keyClick(field(), Qt::Key_Down);
+  QTest::keyClick(field(), Qt::Key_Down);
+  QTest::keyClick(field(), Qt::Key_Up);
+  ASSERT_EQ(picker()->highlightedRow(), 1);
+  EXPECT_EQ(picker()->results()->currentRow(), 1);
+  const QString wanted = picker()->tile(1)->product().id;
+  shoot(QStringLiteral("results-light"));
+  QTest::keyClick(field(), Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return draft().items.size() == 1; }));
+  EXPECT_EQ(draft().items[0].productId, wanted);
+  EXPECT_TRUE(field()->text().isEmpty());
+  EXPECT_TRUE(field()->hasFocus());
+  EXPECT_TRUE(picker()->captionText().isEmpty());
+
+  // A code scanned after the arrows is a code: typing drops the mark.
+  typeSearch(QStringLiteral("de "));
+  ASSERT_TRUE(waitFor([&] { return picker()->results()->count() >= 3 && !picker()->search()->isBusy(); }));
+  QTest::keyClick(field(), Qt::Key_Down);
+  ASSERT_EQ(picker()->highlightedRow(), 0);
+  field()->clear();
+  scan(QStringLiteral("P0005"));
+  ASSERT_TRUE(waitFor([&] { return draft().items.size() == 2; }));
+  EXPECT_EQ(draft().items[1].name, "Cola 1,5 L");
+
+  // Escape empties the field and drops the list's search.
+  typeSearch(QStringLiteral("Arroz"));
+  ASSERT_TRUE(waitFor([&] { return picker()->captionText() == "RESULTADOS 1" && !picker()->search()->isBusy(); }));
+  EXPECT_EQ(picker()->tile(0)->title(), "Arroz Flor 2 kg");
+  QTest::keyClick(field(), Qt::Key_Escape);
+  EXPECT_TRUE(field()->text().isEmpty());
+  EXPECT_TRUE(picker()->captionText().isEmpty());
+  ASSERT_TRUE(waitFor([&] { return !container->read(productsProvider)->state().search; }));
+  EXPECT_EQ(draft().items.size(), 2);
+}
+
+// ---- the line edit sheet ----
+
+TEST_F(PosProductSearchTest, TheLineSheetSavesQuantityAndPriceAndRefusesWhatIsNotAFiniteNumber) {
+  flow()->addProduct(product(1), 1.5);
+  flow()->addProduct(product(5));
+  QCoreApplication::processEvents();
+  const PosItem rice = draft().items[0];
+  ASSERT_EQ(cart()->rows().size(), 2);
+
+  // ↑ from the empty search reaches the last line, ↑ again the rice; Enter opens it.
+  field()->setFocus();
+  QTest::keyClick(field(), Qt::Key_Up);
+  EXPECT_TRUE(cart()->rows()[1]->hasFocus());
+  QTest::keyClick(cart()->rows()[1], Qt::Key_Up);
+  ASSERT_TRUE(cart()->rows()[0]->hasFocus());
+  QTest::keyClick(cart()->rows()[0], Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return sheet() && sheet()->isVisible(); }));
+  EXPECT_EQ(sheet()->quantityField()->text(), "1.50");
+  EXPECT_EQ(sheet()->priceField()->text(), QString::number(rice.unitPrice, 'f', 2));
+  EXPECT_EQ(sheet()->subtotalText(), QStringLiteral("$") + QString::number(1.5 * rice.unitPrice, 'f', 2));
+  ASSERT_TRUE(waitFor([&] { return sheet()->quantityField()->hasFocus(); }));
+  shoot(QStringLiteral("sheet-light"));
+
+  // Minus goes down by one while above 1: 1.5 gives 0.5, and then no lower.
+  ASSERT_TRUE(sheet()->quantityEditor()->minusButton()->isEnabled());
+  sheet()->quantityEditor()->minusButton()->click();
+  EXPECT_EQ(sheet()->quantityField()->text(), "0.50");
+  EXPECT_FALSE(sheet()->quantityEditor()->minusButton()->isEnabled());
+  QTest::keyClick(sheet()->quantityField(), Qt::Key_Up);
+  EXPECT_EQ(sheet()->quantityField()->text(), "1.50");
+  EXPECT_TRUE(sheet()->quantityField()->hasFocus());
+
+  // What cannot be a number never gets typed: the letters are dropped.
+  sheet()->priceField()->selectAll();
+  QTest::keyClicks(sheet()->priceField(), QStringLiteral("1e3"));
+  EXPECT_EQ(sheet()->priceField()->text(), "13");
+  QTest::keyClicks(sheet()->quantityField(), QStringLiteral("-2.123456"));
+  EXPECT_FALSE(sheet()->quantityField()->text().contains(u'-'));
+
+  // Text that got in some other way is read, and refused, as a whole.
+  struct Refusal {
+    const char* quantity;
+    const char* price;
+    const char* message;
+  };
+  for (const Refusal& r : {Refusal{"inf", "2.00", "Ingresa una cantidad válida."},
+                           Refusal{"0", "2.00", "Ingresa una cantidad válida."},
+                           Refusal{"2", "1e3", "Ingresa un precio válido."},
+                           Refusal{"2", "nan", "Ingresa un precio válido."},
+                           Refusal{"2", ",", "Ingresa un precio válido."}}) {
+    sheet()->quantityField()->setText(QString::fromLatin1(r.quantity));
+    sheet()->priceField()->setText(QString::fromLatin1(r.price));
+    QTest::keyClick(sheet()->priceField(), Qt::Key_Return);
+    EXPECT_EQ(sheet()->message(), QString::fromUtf8(r.message)) << r.quantity << " " << r.price;
+    ASSERT_TRUE(sheet() && sheet()->isVisible()) << r.quantity << " " << r.price;
+    EXPECT_EQ(draft().items[0], rice);
+  }
+  shoot(QStringLiteral("sheet-refused-light"));
+  // The subtotal kept the last good numbers.
+  EXPECT_EQ(sheet()->subtotalText(), QStringLiteral("$") + QString::number(2 * 2.0, 'f', 2));
+
+  // Plus and minus, then a price with a comma: saved together.
+  sheet()->quantityField()->setText(QStringLiteral("2"));
+  sheet()->quantityEditor()->plusButton()->click();
+  EXPECT_EQ(sheet()->quantityField()->text(), "3");
+  sheet()->priceField()->setText(QStringLiteral("2,5"));
+  EXPECT_EQ(sheet()->subtotalText(), "$7.50");
+  QTest::keyClick(sheet()->quantityField(), Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return !sheet(); }));
+  EXPECT_EQ(draft().items[0].quantity, 3);
+  EXPECT_EQ(draft().items[0].unitPrice, 2.5);
+  EXPECT_EQ(cart()->rows()[0]->quantityLabel()->text(), "3");
+  EXPECT_EQ(cart()->rows()[0]->price()->label()->text(), "$2.50");
+  EXPECT_TRUE(waitFor([&] { return field()->hasFocus(); }));
+
+  // Escape leaves the line as it was.
+  cart()->rows()[1]->editButton()->click();
+  ASSERT_TRUE(waitFor([&] { return sheet() && sheet()->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return sheet()->quantityField()->hasFocus(); }));
+  QTest::keyClicks(sheet()->quantityField(), QStringLiteral("7"));
+  QTest::keyClick(sheet()->quantityField(), Qt::Key_Escape);
+  ASSERT_TRUE(waitFor([&] { return !sheet(); }));
+  EXPECT_EQ(draft().items[1].quantity, 1);
+  EXPECT_EQ(draft().items.size(), 2);
+}
+
+// ---- how it looks ----
+
+class PosProductSearchDarkTest : public PosProductSearchTest {
+ protected:
+  const AppThemeData& theme() const override { return AppTheme::dark(); }
+};
+
+TEST_F(PosProductSearchTest, CartColumnInTheLightTheme) { shootCartColumn(QStringLiteral("light")); }
+
+TEST_F(PosProductSearchDarkTest, CartColumnInTheDarkTheme) { shootCartColumn(QStringLiteral("dark")); }
+
+}  // namespace
+}  // namespace tallora::testing
