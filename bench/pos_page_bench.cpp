@@ -48,8 +48,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <functional>
+#include <numeric>
 
 namespace {
 
@@ -66,6 +68,13 @@ double percentile(QList<double> values, double share) {
 }
 
 double elapsedMs(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
+
+// The CPU time of the calling thread: on a loaded machine a gap also holds time the thread was not scheduled.
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // Presses and releases one key on `target`, as the keyboard (or a scanner posing as one) would.
 void typeKey(QWidget* target, int key, const QString& text = {}) {
@@ -132,7 +141,11 @@ class StallMeter : public QObject {
     connect(&timer_, &QTimer::timeout, this, [this] {
       const double gap = elapsedMs(clock_);
       clock_.restart();
+      const double cpu = threadCpuMs();
+      const double busy = cpu - cpuMark_;
+      cpuMark_ = cpu;
       gaps_ << gap;
+      busy_ << busy;
       if (gap > longest_) {
         longest_ = gap;
         longestAt_ = at_ ? at_() : 0;
@@ -143,6 +156,8 @@ class StallMeter : public QObject {
   void start(std::function<int()> at) {
     at_ = std::move(at);
     gaps_.clear();
+    busy_.clear();
+    cpuMark_ = threadCpuMs();
     longest_ = 0;
     longestAt_ = 0;
     clock_.start();
@@ -158,6 +173,8 @@ class StallMeter : public QObject {
   double longest() const { return longest_; }
   int longestAt() const { return longestAt_; }
   const QList<double>& gaps() const { return gaps_; }
+  // The CPU time this thread spent in each gap: what the gap would be on an idle machine.
+  const QList<double>& busy() const { return busy_; }
 
  private:
   QTimer timer_;
@@ -166,6 +183,8 @@ class StallMeter : public QObject {
   double spanMs_ = 0;
   std::function<int()> at_;
   QList<double> gaps_;
+  QList<double> busy_;
+  double cpuMark_ = 0;
   double longest_ = 0;
   int longestAt_ = 0;
 };
@@ -182,11 +201,15 @@ void reportLatency(const char* what, const QList<double>& ms, double goalMs) {
 void reportStall(const char* what, const StallMeter& meter, double goalMs, const char* atWhat = nullptr) {
   const QList<double>& gaps = meter.gaps();
   const auto over = std::count_if(gaps.begin(), gaps.end(), [goalMs](double gap) { return gap >= goalMs; });
+  const QList<double>& busy = meter.busy();
+  const double busiest = busy.isEmpty() ? 0.0 : *std::max_element(busy.begin(), busy.end());
   const QByteArray at = atWhat ? QStringLiteral("; longest at %1 %2").arg(QLatin1String(atWhat)).arg(meter.longestAt()).toUtf8()
                                : QByteArray();
-  std::printf("%-34s max %9.3f ms   p99 %9.3f ms   goal %6.1f ms   ratio max/goal %6.3f   (%lld ticks in %.1f s, %lld of %.0f ms or more%s)\n",
+  std::printf("%-34s max %9.3f ms   p99 %9.3f ms   goal %6.1f ms   ratio max/goal %6.3f   (%lld ticks in %.1f s, %lld of %.0f ms or more%s)\n"
+              "%-34s max %9.3f ms   p99 %9.3f ms   of the thread's CPU time within one gap (%.0f ms in all)\n",
               what, meter.longest(), percentile(gaps, 0.99), goalMs, meter.longest() / goalMs,
-              static_cast<long long>(gaps.size()), meter.spanMs() / 1000, static_cast<long long>(over), goalMs, at.constData());
+              static_cast<long long>(gaps.size()), meter.spanMs() / 1000, static_cast<long long>(over), goalMs, at.constData(),
+              "", busiest, percentile(busy, 0.99), std::accumulate(busy.begin(), busy.end(), 0.0));
   std::fflush(stdout);
 }
 
@@ -291,10 +314,11 @@ int main(int argc, char** argv) {
     const auto lastProductId = [&] { return pos->state().draft->items.last().productId; };
 
     // ---- scan to line on screen ----
-    LinePaintWatch watch(scroll->widget());
     QList<double> scanMs;
     QString failure;
     {
+      // Gone with the block, so that the big sale's rows are not watched.
+      LinePaintWatch watch(scroll->widget());
       QEventLoop loop;
       QElapsedTimer clock;
       int next = 0;

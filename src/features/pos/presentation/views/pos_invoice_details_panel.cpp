@@ -81,6 +81,8 @@ QString PosInvoiceItemRow::formatQuantity(double quantity) {
 }
 
 void PosInvoiceItemRow::display(const PosItem& item, bool enabled) {
+  // A sale of many lines changes one line at a time: the others keep what they show.
+  if (shown_ == item && shownEnabled_ == enabled) return;
   const QString name = item.name.trimmed();
   name_->setText(name.isEmpty() ? QStringLiteral("Producto") : name);
   const QString code = item.codeMain.value_or(QString()).trimmed();
@@ -90,6 +92,9 @@ void PosInvoiceItemRow::display(const PosItem& item, bool enabled) {
   if (!price_->isEditing()) price_->setPrice(item.unitPrice);
   for (QPushButton* button : {decrease_, increase_, delete_}) button->setEnabled(enabled);
   price_->setEditable(enabled);
+  // A price being edited was not shown: the next display shows it again.
+  shown_ = price_->isEditing() ? std::nullopt : std::optional<PosItem>(item);
+  shownEnabled_ = enabled;
 }
 
 // ---- column ----
@@ -137,6 +142,8 @@ PosInvoiceDetailsPanel::PosInvoiceDetailsPanel(QWidget* parent)
 
   listLayout_->setContentsMargins(0, 0, 0, 0);
   listLayout_->setSpacing(0);
+  // The list grows to its lines before they are placed: a new line does not first squeeze and move every other one.
+  listLayout_->setSizeConstraint(QLayout::SetMinimumSize);
   listLayout_->addStretch(1);
   auto* scroll = new QScrollArea(this);
   scroll_ = scroll;
@@ -208,7 +215,7 @@ void PosInvoiceDetailsPanel::render() {
       });
       rows_.insert(item.productId, row);
     }
-    if (listLayout_->indexOf(row) != position) {
+    if (QLayoutItem* at = listLayout_->itemAt(position); !at || at->widget() != row) {
       listLayout_->removeWidget(row);
       listLayout_->insertWidget(position, row);
     }

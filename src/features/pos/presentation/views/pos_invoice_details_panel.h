@@ -50,6 +50,9 @@ class PosInvoiceItemRow : public QWidget {
   QPushButton* increase_;
   QPushButton* delete_;
   PosInlinePrice* price_;
+  // What the last display showed in full.
+  std::optional<PosItem> shown_;
+  bool shownEnabled_ = false;
 };
 
 // The middle column of the desktop point of sale: the product search and the
