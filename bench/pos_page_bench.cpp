@@ -428,6 +428,8 @@ int main(int argc, char** argv) {
   }
   root.reset();
   DotEnv::clear();
+  // The scratch preferences that the container was given.
+  QFile::remove(QDir::temp().filePath(QStringLiteral("tallora-test-%1.ini").arg(QCoreApplication::applicationPid())));
   return 0;
 }
 
