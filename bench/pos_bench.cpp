@@ -125,8 +125,11 @@ int main(int argc, char** argv) {
   taxpayer.socialReason = QStringLiteral("COMERCIAL ANDINA DEMO S.A.");
   taxpayer.matrixAddress = QStringLiteral("Av. Amazonas N34-120 y Av. Naciones Unidas, Quito");
   context.taxpayer = taxpayer;
-  context.customer = PosTicketCustomer{QStringLiteral("Consumidor Final"), QStringLiteral("9999999999999"),
-                                       QStringLiteral("Ecuador")};
+  Customer buyer;
+  buyer.name = QStringLiteral("Consumidor Final");
+  buyer.identification = QStringLiteral("9999999999999");
+  buyer.address = QStringLiteral("Ecuador");
+  context.customer = buyer;
   qsizetype bytes = 0;
   for (int i = 0; i < 50; ++i) bytes = PosEscTicket::build(true, invoice, ticketLines, 80, context).size();
   QList<double> ticket;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in a Release tree (build-bench) and runs them: start-up
-# and memory of the app against a bare Qt window (under Xvfb), and ApiClient
-# against a raw QNetworkAccessManager GET, both over a sandbox API of their own
+# and memory of the app against a bare Qt window (under Xvfb), ApiClient
+# against a raw QNetworkAccessManager GET, and the point of sale's page
+# offscreen, all over a sandbox API of their own
 # on 127.0.0.1:${BENCH_SANDBOX_PORT:-18190}. Arguments go to bench_startup
 # (e.g. --runs 9 --signed-in-runs 0). BENCH_JOBS sets the build's parallelism.
 set -euo pipefail
@@ -11,7 +12,7 @@ bash scripts/install-deps.sh
 
 export CCACHE_BASEDIR="$PWD"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLORA_BUILD_BENCH=ON -DTALLORA_BUILD_TESTS=OFF
-cmake --build build-bench -j"${BENCH_JOBS:-2}" --target bench_startup bench_api_client bench_pos sandbox_api
+cmake --build build-bench -j"${BENCH_JOBS:-2}" --target bench_startup bench_api_client bench_pos bench_pos_page sandbox_api
 
 port="${BENCH_SANDBOX_PORT:-18190}"
 password="Bench-$RANDOM$RANDOM"
@@ -49,3 +50,8 @@ echo "== Start-up and memory: tallora_app against a bare frameless window (Xvfb,
 # and the real X11 platform plugin (the offscreen one would skip mapping and exposing).
 BENCH_EMAIL="$email" BENCH_PASSWORD="$password" BENCH_OTP="$otp" QT_QPA_PLATFORM=xcb \
   xvfb-run -a -s "-screen 0 1920x1080x24" build-bench/bench_startup "$@"
+
+# Last: it adds products of its own to the sandbox's catalogue, which the runs above must not see.
+echo "== Point of sale page (offscreen): scan to line on screen, and event-loop stalls of a 1,000-line sale"
+BENCH_EMAIL="$email" BENCH_PASSWORD="$password" BENCH_OTP="$otp" QT_QPA_PLATFORM=offscreen \
+  build-bench/bench_pos_page --base-url "$base_url"

@@ -134,6 +134,8 @@ QString PosInvoiceItemRow::formatQuantity(double quantity) {
 }
 
 void PosInvoiceItemRow::display(const PosItem& item, bool enabled) {
+  // A sale of many lines changes one line at a time: the others keep what they show.
+  if (shown_ == item && enabled_ == enabled) return;
   const QString name = item.name.trimmed();
   name_->setText(name.isEmpty() ? QStringLiteral("Producto") : name);
   const QString code = item.codeMain.value_or(QString()).trimmed();
@@ -145,6 +147,8 @@ void PosInvoiceItemRow::display(const PosItem& item, bool enabled) {
   edit_->setEnabled(enabled);
   price_->setEditable(enabled);
   enabled_ = enabled;
+  // A price being edited was not shown: the next display shows it again.
+  shown_ = price_->isEditing() ? std::nullopt : std::optional<PosItem>(item);
 }
 
 void PosInvoiceItemRow::keyPressEvent(QKeyEvent* event) {
@@ -239,6 +243,8 @@ PosInvoiceDetailsPanel::PosInvoiceDetailsPanel(QWidget* parent)
 
   listLayout_->setContentsMargins(0, 0, 0, 0);
   listLayout_->setSpacing(0);
+  // The list grows to its lines before they are placed: a new line does not first squeeze and move every other one.
+  listLayout_->setSizeConstraint(QLayout::SetMinimumSize);
   listLayout_->addStretch(1);
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName(QStringLiteral("posLines"));
@@ -367,7 +373,7 @@ void PosInvoiceDetailsPanel::render() {
       connect(row, &PosInvoiceItemRow::leaveRequested, this, &PosInvoiceDetailsPanel::focusSearch);
       rows_.insert(item.productId, row);
     }
-    if (listLayout_->indexOf(row) != position) {
+    if (QLayoutItem* at = listLayout_->itemAt(position); !at || at->widget() != row) {
       listLayout_->removeWidget(row);
       listLayout_->insertWidget(position, row);
     }

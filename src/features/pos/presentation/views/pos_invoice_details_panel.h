@@ -66,6 +66,8 @@ class PosInvoiceItemRow : public QWidget {
   QToolButton* edit_;
   PosInlinePrice* price_;
   bool enabled_ = true;
+  // What the last display showed in full.
+  std::optional<PosItem> shown_;
 };
 
 // The middle column of the desktop point of sale: the product search and the
