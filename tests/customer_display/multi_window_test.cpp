@@ -35,6 +35,7 @@ TEST_F(MultiWindowTest, CreatesListsShowsAndForgetsWindows) {
   QWidget* view = windows->viewOf(id);
   ASSERT_NE(view, nullptr);
   EXPECT_FALSE(view->isVisible());  // hidden at launch
+  EXPECT_FALSE(view->testAttribute(Qt::WA_QuitOnClose));  // closing the main window still ends the app
   EXPECT_NE(windows->rootViewOf(id), nullptr);
 
   const QList<WindowController> all = awaitTask(windows->allWindows());
@@ -57,8 +58,10 @@ TEST_F(MultiWindowTest, CreatesListsShowsAndForgetsWindows) {
   // A visible window at launch, with the next handle.
   const qint64 next = awaitTask(windows->createWindow({.arguments = QString(), .hiddenAtLaunch = false}));
   EXPECT_GT(next, id);
-  EXPECT_TRUE(windows->viewOf(next)->isVisible());
-  windows->viewOf(next)->close();
+  const QPointer<QWidget> shown(windows->viewOf(next));
+  EXPECT_TRUE(shown->isVisible());
+  shown->close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }));
 }
 
 TEST_F(MultiWindowTest, ChannelCarriesDeepCopiesAndAnswersLater) {

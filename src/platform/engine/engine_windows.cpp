@@ -41,6 +41,8 @@ QCoro::Task<qint64> EngineWindows::createWindow(WindowConfiguration configuratio
   view->setObjectName(QStringLiteral("EngineWindow%1").arg(id));
   // Closing the window ends its engine: its root view, container and handlers go with it.
   view->setAttribute(Qt::WA_DeleteOnClose);
+  // Only the main window ends the app: an open display does not keep it running.
+  view->setAttribute(Qt::WA_QuitOnClose, false);
   view->resize(kDefaultSize);
   auto* binding = new EngineBinding(view, assetsPath_, WindowController{id, configuration.arguments});
   QObject::connect(view, &QObject::destroyed, [binding] { delete binding; });
