@@ -236,6 +236,13 @@ PosDisplayCustomerStep::PosDisplayCustomerStep(PosCustomerDisplayState state, QW
   rebuild();
 }
 
+int PosDisplayCustomerStep::fadeInMs(const PosCustomerDisplayState& previous,
+                                     const PosCustomerDisplayState& next) const {
+  const bool otherView = previous.hasCustomer != next.hasCustomer ||
+                         (next.hasCustomer && previous.customerIdentification != next.customerIdentification);
+  return otherView ? 350 : 0;
+}
+
 void PosDisplayCustomerStep::build(QVBoxLayout* layout, const PosDisplayColors& colors) {
   const bool small = compact();
   const int side = wide() ? 64 : 32;

@@ -15,6 +15,8 @@ class PosDisplayCustomerStep final : public PosDisplayStep {
 
  protected:
   void build(QVBoxLayout* layout, const PosDisplayColors& colors) override;
+  // Another customer, or none, cross-fades in over 350 ms.
+  int fadeInMs(const PosCustomerDisplayState& previous, const PosCustomerDisplayState& next) const override;
 };
 
 }  // namespace tallora

@@ -3,6 +3,9 @@
 #include "presentation/theme/app_theme.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
+#include <QPropertyAnimation>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,8 +22,23 @@ PosDisplayStep::PosDisplayStep(const QString& key, PosCustomerDisplayState state
 
 void PosDisplayStep::setState(const PosCustomerDisplayState& state) {
   if (state == state_) return;
+  const int fade = fadeInMs(state_, state);
   state_ = state;
   rebuild();
+  if (fade <= 0) return;
+  auto* opacity = new QGraphicsOpacityEffect(content_);
+  opacity->setOpacity(0.0);
+  content_->setGraphicsEffect(opacity);
+  auto* animation = new QPropertyAnimation(opacity, "opacity", content_);
+  animation->setDuration(fade);
+  animation->setStartValue(0.0);
+  animation->setEndValue(1.0);
+  animation->setEasingCurve(QEasingCurve::OutCubic);
+  const QPointer<QWidget> content(content_);
+  connect(animation, &QPropertyAnimation::finished, content_, [content] {
+    if (content) content->setGraphicsEffect(nullptr);
+  });
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void PosDisplayStep::rebuild() {

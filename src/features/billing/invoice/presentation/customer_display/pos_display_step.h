@@ -24,6 +24,12 @@ class PosDisplayStep : public QWidget {
 
   // Lays out the content for the current state into an empty layout.
   virtual void build(QVBoxLayout* layout, const PosDisplayColors& colors) = 0;
+  // How long the new content fades in after a change of state (0: at once).
+  virtual int fadeInMs(const PosCustomerDisplayState& previous, const PosCustomerDisplayState& next) const {
+    Q_UNUSED(previous);
+    Q_UNUSED(next);
+    return 0;
+  }
   // Below 700 logical pixels of height the steps use their compact sizes.
   bool compact() const { return height() < 700; }
   // From 1000 logical pixels of width the steps use their wide margins.
