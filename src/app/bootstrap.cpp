@@ -13,6 +13,7 @@
 #include "features/billing/invoice/printing/host_pos_printer_channel.h"
 #include "platform/dotenv/dot_env.h"
 #include "platform/engine/engine_binding.h"
+#include "platform/engine/engine_windows.h"
 #include "platform/updater/updater_client.h"
 #include "platform/window_manager/window_manager.h"
 
@@ -34,6 +35,12 @@ ProviderContainer* createContainer(EngineBinding& binding) {
 }  // namespace
 
 void main(EngineBinding& binding) {
+  // The first engine of the process brings the window service; the windows it
+  // opens start through this same entry, each as an engine of its own.
+  if (!MultiWindowService::instance()) {
+    MultiWindowService::install(std::make_shared<EngineWindows>(binding.view(), binding.assetsPath(),
+                                                                [](EngineBinding& next) { main(next); }));
+  }
   ErrorHooks::setUiHook([](const QString& error) {
     debugLog(QStringLiteral("══╡ EXCEPTION CAUGHT BY AN EVENT HANDLER ╞══ ") + error);
     debugLog(QStringLiteral("[FATAL][UI] ") + error);

@@ -154,9 +154,10 @@ TEST_F(DesktopShellTest, TheTitleBarShowsTheActionsOfThePageOnTop) {
   settle();
   EXPECT_EQ(layout()->titleBar()->actions(), QList<QWidget*>{create});
 
-  router->go("/invoices/new");  // the point of sale never shows registered actions
-  setPageActions(topPage(), {new QPushButton(QStringLiteral("Otra"))});
-  EXPECT_TRUE(layout()->titleBar()->actions().isEmpty());
+  router->go("/invoices/new");  // the point of sale places its pair the same way
+  auto* display = new QPushButton(QStringLiteral("Pantalla"));
+  setPageActions(topPage(), {display});
+  EXPECT_EQ(layout()->titleBar()->actions(), QList<QWidget*>{display});
 }
 
 TEST_F(DesktopShellTest, NarrowWindowHidesTheSidebarAndKeepsItsCollapsedState) {

@@ -27,7 +27,6 @@ namespace tallora {
 namespace {
 
 const QString kFallbackName = QStringLiteral("Usuario");
-const QString kPointOfSale = QStringLiteral("/invoices/new");
 constexpr int kListPageInset = 64;
 
 const QSet<QString>& listPages() {
@@ -123,8 +122,7 @@ bool DesktopAppLayout::isListPage(const QString& locationPath) { return listPage
 
 QList<QWidget*> DesktopAppLayout::shownActions(const PageActionsTop& top, const QString& activePagePath) {
   QList<QWidget*> actions;
-  // The point of sale's own pair of actions belongs there; registrations never show on it.
-  if (activePagePath == kPointOfSale || !top || top->routePath != activePagePath) return actions;
+  if (!top || top->routePath != activePagePath) return actions;
   for (const QPointer<QWidget>& action : top->actions) {
     if (action) actions.append(action);
   }

@@ -2,12 +2,17 @@
 
 #include "core/async/detached.h"
 #include "core/providers/provider_scope.h"
+#include "features/billing/invoice/presentation/customer_display/pos_customer_display_action.h"
+#include "features/pos/presentation/providers/pos_customer_display_providers.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/pos/presentation/views/pos_desktop_view.h"
 #include "features/pos/presentation/views/pos_invoice_details_panel.h"
+#include "features/pos/presentation/widgets/pos_invoice_voice_action.h"
 #include "features/pos/presentation/widgets/pos_product_picker.h"
+#include "presentation/title_bar/page_actions.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -24,6 +29,19 @@ PosPage::PosPage(QWidget* parent) : QWidget(parent), desktop_(new PosDesktopView
   border->setStyleSheet(QStringLiteral("background: palette(midlight);"));
   layout->addWidget(border);
   layout->addWidget(desktop_, 1);
+
+  // Voice invoicing is not offered yet: its slot, 8 px after the display's tile, stays empty.
+  displayAction_ = new PosCustomerDisplayAction(this);
+  displayAction_->hide();
+  voiceSlot_ = new QWidget(this);
+  voiceSlot_->setObjectName(QStringLiteral("PosInvoiceVoiceSlot"));
+  auto* voiceRow = new QHBoxLayout(voiceSlot_);
+  voiceRow->setContentsMargins(8, 0, 0, 0);
+  voiceAction_ = new PosInvoiceVoiceAction(voiceSlot_);
+  voiceRow->addWidget(voiceAction_);
+  voiceAction_->hide();
+  voiceSlot_->setFixedWidth(0);
+  voiceSlot_->hide();
 }
 
 void PosPage::showEvent(QShowEvent* event) {
@@ -34,13 +52,17 @@ void PosPage::showEvent(QShowEvent* event) {
   try {
     // Keeps the automatic quote alive while the page is open.
     quoteAuto_ = container_->watch(posQuoteAutoProvider);
+    // Keeps the customer display in step with the sale from now on.
+    displaySync_ = container_->watch(posCustomerDisplaySyncProvider);
   } catch (const std::exception& error) {
     qWarning("[POS] %s", error.what());
     return;
   }
   desktop_->detailsPanel()->picker()->field()->setFocus(Qt::OtherFocusReason);
   QTimer::singleShot(0, this, [self = QPointer<PosPage>(this)] {
-    if (self) runDetached(initialize(self));
+    if (!self) return;
+    setPageActions(self, {self->displayAction_, self->voiceSlot_});
+    runDetached(initialize(self));
   });
 }
 

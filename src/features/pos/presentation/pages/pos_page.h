@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "features/pos/presentation/notifiers/pos_customer_display_sync_notifier.h"
 #include "features/pos/presentation/notifiers/pos_quote_auto_notifier.h"
 
 #include <QCoroTask>
@@ -9,7 +10,9 @@
 
 namespace tallora {
 
+class PosCustomerDisplayAction;
 class PosDesktopView;
+class PosInvoiceVoiceAction;
 
 // The screen of "/invoices/new": the point of sale. Opening it loads where
 // the sale is issued; while it is shown the sale is quoted automatically.
@@ -23,6 +26,9 @@ class PosPage : public QWidget {
   explicit PosPage(QWidget* parent = nullptr);
 
   PosDesktopView* desktopView() const { return desktop_; }
+  // The title bar's pair while the page is open: the customer display, then voice invoicing.
+  PosCustomerDisplayAction* customerDisplayAction() const { return displayAction_; }
+  PosInvoiceVoiceAction* invoiceVoiceAction() const { return voiceAction_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -33,6 +39,10 @@ class PosPage : public QWidget {
   ProviderContainer* container_ = nullptr;
   ProviderSubscription<std::shared_ptr<PosQuoteAutoNotifier>> quoteAuto_;
   PosDesktopView* desktop_;
+  ProviderSubscription<std::shared_ptr<PosCustomerDisplaySyncNotifier>> displaySync_;
+  PosCustomerDisplayAction* displayAction_;
+  PosInvoiceVoiceAction* voiceAction_;
+  QWidget* voiceSlot_;
 };
 
 }  // namespace tallora

@@ -1,17 +1,62 @@
 #include "features/billing/invoice/presentation/customer_display/pos_customer_display_page.h"
 
+#include "core/providers/provider_scope.h"
+#include "features/billing/invoice/presentation/customer_display/pos_customer_display_view.h"
+#include "presentation/theme/app_theme.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QVBoxLayout>
 
 namespace tallora {
 
-PosCustomerDisplayPage::PosCustomerDisplayPage(ProviderContainer*, QWidget* parent) : QWidget(parent) {
+PosCustomerDisplayPage::PosCustomerDisplayPage(ProviderContainer* container, QWidget* parent)
+    : QWidget(parent), container_(container) {
   setObjectName(QStringLiteral("PosCustomerDisplayPage"));
   setWindowTitle(QString::fromUtf8(kTitle));
+  if (container_) ProviderScope::bind(this, container_);
+  view_ = new PosCustomerDisplayView(this);
   auto* layout = new QVBoxLayout(this);
-  auto* label = new QLabel(QStringLiteral("Bienvenido"), this);
-  label->setAlignment(Qt::AlignCenter);
-  layout->addWidget(label);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view_);
+  applyTheme();
+}
+
+void PosCustomerDisplayPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  window()->setWindowTitle(QString::fromUtf8(kTitle));
+}
+
+void PosCustomerDisplayPage::changeEvent(QEvent* event) {
+  // The desktop switched between light and dark: the display follows it.
+  if (event->type() == QEvent::ApplicationPaletteChange) applyTheme();
+  QWidget::changeEvent(event);
+}
+
+void PosCustomerDisplayPage::applyTheme() {
+  const AppThemeData& theme = AppTheme::forMode(ThemeMode::system);
+  if (appliedDark_ == theme.dark) return;
+  if (appliedDark_ && isVisible()) {
+    // The old look fades out over the new one.
+    auto* previous = new QLabel(this);
+    previous->setAttribute(Qt::WA_TransparentForMouseEvents);
+    previous->setPixmap(grab());
+    previous->setGeometry(rect());
+    previous->show();
+    previous->raise();
+    auto* opacity = new QGraphicsOpacityEffect(previous);
+    previous->setGraphicsEffect(opacity);
+    auto* fade = new QPropertyAnimation(opacity, "opacity", previous);
+    fade->setDuration(kThemeFadeMs);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    connect(fade, &QPropertyAnimation::finished, previous, &QObject::deleteLater);
+    fade->start();
+  }
+  appliedDark_ = theme.dark;
+  AppTheme::apply(this, theme);
 }
 
 }  // namespace tallora

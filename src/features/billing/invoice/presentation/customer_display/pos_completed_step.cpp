@@ -1,0 +1,144 @@
+#include "features/billing/invoice/presentation/customer_display/pos_completed_step.h"
+
+#include "presentation/theme/material_icons.h"
+
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace tallora {
+namespace {
+
+// The big green check, drawn at the animation's scale.
+class ScalingCheck final : public QWidget {
+ public:
+  ScalingCheck(QColor color, QWidget* parent = nullptr) : QWidget(parent), color_(std::move(color)) {
+    setFixedSize(150, 150);
+  }
+  void setScale(qreal scale) {
+    scale_ = scale;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(width() / 2.0, height() / 2.0);
+    painter.scale(scale_, scale_);
+    QColor halo = color_;
+    halo.setAlphaF(0.15);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(halo);
+    painter.drawEllipse(QPointF(0, 0), 72, 72);
+    painter.setBrush(color_);
+    painter.drawEllipse(QPointF(0, 0), 54, 54);
+    MaterialIcons::paint(painter, QRectF(-36, -36, 72, 72), pos_display::kCheckIcon, Qt::white);
+  }
+
+ private:
+  QColor color_;
+  qreal scale_ = 1;
+};
+
+}  // namespace
+
+PosCompletedStep::PosCompletedStep(PosCustomerDisplayState state, QWidget* parent)
+    : PosDisplayStep(QStringLiteral("completed"), std::move(state), parent), animation_(new QVariantAnimation(this)) {
+  animation_->setDuration(kAnimationMs);
+  animation_->setStartValue(0.0);
+  animation_->setEndValue(1.0);
+  connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    const qreal t = value.toReal();
+    if (check_) static_cast<ScalingCheck*>(check_)->setScale(QEasingCurve(QEasingCurve::OutElastic).valueForProgress(t));
+    if (body_) {
+      auto* fade = static_cast<QGraphicsOpacityEffect*>(body_->graphicsEffect());
+      if (fade) fade->setOpacity(QEasingCurve(QEasingCurve::OutCubic).valueForProgress(qMin(1.0, t / 0.7)));
+    }
+  });
+  rebuild();
+}
+
+void PosCompletedStep::showEvent(QShowEvent* event) {
+  PosDisplayStep::showEvent(event);
+  // Plays once, when the step first comes on screen.
+  if (animation_->state() == QAbstractAnimation::Stopped && animation_->currentTime() == 0) animation_->start();
+}
+
+void PosCompletedStep::build(QVBoxLayout* layout, const PosDisplayColors& colors) {
+  const PosCustomerDisplayState& current = state();
+  const bool played = animation_->state() == QAbstractAnimation::Stopped && animation_->currentTime() > 0;
+  layout->setContentsMargins(48, 40, 48, 40);
+  layout->setSpacing(0);
+
+  auto* header = new QHBoxLayout;
+  header->setSpacing(10);
+  auto* badge = pos_display::icon(pos_display::kCheckIcon, 18, Qt::white);
+  badge->setFixedSize(28, 28);
+  badge->setStyleSheet(badge->styleSheet() +
+                       QStringLiteral("background: %1; border-radius: 14px;").arg(colors.success.name()));
+  header->addWidget(badge);
+  header->addWidget(pos_display::label(QStringLiteral("Compra completada"), 18, colors.success, true));
+  header->addStretch(1);
+  header->addWidget(pos_display::label(QStringLiteral("3 de 3"), 15, colors.muted, true));
+  layout->addLayout(header);
+
+  auto* body = new QWidget;
+  body->setMaximumWidth(820);
+  auto* column = new QVBoxLayout(body);
+  column->setSpacing(12);
+  auto* check = new ScalingCheck(colors.success);
+  check->setScale(played ? 1.0 : 0.0);
+  column->addWidget(check, 0, Qt::AlignHCenter);
+  auto* thanks = pos_display::label(QStringLiteral("¡Gracias por tu compra!"), 44, colors.text, true);
+  thanks->setAlignment(Qt::AlignCenter);
+  column->addWidget(thanks);
+  for (const char* line : {"Tu compra fue procesada correctamente.", "Recibirás el ticket de tu venta."}) {
+    auto* text = pos_display::label(QString::fromUtf8(line), 18, colors.muted);
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text);
+  }
+  column->addSpacing(14);
+  auto* caption = pos_display::label(QStringLiteral("TOTAL"), 14, colors.muted, true);
+  QFont spaced = caption->font();
+  spaced.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+  caption->setFont(spaced);
+  caption->setAlignment(Qt::AlignCenter);
+  column->addWidget(caption);
+  auto* amount = pos_display::label(pos_display::money(current.total.value_or(current.subtotal.value_or(0))), 60,
+                                    colors.success, true);
+  amount->setObjectName(QStringLiteral("completedTotal"));
+  amount->setAlignment(Qt::AlignCenter);
+  column->addWidget(amount);
+  if (current.hasInvoiceSequential()) {
+    QColor tint = colors.success;
+    tint.setAlphaF(colors.dark ? 0.22 : 0.12);
+    auto* receipt = pos_display::label(QStringLiteral("Comprobante ") + *current.invoiceSequential, 16, colors.success,
+                                       true);
+    receipt->setObjectName(QStringLiteral("invoiceSequential"));
+    receipt->setStyleSheet(receipt->styleSheet() + QStringLiteral("background: %1; border-radius: 12px; padding: 6px 14px;")
+                                                       .arg(tint.name(QColor::HexArgb)));
+    column->addWidget(receipt, 0, Qt::AlignHCenter);
+  }
+  if (current.hasCustomer) {
+    auto* name = pos_display::label(current.customerName.value_or(QString()), 20, colors.text);
+    name->setObjectName(QStringLiteral("completedCustomer"));
+    name->setAlignment(Qt::AlignCenter);
+    column->addWidget(name);
+  }
+  auto* fade = new QGraphicsOpacityEffect(body);
+  fade->setOpacity(played ? 1.0 : 0.0);
+  body->setGraphicsEffect(fade);
+  check_ = check;
+  body_ = body;
+
+  layout->addStretch(1);
+  layout->addWidget(body, 0, Qt::AlignHCenter);
+  layout->addStretch(1);
+}
+
+}  // namespace tallora

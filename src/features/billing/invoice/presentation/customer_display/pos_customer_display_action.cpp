@@ -1,0 +1,56 @@
+#include "features/billing/invoice/presentation/customer_display/pos_customer_display_action.h"
+
+#include "core/async/detached.h"
+#include "core/providers/provider_container.h"
+#include "core/providers/provider_scope.h"
+#include "core/time/clock_provider.h"
+#include "features/billing/invoice/presentation/customer_display/pos_customer_display_look.h"
+#include "features/pos/application/pos_customer_display_presenter.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QPainter>
+
+namespace tallora {
+
+PosCustomerDisplayAction::PosCustomerDisplayAction(QWidget* parent) : QAbstractButton(parent) {
+  setObjectName(QStringLiteral("PosCustomerDisplayAction"));
+  setFixedSize(kSize, kSize);
+  setCursor(Qt::PointingHandCursor);
+  setToolTip(QStringLiteral("Pantalla del cliente"));
+  setAccessibleName(QStringLiteral("Pantalla del cliente"));
+  connect(this, &QAbstractButton::clicked, this, &PosCustomerDisplayAction::open);
+}
+
+void PosCustomerDisplayAction::open() {
+  // Not awaited: a failure is logged by the presenter and reaches the error hook.
+  Clock* clock = &systemClock();
+  if (ProviderContainer* container = ProviderScope::maybeOf(this)) clock = container->read(clockProvider);
+  runDetached(PosCustomerDisplayPresenter::show(*clock));
+}
+
+void PosCustomerDisplayAction::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const bool dark = AppTheme::themeOf(this).dark;
+  QColor tile = AppTheme::brandBlue;
+  tile.setAlphaF(hovered_ || isDown() ? (dark ? 0.30 : 0.18) : (dark ? 0.20 : 0.10));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(tile);
+  painter.drawRoundedRect(QRectF(rect()), 10, 10);
+  MaterialIcons::paint(painter, QRectF(rect()).adjusted(9, 9, -9, -9), pos_display::kMonitorIcon, AppTheme::brandBlue);
+}
+
+void PosCustomerDisplayAction::enterEvent(QEnterEvent* event) {
+  hovered_ = true;
+  update();
+  QAbstractButton::enterEvent(event);
+}
+
+void PosCustomerDisplayAction::leaveEvent(QEvent* event) {
+  hovered_ = false;
+  update();
+  QAbstractButton::leaveEvent(event);
+}
+
+}  // namespace tallora

@@ -1,0 +1,75 @@
+#include "features/billing/invoice/presentation/customer_display/pos_customer_display_look.h"
+
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace tallora {
+
+PosDisplayColors PosDisplayColors::of(bool dark) {
+  PosDisplayColors colors;
+  colors.dark = dark;
+  colors.background = dark ? QColor(0x0D, 0x0F, 0x12) : QColor(0xF5, 0xF6, 0xF8);
+  colors.card = dark ? QColor(0x17, 0x1A, 0x1F) : QColor(Qt::white);
+  colors.border = dark ? QColor(0x2A, 0x2E, 0x35) : QColor(0xE3, 0xE6, 0xEB);
+  colors.text = dark ? QColor(0xF1, 0xF3, 0xF5) : QColor(0x1C, 0x1E, 0x21);
+  colors.muted = dark ? QColor(0x9A, 0xA1, 0xAB) : QColor(0x65, 0x6B, 0x73);
+  colors.pending = dark ? QColor(0x3A, 0x3F, 0x47) : QColor(0xD5, 0xD9, 0xDF);
+  return colors;
+}
+
+PosDisplayColors PosDisplayColors::of(const QWidget* widget) { return of(AppTheme::themeOf(widget).dark); }
+
+namespace pos_display {
+
+QString money(double amount) { return QLatin1Char('$') + QString::number(amount, 'f', 2); }
+
+QString quantity(double value) {
+  if (value == std::round(value)) return QString::number(static_cast<qint64>(std::round(value)));
+  QString text = QString::number(value, 'f', 3);
+  while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+  if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+  return text;
+}
+
+QString productsLabel(qsizetype count) {
+  if (count == 1) return QStringLiteral("1 producto agregado");
+  return QString::number(count) + QStringLiteral(" productos agregados");
+}
+
+QString initials(const QString& name) {
+  static const QRegularExpression blanks(QStringLiteral("\\s+"));
+  const QStringList words = name.trimmed().split(blanks, Qt::SkipEmptyParts);
+  if (words.isEmpty()) return QStringLiteral("C");
+  if (words.size() == 1) return words.first().left(1).toUpper();
+  return (words.at(0).left(1) + words.at(1).left(1)).toUpper();
+}
+
+QLabel* label(const QString& text, int pixelSize, const QColor& color, bool bold, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont font = label->font();
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, color);
+  label->setPalette(palette);
+  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
+  return label;
+}
+
+QLabel* icon(char16_t glyph, int pixelSize, const QColor& color, QWidget* parent) {
+  auto* label = new QLabel(MaterialIcons::glyph(glyph), parent);
+  label->setFont(MaterialIcons::font(pixelSize));
+  label->setAlignment(Qt::AlignCenter);
+  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
+  return label;
+}
+
+}  // namespace pos_display
+
+}  // namespace tallora

@@ -1,0 +1,219 @@
+#include "features/billing/invoice/presentation/customer_display/pos_display_products_step.h"
+
+#include "presentation/widgets/progress_ring.h"
+
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+QFrame* divider(const PosDisplayColors& colors, bool vertical = false) {
+  auto* line = new QFrame;
+  if (vertical) {
+    line->setFixedWidth(1);
+  } else {
+    line->setFixedHeight(1);
+  }
+  line->setStyleSheet(QStringLiteral("background: %1;").arg(colors.border.name()));
+  return line;
+}
+
+QWidget* lineRow(int position, const PosItem& item, const PosDisplayColors& colors) {
+  auto* row = new QWidget;
+  row->setObjectName(QStringLiteral("displayLine"));
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(20, 14, 20, 14);
+  layout->setSpacing(16);
+
+  auto* number = pos_display::label(QString::number(position), 15, colors.accent, true);
+  number->setFixedSize(36, 36);
+  number->setAlignment(Qt::AlignCenter);
+  QColor tint = colors.accent;
+  tint.setAlphaF(colors.dark ? 0.22 : 0.10);
+  number->setStyleSheet(number->styleSheet() +
+                        QStringLiteral("background: %1; border-radius: 10px;").arg(tint.name(QColor::HexArgb)));
+  layout->addWidget(number, 0, Qt::AlignTop);
+
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(4);
+  auto* name = pos_display::label(item.name, 18, colors.text, true);
+  name->setObjectName(QStringLiteral("lineName"));
+  name->setWordWrap(true);
+  name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
+  texts->addWidget(name);
+  QString detail = pos_display::quantity(item.quantity) + QStringLiteral(" × ") + pos_display::money(item.unitPrice);
+  if (item.hasCodeMain()) detail = item.codeMain->trimmed() + QStringLiteral("  ·  ") + detail;
+  auto* details = pos_display::label(detail, 14, colors.muted);
+  details->setObjectName(QStringLiteral("lineDetail"));
+  texts->addWidget(details);
+  layout->addLayout(texts, 1);
+
+  auto* amounts = new QVBoxLayout;
+  amounts->setSpacing(2);
+  auto* amount = pos_display::label(pos_display::money(item.quantity * item.unitPrice), 20, colors.text, true);
+  amount->setObjectName(QStringLiteral("lineAmount"));
+  amount->setAlignment(Qt::AlignRight);
+  amounts->addWidget(amount);
+  auto* caption = pos_display::label(QStringLiteral("Total"), 12, colors.muted);
+  caption->setAlignment(Qt::AlignRight);
+  amounts->addWidget(caption);
+  layout->addLayout(amounts);
+  return row;
+}
+
+QWidget* summaryEntry(const QString& caption, const QString& value, const QString& name,
+                      const PosDisplayColors& colors) {
+  auto* entry = new QWidget;
+  auto* column = new QVBoxLayout(entry);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  column->addWidget(pos_display::label(caption, 13, colors.muted));
+  auto* amount = pos_display::label(value, 20, colors.text, true);
+  amount->setObjectName(name);
+  column->addWidget(amount);
+  return entry;
+}
+
+}  // namespace
+
+PosDisplayProductsStep::PosDisplayProductsStep(PosCustomerDisplayState state, QWidget* parent)
+    : PosDisplayStep(QStringLiteral("products"), std::move(state), parent) {
+  rebuild();
+}
+
+double PosDisplayProductsStep::_localSubtotal(const PosCustomerDisplayState& state) {
+  double sum = 0;
+  for (const PosItem& item : state.items) sum += item.quantity * item.unitPrice;
+  return sum;
+}
+
+void PosDisplayProductsStep::build(QVBoxLayout* layout, const PosDisplayColors& colors) {
+  const PosCustomerDisplayState& current = state();
+  const bool small = compact();
+
+  auto* area = new QWidget;
+  auto* areaRow = new QHBoxLayout(area);
+  areaRow->setContentsMargins(56, small ? 24 : 36, 56, small ? 20 : 28);
+  auto* content = new QWidget;
+  content->setMaximumWidth(1100);
+  areaRow->addWidget(content);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(18);
+
+  auto* header = new QHBoxLayout;
+  header->setSpacing(14);
+  header->addWidget(pos_display::icon(pos_display::kBagIcon, 32, colors.accent));
+  auto* titles = new QVBoxLayout;
+  titles->setSpacing(2);
+  titles->addWidget(pos_display::label(QStringLiteral("Tu compra"), 26, colors.text, true));
+  auto* count = pos_display::label(pos_display::productsLabel(current.items.size()), 14, colors.muted);
+  count->setObjectName(QStringLiteral("productsLabel"));
+  titles->addWidget(count);
+  header->addLayout(titles, 1);
+  auto* pill = pos_display::label(QString::number(current.items.size()), 15, Qt::white, true);
+  pill->setObjectName(QStringLiteral("productsCount"));
+  pill->setAlignment(Qt::AlignCenter);
+  pill->setMinimumWidth(44);
+  pill->setFixedHeight(30);
+  pill->setStyleSheet(pill->styleSheet() +
+                      QStringLiteral("background: %1; border-radius: 15px; padding: 0 10px;").arg(colors.accent.name()));
+  header->addWidget(pill, 0, Qt::AlignVCenter);
+  column->addLayout(header);
+
+  auto* card = new QFrame;
+  card->setObjectName(QStringLiteral("linesCard"));
+  card->setStyleSheet(QStringLiteral("#linesCard { background: %1; border: 1px solid %2; border-radius: 18px; }")
+                          .arg(colors.card.name(), colors.border.name()));
+  auto* cardLayout = new QVBoxLayout(card);
+  cardLayout->setContentsMargins(1, 1, 1, 1);
+  if (current.items.isEmpty()) {
+    cardLayout->addStretch(1);
+    cardLayout->addWidget(pos_display::icon(pos_display::kBagIcon, 44, colors.muted), 0, Qt::AlignHCenter);
+    auto* waiting = pos_display::label(QStringLiteral("Esperando productos"), 20, colors.text, true);
+    waiting->setAlignment(Qt::AlignCenter);
+    cardLayout->addWidget(waiting);
+    auto* hint = pos_display::label(QStringLiteral("Los productos aparecerán aquí."), 15, colors.muted);
+    hint->setAlignment(Qt::AlignCenter);
+    cardLayout->addWidget(hint);
+    cardLayout->addStretch(1);
+  } else {
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("displayLines"));
+    list->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    for (qsizetype i = 0; i < current.items.size(); ++i) {
+      if (i > 0) rows->addWidget(divider(colors));
+      rows->addWidget(lineRow(static_cast<int>(i + 1), current.items.at(i), colors));
+    }
+    rows->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->setWidget(list);
+    cardLayout->addWidget(scroll);
+  }
+  column->addWidget(card, 1);
+  layout->addWidget(area, 1);
+
+  // The summary bar across the window.
+  auto* bar = new QFrame;
+  bar->setObjectName(QStringLiteral("summaryBar"));
+  bar->setStyleSheet(QStringLiteral("#summaryBar { background: %1; border-top: 1px solid %2; }")
+                         .arg(colors.card.name(), colors.border.name()));
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(56, 18, 56, 18);
+  row->setSpacing(28);
+  if (current.hasCustomer) {
+    auto* customer = new QWidget;
+    customer->setFixedWidth(240);
+    auto* customerColumn = new QVBoxLayout(customer);
+    customerColumn->setContentsMargins(0, 0, 0, 0);
+    customerColumn->setSpacing(2);
+    customerColumn->addWidget(pos_display::label(QStringLiteral("Cliente"), 13, colors.muted));
+    auto* name = pos_display::label(QString(), 18, colors.text, true);
+    name->setObjectName(QStringLiteral("summaryCustomer"));
+    name->setText(name->fontMetrics().elidedText(current.customerName.value_or(QString()), Qt::ElideRight, 240));
+    customerColumn->addWidget(name);
+    row->addWidget(customer);
+    row->addWidget(divider(colors, true));
+  }
+  const double subtotal = current.subtotal.value_or(_localSubtotal(current));
+  row->addWidget(summaryEntry(QStringLiteral("Subtotal"), pos_display::money(subtotal), QStringLiteral("summarySubtotal"),
+                              colors));
+  row->addWidget(summaryEntry(QStringLiteral("IVA"), pos_display::money(current.iva.value_or(0)),
+                              QStringLiteral("summaryIva"), colors));
+  const double discount = current.discount.value_or(0);
+  if (discount > 0) {
+    row->addWidget(summaryEntry(QStringLiteral("Descuento"), QStringLiteral("-") + pos_display::money(discount),
+                                QStringLiteral("summaryDiscount"), colors));
+  }
+  row->addStretch(1);
+  if (current.isQuoting) {
+    auto* ring = new ProgressRing(20, colors.accent);
+    ring->setObjectName(QStringLiteral("quotingIndicator"));
+    row->addWidget(ring);
+  }
+  auto* totalColumn = new QVBoxLayout;
+  totalColumn->setSpacing(0);
+  auto* caption = pos_display::label(QStringLiteral("TOTAL"), 13, colors.muted, true);
+  caption->setAlignment(Qt::AlignRight);
+  totalColumn->addWidget(caption);
+  auto* total = pos_display::label(pos_display::money(current.total.value_or(subtotal)), 36, colors.accent, true);
+  total->setObjectName(QStringLiteral("summaryTotal"));
+  total->setAlignment(Qt::AlignRight);
+  totalColumn->addWidget(total);
+  row->addLayout(totalColumn);
+  layout->addWidget(bar);
+}
+
+}  // namespace tallora

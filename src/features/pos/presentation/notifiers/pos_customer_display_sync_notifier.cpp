@@ -1,0 +1,148 @@
+#include "features/pos/presentation/notifiers/pos_customer_display_sync_notifier.h"
+
+#include "core/async/detached.h"
+#include "features/pos/application/pos_customer_display_presenter.h"
+#include "features/pos/presentation/providers/pos_providers.h"
+
+#include <QPointer>
+
+#include <exception>
+
+namespace tallora {
+
+PosCustomerDisplaySyncNotifier::PosCustomerDisplaySyncNotifier(Ref ref, QObject* parent)
+    : StateNotifierBase(parent), ref_(std::move(ref)) {}
+
+void PosCustomerDisplaySyncNotifier::build() {
+  const QPointer<PosCustomerDisplaySyncNotifier> self(this);
+  ref_.onDispose([self] {
+    if (self) self->disposed_ = true;
+  });
+  ref_.listenState(
+      posProvider,
+      [self](const PosState& sale) {
+        if (self) self->_scheduleSend(sale);
+      },
+      true);
+  ref_.listenState(posFlowProvider, [self](const PosFlowState&) {
+    if (self) self->_scheduleCurrentState();
+  });
+  // A display that just opened has shown nothing of the sale yet.
+  PosCustomerDisplayPresenter::onReady(this, [self] {
+    if (self) self->_scheduleCurrentState();
+  });
+}
+
+void PosCustomerDisplaySyncNotifier::_scheduleCurrentState() {
+  if (disposed_ || !ref_.mounted()) return;
+  _scheduleSend(ref_.read(posProvider)->state());
+}
+
+void PosCustomerDisplaySyncNotifier::_scheduleSend(const PosState& sale) {
+  if (disposed_ || !PosCustomerDisplayPresenter::rememberedWindow()) return;
+  if (sending_) {
+    pending_ = true;
+    return;
+  }
+  runDetached(_queueSend(QPointer<PosCustomerDisplaySyncNotifier>(this), sale));
+}
+
+QCoro::Task<> PosCustomerDisplaySyncNotifier::_queueSend(QPointer<PosCustomerDisplaySyncNotifier> self, PosState sale) {
+  if (!self || self->disposed_ || !PosCustomerDisplayPresenter::rememberedWindow()) co_return;
+  if (self->sending_) {
+    self->pending_ = true;
+    co_return;
+  }
+  self->sending_ = true;
+  std::exception_ptr failure;
+  try {
+    const QVariantMap snapshot = toVariantMap(self->_createSnapshot(sale));
+    co_await PosCustomerDisplayPresenter::send(snapshot);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (self) {
+    self->sending_ = false;
+    if (self->pending_ && !self->disposed_) {
+      self->pending_ = false;
+      self->_scheduleCurrentState();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+QVariantMap PosCustomerDisplaySyncNotifier::_itemToJson(const PosItem& item) {
+  const auto optionalText = [](const std::optional<QString>& text) { return text ? QVariant(*text) : QVariant(); };
+  return toVariantMap(OrderedVariantMap{
+      {QStringLiteral("productId"), item.productId},
+      {QStringLiteral("name"), item.name},
+      {QStringLiteral("codeMain"), optionalText(item.codeMain)},
+      {QStringLiteral("codeAuxiliar"), optionalText(item.codeAuxiliar)},
+      {QStringLiteral("quantity"), item.quantity},
+      {QStringLiteral("unitPrice"), item.unitPrice},
+      {QStringLiteral("total"), item.quantity * item.unitPrice},
+  });
+}
+
+OrderedVariantMap PosCustomerDisplaySyncNotifier::_createSnapshot(const PosState& sale) const {
+  return snapshotOf(sale, ref_.read(posFlowProvider)->state().customer);
+}
+
+OrderedVariantMap PosCustomerDisplaySyncNotifier::snapshotOf(const PosState& sale,
+                                                             const std::optional<Customer>& customer) {
+  const PosDraft& draft = *sale.draft;
+
+  QVariantList items;
+  // From the integer 0: a sale without lines sends 0 as an integer.
+  QVariant localSum = 0;
+  for (const PosItem& item : draft.items) {
+    items.append(_itemToJson(item));
+    localSum = localSum.toDouble() + item.quantity * item.unitPrice;
+  }
+
+  const auto trimmedOrNull = [](const QString& text) {
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? QVariant() : QVariant(trimmed);
+  };
+  QVariant customerId;
+  if (customer) {
+    customerId = customer->id;
+  } else if (draft.customerId) {
+    customerId = *draft.customerId;
+  }
+
+  QString status = QStringLiteral("IDLE");
+  if (sale.isCreatingInvoice) {
+    status = QStringLiteral("PROCESSING");
+  } else if (sale.invoice) {
+    status = QStringLiteral("SUCCESS");
+  } else if (draft.hasItems()) {
+    status = QStringLiteral("SALE");
+  }
+
+  const std::optional<InvoiceQuote>& quote = sale.quote;
+  return OrderedVariantMap{
+      {QStringLiteral("version"), kVersion},
+      {QStringLiteral("status"), status},
+      {QStringLiteral("isProcessing"), sale.isCreatingInvoice},
+      {QStringLiteral("isCompleted"), sale.invoice.has_value() && !sale.isCreatingInvoice},
+      {QStringLiteral("customerId"), customerId},
+      {QStringLiteral("customerName"), customer ? trimmedOrNull(customer->name) : QVariant()},
+      {QStringLiteral("customerIdentification"), customer ? trimmedOrNull(customer->identification) : QVariant()},
+      {QStringLiteral("customerIdentificationType"), QVariant()},
+      {QStringLiteral("hasCustomer"), customer.has_value()},
+      {QStringLiteral("items"), items},
+      {QStringLiteral("itemCount"), static_cast<int>(draft.items.size())},
+      {QStringLiteral("hasItems"), draft.hasItems()},
+      {QStringLiteral("subtotal"), quote ? QVariant(quote->subtotal) : localSum},
+      {QStringLiteral("iva"), quote ? QVariant(quote->valueIva) : QVariant(0)},
+      {QStringLiteral("discount"), quote ? QVariant(quote->totalDiscount) : QVariant(0)},
+      {QStringLiteral("total"), quote ? QVariant(quote->totalValue) : localSum},
+      {QStringLiteral("isQuoting"), sale.isQuoting},
+      {QStringLiteral("hasQuote"), quote.has_value()},
+      {QStringLiteral("hasInvoice"), sale.invoice.has_value()},
+      {QStringLiteral("invoiceSequential"), QVariant()},
+  };
+}
+
+}  // namespace tallora

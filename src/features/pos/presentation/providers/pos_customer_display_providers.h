@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/providers/provider.h"
+#include "features/pos/presentation/notifiers/pos_customer_display_notifier.h"
+#include "features/pos/presentation/notifiers/pos_customer_display_sync_notifier.h"
+
+#include <memory>
+
+namespace tallora {
+
+// The customer display, one provider on each side of the window channel.
+//   container.watch(posCustomerDisplaySyncProvider);  // main window: keeps the display in step
+//   container.listenState(posCustomerDisplayProvider, show, true);  // display window
+
+// Main window: pushes the sale to the display; lives as long as the container
+// once something read it.
+extern const Provider<std::shared_ptr<PosCustomerDisplaySyncNotifier>> posCustomerDisplaySyncProvider;
+// Display window: what the display shows, kept current by the window channel.
+extern const Provider<std::shared_ptr<PosCustomerDisplayNotifier>> posCustomerDisplayProvider;
+
+}  // namespace tallora

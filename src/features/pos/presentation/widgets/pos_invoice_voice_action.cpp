@@ -1,0 +1,65 @@
+#include "features/pos/presentation/widgets/pos_invoice_voice_action.h"
+
+#include "core/providers/provider_scope.h"
+#include "features/pos/presentation/providers/pos_providers.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QPainter>
+
+namespace tallora {
+namespace {
+
+constexpr char16_t kSparkle = 0xe65f;  // auto_awesome
+
+}  // namespace
+
+PosInvoiceVoiceAction::PosInvoiceVoiceAction(QWidget* parent) : QAbstractButton(parent) {
+  setObjectName(QStringLiteral("PosInvoiceVoiceAction"));
+  setFixedSize(kSize, kSize);
+  setEnabled(false);
+  setToolTip(QStringLiteral("Facturación con IA no disponible"));
+}
+
+bool PosInvoiceVoiceAction::isAvailable(const PosFlowState& flow, const PosState& sale,
+                                        const PosCheckoutState& checkout) {
+  return flow.establishment && flow.emissionPoint && !flow.isInitializing && !sale.isCreatingInvoice &&
+         !checkout.isProcessing && !checkout.invoice && !sale.invoice;
+}
+
+void PosInvoiceVoiceAction::showEvent(QShowEvent* event) {
+  QAbstractButton::showEvent(event);
+  if (container_) return;
+  container_ = ProviderScope::maybeOf(this);
+  if (!container_) return;
+  subscriptions_.push_back(container_->listenState(posFlowProvider, [this](const PosFlowState&) { refresh(); }));
+  subscriptions_.push_back(container_->listenState(posProvider, [this](const PosState&) { refresh(); }));
+  subscriptions_.push_back(
+      container_->listenState(posCheckoutProvider, [this](const PosCheckoutState&) { refresh(); }));
+  refresh();
+}
+
+void PosInvoiceVoiceAction::refresh() {
+  if (!container_) return;
+  const bool available = isAvailable(container_->read(posFlowProvider)->state(), container_->read(posProvider)->state(),
+                                     container_->read(posCheckoutProvider)->state());
+  setEnabled(available);
+  setCursor(available ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  setToolTip(available ? QStringLiteral("Facturar con IA") : QStringLiteral("Facturación con IA no disponible"));
+  update();
+}
+
+void PosInvoiceVoiceAction::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const bool dark = AppTheme::themeOf(this).dark;
+  QColor tile = isEnabled() ? QColor(AppTheme::brandBlue) : QColor(QRgb(dark ? 0x3A3F47 : 0xE4E6EB));
+  if (isEnabled()) tile.setAlphaF(dark ? 0.20 : 0.10);
+  const QColor glyph = isEnabled() ? AppTheme::brandBlue : QColor(QRgb(dark ? 0x7D848E : 0x9AA0A8));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(tile);
+  painter.drawRoundedRect(QRectF(rect()), 10, 10);
+  MaterialIcons::paint(painter, QRectF(rect()).adjusted(9, 9, -9, -9), kSparkle, glyph);
+}
+
+}  // namespace tallora

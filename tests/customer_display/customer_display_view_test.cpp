@@ -1,0 +1,124 @@
+#include "features/billing/invoice/presentation/customer_display/pos_customer_display_look.h"
+#include "features/billing/invoice/presentation/customer_display/pos_completed_step.h"
+#include "features/billing/invoice/presentation/customer_display/pos_customer_display_view.h"
+#include "features/billing/invoice/presentation/customer_display/pos_display_customer_step.h"
+#include "features/billing/invoice/presentation/customer_display/pos_display_products_step.h"
+#include "features/billing/invoice/presentation/customer_display/pos_processing_step.h"
+#include "presentation/theme/app_theme.h"
+
+#include <QLabel>
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tallora::testing {
+namespace {
+
+const QList<PosItem> kTwoLines{{"p1", "Arroz", QStringLiteral("A1"), std::nullopt, 2, 1.25},
+                               {"p2", "Cola", std::nullopt, std::nullopt, 3, 0.5}};
+
+TEST(CustomerDisplayTexts, MoneyQuantitiesLabelsAndInitials) {
+  EXPECT_EQ(pos_display::money(1234.5), "$1234.50");
+  EXPECT_EQ(pos_display::money(0), "$0.00");
+  const std::pair<double, const char*> quantities[] = {{2.0, "2"}, {1.5, "1.5"}, {0.125, "0.125"}, {2.0004, "2"}, {0.5, "0.5"}};
+  for (const auto& [value, text] : quantities) EXPECT_EQ(pos_display::quantity(value), text) << value;
+  EXPECT_EQ(pos_display::productsLabel(1), "1 producto agregado");
+  EXPECT_EQ(pos_display::productsLabel(3), "3 productos agregados");
+  const std::pair<const char*, const char*> names[] = {
+      {"ana", "A"}, {"ana  maría   pérez", "AM"}, {"   ", "C"}, {"", "C"}, {"élida ñusta", "ÉÑ"}};
+  for (const auto& [name, initials] : names) {
+    EXPECT_EQ(pos_display::initials(QString::fromUtf8(name)), QString::fromUtf8(initials)) << name;
+  }
+}
+
+TEST(CustomerDisplayView, StepFollowsTheFlagsThenTheLines) {
+  using Step = PosCustomerDisplayView::Step;
+  const struct {
+    bool completed;
+    bool processing;
+    bool lines;
+    Step step;
+  } cases[] = {
+      {true, true, true, Step::completed},   {false, true, false, Step::processing},
+      {false, false, true, Step::products},  {false, false, false, Step::customer},
+  };
+  for (const auto& c : cases) {
+    PosCustomerDisplayState state;
+    state.status = PosCustomerDisplayStatus::success;  // never consulted
+    state.isCompleted = c.completed;
+    state.isProcessing = c.processing;
+    if (c.lines) state.items = kTwoLines;
+    EXPECT_EQ(PosCustomerDisplayView::_resolveStep(state), c.step);
+  }
+}
+
+QString textOf(const QWidget& step, const char* name) {
+  const auto* label = step.findChild<QLabel*>(QString::fromLatin1(name));
+  return label ? label->text() : QStringLiteral("<none>");
+}
+
+TEST(CustomerDisplaySteps, AmountsFallBackAsTheCustomerShouldSeeThem) {
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    QWidget root;
+    AppTheme::apply(&root, dark ? AppTheme::dark() : AppTheme::light());
+    root.resize(1280, 800);
+
+    PosCustomerDisplayState state;
+    state.items = {{"p1", "Arroz", QStringLiteral("A1"), std::nullopt, 2.0, 1.5},
+                   {"p2", "Queso", std::nullopt, std::nullopt, 0.5, 4}};
+    PosDisplayProductsStep products(state, &root);
+    EXPECT_EQ(textOf(products, "productsLabel"), "2 productos agregados");
+    EXPECT_EQ(textOf(products, "summarySubtotal"), "$5.00");  // the lines' own sum
+    EXPECT_EQ(textOf(products, "summaryTotal"), "$5.00");
+    EXPECT_EQ(textOf(products, "summaryIva"), "$0.00");
+    EXPECT_EQ(textOf(products, "summaryDiscount"), "<none>");
+    EXPECT_EQ(textOf(products, "summaryCustomer"), "<none>");
+    const QList<QLabel*> details = products.findChildren<QLabel*>("lineDetail");
+    ASSERT_EQ(details.size(), 2);
+    EXPECT_EQ(details[0]->text(), "A1  ·  2 × $1.50");
+    EXPECT_EQ(details[1]->text(), "0.5 × $4.00");
+
+    state.subtotal = 10;
+    state.iva = 1.5;
+    state.discount = 0.25;
+    state.total = 11.25;
+    state.hasCustomer = true;
+    state.customerName = QStringLiteral("Ana");
+    products.setState(state);
+    EXPECT_EQ(textOf(products, "summarySubtotal"), "$10.00");
+    EXPECT_EQ(textOf(products, "summaryDiscount"), "-$0.25");
+    EXPECT_EQ(textOf(products, "summaryTotal"), "$11.25");
+    EXPECT_EQ(textOf(products, "summaryCustomer"), "Ana");
+
+    PosCustomerDisplayState bare;
+    PosProcessingStep processing(bare, &root);
+    EXPECT_EQ(textOf(processing, "processingTotal"), "$0.00");
+    bare.subtotal = 1234.5;
+    PosCompletedStep completed(bare, &root);
+    EXPECT_EQ(textOf(completed, "completedTotal"), "$1234.50");
+    EXPECT_EQ(textOf(completed, "invoiceSequential"), "<none>");
+    bare.invoiceSequential = QStringLiteral("001-002-000000152");
+    completed.setState(bare);
+    EXPECT_EQ(textOf(completed, "invoiceSequential"), "Comprobante 001-002-000000152");
+
+    // Without an identification the greeting has no information card.
+    PosCustomerDisplayState greeted;
+    greeted.hasCustomer = true;
+    greeted.customerName = QStringLiteral("ana maría");
+    PosDisplayCustomerStep customer(greeted, &root);
+    EXPECT_EQ(textOf(customer, "customerAvatar"), "AM");
+    EXPECT_EQ(customer.findChild<QWidget*>("customerInformation"), nullptr);
+    greeted.customerIdentification = QStringLiteral("1710015838");
+    greeted.customerIdentificationType = QStringLiteral("cédula");
+    customer.setState(greeted);
+    EXPECT_EQ(textOf(customer, "identificationType"), "CÉDULA");
+    EXPECT_EQ(customer.findChild<QWidget*>("waitingCustomer"), nullptr);
+    customer.setState(PosCustomerDisplayState{});
+    EXPECT_NE(customer.findChild<QWidget*>("waitingCustomer"), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace tallora::testing

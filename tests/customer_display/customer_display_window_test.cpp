@@ -1,0 +1,312 @@
+#include "app/bootstrap.h"
+#include "app/router/app_router.h"
+#include "app/router/app_routes.h"
+#include "core/auth/session_providers.h"
+#include "core/permissions/role_visibility.h"
+#include "core/providers/provider_scope.h"
+#include "features/billing/invoice/presentation/customer_display/pos_completed_step.h"
+#include "features/billing/invoice/presentation/customer_display/pos_customer_display_action.h"
+#include "features/billing/invoice/presentation/customer_display/pos_customer_display_page.h"
+#include "features/billing/invoice/presentation/customer_display/pos_customer_display_view.h"
+#include "features/pos/application/pos_customer_display_presenter.h"
+#include "features/pos/presentation/providers/pos_customer_display_providers.h"
+#include "features/pos/presentation/pages/pos_page.h"
+#include "features/pos/presentation/widgets/pos_invoice_voice_action.h"
+#include "platform/engine/engine_windows.h"
+#include "pos/pos_fixture.h"
+#include "presentation/shell/adaptive_app_shell.h"
+#include "presentation/shell/desktop_app_layout.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/title_bar/app_title_bar.h"
+#include "shell/shell_test_support.h"
+#include "support/log_capture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace tallora::testing {
+namespace {
+
+// The main window's point of sale over the sandbox, with the process's window
+// service opening real display windows: each starts through the app's entry,
+// recognises itself by its arguments and builds its own container.
+class CustomerDisplayWindowTest : public PosFixture {
+ protected:
+  void SetUp() override {
+    PosFixture::SetUp();
+    ASSERT_TRUE(assets.isValid());
+    QFile env(assets.filePath(".env"));
+    ASSERT_TRUE(env.open(QIODevice::WriteOnly));
+    env.write("API_BASE_URL=" + sandbox->baseUrl().toUtf8() + "\n");
+    env.close();
+    PosCustomerDisplayPresenter::_reset();
+    windows = std::make_shared<EngineWindows>(&mainView, assets.path(), [](EngineBinding& binding) { main(binding); });
+    MultiWindowService::install(windows);
+    ProviderScope::bind(&mainView, container.get());
+    sync = container->read(posCustomerDisplaySyncProvider);
+  }
+
+  void TearDown() override {
+    for (const WindowController& window : awaitTask(windows->allWindows())) {
+      if (QWidget* view = windows->viewOf(window.windowId); view && window.windowId != 0) delete view;
+    }
+    MultiWindowService::install(nullptr);
+    PosCustomerDisplayPresenter::_reset();
+    sync.reset();
+    PosFixture::TearDown();
+  }
+
+  // Opens the display as the title bar's tile does and lets its start delay pass.
+  void openDisplay() {
+    auto opening = PosCustomerDisplayPresenter::show(clock);
+    clock.advance(PosCustomerDisplayPresenter::kStartDelay);
+    awaitTask(std::move(opening));
+    ASSERT_TRUE(PosCustomerDisplayPresenter::isReady());
+  }
+
+  PosCustomerDisplayPage* page() const {
+    const auto id = PosCustomerDisplayPresenter::rememberedWindow();
+    return id ? qobject_cast<PosCustomerDisplayPage*>(windows->rootViewOf(*id)) : nullptr;
+  }
+  // What the display window shows, read from its own container.
+  PosCustomerDisplayState shown() const {
+    PosCustomerDisplayPage* display = page();
+    return display ? display->container()->read(posCustomerDisplayProvider)->state() : PosCustomerDisplayState{};
+  }
+  static int updatesReceived(const LogCapture& log) {
+    return static_cast<int>(log.lines().filter("[CUSTOMER DISPLAY] Mensaje recibido: update").size());
+  }
+
+  // The sale on "Caja 1" with a named customer and two lines.
+  void startSale() {
+    ASSERT_TRUE(awaitTask(flow()->initialize()));
+    flow()->selectCustomer(customerRecord(0));
+    flow()->addProduct(product(1), 2);
+    flow()->addProduct(product(5), 3);
+  }
+
+  double localSum() const {
+    double sum = 0;
+    for (const PosItem& item : pos()->state().draft->items) sum += item.quantity * item.unitPrice;
+    return sum;
+  }
+  std::shared_ptr<PosNotifier> pos() const { return container->read(posProvider); }
+
+  QTemporaryDir assets;
+  QWidget mainView;
+  std::shared_ptr<EngineWindows> windows;
+  std::shared_ptr<PosCustomerDisplaySyncNotifier> sync;
+};
+
+TEST_F(CustomerDisplayWindowTest, OpenedDisplayFollowsTheSale) {
+  openDisplay();
+  ASSERT_NE(page(), nullptr);
+  EXPECT_EQ(page()->window()->windowTitle(), "Tallora · Cliente");
+  EXPECT_TRUE(page()->isVisible());
+  // Its own container, nothing shared with the main window's.
+  EXPECT_NE(page()->container(), container.get());
+  EXPECT_FALSE(page()->container()->exists(posProvider));
+
+  startSale();
+  ASSERT_TRUE(waitFor([&] { return shown().items.size() == 2 && !sync->isSending(); }));
+  const PosCustomerDisplayState state = shown();
+  EXPECT_EQ(state.status, PosCustomerDisplayStatus::sale);
+  EXPECT_EQ(state.version, 3);
+  EXPECT_TRUE(state.hasCustomer);
+  EXPECT_EQ(state.customerName, customerRecord(0).name.trimmed());
+  EXPECT_DOUBLE_EQ(*state.subtotal, localSum());
+  EXPECT_DOUBLE_EQ(*state.total, localSum());
+  EXPECT_EQ(state.iva, 0.0);
+  EXPECT_FALSE(state.hasQuote);
+  EXPECT_EQ(page()->view()->step(), PosCustomerDisplayView::Step::products);
+}
+
+TEST_F(CustomerDisplayWindowTest, ChangesDuringADeliveryCollapseIntoOneFollowUp) {
+  startSale();
+  openDisplay();
+  ASSERT_TRUE(waitFor([&] { return shown().items.size() == 2 && !sync->isSending(); }));
+
+  LogCapture log;
+  const QString rice = draft().items.at(0).productId;
+  flow()->setProductQuantity(rice, 3);  // starts a delivery
+  ASSERT_TRUE(sync->isSending());
+  for (int quantity = 4; quantity <= 13; ++quantity) flow()->setProductQuantity(rice, quantity);
+  ASSERT_TRUE(waitFor([&] { return !sync->isSending() && !sync->isPending() && updatesReceived(log) >= 2; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(updatesReceived(log), 2);
+  EXPECT_EQ(shown().items.at(0).quantity, 13);
+  EXPECT_DOUBLE_EQ(*shown().total, localSum());
+}
+
+TEST_F(CustomerDisplayWindowTest, DisplayOpenedMidSaleShowsItAtOnce) {
+  startSale();
+  openDisplay();
+  // No change after opening: the display still gets the running sale.
+  ASSERT_TRUE(waitFor([&] { return shown().items.size() == 2; }));
+  EXPECT_EQ(shown().status, PosCustomerDisplayStatus::sale);
+  EXPECT_TRUE(shown().hasCustomer);
+}
+
+TEST_F(CustomerDisplayWindowTest, ClosedDisplayIsOpenedAgainFromTheAction) {
+  startSale();
+  PosCustomerDisplayAction action;
+  action.setParent(&mainView);
+  EXPECT_EQ(action.toolTip(), "Pantalla del cliente");
+  EXPECT_EQ(action.size(), QSize(40, 40));
+
+  action.click();
+  clock.advance(PosCustomerDisplayPresenter::kStartDelay);
+  ASSERT_TRUE(waitFor([&] { return PosCustomerDisplayPresenter::isReady(); }));
+  const qint64 first = *PosCustomerDisplayPresenter::rememberedWindow();
+  ASSERT_TRUE(waitFor([&] { return shown().items.size() == 2; }));
+
+  // A second press while it is open brings the same window back.
+  action.click();
+  ASSERT_TRUE(waitFor([&] { return !PosCustomerDisplayPresenter::isOpening(); }));
+  EXPECT_EQ(*PosCustomerDisplayPresenter::rememberedWindow(), first);
+
+  // The customer closes it; deliveries fail quietly until it is opened again.
+  LogCapture log;
+  const QPointer<QWidget> closed(windows->viewOf(first));
+  closed->close();
+  ASSERT_TRUE(waitFor([&] { return closed.isNull(); }));
+  flow()->setProductQuantity(draft().items.at(0).productId, 5);
+  ASSERT_TRUE(waitFor([&] { return log.contains("PosCustomerDisplayPresenter.send error: "); }));
+
+  action.click();
+  ASSERT_TRUE(waitFor([&] { return log.contains("Customer Display local window unavailable: "); }));
+  clock.advance(PosCustomerDisplayPresenter::kStartDelay);
+  ASSERT_TRUE(waitFor([&] { return PosCustomerDisplayPresenter::isReady(); }));
+  const qint64 second = *PosCustomerDisplayPresenter::rememberedWindow();
+  EXPECT_NE(second, first);
+  ASSERT_TRUE(waitFor([&] { return shown().items.size() == 2; }));
+  EXPECT_EQ(shown().items.at(0).quantity, 5);
+}
+
+TEST_F(CustomerDisplayWindowTest, DisplayShowsProcessingThenThanks) {
+  startSale();
+  openDisplay();
+  ASSERT_TRUE(waitFor([&] { return shown().items.size() == 2 && !sync->isSending(); }));
+  auto checkingOut = checkout()->checkout();
+  ASSERT_TRUE(waitFor([&] { return page()->view()->step() == PosCustomerDisplayView::Step::processing; }));
+  ASSERT_TRUE(awaitTask(std::move(checkingOut)).has_value());
+  ASSERT_TRUE(waitFor([&] { return page()->view()->step() == PosCustomerDisplayView::Step::completed; }));
+  EXPECT_EQ(shown().status, PosCustomerDisplayStatus::success);
+  EXPECT_DOUBLE_EQ(*shown().total, pos()->state().quote->totalValue);
+  EXPECT_TRUE(qobject_cast<PosCompletedStep*>(page()->view()->currentStep()));
+
+  // The next sale takes the display back to the customer step.
+  checkout()->newSale();
+  ASSERT_TRUE(waitFor([&] { return page()->view()->step() == PosCustomerDisplayView::Step::customer; }));
+}
+
+TEST_F(CustomerDisplayWindowTest, DisplayChannelAnswersAndLogsNoPersonalData) {
+  startSale();
+  const Customer buyer = customerRecord(1);
+  flow()->selectCustomer(buyer);
+  LogCapture log;
+  openDisplay();
+  ASSERT_TRUE(waitFor([&] { return shown().items.size() == 2; }));
+  const WindowMethodChannel channel(PosCustomerDisplayPresenter::kChannel);
+  EXPECT_EQ(shown().customerIdentification, buyer.identification.trimmed());
+  EXPECT_EQ(awaitTask(channel.invokeMethod("update", QStringLiteral("texto"))), false);
+  EXPECT_EQ(shown().items.size(), 2);  // kept
+  EXPECT_THROW(
+      {
+        try {
+          awaitTask(channel.invokeMethod("clear", QVariant()));
+        } catch (const WindowChannelError& error) {
+          EXPECT_EQ(error.message(), "Método no soportado por Customer Display: clear");
+          throw;
+        }
+      },
+      WindowChannelError);
+  EXPECT_EQ(awaitTask(channel.invokeMethod("reset", QVariant())), true);
+  EXPECT_EQ(shown(), PosCustomerDisplayState::initial());
+
+  // Every line of the display's channel, on either side.
+  const QString email = seeded(1).value("email").toString();
+  ASSERT_FALSE(email.isEmpty());
+  for (const QString& line : log.lines()) {
+    if (!line.contains("CUSTOMER DISPLAY") && !line.contains("Customer Display") &&
+        !line.contains("PosCustomerDisplay")) {
+      continue;
+    }
+    EXPECT_FALSE(line.contains(buyer.identification)) << line.toStdString();
+    EXPECT_FALSE(line.contains(email)) << line.toStdString();
+  }
+  EXPECT_TRUE(log.contains("[CUSTOMER DISPLAY] Snapshot recibido items=2 total="));
+}
+
+// The app's shell over the same container, signed in, as the root view hosts it.
+class CustomerDisplayShellTest : public CustomerDisplayWindowTest {
+ protected:
+  void SetUp() override {
+    CustomerDisplayWindowTest::SetUp();
+    root = std::make_unique<QWidget>();
+    ProviderScope::bind(root.get(), container.get());
+    AppTheme::apply(root.get(), AppTheme::light());
+    context = signedOut();
+    router.reset(createAppRouter([this] { return context; }, canAccessRouteForTests));
+    (new QVBoxLayout(root.get()))->setContentsMargins(0, 0, 0, 0);
+    root->layout()->addWidget(router->view());
+    root->resize(1366, 820);
+    root->show();
+    Session session;
+    session.fullName = QStringLiteral("Carla Caja");
+    session.role = QStringLiteral("OWNER");
+    context = signedIn(QStringLiteral("OWNER"));
+    container->read(sessionProvider)->activateStagedSession(session);
+  }
+  void TearDown() override {
+    router.reset();
+    root.reset();
+    CustomerDisplayWindowTest::TearDown();
+  }
+  AppTitleBar* titleBar() const { return root->findChild<AdaptiveAppShell*>()->layout()->titleBar(); }
+  PosPage* posPage() const { return root->findChild<PosPage*>(); }
+
+  RedirectContext context;
+  std::unique_ptr<QWidget> root;
+  std::unique_ptr<AppRouter> router;
+};
+
+TEST_F(CustomerDisplayShellTest, TitleBarCarriesThePairOnThePointOfSaleOnly) {
+  router->go("/invoices/new");
+  ASSERT_TRUE(waitFor([&] { return posPage() && flow()->state().isReady() && titleBar()->actions().size() == 2; }));
+  const QList<QWidget*> actions = titleBar()->actions();
+  auto* display = qobject_cast<PosCustomerDisplayAction*>(actions[0]);
+  ASSERT_NE(display, nullptr);
+  EXPECT_TRUE(display->isVisible());
+  EXPECT_EQ(display->size(), QSize(40, 40));
+  EXPECT_EQ(display->toolTip(), "Pantalla del cliente");
+  // Voice invoicing is not offered yet: its slot after the tile stays empty.
+  EXPECT_EQ(actions[1]->width(), 0);
+  EXPECT_FALSE(posPage()->invoiceVoiceAction()->isVisible());
+
+  QTest::mouseClick(display, Qt::LeftButton);
+  clock.advance(PosCustomerDisplayPresenter::kStartDelay);
+  ASSERT_TRUE(waitFor([&] { return PosCustomerDisplayPresenter::isReady() && page() && page()->isVisible(); }));
+
+  router->go("/dashboard");
+  ASSERT_TRUE(waitFor([&] { return titleBar()->actions().isEmpty(); }));
+}
+
+TEST(PosInvoiceVoiceActionRule, EnabledOnlyWhileASaleCanTakeCommands) {
+  PosFlowState ready;
+  ready.establishment = Establishment{};
+  ready.emissionPoint = EmissionPoint{};
+  PosState sale;
+  PosCheckoutState checkout;
+  EXPECT_TRUE(PosInvoiceVoiceAction::isAvailable(ready, sale, checkout));
+  EXPECT_FALSE(PosInvoiceVoiceAction::isAvailable(PosFlowState{}, sale, checkout));
+  EXPECT_FALSE(PosInvoiceVoiceAction::isAvailable(ready.copyWith({.isInitializing = true}), sale, checkout));
+  EXPECT_FALSE(PosInvoiceVoiceAction::isAvailable(ready, sale.copyWith({.isCreatingInvoice = true}), checkout));
+  EXPECT_FALSE(PosInvoiceVoiceAction::isAvailable(ready, sale.copyWith({.invoice = Invoice{}}), checkout));
+  EXPECT_FALSE(PosInvoiceVoiceAction::isAvailable(ready, sale, PosCheckoutState{.isProcessing = true}));
+  EXPECT_FALSE(PosInvoiceVoiceAction::isAvailable(ready, sale, PosCheckoutState{.invoice = Invoice{}}));
+}
+
+}  // namespace
+}  // namespace tallora::testing
