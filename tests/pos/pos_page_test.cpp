@@ -77,6 +77,26 @@ class PosPageTest : public PosFixture {
   PosPage* page = nullptr;
 };
 
+// 1280 px, the window's least width, less the open sidebar: every column shows
+// its content whole, nothing is cut at a column's edge.
+TEST_F(PosPageTest, AtTheNarrowestDesktopWidthEachColumnHoldsItsContent) {
+  root->resize(1000, 800);
+  QCoreApplication::processEvents();
+  for (QWidget* column : {static_cast<QWidget*>(customerPanel()), static_cast<QWidget*>(cart()),
+                          static_cast<QWidget*>(checkoutPanel())}) {
+    EXPECT_LE(column->geometry().right(), view()->width());
+    for (QWidget* part : column->findChildren<QWidget*>()) {
+      if (!part->isVisibleTo(column) || part->isWindow()) continue;
+      const QRect inColumn(part->mapTo(column, QPoint(0, 0)), part->size());
+      EXPECT_LE(inColumn.right(), column->width()) << part->metaObject()->className() << " "
+                                                   << part->objectName().toStdString();
+    }
+  }
+  for (auto* title : customerPanel()->findChildren<QLabel*>("PosTileTitle")) {
+    EXPECT_FALSE(title->text().endsWith(u'…')) << title->text().toStdString();
+  }
+}
+
 TEST_F(PosPageTest, AScannedSaleForTheFinalConsumerIsQuotedAndInvoicedFromTheKeyboard) {
   EXPECT_TRUE(customerPanel()->finalConsumerButton()->isVisible());
   EXPECT_EQ(checkoutPanel()->checkoutButton()->text(), "Esperando cotización");

@@ -1,6 +1,7 @@
 #include "features/auth/presentation/widgets/account_chooser.h"
 
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,32 +9,6 @@
 #include <QVBoxLayout>
 
 namespace tallora {
-
-namespace {
-
-// One line that ends with "…" when it does not fit.
-class ElidedLabel final : public QLabel {
- public:
-  ElidedLabel(QString text, QWidget* parent) : QLabel(parent), full_(std::move(text)) {
-    setTextFormat(Qt::PlainText);
-    setToolTip(full_);
-    setMinimumWidth(40);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setText(full_);
-  }
-  const QString& fullText() const { return full_; }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QLabel::resizeEvent(event);
-    setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
-  }
-
- private:
-  QString full_;
-};
-
-}  // namespace
 
 AccountChooser::AccountChooser(QWidget* parent)
     : QWidget(parent),

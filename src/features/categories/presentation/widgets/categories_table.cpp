@@ -4,6 +4,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_menu.h"
+#include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/progress_ring.h"
 
 #include <QFrame>
@@ -52,26 +53,6 @@ QLabel* headerLabel(const QString& text, QWidget* parent) {
 }
 
 // A one-line label that cuts its text with an ellipsis to fit its width.
-class ElidedLabel : public QLabel {
- public:
-  using QLabel::QLabel;
-  void setFullText(const QString& text) {
-    full_ = text;
-    refresh();
-  }
-  QString fullText() const { return full_; }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QLabel::resizeEvent(event);
-    refresh();
-  }
-
- private:
-  void refresh() { setText(fontMetrics().elidedText(full_, Qt::ElideRight, std::max(0, width()))); }
-  QString full_;
-};
-
 QColor hoverColour(const QWidget* widget) {
   const AppThemeData& theme = AppTheme::themeOf(widget);
   QColor colour = theme.scheme.onSurface;
@@ -97,15 +78,12 @@ CategoryTableRow::CategoryTableRow(const Category& category, bool enabled, bool 
   iconRow->setContentsMargins(0, 0, 0, 0);
   iconRow->addWidget(new CategoryIcon(category.img, 20, 36, iconCell), 0, Qt::AlignLeft | Qt::AlignVCenter);
   row->addWidget(iconCell);
-  auto* name = new ElidedLabel(this);
+  auto* name = new ElidedLabel({}, this);
   name->setObjectName(QStringLiteral("CategoryRowName"));
   QFont font = name->font();
   font.setWeight(QFont::Medium);
   name->setFont(font);
   name->setFullText(category.name);
-  name->setMinimumWidth(40);
-  name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  name->setToolTip(category.name);
   row->addWidget(name, 1);
   auto* actions = new QWidget(this);
   actions->setFixedWidth(72);

@@ -113,6 +113,9 @@ PosCheckoutPanel::PosCheckoutPanel(QWidget* parent)
   bodyLayout->addWidget(checkoutError_);
   bodyLayout->addStretch();
   scroll->setWidget(body);
+  // The column scrolls only upwards and downwards: it is never narrower than its
+  // widest content, so the tabs and totals are never cut at its right edge.
+  scroll->setMinimumWidth(body->minimumSizeHint().width());
   layout->addWidget(scroll, 1);
 
   checkout_->setObjectName(QStringLiteral("posCheckout"));

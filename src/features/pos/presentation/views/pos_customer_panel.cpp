@@ -7,6 +7,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_snack_bar.h"
+#include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/progress_ring.h"
 
 #include <QFrame>
@@ -43,15 +44,13 @@ QPushButton* actionTile(char16_t icon, const QString& title, const QString& subt
   }
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto* titleLabel = new QLabel(title, button);
+  auto* titleLabel = new ElidedLabel(title, button);
   titleLabel->setObjectName(QStringLiteral("PosTileTitle"));
   texts->addWidget(titleLabel);
   labels << titleLabel;
   if (!subtitle.isEmpty()) {
-    auto* subtitleLabel = new QLabel(button);
+    auto* subtitleLabel = new ElidedLabel(subtitle, button);
     subtitleLabel->setObjectName(QStringLiteral("PosTileSubtitle"));
-    subtitleLabel->setText(subtitleLabel->fontMetrics().elidedText(subtitle, Qt::ElideRight, 220));
-    subtitleLabel->setToolTip(subtitle);
     texts->addWidget(subtitleLabel);
     labels << subtitleLabel;
   }

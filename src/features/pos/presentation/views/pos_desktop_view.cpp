@@ -79,6 +79,9 @@ PosDesktopView::PosDesktopView(QWidget* parent)
   auto* row = new QHBoxLayout(columns_);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
+  // At the window's narrowest, beside the open sidebar, the side columns keep
+  // room for their tiles and tabs; the lines give way.
+  customer_->setMinimumWidth(260);
   row->addWidget(customer_, 25);
   row->addWidget(verticalDivider(columns_));
   row->addWidget(details_, 50);

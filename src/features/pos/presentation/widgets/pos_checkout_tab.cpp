@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 namespace tallora {
 namespace {
 
@@ -72,15 +74,16 @@ void PosCheckoutTab::paintEvent(QPaintEvent*) {
   QFont font = this->font();
   font.setWeight(emphasis_ >= 0.5 ? QFont::ExtraBold : QFont::DemiBold);
   const QFontMetrics metrics(font);
-  const int textWidth = metrics.horizontalAdvance(label_);
+  const QString label = metrics.elidedText(label_, Qt::ElideRight, std::max(0, width() - kIconSize - 24));
+  const int textWidth = metrics.horizontalAdvance(label);
   const int total = kIconSize + 8 + textWidth;
-  const double left = (width() - total) / 2.0;
+  const double left = std::max(0.0, (width() - total) / 2.0);
   const double middle = (height() - kBarHeight) / 2.0;
   MaterialIcons::paint(painter, QRectF(left, middle - kIconSize / 2.0, kIconSize, kIconSize), icon_, colour);
   painter.setFont(font);
   painter.setPen(colour);
   painter.drawText(QRectF(left + kIconSize + 8, 0, textWidth + 2, height() - kBarHeight),
-                   Qt::AlignVCenter | Qt::AlignLeft, label_);
+                   Qt::AlignVCenter | Qt::AlignLeft, label);
 
   if (emphasis_ > 0) {
     QColor bar = accent;

@@ -20,6 +20,8 @@ class PosCheckoutTab : public QWidget {
   void setSelected(bool selected);
 
   QSize sizeHint() const override;
+  // A tab never takes less room than its icon and whole label.
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
  signals:
   void tapped();
