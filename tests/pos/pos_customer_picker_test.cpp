@@ -351,6 +351,15 @@ TEST_F(PosCustomerPickerTest, TheColumnsFinalConsumerIsSelectedOnlyOnceCheckedAn
   }
 }
 
+TEST_F(PosCustomerPickerTest, F3OpensThePickerFromWhereverTheCashierTypes) {
+  codeField()->setFocus();
+  QTest::keyClick(codeField(), Qt::Key_F3);
+  QPointer<PosCustomerPicker> picker = root->findChild<PosCustomerPicker*>();
+  ASSERT_TRUE(picker);
+  ASSERT_TRUE(waitFor([&] { return picker->search()->field()->hasFocus(); }));
+  EXPECT_TRUE(closeWithEscape(picker));
+}
+
 TEST_F(PosCustomerPickerTest, InANarrowWindowThePickerIsABottomSheet) {
   QWidget narrow;
   ProviderScope::bind(&narrow, container.get());

@@ -347,7 +347,8 @@ void PosFlowNotifier::selectEmissionPoint(const EmissionPoint& emissionPoint) {
 }
 
 void PosFlowNotifier::selectCustomer(const Customer& customer) {
-  _log(QStringLiteral("Cliente seleccionado: ") + customer.identification + QStringLiteral(" - ") + customer.name);
+  // Who the customer is stays out of the log.
+  _log(QStringLiteral("Cliente seleccionado"));
   ref_.read(posProvider)->setCustomerId(customer.id);
   _publish({.customer = customer, .clearError = true});
 }

@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedLayout>
@@ -28,42 +27,6 @@ QFrame* verticalDivider(QWidget* parent) {
 }
 
 }  // namespace
-
-// ---- overlay ----
-
-PosProcessingOverlay::PosProcessingOverlay(QWidget* parent) : QWidget(parent) {
-  setFocusPolicy(Qt::StrongFocus);
-  hide();
-}
-
-void PosProcessingOverlay::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), QColor(0, 0, 0, 70));
-  const QRect card(width() / 2 - 130, height() / 2 - 40, 260, 80);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(palette().window());
-  painter.drawRoundedRect(card, 12, 12);
-  painter.setPen(palette().windowText().color());
-  painter.drawText(card, Qt::AlignCenter, QStringLiteral("Creando factura..."));
-}
-
-bool PosProcessingOverlay::event(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-      event->accept();
-      return true;
-    default:
-      return QWidget::event(event);
-  }
-}
 
 // ---- view ----
 
@@ -102,6 +65,7 @@ PosDesktopView::PosDesktopView(QWidget* parent)
     connect(shortcut, &QShortcut::activated, this, action);
   };
   shortcut(Qt::Key_F2, [this] { details_->addButton()->click(); });
+  shortcut(Qt::Key_F3, [this] { customer_->openPicker(); });
   shortcut(Qt::Key_F4, [this] {
     if (customer_->finalConsumerButton()->isVisible() && customer_->finalConsumerButton()->isEnabled()) {
       customer_->selectFinalConsumer();

@@ -3,6 +3,7 @@
 #include "core/providers/provider_container.h"
 #include "features/pos/presentation/notifiers/pos_checkout_notifier.h"
 #include "features/pos/presentation/notifiers/pos_notifier.h"
+#include "features/pos/presentation/widgets/pos_processing_overlay.h"
 #include "features/pos/presentation/views/pos_invoice_success.h"
 
 #include <QWidget>
@@ -14,19 +15,6 @@ namespace tallora {
 class PosCheckoutPanel;
 class PosCustomerPanel;
 class PosInvoiceDetailsPanel;
-
-// Covers the point of sale while an invoice is being created and swallows
-// every click and key meant for what lies beneath.
-class PosProcessingOverlay : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit PosProcessingOverlay(QWidget* parent = nullptr);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  bool event(QEvent* event) override;
-};
 
 // The point of sale in a wide window: customer, lines and checkout side by
 // side while a sale is built, the success view once it is invoiced.
