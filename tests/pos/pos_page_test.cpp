@@ -80,8 +80,14 @@ class PosPageTest : public PosFixture {
 // 1280 px, the window's least width, less the open sidebar: every column shows
 // its content whole, nothing is cut at a column's edge.
 TEST_F(PosPageTest, AtTheNarrowestDesktopWidthEachColumnHoldsItsContent) {
+  scan(QStringLiteral("P0001"));
+  ASSERT_TRUE(waitFor([&] { return cart()->rows().size() == 1; }));
   root->resize(1000, 800);
   QCoreApplication::processEvents();
+  // The line's name keeps a line of its own above the controls.
+  PosInvoiceItemRow* rice = cart()->rows()[0];
+  EXPECT_TRUE(rice->isStacked());
+  EXPECT_GE(rice->nameLabel()->width(), rice->nameLabel()->fontMetrics().horizontalAdvance(QStringLiteral("Arroz Flor 2 kg")));
   for (QWidget* column : {static_cast<QWidget*>(customerPanel()), static_cast<QWidget*>(cart()),
                           static_cast<QWidget*>(checkoutPanel())}) {
     EXPECT_LE(column->geometry().right(), view()->width());

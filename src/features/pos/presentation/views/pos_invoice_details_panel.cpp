@@ -10,6 +10,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -55,28 +56,36 @@ PosInvoiceItemRow::PosInvoiceItemRow(const QString& productId, QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   price_->setObjectName(QStringLiteral("price-") + productId);
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(12, 8, 8, 8);
-  layout->setSpacing(8);
+  grid_ = new QGridLayout(this);
+  grid_->setContentsMargins(12, 8, 8, 8);
+  grid_->setHorizontalSpacing(8);
+  grid_->setVerticalSpacing(6);
   auto* icon = new QLabel(MaterialIcons::glyph(kInventoryGlyph), this);
   icon->setObjectName(QStringLiteral("posLineIcon"));
   icon->setFont(MaterialIcons::font(20));
   icon->setFixedSize(38, 38);
   icon->setAlignment(Qt::AlignCenter);
-  layout->addWidget(icon);
-  auto* text = new QVBoxLayout;
+  grid_->addWidget(icon, 0, 0, Qt::AlignVCenter);
+  text_ = new QWidget(this);
+  auto* text = new QVBoxLayout(text_);
+  text->setContentsMargins(0, 0, 0, 0);
   text->setSpacing(2);
   name_->setObjectName(QStringLiteral("posLineName"));
   code_->setObjectName(QStringLiteral("posLineCode"));
   for (QLabel* label : {name_, code_}) {
+    label->setParent(text_);
     label->setTextFormat(Qt::PlainText);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   }
   text->addWidget(name_);
   text->addWidget(code_);
-  layout->addLayout(text, 1);
+  text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
-  auto* quantityBox = new QFrame(this);
+  controls_ = new QWidget(this);
+  auto* controls = new QHBoxLayout(controls_);
+  controls->setContentsMargins(0, 0, 0, 0);
+  controls->setSpacing(8);
+  auto* quantityBox = new QFrame(controls_);
   quantityBox->setObjectName(QStringLiteral("posQuantityControl"));
   quantityBox->setFixedSize(108, 38);
   auto* quantityLayout = new QHBoxLayout(quantityBox);
@@ -85,21 +94,29 @@ PosInvoiceItemRow::PosInvoiceItemRow(const QString& productId, QWidget* parent)
   quantity_->setObjectName(QStringLiteral("posLineQuantity"));
   quantity_->setMinimumWidth(36);
   quantity_->setAlignment(Qt::AlignCenter);
+  for (QWidget* part : {static_cast<QWidget*>(decrease_), static_cast<QWidget*>(quantity_),
+                        static_cast<QWidget*>(increase_)}) {
+    part->setParent(quantityBox);
+  }
   quantityLayout->addWidget(decrease_);
   quantityLayout->addWidget(quantity_, 1);
   quantityLayout->addWidget(increase_);
-  layout->addWidget(quantityBox);
+  controls->addWidget(quantityBox);
+  price_->setParent(controls_);
   price_->setFixedWidth(112);
-  layout->addWidget(price_);
+  controls->addWidget(price_);
+  edit_->setParent(controls_);
   edit_->setObjectName(QStringLiteral("posLineEdit"));
   edit_->setToolTip(QStringLiteral("Editar producto"));
   edit_->setFont(MaterialIcons::font(18));
   edit_->setText(MaterialIcons::glyph(MaterialIcons::edit));
   edit_->setFixedSize(34, 36);
   edit_->setFocusPolicy(Qt::TabFocus);
-  layout->addWidget(edit_);
+  controls->addWidget(edit_);
+  delete_->setParent(controls_);
   delete_->setFixedWidth(40);
-  layout->addWidget(delete_);
+  controls->addWidget(delete_);
+  placeParts(false);
   AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
 QWidget[posLine="true"] { background: transparent; border-bottom: 1px solid @divider; }
 QWidget[posLine="true"]:focus { background: @accentFaint; border-left: 3px solid @accent; }
@@ -174,6 +191,28 @@ void PosInvoiceItemRow::keyPressEvent(QKeyEvent* event) {
 void PosInvoiceItemRow::mouseDoubleClickEvent(QMouseEvent* event) {
   QWidget::mouseDoubleClickEvent(event);
   if (enabled_) emit editRequested();
+}
+
+// Too narrow for the name beside the controls (the narrowest window with the
+// sidebar open): the name takes the first line, the controls the second.
+void PosInvoiceItemRow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const bool stacked = width() < kStackBelow;
+  if (stacked != stacked_) placeParts(stacked);
+}
+
+void PosInvoiceItemRow::placeParts(bool stacked) {
+  stacked_ = stacked;
+  grid_->removeWidget(text_);
+  grid_->removeWidget(controls_);
+  if (stacked) {
+    grid_->addWidget(text_, 0, 1);
+    grid_->addWidget(controls_, 1, 0, 1, 2, Qt::AlignRight);
+  } else {
+    grid_->addWidget(text_, 0, 1);
+    grid_->addWidget(controls_, 0, 2);
+  }
+  grid_->setColumnStretch(1, 1);
 }
 
 // ---- column ----
@@ -251,6 +290,7 @@ PosInvoiceDetailsPanel::PosInvoiceDetailsPanel(QWidget* parent)
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setWidget(list_);
   layout->addWidget(scroll_, 1);
   AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -39,6 +40,10 @@ class PosInvoiceItemRow : public QWidget {
   QToolButton* editButton() const { return edit_; }
   PosInlinePrice* price() const { return price_; }
 
+  // Below this width the controls go under the name.
+  static constexpr int kStackBelow = 560;
+  bool isStacked() const { return stacked_; }
+
   // 3.0 as "3", 1.5 as "1.5".
   static QString formatQuantity(double quantity);
 
@@ -54,8 +59,11 @@ class PosInvoiceItemRow : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void placeParts(bool stacked);
+
   QString productId_;
   QLabel* name_;
   QLabel* code_;
@@ -65,6 +73,10 @@ class PosInvoiceItemRow : public QWidget {
   QPushButton* delete_;
   QToolButton* edit_;
   PosInlinePrice* price_;
+  QGridLayout* grid_ = nullptr;
+  QWidget* text_ = nullptr;
+  QWidget* controls_ = nullptr;
+  bool stacked_ = false;
   bool enabled_ = true;
   // What the last display showed in full.
   std::optional<PosItem> shown_;
