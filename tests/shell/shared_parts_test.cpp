@@ -86,6 +86,8 @@ TEST(AppTheme, SharedValuesOfBothThemes) {
   EXPECT_EQ(AppTheme::light().pageBackground, QColor("#F5F6F8"));
   EXPECT_EQ(AppTheme::dark().pageBackground, QColor("#0D0F12"));
   EXPECT_EQ(AppTheme::light().divider, QColor("#E5E7EB"));
+  // Lines between rows stay faint on the dark page.
+  EXPECT_LT(AppTheme::dark().divider.lightness(), 64);
   EXPECT_EQ(AppTheme::dark().toast.background, QColor("#1D2127"));
   EXPECT_EQ(&AppTheme::light(), &AppTheme::light());
   EXPECT_GT(AppTheme::dark().scheme.onSurface.lightness(), AppTheme::dark().scheme.surface.lightness());

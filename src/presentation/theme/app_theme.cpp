@@ -191,7 +191,9 @@ AppThemeData build(bool dark) {
   theme.dark = dark;
   theme.scheme = ColorScheme::fromSourceColor(AppTheme::brandBlue, dark);
   theme.pageBackground = dark ? QColor(0x0D, 0x0F, 0x12) : QColor(0xF5, 0xF6, 0xF8);
-  theme.divider = QColor(0xE5, 0xE7, 0xEB);
+  // On the dark theme a light grey line would glare: the text colour at 12 %
+  // over the page.
+  theme.divider = dark ? QColor(0x26, 0x29, 0x2D) : QColor(0xE5, 0xE7, 0xEB);
   theme.toast = dark ? ToastColors{QColor(0x1D, 0x21, 0x27), QColor(0x29, 0x2D, 0x34), QColor(0xE8, 0xEA, 0xED),
                                    QColor(0x75, 0xA7, 0xFF), QColor(0x56, 0x5C, 0x65), QColor(0xA8, 0xAD, 0xB5)}
                      : ToastColors{QColor(0x1C, 0x1E, 0x21), withAlpha(Qt::white, 0.12), QColor(Qt::white),
@@ -300,14 +302,6 @@ void AppTheme::setThemedStyleSheet(QWidget* widget, const QString& sheet) {
 const AppThemeData& AppTheme::themeOf(const QWidget* widget) {
   const bool dark = widget->palette().color(QPalette::WindowText).lightness() > 127;
   return dark ? AppTheme::dark() : AppTheme::light();
-}
-
-QColor AppTheme::tableLineColour(const QWidget* widget) {
-  const AppThemeData& theme = themeOf(widget);
-  if (!theme.dark) return theme.divider;
-  QColor colour = theme.scheme.onSurface;
-  colour.setAlphaF(0.12);
-  return colour;
 }
 
 }  // namespace tallora

@@ -61,9 +61,6 @@ class AppTheme {
   static void setThemedStyleSheet(QWidget* widget, const QString& sheet);
   // The theme a widget shows: dark when its text is light.
   static const AppThemeData& themeOf(const QWidget* widget);
-  // The colour of the lines between table rows, shared by the catalogue
-  // tables: the divider colour, softened on the dark theme.
-  static QColor tableLineColour(const QWidget* widget);
 };
 
 }  // namespace tallora

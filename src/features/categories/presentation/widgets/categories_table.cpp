@@ -37,7 +37,7 @@ class Divider : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter(this).fillRect(rect().adjusted(indent_, 0, 0, 0), AppTheme::tableLineColour(this));
+    QPainter(this).fillRect(rect().adjusted(indent_, 0, 0, 0), AppTheme::themeOf(this).divider);
   }
 
  private:
@@ -358,7 +358,7 @@ void CategoryDesktopPagination::present(int currentPage, int totalPages, int tot
 }
 
 void CategoryDesktopPagination::paintEvent(QPaintEvent*) {
-  QPainter(this).fillRect(QRect(0, 0, width(), 1), AppTheme::tableLineColour(this));
+  QPainter(this).fillRect(QRect(0, 0, width(), 1), AppTheme::themeOf(this).divider);
 }
 
 void CategoryDesktopPagination::selectPage(int page) {

@@ -88,7 +88,7 @@ class Divider : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter(this).fillRect(rect().adjusted(indent_, 0, 0, 0), AppTheme::tableLineColour(this));
+    QPainter(this).fillRect(rect().adjusted(indent_, 0, 0, 0), AppTheme::themeOf(this).divider);
   }
 
  private:
@@ -576,7 +576,7 @@ void TaxesContent::render() {
                             theme.scheme.onSurface.name()));
   }
   // Colours follow the theme the content is shown in.
-  const QString line = AppTheme::tableLineColour(this).name(QColor::HexArgb);
+  const QString line = AppTheme::themeOf(this).divider.name(QColor::HexArgb);
   typeBar_->setStyleSheet(QStringLiteral("QWidget#TaxTypeBar { border-bottom: 1px solid %1; }").arg(line));
   desktopPager_->setStyleSheet(QStringLiteral("QWidget#TaxDesktopPagination { border-top: 1px solid %1; }").arg(line));
   mobilePager_->setStyleSheet(AppTheme::resolveStyleSheet(
