@@ -9,7 +9,7 @@
 #include "features/pos/presentation/widgets/pos_customer_picker_presenter.h"
 #include "features/pos/presentation/widgets/pos_customer_search.h"
 #include "features/pos/presentation/widgets/pos_product_picker.h"
-#include "pos/pos_fixture.h"
+#include "pos/pos_page_fixture.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/form/product_form_field.h"
@@ -31,34 +31,8 @@ using namespace std::chrono_literals;
 
 // The point of sale's page in a themed window, the customer picker opened
 // from its customer column.
-class PosCustomerPickerTest : public PosFixture {
+class PosCustomerPickerTest : public PosPageFixture {
  protected:
-  void SetUp() override {
-    PosFixture::SetUp();
-    openPage(AppTheme::light());
-  }
-
-  void openPage(const AppThemeData& theme) {
-    root = std::make_unique<QWidget>();
-    ProviderScope::bind(root.get(), container.get());
-    AppTheme::apply(root.get(), theme);
-    OverlayHost::mark(root.get());
-    auto* layout = new QVBoxLayout(root.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    root->resize(1366, 820);
-    page = new PosPage;
-    layout->addWidget(page);
-    root->show();
-    root->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
-    ASSERT_TRUE(waitFor([&] { return flow()->state().isReady(); }));
-  }
-
-  void TearDown() override {
-    root.reset();
-    PosFixture::TearDown();
-  }
-
   PosCustomerPanel* panel() const { return page->desktopView()->customerPanel(); }
   QLineEdit* codeField() const { return page->desktopView()->detailsPanel()->picker()->field(); }
 
@@ -95,9 +69,6 @@ class PosCustomerPickerTest : public PosFixture {
     QCoreApplication::processEvents();
     widget->grab().save(QStringLiteral("/tmp/cust-") + name + QStringLiteral(".png"));
   }
-
-  std::unique_ptr<QWidget> root;
-  PosPage* page = nullptr;
 };
 
 TEST_F(PosCustomerPickerTest, EachOutcomeShowsItsOwnMessage) {

@@ -7,7 +7,7 @@
 #include "features/pos/presentation/views/pos_invoice_details_panel.h"
 #include "features/pos/presentation/widgets/pos_inline_price.h"
 #include "features/pos/presentation/widgets/pos_product_picker.h"
-#include "pos/pos_fixture.h"
+#include "pos/pos_page_fixture.h"
 #include "features/product/presentation/providers/product_providers.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/overlay_host.h"
@@ -26,30 +26,8 @@ using namespace std::chrono_literals;
 
 // The point of sale's page in a themed window bound to the app's container,
 // opened on the sandbox company (establishments as in the engine's tests).
-class PosPageTest : public PosFixture {
+class PosPageTest : public PosPageFixture {
  protected:
-  void SetUp() override {
-    PosFixture::SetUp();
-    root = std::make_unique<QWidget>();
-    ProviderScope::bind(root.get(), container.get());
-    AppTheme::apply(root.get(), AppTheme::light());
-    OverlayHost::mark(root.get());
-    auto* layout = new QVBoxLayout(root.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    root->resize(1366, 820);
-    page = new PosPage;
-    layout->addWidget(page);
-    root->show();
-    root->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
-    ASSERT_TRUE(waitFor([&] { return flow()->state().isReady(); }));
-  }
-
-  void TearDown() override {
-    root.reset();
-    PosFixture::TearDown();
-  }
-
   PosDesktopView* view() const { return page->desktopView(); }
   PosCustomerPanel* customerPanel() const { return view()->customerPanel(); }
   PosInvoiceDetailsPanel* cart() const { return view()->detailsPanel(); }
@@ -73,8 +51,6 @@ class PosPageTest : public PosFixture {
     root->grab().save(QStringLiteral("/tmp/posdesk-") + name + QStringLiteral(".png"));
   }
 
-  std::unique_ptr<QWidget> root;
-  PosPage* page = nullptr;
 };
 
 // 1280 px, the window's least width, less the open sidebar: every column shows

@@ -9,7 +9,7 @@
 #include "features/pos/presentation/widgets/pos_product_search.h"
 #include "features/pos/presentation/widgets/pos_quantity_editor.h"
 #include "features/product/presentation/providers/product_providers.h"
-#include "pos/pos_fixture.h"
+#include "pos/pos_page_fixture.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/overlay_host.h"
@@ -30,32 +30,8 @@ using namespace std::chrono_literals;
 
 // The point of sale's page in a themed window over the sandbox company, the
 // cart column's search and lines driven from the keyboard.
-class PosProductSearchTest : public PosFixture {
+class PosProductSearchTest : public PosPageFixture {
  public:
-  void SetUp() override {
-    PosFixture::SetUp();
-    root = std::make_unique<QWidget>();
-    ProviderScope::bind(root.get(), container.get());
-    AppTheme::apply(root.get(), theme());
-    OverlayHost::mark(root.get());
-    auto* layout = new QVBoxLayout(root.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    root->resize(1366, 820);
-    page = new PosPage;
-    layout->addWidget(page);
-    root->show();
-    root->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
-    ASSERT_TRUE(waitFor([&] { return flow()->state().isReady(); }));
-  }
-
-  void TearDown() override {
-    root.reset();
-    PosFixture::TearDown();
-  }
-
-  virtual const AppThemeData& theme() const { return AppTheme::light(); }
-
   PosInvoiceDetailsPanel* cart() const { return page->desktopView()->detailsPanel(); }
   PosProductPicker* picker() const { return cart()->picker(); }
   QLineEdit* field() const { return picker()->field(); }
@@ -140,9 +116,6 @@ class PosProductSearchTest : public PosFixture {
     }
     image.save(QStringLiteral("/tmp/prod-") + name + QStringLiteral(".png"));
   }
-
-  std::unique_ptr<QWidget> root;
-  PosPage* page = nullptr;
 };
 
 // ---- what a search or a code says ----
