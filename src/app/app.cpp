@@ -12,14 +12,13 @@
 #include "core/providers/provider_scope.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/theme_cross_fade.h"
 #include "presentation/theme/theme_mode_notifier.h"
 #include "presentation/widgets/overlay_host.h"
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QPropertyAnimation>
 #include <QVBoxLayout>
 
 namespace tallora {
@@ -92,28 +91,10 @@ RedirectContext App::redirectContext() const {
 
 void App::applyTheme() {
   const AppThemeData& theme = AppTheme::forMode(themeMode_);
-  if (isVisible() && &AppTheme::themeOf(this) != &theme) crossFadeFromCurrentLook();
+  // The old look fades out over the new one in 200 ms, so a theme change does not flash.
+  if (isVisible() && &AppTheme::themeOf(this) != &theme) crossFadeFromCurrentLook(this, 200);
   AppTheme::apply(this, theme);
 }
 
-// The old look fades out over the new one in 200 ms, so a theme change does not flash.
-void App::crossFadeFromCurrentLook() {
-  auto* previous = new QLabel(this);
-  previous->setObjectName(QStringLiteral("ThemeCrossFade"));
-  previous->setAttribute(Qt::WA_TransparentForMouseEvents);
-  previous->setPixmap(grab());
-  previous->setGeometry(rect());
-  previous->show();
-  previous->raise();
-  auto* opacity = new QGraphicsOpacityEffect(previous);
-  previous->setGraphicsEffect(opacity);
-  auto* fade = new QPropertyAnimation(opacity, "opacity", previous);
-  fade->setDuration(200);
-  fade->setStartValue(1.0);
-  fade->setEndValue(0.0);
-  fade->setEasingCurve(QEasingCurve::Linear);
-  connect(fade, &QPropertyAnimation::finished, previous, &QObject::deleteLater);
-  fade->start();
-}
 
 }  // namespace tallora

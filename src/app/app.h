@@ -34,7 +34,6 @@ class App : public QWidget {
   RedirectContext redirectContext() const;
   void setThemeMode(ThemeMode mode);
   void applyTheme();
-  void crossFadeFromCurrentLook();
 
   ProviderContainer* container_;
   AppRouter* router_;

@@ -3,11 +3,10 @@
 #include "core/providers/provider_scope.h"
 #include "features/billing/invoice/presentation/customer_display/pos_customer_display_view.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/theme_cross_fade.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QPropertyAnimation>
 #include <QVBoxLayout>
 
 namespace tallora {
@@ -38,23 +37,8 @@ void PosCustomerDisplayPage::changeEvent(QEvent* event) {
 void PosCustomerDisplayPage::applyTheme() {
   const AppThemeData& theme = AppTheme::forMode(ThemeMode::system);
   if (appliedDark_ == theme.dark) return;
-  if (appliedDark_ && isVisible()) {
-    // The old look fades out over the new one.
-    auto* previous = new QLabel(this);
-    previous->setAttribute(Qt::WA_TransparentForMouseEvents);
-    previous->setPixmap(grab());
-    previous->setGeometry(rect());
-    previous->show();
-    previous->raise();
-    auto* opacity = new QGraphicsOpacityEffect(previous);
-    previous->setGraphicsEffect(opacity);
-    auto* fade = new QPropertyAnimation(opacity, "opacity", previous);
-    fade->setDuration(kThemeFadeMs);
-    fade->setStartValue(1.0);
-    fade->setEndValue(0.0);
-    connect(fade, &QPropertyAnimation::finished, previous, &QObject::deleteLater);
-    fade->start();
-  }
+  // The old look fades out over the new one.
+  if (appliedDark_ && isVisible()) crossFadeFromCurrentLook(this, kThemeFadeMs);
   appliedDark_ = theme.dark;
   AppTheme::apply(this, theme);
 }
