@@ -18,7 +18,6 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tallora {

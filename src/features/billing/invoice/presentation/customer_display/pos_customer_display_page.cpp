@@ -6,7 +6,6 @@
 #include "presentation/theme/theme_cross_fade.h"
 
 #include <QEvent>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tallora {
