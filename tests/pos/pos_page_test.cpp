@@ -198,22 +198,7 @@ TEST_F(PosPageTest, AnUnknownCodeAddsNothingAndSaysWhatFoundNothing) {
 }
 
 TEST_F(PosPageTest, ACodeThatTwoProductsCarryIsNotGuessed) {
-  // The yogurt takes the rice's main code as its barcode.
-  const Product yogurt = product(7);
-  UpdateProductParams params;
-  params.establishmentId = yogurt.establishmentId;
-  params.categoryId = yogurt.categoryId;
-  params.taxIvaId = yogurt.taxIvaId;
-  params.taxIceId = yogurt.taxIceId;
-  params.taxIrbpnrId = yogurt.taxIrbpnrId;
-  params.name = yogurt.name;
-  params.codeMain = yogurt.codeMain;
-  params.codeAuxiliar = QStringLiteral("P0001");
-  params.unit = yogurt.unit;
-  params.cost = yogurt.cost;
-  params.profitMargin = yogurt.profitMargin;
-  params.inventory = yogurt.inventory;
-  awaitTask(container->read(updateProductUseCaseProvider)->execute(params, yogurt.id));
+  shareTheRiceCode();
 
   scan(QStringLiteral("P0001"));
   ASSERT_TRUE(waitFor([&] { return !cart()->picker()->errorMessage().isEmpty(); }));

@@ -49,25 +49,7 @@ class PosProductSearchTest : public PosPageFixture {
     clock.advance(350ms);
   }
 
-  // The yogurt takes the rice's main code as its barcode.
- public:
-  void shareTheRiceCode() {
-    const Product yogurt = product(7);
-    UpdateProductParams params;
-    params.establishmentId = yogurt.establishmentId;
-    params.categoryId = yogurt.categoryId;
-    params.taxIvaId = yogurt.taxIvaId;
-    params.taxIceId = yogurt.taxIceId;
-    params.taxIrbpnrId = yogurt.taxIrbpnrId;
-    params.name = yogurt.name;
-    params.codeMain = yogurt.codeMain;
-    params.codeAuxiliar = QStringLiteral("P0001");
-    params.unit = yogurt.unit;
-    params.cost = yogurt.cost;
-    params.profitMargin = yogurt.profitMargin;
-    params.inventory = yogurt.inventory;
-    awaitTask(container->read(updateProductUseCaseProvider)->execute(params, yogurt.id));
-  }
+  using PosPageFixture::shareTheRiceCode;
 
   // The server answers the next read of a product, or the next page of the
   // list, with a refusal.
