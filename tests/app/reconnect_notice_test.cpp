@@ -3,6 +3,7 @@
 #include "app/reconnect_notice.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/progress_ring.h"
+#include "support/screenshots.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -40,7 +41,7 @@ TEST(ReconnectNoticeLook, IsARoundedPillWithASpinnerInTheNoticeColoursOfEitherTh
         << name;
     EXPECT_NE(image.pixelColor(pill.left() + 1, pill.top() + 1).rgb(), theme->toast.background.rgb())
         << name << ": the ends are round";
-    image.copy(pill.adjusted(-40, -30, 40, 20)).save(QStringLiteral("/tmp/shots/reconnect_notice_%1.png").arg(name));
+    testing::saveShot(image.copy(pill.adjusted(-40, -30, 40, 20)), QStringLiteral("reconnect_notice_%1").arg(name));
   }
 }
 

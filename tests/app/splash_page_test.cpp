@@ -12,6 +12,7 @@
 #include "support/await_task.h"
 #include "support/sandbox_fixture.h"
 #include "support/sandbox_sessions.h"
+#include "support/screenshots.h"
 
 #include <QAbstractAnimation>
 #include <QLabel>
@@ -156,7 +157,7 @@ TEST_F(SplashPageTest, ARefusedCompanyShowsThePermissionTextAndARevokedSessionSi
       5000));
   EXPECT_TRUE(error->text().startsWith("Tu usuario no tiene permiso para acceder a esta empresa."));
   for (auto* animation : app->findChildren<QAbstractAnimation*>()) animation->setCurrentTime(animation->totalDuration());
-  app->grab().save(QStringLiteral("/tmp/tallora_splash_error.png"));  // for a person to look at
+  testing::saveShot(app.get(), QStringLiteral("tallora_splash_error"));
 
   // "Reintentar" starts over; this time the server names a revoked session.
   companies->replyOnce(read, sandbox::error(400, "session_revoked", "La sesión fue revocada"));
@@ -196,7 +197,7 @@ TEST_F(SplashPageTest, ThreeRefusedPromptsLeaveOnlySigningOut) {
       5000));
   EXPECT_EQ(biometrics->prompts, 3);
   for (auto* animation : app->findChildren<QAbstractAnimation*>()) animation->setCurrentTime(animation->totalDuration());
-  app->grab().save(QStringLiteral("/tmp/tallora_splash_gate.png"));  // for a person to look at
+  testing::saveShot(app.get(), QStringLiteral("tallora_splash_gate"));
   EXPECT_FALSE(visibleButton("Intentar de nuevo"));
   ASSERT_TRUE(visibleButton("Cerrar sesión"));
   EXPECT_EQ(app->router()->currentLocation(), "/");
@@ -226,7 +227,7 @@ TEST_P(SplashCompanyFailureTest, NamesTheFailureOfTheCompanyRead) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !shownError().isEmpty(); }, 5000));
   EXPECT_EQ(shownError(), GetParam().shown);
   for (auto* animation : app->findChildren<QAbstractAnimation*>()) animation->setCurrentTime(animation->totalDuration());
-  app->grab().save(QStringLiteral("/tmp/fs/splash_company_failed_%1.png").arg(GetParam().name));
+  testing::saveShot(app.get(), QStringLiteral("splash_company_failed_%1").arg(GetParam().name));
 
   companies->replyOnce(read, GetParam().reply);
   const int reads = sandbox->hits(read);

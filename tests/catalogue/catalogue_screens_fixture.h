@@ -8,6 +8,7 @@
 #include "presentation/widgets/overlay_host.h"
 #include "support/sandbox_sessions.h"
 #include "support/screen_root.h"
+#include "support/screenshots.h"
 
 #include <QDir>
 #include <QPainter>
@@ -16,7 +17,7 @@
 namespace tallora::testing {
 
 // Catalogue screens on the offscreen platform over the sandbox, in a themed
-// root bound to the app's container. With CATALOGUE_SHOTS set, `shoot` saves
+// root bound to the app's container. With TALLORA_SHOTS_DIR set, `shoot` saves
 // the window there.
 class CatalogueScreensFixture : public CatalogueFixture {
  protected:
@@ -57,10 +58,8 @@ class CatalogueScreensFixture : public CatalogueFixture {
   }
 
   void shoot(const QString& name) {
-    const QString folder = qEnvironmentVariable("CATALOGUE_SHOTS");
-    if (folder.isEmpty()) return;
+    if (testing::shotsFolder().isEmpty()) return;
     QTest::qWait(200);
-    QDir().mkpath(folder);
     QPixmap shot = root->grab();
     // Open dialogs are windows of their own: paint them over the page.
     for (auto* open : root->findChildren<BarrierDialog*>()) {
@@ -68,7 +67,7 @@ class CatalogueScreensFixture : public CatalogueFixture {
       QPainter painter(&shot);
       painter.drawPixmap(open->mapToGlobal(QPoint()) - root->mapToGlobal(QPoint()), open->grab());
     }
-    shot.save(folder + u'/' + name + QStringLiteral(".png"));
+    testing::saveShot(shot.toImage(), name);
   }
 
   std::unique_ptr<QWidget> root;

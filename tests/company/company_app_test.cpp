@@ -19,6 +19,7 @@
 #include "signin/widget_helpers.h"
 #include "support/app_container.h"
 #include "support/sandbox_sessions.h"
+#include "support/screenshots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -96,14 +97,12 @@ class CompanyAppTest : public testing::SigninFixture {
 
   // Saves a picture of the window when TALLORA_SHOTS_DIR names a folder.
   void shot(const QString& name, QWidget* only = nullptr) {
-    const QString folder = qEnvironmentVariable("TALLORA_SHOTS_DIR");
-    if (folder.isEmpty()) return;
-    QDir().mkpath(folder);
+    if (testing::shotsFolder().isEmpty()) return;
     QTest::qWait(150);
     QWidget* target = only                                ? only
                       : QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                           : app.get();
-    target->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    testing::saveShot(target, name);
   }
 
   template <class T>

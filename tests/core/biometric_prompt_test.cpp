@@ -10,6 +10,7 @@
 #include "presentation/widgets/biometric_prompt_dialog.h"
 #include "presentation/widgets/overlay_host.h"
 #include "support/await_task.h"
+#include "support/screenshots.h"
 
 #include <QApplication>
 #include <QCoroSignal>
@@ -244,7 +245,7 @@ TEST_F(BiometricPromptTest, Screenshot) {
   biometrics->outcomes = {BiometricFailure::notEnrolled};
   auto task = prompt();
   waitForFailure();
-  window.grab().save(QStringLiteral("/tmp/tallora_biometric_prompt.png"));
+  testing::saveShot(&window, QStringLiteral("tallora_biometric_prompt"));
   part<QPushButton>("BiometricPromptCancel")->click();
   EXPECT_FALSE(awaitTask(std::move(task)));
 }

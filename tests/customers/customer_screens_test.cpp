@@ -12,6 +12,7 @@
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
 #include "support/screen_root.h"
+#include "support/screenshots.h"
 
 #include <QDir>
 #include <QLabel>
@@ -33,7 +34,7 @@ using testing::SandboxCustomers;
 using testing::waitFor;
 
 // Screens on the offscreen platform over the sandbox, in a themed root bound
-// to the app's container. With CUSTOMER_SHOTS set, each screen is saved there.
+// to the app's container. With TALLORA_SHOTS_DIR set, each screen is saved there.
 class CustomerScreensTest : public testing::CustomersFixture {
  protected:
   void SetUp() override {
@@ -70,11 +71,8 @@ class CustomerScreensTest : public testing::CustomersFixture {
     emit combo->activated(index);
   }
   void shoot(QWidget* widget, const QString& name) {
-    const QString folder = qEnvironmentVariable("CUSTOMER_SHOTS");
-    if (folder.isEmpty()) return;
     QCoreApplication::processEvents();
-    QDir().mkpath(folder);
-    widget->grab().save(folder + u'/' + name + u".png"_s);
+    testing::saveShot(widget, name);
   }
 
   std::unique_ptr<QWidget> root;

@@ -12,6 +12,7 @@
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
 #include "support/screen_root.h"
+#include "support/screenshots.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -34,7 +35,7 @@ using testing::awaitTask;
 using testing::waitFor;
 
 // The product detail page and the stock form on the offscreen platform over
-// the sandbox. With STOCK_SHOTS set, screens are saved there.
+// the sandbox. With TALLORA_SHOTS_DIR set, screens are saved there.
 class StockScreensTest : public testing::InventoryFixture {
  protected:
   void SetUp() override {
@@ -62,10 +63,8 @@ class StockScreensTest : public testing::InventoryFixture {
     return page;
   }
   void shoot(QWidget* widget, const QString& name) {
-    const QString folder = qEnvironmentVariable("STOCK_SHOTS");
-    if (folder.isEmpty()) return;
     QCoreApplication::processEvents();
-    widget->grab().save(folder + u"/stock-"_s + name + u".png"_s);
+    testing::saveShot(widget, u"stock-"_s + name);
   }
   static QString textOf(QWidget* scope, const QString& name) {
     auto* label = scope->findChild<QLabel*>(name);

@@ -30,6 +30,7 @@
 
 #if !defined(_WIN32)
 #include "support/cups_raw_queue.h"
+#include "support/screenshots.h"
 #endif
 
 namespace tallora {
@@ -38,11 +39,7 @@ namespace {
 using testing::awaitTask;
 using testing::ScriptedChannel;
 
-// Saves a picture of `widget` for a person to look at when TALLORA_SCREENSHOT_DIR is set.
-void keepScreenshot(QWidget* widget, const QString& name) {
-  const QString folder = qEnvironmentVariable("TALLORA_SCREENSHOT_DIR");
-  if (!folder.isEmpty()) widget->grab().save(folder + QStringLiteral("/print-") + name + QStringLiteral(".png"));
-}
+void keepScreenshot(QWidget* widget, const QString& name) { testing::saveShot(widget, QStringLiteral("print-") + name); }
 
 // What the snack bar on screen says: its text, "[spinner]" and its buttons.
 QString shownBar(QWidget* context) {

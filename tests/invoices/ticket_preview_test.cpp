@@ -1,5 +1,6 @@
 #include "features/billing/invoice/printing/pos_esc_ticket.h"
 #include "support/esc_pos_preview.h"
+#include "support/screenshots.h"
 
 #include <QDir>
 
@@ -8,8 +9,7 @@
 namespace tallora::testing {
 namespace {
 
-// The test page as the printer would show it; set TALLORA_SCREENSHOT_DIR to
-// keep the pictures for a look.
+// The test page as the printer would show it.
 TEST(TicketPreview, TheTestPageReadsAsPrinted) {
   const QDateTime now(QDate(2025, 3, 5), QTime(9, 7));
   for (const int width : {58, 80}) {
@@ -21,8 +21,7 @@ TEST(TicketPreview, TheTestPageReadsAsPrinted) {
     EXPECT_EQ(texts.last(), "--- corte ---");
     const QImage image = renderEscPos(bytes, width == 58 ? 32 : 48);
     EXPECT_FALSE(image.isNull());
-    const QString folder = qEnvironmentVariable("TALLORA_SCREENSHOT_DIR");
-    if (!folder.isEmpty()) image.save(QDir(folder).filePath(QStringLiteral("test_ticket_%1mm.png").arg(width)));
+    saveShot(image, QStringLiteral("test_ticket_%1mm").arg(width));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "presentation/widgets/assistant_background.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
+#include "support/screenshots.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -107,11 +108,8 @@ class ProductFormTest : public ::testing::Test {
     ASSERT_EQ(form->currentStep(), 3);
   }
   void shoot(const QString& name) {
-    const QString folder = qEnvironmentVariable("PRODUCT_SHOTS");
-    if (folder.isEmpty()) return;
     QCoreApplication::processEvents();
-    QDir().mkpath(folder);
-    root->grab().save(folder + u'/' + name + u".png"_s);
+    testing::saveShot(root.get(), name);
   }
 
   std::unique_ptr<QWidget> root;

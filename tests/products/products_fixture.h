@@ -11,6 +11,7 @@
 #include "presentation/widgets/overlay_host.h"
 #include "sandbox_api/company_routes.h"
 #include "support/screen_root.h"
+#include "support/screenshots.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -20,7 +21,7 @@ namespace tallora::testing {
 
 // The products screens over the sandbox, in a themed root bound to the app's
 // container: the company's two establishments are the catalogue's, the main
-// one holding 73 products (three pages of 25). With PRODUCT_SHOTS set, `shoot`
+// one holding 73 products (three pages of 25). With TALLORA_SHOTS_DIR set, `shoot`
 // saves screens there.
 class ProductsFixture : public CatalogueFixture {
  protected:
@@ -80,11 +81,8 @@ class ProductsFixture : public CatalogueFixture {
   }
 
   void shoot(QWidget* widget, const QString& name) {
-    const QString folder = qEnvironmentVariable("PRODUCT_SHOTS");
-    if (folder.isEmpty()) return;
     QCoreApplication::processEvents();
-    QDir().mkpath(folder);
-    widget->grab().save(folder + u'/' + name + QStringLiteral(".png"));
+    testing::saveShot(widget, name);
   }
 
   std::unique_ptr<QWidget> root;

@@ -11,6 +11,7 @@
 #include "presentation/widgets/app_toast_content.h"
 #include "presentation/widgets/desktop_table_search_field.h"
 #include "presentation/window/desktop_window_buttons.h"
+#include "support/screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,9 @@
 namespace tallora {
 namespace {
 
-// Saves a picture of the widget beside the other temporary files, for a person to look at.
 QImage snapshot(QWidget* widget, const QString& name) {
   const QImage image = widget->grab().toImage();
-  image.save(QDir::temp().filePath(name));
+  testing::saveShot(image, name);
   return image;
 }
 
@@ -60,7 +60,7 @@ TEST_F(AppRootView, PaintsTheChosenThemeAndHostsNotices) {
     ASSERT_EQ(app.findChildren<AppToastContent*>().size(), 1);  // notices go to the root view
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.grab().toImage().pixelColor(900, 770) == theme.toast.background; }, 2000));
 
-    const QImage image = snapshot(&app, QStringLiteral("tallora_app_%1.png").arg(themeModeName(mode)));
+    const QImage image = snapshot(&app, QStringLiteral("tallora_app_%1").arg(themeModeName(mode)));
     EXPECT_EQ(image.pixelColor(5, 5), theme.pageBackground) << themeModeName(mode).toStdString();
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -87,7 +87,7 @@ TEST_F(AppRootView, SharedPartsInBothThemes) {
     root.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
 
-    const QImage image = snapshot(&root, QStringLiteral("tallora_parts_%1.png").arg(themeModeName(mode)));
+    const QImage image = snapshot(&root, QStringLiteral("tallora_parts_%1").arg(themeModeName(mode)));
     QPushButton* button = content->button();
     const QPoint inside = button->mapTo(&root, QPoint(6, button->height() / 2));
     EXPECT_EQ(image.pixelColor(inside), AppTheme::accent()) << themeModeName(mode).toStdString();

@@ -20,6 +20,7 @@
 #include "shell_test_support.h"
 #include "support/app_container.h"
 #include "taxpayer/taxpayer_fixture.h"
+#include "support/screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -206,10 +207,7 @@ TEST_F(CompanyBadgesTest, TheShellShowsBothBadgesWhereTheyBelong) {
     EXPECT_EQ(remainingBadge()->toolTip(), u"7 de 100 comprobantes disponibles · 7%"_s);
     QCoreApplication::processEvents();
 
-    const QString shots = qEnvironmentVariable("TALLORA_SHOTS_DIR");
-    if (!shots.isEmpty()) {
-      root->grab().save(QDir(shots).filePath(theme->dark ? u"main_window_badges_dark.png"_s : u"main_window_badges_light.png"_s));
-    }
+    testing::saveShot(root.get(), theme->dark ? u"main_window_badges_dark"_s : u"main_window_badges_light"_s);
   }
 
   layout()->titleBar()->sidebarToggle()->click();  // collapsed: the ring
@@ -233,13 +231,11 @@ TEST_F(CompanyBadgesTest, TheNarrowShellShowsBothBadges) {
   taxpayers->setTaxpayerField(SandboxTaxpayers::kDemoTenantId, u"documentLimit"_s, 100);
   signInAs(u"OWNER"_s);
   loadCompany();
-  const QString shots = qEnvironmentVariable("TALLORA_SHOTS_DIR");
   for (const AppThemeData* theme : {&AppTheme::light(), &AppTheme::dark()}) {
     openWindow(*theme, {800, 700});
     const auto shot = [&](const QString& name) {
       QCoreApplication::processEvents();
-      if (shots.isEmpty()) return;
-      root->grab().save(QDir(shots).filePath(u"shell-"_s + name + (theme->dark ? u"-dark.png"_s : u"-light.png"_s)));
+      testing::saveShot(root.get(), u"shell-"_s + name + (theme->dark ? u"-dark"_s : u"-light"_s));
     };
     auto* narrowEnvironment = layout()->narrowEnvironmentBadgeSlot()->findChild<TaxpayerEnvironmentBadge*>();
     auto* narrowRemaining = layout()->narrowRemainingDocumentsSlot()->findChild<RemainingDocumentsBadge*>();

@@ -19,6 +19,7 @@
 #include "presentation/title_bar/title_bar_action.h"
 #include "shell_test_support.h"
 #include "support/app_container.h"
+#include "support/screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -185,7 +186,7 @@ TEST_F(DesktopShellTest, ShellInBothThemes) {
     router->go("/dashboard");
     ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
     const QImage image = root->grab().toImage();
-    image.save(QDir::temp().filePath(dark ? "tallora_shell_dark.png" : "tallora_shell_light.png"));
+    testing::saveShot(image, dark ? QStringLiteral("tallora_shell_dark") : QStringLiteral("tallora_shell_light"));
     AppTitleBar* bar = layout()->titleBar();
     const QPoint inBar = bar->mapTo(root.get(), QPoint(bar->width() / 2, 4));
     EXPECT_EQ(image.pixelColor(inBar), theme.pageBackground) << dark;

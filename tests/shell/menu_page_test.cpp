@@ -22,6 +22,7 @@
 #include "presentation/widgets/overlay_host.h"
 #include "shell_test_support.h"
 #include "support/app_container.h"
+#include "support/screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -337,14 +338,13 @@ TEST_F(MenuPageTest, PageActionsAndBadgesMoveToTheNarrowBarAndBack) {
 }
 
 TEST_F(MenuPageTest, ShotsOfTheMenuAndTheNarrowPages) {
-  const QString shots = qEnvironmentVariable("TALLORA_SHOTS_DIR");
-  if (shots.isEmpty()) GTEST_SKIP() << "TALLORA_SHOTS_DIR not set";
+  if (testing::shotsFolder().isEmpty()) GTEST_SKIP() << "TALLORA_SHOTS_DIR not set";
   signIn(u"OWNER"_s);
   for (const AppThemeData* theme : {&AppTheme::light(), &AppTheme::dark()}) {
     const QString suffix = theme->dark ? u"dark"_s : u"light"_s;
     const auto save = [&](const QString& name) {
       QCoreApplication::processEvents();
-      root->grab().save(QDir(shots).filePath(u"shell-"_s + name + u'-' + suffix + u".png"_s));
+      testing::saveShot(root.get(), u"shell-"_s + name + u'-' + suffix);
     };
     openWindow({800, 700}, u"/menu"_s, *theme);
     save(u"menu"_s);

@@ -2,6 +2,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "support/manual_clock.h"
+#include "support/screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -140,8 +141,7 @@ namespace tallora {
 namespace {
 
 TEST(MobileAppBarShots, SearchModeInBothThemes) {
-  const QString shots = qEnvironmentVariable("TALLORA_SHOTS_DIR");
-  if (shots.isEmpty()) GTEST_SKIP() << "TALLORA_SHOTS_DIR not set";
+  if (testing::shotsFolder().isEmpty()) GTEST_SKIP() << "TALLORA_SHOTS_DIR not set";
   for (const AppThemeData* theme : {&AppTheme::light(), &AppTheme::dark()}) {
     QWidget page;
     AppTheme::apply(&page, *theme);
@@ -156,7 +156,7 @@ TEST(MobileAppBarShots, SearchModeInBothThemes) {
     page.show();
     bar->openSearch();
     QCoreApplication::processEvents();
-    page.grab().save(QDir(shots).filePath(theme->dark ? u"app_bar_search_dark.png"_s : u"app_bar_search_light.png"_s));
+    testing::saveShot(&page, theme->dark ? u"app_bar_search_dark"_s : u"app_bar_search_light"_s);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "presentation/title_bar/title_bar_action.h"
 #include "shell_test_support.h"
 #include "support/app_container.h"
+#include "support/screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -203,13 +204,12 @@ TEST_F(NarrowLayoutTest, NarrowingAndWideningKeepsThePageItsStacksAndTheSidebars
 }
 
 TEST_F(NarrowLayoutTest, ShotsOfTheNarrowShell) {
-  const QString shots = qEnvironmentVariable("TALLORA_SHOTS_DIR");
-  if (shots.isEmpty()) GTEST_SKIP() << "TALLORA_SHOTS_DIR not set";
+  if (testing::shotsFolder().isEmpty()) GTEST_SKIP() << "TALLORA_SHOTS_DIR not set";
   signIn(u"OWNER"_s);
   for (const AppThemeData* theme : {&AppTheme::light(), &AppTheme::dark()}) {
     openWindow({800, 700}, *theme);
     QCoreApplication::processEvents();
-    root->grab().save(QDir(shots).filePath(theme->dark ? u"narrow_tabs_dark.png"_s : u"narrow_tabs_light.png"_s));
+    testing::saveShot(root.get(), theme->dark ? u"narrow_tabs_dark"_s : u"narrow_tabs_light"_s);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/app_menu.h"
 #include "support/build_info.h"
+#include "support/screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ TEST_F(ShellLookTest, TheChildrenMenuIsARoundedShadowedSurfaceOfTheTheme) {
     painter.drawPixmap(0, 0, sidebar->grab());
     painter.drawImage(menu->geometry().topLeft() - sidebar->geometry().topLeft(), image);
     painter.end();
-    shot.save(QStringLiteral("/tmp/shots/sidebar_child_menu_%1.png").arg(theme->dark ? "dark" : "light"));
+    testing::saveShot(shot, QStringLiteral("sidebar_child_menu_%1").arg(theme->dark ? "dark" : "light"));
     menu->close();
     QApplication::processEvents();
   }

@@ -100,7 +100,6 @@ TEST_F(AccountMenuTest, ListsTheSignedInUserAndTheSavedAccounts) {
   EXPECT_EQ(menu->panel()->geometry().right(), button.right());
   EXPECT_GT(menu->panel()->geometry().top(), button.bottom());
   testing::screenshot(window.get(), "account_menu");
-  window->grab().save("/tmp/tallora_account_menu.png");
 
   // The current account's row chooses it too, at once, while the panel closes.
   QTest::mouseClick(rows()[2], Qt::LeftButton);

@@ -14,6 +14,7 @@
 #include "support/app_container.h"
 #include "support/sandbox_sessions.h"
 #include "widget_helpers.h"
+#include "support/screenshots.h"
 
 #include <QPushButton>
 
@@ -120,7 +121,7 @@ class AccountSwitcherTest : public testing::SigninFixture {
     QApplication::processEvents();
     if (!screenshot.isEmpty()) {
       testing::finishAnimations(app.get());
-      app->grab().save(screenshot);
+      testing::saveShot(app.get(), screenshot);
     }
     for (QPushButton* row : panel->findChildren<QPushButton*>("AccountRow")) {
       if (row->property("tenantId").toString() == tenant) {
@@ -143,7 +144,7 @@ class AccountSwitcherTest : public testing::SigninFixture {
 
 TEST_F(AccountSwitcherTest, ASwitchWhoseCompanyLoadsActivatesTheAccount) {
   const auto before = container->read(taxpayerProvider);
-  choose(SandboxTaxpayers::kUnsyncedTenantId, "/tmp/tallora_account_switcher.png");
+  choose(SandboxTaxpayers::kUnsyncedTenantId, "tallora_account_switcher");
   ASSERT_TRUE(waitFor([&] { return session()->state().session->tenantId == SandboxTaxpayers::kUnsyncedTenantId; }));
   EXPECT_EQ(biometrics->questions, 1);
   EXPECT_TRUE(session()->state().isAuthenticated);
@@ -190,7 +191,7 @@ TEST_F(AccountSwitcherTest, ASwitchThatMeetsAServerErrorKeepsTheChosenAccountAnd
             "No se pudo abrir la empresa de esta cuenta: El servidor tuvo un problema y no pudo atender la solicitud. "
             "Inténtalo de nuevo en unos minutos. La cuenta sigue guardada; inténtalo de nuevo más tarde.");
   testing::finishAnimations(app.get());
-  app->grab().save(QStringLiteral("/tmp/fs/switch_failed_toast.png"));  // for a person to look at
+  testing::saveShot(app.get(), QStringLiteral("switch_failed_toast"));
   ASSERT_TRUE(waitFor([&] { return !session()->state().isSwitchingAccount; }));
   EXPECT_EQ(session()->state().session, active);
   EXPECT_EQ(storedTenant(), demo().tenantId);

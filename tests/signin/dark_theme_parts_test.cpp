@@ -5,6 +5,7 @@
 #include "features/auth/presentation/widgets/app_account_menu.h"
 #include "features/auth/presentation/widgets/logout_confirmation.h"
 #include "qt_printers.h"
+#include "support/screenshots.h"
 
 #include <QPushButton>
 #include <QScrollArea>
@@ -110,7 +111,7 @@ TEST(DarkAccountPanel, ShowsDarkSurfacesAndKeepsItsActionsReachableWhenTheAccoun
   }
   testing::finishAnimations(window.get());
   QApplication::processEvents();
-  window->grab().save(QStringLiteral("/tmp/shots/account_panel_dark.png"));
+  testing::saveShot(window.get(), QStringLiteral("account_panel_dark"));
 }
 
 class DarkLogoutConfirmation : public testing::AppFixture {};
@@ -128,7 +129,7 @@ TEST_F(DarkLogoutConfirmation, TheDestructiveButtonReadsOnTheThemesErrorColour) 
     EXPECT_GE(contrast(confirm->palette().color(QPalette::ButtonText), theme->scheme.error), 4.5)
         << (theme->dark ? "dark" : "light");
     QApplication::processEvents();
-    if (theme->dark) window->grab().save(QStringLiteral("/tmp/shots/logout_dialog_dark.png"));
+    if (theme->dark) testing::saveShot(window.get(), QStringLiteral("logout_dialog_dark"));
     QTest::mouseClick(dialog->findChild<QPushButton*>("LogoutCancel"), Qt::LeftButton);
     awaitTask(std::move(shown));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -4,6 +4,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/app_toast_content.h"
 #include "presentation/widgets/overlay_host.h"
+#include "support/screenshots.h"
 
 #include <QAbstractAnimation>
 #include <QApplication>
@@ -62,7 +63,7 @@ inline void finishAnimations(QWidget* widget) {
 inline void screenshot(QWidget* widget, const QString& name) {
   finishAnimations(widget);
   QApplication::processEvents();
-  widget->grab().save(QStringLiteral("/tmp/tallora_signin_%1.png").arg(name));
+  saveShot(widget, QStringLiteral("tallora_signin_%1").arg(name));
 }
 
 }  // namespace tallora::testing
