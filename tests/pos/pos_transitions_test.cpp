@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -111,7 +112,7 @@ TEST(PosTransitions, TheCheckoutTabsCrossFadeAndAClickDuringTheFadeCountsAtOnce)
     EXPECT_EQ(tabs->currentView(), configuration);
     EXPECT_TRUE(tabs->isFading());
     EXPECT_LT(tabs->tab(1)->emphasis(), 1.0);
-    QTest::qWait(0);
+    ASSERT_TRUE(waitUntil([&] { return tabs->tab(1)->emphasis() >= 0.4; }));
     shoot(window.get(), QStringLiteral("tabs-mid-") + themeName(*theme));
 
     ASSERT_TRUE(waitUntil([&] { return !tabs->isFading() && tabs->tab(1)->emphasis() == 1.0; }));
@@ -233,7 +234,7 @@ TEST(PosTransitions, TheSearchFieldsSwitchTheirSlotAndFocusLookWithoutLosingInpu
       EXPECT_TRUE(slot->isSwitching());
       QTest::keyClicks(field, QStringLiteral("710034065"));
       EXPECT_EQ(field->text(), "1710034065");
-      QTest::qWait(0);
+      ASSERT_TRUE(waitUntil([&] { return look->focusLook() >= 0.4; }));
       shoot(window.get(), QStringLiteral("search-mid-") + shot);
       ASSERT_TRUE(waitUntil([&] { return !slot->isSwitching() && look->focusLook() == 1.0; }));
       EXPECT_TRUE(clear->isVisible());
@@ -333,7 +334,10 @@ TEST(PosTransitions, TheCardsMarkTheReceiptTileAndTheSubtotalSettleOnTheirLastSt
       fading += picture->isVisible() ? 1 : 0;
     }
     EXPECT_EQ(fading, 1);
-    QTest::qWait(0);
+    ASSERT_TRUE(waitUntil([&] {
+      auto* fadeIn = qobject_cast<QGraphicsOpacityEffect*>(value->graphicsEffect());
+      return !fadeIn || fadeIn->opacity() >= 0.3;
+    }));
     shoot(window.get(), QStringLiteral("parts-mid-") + name);
     ASSERT_TRUE(waitUntil([&] { return !isCrossFading(value) && !value->graphicsEffect(); }));
     EXPECT_EQ(value->text(), "$40.00");
