@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace tallora {
@@ -8,5 +10,21 @@ namespace tallora {
 // over `durationMs`, so a change of theme underneath does not flash. The
 // picture is a label named "ThemeCrossFade" that deletes itself at the end.
 void crossFadeFromCurrentLook(QWidget* widget, int durationMs);
+
+// True when the platform turned its interface animations off: transitions
+// then jump to their end at once.
+bool interfaceMotionReduced();
+
+// Runs `change` on `widget` and cross-fades from its look before to its look
+// after over `durationMs`: a picture of the old look (a label named
+// "ContentCrossFade", beside the widget in its parent) fades out while the
+// widget fades in. The widget takes input at once; only its picture is
+// drawn over it. A change during a fade ends that fade first. Without
+// interface animations, while the widget is hidden or when it has no parent,
+// `change` simply runs.
+void crossFadeChange(QWidget* widget, int durationMs, const std::function<void()>& change);
+
+// The fade `crossFadeChange` is running on `widget`, if any.
+bool isCrossFading(const QWidget* widget);
 
 }  // namespace tallora

@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/theme_cross_fade.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,12 +10,14 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tallora {
 namespace {
 
 constexpr int kIconSize = 18;
 constexpr double kBarHeight = 2.5;
+constexpr double kHoverTint = 0.055;
 
 QColor blend(const QColor& from, const QColor& to, double t) {
   return QColor::fromRgbF(static_cast<float>(from.redF() + (to.redF() - from.redF()) * t),
@@ -26,30 +29,49 @@ QColor blend(const QColor& from, const QColor& to, double t) {
 }  // namespace
 
 PosCheckoutTab::PosCheckoutTab(char16_t icon, const QString& label, QWidget* parent)
-    : QWidget(parent), icon_(icon), label_(label), animation_(new QVariantAnimation(this)) {
+    : QWidget(parent),
+      icon_(icon),
+      label_(label),
+      animation_(new QVariantAnimation(this)),
+      hoverAnimation_(new QVariantAnimation(this)) {
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
   setAttribute(Qt::WA_Hover);
   setAccessibleName(label);
-  animation_->setDuration(170);
+  for (QVariantAnimation* animation : {animation_, hoverAnimation_}) animation->setDuration(kChangeMs);
   connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
     emphasis_ = value.toDouble();
     update();
   });
+  connect(hoverAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    hover_ = value.toDouble();
+    update();
+  });
+}
+
+void PosCheckoutTab::animate(QVariantAnimation* animation, double& value, double to) {
+  animation->stop();
+  // Hidden, or without interface animations: the end at once.
+  if (!isVisible() || interfaceMotionReduced()) {
+    value = to;
+    update();
+    return;
+  }
+  animation->setStartValue(value);
+  animation->setEndValue(to);
+  animation->start();
 }
 
 void PosCheckoutTab::setSelected(bool selected) {
   if (selected == selected_) return;
   selected_ = selected;
-  animation_->stop();
-  if (!isVisible()) {
-    emphasis_ = selected ? 1 : 0;
-    update();
-    return;
-  }
-  animation_->setStartValue(emphasis_);
-  animation_->setEndValue(selected ? 1.0 : 0.0);
-  animation_->start();
+  animate(animation_, emphasis_, selected ? 1.0 : 0.0);
+}
+
+void PosCheckoutTab::setHovered(bool hovered) {
+  if (hovered == hovered_) return;
+  hovered_ = hovered;
+  animate(hoverAnimation_, hover_, hovered ? 1.0 : 0.0);
 }
 
 QSize PosCheckoutTab::sizeHint() const {
@@ -64,15 +86,17 @@ void PosCheckoutTab::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::TextAntialiasing);
   const AppThemeData& theme = AppTheme::themeOf(this);
   const QColor accent = AppTheme::accent();
-  if (hovered_) {
+  if (hover_ > 0) {
     QColor tint = accent;
-    tint.setAlphaF(0.055f);
+    tint.setAlphaF(static_cast<float>(kHoverTint * hover_));
     painter.fillRect(rect(), tint);
   }
   const QColor colour = blend(theme.scheme.onSurfaceVariant, accent, emphasis_);
 
   QFont font = this->font();
-  font.setWeight(emphasis_ >= 0.5 ? QFont::ExtraBold : QFont::DemiBold);
+  // From 600 to 800; the font takes the nearest face it has on the way.
+  const long weight = QFont::DemiBold + std::lround((QFont::ExtraBold - QFont::DemiBold) * emphasis_);
+  font.setWeight(static_cast<QFont::Weight>(weight));
   const QFontMetrics metrics(font);
   const QString label = metrics.elidedText(label_, Qt::ElideRight, std::max(0, width() - kIconSize - 24));
   const int textWidth = metrics.horizontalAdvance(label);
@@ -116,14 +140,12 @@ void PosCheckoutTab::keyPressEvent(QKeyEvent* event) {
 }
 
 void PosCheckoutTab::enterEvent(QEnterEvent* event) {
-  hovered_ = true;
-  update();
+  setHovered(true);
   QWidget::enterEvent(event);
 }
 
 void PosCheckoutTab::leaveEvent(QEvent* event) {
-  hovered_ = false;
-  update();
+  setHovered(false);
   QWidget::leaveEvent(event);
 }
 

@@ -2,15 +2,13 @@
 
 #include "features/pos/presentation/widgets/pos_checkout_tab.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/theme_cross_fade.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace tallora {
 namespace {
@@ -25,9 +23,7 @@ PosCheckoutTabs::PosCheckoutTabs(QWidget* summary, QWidget* configuration, QWidg
     : QWidget(parent),
       totals_(new PosCheckoutTab(kCalculateIcon, QStringLiteral("Totales"), this)),
       extra_(new PosCheckoutTab(kTuneIcon, QStringLiteral("Configuración extra"), this)),
-      stack_(new QStackedWidget(this)),
-      ghost_(new QLabel(stack_)),
-      fade_(new QVariantAnimation(this)) {
+      stack_(new QStackedWidget(this)) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -48,66 +44,26 @@ PosCheckoutTabs::PosCheckoutTabs(QWidget* summary, QWidget* configuration, QWidg
   stack_->addWidget(summary);
   stack_->addWidget(configuration);
   column->addWidget(stack_, 1);
-  ghost_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  ghost_->hide();
   totals_->setSelected(true);
   for (PosCheckoutTab* tab : {totals_, extra_}) tab->installEventFilter(this);
   setTabOrder(totals_, extra_);
 
   connect(totals_, &PosCheckoutTab::tapped, this, [this] { setCurrentIndex(0); });
   connect(extra_, &PosCheckoutTab::tapped, this, [this] { setCurrentIndex(1); });
-  fade_->setDuration(kFadeMs);
-  fade_->setStartValue(0.0);
-  fade_->setEndValue(1.0);
-  fade_->setEasingCurve(QEasingCurve::InOutQuad);
-  connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-    const double t = value.toDouble();
-    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(ghost_->graphicsEffect())) effect->setOpacity(1 - t);
-    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(stack_->currentWidget()->graphicsEffect())) {
-      effect->setOpacity(t);
-    }
-  });
-  connect(fade_, &QVariantAnimation::finished, this, &PosCheckoutTabs::finishFade);
 }
 
 QWidget* PosCheckoutTabs::currentView() const { return stack_->currentWidget(); }
 
-bool PosCheckoutTabs::isFading() const { return ghost_->isVisible(); }
+bool PosCheckoutTabs::isFading() const { return isCrossFading(stack_); }
 
 void PosCheckoutTabs::setCurrentIndex(int index) {
   if (index < 0 || index > 1 || index == index_) return;
-  const bool animate = isVisible() && stack_->currentWidget()->isVisible();
-  if (fade_->state() == QAbstractAnimation::Running) {
-    fade_->stop();
-    finishFade();
-  }
-  if (animate) {
-    ghost_->setPixmap(stack_->currentWidget()->grab());
-    ghost_->setGeometry(stack_->currentWidget()->geometry());
-    auto* ghostFade = new QGraphicsOpacityEffect(ghost_);
-    ghostFade->setOpacity(1);
-    ghost_->setGraphicsEffect(ghostFade);
-  }
   index_ = index;
   totals_->setSelected(index == 0);
   extra_->setSelected(index == 1);
-  stack_->setCurrentIndex(index);
-  if (animate) {
-    auto* fadeIn = new QGraphicsOpacityEffect(stack_->currentWidget());
-    fadeIn->setOpacity(0);
-    stack_->currentWidget()->setGraphicsEffect(fadeIn);
-    ghost_->show();
-    ghost_->raise();
-    fade_->start();
-  }
+  // The new face takes input at once; only the old one's picture fades over it.
+  crossFadeChange(stack_, kFadeMs, [this, index] { stack_->setCurrentIndex(index); });
   emit currentChanged(index);
-}
-
-void PosCheckoutTabs::finishFade() {
-  ghost_->hide();
-  ghost_->setGraphicsEffect(nullptr);
-  ghost_->setPixmap(QPixmap());
-  for (int i = 0; i < stack_->count(); ++i) stack_->widget(i)->setGraphicsEffect(nullptr);
 }
 
 bool PosCheckoutTabs::eventFilter(QObject* watched, QEvent* event) {

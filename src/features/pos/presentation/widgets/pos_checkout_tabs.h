@@ -2,9 +2,7 @@
 
 #include <QWidget>
 
-class QLabel;
 class QStackedWidget;
-class QVariantAnimation;
 
 namespace tallora {
 
@@ -37,14 +35,9 @@ class PosCheckoutTabs : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void finishFade();
-
   PosCheckoutTab* totals_;
   PosCheckoutTab* extra_;
   QStackedWidget* stack_;
-  // What the old face looked like, fading out over the new one.
-  QLabel* ghost_;
-  QVariantAnimation* fade_;
   int index_ = 0;
 };
 

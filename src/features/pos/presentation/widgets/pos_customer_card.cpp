@@ -2,15 +2,48 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/theme_cross_fade.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace tallora {
+namespace {
+
+// The filled check circle at the card's right end, drawn at `shown` of its
+// size and opacity.
+class SelectionMark : public QWidget {
+ public:
+  SelectionMark(const double& shown, QWidget* parent) : QWidget(parent), shown_(shown) {
+    setObjectName(QStringLiteral("PosCustomerSelected"));
+    setFixedSize(28, 28);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (shown_ <= 0) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(std::min(1.0, shown_));
+    painter.translate(rect().center());
+    painter.scale(shown_, shown_);
+    MaterialIcons::paint(painter, QRectF(-12, -12, 24, 24), MaterialIcons::checkCircle, AppTheme::accent());
+  }
+
+ private:
+  const double& shown_;
+};
+
+}  // namespace
 
 PosCustomerCard::PosCustomerCard(QWidget* parent)
     : QFrame(parent),
@@ -20,7 +53,9 @@ PosCustomerCard::PosCustomerCard(QWidget* parent)
       addressRow_(nullptr),
       address_(nullptr),
       emailRow_(nullptr),
-      email_(nullptr) {
+      email_(nullptr),
+      markView_(new SelectionMark(mark_, this)),
+      markSwitch_(new QVariantAnimation(this)) {
   setObjectName(QStringLiteral("PosCustomerCard"));
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
@@ -32,7 +67,6 @@ QLabel#PosCustomerAvatar { background: @accentSoft; color: @accent; border-radiu
 QLabel#PosCustomerName { font-size: 15px; font-weight: 700; }
 QLabel#PosCustomerDetail { color: @onSurfaceVariant; font-size: 13px; }
 QLabel#PosCustomerDetailIcon { color: @onSurfaceVariant; }
-QLabel#PosCustomerSelected { color: @accent; }
 QFrame#PosCustomerCardDivider { background: @divider; border: none; }
 )"));
 
@@ -54,10 +88,13 @@ QFrame#PosCustomerCardDivider { background: @divider; border: none; }
   column->addWidget(identification_);
   row->addLayout(column, 1);
 
-  auto* selected = new QLabel(MaterialIcons::glyph(MaterialIcons::checkCircle), this);
-  selected->setObjectName(QStringLiteral("PosCustomerSelected"));
-  selected->setFont(MaterialIcons::font(24));
-  row->addWidget(selected, 0, Qt::AlignVCenter);
+  row->addWidget(markView_, 0, Qt::AlignVCenter);
+  markSwitch_->setDuration(kMarkSwitchMs);
+  markSwitch_->setEasingCurve(QEasingCurve::OutCubic);
+  connect(markSwitch_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    mark_ = value.toDouble();
+    markView_->update();
+  });
   outer->addLayout(row);
 
   // The address and e-mail rows, each with its icon on the first line.
@@ -122,6 +159,21 @@ void PosCustomerCard::display(const Customer& customer) {
   const QString email = customer.email.trimmed();
   email_->setText(email);
   emailRow_->setVisible(!email.isEmpty());
+}
+
+void PosCustomerCard::setSelected(bool selected) {
+  if (selected == selected_) return;
+  selected_ = selected;
+  markSwitch_->stop();
+  const double to = selected ? 1.0 : 0.0;
+  if (!isVisible() || interfaceMotionReduced()) {
+    mark_ = to;
+    markView_->update();
+    return;
+  }
+  markSwitch_->setStartValue(mark_);
+  markSwitch_->setEndValue(to);
+  markSwitch_->start();
 }
 
 QString PosCustomerCard::nameText() const { return name_->toolTip(); }

@@ -5,6 +5,7 @@
 #include <QFrame>
 
 class QLabel;
+class QVariantAnimation;
 
 namespace tallora {
 
@@ -18,7 +19,16 @@ class PosCustomerCard : public QFrame {
  public:
   explicit PosCustomerCard(QWidget* parent = nullptr);
 
+  static constexpr int kMarkSwitchMs = 160;
+
   void display(const Customer& customer);
+
+  // The selection mark: shown while selected (as the picker always presents
+  // the card); a change fades and scales it in or out.
+  bool isSelected() const { return selected_; }
+  void setSelected(bool selected);
+  // How much of the mark shows: 0 gone … 1 whole.
+  double markShown() const { return mark_; }
 
   // The avatar's letter ("?" for a blank name), empty for the final consumer's icon.
   QString avatarText() const { return avatarText_; }
@@ -45,6 +55,10 @@ class PosCustomerCard : public QFrame {
   QWidget* emailRow_;
   QLabel* email_;
   QString avatarText_;
+  QWidget* markView_;
+  QVariantAnimation* markSwitch_;
+  bool selected_ = true;
+  double mark_ = 1;
 };
 
 }  // namespace tallora

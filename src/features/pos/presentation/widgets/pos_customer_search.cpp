@@ -1,15 +1,16 @@
 #include "features/pos/presentation/widgets/pos_customer_search.h"
 
+#include "features/pos/presentation/widgets/pos_search_field_parts.h"
+
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/progress_ring.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -20,12 +21,14 @@ PosCustomerSearch::PosCustomerSearch(QWidget* parent)
       field_(new QLineEdit(this)),
       clear_(new QToolButton(this)),
       spinner_(new ProgressRing(17, AppTheme::accent(), this)),
-      search_(new QToolButton(this)) {
+      search_(new QToolButton(this)),
+      trailing_(new PosSearchTrailingSlot(this)),
+      look_(new PosSearchBoxLook(this, field_, 14,
+                                 [](const AppThemeData& theme) { return theme.scheme.surfaceContainerLow; })) {
   setObjectName(QStringLiteral("PosCustomerSearch"));
   setFixedHeight(48);
+  // The box itself is painted: its focus look eases in and out.
   AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
-QFrame#PosCustomerSearch { background: @surfaceLow; border: 1px solid @outlineVariant; border-radius: 14px; }
-QFrame#PosCustomerSearch[focused="true"] { background: @surfaceLowest; border: 1px solid @accent; }
 QLineEdit#PosCustomerIdentification { background: transparent; border: none; font-size: 15px; padding: 0; }
 QLabel#PosCustomerSearchIcon { color: @onSurfaceVariant; background: transparent; border: none; }
 QToolButton#PosCustomerClear { background: @onSurfaceFaint; color: @onSurfaceVariant; border: none; border-radius: 10px; }
@@ -44,7 +47,6 @@ QFrame#PosCustomerSearchDivider { background: @outlineVariant; border: none; }
 
   field_->setObjectName(QStringLiteral("PosCustomerIdentification"));
   field_->setPlaceholderText(QStringLiteral("Cédula, RUC o identificación"));
-  field_->installEventFilter(this);
   row->addWidget(field_, 1);
 
   clear_->setObjectName(QStringLiteral("PosCustomerClear"));
@@ -54,8 +56,9 @@ QFrame#PosCustomerSearchDivider { background: @outlineVariant; border: none; }
   clear_->setText(MaterialIcons::glyph(MaterialIcons::close));
   clear_->setFocusPolicy(Qt::NoFocus);
   clear_->setCursor(Qt::PointingHandCursor);
-  row->addWidget(clear_);
-  row->addWidget(spinner_);
+  trailing_->addChoice(spinner_);
+  trailing_->addChoice(clear_);
+  row->addWidget(trailing_);
 
   auto* divider = new QFrame(this);
   divider->setObjectName(QStringLiteral("PosCustomerSearchDivider"));
@@ -89,13 +92,19 @@ void PosCustomerSearch::setBusy(bool busy) {
   render();
 }
 
-bool PosCustomerSearch::showsSpinner() const { return !spinner_->isHidden(); }
+bool PosCustomerSearch::showsSpinner() const { return trailing_->current() == spinner_; }
+
+QWidget* PosCustomerSearch::trailingShown() const { return trailing_->current(); }
+
+void PosCustomerSearch::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  look_->paint(painter);
+}
 
 void PosCustomerSearch::render() {
   // Read-only rather than disabled, so the field keeps its place in the focus chain.
   field_->setReadOnly(busy_);
-  spinner_->setVisible(busy_);
-  clear_->setVisible(!busy_ && hasText_);
+  trailing_->display(busy_ ? static_cast<QWidget*>(spinner_) : hasText_ ? clear_ : nullptr);
   search_->setEnabled(!busy_ && hasText_);
 }
 
@@ -114,18 +123,6 @@ void PosCustomerSearch::clear() {
   QTimer::singleShot(0, field_, [field] {
     if (field) field->setFocus(Qt::OtherFocusReason);
   });
-}
-
-bool PosCustomerSearch::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == field_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-    const bool focused = event->type() == QEvent::FocusIn;
-    if (property("focused").toBool() != focused) {
-      setProperty("focused", focused);
-      style()->unpolish(this);
-      style()->polish(this);
-    }
-  }
-  return QFrame::eventFilter(watched, event);
 }
 
 }  // namespace tallora

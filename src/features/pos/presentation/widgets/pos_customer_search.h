@@ -8,6 +8,8 @@ class QToolButton;
 
 namespace tallora {
 
+class PosSearchBoxLook;
+class PosSearchTrailingSlot;
 class ProgressRing;
 
 // The identification field of the customer picker: an identification-card
@@ -28,6 +30,10 @@ class PosCustomerSearch : public QFrame {
   QToolButton* clearButton() const { return clear_; }
   QToolButton* searchButton() const { return search_; }
   bool showsSpinner() const;
+  // What the trailing slot shows or is switching to: the spinner, the clear button or nothing.
+  QWidget* trailingShown() const;
+  PosSearchTrailingSlot* trailingSlot() const { return trailing_; }
+  PosSearchBoxLook* boxLook() const { return look_; }
 
   void submit();
   void clear();
@@ -36,7 +42,7 @@ class PosCustomerSearch : public QFrame {
   void searchRequested(const QString& identification);
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void render();
@@ -45,6 +51,8 @@ class PosCustomerSearch : public QFrame {
   QToolButton* clear_;
   ProgressRing* spinner_;
   QToolButton* search_;
+  PosSearchTrailingSlot* trailing_;
+  PosSearchBoxLook* look_;
   bool busy_ = false;
   bool hasText_ = false;
 };

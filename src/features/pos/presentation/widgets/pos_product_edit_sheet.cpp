@@ -5,6 +5,7 @@
 #include "features/pos/presentation/widgets/pos_quantity_editor.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/theme_cross_fade.h"
 #include "presentation/widgets/app_snack_bar.h"
 
 #include <QHBoxLayout>
@@ -106,9 +107,10 @@ PosProductEditSheet::PosProductEditSheet(const PosItem& item, QWidget* parent)
   subtotalLabel->setObjectName(QStringLiteral("posSubtotalLabel"));
   subtotal_->setObjectName(QStringLiteral("posSubtotalValue"));
   subtotal_->setParent(subtotalBox);
+  // The value keeps its place as it changes, so the old figure fades out where it stood.
+  subtotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   subtotalLayout->addWidget(subtotalLabel);
-  subtotalLayout->addStretch();
-  subtotalLayout->addWidget(subtotal_);
+  subtotalLayout->addWidget(subtotal_, 1);
   layout->addSpacing(4);
   layout->addWidget(subtotalBox);
 
@@ -206,7 +208,11 @@ void PosProductEditSheet::syncQuantityText() {
 }
 
 void PosProductEditSheet::renderSubtotal() {
-  subtotal_->setText(QStringLiteral("$") + QString::number(quantityValue_ * unitPrice_, 'f', 2));
+  const QString text = QStringLiteral("$") + QString::number(quantityValue_ * unitPrice_, 'f', 2);
+  if (text == subtotal_->text()) return;
+  // A new figure cross-fades in; the text is the new one at once.
+  constexpr int kSubtotalFadeMs = 160;
+  crossFadeChange(subtotal_, kSubtotalFadeMs, [this, &text] { subtotal_->setText(text); });
 }
 
 void PosProductEditSheet::submit() {

@@ -10,6 +10,7 @@
 #include "features/pos/presentation/widgets/pos_product_search_face.h"
 #include "features/product/presentation/providers/product_providers.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/theme_cross_fade.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <QCoroSignal>
@@ -54,7 +56,8 @@ PosProductPicker::PosProductPicker(QWidget* parent)
       progress_(new QProgressBar(panel_)),
       results_(new QListWidget(panel_)),
       footer_(new QLabel(QStringLiteral("Selecciona un producto para agregarlo al carrito"), panel_)),
-      face_(new PosProductSearchFace(panel_)) {
+      face_(new PosProductSearchFace(panel_)),
+      rowsFade_(new QVariantAnimation(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
@@ -86,6 +89,11 @@ PosProductPicker::PosProductPicker(QWidget* parent)
   results_->setSelectionMode(QAbstractItemView::SingleSelection);
   results_->installEventFilter(this);
   results_->setGraphicsEffect(new QGraphicsOpacityEffect(results_));
+  // The rows dim while a product is being added, and come back after.
+  rowsFade_->setDuration(kRowsFadeMs);
+  connect(rowsFade_, &QVariantAnimation::valueChanged, results_, [this](const QVariant& value) {
+    static_cast<QGraphicsOpacityEffect*>(results_->graphicsEffect())->setOpacity(value.toDouble());
+  });
   panelLayout->addWidget(results_);
   footer_->setObjectName(QStringLiteral("posResultsFooter"));
   footer_->setAlignment(Qt::AlignCenter);
@@ -207,7 +215,7 @@ void PosProductPicker::render() {
   const int shown = std::min<int>(kVisibleRows, int(rows_.size()));
   results_->setFixedHeight(shown * (PosProductResultTile::kMinimumHeight + 1) + (rows_.size() > kVisibleRows ? 38 : 2));
   results_->setEnabled(!adding_);
-  static_cast<QGraphicsOpacityEffect*>(results_->graphicsEffect())->setOpacity(adding_ ? 0.55 : 1.0);
+  fadeRows(adding_ ? kAddingOpacity : 1.0);
 
   const bool hasRows = !rows_.isEmpty();
   panel_->setVisible(!query_.isEmpty() && !searchFailed_);
@@ -226,6 +234,24 @@ void PosProductPicker::render() {
     face_->showEmpty(query_);
     face_->show();
   }
+}
+
+double PosProductPicker::rowsOpacity() const {
+  return static_cast<QGraphicsOpacityEffect*>(results_->graphicsEffect())->opacity();
+}
+
+void PosProductPicker::fadeRows(double to) {
+  const bool running = rowsFade_->state() == QAbstractAnimation::Running;
+  if (running ? rowsFade_->endValue().toDouble() == to : rowsOpacity() == to) return;
+  rowsFade_->stop();
+  auto* effect = static_cast<QGraphicsOpacityEffect*>(results_->graphicsEffect());
+  if (!results_->isVisible() || interfaceMotionReduced()) {
+    effect->setOpacity(to);
+    return;
+  }
+  rowsFade_->setStartValue(effect->opacity());
+  rowsFade_->setEndValue(to);
+  rowsFade_->start();
 }
 
 void PosProductPicker::moveHighlight(int delta) {

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
+class QVariantAnimation;
 
 namespace tallora {
 
@@ -33,6 +34,9 @@ class PosProductPicker : public QWidget {
  public:
   // Result rows shown without scrolling.
   static constexpr int kVisibleRows = 4;
+  // The rows dim to this while a product is being added, over kRowsFadeMs.
+  static constexpr double kAddingOpacity = 0.55;
+  static constexpr int kRowsFadeMs = 150;
 
   explicit PosProductPicker(QWidget* parent = nullptr);
 
@@ -48,6 +52,8 @@ class PosProductPicker : public QWidget {
   // The row that ↑/↓ marked since the last change of the text, or -1.
   int highlightedRow() const { return highlighted_; }
   bool isAdding() const { return adding_; }
+  // The rows' opacity as drawn now.
+  double rowsOpacity() const;
 
   void searchProducts(const QString& text);
   void submitCode(const QString& code);
@@ -71,6 +77,7 @@ class PosProductPicker : public QWidget {
   static QCoro::Task<bool> runSelect(QPointer<PosProductPicker> self, ProductSummary row);
   static QCoro::Task<> runPick(QPointer<PosProductPicker> self, ProductSummary row, QString text);
   void setError(const QString& message);
+  void fadeRows(double to);
   void moveHighlight(int delta);
   void selectRow(int row);
   void onSubmitted(const QString& text);
@@ -87,6 +94,7 @@ class PosProductPicker : public QWidget {
   QListWidget* results_;
   QLabel* footer_;
   PosProductSearchFace* face_;
+  QVariantAnimation* rowsFade_;
   QList<ProductSummary> rows_;
   QString query_;
   QString error_;

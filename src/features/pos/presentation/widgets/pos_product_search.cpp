@@ -1,5 +1,7 @@
 #include "features/pos/presentation/widgets/pos_product_search.h"
 
+#include "features/pos/presentation/widgets/pos_search_field_parts.h"
+
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "core/time/clock_provider.h"
@@ -11,8 +13,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -22,7 +24,11 @@ PosProductSearch::PosProductSearch(QWidget* parent)
     : QFrame(parent),
       field_(new QLineEdit(this)),
       spinner_(new ProgressRing(17, AppTheme::accent(), this)),
-      clear_(new QToolButton(this)) {
+      clear_(new QToolButton(this)),
+      trailing_(new PosSearchTrailingSlot(this)),
+      look_(new PosSearchBoxLook(this, field_, 13, [](const AppThemeData& theme) {
+        return theme.dark ? theme.scheme.surfaceContainerHigh : theme.scheme.surfaceContainerLowest;
+      })) {
   setObjectName(QStringLiteral("posProductSearch"));
   setFixedHeight(46);
   auto* layout = new QHBoxLayout(this);
@@ -37,7 +43,9 @@ PosProductSearch::PosProductSearch(QWidget* parent)
   field_->setFrame(false);
   field_->installEventFilter(this);
   layout->addWidget(field_, 1);
-  layout->addWidget(spinner_);
+  trailing_->addChoice(spinner_);
+  trailing_->addChoice(clear_);
+  layout->addWidget(trailing_);
   clear_->setObjectName(QStringLiteral("posSearchClear"));
   clear_->setToolTip(QStringLiteral("Limpiar"));
   clear_->setFont(MaterialIcons::font(14));
@@ -45,10 +53,8 @@ PosProductSearch::PosProductSearch(QWidget* parent)
   clear_->setFixedSize(22, 22);
   clear_->setFocusPolicy(Qt::NoFocus);
   clear_->setCursor(Qt::PointingHandCursor);
-  layout->addWidget(clear_);
+  // The box itself is painted: its focus look eases in and out.
   AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
-QFrame#posProductSearch { background: @fieldFill; border: 1px solid @outlineVariant; border-radius: 13px; }
-QFrame#posProductSearch[focused="true"] { background: @surfaceLowest; border: 1px solid @accent; }
 QLabel#posSearchIcon { color: @onSurfaceVariant; background: transparent; }
 QLineEdit#posProductCode { background: transparent; border: none; color: @onSurface; font-size: 14px;
   selection-background-color: @accent; selection-color: #FFFFFF; }
@@ -72,8 +78,14 @@ void PosProductSearch::setBusy(bool busy) {
 void PosProductSearch::cancelPending() { pending_.reset(); }
 
 void PosProductSearch::renderTrailing() {
-  spinner_->setVisible(busy_);
-  clear_->setVisible(!busy_ && !field_->text().isEmpty());
+  trailing_->display(busy_ ? static_cast<QWidget*>(spinner_) : !field_->text().isEmpty() ? clear_ : nullptr);
+}
+
+QWidget* PosProductSearch::trailingShown() const { return trailing_->current(); }
+
+void PosProductSearch::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  look_->paint(painter);
 }
 
 void PosProductSearch::onEdited(const QString& text) {
@@ -107,11 +119,7 @@ void PosProductSearch::clearText() {
 
 bool PosProductSearch::eventFilter(QObject* watched, QEvent* event) {
   if (watched == field_) {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-      setProperty("focused", event->type() == QEvent::FocusIn);
-      style()->unpolish(this);
-      style()->polish(this);
-    } else if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress) {
       const auto* key = static_cast<QKeyEvent*>(event);
       if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
         switch (key->key()) {

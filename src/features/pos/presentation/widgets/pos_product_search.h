@@ -10,6 +10,8 @@ class QToolButton;
 
 namespace tallora {
 
+class PosSearchBoxLook;
+class PosSearchTrailingSlot;
 class ProgressRing;
 class TimerHandle;
 
@@ -30,6 +32,10 @@ class PosProductSearch : public QFrame {
 
   QLineEdit* field() const { return field_; }
   QToolButton* clearButton() const { return clear_; }
+  // What the trailing slot shows or is switching to: the spinner, the clear button or nothing.
+  QWidget* trailingShown() const;
+  PosSearchTrailingSlot* trailingSlot() const { return trailing_; }
+  PosSearchBoxLook* boxLook() const { return look_; }
   void setBusy(bool busy);
   bool isBusy() const { return busy_; }
   // Cancels the pending search, if any.
@@ -45,6 +51,7 @@ class PosProductSearch : public QFrame {
   void escapePressed();
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -55,6 +62,8 @@ class PosProductSearch : public QFrame {
   QLineEdit* field_;
   ProgressRing* spinner_;
   QToolButton* clear_;
+  PosSearchTrailingSlot* trailing_;
+  PosSearchBoxLook* look_;
   std::unique_ptr<TimerHandle> pending_;
   bool busy_ = false;
 };

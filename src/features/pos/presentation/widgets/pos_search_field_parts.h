@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QWidget>
+
+class QGraphicsDropShadowEffect;
+class QPainter;
+class QVariantAnimation;
+
+namespace tallora {
+
+struct AppThemeData;
+
+// The trailing slot of the point of sale's search fields: it shows one of its
+// widgets (a spinner, a clear button) or none, and switches with a short
+// cross-fade, easing out on the way in and in on the way out. The widget
+// coming in takes clicks at once; the one going out takes none while it
+// fades. Without interface animations, or while hidden, it switches at once.
+class PosSearchTrailingSlot : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kSwitchMs = 160;
+
+  explicit PosSearchTrailingSlot(QWidget* parent = nullptr);
+
+  // A widget the slot may show; it starts hidden.
+  void addChoice(QWidget* widget);
+  // Shows `widget` (one of the choices), or nothing for null.
+  void display(QWidget* widget);
+  QWidget* current() const { return current_; }
+  bool isSwitching() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void step(double t);
+  void settle();
+  void place();
+  void centreChoices();
+
+  QList<QWidget*> choices_;
+  QWidget* current_ = nullptr;
+  // The opacity each shown choice had when the switch began.
+  QList<double> from_;
+  QVariantAnimation* animation_;
+};
+
+// The box of the point of sale's search fields: a rounded fill with a thin
+// border that, while `field` has the focus, takes the raised fill, the blue
+// border and a soft blue shadow, eased over 180 ms. The box paints it by
+// calling `paint` from its paint event.
+class PosSearchBoxLook : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kFocusMs = 180;
+  using RestFill = QColor (*)(const AppThemeData& theme);
+
+  PosSearchBoxLook(QWidget* box, QWidget* field, double radius, RestFill restFill);
+
+  // 0 at rest … 1 focused.
+  double focusLook() const { return focus_; }
+  bool isAnimating() const;
+  void paint(QPainter& painter) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void setFocusLook(double value);
+
+  QWidget* box_;
+  QWidget* field_;
+  double radius_;
+  RestFill restFill_;
+  double focus_ = 0;
+  QVariantAnimation* animation_;
+};
+
+}  // namespace tallora
