@@ -2,8 +2,8 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/theme_cross_fade.h"
 
-#include <QApplication>
 #include <QEasingCurve>
 #include <QPainter>
 #include <QPointer>
@@ -52,8 +52,6 @@ double PosAnimatedSuccessCheck::haloAt(double t) {
   return QEasingCurve(QEasingCurve::OutCubic).valueForProgress(within(t, 0.15, 1.0));
 }
 
-bool PosAnimatedSuccessCheck::motionReduced() { return !QApplication::isEffectEnabled(Qt::UI_General); }
-
 bool PosAnimatedSuccessCheck::isRunning() const { return animation_->state() == QAbstractAnimation::Running; }
 
 void PosAnimatedSuccessCheck::replay() {
@@ -76,7 +74,7 @@ void PosAnimatedSuccessCheck::scheduleStart() {
   QTimer::singleShot(0, this, [self = QPointer<PosAnimatedSuccessCheck>(this), generation] {
     if (!self || self->started_ || self->generation_ != generation || !self->isVisible()) return;
     self->started_ = true;
-    if (motionReduced()) {
+    if (interfaceMotionReduced()) {
       self->progress_ = 1;
       self->update();
     } else {

@@ -26,8 +26,6 @@ class PosAnimatedSuccessCheck : public QWidget {
   static double scaleAt(double t);
   static double opacityAt(double t);
   static double haloAt(double t);
-  // True when the platform asks for no interface animations.
-  static bool motionReduced();
 
   // 0 before it starts, 1 once it has finished.
   double progress() const { return progress_; }

@@ -3,6 +3,7 @@
 #include "features/pos/presentation/widgets/pos_animated_success_check.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/theme_cross_fade.h"
 
 #include <QEasingCurve>
 #include <QKeyEvent>
@@ -58,7 +59,7 @@ void PosReceiptAction::setState(bool hovered, bool pressed) {
   hovered_ = hovered;
   pressed_ = pressed;
   // Without interface animations the tile takes its new look at once.
-  const bool reduced = PosAnimatedSuccessCheck::motionReduced();
+  const bool reduced = interfaceMotionReduced();
   const auto animateTo = [reduced](QVariantAnimation* animation, int milliseconds, double from, double to) {
     if (animation->endValue().isValid() && animation->endValue().toDouble() == to) return;
     animation->stop();
