@@ -10,8 +10,8 @@
 
 namespace tallora {
 
-QCoro::Task<std::optional<PosProductEditResult>> PosProductEditPresenter::show(QWidget* context, PosItem item,
-                                                                       std::function<void(const QString&)> onScan) {
+QCoro::Task<std::optional<PosProductEditResult>> PosProductEditPresenter::show(
+    QWidget* context, PosItem item, std::function<void(const QString&)> onScan) {
   QWidget* host = context ? OverlayHost::of(context) : nullptr;
   if (!host) co_return std::nullopt;
   if (host->width() < kDialogFromWidth) {
