@@ -2,16 +2,13 @@
 #include "features/billing/invoice/printing/host_pos_printer_channel.h"
 #include "features/billing/invoice/printing/pos_esc_ticket.h"
 #include "features/billing/invoice/printing/pos_printer_service.h"
-#include "host/engine/engine.h"
-#include "host/engine/engine_project.h"
 #include "host/platform/print_spooler.h"
 #include "host/printer/pos_printer_channel.h"
-#include "platform/engine/host_message_sender.h"
 #include "support/await_task.h"
+#include "support/started_host_app.h"
 
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -23,40 +20,8 @@ namespace tallora {
 namespace {
 
 using testing::awaitTask;
-
-std::unique_ptr<EngineBinding>& startedBinding() {
-  static std::unique_ptr<EngineBinding> binding;
-  return binding;
-}
-
-// What the app library's entry point does for printing: a binding over the
-// engine's C table, and the printer channel installed in the shared service.
-int appEntry(const TalloraEngineApi* api) {
-  startedBinding() = std::make_unique<EngineBinding>(static_cast<QWidget*>(api->view),
-                                                     QString::fromUtf8(api->assets_path), WindowController{},
-                                                     hostMessageSender(*api));
-  installHostPosPrinterChannel(*startedBinding());
-  return 0;
-}
-
-// The host's engine running the app's entry point in this process, as the
-// host window runs the app library's.
-class StartedApp {
- public:
-  StartedApp() {
-    engine = host::Engine::start(host::EngineProject(dir.path()), &view, &appEntry);
-    started = QTest::qWaitFor([] { return startedBinding() != nullptr; }, 5000);
-  }
-  ~StartedApp() {
-    startedBinding().reset();
-    engine.reset();
-  }
-
-  QTemporaryDir dir;
-  QWidget view;
-  std::unique_ptr<host::Engine> engine;
-  bool started = false;
-};
+using testing::StartedApp;
+using testing::startedBinding;
 
 // Whatever a channel call failed with, as "CODE message".
 template <typename T>

@@ -12,16 +12,61 @@
 #include <QPushButton>
 #include <QTest>
 
+#if !defined(_WIN32)
+#include "host/printer/pos_printer_channel.h"
+#include "support/cups_raw_queue.h"
+#include "support/started_host_app.h"
+
+#include <cups/cups.h>
+#endif
+
 namespace tallora::testing {
 namespace {
 
 using namespace std::chrono_literals;
 
-using PosSaleEndToEnd = PosAppFixture;
+#if !defined(_WIN32)
+// The app over the sandbox whose receipt printer ("Caja 1", 58 mm) is a raw
+// queue of a private CUPS daemon (tests/host/run_with_cups.sh), reached as in
+// the program: the app's printer service, the host's printer channel on the
+// engine, and the host's spooler. The suite's name is the one the CUPS run
+// filters on.
+class CupsRawPrinting : public CupsRawQueueOn<PosAppFixture> {
+ protected:
+  void SetUp() override {
+    CupsRawQueueOn<PosAppFixture>::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    app = std::make_unique<StartedApp>();
+    ASSERT_TRUE(app->started);
+    // What the host window registers on its engine.
+    host::RegisterPosPrinterChannel(app->engine->messenger());
+    const PosPrinterSettings queue{{kQueue, printerSettings.device.name}, printerSettings.paperWidth,
+                                   printerSettings.autoCut};
+    awaitTask(PosPrinterService::instance().save(queue));
+    jobsBefore_ = jobsKnown();
+  }
+
+  // The jobs the daemon took on the queue during the test, done or not.
+  int jobsOnQueue() const { return jobsKnown() - jobsBefore_; }
+
+  std::unique_ptr<StartedApp> app;
+
+ private:
+  // Earlier tests of the program print to the same queue.
+  static int jobsKnown() {
+    cups_job_t* jobs = nullptr;
+    const QByteArray queue = kQueue.toUtf8();
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(count, jobs);
+    return count;
+  }
+
+  int jobsBefore_ = 0;
+};
 
 // One sale from the app's route to the printed ticket and the next sale, on
 // the sandbox, through the screens a cashier uses.
-TEST_F(PosSaleEndToEnd, AFinalConsumerSaleIsInvoicedPrintedOnceAndTheNextSaleStartsEmpty) {
+TEST_F(CupsRawPrinting, AFinalConsumerSaleIsInvoicedPrintedOnceAndTheNextSaleStartsEmpty) {
   openPointOfSale();
   EXPECT_EQ(router->currentLocation(), "/invoices/new");
   PosCustomerPanel* customer = view()->customerPanel();
@@ -69,10 +114,10 @@ TEST_F(PosSaleEndToEnd, AFinalConsumerSaleIsInvoicedPrintedOnceAndTheNextSaleSta
   EXPECT_EQ(success()->total(), amount);
   EXPECT_TRUE(success()->offersReceiptActions());
 
-  // The printer received the invoice's ticket once, by itself.
-  ASSERT_TRUE(waitFor([&] { return printer->jobs.size() == 1; }));
-  EXPECT_EQ(printer->jobs[0].first, "POS-80");
-  EXPECT_EQ(printer->jobs[0].second.toHex(' '), expectedTicket(invoice).toHex(' '));
+  // The queue received the invoice's ticket, by itself: one job, byte for byte.
+  ASSERT_TRUE(waitForJob()) << "the queue never sent the job";
+  EXPECT_EQ(jobsOnQueue(), 1);
+  EXPECT_EQ(received_.toHex(' '), expectedTicket(invoice).toHex(' '));
   shoot(QStringLiteral("end-to-end"));
 
   // Enter on "Nueva venta", which has the focus: an empty draft on the same point.
@@ -86,9 +131,11 @@ TEST_F(PosSaleEndToEnd, AFinalConsumerSaleIsInvoicedPrintedOnceAndTheNextSaleSta
   EXPECT_TRUE(cart->rows().isEmpty());
   EXPECT_TRUE(customer->finalConsumerButton()->isVisible());
   EXPECT_EQ(totals->checkoutButton()->text(), "Esperando cotización");
-  EXPECT_EQ(printer->jobs.size(), 1);
+  EXPECT_EQ(jobsOnQueue(), 1);
+  EXPECT_EQ(closed_, 1);
   EXPECT_EQ(invoices->invoices().size(), 1);
 }
+#endif
 
 }  // namespace
 }  // namespace tallora::testing

@@ -18,10 +18,14 @@ namespace tallora::testing {
 // A raw queue on the private CUPS daemon that tests/host/run_with_cups.sh
 // starts, whose device is a socket this fixture listens on: what the queue
 // sends collects in `received_`. Skips the test, saying why, when the daemon
-// could not start.
-class CupsRawQueueFixture : public ::testing::Test {
+// could not start. Set up after `Base`, a fixture of the test's own (a plain
+// gtest fixture by default).
+template <class Base = ::testing::Test>
+class CupsRawQueueOn : public Base {
  protected:
   void SetUp() override {
+    Base::SetUp();
+    if (Base::IsSkipped() || Base::HasFatalFailure()) return;
     server_ = qEnvironmentVariable("TALLORA_TEST_CUPS_SERVER");
     if (server_.isEmpty()) {
       const QString why = qEnvironmentVariable("TALLORA_TEST_CUPS_SKIP", QStringLiteral("no se inició un CUPS privado"));
@@ -43,7 +47,10 @@ class CupsRawQueueFixture : public ::testing::Test {
     });
   }
 
-  void TearDown() override { cupsSetServer(nullptr); }
+  void TearDown() override {
+    cupsSetServer(nullptr);
+    Base::TearDown();
+  }
 
   // Waits until the queue has sent a job and closed its connection.
   bool waitForJob(int timeoutMs = 30000) {
@@ -56,6 +63,8 @@ class CupsRawQueueFixture : public ::testing::Test {
   QByteArray received_;
   int closed_ = 0;
 };
+
+using CupsRawQueueFixture = CupsRawQueueOn<>;
 
 // One fixture class for every test of the suite "CupsRawPrinting" in a program
 // (the filter that run_with_cups.sh runs under).

@@ -346,7 +346,12 @@ void PosInvoiceDetailsPanel::editLine(const QString& productId) {
 
 QCoro::Task<> PosInvoiceDetailsPanel::runEdit(QPointer<PosInvoiceDetailsPanel> self, PosItem item) {
   self->editing_ = true;
-  const std::optional<PosProductEditResult> result = co_await PosProductEditPresenter::show(self, item);
+  // A product scanned while the sheet is open is added as one scanned into the search.
+  const QPointer<PosProductPicker> picker(self->picker_);
+  std::function<void(const QString&)> onScan = [picker](const QString& code) {
+    if (picker) picker->submitCode(code);
+  };
+  const std::optional<PosProductEditResult> result = co_await PosProductEditPresenter::show(self, item, onScan);
   if (!self) co_return;
   self->editing_ = false;
   if (result) {

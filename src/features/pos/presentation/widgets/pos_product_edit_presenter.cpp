@@ -10,16 +10,18 @@
 
 namespace tallora {
 
-QCoro::Task<std::optional<PosProductEditResult>> PosProductEditPresenter::show(QWidget* context, PosItem item) {
+QCoro::Task<std::optional<PosProductEditResult>> PosProductEditPresenter::show(
+    QWidget* context, PosItem item, std::function<void(const QString&)> onScan) {
   QWidget* host = context ? OverlayHost::of(context) : nullptr;
   if (!host) co_return std::nullopt;
   if (host->width() < kDialogFromWidth) {
-    const QVariant result = co_await AppBottomSheet::show(context, [item]() -> QWidget* {
+    const QVariant result = co_await AppBottomSheet::show(context, [item, onScan]() -> QWidget* {
       auto* content = new QWidget;
       content->setAutoFillBackground(true);
       auto* layout = new QVBoxLayout(content);
       layout->setContentsMargins(20, 4, 20, 24);
       auto* sheet = new PosProductEditSheet(item, content);
+      sheet->setScanHandler(onScan);
       layout->addWidget(sheet);
       QObject::connect(sheet, &PosProductEditSheet::saved, content, [content](const PosProductEditResult& saved) {
         AppBottomSheet::close(content, QVariant::fromValue(QList<double>{saved.quantity, saved.unitPrice}));
@@ -36,6 +38,7 @@ QCoro::Task<std::optional<PosProductEditResult>> PosProductEditPresenter::show(Q
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(24, 24, 24, 24);
   auto* sheet = new PosProductEditSheet(item, panel);
+  sheet->setScanHandler(onScan);
   layout->addWidget(sheet);
   auto* dialog = new BarrierDialog(host, panel, true);
   dialog->setObjectName(QStringLiteral("PosProductEditDialog"));

@@ -1,5 +1,8 @@
 #include "features/pos/presentation/widgets/pos_product_edit_sheet.h"
 
+#include "core/providers/provider_container.h"
+#include "core/providers/provider_scope.h"
+#include "core/time/clock_provider.h"
 #include "features/pos/application/pos_number_input.h"
 #include "features/pos/presentation/widgets/pos_decimal_field_filter.h"
 #include "features/pos/presentation/widgets/pos_quantity_editor.h"
@@ -9,6 +12,7 @@
 #include "presentation/widgets/app_snack_bar.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -17,9 +21,23 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tallora {
+namespace {
+
+// A key that types a character of a code: printable, not held down, no
+// shortcut modifier (Shift and the keypad's are part of typing).
+bool typesCharacter(const QKeyEvent& key) {
+  if (key.isAutoRepeat() || key.text().isEmpty()) return false;
+  if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  const QString text = key.text();
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+}
+
+}  // namespace
 
 PosProductEditSheet::PosProductEditSheet(const PosItem& item, QWidget* parent)
     : QWidget(parent),
@@ -165,6 +183,10 @@ QPushButton#posSheetSave { border-radius: 14px; font-size: 15px; font-weight: 60
   connect(quantity_->field(), &QLineEdit::returnPressed, this, &PosProductEditSheet::submit);
   connect(price_, &QLineEdit::returnPressed, this, &PosProductEditSheet::submit);
   connect(save_, &QPushButton::clicked, this, &PosProductEditSheet::submit);
+  // Watched before the fields' own handling, so that a scan's Enter never saves.
+  monotonic_.start();
+  quantity_->field()->installEventFilter(this);
+  price_->installEventFilter(this);
 }
 
 QLineEdit* PosProductEditSheet::quantityField() const { return quantity_->field(); }
@@ -201,10 +223,78 @@ void PosProductEditSheet::decrementQuantity() {
 }
 
 void PosProductEditSheet::syncQuantityText() {
+  burst_.reset();
   quantity_->field()->setText(formatQuantity(quantityValue_));
   quantity_->field()->setCursorPosition(int(quantity_->field()->text().size()));
   quantity_->setCanDecrement(quantityValue_ > 1);
   renderSubtotal();
+}
+
+qint64 PosProductEditSheet::keyTimeMs() const {
+  if (ProviderContainer* container = ProviderScope::maybeOf(this)) {
+    return container->read(clockProvider)->now().toMSecsSinceEpoch();
+  }
+  return monotonic_.elapsed();
+}
+
+bool PosProductEditSheet::eventFilter(QObject* watched, QEvent* event) {
+  auto* field = qobject_cast<QLineEdit*>(watched);
+  if (event->type() != QEvent::KeyPress || !field || (field != price_ && field != quantity_->field())) {
+    return QWidget::eventFilter(watched, event);
+  }
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    if (takeScan(field, keyTimeMs())) return true;
+    burst_.reset();
+    return QWidget::eventFilter(watched, event);
+  }
+  // Editing keys, arrows and held keys end a burst: what follows is not one scan.
+  if (!typesCharacter(*key)) {
+    burst_.reset();
+    return QWidget::eventFilter(watched, event);
+  }
+  const qint64 now = keyTimeMs();
+  if (!burst_ || burst_->field != field || now - burst_->lastKeyMs > kScanMaxKeyGapMs) {
+    burst_ = KeyBurst{.field = field,
+                      .code = {},
+                      .lastKeyMs = now,
+                      .fieldText = field->text(),
+                      .cursor = field->cursorPosition(),
+                      .selectionStart = field->selectionStart(),
+                      .selectionLength = field->selectionLength(),
+                      .quantity = quantityValue_,
+                      .unitPrice = unitPrice_};
+  }
+  burst_->code += key->text();
+  burst_->lastKeyMs = now;
+  return QWidget::eventFilter(watched, event);
+}
+
+bool PosProductEditSheet::takeScan(QLineEdit* field, qint64 nowMs) {
+  if (!burst_ || burst_->field != field || nowMs - burst_->lastKeyMs > kScanMaxKeyGapMs ||
+      burst_->code.size() < kScanMinLength) {
+    return false;
+  }
+  const KeyBurst scan = *std::exchange(burst_, std::nullopt);
+  // The field as it was before the burst, selection included; the numbers
+  // behind the subtotal too, which the burst's digits had changed.
+  field->setText(scan.fieldText);
+  if (scan.selectionLength > 0) {
+    const int end = scan.selectionStart + scan.selectionLength;
+    if (scan.cursor == scan.selectionStart) {
+      field->setSelection(end, -scan.selectionLength);
+    } else {
+      field->setSelection(scan.selectionStart, scan.selectionLength);
+    }
+  } else {
+    field->setCursorPosition(scan.cursor);
+  }
+  quantityValue_ = scan.quantity;
+  unitPrice_ = scan.unitPrice;
+  quantity_->setCanDecrement(quantityValue_ > 1);
+  renderSubtotal();
+  if (onScan_) onScan_(scan.code);
+  return true;
 }
 
 void PosProductEditSheet::renderSubtotal() {

@@ -3,7 +3,11 @@
 #include "features/pos/domain/entities/pos_item.h"
 #include "features/pos/presentation/widgets/pos_product_edit_result.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -18,7 +22,10 @@ class PosQuantityEditor;
 // sale: "Guardar cambios" reads both texts and reports them when the quantity
 // is a finite number above 0 and the price a finite number of 0 or more;
 // otherwise it says which one is wrong and stays open with the texts as typed.
-// Enter in either field saves.
+// Enter in either field saves, unless it ends a barcode scan: a scanner types
+// its code as a burst of keys a few milliseconds apart and then Enter. Such a
+// burst is taken back out of the field, which returns to what it held before,
+// and the code goes to the scan handler; the sheet stays open.
 class PosProductEditSheet : public QWidget {
   Q_OBJECT
 
@@ -39,14 +46,44 @@ class PosProductEditSheet : public QWidget {
 
   void submit();
 
+  // A scan is at least kScanMinLength characters typed into one field, each
+  // key (and the Enter after the last) at most kScanMaxKeyGapMs after the one
+  // before: faster than anyone types, slower than any scanner.
+  static constexpr int kScanMinLength = 4;
+  static constexpr qint64 kScanMaxKeyGapMs = 30;
+  using ScanHandler = std::function<void(const QString& code)>;
+  // Where a code scanned into the sheet goes. Without a handler the code is
+  // still kept out of the sale line.
+  void setScanHandler(ScanHandler handler) { onScan_ = std::move(handler); }
+
  signals:
   void saved(const PosProductEditResult& result);
   void closeRequested();
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The keys typed in a row into one field, and that field as it was before
+  // the first of them.
+  struct KeyBurst {
+    QLineEdit* field = nullptr;
+    QString code;
+    qint64 lastKeyMs = 0;
+    QString fieldText;
+    int cursor = 0;
+    int selectionStart = -1;
+    int selectionLength = 0;
+    double quantity = 0;
+    double unitPrice = 0;
+  };
+  // Milliseconds on the app's clock, or on a monotonic one outside an app.
+  qint64 keyTimeMs() const;
+  // At Enter in `field`: whether the keys before it were a scan, which is
+  // then undone in the field and handed over.
+  bool takeScan(QLineEdit* field, qint64 nowMs);
+
   void incrementQuantity();
   void decrementQuantity();
   void syncQuantityText();
@@ -62,6 +99,9 @@ class PosProductEditSheet : public QWidget {
   QToolButton* close_;
   QString message_;
   bool focused_ = false;
+  std::optional<KeyBurst> burst_;
+  ScanHandler onScan_;
+  QElapsedTimer monotonic_;
 };
 
 }  // namespace tallora
