@@ -42,7 +42,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRandomGenerator>
-#include <QScrollArea>
+#include <QAbstractScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -104,13 +104,17 @@ bool runUntil(Sender* sender, Signal wake, const std::function<bool()>& done, in
   return done();
 }
 
-// Tells when a line of the cart (its row named "item-<product id>") is first
-// painted: watches every child the cart's list gets.
+// Tells when a line of the cart (the row named "item-<product id>", a row
+// being given to whichever line is in view) is first painted: watches every
+// row the cart's list has or gets.
 class LinePaintWatch : public QObject {
   Q_OBJECT
 
  public:
-  explicit LinePaintWatch(QWidget* list) { list->installEventFilter(this); }
+  explicit LinePaintWatch(QWidget* list) {
+    list->installEventFilter(this);
+    for (QObject* child : list->children()) child->installEventFilter(this);
+  }
 
   void expect(const QString& productId) { wanted_ = QStringLiteral("item-") + productId; }
 
@@ -302,8 +306,8 @@ int main(int argc, char** argv) {
     }
     PosInvoiceDetailsPanel* cart = page->desktopView()->detailsPanel();
     QLineEdit* field = cart->picker()->field();
-    auto* scroll = cart->findChild<QScrollArea*>(QStringLiteral("posLines"));
-    if (!scroll || !scroll->widget()) throw std::runtime_error("the cart has no list of lines");
+    auto* scroll = cart->findChild<QAbstractScrollArea*>(QStringLiteral("posLines"));
+    if (!scroll) throw std::runtime_error("the cart has no list of lines");
 
     QElapsedTimer seeding;
     seeding.start();
@@ -318,7 +322,7 @@ int main(int argc, char** argv) {
     QString failure;
     {
       // Gone with the block, so that the big sale's rows are not watched.
-      LinePaintWatch watch(scroll->widget());
+      LinePaintWatch watch(scroll->viewport());
       QEventLoop loop;
       QElapsedTimer clock;
       int next = 0;

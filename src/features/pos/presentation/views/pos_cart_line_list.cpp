@@ -1,0 +1,191 @@
+#include "features/pos/presentation/views/pos_cart_line_list.h"
+
+#include "features/pos/presentation/widgets/pos_inline_price.h"
+#include "features/pos/presentation/widgets/pos_invoice_item_row.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QScrollBar>
+#include <QSet>
+
+#include <algorithm>
+
+namespace tallora {
+namespace {
+
+// Lines with a row beyond each edge of the view: a short scroll shows rows already filled in.
+constexpr int kOverscan = 1;
+
+}  // namespace
+
+PosCartLineList::PosCartLineList(QWidget* parent) : QAbstractScrollArea(parent), probe_(new PosInvoiceItemRow({}, this)) {
+  setFrameShape(QFrame::NoFrame);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  viewport()->setAutoFillBackground(false);
+  verticalScrollBar()->setSingleStep(20);
+  // The measure of a line with a code (the tallest kind); never on screen.
+  probe_->hide();
+  PosItem sample;
+  sample.productId = QStringLiteral("probe");
+  sample.name = QStringLiteral("Producto");
+  sample.codeMain = QStringLiteral("0");
+  probe_->display(sample, true);
+}
+
+int PosCartLineList::indexOf(const QString& productId) const {
+  for (int i = 0; i < items_.size(); ++i) {
+    if (items_[i].productId == productId) return i;
+  }
+  return -1;
+}
+
+PosInvoiceItemRow* PosCartLineList::row(const QString& productId) const {
+  if (productId.isEmpty()) return nullptr;
+  for (PosInvoiceItemRow* row : pool_) {
+    if (row->productId() == productId) return row;
+  }
+  return nullptr;
+}
+
+QList<PosInvoiceItemRow*> PosCartLineList::rows() const {
+  QList<PosInvoiceItemRow*> bound;
+  for (PosInvoiceItemRow* row : pool_) {
+    if (!row->productId().isEmpty()) bound << row;
+  }
+  // Every row stands where its line is.
+  std::sort(bound.begin(), bound.end(), [](const PosInvoiceItemRow* a, const PosInvoiceItemRow* b) { return a->y() < b->y(); });
+  return bound;
+}
+
+void PosCartLineList::setLines(const QList<PosItem>& items, bool enabled) {
+  items_ = items;
+  enabled_ = enabled;
+  measure();
+  updateScrollRange();
+  place();
+}
+
+void PosCartLineList::scrollToLine(int index) {
+  if (index < 0 || index >= items_.size()) return;
+  QScrollBar* bar = verticalScrollBar();
+  const int top = index * lineHeight_;
+  const int bottom = top + lineHeight_;
+  const int height = viewport()->height();
+  if (top < bar->value()) {
+    bar->setValue(top);
+  } else if (bottom > bar->value() + height) {
+    bar->setValue(bottom - height);
+  }
+}
+
+void PosCartLineList::focusLine(int index) {
+  if (index < 0 || index >= items_.size()) return;
+  scrollToLine(index);
+  place();
+  if (PosInvoiceItemRow* target = row(items_[index].productId)) target->setFocus(Qt::TabFocusReason);
+  // The line left behind gives its row back.
+  place();
+}
+
+void PosCartLineList::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  measure();
+  updateScrollRange();
+  place();
+}
+
+void PosCartLineList::scrollContentsBy(int, int) { place(); }
+
+PosInvoiceItemRow* PosCartLineList::makeRow() {
+  auto* row = new PosInvoiceItemRow({}, viewport());
+  // Each row speaks for the line it shows at the time.
+  connect(row, &PosInvoiceItemRow::decreaseRequested, this, [this, row] { emit decreaseRequested(row->productId()); });
+  connect(row, &PosInvoiceItemRow::increaseRequested, this, [this, row] { emit increaseRequested(row->productId()); });
+  connect(row, &PosInvoiceItemRow::deleteRequested, this, [this, row] { emit deleteRequested(row->productId()); });
+  connect(row, &PosInvoiceItemRow::priceChanged, this,
+          [this, row](double price) { emit priceChanged(row->productId(), price); });
+  connect(row, &PosInvoiceItemRow::editRequested, this, [this, row] { emit editRequested(row->productId()); });
+  connect(row, &PosInvoiceItemRow::leaveRequested, this, &PosCartLineList::leaveRequested);
+  connect(row, &PosInvoiceItemRow::moveRequested, this, [this, row](int delta) {
+    const int index = indexOf(row->productId());
+    if (index < 0) return;
+    const int target = index + delta;
+    if (target < 0 || target >= items_.size()) {
+      emit leaveRequested();
+    } else {
+      focusLine(target);
+    }
+  });
+  pool_ << row;
+  return row;
+}
+
+bool PosCartLineList::isHeld(PosInvoiceItemRow* row) const {
+  if (row->price()->isEditing()) return true;
+  QWidget* focus = QApplication::focusWidget();
+  return focus && (focus == row || row->isAncestorOf(focus));
+}
+
+void PosCartLineList::measure() {
+  const int width = viewport()->width();
+  if (width == measuredWidth_ || width <= 0) return;
+  measuredWidth_ = width;
+  lineHeight_ = std::max(1, probe_->heightAt(width));
+}
+
+void PosCartLineList::updateScrollRange() {
+  const int height = viewport()->height();
+  QScrollBar* bar = verticalScrollBar();
+  bar->setPageStep(std::max(1, height));
+  bar->setRange(0, std::max(0, int(items_.size()) * lineHeight_ - height));
+}
+
+void PosCartLineList::place() {
+  const int count = int(items_.size());
+  const int top = verticalScrollBar()->value();
+  const int width = viewport()->width();
+  const int first = std::max(0, top / lineHeight_ - kOverscan);
+  const int last = std::min(count - 1, (top + viewport()->height() - 1) / lineHeight_ + kOverscan);
+
+  QSet<QString> inView;
+  for (int i = first; i <= last; ++i) inView.insert(items_[i].productId);
+  QHash<QString, PosInvoiceItemRow*> bound;
+  QList<PosInvoiceItemRow*> spare;
+  for (PosInvoiceItemRow* row : pool_) {
+    const QString id = row->productId();
+    if (id.isEmpty()) {
+      spare << row;
+      continue;
+    }
+    if (!inView.contains(id) && isHeld(row)) {
+      // Out of view but in use: it stays where its line is.
+      const int index = indexOf(id);
+      if (index >= 0) {
+        row->display(items_[index], enabled_);
+        row->setGeometry(0, index * lineHeight_ - top, width, lineHeight_);
+        continue;
+      }
+    }
+    if (inView.contains(id)) {
+      bound.insert(id, row);
+      continue;
+    }
+    row->hide();
+    row->bind({});
+    spare << row;
+  }
+  for (int i = first; i <= last; ++i) {
+    const PosItem& item = items_[i];
+    PosInvoiceItemRow* row = bound.value(item.productId);
+    if (!row) {
+      row = spare.isEmpty() ? makeRow() : spare.takeLast();
+      row->bind(item.productId);
+    }
+    row->display(item, enabled_);
+    row->setGeometry(0, i * lineHeight_ - top, width, lineHeight_);
+    if (row->isHidden()) row->show();
+  }
+}
+
+}  // namespace tallora
