@@ -16,6 +16,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/overlay_host.h"
 #include "shell/shell_test_support.h"
+#include "support/screenshots.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -97,7 +98,7 @@ class PosAppFixture : public PosFixture {
 
   void shoot(const QString& name) {
     QCoreApplication::processEvents();
-    root->grab().save(QStringLiteral("/tmp/succ-") + name + QStringLiteral(".png"));
+    saveShot(root.get(), QStringLiteral("succ-") + name);
   }
 
   const PosPrinterSettings printerSettings{{QStringLiteral("POS-80"), QStringLiteral("Caja 1")}, 58, true};

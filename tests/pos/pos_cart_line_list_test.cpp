@@ -4,6 +4,7 @@
 #include "features/pos/presentation/widgets/pos_inline_price.h"
 #include "features/pos/presentation/widgets/pos_product_picker.h"
 #include "pos/pos_page_fixture.h"
+#include "support/screenshots.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -248,7 +249,7 @@ TEST_F(PosCartLineListTest, ALongSaleLooksRightScrolledInBothLooks) {
     fillSale(120);
     scrollTo(37 * list()->lineHeight() + list()->lineHeight() / 3);
     expectRowsMatchTheSale();
-    root->grab().save(QStringLiteral("/tmp/poscart-long-%1.png").arg(QLatin1String(look == &AppTheme::light() ? "light" : "dark")));
+    saveShot(root.get(), QStringLiteral("poscart-long-%1").arg(QLatin1String(look == &AppTheme::light() ? "light" : "dark")));
     pos()->newSale();
     QCoreApplication::processEvents();
     EXPECT_TRUE(cart()->rows().isEmpty());

@@ -14,6 +14,7 @@
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
+#include "support/screenshots.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -67,7 +68,7 @@ class PosCustomerPickerTest : public PosPageFixture {
 
   void shoot(QWidget* widget, const QString& name) {
     QCoreApplication::processEvents();
-    widget->grab().save(QStringLiteral("/tmp/cust-") + name + QStringLiteral(".png"));
+    saveShot(widget, QStringLiteral("cust-") + name);
   }
 };
 

@@ -11,6 +11,7 @@
 #include "features/product/presentation/providers/product_providers.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/overlay_host.h"
+#include "support/screenshots.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,7 +49,7 @@ class PosPageTest : public PosPageFixture {
 
   void shoot(const QString& name) {
     QCoreApplication::processEvents();
-    root->grab().save(QStringLiteral("/tmp/posdesk-") + name + QStringLiteral(".png"));
+    saveShot(root.get(), QStringLiteral("posdesk-") + name);
   }
 
 };

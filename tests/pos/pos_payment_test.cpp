@@ -18,6 +18,7 @@
 #include "presentation/widgets/overlay_host.h"
 #include "presentation/widgets/progress_ring.h"
 #include "support/sandbox_sessions.h"
+#include "support/screenshots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -123,7 +124,7 @@ class PosPaymentTest : public PosFixture {
   void shoot(const QString& name) {
     QCoreApplication::processEvents();
     QWidget* window = QApplication::activeWindow() ? QApplication::activeWindow() : root.get();
-    window->grab().save(QStringLiteral("/tmp/pay-") + name + QStringLiteral(".png"));
+    saveShot(window, QStringLiteral("pay-") + name);
   }
 
   std::unique_ptr<QWidget> root;
@@ -437,7 +438,7 @@ TEST_F(PosPaymentTest, TheProcessingIndicatorsAnimateOnlyWhileShown) {
   EXPECT_TRUE(progress->isAnimating());
   EXPECT_EQ(indicator->size(), QSize(94, 94));
   EXPECT_EQ(progress->height(), 4);
-  host.grab().save(QStringLiteral("/tmp/pay-processing-dark.png"));
+  saveShot(&host, QStringLiteral("pay-processing-dark"));
   host.hide();
   EXPECT_FALSE(indicator->isAnimating());
   EXPECT_FALSE(progress->isAnimating());

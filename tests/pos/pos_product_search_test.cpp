@@ -10,9 +10,11 @@
 #include "features/pos/presentation/widgets/pos_quantity_editor.h"
 #include "features/product/presentation/providers/product_providers.h"
 #include "pos/pos_page_fixture.h"
+#include "support/event_watch.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/overlay_host.h"
+#include "support/screenshots.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -64,7 +66,7 @@ class PosProductSearchTest : public PosPageFixture {
 
  protected:
   // The cart column with results, with nothing found, and with a line's sheet
-  // open, saved under /tmp to be looked at.
+  // open, saved to be looked at.
   void shootCartColumn(const QString& theme) {
     flow()->addProduct(product(1), 2);
     flow()->addProduct(product(20));
@@ -96,7 +98,7 @@ class PosProductSearchTest : public PosPageFixture {
       QPainter painter(&image);
       painter.drawImage(dialog->mapTo(root.get(), QPoint(0, 0)), dialog->grab().toImage());
     }
-    image.save(QStringLiteral("/tmp/prod-") + name + QStringLiteral(".png"));
+    saveShot(image, QStringLiteral("prod-") + name);
   }
 };
 
@@ -212,6 +214,22 @@ TEST(PosProductResultTileTest, ShowsKindCodeUnitCategoryAndPrice) {
     EXPECT_EQ(tile.price(), c.price);
     EXPECT_EQ(PosProductResultTile::kindOf(c.product), c.kind);
   }
+}
+
+// A scanned code is looked up without the results flashing open and shut: the
+// panel opens only for a code that adds nothing.
+TEST_F(PosProductSearchTest, ResultsOpenOnlyForACodeThatAddsNothing) {
+  auto* panel = picker()->findChild<QWidget*>(QStringLiteral("posResultsPanel"));
+  ASSERT_TRUE(panel);
+  int shows = 0;
+  EventWatch watch(panel, QEvent::Show, [&] { ++shows; });
+  scan(QStringLiteral("P0001"));
+  ASSERT_TRUE(waitFor([&] { return draft().items.size() == 1 && !picker()->isAdding() && !picker()->search()->isBusy(); }));
+  EXPECT_EQ(shows, 0);
+  scan(QStringLiteral("leche-xyz"));
+  ASSERT_TRUE(waitFor([&] { return picker()->stateText().startsWith(QStringLiteral("Sin resultados")); }));
+  EXPECT_EQ(shows, 1);
+  EXPECT_TRUE(panel->isVisible());
 }
 
 // ---- the keyboard ----

@@ -16,6 +16,7 @@
 #include "pos/pos_page_fixture.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/theme_cross_fade.h"
+#include "support/screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,11 +82,7 @@ std::unique_ptr<QWidget> windowWith(QWidget* content, const AppThemeData& theme 
   return window;
 }
 
-// Saved under /tmp to be looked at.
-void shoot(QWidget* widget, const QString& name) {
-  QDir().mkpath(QStringLiteral("/tmp/pos-transitions"));
-  widget->grab().save(QStringLiteral("/tmp/pos-transitions/") + name + QStringLiteral(".png"));
-}
+void shoot(QWidget* widget, const QString& name) { saveShot(widget, QStringLiteral("pos-transitions-") + name); }
 
 // A click where `widget` is on screen, given to whatever the window finds there.
 void clickThroughWindow(QWidget* widget) {

@@ -107,6 +107,12 @@ QListWidget#posProductResults { background: transparent; border: none; outline: 
 QListWidget#posProductResults::item { border-bottom: 1px solid @divider; margin-left: 0px; }
 QListWidget#posProductResults::item:hover { background: @accentFaint; }
 QListWidget#posProductResults::item:selected { background: @accentSoft; }
+QWidget#posResultTile QLabel { background: transparent; }
+QLabel#posResultIcon { color: @accent; background: @accentSoft; border-radius: 12px; }
+QLabel#posResultTitle { color: @onSurface; font-size: 14px; font-weight: 600; }
+QLabel#posResultDetail { color: @onSurfaceVariant; font-size: 12px; }
+QLabel#posResultPrice { color: @onSurface; font-size: 15px; font-weight: 700; }
+QLabel#posResultChevron { color: @onSurfaceVariant; }
 QProgressBar { background: @accentSoft; border: none; }
 QProgressBar::chunk { background: @accent; }
 )"));
@@ -177,8 +183,9 @@ void PosProductPicker::render() {
   errorBox_->setMessage(error_);
   errorBox_->setVisible(!error_.isEmpty());
   ProviderContainer* scope = container();
+  const bool panelShown = !query_.isEmpty() && !searchFailed_ && !quiet_;
   QList<ProductSummary> rows;
-  if (scope && !query_.isEmpty() && !searchFailed_) {
+  if (scope && panelShown) {
     try {
       rows = scope->read(productsProvider)->state().products;
     } catch (const std::exception&) {
@@ -218,7 +225,7 @@ void PosProductPicker::render() {
   fadeRows(adding_ ? kAddingOpacity : 1.0);
 
   const bool hasRows = !rows_.isEmpty();
-  panel_->setVisible(!query_.isEmpty() && !searchFailed_);
+  panel_->setVisible(panelShown);
   caption_->setVisible(hasRows);
   count_->setText(QString::number(rows_.size()));
   count_->setVisible(hasRows);
@@ -306,9 +313,10 @@ QCoro::Task<> PosProductPicker::runPick(QPointer<PosProductPicker> self, Product
 
 void PosProductPicker::searchProducts(const QString& text) { runDetached(runSearch(this, text.trimmed())); }
 
-QCoro::Task<> PosProductPicker::runSearch(QPointer<PosProductPicker> self, QString query) {
+QCoro::Task<> PosProductPicker::runSearch(QPointer<PosProductPicker> self, QString query, bool quiet) {
   if (!self || !self->container()) co_return;
   self->query_ = query;
+  self->quiet_ = quiet;
   self->error_.clear();
   self->searchFailed_ = false;
   std::shared_ptr<ProductsNotifier> products;
@@ -389,8 +397,19 @@ QCoro::Task<> PosProductPicker::drainCodes(QPointer<PosProductPicker> self) {
 QCoro::Task<bool> PosProductPicker::runSubmit(QPointer<PosProductPicker> self, QString code) {
   if (!self || code.isEmpty() || !self->container()) co_return false;
   const auto products = self->container()->read(productsProvider);
-  co_await runSearch(self, code);
+  co_await runSearch(self, code, true);
   if (!self || !self->container()) co_return false;
+  const bool added = co_await addSearchedCode(self, products, code);
+  // What did not add shows in the panel: the rows to choose from or the empty face.
+  if (self && self->quiet_) {
+    self->quiet_ = false;
+    if (!added) self->render();
+  }
+  co_return added;
+}
+
+QCoro::Task<bool> PosProductPicker::addSearchedCode(QPointer<PosProductPicker> self,
+                                                    std::shared_ptr<ProductsNotifier> products, QString code) {
   if (products->state().error) co_return false;
   const QString wanted = code.toLower();
   QList<ProductSummary> matches;

@@ -68,12 +68,16 @@ class PosProductPicker : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  static QCoro::Task<> runSearch(QPointer<PosProductPicker> self, QString query);
+  // A quiet search (a submitted code) keeps the results panel closed.
+  static QCoro::Task<> runSearch(QPointer<PosProductPicker> self, QString query, bool quiet = false);
   // Waits (a bounded number of turns) until the shared list runs no request;
   // false when the picker went meanwhile.
   static QCoro::Task<bool> waitForIdleList(QPointer<PosProductPicker> self, std::shared_ptr<ProductsNotifier> products);
   static QCoro::Task<> drainCodes(QPointer<PosProductPicker> self);
   static QCoro::Task<bool> runSubmit(QPointer<PosProductPicker> self, QString code);
+  // Adds the one product of the searched list whose code is `code`.
+  static QCoro::Task<bool> addSearchedCode(QPointer<PosProductPicker> self, std::shared_ptr<ProductsNotifier> products,
+                                           QString code);
   static QCoro::Task<bool> runSelect(QPointer<PosProductPicker> self, ProductSummary row);
   static QCoro::Task<> runPick(QPointer<PosProductPicker> self, ProductSummary row, QString text);
   void setError(const QString& message);
@@ -104,6 +108,9 @@ class PosProductPicker : public QWidget {
   bool adding_ = false;
   bool searching_ = false;
   bool searchFailed_ = false;
+  // A scanned code is looked up without opening the results: the panel opens
+  // only when the code adds nothing (not found, several products, a failure).
+  bool quiet_ = false;
 };
 
 }  // namespace tallora

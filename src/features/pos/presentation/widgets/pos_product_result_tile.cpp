@@ -1,6 +1,5 @@
 #include "features/pos/presentation/widgets/pos_product_result_tile.h"
 
-#include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QHBoxLayout>
@@ -33,6 +32,8 @@ PosProductResultTile::PosProductResultTile(const ProductSummary& product, QWidge
       primary_(elided(this)),
       secondary_(elided(this)),
       price_(new QLabel(this)) {
+  // Styled by the results panel's sheet: one sheet for every tile.
+  setObjectName(QStringLiteral("posResultTile"));
   setMinimumHeight(kMinimumHeight);
   setCursor(Qt::PointingHandCursor);
   auto* layout = new QHBoxLayout(this);
@@ -79,15 +80,6 @@ PosProductResultTile::PosProductResultTile(const ProductSummary& product, QWidge
   secondary_->setText(secondaryDetailOf(product));
   secondary_->setVisible(!secondary_->text().isEmpty());
   price_->setText(priceOf(product));
-
-  AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
-QLabel { background: transparent; }
-QLabel#posResultIcon { color: @accent; background: @accentSoft; border-radius: 12px; }
-QLabel#posResultTitle { color: @onSurface; font-size: 14px; font-weight: 600; }
-QLabel#posResultDetail { color: @onSurfaceVariant; font-size: 12px; }
-QLabel#posResultPrice { color: @onSurface; font-size: 15px; font-weight: 700; }
-QLabel#posResultChevron { color: @onSurfaceVariant; }
-)"));
 }
 
 QString PosProductResultTile::titleOf(const ProductSummary& product) {
