@@ -20,7 +20,7 @@ constexpr int kOverscan = 1;
 
 PosCartLineList::PosCartLineList(QWidget* parent) : QAbstractScrollArea(parent), probe_(new PosInvoiceItemRow({}, this)) {
   setFrameShape(QFrame::NoFrame);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   viewport()->setAutoFillBackground(false);
   verticalScrollBar()->setSingleStep(20);

@@ -176,6 +176,9 @@ void PosCheckoutPanel::showEvent(QShowEvent* event) {
 }
 
 void PosCheckoutPanel::showQuote(const std::optional<InvoiceQuote>& quote) {
+  if (quoteShown_ && shownQuote_ == quote) return;
+  quoteShown_ = true;
+  shownQuote_ = quote;
   while (QLayoutItem* item = valuesLayout_->takeAt(0)) {
     delete item->widget();
     delete item->layout();
@@ -247,17 +250,20 @@ void PosCheckoutPanel::render() {
   checkout_->setEnabled(sale.quote && sale.draft->canQuote() && !sale.isQuoting && !busy);
   checkoutSpinner_->setVisible(busy);
   if (busy) {
-    checkout_->setIcon(QIcon());
-    checkout_->setText(QString());
     checkoutSpinner_->move((checkout_->width() - checkoutSpinner_->width()) / 2,
                            (checkout_->height() - checkoutSpinner_->height()) / 2);
-  } else if (!sale.quote) {
-    checkout_->setIcon(MaterialIcons::icon(MaterialIcons::receipt, AppTheme::themeOf(this).scheme.onSurfaceVariant));
-    checkout_->setText(QStringLiteral("Esperando cotización"));
-  } else {
-    checkout_->setIcon(QIcon());
-    checkout_->setText(QStringLiteral("Facturar ") + money(sale.quote->totalValue));
   }
+  const QString text = busy         ? QString()
+                       : sale.quote ? QStringLiteral("Facturar ") + money(sale.quote->totalValue)
+                                    : QStringLiteral("Esperando cotización");
+  // The icon's colour follows the theme, so the look names it too.
+  const QString look = text + (!busy && !sale.quote ? AppTheme::themeOf(this).scheme.onSurfaceVariant.name() : QString());
+  if (look == checkoutLook_) return;
+  checkoutLook_ = look;
+  checkout_->setIcon(!busy && !sale.quote
+                         ? MaterialIcons::icon(MaterialIcons::receipt, AppTheme::themeOf(this).scheme.onSurfaceVariant)
+                         : QIcon());
+  checkout_->setText(text);
 }
 
 void PosCheckoutPanel::showCompleted(const Invoice& invoice) {

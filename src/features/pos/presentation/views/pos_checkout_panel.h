@@ -79,6 +79,11 @@ class PosCheckoutPanel : public QWidget {
   QPushButton* checkout_;
   ProgressRing* checkoutSpinner_;
   QList<QPair<QString, QString>> totals_;
+  // What the totals and the button show now: the sale changes with every
+  // scan, and rebuilding an unchanged look would lay the column out again.
+  std::optional<InvoiceQuote> shownQuote_;
+  bool quoteShown_ = false;
+  QString checkoutLook_;
   QList<QPair<QString, QString>> completedFields_;
 };
 

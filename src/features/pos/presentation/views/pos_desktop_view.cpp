@@ -8,13 +8,13 @@
 #include "features/pos/presentation/widgets/pos_product_picker.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedLayout>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tallora {
 namespace {
@@ -26,6 +26,67 @@ QFrame* verticalDivider(QWidget* parent) {
   return line;
 }
 
+// The three columns side by side, 25:50:25 with a hairline between them. They
+// are placed by hand, not by a layout: every scan changes what a column shows,
+// and a layout would carry each change up to a pass over the whole window;
+// here a column's own layout absorbs it.
+class SaleColumns : public QWidget {
+ public:
+  SaleColumns(QWidget* parent) : QWidget(parent) {}
+
+  void setColumns(QWidget* customer, QWidget* details, QWidget* checkout) {
+    columns_ = {customer, details, checkout};
+    dividers_ = {verticalDivider(this), verticalDivider(this)};
+    place();
+  }
+
+  QSize minimumSizeHint() const override {
+    QSize size(dividers_.size(), 0);
+    for (QWidget* column : columns_) {
+      const QSize least = column->minimumSizeHint().expandedTo(column->minimumSize());
+      size = QSize(size.width() + least.width(), std::max(size.height(), least.height()));
+    }
+    return size;
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    place();
+  }
+  bool event(QEvent* event) override {
+    // A column's size hint changed: its minimum may have too.
+    if (event->type() == QEvent::LayoutRequest) place();
+    return QWidget::event(event);
+  }
+
+ private:
+  void place() {
+    if (columns_.size() != 3) return;
+    const auto least = [](QWidget* column) {
+      return std::max(column->minimumWidth(), column->minimumSizeHint().width());
+    };
+    const int room = std::max(0, width() - int(dividers_.size()));
+    // The side columns keep room for their tiles and tabs; the lines give way.
+    const int customer = std::max(least(columns_[0]), room / 4);
+    const int checkout = std::max(least(columns_[2]), room / 4);
+    const int details = std::max(0, room - customer - checkout);
+    int x = 0;
+    const auto put = [&](QWidget* widget, int w) {
+      widget->setGeometry(x, 0, w, height());
+      x += w;
+    };
+    put(columns_[0], customer);
+    put(dividers_[0], 1);
+    put(columns_[1], details);
+    put(dividers_[1], 1);
+    put(columns_[2], checkout);
+  }
+
+  QList<QWidget*> columns_;
+  QList<QWidget*> dividers_;
+};
+
 }  // namespace
 
 // ---- view ----
@@ -33,23 +94,16 @@ QFrame* verticalDivider(QWidget* parent) {
 PosDesktopView::PosDesktopView(QWidget* parent)
     : QWidget(parent),
       stack_(new QStackedLayout(this)),
-      columns_(new QWidget(this)),
+      columns_(new SaleColumns(this)),
       customer_(new PosCustomerPanel(columns_)),
       details_(new PosInvoiceDetailsPanel(columns_)),
       checkout_(new PosCheckoutPanel(columns_)),
       success_(new PosInvoiceSuccess(this)),
       overlay_(new PosProcessingOverlay(this)) {
-  auto* row = new QHBoxLayout(columns_);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
-  // At the window's narrowest, beside the open sidebar, the side columns keep
-  // room for their tiles and tabs; the lines give way.
+  // At the window's narrowest, beside the open sidebar, the customer column
+  // keeps room for its tiles.
   customer_->setMinimumWidth(260);
-  row->addWidget(customer_, 25);
-  row->addWidget(verticalDivider(columns_));
-  row->addWidget(details_, 50);
-  row->addWidget(verticalDivider(columns_));
-  row->addWidget(checkout_, 25);
+  static_cast<SaleColumns*>(columns_)->setColumns(customer_, details_, checkout_);
   stack_->addWidget(columns_);
   stack_->addWidget(success_);
   connect(customer_, &PosCustomerPanel::customerChosen, this,

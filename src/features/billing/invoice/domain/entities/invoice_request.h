@@ -56,6 +56,7 @@ struct InvoiceQuote {
   std::optional<double> subsidioWithoutIva;
 
   QString toString() const;
+  bool operator==(const InvoiceQuote&) const = default;
 };
 
 // The text form of a number as logs and lenient readers write it: 12.5, 7.
