@@ -198,6 +198,20 @@ void ProductsNotifier::_clearMutationErrors() {
   _publish({.clearMutationError = true, .clearMutationErrorCode = true, .clearFieldErrors = true});
 }
 
+void ProductsNotifier::_applyMutationFailure(const std::optional<ApiException>& refusal, ProductsState::Patch patch,
+                                             const QString& fixedText) {
+  if (refusal) {
+    patch.mutationError = refusal->message();
+    patch.mutationErrorCode = refusal->code();
+    patch.fieldErrors = refusal->fieldErrors();
+  } else {
+    patch.mutationError = fixedText;
+    patch.clearMutationErrorCode = true;
+    patch.clearFieldErrors = true;
+  }
+  _publish(patch);
+}
+
 QCoro::Task<std::optional<Product>> ProductsNotifier::createProduct(CreateProductParams params) {
   if (isDisposed() || state().isCreating) co_return std::nullopt;
   _clearMutationErrors();
@@ -214,17 +228,7 @@ QCoro::Task<std::optional<Product>> ProductsNotifier::createProduct(CreateProduc
   }
   if (!self || isDisposed()) co_return created;
   if (!created) {
-    if (refusal) {
-      _publish({.isCreating = false,
-                .mutationError = refusal->message(),
-                .mutationErrorCode = refusal->code(),
-                .fieldErrors = refusal->fieldErrors()});
-    } else {
-      _publish({.isCreating = false,
-                .mutationError = kCreateFailed,
-                .clearMutationErrorCode = true,
-                .clearFieldErrors = true});
-    }
+    _applyMutationFailure(refusal, {.isCreating = false}, kCreateFailed);
     co_return std::nullopt;
   }
   _publish({.isCreating = false, .clearMutationError = true, .clearMutationErrorCode = true, .clearFieldErrors = true});
@@ -249,17 +253,7 @@ QCoro::Task<bool> ProductsNotifier::deleteProduct(QString productId) {
   }
   if (!self || isDisposed()) co_return deleted;
   if (!deleted) {
-    if (refusal) {
-      _publish({.isDeleting = false,
-                .mutationError = refusal->message(),
-                .mutationErrorCode = refusal->code(),
-                .fieldErrors = refusal->fieldErrors()});
-    } else {
-      _publish({.isDeleting = false,
-                .mutationError = kDeleteFailed,
-                .clearMutationErrorCode = true,
-                .clearFieldErrors = true});
-    }
+    _applyMutationFailure(refusal, {.isDeleting = false}, kDeleteFailed);
     co_return false;
   }
   // The last row of a later page gone: show the page before it.

@@ -65,6 +65,10 @@ class ProductsNotifier final : public StateNotifier<ProductsState> {
   void _applyFailure(const ListOutcome& outcome, ProductsState::Patch patch, const QString& fixedText);
   QCoro::Task<> _reloadPageAfterMutation(int page);
   void _clearMutationErrors();
+  // Publishes `patch` (which ends the mutation's flag) with the refusal's
+  // message, code and field errors, or `fixedText` when nothing was refused.
+  void _applyMutationFailure(const std::optional<ApiException>& refusal, ProductsState::Patch patch,
+                             const QString& fixedText);
   void _publish(const ProductsState::Patch& patch) { setState(state().copyWith(patch)); }
 
   Ref ref_;
