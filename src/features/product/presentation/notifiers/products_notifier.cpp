@@ -57,8 +57,12 @@ void ProductsNotifier::_applyResult(const ProductResult& result) {
             .clearErrorCode = true});
 }
 
-void ProductsNotifier::_applyFailure(const ListOutcome& outcome, ProductsState::Patch patch,
+void ProductsNotifier::_applyOutcome(const ListOutcome& outcome, ProductsState::Patch patch,
                                      const QString& fixedText) {
+  if (outcome.result) {
+    _applyResult(*outcome.result);
+    return;
+  }
   if (outcome.refusal) {
     patch.error = outcome.refusal->message();
     patch.errorCode = outcome.refusal->code();
@@ -94,11 +98,7 @@ QCoro::Task<> ProductsNotifier::load(QString establishmentId, bool force) {
   const QPointer<ProductsNotifier> self(this);
   const ListOutcome outcome = co_await _read(ref_, id, state().page, state().search, state().size);
   if (!self || isDisposed() || state().establishmentId != id) co_return;
-  if (outcome.result) {
-    _applyResult(*outcome.result);
-  } else {
-    _applyFailure(outcome, {.isLoading = false}, kLoadFailed);
-  }
+  _applyOutcome(outcome, {.isLoading = false}, kLoadFailed);
 }
 
 QCoro::Task<> ProductsNotifier::search(std::optional<QString> text) {
@@ -117,11 +117,7 @@ QCoro::Task<> ProductsNotifier::search(std::optional<QString> text) {
   const QPointer<ProductsNotifier> self(this);
   const ListOutcome outcome = co_await _read(ref_, id, 0, normalized, state().size);
   if (!self || isDisposed() || state().establishmentId != id || state().search != normalized) co_return;
-  if (outcome.result) {
-    _applyResult(*outcome.result);
-  } else {
-    _applyFailure(outcome, {.isChangingPage = false}, kSearchFailed);
-  }
+  _applyOutcome(outcome, {.isChangingPage = false}, kSearchFailed);
 }
 
 QCoro::Task<> ProductsNotifier::refresh() {
@@ -131,11 +127,7 @@ QCoro::Task<> ProductsNotifier::refresh() {
   const QPointer<ProductsNotifier> self(this);
   const ListOutcome outcome = co_await _read(ref_, id, state().page, state().search, state().size);
   if (!self || isDisposed() || state().establishmentId != id) co_return;
-  if (outcome.result) {
-    _applyResult(*outcome.result);
-  } else {
-    _applyFailure(outcome, {.isRefreshing = false}, kRefreshFailed);
-  }
+  _applyOutcome(outcome, {.isRefreshing = false}, kRefreshFailed);
 }
 
 QCoro::Task<> ProductsNotifier::goToPage(int page) {
@@ -148,11 +140,7 @@ QCoro::Task<> ProductsNotifier::goToPage(int page) {
   const QPointer<ProductsNotifier> self(this);
   const ListOutcome outcome = co_await _read(ref_, id, page, state().search, state().size);
   if (!self || isDisposed() || state().establishmentId != id) co_return;
-  if (outcome.result) {
-    _applyResult(*outcome.result);
-  } else {
-    _applyFailure(outcome, {.page = shown, .isChangingPage = false}, kPageFailed);
-  }
+  _applyOutcome(outcome, {.page = shown, .isChangingPage = false}, kPageFailed);
 }
 
 QCoro::Task<> ProductsNotifier::nextPage() {
@@ -182,11 +170,7 @@ QCoro::Task<> ProductsNotifier::_reloadPageAfterMutation(int page) {
   const QPointer<ProductsNotifier> self(this);
   const ListOutcome outcome = co_await _read(ref_, id, std::max(page, 0), state().search, state().size);
   if (!self || isDisposed() || state().establishmentId != id) co_return;
-  if (outcome.result) {
-    _applyResult(*outcome.result);
-  } else {
-    _applyFailure(outcome, {.isRefreshing = false}, kReloadFailed);
-  }
+  _applyOutcome(outcome, {.isRefreshing = false}, kReloadFailed);
 }
 
 QCoro::Task<> ProductsNotifier::synchronizeCurrentPage() {
