@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_fixture.h"
 #include "features/product/data/models/product_model.h"
 #include "features/product/presentation/providers/product_providers.h"
+#include "support/json_edits.h"
 
 #include <gtest/gtest.h>
 
@@ -84,13 +85,7 @@ TEST(ProductModels, ARowMissingAnyOfItsTwelveKeysFailsThePageNamingTheKey) {
 TEST(ProductModels, ReadsThePageNumberAndCountsStrictly) {
   const auto with = [](std::initializer_list<std::pair<const char*, QJsonValue>> changes) {
     QJsonObject json = pageJson();
-    for (const auto& [key, value] : changes) {
-      if (value.isUndefined()) {
-        json.remove(QString::fromLatin1(key));
-      } else {
-        json.insert(QString::fromLatin1(key), value);
-      }
-    }
+    for (const auto& [key, value] : changes) json = testing::withKey(json, QString::fromLatin1(key), value);
     return json;
   };
   struct Case {

@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_fixture.h"
 #include "features/tax/data/models/tax_model.h"
 #include "features/tax/presentation/providers/tax_providers.h"
+#include "support/json_edits.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,7 @@ QString readTax(const QJsonObject& json) {
 
 TEST(TaxModel, ReadsEachKeyStrictlyInOrder) {
   const auto with = [](const char* key, const QJsonValue& value) {
-    QJsonObject json = taxJson();
-    if (value.isUndefined()) {
-      json.remove(QString::fromLatin1(key));
-    } else {
-      json.insert(QString::fromLatin1(key), value);
-    }
-    return json;
+    return testing::withKey(taxJson(), QString::fromLatin1(key), value);
   };
   struct Case {
     QJsonObject json;

@@ -1,6 +1,7 @@
 #include "core/errors/app_errors.h"
 #include "features/customer/data/models/customer_model.h"
 #include "features/customer/data/models/sri_taxpayer_lookup_model.h"
+#include "support/json_edits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +14,7 @@ namespace tallora {
 namespace {
 
 using namespace Qt::StringLiterals;
+using testing::withKey;
 
 QJsonObject validCustomer() {
   return QJsonObject{{u"id"_s, u"c-1"_s},
@@ -62,15 +64,6 @@ QString outcome(Read read) {
   }
 }
 
-QJsonObject with(QJsonObject object, const QString& key, const QJsonValue& value) {
-  if (value.isUndefined()) {
-    object.remove(key);
-  } else {
-    object.insert(key, value);
-  }
-  return object;
-}
-
 TEST(CustomerReaders, CustomerKeysAreCheckedInOrderWithTheirSpanishMessages) {
   const QJsonValue absent(QJsonValue::Undefined);
   const struct {
@@ -94,10 +87,10 @@ TEST(CustomerReaders, CustomerKeysAreCheckedInOrderWithTheirSpanishMessages) {
       {u"updatedBy"_s, false, u"CustomerModel: se esperaba un String nullable."_s},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(outcome([&] { CustomerModel::fromJson(with(validCustomer(), c.key, c.value)); }), c.message) << c.key.toStdString();
+    EXPECT_EQ(outcome([&] { CustomerModel::fromJson(withKey(validCustomer(), c.key, c.value)); }), c.message) << c.key.toStdString();
   }
   // The first offending key is named.
-  QJsonObject twoBad = with(validCustomer(), u"phone"_s, u""_s);
+  QJsonObject twoBad = withKey(validCustomer(), u"phone"_s, u""_s);
   twoBad.remove(u"createdBy"_s);
   EXPECT_EQ(outcome([&] { CustomerModel::fromJson(twoBad); }), u"CustomerModel: el campo \"phone\" es obligatorio."_s);
 }
@@ -105,11 +98,11 @@ TEST(CustomerReaders, CustomerKeysAreCheckedInOrderWithTheirSpanishMessages) {
 TEST(CustomerReaders, OptionalUpdateFieldsAndKeptTexts) {
   for (const QJsonValue& none : {QJsonValue(QJsonValue::Undefined), QJsonValue(QJsonValue::Null), QJsonValue(12),
                                  QJsonValue(u"  "_s)}) {
-    const Customer c = CustomerModel::fromJson(with(validCustomer(), u"updatedAt"_s, none)).toEntity();
+    const Customer c = CustomerModel::fromJson(withKey(validCustomer(), u"updatedAt"_s, none)).toEntity();
     EXPECT_FALSE(c.updatedAt.has_value());
   }
-  EXPECT_FALSE(CustomerModel::fromJson(with(validCustomer(), u"updatedBy"_s, u" "_s)).toEntity().updatedBy);
-  const Customer c = CustomerModel::fromJson(with(with(validCustomer(), u"updatedAt"_s, u"2026-02-01T10:30:00-05:00"_s),
+  EXPECT_FALSE(CustomerModel::fromJson(withKey(validCustomer(), u"updatedBy"_s, u" "_s)).toEntity().updatedBy);
+  const Customer c = CustomerModel::fromJson(withKey(withKey(validCustomer(), u"updatedAt"_s, u"2026-02-01T10:30:00-05:00"_s),
                                                   u"updatedBy"_s, u"ana"_s))
                          .toEntity();
   EXPECT_EQ(c.name, u"  Ana Mora "_s);  // kept as received
@@ -117,7 +110,7 @@ TEST(CustomerReaders, OptionalUpdateFieldsAndKeptTexts) {
   EXPECT_EQ(c.updatedAt->timeSpec(), Qt::UTC);
   EXPECT_EQ(*c.updatedAt, QDateTime(QDate(2026, 2, 1), QTime(15, 30), Qt::UTC));
   EXPECT_EQ(c.updatedBy, u"ana"_s);
-  const Customer local = CustomerModel::fromJson(with(validCustomer(), u"createdAt"_s, u"2026-01-05T09:00:00"_s)).toEntity();
+  const Customer local = CustomerModel::fromJson(withKey(validCustomer(), u"createdAt"_s, u"2026-01-05T09:00:00"_s)).toEntity();
   EXPECT_EQ(local.createdAt.timeSpec(), Qt::LocalTime);
 }
 
@@ -140,15 +133,15 @@ TEST(CustomerReaders, PageNumbersFlagsAndContent) {
       {u"numberOfElements"_s, u"1"_s, u"CustomerPageModel: \"numberOfElements\" debe ser un número entero."_s},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(outcome([&] { CustomerPageModel::fromJson(with(validPage(), c.key, c.value)); }), c.message) << c.key.toStdString();
+    EXPECT_EQ(outcome([&] { CustomerPageModel::fromJson(withKey(validPage(), c.key, c.value)); }), c.message) << c.key.toStdString();
   }
   // A broken customer is named before any page number.
-  const QJsonArray content{validCustomer(), with(validCustomer(), u"email"_s, absent)};
-  EXPECT_EQ(outcome([&] { CustomerPageModel::fromJson(with(validPage(content), u"number"_s, u"x"_s)); }),
+  const QJsonArray content{validCustomer(), withKey(validCustomer(), u"email"_s, absent)};
+  EXPECT_EQ(outcome([&] { CustomerPageModel::fromJson(withKey(validPage(content), u"number"_s, u"x"_s)); }),
             u"CustomerModel: el campo \"email\" es obligatorio."_s);
 
   const CustomerResult result =
-      CustomerPageModel::fromJson(with(with(validPage(QJsonArray{validCustomer()}), u"totalElements"_s, 12.9),
+      CustomerPageModel::fromJson(withKey(withKey(validPage(QJsonArray{validCustomer()}), u"totalElements"_s, 12.9),
                                        u"number"_s, 1.0))
           .toEntity();
   EXPECT_EQ(result.totalElements, 12);
@@ -174,21 +167,21 @@ TEST(CustomerReaders, RequestBodyHasSixKeysInOrder) {
 TEST(CustomerReaders, SriLookupWithAndWithoutEstablishments) {
   const QJsonValue absent(QJsonValue::Undefined);
   const auto inTaxpayer = [&](const QString& key, const QJsonValue& value) {
-    return with(validLookup(), u"contribuyente"_s, with(validLookup()[u"contribuyente"_s].toObject(), key, value));
+    return withKey(validLookup(), u"contribuyente"_s, withKey(validLookup()[u"contribuyente"_s].toObject(), key, value));
   };
   const struct {
     QJsonObject json;
     QString message;
   } cases[] = {
-      {with(validLookup(), u"contribuyente"_s, u"x"_s), u"SriTaxpayerLookupModel: \"contribuyente\" debe ser un objeto."_s},
+      {withKey(validLookup(), u"contribuyente"_s, u"x"_s), u"SriTaxpayerLookupModel: \"contribuyente\" debe ser un objeto."_s},
       {inTaxpayer(u"numeroRuc"_s, absent), u"SriTaxpayerLookupModel: \"numeroRuc\" es obligatorio."_s},
       {inTaxpayer(u"razonSocial"_s, u" "_s), u"SriTaxpayerLookupModel: \"razonSocial\" es obligatorio."_s},
       {inTaxpayer(u"contribuyenteEspecial"_s, 0), u"SriTaxpayerLookupModel: \"contribuyenteEspecial\" es obligatorio."_s},
       {inTaxpayer(u"categoria"_s, 3), u"SriTaxpayerLookupModel: se esperaba un String nullable."_s},
-      {with(validLookup(), u"establecimientos"_s, QJsonObject()),
+      {withKey(validLookup(), u"establecimientos"_s, QJsonObject()),
        u"SriTaxpayerLookupModel: \"establecimientos\" debe ser una lista."_s},
-      {with(validLookup(), u"establecimientos"_s, QJsonArray{u"x"_s}), u"SriTaxpayerLookupModel: establecimiento inválido."_s},
-      {with(validLookup(), u"establecimientos"_s, QJsonArray{establishmentJson(u"SI"_s, u"ABIERTO"_s, u"  "_s)}),
+      {withKey(validLookup(), u"establecimientos"_s, QJsonArray{u"x"_s}), u"SriTaxpayerLookupModel: establecimiento inválido."_s},
+      {withKey(validLookup(), u"establecimientos"_s, QJsonArray{establishmentJson(u"SI"_s, u"ABIERTO"_s, u"  "_s)}),
        u"SriTaxpayerLookupModel: \"direccionCompleta\" es obligatorio."_s},
       {inTaxpayer(u"representantesLegales"_s, 5), u"SriTaxpayerLookupModel: \"representantesLegales\" debe ser una lista."_s},
       {inTaxpayer(u"representantesLegales"_s, QJsonArray{1}), u"SriTaxpayerLookupModel: representante legal inválido."_s},

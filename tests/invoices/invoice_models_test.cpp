@@ -4,6 +4,7 @@
 #include "features/billing/invoice/data/models/invoice_response_model.h"
 #include "features/billing/invoice/domain/entities/invoice_detail.h"
 #include "features/billing/invoice/domain/entities/invoice_summary.h"
+#include "support/json_edits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -52,12 +53,7 @@ struct ReaderRow {
 };
 
 QJsonObject with(QJsonObject json, const ReaderRow& row) {
-  if (row.value.isUndefined()) {
-    json.remove(QLatin1String(row.key));
-  } else {
-    json.insert(QLatin1String(row.key), row.value);
-  }
-  return json;
+  return testing::withKey(std::move(json), QLatin1String(row.key), row.value);
 }
 
 TEST(InvoiceQuoteReader, ReadsEachKeyByItsRule) {

@@ -164,12 +164,7 @@ class CompanyBadgesTest : public testing::TaxpayerFixture {
     root = std::make_unique<QWidget>();
     ProviderScope::bind(root.get(), container.get());
     AppTheme::apply(root.get(), theme);
-    const RedirectContext signedIn = context;
-    context = testing::signedOut();
-    router.reset(createAppRouter([this] { return context; }, testing::canAccessRouteForTests));
-    context = signedIn;
-    (new QVBoxLayout(root.get()))->setContentsMargins(0, 0, 0, 0);
-    root->layout()->addWidget(router->view());
+    router = testing::routerInWindow(root.get(), context);
     root->resize(size);
     root->show();
     router->go("/dashboard");

@@ -56,14 +56,7 @@ class DesktopShellTest : public ::testing::Test {
     root = std::make_unique<QWidget>();
     ProviderScope::bind(root.get(), container.get());
     AppTheme::apply(root.get(), theme);
-    // As in the root view, the router starts signed out (on a full-window page)
-    // and builds the shell once its view sits in the themed window.
-    const RedirectContext signedIn = context;
-    context = testing::signedOut();
-    router.reset(createAppRouter([this] { return context; }, testing::canAccessRouteForTests));
-    context = signedIn;
-    (new QVBoxLayout(root.get()))->setContentsMargins(0, 0, 0, 0);
-    root->layout()->addWidget(router->view());
+    router = testing::routerInWindow(root.get(), context);
     root->resize(1280, 800);
     root->show();
   }

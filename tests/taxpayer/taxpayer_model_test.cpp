@@ -1,5 +1,6 @@
 #include "core/errors/app_errors.h"
 #include "features/taxpayer/data/models/taxpayer_model.h"
+#include "support/json_edits.h"
 
 #include <QJsonDocument>
 
@@ -38,13 +39,7 @@ TEST(TaxpayerModelTest, RequiredKeysMustHaveTheirType) {
       {"documentLimit", 1e300},            {"documentLimit", -9.3e18},  // beyond 64 bits
   };
   for (const auto& [key, value] : broken) {
-    QJsonObject json = demoTaxpayerJson();
-    if (value.isUndefined()) {
-      json.remove(key);
-    } else {
-      json.insert(key, value);
-    }
-    EXPECT_THROW(TaxpayerModel::fromJson(json), FormatException) << key;
+    EXPECT_THROW(TaxpayerModel::fromJson(testing::withKey(demoTaxpayerJson(), key, value)), FormatException) << key;
   }
 }
 

@@ -19,12 +19,6 @@ QString recordId(char kind, int number) {
 
 double cents(double value) { return std::round(value * 100.0) / 100.0; }
 
-QString text(const QJsonObject& body, const QString& key) { return body.value(key).toString().trimmed(); }
-
-QJsonObject fieldError(const QString& field, const QString& message) {
-  return QJsonObject{{QStringLiteral("field"), field}, {QStringLiteral("message"), message}};
-}
-
 QJsonObject category(int number, const QString& name, const QString& img) {
   return QJsonObject{{QStringLiteral("id"), recordId('c', number)},
                      {QStringLiteral("name"), name},
@@ -73,20 +67,6 @@ QJsonObject pageOf(const QList<QJsonObject>& rows, int page, int size) {
       {QStringLiteral("last"), page + 1 >= totalPages},
       {QStringLiteral("empty"), content.isEmpty()},
   };
-}
-
-// "page" and "size" of a list request; a refusal text when they are unusable.
-std::optional<QString> readPaging(const SandboxRequest& request, int defaultSize, int* page, int* size) {
-  bool pageOk = true;
-  bool sizeOk = true;
-  const QString pageText = request.query.queryItemValue(QStringLiteral("page"));
-  const QString sizeText = request.query.queryItemValue(QStringLiteral("size"));
-  *page = pageText.isEmpty() ? 0 : pageText.toInt(&pageOk);
-  *size = sizeText.isEmpty() ? defaultSize : sizeText.toInt(&sizeOk);
-  if (!pageOk || !sizeOk || *page < 0 || *size < 1 || *size > 200) {
-    return QStringLiteral("Los parámetros de paginación no son válidos.");
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -250,7 +230,7 @@ QList<QJsonObject> SandboxCatalogue::products(const QString& establishmentId) co
 }
 
 std::optional<QJsonObject> SandboxCatalogue::product(const QString& id) const {
-  const qsizetype index = productIndex(id);
+  const qsizetype index = indexById(products_, id);
   if (index < 0) return std::nullopt;
   return products_[index];
 }
@@ -261,27 +241,6 @@ void SandboxCatalogue::truncateCategories(qsizetype count) {
 
 void SandboxCatalogue::serve(const QString& method, const QString& pattern, Handler handler) {
   replies_.serve(method, pattern, [this, handler](const SandboxRequest& request) { return (this->*handler)(request); });
-}
-
-qsizetype SandboxCatalogue::categoryIndex(const QString& id) const {
-  for (qsizetype i = 0; i < categories_.size(); ++i) {
-    if (categories_[i].value(QStringLiteral("id")).toString() == id) return i;
-  }
-  return -1;
-}
-
-qsizetype SandboxCatalogue::taxIndex(const QString& id) const {
-  for (qsizetype i = 0; i < taxes_.size(); ++i) {
-    if (taxes_[i].value(QStringLiteral("id")).toString() == id) return i;
-  }
-  return -1;
-}
-
-qsizetype SandboxCatalogue::productIndex(const QString& id) const {
-  for (qsizetype i = 0; i < products_.size(); ++i) {
-    if (products_[i].value(QStringLiteral("id")).toString() == id) return i;
-  }
-  return -1;
 }
 
 // ---- categories ----
@@ -297,12 +256,12 @@ SandboxResponse SandboxCatalogue::listCategories(const SandboxRequest& request) 
 
 std::optional<SandboxResponse> SandboxCatalogue::refuseCategoryBody(const QJsonObject& body) const {
   QJsonArray errors;
-  if (text(body, QStringLiteral("name")).isEmpty()) {
+  if (bodyText(body, QStringLiteral("name")).isEmpty()) {
     errors.append(fieldError(QStringLiteral("name"), QStringLiteral("El nombre es obligatorio.")));
-  } else if (text(body, QStringLiteral("name")).size() > 60) {
+  } else if (bodyText(body, QStringLiteral("name")).size() > 60) {
     errors.append(fieldError(QStringLiteral("name"), QStringLiteral("El nombre admite hasta 60 caracteres.")));
   }
-  if (text(body, QStringLiteral("img")).isEmpty()) {
+  if (bodyText(body, QStringLiteral("img")).isEmpty()) {
     errors.append(fieldError(QStringLiteral("img"), QStringLiteral("El icono es obligatorio.")));
   }
   if (errors.isEmpty()) return std::nullopt;
@@ -313,26 +272,26 @@ std::optional<SandboxResponse> SandboxCatalogue::refuseCategoryBody(const QJsonO
 SandboxResponse SandboxCatalogue::createCategory(const SandboxRequest& request) {
   const QJsonObject body = request.json();
   if (auto refused = refuseCategoryBody(body)) return *refused;
-  const QString name = text(body, QStringLiteral("name"));
+  const QString name = bodyText(body, QStringLiteral("name"));
   for (const QJsonObject& existing : categories_) {
     if (existing.value(QStringLiteral("name")).toString().compare(name, Qt::CaseInsensitive) == 0) {
       return refusal(409, QStringLiteral("CATEGORY_ALREADY_EXISTS"), QStringLiteral("Ya existe una categoría con ese nombre."),
                      QJsonArray{fieldError(QStringLiteral("name"), QStringLiteral("Ya existe una categoría con ese nombre."))});
     }
   }
-  const QJsonObject record = category(nextId_++, name, text(body, QStringLiteral("img")));
+  const QJsonObject record = category(nextId_++, name, bodyText(body, QStringLiteral("img")));
   categories_ << record;
   return ok(record, QStringLiteral("Categoría creada"));
 }
 
 SandboxResponse SandboxCatalogue::updateCategory(const SandboxRequest& request) {
-  const qsizetype index = categoryIndex(request.params.value(0));
+  const qsizetype index = indexById(categories_, request.params.value(0));
   if (index < 0) return refusal(404, QStringLiteral("CATEGORY_NOT_FOUND"), QStringLiteral("Categoría no encontrada"));
   const QJsonObject body = request.json();
   if (auto refused = refuseCategoryBody(body)) return *refused;
   QJsonObject& record = categories_[index];
-  record.insert(QStringLiteral("name"), text(body, QStringLiteral("name")));
-  record.insert(QStringLiteral("img"), text(body, QStringLiteral("img")));
+  record.insert(QStringLiteral("name"), bodyText(body, QStringLiteral("name")));
+  record.insert(QStringLiteral("img"), bodyText(body, QStringLiteral("img")));
   const QString id = record.value(QStringLiteral("id")).toString();
   for (QJsonObject& product : products_) {
     if (product.value(QStringLiteral("categoryId")).toString() == id) {
@@ -344,7 +303,7 @@ SandboxResponse SandboxCatalogue::updateCategory(const SandboxRequest& request) 
 
 SandboxResponse SandboxCatalogue::deleteCategory(const SandboxRequest& request) {
   const QString id = request.params.value(0);
-  const qsizetype index = categoryIndex(id);
+  const qsizetype index = indexById(categories_, id);
   if (index < 0) return refusal(404, QStringLiteral("CATEGORY_NOT_FOUND"), QStringLiteral("Categoría no encontrada"));
   for (const QJsonObject& product : products_) {
     if (product.value(QStringLiteral("categoryId")).toString() == id) {
@@ -369,13 +328,13 @@ SandboxResponse SandboxCatalogue::listTaxes(const SandboxRequest& request) {
 
 std::optional<SandboxResponse> SandboxCatalogue::refuseTaxBody(const QJsonObject& body, const QString& exceptId) const {
   QJsonArray errors;
-  const QString type = text(body, QStringLiteral("taxType"));
+  const QString type = bodyText(body, QStringLiteral("taxType"));
   if (type != QStringLiteral("IVA") && type != QStringLiteral("ICE") && type != QStringLiteral("IRBPNR")) {
     errors.append(fieldError(QStringLiteral("taxType"), QStringLiteral("El tipo de impuesto no es válido.")));
   }
-  const QString code = text(body, QStringLiteral("code"));
+  const QString code = bodyText(body, QStringLiteral("code"));
   if (code.isEmpty()) errors.append(fieldError(QStringLiteral("code"), QStringLiteral("El código es obligatorio.")));
-  if (text(body, QStringLiteral("name")).isEmpty()) {
+  if (bodyText(body, QStringLiteral("name")).isEmpty()) {
     errors.append(fieldError(QStringLiteral("name"), QStringLiteral("El nombre es obligatorio.")));
   }
   if (!body.value(QStringLiteral("fee")).isDouble() || body.value(QStringLiteral("fee")).toDouble() < 0) {
@@ -403,8 +362,8 @@ SandboxResponse SandboxCatalogue::createTax(const SandboxRequest& request) {
   const QJsonObject body = request.json();
   if (auto refused = refuseTaxBody(body, QString())) return *refused;
   const QJsonObject record =
-      tax(nextId_++, text(body, QStringLiteral("taxType")), text(body, QStringLiteral("code")),
-          text(body, QStringLiteral("name")), body.value(QStringLiteral("fee")).toDouble(),
+      tax(nextId_++, bodyText(body, QStringLiteral("taxType")), bodyText(body, QStringLiteral("code")),
+          bodyText(body, QStringLiteral("name")), body.value(QStringLiteral("fee")).toDouble(),
           body.value(QStringLiteral("status")).toBool());
   taxes_ << record;
   return ok(record, QStringLiteral("Impuesto creado"));
@@ -412,13 +371,13 @@ SandboxResponse SandboxCatalogue::createTax(const SandboxRequest& request) {
 
 SandboxResponse SandboxCatalogue::updateTax(const SandboxRequest& request) {
   const QString id = request.params.value(0);
-  const qsizetype index = taxIndex(id);
+  const qsizetype index = indexById(taxes_, id);
   if (index < 0) return refusal(404, QStringLiteral("TAX_NOT_FOUND"), QStringLiteral("Impuesto no encontrado"));
   const QJsonObject body = request.json();
   if (auto refused = refuseTaxBody(body, id)) return *refused;
   QJsonObject& record = taxes_[index];
   for (const char* key : {"taxType", "code", "name"}) {
-    record.insert(QString::fromLatin1(key), text(body, QString::fromLatin1(key)));
+    record.insert(QString::fromLatin1(key), bodyText(body, QString::fromLatin1(key)));
   }
   record.insert(QStringLiteral("fee"), body.value(QStringLiteral("fee")));
   record.insert(QStringLiteral("status"), body.value(QStringLiteral("status")));
@@ -430,14 +389,14 @@ SandboxResponse SandboxCatalogue::updateTax(const SandboxRequest& request) {
 std::optional<SandboxResponse> SandboxCatalogue::completeProduct(QJsonObject& record) const {
   QJsonArray errors;
   const auto taxOf = [this](const QJsonValue& id, const QString& type) -> std::optional<QJsonObject> {
-    const qsizetype index = taxIndex(id.toString());
+    const qsizetype index = indexById(taxes_, id.toString());
     if (index < 0 || taxes_[index].value(QStringLiteral("taxType")).toString() != type) return std::nullopt;
     return taxes_[index];
   };
   if (!establishments_.contains(record.value(QStringLiteral("establishmentId")).toString())) {
     errors.append(fieldError(QStringLiteral("establishmentId"), QStringLiteral("El establecimiento no existe.")));
   }
-  const qsizetype categoryAt = categoryIndex(record.value(QStringLiteral("categoryId")).toString());
+  const qsizetype categoryAt = indexById(categories_, record.value(QStringLiteral("categoryId")).toString());
   if (categoryAt < 0) errors.append(fieldError(QStringLiteral("categoryId"), QStringLiteral("La categoría no existe.")));
   const auto iva = taxOf(record.value(QStringLiteral("taxIvaId")), QStringLiteral("IVA"));
   if (!iva) errors.append(fieldError(QStringLiteral("taxIvaId"), QStringLiteral("El IVA no existe.")));
@@ -502,22 +461,16 @@ SandboxResponse SandboxCatalogue::listProducts(const SandboxRequest& request) {
   if (const auto invalid = readPaging(request, 25, &page, &size)) {
     return refusal(400, QStringLiteral("INVALID_PAGINATION"), *invalid);
   }
-  const QString search = request.query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).trimmed();
+  const QString search = searchText(request);
   QList<QJsonObject> rows;
   for (const QJsonObject& record : products(establishment)) {
-    const bool matches = search.isEmpty() || [&] {
-      for (const char* key : {"name", "codeMain", "codeAuxiliar"}) {
-        if (record.value(QString::fromLatin1(key)).toString().contains(search, Qt::CaseInsensitive)) return true;
-      }
-      return false;
-    }();
-    if (matches) rows << summaryOf(record);
+    if (matchesSearch(record, search, {"name", "codeMain", "codeAuxiliar"})) rows << summaryOf(record);
   }
   return ok(pageOf(rows, page, size), QStringLiteral("Productos obtenidos"));
 }
 
 SandboxResponse SandboxCatalogue::readProduct(const SandboxRequest& request) {
-  const qsizetype index = productIndex(request.params.value(0));
+  const qsizetype index = indexById(products_, request.params.value(0));
   if (index < 0) return refusal(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("Producto no encontrado"));
   return ok(products_[index], QStringLiteral("Producto obtenido"));
 }
@@ -535,7 +488,7 @@ SandboxResponse SandboxCatalogue::createProduct(const SandboxRequest& request) {
 }
 
 SandboxResponse SandboxCatalogue::updateProduct(const SandboxRequest& request) {
-  const qsizetype index = productIndex(request.params.value(0));
+  const qsizetype index = indexById(products_, request.params.value(0));
   if (index < 0) return refusal(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("Producto no encontrado"));
   QJsonObject record = request.json();
   record.insert(QStringLiteral("id"), products_[index].value(QStringLiteral("id")));
@@ -545,7 +498,7 @@ SandboxResponse SandboxCatalogue::updateProduct(const SandboxRequest& request) {
 }
 
 SandboxResponse SandboxCatalogue::deleteProduct(const SandboxRequest& request) {
-  const qsizetype index = productIndex(request.params.value(0));
+  const qsizetype index = indexById(products_, request.params.value(0));
   if (index < 0) return refusal(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("Producto no encontrado"));
   products_.removeAt(index);
   return ok(QJsonValue::Null, QStringLiteral("Producto eliminado"));

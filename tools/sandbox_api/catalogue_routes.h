@@ -101,9 +101,6 @@ class SandboxCatalogue : public QObject {
   // Fills the category and tax names and the prices of a product record from
   // its ids; the refusal when one does not exist.
   std::optional<SandboxResponse> completeProduct(QJsonObject& record) const;
-  qsizetype categoryIndex(const QString& id) const;
-  qsizetype taxIndex(const QString& id) const;
-  qsizetype productIndex(const QString& id) const;
 
   SandboxServer& server_;
   RouteReplies replies_;

@@ -14,12 +14,6 @@ QString customerId(int number) {
   return QStringLiteral("e%1-0000-4000-8000-%2").arg(number, 7, 10, QLatin1Char('0')).arg(number, 12, 10, QLatin1Char('0'));
 }
 
-QString text(const QJsonObject& body, const QString& key) { return body.value(key).toString().trimmed(); }
-
-QJsonObject fieldError(const QString& field, const QString& message) {
-  return QJsonObject{{QStringLiteral("field"), field}, {QStringLiteral("message"), message}};
-}
-
 QJsonObject customer(int number, const QString& name, const QString& typeId, const QString& identification,
                      const QString& address, const QString& email, const QString& phone) {
   const QDateTime created = QDateTime(QDate(2026, 1, 5), QTime(9, 0), Qt::UTC).addDays(number);
@@ -181,39 +175,22 @@ void SandboxCustomers::serve(const QString& method, const QString& pattern, Hand
   replies_.serve(method, pattern, [this, handler](const SandboxRequest& request) { return (this->*handler)(request); });
 }
 
-qsizetype SandboxCustomers::indexOf(const QString& id) const {
-  for (qsizetype i = 0; i < customers_.size(); ++i) {
-    if (customers_[i].value(QStringLiteral("id")).toString() == id) return i;
-  }
-  return -1;
-}
-
 SandboxResponse SandboxCustomers::listCustomers(const SandboxRequest& request) {
-  bool pageOk = true;
-  bool sizeOk = true;
-  const QString pageText = request.query.queryItemValue(QStringLiteral("page"));
-  const QString sizeText = request.query.queryItemValue(QStringLiteral("size"));
-  const int page = pageText.isEmpty() ? 0 : pageText.toInt(&pageOk);
-  const int size = sizeText.isEmpty() ? 25 : sizeText.toInt(&sizeOk);
-  if (!pageOk || !sizeOk || page < 0 || size < 1 || size > 200) {
-    return refusal(400, QStringLiteral("INVALID_PAGINATION"), QStringLiteral("Los parámetros de paginación no son válidos."));
+  int page = 0;
+  int size = 0;
+  if (const auto invalid = readPaging(request, 25, &page, &size)) {
+    return refusal(400, QStringLiteral("INVALID_PAGINATION"), *invalid);
   }
-  const QString search = request.query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).trimmed();
+  const QString search = searchText(request);
   QList<QJsonObject> rows;
   for (const QJsonObject& record : customers_) {
-    const bool matches = search.isEmpty() || [&] {
-      for (const char* key : {"name", "identification", "email"}) {
-        if (record.value(QString::fromLatin1(key)).toString().contains(search, Qt::CaseInsensitive)) return true;
-      }
-      return false;
-    }();
-    if (matches) rows << record;
+    if (matchesSearch(record, search, {"name", "identification", "email"})) rows << record;
   }
   return wrapped(envelope(pageOf(rows, page, size), QStringLiteral("Clientes obtenidos")));
 }
 
 SandboxResponse SandboxCustomers::readCustomer(const SandboxRequest& request) {
-  const qsizetype index = indexOf(request.params.value(0));
+  const qsizetype index = indexById(customers_, request.params.value(0));
   if (index < 0) return refusal(404, QStringLiteral("CUSTOMER_NOT_FOUND"), QStringLiteral("Cliente no encontrado"));
   return wrapped(envelope(customers_[index], QStringLiteral("Cliente obtenido")));
 }
@@ -221,20 +198,20 @@ SandboxResponse SandboxCustomers::readCustomer(const SandboxRequest& request) {
 std::optional<SandboxResponse> SandboxCustomers::refuseBody(const QJsonObject& body, const QString& exceptId) const {
   QJsonArray errors;
   for (const char* key : {"name", "address", "phone"}) {
-    if (text(body, QString::fromLatin1(key)).isEmpty()) {
+    if (bodyText(body, QString::fromLatin1(key)).isEmpty()) {
       errors.append(fieldError(QString::fromLatin1(key), QStringLiteral("Este campo es obligatorio.")));
     }
   }
   static const QSet<QString> types{QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06"),
                                    QStringLiteral("07"), QStringLiteral("08")};
-  if (!types.contains(text(body, QStringLiteral("typeId")))) {
+  if (!types.contains(bodyText(body, QStringLiteral("typeId")))) {
     errors.append(fieldError(QStringLiteral("typeId"), QStringLiteral("El tipo de identificación no es válido.")));
   }
-  const QString identification = text(body, QStringLiteral("identification"));
+  const QString identification = bodyText(body, QStringLiteral("identification"));
   if (identification.isEmpty()) {
     errors.append(fieldError(QStringLiteral("identification"), QStringLiteral("La identificación es obligatoria.")));
   }
-  const QString email = text(body, QStringLiteral("email"));
+  const QString email = bodyText(body, QStringLiteral("email"));
   if (!email.contains(u'@') || email.endsWith(QStringLiteral(".test"))) {
     errors.append(fieldError(QStringLiteral("email"), QStringLiteral("El correo electrónico no es aceptado.")));
   }
@@ -256,9 +233,9 @@ std::optional<SandboxResponse> SandboxCustomers::refuseBody(const QJsonObject& b
 SandboxResponse SandboxCustomers::createCustomer(const SandboxRequest& request) {
   const QJsonObject body = request.json();
   if (auto refused = refuseBody(body, QString())) return *refused;
-  QJsonObject record = customer(nextId_++, text(body, QStringLiteral("name")), text(body, QStringLiteral("typeId")),
-                                text(body, QStringLiteral("identification")), text(body, QStringLiteral("address")),
-                                text(body, QStringLiteral("email")), text(body, QStringLiteral("phone")));
+  QJsonObject record = customer(nextId_++, bodyText(body, QStringLiteral("name")), bodyText(body, QStringLiteral("typeId")),
+                                bodyText(body, QStringLiteral("identification")), bodyText(body, QStringLiteral("address")),
+                                bodyText(body, QStringLiteral("email")), bodyText(body, QStringLiteral("phone")));
   record.insert(QStringLiteral("createdAt"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
   // Newest first after the final consumer, as the server lists them.
   customers_.insert(customers_.isEmpty() ? 0 : 1, record);
@@ -267,7 +244,7 @@ SandboxResponse SandboxCustomers::createCustomer(const SandboxRequest& request) 
 
 SandboxResponse SandboxCustomers::updateCustomer(const SandboxRequest& request) {
   const QString id = request.params.value(0);
-  const qsizetype index = indexOf(id);
+  const qsizetype index = indexById(customers_, id);
   if (index < 0) return refusal(404, QStringLiteral("CUSTOMER_NOT_FOUND"), QStringLiteral("Cliente no encontrado"));
   if (id == kFinalConsumerId) {
     return refusal(409, QStringLiteral("FINAL_CONSUMER_PROTECTED"), QStringLiteral("Consumidor Final no puede ser modificado."));
@@ -276,7 +253,7 @@ SandboxResponse SandboxCustomers::updateCustomer(const SandboxRequest& request) 
   if (auto refused = refuseBody(body, id)) return *refused;
   QJsonObject& record = customers_[index];
   for (const char* key : {"name", "typeId", "identification", "address", "email", "phone"}) {
-    record.insert(QString::fromLatin1(key), text(body, QString::fromLatin1(key)));
+    record.insert(QString::fromLatin1(key), bodyText(body, QString::fromLatin1(key)));
   }
   record.insert(QStringLiteral("updatedAt"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
   record.insert(QStringLiteral("updatedBy"), QStringLiteral("demo@tallora.ec"));
@@ -285,7 +262,7 @@ SandboxResponse SandboxCustomers::updateCustomer(const SandboxRequest& request) 
 
 SandboxResponse SandboxCustomers::deleteCustomer(const SandboxRequest& request) {
   const QString id = request.params.value(0);
-  const qsizetype index = indexOf(id);
+  const qsizetype index = indexById(customers_, id);
   if (index < 0) {
     return refusal(404, QStringLiteral("CUSTOMER_NOT_FOUND"), QStringLiteral("Cliente no encontrado"), {}, false);
   }

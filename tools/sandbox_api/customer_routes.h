@@ -82,7 +82,6 @@ class SandboxCustomers : public QObject {
   SandboxResponse refusal(int status, const QString& code, const QString& message, const QJsonArray& errors = {},
                           bool wrap = true) const;
   std::optional<SandboxResponse> refuseBody(const QJsonObject& body, const QString& exceptId) const;
-  qsizetype indexOf(const QString& id) const;
 
   SandboxServer& server_;
   RouteReplies replies_;

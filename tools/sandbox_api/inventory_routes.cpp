@@ -16,10 +16,6 @@ const QSet<QString> kIncoming{QStringLiteral("PURCHASE"), QStringLiteral("RETURN
 const QSet<QString> kOutgoing{QStringLiteral("SALE"), QStringLiteral("ADJUSTMENT_OUT"), QStringLiteral("TRANSFER_OUT"),
                               QStringLiteral("DAMAGED")};
 
-QJsonObject fieldError(const QString& field, const QString& message) {
-  return QJsonObject{{QStringLiteral("field"), field}, {QStringLiteral("message"), message}};
-}
-
 SandboxResponse invalid(const QString& field, const QString& message) {
   return error(400, QStringLiteral("VALIDATION_ERROR"), message, QJsonArray{fieldError(field, message)});
 }

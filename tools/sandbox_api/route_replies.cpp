@@ -6,6 +6,44 @@
 
 namespace tallora::sandbox {
 
+QString bodyText(const QJsonObject& body, const QString& key) { return body.value(key).toString().trimmed(); }
+
+QJsonObject fieldError(const QString& field, const QString& message) {
+  return QJsonObject{{QStringLiteral("field"), field}, {QStringLiteral("message"), message}};
+}
+
+std::optional<QString> readPaging(const SandboxRequest& request, int defaultSize, int* page, int* size) {
+  bool pageOk = true;
+  bool sizeOk = true;
+  const QString pageText = request.query.queryItemValue(QStringLiteral("page"));
+  const QString sizeText = request.query.queryItemValue(QStringLiteral("size"));
+  *page = pageText.isEmpty() ? 0 : pageText.toInt(&pageOk);
+  *size = sizeText.isEmpty() ? defaultSize : sizeText.toInt(&sizeOk);
+  if (!pageOk || !sizeOk || *page < 0 || *size < 1 || *size > 200) {
+    return QStringLiteral("Los parámetros de paginación no son válidos.");
+  }
+  return std::nullopt;
+}
+
+QString searchText(const SandboxRequest& request) {
+  return request.query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).trimmed();
+}
+
+bool matchesSearch(const QJsonObject& record, const QString& search, std::initializer_list<const char*> keys) {
+  if (search.isEmpty()) return true;
+  for (const char* key : keys) {
+    if (record.value(QString::fromLatin1(key)).toString().contains(search, Qt::CaseInsensitive)) return true;
+  }
+  return false;
+}
+
+qsizetype indexById(const QList<QJsonObject>& records, const QString& id) {
+  for (qsizetype i = 0; i < records.size(); ++i) {
+    if (records[i].value(QStringLiteral("id")).toString() == id) return i;
+  }
+  return -1;
+}
+
 void RouteReplies::serve(const QString& method, const QString& pattern, Handler handler) {
   server_.streamRoute(method, pattern, [this, handler = std::move(handler)](const SandboxRequest& request,
                                                                            QHttpServerResponder&& responder) {

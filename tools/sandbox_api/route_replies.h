@@ -8,10 +8,28 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tallora::sandbox {
+
+// Reading requests and records the way every route of the sandbox does.
+
+// A string member of a request body, trimmed.
+QString bodyText(const QJsonObject& body, const QString& key);
+// One entry of a refusal's "errors".
+QJsonObject fieldError(const QString& field, const QString& message);
+// "page" (0 when absent) and "size" (`defaultSize` when absent) of a list
+// request; a refusal text when they are unusable.
+std::optional<QString> readPaging(const SandboxRequest& request, int defaultSize, int* page, int* size);
+// The trimmed "search" of a list request.
+QString searchText(const SandboxRequest& request);
+// Whether any of the record's `keys` contains `search` (ignoring case); a blank search matches all.
+bool matchesSearch(const QJsonObject& record, const QString& search, std::initializer_list<const char*> keys);
+// Where the record with this "id" stands, -1 when none has it.
+qsizetype indexById(const QList<QJsonObject>& records, const QString& id);
 
 // How the catalogue, customer and inventory routes answer, kept in one place
 // so that their test hooks behave alike: a canned reply first, then the

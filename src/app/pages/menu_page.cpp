@@ -327,31 +327,16 @@ void MenuPage::resizeEvent(QResizeEvent* event) {
 
 void MenuPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!container_) attach();
+  if (!accounts_.container()) attach();
 }
 
 void MenuPage::attach() {
-  container_ = ProviderScope::maybeOf(this);
-  if (!container_) return;
-  sessionSubscription_ = container_->listenState(
-      sessionProvider,
-      [this](const SessionState& state) {
-        current_ = state.session;
-        watchSavedAccounts(state.accountsRevision);
-        rebuild();
-      },
-      true);
-}
-
-void MenuPage::watchSavedAccounts(int revision) {
-  if (revision == watchedRevision_) return;
-  watchedRevision_ = revision;
-  accountsSubscription_ = container_->listenState(
-      savedSessionsProvider(revision),
-      [this](const AsyncValue<QList<Session>>& accounts) {
-        saved_ = accounts.hasError() ? QList<Session>() : accounts.value().value_or(QList<Session>());
-      },
-      true);
+  ProviderContainer* container = ProviderScope::maybeOf(this);
+  if (!container) return;
+  // The page shows the account itself; the saved list is read when the sheet opens.
+  accounts_.attach(container, [this](SessionAccountsWatch::Change change) {
+    if (change == SessionAccountsWatch::Change::session) rebuild();
+  });
 }
 
 QList<Session> MenuPage::accountList(const QList<Session>& saved, const std::optional<Session>& current) {
@@ -395,8 +380,8 @@ QWidget* MenuPage::section(const QString& title, const QList<QWidget*>& entries)
 }
 
 void MenuPage::rebuild() {
-  const QString role = current_ ? RoleVisibility::normalize(current_->role) : QString();
-  const QString fullName = current_ ? current_->fullName.trimmed() : QString();
+  const QString role = accounts_.current() ? RoleVisibility::normalize(accounts_.current()->role) : QString();
+  const QString fullName = accounts_.current() ? accounts_.current()->fullName.trimmed() : QString();
   const QString name = fullName.isEmpty() ? kFallbackName : fullName;
   if (builtFor_ == std::pair(role, name)) return;
   builtFor_ = std::pair(role, name);
@@ -517,12 +502,12 @@ void MenuPage::showComingSoon(const QString& label) {
 
 QCoro::Task<> MenuPage::openAccountSheet() {
   const QPointer<MenuPage> self(this);
-  if (!container_) attach();
-  if (!container_) co_return;
-  QString fullName = current_ ? current_->fullName : QString();
+  if (!accounts_.container()) attach();
+  if (!accounts_.container()) co_return;
+  QString fullName = accounts_.current() ? accounts_.current()->fullName : QString();
   std::optional<QString> tenant;
-  if (current_) tenant = current_->tenantId;
-  QList<Session> accounts = accountList(saved_, current_);
+  if (accounts_.current()) tenant = accounts_.current()->tenantId;
+  QList<Session> accounts = accountList(accounts_.saved(), accounts_.current());
   std::function<void(const Session&)> onSelect = [self](const Session& chosen) {
     if (self) self->chooseAccount(chosen);
   };
@@ -541,14 +526,14 @@ QCoro::Task<> MenuPage::openAccountSheet() {
 }
 
 void MenuPage::chooseAccount(const Session& chosen) {
-  if (container_) runDetached(AccountSwitch::run(this, *container_, chosen));
+  if (accounts_.container()) runDetached(AccountSwitch::run(this, *accounts_.container(), chosen));
 }
 
 // The active account is saved first, so that signing in to another company
 // keeps it among the saved accounts.
 QCoro::Task<> MenuPage::addAccount() {
   const QPointer<MenuPage> self(this);
-  const QPointer<ProviderContainer> container(container_);
+  const QPointer<ProviderContainer> container(accounts_.container());
   if (!container) co_return;
   const auto session = container->read(sessionProvider);
   if (const std::optional<Session> current = session->state().session) {
@@ -565,7 +550,7 @@ QCoro::Task<> MenuPage::addAccount() {
 }
 
 void MenuPage::logout() {
-  if (container_) runDetached(LogoutConfirmation::show(this, *container_));
+  if (accounts_.container()) runDetached(LogoutConfirmation::show(this, *accounts_.container()));
 }
 
 }  // namespace tallora

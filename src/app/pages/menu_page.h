@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/auth/session.h"
-#include "core/providers/provider_subscription.h"
+#include "core/auth/session_accounts_watch.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>
@@ -107,7 +107,6 @@ class MenuPage : public QWidget {
 
  private:
   void attach();
-  void watchSavedAccounts(int revision);
   void rebuild();
   QWidget* section(const QString& title, const QList<QWidget*>& entries);
   void push(const QString& location);
@@ -115,12 +114,7 @@ class MenuPage : public QWidget {
   QCoro::Task<> addAccount();
   void logout();
 
-  QPointer<ProviderContainer> container_;
-  Subscription sessionSubscription_;
-  Subscription accountsSubscription_;
-  int watchedRevision_ = -1;
-  QList<Session> saved_;
-  std::optional<Session> current_;
+  SessionAccountsWatch accounts_;
   std::optional<std::pair<QString, QString>> builtFor_;  // role and name the content shows
 
   AppMobileAppBar* appBar_;

@@ -48,6 +48,19 @@ AppRouter* AppRouter::of(const QWidget* widget) {
   return nullptr;
 }
 
+std::function<bool()> AppRouter::canPopFrom(QWidget* page) {
+  return [page = QPointer<QWidget>(page)] {
+    AppRouter* router = page ? of(page) : nullptr;
+    return router && router->canPop();
+  };
+}
+
+std::function<void()> AppRouter::popFrom(QWidget* page) {
+  return [page = QPointer<QWidget>(page)] {
+    if (AppRouter* router = page ? of(page) : nullptr) router->pop();
+  };
+}
+
 void AppRouter::go(const QString& location) { navigate({NavigationKind::go, location}); }
 
 void AppRouter::goNamed(const QString& name, const QHash<QString, QString>& pathParameters,

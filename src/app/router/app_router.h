@@ -46,6 +46,10 @@ class AppRouter : public QObject {
   QWidget* view() const;
   // The router whose view holds `widget`, or null.
   static AppRouter* of(const QWidget* widget);
+  // For the back button of a page's own bar: whether the router of `page` can
+  // go back, and going back there; neither does anything once `page` is gone.
+  static std::function<bool()> canPopFrom(QWidget* page);
+  static std::function<void()> popFrom(QWidget* page);
 
   void go(const QString& location);
   void goNamed(const QString& name, const QHash<QString, QString>& pathParameters = {},

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <optional>
+
 namespace tallora {
 
 // A modal dialog that lays a dark barrier over its host and centres its panel
@@ -41,5 +43,22 @@ class BarrierDialog : public QDialog {
 // dialog is then deleted. Callers take their answer from the signals they
 // connected before.
 QCoro::Task<> openUntilClosed(BarrierDialog* dialog);
+
+// For a form that answers through `finished` with a value, or none when
+// cancelled: opens `dialog` until closed and gives the form's first answer
+// (one sent after the dialog has closed is too late); none when the dialog
+// closes without an answer.
+template <class Form, class Value>
+QCoro::Task<std::optional<Value>> firstAnswerOf(BarrierDialog* dialog, Form* form,
+                                                void (Form::*finished)(const std::optional<Value>&)) {
+  std::optional<Value> outcome;
+  QObject::connect(form, finished, dialog, [&outcome, dialog](const std::optional<Value>& answer) {
+    if (dialog->isHidden()) return;
+    outcome = answer;
+    dialog->accept();
+  });
+  co_await openUntilClosed(dialog);
+  co_return outcome;
+}
 
 }  // namespace tallora

@@ -44,7 +44,8 @@ AppAccountSwitcher::Callbacks AppAccountSwitcher::desktopCallbacks() {
   return {.onProfile = [self] { if (self) self->go(QStringLiteral("/profile")); },
           .onAddAccount = [self] { if (self) self->go(QStringLiteral("/login?addAccount=true")); },
           .onLogout = [self] {
-            if (self && self->container_) runDetached(LogoutConfirmation::show(self, *self->container_));
+            ProviderContainer* container = self ? self->accounts_.container() : nullptr;
+            if (container) runDetached(LogoutConfirmation::show(self, *container));
           }};
 }
 
@@ -69,43 +70,25 @@ void AppAccountSwitcher::setSidebarExpanded(std::optional<bool> sidebarExpanded)
 
 void AppAccountSwitcher::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!container_) attach();
+  if (!accounts_.container()) attach();
 }
 
 // The switcher reaches its window's providers once it sits in the window.
 void AppAccountSwitcher::attach() {
-  container_ = ProviderScope::maybeOf(this);
-  if (!container_) {
+  ProviderContainer* container = ProviderScope::maybeOf(this);
+  if (!container) {
     debugLog(QStringLiteral("[AUTH] El selector de cuentas no tiene contenedor de proveedores"));
     return;
   }
-  sessionSubscription_ = container_->listenState(
-      sessionProvider,
-      [this](const SessionState& state) {
-        current_ = state.session;
-        watchSavedAccounts(state.accountsRevision);
-        render();
-      },
-      true);
-}
-
-void AppAccountSwitcher::watchSavedAccounts(int revision) {
-  if (revision == watchedRevision_) return;
-  watchedRevision_ = revision;
-  accountsSubscription_ = container_->listenState(
-      savedSessionsProvider(revision),
-      [this](const AsyncValue<QList<Session>>& accounts) {
-        saved_ = accounts.hasError() ? QList<Session>() : accounts.value().value_or(QList<Session>());
-        render();
-      },
-      true);
+  accounts_.attach(container, [this](SessionAccountsWatch::Change) { render(); });
 }
 
 void AppAccountSwitcher::render() {
   menu_->setInputs({.fullName = displayName_,
                     .roleLabel = roleLabel_,
-                    .accounts = accountList(saved_, current_),
-                    .currentTenantId = current_ ? std::optional<QString>(current_->tenantId) : std::nullopt,
+                    .accounts = accountList(accounts_.saved(), accounts_.current()),
+                    .currentTenantId = accounts_.current() ? std::optional<QString>(accounts_.current()->tenantId)
+                                                           : std::nullopt,
                     .sidebarExpanded = sidebarExpanded_});
 }
 
@@ -130,8 +113,8 @@ QList<Session> AppAccountSwitcher::accountList(const QList<Session>& saved, cons
 }
 
 QCoro::Task<> AppAccountSwitcher::switchAccount(Session chosen) {
-  if (!container_) co_return;
-  co_await AccountSwitch::run(this, *container_, std::move(chosen));
+  if (!accounts_.container()) co_return;
+  co_await AccountSwitch::run(this, *accounts_.container(), std::move(chosen));
 }
 
 }  // namespace tallora

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/auth/session.h"
-#include "core/providers/provider_subscription.h"
+#include "core/auth/session_accounts_watch.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -60,7 +60,6 @@ class AppAccountSwitcher : public QWidget {
  private:
   Callbacks desktopCallbacks();
   void attach();
-  void watchSavedAccounts(int revision);
   void render();
   void go(const QString& location);
 
@@ -68,12 +67,7 @@ class AppAccountSwitcher : public QWidget {
   QString roleLabel_;
   std::optional<bool> sidebarExpanded_;
   AppAccountMenu* menu_ = nullptr;
-  QPointer<ProviderContainer> container_;
-  Subscription sessionSubscription_;
-  Subscription accountsSubscription_;
-  int watchedRevision_ = -1;
-  QList<Session> saved_;
-  std::optional<Session> current_;
+  SessionAccountsWatch accounts_;
 };
 
 }  // namespace tallora

@@ -111,13 +111,8 @@ CategoriesPage::CategoriesPage(QWidget* parent)
   settings.title = QStringLiteral("Categorías");
   settings.subtitle = QStringLiteral("Organización de productos");
   settings.actions = {narrowAction};
-  settings.canPop = [self = QPointer<CategoriesPage>(this)] {
-    AppRouter* router = self ? AppRouter::of(self) : nullptr;
-    return router && router->canPop();
-  };
-  settings.pop = [self = QPointer<CategoriesPage>(this)] {
-    if (AppRouter* router = self ? AppRouter::of(self) : nullptr) router->pop();
-  };
+  settings.canPop = AppRouter::canPopFrom(this);
+  settings.pop = AppRouter::popFrom(this);
   appBar_ = new AppMobileAppBar(settings, systemClock(), this);
   appBar_->hide();
   column->addWidget(appBar_);
@@ -341,13 +336,8 @@ CategoryDetailPage::CategoryDetailPage(const QString& categoryId, QWidget* paren
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   AppMobileAppBar::Settings settings;
-  settings.canPop = [self = QPointer<CategoryDetailPage>(this)] {
-    AppRouter* router = self ? AppRouter::of(self) : nullptr;
-    return router && router->canPop();
-  };
-  settings.pop = [self = QPointer<CategoryDetailPage>(this)] {
-    if (AppRouter* router = self ? AppRouter::of(self) : nullptr) router->pop();
-  };
+  settings.canPop = AppRouter::canPopFrom(this);
+  settings.pop = AppRouter::popFrom(this);
   appBar_ = new AppMobileAppBar(settings, systemClock(), this);
   appBar_->hide();
   column->addWidget(appBar_);
@@ -374,13 +364,8 @@ void CategoryDetailPage::refreshHeader() {
     AppMobileAppBar::Settings settings;
     settings.title = AppPageTitleResolver::resolve(QStringLiteral("/categories/") + categoryId_,
                                                    DesktopAppLayout::firstName(sessionOf(this)));
-    settings.canPop = [self = QPointer<CategoryDetailPage>(this)] {
-      AppRouter* router = self ? AppRouter::of(self) : nullptr;
-      return router && router->canPop();
-    };
-    settings.pop = [self = QPointer<CategoryDetailPage>(this)] {
-      if (AppRouter* router = self ? AppRouter::of(self) : nullptr) router->pop();
-    };
+    settings.canPop = AppRouter::canPopFrom(this);
+    settings.pop = AppRouter::popFrom(this);
     appBar_->setSettings(settings);
   }
   appBar_->setVisible(narrow);

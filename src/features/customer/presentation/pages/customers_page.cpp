@@ -57,15 +57,9 @@ CustomersPage::CustomersPage(QWidget* parent)
   // The narrow layout's own header; in wide windows the shell's title bar
   // carries the title.
   AppMobileAppBar::declarePageBar(this, 700);
-  const QPointer<CustomersPage> self(this);
   narrowTitle_->setSettings({.title = QStringLiteral("Clientes"),
-                             .canPop = [self] {
-                               AppRouter* router = self ? AppRouter::of(self) : nullptr;
-                               return router && router->canPop();
-                             },
-                             .pop = [self] {
-                               if (AppRouter* router = self ? AppRouter::of(self) : nullptr) router->pop();
-                             }});
+                             .canPop = AppRouter::canPopFrom(this),
+                             .pop = AppRouter::popFrom(this)});
   narrowTitle_->setLocationPath(QStringLiteral("/customers"));
   narrowTitle_->hide();
   column->addWidget(narrowTitle_);

@@ -462,15 +462,8 @@ QCoro::Task<std::optional<Customer>> CustomerFormPresenter::show(
   auto* dialog = new BarrierDialog(host, background, false);
   dialog->setObjectName(QStringLiteral("CustomerFormDialog"));
   dialog->setPanelSize(620, std::min(int(host->height() * 0.88), 700));
-  std::optional<Customer> outcome;
-  QObject::connect(form, &CustomerForm::finished, dialog, [&outcome, dialog](const std::optional<Customer>& saved) {
-    // The first answer stands; one after the dialog has closed is too late.
-    if (dialog->isHidden()) return;
-    outcome = saved;
-    dialog->accept();
-  });
-  co_await openUntilClosed(dialog);
-  co_return outcome;
+  const auto answer = co_await firstAnswerOf(dialog, form, &CustomerForm::finished);
+  co_return answer;
 }
 
 }  // namespace tallora

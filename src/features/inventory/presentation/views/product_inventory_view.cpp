@@ -1,6 +1,7 @@
 #include "features/inventory/presentation/views/product_inventory_view.h"
 
 #include "core/async/detached.h"
+#include "features/inventory/presentation/widgets/inventory_section_faces.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_spacing.h"
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -219,7 +219,6 @@ void ProductInventoryView::render(const Product& product, const ProductInventory
   state_ = state;
   loadsStock_ = loadsStock;
   role_ = normalizedRole;
-  const int kept = scroll_->verticalScrollBar()->value();
   const bool forProduct = state.holdsProduct(product.id);
   const bool hasFigures = forProduct && state.inventory.has_value();
   QWidget* next = nullptr;
@@ -230,22 +229,12 @@ void ProductInventoryView::render(const Product& product, const ProductInventory
                  QStringLiteral("InventoryDisabledFace"));
   } else if ((!forProduct && loadsStock) || (forProduct && state.isLoading && !hasFigures)) {
     face_ = Face::loading;
-    next = new QWidget;
-    next->setObjectName(QStringLiteral("InventoryLoadingFace"));
-    auto* column = new QVBoxLayout(next);
-    column->addStretch(1);
-    column->addWidget(new ProgressRing(36, AppTheme::accent(), next), 0, Qt::AlignHCenter);
-    column->addStretch(1);
+    next = InventorySectionFaces::loading(QStringLiteral("InventoryLoadingFace"));
   } else if (forProduct && state.hasError() && !hasFigures) {
     face_ = Face::error;
     next = panel(kErrorIcon, kRed, QStringLiteral("No se pudo cargar el inventario"), *state.error, 440,
                  QStringLiteral("InventoryErrorFace"));
-    auto* retry = new QPushButton(QStringLiteral("Reintentar"), next);
-    retry->setObjectName(QStringLiteral("InventoryRetry"));
-    retry->setProperty("variant", "tonal");
-    retry->setIcon(MaterialIcons::icon(MaterialIcons::refresh, AppTheme::accent()));
-    connect(retry, &QPushButton::clicked, this, [this] { scroll_->triggerRefresh(); });
-    static_cast<QVBoxLayout*>(next->layout())->insertWidget(2, retry, 0, Qt::AlignHCenter);
+    InventorySectionFaces::addRetry(next, QStringLiteral("InventoryRetry"), scroll_);
   } else if (!hasFigures) {
     face_ = Face::empty;
     next = panel(kStockIcon, kBlue, QStringLiteral("Sin inventario disponible"),
@@ -256,10 +245,7 @@ void ProductInventoryView::render(const Product& product, const ProductInventory
     face_ = Face::content;
     next = buildContent(product, state, normalizedRole);
   }
-  QWidget* previous = scroll_->takeWidget();
-  scroll_->setWidget(next);
-  if (previous) previous->deleteLater();
-  if (face_ == Face::content) scroll_->verticalScrollBar()->setValue(kept);
+  InventorySectionFaces::show(scroll_, next, face_ == Face::content);
 }
 
 void ProductInventoryView::resizeEvent(QResizeEvent* event) {

@@ -1,5 +1,6 @@
 #include "features/inventory/presentation/views/product_movements_view.h"
 
+#include "features/inventory/presentation/widgets/inventory_section_faces.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/progress_ring.h"
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -429,27 +429,16 @@ QList<MovementTile*> ProductMovementsView::tiles() const {
 }
 
 void ProductMovementsView::render(const QString& productId, const ProductInventoryState& state, bool loadsStock) {
-  const int kept = scroll_->verticalScrollBar()->value();
   const bool forProduct = state.holdsProduct(productId);
   QWidget* next = nullptr;
   if ((!forProduct && loadsStock) || (forProduct && state.isLoading && !state.hasMovements())) {
     face_ = Face::loading;
-    next = new QWidget;
-    next->setObjectName(QStringLiteral("MovementsLoading"));
-    auto* column = new QVBoxLayout(next);
-    column->addStretch(1);
-    column->addWidget(new ProgressRing(36, AppTheme::accent(), next), 0, Qt::AlignHCenter);
-    column->addStretch(1);
+    next = InventorySectionFaces::loading(QStringLiteral("MovementsLoading"));
   } else if (forProduct && state.hasError() && !state.hasMovements()) {
     face_ = Face::error;
     next = centredMessage(kErrorIcon, kRed, QStringLiteral("No fue posible cargar los movimientos"), *state.error,
                           QStringLiteral("MovementsError"));
-    auto* retry = new QPushButton(QStringLiteral("Reintentar"), next);
-    retry->setObjectName(QStringLiteral("MovementsRetry"));
-    retry->setProperty("variant", "tonal");
-    retry->setIcon(MaterialIcons::icon(MaterialIcons::refresh, AppTheme::accent()));
-    connect(retry, &QPushButton::clicked, this, [this] { scroll_->triggerRefresh(); });
-    static_cast<QVBoxLayout*>(next->layout())->insertWidget(2, retry, 0, Qt::AlignHCenter);
+    InventorySectionFaces::addRetry(next, QStringLiteral("MovementsRetry"), scroll_);
   } else if (forProduct && state.hasMovements()) {
     face_ = Face::history;
     next = buildHistory(state);
@@ -459,10 +448,7 @@ void ProductMovementsView::render(const QString& productId, const ProductInvento
                           QStringLiteral("Los movimientos de inventario del producto aparecerán aquí."),
                           QStringLiteral("MovementsEmpty"));
   }
-  QWidget* previous = scroll_->takeWidget();
-  scroll_->setWidget(next);
-  if (previous) previous->deleteLater();
-  if (face_ == Face::history) scroll_->verticalScrollBar()->setValue(kept);
+  InventorySectionFaces::show(scroll_, next, face_ == Face::history);
 }
 
 QWidget* ProductMovementsView::buildHistory(const ProductInventoryState& state) {

@@ -426,15 +426,8 @@ QCoro::Task<std::optional<ProductStockFormData>> ProductStockFormPresenter::show
   dialog->setObjectName(QStringLiteral("ProductStockFormDialog"));
   const int height = std::min(host->height() - 48, 760);
   dialog->setPanelSize(std::min(620, host->width() - 48), std::max(height, 320));
-  std::optional<ProductStockFormData> outcome;
-  QObject::connect(form, &ProductStockForm::finished, dialog, [&outcome, dialog](const std::optional<ProductStockFormData>& data) {
-    // The first answer stands; one after the dialog has closed is too late.
-    if (dialog->isHidden()) return;
-    outcome = data;
-    dialog->accept();
-  });
-  co_await openUntilClosed(dialog);
-  co_return outcome;
+  const auto answer = co_await firstAnswerOf(dialog, form, &ProductStockForm::finished);
+  co_return answer;
 }
 
 }  // namespace tallora

@@ -57,8 +57,12 @@ void ProductsNotifier::_applyResult(const ProductResult& result) {
             .clearErrorCode = true});
 }
 
-void ProductsNotifier::_applyFailure(const ListOutcome& outcome, ProductsState::Patch patch,
+void ProductsNotifier::_applyOutcome(const ListOutcome& outcome, ProductsState::Patch patch,
                                      const QString& fixedText) {
+  if (outcome.result) {
+    _applyResult(*outcome.result);
+    return;
+  }
   if (outcome.refusal) {
     patch.error = outcome.refusal->message();
     patch.errorCode = outcome.refusal->code();
@@ -94,11 +98,7 @@ QCoro::Task<> ProductsNotifier::load(QString establishmentId, bool force) {
   const QPointer<ProductsNotifier> self(this);
   const ListOutcome outcome = co_await _read(ref_, id, state().page, state().search, state().size);
   if (!self || isDisposed() || state().establishmentId != id) co_return;
-  if (outcome.result) {
-    _applyResult(*outcome.result);
-  } else {
-    _applyFailure(outcome, {.isLoading = false}, kLoadFailed);
-  }
+  _applyOutcome(outcome, {.isLoading = false}, kLoadFailed);
 }
 
 QCoro::Task<> ProductsNotifier::search(std::optional<QString> text) {
@@ -117,11 +117,7 @@ QCoro::Task<> ProductsNotifier::search(std::optional<QString> text) {
   const QPointer<ProductsNotifier> self(this);
   const ListOutcome outcome = co_await _read(ref_, id, 0, normalized, state().size);
   if (!self || isDisposed() || state().establishmentId != id || state().search != normalized) co_return;
-  if (outcome.result) {
-    _applyResult(*outcome.result);
-  } else {
-    _applyFailure(outcome, {.isChangingPage = false}, kSearchFailed);
-  }
+  _applyOutcome(outcome, {.isChangingPage = false}, kSearchFailed);
 }
 
 QCoro::Task<> ProductsNotifier::refresh() {
@@ -131,11 +127,7 @@ QCoro::Task<> ProductsNotifier::refresh() {
   const QPointer<ProductsNotifier> self(this);
   const ListOutcome outcome = co_await _read(ref_, id, state().page, state().search, state().size);
   if (!self || isDisposed() || state().establishmentId != id) co_return;
-  if (outcome.result) {
-    _applyResult(*outcome.result);
-  } else {
-    _applyFailure(outcome, {.isRefreshing = false}, kRefreshFailed);
-  }
+  _applyOutcome(outcome, {.isRefreshing = false}, kRefreshFailed);
 }
 
 QCoro::Task<> ProductsNotifier::goToPage(int page) {
@@ -148,11 +140,7 @@ QCoro::Task<> ProductsNotifier::goToPage(int page) {
   const QPointer<ProductsNotifier> self(this);
   const ListOutcome outcome = co_await _read(ref_, id, page, state().search, state().size);
   if (!self || isDisposed() || state().establishmentId != id) co_return;
-  if (outcome.result) {
-    _applyResult(*outcome.result);
-  } else {
-    _applyFailure(outcome, {.page = shown, .isChangingPage = false}, kPageFailed);
-  }
+  _applyOutcome(outcome, {.page = shown, .isChangingPage = false}, kPageFailed);
 }
 
 QCoro::Task<> ProductsNotifier::nextPage() {
@@ -182,11 +170,7 @@ QCoro::Task<> ProductsNotifier::_reloadPageAfterMutation(int page) {
   const QPointer<ProductsNotifier> self(this);
   const ListOutcome outcome = co_await _read(ref_, id, std::max(page, 0), state().search, state().size);
   if (!self || isDisposed() || state().establishmentId != id) co_return;
-  if (outcome.result) {
-    _applyResult(*outcome.result);
-  } else {
-    _applyFailure(outcome, {.isRefreshing = false}, kReloadFailed);
-  }
+  _applyOutcome(outcome, {.isRefreshing = false}, kReloadFailed);
 }
 
 QCoro::Task<> ProductsNotifier::synchronizeCurrentPage() {
@@ -196,6 +180,20 @@ QCoro::Task<> ProductsNotifier::synchronizeCurrentPage() {
 
 void ProductsNotifier::_clearMutationErrors() {
   _publish({.clearMutationError = true, .clearMutationErrorCode = true, .clearFieldErrors = true});
+}
+
+void ProductsNotifier::_applyMutationFailure(const std::optional<ApiException>& refusal, ProductsState::Patch patch,
+                                             const QString& fixedText) {
+  if (refusal) {
+    patch.mutationError = refusal->message();
+    patch.mutationErrorCode = refusal->code();
+    patch.fieldErrors = refusal->fieldErrors();
+  } else {
+    patch.mutationError = fixedText;
+    patch.clearMutationErrorCode = true;
+    patch.clearFieldErrors = true;
+  }
+  _publish(patch);
 }
 
 QCoro::Task<std::optional<Product>> ProductsNotifier::createProduct(CreateProductParams params) {
@@ -214,17 +212,7 @@ QCoro::Task<std::optional<Product>> ProductsNotifier::createProduct(CreateProduc
   }
   if (!self || isDisposed()) co_return created;
   if (!created) {
-    if (refusal) {
-      _publish({.isCreating = false,
-                .mutationError = refusal->message(),
-                .mutationErrorCode = refusal->code(),
-                .fieldErrors = refusal->fieldErrors()});
-    } else {
-      _publish({.isCreating = false,
-                .mutationError = kCreateFailed,
-                .clearMutationErrorCode = true,
-                .clearFieldErrors = true});
-    }
+    _applyMutationFailure(refusal, {.isCreating = false}, kCreateFailed);
     co_return std::nullopt;
   }
   _publish({.isCreating = false, .clearMutationError = true, .clearMutationErrorCode = true, .clearFieldErrors = true});
@@ -249,17 +237,7 @@ QCoro::Task<bool> ProductsNotifier::deleteProduct(QString productId) {
   }
   if (!self || isDisposed()) co_return deleted;
   if (!deleted) {
-    if (refusal) {
-      _publish({.isDeleting = false,
-                .mutationError = refusal->message(),
-                .mutationErrorCode = refusal->code(),
-                .fieldErrors = refusal->fieldErrors()});
-    } else {
-      _publish({.isDeleting = false,
-                .mutationError = kDeleteFailed,
-                .clearMutationErrorCode = true,
-                .clearFieldErrors = true});
-    }
+    _applyMutationFailure(refusal, {.isDeleting = false}, kDeleteFailed);
     co_return false;
   }
   // The last row of a later page gone: show the page before it.

@@ -61,10 +61,15 @@ class ProductsNotifier final : public StateNotifier<ProductsState> {
   bool _isIdle() const { return !state().isLoading && !state().isRefreshing && !state().isChangingPage; }
   bool _hasEstablishment() const { return state().establishmentId && !state().establishmentId->trimmed().isEmpty(); }
   void _applyResult(const ProductResult& result);
-  // Publishes `patch` (which ends the request's flag) with the failure's text.
-  void _applyFailure(const ListOutcome& outcome, ProductsState::Patch patch, const QString& fixedText);
+  // Publishes the page read, or else `patch` (which ends the request's flag)
+  // with the failure's text.
+  void _applyOutcome(const ListOutcome& outcome, ProductsState::Patch patch, const QString& fixedText);
   QCoro::Task<> _reloadPageAfterMutation(int page);
   void _clearMutationErrors();
+  // Publishes `patch` (which ends the mutation's flag) with the refusal's
+  // message, code and field errors, or `fixedText` when nothing was refused.
+  void _applyMutationFailure(const std::optional<ApiException>& refusal, ProductsState::Patch patch,
+                             const QString& fixedText);
   void _publish(const ProductsState::Patch& patch) { setState(state().copyWith(patch)); }
 
   Ref ref_;

@@ -264,13 +264,8 @@ ProductDetailPage::ProductDetailPage(QString productId, QWidget* parent)
   settings.subtitle = QStringLiteral("Detalle del producto");
   settings.translucent = false;
   const QPointer<ProductDetailPage> self(this);
-  settings.canPop = [self] {
-    AppRouter* router = self ? AppRouter::of(self) : nullptr;
-    return router && router->canPop();
-  };
-  settings.pop = [self] {
-    if (AppRouter* router = self ? AppRouter::of(self) : nullptr) router->pop();
-  };
+  settings.canPop = AppRouter::canPopFrom(this);
+  settings.pop = AppRouter::popFrom(this);
   appBar_ = new AppMobileAppBar(settings, systemClock(), this);
   column->addWidget(appBar_);
 
@@ -425,14 +420,8 @@ void ProductDetailPage::renderHeader() {
                           ? QStringLiteral("Código ") + product->codeMain.trimmed()
                           : QStringLiteral("Detalle del producto");
   settings.translucent = false;
-  const QPointer<ProductDetailPage> self(this);
-  settings.canPop = [self] {
-    AppRouter* router = self ? AppRouter::of(self) : nullptr;
-    return router && router->canPop();
-  };
-  settings.pop = [self] {
-    if (AppRouter* router = self ? AppRouter::of(self) : nullptr) router->pop();
-  };
+  settings.canPop = AppRouter::canPopFrom(this);
+  settings.pop = AppRouter::popFrom(this);
   const bool allowed = normalizedRole() != QStringLiteral("CASHIER");
   const QColor iconColor = AppTheme::themeOf(this).scheme.onSurface;
   if (allowed && product && product->inventory) {

@@ -281,13 +281,8 @@ void ProductsPage::render() {
     settings.title = QStringLiteral("Productos");
     settings.translucent = false;
     settings.actions = {narrowEstablishmentButton_, narrowCreateGate_};
-    settings.canPop = [this] {
-      AppRouter* router = AppRouter::of(this);
-      return router && router->canPop();
-    };
-    settings.pop = [this] {
-      if (AppRouter* router = AppRouter::of(this)) router->pop();
-    };
+    settings.canPop = AppRouter::canPopFrom(this);
+    settings.pop = AppRouter::popFrom(this);
     AppMobileAppBarSearch searchSettings;
     searchSettings.query = state.search;
     searchSettings.hintText = QStringLiteral("Buscar productos");

@@ -690,15 +690,8 @@ QCoro::Task<std::optional<ProductFormData>> ProductFormPresenter::show(
   const int windowWidth = host->width();
   const int width = windowWidth >= 1400 ? 900 : windowWidth >= 1000 ? 820 : int(windowWidth * 0.86);
   dialog->setPanelSize(width, std::min(host->height() - 64, 790));
-  std::optional<ProductFormData> outcome;
-  QObject::connect(form, &ProductForm::finished, dialog, [&outcome, dialog](const std::optional<ProductFormData>& saved) {
-    // The first answer stands; one after the dialog has closed is too late.
-    if (dialog->isHidden()) return;
-    outcome = saved;
-    dialog->accept();
-  });
-  co_await openUntilClosed(dialog);
-  co_return outcome;
+  const auto answer = co_await firstAnswerOf(dialog, form, &ProductForm::finished);
+  co_return answer;
 }
 
 }  // namespace tallora

@@ -688,13 +688,8 @@ TaxesPage::TaxesPage(QWidget* parent) : QWidget(parent) {
   settings.title = QStringLiteral("Impuestos");
   settings.subtitle = QStringLiteral("IVA, ICE e IRBPNR");
   settings.actions = {create};
-  settings.canPop = [self = QPointer<TaxesPage>(this)] {
-    AppRouter* router = self ? AppRouter::of(self) : nullptr;
-    return router && router->canPop();
-  };
-  settings.pop = [self = QPointer<TaxesPage>(this)] {
-    if (AppRouter* router = self ? AppRouter::of(self) : nullptr) router->pop();
-  };
+  settings.canPop = AppRouter::canPopFrom(this);
+  settings.pop = AppRouter::popFrom(this);
   appBar_ = new AppMobileAppBar(settings, systemClock(), this);
   appBar_->hide();
   column->addWidget(appBar_);
@@ -811,13 +806,8 @@ void TaxDetailPage::refreshHeader() {
     AppMobileAppBar::Settings settings;
     settings.title = AppPageTitleResolver::resolve(QStringLiteral("/taxes/") + taxId_,
                                                    DesktopAppLayout::firstName(sessionOf(this)));
-    settings.canPop = [self = QPointer<TaxDetailPage>(this)] {
-      AppRouter* router = self ? AppRouter::of(self) : nullptr;
-      return router && router->canPop();
-    };
-    settings.pop = [self = QPointer<TaxDetailPage>(this)] {
-      if (AppRouter* router = self ? AppRouter::of(self) : nullptr) router->pop();
-    };
+    settings.canPop = AppRouter::canPopFrom(this);
+    settings.pop = AppRouter::popFrom(this);
     appBar_->setSettings(settings);
   }
   appBar_->setVisible(narrow);

@@ -16,6 +16,32 @@ void log(const QString& line) { debugLog(QStringLiteral("[EMISSION PROVIDER] ") 
 
 QString identity(const void* notifier) { return QString::number(reinterpret_cast<quintptr>(notifier), 16); }
 
+// Shows a page read from the server: `points` with the page's numbers, no
+// error, no more loading of further pages.
+EmissionPointsState::Patch pageShown(QList<EmissionPoint> points, const EmissionPointResult& result) {
+  return {.emissionPoints = std::move(points),
+          .isLoadingMore = false,
+          .page = result.page,
+          .size = result.size,
+          .totalElements = result.totalElements,
+          .totalPages = result.totalPages,
+          .first = result.first,
+          .last = result.last,
+          .clearError = true};
+}
+
+// What a failed save shows: a refusal brings its own message and field
+// errors; anything else its text (or `fallback`) and no field errors.
+struct SaveFailure {
+  QString message;
+  QMap<QString, QString> fieldErrors;
+};
+
+SaveFailure saveFailure(std::exception_ptr failure, const QString& fallback) {
+  if (const auto api = ApiException::from(failure)) return {api->message(), api->fieldErrors()};
+  return {EmissionPointsNotifier::_resolveErrorMessage(failure, fallback), {}};
+}
+
 }  // namespace
 
 EmissionPointsNotifier::EmissionPointsNotifier(QString establishmentId,
@@ -98,16 +124,9 @@ QCoro::Task<> EmissionPointsNotifier::load(bool force) {
             .arg(point.id, point.code, point.name, point.status,
                  point.isOnline() ? QStringLiteral("true") : QStringLiteral("false")));
   }
-  self->setState(self->state().copyWith({.emissionPoints = result->emissionPoints,
-                                         .isLoading = false,
-                                         .isLoadingMore = false,
-                                         .page = result->page,
-                                         .size = result->size,
-                                         .totalElements = result->totalElements,
-                                         .totalPages = result->totalPages,
-                                         .first = result->first,
-                                         .last = result->last,
-                                         .clearError = true}));
+  EmissionPointsState::Patch shown = pageShown(result->emissionPoints, *result);
+  shown.isLoading = false;
+  self->setState(self->state().copyWith(shown));
   log(QStringLiteral("estado: %1 puntos, isLoading=false").arg(self->state().emissionPoints.size()));
   debugLog(kRule);
 }
@@ -140,15 +159,7 @@ QCoro::Task<> EmissionPointsNotifier::loadMore() {
   }
   QList<EmissionPoint> points = self->state().emissionPoints;
   points.append(result->emissionPoints);
-  self->setState(self->state().copyWith({.emissionPoints = points,
-                                         .isLoadingMore = false,
-                                         .page = result->page,
-                                         .size = result->size,
-                                         .totalElements = result->totalElements,
-                                         .totalPages = result->totalPages,
-                                         .first = result->first,
-                                         .last = result->last,
-                                         .clearError = true}));
+  self->setState(self->state().copyWith(pageShown(std::move(points), *result)));
 }
 
 EmissionPointDraft EmissionPointsNotifier::draftOf(const Values& values) const {
@@ -184,15 +195,9 @@ QCoro::Task<bool> EmissionPointsNotifier::createEmissionPoint(Values values) {
   if (!self || self->isDisposed()) co_return false;
   if (failure) {
     // A refusal, as an envelope or as an error reply, brings its field errors.
-    if (const auto api = ApiException::from(failure)) {
-      self->setState(self->state().copyWith(
-          {.isCreating = false, .creationErrorMessage = api->message(), .fieldErrors = api->fieldErrors()}));
-    } else {
-      self->setState(self->state().copyWith(
-          {.isCreating = false,
-           .creationErrorMessage = _resolveErrorMessage(failure, QStringLiteral("No se pudo crear el punto de emisión.")),
-           .fieldErrors = QMap<QString, QString>()}));
-    }
+    const SaveFailure shown = saveFailure(failure, QStringLiteral("No se pudo crear el punto de emisión."));
+    self->setState(self->state().copyWith(
+        {.isCreating = false, .creationErrorMessage = shown.message, .fieldErrors = shown.fieldErrors}));
     co_return false;
   }
   QList<EmissionPoint> points = self->state().emissionPoints;
@@ -229,16 +234,9 @@ QCoro::Task<bool> EmissionPointsNotifier::updateEmissionPoint(QString emissionPo
   }
   if (!self || self->isDisposed()) co_return false;
   if (failure) {
-    if (const auto api = ApiException::from(failure)) {
-      self->setState(self->state().copyWith(
-          {.isUpdating = false, .updateErrorMessage = api->message(), .fieldErrors = api->fieldErrors()}));
-    } else {
-      self->setState(self->state().copyWith(
-          {.isUpdating = false,
-           .updateErrorMessage =
-               _resolveErrorMessage(failure, QStringLiteral("No se pudo actualizar el punto de emisión.")),
-           .fieldErrors = QMap<QString, QString>()}));
-    }
+    const SaveFailure shown = saveFailure(failure, QStringLiteral("No se pudo actualizar el punto de emisión."));
+    self->setState(self->state().copyWith(
+        {.isUpdating = false, .updateErrorMessage = shown.message, .fieldErrors = shown.fieldErrors}));
     co_return false;
   }
   QList<EmissionPoint> points = self->state().emissionPoints;

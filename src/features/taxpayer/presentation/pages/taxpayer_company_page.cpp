@@ -232,16 +232,10 @@ TaxpayerCompanyPage::TaxpayerCompanyPage(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   AppMobileAppBar::declarePageBar(this, kDesktopFrom);
-  const QPointer<TaxpayerCompanyPage> self(this);
   // The narrow layout's bar; the list runs under it.
   appBar_ = new AppMobileAppBar({.title = QStringLiteral("Mi empresa"),
-                                 .canPop = [self] {
-                                   AppRouter* router = self ? AppRouter::of(self) : nullptr;
-                                   return router && router->canPop();
-                                 },
-                                 .pop = [self] {
-                                   if (AppRouter* router = self ? AppRouter::of(self) : nullptr) router->pop();
-                                 }},
+                                 .canPop = AppRouter::canPopFrom(this),
+                                 .pop = AppRouter::popFrom(this)},
                                 systemClock(), this);
   appBar_->setLocationPath(QStringLiteral("/my-company"));
   appBar_->hide();

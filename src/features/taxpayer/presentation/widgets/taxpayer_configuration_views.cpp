@@ -96,6 +96,100 @@ QPushButton* filledButton(const QString& label, bool busy, const QString& busyLa
   return button;
 }
 
+// Replaces the view's body with an empty one and returns its column.
+QVBoxLayout* freshBody(QWidget*& body, QWidget* view) {
+  if (body) body->deleteLater();
+  body = new QWidget(view);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  return column;
+}
+
+// The upload button beside "Cambiar archivo", which picks another file.
+QHBoxLayout* uploadActions(QPushButton* upload, bool busy, std::function<void()> onChange, QWidget* parent) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(upload);
+  auto* change = new QPushButton(QStringLiteral("Cambiar archivo"), parent);
+  change->setObjectName(QStringLiteral("ChangeFileButton"));
+  change->setEnabled(!busy);
+  QObject::connect(change, &QPushButton::clicked, parent, std::move(onChange));
+  buttons->addWidget(change);
+  buttons->addStretch(1);
+  return buttons;
+}
+
+// What a view accepts as its file and what it tells the user when a file will not do.
+struct UploadFileKind {
+  QString pickerTitle;
+  QStringList extensions;
+  QString cannotPick;
+  QString wrongType;
+  QString unreadable;
+  QString missing;
+};
+
+const UploadFileKind kSignatureFile{
+    QStringLiteral("Seleccionar firma .p12"),
+    {QStringLiteral("p12")},
+    QStringLiteral("No se pudo seleccionar la firma electrónica."),
+    QStringLiteral("Selecciona un archivo de firma electrónica .p12."),
+    QStringLiteral("No se pudo leer el archivo de firma electrónica."),
+    QStringLiteral("Selecciona primero el archivo de firma electrónica."),
+};
+
+const UploadFileKind kLogoFile{
+    QStringLiteral("Seleccionar logo"),
+    {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg")},
+    QStringLiteral("No se pudo seleccionar el logo."),
+    QStringLiteral("Selecciona una imagen PNG, JPG o JPEG."),
+    QStringLiteral("No se pudo leer el archivo seleccionado."),
+    QStringLiteral("Selecciona primero el logo de la empresa."),
+};
+
+// Asks the file picker for a file of `kind`; a file of another type or
+// without content is refused with a toast. Nothing when the user cancels,
+// the pick fails or the view goes away meanwhile.
+QCoro::Task<std::optional<PickedFile>> pickUploadFile(QWidget* view, UploadFileKind kind) {
+  const QPointer<QWidget> alive(view);
+  std::optional<PickedFile> picked;
+  bool failed = false;
+  try {
+    const auto picker = ProviderScope::of(view).read(filePickerProvider);
+    picked = co_await picker->pickFile(view, kind.pickerTitle, kind.extensions);
+  } catch (...) {
+    failed = true;
+  }
+  if (!alive) co_return std::nullopt;
+  if (failed) {
+    AppToast::show(view, kind.cannotPick);
+    co_return std::nullopt;
+  }
+  if (!picked) co_return std::nullopt;
+  if (!kind.extensions.contains(extensionOf(picked->name))) {
+    AppToast::show(view, kind.wrongType);
+    co_return std::nullopt;
+  }
+  if (!picked->bytes || picked->bytes->isEmpty()) {
+    AppToast::show(view, kind.unreadable);
+    co_return std::nullopt;
+  }
+  co_return picked;
+}
+
+// Whether a file with content was chosen; a toast says what is missing otherwise.
+bool readyToUpload(QWidget* view, const std::optional<PickedFile>& file, const UploadFileKind& kind) {
+  if (!file) {
+    AppToast::show(view, kind.missing);
+    return false;
+  }
+  if (!file->bytes || file->bytes->isEmpty()) {
+    AppToast::show(view, kind.unreadable);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 QString formatBytes(qint64 size) {
@@ -145,11 +239,7 @@ TaxpayerSignatureConfiguration::~TaxpayerSignatureConfiguration() { password_->c
 void TaxpayerSignatureConfiguration::rebuild() {
   password_->setParent(this);
   password_->hide();
-  if (body_) body_->deleteLater();
-  body_ = new QWidget(this);
-  auto* column = new QVBoxLayout(body_);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(12);
+  QVBoxLayout* column = freshBody(body_, this);
   pick_ = nullptr;
   upload_ = nullptr;
   if (isConfigured_ && !allowReplace_) {
@@ -180,17 +270,9 @@ void TaxpayerSignatureConfiguration::rebuild() {
     connect(eye, &QPushButton::clicked, this, [this] { _togglePasswordVisibility(); });
     fieldRow->addWidget(eye);
     column->addLayout(fieldRow);
-    auto* buttons = new QHBoxLayout;
     upload_ = filledButton(QStringLiteral("Configurar firma"), isUploading_, QStringLiteral("Configurando..."), body_);
     connect(upload_, &QPushButton::clicked, this, [this] { runDetached(_upload()); });
-    buttons->addWidget(upload_);
-    auto* change = new QPushButton(QStringLiteral("Cambiar archivo"), body_);
-    change->setObjectName(QStringLiteral("ChangeFileButton"));
-    change->setEnabled(!isUploading_);
-    connect(change, &QPushButton::clicked, this, [this] { runDetached(_selectFile()); });
-    buttons->addWidget(change);
-    buttons->addStretch(1);
-    column->addLayout(buttons);
+    column->addLayout(uploadActions(upload_, isUploading_, [this] { runDetached(_selectFile()); }, body_));
   }
   layout_->addWidget(body_);
 }
@@ -200,28 +282,9 @@ QCoro::Task<> TaxpayerSignatureConfiguration::_selectFile() {
   isPicking_ = true;
   rebuild();
   const QPointer<TaxpayerSignatureConfiguration> self(this);
-  std::optional<PickedFile> picked;
-  bool failed = false;
-  try {
-    const auto picker = ProviderScope::of(this).read(filePickerProvider);
-    const QString title = QStringLiteral("Seleccionar firma .p12");
-    const QStringList extensions{QStringLiteral("p12")};
-    picked = co_await picker->pickFile(this, title, extensions);
-  } catch (...) {
-    failed = true;
-  }
+  std::optional<PickedFile> picked = co_await pickUploadFile(this, kSignatureFile);
   if (!self) co_return;
-  if (failed) {
-    AppToast::show(this, QStringLiteral("No se pudo seleccionar la firma electrónica."));
-  } else if (picked) {
-    if (extensionOf(picked->name) != QLatin1String("p12")) {
-      AppToast::show(this, QStringLiteral("Selecciona un archivo de firma electrónica .p12."));
-    } else if (!picked->bytes || picked->bytes->isEmpty()) {
-      AppToast::show(this, QStringLiteral("No se pudo leer el archivo de firma electrónica."));
-    } else {
-      file_ = picked;
-    }
-  }
+  if (picked) file_ = std::move(picked);
   isPicking_ = false;
   rebuild();
 }
@@ -242,14 +305,7 @@ void TaxpayerSignatureConfiguration::_togglePasswordVisibility() {
 
 QCoro::Task<> TaxpayerSignatureConfiguration::_upload() {
   if (isUploading_) co_return;
-  if (!file_) {
-    AppToast::show(this, QStringLiteral("Selecciona primero el archivo de firma electrónica."));
-    co_return;
-  }
-  if (!file_->bytes || file_->bytes->isEmpty()) {
-    AppToast::show(this, QStringLiteral("No se pudo leer el archivo de firma electrónica."));
-    co_return;
-  }
+  if (!readyToUpload(this, file_, kSignatureFile)) co_return;
   const QString password = password_->text().trimmed();
   if (password.isEmpty()) {
     AppToast::show(this, QStringLiteral("Ingresa la contraseña de la firma electrónica."));
@@ -295,11 +351,7 @@ TaxpayerLogoConfiguration::TaxpayerLogoConfiguration(bool isConfigured, bool all
 }
 
 void TaxpayerLogoConfiguration::rebuild() {
-  if (body_) body_->deleteLater();
-  body_ = new QWidget(this);
-  auto* column = new QVBoxLayout(body_);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(12);
+  QVBoxLayout* column = freshBody(body_, this);
   pick_ = nullptr;
   upload_ = nullptr;
   if (isConfigured_ && !allowReplace_) {
@@ -319,18 +371,10 @@ void TaxpayerLogoConfiguration::rebuild() {
     column->addWidget(pick_);
   } else {
     column->addWidget(fileRow(CompanyGlyphs::image, *file_, isUploading_, [this] { _removeSelection(); }, body_));
-    auto* buttons = new QHBoxLayout;
     upload_ = filledButton(isConfigured_ ? QStringLiteral("Actualizar logo") : QStringLiteral("Subir logo"), isUploading_,
                            QStringLiteral("Subiendo..."), body_);
     connect(upload_, &QPushButton::clicked, this, [this] { runDetached(_upload()); });
-    buttons->addWidget(upload_);
-    auto* change = new QPushButton(QStringLiteral("Cambiar archivo"), body_);
-    change->setObjectName(QStringLiteral("ChangeFileButton"));
-    change->setEnabled(!isUploading_);
-    connect(change, &QPushButton::clicked, this, [this] { runDetached(_selectFile()); });
-    buttons->addWidget(change);
-    buttons->addStretch(1);
-    column->addLayout(buttons);
+    column->addLayout(uploadActions(upload_, isUploading_, [this] { runDetached(_selectFile()); }, body_));
   }
   layout_->addWidget(body_);
 }
@@ -340,29 +384,9 @@ QCoro::Task<> TaxpayerLogoConfiguration::_selectFile() {
   isPicking_ = true;
   rebuild();
   const QPointer<TaxpayerLogoConfiguration> self(this);
-  std::optional<PickedFile> picked;
-  bool failed = false;
-  try {
-    const auto picker = ProviderScope::of(this).read(filePickerProvider);
-    const QString title = QStringLiteral("Seleccionar logo");
-    const QStringList extensions{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg")};
-    picked = co_await picker->pickFile(this, title, extensions);
-  } catch (...) {
-    failed = true;
-  }
+  std::optional<PickedFile> picked = co_await pickUploadFile(this, kLogoFile);
   if (!self) co_return;
-  if (failed) {
-    AppToast::show(this, QStringLiteral("No se pudo seleccionar el logo."));
-  } else if (picked) {
-    const QString extension = extensionOf(picked->name);
-    if (extension != QLatin1String("png") && extension != QLatin1String("jpg") && extension != QLatin1String("jpeg")) {
-      AppToast::show(this, QStringLiteral("Selecciona una imagen PNG, JPG o JPEG."));
-    } else if (!picked->bytes || picked->bytes->isEmpty()) {
-      AppToast::show(this, QStringLiteral("No se pudo leer el archivo seleccionado."));
-    } else {
-      file_ = picked;
-    }
-  }
+  if (picked) file_ = std::move(picked);
   isPicking_ = false;
   rebuild();
 }
@@ -375,14 +399,7 @@ void TaxpayerLogoConfiguration::_removeSelection() {
 
 QCoro::Task<> TaxpayerLogoConfiguration::_upload() {
   if (isUploading_) co_return;
-  if (!file_) {
-    AppToast::show(this, QStringLiteral("Selecciona primero el logo de la empresa."));
-    co_return;
-  }
-  if (!file_->bytes || file_->bytes->isEmpty()) {
-    AppToast::show(this, QStringLiteral("No se pudo leer el archivo seleccionado."));
-    co_return;
-  }
+  if (!readyToUpload(this, file_, kLogoFile)) co_return;
   isUploading_ = true;
   rebuild();
   const QPointer<TaxpayerLogoConfiguration> self(this);
