@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace tallora {
 
 PosInvoiceDetailsPanel::PosInvoiceDetailsPanel(QWidget* parent)
@@ -147,8 +149,14 @@ QCoro::Task<> PosInvoiceDetailsPanel::runEdit(QPointer<PosInvoiceDetailsPanel> s
   self->editing_ = false;
   if (result) {
     if (const auto sale = self->pos()) {
+      // Scans of this very product while the sheet was open count on top of
+      // the quantity the cashier set.
+      double scanned = 0;
+      for (const PosItem& line : sale->state().draft->items) {
+        if (line.productId == item.productId) scanned = std::max(0.0, line.quantity - item.quantity);
+      }
       // Both numbers are finite and in range: the sheet reads them that way.
-      sale->setItemQuantity(item.productId, result->quantity);
+      sale->setItemQuantity(item.productId, result->quantity + scanned);
       sale->setItemUnitPrice(item.productId, result->unitPrice);
     }
   }
