@@ -244,8 +244,10 @@ void PosCheckoutPanel::render() {
   faces_->setCurrentWidget(sale_);
   const bool busy = checkout.isProcessing || sale.isCreatingInvoice;
   quoting_->setVisible(sale.isQuoting);
-  showError(saleError_, sale.errorMessage);
+  // The checkout's message is most often the sale's own: shown once.
+  showError(saleError_, sale.errorMessage == checkout.error ? std::nullopt : sale.errorMessage);
   showError(checkoutError_, checkout.error);
+  configuration_->setEnabled(!sale.isOutcomeUnknown);
   showQuote(sale.quote);
   checkout_->setEnabled(sale.quote && sale.draft->canQuote() && !sale.isQuoting && !busy);
   checkoutSpinner_->setVisible(busy);
@@ -253,8 +255,9 @@ void PosCheckoutPanel::render() {
     checkoutSpinner_->move((checkout_->width() - checkoutSpinner_->width()) / 2,
                            (checkout_->height() - checkoutSpinner_->height()) / 2);
   }
+  const QString action = sale.isOutcomeUnknown ? QStringLiteral("Reintentar ") : QStringLiteral("Facturar ");
   const QString text = busy         ? QString()
-                       : sale.quote ? QStringLiteral("Facturar ") + money(sale.quote->totalValue)
+                       : sale.quote ? action + money(sale.quote->totalValue)
                                     : QStringLiteral("Esperando cotización");
   // The icon's colour follows the theme, so the look names it too.
   const QString look = text + (!busy && !sale.quote ? AppTheme::themeOf(this).scheme.onSurfaceVariant.name() : QString());
