@@ -241,6 +241,9 @@ void PosCheckoutPanel::render() {
     showCompleted(*invoice);
     return;
   }
+  // The last invoice's fields go with it: its access key, which does not wrap,
+  // would keep the column as wide as itself through the next sale.
+  clearCompletedFields();
   faces_->setCurrentWidget(sale_);
   const bool busy = checkout.isProcessing || sale.isCreatingInvoice;
   quoting_->setVisible(sale.isQuoting);
@@ -274,11 +277,7 @@ void PosCheckoutPanel::showCompleted(const Invoice& invoice) {
                                  ? QStringLiteral("La venta fue guardada. La emisión electrónica está pendiente por "
                                                   "disponibilidad.")
                                  : QStringLiteral("La factura fue enviada a procesamiento."));
-  while (QLayoutItem* item = resultFields_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
-  completedFields_.clear();
+  clearCompletedFields();
   const auto field = [this](const QString& label, const QString& value, bool selectable) {
     if (value.isEmpty()) return;
     completedFields_ << qMakePair(label, value);
@@ -300,6 +299,15 @@ void PosCheckoutPanel::showCompleted(const Invoice& invoice) {
   field(QStringLiteral("Secuencial"), invoice.sequential.trimmed(), false);
   field(QStringLiteral("Clave de acceso"), invoice.accessKey.trimmed(), true);
   faces_->setCurrentWidget(completed_);
+}
+
+void PosCheckoutPanel::clearCompletedFields() {
+  if (completedFields_.isEmpty()) return;
+  while (QLayoutItem* item = resultFields_->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  completedFields_.clear();
 }
 
 void PosCheckoutPanel::newSale() {
