@@ -1,8 +1,8 @@
 // A checkout whose reply is lost after the server created the invoice, through
 // the point of sale's page, its customer display and its receipt printer.
 #include "app/bootstrap.h"
-#include "features/billing/invoice/presentation/customer_display/pos_customer_display_page.h"
 #include "features/pos/application/pos_customer_display_presenter.h"
+#include "features/pos/presentation/customer_display/pos_customer_display_page.h"
 #include "features/pos/presentation/providers/pos_customer_display_providers.h"
 #include "features/pos/presentation/views/pos_checkout_panel.h"
 #include "features/pos/presentation/views/pos_customer_panel.h"
@@ -34,7 +34,6 @@ class PosLostReplyTest : public PosAppFixture {
     ASSERT_TRUE(env.open(QIODevice::WriteOnly));
     env.write("API_BASE_URL=" + sandbox->baseUrl().toUtf8() + "\n");
     env.close();
-    PosCustomerDisplayPresenter::_reset();
     windows = std::make_shared<EngineWindows>(&mainView, assets.path(), [](EngineBinding& binding) { main(binding); });
     MultiWindowService::install(windows);
     ProviderScope::bind(&mainView, container.get());
@@ -46,22 +45,25 @@ class PosLostReplyTest : public PosAppFixture {
       if (QWidget* view = windows->viewOf(window.windowId); view && window.windowId != 0) delete view;
     }
     MultiWindowService::install(nullptr);
-    PosCustomerDisplayPresenter::_reset();
     sync.reset();
     PosAppFixture::TearDown();
   }
 
   void openDisplay() {
-    auto opening = PosCustomerDisplayPresenter::show(clock);
+    auto opening = presenter()->show();
     clock.advance(PosCustomerDisplayPresenter::kStartDelay);
     awaitTask(std::move(opening));
-    ASSERT_TRUE(PosCustomerDisplayPresenter::isReady());
+    ASSERT_TRUE(presenter()->isReady());
   }
 
   PosCustomerDisplayState shown() const {
-    const auto id = PosCustomerDisplayPresenter::rememberedWindow();
+    const auto id = presenter()->rememberedWindow();
     auto* display = id ? qobject_cast<PosCustomerDisplayPage*>(windows->rootViewOf(*id)) : nullptr;
     return display ? display->container()->read(posCustomerDisplayProvider)->state() : PosCustomerDisplayState{};
+  }
+
+  std::shared_ptr<PosCustomerDisplayPresenter> presenter() const {
+    return container->read(posCustomerDisplayPresenterProvider);
   }
 
   // A code typed into the product field as a scanner does, then Enter.
