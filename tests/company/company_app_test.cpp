@@ -20,6 +20,7 @@
 #include "support/app_container.h"
 #include "support/sandbox_sessions.h"
 #include "support/screenshots.h"
+#include "support/wait_for.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,6 +38,7 @@
 namespace tallora {
 namespace {
 
+using testing::waitFor;
 using sandbox::SandboxCompany;
 using sandbox::SandboxTaxpayers;
 using testing::awaitTask;
@@ -92,7 +94,6 @@ class CompanyAppTest : public testing::SigninFixture {
     QApplication::setActiveWindow(app.get());
   }
 
-  bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 8000); }
   QString location() const { return app->router()->currentLocation(); }
 
   // Saves a picture of the window when TALLORA_SHOTS_DIR names a folder.

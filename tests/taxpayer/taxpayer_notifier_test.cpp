@@ -138,7 +138,6 @@ TEST_F(TaxpayerNotifierTest, AConfirmingEventBeforeTheSwitchReplyStartsNoTimer) 
   EXPECT_EQ(sandbox->hits(u"PATCH /taxpayer/environment/switch"_s), 1);
   EXPECT_FALSE(clock.pendingDelays().contains(8000ms));
   clock.advance(9s);
-  QTest::qWait(50);
   EXPECT_EQ(reads(), 1);
   EXPECT_FALSE(notifier->state().hasError());
 }
@@ -151,7 +150,7 @@ TEST_F(TaxpayerNotifierTest, WithoutAnEventTheCompanyIsReadAgainByTenantAfterEig
   EXPECT_EQ(taxpayer().environment, u"TEST"_s);
 
   clock.advance(7900ms);
-  QTest::qWait(50);
+  EXPECT_TRUE(clock.pendingDelays().contains(8000ms));  // the read again is not due yet
   EXPECT_EQ(reads(), 1);
   clock.advance(100ms);
   ASSERT_TRUE(waitFor([&] { return !notifier->state().isSwitchingEnvironment; }));
@@ -313,7 +312,10 @@ TEST_F(TaxpayerNotifierTest, ALateLoadOfAReplacedCompanyIsDropped) {
   awaitTask(std::move(first));
   EXPECT_EQ(taxpayer().ruc, SandboxTaxpayers::kUnsyncedRuc);
   EXPECT_FALSE(notifier->state().hasError());
-  QTest::qWait(50);
+  // Frames reach the server in the order they were sent: once a later
+  // subscription has arrived, any the dropped load sent has arrived too.
+  ASSERT_NE(webSocket->watchConfig(other, u"sync"_s), nullptr);
+  ASSERT_TRUE(subscribedTo(u"sync"_s));
   for (const auto& frame : stomp->received(u"SUBSCRIBE"_s)) {
     EXPECT_NE(frame.header(u"destination"_s), SandboxTaxpayers::configTopic(kRuc));
   }
@@ -335,8 +337,8 @@ TEST_F(TaxpayerNotifierTest, ResetDuringTheWaitCancelsTheReconciliation) {
   taxpayers->setPublishesEvents(false);
   awaitTask(notifier->switchEnvironment());
   awaitTask(notifier->reset());
+  EXPECT_FALSE(clock.pendingDelays().contains(8000ms));
   clock.advance(10s);
-  QTest::qWait(50);
   EXPECT_EQ(reads(), 1);
   EXPECT_EQ(notifier->state(), TaxpayerState{});
 }
@@ -346,8 +348,8 @@ TEST_F(TaxpayerNotifierTest, ResetAndDisposalCloseTheChannel) {
   awaitTask(notifier->reset());
   ASSERT_TRUE(waitFor([&] { return stomp->connectionCount() == 0; }));
   EXPECT_EQ(stomp->received(u"DISCONNECT"_s).size(), 1);
+  EXPECT_FALSE(clock.pendingDelays().contains(TaxpayerWebSocketDataSourceImpl::kReconnectDelay));
   clock.advance(10s);
-  QTest::qWait(50);
   EXPECT_EQ(stomp->handshakes().size(), 1);
 
   loadDemo(2);
