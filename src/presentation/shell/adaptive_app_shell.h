@@ -6,7 +6,7 @@
 
 namespace tallora {
 
-class AppRouter;
+class AppNavigator;
 
 // The frame of every private page: the desktop layout, told to take its narrow
 // form while the shell is narrower than 900 px. `accountControl` builds the
@@ -17,7 +17,7 @@ class AdaptiveAppShell : public QWidget {
  public:
   static constexpr int kBreakpoint = 900;
 
-  AdaptiveAppShell(AppRouter& router, QWidget* branches, const SidebarAccountControlFactory& accountControl,
+  AdaptiveAppShell(AppNavigator& router, QWidget* branches, const SidebarAccountControlFactory& accountControl,
                    QWidget* parent = nullptr);
 
   DesktopAppLayout* layout() const { return layout_; }

@@ -1,6 +1,5 @@
 #include "features/categories/presentation/pages/categories_page.h"
 
-#include "app/router/app_router.h"
 #include "core/async/detached.h"
 #include "core/auth/session_providers.h"
 #include "core/network/user_message.h"
@@ -9,6 +8,7 @@
 #include "features/categories/presentation/providers/category_providers.h"
 #include "features/categories/presentation/views/categories_desktop_view.h"
 #include "features/categories/presentation/widgets/category_form.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/shell/desktop_app_layout.h"
 #include "presentation/theme/app_theme.h"
@@ -111,8 +111,8 @@ CategoriesPage::CategoriesPage(QWidget* parent)
   settings.title = QStringLiteral("Categorías");
   settings.subtitle = QStringLiteral("Organización de productos");
   settings.actions = {narrowAction};
-  settings.canPop = AppRouter::canPopFrom(this);
-  settings.pop = AppRouter::popFrom(this);
+  settings.canPop = AppNavigator::canPopFrom(this);
+  settings.pop = AppNavigator::popFrom(this);
   appBar_ = new AppMobileAppBar(settings, systemClock(), this);
   appBar_->hide();
   column->addWidget(appBar_);
@@ -336,8 +336,8 @@ CategoryDetailPage::CategoryDetailPage(const QString& categoryId, QWidget* paren
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   AppMobileAppBar::Settings settings;
-  settings.canPop = AppRouter::canPopFrom(this);
-  settings.pop = AppRouter::popFrom(this);
+  settings.canPop = AppNavigator::canPopFrom(this);
+  settings.pop = AppNavigator::popFrom(this);
   appBar_ = new AppMobileAppBar(settings, systemClock(), this);
   appBar_->hide();
   column->addWidget(appBar_);
@@ -364,8 +364,8 @@ void CategoryDetailPage::refreshHeader() {
     AppMobileAppBar::Settings settings;
     settings.title = AppPageTitleResolver::resolve(QStringLiteral("/categories/") + categoryId_,
                                                    DesktopAppLayout::firstName(sessionOf(this)));
-    settings.canPop = AppRouter::canPopFrom(this);
-    settings.pop = AppRouter::popFrom(this);
+    settings.canPop = AppNavigator::canPopFrom(this);
+    settings.pop = AppNavigator::popFrom(this);
     appBar_->setSettings(settings);
   }
   appBar_->setVisible(narrow);

@@ -1,6 +1,5 @@
 #include "features/customer/presentation/pages/customers_page.h"
 
-#include "app/router/app_router.h"
 #include "core/async/detached.h"
 #include "core/providers/provider_scope.h"
 #include "features/customer/presentation/providers/customer_providers.h"
@@ -8,6 +7,7 @@
 #include "features/customer/presentation/views/customers_mobile_view.h"
 #include "features/customer/presentation/widgets/customer_delete_confirmation.h"
 #include "features/customer/presentation/widgets/customer_form.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
@@ -58,8 +58,8 @@ CustomersPage::CustomersPage(QWidget* parent)
   // carries the title.
   AppMobileAppBar::declarePageBar(this, 700);
   narrowTitle_->setSettings({.title = QStringLiteral("Clientes"),
-                             .canPop = AppRouter::canPopFrom(this),
-                             .pop = AppRouter::popFrom(this)});
+                             .canPop = AppNavigator::canPopFrom(this),
+                             .pop = AppNavigator::popFrom(this)});
   narrowTitle_->setLocationPath(QStringLiteral("/customers"));
   narrowTitle_->hide();
   column->addWidget(narrowTitle_);

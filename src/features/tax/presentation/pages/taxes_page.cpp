@@ -1,12 +1,12 @@
 #include "features/tax/presentation/pages/taxes_page.h"
 
-#include "app/router/app_router.h"
 #include "core/async/detached.h"
 #include "core/auth/session_providers.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/tax/presentation/providers/tax_providers.h"
 #include "features/tax/presentation/widgets/tax_form.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/shell/desktop_app_layout.h"
 #include "presentation/theme/app_theme.h"
@@ -688,8 +688,8 @@ TaxesPage::TaxesPage(QWidget* parent) : QWidget(parent) {
   settings.title = QStringLiteral("Impuestos");
   settings.subtitle = QStringLiteral("IVA, ICE e IRBPNR");
   settings.actions = {create};
-  settings.canPop = AppRouter::canPopFrom(this);
-  settings.pop = AppRouter::popFrom(this);
+  settings.canPop = AppNavigator::canPopFrom(this);
+  settings.pop = AppNavigator::popFrom(this);
   appBar_ = new AppMobileAppBar(settings, systemClock(), this);
   appBar_->hide();
   column->addWidget(appBar_);
@@ -806,8 +806,8 @@ void TaxDetailPage::refreshHeader() {
     AppMobileAppBar::Settings settings;
     settings.title = AppPageTitleResolver::resolve(QStringLiteral("/taxes/") + taxId_,
                                                    DesktopAppLayout::firstName(sessionOf(this)));
-    settings.canPop = AppRouter::canPopFrom(this);
-    settings.pop = AppRouter::popFrom(this);
+    settings.canPop = AppNavigator::canPopFrom(this);
+    settings.pop = AppNavigator::popFrom(this);
     appBar_->setSettings(settings);
   }
   appBar_->setVisible(narrow);
