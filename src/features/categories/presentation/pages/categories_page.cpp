@@ -9,6 +9,7 @@
 #include "features/categories/presentation/providers/category_providers.h"
 #include "features/categories/presentation/views/categories_desktop_view.h"
 #include "features/categories/presentation/widgets/category_form.h"
+#include "presentation/layout/breakpoints.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/shell/desktop_app_layout.h"
 #include "presentation/theme/app_theme.h"
@@ -30,7 +31,6 @@
 namespace tallora {
 namespace {
 
-constexpr int kBreakpoint = 700;
 constexpr char16_t kAdd = 0xe145;
 
 // A centred column at most `maxWidth` wide that scrolls when short of room.
@@ -89,7 +89,7 @@ std::optional<Session> sessionOf(const QWidget* widget) {
 CategoriesPage::CategoriesPage(QWidget* parent)
     : QWidget(parent), stack_(new QStackedWidget(this)), desktop_(new CategoriesDesktopView) {
   setObjectName(QStringLiteral("CategoriesPage"));
-  AppMobileAppBar::declarePageBar(this, kBreakpoint);
+  AppMobileAppBar::declarePageBar(this, Breakpoints::kNarrowPage);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -213,7 +213,7 @@ std::optional<QString> CategoriesPage::sessionRole() const {
 
 bool CategoriesPage::isCashier() const { return sessionRole() == QStringLiteral("CASHIER"); }
 
-bool CategoriesPage::isNarrow() const { return window()->width() < kBreakpoint; }
+bool CategoriesPage::isNarrow() const { return window()->width() < Breakpoints::kNarrowPage; }
 
 QWidget* CategoriesPage::currentContent() const { return stack_->currentWidget(); }
 
@@ -332,7 +332,7 @@ QCoro::Task<> CategoriesPage::runCreate(QPointer<CategoriesPage> self, bool anno
 CategoryDetailPage::CategoryDetailPage(const QString& categoryId, QWidget* parent)
     : QWidget(parent), categoryId_(categoryId) {
   setObjectName(QStringLiteral("CategoryDetailPage"));
-  AppMobileAppBar::declarePageBar(this, kBreakpoint);
+  AppMobileAppBar::declarePageBar(this, Breakpoints::kNarrowPage);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   AppMobileAppBar::Settings settings;
@@ -359,7 +359,7 @@ void CategoryDetailPage::resizeEvent(QResizeEvent* event) {
 }
 
 void CategoryDetailPage::refreshHeader() {
-  const bool narrow = window()->width() < kBreakpoint;
+  const bool narrow = window()->width() < Breakpoints::kNarrowPage;
   if (narrow) {
     AppMobileAppBar::Settings settings;
     settings.title = AppPageTitleResolver::resolve(QStringLiteral("/categories/") + categoryId_,

@@ -8,6 +8,7 @@
 #include "features/customer/presentation/views/customers_mobile_view.h"
 #include "features/customer/presentation/widgets/customer_delete_confirmation.h"
 #include "features/customer/presentation/widgets/customer_form.h"
+#include "presentation/layout/breakpoints.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
@@ -56,7 +57,7 @@ CustomersPage::CustomersPage(QWidget* parent)
   column->setSpacing(0);
   // The narrow layout's own header; in wide windows the shell's title bar
   // carries the title.
-  AppMobileAppBar::declarePageBar(this, 700);
+  AppMobileAppBar::declarePageBar(this, Breakpoints::kNarrowPage);
   narrowTitle_->setSettings({.title = QStringLiteral("Clientes"),
                              .canPop = AppRouter::canPopFrom(this),
                              .pop = AppRouter::popFrom(this)});
@@ -148,7 +149,7 @@ void CustomersPage::resizeEvent(QResizeEvent* event) {
   placeCreateButton();
 }
 
-bool CustomersPage::isNarrow() const { return window()->width() < 700; }
+bool CustomersPage::isNarrow() const { return window()->width() < Breakpoints::kNarrowPage; }
 
 void CustomersPage::setCreateExtended(bool extended) {
   fabExtended_ = extended;

@@ -7,6 +7,7 @@
 #include "core/providers/provider_scope.h"
 #include "features/tax/presentation/providers/tax_providers.h"
 #include "features/tax/presentation/widgets/tax_form.h"
+#include "presentation/layout/breakpoints.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/shell/desktop_app_layout.h"
 #include "presentation/theme/app_theme.h"
@@ -34,7 +35,6 @@
 namespace tallora {
 namespace {
 
-constexpr int kBreakpoint = 700;
 constexpr int kTableMinWidth = 1050;
 constexpr char16_t kAdd = 0xe145;
 constexpr char16_t kCloudOff = 0xe2c1;
@@ -371,7 +371,7 @@ QToolButton* TaxesContent::pagerButton(const QString& tooltip) const {
 
 void TaxesContent::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if ((width() < kBreakpoint) != narrow_) render();
+  if ((width() < Breakpoints::kNarrowPage) != narrow_) render();
 }
 
 void TaxesContent::showEvent(QShowEvent* event) {
@@ -560,7 +560,7 @@ QWidget* TaxesContent::mobileList(const QList<Tax>& taxes) {
 }
 
 void TaxesContent::render() {
-  narrow_ = width() > 0 ? width() < kBreakpoint : window()->width() < kBreakpoint;
+  narrow_ = width() > 0 ? width() < Breakpoints::kNarrowPage : window()->width() < Breakpoints::kNarrowPage;
   const AppThemeData& theme = AppTheme::themeOf(this);
   const QString label = taxTypeValue(type_);
   for (qsizetype i = 0; i < typeButtons_.size(); ++i) {
@@ -671,7 +671,7 @@ void TaxesContent::render() {
 
 TaxesPage::TaxesPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("TaxesPage"));
-  AppMobileAppBar::declarePageBar(this, kBreakpoint);
+  AppMobileAppBar::declarePageBar(this, Breakpoints::kNarrowPage);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -707,7 +707,7 @@ TaxesPage::TaxesPage(QWidget* parent) : QWidget(parent) {
   column->addWidget(content_, 1);
 }
 
-bool TaxesPage::isNarrow() const { return window()->width() < kBreakpoint; }
+bool TaxesPage::isNarrow() const { return window()->width() < Breakpoints::kNarrowPage; }
 
 std::shared_ptr<TaxesNotifier> TaxesPage::notifier(TaxType type) const {
   ProviderContainer* container = ProviderScope::maybeOf(this);
@@ -777,7 +777,7 @@ QCoro::Task<> TaxesPage::runForm(QPointer<TaxesPage> self, TaxType type, std::op
 
 TaxDetailPage::TaxDetailPage(const QString& taxId, QWidget* parent) : QWidget(parent), taxId_(taxId) {
   setObjectName(QStringLiteral("TaxDetailPage"));
-  AppMobileAppBar::declarePageBar(this, kBreakpoint);
+  AppMobileAppBar::declarePageBar(this, Breakpoints::kNarrowPage);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   appBar_ = new AppMobileAppBar(AppMobileAppBar::Settings{}, systemClock(), this);
@@ -801,7 +801,7 @@ void TaxDetailPage::resizeEvent(QResizeEvent* event) {
 }
 
 void TaxDetailPage::refreshHeader() {
-  const bool narrow = window()->width() < kBreakpoint;
+  const bool narrow = window()->width() < Breakpoints::kNarrowPage;
   if (narrow) {
     AppMobileAppBar::Settings settings;
     settings.title = AppPageTitleResolver::resolve(QStringLiteral("/taxes/") + taxId_,

@@ -5,6 +5,7 @@
 #include "core/providers/provider_scope.h"
 #include "features/taxpayer/presentation/providers/establishment_providers.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
+#include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_bottom_sheet.h"
@@ -397,7 +398,7 @@ QCoro::Task<bool> showDialog(QWidget* context, QString establishmentId, std::opt
 
 QCoro::Task<bool> CreateEmissionPointPresenter::show(QWidget* context, QString establishmentId,
                                                      std::optional<EmissionPoint> emissionPoint) {
-  if (context->window()->width() >= 900) {
+  if (context->window()->width() >= Breakpoints::kWideShell) {
     co_return co_await showDialog(context, std::move(establishmentId), std::move(emissionPoint));
   }
   auto holder = std::make_shared<QPointer<QWidget>>();
