@@ -212,7 +212,9 @@ void CustomersPage::render() {
   const bool searching = !state.search.trimmed().isEmpty();
   if (state.isLoading && state.customers.isEmpty() && !searching) {
     stack_->setCurrentWidget(loading_);
-  } else if (state.loadError && state.customers.isEmpty() && !searching) {
+  } else if (state.loadError) {
+    // The rows still held are those of an earlier load: after a failure they
+    // are never shown as if they were the list.
     errorMessage_->setText(*state.loadError);
     stack_->setCurrentWidget(error_);
   } else if (!state.customers.isEmpty() || searching) {

@@ -71,6 +71,14 @@ CustomerDesktopPagination::CustomerDesktopPagination(QWidget* parent)
   connect(last_, &QToolButton::clicked, this, &CustomerDesktopPagination::lastRequested);
 }
 
+void CustomerDesktopPagination::updateIcons() {
+  const QColor colour = AppTheme::themeOf(this).scheme.onSurfaceVariant;
+  first_->setIcon(MaterialIcons::icon(MaterialIcons::firstPage, colour));
+  previous_->setIcon(MaterialIcons::icon(MaterialIcons::chevronLeft, colour));
+  next_->setIcon(MaterialIcons::icon(MaterialIcons::chevronRight, colour));
+  last_->setIcon(MaterialIcons::icon(MaterialIcons::lastPage, colour));
+}
+
 void CustomerDesktopPagination::present(const CustomersState& s) {
   const int start = s.totalElements == 0 ? 0 : s.page * s.size + 1;
   const int end = s.totalElements == 0 ? 0 : s.page * s.size + s.numberOfElements;
@@ -118,12 +126,14 @@ CustomersDesktopView::CustomersDesktopView(std::shared_ptr<CustomersNotifier> cu
   table_->setShowGrid(false);
   table_->setFocusPolicy(Qt::NoFocus);
   table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  table_->setStyleSheet(AppTheme::resolveStyleSheet(
-      QStringLiteral("QTableWidget { background: @surfaceLowest; border: 1px solid @cardBorder; border-radius: 14px; }"
+  // Built before the view joins its window: the sheet follows the theme the window shows.
+  AppTheme::setThemedStyleSheet(
+      table_,
+      QStringLiteral("QTableWidget { background: @surfaceLowest; color: @onSurface; border: 1px solid @cardBorder;"
+                     " border-radius: 14px; }"
                      "QTableWidget::item { border-bottom: 1px solid @divider; padding-left: 8px; }"
                      "QHeaderView::section { background: @surfaceLow; color: @onSurfaceVariant; border: none;"
-                     " border-bottom: 1px solid @divider; padding-left: 12px; font-weight: 600; }"),
-      AppTheme::themeOf(this)));
+                     " border-bottom: 1px solid @divider; padding-left: 12px; font-weight: 600; }"));
   column->addWidget(table_, 1);
   column->addWidget(pagination_);
 
@@ -172,6 +182,15 @@ void CustomersDesktopView::showEvent(QShowEvent* event) {
   if (actionsRegistered_) return;
   actionsRegistered_ = true;
   QTimer::singleShot(0, this, [this] { setPageActions(this, {search_, refresh_, create_}); });
+}
+
+void CustomersDesktopView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The cells' colours and the icons are painted in the theme's colours.
+  if (event->type() == QEvent::PaletteChange && search_) {
+    pagination_->updateIcons();
+    render();
+  }
 }
 
 void CustomersDesktopView::sizeColumns() {
@@ -274,6 +293,10 @@ void CustomersDesktopView::render() {
   }
   pagination_->present(state);
   refresh_->setEnabled(!state.isRefreshing);
+  refresh_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, theme.scheme.onSurfaceVariant));
+  // The list may be filtered by a search started elsewhere (the point of sale
+  // looks customers up in the same list): the field always says so.
+  if (!search_->hasFocus() && search_->text().trimmed() != state.search) search_->setText(state.search);
 }
 
 void CustomersDesktopView::keyPressEvent(QKeyEvent* event) {
