@@ -227,8 +227,7 @@ bool CategoriesPage::isBusy() const {
 
 QString CategoriesPage::failureMessage(std::exception_ptr error) {
   // The server's message or plain Spanish; technical text forms stay in logs.
-  const QString text = error ? userMessageOf(error).trimmed() : QString();
-  return text.isEmpty() ? QStringLiteral("No fue posible cargar las categorías.") : text;
+  return userMessageOr(error, QStringLiteral("No fue posible cargar las categorías."));
 }
 
 void CategoriesPage::showEvent(QShowEvent* event) {
