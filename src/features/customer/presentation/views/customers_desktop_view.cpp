@@ -5,16 +5,13 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/widgets/desktop_table_search_field.h"
+#include "presentation/widgets/paging_keys.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,11 +33,6 @@ QToolButton* iconButton(char16_t glyph, const QString& tooltip, const QColor& co
 }
 
 QString dashIfBlank(const QString& text) { return text.trimmed().isEmpty() ? QStringLiteral("—") : text; }
-
-bool isEditingText() {
-  QWidget* focus = QApplication::focusWidget();
-  return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);
-}
 
 }  // namespace
 
@@ -301,16 +293,12 @@ void CustomersDesktopView::render() {
 
 void CustomersDesktopView::keyPressEvent(QKeyEvent* event) {
   const CustomersState& state = customers_->state();
-  if (event->isAutoRepeat() || isEditingText()) return QWidget::keyPressEvent(event);
-  if (event->key() == Qt::Key_Left && state.canGoPrevious() && !state.isChangingPage) {
-    runDetached(customers_->previousPage());
-    return event->accept();
-  }
-  if (event->key() == Qt::Key_Right && state.canGoNext() && !state.isChangingPage) {
-    runDetached(customers_->nextPage());
-    return event->accept();
-  }
-  QWidget::keyPressEvent(event);
+  const PagingKeys::Outcome paging =
+      PagingKeys::read(event, {.page = state.page, .totalPages = state.totalPages, .first = state.first,
+                               .last = state.last, .canPage = !state.isLoadInProgress()});
+  if (!paging.handled) return QWidget::keyPressEvent(event);
+  event->accept();
+  if (paging.target) runDetached(customers_->loadPage(*paging.target, CustomerLoadMode::pageChange));
 }
 
 }  // namespace tallora
