@@ -1,7 +1,9 @@
 #include "presentation/widgets/paging_keys.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -54,7 +56,8 @@ TEST(PagingKeysTest, EachKeyAsksForItsPageOnlyWhereTheListCanTurn) {
 TEST(PagingKeysTest, KeysBelongToAFocusedTextField) {
   QLineEdit field;
   field.show();
-  field.activateWindow();
+  QApplication::setActiveWindow(&field);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&field));
   field.setFocus();
   ASSERT_TRUE(PagingKeys::isEditingText());
   const QKeyEvent event(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
