@@ -329,45 +329,15 @@ QCoro::Task<> CategoriesPage::runCreate(QPointer<CategoriesPage> self, bool anno
 // ---- detail ----
 
 CategoryDetailPage::CategoryDetailPage(const QString& categoryId, QWidget* parent)
-    : QWidget(parent), categoryId_(categoryId) {
-  setObjectName(QStringLiteral("CategoryDetailPage"));
-  AppMobileAppBar::declarePageBar(this, Breakpoints::kNarrowPage);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  AppMobileAppBar::Settings settings;
-  settings.canPop = AppRouter::canPopFrom(this);
-  settings.pop = AppRouter::popFrom(this);
-  appBar_ = new AppMobileAppBar(settings, systemClock(), this);
-  appBar_->hide();
-  column->addWidget(appBar_);
-  auto* body = new QLabel(QStringLiteral("Detalle de categoría: ") + categoryId, this);
-  body->setObjectName(QStringLiteral("CategoryDetailText"));
-  body->setAlignment(Qt::AlignCenter);
-  body->setWordWrap(true);
-  column->addWidget(body, 1);
-}
-
-void CategoryDetailPage::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  refreshHeader();
-}
-
-void CategoryDetailPage::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  refreshHeader();
-}
-
-void CategoryDetailPage::refreshHeader() {
-  const bool narrow = window()->width() < Breakpoints::kNarrowPage;
-  if (narrow) {
-    AppMobileAppBar::Settings settings;
-    settings.title = AppPageTitleResolver::resolve(QStringLiteral("/categories/") + categoryId_,
-                                                   DesktopAppLayout::firstName(sessionOf(this)));
-    settings.canPop = AppRouter::canPopFrom(this);
-    settings.pop = AppRouter::popFrom(this);
-    appBar_->setSettings(settings);
-  }
-  appBar_->setVisible(narrow);
-}
+    : DetailStandInPage({.pageName = QStringLiteral("CategoryDetailPage"),
+                         .textName = QStringLiteral("CategoryDetailText"),
+                         .text = QStringLiteral("Detalle de categoría: ") + categoryId,
+                         .location = QStringLiteral("/categories/") + categoryId},
+                        [](QWidget* page, AppMobileAppBar::Settings& settings) {
+                          settings.canPop = AppRouter::canPopFrom(page);
+                          settings.pop = AppRouter::popFrom(page);
+                        },
+                        parent),
+      categoryId_(categoryId) {}
 
 }  // namespace tallora

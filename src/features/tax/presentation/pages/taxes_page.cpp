@@ -2,7 +2,6 @@
 
 #include "app/router/app_router.h"
 #include "core/async/detached.h"
-#include "core/auth/session_providers.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/tax/presentation/providers/tax_providers.h"
@@ -12,7 +11,6 @@
 #include "presentation/shell/desktop_app_layout.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
-#include "presentation/title_bar/app_page_title_resolver.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/widgets/desktop_table_search_field.h"
 #include "presentation/widgets/progress_ring.h"
@@ -144,12 +142,6 @@ class PullableScrollArea : public QScrollArea {
     QScrollArea::wheelEvent(event);
   }
 };
-
-std::optional<Session> sessionOf(const QWidget* widget) {
-  ProviderContainer* container = ProviderScope::maybeOf(widget);
-  if (!container) return std::nullopt;
-  return container->read(sessionProvider)->state().session;
-}
 
 }  // namespace
 
@@ -775,42 +767,15 @@ QCoro::Task<> TaxesPage::runForm(QPointer<TaxesPage> self, TaxType type, std::op
 
 // ---- detail ----
 
-TaxDetailPage::TaxDetailPage(const QString& taxId, QWidget* parent) : QWidget(parent), taxId_(taxId) {
-  setObjectName(QStringLiteral("TaxDetailPage"));
-  AppMobileAppBar::declarePageBar(this, Breakpoints::kNarrowPage);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  appBar_ = new AppMobileAppBar(AppMobileAppBar::Settings{}, systemClock(), this);
-  appBar_->hide();
-  column->addWidget(appBar_);
-  auto* body = new QLabel(QStringLiteral("Detalle de impuesto: ") + taxId, this);
-  body->setObjectName(QStringLiteral("TaxDetailText"));
-  body->setAlignment(Qt::AlignCenter);
-  body->setWordWrap(true);
-  column->addWidget(body, 1);
-}
-
-void TaxDetailPage::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  refreshHeader();
-}
-
-void TaxDetailPage::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  refreshHeader();
-}
-
-void TaxDetailPage::refreshHeader() {
-  const bool narrow = window()->width() < Breakpoints::kNarrowPage;
-  if (narrow) {
-    AppMobileAppBar::Settings settings;
-    settings.title = AppPageTitleResolver::resolve(QStringLiteral("/taxes/") + taxId_,
-                                                   DesktopAppLayout::firstName(sessionOf(this)));
-    settings.canPop = AppRouter::canPopFrom(this);
-    settings.pop = AppRouter::popFrom(this);
-    appBar_->setSettings(settings);
-  }
-  appBar_->setVisible(narrow);
-}
+TaxDetailPage::TaxDetailPage(const QString& taxId, QWidget* parent)
+    : DetailStandInPage({.pageName = QStringLiteral("TaxDetailPage"),
+                         .textName = QStringLiteral("TaxDetailText"),
+                         .text = QStringLiteral("Detalle de impuesto: ") + taxId,
+                         .location = QStringLiteral("/taxes/") + taxId},
+                        [](QWidget* page, AppMobileAppBar::Settings& settings) {
+                          settings.canPop = AppRouter::canPopFrom(page);
+                          settings.pop = AppRouter::popFrom(page);
+                        },
+                        parent) {}
 
 }  // namespace tallora
