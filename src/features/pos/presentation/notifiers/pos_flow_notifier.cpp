@@ -75,8 +75,7 @@ QString PosFlowNotifier::_normalizeIdentification(const QString& identification)
 }
 
 QString PosFlowNotifier::_errorMessage(std::exception_ptr error) {
-  const QString text = userMessageOf(error).trimmed();
-  return text.isEmpty() ? kFallbackError : text;
+  return userMessageOr(error, kFallbackError);
 }
 
 std::optional<QString> PosFlowNotifier::establishmentId() const {
