@@ -10,10 +10,10 @@
 #include "features/pos/presentation/widgets/pos_quantity_editor.h"
 #include "features/product/presentation/providers/product_providers.h"
 #include "pos/pos_page_fixture.h"
+#include "support/event_watch.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/overlay_host.h"
-#include "support/event_watch.h"
 #include "support/screenshots.h"
 
 #include <QApplication>
@@ -36,15 +36,13 @@ using namespace std::chrono_literals;
 // The point of sale's page in a themed window over the sandbox company, the
 // cart column's search and lines driven from the keyboard.
 class PosProductSearchTest : public PosPageFixture {
-public:
-  PosInvoiceDetailsPanel *cart() const {
-    return page->desktopView()->detailsPanel();
-  }
-  PosProductPicker *picker() const { return cart()->picker(); }
-  QLineEdit *field() const { return picker()->field(); }
+ public:
+  PosInvoiceDetailsPanel* cart() const { return page->desktopView()->detailsPanel(); }
+  PosProductPicker* picker() const { return cart()->picker(); }
+  QLineEdit* field() const { return picker()->field(); }
 
   // Types as a barcode scanner does: the code, then Enter.
-  void scan(const QString &code) {
+  void scan(const QString& code) {
     QTest::keyClicks(field(), code);
     QTest::keyClick(field(), Qt::Key_Return);
   }
@@ -52,34 +50,30 @@ public:
   // Types `codes` as a barcode scanner does, each followed by Enter: one key
   // every 5 ms, posted to the window's focused widget through the event loop,
   // so replies and timers run between the keys as they would in use.
-  void scanAtScannerSpeed(const QStringList &codes) {
+  void scanAtScannerSpeed(const QStringList& codes) {
     QList<std::pair<int, QString>> keys;
-    for (const QString &code : codes) {
-      for (const QChar c : code)
-        keys.append({c.isDigit() ? Qt::Key_0 + c.digitValue()
-                                 : Qt::Key_A + (c.toUpper().unicode() - 'A'),
-                     QString(c)});
+    for (const QString& code : codes) {
+      for (const QChar c : code) {
+        keys.append({c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A + (c.toUpper().unicode() - 'A'), QString(c)});
+      }
       keys.append({Qt::Key_Return, QStringLiteral("\r")});
     }
     QTimer scanner;
     scanner.setTimerType(Qt::PreciseTimer);
     qsizetype next = 0;
     QObject::connect(&scanner, &QTimer::timeout, [&] {
-      QWidget *target = QApplication::focusWidget();
-      if (!target || next >= keys.size())
-        return;
-      const auto &[key, text] = keys.at(next++);
-      QCoreApplication::postEvent(
-          target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
-      QCoreApplication::postEvent(
-          target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+      QWidget* target = QApplication::focusWidget();
+      if (!target || next >= keys.size()) return;
+      const auto& [key, text] = keys.at(next++);
+      QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+      QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
     });
     scanner.start(5);
     ASSERT_TRUE(waitFor([&] { return next >= keys.size(); }));
   }
 
   // Types a text by hand and lets the search pause pass.
-  void typeSearch(const QString &text) {
+  void typeSearch(const QString& text) {
     field()->setFocus();
     QTest::keyClicks(field(), text);
     clock.advance(350ms);
@@ -89,34 +83,29 @@ public:
 
   // The server answers the next read of a product, or the next page of the
   // list, with a refusal.
-  void refuseProductRead(int number, const QString &message) {
-    catalogue->replyOnce(
-        QStringLiteral("GET /products/data/") + productId(number),
-        catalogue->refusal(404, QStringLiteral("NOT_FOUND"), message));
+  void refuseProductRead(int number, const QString& message) {
+    catalogue->replyOnce(QStringLiteral("GET /products/data/") + productId(number),
+                         catalogue->refusal(404, QStringLiteral("NOT_FOUND"), message));
   }
   void refuseListRead() {
     catalogue->replyOnce(QStringLiteral("GET /products/establishment/") + kMain,
-                         catalogue->refusal(500, QStringLiteral("INTERNAL"),
-                                            QStringLiteral("Servicio caído")));
+                         catalogue->refusal(500, QStringLiteral("INTERNAL"), QStringLiteral("Servicio caído")));
   }
 
-protected:
+ protected:
   // The cart column with results, with nothing found, and with a line's sheet
   // open, saved to be looked at.
-  void shootCartColumn(const QString &theme) {
+  void shootCartColumn(const QString& theme) {
     flow()->addProduct(product(1), 2);
     flow()->addProduct(product(20));
     typeSearch(QStringLiteral("de "));
-    ASSERT_TRUE(waitFor([&] {
-      return picker()->captionText() == "RESULTADOS 11" &&
-             !picker()->search()->isBusy();
-    })) << picker()->captionText().toStdString();
+    ASSERT_TRUE(waitFor([&] { return picker()->captionText() == "RESULTADOS 11" && !picker()->search()->isBusy(); }))
+        << picker()->captionText().toStdString();
     QTest::keyClick(field(), Qt::Key_Down);
     shoot(QStringLiteral("cart-results-") + theme);
     QTest::keyClick(field(), Qt::Key_Escape);
     scan(QStringLiteral("nada-por-aqui"));
-    ASSERT_TRUE(waitFor(
-        [&] { return picker()->stateText().startsWith("Sin resultados"); }));
+    ASSERT_TRUE(waitFor([&] { return picker()->stateText().startsWith("Sin resultados"); }));
     shoot(QStringLiteral("cart-empty-") + theme);
     QTest::keyClick(field(), Qt::Key_Escape);
     cart()->rows()[0]->editButton()->click();
@@ -127,19 +116,15 @@ protected:
     EXPECT_EQ(draft().items.size(), 2);
   }
 
-  PosProductEditSheet *sheet() const {
-    return root->findChild<PosProductEditSheet *>();
-  }
+  PosProductEditSheet* sheet() const { return root->findChild<PosProductEditSheet*>(); }
 
   // The window with the dialogs over it, as the cashier sees it.
-  void shoot(const QString &name) {
+  void shoot(const QString& name) {
     QCoreApplication::processEvents();
     QImage image = root->grab().toImage();
-    if (auto *dialog = root->findChild<BarrierDialog *>();
-        dialog && dialog->isVisible()) {
+    if (auto* dialog = root->findChild<BarrierDialog*>(); dialog && dialog->isVisible()) {
       QPainter painter(&image);
-      painter.drawImage(dialog->mapTo(root.get(), QPoint(0, 0)),
-                        dialog->grab().toImage());
+      painter.drawImage(dialog->mapTo(root.get(), QPoint(0, 0)), dialog->grab().toImage());
     }
     saveShot(image, QStringLiteral("prod-") + name);
   }
@@ -150,25 +135,21 @@ protected:
 enum class Input { scan, typed };
 
 struct OutcomeCase {
-  const char *name;
-  std::function<void(PosProductSearchTest &)> arrange;
+  const char* name;
+  std::function<void(PosProductSearchTest&)> arrange;
   Input input;
   QString text;
-  QStringList linesAfter; // names of the sale's lines
+  QStringList linesAfter;  // names of the sale's lines
   QString caption;
   QString state;
-  QString error; // "<list>" for the list's own error
+  QString error;  // "<list>" for the list's own error
 };
 
-class PosProductSearchOutcomeTest
-    : public PosProductSearchTest,
-      public ::testing::WithParamInterface<OutcomeCase> {};
+class PosProductSearchOutcomeTest : public PosProductSearchTest, public ::testing::WithParamInterface<OutcomeCase> {};
 
-TEST_P(PosProductSearchOutcomeTest,
-       SaysWhatTheSearchFoundOrWhyNothingWasAdded) {
-  const OutcomeCase &c = GetParam();
-  if (c.arrange)
-    c.arrange(*this);
+TEST_P(PosProductSearchOutcomeTest, SaysWhatTheSearchFoundOrWhyNothingWasAdded) {
+  const OutcomeCase& c = GetParam();
+  if (c.arrange) c.arrange(*this);
   if (c.input == Input::scan) {
     scan(c.text);
   } else {
@@ -181,96 +162,46 @@ TEST_P(PosProductSearchOutcomeTest,
            (!c.error.isEmpty() ? !picker()->errorMessage().isEmpty() : true) &&
            (!c.state.isEmpty() ? picker()->stateText() == c.state : true) &&
            (!c.caption.isEmpty() ? picker()->captionText() == c.caption : true);
-  })) << c.name
-      << " caption " << picker()->captionText().toStdString() << " state "
-      << picker()->stateText().toStdString() << " error "
-      << picker()->errorMessage().toStdString();
+  })) << c.name << " caption " << picker()->captionText().toStdString() << " state "
+      << picker()->stateText().toStdString() << " error " << picker()->errorMessage().toStdString();
   QStringList names;
-  for (const PosItem &item : draft().items)
-    names << item.name;
+  for (const PosItem& item : draft().items) names << item.name;
   EXPECT_EQ(names, c.linesAfter);
   EXPECT_EQ(picker()->captionText(), c.caption);
   EXPECT_EQ(picker()->stateText(), c.state);
   const QString error = c.error == QLatin1String("<list>")
-                            ? container->read(productsProvider)
-                                  ->state()
-                                  .error.value_or(QStringLiteral("(none)"))
+                            ? container->read(productsProvider)->state().error.value_or(QStringLiteral("(none)"))
                             : c.error;
   EXPECT_EQ(picker()->errorMessage(), error);
   // Whatever the outcome, the next scan lands in the search.
   EXPECT_TRUE(field()->hasFocus());
-  shoot(QStringLiteral("outcome-") +
-        QString::fromLatin1(c.name).replace(u' ', u'-'));
+  shoot(QStringLiteral("outcome-") + QString::fromLatin1(c.name).replace(u' ', u'-'));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, PosProductSearchOutcomeTest,
     ::testing::Values(
-        OutcomeCase{"a main code adds its product",
-                    nullptr,
-                    Input::scan,
-                    QStringLiteral(" p0001 "),
-                    {QStringLiteral("Arroz Flor 2 kg")},
-                    QString(),
-                    QString(),
-                    QString()},
-        OutcomeCase{"a barcode (auxiliary code) adds its product",
-                    nullptr,
-                    Input::scan,
-                    QStringLiteral("78600000005"),
-                    {QStringLiteral("Cola 1,5 L")},
-                    QString(),
-                    QString(),
-                    QString()},
-        OutcomeCase{"a typed name lists what it found",
-                    nullptr,
-                    Input::typed,
-                    QStringLiteral("Arroz"),
-                    {},
-                    QStringLiteral("RESULTADOS 1"),
-                    QString(),
-                    QString()},
-        OutcomeCase{
-            "a code nobody carries finds nothing",
-            nullptr,
-            Input::scan,
-            QStringLiteral("leche-xyz"),
-            {},
-            QString(),
-            QStringLiteral("Sin resultados\nNo encontramos \"leche-xyz\""),
-            QString()},
+        OutcomeCase{"a main code adds its product", nullptr, Input::scan, QStringLiteral(" p0001 "),
+                    {QStringLiteral("Arroz Flor 2 kg")}, QString(), QString(), QString()},
+        OutcomeCase{"a barcode (auxiliary code) adds its product", nullptr, Input::scan, QStringLiteral("78600000005"),
+                    {QStringLiteral("Cola 1,5 L")}, QString(), QString(), QString()},
+        OutcomeCase{"a typed name lists what it found", nullptr, Input::typed, QStringLiteral("Arroz"), {},
+                    QStringLiteral("RESULTADOS 1"), QString(), QString()},
+        OutcomeCase{"a code nobody carries finds nothing", nullptr, Input::scan, QStringLiteral("leche-xyz"), {},
+                    QString(), QStringLiteral("Sin resultados\nNo encontramos \"leche-xyz\""), QString()},
         OutcomeCase{"a code two products carry is not guessed",
-                    [](PosProductSearchTest &t) { t.shareTheRiceCode(); },
-                    Input::scan,
-                    QStringLiteral("P0001"),
-                    {},
-                    QStringLiteral("RESULTADOS 2"),
-                    QString(),
-                    QStringLiteral("Existe más de un producto asociado al "
-                                   "código \"P0001\". Selecciona el producto "
+                    [](PosProductSearchTest& t) { t.shareTheRiceCode(); }, Input::scan, QStringLiteral("P0001"), {},
+                    QStringLiteral("RESULTADOS 2"), QString(),
+                    QStringLiteral("Existe más de un producto asociado al código \"P0001\". Selecciona el producto "
                                    "manualmente.")},
         OutcomeCase{"the server refuses the product",
-                    [](PosProductSearchTest &t) {
-                      t.refuseProductRead(
-                          5, QStringLiteral("El producto ya no existe."));
-                    },
-                    Input::scan,
-                    QStringLiteral("P0005"),
-                    {},
-                    QStringLiteral("RESULTADOS 1"),
-                    QString(),
+                    [](PosProductSearchTest& t) { t.refuseProductRead(5, QStringLiteral("El producto ya no existe.")); },
+                    Input::scan, QStringLiteral("P0005"), {}, QStringLiteral("RESULTADOS 1"), QString(),
                     QStringLiteral("El producto ya no existe.")},
         OutcomeCase{"the server refuses the search",
-                    [](PosProductSearchTest &t) { t.refuseListRead(); },
-                    Input::typed,
-                    QStringLiteral("Arroz"),
-                    {},
-                    QString(),
-                    QString(),
-                    QStringLiteral("<list>")}),
-    [](const ::testing::TestParamInfo<OutcomeCase> &info) {
-      return "case" + std::to_string(info.index);
-    });
+                    [](PosProductSearchTest& t) { t.refuseListRead(); },
+                    Input::typed, QStringLiteral("Arroz"), {}, QString(), QString(), QStringLiteral("<list>")}),
+    [](const ::testing::TestParamInfo<OutcomeCase>& info) { return "case" + std::to_string(info.index); });
 
 // ---- the result rows ----
 
@@ -280,9 +211,8 @@ TEST(PosProductResultTileTest, ShowsKindCodeUnitCategoryAndPrice) {
     QString title, primary, secondary, price;
     PosProductResultTile::Kind kind;
   };
-  const auto summary = [](QString name, QString main, QString aux, QString unit,
-                          QString category, bool service, bool inventory,
-                          double price) {
+  const auto summary = [](QString name, QString main, QString aux, QString unit, QString category, bool service,
+                          bool inventory, double price) {
     ProductSummary p;
     p.id = QStringLiteral("x");
     p.name = name;
@@ -296,17 +226,15 @@ TEST(PosProductResultTileTest, ShowsKindCodeUnitCategoryAndPrice) {
     return p;
   };
   const QList<Case> cases{
-      {summary(" Arroz ", "P1", "786", "UNIDAD", "Granos", false, true, 3.456),
-       "Arroz", "P1 · UNIDAD", "Inventario · Granos", "$3.46",
-       PosProductResultTile::Kind::inventory},
-      {summary("  ", "", " 786 ", "", "", true, true, 10), "Producto", "786",
-       "Servicio", "$10.00", PosProductResultTile::Kind::service},
-      {summary("Bolsa", "", "", "", "", false, false, 0.5), "Bolsa", "", "",
-       "$0.50", PosProductResultTile::Kind::product},
-      {summary("Bolsa", "", "", "", "Varios", false, false, 0), "Bolsa", "",
-       "Producto · Varios", "$0.00", PosProductResultTile::Kind::product},
+      {summary(" Arroz ", "P1", "786", "UNIDAD", "Granos", false, true, 3.456), "Arroz", "P1 · UNIDAD",
+       "Inventario · Granos", "$3.46", PosProductResultTile::Kind::inventory},
+      {summary("  ", "", " 786 ", "", "", true, true, 10), "Producto", "786", "Servicio",
+       "$10.00", PosProductResultTile::Kind::service},
+      {summary("Bolsa", "", "", "", "", false, false, 0.5), "Bolsa", "", "", "$0.50", PosProductResultTile::Kind::product},
+      {summary("Bolsa", "", "", "", "Varios", false, false, 0), "Bolsa", "", "Producto · Varios", "$0.00",
+       PosProductResultTile::Kind::product},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     PosProductResultTile tile(c.product);
     EXPECT_EQ(tile.title(), c.title);
     EXPECT_EQ(tile.primaryDetail(), c.primary) << c.title.toStdString();
@@ -319,21 +247,15 @@ TEST(PosProductResultTileTest, ShowsKindCodeUnitCategoryAndPrice) {
 // A scanned code is looked up without the results flashing open and shut: the
 // panel opens only for a code that adds nothing.
 TEST_F(PosProductSearchTest, ResultsOpenOnlyForACodeThatAddsNothing) {
-  auto *panel =
-      picker()->findChild<QWidget *>(QStringLiteral("posResultsPanel"));
+  auto* panel = picker()->findChild<QWidget*>(QStringLiteral("posResultsPanel"));
   ASSERT_TRUE(panel);
   int shows = 0;
   EventWatch watch(panel, QEvent::Show, [&] { ++shows; });
   scan(QStringLiteral("P0001"));
-  ASSERT_TRUE(waitFor([&] {
-    return draft().items.size() == 1 && !picker()->isAdding() &&
-           !picker()->search()->isBusy();
-  }));
+  ASSERT_TRUE(waitFor([&] { return draft().items.size() == 1 && !picker()->isAdding() && !picker()->search()->isBusy(); }));
   EXPECT_EQ(shows, 0);
   scan(QStringLiteral("leche-xyz"));
-  ASSERT_TRUE(waitFor([&] {
-    return picker()->stateText().startsWith(QStringLiteral("Sin resultados"));
-  }));
+  ASSERT_TRUE(waitFor([&] { return picker()->stateText().startsWith(QStringLiteral("Sin resultados")); }));
   EXPECT_EQ(shows, 1);
   EXPECT_TRUE(panel->isVisible());
 }
@@ -345,16 +267,12 @@ TEST_F(PosProductSearchTest, ResultsOpenOnlyForACodeThatAddsNothing) {
 TEST_F(PosProductSearchTest, CodesAtScannerSpeedAreAllAddedInOrder) {
   field()->setFocus();
   ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == field(); }));
-  scanAtScannerSpeed({QStringLiteral("P0001"), QStringLiteral("P0003"),
-                      QStringLiteral("P0005")});
+  scanAtScannerSpeed({QStringLiteral("P0001"), QStringLiteral("P0003"), QStringLiteral("P0005")});
   ASSERT_TRUE(waitFor([&] {
-    return draft().items.size() == 3 && !picker()->isAdding() &&
-           !picker()->search()->isBusy();
-  })) << "field: "
-      << field()->text().toStdString() << " lines " << draft().items.size();
+    return draft().items.size() == 3 && !picker()->isAdding() && !picker()->search()->isBusy();
+  })) << "field: " << field()->text().toStdString() << " lines " << draft().items.size();
   QStringList ids;
-  for (const PosItem &item : draft().items)
-    ids << item.productId;
+  for (const PosItem& item : draft().items) ids << item.productId;
   EXPECT_EQ(ids, (QStringList{productId(1), productId(3), productId(5)}));
   EXPECT_TRUE(field()->text().isEmpty());
   EXPECT_TRUE(picker()->errorMessage().isEmpty());
@@ -363,9 +281,7 @@ TEST_F(PosProductSearchTest, CodesAtScannerSpeedAreAllAddedInOrder) {
 
 TEST_F(PosProductSearchTest, ArrowsAndEnterAddTheMarkedResultAndEscapeClears) {
   typeSearch(QStringLiteral("de "));
-  ASSERT_TRUE(waitFor([&] {
-    return picker()->results()->count() >= 3 && !picker()->search()->isBusy();
-  }));
+  ASSERT_TRUE(waitFor([&] { return picker()->results()->count() >= 3 && !picker()->search()->isBusy(); }));
   QTest::keyClick(field(), Qt::Key_Down);
   QTest::keyClick(field(), Qt::Key_Down);
   QTest::keyClick(field(), Qt::Key_Down);
@@ -383,9 +299,7 @@ TEST_F(PosProductSearchTest, ArrowsAndEnterAddTheMarkedResultAndEscapeClears) {
 
   // A code scanned after the arrows is a code: typing drops the mark.
   typeSearch(QStringLiteral("de "));
-  ASSERT_TRUE(waitFor([&] {
-    return picker()->results()->count() >= 3 && !picker()->search()->isBusy();
-  }));
+  ASSERT_TRUE(waitFor([&] { return picker()->results()->count() >= 3 && !picker()->search()->isBusy(); }));
   QTest::keyClick(field(), Qt::Key_Down);
   ASSERT_EQ(picker()->highlightedRow(), 0);
   field()->clear();
@@ -395,31 +309,25 @@ TEST_F(PosProductSearchTest, ArrowsAndEnterAddTheMarkedResultAndEscapeClears) {
 
   // Escape empties the field and drops the list's search.
   typeSearch(QStringLiteral("Arroz"));
-  ASSERT_TRUE(waitFor([&] {
-    return picker()->captionText() == "RESULTADOS 1" &&
-           !picker()->search()->isBusy();
-  }));
+  ASSERT_TRUE(waitFor([&] { return picker()->captionText() == "RESULTADOS 1" && !picker()->search()->isBusy(); }));
   EXPECT_EQ(picker()->tile(0)->title(), "Arroz Flor 2 kg");
   QTest::keyClick(field(), Qt::Key_Escape);
   EXPECT_TRUE(field()->text().isEmpty());
   EXPECT_TRUE(picker()->captionText().isEmpty());
-  ASSERT_TRUE(waitFor(
-      [&] { return !container->read(productsProvider)->state().search; }));
+  ASSERT_TRUE(waitFor([&] { return !container->read(productsProvider)->state().search; }));
   EXPECT_EQ(draft().items.size(), 2);
 }
 
 // ---- the line edit sheet ----
 
-TEST_F(PosProductSearchTest,
-       TheLineSheetSavesQuantityAndPriceAndRefusesWhatIsNotAFiniteNumber) {
+TEST_F(PosProductSearchTest, TheLineSheetSavesQuantityAndPriceAndRefusesWhatIsNotAFiniteNumber) {
   flow()->addProduct(product(1), 1.5);
   flow()->addProduct(product(5));
   QCoreApplication::processEvents();
   const PosItem rice = draft().items[0];
   ASSERT_EQ(cart()->rows().size(), 2);
 
-  // ↑ from the empty search reaches the last line, ↑ again the rice; Enter
-  // opens it.
+  // ↑ from the empty search reaches the last line, ↑ again the rice; Enter opens it.
   field()->setFocus();
   QTest::keyClick(field(), Qt::Key_Up);
   EXPECT_TRUE(cart()->rows()[1]->hasFocus());
@@ -428,11 +336,8 @@ TEST_F(PosProductSearchTest,
   QTest::keyClick(cart()->rows()[0], Qt::Key_Return);
   ASSERT_TRUE(waitFor([&] { return sheet() && sheet()->isVisible(); }));
   EXPECT_EQ(sheet()->quantityField()->text(), "1.50");
-  EXPECT_EQ(sheet()->priceField()->text(),
-            QString::number(rice.unitPrice, 'f', 2));
-  EXPECT_EQ(sheet()->subtotalText(),
-            QStringLiteral("$") +
-                QString::number(1.5 * rice.unitPrice, 'f', 2));
+  EXPECT_EQ(sheet()->priceField()->text(), QString::number(rice.unitPrice, 'f', 2));
+  EXPECT_EQ(sheet()->subtotalText(), QStringLiteral("$") + QString::number(1.5 * rice.unitPrice, 'f', 2));
   ASSERT_TRUE(waitFor([&] { return sheet()->quantityField()->hasFocus(); }));
   shoot(QStringLiteral("sheet-light"));
 
@@ -454,29 +359,25 @@ TEST_F(PosProductSearchTest,
 
   // Text that got in some other way is read, and refused, as a whole.
   struct Refusal {
-    const char *quantity;
-    const char *price;
-    const char *message;
+    const char* quantity;
+    const char* price;
+    const char* message;
   };
-  for (const Refusal &r :
-       {Refusal{"inf", "2.00", "Ingresa una cantidad válida."},
-        Refusal{"0", "2.00", "Ingresa una cantidad válida."},
-        Refusal{"2", "1e3", "Ingresa un precio válido."},
-        Refusal{"2", "nan", "Ingresa un precio válido."},
-        Refusal{"2", ",", "Ingresa un precio válido."}}) {
+  for (const Refusal& r : {Refusal{"inf", "2.00", "Ingresa una cantidad válida."},
+                           Refusal{"0", "2.00", "Ingresa una cantidad válida."},
+                           Refusal{"2", "1e3", "Ingresa un precio válido."},
+                           Refusal{"2", "nan", "Ingresa un precio válido."},
+                           Refusal{"2", ",", "Ingresa un precio válido."}}) {
     sheet()->quantityField()->setText(QString::fromLatin1(r.quantity));
     sheet()->priceField()->setText(QString::fromLatin1(r.price));
     QTest::keyClick(sheet()->priceField(), Qt::Key_Return);
-    EXPECT_EQ(sheet()->message(), QString::fromUtf8(r.message))
-        << r.quantity << " " << r.price;
-    ASSERT_TRUE(sheet() && sheet()->isVisible())
-        << r.quantity << " " << r.price;
+    EXPECT_EQ(sheet()->message(), QString::fromUtf8(r.message)) << r.quantity << " " << r.price;
+    ASSERT_TRUE(sheet() && sheet()->isVisible()) << r.quantity << " " << r.price;
     EXPECT_EQ(draft().items[0], rice);
   }
   shoot(QStringLiteral("sheet-refused-light"));
   // The subtotal kept the last good numbers.
-  EXPECT_EQ(sheet()->subtotalText(),
-            QStringLiteral("$") + QString::number(2 * 2.0, 'f', 2));
+  EXPECT_EQ(sheet()->subtotalText(), QStringLiteral("$") + QString::number(2 * 2.0, 'f', 2));
 
   // Plus and minus, then a price with a comma: saved together.
   sheet()->quantityField()->setText(QStringLiteral("2"));
@@ -506,17 +407,13 @@ TEST_F(PosProductSearchTest,
 // ---- how it looks ----
 
 class PosProductSearchDarkTest : public PosProductSearchTest {
-protected:
-  const AppThemeData &theme() const override { return AppTheme::dark(); }
+ protected:
+  const AppThemeData& theme() const override { return AppTheme::dark(); }
 };
 
-TEST_F(PosProductSearchTest, CartColumnInTheLightTheme) {
-  shootCartColumn(QStringLiteral("light"));
-}
+TEST_F(PosProductSearchTest, CartColumnInTheLightTheme) { shootCartColumn(QStringLiteral("light")); }
 
-TEST_F(PosProductSearchDarkTest, CartColumnInTheDarkTheme) {
-  shootCartColumn(QStringLiteral("dark"));
-}
+TEST_F(PosProductSearchDarkTest, CartColumnInTheDarkTheme) { shootCartColumn(QStringLiteral("dark")); }
 
-} // namespace
-} // namespace tallora::testing
+}  // namespace
+}  // namespace tallora::testing

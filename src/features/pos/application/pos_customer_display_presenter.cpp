@@ -15,26 +15,20 @@ namespace tallora {
 
 QString PosCustomerDisplayPresenter::windowArguments() {
   return QString::fromUtf8(
-      QJsonDocument(QJsonObject{{QStringLiteral("type"), kWindowType}})
-          .toJson(QJsonDocument::Compact));
+      QJsonDocument(QJsonObject{{QStringLiteral("type"), kWindowType}}).toJson(QJsonDocument::Compact));
 }
 
-bool PosCustomerDisplayPresenter::isCustomerDisplayArguments(
-    const QString &arguments) {
+bool PosCustomerDisplayPresenter::isCustomerDisplayArguments(const QString& arguments) {
   const QString text = arguments.trimmed();
-  if (text.isEmpty())
-    return false;
+  if (text.isEmpty()) return false;
   QJsonParseError error;
   const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-  if (error.error != QJsonParseError::NoError || !document.isObject())
-    return false;
+  if (error.error != QJsonParseError::NoError || !document.isObject()) return false;
   const QJsonObject object = document.object();
-  return object.contains(QStringLiteral("type")) &&
-         json::textForm(object.value(QStringLiteral("type"))) == kWindowType;
+  return object.contains(QStringLiteral("type")) && json::textForm(object.value(QStringLiteral("type"))) == kWindowType;
 }
 
-PosCustomerDisplayPresenter::PosCustomerDisplayPresenter(Clock &clock,
-                                                         QObject *parent)
+PosCustomerDisplayPresenter::PosCustomerDisplayPresenter(Clock& clock, QObject* parent)
     : QObject(parent), clock_(clock) {}
 
 void PosCustomerDisplayPresenter::_becomeReady() {
@@ -49,14 +43,12 @@ void PosCustomerDisplayPresenter::_forgetWindow() {
 }
 
 QCoro::Task<> PosCustomerDisplayPresenter::show() {
-  if (opening_)
-    return []() -> QCoro::Task<> { co_return; }();
+  if (opening_) return []() -> QCoro::Task<> { co_return; }();
   opening_ = true;
   return _show(QPointer<PosCustomerDisplayPresenter>(this));
 }
 
-QCoro::Task<>
-PosCustomerDisplayPresenter::_show(QPointer<PosCustomerDisplayPresenter> self) {
+QCoro::Task<> PosCustomerDisplayPresenter::_show(QPointer<PosCustomerDisplayPresenter> self) {
   if (self->window_) {
     const qint64 remembered = *self->window_;
     std::exception_ptr unavailable;
@@ -65,52 +57,42 @@ PosCustomerDisplayPresenter::_show(QPointer<PosCustomerDisplayPresenter> self) {
     } catch (...) {
       unavailable = std::current_exception();
     }
-    if (!self)
-      co_return;
+    if (!self) co_return;
     if (!unavailable) {
       self->_becomeReady();
       co_return;
     }
-    debugLog(QStringLiteral("Customer Display local window unavailable: ") +
-             describeError(unavailable));
+    debugLog(QStringLiteral("Customer Display local window unavailable: ") + describeError(unavailable));
     self->_forgetWindow();
   }
 
   std::exception_ptr failure;
   try {
     const std::optional<qint64> existing = co_await _findExistingWindow();
-    if (!self)
-      co_return;
+    if (!self) co_return;
     if (existing) {
       self->window_ = existing;
       co_await MultiWindowService::require().show(*existing);
-      if (!self)
-        co_return;
+      if (!self) co_return;
       self->_becomeReady();
       co_return;
     }
-    const WindowConfiguration configuration{.arguments = windowArguments(),
-                                            .hiddenAtLaunch = true};
-    const qint64 created =
-        co_await MultiWindowService::require().createWindow(configuration);
-    if (!self)
-      co_return;
+    const WindowConfiguration configuration{.arguments = windowArguments(), .hiddenAtLaunch = true};
+    const qint64 created = co_await MultiWindowService::require().createWindow(configuration);
+    if (!self) co_return;
     self->window_ = created;
     self->ready_ = false;
     co_await MultiWindowService::require().show(created);
-    if (!self)
-      co_return;
+    if (!self) co_return;
     const std::chrono::milliseconds delay = kStartDelay;
     co_await sleepFor(self->clock_, delay);
-    if (!self)
-      co_return;
+    if (!self) co_return;
     self->_becomeReady();
     co_return;
   } catch (...) {
     failure = std::current_exception();
   }
-  debugLog(QStringLiteral("PosCustomerDisplayPresenter.show error: ") +
-           describeError(failure));
+  debugLog(QStringLiteral("PosCustomerDisplayPresenter.show error: ") + describeError(failure));
   if (self) {
     self->_forgetWindow();
     self->opening_ = false;
@@ -118,27 +100,23 @@ PosCustomerDisplayPresenter::_show(QPointer<PosCustomerDisplayPresenter> self) {
   std::rethrow_exception(failure);
 }
 
-QCoro::Task<std::optional<qint64>>
-PosCustomerDisplayPresenter::_findExistingWindow() {
+QCoro::Task<std::optional<qint64>> PosCustomerDisplayPresenter::_findExistingWindow() {
   QList<WindowController> windows;
   try {
     windows = co_await MultiWindowService::require().allWindows();
   } catch (...) {
-    debugLog(QStringLiteral(
-                 "PosCustomerDisplayPresenter._findExistingWindow error: ") +
+    debugLog(QStringLiteral("PosCustomerDisplayPresenter._findExistingWindow error: ") +
              describeError(std::current_exception()));
     co_return std::nullopt;
   }
-  for (const WindowController &window : windows) {
-    if (isCustomerDisplayArguments(window.arguments))
-      co_return window.windowId;
+  for (const WindowController& window : windows) {
+    if (isCustomerDisplayArguments(window.arguments)) co_return window.windowId;
   }
   co_return std::nullopt;
 }
 
 QCoro::Task<> PosCustomerDisplayPresenter::send(QVariantMap snapshot) {
-  if (!window_ || !ready_)
-    co_return;
+  if (!window_ || !ready_) co_return;
   const WindowMethodChannel channel(kChannel);
   const QString method = QStringLiteral("update");
   const QVariant argument(snapshot);
@@ -146,9 +124,8 @@ QCoro::Task<> PosCustomerDisplayPresenter::send(QVariantMap snapshot) {
     co_await channel.invokeMethod(method, argument);
   } catch (...) {
     // The error names the channel's failure, never the snapshot's contents.
-    debugLog(QStringLiteral("PosCustomerDisplayPresenter.send error: ") +
-             describeError(std::current_exception()));
+    debugLog(QStringLiteral("PosCustomerDisplayPresenter.send error: ") + describeError(std::current_exception()));
   }
 }
 
-} // namespace tallora
+}  // namespace tallora

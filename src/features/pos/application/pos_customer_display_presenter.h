@@ -22,11 +22,9 @@ namespace tallora {
 class PosCustomerDisplayPresenter final : public QObject {
   Q_OBJECT
 
-public:
-  static inline const QString kChannel =
-      QStringLiteral("tallora_pos_customer_display");
-  static inline const QString kWindowType =
-      QStringLiteral("pos_customer_display");
+ public:
+  static inline const QString kChannel = QStringLiteral("tallora_pos_customer_display");
+  static inline const QString kWindowType = QStringLiteral("pos_customer_display");
   // How long a new window is given to start before it is sent anything.
   static constexpr std::chrono::milliseconds kStartDelay{350};
 
@@ -34,16 +32,15 @@ public:
   static QString windowArguments();
   // A window's argument text names the customer display: trimmed, not empty,
   // a JSON object whose "type", as text, is exactly "pos_customer_display".
-  static bool isCustomerDisplayArguments(const QString &arguments);
+  static bool isCustomerDisplayArguments(const QString& arguments);
   // An open display window, found by its arguments, or none.
   static QCoro::Task<std::optional<qint64>> _findExistingWindow();
 
   // The start delay runs on `clock`.
-  explicit PosCustomerDisplayPresenter(Clock &clock, QObject *parent = nullptr);
+  explicit PosCustomerDisplayPresenter(Clock& clock, QObject* parent = nullptr);
 
   // Opens the display or brings it to the front; a call while one opens does
-  // nothing. Fails (after logging) when no window could be found, created or
-  // shown.
+  // nothing. Fails (after logging) when no window could be found, created or shown.
   QCoro::Task<> show();
   // Delivers one "update" when a remembered window is ready; otherwise drops
   // the snapshot. Never fails: a failed delivery is logged.
@@ -53,20 +50,19 @@ public:
   bool isOpening() const { return opening_; }
   bool isReady() const { return ready_; }
 
-signals:
-  // The remembered window is ready to receive messages (opened, found or
-  // brought back).
+ signals:
+  // The remembered window is ready to receive messages (opened, found or brought back).
   void becameReady();
 
-private:
+ private:
   static QCoro::Task<> _show(QPointer<PosCustomerDisplayPresenter> self);
   void _becomeReady();
   void _forgetWindow();
 
-  Clock &clock_;
+  Clock& clock_;
   std::optional<qint64> window_;
   bool opening_ = false;
   bool ready_ = false;
 };
 
-} // namespace tallora
+}  // namespace tallora

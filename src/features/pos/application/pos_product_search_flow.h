@@ -25,16 +25,15 @@ namespace tallora {
 class PosProductSearchFlow final : public QObject {
   Q_OBJECT
 
-public:
-  // Reads the products list and the sale through `ref` at the moment of each
-  // call.
-  explicit PosProductSearchFlow(Ref ref, QObject *parent = nullptr);
+ public:
+  // Reads the products list and the sale through `ref` at the moment of each call.
+  explicit PosProductSearchFlow(Ref ref, QObject* parent = nullptr);
 
   // The text searched last (trimmed); empty when nothing is searched.
-  const QString &query() const { return query_; }
+  const QString& query() const { return query_; }
   // What the cashier should read: a failed search, read or addition, or a code
   // that several products carry. Empty when all went well.
-  const QString &error() const { return error_; }
+  const QString& error() const { return error_; }
   bool isAdding() const { return adding_; }
   // A search runs here or in the products list.
   bool isBusy() const;
@@ -48,39 +47,34 @@ public:
   int pendingCodes() const { return int(pendingCodes_.size()); }
 
   // Searches `text` (empty: drops the search).
-  void search(const QString &text);
+  void search(const QString& text);
   // Queues a code; blank codes are ignored.
-  void submitCode(const QString &code);
+  void submitCode(const QString& code);
   // Reads the product of `row` and adds it to the sale; true when added.
   QCoro::Task<bool> select(ProductSummary row);
   void clearError();
 
-signals:
+ signals:
   void changed();
-  void productAdded(const QString &productId);
+  void productAdded(const QString& productId);
   // A code added nothing and no other code waits after it.
-  void codeNotAdded(const QString &code);
+  void codeNotAdded(const QString& code);
 
-private:
+ private:
   std::shared_ptr<ProductsNotifier> _products() const;
   // A quiet search (a submitted code) keeps the results closed.
-  static QCoro::Task<> _runSearch(QPointer<PosProductSearchFlow> self,
-                                  QString query, bool quiet);
+  static QCoro::Task<> _runSearch(QPointer<PosProductSearchFlow> self, QString query, bool quiet);
   // Waits until the list runs no request of its own (it would ignore the
   // search); false when the flow went meanwhile.
-  static QCoro::Task<bool>
-  _waitForIdleList(QPointer<PosProductSearchFlow> self,
-                   std::shared_ptr<ProductsNotifier> products);
+  static QCoro::Task<bool> _waitForIdleList(QPointer<PosProductSearchFlow> self,
+                                            std::shared_ptr<ProductsNotifier> products);
   static QCoro::Task<> _drainCodes(QPointer<PosProductSearchFlow> self);
-  static QCoro::Task<bool> _submit(QPointer<PosProductSearchFlow> self,
-                                   QString code);
+  static QCoro::Task<bool> _submit(QPointer<PosProductSearchFlow> self, QString code);
   // Adds the one product of the searched list whose code is `code`.
-  static QCoro::Task<bool>
-  _addSearchedCode(QPointer<PosProductSearchFlow> self,
-                   std::shared_ptr<ProductsNotifier> products, QString code);
-  static QCoro::Task<bool> _select(QPointer<PosProductSearchFlow> self,
-                                   ProductSummary row);
-  void _setError(const QString &message);
+  static QCoro::Task<bool> _addSearchedCode(QPointer<PosProductSearchFlow> self,
+                                            std::shared_ptr<ProductsNotifier> products, QString code);
+  static QCoro::Task<bool> _select(QPointer<PosProductSearchFlow> self, ProductSummary row);
+  void _setError(const QString& message);
 
   Ref ref_;
   QString query_;
@@ -93,4 +87,4 @@ private:
   bool quiet_ = false;
 };
 
-} // namespace tallora
+}  // namespace tallora

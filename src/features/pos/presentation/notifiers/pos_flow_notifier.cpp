@@ -17,37 +17,28 @@
 namespace tallora {
 namespace {
 
-const QString kNoEstablishment =
-    QStringLiteral("No existe un establecimiento seleccionado.");
-const QString kEstablishmentOffline =
-    QStringLiteral("El establecimiento seleccionado no se encuentra en línea.");
-const QString kNoPoints =
-    QStringLiteral("El establecimiento no posee puntos de emisión.");
+const QString kNoEstablishment = QStringLiteral("No existe un establecimiento seleccionado.");
+const QString kEstablishmentOffline = QStringLiteral("El establecimiento seleccionado no se encuentra en línea.");
+const QString kNoPoints = QStringLiteral("El establecimiento no posee puntos de emisión.");
 const QString kNoOnlinePoint =
-    QStringLiteral("El establecimiento posee puntos de emisión, pero ninguno "
-                   "se encuentra disponible.");
-const QString kFallbackError =
-    QStringLiteral("Ocurrió un error durante la operación del POS.");
+    QStringLiteral("El establecimiento posee puntos de emisión, pero ninguno se encuentra disponible.");
+const QString kFallbackError = QStringLiteral("Ocurrió un error durante la operación del POS.");
 
-bool hasText(const std::optional<QString> &text) {
-  return text && !text->trimmed().isEmpty();
-}
 
-// Whether `work` ends within `limit` on `clock`; its failure reaches the
-// caller. Work still running at the limit goes on by itself.
-QCoro::Task<bool> finishesWithin(QCoro::Task<> work, Clock &clock,
-                                 std::chrono::milliseconds limit) {
+bool hasText(const std::optional<QString>& text) { return text && !text->trimmed().isEmpty(); }
+
+// Whether `work` ends within `limit` on `clock`; its failure reaches the caller.
+// Work still running at the limit goes on by itself.
+QCoro::Task<bool> finishesWithin(QCoro::Task<> work, Clock& clock, std::chrono::milliseconds limit) {
   struct Race {
     bool done = false;
     bool expired = false;
     std::exception_ptr error;
     // Deleted later: waiters resume inside its signal.
-    std::unique_ptr<WakeSignal, void (*)(WakeSignal *)> wake{
-        new WakeSignal, [](WakeSignal *s) { s->deleteLater(); }};
+    std::unique_ptr<WakeSignal, void (*)(WakeSignal*)> wake{new WakeSignal, [](WakeSignal* s) { s->deleteLater(); }};
   };
   const auto race = std::make_shared<Race>();
-  auto runner = [](QCoro::Task<> inner,
-                   std::shared_ptr<Race> state) -> QCoro::Task<> {
+  auto runner = [](QCoro::Task<> inner, std::shared_ptr<Race> state) -> QCoro::Task<> {
     try {
       co_await std::move(inner);
     } catch (...) {
@@ -61,24 +52,19 @@ QCoro::Task<bool> finishesWithin(QCoro::Task<> work, Clock &clock,
     race->expired = true;
     race->wake->wake();
   });
-  while (!race->done && !race->expired)
-    co_await race->wake->next();
-  if (race->done && race->error)
-    std::rethrow_exception(race->error);
+  while (!race->done && !race->expired) co_await race->wake->next();
+  if (race->done && race->error) std::rethrow_exception(race->error);
   co_return race->done;
 }
 
-} // namespace
+}  // namespace
 
-PosFlowNotifier::PosFlowNotifier(Ref ref, QObject *parent)
+PosFlowNotifier::PosFlowNotifier(Ref ref, QObject* parent)
     : StateNotifier<PosFlowState>(build(), parent), ref_(std::move(ref)) {}
 
-void PosFlowNotifier::_log(const QString &text) {
-  debugLog(QStringLiteral("[POS FLOW] ") + text);
-}
+void PosFlowNotifier::_log(const QString& text) { debugLog(QStringLiteral("[POS FLOW] ") + text); }
 
-QString
-PosFlowNotifier::_normalizeIdentification(const QString &identification) {
+QString PosFlowNotifier::_normalizeIdentification(const QString& identification) {
   QString text = identification.trimmed();
   text.remove(u' ');
   text.remove(u'-');
@@ -91,31 +77,27 @@ QString PosFlowNotifier::_errorMessage(std::exception_ptr error) {
 }
 
 std::optional<QString> PosFlowNotifier::establishmentId() const {
-  if (!state().establishment)
-    return std::nullopt;
+  if (!state().establishment) return std::nullopt;
   return state().establishment->id;
 }
 
-void PosFlowNotifier::_fail(const QString &message, PosFlowState::Patch patch) {
+void PosFlowNotifier::_fail(const QString& message, PosFlowState::Patch patch) {
   _log(QStringLiteral("No se pudo preparar la venta: ") + message);
   patch.isInitializing = false;
   patch.errorMessage = message;
   _publish(patch);
 }
 
-std::optional<EmissionPoint> PosFlowNotifier::_resolveEmissionPoint(
-    const QList<EmissionPoint> &points) const {
-  for (const EmissionPoint &point : points) {
-    if (point.isOnline())
-      return point;
+std::optional<EmissionPoint> PosFlowNotifier::_resolveEmissionPoint(const QList<EmissionPoint>& points) const {
+  for (const EmissionPoint& point : points) {
+    if (point.isOnline()) return point;
   }
   return std::nullopt;
 }
 
 QCoro::Task<bool> PosFlowNotifier::initialize() {
   if (state().isInitializing) {
-    _log(QStringLiteral(
-        "initialize() ignorado porque ya existe una inicialización."));
+    _log(QStringLiteral("initialize() ignorado porque ya existe una inicialización."));
     co_return false;
   }
   _publish({.isInitializing = true, .clearError = true});
@@ -126,11 +108,9 @@ QCoro::Task<bool> PosFlowNotifier::initialize() {
   try {
     const auto establishments = ref.read(establishmentsProvider);
     co_await establishments->load();
-    if (!self || self->isDisposed())
-      co_return false;
+    if (!self || self->isDisposed()) co_return false;
 
-    const std::optional<Establishment> selected =
-        establishments->state().selectedEstablishment();
+    const std::optional<Establishment> selected = establishments->state().selectedEstablishment();
     if (!selected) {
       _fail(QStringLiteral("No existe un establecimiento seleccionado."));
       co_return false;
@@ -140,12 +120,10 @@ QCoro::Task<bool> PosFlowNotifier::initialize() {
       co_return false;
     }
 
-    // Read once the load ended; listening to it would end this operation's busy
-    // guard.
+    // Read once the load ended; listening to it would end this operation's busy guard.
     const auto points = ref.read(emissionPointsProvider(selected->id));
     co_await points->load(true);
-    if (!self || self->isDisposed())
-      co_return false;
+    if (!self || self->isDisposed()) co_return false;
 
     const EmissionPointsState pointsState = points->state();
     if (hasText(pointsState.errorMessage)) {
@@ -153,8 +131,7 @@ QCoro::Task<bool> PosFlowNotifier::initialize() {
       co_return false;
     }
 
-    const std::optional<EmissionPoint> point =
-        _resolveEmissionPoint(pointsState.emissionPoints);
+    const std::optional<EmissionPoint> point = _resolveEmissionPoint(pointsState.emissionPoints);
     if (!point) {
       if (pointsState.emissionPoints.isEmpty()) {
         _fail(kNoPoints, {.establishment = selected});
@@ -167,8 +144,7 @@ QCoro::Task<bool> PosFlowNotifier::initialize() {
 
     const auto products = ref.read(productsProvider);
     co_await products->load(selected->id);
-    if (!self || self->isDisposed())
-      co_return false;
+    if (!self || self->isDisposed()) co_return false;
     if (products->state().hasError()) {
       const QString error = *products->state().error;
       _fail(error, {.establishment = selected, .emissionPoint = point});
@@ -179,28 +155,23 @@ QCoro::Task<bool> PosFlowNotifier::initialize() {
               .isInitializing = false,
               .clearCustomer = true,
               .clearError = true});
-    _log(QStringLiteral("Venta lista: establecimiento ") + selected->id +
-         QStringLiteral(", punto de emisión ") + point->id +
-         QStringLiteral(" (") +
-         QString::number(pointsState.emissionPoints.size()) +
+    _log(QStringLiteral("Venta lista: establecimiento ") + selected->id + QStringLiteral(", punto de emisión ") +
+         point->id + QStringLiteral(" (") + QString::number(pointsState.emissionPoints.size()) +
          QStringLiteral(" puntos)."));
     co_return true;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!self || self->isDisposed())
-    co_return false;
+  if (!self || self->isDisposed()) co_return false;
   const QString message = _errorMessage(failure);
   debugLog(QStringLiteral("[POS FLOW] ") + describeError(failure));
   _fail(message);
   co_return false;
 }
 
-QCoro::Task<bool>
-PosFlowNotifier::selectEstablishment(Establishment establishment) {
+QCoro::Task<bool> PosFlowNotifier::selectEstablishment(Establishment establishment) {
   if (state().isInitializing) {
-    _log(QStringLiteral(
-        "selectEstablishment ignorado: el POS está inicializando."));
+    _log(QStringLiteral("selectEstablishment ignorado: el POS está inicializando."));
     co_return false;
   }
   if (!establishment.isOnline()) {
@@ -216,29 +187,24 @@ PosFlowNotifier::selectEstablishment(Establishment establishment) {
     ref.read(establishmentsProvider)->selectEstablishment(establishment.id);
     const auto points = ref.read(emissionPointsProvider(establishment.id));
     co_await points->load(true);
-    if (!self || self->isDisposed())
-      co_return false;
+    if (!self || self->isDisposed()) co_return false;
     const EmissionPointsState pointsState = points->state();
     if (hasText(pointsState.errorMessage)) {
       _fail(*pointsState.errorMessage);
       co_return false;
     }
-    const std::optional<EmissionPoint> point =
-        _resolveEmissionPoint(pointsState.emissionPoints);
+    const std::optional<EmissionPoint> point = _resolveEmissionPoint(pointsState.emissionPoints);
     if (!point) {
-      const QString message =
-          pointsState.emissionPoints.isEmpty() ? kNoPoints : kNoOnlinePoint;
+      const QString message = pointsState.emissionPoints.isEmpty() ? kNoPoints : kNoOnlinePoint;
       _fail(message);
       co_return false;
     }
-    // A new draft: the lines, customer, quote and invoice of the other
-    // establishment go.
+    // A new draft: the lines, customer, quote and invoice of the other establishment go.
     ref.read(posProvider)->initialize(point->id);
 
     const auto products = ref.read(productsProvider);
     co_await products->load(establishment.id, true);
-    if (!self || self->isDisposed())
-      co_return false;
+    if (!self || self->isDisposed()) co_return false;
     if (products->state().hasError()) {
       const QString error = *products->state().error;
       _fail(error, {.establishment = establishment, .emissionPoint = point});
@@ -249,39 +215,31 @@ PosFlowNotifier::selectEstablishment(Establishment establishment) {
               .isInitializing = false,
               .clearCustomer = true,
               .clearError = true});
-    _log(QStringLiteral("Establecimiento cambiado: ") + establishment.id +
-         QStringLiteral(", punto de emisión ") + point->id +
-         QStringLiteral("."));
+    _log(QStringLiteral("Establecimiento cambiado: ") + establishment.id + QStringLiteral(", punto de emisión ") +
+         point->id + QStringLiteral("."));
     co_return true;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!self || self->isDisposed())
-    co_return false;
+  if (!self || self->isDisposed()) co_return false;
   const QString message = _errorMessage(failure);
   debugLog(QStringLiteral("[POS FLOW] ") + describeError(failure));
   _fail(message);
   co_return false;
 }
 
-void PosFlowNotifier::selectEmissionPoint(const EmissionPoint &emissionPoint) {
-  if (state().isInitializing)
-    return;
+void PosFlowNotifier::selectEmissionPoint(const EmissionPoint& emissionPoint) {
+  if (state().isInitializing) return;
   if (!state().establishment) {
-    _log(QStringLiteral(
-        "No se puede seleccionar EmissionPoint: no existe establecimiento."));
+    _log(QStringLiteral("No se puede seleccionar EmissionPoint: no existe establecimiento."));
     return;
   }
   if (emissionPoint.establishmentId != state().establishment->id) {
-    _publish(
-        {.errorMessage = QStringLiteral(
-             "El punto de emisión no pertenece al establecimiento actual.")});
+    _publish({.errorMessage = QStringLiteral("El punto de emisión no pertenece al establecimiento actual.")});
     return;
   }
   if (!emissionPoint.isOnline()) {
-    _publish(
-        {.errorMessage = QStringLiteral(
-             "El punto de emisión seleccionado no se encuentra en línea.")});
+    _publish({.errorMessage = QStringLiteral("El punto de emisión seleccionado no se encuentra en línea.")});
     return;
   }
   _log(QStringLiteral("Cambiando punto de emisión a ") + emissionPoint.id);
@@ -289,34 +247,29 @@ void PosFlowNotifier::selectEmissionPoint(const EmissionPoint &emissionPoint) {
   _publish({.emissionPoint = emissionPoint, .clearError = true});
 }
 
-void PosFlowNotifier::selectCustomer(const Customer &customer) {
+void PosFlowNotifier::selectCustomer(const Customer& customer) {
   // Who the customer is stays out of the log.
   _log(QStringLiteral("Cliente seleccionado"));
   ref_.read(posProvider)->setCustomerId(customer.id);
   _publish({.customer = customer, .clearError = true});
 }
 
-QCoro::Task<PosCustomerResolution>
-PosFlowNotifier::_findCustomer(QString identification) {
+QCoro::Task<PosCustomerResolution> PosFlowNotifier::_findCustomer(QString identification) {
   _publish({.isResolvingCustomer = true, .clearError = true});
   const QPointer<PosFlowNotifier> self(this);
   const Ref ref = ref_;
   std::exception_ptr failure;
   try {
     const auto customers = ref.read(customersProvider);
-    Clock *clock = ref.read(clockProvider);
+    Clock* clock = ref.read(clockProvider);
     // The search's own completion, never a poll of the list's flags.
     QCoro::Task<> search = customers->search(identification);
-    QCoro::Task<bool> within =
-        finishesWithin(std::move(search), *clock, kCustomerLookupTimeout);
+    QCoro::Task<bool> within = finishesWithin(std::move(search), *clock, kCustomerLookupTimeout);
     const bool answered = co_await std::move(within);
-    if (!self || self->isDisposed())
-      co_return PosCustomerResolution::error(kCustomerLookupTimedOut);
+    if (!self || self->isDisposed()) co_return PosCustomerResolution::error(kCustomerLookupTimedOut);
     if (!answered) {
-      _log(QStringLiteral("Error buscando cliente: ") +
-           kCustomerLookupTimedOut);
-      _publish({.isResolvingCustomer = false,
-                .errorMessage = kCustomerLookupTimedOut});
+      _log(QStringLiteral("Error buscando cliente: ") + kCustomerLookupTimedOut);
+      _publish({.isResolvingCustomer = false, .errorMessage = kCustomerLookupTimedOut});
       co_return PosCustomerResolution::error(kCustomerLookupTimedOut);
     }
     const CustomersState list = customers->state();
@@ -326,9 +279,8 @@ PosFlowNotifier::_findCustomer(QString identification) {
       _publish({.isResolvingCustomer = false, .errorMessage = error});
       co_return PosCustomerResolution::error(error);
     }
-    for (const Customer &customer : list.customers) {
-      if (_normalizeIdentification(customer.identification) != identification)
-        continue;
+    for (const Customer& customer : list.customers) {
+      if (_normalizeIdentification(customer.identification) != identification) continue;
       _publish({.isResolvingCustomer = false, .clearError = true});
       co_return PosCustomerResolution::found(customer);
     }
@@ -346,20 +298,13 @@ PosFlowNotifier::_findCustomer(QString identification) {
   co_return PosCustomerResolution::error(message);
 }
 
-QCoro::Task<PosCustomerResolution>
-PosFlowNotifier::resolveCustomerByIdentification(QString identification) {
-  if (state().isResolvingCustomer)
-    co_return PosCustomerResolution::error(
-        QStringLiteral("Ya se está buscando un cliente."));
+QCoro::Task<PosCustomerResolution> PosFlowNotifier::resolveCustomerByIdentification(QString identification) {
+  if (state().isResolvingCustomer) co_return PosCustomerResolution::error(QStringLiteral("Ya se está buscando un cliente."));
   const QString normalized = _normalizeIdentification(identification);
-  if (normalized.isEmpty())
-    co_return PosCustomerResolution::error(
-        QStringLiteral("Ingrese una identificación válida."));
+  if (normalized.isEmpty()) co_return PosCustomerResolution::error(QStringLiteral("Ingrese una identificación válida."));
   const QPointer<PosFlowNotifier> self(this);
   PosCustomerResolution resolution = co_await _findCustomer(normalized);
-  if (resolution.type != PosCustomerResolutionType::found || !self ||
-      self->isDisposed())
-    co_return resolution;
+  if (resolution.type != PosCustomerResolutionType::found || !self || self->isDisposed()) co_return resolution;
   try {
     self->selectCustomer(*resolution.customer);
   } catch (...) {
@@ -370,35 +315,24 @@ PosFlowNotifier::resolveCustomerByIdentification(QString identification) {
   co_return resolution;
 }
 
-QCoro::Task<PosCustomerResolution>
-PosFlowNotifier::resolveFinalConsumer(PosFinalConsumerMessages messages) {
-  if (state().isResolvingCustomer)
-    co_return PosCustomerResolution::error(
-        QStringLiteral("Ya se está buscando un cliente."));
+QCoro::Task<PosCustomerResolution> PosFlowNotifier::resolveFinalConsumer(PosFinalConsumerMessages messages) {
+  if (state().isResolvingCustomer) co_return PosCustomerResolution::error(QStringLiteral("Ya se está buscando un cliente."));
   const QPointer<PosFlowNotifier> self(this);
-  const PosCustomerResolution lookup =
-      co_await _findCustomer(kFinalConsumerIdentification);
-  if (!self || self->isDisposed())
-    co_return lookup;
+  const PosCustomerResolution lookup = co_await _findCustomer(kFinalConsumerIdentification);
+  if (!self || self->isDisposed()) co_return lookup;
   if (lookup.type == PosCustomerResolutionType::error) {
-    co_return PosCustomerResolution::error(
-        hasText(lookup.message) ? *lookup.message : messages.lookupFailed);
+    co_return PosCustomerResolution::error(hasText(lookup.message) ? *lookup.message : messages.lookupFailed);
   }
-  if (lookup.type == PosCustomerResolutionType::notFound)
-    co_return PosCustomerResolution::error(messages.notFound);
-  if (!lookup.customer)
-    co_return PosCustomerResolution::error(messages.withoutData);
-  if (!lookup.customer->isFinalConsumer())
-    co_return PosCustomerResolution::error(messages.notFinalConsumer);
+  if (lookup.type == PosCustomerResolutionType::notFound) co_return PosCustomerResolution::error(messages.notFound);
+  if (!lookup.customer) co_return PosCustomerResolution::error(messages.withoutData);
+  if (!lookup.customer->isFinalConsumer()) co_return PosCustomerResolution::error(messages.notFinalConsumer);
   // Every check passed: only now does the record become the sale's customer.
   try {
     self->selectCustomer(*lookup.customer);
   } catch (...) {
-    debugLog(QStringLiteral(
-                 "[POS CUSTOMER STEP] Error seleccionando Consumidor Final: ") +
+    debugLog(QStringLiteral("[POS CUSTOMER STEP] Error seleccionando Consumidor Final: ") +
              describeError(std::current_exception()));
-    co_return PosCustomerResolution::error(
-        QStringLiteral("No se pudo seleccionar Consumidor Final."));
+    co_return PosCustomerResolution::error(QStringLiteral("No se pudo seleccionar Consumidor Final."));
   }
   co_return lookup;
 }
@@ -409,69 +343,57 @@ void PosFlowNotifier::newSale() {
   _publish({.clearCustomer = true, .clearError = true});
 }
 
-void PosFlowNotifier::addProduct(const Product &product, double quantity) {
-  if (quantity <= 0)
-    return;
+void PosFlowNotifier::addProduct(const Product& product, double quantity) {
+  if (quantity <= 0) return;
   if (!state().establishment) {
     _publish({.errorMessage = kNoEstablishment});
     return;
   }
   if (product.establishmentId != state().establishment->id) {
-    _publish({.errorMessage = QStringLiteral(
-                  "El producto no pertenece al establecimiento actual.")});
+    _publish({.errorMessage = QStringLiteral("El producto no pertenece al establecimiento actual.")});
     return;
   }
   ref_.read(posProvider)->addProduct(product, quantity);
   _publish({.clearError = true});
 }
 
-void PosFlowNotifier::removeProduct(const QString &productId) {
+void PosFlowNotifier::removeProduct(const QString& productId) {
   const QString id = productId.trimmed();
-  if (id.isEmpty())
-    return;
+  if (id.isEmpty()) return;
   ref_.read(posProvider)->removeItem(id);
   _publish({.clearError = true});
 }
 
-void PosFlowNotifier::setProductQuantity(const QString &productId,
-                                         double quantity) {
+void PosFlowNotifier::setProductQuantity(const QString& productId, double quantity) {
   const QString id = productId.trimmed();
-  if (id.isEmpty())
-    return;
+  if (id.isEmpty()) return;
   ref_.read(posProvider)->setItemQuantity(id, quantity);
   _publish({.clearError = true});
 }
 
-void PosFlowNotifier::setProductUnitPrice(const QString &productId,
-                                          double unitPrice) {
+void PosFlowNotifier::setProductUnitPrice(const QString& productId, double unitPrice) {
   const QString id = productId.trimmed();
-  if (id.isEmpty())
-    return;
+  if (id.isEmpty()) return;
   if (unitPrice < 0) {
-    _publish({.errorMessage = QStringLiteral(
-                  "El precio del producto no puede ser negativo.")});
+    _publish({.errorMessage = QStringLiteral("El precio del producto no puede ser negativo.")});
     return;
   }
   ref_.read(posProvider)->setItemUnitPrice(id, unitPrice);
   _publish({.clearError = true});
 }
 
-void PosFlowNotifier::incrementProduct(const QString &productId,
-                                       double amount) {
+void PosFlowNotifier::incrementProduct(const QString& productId, double amount) {
   const QString id = productId.trimmed();
-  if (id.isEmpty() || !(amount > 0))
-    return;
+  if (id.isEmpty() || !(amount > 0)) return;
   ref_.read(posProvider)->incrementItem(id, amount);
   _publish({.clearError = true});
 }
 
-void PosFlowNotifier::decrementProduct(const QString &productId,
-                                       double amount) {
+void PosFlowNotifier::decrementProduct(const QString& productId, double amount) {
   const QString id = productId.trimmed();
-  if (id.isEmpty() || !(amount > 0))
-    return;
+  if (id.isEmpty() || !(amount > 0)) return;
   ref_.read(posProvider)->decrementItem(id, amount);
   _publish({.clearError = true});
 }
 
-} // namespace tallora
+}  // namespace tallora

@@ -17,8 +17,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
-#include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -26,33 +26,29 @@ namespace tallora {
 namespace {
 
 // Whether two lists of rows would show the same tiles.
-bool sameRows(const QList<ProductSummary> &a, const QList<ProductSummary> &b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](const ProductSummary &x, const ProductSummary &y) {
-                      return x.id == y.id && x.name == y.name &&
-                             x.codeMain == y.codeMain &&
-                             x.codeAuxiliar == y.codeAuxiliar &&
-                             x.categoryName == y.categoryName &&
-                             x.service == y.service &&
-                             x.inventory == y.inventory && x.unit == y.unit &&
-                             x.finalPrice == y.finalPrice;
-                    });
+bool sameRows(const QList<ProductSummary>& a, const QList<ProductSummary>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ProductSummary& x, const ProductSummary& y) {
+    return x.id == y.id && x.name == y.name && x.codeMain == y.codeMain && x.codeAuxiliar == y.codeAuxiliar &&
+           x.categoryName == y.categoryName && x.service == y.service && x.inventory == y.inventory &&
+           x.unit == y.unit && x.finalPrice == y.finalPrice;
+  });
 }
 
-} // namespace
+}  // namespace
 
-PosProductPicker::PosProductPicker(QWidget *parent)
-    : QWidget(parent), search_(new PosProductSearch(this)),
-      errorBox_(new PosProductErrorMessage(this)), panel_(new QFrame(this)),
+PosProductPicker::PosProductPicker(QWidget* parent)
+    : QWidget(parent),
+      search_(new PosProductSearch(this)),
+      errorBox_(new PosProductErrorMessage(this)),
+      panel_(new QFrame(this)),
       caption_(new QLabel(QStringLiteral("RESULTADOS"), panel_)),
-      count_(new QLabel(panel_)), progress_(new QProgressBar(panel_)),
+      count_(new QLabel(panel_)),
+      progress_(new QProgressBar(panel_)),
       results_(new QListWidget(panel_)),
-      footer_(new QLabel(
-          QStringLiteral("Selecciona un producto para agregarlo al carrito"),
-          panel_)),
+      footer_(new QLabel(QStringLiteral("Selecciona un producto para agregarlo al carrito"), panel_)),
       face_(new PosProductSearchFace(panel_)),
       rowsFade_(new QVariantAnimation(this)) {
-  auto *layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
   layout->addWidget(search_);
@@ -60,10 +56,10 @@ PosProductPicker::PosProductPicker(QWidget *parent)
   layout->addWidget(panel_);
 
   panel_->setObjectName(QStringLiteral("posResultsPanel"));
-  auto *panelLayout = new QVBoxLayout(panel_);
+  auto* panelLayout = new QVBoxLayout(panel_);
   panelLayout->setContentsMargins(0, 8, 0, 8);
   panelLayout->setSpacing(4);
-  auto *captionRow = new QHBoxLayout;
+  auto* captionRow = new QHBoxLayout;
   captionRow->setContentsMargins(14, 0, 14, 0);
   caption_->setObjectName(QStringLiteral("posResultsCaption"));
   count_->setObjectName(QStringLiteral("posResultsCaption"));
@@ -85,11 +81,9 @@ PosProductPicker::PosProductPicker(QWidget *parent)
   results_->setGraphicsEffect(new QGraphicsOpacityEffect(results_));
   // The rows dim while a product is being added, and come back after.
   rowsFade_->setDuration(kRowsFadeMs);
-  connect(rowsFade_, &QVariantAnimation::valueChanged, results_,
-          [this](const QVariant &value) {
-            static_cast<QGraphicsOpacityEffect *>(results_->graphicsEffect())
-                ->setOpacity(value.toDouble());
-          });
+  connect(rowsFade_, &QVariantAnimation::valueChanged, results_, [this](const QVariant& value) {
+    static_cast<QGraphicsOpacityEffect*>(results_->graphicsEffect())->setOpacity(value.toDouble());
+  });
   panelLayout->addWidget(results_);
   footer_->setObjectName(QStringLiteral("posResultsFooter"));
   footer_->setAlignment(Qt::AlignCenter);
@@ -113,28 +107,22 @@ QProgressBar { background: @accentSoft; border: none; }
 QProgressBar::chunk { background: @accent; }
 )"));
 
-  connect(search_, &PosProductSearch::searchRequested, this,
-          [this](const QString &text) {
-            const auto searching = flow();
-            if (!searching || (text.isEmpty() && searching->query().isEmpty()))
-              return;
-            searching->search(text);
-          });
-  connect(search_, &PosProductSearch::submitted, this,
-          &PosProductPicker::onSubmitted);
+  connect(search_, &PosProductSearch::searchRequested, this, [this](const QString& text) {
+    const auto searching = flow();
+    if (!searching || (text.isEmpty() && searching->query().isEmpty())) return;
+    searching->search(text);
+  });
+  connect(search_, &PosProductSearch::submitted, this, &PosProductPicker::onSubmitted);
   connect(search_, &PosProductSearch::edited, this, [this] {
-    if (highlighted_ < 0)
-      return;
+    if (highlighted_ < 0) return;
     highlighted_ = -1;
     render();
   });
-  connect(search_, &PosProductSearch::moveRequested, this,
-          &PosProductPicker::moveHighlight);
+  connect(search_, &PosProductSearch::moveRequested, this, &PosProductPicker::moveHighlight);
   connect(search_, &PosProductSearch::escapePressed, this, [this] {
     highlighted_ = -1;
     const auto searching = flow();
-    if (!searching)
-      return;
+    if (!searching) return;
     searching->clearError();
     if (!searching->query().isEmpty()) {
       searching->search(QString());
@@ -145,62 +133,48 @@ QProgressBar::chunk { background: @accent; }
   render();
 }
 
-QLineEdit *PosProductPicker::field() const { return search_->field(); }
+QLineEdit* PosProductPicker::field() const { return search_->field(); }
 
-PosProductResultTile *PosProductPicker::tile(int row) const {
-  QListWidgetItem *item = results_->item(row);
-  return item ? qobject_cast<PosProductResultTile *>(results_->itemWidget(item))
-              : nullptr;
+PosProductResultTile* PosProductPicker::tile(int row) const {
+  QListWidgetItem* item = results_->item(row);
+  return item ? qobject_cast<PosProductResultTile*>(results_->itemWidget(item)) : nullptr;
 }
 
-QString PosProductPicker::stateText() const {
-  return face_->isHidden() || panel_->isHidden() ? QString() : face_->text();
-}
+QString PosProductPicker::stateText() const { return face_->isHidden() || panel_->isHidden() ? QString() : face_->text(); }
 
 QString PosProductPicker::captionText() const {
-  return caption_->isHidden() || panel_->isHidden()
-             ? QString()
-             : caption_->text() + u' ' + count_->text();
+  return caption_->isHidden() || panel_->isHidden() ? QString() : caption_->text() + u' ' + count_->text();
 }
 
-ProviderContainer *PosProductPicker::container() const {
-  return ProviderScope::maybeOf(this);
-}
+ProviderContainer* PosProductPicker::container() const { return ProviderScope::maybeOf(this); }
 
 std::shared_ptr<PosProductSearchFlow> PosProductPicker::flow() const {
-  ProviderContainer *scope = container();
+  ProviderContainer* scope = container();
   return scope ? scope->read(posProductSearchFlowProvider) : nullptr;
 }
 
-void PosProductPicker::showEvent(QShowEvent *event) {
+void PosProductPicker::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (productsSubscription_.isActive() || !container())
-    return;
-  productsSubscription_ = container()->listenState(
-      productsProvider, [this](const ProductsState &) { render(); });
+  if (productsSubscription_.isActive() || !container()) return;
+  productsSubscription_ = container()->listenState(productsProvider, [this](const ProductsState&) { render(); });
   const auto searching = flow();
   // A search left by another picker is not this field's.
-  if (!searching->query().isEmpty() && searching->pendingCodes() == 0 &&
-      !searching->isAdding()) {
+  if (!searching->query().isEmpty() && searching->pendingCodes() == 0 && !searching->isAdding()) {
     searching->search(QString());
   }
-  connect(searching.get(), &PosProductSearchFlow::changed, this,
-          &PosProductPicker::render);
-  connect(searching.get(), &PosProductSearchFlow::productAdded, this,
-          [this](const QString &productId) {
-            // Ready for the next code.
-            highlighted_ = -1;
-            field()->setFocus(Qt::OtherFocusReason);
-            render();
-            emit productAdded(productId);
-          });
-  connect(searching.get(), &PosProductSearchFlow::codeNotAdded, this,
-          [this](const QString &code) {
-            // A code that added nothing goes back to the field to be corrected,
-            // unless something else has been typed there meanwhile.
-            if (field()->text().isEmpty())
-              field()->setText(code);
-          });
+  connect(searching.get(), &PosProductSearchFlow::changed, this, &PosProductPicker::render);
+  connect(searching.get(), &PosProductSearchFlow::productAdded, this, [this](const QString& productId) {
+    // Ready for the next code.
+    highlighted_ = -1;
+    field()->setFocus(Qt::OtherFocusReason);
+    render();
+    emit productAdded(productId);
+  });
+  connect(searching.get(), &PosProductSearchFlow::codeNotAdded, this, [this](const QString& code) {
+    // A code that added nothing goes back to the field to be corrected,
+    // unless something else has been typed there meanwhile.
+    if (field()->text().isEmpty()) field()->setText(code);
+  });
   render();
 }
 
@@ -220,8 +194,7 @@ void PosProductPicker::render() {
   errorBox_->setMessage(error);
   errorBox_->setVisible(!error.isEmpty());
   const bool panelShown = searching && searching->showsResults();
-  const QList<ProductSummary> rows =
-      panelShown ? searching->rows() : QList<ProductSummary>();
+  const QList<ProductSummary> rows = panelShown ? searching->rows() : QList<ProductSummary>();
   const bool busy = searching && searching->isBusy();
   const bool adding = searching && searching->isAdding();
   search_->setBusy(busy);
@@ -231,20 +204,18 @@ void PosProductPicker::render() {
     highlighted_ = -1;
     results_->clear();
     for (qsizetype i = 0; i < rows_.size(); ++i) {
-      auto *item = new QListWidgetItem(results_);
-      auto *tile = new PosProductResultTile(rows_.at(i));
+      auto* item = new QListWidgetItem(results_);
+      auto* tile = new PosProductResultTile(rows_.at(i));
       item->setSizeHint(QSize(0, PosProductResultTile::kMinimumHeight + 1));
       results_->setItemWidget(item, tile);
       connect(tile, &PosProductResultTile::clicked, this, [this, tile] {
         for (int row = 0; row < results_->count(); ++row) {
-          if (results_->itemWidget(results_->item(row)) == tile)
-            selectRow(row);
+          if (results_->itemWidget(results_->item(row)) == tile) selectRow(row);
         }
       });
     }
   }
-  if (highlighted_ >= results_->count())
-    highlighted_ = -1;
+  if (highlighted_ >= results_->count()) highlighted_ = -1;
   if (highlighted_ >= 0) {
     results_->setCurrentRow(highlighted_);
     results_->scrollToItem(results_->item(highlighted_));
@@ -253,8 +224,7 @@ void PosProductPicker::render() {
     results_->clearSelection();
   }
   const int shown = std::min<int>(kVisibleRows, int(rows_.size()));
-  results_->setFixedHeight(shown * (PosProductResultTile::kMinimumHeight + 1) +
-                           (rows_.size() > kVisibleRows ? 38 : 2));
+  results_->setFixedHeight(shown * (PosProductResultTile::kMinimumHeight + 1) + (rows_.size() > kVisibleRows ? 38 : 2));
   results_->setEnabled(!adding);
   fadeRows(adding ? kAddingOpacity : 1.0);
 
@@ -278,17 +248,14 @@ void PosProductPicker::render() {
 }
 
 double PosProductPicker::rowsOpacity() const {
-  return static_cast<QGraphicsOpacityEffect *>(results_->graphicsEffect())
-      ->opacity();
+  return static_cast<QGraphicsOpacityEffect*>(results_->graphicsEffect())->opacity();
 }
 
 void PosProductPicker::fadeRows(double to) {
   const bool running = rowsFade_->state() == QAbstractAnimation::Running;
-  if (running ? rowsFade_->endValue().toDouble() == to : rowsOpacity() == to)
-    return;
+  if (running ? rowsFade_->endValue().toDouble() == to : rowsOpacity() == to) return;
   rowsFade_->stop();
-  auto *effect =
-      static_cast<QGraphicsOpacityEffect *>(results_->graphicsEffect());
+  auto* effect = static_cast<QGraphicsOpacityEffect*>(results_->graphicsEffect());
   if (!results_->isVisible() || interfaceMotionReduced()) {
     effect->setOpacity(to);
     return;
@@ -299,8 +266,7 @@ void PosProductPicker::fadeRows(double to) {
 }
 
 void PosProductPicker::moveHighlight(int delta) {
-  if (rows_.isEmpty() || panel_->isHidden())
-    return;
+  if (rows_.isEmpty() || panel_->isHidden()) return;
   const int last = int(rows_.size()) - 1;
   if (highlighted_ < 0) {
     highlighted_ = delta > 0 ? 0 : last;
@@ -310,7 +276,7 @@ void PosProductPicker::moveHighlight(int delta) {
   render();
 }
 
-void PosProductPicker::onSubmitted(const QString &text) {
+void PosProductPicker::onSubmitted(const QString& text) {
   if (highlighted_ >= 0 && highlighted_ < rows_.size() && !panel_->isHidden()) {
     selectRow(highlighted_);
     return;
@@ -322,16 +288,15 @@ void PosProductPicker::onSubmitted(const QString &text) {
 
 void PosProductPicker::selectRow(int row) {
   const auto searching = flow();
-  if (!searching || row < 0 || row >= rows_.size() || searching->isAdding())
-    return;
+  if (!searching || row < 0 || row >= rows_.size() || searching->isAdding()) return;
   const QString text = field()->text();
   field()->clear();
   runDetached(runPick(this, searching, rows_.at(row), text));
 }
 
-bool PosProductPicker::eventFilter(QObject *watched, QEvent *event) {
+bool PosProductPicker::eventFilter(QObject* watched, QEvent* event) {
   if (watched == results_ && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent *>(event)->key();
+    const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       selectRow(results_->currentRow());
       return true;
@@ -346,33 +311,26 @@ bool PosProductPicker::eventFilter(QObject *watched, QEvent *event) {
 
 // The field was emptied at once for the next code; it gets its text back
 // when nothing was added and nothing else has been typed meanwhile.
-QCoro::Task<>
-PosProductPicker::runPick(QPointer<PosProductPicker> self,
-                          std::shared_ptr<PosProductSearchFlow> flow,
-                          ProductSummary row, QString text) {
+QCoro::Task<> PosProductPicker::runPick(QPointer<PosProductPicker> self, std::shared_ptr<PosProductSearchFlow> flow,
+                                        ProductSummary row, QString text) {
   const bool added = co_await flow->select(row);
-  if (self && !added && self->field()->text().isEmpty())
-    self->field()->setText(text);
+  if (self && !added && self->field()->text().isEmpty()) self->field()->setText(text);
 }
 
-void PosProductPicker::searchProducts(const QString &text) {
-  if (const auto searching = flow())
-    searching->search(text);
+void PosProductPicker::searchProducts(const QString& text) {
+  if (const auto searching = flow()) searching->search(text);
 }
 
-void PosProductPicker::submitCode(const QString &code) {
-  if (const auto searching = flow())
-    searching->submitCode(code);
+void PosProductPicker::submitCode(const QString& code) {
+  if (const auto searching = flow()) searching->submitCode(code);
 }
 
-void PosProductPicker::selectProduct(const ProductSummary &row) {
+void PosProductPicker::selectProduct(const ProductSummary& row) {
   const auto searching = flow();
-  if (!searching)
-    return;
-  runDetached([](std::shared_ptr<PosProductSearchFlow> adding,
-                 ProductSummary chosen) -> QCoro::Task<> {
+  if (!searching) return;
+  runDetached([](std::shared_ptr<PosProductSearchFlow> adding, ProductSummary chosen) -> QCoro::Task<> {
     co_await adding->select(chosen);
   }(searching, row));
 }
 
-} // namespace tallora
+}  // namespace tallora

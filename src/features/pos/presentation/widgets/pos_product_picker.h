@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "features/pos/application/pos_product_search_flow.h"
 #include "features/product/domain/entities/product.h"
+#include "features/pos/application/pos_product_search_flow.h"
 #include "features/product/presentation/notifiers/products_notifier.h"
 
 #include <QCoroTask>
@@ -32,19 +32,19 @@ class PosProductSearchFace;
 class PosProductPicker : public QWidget {
   Q_OBJECT
 
-public:
+ public:
   // Result rows shown without scrolling.
   static constexpr int kVisibleRows = 4;
   // The rows dim to this while a product is being added, over kRowsFadeMs.
   static constexpr double kAddingOpacity = 0.55;
   static constexpr int kRowsFadeMs = 150;
 
-  explicit PosProductPicker(QWidget *parent = nullptr);
+  explicit PosProductPicker(QWidget* parent = nullptr);
 
-  PosProductSearch *search() const { return search_; }
-  QLineEdit *field() const;
-  QListWidget *results() const { return results_; }
-  PosProductResultTile *tile(int row) const;
+  PosProductSearch* search() const { return search_; }
+  QLineEdit* field() const;
+  QListWidget* results() const { return results_; }
+  PosProductResultTile* tile(int row) const;
   QString errorMessage() const;
   // "Buscando productos...", "Sin resultados" and what found nothing, or empty.
   QString stateText() const;
@@ -56,43 +56,42 @@ public:
   // The rows' opacity as drawn now.
   double rowsOpacity() const;
 
-  void searchProducts(const QString &text);
-  void submitCode(const QString &code);
-  void selectProduct(const ProductSummary &row);
+  void searchProducts(const QString& text);
+  void submitCode(const QString& code);
+  void selectProduct(const ProductSummary& row);
   void render();
 
-signals:
-  void productAdded(const QString &productId);
+ signals:
+  void productAdded(const QString& productId);
 
-protected:
-  void showEvent(QShowEvent *event) override;
-  bool eventFilter(QObject *watched, QEvent *event) override;
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
-  static QCoro::Task<> runPick(QPointer<PosProductPicker> self,
-                               std::shared_ptr<PosProductSearchFlow> flow,
+ private:
+  static QCoro::Task<> runPick(QPointer<PosProductPicker> self, std::shared_ptr<PosProductSearchFlow> flow,
                                ProductSummary row, QString text);
   void fadeRows(double to);
   void moveHighlight(int delta);
   void selectRow(int row);
-  void onSubmitted(const QString &text);
-  ProviderContainer *container() const;
+  void onSubmitted(const QString& text);
+  ProviderContainer* container() const;
   // The container's search flow; none outside a container.
   std::shared_ptr<PosProductSearchFlow> flow() const;
 
   ProviderSubscription<std::shared_ptr<ProductsNotifier>> productsSubscription_;
-  PosProductSearch *search_;
-  PosProductErrorMessage *errorBox_;
-  QFrame *panel_;
-  QLabel *caption_;
-  QLabel *count_;
-  QProgressBar *progress_;
-  QListWidget *results_;
-  QLabel *footer_;
-  PosProductSearchFace *face_;
-  QVariantAnimation *rowsFade_;
+  PosProductSearch* search_;
+  PosProductErrorMessage* errorBox_;
+  QFrame* panel_;
+  QLabel* caption_;
+  QLabel* count_;
+  QProgressBar* progress_;
+  QListWidget* results_;
+  QLabel* footer_;
+  PosProductSearchFace* face_;
+  QVariantAnimation* rowsFade_;
   QList<ProductSummary> rows_;
   int highlighted_ = -1;
 };
 
-} // namespace tallora
+}  // namespace tallora
