@@ -354,7 +354,8 @@ void PosFlowNotifier::selectCustomer(const Customer& customer) {
 }
 
 QCoro::Task<PosCustomerResolution> PosFlowNotifier::_findCustomer(QString identification) {
-  _log(QStringLiteral("Buscando cliente: ") + identification);
+  // Who the customer is stays out of the log: counts and flags only.
+  _log(QStringLiteral("Buscando cliente (%1 dígitos)").arg(identification.size()));
   _publish({.isResolvingCustomer = true, .clearError = true});
   const QPointer<PosFlowNotifier> self(this);
   const Ref ref = ref_;
@@ -381,11 +382,11 @@ QCoro::Task<PosCustomerResolution> PosFlowNotifier::_findCustomer(QString identi
     }
     for (const Customer& customer : list.customers) {
       if (_normalizeIdentification(customer.identification) != identification) continue;
-      _log(QStringLiteral("Cliente encontrado: ") + customer.name);
+      _log(QStringLiteral("Cliente encontrado"));
       _publish({.isResolvingCustomer = false, .clearError = true});
       co_return PosCustomerResolution::found(customer);
     }
-    _log(QStringLiteral("Cliente NO encontrado: ") + identification);
+    _log(QStringLiteral("Cliente NO encontrado"));
     _publish({.isResolvingCustomer = false, .clearError = true});
     co_return PosCustomerResolution::notFound();
   } catch (...) {
