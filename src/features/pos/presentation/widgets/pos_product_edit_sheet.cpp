@@ -1,5 +1,6 @@
 #include "features/pos/presentation/widgets/pos_product_edit_sheet.h"
 
+#include "core/money/decimal_money.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "core/time/clock_provider.h"
@@ -298,7 +299,7 @@ bool PosProductEditSheet::takeScan(QLineEdit* field, qint64 nowMs) {
 }
 
 void PosProductEditSheet::renderSubtotal() {
-  const QString text = QStringLiteral("$") + QString::number(quantityValue_ * unitPrice_, 'f', 2);
+  const QString text = QStringLiteral("$") + QString::number(DecimalMoney::lineTotal(quantityValue_, unitPrice_), 'f', 2);
   if (text == subtotal_->text()) return;
   // A new figure cross-fades in; the text is the new one at once.
   constexpr int kSubtotalFadeMs = 160;
