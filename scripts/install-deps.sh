@@ -15,6 +15,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev clang libclang-rt-14-dev
   # real peers used by tests and the demo run
   dbus dbus-x11 gnome-keyring cups xvfb xauth
+  # throwaway electronic signatures (.p12) for the signature upload tests
+  openssl
 )
 
 missing=()
