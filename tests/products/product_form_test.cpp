@@ -176,7 +176,8 @@ TEST(ProductFormSections, DecimalsAndNumbersReadAndWriteAsShown) {
     QString typed;
     QString kept;
   } filters[] = {{u"12.5"_s, u"12.5"_s}, {u"12,12345"_s, u"12,1234"_s}, {u"1.2.3"_s, u"1.2"_s},
-                 {u"a12"_s, QString()},   {u"-3"_s, QString()},          {u",5"_s, u",5"_s}};
+                 {u"a12"_s, QString()},   {u"-3"_s, QString()},          {u",5"_s, u",5"_s},
+                 {u" 12,50 "_s, u"12,50"_s}, {u"\t7\n"_s, u"7"_s}};  // pasted with blanks around
   for (const auto& c : filters) {
     EXPECT_EQ(ProductCommercialSection::filterDecimal(c.typed), c.kept) << c.typed.toStdString();
   }
@@ -184,6 +185,12 @@ TEST(ProductFormSections, DecimalsAndNumbersReadAndWriteAsShown) {
   EXPECT_EQ(ProductCommercialSection::parse(u","_s), std::nullopt);
   EXPECT_EQ(ProductCommercialSection::validateCost(QString()), u"Ingresa un costo válido"_s);
   EXPECT_EQ(ProductCommercialSection::validateCost(u"-1"_s), u"El costo no puede ser negativo"_s);
+  // Beyond what the server stores the amount would be sent as another number.
+  EXPECT_EQ(ProductCommercialSection::validateCost(u"12345678901234567890"_s),
+            u"El costo no puede tener más de 10 cifras enteras"_s);
+  EXPECT_EQ(ProductCommercialSection::validateCost(u"9999999999.9999"_s), std::nullopt);
+  EXPECT_EQ(ProductCommercialSection::validateMargin(u"99999999999"_s),
+            u"El margen no puede tener más de 10 cifras enteras"_s);
   EXPECT_EQ(ProductCommercialSection::validateMargin(u"0"_s), std::nullopt);
   EXPECT_EQ(ProductCommercialSection::validateMargin(u"x"_s), u"Ingresa un margen válido"_s);
   for (const auto& [value, text] : {std::pair{12.0, u"12"_s}, std::pair{30.5, u"30.5"_s}, std::pair{0.1, u"0.1"_s},
@@ -207,6 +214,9 @@ TEST(ProductFormSections, DecimalsAndNumbersReadAndWriteAsShown) {
 TEST_F(ProductFormTest, CreateModeStartsEmptyAndAnEmptyFirstStepStays) {
   ProductForm* form = showForm();
   EXPECT_EQ(form->currentStep(), 0);
+  // "$" and "%" once each: the prefix and suffix texts, no icon repeating them.
+  EXPECT_TRUE(field(form, u"cost"_s)->lineEdit()->actions().isEmpty());
+  EXPECT_TRUE(field(form, u"profitMargin"_s)->lineEdit()->actions().isEmpty());
   EXPECT_FALSE(form->previousButton()->isEnabled());
   EXPECT_EQ(dropdown(form, u"unit"_s)->shownText(), u"Unidad"_s);
   EXPECT_EQ(dropdown(form, u"categoryId"_s)->comboBox()->currentIndex(), -1);
