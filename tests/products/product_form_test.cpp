@@ -7,10 +7,15 @@
 #include "presentation/widgets/form/product_form_field.h"
 #include "support/screenshots.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -169,6 +174,39 @@ TEST(ProductFormInputs, ADropdownGivenANewValueForgetsTheOldValidation) {
   EXPECT_EQ(field.value(), QVariant(u"b"_s));
   field.setValue(u"missing"_s);
   EXPECT_FALSE(field.value().isValid());
+}
+
+// Scrolling a form must not change the drop-down that passes under the pointer.
+TEST(ProductFormInputs, TheWheelOverADropdownTheUserIsNotOnScrollsTheForm) {
+  QScrollArea scroll;
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  auto* other = new QLineEdit(content);
+  auto* dropdown = new ProductFormDropdown(u"Motivo"_s, content);
+  dropdown->setItems({{u"a"_s, u"A"_s}, {u"b"_s, u"B"_s}, {u"c"_s, u"C"_s}}, u"a"_s);
+  column->addWidget(other);
+  column->addWidget(dropdown);
+  column->addSpacing(2000);
+  scroll.setWidget(content);
+  scroll.resize(400, 300);
+  scroll.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll));
+  QApplication::setActiveWindow(&scroll);
+  other->setFocus();
+  QComboBox* box = dropdown->comboBox();
+  const auto turn = [box] {
+    const QPointF at = QPointF(box->rect().center());
+    QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(box, &wheel);
+  };
+  turn();
+  EXPECT_EQ(dropdown->value(), QVariant(u"a"_s));
+  EXPECT_GT(scroll.verticalScrollBar()->value(), 0);
+
+  box->setFocus();
+  turn();
+  EXPECT_EQ(dropdown->value(), QVariant(u"b"_s));  // on it, the wheel picks
 }
 
 TEST(ProductFormSections, DecimalsAndNumbersReadAndWriteAsShown) {
