@@ -19,6 +19,7 @@
 #include "signin/signin_fixture.h"
 #include "signin/widget_helpers.h"
 #include "support/app_container.h"
+#include "support/pkcs12_file.h"
 #include "support/sandbox_sessions.h"
 #include "support/screenshots.h"
 
@@ -157,7 +158,9 @@ TEST_F(CompanyAppTest, AnUnconfiguredCompanyUploadsItsSignatureAndLogoAndMovesOn
   ASSERT_TRUE(waitFor([&] { return testing::toastText(app.get()) == "Selecciona un archivo de firma electrónica .p12."; }));
   EXPECT_FALSE(signature->selectedFile().has_value());
 
-  picker->files.push_back(fileOf(QStringLiteral("FIRMA.P12"), "PKCS12-bytes"));
+  const QByteArray signatureBytes = testing::pkcs12File(QStringLiteral("clave-segura"));
+  ASSERT_FALSE(signatureBytes.isEmpty()) << "openssl could not make a signature file";
+  picker->files.push_back(fileOf(QStringLiteral("FIRMA.P12"), signatureBytes));
   QTest::mouseClick(signature->pickButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return signature->uploadButton() != nullptr; }));
   EXPECT_EQ(picker->offered.last(), QStringList{"p12"});
