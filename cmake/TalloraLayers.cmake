@@ -12,6 +12,8 @@ set(TALLORA_CORE_LAYER_REGEX
 #   layers_widget_in_core_fails  one that includes <QWidget> does not;
 #   layers_gui_in_core_fails     nor one that includes <QGuiApplication>;
 #   layers_include_directions    no include line goes the wrong way between layers;
+#   layers_feature_directions    no feature includes one that builds on it (and a
+#                                sample of such an include is refused).
 #   layers_app_from_below_fails  the same check refuses a small tree where a
 #                                feature and the shared presentation include app/.
 function(tallora_add_layer_checks)
@@ -40,6 +42,16 @@ function(tallora_add_layer_checks)
   add_test(NAME layers_include_directions
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/src "-DCORE_LAYER_REGEX=${TALLORA_CORE_LAYER_REGEX}"
             -P ${PROJECT_SOURCE_DIR}/cmake/check_layer_includes.cmake)
+
+  set(feature_rules "billing>pos")
+  add_test(NAME layers_feature_directions
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/src "-DFORBIDDEN=${feature_rules}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/check_feature_directions.cmake)
+  add_test(NAME layers_feature_directions_refuses
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${dir}/feature_directions "-DFORBIDDEN=${feature_rules}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/check_feature_directions.cmake)
+  set_tests_properties(layers_feature_directions_refuses PROPERTIES
+    PASS_REGULAR_EXPRESSION "features/billing/ticket.h: #include \"features/pos/sale.h\": billing includes pos")
   add_test(NAME layers_app_from_below_fails
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${dir}/app_from_below "-DCORE_LAYER_REGEX=${TALLORA_CORE_LAYER_REGEX}"
             -P ${PROJECT_SOURCE_DIR}/cmake/check_layer_includes.cmake)

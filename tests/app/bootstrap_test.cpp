@@ -2,7 +2,7 @@
 #include "app/bootstrap.h"
 #include "app/startup_error_view.h"
 #include "core/updater/patch_updater_service.h"
-#include "features/billing/invoice/presentation/customer_display/pos_customer_display_page.h"
+#include "features/pos/presentation/customer_display/pos_customer_display_page.h"
 #include "platform/dotenv/dot_env.h"
 #include "platform/engine/engine_binding.h"
 #include "support/log_capture.h"
@@ -104,6 +104,8 @@ TEST_F(BootstrapTest, MainWindowGetsItsOptionsAndTheRootView) {
   EXPECT_TRUE(view.windowFlags().testFlag(Qt::FramelessWindowHint));
   EXPECT_TRUE(view.testAttribute(Qt::WA_TranslucentBackground));
   EXPECT_TRUE(view.isVisible());
+  // Qt's own dialogs speak Spanish.
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
 }
 
 TEST_F(BootstrapTest, MissingConfigurationShowsAnErrorWindowAndTheZoneLogsIt) {

@@ -11,6 +11,7 @@
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 #include "features/taxpayer/presentation/widgets/create_emission_point_form.h"
 #include "features/taxpayer/presentation/widgets/establishment_emission_points.h"
+#include "presentation/theme/material_icons.h"
 #include "presentation/widgets/file_picker_provider.h"
 #include "sandbox_api/company_routes.h"
 #include "sandbox_api/stomp_endpoint.h"
@@ -18,6 +19,7 @@
 #include "signin/signin_fixture.h"
 #include "signin/widget_helpers.h"
 #include "support/app_container.h"
+#include "support/pkcs12_file.h"
 #include "support/sandbox_sessions.h"
 #include "support/screenshots.h"
 #include "support/wait_for.h"
@@ -121,6 +123,14 @@ class CompanyAppTest : public testing::SigninFixture {
     return nullptr;
   }
 
+  // The label is the button's text, drawn in the text font and with room for all of it.
+  static void expectWholeLabel(QPushButton* button, const QString& label) {
+    EXPECT_EQ(button->text(), label);
+    EXPECT_FALSE(button->font().families().contains(MaterialIcons::fontFamily()));
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(label) + button->iconSize().width());
+  }
+
   sandbox::SandboxTaxpayers* companies = nullptr;
   std::shared_ptr<HandedFilePicker> picker = std::make_shared<HandedFilePicker>();
   std::unique_ptr<ProviderContainer> container;
@@ -149,10 +159,13 @@ TEST_F(CompanyAppTest, AnUnconfiguredCompanyUploadsItsSignatureAndLogoAndMovesOn
   ASSERT_TRUE(waitFor([&] { return testing::toastText(app.get()) == "Selecciona un archivo de firma electrónica .p12."; }));
   EXPECT_FALSE(signature->selectedFile().has_value());
 
-  picker->files.push_back(fileOf(QStringLiteral("FIRMA.P12"), "PKCS12-bytes"));
+  const QByteArray signatureBytes = testing::pkcs12File(QStringLiteral("clave-segura"));
+  ASSERT_FALSE(signatureBytes.isEmpty()) << "openssl could not make a signature file";
+  picker->files.push_back(fileOf(QStringLiteral("FIRMA.P12"), signatureBytes));
   QTest::mouseClick(signature->pickButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return signature->uploadButton() != nullptr; }));
   EXPECT_EQ(picker->offered.last(), QStringList{"p12"});
+  expectWholeLabel(signature->uploadButton(), QStringLiteral("Configurar firma"));
   signature->passwordField()->setText(QStringLiteral("   "));
   QTest::mouseClick(signature->uploadButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return testing::toastText(app.get()) == "Ingresa la contraseña de la firma electrónica."; }));
@@ -172,6 +185,7 @@ TEST_F(CompanyAppTest, AnUnconfiguredCompanyUploadsItsSignatureAndLogoAndMovesOn
   picker->files.push_back(fileOf(QStringLiteral("logo.PNG"), "PNG-bytes"));
   QTest::mouseClick(logo->pickButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return logo->uploadButton() != nullptr; }));
+  expectWholeLabel(logo->uploadButton(), QStringLiteral("Subir logo"));
   QTest::mouseClick(logo->uploadButton(), Qt::LeftButton);
 
   // The server's configuration event ends the configuration without a restart.

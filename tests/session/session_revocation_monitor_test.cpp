@@ -147,6 +147,21 @@ TEST_F(SessionRevocationMonitorTest, RevocationEventSignsOutOnce) {
   EXPECT_EQ(logouts, 2);
 }
 
+// A sign-in publishes several states within milliseconds, each before the
+// stream has answered: one request, not one per state.
+TEST_F(SessionRevocationMonitorTest, StatesInARowWhileTheStreamOpensOpenItOnce) {
+  state = signedIn("u-1");
+  auto first = monitor->sync(state);
+  auto second = monitor->sync(state);
+  auto third = monitor->sync(state);
+  awaitTask(std::move(first));
+  awaitTask(std::move(second));
+  awaitTask(std::move(third));
+  waitFor([&] { return events().isOpen("u-1"); });
+  EXPECT_EQ(events().opened("u-1"), 1);
+  EXPECT_EQ(sandbox->hits(QStringLiteral("GET ") + SessionRevocationMonitor::streamPath("u-1")), 1);
+}
+
 TEST_F(SessionRevocationMonitorTest, CleanEndReconnectsAfterFiveSecondsOnlyForTheSameUser) {
   state = signedIn("u-1");
   awaitTask(monitor->sync(state));

@@ -1,3 +1,4 @@
+#include "support/pkcs12_file.h"
 #include "support/log_capture.h"
 #include "taxpayer/taxpayer_fixture.h"
 
@@ -238,7 +239,15 @@ TEST_F(TaxpayerNotifierTest, RefusesBadUploadsWithItsOwnWordsAndLearnsTheResultF
   EXPECT_EQ(taxpayer().logoUrl, u"/taxpayer/logo/"_s + kRuc);
   EXPECT_EQ(taxpayers->logo(kRuc), "PNG-bytes");
 
-  awaitTask(notifier->uploadSignature("p12", u"firma.p12"_s, u" clave "_s));
+  // A password that does not open the certificate is refused, as by the real server.
+  const QByteArray signature = testing::pkcs12File(u"clave"_s);
+  ASSERT_FALSE(signature.isEmpty()) << "openssl could not make a signature file";
+  awaitTask(notifier->uploadSignature(signature, u"firma.p12"_s, u"otra"_s));
+  EXPECT_TRUE(notifier->state().hasError());
+  EXPECT_FALSE(taxpayer().hasSignature);
+  EXPECT_FALSE(taxpayers->taxpayer(kTenant)->value(u"hasSignature"_s).toBool());
+
+  awaitTask(notifier->uploadSignature(signature, u"firma.p12"_s, u" clave "_s));
   ASSERT_TRUE(waitFor([&] { return taxpayer().hasSignature; }));
   EXPECT_FALSE(taxpayer().configurate);
   EXPECT_TRUE(notifier->state().isConfigurationComplete());
@@ -366,7 +375,7 @@ TEST_F(TaxpayerNotifierTest, TheCertificatePasswordNeverShowsInStatesOrLogs) {
   testing::LogCapture logs;
   loadDemo();
   EXPECT_EQ(taxpayer().signaturePass, secret);  // carried as received
-  awaitTask(notifier->uploadSignature("p12", u"firma.p12"_s, u"  "_s + secret));
+  awaitTask(notifier->uploadSignature(testing::pkcs12File(secret), u"firma.p12"_s, u"  "_s + secret));
   taxpayers->replyOnce(u"POST /taxpayer/signature"_s,
                        sandbox::error(400, u"BAD_PASSWORD"_s, u"La contraseña no abre el certificado."_s));
   awaitTask(notifier->uploadSignature("p12", u"firma.p12"_s, secret));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/layout/breakpoints.h"
+
 #include "presentation/shell/desktop_app_layout.h"
 
 #include <QWidget>
@@ -15,7 +17,7 @@ class AdaptiveAppShell : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kBreakpoint = 900;
+  static constexpr int kBreakpoint = Breakpoints::kWideShell;
 
   AdaptiveAppShell(AppNavigator& router, QWidget* branches, const SidebarAccountControlFactory& accountControl,
                    QWidget* parent = nullptr);

@@ -3,7 +3,7 @@
 #include "features/billing/invoice/domain/entities/invoice.h"
 #include "features/billing/invoice/printing/pos_printer_channel.h"
 #include "features/billing/invoice/printing/pos_ticket_context.h"
-#include "features/pos/domain/entities/pos_item.h"
+#include "features/billing/invoice/domain/entities/pos_item.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -73,6 +73,7 @@ class PosPrinterService {
 
  private:
   QCoro::Task<> send(QByteArray bytes, PosPrinterSettings settings, bool log);
+  QCoro::Task<std::optional<int>> _loadPaperWidth();
 
   std::shared_ptr<PreferencesService> preferences_;
   std::shared_ptr<PosPrinterChannel> channel_;

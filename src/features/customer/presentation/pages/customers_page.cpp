@@ -7,6 +7,7 @@
 #include "features/customer/presentation/views/customers_mobile_view.h"
 #include "features/customer/presentation/widgets/customer_delete_confirmation.h"
 #include "features/customer/presentation/widgets/customer_form.h"
+#include "presentation/layout/breakpoints.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
@@ -56,7 +57,7 @@ CustomersPage::CustomersPage(QWidget* parent)
   column->setSpacing(0);
   // The narrow layout's own header; in wide windows the shell's title bar
   // carries the title.
-  AppMobileAppBar::declarePageBar(this, 700);
+  AppMobileAppBar::declarePageBar(this, Breakpoints::kNarrowPage);
   narrowTitle_->setSettings({.title = QStringLiteral("Clientes"),
                              .canPop = AppNavigator::canPopFrom(this),
                              .pop = AppNavigator::popFrom(this)});
@@ -148,7 +149,7 @@ void CustomersPage::resizeEvent(QResizeEvent* event) {
   placeCreateButton();
 }
 
-bool CustomersPage::isNarrow() const { return window()->width() < 700; }
+bool CustomersPage::isNarrow() const { return window()->width() < Breakpoints::kNarrowPage; }
 
 void CustomersPage::setCreateExtended(bool extended) {
   fabExtended_ = extended;
@@ -211,7 +212,9 @@ void CustomersPage::render() {
   const bool searching = !state.search.trimmed().isEmpty();
   if (state.isLoading && state.customers.isEmpty() && !searching) {
     stack_->setCurrentWidget(loading_);
-  } else if (state.loadError && state.customers.isEmpty() && !searching) {
+  } else if (state.loadError) {
+    // The rows still held are those of an earlier load: after a failure they
+    // are never shown as if they were the list.
     errorMessage_->setText(*state.loadError);
     stack_->setCurrentWidget(error_);
   } else if (!state.customers.isEmpty() || searching) {

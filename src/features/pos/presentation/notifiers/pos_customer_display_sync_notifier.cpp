@@ -1,7 +1,8 @@
 #include "features/pos/presentation/notifiers/pos_customer_display_sync_notifier.h"
 
 #include "core/async/detached.h"
-#include "features/pos/application/pos_customer_display_presenter.h"
+#include "core/money/decimal_money.h"
+#include "features/pos/presentation/providers/pos_customer_display_providers.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 
 #include <QPointer>
@@ -28,7 +29,8 @@ void PosCustomerDisplaySyncNotifier::build() {
     if (self) self->_scheduleCurrentState();
   });
   // A display that just opened has shown nothing of the sale yet.
-  PosCustomerDisplayPresenter::onReady(this, [self] {
+  presenter_ = ref_.read(posCustomerDisplayPresenterProvider);
+  connect(presenter_.get(), &PosCustomerDisplayPresenter::becameReady, this, [self] {
     if (self) self->_scheduleCurrentState();
   });
 }
@@ -39,7 +41,7 @@ void PosCustomerDisplaySyncNotifier::_scheduleCurrentState() {
 }
 
 void PosCustomerDisplaySyncNotifier::_scheduleSend(const PosState& sale) {
-  if (disposed_ || !PosCustomerDisplayPresenter::rememberedWindow()) return;
+  if (disposed_ || !presenter_->rememberedWindow()) return;
   if (sending_) {
     pending_ = true;
     return;
@@ -48,7 +50,7 @@ void PosCustomerDisplaySyncNotifier::_scheduleSend(const PosState& sale) {
 }
 
 QCoro::Task<> PosCustomerDisplaySyncNotifier::_queueSend(QPointer<PosCustomerDisplaySyncNotifier> self, PosState sale) {
-  if (!self || self->disposed_ || !PosCustomerDisplayPresenter::rememberedWindow()) co_return;
+  if (!self || self->disposed_ || !self->presenter_->rememberedWindow()) co_return;
   if (self->sending_) {
     self->pending_ = true;
     co_return;
@@ -57,7 +59,8 @@ QCoro::Task<> PosCustomerDisplaySyncNotifier::_queueSend(QPointer<PosCustomerDis
   std::exception_ptr failure;
   try {
     const QVariantMap snapshot = toVariantMap(self->_createSnapshot(sale));
-    co_await PosCustomerDisplayPresenter::send(snapshot);
+    const std::shared_ptr<PosCustomerDisplayPresenter> presenter = self->presenter_;
+    co_await presenter->send(snapshot);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -80,7 +83,7 @@ QVariantMap PosCustomerDisplaySyncNotifier::_itemToJson(const PosItem& item) {
       {QStringLiteral("codeAuxiliar"), optionalText(item.codeAuxiliar)},
       {QStringLiteral("quantity"), item.quantity},
       {QStringLiteral("unitPrice"), item.unitPrice},
-      {QStringLiteral("total"), item.quantity * item.unitPrice},
+      {QStringLiteral("total"), DecimalMoney::lineTotal(item.quantity, item.unitPrice)},
   });
 }
 
@@ -97,7 +100,7 @@ OrderedVariantMap PosCustomerDisplaySyncNotifier::snapshotOf(const PosState& sal
   QVariant localSum = 0;
   for (const PosItem& item : draft.items) {
     items.append(_itemToJson(item));
-    localSum = localSum.toDouble() + item.quantity * item.unitPrice;
+    localSum = DecimalMoney::roundToCents(localSum.toDouble() + DecimalMoney::lineTotal(item.quantity, item.unitPrice));
   }
 
   const auto trimmedOrNull = [](const QString& text) {
@@ -121,6 +124,11 @@ OrderedVariantMap PosCustomerDisplaySyncNotifier::snapshotOf(const PosState& sal
   }
 
   const std::optional<InvoiceQuote>& quote = sale.quote;
+  // The display shows Subtotal, IVA, Descuento and TOTAL: its subtotal is the
+  // sale before IVA and discount, so the four add up for the customer (the
+  // charges it has no row for, ICE, IRBPNR and the tip, are in the subtotal).
+  const QVariant subtotal =
+      quote ? QVariant(DecimalMoney::roundToCents(quote->totalValue - quote->valueIva + quote->totalDiscount)) : localSum;
   return OrderedVariantMap{
       {QStringLiteral("version"), kVersion},
       {QStringLiteral("status"), status},
@@ -134,7 +142,7 @@ OrderedVariantMap PosCustomerDisplaySyncNotifier::snapshotOf(const PosState& sal
       {QStringLiteral("items"), items},
       {QStringLiteral("itemCount"), static_cast<int>(draft.items.size())},
       {QStringLiteral("hasItems"), draft.hasItems()},
-      {QStringLiteral("subtotal"), quote ? QVariant(quote->subtotal) : localSum},
+      {QStringLiteral("subtotal"), subtotal},
       {QStringLiteral("iva"), quote ? QVariant(quote->valueIva) : QVariant(0)},
       {QStringLiteral("discount"), quote ? QVariant(quote->totalDiscount) : QVariant(0)},
       {QStringLiteral("total"), quote ? QVariant(quote->totalValue) : localSum},
