@@ -118,7 +118,7 @@ TEST_F(PosPageTest, LongTextsElideAndTheColumnsKeepTheirWidthsThroughASale) {
     allInView();
     bool nameElided = false;
     for (auto* value : customerPanel()->findChildren<QLabel*>("PosCustomerRowValue")) {
-      if (value->toolTip() == name) nameElided = value->text().endsWith(u'…');
+      if (value->toolTip() == name.trimmed()) nameElided = value->text().endsWith(u'…');
     }
     EXPECT_TRUE(nameElided);
     shoot(dark ? QStringLiteral("long-texts-dark") : QStringLiteral("long-texts"));

@@ -164,8 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                      return testing::sandboxSession(server, "u-5", tenant, "Quinta");
                    },
                    false,
-                   "No se pudo abrir la empresa de esta cuenta: La respuesta del servidor llegó incompleta. "
-                   "Inténtalo de nuevo." + kKept},
+                   "No se pudo abrir la empresa de esta cuenta: La respuesta del contribuyente es inválida." + kKept},
         SwitchCase{"company_unknown",
                    [](sandbox::SandboxServer& server) {
                      return testing::sandboxSession(server, "u-5", "tenant-desconocido", "Quinta");
