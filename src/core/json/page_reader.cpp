@@ -7,13 +7,15 @@
 
 namespace tallora::json {
 
-QList<QJsonObject> requireObjects(const QJsonObject& json, const QString& key, const StrictPageTexts& texts) {
+QList<QJsonObject> requireObjects(const QJsonObject& json, const QString& key, const StrictPageTexts& texts,
+                                  const RowReader& readRow) {
   const QJsonValue content = json.value(key);
   if (!content.isArray()) throw FormatException(texts.contentNotAList);
   QList<QJsonObject> rows;
   for (const QJsonValue& row : content.toArray()) {
     if (!row.isObject()) throw FormatException(texts.rowNotAnObject);
     rows << row.toObject();
+    if (readRow) readRow(rows.back());
   }
   return rows;
 }
@@ -30,9 +32,9 @@ bool requireBoolean(const QJsonObject& json, const QString& key, const QString& 
   return value.toBool();
 }
 
-PageModel readStrictPage(const QJsonObject& json, const StrictPageTexts& texts) {
+PageModel readStrictPage(const QJsonObject& json, const StrictPageTexts& texts, const RowReader& readRow) {
   PageModel page;
-  page.rows = requireObjects(json, QStringLiteral("content"), texts);
+  page.rows = requireObjects(json, QStringLiteral("content"), texts, readRow);
   page.number = requireWholeInt(json, QStringLiteral("number"), texts.notAWholeNumber);
   page.size = requireWholeInt(json, QStringLiteral("size"), texts.notAWholeNumber);
   page.totalElements = requireWholeInt(json, QStringLiteral("totalElements"), texts.notAWholeNumber);

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace tallora {
 
 // One page of a paged server list: its rows, still JSON objects for the
@@ -30,18 +32,24 @@ struct StrictPageTexts {
   QString notABoolean;
 };
 
+// Reads one row as the page takes it; throws to refuse the page.
+using RowReader = std::function<void(const QJsonObject&)>;
+
 // Every key present: "content" a list of objects, "number", "size",
 // "totalElements", "totalPages" and "numberOfElements" numbers within the int
 // range (fractions truncated), "first" and "last" booleans. Anything else
-// fails with a FormatException carrying one of the texts.
-PageModel readStrictPage(const QJsonObject& json, const StrictPageTexts& texts);
+// fails with a FormatException carrying one of the texts. `readRow`, when
+// given, reads each row in turn before any page number, so a broken row is
+// the failure named.
+PageModel readStrictPage(const QJsonObject& json, const StrictPageTexts& texts, const RowReader& readRow = {});
 
 // Nothing fails: rows that are not objects are skipped, a count that is not a
 // number within the int range reads as 0, a flag that is not a boolean as false.
 PageModel readLenientPage(const QJsonObject& json);
 
 // The strict page's parts, for a page that reads one key by a rule of its own.
-QList<QJsonObject> requireObjects(const QJsonObject& json, const QString& key, const StrictPageTexts& texts);
+QList<QJsonObject> requireObjects(const QJsonObject& json, const QString& key, const StrictPageTexts& texts,
+                                  const RowReader& readRow = {});
 int requireWholeInt(const QJsonObject& json, const QString& key, const QString& failureText);
 bool requireBoolean(const QJsonObject& json, const QString& key, const QString& failureText);
 

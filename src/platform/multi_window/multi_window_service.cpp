@@ -20,11 +20,12 @@ MultiWindowService& MultiWindowService::require() {
 void MultiWindowService::install(std::shared_ptr<MultiWindowService> service) { installed() = std::move(service); }
 
 QCoro::Task<QVariant> WindowMethodChannel::invokeMethod(QString method, QVariant argument) const {
-  // Held for the whole call: the service may be replaced meanwhile.
-  const std::shared_ptr<MultiWindowService> service = installed();
-  if (!service) throw PlatformUnavailableError(QStringLiteral("El servicio de ventanas no está disponible."));
+  // Not held while the call waits: the service keeps the call's answer queued,
+  // so holding it would keep both alive when the process ends mid-call, and Qt
+  // would then drop the unanswered call while its own queue is locked (a hang).
+  // A service that goes away fails the call instead.
   const QString channel = name_;
-  QVariant answer = co_await service->invokeMethod(channel, std::move(method), std::move(argument));
+  QVariant answer = co_await MultiWindowService::require().invokeMethod(channel, std::move(method), std::move(argument));
   co_return answer;
 }
 

@@ -64,7 +64,8 @@ class MultiWindowService {
   // crosses as a deep copy in the standard message encoding (integers and
   // reals keep their kinds), and the answer comes back the same way, always
   // after the caller's current event-loop turn. Fails with WindowChannelError
-  // when no handler is installed, or with the handler's failure.
+  // when no handler is installed, or with the handler's failure. The service
+  // may go away while a call waits: the call then fails with WindowChannelError.
   virtual QCoro::Task<QVariant> invokeMethod(QString channel, QString method, QVariant argument) = 0;
   // Installs the handler of `channel` for the engine of `owner`, replacing
   // any other; it goes when `owner` is destroyed or with `clearHandler`.

@@ -103,9 +103,9 @@ CustomerPageModel CustomerPageModel::fromJson(const QJsonObject& json) {
       QStringLiteral("CustomerPageModel: cada elemento de \"content\" debe ser un objeto."),
       QStringLiteral("CustomerPageModel: \"%1\" debe ser un número entero."),
       QStringLiteral("CustomerPageModel: \"%1\" debe ser boolean.")};
-  const PageModel read = json::readStrictPage(json, texts);
   CustomerPageModel page;
-  for (const QJsonObject& row : read.rows) page.content << CustomerModel::fromJson(row);
+  const PageModel read = json::readStrictPage(
+      json, texts, [&page](const QJsonObject& row) { page.content << CustomerModel::fromJson(row); });
   page.number = read.number;
   page.size = read.size;
   page.totalElements = read.totalElements;
