@@ -4,6 +4,7 @@
 #include "core/providers/provider_subscription.h"
 #include "features/dashboard/data/dashboard_data.h"
 #include "features/dashboard/presentation/notifiers/dashboard_notifier.h"
+#include "presentation/widgets/refresh_scroll_area.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -18,7 +19,7 @@ namespace tallora {
 
 class DashboardErrorState;
 class ProviderContainer;
-class RefreshScrollArea;
+
 
 // What the dashboard shows of its result: the loading view while there is no
 // earlier result, the error view, or the wide or narrow layout of the data.

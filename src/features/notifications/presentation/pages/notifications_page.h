@@ -5,6 +5,7 @@
 #include "features/dashboard/data/dashboard_data.h"
 #include "features/dashboard/presentation/notifiers/dashboard_notifier.h"
 #include "features/notifications/presentation/widgets/notification_tile.h"
+#include "presentation/widgets/refresh_scroll_area.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -22,7 +23,7 @@ namespace tallora {
 
 class AppMobileAppBar;
 class ProviderContainer;
-class RefreshScrollArea;
+
 
 // "/notifications": the company's latest invoices and stock movements by day,
 // from the dashboard's result, which it watches while shown. Nothing of its
