@@ -3,7 +3,6 @@
 #include "features/dashboard/presentation/widgets/activity_card.h"
 #include "features/dashboard/presentation/widgets/dashboard_body.h"
 #include "features/dashboard/presentation/widgets/primary_sales_card.h"
-#include "features/pos/presentation/views/pos_checkout_panel.h"
 #include "pos/pos_app_fixture.h"
 
 #include <QPushButton>
@@ -50,16 +49,14 @@ TEST_F(DashboardEndToEnd, ASaleAtThePointOfSaleMovesTheDashboard) {
   EXPECT_EQ(todaySales(), DashboardFormat::money(0));
   EXPECT_TRUE(dashboardPage()->findChild<ActivityCard*>()->rows().size() <= ActivityCard::kMovementRows);
 
-  // The sale, through the point of sale's screen.
-  router->go(QStringLiteral("/invoices/new"));
-  ASSERT_TRUE(waitFor([&] { return page() != nullptr && page()->isVisible(); }));
-  ASSERT_TRUE(waitFor([&] { return flow()->state().isReady(); }));
-  flow()->selectCustomer(finalConsumer());
-  flow()->addProduct(product(1), 2);
-  quoteNow();
-  QTest::mouseClick(view()->checkoutPanel()->checkoutButton(), Qt::LeftButton);
-  ASSERT_TRUE(waitFor([&] { return view()->showsSuccess(); }));
-  const Invoice invoice = *checkout()->state().invoice;
+  // The sale, through the point of sale's flow and checkout, while the
+  // dashboard is left for another page (nothing watches its result meanwhile).
+  router->go(QStringLiteral("/customers"));
+  ASSERT_TRUE(waitFor([&] { return !dashboardPage()->isVisible(); }));
+  startQuotableSale();
+  const auto created = awaitTask(checkout()->checkout());
+  ASSERT_TRUE(created.has_value());
+  const Invoice invoice = *created;
 
   // Back on the dashboard: a fresh load with the sale in it.
   router->go(QStringLiteral("/dashboard"));

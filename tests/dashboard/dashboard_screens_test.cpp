@@ -165,6 +165,8 @@ TEST_F(DashboardScreens, NotificationsGroupTheActivityByDayAndSayWhenThereIsNone
   EXPECT_FALSE(page->feedView());
 
   const Invoice sold = sell();
+  // The sandbox dates the sale by the wall clock: "today" is the wall clock's day.
+  clock.jump(std::chrono::milliseconds(clock.now().msecsTo(QDateTime::currentDateTime())));
   awaitTask(dashboard()->refresh());
   ASSERT_EQ(page->currentView(), page->feedView());
   ASSERT_FALSE(page->dayHeadings().isEmpty());

@@ -19,6 +19,8 @@ void PosCustomerDisplaySyncNotifier::build() {
   ref_.onDispose([self] {
     if (self) self->disposed_ = true;
   });
+  // Read first: the sale's listener fires at once and sends through it.
+  presenter_ = ref_.read(posCustomerDisplayPresenterProvider);
   ref_.listenState(
       posProvider,
       [self](const PosState& sale) {
@@ -29,7 +31,6 @@ void PosCustomerDisplaySyncNotifier::build() {
     if (self) self->_scheduleCurrentState();
   });
   // A display that just opened has shown nothing of the sale yet.
-  presenter_ = ref_.read(posCustomerDisplayPresenterProvider);
   connect(presenter_.get(), &PosCustomerDisplayPresenter::becameReady, this, [self] {
     if (self) self->_scheduleCurrentState();
   });
