@@ -1,6 +1,6 @@
 #include "features/dashboard/presentation/widgets/dashboard_ui.h"
 
-#include "app/router/app_router.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QFrame>
@@ -83,11 +83,11 @@ QWidget* DashboardUi::divider(int indent, QWidget* parent) {
 }
 
 void DashboardUi::push(const QWidget* from, const QString& routeName, const QHash<QString, QString>& parameters) {
-  if (AppRouter* router = AppRouter::of(from)) router->pushNamed(routeName, parameters);
+  if (AppNavigator* router = AppNavigator::of(from)) router->pushNamed(routeName, parameters);
 }
 
 void DashboardUi::go(const QWidget* from, const QString& location) {
-  if (AppRouter* router = AppRouter::of(from)) router->go(location);
+  if (AppNavigator* router = AppNavigator::of(from)) router->go(location);
 }
 
 }  // namespace tallora

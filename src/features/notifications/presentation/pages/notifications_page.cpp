@@ -1,6 +1,6 @@
 #include "features/notifications/presentation/pages/notifications_page.h"
 
-#include "app/router/app_router.h"
+#include "presentation/navigation/app_navigator.h"
 #include "core/network/user_message.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
@@ -231,7 +231,7 @@ void NotificationsPage::showFeed(const DashboardData& data) {
       auto* tile = new NotificationTile(day.events[i], zone_, box);
       if (const auto route = day.events[i].route) {
         connect(tile, &QAbstractButton::clicked, this, [this, location = *route] {
-          if (AppRouter* router = AppRouter::of(this)) router->push(location);
+          if (AppNavigator* router = AppNavigator::of(this)) router->push(location);
         });
       }
       rows->addWidget(tile);
