@@ -19,8 +19,12 @@ void PosCustomerDisplaySyncNotifier::build() {
   ref_.onDispose([self] {
     if (self) self->disposed_ = true;
   });
-  // Read first: the sale's listener fires at once and sends through it.
+  // Before the listeners: the first one fires at once and sends through it.
   presenter_ = ref_.read(posCustomerDisplayPresenterProvider);
+  // A display that just opened has shown nothing of the sale yet.
+  connect(presenter_.get(), &PosCustomerDisplayPresenter::becameReady, this, [self] {
+    if (self) self->_scheduleCurrentState();
+  });
   ref_.listenState(
       posProvider,
       [self](const PosState& sale) {
@@ -28,10 +32,6 @@ void PosCustomerDisplaySyncNotifier::build() {
       },
       true);
   ref_.listenState(posFlowProvider, [self](const PosFlowState&) {
-    if (self) self->_scheduleCurrentState();
-  });
-  // A display that just opened has shown nothing of the sale yet.
-  connect(presenter_.get(), &PosCustomerDisplayPresenter::becameReady, this, [self] {
     if (self) self->_scheduleCurrentState();
   });
 }

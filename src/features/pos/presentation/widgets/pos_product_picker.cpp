@@ -241,8 +241,12 @@ void PosProductPicker::render() {
   } else if (busy) {
     face_->showLoading();
     face_->show();
-  } else {
+  } else if (searching) {
     face_->showEmpty(searching->query());
+    face_->show();
+  } else {
+    // Not yet placed under a container: nothing has been searched.
+    face_->showInitial();
     face_->show();
   }
 }
