@@ -21,6 +21,7 @@
 #include "support/app_container.h"
 #include "taxpayer/taxpayer_fixture.h"
 #include "support/screenshots.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,8 @@ class CompanyBadgesTest : public testing::TaxpayerFixture {
   void SetUp() override {
     TaxpayerFixture::SetUp();
     shared = std::make_shared<TaxpayerNotifier>(useCases(), clock);
-    container = testing::appContainer();
+    // Signed in with the fixture's token, so the dashboard loads its figures.
+    container = testing::appContainer(storage);
     container->overrideProvider(taxpayerProvider, [notifier = shared](Ref&) { return notifier; });
   }
   void TearDown() override {
@@ -239,11 +241,14 @@ TEST_F(CompanyBadgesTest, TheNarrowShellShowsBothBadges) {
     EXPECT_TRUE(narrowEnvironment->isVisible());
     EXPECT_EQ(narrowEnvironment->environment(), u"TEST"_s);
     EXPECT_FALSE(narrowRemaining->isVisible());
+    // The dashboard's full card comes with its figures.
     RemainingDocumentsBadge* card = nullptr;
-    for (auto* badge : root->findChildren<RemainingDocumentsBadge*>()) {
-      if (badge->inputs().fullCard) card = badge;
-    }
-    ASSERT_TRUE(card);
+    ASSERT_TRUE(testing::waitFor([&] {
+      for (auto* badge : root->findChildren<RemainingDocumentsBadge*>()) {
+        if (badge->inputs().fullCard) card = badge;
+      }
+      return card != nullptr;
+    }));
     EXPECT_TRUE(card->isVisible());
     shot(u"narrow-badges-dashboard"_s);
 

@@ -28,6 +28,7 @@ double rounded(double value) { return std::round(value * 10000.0) / 10000.0; }
 SandboxInventory::SandboxInventory(SandboxServer& server) : QObject(&server), server_(server), replies_(server) {
   serve(QStringLiteral("GET"), QStringLiteral("/inventory-movements/inventory/product/:id"), &SandboxInventory::readInventory);
   serve(QStringLiteral("GET"), QStringLiteral("/inventory-movements/product/:id"), &SandboxInventory::listMovements);
+  serve(QStringLiteral("GET"), QStringLiteral("/inventory-movements/recent"), &SandboxInventory::recentMovements);
   serve(QStringLiteral("POST"), QStringLiteral("/inventory-movements/add-stock"), &SandboxInventory::addStock);
   serve(QStringLiteral("POST"), QStringLiteral("/inventory-movements/remove-stock"), &SandboxInventory::removeStock);
   serve(QStringLiteral("POST"), QStringLiteral("/inventory-movements/adjust-stock"), &SandboxInventory::adjustStock);
@@ -107,6 +108,42 @@ std::optional<QJsonObject> SandboxInventory::stockOf(const QString& productId) {
 QList<QJsonObject> SandboxInventory::movementsOf(const QString& productId) {
   const Stock* held = stock(productId);
   return held ? held->movements : QList<QJsonObject>();
+}
+
+QList<QJsonObject> SandboxInventory::recent(int count) {
+  // Every product's stock opens on first use: open them all, so the list
+  // holds the opening purchases too.
+  if (SandboxCatalogue* catalogue = SandboxCatalogue::of(server_)) {
+    for (const QString& establishment : {SandboxCatalogue::kMainEstablishmentId, SandboxCatalogue::kBranchEstablishmentId}) {
+      for (const QJsonObject& product : catalogue->products(establishment)) stock(product.value(QStringLiteral("id")).toString());
+    }
+  }
+  QList<QJsonObject> all;
+  for (const Stock& held : std::as_const(stocks_)) all << held.movements;
+  // Newest first; the movement number breaks ties of the same second.
+  std::sort(all.begin(), all.end(), [](const QJsonObject& a, const QJsonObject& b) {
+    const QString whenA = a.value(QStringLiteral("createdAt")).toString();
+    const QString whenB = b.value(QStringLiteral("createdAt")).toString();
+    if (whenA != whenB) return whenA > whenB;
+    return a.value(QStringLiteral("id")).toString() > b.value(QStringLiteral("id")).toString();
+  });
+  return all.mid(0, count);
+}
+
+SandboxResponse SandboxInventory::recentMovements(const SandboxRequest& request) {
+  int page = 0;
+  int size = 0;
+  if (const auto refused = readPaging(request, 10, &page, &size)) {
+    return error(400, QStringLiteral("INVALID_PAGINATION"), *refused);
+  }
+  QJsonArray content;
+  for (const QJsonObject& movement : recent(size)) content.append(movement);
+  if (style_ == ReplyStyle::bare) return SandboxResponse::json(QJsonObject{{QStringLiteral("data"), content}});
+  return ok(QJsonObject{{QStringLiteral("content"), content},
+                        {QStringLiteral("number"), 0},
+                        {QStringLiteral("size"), size},
+                        {QStringLiteral("numberOfElements"), int(content.size())}},
+            QStringLiteral("Movimientos recientes"));
 }
 
 SandboxResponse SandboxInventory::readInventory(const SandboxRequest& request) {

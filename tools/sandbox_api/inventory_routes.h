@@ -52,6 +52,8 @@ class SandboxInventory : public QObject {
   std::optional<QJsonObject> stockOf(const QString& productId);
   // Its movements, newest first.
   QList<QJsonObject> movementsOf(const QString& productId);
+  // The latest `count` movements of every product of the catalogue, newest first.
+  QList<QJsonObject> recent(int count);
 
  private:
   struct Stock {
@@ -71,6 +73,7 @@ class SandboxInventory : public QObject {
 
   SandboxResponse readInventory(const SandboxRequest& request);
   SandboxResponse listMovements(const SandboxRequest& request);
+  SandboxResponse recentMovements(const SandboxRequest& request);
   SandboxResponse addStock(const SandboxRequest& request);
   SandboxResponse removeStock(const SandboxRequest& request);
   SandboxResponse adjustStock(const SandboxRequest& request);

@@ -239,6 +239,12 @@ SandboxResponse SandboxInvoices::createInvoice(const SandboxRequest& request) {
   record.insert(QStringLiteral("sequential"), sequential);
   record.insert(QStringLiteral("details"), body.value(QStringLiteral("details")));
   invoices_ << record;
+  if (SandboxAuth* auth = SandboxAuth::of(server_)) {
+    if (const auto claims = auth->verify(request.bearerToken())) {
+      tenantByInvoice_.insert(record.value(QStringLiteral("id")).toString(),
+                              claims->value(QStringLiteral("tenantId")).toString());
+    }
+  }
   if (!key.isEmpty()) {
     invoiceByKey_.insert(key, record.value(QStringLiteral("id")).toString());
     bodyByKey_.insert(key, body);

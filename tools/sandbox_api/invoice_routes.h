@@ -54,6 +54,8 @@ class SandboxInvoices : public QObject {
   // Created invoices, oldest first.
   const QList<QJsonObject>& invoices() const { return invoices_; }
   std::optional<QJsonObject> invoice(const QString& id) const;
+  // The company whose token created the invoice (empty without sessions).
+  QString tenantOf(const QString& invoiceId) const { return tenantByInvoice_.value(invoiceId); }
   // "POST /billing/invoices/:id/email" and retries received, in order.
   const QStringList& emailsResent() const { return emailsResent_; }
   const QStringList& retriedIds() const { return retriedIds_; }
@@ -89,6 +91,7 @@ class SandboxInvoices : public QObject {
   QList<QJsonObject> invoices_;
   QHash<QString, QString> invoiceByKey_;
   QHash<QString, QJsonObject> bodyByKey_;
+  QHash<QString, QString> tenantByInvoice_;
   QHash<QString, QList<SandboxResponse>> canned_;
   QStringList emailsResent_;
   QStringList retriedIds_;

@@ -3,6 +3,7 @@
 #include "sandbox_api/catalogue_routes.h"
 #include "sandbox_api/company_routes.h"
 #include "sandbox_api/customer_routes.h"
+#include "sandbox_api/dashboard_routes.h"
 #include "sandbox_api/inventory_routes.h"
 #include "sandbox_api/invoice_routes.h"
 #include "sandbox_api/sandbox_auth.h"
@@ -25,6 +26,7 @@ void installRoutes(SandboxServer& server) {
   installCompanyRoutes(server);
   installCustomerRoutes(server);
   installInvoiceRoutes(server);
+  installDashboardRoutes(server);
 }
 
 }  // namespace tallora::sandbox

@@ -13,6 +13,8 @@
 #include "features/auth/presentation/widgets/app_account_switcher.h"
 #include "features/categories/presentation/pages/categories_page.h"
 #include "features/customer/presentation/pages/customers_page.h"
+#include "features/dashboard/presentation/pages/dashboard_page.h"
+#include "features/notifications/presentation/pages/notifications_page.h"
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/pos/presentation/pages/pos_page.h"
 #include "features/product/presentation/pages/product_detail_page.h"
@@ -257,17 +259,11 @@ RouteTable appRoutes(const RedirectContextSource& context) {
                             [](const RouteState&) { return new TaxpayerConfigurationPage(); }));
   table.branches = {
       ShellBranch{{route(QStringLiteral("dashboard"), QStringLiteral("/dashboard"),
-                         [](const RouteState& state) {
-                           // The dashboard shows the large form of the remaining-documents badge.
-                           QWidget* page = standIn(QStringLiteral("DashboardPage"), QStringLiteral("Dashboard"))(state);
-                           static_cast<PrivatePlaceholderPage*>(page)->addBelowCard(
-                               new RemainingDocumentsBadge({.elevated = true, .fullCard = true}));
-                           return page;
-                         })}},
+                         [](const RouteState&) { return new DashboardPage(); })}},
       ShellBranch{{route(QStringLiteral("analytics"), QStringLiteral("/analytics"),
                          standIn(QStringLiteral("AnalyticsPage"), QStringLiteral("Analítica")))}},
       ShellBranch{{route(QStringLiteral("notifications"), QStringLiteral("/notifications"),
-                         standIn(QStringLiteral("NotificationsPage"), QStringLiteral("Notificaciones")))}},
+                         [](const RouteState&) { return new NotificationsPage(); })}},
       ShellBranch{{route(QStringLiteral("menu"), QStringLiteral("/menu"), [](const RouteState&) { return new MenuPage; })}},
       ShellBranch{secondaryPrivateRoutes()},
   };

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace tallora {
+
+// One of the latest invoices; the server writes its keys in snake case.
+struct DashboardInvoice {
+  QString id;
+  QString sequential;
+  QString customerName;
+  QString status;
+  double total = 0;
+  std::optional<QDateTime> emissionDate;
+
+  static DashboardInvoice fromJson(const QJsonObject& json);
+};
+
+}  // namespace tallora

@@ -1,0 +1,45 @@
+#include "features/dashboard/presentation/state/dashboard_format.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace tallora {
+
+QString DashboardFormat::money(double amount) {
+  const QString digits = QString::number(std::fabs(amount), 'f', 2);
+  const qsizetype point = digits.indexOf(u'.');
+  QString whole = digits.left(point);
+  for (qsizetype at = whole.size() - 3; at > 0; at -= 3) whole.insert(at, u'.');
+  const bool negative = amount < 0 && digits != QLatin1String("0.00");
+  return (negative ? QStringLiteral("-") : QString()) + whole + u',' + digits.mid(point + 1) + QChar(0x00A0) + u'$';
+}
+
+QString DashboardFormat::quantity(double value) {
+  if (std::isfinite(value) && value == std::trunc(value)) return QString::number(static_cast<qint64>(value));
+  return QString::number(value, 'f', 2);
+}
+
+QString DashboardFormat::growth(double percent) {
+  return (isPositiveGrowth(percent) ? QStringLiteral("+") : QString()) + QString::number(percent, 'f', 1) + u'%';
+}
+
+QString DashboardFormat::movementLabel(const QString& type) {
+  static const QHash<QString, QString> labels{
+      {QStringLiteral("IN"), QStringLiteral("Ingreso de inventario")},
+      {QStringLiteral("PURCHASE"), QStringLiteral("Compra registrada")},
+      {QStringLiteral("ADJUSTMENT_IN"), QStringLiteral("Ajuste positivo")},
+      {QStringLiteral("OUT"), QStringLiteral("Salida de inventario")},
+      {QStringLiteral("ADJUSTMENT_OUT"), QStringLiteral("Ajuste negativo")},
+      {QStringLiteral("SALE"), QStringLiteral("Venta registrada")},
+      {QStringLiteral("ADJUSTMENT"), QStringLiteral("Ajuste de existencias")},
+  };
+  return labels.value(type.toUpper(), QStringLiteral("Movimiento de inventario"));
+}
+
+QString DashboardFormat::shortDate(const QDateTime& time) {
+  // As parsed: a UTC time shows its UTC hour.
+  return time.toString(QStringLiteral("dd/MM")) + QStringLiteral(" · ") + time.toString(QStringLiteral("HH:mm"));
+}
+
+}  // namespace tallora

@@ -1,0 +1,112 @@
+#include "features/dashboard/presentation/widgets/activity_card.h"
+
+#include "features/dashboard/presentation/state/dashboard_format.h"
+#include "features/dashboard/presentation/widgets/dashboard_ui.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+constexpr char16_t kHistory = 0xe889;
+const QColor kInvoiceColor(0x08, 0x66, 0xFF);
+const QColor kMovementColor(0x16, 0xA3, 0x4A);
+// Dividers between rows start under the row texts.
+constexpr int kRowTextIndent = 16 + 40 + 12;
+
+}  // namespace
+
+ActivityRow::Content ActivityCard::invoiceRow(const DashboardInvoice& invoice) {
+  return {MaterialIcons::receipt,
+          kInvoiceColor,
+          QStringLiteral("Factura ") + invoice.sequential,
+          invoice.customerName,
+          DashboardFormat::money(invoice.total),
+          QStringLiteral("Factura"),
+          invoice.emissionDate};
+}
+
+ActivityRow::Content ActivityCard::movementRow(const DashboardMovement& movement) {
+  return {MaterialIcons::inventory2,
+          kMovementColor,
+          movement.productName,
+          DashboardFormat::movementLabel(movement.movementType),
+          DashboardFormat::quantity(movement.quantity),
+          QStringLiteral("Inventario"),
+          movement.createdAt};
+}
+
+ActivityCard::ActivityCard(const DashboardData& data, bool narrow, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("ActivityCard"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  QFrame* card = DashboardUi::card(this);
+  outer->addWidget(card);
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(0, 6, 0, 6);
+  column->setSpacing(0);
+
+  auto* header = new QHBoxLayout;
+  header->setContentsMargins(16, 10, 10, 10);
+  header->setSpacing(10);
+  header->addWidget(DashboardUi::iconSquare(kHistory, QColor(0x64, 0x74, 0x8B), 36, card));
+  auto* titles = new QVBoxLayout;
+  titles->setSpacing(1);
+  titles->addWidget(DashboardUi::text(QStringLiteral("Actividad reciente"), 15, QFont::Bold, false, card));
+  QLabel* subtitle = DashboardUi::text(QStringLiteral("Últimos movimientos de la empresa"), 12, QFont::Normal, true, card);
+  subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  titles->addWidget(subtitle);
+  header->addLayout(titles, 1);
+  QAbstractButton* all = nullptr;
+  if (narrow) {
+    auto* button = new QToolButton(card);
+    button->setProperty("variant", "icon");
+    button->setIcon(MaterialIcons::icon(MaterialIcons::arrowForward, QColor(0x08, 0x66, 0xFF)));
+    button->setToolTip(QStringLiteral("Ver facturas"));
+    all = button;
+  } else {
+    auto* button = new QPushButton(QStringLiteral("Ver facturas"), card);
+    button->setProperty("variant", "text");
+    button->setLayoutDirection(Qt::RightToLeft);
+    button->setIcon(MaterialIcons::icon(MaterialIcons::arrowForward, QColor(0x08, 0x66, 0xFF)));
+    all = button;
+  }
+  all->setObjectName(QStringLiteral("SeeInvoices"));
+  all->setCursor(Qt::PointingHandCursor);
+  connect(all, &QAbstractButton::clicked, this, [this] { DashboardUi::push(this, QStringLiteral("invoices")); });
+  header->addWidget(all);
+  column->addLayout(header);
+  column->addWidget(DashboardUi::divider(0, card));
+
+  for (const DashboardInvoice& invoice : data.recentInvoices.mid(0, kInvoiceRows)) {
+    auto* row = new ActivityRow(invoiceRow(invoice), narrow, card);
+    connect(row, &QAbstractButton::clicked, this, [this, id = invoice.id] {
+      DashboardUi::push(this, QStringLiteral("invoice-detail"), {{QStringLiteral("invoiceId"), id}});
+    });
+    rows_ << row;
+  }
+  for (const DashboardMovement& movement : data.movements.mid(0, kMovementRows)) {
+    auto* row = new ActivityRow(movementRow(movement), narrow, card);
+    connect(row, &QAbstractButton::clicked, this, [this] { DashboardUi::push(this, QStringLiteral("products")); });
+    rows_ << row;
+  }
+  for (qsizetype i = 0; i < rows_.size(); ++i) {
+    if (i > 0) column->addWidget(DashboardUi::divider(kRowTextIndent, card));
+    column->addWidget(rows_[i]);
+  }
+  if (rows_.isEmpty()) {
+    QLabel* empty = DashboardUi::text(QStringLiteral("Aún no hay actividad en producción"), 13, QFont::Normal, true, card);
+    empty->setObjectName(QStringLiteral("ActivityEmpty"));
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setMinimumHeight(72);
+    column->addWidget(empty);
+  }
+}
+
+}  // namespace tallora

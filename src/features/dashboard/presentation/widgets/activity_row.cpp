@@ -1,0 +1,83 @@
+#include "features/dashboard/presentation/widgets/activity_row.h"
+
+#include "features/dashboard/presentation/state/dashboard_format.h"
+#include "features/dashboard/presentation/widgets/dashboard_ui.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/elided_label.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tallora {
+
+QString ActivityRow::secondaryLineOf(const Content& content, bool narrow) {
+  if (narrow && content.date) return DashboardFormat::shortDate(*content.date) + QStringLiteral(" · ") + content.subtitle;
+  return content.subtitle;
+}
+
+ActivityRow::ActivityRow(const Content& content, bool narrow, QWidget* parent)
+    : QAbstractButton(parent), content_(content), secondary_(secondaryLineOf(content, narrow)) {
+  setObjectName(QStringLiteral("ActivityRow"));
+  setText(content.title);
+  setAccessibleName(content.title);
+  setCursor(Qt::PointingHandCursor);
+  setMinimumHeight(58);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(16, 8, 12, 8);
+  row->setSpacing(12);
+  row->addWidget(DashboardUi::iconSquare(content.icon, content.color, 40, this));
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  auto* title = new ElidedLabel(content.title, this);
+  QFont titleFont = title->font();
+  titleFont.setPixelSize(14);
+  titleFont.setWeight(QFont::DemiBold);
+  title->setFont(titleFont);
+  title->setProperty("dashText", "plain");
+  auto* secondary = new ElidedLabel(secondary_, this);
+  QFont secondaryFont = secondary->font();
+  secondaryFont.setPixelSize(12);
+  secondary->setFont(secondaryFont);
+  secondary->setProperty("dashText", "muted");
+  texts->addWidget(title);
+  texts->addWidget(secondary);
+  row->addLayout(texts, 1);
+  if (!narrow) {
+    if (content.date) {
+      row->addWidget(DashboardUi::text(DashboardFormat::shortDate(*content.date), 11, QFont::Normal, true, this));
+    }
+    row->addWidget(DashboardUi::pill(content.badge, content.color, this));
+  }
+  QLabel* amount = DashboardUi::text(content.amount, 13, QFont::ExtraBold, false, this);
+  amount->setObjectName(QStringLiteral("ActivityAmount"));
+  amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  amount->setMinimumWidth(narrow ? 54 : 68);
+  row->addWidget(amount);
+  QLabel* chevron = DashboardUi::text(MaterialIcons::glyph(MaterialIcons::chevronRight), 18, QFont::Normal, true, this);
+  chevron->setFont(MaterialIcons::font(18));
+  row->addWidget(chevron);
+  for (QLabel* label : findChildren<QLabel*>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ActivityRow::paintEvent(QPaintEvent*) {
+  if (!underMouse() && !isDown()) return;
+  QPainter painter(this);
+  QColor wash = AppTheme::themeOf(this).scheme.onSurface;
+  wash.setAlpha(isDown() ? 22 : 10);
+  painter.fillRect(rect(), wash);
+}
+
+void ActivityRow::enterEvent(QEnterEvent* event) {
+  QAbstractButton::enterEvent(event);
+  update();
+}
+
+void ActivityRow::leaveEvent(QEvent* event) {
+  QAbstractButton::leaveEvent(event);
+  update();
+}
+
+}  // namespace tallora

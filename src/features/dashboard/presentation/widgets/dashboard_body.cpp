@@ -1,0 +1,191 @@
+#include "features/dashboard/presentation/widgets/dashboard_body.h"
+
+#include "core/network/user_message.h"
+#include "core/providers/provider_container.h"
+#include "features/dashboard/presentation/providers/dashboard_providers.h"
+#include "features/dashboard/presentation/widgets/activity_card.h"
+#include "features/dashboard/presentation/widgets/dashboard_error_state.h"
+#include "features/dashboard/presentation/widgets/dashboard_metrics.h"
+#include "features/dashboard/presentation/widgets/primary_sales_card.h"
+#include "features/dashboard/presentation/widgets/quick_actions.h"
+#include "features/dashboard/presentation/widgets/sales_chart.h"
+#include "features/taxpayer/presentation/widgets/remaining_documents_badge.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/widgets/app_spacing.h"
+#include "presentation/widgets/progress_ring.h"
+#include "presentation/widgets/refresh_scroll_area.h"
+
+#include <QHBoxLayout>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+constexpr int kGap = 16;
+
+QWidget* column(const QList<QWidget*>& parts, QMargins margins) {
+  auto* holder = new QWidget;
+  auto* layout = new QVBoxLayout(holder);
+  layout->setContentsMargins(margins);
+  layout->setSpacing(kGap);
+  for (QWidget* part : parts) layout->addWidget(part);
+  layout->addStretch(1);
+  return holder;
+}
+
+}  // namespace
+
+DashboardBody::DashboardBody(QWidget* parent)
+    : QWidget(parent), stack_(new QStackedWidget(this)), loading_(new QWidget), loadingBox_(new QWidget(loading_)) {
+  setObjectName(QStringLiteral("DashboardBody"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(stack_);
+
+  loading_->setObjectName(QStringLiteral("DashboardLoading"));
+  auto* loadingColumn = new QVBoxLayout(loading_);
+  loadingColumn->setContentsMargins(0, topOffset_, 0, 0);
+  loadingBox_->setFixedHeight(260);
+  (new QVBoxLayout(loadingBox_))->addWidget(new ProgressRing(36, AppTheme::accent(), loadingBox_), 0, Qt::AlignCenter);
+  loadingColumn->addWidget(loadingBox_);
+  loadingColumn->addStretch(1);
+  stack_->addWidget(loading_);
+
+  error_ = new DashboardErrorState([this] { retry(); });
+  stack_->addWidget(error_);
+}
+
+void DashboardBody::watch(ProviderContainer& container) {
+  if (notifier_) return;
+  notifier_ = container.read(dashboardProvider);
+  subscription_ = container.listenState(
+      dashboardProvider,
+      [this, &container](const AsyncValue<DashboardData>& state) {
+        // A new notifier (a rebuilt provider) starts without an earlier result.
+        const auto current = container.read(dashboardProvider);
+        if (current != notifier_) {
+          notifier_ = current;
+          shown_.reset();
+          stack_->setCurrentWidget(loading_);
+        }
+        render(state);
+      },
+      true);
+}
+
+void DashboardBody::unwatch() {
+  subscription_ = {};
+  notifier_.reset();
+  shown_.reset();
+  stack_->setCurrentWidget(loading_);
+  delete content_;
+}
+
+QWidget* DashboardBody::currentView() const { return stack_->currentWidget(); }
+
+void DashboardBody::arrange(bool narrow, int topOffset) {
+  if (narrow == narrow_ && topOffset == topOffset_) return;
+  narrow_ = narrow;
+  topOffset_ = topOffset;
+  loading_->layout()->setContentsMargins(0, topOffset_, 0, 0);
+  error_->layout()->setContentsMargins(24, topOffset_ + 24, 24, 24);
+  rebuild();
+}
+
+void DashboardBody::setRole(const QString& normalizedRole) {
+  if (normalizedRole == role_) return;
+  role_ = normalizedRole;
+  rebuild();
+}
+
+void DashboardBody::render(const AsyncValue<DashboardData>& state) {
+  if (state.hasError()) {
+    error_->setMessage(userMessageOf(state.error()));
+    stack_->setCurrentWidget(error_);
+    shown_.reset();
+    delete content_;
+    return;
+  }
+  if (state.hasValue() && !state.isLoading()) {
+    shown_ = *state.value();
+    rebuild();
+  }
+  // Loading: whatever is on screen stays (the loading view at first).
+}
+
+void DashboardBody::rebuild() {
+  if (!shown_) return;
+  const int scrolled = scroll_ ? scroll_->verticalScrollBar()->value() : 0;
+  delete content_;
+  content_ = narrow_ ? narrowContent(*shown_) : wideContent(*shown_);
+  content_->setObjectName(narrow_ ? QStringLiteral("DashboardNarrowContent") : QStringLiteral("DashboardWideContent"));
+  stack_->addWidget(content_);
+  stack_->setCurrentWidget(content_);
+  // A reload keeps the reader's place.
+  if (scroll_) scroll_->verticalScrollBar()->setValue(scrolled);
+}
+
+QWidget* DashboardBody::wideContent(const DashboardData& data) {
+  auto* content = new QWidget;
+  auto* row = new QHBoxLayout(content);
+  row->setContentsMargins(AppSpacing::pageHorizontal, topOffset_, AppSpacing::pageHorizontal - 8, 0);
+  row->setSpacing(kGap);
+  QWidget* left = column({new PrimarySalesCard(data.summary, false), new QuickActions(false, role_)},
+                         QMargins(0, 0, 0, kGap));
+  row->addWidget(left, 38, Qt::AlignTop);
+  scroll_ = new RefreshScrollArea([notifier = notifier_] { return refreshQuietly(notifier); }, content);
+  scroll_->setObjectName(QStringLiteral("DashboardScroll"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QWidget* right = column({new DashboardMetrics(data.summary), new SalesChart(data.sales),
+                           new ActivityCard(data, false),
+                           new RemainingDocumentsBadge({.compact = false, .elevated = true, .fullCard = true})},
+                          QMargins(0, 0, 8, AppSpacing::pageBottom));
+  right->setAutoFillBackground(false);
+  scroll_->setWidget(right);
+  scroll_->viewport()->setAutoFillBackground(false);
+  row->addWidget(scroll_, 62);
+  return content;
+}
+
+QWidget* DashboardBody::narrowContent(const DashboardData& data) {
+  scroll_ = new RefreshScrollArea([notifier = notifier_] { return refreshQuietly(notifier); });
+  scroll_->setObjectName(QStringLiteral("DashboardScroll"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const QMargins insets = AppSpacing::pageInsets();
+  auto* inner = new QWidget;
+  auto* layout = new QVBoxLayout(inner);
+  layout->setContentsMargins(insets.left(), topOffset_, 0, insets.bottom());
+  layout->setSpacing(kGap);
+  // The sales band reaches the right edge; the cards below keep the inset.
+  layout->addWidget(new PrimarySalesCard(data.summary, true));
+  QWidget* cards = column({new QuickActions(true, role_), new ActivityCard(data, true), new SalesChart(data.sales),
+                           new RemainingDocumentsBadge({.compact = false, .elevated = true, .fullCard = true})},
+                          QMargins(0, 0, insets.right(), 0));
+  layout->addWidget(cards);
+  layout->addStretch(1);
+  scroll_->setWidget(inner);
+  scroll_->viewport()->setAutoFillBackground(false);
+  return scroll_;
+}
+
+QCoro::Task<> DashboardBody::refreshQuietly(std::shared_ptr<DashboardNotifier> notifier) {
+  if (!notifier) co_return;
+  // A failure shows through the state.
+  try {
+    co_await notifier->refresh();
+  } catch (...) {
+  }
+}
+
+void DashboardBody::retry() {
+  if (notifier_) notifier_->reload();
+}
+
+}  // namespace tallora

@@ -1,0 +1,68 @@
+#include "features/dashboard/presentation/widgets/dashboard_metrics.h"
+
+#include "features/dashboard/presentation/state/dashboard_format.h"
+#include "features/dashboard/presentation/widgets/dashboard_ui.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+constexpr char16_t kPayments = 0xef63;
+
+// One key figure: its icon square and label, then the value over its caption.
+QFrame* metricTile(const DashboardMetrics::Tile& tile, QWidget* parent) {
+  QFrame* card = DashboardUi::card(parent);
+  card->setObjectName(QStringLiteral("DashboardMetric"));
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(16, 14, 16, 14);
+  column->setSpacing(4);
+  auto* header = new QHBoxLayout;
+  header->setSpacing(10);
+  header->addWidget(DashboardUi::iconSquare(tile.icon, tile.color, 32, card), 0, Qt::AlignTop);
+  QLabel* label = DashboardUi::text(tile.label, 13, QFont::DemiBold, true, card);
+  label->setWordWrap(true);
+  const int lines = DashboardUi::isNarrow(parent) ? 4 : 2;
+  label->setMaximumHeight(label->fontMetrics().lineSpacing() * lines + 2);
+  header->addWidget(label, 1);
+  column->addLayout(header);
+  column->addStretch(1);
+  QLabel* value = DashboardUi::text(tile.value, 24, QFont::Black, false, card);
+  value->setObjectName(QStringLiteral("MetricValue"));
+  column->addWidget(value);
+  QLabel* caption = DashboardUi::text(tile.caption, 12, QFont::Normal, true, card);
+  caption->setObjectName(QStringLiteral("MetricCaption"));
+  caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  column->addWidget(caption);
+  return card;
+}
+
+}  // namespace
+
+DashboardMetrics::DashboardMetrics(const DashboardSummary& summary, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("DashboardMetrics"));
+  setFixedHeight(132);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(12);
+  for (const Tile& tile : tilesOf(summary)) row->addWidget(metricTile(tile, this), 1);
+}
+
+QList<DashboardMetrics::Tile> DashboardMetrics::tilesOf(const DashboardSummary& summary) {
+  return {
+      {QStringLiteral("Comprobantes"), QString::number(summary.todayInvoices),
+       QString::number(summary.pendingInvoices) + QStringLiteral(" en proceso"), MaterialIcons::receipt,
+       QColor(0x08, 0x66, 0xFF)},
+      {QStringLiteral("Clientes"), QString::number(summary.totalCustomers),
+       QStringLiteral("+") + QString::number(summary.newCustomersMonth) + QStringLiteral(" este mes"),
+       MaterialIcons::people, QColor(0x7C, 0x3A, 0xED)},
+      {QStringLiteral("Ticket promedio"), DashboardFormat::money(summary.averageTicket),
+       QString::number(summary.todayCustomers) + QStringLiteral(" clientes hoy"), kPayments, QColor(0x16, 0xA3, 0x4A)},
+  };
+}
+
+}  // namespace tallora

@@ -1,0 +1,93 @@
+#include "features/dashboard/presentation/widgets/dashboard_ui.h"
+
+#include "presentation/navigation/app_navigator.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace tallora {
+namespace {
+
+QString rgba(const QColor& color, int alpha) {
+  return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
+}
+
+}  // namespace
+
+bool DashboardUi::isNarrow(const QWidget* widget) { return widget->window()->width() < kNarrowBelow; }
+
+QString DashboardUi::styleSheet() {
+  return QStringLiteral(
+      "QFrame[dashCard=\"true\"] { background: @surfaceLowest; border: 1px solid @cardBorder; border-radius: 16px; }"
+      "QLabel[dashText=\"plain\"] { color: @onSurface; background: transparent; border: none; }"
+      "QLabel[dashText=\"muted\"] { color: @onSurfaceVariant; background: transparent; border: none; }"
+      "QWidget[dashDivider=\"true\"] { background: @divider; border: none; }");
+}
+
+QFrame* DashboardUi::card(QWidget* parent) {
+  auto* frame = new QFrame(parent);
+  frame->setProperty("dashCard", true);
+  frame->setAttribute(Qt::WA_StyledBackground);
+  return frame;
+}
+
+QLabel* DashboardUi::text(const QString& text, int pixelSize, int weight, bool muted, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setProperty("dashText", muted ? "muted" : "plain");
+  QFont font = label->font();
+  font.setPixelSize(pixelSize);
+  font.setWeight(QFont::Weight(weight));
+  label->setFont(font);
+  return label;
+}
+
+QLabel* DashboardUi::iconSquare(char16_t glyph, const QColor& color, int size, QWidget* parent) {
+  auto* icon = new QLabel(MaterialIcons::glyph(glyph), parent);
+  icon->setFont(MaterialIcons::font(size / 2 + 2));
+  icon->setAlignment(Qt::AlignCenter);
+  icon->setFixedSize(size, size);
+  icon->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: %3px; border: none; }")
+                          .arg(color.name(), rgba(color, 34))
+                          .arg(size / 4 + 2));
+  icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return icon;
+}
+
+QLabel* DashboardUi::pill(const QString& text, const QColor& color, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  QFont font = label->font();
+  font.setPixelSize(11);
+  font.setWeight(QFont::ExtraBold);
+  label->setFont(font);
+  label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 2px 8px; border: none; }")
+                           .arg(color.name(), rgba(color, 34)));
+  label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  return label;
+}
+
+QWidget* DashboardUi::divider(int indent, QWidget* parent) {
+  auto* holder = new QWidget(parent);
+  auto* row = new QHBoxLayout(holder);
+  row->setContentsMargins(indent, 0, 0, 0);
+  auto* line = new QWidget(holder);
+  line->setProperty("dashDivider", true);
+  line->setAttribute(Qt::WA_StyledBackground);
+  line->setFixedHeight(1);
+  row->addWidget(line);
+  holder->setFixedHeight(1);
+  return holder;
+}
+
+void DashboardUi::push(const QWidget* from, const QString& routeName, const QHash<QString, QString>& parameters) {
+  if (AppNavigator* router = AppNavigator::of(from)) router->pushNamed(routeName, parameters);
+}
+
+void DashboardUi::go(const QWidget* from, const QString& location) {
+  if (AppNavigator* router = AppNavigator::of(from)) router->go(location);
+}
+
+}  // namespace tallora

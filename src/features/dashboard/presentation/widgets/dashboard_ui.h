@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QWidget;
+
+namespace tallora {
+
+// The dashboard's shared screen parts: its card look, its texts, its icon
+// squares, the width bound of its layouts and its way to another page.
+class DashboardUi {
+ public:
+  // Below this window width the dashboard is narrow (the bound itself is wide).
+  static constexpr int kNarrowBelow = 700;
+
+  static bool isNarrow(const QWidget* widget);
+  // The sheet the page gives its parts: card, texts and dividers in the theme.
+  static QString styleSheet();
+
+  // The plain rounded surface every card of the page uses.
+  static QFrame* card(QWidget* parent = nullptr);
+  // A plain-text label; `muted` in the secondary text colour.
+  static QLabel* text(const QString& text, int pixelSize, int weight, bool muted = false, QWidget* parent = nullptr);
+  // An icon in `color` on a rounded square of that colour's tint.
+  static QLabel* iconSquare(char16_t glyph, const QColor& color, int size, QWidget* parent = nullptr);
+  // A small text in `color` on a pill of its tint.
+  static QLabel* pill(const QString& text, const QColor& color, QWidget* parent = nullptr);
+  // The hairline between rows, starting `indent` pixels in.
+  static QWidget* divider(int indent, QWidget* parent = nullptr);
+
+  // Pushes the named route from the page holding `from`.
+  static void push(const QWidget* from, const QString& routeName, const QHash<QString, QString>& parameters = {});
+  static void go(const QWidget* from, const QString& location);
+};
+
+}  // namespace tallora

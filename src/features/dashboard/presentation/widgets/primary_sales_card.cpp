@@ -1,0 +1,158 @@
+#include "features/dashboard/presentation/widgets/primary_sales_card.h"
+
+#include "features/dashboard/presentation/state/dashboard_format.h"
+#include "features/dashboard/presentation/widgets/dashboard_ui.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+constexpr char16_t kWallet = 0xe850;
+constexpr char16_t kReceiptLong = 0xef6e;
+const QColor kGreen(0x16, 0xA3, 0x4A);
+const QColor kRed(0xDC, 0x26, 0x26);
+constexpr int kAmountSize = 34;
+
+// Two overlapping tilted cards, the front one with a receipt icon (and a word).
+class ReceiptDecoration : public QWidget {
+ public:
+  ReceiptDecoration(const QString& word, QWidget* parent) : QWidget(parent), word_(word) {
+    setFixedSize(128, 118);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card(0, 0, 70, 88);
+    painter.translate(width() / 2.0 + 10, height() / 2.0);
+    painter.save();
+    painter.rotate(12);
+    painter.translate(-card.width() / 2 + 8, -card.height() / 2);
+    QColor back = AppTheme::accent();
+    back.setAlpha(60);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(back);
+    painter.drawRoundedRect(card, 14, 14);
+    painter.restore();
+    painter.rotate(-8);
+    painter.translate(-card.width() / 2 - 8, -card.height() / 2);
+    QLinearGradient fill(card.topLeft(), card.bottomRight());
+    fill.setColorAt(0, QColor(0x1688FF));
+    fill.setColorAt(1, QColor(0x0B4FBF));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(card, 14, 14);
+    const QRectF iconBox = word_.isEmpty() ? card : card.adjusted(0, 0, 0, -24);
+    MaterialIcons::paint(painter, iconBox.adjusted(17, 22, -17, -22).translated(0, word_.isEmpty() ? 0 : 6),
+                         kReceiptLong, Qt::white);
+    if (!word_.isEmpty()) {
+      QFont font = painter.font();
+      font.setPixelSize(12);
+      font.setWeight(QFont::Black);
+      font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+      painter.setFont(font);
+      painter.setPen(Qt::white);
+      painter.drawText(QRectF(card.left(), card.bottom() - 30, card.width(), 20), Qt::AlignCenter, word_);
+    }
+  }
+
+ private:
+  QString word_;
+};
+
+}  // namespace
+
+PrimarySalesCard::PrimarySalesCard(const DashboardSummary& summary, bool narrow, QWidget* parent)
+    : QWidget(parent), narrow_(narrow) {
+  setObjectName(QStringLiteral("PrimarySalesCard"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  QWidget* surface = narrow ? new QWidget(this) : DashboardUi::card(this);
+  outer->addWidget(surface);
+  auto* row = new QHBoxLayout(surface);
+  row->setContentsMargins(narrow ? 0 : 20, narrow ? 8 : 18, narrow ? 0 : 12, narrow ? 8 : 18);
+  auto* column = new QVBoxLayout;
+  column->setSpacing(8);
+  row->addLayout(column, 1);
+  amount_ = DashboardUi::text(DashboardFormat::money(summary.todaySales), kAmountSize, QFont::Black, false, surface);
+  amount_->setObjectName(QStringLiteral("TodaySales"));
+  amount_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  texts_ << amount_;
+  if (narrow) {
+    setFixedHeight(145);
+    QLabel* caption = DashboardUi::text(QStringLiteral("VENTAS DE HOY"), 11, QFont::Bold, true, surface);
+    QFont spaced = caption->font();
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
+    caption->setFont(spaced);
+    column->addWidget(caption);
+    column->addWidget(amount_);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(8);
+    QLabel* invoices = DashboardUi::pill(QString::number(summary.todayInvoices) + QStringLiteral(" comprobantes"),
+                                         AppTheme::accent(), surface);
+    QLabel* ticket = DashboardUi::text(QStringLiteral("Ticket ") + DashboardFormat::money(summary.averageTicket), 12,
+                                       QFont::Medium, true, surface);
+    texts_ << invoices << ticket;
+    line->addWidget(invoices);
+    line->addWidget(ticket);
+    line->addStretch(1);
+    column->addLayout(line);
+    column->addStretch(1);
+    row->addWidget(new ReceiptDecoration(QStringLiteral("HOY"), surface), 0, Qt::AlignVCenter);
+    return;
+  }
+  auto* header = new QHBoxLayout;
+  header->setSpacing(10);
+  header->addWidget(DashboardUi::iconSquare(kWallet, AppTheme::accent(), 34, surface));
+  header->addWidget(DashboardUi::text(QStringLiteral("Ventas de hoy"), 15, QFont::DemiBold, false, surface));
+  header->addStretch(1);
+  column->addLayout(header);
+  column->addSpacing(4);
+  column->addWidget(amount_);
+  const double growth = summary.salesChangePercent;
+  auto* line = new QHBoxLayout;
+  line->setSpacing(8);
+  QLabel* change = DashboardUi::pill(DashboardFormat::growth(growth),
+                                     DashboardFormat::isPositiveGrowth(growth) ? kGreen : kRed, surface);
+  change->setObjectName(QStringLiteral("SalesGrowth"));
+  texts_ << change;
+  line->addWidget(change);
+  line->addWidget(DashboardUi::text(QStringLiteral("comparado con ayer"), 12, QFont::Normal, true, surface));
+  line->addStretch(1);
+  column->addLayout(line);
+  column->addStretch(1);
+  row->addWidget(new ReceiptDecoration(QString(), surface), 0, Qt::AlignVCenter);
+}
+
+QStringList PrimarySalesCard::texts() const {
+  QStringList shown;
+  for (const QLabel* label : texts_) shown << label->text();
+  return shown;
+}
+
+void PrimarySalesCard::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitAmount();
+}
+
+// The narrow band scales the amount down to its width.
+void PrimarySalesCard::fitAmount() {
+  if (!narrow_) return;
+  QFont font = amount_->font();
+  const int room = std::max(40, amount_->width());
+  int size = kAmountSize;
+  font.setPixelSize(size);
+  while (size > 14 && QFontMetrics(font).horizontalAdvance(amount_->text()) > room) font.setPixelSize(--size);
+  amount_->setFont(font);
+}
+
+}  // namespace tallora

@@ -1,0 +1,93 @@
+#include "features/notifications/presentation/widgets/notification_tile.h"
+
+#include "features/notifications/presentation/state/notification_feed.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/elided_label.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+const QColor kBlue(0x08, 0x66, 0xFF);
+const QColor kGreen(0x16, 0xA3, 0x4A);
+
+QFont sized(QFont font, int pixelSize, QFont::Weight weight) {
+  font.setPixelSize(pixelSize);
+  font.setWeight(weight);
+  return font;
+}
+
+}  // namespace
+
+NotificationTile::NotificationTile(const NotificationEvent& event, const QTimeZone& zone, QWidget* parent)
+    : QAbstractButton(parent),
+      event_(event),
+      secondary_(NotificationFeed::timeText(event.time, zone) + QStringLiteral(" · ") + event.subtitle) {
+  setObjectName(QStringLiteral("NotificationTile"));
+  setText(event.title);
+  setAccessibleName(event.title);
+  setMinimumHeight(58);
+  setEnabled(event.route.has_value());
+  if (event.route) setCursor(Qt::PointingHandCursor);
+  const bool invoice = event.kind == NotificationEvent::Kind::invoice;
+  const QColor color = invoice ? kBlue : kGreen;
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(14, 8, 12, 8);
+  row->setSpacing(12);
+  auto* icon = new QLabel(MaterialIcons::glyph(invoice ? MaterialIcons::receipt : MaterialIcons::inventory2), this);
+  icon->setFont(MaterialIcons::font(20));
+  icon->setAlignment(Qt::AlignCenter);
+  icon->setFixedSize(38, 38);
+  icon->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 11px; }").arg(color.name()));
+  row->addWidget(icon);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  auto* title = new ElidedLabel(event.title, this);
+  title->setFont(sized(title->font(), 14, QFont::DemiBold));
+  title->setProperty("feedText", "plain");
+  auto* secondary = new ElidedLabel(secondary_, this);
+  secondary->setFont(sized(secondary->font(), 12, QFont::Normal));
+  secondary->setProperty("feedText", "muted");
+  texts->addWidget(title);
+  texts->addWidget(secondary);
+  row->addLayout(texts, 1);
+  auto* value = new QLabel(event.value, this);
+  value->setObjectName(QStringLiteral("NotificationValue"));
+  value->setTextFormat(Qt::PlainText);
+  value->setFont(sized(value->font(), 14, QFont::ExtraBold));
+  value->setProperty("feedText", "plain");
+  row->addWidget(value);
+  if (event.route) {
+    auto* chevron = new QLabel(MaterialIcons::glyph(MaterialIcons::chevronRight), this);
+    chevron->setObjectName(QStringLiteral("NotificationChevron"));
+    chevron->setFont(MaterialIcons::font(18));
+    chevron->setProperty("feedText", "muted");
+    row->addWidget(chevron);
+  }
+  for (QLabel* label : findChildren<QLabel*>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void NotificationTile::paintEvent(QPaintEvent*) {
+  if (!isEnabled() || (!underMouse() && !isDown())) return;
+  QPainter painter(this);
+  QColor wash = AppTheme::themeOf(this).scheme.onSurface;
+  wash.setAlpha(isDown() ? 22 : 10);
+  painter.fillRect(rect(), wash);
+}
+
+void NotificationTile::enterEvent(QEnterEvent* event) {
+  QAbstractButton::enterEvent(event);
+  update();
+}
+
+void NotificationTile::leaveEvent(QEvent* event) {
+  QAbstractButton::leaveEvent(event);
+  update();
+}
+
+}  // namespace tallora

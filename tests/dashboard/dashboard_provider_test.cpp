@@ -1,0 +1,99 @@
+#include "dashboard/dashboard_fixture.h"
+
+#include <QCoreApplication>
+
+namespace tallora::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Watches the dashboard as a page does, until the test drops it.
+class DashboardProviderTest : public DashboardFixture {
+ protected:
+  void watch() {
+    watching = container->listenState(dashboardProvider, [](const AsyncValue<DashboardData>&) {});
+  }
+  bool settled() { return !dashboardState().isLoading(); }
+
+  Subscription watching;
+};
+
+TEST_F(DashboardProviderTest, ShowsWhatTheSandboxHoldsAndAskedForBothAtOnce) {
+  const Invoice first = sell();
+  const Invoice second = sell();
+  watch();
+  ASSERT_TRUE(waitFor([&] { return settled(); }));
+  ASSERT_TRUE(dashboardState().hasValue()) << dashboardState().errorText().toStdString();
+  const DashboardData& data = *dashboardState().value();
+  EXPECT_EQ(data.summary.todayInvoices, 2);
+  EXPECT_DOUBLE_EQ(data.summary.todaySales, first.totalValue + second.totalValue);
+  EXPECT_EQ(data.summary.todayCustomers, 1);
+  EXPECT_EQ(data.summary.pendingInvoices, 2);
+  ASSERT_EQ(data.sales.size(), 6);
+  EXPECT_DOUBLE_EQ(data.sales.last().total, first.totalValue + second.totalValue);
+  ASSERT_EQ(data.recentInvoices.size(), 2);
+  EXPECT_EQ(data.recentInvoices[0].sequential, second.sequential);  // newest first
+  EXPECT_EQ(data.recentInvoices[0].id, second.id);
+  EXPECT_EQ(data.recentInvoices[0].customerName, finalConsumer().name);
+  EXPECT_TRUE(data.recentInvoices[0].emissionDate.has_value());
+  EXPECT_EQ(data.movements.size(), 8);
+  const auto movements = requestsTo(QStringLiteral("GET"), QStringLiteral("/inventory-movements/recent"));
+  ASSERT_EQ(movements.size(), 1);
+  EXPECT_EQ(movements[0].query.toString(), "size=8");
+}
+
+TEST_F(DashboardProviderTest, AFailedMovementsRequestLeavesTheRestShowing) {
+  inventory()->replyOnce(QStringLiteral("GET /inventory-movements/recent"),
+                         sandbox::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No encontrado")));
+  sell();
+  watch();
+  ASSERT_TRUE(waitFor([&] { return settled(); }));
+  ASSERT_TRUE(dashboardState().hasValue());
+  EXPECT_TRUE(dashboardState().value()->movements.isEmpty());
+  EXPECT_EQ(dashboardState().value()->summary.todayInvoices, 1);
+  EXPECT_TRUE(reloadPending());
+}
+
+TEST_F(DashboardProviderTest, ReloadsEveryFortyFiveSecondsWhileWatchedAndStopsWhenNobodyWatches) {
+  watch();
+  ASSERT_TRUE(waitFor([&] { return settled(); }));
+  EXPECT_EQ(dashboardRequests(), 1);
+  EXPECT_TRUE(reloadPending());
+  clock.advance(44s);
+  EXPECT_FALSE(dashboardState().isLoading());  // not yet
+  clock.advance(1s);
+  EXPECT_TRUE(dashboardState().isLoading());
+  EXPECT_TRUE(dashboardState().hasValue());  // the earlier result stays meanwhile
+  ASSERT_TRUE(waitFor([&] { return settled() && dashboardRequests() == 2; }));
+  EXPECT_EQ(movementRequests(), 2);
+  clock.advance(45s);
+  ASSERT_TRUE(waitFor([&] { return settled() && dashboardRequests() == 3; }));
+
+  watching.cancel();
+  ASSERT_TRUE(waitFor([&] { return !container->exists(dashboardProvider); }));
+  // Disposal cancelled the timer: nothing is left to reload.
+  EXPECT_FALSE(reloadPending());
+  clock.advance(10min);
+  EXPECT_FALSE(container->exists(dashboardProvider));
+}
+
+TEST_F(DashboardProviderTest, AFailureStartsNoTimerUntilARefreshSucceeds) {
+  sandbox->setFault(QStringLiteral("/billing/dashboard"), sandbox::Fault::serverError);
+  watch();
+  ASSERT_TRUE(waitFor([&] { return settled(); }));
+  ASSERT_TRUE(dashboardState().hasError());
+  EXPECT_FALSE(dashboardState().hasValue());
+  EXPECT_FALSE(reloadPending());
+  EXPECT_EQ(movementRequests(), 1);  // the movements were asked too, and waited for
+
+  sandbox->clearFaults();
+  const DashboardData data = awaitTask(dashboard()->refresh());
+  EXPECT_EQ(data.sales.size(), 6);
+  EXPECT_TRUE(dashboardState().hasValue());
+  EXPECT_FALSE(dashboardState().hasError());
+  EXPECT_TRUE(reloadPending());
+  EXPECT_EQ(dashboardRequests(), 2);
+}
+
+}  // namespace
+}  // namespace tallora::testing

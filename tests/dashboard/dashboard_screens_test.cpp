@@ -1,0 +1,212 @@
+#include "dashboard/dashboard_fixture.h"
+#include "features/dashboard/presentation/pages/dashboard_page.h"
+#include "features/dashboard/presentation/widgets/activity_card.h"
+#include "features/dashboard/presentation/widgets/bar_chart_geometry.h"
+#include "features/dashboard/presentation/widgets/dashboard_body.h"
+#include "features/dashboard/presentation/widgets/dashboard_error_state.h"
+#include "features/dashboard/presentation/widgets/dashboard_metrics.h"
+#include "features/dashboard/presentation/widgets/primary_sales_card.h"
+#include "features/dashboard/presentation/widgets/quick_actions.h"
+#include "features/dashboard/presentation/widgets/sales_chart.h"
+#include "features/dashboard/presentation/state/dashboard_format.h"
+#include "features/notifications/presentation/pages/notifications_page.h"
+#include "presentation/shell/app_mobile_app_bar.h"
+#include "support/screen_root.h"
+#include "support/screenshots.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace tallora::testing {
+namespace {
+
+// The dashboard and the notifications page alone in a themed window.
+class DashboardScreens : public DashboardFixture {
+ protected:
+  void TearDown() override {
+    root.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DashboardFixture::TearDown();
+  }
+
+  template <class Page>
+  Page* open(QSize size, const AppThemeData& theme = AppTheme::light()) {
+    root = screenRoot(container.get(), size, theme);
+    auto* page = new Page;
+    root->layout()->addWidget(page);
+    root->show();
+    return page;
+  }
+
+  DashboardPage* openDashboard(QSize size, const AppThemeData& theme = AppTheme::light()) {
+    auto* page = open<DashboardPage>(size, theme);
+    EXPECT_TRUE(waitFor([&] { return page->body()->dataView() && page->body()->currentView() == page->body()->dataView(); }));
+    QCoreApplication::processEvents();
+    return page;
+  }
+
+  std::unique_ptr<QWidget> root;
+};
+
+TEST_F(DashboardScreens, NarrowBelowSevenHundredWithItsOwnHeaderWideFromThere) {
+  signInAs(QStringLiteral("OWNER"));
+  const Invoice sold = sell();
+  DashboardPage* page = openDashboard({699, 900});
+  EXPECT_TRUE(page->isNarrow());
+  EXPECT_TRUE(page->appBar()->isVisible());
+  EXPECT_EQ(page->appBar()->title(), QStringLiteral("Hola, Ana 👋"));
+  EXPECT_EQ(page->body()->dataView()->objectName(), "DashboardNarrowContent");
+  EXPECT_FALSE(root->findChild<DashboardMetrics*>());
+  const QStringList band = root->findChild<PrimarySalesCard*>()->texts();
+  EXPECT_EQ(band, QStringList({DashboardFormat::money(sold.totalValue), "1 comprobantes",
+                               "Ticket " + DashboardFormat::money(sold.totalValue)}));
+  QList<QAbstractButton*> shortcuts = root->findChild<QuickActions*>()->buttons();
+  ASSERT_EQ(shortcuts.size(), 4);
+  EXPECT_EQ(shortcuts[3]->text(), "Empresa");
+  // Narrow rows lead with the date.
+  const ActivityRow* first = root->findChild<ActivityCard*>()->rows().first();
+  EXPECT_TRUE(first->secondaryLine().endsWith(" · " + finalConsumer().name));
+
+  root->resize(700, 900);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(page->isNarrow());
+  EXPECT_FALSE(page->appBar()->isVisible());
+  EXPECT_EQ(page->body()->dataView()->objectName(), "DashboardWideContent");
+  ASSERT_TRUE(root->findChild<DashboardMetrics*>());
+  const QStringList growth = root->findChild<PrimarySalesCard*>()->texts();
+  EXPECT_EQ(growth, QStringList({DashboardFormat::money(sold.totalValue), "+100.0%"}));
+  EXPECT_EQ(root->findChild<ActivityCard*>()->rows().first()->secondaryLine(), finalConsumer().name);
+  EXPECT_EQ(dashboardRequests(), 1);  // the layout switch keeps the result
+}
+
+TEST_F(DashboardScreens, ShortcutsFollowTheRole) {
+  struct Case {
+    QString role;
+    bool narrow;
+    QStringList titles;
+  };
+  const QList<Case> cases{
+      {"OWNER", false, {"Facturar", "Productos", "Clientes", "Facturas", "Analíticas", "Mi empresa"}},
+      {"ACCOUNTANT", false, {"Facturar", "Productos", "Clientes", "Facturas", "Analíticas", "Mi empresa"}},
+      {"CASHIER", false, {"Facturar", "Productos", "Clientes", "Facturas", "Mi empresa"}},
+      {"OWNER", true, {"Facturar", "Productos", "Clientes", "Empresa"}},
+  };
+  for (const Case& c : cases) {
+    QStringList titles;
+    for (const auto& shortcut : QuickActions::shortcuts(c.narrow, c.role)) titles << shortcut.title;
+    EXPECT_EQ(titles, c.titles) << c.role.toStdString();
+  }
+  signInAs(QStringLiteral("CASHIER"));
+  openDashboard({1280, 860});
+  EXPECT_EQ(root->findChild<QuickActions*>()->buttons().size(), 5);
+  signInAs(QStringLiteral("OWNER"));  // the list follows the signed-in user
+  QCoreApplication::processEvents();
+  EXPECT_EQ(root->findChild<QuickActions*>()->buttons().size(), 6);
+}
+
+TEST_F(DashboardScreens, TheChartShowsTheLastSixPeriodsAndItsPeakTooltipOnHover) {
+  const QList<DashboardSalesPoint> eight{{"a", 1}, {"b", 2}, {"c", 30}, {"d", 40}, {"e", 90},
+                                         {"f", 90}, {"g", 10}, {"h", 0}};
+  root = screenRoot(container.get(), {900, 400});
+  auto* chart = new SalesChart(eight);
+  root->layout()->addWidget(chart);
+  root->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(chart->labels(), QStringList({"C", "D", "E", "F", "G", "H"}));
+  SalesChartArea* area = chart->area();
+  ASSERT_TRUE(area);
+  const BarChartGeometry geometry = BarChartGeometry::of(area->values(), area->size());
+  EXPECT_EQ(geometry.peak, 2);  // the first of the two 90s
+  QTest::mouseMove(area, geometry.bars[2].center().toPoint());
+  EXPECT_EQ(area->hoveredIndex(), 2);
+  QTest::mouseMove(area, geometry.bars[5].center().toPoint());
+  EXPECT_EQ(area->hoveredIndex(), 5);
+
+  SalesChart empty({{"a", 0}, {"b", 0}});
+  EXPECT_FALSE(empty.area());
+  EXPECT_TRUE(empty.findChild<QWidget*>("SalesChartEmpty"));
+}
+
+TEST_F(DashboardScreens, AFailedLoadOffersARetryThatKeepsTheErrorUntilItEnds) {
+  sandbox->setFault(QStringLiteral("/billing/dashboard"), sandbox::Fault::serverError);
+  auto* page = open<DashboardPage>({1280, 800});
+  ASSERT_TRUE(waitFor([&] { return page->body()->currentView() == page->body()->errorView(); }));
+  EXPECT_FALSE(page->body()->errorView()->message().isEmpty());
+  saveShot(root.get(), "dashboard-error-light");
+  sandbox->clearFaults();
+  QTest::mouseClick(page->body()->errorView()->retryButton(), Qt::LeftButton);
+  EXPECT_EQ(page->body()->currentView(), page->body()->errorView());  // until the new result
+  ASSERT_TRUE(waitFor([&] { return page->body()->currentView() == page->body()->dataView(); }));
+  EXPECT_EQ(dashboardRequests(), 2);
+}
+
+TEST_F(DashboardScreens, LeavingThePageStopsTheReload) {
+  auto* page = openDashboard({1280, 800});
+  EXPECT_TRUE(reloadPending());
+  clock.advance(std::chrono::seconds(45));
+  ASSERT_TRUE(waitFor([&] { return dashboardRequests() == 2 && !dashboardState().isLoading(); }));
+  page->hide();
+  ASSERT_TRUE(waitFor([&] { return !container->exists(dashboardProvider); }));
+  EXPECT_FALSE(reloadPending());
+  page->show();  // back: a fresh load with the loading view
+  EXPECT_EQ(page->body()->currentView(), page->body()->loadingView());
+  ASSERT_TRUE(waitFor([&] { return page->body()->currentView() == page->body()->dataView(); }));
+  EXPECT_EQ(dashboardRequests(), 3);
+}
+
+TEST_F(DashboardScreens, NotificationsGroupTheActivityByDayAndSayWhenThereIsNone) {
+  inventory()->replyOnce(QStringLiteral("GET /inventory-movements/recent"),
+                         sandbox::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No encontrado")));
+  auto* page = open<NotificationsPage>({1280, 800});
+  ASSERT_TRUE(waitFor([&] { return page->currentView() == page->messageView(); }));
+  EXPECT_EQ(page->messageTitle(), "Todo está al día");
+  EXPECT_EQ(page->messageText(), "Las actividades importantes aparecerán aquí.");
+  EXPECT_FALSE(page->retryButton()->isVisible());
+  EXPECT_FALSE(page->feedView());
+
+  const Invoice sold = sell();
+  // The sandbox dates the sale by the wall clock: "today" is the wall clock's day.
+  clock.jump(std::chrono::milliseconds(clock.now().msecsTo(QDateTime::currentDateTime())));
+  awaitTask(dashboard()->refresh());
+  ASSERT_EQ(page->currentView(), page->feedView());
+  ASSERT_FALSE(page->dayHeadings().isEmpty());
+  EXPECT_EQ(page->dayHeadings().first(), "HOY");
+  const NotificationTile* first = page->tiles().first();
+  EXPECT_EQ(first->text(), "Factura " + sold.sequential);
+  EXPECT_EQ(first->event().route, "/invoices/" + sold.id);
+  EXPECT_TRUE(first->isEnabled());
+  const NotificationTile* movement = page->tiles().last();
+  EXPECT_FALSE(movement->event().route);
+  EXPECT_FALSE(movement->isEnabled());  // a row without a route takes no taps
+}
+
+TEST_F(DashboardScreens, LooksInBothThemesAndWidths) {
+  if (shotsFolder().isEmpty()) GTEST_SKIP() << "TALLORA_SHOTS_DIR names no folder";
+  sell();
+  sell();
+  for (const QString& role : {QStringLiteral("OWNER"), QStringLiteral("CASHIER")}) {
+    signInAs(role, role == QStringLiteral("OWNER") ? QStringLiteral("Ana María López") : QStringLiteral("Carla Caja"));
+    for (const bool dark : {false, true}) {
+      for (const QSize size : {QSize(1366, 860), QSize(420, 900)}) {
+        openDashboard(size, dark ? AppTheme::dark() : AppTheme::light());
+        saveShot(root.get(), QStringLiteral("dashboard-%1-%2-%3")
+                                 .arg(role.toLower(), dark ? "dark" : "light", size.width() < 700 ? "narrow" : "wide"));
+        root.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+    }
+  }
+  for (const bool dark : {false, true}) {
+    for (const QSize size : {QSize(1280, 800), QSize(420, 860)}) {
+      auto* page = open<NotificationsPage>(size, dark ? AppTheme::dark() : AppTheme::light());
+      ASSERT_TRUE(waitFor([&] { return page->currentView() == page->feedView() && page->feedView(); }));
+      QCoreApplication::processEvents();
+      saveShot(root.get(), QStringLiteral("notifications-%1-%2").arg(dark ? "dark" : "light", size.width() < 700 ? "narrow" : "wide"));
+      root.reset();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tallora::testing
