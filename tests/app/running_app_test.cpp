@@ -134,9 +134,11 @@ TEST_F(RunningAppTest, AnEmissionPointCreatedFromItsDialogAppearsInTheList) {
   ASSERT_TRUE(waitFor([&] { return QApplication::activeModalWidget() == nullptr; }))
       << form->banner()->text().toStdString();
   ASSERT_TRUE(waitFor([&] { return subtitle() == "3 puntos de emisión registrados"; })) << subtitle().toStdString();
-  EXPECT_EQ(sandbox->hits("POST /emission-points"), 1);
+  EXPECT_EQ(sandbox->hits("POST /emission-points/"), 1);
   bool listed = false;
-  for (QLabel* label : app()->findChildren<QLabel*>()) listed = listed || (label->isVisible() && label->text() == "Caja 3");
+  for (QLabel* label : app()->findChildren<QLabel*>(QStringLiteral("EmissionPointName"))) {
+    listed = listed || (label->isVisible() && label->text() == "003 · Caja 3");
+  }
   EXPECT_TRUE(listed);
   saveShot(started->window.get(), QStringLiteral("running-app-emission-point-listed"));
 }
@@ -149,16 +151,21 @@ TEST_F(RunningAppTest, EveryPresentedFormReachesTheContainerOfTheScreenThatOpene
     const char* route;
     const char* opener;
   } cases[] = {
-      {"/customers", "CustomersCreateFab"},  {"/categories", "CategoriesCreateButton"},
+      {"/customers", "CreateCustomerButton"},  {"/categories", "CategoriesCreateButton"},
       {"/taxes", "TaxesCreateButton"},       {"/products", "CreateProductButton"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.route);
     app()->router()->go(QString::fromUtf8(c.route));
-    QPushButton* opener = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (opener = findVisible<QPushButton>(app(), QString::fromUtf8(c.opener))) != nullptr; }));
-    QTest::mouseClick(opener, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return QApplication::activeModalWidget() != nullptr; }));
+    // A screen ignores its create button while its list loads, so the button
+    // is pressed until the form is presented.
+    ASSERT_TRUE(waitFor([&] {
+      if (QApplication::activeModalWidget()) return true;
+      if (QPushButton* opener = findVisible<QPushButton>(app(), QString::fromUtf8(c.opener))) {
+        QTest::mouseClick(opener, Qt::LeftButton);
+      }
+      return QApplication::activeModalWidget() != nullptr;
+    }));
     QWidget* presented = QApplication::activeModalWidget();
     EXPECT_FALSE(started->view->isAncestorOf(presented));
     EXPECT_EQ(ProviderScope::maybeOf(presented), container);

@@ -123,12 +123,18 @@ class CompanyAppTest : public testing::SigninFixture {
     return nullptr;
   }
 
-  // The label is the button's text, drawn in the text font and with room for all of it.
+  // The label is the button's text, drawn in the text font, and the part of
+  // the button on screen (not clipped by the step that holds it) has room for
+  // all of it once the new step is laid out: a fresh button and its parents
+  // keep a default size until their layouts run.
   static void expectWholeLabel(QPushButton* button, const QString& label) {
     EXPECT_EQ(button->text(), label);
     EXPECT_FALSE(button->font().families().contains(MaterialIcons::fontFamily()));
     EXPECT_FALSE(button->icon().isNull());
-    EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(label) + button->iconSize().width());
+    const int needed = button->fontMetrics().horizontalAdvance(label) + button->iconSize().width();
+    const auto shown = [button] { return button->isVisible() ? button->visibleRegion().boundingRect() : QRect(); };
+    EXPECT_TRUE(waitFor([&] { return shown().width() >= needed && shown().height() == button->height(); }))
+        << shown().width() << " < " << needed;
   }
 
   sandbox::SandboxTaxpayers* companies = nullptr;
@@ -167,8 +173,10 @@ TEST_F(CompanyAppTest, AnUnconfiguredCompanyUploadsItsSignatureAndLogoAndMovesOn
   EXPECT_EQ(picker->offered.last(), QStringList{"p12"});
   expectWholeLabel(signature->uploadButton(), QStringLiteral("Configurar firma"));
   signature->passwordField()->setText(QStringLiteral("   "));
+  shot(QStringLiteral("configuration-signature-ready"));
   QTest::mouseClick(signature->uploadButton(), Qt::LeftButton);
-  ASSERT_TRUE(waitFor([&] { return testing::toastText(app.get()) == "Ingresa la contraseña de la firma electrónica."; }));
+  ASSERT_TRUE(waitFor([&] { return testing::toastText(app.get()) == "Ingresa la contraseña de la firma electrónica."; }))
+      << testing::toastText(app.get()).toStdString();
   EXPECT_EQ(sandbox->hits("POST /taxpayer/signature"), 0);
 
   signature->passwordField()->setText(QStringLiteral("clave-segura"));

@@ -75,8 +75,15 @@ TEST(CustomerDisplaySnapshot, TwentyKeysInOrderWithTheirValuesPerState) {
   quote.valueIva = 0.63;
   quote.totalDiscount = 0.84;
   quote.totalValue = 10.86;
+  // Once invoiced the display reads the invoice's own totals: here what was quoted.
   Invoice invoice;
   invoice.id = QStringLiteral("inv-1");
+  invoice.subtotal = quote.subtotal;
+  invoice.subtotal0 = quote.subtotal0;
+  invoice.totalWithoutTaxes = quote.totalWithoutTaxes;
+  invoice.valueIva = quote.valueIva;
+  invoice.totalDiscount = quote.totalDiscount;
+  invoice.totalValue = quote.totalValue;
 
   PosState idle = saleWith({}, QStringLiteral("draft-customer"));
   PosState sale = saleWith(kTwoLines);

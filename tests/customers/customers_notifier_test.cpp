@@ -51,6 +51,10 @@ TEST_F(CustomersNotifierTest, QuickSearchesMakeOneRequestForTheLastText) {
 TEST_F(CustomersNotifierTest, ASearchOvertakenByANewerOneIsDropped) {
   const auto store = notifier();
   awaitTask(store->loadInitial());
+  // Every list of rows shown from here on: the first page's, then Cedeño's only.
+  const QStringList firstPage = names();
+  QList<QStringList> shown;
+  QObject::connect(store.get(), &StateNotifierBase::changed, store.get(), [&] { shown << names(); });
   customers->holdReplies(listRoute);
   auto older = store->search(u"Mora"_s);
   fireSearchDelay();
@@ -69,6 +73,10 @@ TEST_F(CustomersNotifierTest, ASearchOvertakenByANewerOneIsDropped) {
   ASSERT_FALSE(names().isEmpty());
   for (const QString& name : names()) EXPECT_TRUE(name.contains(u"Cedeño"_s)) << name.toStdString();
   EXPECT_FALSE(state().isLoadInProgress());
+  for (const QStringList& rows : shown) {
+    if (rows == firstPage) continue;
+    for (const QString& name : rows) EXPECT_TRUE(name.contains(u"Cedeño"_s)) << "shown for a moment: " << name.toStdString();
+  }
 }
 
 // The point of sale searches a typed identification while the customers page

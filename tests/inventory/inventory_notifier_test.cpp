@@ -99,6 +99,31 @@ TEST_F(InventoryNotifierTest, ALateReplyForANeverShowsUnderB) {
   EXPECT_FALSE(state().isBusy());
 }
 
+TEST_F(InventoryNotifierTest, ALateNextPageOfANeverShowsUnderB) {
+  const QString a = productAt(2);
+  const QString b = productAt(3);
+  for (int i = 0; i < 11; ++i) entry(a, 1);
+  const auto notifier = inventory();
+  awaitTask(notifier->load(a));
+  ASSERT_TRUE(state().hasMoreMovements);
+
+  // A's second page is answered after B was opened and read.
+  stock->holdReplies(movementsRoute(a));
+  auto late = notifier->loadMoreMovements();
+  ASSERT_TRUE(waitFor([&] { return stock->heldReplies() == 1; }));
+  awaitTask(notifier->load(b));
+  ASSERT_EQ(state().productId, b);
+  QStringList shownForB;
+  for (const InventoryMovement& movement : state().movements) shownForB << movement.id;
+  stock->releaseHeldReplies();
+  awaitTask(std::move(late));
+  EXPECT_EQ(state().productId, b);
+  QStringList shown;
+  for (const InventoryMovement& movement : state().movements) shown << movement.id;
+  EXPECT_EQ(shown, shownForB);
+  EXPECT_FALSE(state().isLoadingMoreMovements);
+}
+
 TEST_F(InventoryNotifierTest, PagesAppendAndKeepTheirSizeWhenTheServerOmitsIt) {
   const QString product = productAt(2);
   for (int i = 0; i < 11; ++i) entry(product, 1);  // the state holds no product: nothing reloads

@@ -103,6 +103,18 @@ TEST_F(InvoiceDatasourceTest, ARepeatedIdempotencyKeyGetsTheFirstInvoiceBack) {
   EXPECT_NE(other.id, first.id);
 }
 
+TEST_F(InvoiceDatasourceTest, ARepeatedIdempotencyKeyWithAnotherBodyIsRefused) {
+  const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const Invoice first = awaitTask(repository->create(sale(), key));
+  InvoiceRequest edited = sale();
+  edited.details[0].quantity += 1;
+  EXPECT_EQ(failureOf(repository->create(edited, key)),
+            "HttpTransportError IDEMPOTENCY_CONFLICT | La clave de idempotencia ya se usó con otra solicitud. | 409");
+  EXPECT_EQ(invoices->invoices().size(), 1);
+  // The first body still gets its invoice.
+  EXPECT_EQ(awaitTask(repository->create(sale(), key)).id, first.id);
+}
+
 TEST_F(InvoiceDatasourceTest, RefusalsReachTheCallerInEitherStyle) {
   InvoiceRequest unknown = sale();
   unknown.details[0].productId = QStringLiteral("nope");

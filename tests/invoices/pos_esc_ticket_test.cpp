@@ -344,6 +344,7 @@ TEST(PosEscTicketLines, TotalsRoundHalfUpAndNumbersAreNeverCut) {
       {80, 1000, 12499.99, "TV 65 pulgadas", {"  1000 TV 65 pulgadas       12499.99 12499990.00"}},
       // ...or, with too little left for it, the amounts go below the name.
       {58, 1000, 12499.99, "TV 65 pulgadas", {"1000 TV 65 pulgadas             ", "            12499.99 12499990.00"}},
+      {58, 9, 12499.99, "Televisor 65", {"   9 Televisor 65               ", "              12499.99 112499.91"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 mm, %2 x %3").arg(c.paper).arg(c.quantity).arg(c.price).toStdString());

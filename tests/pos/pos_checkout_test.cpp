@@ -56,6 +56,9 @@ TEST_F(PosCheckoutTest, ADoublePressMakesOneInvoiceRequest) {
   auto first = checkout()->checkout();
   EXPECT_TRUE(checkout()->state().isProcessing);
   EXPECT_FALSE(awaitTask(checkout()->checkout()));
+  // The second press left the running checkout alone.
+  EXPECT_TRUE(checkout()->state().isProcessing);
+  EXPECT_FALSE(checkout()->state().hasError());
   const auto invoice = awaitTask(std::move(first));
   ASSERT_TRUE(invoice);
   EXPECT_EQ(createRequests(), 1);
@@ -65,22 +68,78 @@ TEST_F(PosCheckoutTest, ADoublePressMakesOneInvoiceRequest) {
   EXPECT_EQ(invoices->invoices().size(), 1);
 }
 
-TEST_F(PosCheckoutTest, AReplyLostAfterTheInvoiceWasCreatedGetsThatInvoiceOnRetry) {
+TEST_F(PosCheckoutTest, TheSaleTakesNoSecondCheckoutWhileItCreatesTheInvoice) {
   startQuotableSale();
-  invoices->dropCreateReplies(1);
-  EXPECT_FALSE(awaitTask(checkout()->checkout()));
-  EXPECT_TRUE(checkout()->state().hasError());
-  EXPECT_FALSE(checkout()->state().isProcessing);
+  invoices->setSlowReplies(50ms);
+  auto first = pos()->checkout();
+  EXPECT_FALSE(awaitTask(pos()->checkout()));
+  ASSERT_TRUE(awaitTask(std::move(first)));
+  EXPECT_EQ(quoteRequests(), 1);
+  EXPECT_EQ(createRequests(), 1);
+}
+
+TEST_F(PosCheckoutTest, AReplyLostAfterTheInvoiceWasCreatedFreezesTheSaleUntilARetryGetsThatInvoice) {
+  container->read(posQuoteAutoProvider);
+  startQuotableSale();
+  // The first attempt and its first retry both lose their answers.
+  invoices->dropCreateReplies(2);
+  const QString unknown = QStringLiteral("La factura pudo haberse creado. Reintenta para confirmarla.");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_FALSE(awaitTask(checkout()->checkout()));
+    EXPECT_EQ(checkout()->state().error, unknown);
+    EXPECT_TRUE(sale().isOutcomeUnknown);
+    EXPECT_FALSE(checkout()->state().isProcessing || sale().isCreatingInvoice);
+  }
   ASSERT_EQ(invoices->invoices().size(), 1);
   const QString created = invoices->invoices()[0].value("id").toString();
+
+  // Nothing changes the sale while its invoice may exist, nor starts another.
+  const PosState before = sale();
+  flow()->addProduct(product(3));
+  pos()->setItemQuantity(productId(1), 9);
+  pos()->setPaymentMethod(InvoicePaymentMethod::creditCard);
+  pos()->setCustomerId(customerRecord(3).id);
+  checkout()->newSale();
+  EXPECT_TRUE(sale().sameDraft(before));
+  EXPECT_TRUE(sale().isOutcomeUnknown);
+  EXPECT_EQ(checkout()->state().error, unknown);
+  EXPECT_FALSE(clock.nextDueIn());
 
   const auto retried = awaitTask(checkout()->checkout());
   ASSERT_TRUE(retried);
   EXPECT_EQ(retried->id, created);
   EXPECT_EQ(sale().invoice->id, created);
+  EXPECT_FALSE(sale().isOutcomeUnknown || sale().hasError());
   EXPECT_EQ(invoices->invoices().size(), 1);
-  ASSERT_EQ(keysSent().size(), 2);
-  EXPECT_EQ(keysSent()[0], keysSent()[1]);
+  // The same request under the same key every time; the retries quote nothing.
+  const auto sent = requestsTo(QStringLiteral("POST"), QStringLiteral("/billing/invoices"));
+  ASSERT_EQ(sent.size(), 3);
+  for (const auto& request : sent) {
+    EXPECT_EQ(request.header(QStringLiteral("Idempotency-Key")), sent[0].header(QStringLiteral("Idempotency-Key")));
+    EXPECT_EQ(request.body, sent[0].body);
+  }
+  EXPECT_EQ(quoteRequests(), 1);
+
+  checkout()->newSale();
+  EXPECT_TRUE(draft().items.isEmpty());
+}
+
+TEST_F(PosCheckoutTest, TheServersRefusalOfARetryGivesTheSaleBackAndSaysWhy) {
+  startQuotableSale();
+  invoices->dropCreateReplies(1);
+  EXPECT_FALSE(awaitTask(checkout()->checkout()));
+  ASSERT_TRUE(sale().isOutcomeUnknown);
+  invoices->replyOnce(QStringLiteral("POST /billing/invoices"),
+                      sandbox::error(409, QStringLiteral("IDEMPOTENCY_CONFLICT"), QStringLiteral("Conflict")));
+  EXPECT_FALSE(awaitTask(checkout()->checkout()));
+  EXPECT_EQ(checkout()->state().error,
+            "El servidor rechazó la factura: esta venta ya se le envió con otros datos. Revisa las facturas emitidas.");
+  EXPECT_FALSE(sale().isOutcomeUnknown);
+  const QString key = pos()->idempotencyKey();
+  flow()->addProduct(product(3));
+  EXPECT_EQ(draft().items.size(), 3);
+  // The edited sale goes out under a key of its own.
+  EXPECT_NE(pos()->idempotencyKey(), key);
 }
 
 TEST_F(PosCheckoutTest, ACashiersRefusedEmissionPointShowsTheServersMessage) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include <functional>
 #include <limits>
 
@@ -244,17 +246,26 @@ TEST(PosNotifierRules, LineAndCustomerOperations) {
   for (const Case& c : cases) EXPECT_EQ(outcomeOf(c.operation), QString::fromUtf8(c.expected)) << c.what;
 }
 
-TEST(PosNotifierRules, ANewSaleKeepsOnlyTheEmissionPointAndTakesANewKey) {
+TEST(PosNotifierRules, ANewSaleKeepsOnlyTheEmissionPointAndEveryChangeTakesANewKey) {
   PosNotifier notifier(nullptr, nullptr);
   EXPECT_THROW(notifier.initialize(QStringLiteral("  ")), InvalidArgumentError);
   notifier.initialize(QStringLiteral("ep-1"));
-  const QString key = notifier.idempotencyKey();
+  QSet<QString> keys{notifier.idempotencyKey()};
   notifier.setCustomerId(QStringLiteral("c-1"));
+  keys << notifier.idempotencyKey();
   notifier.addItem(line("a"));
+  keys << notifier.idempotencyKey();
   notifier.setPaymentMethod(InvoicePaymentMethod::debitCard);
+  keys << notifier.idempotencyKey();
   notifier.setTerm(15);
+  keys << notifier.idempotencyKey();
   notifier.setObservation(QStringLiteral("Nota"));
-  EXPECT_EQ(notifier.idempotencyKey(), key);
+  keys << notifier.idempotencyKey();
+  // An unchanged value is no change.
+  notifier.setTerm(15);
+  keys << notifier.idempotencyKey();
+  EXPECT_EQ(keys.size(), 6);
+  const QString key = notifier.idempotencyKey();
   notifier.newSale();
   EXPECT_EQ(notifier.state().draft->toString(),
             "PosDraft(paysheetId: null, ptoEmissionId: ep-1, customerId: null, saleChannel: POS, "

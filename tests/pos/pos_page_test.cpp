@@ -5,6 +5,11 @@
 #include "features/pos/presentation/views/pos_customer_panel.h"
 #include "features/pos/presentation/views/pos_desktop_view.h"
 #include "features/pos/presentation/views/pos_invoice_details_panel.h"
+#include "features/pos/presentation/views/pos_invoice_success.h"
+#include "features/pos/presentation/widgets/pos_checkout_tab.h"
+#include "features/pos/presentation/widgets/pos_checkout_tabs.h"
+#include "features/pos/presentation/widgets/pos_payment_configuration.h"
+#include "features/pos/presentation/widgets/pos_payment_details_tile.h"
 #include "features/pos/presentation/widgets/pos_inline_price.h"
 #include "features/pos/presentation/widgets/pos_product_picker.h"
 #include "pos/pos_page_fixture.h"
@@ -78,6 +83,61 @@ TEST_F(PosPageTest, AtTheNarrowestDesktopWidthEachColumnHoldsItsContent) {
   for (auto* title : customerPanel()->findChildren<QLabel*>("PosTileTitle")) {
     EXPECT_FALSE(title->text().endsWith(u'…')) << title->text().toStdString();
   }
+}
+
+// A long tile text, a customer's very long name and the end of a sale change
+// what the columns show, never their widths.
+TEST_F(PosPageTest, LongTextsElideAndTheColumnsKeepTheirWidthsThroughASale) {
+  const auto widths = [&] {
+    return QList<int>{customerPanel()->width(), cart()->width(), checkoutPanel()->width()};
+  };
+  const auto allInView = [&] {
+    for (QWidget* part : {static_cast<QWidget*>(checkoutPanel()), static_cast<QWidget*>(checkoutPanel()->tabs()->tab(1))}) {
+      const QRect inView(part->mapTo(view(), QPoint(0, 0)), part->size());
+      EXPECT_LE(inView.right(), view()->width()) << part->metaObject()->className();
+    }
+  };
+  const QString name = QStringLiteral("Distribuidora Farmacéutica del Pacífico ").repeated(130).left(5000);
+  QList<int> before;
+  for (const bool dark : {false, true}) {
+    // Leaving the page ends its sale: each theme's page gets the long texts anew.
+    if (dark) openPage(AppTheme::dark());
+    QCoreApplication::processEvents();
+    before = widths();
+    pos()->setTerm(15);
+    pos()->setTip(1.5);
+    pos()->setObservation(QStringLiteral("Entregar en la bodega del cliente"));
+    Customer longName = customerRecord(3);
+    longName.name = name;
+    flow()->selectCustomer(longName);
+    checkoutPanel()->tabs()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(checkoutPanel()->paymentConfiguration()->detailsTile()->subtitle(),
+              "15 días · Propina $1.50 · Con observación");
+    EXPECT_EQ(widths(), before);
+    allInView();
+    bool nameElided = false;
+    for (auto* value : customerPanel()->findChildren<QLabel*>("PosCustomerRowValue")) {
+      if (value->toolTip() == name.trimmed()) nameElided = value->text().endsWith(u'…');
+    }
+    EXPECT_TRUE(nameElided);
+    shoot(dark ? QStringLiteral("long-texts-dark") : QStringLiteral("long-texts"));
+  }
+
+  // Invoiced, then a new sale: the middle column is as wide as before.
+  checkoutPanel()->tabs()->setCurrentIndex(0);
+  codeField()->setFocus();
+  scan(QStringLiteral("P0001"));
+  ASSERT_TRUE(waitFor([&] { return cart()->rows().size() == 1; }));
+  quoteNow();
+  QTest::mouseClick(checkoutPanel()->checkoutButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return view()->showsSuccess(); }));
+  QTest::mouseClick(view()->success()->newSaleButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(view()->showsSuccess());
+  EXPECT_EQ(widths(), before);
+  EXPECT_GE(cart()->addButton()->width(), cart()->addButton()->sizeHint().width());
+  shoot(QStringLiteral("after-new-sale-dark"));
 }
 
 TEST_F(PosPageTest, AScannedSaleForTheFinalConsumerIsQuotedAndInvoicedFromTheKeyboard) {

@@ -154,6 +154,17 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    "No se pudo abrir la empresa de esta cuenta: El servidor tuvo un problema y no pudo atender la "
                    "solicitud. Inténtalo de nuevo en unos minutos." + kKept},
+        SwitchCase{"company_unreachable",
+                   [](sandbox::SandboxServer& server) {
+                     // The company's reply breaks off: no status at all, a mere outage.
+                     const QString tenant = SandboxTaxpayers::kSecondDemoTenantId;
+                     sandbox::SandboxResponse lost;
+                     lost.dropConnection = true;
+                     SandboxTaxpayers::of(server)->replyOnce("GET /taxpayer/" + tenant, lost);
+                     return testing::sandboxSession(server, "u-5", tenant, "Quinta");
+                   },
+                   false,
+                   "No se pudo abrir la empresa de esta cuenta: La respuesta del contribuyente es inválida." + kKept},
         SwitchCase{"company_unknown",
                    [](sandbox::SandboxServer& server) {
                      return testing::sandboxSession(server, "u-5", "tenant-desconocido", "Quinta");

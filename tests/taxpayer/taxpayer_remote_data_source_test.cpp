@@ -1,3 +1,4 @@
+#include "support/pkcs12_file.h"
 #include "taxpayer/outcome.h"
 #include "taxpayer/taxpayer_fixture.h"
 
@@ -142,13 +143,16 @@ TEST_F(TaxpayerRemoteDataSourceTest, EachLayerRefusesBadArgumentsBeforeAnyReques
 
 TEST_F(TaxpayerRemoteDataSourceTest, UploadsFormsWithProgressAndDownloadsTheLogo) {
   QList<std::pair<qint64, qint64>> progress;
+  // The server opens the certificate with the trimmed password.
+  const QByteArray signature = testing::pkcs12File(u"clave 123"_s);
+  ASSERT_FALSE(signature.isEmpty()) << "openssl could not make a signature file";
   UploadTaxpayerSignatureUseCase uploadSignature(repository);
-  EXPECT_EQ(outcomeOf(uploadSignature.call(QByteArray(4096, 'c'), u" FIRMA.P12 "_s, u"  clave 123  "_s,
+  EXPECT_EQ(outcomeOf(uploadSignature.call(signature, u" FIRMA.P12 "_s, u"  clave 123  "_s,
                                            [&](qint64 sent, qint64 total) { progress.append({sent, total}); })),
             u"ok"_s);
   ASSERT_FALSE(progress.isEmpty());
   EXPECT_EQ(progress.last().first, progress.last().second);
-  EXPECT_GT(progress.last().second, 4096);
+  EXPECT_GT(progress.last().second, signature.size());
   const QByteArray form = sandbox->requests().back().body;
   EXPECT_TRUE(form.contains("name=\"signaturePassword\"\r\n\r\nclave 123\r\n"));
   EXPECT_TRUE(form.contains("name=\"file\"; filename=\"FIRMA.P12\""));

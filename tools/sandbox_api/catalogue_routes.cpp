@@ -426,11 +426,13 @@ std::optional<SandboxResponse> SandboxCatalogue::completeProduct(QJsonObject& re
   // One main code per establishment, compared as the server does (trimmed, any case).
   const QString code = record.value(QStringLiteral("codeMain")).toString().trimmed();
   const QString id = record.value(QStringLiteral("id")).toString();
+  bool codeTaken = false;
   for (const QJsonObject& other : products(record.value(QStringLiteral("establishmentId")).toString())) {
     if (!code.isEmpty() && other.value(QStringLiteral("id")).toString() != id &&
         other.value(QStringLiteral("codeMain")).toString().trimmed().compare(code, Qt::CaseInsensitive) == 0) {
       errors.append(fieldError(QStringLiteral("codeMain"),
                                QStringLiteral("Ya existe un producto con el código %1 en este establecimiento.").arg(code)));
+      codeTaken = true;
       break;
     }
   }
@@ -444,6 +446,15 @@ std::optional<SandboxResponse> SandboxCatalogue::completeProduct(QJsonObject& re
     errors.append(fieldError(QStringLiteral("profitMargin"), QStringLiteral("El margen no es válido.")));
   }
   if (!errors.isEmpty()) {
+    // A taken code is the server's own check, answered as an envelope with the
+    // field errors whatever the style: an error status loses them on the way
+    // to the form, and the form must show it under the code.
+    if (codeTaken) {
+      QJsonObject body = envelope(QJsonValue::Null, QStringLiteral("Los datos del producto no son válidos."), false,
+                                  QStringLiteral("VALIDATION_ERROR"));
+      body.insert(QStringLiteral("errors"), errors);
+      return SandboxResponse::json(body, 200);
+    }
     return refusal(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Los datos del producto no son válidos."),
                    errors);
   }

@@ -195,11 +195,16 @@ SandboxResponse SandboxInvoices::create(const SandboxRequest& request) {
 SandboxResponse SandboxInvoices::createInvoice(const SandboxRequest& request) {
   if (auto refused = refusedEmissionPoint(request)) return *refused;
   const QString key = request.header(QStringLiteral("Idempotency-Key")).trimmed();
-  // A repeated key answers the invoice it created first, whatever the body.
+  const QJsonObject body = request.json();
+  // A repeated key answers the invoice it created first; with another body it
+  // is refused, as the request cannot be both.
   if (!key.isEmpty() && invoiceByKey_.contains(key)) {
+    if (bodyByKey_.value(key) != body) {
+      return refusal(409, QStringLiteral("IDEMPOTENCY_CONFLICT"),
+                     QStringLiteral("La clave de idempotencia ya se usó con otra solicitud."));
+    }
     if (const auto first = invoice(invoiceByKey_.value(key))) return strictOk(*first);
   }
-  const QJsonObject body = request.json();
   QJsonObject record;
   if (auto refused = computeTotals(body, &record)) return *refused;
   const int number = nextSequential_++;
@@ -234,7 +239,10 @@ SandboxResponse SandboxInvoices::createInvoice(const SandboxRequest& request) {
   record.insert(QStringLiteral("sequential"), sequential);
   record.insert(QStringLiteral("details"), body.value(QStringLiteral("details")));
   invoices_ << record;
-  if (!key.isEmpty()) invoiceByKey_.insert(key, record.value(QStringLiteral("id")).toString());
+  if (!key.isEmpty()) {
+    invoiceByKey_.insert(key, record.value(QStringLiteral("id")).toString());
+    bodyByKey_.insert(key, body);
+  }
   return strictOk(record);
 }
 

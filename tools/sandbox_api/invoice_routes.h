@@ -23,7 +23,8 @@ namespace tallora::sandbox {
 // envelope. A price below the product's base price counts as a discount.
 // Invoices are numbered per emission point, from the point's invoice
 // sequence. A creation with an "Idempotency-Key" already used answers the
-// invoice first created with it, creating nothing. A cashier quotes and
+// invoice first created with it, creating nothing; with another body it is
+// refused (409 "IDEMPOTENCY_CONFLICT"). A cashier quotes and
 // creates only on the emission points assigned to them (else a 403).
 // Refusals answer in one of two styles that tests choose, as the catalogue's
 // do. Tests can make quotes and creations slow, and lose the reply of a
@@ -87,6 +88,7 @@ class SandboxInvoices : public QObject {
   RefusalStyle style_ = RefusalStyle::errorStatus;
   QList<QJsonObject> invoices_;
   QHash<QString, QString> invoiceByKey_;
+  QHash<QString, QJsonObject> bodyByKey_;
   QHash<QString, QList<SandboxResponse>> canned_;
   QStringList emailsResent_;
   QStringList retriedIds_;

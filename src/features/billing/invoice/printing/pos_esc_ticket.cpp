@@ -88,8 +88,8 @@ QString tableRow(const QString& quantity, const QString& detail, const QString& 
 Cells standardCells(const Geometry& g) { return {g.quantity, g.detail, g.unitPrice, g.total}; }
 
 // One sale line. A number never loses a digit: one wider than its cell takes
-// the room from the name, and when too little would be left for the name the
-// amounts go to a row of their own below it.
+// the room from the name, and when too little would be left for the name (or
+// one of its words would be cut) the amounts go to a row of their own below it.
 void itemRows(Writer& out, const PosItem& item, const Geometry& g) {
   const QString quantity = quantityText(item.quantity);
   const QString unitPrice = money(item.unitPrice);
@@ -97,7 +97,12 @@ void itemRows(Writer& out, const PosItem& item, const Geometry& g) {
   const auto widest = [](int cell, const QString& text) { return std::max(cell, static_cast<int>(text.size())); };
   Cells cells{widest(g.quantity, quantity), 0, widest(g.unitPrice, unitPrice), widest(g.total, total)};
   cells.detail = g.width - cells.quantity - cells.unitPrice - cells.total - 3;
-  if (cells.detail >= kNarrowestDetail) {
+  // A narrowed name column must not cut a word the usual one would keep whole.
+  qsizetype longestWord = 0;
+  for (const QString& word : PosEscTicket::ascii(item.name).split(u' ', Qt::SkipEmptyParts)) {
+    longestWord = std::max(longestWord, std::min<qsizetype>(word.size(), g.detail));
+  }
+  if (cells.detail >= kNarrowestDetail && longestWord <= cells.detail) {
     const QStringList pieces = PosEscTicket::wrap(item.name, cells.detail);
     out.line(tableRow(quantity, pieces.value(0), unitPrice, total, cells));
     for (qsizetype i = 1; i < pieces.size(); ++i) out.line(tableRow({}, pieces[i], {}, {}, cells));

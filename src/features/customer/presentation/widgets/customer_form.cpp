@@ -193,6 +193,7 @@ CustomerForm::CustomerForm(std::shared_ptr<CustomersNotifier> customers, std::op
 
   name_ = new ProductFormField(QStringLiteral("Nombre / Razón social"), MaterialIcons::person, this);
   name_->setHint(QStringLiteral("Nombre completo o razón social"));
+  name_->lineEdit()->setMaxLength(kNameMaxLength);
   address_ = new ProductFormField(QStringLiteral("Dirección"), MaterialIcons::locationOn, this);
   address_->setHint(QStringLiteral("Dirección principal del cliente"));
   column->addWidget(name_);

@@ -29,6 +29,9 @@ class CustomerForm : public QWidget {
   Q_OBJECT
 
  public:
+  // Characters a name or company name may have (the tax authority's longest).
+  static constexpr int kNameMaxLength = 300;
+
   CustomerForm(std::shared_ptr<CustomersNotifier> customers, std::optional<Customer> customer = std::nullopt,
                std::optional<QString> initialIdentification = std::nullopt,
                std::optional<CustomerIdentificationType> initialIdentificationType = std::nullopt,

@@ -76,7 +76,8 @@ void PosCheckoutNotifier::reset() {
 }
 
 void PosCheckoutNotifier::newSale() {
-  if (state().isProcessing) return;
+  // A sale whose invoice may exist is not dropped: it waits for its retry.
+  if (state().isProcessing || ref_.read(posProvider)->state().isOutcomeUnknown) return;
   ref_.read(posQuoteAutoProvider)->cancel();
   setState(build());
   ref_.read(posFlowProvider)->newSale();

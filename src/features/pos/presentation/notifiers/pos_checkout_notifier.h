@@ -27,8 +27,9 @@ class PosCheckoutNotifier final : public StateNotifier<PosCheckoutState> {
   void clearError();
   // Back to idle, unless a checkout runs.
   void reset();
-  // Unless a checkout runs: cancels the automatic quote, goes idle and starts
-  // a new sale in the flow (same establishment and emission point).
+  // Unless a checkout runs or the last one's outcome is unknown: cancels the
+  // automatic quote, goes idle and starts a new sale in the flow (same
+  // establishment and emission point).
   void newSale();
 
   // The first problem of the draft for the cashier, or none.

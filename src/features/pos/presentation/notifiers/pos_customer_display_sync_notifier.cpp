@@ -10,6 +10,24 @@
 #include <exception>
 
 namespace tallora {
+namespace {
+
+InvoiceQuote invoicedTotals(const Invoice& invoice) {
+  InvoiceQuote totals;
+  totals.totalWithoutTaxes = invoice.totalWithoutTaxes;
+  totals.subtotal = invoice.subtotal;
+  totals.subtotal0 = invoice.subtotal0;
+  totals.subNoIva = invoice.subNoIva;
+  totals.subExemptIva = invoice.subExemptIva;
+  totals.valueIce = invoice.valueIce;
+  totals.valueIrbpnr = invoice.valueIrbpnr;
+  totals.valueIva = invoice.valueIva;
+  totals.totalDiscount = invoice.totalDiscount;
+  totals.totalValue = invoice.totalValue;
+  return totals;
+}
+
+}  // namespace
 
 PosCustomerDisplaySyncNotifier::PosCustomerDisplaySyncNotifier(Ref ref, QObject* parent)
     : StateNotifierBase(parent), ref_(std::move(ref)) {}
@@ -124,7 +142,9 @@ OrderedVariantMap PosCustomerDisplaySyncNotifier::snapshotOf(const PosState& sal
     status = QStringLiteral("SALE");
   }
 
-  const std::optional<InvoiceQuote>& quote = sale.quote;
+  // Once invoiced, the display shows what the server invoiced, not the last quote.
+  const std::optional<InvoiceQuote> quote = sale.invoice ? std::optional<InvoiceQuote>(invoicedTotals(*sale.invoice))
+                                                         : sale.quote;
   // The display shows Subtotal, IVA, Descuento and TOTAL: its subtotal is the
   // sale before IVA and discount, so the four add up for the customer (the
   // charges it has no row for, ICE, IRBPNR and the tip, are in the subtotal).

@@ -2,6 +2,7 @@
 
 #include "core/errors/app_errors.h"
 #include "core/errors/invalid_argument_error.h"
+#include "core/network/api_exception.h"
 #include "core/network/user_message.h"
 #include "features/pos/application/pos_invoice_mapper.h"
 
@@ -15,6 +16,10 @@ namespace {
 
 const QString kFallbackError = QStringLiteral("Ocurrió un error durante el proceso de facturación.");
 const QString kSaleChanged = QStringLiteral("La venta cambió durante la validación final.");
+const QString kOutcomeUnknown = QStringLiteral("La factura pudo haberse creado. Reintenta para confirmarla.");
+const QString kKeyConflict = QStringLiteral(
+    "El servidor rechazó la factura: esta venta ya se le envió con otros datos. Revisa las facturas emitidas.");
+const QString kKeyConflictCode = QStringLiteral("IDEMPOTENCY_CONFLICT");
 
 QString newKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
@@ -35,6 +40,9 @@ PosNotifier::PosNotifier(std::shared_ptr<QuoteInvoiceUseCase> quoteUseCase,
       idempotencyKey_(newKey()) {}
 
 QString PosNotifier::_errorMessage(std::exception_ptr error) {
+  if (const auto refused = ApiException::from(error); refused && refused->code() == kKeyConflictCode) {
+    return kKeyConflict;
+  }
   QString text;
   try {
     if (error) std::rethrow_exception(error);
@@ -47,6 +55,9 @@ QString PosNotifier::_errorMessage(std::exception_ptr error) {
 
 void PosNotifier::_updateDraft(PosDraft next) {
   _invalidatePendingQuotes();
+  // Nothing was invoiced under the current key (an unknown outcome freezes
+  // the draft): a changed sale is another request, under a key of its own.
+  idempotencyKey_ = newKey();
   setState(state().copyWith({.draft = std::make_shared<const PosDraft>(std::move(next)),
                              .isQuoting = false,
                              .clearQuote = true,
@@ -242,7 +253,7 @@ void PosNotifier::setObservation(const QString& observation) {
 }
 
 QCoro::Task<std::optional<InvoiceQuote>> PosNotifier::quote() {
-  if (!state().draft->canQuote() || state().isCreatingInvoice) co_return std::nullopt;
+  if (!state().draft->canQuote() || state().isFrozen()) co_return std::nullopt;
   const quint64 ticket = ++quoteSequence_;
   const std::shared_ptr<const PosDraft> draft = state().draft;
   InvoiceRequest request = PosInvoiceMapper::toInvoiceRequest(*draft);
@@ -279,36 +290,64 @@ QCoro::Task<std::optional<Invoice>> PosNotifier::checkout() {
   }
   _invalidatePendingQuotes();
   const std::shared_ptr<const PosDraft> draft = state().draft;
-  const InvoiceRequest request = PosInvoiceMapper::toInvoiceRequest(*draft);
+  // After a lost answer the very request goes out again under its key: the
+  // server answers the invoice it made then, or makes it now.
+  const bool retry = state().isOutcomeUnknown && unansweredRequest_;
+  const InvoiceRequest request = retry ? *unansweredRequest_ : PosInvoiceMapper::toInvoiceRequest(*draft);
   const QString key = idempotencyKey_;
-  setState(state().copyWith({.isQuoting = true, .isCreatingInvoice = true, .clearInvoice = true}));
+  setState(state().copyWith({.isQuoting = !retry, .isCreatingInvoice = true, .clearInvoice = true}));
 
   const QPointer<PosNotifier> self(this);
   const std::shared_ptr<QuoteInvoiceUseCase> quoteUseCase = quoteUseCase_;
   const std::shared_ptr<CreateInvoiceUseCase> createUseCase = createUseCase_;
   std::exception_ptr failure;
+  bool sent = false;
   try {
-    InvoiceQuote fresh = co_await quoteUseCase->call(request);
-    if (!self || self->isDisposed()) co_return std::nullopt;
-    if (self->state().draft != draft) {
-      self->setState(self->state().copyWith(
-          {.isQuoting = false, .isCreatingInvoice = false, .errorMessage = kSaleChanged, .clearQuote = true}));
-      co_return std::nullopt;
+    if (!retry) {
+      InvoiceQuote fresh = co_await quoteUseCase->call(request);
+      if (!self || self->isDisposed()) co_return std::nullopt;
+      if (self->state().draft != draft) {
+        self->setState(self->state().copyWith(
+            {.isQuoting = false, .isCreatingInvoice = false, .errorMessage = kSaleChanged, .clearQuote = true}));
+        co_return std::nullopt;
+      }
+      self->setState(self->state().copyWith({.quote = std::move(fresh), .isQuoting = false}));
     }
-    self->setState(self->state().copyWith({.quote = std::move(fresh), .isQuoting = false}));
+    sent = true;
     Invoice created = co_await createUseCase->call(request, key);
     if (!self || self->isDisposed()) co_return std::nullopt;
     // The sale has its invoice: a later sale, or this draft once edited, gets a key of its own.
     self->idempotencyKey_ = newKey();
-    self->setState(self->state().copyWith({.invoice = created, .isCreatingInvoice = false}));
+    self->unansweredRequest_.reset();
+    self->setState(self->state().copyWith({.invoice = created, .isCreatingInvoice = false, .isOutcomeUnknown = false}));
     co_return created;
   } catch (...) {
     failure = std::current_exception();
   }
   if (!self || self->isDisposed()) co_return std::nullopt;
-  self->setState(self->state().copyWith(
-      {.isQuoting = false, .isCreatingInvoice = false, .errorMessage = _errorMessage(failure)}));
+  const bool unknown = sent && !_answeredByServer(failure);
+  if (unknown) {
+    self->unansweredRequest_ = request;
+  } else {
+    self->unansweredRequest_.reset();
+  }
+  self->setState(self->state().copyWith({.isQuoting = false,
+                                         .isCreatingInvoice = false,
+                                         .isOutcomeUnknown = unknown,
+                                         .errorMessage = unknown ? kOutcomeUnknown : _errorMessage(failure)}));
   co_return std::nullopt;
+}
+
+bool PosNotifier::_answeredByServer(std::exception_ptr error) {
+  if (httpStatusOf(error) || ApiException::from(error)) return true;
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const StateError&) {
+    // The envelope's own refusal ("success": false).
+    return true;
+  } catch (...) {
+  }
+  return false;
 }
 
 }  // namespace tallora

@@ -18,8 +18,10 @@ namespace tallora {
 // customer and payment fields, quotes them and creates their invoice.
 //
 // Every operation does nothing at all (no check, no change) while an invoice
-// is being created: the draft is frozen during checkout. Invalid input raises
-// an InvalidArgumentError with a Spanish message and changes nothing.
+// is being created, and after a creation whose answer never came (the
+// invoice may exist) until a retry of it is answered: the draft is frozen.
+// Invalid input raises an InvalidArgumentError with a Spanish message and
+// changes nothing.
 //
 // The quote sequence orders the quotes: every draft change, new draft, quote
 // and checkout moves it on, and an answer is applied only while the sequence
@@ -27,11 +29,12 @@ namespace tallora {
 // the object it quoted).
 //
 // One invoice per sale: the sale carries an idempotency key that every
-// creation request sends. It stays the same across failed attempts and draft
-// changes (a reply lost after the server created the invoice gets that same
-// invoice back on retry) and is renewed only with a fresh draft or once an
-// invoice was created; a checkout of a draft whose invoice is already in the
-// state answers that invoice without asking the server again.
+// creation request sends. A retry after a lost answer sends the same key
+// with the same body (the server answers the invoice it may have made then);
+// the key is renewed with every change of the draft, a fresh draft and once
+// an invoice was created, so one key never goes out with two bodies. A
+// checkout of a draft whose invoice is already in the state answers that
+// invoice without asking the server again.
 class PosNotifier final : public StateNotifier<PosState> {
  public:
   PosNotifier(std::shared_ptr<QuoteInvoiceUseCase> quoteUseCase, std::shared_ptr<CreateInvoiceUseCase> createUseCase,
@@ -71,7 +74,8 @@ class PosNotifier final : public StateNotifier<PosState> {
   // overtaken or the request failed (its message goes into the state).
   QCoro::Task<std::optional<InvoiceQuote>> quote();
   // Quotes the draft once more and, when it did not change meanwhile, creates
-  // its invoice. Never raises: failures end in the state's message.
+  // its invoice; after an unknown outcome it sends the unanswered request
+  // again instead. Never raises: failures end in the state's message.
   QCoro::Task<std::optional<Invoice>> checkout();
 
   quint64 quoteSequence() const { return quoteSequence_; }
@@ -80,9 +84,11 @@ class PosNotifier final : public StateNotifier<PosState> {
 
   // The message shown for a failed quote or creation.
   static QString _errorMessage(std::exception_ptr error);
+  // The failure is the server's refusal, not a lost or unreadable answer.
+  static bool _answeredByServer(std::exception_ptr error);
 
  private:
-  bool _frozen() const { return state().isCreatingInvoice; }
+  bool _frozen() const { return state().isFrozen(); }
   void _invalidatePendingQuotes() { ++quoteSequence_; }
   // Moves the quote sequence on and publishes `next` without quote, invoice or error.
   void _updateDraft(PosDraft next);
@@ -94,6 +100,8 @@ class PosNotifier final : public StateNotifier<PosState> {
   std::shared_ptr<CreateInvoiceUseCase> createUseCase_;
   quint64 quoteSequence_ = 0;
   QString idempotencyKey_;
+  // The creation whose answer was lost, sent again as it was.
+  std::optional<InvoiceRequest> unansweredRequest_;
 };
 
 }  // namespace tallora

@@ -22,7 +22,7 @@ void PosQuoteAutoNotifier::schedule() {
   timer_.reset();
   if (isDisposed()) return;
   const PosState& sale = ref_.read(posProvider)->state();
-  if (!sale.draft->canQuote() || sale.isCreatingInvoice) return;
+  if (!sale.draft->canQuote() || sale.isFrozen()) return;
   const QPointer<PosQuoteAutoNotifier> self(this);
   timer_ = clock_.startTimer(kDelay, [self] {
     if (!self || self->isDisposed()) return;
@@ -33,7 +33,7 @@ void PosQuoteAutoNotifier::schedule() {
 QCoro::Task<> PosQuoteAutoNotifier::_execute() {
   timer_.reset();
   const auto pos = ref_.read(posProvider);
-  if (!pos->state().draft->canQuote() || pos->state().isCreatingInvoice) co_return;
+  if (!pos->state().draft->canQuote() || pos->state().isFrozen()) co_return;
   co_await pos->quote();
 }
 

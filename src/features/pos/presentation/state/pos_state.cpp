@@ -9,6 +9,7 @@ PosState PosState::copyWith(const Patch& patch) const {
   if (patch.invoice) copy.invoice = patch.invoice;
   if (patch.isQuoting) copy.isQuoting = *patch.isQuoting;
   if (patch.isCreatingInvoice) copy.isCreatingInvoice = *patch.isCreatingInvoice;
+  if (patch.isOutcomeUnknown) copy.isOutcomeUnknown = *patch.isOutcomeUnknown;
   copy.errorMessage = patch.clearError ? std::nullopt : patch.errorMessage;
   if (patch.clearQuote) copy.quote.reset();
   if (patch.clearInvoice) copy.invoice.reset();

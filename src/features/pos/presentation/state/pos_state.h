@@ -12,7 +12,8 @@
 namespace tallora {
 
 // The sale of the point of sale: its draft, the server's totals for it, the
-// invoice checkout created, the two busy flags and the last error. The draft
+// invoice checkout created, the two busy flags, whether the last creation's
+// outcome is unknown and the last error. The draft
 // is shared and never changed in place, so "the draft changed" is "another
 // draft object" (see `sameDraft`).
 struct PosState {
@@ -21,6 +22,9 @@ struct PosState {
   std::optional<Invoice> invoice;
   bool isQuoting = false;
   bool isCreatingInvoice = false;
+  // A creation went out and no answer came back: the invoice may exist. The
+  // draft stays frozen until a retry of that same request is answered.
+  bool isOutcomeUnknown = false;
   std::optional<QString> errorMessage;
 
   struct Patch {
@@ -29,6 +33,7 @@ struct PosState {
     std::optional<Invoice> invoice;
     std::optional<bool> isQuoting;
     std::optional<bool> isCreatingInvoice;
+    std::optional<bool> isOutcomeUnknown;
     std::optional<QString> errorMessage;
     bool clearQuote = false;
     bool clearInvoice = false;
@@ -40,6 +45,8 @@ struct PosState {
 
   // The draft can be quoted, a quote is there and nothing runs.
   bool canCheckout() const { return draft->canQuote() && quote && !isQuoting && !isCreatingInvoice; }
+  // No change of the draft is taken: an invoice is being created, or may have been.
+  bool isFrozen() const { return isCreatingInvoice || isOutcomeUnknown; }
   bool hasError() const { return errorMessage && !errorMessage->trimmed().isEmpty(); }
   bool sameDraft(const PosState& other) const { return draft == other.draft; }
   QString toString() const;

@@ -241,11 +241,16 @@ void PosCheckoutPanel::render() {
     showCompleted(*invoice);
     return;
   }
+  // The last invoice's fields go with it: its access key, which does not wrap,
+  // would keep the column as wide as itself through the next sale.
+  clearCompletedFields();
   faces_->setCurrentWidget(sale_);
   const bool busy = checkout.isProcessing || sale.isCreatingInvoice;
   quoting_->setVisible(sale.isQuoting);
-  showError(saleError_, sale.errorMessage);
+  // The checkout's message is most often the sale's own: shown once.
+  showError(saleError_, sale.errorMessage == checkout.error ? std::nullopt : sale.errorMessage);
   showError(checkoutError_, checkout.error);
+  configuration_->setEnabled(!sale.isOutcomeUnknown);
   showQuote(sale.quote);
   checkout_->setEnabled(sale.quote && sale.draft->canQuote() && !sale.isQuoting && !busy);
   checkoutSpinner_->setVisible(busy);
@@ -253,8 +258,9 @@ void PosCheckoutPanel::render() {
     checkoutSpinner_->move((checkout_->width() - checkoutSpinner_->width()) / 2,
                            (checkout_->height() - checkoutSpinner_->height()) / 2);
   }
+  const QString action = sale.isOutcomeUnknown ? QStringLiteral("Reintentar ") : QStringLiteral("Facturar ");
   const QString text = busy         ? QString()
-                       : sale.quote ? QStringLiteral("Facturar ") + money(sale.quote->totalValue)
+                       : sale.quote ? action + money(sale.quote->totalValue)
                                     : QStringLiteral("Esperando cotización");
   // The icon's colour follows the theme, so the look names it too.
   const QString look = text + (!busy && !sale.quote ? AppTheme::themeOf(this).scheme.onSurfaceVariant.name() : QString());
@@ -271,11 +277,7 @@ void PosCheckoutPanel::showCompleted(const Invoice& invoice) {
                                  ? QStringLiteral("La venta fue guardada. La emisión electrónica está pendiente por "
                                                   "disponibilidad.")
                                  : QStringLiteral("La factura fue enviada a procesamiento."));
-  while (QLayoutItem* item = resultFields_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
-  completedFields_.clear();
+  clearCompletedFields();
   const auto field = [this](const QString& label, const QString& value, bool selectable) {
     if (value.isEmpty()) return;
     completedFields_ << qMakePair(label, value);
@@ -297,6 +299,15 @@ void PosCheckoutPanel::showCompleted(const Invoice& invoice) {
   field(QStringLiteral("Secuencial"), invoice.sequential.trimmed(), false);
   field(QStringLiteral("Clave de acceso"), invoice.accessKey.trimmed(), true);
   faces_->setCurrentWidget(completed_);
+}
+
+void PosCheckoutPanel::clearCompletedFields() {
+  if (completedFields_.isEmpty()) return;
+  while (QLayoutItem* item = resultFields_->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  completedFields_.clear();
 }
 
 void PosCheckoutPanel::newSale() {

@@ -56,6 +56,7 @@ class PosCheckoutPanel : public QWidget {
   void render();
   void showQuote(const std::optional<InvoiceQuote>& quote);
   void showCompleted(const Invoice& invoice);
+  void clearCompletedFields();
   void newSale();
 
   ProviderContainer* container_ = nullptr;

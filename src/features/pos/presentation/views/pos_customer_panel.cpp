@@ -228,11 +228,10 @@ void PosCustomerPanel::addRow(char16_t icon, const QColor& color, const QString&
   auto* labelText = new QLabel(row);
   labelText->setObjectName(QStringLiteral("PosCustomerRowLabel"));
   labelText->setText(labelText->fontMetrics().elidedText(label, Qt::ElideRight, 230));
-  auto* valueText = new QLabel(value, row);
+  // Shortened to the column, the whole value in its tooltip: a long name or
+  // address never widens the customer column.
+  auto* valueText = new ElidedLabel(value, row);
   valueText->setObjectName(QStringLiteral("PosCustomerRowValue"));
-  valueText->setWordWrap(true);
-  valueText->setMaximumHeight(valueText->fontMetrics().lineSpacing() * 2 + 4);
-  valueText->setToolTip(value);
   texts->addWidget(labelText);
   texts->addWidget(valueText);
   line->addLayout(texts, 1);

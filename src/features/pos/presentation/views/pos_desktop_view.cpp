@@ -163,6 +163,9 @@ void PosDesktopView::render() {
     if (wasSuccess_) details_->picker()->field()->setFocus(Qt::OtherFocusReason);
   }
   wasSuccess_ = success;
+  // The invoice may exist already: the sale cannot change until its retry is answered.
+  customer_->setEnabled(!sale.isOutcomeUnknown);
+  details_->setEnabled(!sale.isOutcomeUnknown);
   overlay_->setGeometry(rect());
   overlay_->setVisible(busy);
   if (busy) {

@@ -131,7 +131,7 @@ void PosInvoiceDetailsPanel::focusSearch() {
 
 void PosInvoiceDetailsPanel::editLine(const QString& productId) {
   const auto sale = pos();
-  if (!sale || editing_ || sale->state().isCreatingInvoice) return;
+  if (!sale || editing_ || sale->state().isFrozen()) return;
   const auto line = sale->state().draft->itemByProductId(productId);
   if (!line) return;
   runDetached(runEdit(this, *line));
@@ -178,7 +178,7 @@ void PosInvoiceDetailsPanel::render() {
   const auto sale = pos();
   if (!sale) return;
   const PosState& state = sale->state();
-  const bool enabled = !state.isCreatingInvoice;
+  const bool enabled = !state.isFrozen();
   add_->setEnabled(enabled);
   picker_->setEnabled(enabled);
 

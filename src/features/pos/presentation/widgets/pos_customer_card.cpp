@@ -3,6 +3,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/theme_cross_fade.h"
+#include "presentation/widgets/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -48,12 +49,12 @@ class SelectionMark : public QWidget {
 PosCustomerCard::PosCustomerCard(QWidget* parent)
     : QFrame(parent),
       avatar_(new QLabel(this)),
-      name_(new QLabel(this)),
-      identification_(new QLabel(this)),
+      name_(new ElidedLabel({}, this)),
+      identification_(new ElidedLabel({}, this)),
       addressRow_(nullptr),
-      address_(nullptr),
+      address_(new QLabel(this)),
       emailRow_(nullptr),
-      email_(nullptr),
+      email_(new ElidedLabel({}, this)),
       markView_(new SelectionMark(mark_, this)),
       markSwitch_(new QVariantAnimation(this)) {
   setObjectName(QStringLiteral("PosCustomerCard"));
@@ -98,7 +99,7 @@ QFrame#PosCustomerCardDivider { background: @divider; border: none; }
   outer->addLayout(row);
 
   // The address and e-mail rows, each with its icon on the first line.
-  const auto detail = [this, column](char16_t icon, int maxLines, QLabel*& text) {
+  const auto detail = [this, column](char16_t icon, int maxLines, QLabel* text) {
     auto* line = new QWidget(this);
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -106,7 +107,7 @@ QFrame#PosCustomerCardDivider { background: @divider; border: none; }
     auto* glyph = new QLabel(MaterialIcons::glyph(icon), line);
     glyph->setObjectName(QStringLiteral("PosCustomerDetailIcon"));
     glyph->setFont(MaterialIcons::font(15));
-    text = new QLabel(line);
+    text->setParent(line);
     text->setObjectName(QStringLiteral("PosCustomerDetail"));
     text->setWordWrap(maxLines > 1);
     if (maxLines > 1) text->setMaximumHeight(text->fontMetrics().lineSpacing() * maxLines + 2);
@@ -148,16 +149,15 @@ void PosCustomerCard::display(const Customer& customer) {
     avatar_->setText(avatarText_);
   }
   const QString shownName = name.isEmpty() ? QStringLiteral("Cliente") : name;
-  name_->setText(name_->fontMetrics().elidedText(shownName, Qt::ElideRight, 360));
-  name_->setToolTip(shownName);
+  name_->setFullText(shownName);
   const QString identification = customer.identification.trimmed();
-  identification_->setText(identification);
+  identification_->setFullText(identification);
   identification_->setVisible(!identification.isEmpty());
   const QString address = customer.address.trimmed();
   address_->setText(address);
   addressRow_->setVisible(!address.isEmpty());
   const QString email = customer.email.trimmed();
-  email_->setText(email);
+  email_->setFullText(email);
   emailRow_->setVisible(!email.isEmpty());
 }
 
@@ -180,9 +180,9 @@ QString PosCustomerCard::nameText() const { return name_->toolTip(); }
 
 QStringList PosCustomerCard::detailTexts() const {
   QStringList texts;
-  if (!identification_->isHidden()) texts << identification_->text();
+  if (!identification_->isHidden()) texts << identification_->fullText();
   if (!addressRow_->isHidden()) texts << address_->text();
-  if (!emailRow_->isHidden()) texts << email_->text();
+  if (!emailRow_->isHidden()) texts << email_->fullText();
   return texts;
 }
 

@@ -9,6 +9,8 @@ class QVariantAnimation;
 
 namespace tallora {
 
+class ElidedLabel;
+
 // One customer as the customer picker presents it, chosen: an avatar (the
 // first letter of the name, a person for the final consumer), the name, the
 // identification, the address and e-mail when there are any, and the
@@ -48,12 +50,12 @@ class PosCustomerCard : public QFrame {
 
  private:
   QLabel* avatar_;
-  QLabel* name_;
-  QLabel* identification_;
+  ElidedLabel* name_;
+  ElidedLabel* identification_;
   QWidget* addressRow_;
   QLabel* address_;
   QWidget* emailRow_;
-  QLabel* email_;
+  ElidedLabel* email_;
   QString avatarText_;
   QWidget* markView_;
   QVariantAnimation* markSwitch_;

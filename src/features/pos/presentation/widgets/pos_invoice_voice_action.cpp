@@ -23,7 +23,7 @@ PosInvoiceVoiceAction::PosInvoiceVoiceAction(QWidget* parent) : QAbstractButton(
 
 bool PosInvoiceVoiceAction::isAvailable(const PosFlowState& flow, const PosState& sale,
                                         const PosCheckoutState& checkout) {
-  return flow.establishment && flow.emissionPoint && !flow.isInitializing && !sale.isCreatingInvoice &&
+  return flow.establishment && flow.emissionPoint && !flow.isInitializing && !sale.isFrozen() &&
          !checkout.isProcessing && !checkout.invoice && !sale.invoice;
 }
 

@@ -3,6 +3,7 @@
 #include "features/pos/domain/entities/pos_draft.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,7 +13,7 @@
 
 namespace tallora {
 
-PosPaymentDetailsTile::PosPaymentDetailsTile(QWidget* parent) : QAbstractButton(parent), subtitle_(new QLabel(this)) {
+PosPaymentDetailsTile::PosPaymentDetailsTile(QWidget* parent) : QAbstractButton(parent), subtitle_(new ElidedLabel({}, this)) {
   setObjectName(QStringLiteral("posPaymentDetailsTile"));
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
@@ -40,7 +41,9 @@ PosPaymentDetailsTile::PosPaymentDetailsTile(QWidget* parent) : QAbstractButton(
   chevron->setFont(MaterialIcons::font(20));
   chevron->setProperty("textRole", "icon");
   row->addWidget(chevron);
-  for (QLabel* label : {icon, title, subtitle_, chevron}) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  for (QLabel* label : {icon, title, static_cast<QLabel*>(subtitle_), chevron}) {
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
   setDetails(0, 0, PosDraft::kDefaultObservation);
 }
 
@@ -51,10 +54,11 @@ QString PosPaymentDetailsTile::subtitleFor(int term, double tip, const QString& 
 }
 
 void PosPaymentDetailsTile::setDetails(int term, double tip, const QString& observation) {
-  subtitle_->setText(subtitleFor(term, tip, observation));
+  // Shortened to the column: a long subtitle never widens the checkout column.
+  subtitle_->setFullText(subtitleFor(term, tip, observation));
 }
 
-QString PosPaymentDetailsTile::subtitle() const { return subtitle_->text(); }
+QString PosPaymentDetailsTile::subtitle() const { return subtitle_->fullText(); }
 
 QSize PosPaymentDetailsTile::sizeHint() const { return layout()->sizeHint(); }
 

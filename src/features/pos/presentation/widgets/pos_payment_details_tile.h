@@ -6,6 +6,8 @@ class QLabel;
 
 namespace tallora {
 
+class ElidedLabel;
+
 // The row that opens the payment conditions: a receipt icon, "Condiciones
 // adicionales" and below it the term, the tip and whether there is an
 // observation, with a chevron at the end. Space or Enter opens it too.
@@ -29,7 +31,7 @@ class PosPaymentDetailsTile : public QAbstractButton {
   void leaveEvent(QEvent* event) override;
 
  private:
-  QLabel* subtitle_;
+  ElidedLabel* subtitle_;
   bool hovered_ = false;
 };
 
