@@ -136,8 +136,7 @@ TEST_F(PosProductSearchFlowTest, ShowsOnePageOfTheCurrentSearchOnly) {
   const QJsonObject page{{"content", content},     {"number", 0},     {"size", 11883},
                          {"totalElements", 11883}, {"totalPages", 1}, {"numberOfElements", 11883},
                          {"first", true},          {"last", true},    {"empty", false}};
-  catalogue->replyOnce(listPath, sandbox::SandboxResponse::json(QJsonObject{
-                                     {"success", true}, {"message", "Productos obtenidos"}, {"data", page}}));
+  catalogue->replyOnce(listPath, sandbox::ok(page, QStringLiteral("Productos obtenidos")));
   catalogue->holdReplies(listPath);
 
   search->search(QStringLiteral("Arroz"));

@@ -365,6 +365,7 @@ TEST_F(PosProductSearchTest, TheLineSheetSavesQuantityAndPriceAndRefusesWhatIsNo
   };
   for (const Refusal& r : {Refusal{"inf", "2.00", "Ingresa una cantidad válida."},
                            Refusal{"0", "2.00", "Ingresa una cantidad válida."},
+                           Refusal{"-2", "2.00", "Ingresa una cantidad válida."},
                            Refusal{"2", "1e3", "Ingresa un precio válido."},
                            Refusal{"2", "nan", "Ingresa un precio válido."},
                            Refusal{"2", ",", "Ingresa un precio válido."}}) {
@@ -374,9 +375,14 @@ TEST_F(PosProductSearchTest, TheLineSheetSavesQuantityAndPriceAndRefusesWhatIsNo
     EXPECT_EQ(sheet()->message(), QString::fromUtf8(r.message)) << r.quantity << " " << r.price;
     ASSERT_TRUE(sheet() && sheet()->isVisible()) << r.quantity << " " << r.price;
     EXPECT_EQ(draft().items[0], rice);
+    // Refused as typed: a negative quantity is never read without its sign.
+    EXPECT_EQ(sheet()->quantityField()->text(), QString::fromLatin1(r.quantity));
+    // No subtotal for what would not be saved.
+    EXPECT_EQ(sheet()->subtotalText(), QStringLiteral("—")) << r.quantity << " " << r.price;
   }
   shoot(QStringLiteral("sheet-refused-light"));
-  // The subtotal kept the last good numbers.
+  // Usable numbers bring the subtotal back.
+  sheet()->priceField()->setText(QStringLiteral("2.00"));
   EXPECT_EQ(sheet()->subtotalText(), QStringLiteral("$") + QString::number(2 * 2.0, 'f', 2));
 
   // Plus and minus, then a price with a comma: saved together.
