@@ -157,7 +157,7 @@ TEST_F(SessionRevocationMonitorTest, StatesInARowWhileTheStreamOpensOpenItOnce) 
   awaitTask(std::move(first));
   awaitTask(std::move(second));
   awaitTask(std::move(third));
-  waitFor([&] { return events().isOpen("u-1"); });
+  ASSERT_TRUE(waitFor([&] { return events().isOpen("u-1"); }));
   EXPECT_EQ(events().opened("u-1"), 1);
   EXPECT_EQ(sandbox->hits(QStringLiteral("GET ") + SessionRevocationMonitor::streamPath("u-1")), 1);
 }
