@@ -5,6 +5,7 @@
 #include "sandbox_api/customer_routes.h"
 #include "sandbox_api/inventory_routes.h"
 #include "sandbox_api/invoice_routes.h"
+#include "sandbox_api/report_routes.h"
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_server.h"
 #include "sandbox_api/sandbox_signin.h"
@@ -25,6 +26,7 @@ void installRoutes(SandboxServer& server) {
   installCompanyRoutes(server);
   installCustomerRoutes(server);
   installInvoiceRoutes(server);
+  installReportRoutes(server);
 }
 
 }  // namespace tallora::sandbox
