@@ -11,7 +11,9 @@ set(TALLORA_CORE_LAYER_REGEX
 #   layers_core_builds_alone     a source with core headers builds with tallora_core's flags;
 #   layers_widget_in_core_fails  one that includes <QWidget> does not;
 #   layers_gui_in_core_fails     nor one that includes <QGuiApplication>;
-#   layers_include_directions    no include line goes the wrong way between layers.
+#   layers_include_directions    no include line goes the wrong way between layers;
+#   layers_feature_directions    no feature includes one that builds on it (and a
+#                                sample of such an include is refused).
 function(tallora_add_layer_checks)
   set(dir ${PROJECT_SOURCE_DIR}/cmake/layer_checks)
   foreach(check core_builds_alone widget_in_core gui_in_core)
@@ -38,4 +40,14 @@ function(tallora_add_layer_checks)
   add_test(NAME layers_include_directions
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/src "-DCORE_LAYER_REGEX=${TALLORA_CORE_LAYER_REGEX}"
             -P ${PROJECT_SOURCE_DIR}/cmake/check_layer_includes.cmake)
+
+  set(feature_rules "billing>pos")
+  add_test(NAME layers_feature_directions
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/src "-DFORBIDDEN=${feature_rules}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/check_feature_directions.cmake)
+  add_test(NAME layers_feature_directions_refuses
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${dir}/feature_directions "-DFORBIDDEN=${feature_rules}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/check_feature_directions.cmake)
+  set_tests_properties(layers_feature_directions_refuses PROPERTIES
+    PASS_REGULAR_EXPRESSION "features/billing/ticket.h: #include \"features/pos/sale.h\": billing includes pos")
 endfunction()

@@ -9,7 +9,7 @@
 #include "core/logging/debug_console.h"
 #include "core/providers/provider_container.h"
 #include "core/updater/patch_updater_service.h"
-#include "features/billing/invoice/presentation/customer_display/pos_customer_display_page.h"
+#include "features/pos/presentation/customer_display/pos_customer_display_page.h"
 #include "features/billing/invoice/printing/host_pos_printer_channel.h"
 #include "platform/dotenv/dot_env.h"
 #include "platform/engine/engine_binding.h"

@@ -2,7 +2,7 @@
 #include "app/bootstrap.h"
 #include "app/startup_error_view.h"
 #include "core/updater/patch_updater_service.h"
-#include "features/billing/invoice/presentation/customer_display/pos_customer_display_page.h"
+#include "features/pos/presentation/customer_display/pos_customer_display_page.h"
 #include "platform/dotenv/dot_env.h"
 #include "platform/engine/engine_binding.h"
 #include "support/log_capture.h"

@@ -11,6 +11,7 @@
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 #include "features/taxpayer/presentation/widgets/create_emission_point_form.h"
 #include "features/taxpayer/presentation/widgets/establishment_emission_points.h"
+#include "presentation/theme/material_icons.h"
 #include "presentation/widgets/file_picker_provider.h"
 #include "sandbox_api/company_routes.h"
 #include "sandbox_api/stomp_endpoint.h"
@@ -120,6 +121,14 @@ class CompanyAppTest : public testing::SigninFixture {
     return nullptr;
   }
 
+  // The label is the button's text, drawn in the text font and with room for all of it.
+  static void expectWholeLabel(QPushButton* button, const QString& label) {
+    EXPECT_EQ(button->text(), label);
+    EXPECT_FALSE(button->font().families().contains(MaterialIcons::fontFamily()));
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(label) + button->iconSize().width());
+  }
+
   sandbox::SandboxTaxpayers* companies = nullptr;
   std::shared_ptr<HandedFilePicker> picker = std::make_shared<HandedFilePicker>();
   std::unique_ptr<ProviderContainer> container;
@@ -152,6 +161,7 @@ TEST_F(CompanyAppTest, AnUnconfiguredCompanyUploadsItsSignatureAndLogoAndMovesOn
   QTest::mouseClick(signature->pickButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return signature->uploadButton() != nullptr; }));
   EXPECT_EQ(picker->offered.last(), QStringList{"p12"});
+  expectWholeLabel(signature->uploadButton(), QStringLiteral("Configurar firma"));
   signature->passwordField()->setText(QStringLiteral("   "));
   QTest::mouseClick(signature->uploadButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return testing::toastText(app.get()) == "Ingresa la contraseña de la firma electrónica."; }));
@@ -171,6 +181,7 @@ TEST_F(CompanyAppTest, AnUnconfiguredCompanyUploadsItsSignatureAndLogoAndMovesOn
   picker->files.push_back(fileOf(QStringLiteral("logo.PNG"), "PNG-bytes"));
   QTest::mouseClick(logo->pickButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return logo->uploadButton() != nullptr; }));
+  expectWholeLabel(logo->uploadButton(), QStringLiteral("Subir logo"));
   QTest::mouseClick(logo->uploadButton(), Qt::LeftButton);
 
   // The server's configuration event ends the configuration without a restart.

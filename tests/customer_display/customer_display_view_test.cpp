@@ -1,9 +1,9 @@
-#include "features/billing/invoice/presentation/customer_display/pos_customer_display_look.h"
-#include "features/billing/invoice/presentation/customer_display/pos_completed_step.h"
-#include "features/billing/invoice/presentation/customer_display/pos_customer_display_view.h"
-#include "features/billing/invoice/presentation/customer_display/pos_display_customer_step.h"
-#include "features/billing/invoice/presentation/customer_display/pos_display_products_step.h"
-#include "features/billing/invoice/presentation/customer_display/pos_processing_step.h"
+#include "features/pos/presentation/customer_display/pos_customer_display_look.h"
+#include "features/pos/presentation/customer_display/pos_completed_step.h"
+#include "features/pos/presentation/customer_display/pos_customer_display_view.h"
+#include "features/pos/presentation/customer_display/pos_display_customer_step.h"
+#include "features/pos/presentation/customer_display/pos_display_products_step.h"
+#include "features/pos/presentation/customer_display/pos_processing_step.h"
 #include "presentation/theme/app_theme.h"
 
 #include <QLabel>

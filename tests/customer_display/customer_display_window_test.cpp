@@ -4,10 +4,10 @@
 #include "core/auth/session_providers.h"
 #include "core/permissions/role_visibility.h"
 #include "core/providers/provider_scope.h"
-#include "features/billing/invoice/presentation/customer_display/pos_completed_step.h"
-#include "features/billing/invoice/presentation/customer_display/pos_customer_display_action.h"
-#include "features/billing/invoice/presentation/customer_display/pos_customer_display_page.h"
-#include "features/billing/invoice/presentation/customer_display/pos_customer_display_view.h"
+#include "features/pos/presentation/customer_display/pos_completed_step.h"
+#include "features/pos/presentation/customer_display/pos_customer_display_action.h"
+#include "features/pos/presentation/customer_display/pos_customer_display_page.h"
+#include "features/pos/presentation/customer_display/pos_customer_display_view.h"
 #include "features/pos/application/pos_customer_display_presenter.h"
 #include "features/pos/presentation/providers/pos_customer_display_providers.h"
 #include "features/pos/presentation/pages/pos_page.h"
@@ -40,7 +40,6 @@ class CustomerDisplayWindowTest : public PosFixture {
     ASSERT_TRUE(env.open(QIODevice::WriteOnly));
     env.write("API_BASE_URL=" + sandbox->baseUrl().toUtf8() + "\n");
     env.close();
-    PosCustomerDisplayPresenter::_reset();
     windows = std::make_shared<EngineWindows>(&mainView, assets.path(), [](EngineBinding& binding) { main(binding); });
     MultiWindowService::install(windows);
     ProviderScope::bind(&mainView, container.get());
@@ -52,21 +51,20 @@ class CustomerDisplayWindowTest : public PosFixture {
       if (QWidget* view = windows->viewOf(window.windowId); view && window.windowId != 0) delete view;
     }
     MultiWindowService::install(nullptr);
-    PosCustomerDisplayPresenter::_reset();
     sync.reset();
     PosFixture::TearDown();
   }
 
   // Opens the display as the title bar's tile does and lets its start delay pass.
   void openDisplay() {
-    auto opening = PosCustomerDisplayPresenter::show(clock);
+    auto opening = presenter()->show();
     clock.advance(PosCustomerDisplayPresenter::kStartDelay);
     awaitTask(std::move(opening));
-    ASSERT_TRUE(PosCustomerDisplayPresenter::isReady());
+    ASSERT_TRUE(presenter()->isReady());
   }
 
   PosCustomerDisplayPage* page() const {
-    const auto id = PosCustomerDisplayPresenter::rememberedWindow();
+    const auto id = presenter()->rememberedWindow();
     return id ? qobject_cast<PosCustomerDisplayPage*>(windows->rootViewOf(*id)) : nullptr;
   }
   // What the display window shows, read from its own container.
@@ -92,6 +90,9 @@ class CustomerDisplayWindowTest : public PosFixture {
     return sum;
   }
   std::shared_ptr<PosNotifier> pos() const { return container->read(posProvider); }
+  std::shared_ptr<PosCustomerDisplayPresenter> presenter() const {
+    return container->read(posCustomerDisplayPresenterProvider);
+  }
 
   QTemporaryDir assets;
   QWidget mainView;
@@ -157,14 +158,14 @@ TEST_F(CustomerDisplayWindowTest, ClosedDisplayIsOpenedAgainFromTheAction) {
 
   action.click();
   clock.advance(PosCustomerDisplayPresenter::kStartDelay);
-  ASSERT_TRUE(waitFor([&] { return PosCustomerDisplayPresenter::isReady(); }));
-  const qint64 first = *PosCustomerDisplayPresenter::rememberedWindow();
+  ASSERT_TRUE(waitFor([&] { return presenter()->isReady(); }));
+  const qint64 first = *presenter()->rememberedWindow();
   ASSERT_TRUE(waitFor([&] { return shown().items.size() == 2; }));
 
   // A second press while it is open brings the same window back.
   action.click();
-  ASSERT_TRUE(waitFor([&] { return !PosCustomerDisplayPresenter::isOpening(); }));
-  EXPECT_EQ(*PosCustomerDisplayPresenter::rememberedWindow(), first);
+  ASSERT_TRUE(waitFor([&] { return !presenter()->isOpening(); }));
+  EXPECT_EQ(*presenter()->rememberedWindow(), first);
 
   // The customer closes it; deliveries fail quietly until it is opened again.
   LogCapture log;
@@ -177,8 +178,8 @@ TEST_F(CustomerDisplayWindowTest, ClosedDisplayIsOpenedAgainFromTheAction) {
   action.click();
   ASSERT_TRUE(waitFor([&] { return log.contains("Customer Display local window unavailable: "); }));
   clock.advance(PosCustomerDisplayPresenter::kStartDelay);
-  ASSERT_TRUE(waitFor([&] { return PosCustomerDisplayPresenter::isReady(); }));
-  const qint64 second = *PosCustomerDisplayPresenter::rememberedWindow();
+  ASSERT_TRUE(waitFor([&] { return presenter()->isReady(); }));
+  const qint64 second = *presenter()->rememberedWindow();
   EXPECT_NE(second, first);
   ASSERT_TRUE(waitFor([&] { return shown().items.size() == 2; }));
   EXPECT_EQ(shown().items.at(0).quantity, 5);
@@ -287,7 +288,7 @@ TEST_F(CustomerDisplayShellTest, TitleBarCarriesThePairOnThePointOfSaleOnly) {
 
   QTest::mouseClick(display, Qt::LeftButton);
   clock.advance(PosCustomerDisplayPresenter::kStartDelay);
-  ASSERT_TRUE(waitFor([&] { return PosCustomerDisplayPresenter::isReady() && page() && page()->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return presenter()->isReady() && page() && page()->isVisible(); }));
 
   router->go("/dashboard");
   ASSERT_TRUE(waitFor([&] { return titleBar()->actions().isEmpty(); }));

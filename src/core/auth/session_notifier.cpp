@@ -83,18 +83,14 @@ QCoro::Task<> SessionNotifier::_refreshSession() {
   if (!self) co_return;
   if (failure && !isDisposed()) {
     if (isSessionRefused(failure)) {
-      const bool wasSignedIn = state().isAuthenticated;
       std::exception_ptr clearFailure;
       try {
-        co_await _clearSession();
+        co_await endRefusedSession();
       } catch (...) {
         clearFailure = std::current_exception();
       }
       if (!self) co_return;
       refreshing_ = false;
-      if (wasSignedIn && !isDisposed()) {
-        _noteUnaskedEnd(refusedRenewalNotice(), QStringLiteral("el servidor rechazó la renovación"));
-      }
       if (clearFailure) std::rethrow_exception(clearFailure);
     } else {
       setState(state().copyWith({.isLoading = false, .isInitialized = true, .isRecoveryPending = true}));
@@ -178,6 +174,22 @@ QCoro::Task<> SessionNotifier::_clearSession() {
     failure = std::current_exception();
   }
   if (!_gone(self)) setState(state().copyWith(kSignedOut));
+  if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<> SessionNotifier::endRefusedSession() {
+  if (isDisposed()) co_return;
+  const QPointer<SessionNotifier> self(this);
+  const bool wasSignedIn = state().isAuthenticated;
+  std::exception_ptr failure;
+  try {
+    co_await _clearSession();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (wasSignedIn && !_gone(self)) {
+    _noteUnaskedEnd(refusedRenewalNotice(), QStringLiteral("el servidor rechazó la renovación"));
+  }
   if (failure) std::rethrow_exception(failure);
 }
 

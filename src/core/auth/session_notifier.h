@@ -64,6 +64,9 @@ class SessionNotifier final : public StateNotifier<SessionState> {
   // no longer knows): signs out as `logout` does, leaves one log line naming
   // `reason`, and keeps `notice` in the state for the page the user lands on.
   QCoro::Task<> endSession(QString notice, QString reason);
+  // The server refused to renew the session: clears it (saved accounts stay)
+  // and, when one was signed in, leaves the refused renewal's notice.
+  QCoro::Task<> endRefusedSession();
   // The landing page showed the notice.
   void acknowledgeEndNotice();
   // Texts of the sessions that end without the user asking.

@@ -1,6 +1,7 @@
 #include "core/network/auth_interceptor.h"
 
 #include "core/auth/jwt_utils.h"
+#include "core/auth/session_refusal.h"
 #include "core/network/http/http_client.h"
 #include "core/network/refresh_token_service.h"
 #include "core/storage/secure_storage_service.h"
@@ -30,10 +31,12 @@ bool AuthInterceptor::isPublicPath(const QString& path) {
 
 AuthInterceptor::AuthInterceptor(std::shared_ptr<SecureStorageService> storage,
                                  std::shared_ptr<RefreshTokenService> refreshTokenService,
-                                 TokensRenewedCallback onTokensRenewed, Clock& clock)
+                                 TokensRenewedCallback onTokensRenewed, Clock& clock,
+                                 RenewalRefusedCallback onRenewalRefused)
     : storage_(std::move(storage)),
       refreshTokenService_(std::move(refreshTokenService)),
       onTokensRenewed_(std::move(onTokensRenewed)),
+      onRenewalRefused_(std::move(onRenewalRefused)),
       clock_(clock) {}
 
 QCoro::Task<RequestInterception> AuthInterceptor::onRequest(HttpRequestOptions options) {
@@ -128,8 +131,24 @@ QCoro::Task<std::optional<QString>> AuthInterceptor::_performRefresh() {
   if (!isPresent(refreshToken) || !isPresent(deviceId)) co_return std::nullopt;
 
   const QString usedRefreshToken = refreshToken->trimmed();
-  const RefreshTokenService::Result reply =
-      co_await self->refreshTokenService_->refreshToken(deviceId->trimmed(), usedRefreshToken);
+  std::optional<RefreshTokenService::Result> answer;
+  std::exception_ptr failure;
+  try {
+    answer = co_await self->refreshTokenService_->refreshToken(deviceId->trimmed(), usedRefreshToken);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    // A refusal of the tokens still stored means the server no longer knows
+    // this session (it forgot it, or revoked it): end it instead of letting
+    // every request fail the same way. Tokens renewed meanwhile are not ours to end.
+    if (isSessionRefused(failure) && self->onRenewalRefused_) {
+      const std::optional<QString> current = co_await self->storage_->getRefreshToken();
+      if (current.value_or(QString()).trimmed() == usedRefreshToken) co_await self->onRenewalRefused_();
+    }
+    std::rethrow_exception(failure);
+  }
+  const RefreshTokenService::Result& reply = *answer;
   if (!reply.success || !reply.data) co_return std::nullopt;
   const QString accessToken = reply.data->accessToken.trimmed();
   const QString newRefreshToken = reply.data->refreshToken.trimmed();

@@ -27,6 +27,10 @@ class AuthInterceptor final : public HttpInterceptor, public std::enable_shared_
   // there (SessionNotifier::synchronizeTokens). Pass a named coroutine or a
   // lambda that needs no captures once it has suspended.
   using TokensRenewedCallback = std::function<QCoro::Task<>()>;
+  // Awaited when the server refuses to renew the stored tokens (a final
+  // refusal: every later request would be refused too); the session ends
+  // there (SessionNotifier::endRefusedSession). Same rules as above.
+  using RenewalRefusedCallback = std::function<QCoro::Task<>()>;
 
   // Set on a request's extra once it has been retried.
   static inline const QString kRetryMarker = QStringLiteral("__auth_retry__");
@@ -35,7 +39,7 @@ class AuthInterceptor final : public HttpInterceptor, public std::enable_shared_
 
   AuthInterceptor(std::shared_ptr<SecureStorageService> storage,
                   std::shared_ptr<RefreshTokenService> refreshTokenService, TokensRenewedCallback onTokensRenewed,
-                  Clock& clock);
+                  Clock& clock, RenewalRefusedCallback onRenewalRefused = {});
 
   QCoro::Task<RequestInterception> onRequest(HttpRequestOptions options) override;
   QCoro::Task<ErrorInterception> onError(HttpTransportError error) override;
@@ -51,6 +55,7 @@ class AuthInterceptor final : public HttpInterceptor, public std::enable_shared_
   std::shared_ptr<SecureStorageService> storage_;
   std::shared_ptr<RefreshTokenService> refreshTokenService_;
   TokensRenewedCallback onTokensRenewed_;
+  RenewalRefusedCallback onRenewalRefused_;
   Clock& clock_;
   PendingResult<std::optional<QString>> inFlight_;
 };

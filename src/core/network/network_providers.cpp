@@ -15,6 +15,12 @@ QCoro::Task<> synchronizeSessionTokens(Ref ref) {
   co_await session->synchronizeTokens();
 }
 
+// Ends the session the server refused to renew, with its notice.
+QCoro::Task<> endRefusedSession(Ref ref) {
+  const std::shared_ptr<SessionNotifier> session = ref.read(sessionProvider);
+  co_await session->endRefusedSession();
+}
+
 }  // namespace
 
 const Provider<std::shared_ptr<RefreshApiClient>> refreshApiClientProvider{
@@ -28,7 +34,8 @@ const Provider<std::shared_ptr<RefreshTokenService>> refreshTokenServiceProvider
 const Provider<std::shared_ptr<AuthInterceptor>> authInterceptorProvider{
     QStringLiteral("authInterceptorProvider"), [](Ref& ref) {
       return std::make_shared<AuthInterceptor>(ref.read(secureStorageProvider), ref.read(refreshTokenServiceProvider),
-                                               [ref]() { return synchronizeSessionTokens(ref); }, systemClock());
+                                               [ref]() { return synchronizeSessionTokens(ref); }, systemClock(),
+                                               [ref]() { return endRefusedSession(ref); });
     }};
 
 const Provider<std::shared_ptr<ApiClient>> apiClientProvider{

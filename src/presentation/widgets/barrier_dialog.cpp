@@ -1,6 +1,7 @@
 #include "presentation/widgets/barrier_dialog.h"
 
 #include "core/async/wake_signal.h"
+#include "core/providers/provider_scope.h"
 #include "presentation/theme/app_theme.h"
 
 #include <QEvent>
@@ -22,6 +23,11 @@ BarrierDialog::BarrierDialog(QWidget* host, QWidget* panel, bool dismissible)
     const AppThemeData& theme = AppTheme::themeOf(host_);
     setPalette(theme.palette);
     setStyleSheet(theme.styleSheet);
+  }
+  // A window of its own, outside the view that holds the container: the
+  // forms inside it reach the container of the screen that opened it.
+  if (host_) {
+    if (ProviderContainer* container = ProviderScope::maybeOf(host_)) ProviderScope::bind(this, container);
   }
   panel_->setParent(this);
   if (host_) host_->installEventFilter(this);

@@ -8,46 +8,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
-#include <QPointer>
 
 #include <exception>
 
 namespace tallora {
-namespace {
-
-struct PresenterState {
-  std::optional<qint64> window;
-  bool opening = false;
-  bool ready = false;
-};
-
-PresenterState& presenter() {
-  static PresenterState state;
-  return state;
-}
-
-struct ReadyListener {
-  QPointer<QObject> context;
-  std::function<void()> callback;
-};
-
-QList<ReadyListener>& readyListeners() {
-  static QList<ReadyListener> listeners;
-  return listeners;
-}
-
-void becomeReady() {
-  presenter().ready = true;
-  presenter().opening = false;
-  readyListeners().removeIf([](const ReadyListener& listener) { return !listener.context; });
-  // A copy: a callback may add listeners.
-  const QList<ReadyListener> listeners = readyListeners();
-  for (const ReadyListener& listener : listeners) {
-    if (listener.context) listener.callback();
-  }
-}
-
-}  // namespace
 
 QString PosCustomerDisplayPresenter::windowArguments() {
   return QString::fromUtf8(
@@ -64,63 +28,75 @@ bool PosCustomerDisplayPresenter::isCustomerDisplayArguments(const QString& argu
   return object.contains(QStringLiteral("type")) && json::textForm(object.value(QStringLiteral("type"))) == kWindowType;
 }
 
-std::optional<qint64> PosCustomerDisplayPresenter::rememberedWindow() { return presenter().window; }
-bool PosCustomerDisplayPresenter::isOpening() { return presenter().opening; }
-bool PosCustomerDisplayPresenter::isReady() { return presenter().ready; }
+PosCustomerDisplayPresenter::PosCustomerDisplayPresenter(Clock& clock, QObject* parent)
+    : QObject(parent), clock_(clock) {}
 
-void PosCustomerDisplayPresenter::onReady(QObject* context, std::function<void()> callback) {
-  readyListeners().append(ReadyListener{context, std::move(callback)});
+void PosCustomerDisplayPresenter::_becomeReady() {
+  ready_ = true;
+  opening_ = false;
+  emit becameReady();
 }
 
-void PosCustomerDisplayPresenter::_reset() { presenter() = PresenterState{}; }
+void PosCustomerDisplayPresenter::_forgetWindow() {
+  window_.reset();
+  ready_ = false;
+}
 
-QCoro::Task<> PosCustomerDisplayPresenter::show(Clock& clock) {
-  PresenterState& state = presenter();
-  if (state.opening) co_return;
-  state.opening = true;
+QCoro::Task<> PosCustomerDisplayPresenter::show() {
+  if (opening_) return []() -> QCoro::Task<> { co_return; }();
+  opening_ = true;
+  return _show(QPointer<PosCustomerDisplayPresenter>(this));
+}
 
-  if (state.window) {
-    const qint64 remembered = *state.window;
+QCoro::Task<> PosCustomerDisplayPresenter::_show(QPointer<PosCustomerDisplayPresenter> self) {
+  if (self->window_) {
+    const qint64 remembered = *self->window_;
     std::exception_ptr unavailable;
     try {
       co_await MultiWindowService::require().show(remembered);
     } catch (...) {
       unavailable = std::current_exception();
     }
+    if (!self) co_return;
     if (!unavailable) {
-      becomeReady();
+      self->_becomeReady();
       co_return;
     }
     debugLog(QStringLiteral("Customer Display local window unavailable: ") + describeError(unavailable));
-    state.window.reset();
-    state.ready = false;
+    self->_forgetWindow();
   }
 
   std::exception_ptr failure;
   try {
     const std::optional<qint64> existing = co_await _findExistingWindow();
+    if (!self) co_return;
     if (existing) {
-      state.window = existing;
+      self->window_ = existing;
       co_await MultiWindowService::require().show(*existing);
-      becomeReady();
+      if (!self) co_return;
+      self->_becomeReady();
       co_return;
     }
     const WindowConfiguration configuration{.arguments = windowArguments(), .hiddenAtLaunch = true};
     const qint64 created = co_await MultiWindowService::require().createWindow(configuration);
-    state.window = created;
-    state.ready = false;
+    if (!self) co_return;
+    self->window_ = created;
+    self->ready_ = false;
     co_await MultiWindowService::require().show(created);
+    if (!self) co_return;
     const std::chrono::milliseconds delay = kStartDelay;
-    co_await sleepFor(clock, delay);
-    becomeReady();
+    co_await sleepFor(self->clock_, delay);
+    if (!self) co_return;
+    self->_becomeReady();
     co_return;
   } catch (...) {
     failure = std::current_exception();
   }
-  state.window.reset();
-  state.ready = false;
   debugLog(QStringLiteral("PosCustomerDisplayPresenter.show error: ") + describeError(failure));
-  state.opening = false;
+  if (self) {
+    self->_forgetWindow();
+    self->opening_ = false;
+  }
   std::rethrow_exception(failure);
 }
 
@@ -140,8 +116,7 @@ QCoro::Task<std::optional<qint64>> PosCustomerDisplayPresenter::_findExistingWin
 }
 
 QCoro::Task<> PosCustomerDisplayPresenter::send(QVariantMap snapshot) {
-  const PresenterState& state = presenter();
-  if (!state.window || !state.ready) co_return;
+  if (!window_ || !ready_) co_return;
   const WindowMethodChannel channel(kChannel);
   const QString method = QStringLiteral("update");
   const QVariant argument(snapshot);

@@ -4,21 +4,24 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 
 namespace tallora {
 
 // The main window's way to the customer display: opens the display window (or
 // brings back the open one) and delivers the sale's snapshots to it over the
-// window channel. Process-wide, like the window it remembers.
-//   runDetached(PosCustomerDisplayPresenter::show());
-//   co_await PosCustomerDisplayPresenter::send(snapshot);
-class PosCustomerDisplayPresenter {
+// window channel. One per container (`posCustomerDisplayPresenterProvider`),
+// which remembers the window it opened.
+//   runDetached(presenter->show());
+//   co_await presenter->send(snapshot);
+class PosCustomerDisplayPresenter final : public QObject {
+  Q_OBJECT
+
  public:
   static inline const QString kChannel = QStringLiteral("tallora_pos_customer_display");
   static inline const QString kWindowType = QStringLiteral("pos_customer_display");
@@ -30,25 +33,36 @@ class PosCustomerDisplayPresenter {
   // A window's argument text names the customer display: trimmed, not empty,
   // a JSON object whose "type", as text, is exactly "pos_customer_display".
   static bool isCustomerDisplayArguments(const QString& arguments);
-
-  // Opens the display or brings it to the front; a call while one opens does
-  // nothing. Fails (after logging) when no window could be found, created or shown.
-  static QCoro::Task<> show(Clock& clock = systemClock());
-  // Delivers one "update" when a remembered window is ready; otherwise drops
-  // the snapshot. Never fails: a failed delivery is logged.
-  static QCoro::Task<> send(QVariantMap snapshot);
   // An open display window, found by its arguments, or none.
   static QCoro::Task<std::optional<qint64>> _findExistingWindow();
 
-  static std::optional<qint64> rememberedWindow();
-  static bool isOpening();
-  static bool isReady();
-  // Calls `callback` whenever the remembered window becomes ready to receive
-  // messages (opened, found or brought back), while `context` lives.
-  static void onReady(QObject* context, std::function<void()> callback);
+  // The start delay runs on `clock`.
+  explicit PosCustomerDisplayPresenter(Clock& clock, QObject* parent = nullptr);
 
-  // Forgets the window and both flags (tests).
-  static void _reset();
+  // Opens the display or brings it to the front; a call while one opens does
+  // nothing. Fails (after logging) when no window could be found, created or shown.
+  QCoro::Task<> show();
+  // Delivers one "update" when a remembered window is ready; otherwise drops
+  // the snapshot. Never fails: a failed delivery is logged.
+  QCoro::Task<> send(QVariantMap snapshot);
+
+  std::optional<qint64> rememberedWindow() const { return window_; }
+  bool isOpening() const { return opening_; }
+  bool isReady() const { return ready_; }
+
+ signals:
+  // The remembered window is ready to receive messages (opened, found or brought back).
+  void becameReady();
+
+ private:
+  static QCoro::Task<> _show(QPointer<PosCustomerDisplayPresenter> self);
+  void _becomeReady();
+  void _forgetWindow();
+
+  Clock& clock_;
+  std::optional<qint64> window_;
+  bool opening_ = false;
+  bool ready_ = false;
 };
 
 }  // namespace tallora

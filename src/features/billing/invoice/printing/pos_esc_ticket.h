@@ -2,7 +2,7 @@
 
 #include "features/billing/invoice/domain/entities/invoice.h"
 #include "features/billing/invoice/printing/pos_ticket_context.h"
-#include "features/pos/domain/entities/pos_item.h"
+#include "features/billing/invoice/domain/entities/pos_item.h"
 
 #include <QByteArray>
 #include <QDateTime>

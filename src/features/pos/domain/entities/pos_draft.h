@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/billing/invoice/domain/entities/invoice_payment_method.h"
-#include "features/pos/domain/entities/pos_item.h"
+#include "features/billing/invoice/domain/entities/pos_item.h"
 
 #include <QList>
 #include <QString>

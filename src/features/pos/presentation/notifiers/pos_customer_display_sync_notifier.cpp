@@ -1,7 +1,7 @@
 #include "features/pos/presentation/notifiers/pos_customer_display_sync_notifier.h"
 
 #include "core/async/detached.h"
-#include "features/pos/application/pos_customer_display_presenter.h"
+#include "features/pos/presentation/providers/pos_customer_display_providers.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 
 #include <QPointer>
@@ -28,7 +28,8 @@ void PosCustomerDisplaySyncNotifier::build() {
     if (self) self->_scheduleCurrentState();
   });
   // A display that just opened has shown nothing of the sale yet.
-  PosCustomerDisplayPresenter::onReady(this, [self] {
+  presenter_ = ref_.read(posCustomerDisplayPresenterProvider);
+  connect(presenter_.get(), &PosCustomerDisplayPresenter::becameReady, this, [self] {
     if (self) self->_scheduleCurrentState();
   });
 }
@@ -39,7 +40,7 @@ void PosCustomerDisplaySyncNotifier::_scheduleCurrentState() {
 }
 
 void PosCustomerDisplaySyncNotifier::_scheduleSend(const PosState& sale) {
-  if (disposed_ || !PosCustomerDisplayPresenter::rememberedWindow()) return;
+  if (disposed_ || !presenter_->rememberedWindow()) return;
   if (sending_) {
     pending_ = true;
     return;
@@ -48,7 +49,7 @@ void PosCustomerDisplaySyncNotifier::_scheduleSend(const PosState& sale) {
 }
 
 QCoro::Task<> PosCustomerDisplaySyncNotifier::_queueSend(QPointer<PosCustomerDisplaySyncNotifier> self, PosState sale) {
-  if (!self || self->disposed_ || !PosCustomerDisplayPresenter::rememberedWindow()) co_return;
+  if (!self || self->disposed_ || !self->presenter_->rememberedWindow()) co_return;
   if (self->sending_) {
     self->pending_ = true;
     co_return;
@@ -57,7 +58,8 @@ QCoro::Task<> PosCustomerDisplaySyncNotifier::_queueSend(QPointer<PosCustomerDis
   std::exception_ptr failure;
   try {
     const QVariantMap snapshot = toVariantMap(self->_createSnapshot(sale));
-    co_await PosCustomerDisplayPresenter::send(snapshot);
+    const std::shared_ptr<PosCustomerDisplayPresenter> presenter = self->presenter_;
+    co_await presenter->send(snapshot);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -2,12 +2,15 @@
 
 #include "core/providers/ref.h"
 #include "core/providers/state_notifier.h"
+#include "features/pos/application/pos_customer_display_presenter.h"
 #include "features/pos/presentation/state/pos_customer_display_state.h"
 #include "features/customer/domain/entities/customer.h"
 #include "features/pos/presentation/state/pos_state.h"
 
 #include <QCoroTask>
 #include <QPointer>
+
+#include <memory>
 
 namespace tallora {
 
@@ -44,6 +47,7 @@ class PosCustomerDisplaySyncNotifier final : public StateNotifierBase {
   static QCoro::Task<> _queueSend(QPointer<PosCustomerDisplaySyncNotifier> self, PosState sale);
 
   Ref ref_;
+  std::shared_ptr<PosCustomerDisplayPresenter> presenter_;
   bool sending_ = false;
   bool pending_ = false;
   bool disposed_ = false;

@@ -2,7 +2,7 @@
 
 #include "core/async/detached.h"
 #include "core/providers/provider_scope.h"
-#include "features/billing/invoice/presentation/customer_display/pos_customer_display_action.h"
+#include "features/pos/presentation/customer_display/pos_customer_display_action.h"
 #include "features/pos/presentation/providers/pos_customer_display_providers.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/pos/presentation/views/pos_desktop_view.h"

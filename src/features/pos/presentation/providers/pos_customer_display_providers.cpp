@@ -1,8 +1,13 @@
 #include "features/pos/presentation/providers/pos_customer_display_providers.h"
 
 #include "core/providers/ref.h"
+#include "core/time/clock_provider.h"
 
 namespace tallora {
+
+const Provider<std::shared_ptr<PosCustomerDisplayPresenter>> posCustomerDisplayPresenterProvider{
+    QStringLiteral("posCustomerDisplayPresenterProvider"),
+    [](Ref& ref) { return std::make_shared<PosCustomerDisplayPresenter>(*ref.read(clockProvider)); }};
 
 const Provider<std::shared_ptr<PosCustomerDisplaySyncNotifier>> posCustomerDisplaySyncProvider{
     QStringLiteral("posCustomerDisplaySyncProvider"), [](Ref& ref) {

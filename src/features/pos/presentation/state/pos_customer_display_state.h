@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/pos/domain/entities/pos_item.h"
+#include "features/billing/invoice/domain/entities/pos_item.h"
 
 #include <QList>
 #include <QString>

@@ -180,6 +180,7 @@ CreateEmissionPointForm::CreateEmissionPointForm(QString establishmentId, std::o
     auto* field = new EmissionPointFormField(label, hint, maxLength, digits, std::move(validator));
     field->setProperty("key", key);
     fields_.insert(key, field);
+    ordered_.append(field);
     connect(field, &EmissionPointFormField::edited, this, [this, key] {
       if (ProviderContainer* container = ProviderScope::maybeOf(this)) {
         container->read(emissionPointsProvider(establishmentId_))->clearFieldError(key);
@@ -281,6 +282,15 @@ void CreateEmissionPointForm::resizeEvent(QResizeEvent* event) {
   sequences_->findChild<QFrame*>(QStringLiteral("SequenceSeparator"))->setVisible(wide);
 }
 
+void CreateEmissionPointForm::reveal(QWidget* widget) {
+  for (QWidget* current = parentWidget(); current; current = current->parentWidget()) {
+    if (auto* scroll = qobject_cast<QScrollArea*>(current)) {
+      scroll->ensureWidgetVisible(widget, 0, 24);
+      return;
+    }
+  }
+}
+
 void CreateEmissionPointForm::follow(const EmissionPointsState& state) {
   const bool busy = editing() ? state.isUpdating : state.isCreating;
   const std::optional<QString> error = editing() ? state.updateErrorMessage : state.creationErrorMessage;
@@ -299,11 +309,23 @@ void CreateEmissionPointForm::follow(const EmissionPointsState& state) {
 
 QCoro::Task<> CreateEmissionPointForm::_submit() {
   if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
-  bool valid = true;
-  for (EmissionPointFormField* field : std::as_const(fields_)) valid = field->validate() && valid;
-  if (!valid) co_return;
+  EmissionPointFormField* firstInvalid = nullptr;
+  for (EmissionPointFormField* field : std::as_const(ordered_)) {
+    if (!field->validate() && !firstInvalid) firstInvalid = field;
+  }
+  if (firstInvalid) {
+    // The press answers where the user looks: the first message, scrolled into view.
+    reveal(firstInvalid);
+    firstInvalid->input()->setFocus();
+    co_return;
+  }
   ProviderContainer* container = ProviderScope::maybeOf(this);
-  if (!container) co_return;
+  if (!container) {
+    banner_->setText(QStringLiteral("No se pudo guardar el punto de emisión. Cierra el formulario e inténtalo de nuevo."));
+    banner_->show();
+    reveal(banner_);
+    co_return;
+  }
   const auto notifier = container->read(emissionPointsProvider(establishmentId_));
   EmissionPointsNotifier::Values values{fields_.value(QStringLiteral("code"))->input()->text().trimmed(),
                                         fields_.value(QStringLiteral("name"))->input()->text().trimmed(), statusValue_, {}};
@@ -372,8 +394,11 @@ QWidget* presentedForm(QString establishmentId, std::optional<EmissionPoint> poi
   return frame;
 }
 
-QCoro::Task<bool> showDialog(QWidget* context, QString establishmentId, std::optional<EmissionPoint> point) {
+QCoro::Task<bool> showDialog(QWidget* context, ProviderContainer* container, QString establishmentId,
+                             std::optional<EmissionPoint> point) {
   QPointer<QDialog> dialog = new QDialog(context->window());
+  // A window of its own, outside the view that holds the container.
+  ProviderScope::bind(dialog, container);
   dialog->setObjectName(QStringLiteral("EmissionPointDialog"));
   dialog->setWindowTitle(point ? QStringLiteral("Editar punto de emisión") : QStringLiteral("Nuevo punto de emisión"));
   dialog->setModal(true);
@@ -397,8 +422,9 @@ QCoro::Task<bool> showDialog(QWidget* context, QString establishmentId, std::opt
 
 QCoro::Task<bool> CreateEmissionPointPresenter::show(QWidget* context, QString establishmentId,
                                                      std::optional<EmissionPoint> emissionPoint) {
+  ProviderContainer* container = &ProviderScope::of(context);
   if (context->window()->width() >= 900) {
-    co_return co_await showDialog(context, std::move(establishmentId), std::move(emissionPoint));
+    co_return co_await showDialog(context, container, std::move(establishmentId), std::move(emissionPoint));
   }
   auto holder = std::make_shared<QPointer<QWidget>>();
   const QVariant result = co_await AppBottomSheet::show(context, [establishmentId, emissionPoint, holder]() -> QWidget* {

@@ -78,6 +78,8 @@ class CreateEmissionPointForm : public QWidget {
  private:
   void follow(const EmissionPointsState& state);
   bool editing() const { return emissionPoint_.has_value(); }
+  // Scrolls the form's scroll area, when it has one, to show `widget`.
+  void reveal(QWidget* widget);
 
   QString establishmentId_;
   std::optional<EmissionPoint> emissionPoint_;
@@ -85,6 +87,7 @@ class CreateEmissionPointForm : public QWidget {
   std::function<void()> onCancel_;
   QString statusValue_;
   QHash<QString, EmissionPointFormField*> fields_;
+  QList<EmissionPointFormField*> ordered_;  // as laid out, top to bottom
   QComboBox* status_ = nullptr;
   QPushButton* submit_ = nullptr;
   QPushButton* cancel_ = nullptr;

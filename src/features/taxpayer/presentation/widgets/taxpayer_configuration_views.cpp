@@ -84,15 +84,14 @@ QWidget* fileRow(char16_t icon, const PickedFile& file, bool busy, std::function
 }
 
 QPushButton* filledButton(const QString& label, bool busy, const QString& busyLabel, QWidget* parent) {
-  auto* button = new QPushButton(MaterialIcons::glyph(CompanyGlyphs::cloudUpload) + QStringLiteral("  ") +
-                                     (busy ? busyLabel : label),
-                                 parent);
+  // The glyph is the button's icon: text in the icon font's family shows the
+  // font's own letters (one letter of the label) instead of the label.
+  auto* button = new QPushButton(busy ? busyLabel : label, parent);
   button->setObjectName(QStringLiteral("UploadButton"));
+  button->setIcon(MaterialIcons::icon(CompanyGlyphs::cloudUpload, Qt::white));
+  button->setIconSize(QSize(20, 20));
   button->setEnabled(!busy);
   button->setCursor(Qt::PointingHandCursor);
-  QFont font = button->font();
-  font.setFamilies({button->font().family(), MaterialIcons::fontFamily()});
-  button->setFont(font);
   return button;
 }
 

@@ -1,11 +1,10 @@
-#include "features/billing/invoice/presentation/customer_display/pos_customer_display_action.h"
+#include "features/pos/presentation/customer_display/pos_customer_display_action.h"
 
 #include "core/async/detached.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
-#include "core/time/clock_provider.h"
-#include "features/billing/invoice/presentation/customer_display/pos_customer_display_look.h"
-#include "features/pos/application/pos_customer_display_presenter.h"
+#include "features/pos/presentation/customer_display/pos_customer_display_look.h"
+#include "features/pos/presentation/providers/pos_customer_display_providers.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 
@@ -24,9 +23,9 @@ PosCustomerDisplayAction::PosCustomerDisplayAction(QWidget* parent) : QAbstractB
 
 void PosCustomerDisplayAction::open() {
   // Not awaited: a failure is logged by the presenter and reaches the error hook.
-  Clock* clock = &systemClock();
-  if (ProviderContainer* container = ProviderScope::maybeOf(this)) clock = container->read(clockProvider);
-  runDetached(PosCustomerDisplayPresenter::show(*clock));
+  ProviderContainer* container = ProviderScope::maybeOf(this);
+  if (!container) return;
+  runDetached(container->read(posCustomerDisplayPresenterProvider)->show());
 }
 
 void PosCustomerDisplayAction::paintEvent(QPaintEvent*) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/billing/invoice/presentation/customer_display/pos_customer_display_look.h"
+#include "features/pos/presentation/customer_display/pos_customer_display_look.h"
 #include "features/pos/presentation/state/pos_customer_display_state.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "features/billing/invoice/presentation/customer_display/pos_customer_display_page.h"
+#include "features/pos/presentation/customer_display/pos_customer_display_page.h"
 
 #include "core/providers/provider_scope.h"
-#include "features/billing/invoice/presentation/customer_display/pos_customer_display_view.h"
+#include "features/pos/presentation/customer_display/pos_customer_display_view.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/theme_cross_fade.h"
 

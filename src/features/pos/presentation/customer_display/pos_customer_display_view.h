@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "features/billing/invoice/presentation/customer_display/pos_display_step.h"
+#include "features/pos/presentation/customer_display/pos_display_step.h"
 #include "features/pos/presentation/notifiers/pos_customer_display_notifier.h"
 #include "features/pos/presentation/state/pos_customer_display_state.h"
 

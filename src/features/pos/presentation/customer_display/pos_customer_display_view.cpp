@@ -1,10 +1,10 @@
-#include "features/billing/invoice/presentation/customer_display/pos_customer_display_view.h"
+#include "features/pos/presentation/customer_display/pos_customer_display_view.h"
 
 #include "core/providers/provider_scope.h"
-#include "features/billing/invoice/presentation/customer_display/pos_completed_step.h"
-#include "features/billing/invoice/presentation/customer_display/pos_display_customer_step.h"
-#include "features/billing/invoice/presentation/customer_display/pos_display_products_step.h"
-#include "features/billing/invoice/presentation/customer_display/pos_processing_step.h"
+#include "features/pos/presentation/customer_display/pos_completed_step.h"
+#include "features/pos/presentation/customer_display/pos_display_customer_step.h"
+#include "features/pos/presentation/customer_display/pos_display_products_step.h"
+#include "features/pos/presentation/customer_display/pos_processing_step.h"
 #include "features/pos/presentation/providers/pos_customer_display_providers.h"
 
 #include <QGraphicsOpacityEffect>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/billing/invoice/presentation/customer_display/pos_display_step.h"
+#include "features/pos/presentation/customer_display/pos_display_step.h"
 
 namespace tallora {
 

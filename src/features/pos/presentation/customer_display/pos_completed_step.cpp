@@ -1,4 +1,4 @@
-#include "features/billing/invoice/presentation/customer_display/pos_completed_step.h"
+#include "features/pos/presentation/customer_display/pos_completed_step.h"
 
 #include "presentation/theme/material_icons.h"
 

@@ -1,4 +1,4 @@
-#include "features/pos/domain/entities/pos_item.h"
+#include "features/billing/invoice/domain/entities/pos_item.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "features/billing/invoice/presentation/customer_display/pos_customer_display_look.h"
+#include "features/pos/presentation/customer_display/pos_customer_display_look.h"
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"

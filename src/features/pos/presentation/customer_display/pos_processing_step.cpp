@@ -1,4 +1,4 @@
-#include "features/billing/invoice/presentation/customer_display/pos_processing_step.h"
+#include "features/pos/presentation/customer_display/pos_processing_step.h"
 
 #include "presentation/widgets/progress_ring.h"
 

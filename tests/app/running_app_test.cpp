@@ -1,0 +1,191 @@
+// The app as the run command starts it, signed in through the login page and
+// driven by real input. Its root view sits inside the engine's view inside the
+// host's window, so a dialog (a window of its own) is outside the view that
+// holds the container.
+#include "app/router/app_router.h"
+#include "core/auth/session_notifier.h"
+#include "core/providers/provider_scope.h"
+#include "features/auth/presentation/pages/login_page.h"
+#include "features/auth/presentation/widgets/email_field.h"
+#include "features/auth/presentation/widgets/login_form.h"
+#include "features/auth/presentation/widgets/otp_form.h"
+#include "features/auth/presentation/widgets/otp_input.h"
+#include "features/auth/presentation/widgets/password_field.h"
+#include "features/onboarding/presentation/pages/onboarding_page.h"
+#include "features/taxpayer/presentation/widgets/create_emission_point_form.h"
+#include "sandbox_api/company_routes.h"
+#include "sandbox_api/routes.h"
+#include "sandbox_api/sandbox_signin.h"
+#include "sandbox_api/taxpayer_routes.h"
+#include "support/sandbox_fixture.h"
+#include "support/screenshots.h"
+#include "support/started_main_app.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace tallora::testing {
+namespace {
+
+using sandbox::SandboxCompany;
+using sandbox::SandboxTaxpayers;
+
+class RunningAppTest : public SandboxFixture {
+ protected:
+  void SetUp() override {
+    SandboxFixture::SetUp();
+    // A configured company, so a sign-in ends on the dashboard.
+    auto* companies = SandboxTaxpayers::of(*sandbox);
+    const QString tenant = SandboxTaxpayers::kDemoTenantId;
+    companies->setTaxpayerField(tenant, QStringLiteral("hasSignature"), true);
+    companies->setTaxpayerField(tenant, QStringLiteral("hasLogo"), true);
+    companies->setTaxpayerField(tenant, QStringLiteral("configurate"), false);
+    started = std::make_unique<StartedMainApp>(sandbox->baseUrl());
+    ASSERT_TRUE(started->started);
+  }
+  void TearDown() override { started.reset(); }
+
+  static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
+  App* app() const { return started->app(); }
+  QString location() const { return app()->router()->currentLocation(); }
+
+  template <class T>
+  T* findVisible(QWidget* root, const QString& name = QString()) const {
+    for (T* candidate : root->findChildren<T*>(name)) {
+      if (candidate->isVisible()) return candidate;
+    }
+    return nullptr;
+  }
+
+  // The login page as a user meets it: e-mail, password, Enter, the mailed code pasted.
+  void signIn() {
+    ASSERT_TRUE(waitFor([&] { return location() == "/onboarding" || location() == "/login"; }))
+        << location().toStdString();
+    if (location() == "/onboarding") {
+      auto* onboarding = app()->findChild<OnboardingPage*>();
+      ASSERT_TRUE(onboarding);
+      QTest::mouseClick(onboarding->haveAccountButton(), Qt::LeftButton);
+    }
+    ASSERT_TRUE(waitFor([&] { return findVisible<LoginPage>(app()) != nullptr; }));
+    auto* signin = sandbox::SandboxSignin::of(*sandbox);
+    LoginPage* login = findVisible<LoginPage>(app());
+    QTest::keyClicks(login->loginForm()->emailField()->input(), signin->demoUser().email);
+    QTest::keyClicks(login->loginForm()->passwordField()->input(), signin->demoUser().password);
+    QTest::keyClick(login->loginForm()->passwordField()->input(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return login->step() == AuthStep::otp; }));
+    QApplication::clipboard()->setText(signin->otpCode());
+    QTest::keyClick(login->otpForm()->input()->box(0), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return location() == "/dashboard"; })) << location().toStdString();
+  }
+
+  // The sidebar's entry, clicked.
+  void openFromSidebar(const QString& label) {
+    QWidget* tile = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+      for (QWidget* candidate : app()->findChildren<QWidget*>(QStringLiteral("SidebarNodeTile"))) {
+        if (candidate->isVisible() && candidate->accessibleName() == label) tile = candidate;
+      }
+      return tile != nullptr;
+    })) << label.toStdString();
+    QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+  }
+
+  std::unique_ptr<StartedMainApp> started;
+};
+
+TEST_F(RunningAppTest, AnEmissionPointCreatedFromItsDialogAppearsInTheList) {
+  signIn();
+  openFromSidebar(QStringLiteral("Mi empresa"));
+  ASSERT_TRUE(waitFor([&] { return location() == "/my-company"; })) << location().toStdString();
+  QPushButton* tab = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    for (QPushButton* item : app()->findChildren<QPushButton*>(QStringLiteral("TaxpayerCompanyTabItem"))) {
+      if (item->isVisible() && item->text().contains(QStringLiteral("Establecimientos"))) tab = item;
+    }
+    return tab != nullptr;
+  }));
+  QTest::mouseClick(tab, Qt::LeftButton);
+  const auto subtitle = [&] {
+    QLabel* label = findVisible<QLabel>(app(), QStringLiteral("EmissionPointsSubtitle"));
+    return label ? label->text() : QString();
+  };
+  ASSERT_TRUE(waitFor([&] { return subtitle() == "2 puntos de emisión registrados"; })) << subtitle().toStdString();
+
+  QTest::mouseClick(findVisible<QPushButton>(app(), QStringLiteral("CreateEmissionPointButton")), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return QApplication::activeModalWidget() != nullptr; }));
+  auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  ASSERT_TRUE(dialog);
+  // The dialog is a window of its own, outside the engine's view.
+  EXPECT_FALSE(started->view->isAncestorOf(dialog));
+  auto* form = dialog->findChild<CreateEmissionPointForm*>();
+  ASSERT_TRUE(form);
+  QTest::keyClicks(form->field("name")->input(), QStringLiteral("Caja 3"));
+  QTest::keyClicks(form->field("code")->input(), QStringLiteral("003"));
+  saveShot(dialog, QStringLiteral("running-app-emission-point-form"));
+  QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return QApplication::activeModalWidget() == nullptr; }))
+      << form->banner()->text().toStdString();
+  ASSERT_TRUE(waitFor([&] { return subtitle() == "3 puntos de emisión registrados"; })) << subtitle().toStdString();
+  EXPECT_EQ(sandbox->hits("POST /emission-points"), 1);
+  bool listed = false;
+  for (QLabel* label : app()->findChildren<QLabel*>()) listed = listed || (label->isVisible() && label->text() == "Caja 3");
+  EXPECT_TRUE(listed);
+  saveShot(started->window.get(), QStringLiteral("running-app-emission-point-listed"));
+}
+
+TEST_F(RunningAppTest, EveryPresentedFormReachesTheContainerOfTheScreenThatOpenedIt) {
+  signIn();
+  ProviderContainer* container = ProviderScope::maybeOf(app());
+  ASSERT_TRUE(container);
+  const struct {
+    const char* route;
+    const char* opener;
+  } cases[] = {
+      {"/customers", "CustomersCreateFab"},  {"/categories", "CategoriesCreateButton"},
+      {"/taxes", "TaxesCreateButton"},       {"/products", "CreateProductButton"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.route);
+    app()->router()->go(QString::fromUtf8(c.route));
+    QPushButton* opener = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (opener = findVisible<QPushButton>(app(), QString::fromUtf8(c.opener))) != nullptr; }));
+    QTest::mouseClick(opener, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeModalWidget() != nullptr; }));
+    QWidget* presented = QApplication::activeModalWidget();
+    EXPECT_FALSE(started->view->isAncestorOf(presented));
+    EXPECT_EQ(ProviderScope::maybeOf(presented), container);
+    qobject_cast<QDialog*>(presented)->reject();
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+  }
+}
+
+// A restarted server has forgotten every session it issued: the next request
+// is refused, so is its renewal, and the session ends on the login page with
+// its notice instead of every screen failing with "Token inválido o expirado".
+TEST_F(RunningAppTest, ARestartedServerEndsTheSessionOnTheLoginPageWithItsNotice) {
+  signIn();
+  const quint16 port = QUrl(sandbox->baseUrl()).port();
+  sandbox.reset();
+  sandbox = std::make_unique<sandbox::SandboxServer>();
+  sandbox::installRoutes(*sandbox);
+  ASSERT_EQ(sandbox->listen(port), port);
+
+  openFromSidebar(QStringLiteral("Mi empresa"));
+  ASSERT_TRUE(waitFor([&] { return location() == "/login"; })) << location().toStdString();
+  QWidget* notice = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (notice = findVisible<QWidget>(app(), QStringLiteral("SessionEndNotice"))) != nullptr; }));
+  EXPECT_EQ(notice->findChild<QLabel*>(QStringLiteral("AuthNoticeText"))->text(), SessionNotifier::refusedRenewalNotice());
+  EXPECT_GE(sandbox->hits("POST /auth/refresh-token"), 1);
+  saveShot(started->window.get(), QStringLiteral("running-app-session-ended"));
+}
+
+}  // namespace
+}  // namespace tallora::testing
