@@ -14,6 +14,8 @@ set(TALLORA_CORE_LAYER_REGEX
 #   layers_include_directions    no include line goes the wrong way between layers;
 #   layers_feature_directions    no feature includes one that builds on it (and a
 #                                sample of such an include is refused).
+#   layers_app_from_below_fails  the same check refuses a small tree where a
+#                                feature and the shared presentation include app/.
 function(tallora_add_layer_checks)
   set(dir ${PROJECT_SOURCE_DIR}/cmake/layer_checks)
   foreach(check core_builds_alone widget_in_core gui_in_core)
@@ -50,4 +52,11 @@ function(tallora_add_layer_checks)
             -P ${PROJECT_SOURCE_DIR}/cmake/check_feature_directions.cmake)
   set_tests_properties(layers_feature_directions_refuses PROPERTIES
     PASS_REGULAR_EXPRESSION "features/billing/ticket.h: #include \"features/pos/sale.h\": billing includes pos")
+  add_test(NAME layers_app_from_below_fails
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${dir}/app_from_below "-DCORE_LAYER_REGEX=${TALLORA_CORE_LAYER_REGEX}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/check_layer_includes.cmake)
+  # Passes only when both include lines were refused, each for that reason.
+  set(refused "#include \"app/app_root.h\": the app's composition root is included from below it")
+  set_tests_properties(layers_app_from_below_fails PROPERTIES
+    PASS_REGULAR_EXPRESSION "features/sample/presentation/pages/sample_page.cpp: ${refused}[^\n]*\n[^\n]*presentation/shell/sample_shell.cpp: ${refused}")
 endfunction()

@@ -3,6 +3,9 @@
 #   - a feature's domain/ includes its data/;
 #   - application code includes a page, widget or view;
 #   - the shared presentation (shell, navigation, widgets) includes a feature;
+#   - a feature or the shared presentation includes app/ (the composition
+#     root: it includes them, never the other way; they navigate through
+#     presentation/navigation);
 #   - src/core includes anything but core/ and platform/;
 #   - src/platform includes anything but platform/ (the platform layers sit
 #     below core and know nothing of it).
@@ -36,6 +39,8 @@ foreach(file ${files})
       set(reason "application code includes a page, widget or view")
     elseif(file MATCHES "^presentation/" AND included MATCHES "^features/")
       set(reason "the shared presentation includes a feature")
+    elseif(file MATCHES "^(features|presentation)/" AND included MATCHES "^app/")
+      set(reason "the app's composition root is included from below it")
     elseif(file MATCHES "^core/" AND NOT included MATCHES "^(core|platform)/")
       set(reason "src/core includes a layer above it")
     elseif(file MATCHES "^platform/" AND NOT included MATCHES "^platform/")

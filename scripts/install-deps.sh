@@ -9,12 +9,18 @@ PACKAGES=(
   # Qt and libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev qcoro-qt6-dev qt6-websockets-dev qtkeychain-qt6-dev
   qt6-svg-dev qt6-charts-dev qt6-pdf-dev qt6-speech-dev qt6-multimedia-dev
+  # Qt's own Spanish texts for its file and print dialogs
+  qt6-translations-l10n
   libzxing-dev libcups2-dev qt6-httpserver-dev
   fonts-material-design-icons-iconfont fonts-noto-core fonts-noto-color-emoji
   # tests and fuzzing
   libgtest-dev libgmock-dev clang libclang-rt-14-dev
+  # the Windows sources checked by the MinGW cross compiler (syntax only)
+  g++-mingw-w64-x86-64-posix
   # real peers used by tests and the demo run
   dbus dbus-x11 gnome-keyring cups xvfb xauth
+  # throwaway electronic signatures (.p12) for the signature upload tests
+  openssl
 )
 
 missing=()

@@ -40,9 +40,15 @@ else
   printf 'API_BASE_URL=%s\n' "$API_BASE_URL" >> "$env_file"
 fi
 
+app=(build/tallora_app "$@")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  # No desktop session: run in a virtual X server.
-  xvfb-run -a -s "-screen 0 1920x1080x24" build/tallora_app "$@"
-else
-  build/tallora_app "$@"
+  # No desktop session: run in a virtual X server (display :99, or the next free one).
+  app=(xvfb-run -a -s "-screen 0 1920x1080x24"
+           bash -c 'echo "run: Tallora is on display $DISPLAY"; exec "$@"' run "${app[@]}")
 fi
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  # No session bus, so no secret service: start a private one with an unlocked
+  # keyring that outlives the run, so the next start restores the session.
+  app=(dbus-run-session -- scripts/with-private-keyring.sh "${app[@]}")
+fi
+"${app[@]}"

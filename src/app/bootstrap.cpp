@@ -1,6 +1,7 @@
 #include "app/bootstrap.h"
 
 #include "app/app.h"
+#include "app/qt_translations.h"
 #include "app/startup_error_view.h"
 #include "core/async/detached.h"
 #include "core/errors/app_errors.h"
@@ -118,6 +119,7 @@ QCoro::Task<> _bootstrapMainApplication(EngineBinding& binding) {
 
   // Tickets print through the host's printer channel, which only the main window's engine has.
   installHostPosPrinterChannel(binding);
+  installQtTranslations();
 
   auto updater = std::make_shared<PatchUpdaterService>(std::make_shared<DesktopUpdaterClient>());
   runDetached([](std::shared_ptr<PatchUpdaterService> service) -> QCoro::Task<> {

@@ -1,5 +1,5 @@
 #include "app/app.h"
-#include "app/tenant_scope.h"
+#include "core/auth/tenant_scope.h"
 #include "core/auth/session_providers.h"
 #include "core/lifecycle/app_lifecycle.h"
 #include "core/providers/provider_container.h"

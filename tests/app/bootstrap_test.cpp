@@ -104,6 +104,8 @@ TEST_F(BootstrapTest, MainWindowGetsItsOptionsAndTheRootView) {
   EXPECT_TRUE(view.windowFlags().testFlag(Qt::FramelessWindowHint));
   EXPECT_TRUE(view.testAttribute(Qt::WA_TranslucentBackground));
   EXPECT_TRUE(view.isVisible());
+  // Qt's own dialogs speak Spanish.
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
 }
 
 TEST_F(BootstrapTest, MissingConfigurationShowsAnErrorWindowAndTheZoneLogsIt) {

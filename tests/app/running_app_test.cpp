@@ -20,6 +20,7 @@
 #include "support/sandbox_fixture.h"
 #include "support/screenshots.h"
 #include "support/started_main_app.h"
+#include "support/wait_for.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -53,7 +54,6 @@ class RunningAppTest : public SandboxFixture {
   }
   void TearDown() override { started.reset(); }
 
-  static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
   App* app() const { return started->app(); }
   QString location() const { return app()->router()->currentLocation(); }
 

@@ -10,6 +10,7 @@
 #include "support/app_container.h"
 #include "support/await_task.h"
 #include "support/sandbox_fixture.h"
+#include "support/wait_for.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -21,8 +22,6 @@
 namespace tallora::testing {
 
 using sandbox::SandboxCatalogue;
-
-inline bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
 // The catalogue as the app wires it: the app's provider container over the
 // sandbox, signed in to the demo company with a token valid for an hour.

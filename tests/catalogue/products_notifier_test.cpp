@@ -159,6 +159,8 @@ TEST_F(ProductsNotifierTest, CreationAndDeletionKeepThePageConsistent) {
   EXPECT_EQ(state().page, 0);  // the list shows page 0 of the current search
   EXPECT_EQ(names().front(), u"Quinua 500 g"_s);
   EXPECT_EQ(state().totalElements, 31);
+  // A new product has no stock until a movement brings it, as on the server.
+  EXPECT_EQ(catalogue->product(created->id)->value(u"stockActual"_s), QJsonValue(0));
 
   // Deleting on page 1 re-reads page 1 until its last row goes, then page 0.
   awaitTask(list->nextPage());
@@ -174,6 +176,22 @@ TEST_F(ProductsNotifierTest, CreationAndDeletionKeepThePageConsistent) {
   EXPECT_EQ(state().page, 0);
   EXPECT_EQ(state().totalElements, 25);
   EXPECT_EQ(state().totalPages, 1);
+}
+
+TEST_F(ProductsNotifierTest, AMainCodeIsUsedOncePerEstablishment) {
+  const auto list = products();
+  awaitTask(list->load(main));
+  const QString taken = catalogue->products(main).front()[u"codeMain"_s].toString();
+  ASSERT_FALSE(taken.isEmpty());
+  CreateProductParams twin = newProduct(u"Arroz repetido"_s);
+  twin.codeMain = u" "_s + taken.toLower() + u" "_s;
+  EXPECT_EQ(awaitTask(list->createProduct(twin)), std::nullopt);
+  EXPECT_EQ(state().fieldErrors.keys(), QStringList{u"codeMain"_s});
+  EXPECT_EQ(catalogue->products(main).size(), 30);
+
+  // Another establishment's catalogue is its own.
+  twin.establishmentId = branch;
+  EXPECT_TRUE(awaitTask(list->createProduct(twin)).has_value());
 }
 
 TEST_F(ProductsNotifierTest, RefusedMutationsKeepTheServersWordsUntilTheNextOne) {

@@ -19,8 +19,10 @@
 #include "signin/signin_fixture.h"
 #include "signin/widget_helpers.h"
 #include "support/app_container.h"
+#include "support/pkcs12_file.h"
 #include "support/sandbox_sessions.h"
 #include "support/screenshots.h"
+#include "support/wait_for.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,6 +40,7 @@
 namespace tallora {
 namespace {
 
+using testing::waitFor;
 using sandbox::SandboxCompany;
 using sandbox::SandboxTaxpayers;
 using testing::awaitTask;
@@ -93,7 +96,6 @@ class CompanyAppTest : public testing::SigninFixture {
     QApplication::setActiveWindow(app.get());
   }
 
-  bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 8000); }
   QString location() const { return app->router()->currentLocation(); }
 
   // Saves a picture of the window when TALLORA_SHOTS_DIR names a folder.
@@ -157,7 +159,9 @@ TEST_F(CompanyAppTest, AnUnconfiguredCompanyUploadsItsSignatureAndLogoAndMovesOn
   ASSERT_TRUE(waitFor([&] { return testing::toastText(app.get()) == "Selecciona un archivo de firma electrónica .p12."; }));
   EXPECT_FALSE(signature->selectedFile().has_value());
 
-  picker->files.push_back(fileOf(QStringLiteral("FIRMA.P12"), "PKCS12-bytes"));
+  const QByteArray signatureBytes = testing::pkcs12File(QStringLiteral("clave-segura"));
+  ASSERT_FALSE(signatureBytes.isEmpty()) << "openssl could not make a signature file";
+  picker->files.push_back(fileOf(QStringLiteral("FIRMA.P12"), signatureBytes));
   QTest::mouseClick(signature->pickButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return signature->uploadButton() != nullptr; }));
   EXPECT_EQ(picker->offered.last(), QStringList{"p12"});

@@ -1,7 +1,7 @@
 // The company's places and plan belong to one company: when the session moves
 // to another company, the establishments, the emission points and the plan
 // start again empty instead of showing the previous company's.
-#include "app/tenant_scope.h"
+#include "core/auth/tenant_scope.h"
 #include "features/capabilities/presentation/providers/capability_providers.h"
 #include "features/taxpayer/presentation/providers/establishment_providers.h"
 #include "sandbox_api/company_routes.h"

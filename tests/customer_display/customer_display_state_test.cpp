@@ -65,11 +65,16 @@ TEST(CustomerDisplaySnapshot, TwentyKeysInOrderWithTheirValuesPerState) {
                          "iva",       "discount",  "total",        "isQuoting",   "hasQuote",
                          "hasInvoice", "invoiceSequential"};
 
+  // A sale of 4.23 taxed at 15% and 6.00 at 0%, 0.84 below the catalogue's
+  // prices: the display's subtotal is the sale before IVA and discount, so
+  // Subtotal + IVA - Descuento = TOTAL on screen (11.07 + 0.63 - 0.84 = 10.86).
   InvoiceQuote quote;
-  quote.subtotal = 10;
-  quote.valueIva = 1.5;
-  quote.totalDiscount = 0.25;
-  quote.totalValue = 11.25;
+  quote.subtotal = 4.23;
+  quote.subtotal0 = 6;
+  quote.totalWithoutTaxes = 10.23;
+  quote.valueIva = 0.63;
+  quote.totalDiscount = 0.84;
+  quote.totalValue = 10.86;
   Invoice invoice;
   invoice.id = QStringLiteral("inv-1");
 
@@ -92,11 +97,11 @@ TEST(CustomerDisplaySnapshot, TwentyKeysInOrderWithTheirValuesPerState) {
        {"SALE", "false", "false", "true", "cust-1", "Ana Pérez", "double 4", "int 0", "int 0", "double 4", "false",
         "false"}},
       {"processing", processing, customer("   ", "1712345678"),
-       {"PROCESSING", "true", "false", "true", "cust-1", "null", "double 10", "double 1.5", "double 0.25",
-        "double 11.25", "true", "true"}},
+       {"PROCESSING", "true", "false", "true", "cust-1", "null", "double 11.07", "double 0.63", "double 0.84",
+        "double 10.86", "true", "true"}},
       {"success", success, customer("Ana", "1712345678"),
-       {"SUCCESS", "false", "true", "true", "cust-1", "Ana", "double 10", "double 1.5", "double 0.25", "double 11.25",
-        "true", "true"}},
+       {"SUCCESS", "false", "true", "true", "cust-1", "Ana", "double 11.07", "double 0.63", "double 0.84",
+        "double 10.86", "true", "true"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,7 +172,12 @@ TEST(CustomerDisplayReader, ReadsSnapshotsLeniently) {
   EXPECT_EQ(without("status").status, PosCustomerDisplayStatus::idle);
   EXPECT_EQ(with("subtotal", QStringLiteral("12.5")).subtotal, 12.5);
   EXPECT_EQ(with("subtotal", QStringLiteral("abc")).subtotal, std::nullopt);
-  EXPECT_EQ(with("subtotal", QStringLiteral("inf")).subtotal, std::nullopt);
+  // Text numbers in plain decimal syntax only.
+  for (const char* refused : {"inf", "nan", "1e3", "1E3", "0x10", "1,5", "1.2.3", "-", "."}) {
+    EXPECT_EQ(with("subtotal", QString::fromLatin1(refused)).subtotal, std::nullopt) << refused;
+  }
+  EXPECT_EQ(with("subtotal", QStringLiteral(" -0.5 ")).subtotal, -0.5);
+  EXPECT_EQ(with("subtotal", QStringLiteral("7")).subtotal, 7.0);
   EXPECT_EQ(with("total", 7).total, 7.0);
   EXPECT_FALSE(with("isQuoting", QStringLiteral("true")).isQuoting);
   EXPECT_FALSE(with("hasCustomer", 1).hasCustomer);

@@ -8,6 +8,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/assistant_background.h"
 #include "presentation/widgets/barrier_dialog.h"
+#include "presentation/widgets/desktop_table_search_field.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -235,6 +237,57 @@ TEST_F(CustomerScreensTest, TheFinalConsumerRowHasNoEditOrDelete) {
   QTest::keyClick(page->desktopView(), Qt::Key_Right);
   ASSERT_TRUE(waitFor([&] { return state().page == 1 && !state().isLoadInProgress(); }));
   EXPECT_EQ(page->desktopView()->pagination()->rangeText(), u"26-50 de 57"_s);
+}
+
+TEST_F(CustomerScreensTest, TheTableFollowsTheThemeOfItsWindow) {
+  // The table's own background, just below the header and left of any text.
+  const auto backgroundLightness = [](CustomersPage* page) {
+    QCoreApplication::processEvents();
+    QTableWidget* table = page->desktopView()->table();
+    return table->viewport()->grab().toImage().pixelColor(3, 3).lightness();
+  };
+  AppTheme::apply(root.get(), AppTheme::dark());
+  auto* page = new CustomersPage;
+  root->layout()->addWidget(page);
+  root->show();
+  ASSERT_TRUE(waitFor([&] { return page->desktopView() && page->desktopView()->table()->rowCount() == 25; }));
+  EXPECT_LT(backgroundLightness(page), 80);
+  const QColor text = page->desktopView()->table()->item(0, 2)->foreground().color();
+  EXPECT_GT(text.lightness(), 127) << "cells keep light-theme text";
+  shoot(root.get(), u"customers-page-dark"_s);
+
+  AppTheme::apply(root.get(), AppTheme::light());
+  EXPECT_GT(backgroundLightness(page), 200);
+  EXPECT_LT(page->desktopView()->table()->item(0, 2)->foreground().color().lightness(), 128);
+}
+
+TEST_F(CustomerScreensTest, AFailedLoadShowsItsErrorNeverTheRowsOfAnEarlierOne) {
+  auto* page = new CustomersPage;
+  root->layout()->addWidget(page);
+  root->show();
+  ASSERT_TRUE(waitFor([&] { return page->desktopView() && page->desktopView()->table()->rowCount() == 25; }));
+
+  // Another screen (the point of sale) looks the final consumer up in the same list.
+  auto lookup = notifier()->search(u"9999999999999"_s);
+  clock.advance(CustomersNotifier::kSearchDelay);
+  awaitTask(std::move(lookup));
+  ASSERT_EQ(page->desktopView()->table()->rowCount(), 1);
+  EXPECT_EQ(page->desktopView()->searchField()->text(), u"9999999999999"_s);
+
+  customers->replyOnce(u"GET /customers"_s, sandbox::error(503, u"DOWN"_s, u"Servicio no disponible"_s));
+  awaitTask(notifier()->refresh());
+  ASSERT_TRUE(state().loadError.has_value());
+  EXPECT_EQ(page->currentContent()->objectName(), u"CustomerErrorState"_s);
+  const QStringList texts = [&] {
+    QStringList all;
+    for (QLabel* label : page->currentContent()->findChildren<QLabel*>()) all << label->text();
+    return all;
+  }();
+  EXPECT_TRUE(texts.contains(*state().loadError)) << texts.join(u" | "_s).toStdString();
+  shoot(root.get(), u"customers-page-load-failed"_s);
+
+  awaitTask(notifier()->refresh());
+  EXPECT_EQ(page->currentContent(), page->desktopView());
 }
 
 TEST_F(CustomerScreensTest, TheDeleteConfirmationShowsTheServersError) {

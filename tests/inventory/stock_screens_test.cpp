@@ -310,6 +310,22 @@ TEST_F(StockScreensTest, TheFormClosesWithNothingFromItsCloseButtonAndShowsNoSto
   EXPECT_FALSE(finished[0][0].value<std::optional<ProductStockFormData>>().has_value());
 }
 
+// A 300-character name is shortened to the card: the form never asks for more
+// width than a narrow dialog gives it, so its buttons stay in view.
+TEST_F(StockScreensTest, AVeryLongProductNameIsShortenedInsteadOfWideningTheForm) {
+  const QString longName = QString(u"Aceite vegetal de girasol refinado "_s).repeated(9).left(300);
+  auto* form = new ProductStockForm(longName, 12.0);
+  root->layout()->addWidget(form);
+  root->resize(360, 700);
+  root->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
+  EXPECT_LE(form->minimumSizeHint().width(), 360);
+  auto* name = form->findChild<QLabel*>(u"ProductStockFormProductName"_s);
+  ASSERT_TRUE(name);
+  EXPECT_TRUE(name->text().endsWith(u'…')) << name->text().toStdString();
+  EXPECT_EQ(name->toolTip(), longName);
+}
+
 TEST_F(StockScreensTest, ThePresenterShowsTheFormInADialogThatOnlyItsButtonsClose) {
   root->show();
   std::optional<std::optional<ProductStockFormData>> result;

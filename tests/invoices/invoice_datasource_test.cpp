@@ -3,7 +3,9 @@
 #include "features/billing/invoice/application/invoice_share_service.h"
 #include "features/billing/invoice/data/models/invoice_request_model.h"
 #include "features/billing/invoice/domain/entities/invoice_json_text.h"
+#include "features/billing/invoice/printing/pos_esc_ticket.h"
 #include "sandbox_api/invoice_routes.h"
+#include "support/esc_pos_preview.h"
 
 #include <QTemporaryDir>
 #include <QUuid>
@@ -53,6 +55,35 @@ TEST_F(InvoiceDatasourceTest, AQuoteSendsTheBodyAndReadsTheSandboxTotals) {
   ASSERT_EQ(sent.size(), 1);
   EXPECT_EQ(sent[0].body, InvoiceRequestModel::fromDomain(sale()).toJson().toJson());
   EXPECT_TRUE(invoices->invoices().isEmpty());
+}
+
+// Fifty lines whose exact totals end in half a cent (3.225, 1.075, 1.485,
+// 12.495): the ticket's printed lines add up to the subtotal the server invoiced.
+TEST_F(InvoiceDatasourceTest, AFiftyLineTicketAddsUpToTheInvoicedSubtotal) {
+  const QList<std::pair<double, double>> halves{{1.5, 2.15}, {0.5, 2.15}, {1.5, 0.99}, {0.5, 24.99}};
+  InvoiceRequest request = sale();
+  request.details.clear();
+  QList<PosItem> lines;
+  for (int i = 0; i < 50; ++i) {
+    const auto [quantity, price] = halves[i % halves.size()];
+    request.details.append({productId(1), quantity, price});
+    lines.append({productId(1), QStringLiteral("Arroz"), {}, {}, quantity, price});
+  }
+  const Invoice invoice = awaitTask(
+      container->read(createInvoiceUseCaseProvider)->call(request, QUuid::createUuid().toString(QUuid::WithoutBraces)));
+  // 12 × (3.23 + 1.08 + 1.49 + 12.50) + 3.23 + 1.08
+  EXPECT_DOUBLE_EQ(invoice.subtotal0, 223.91);
+  for (const int paper : {58, 80}) {
+    const QByteArray ticket = PosEscTicket::build(false, invoice, lines, paper, {});
+    const QStringList rows = escPosItemRows(ticket);
+    ASSERT_EQ(rows.size(), 50);
+    qint64 cents = 0;
+    for (const QString& row : rows) cents += qRound64(row.section(u' ', -1).toDouble() * 100);
+    EXPECT_EQ(cents, 22391) << paper;
+    EXPECT_TRUE(escPosTexts(ticket).contains(PosEscTicket::columns(QStringLiteral("SUBTOTAL 0%"), QStringLiteral("223.91"),
+                                                                    paper == 58 ? 32 : 48)
+                                                 .first()));
+  }
 }
 
 TEST_F(InvoiceDatasourceTest, ARepeatedIdempotencyKeyGetsTheFirstInvoiceBack) {

@@ -1,4 +1,5 @@
 #include "features/billing/invoice/printing/pos_esc_ticket.h"
+#include "support/esc_pos_preview.h"
 
 #include <QTimeZone>
 
@@ -161,7 +162,7 @@ TEST_F(PosEscTicketTest, InvoiceTicketOnWidePaper) {
        << "|Cliente: Jose Munoz ?|"
        << "|Identificacion: 1712345678|"
        << "|Direccion: Calle N 12 entre la avenida principal|"
-       << "|y la secundaria|"
+       << "|       y la secundaria|"
        << "|------------------------------------------------|"
        << "|     C DETALLE                  P.UNI    P.TOTAL|"
        << "|------------------------------------------------|"
@@ -170,7 +171,8 @@ TEST_F(PosEscTicketTest, InvoiceTicketOnWidePaper) {
        << "|     1 Audifonos                29.90      29.90|"
        << "|       inalambricos con                         |"
        << "|       estuche de carga                         |"
-       << "|0.3333 Tomate rinon kg           3.00       1.00|"
+       // A quantity wider than its cell takes the room from the name.
+       << "|0.333333 Tomate rinon kg         3.00       1.00|"
        << "|------------------------------------------------|"
        << "|SUBTOTAL 15%                                3.00|"
        << "|SUBTOTAL 0%                                 2.50|"
@@ -219,8 +221,9 @@ TEST_F(PosEscTicketTest, InvoiceTicketOnNarrowPaperWithoutPartiesOrCut) {
        << "|     os con                     |"
        << "|     estuche de                 |"
        << "|     carga                      |"
-       << "|0.33 Tomate        3.00     1.00|"
-       << "|     rinon kg                   |"
+       // Too little room would be left for the name: the amounts go below it.
+       << "|0.333333 Tomate rinon kg        |"
+       << "|                   3.00     1.00|"
        << "|--------------------------------|"
        << "|SUBTOTAL 15%                3.00|"
        << "|SUBTOTAL 0%                 2.50|"
@@ -232,7 +235,8 @@ TEST_F(PosEscTicketTest, InvoiceTicketOnNarrowPaperWithoutPartiesOrCut) {
        << "|ICE                         0.01|"
        << "ESC E 1" << "|VALOR A PAGAR               6.01|" << "ESC E 0"
        << "|--------------------------------|"
-       << "|Forma de Pago: TARJETA DE CREDITO|"
+       << "|Forma de Pago: TARJETA DE|"
+       << "|     CREDITO|"
        << "|Plazo max. de Pago: 30 dias|"
        << footer(3, false);
   EXPECT_TRUE(sameBytes(PosEscTicket::build(false, plain, lines(), 58, {}), escPos(want)));
@@ -300,10 +304,157 @@ TEST(PosEscTicketText, FoldsWrapsAndFits) {
   // A blank just after the first `width` characters still counts.
   EXPECT_EQ(PosEscTicket::wrap(QStringLiteral("abcde fghij"), 5), QStringList({"abcde", "fghij"}));
   EXPECT_EQ(PosEscTicket::wrap(QStringLiteral("   "), 5), QStringList({""}));
+  // Continuation lines start where the item names do.
+  EXPECT_EQ(PosEscTicket::wrap(QStringLiteral("Motivo: devolucion de mercaderia"), 16, 5),
+            QStringList({"Motivo:", "     devolucion", "     de", "     mercaderia"}));
+  // The label wraps; the amount is never cut.
   EXPECT_EQ(PosEscTicket::columns(QStringLiteral("UNA ETIQUETA MUY LARGA"), QStringLiteral("10.00"), 20),
-            "UNA ETIQUETA M 10.00");
-  EXPECT_EQ(PosEscTicket::fit(QStringLiteral("0.333333"), 4, true), "0.33");
+            QStringList({"UNA ETIQUETA MUY", "LARGA          10.00"}));
+  EXPECT_EQ(PosEscTicket::columns(QStringLiteral("SUBTOTAL SIN IMP."), QStringLiteral("1234567890123.00"), 32),
+            QStringList({"SUBTOTAL SIN IMP.", "                1234567890123.00"}));
   EXPECT_EQ(PosEscTicket::payment(QStringLiteral(" 01 ")), "EFECTIVO");
+}
+
+
+using testing::escPosItemRows;
+using testing::escPosTexts;
+
+// Money on paper is decimal, rounded half up to the cent; a number never loses
+// a digit to its cell.
+TEST(PosEscTicketLines, TotalsRoundHalfUpAndNumbersAreNeverCut) {
+  const struct {
+    int paper;
+    double quantity;
+    double price;
+    const char* name;
+    QStringList rows;
+  } cases[] = {
+      // 3.225, 1.075, 1.485 and 12.495: binary products just under the half.
+      {58, 1.5, 2.15, "Pan", {" 1.5 Pan           2.15     3.23"}},
+      {58, 0.5, 2.15, "Pan", {" 0.5 Pan           2.15     1.08"}},
+      {58, 1.5, 0.99, "Pan", {" 1.5 Pan           0.99     1.49"}},
+      {58, 0.5, 24.99, "Pan", {" 0.5 Pan          24.99    12.50"}},
+      {80, 1.5, 2.15, "Pan", {"   1.5 Pan                       2.15       3.23"}},
+      {80, 0.5, 2.15, "Pan", {"   0.5 Pan                       2.15       1.08"}},
+      {80, 1.5, 0.99, "Pan", {"   1.5 Pan                       0.99       1.49"}},
+      {80, 0.5, 24.99, "Pan", {"   0.5 Pan                      24.99      12.50"}},
+      // Wider than their cells: the name gives them room...
+      {58, 9, 12499.99, "TV 65 pulgadas", {"   9 TV 65    12499.99 112499.91", "     pulgadas                   "}},
+      {80, 9, 12499.99, "TV 65 pulgadas", {"     9 TV 65 pulgadas        12499.99  112499.91"}},
+      {80, 1000, 12499.99, "TV 65 pulgadas", {"  1000 TV 65 pulgadas       12499.99 12499990.00"}},
+      // ...or, with too little left for it, the amounts go below the name.
+      {58, 1000, 12499.99, "TV 65 pulgadas", {"1000 TV 65 pulgadas             ", "            12499.99 12499990.00"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 mm, %2 x %3").arg(c.paper).arg(c.quantity).arg(c.price).toStdString());
+    const QList<PosItem> lines{{QStringLiteral("p1"), QString::fromLatin1(c.name), {}, {}, c.quantity, c.price}};
+    EXPECT_EQ(escPosItemRows(PosEscTicket::build(false, Invoice(), lines, c.paper, {})), c.rows);
+  }
+}
+
+// Every line of every ticket fits the paper: wrapped at blanks, continuation
+// lines where the item names start.
+TEST(PosEscTicketLines, EveryLineFitsThePaper) {
+  Customer customer;
+  customer.name = QStringLiteral("Distribuidora Farmacéutica del Pacífico Sur Cía. Ltda.");
+  customer.identification = QStringLiteral("0991234567001");
+  customer.address = QStringLiteral("Km 4.5 vía a Daule, junto a la gasolinera, galpón 12");
+  Taxpayer taxpayer;
+  taxpayer.ruc = QStringLiteral("1790012345001");
+  taxpayer.tradeName = QStringLiteral("Comercializadora de Productos Farmacéuticos y Afines del Ecuador");
+  taxpayer.matrixAddress = QStringLiteral("Av. Amazonas N34-451 y Atahualpa, edificio Torre Azul, piso 3");
+  taxpayer.email = QStringLiteral("facturacion.electronica@comercializadora-farmaceutica.ec");
+  const PosTicketContext context{taxpayer, customer};
+  const QList<PosItem> lines{{QStringLiteral("p1"), QStringLiteral("Paracetamol 500 mg caja de 100 tabletas"), {}, {}, 1000, 12499.99},
+                             {QStringLiteral("p2"), QStringLiteral("Alcohol antiséptico"), {}, {}, 0.333333, 1.5}};
+
+  Invoice invoice;
+  invoice.sequential = QStringLiteral("001-002-000000031");
+  invoice.paymentMethod = QStringLiteral("TARJETA DE CREDITO INTERNACIONAL");
+  invoice.totalWithoutTaxes = 12499990.5;
+  invoice.totalValue = 14374988.58;
+  invoice.observation = QStringLiteral("Entregar en la bodega posterior, preguntar por el jefe de compras");
+
+  const struct {
+    const char* label;
+    QStringList title58;
+    QStringList number58;
+  } kinds[] = {
+      {"Nota de crédito", {"NOTA DE CREDITO ELECTRONICA"}, {"Nota de credito:", "     001-002-000000031"}},
+      {"Nota de débito", {"NOTA DE DEBITO ELECTRONICA"}, {"Nota de debito:", "     001-002-000000031"}},
+      {"Comprobante de retención",
+       {"COMPROBANTE DE RETENCION", "ELECTRONICA"},
+       {"Comprobante de retencion:", "     001-002-000000031"}},
+      {"Liquidación de compra", {"LIQUIDACION DE COMPRA", "ELECTRONICA"}, {"Liquidacion de compra:", "     001-002-000000031"}},
+      {"Guía de remisión", {"GUIA DE REMISION ELECTRONICA"}, {"Guia de remision:", "     001-002-000000031"}},
+  };
+
+  for (const int paper : {58, 80}) {
+    const int width = paper == 58 ? 32 : 48;
+    QList<std::pair<QString, QByteArray>> tickets{{"factura", PosEscTicket::build(true, invoice, lines, paper, context)}};
+    for (const auto& kind : kinds) {
+      PosDocumentTicket document;
+      document.title = QString::fromUtf8(kind.label).toUpper() + QStringLiteral(" ELECTRONICA");
+      document.numberLabel = QString::fromUtf8(kind.label);
+      document.number = QStringLiteral("001-002-000000031");
+      document.emissionDate = QStringLiteral("05/03/2026");
+      document.environment = QStringLiteral("1");
+      document.lines = lines;
+      document.paperWidth = paper;
+      document.context = context;
+      document.reason = QStringLiteral("Devolución de mercadería por fecha de caducidad próxima al vencimiento");
+      document.paymentMethod = QStringLiteral("OTROS CON UTILIZACION DEL SISTEMA FINANCIERO");
+      document.total = QStringLiteral("14374988.58");
+      document.transport = {{QStringLiteral("Transportista"), QStringLiteral("Transportes y Logística Hermanos Andrade")},
+                            {QStringLiteral("Placa"), QStringLiteral("PBX-1234")}};
+      const QByteArray ticket = PosEscTicket::buildDocument(document);
+      tickets.append({QString::fromUtf8(kind.label), ticket});
+      if (paper != 58) continue;
+      const QStringList printed = escPosTexts(ticket);
+      SCOPED_TRACE(kind.label);
+      EXPECT_EQ(printed.mid(0, kind.title58.size()), kind.title58);
+      EXPECT_EQ(printed.mid(printed.indexOf(kind.number58.first()), 2), kind.number58);
+    }
+    for (const auto& [name, ticket] : tickets) {
+      SCOPED_TRACE(QStringLiteral("%1 at %2 mm").arg(name).arg(paper).toStdString());
+      const QStringList printed = escPosTexts(ticket);
+      for (const QString& line : printed) EXPECT_LE(line.size(), width) << line.toStdString();
+      // Amounts whole: the line total, the unit price and the total to pay.
+      const QString all = printed.join(u'\n');
+      for (const char* amount : {"12499990.00", "12499.99", "0.333333", "14374988.58"}) {
+        EXPECT_TRUE(all.contains(QLatin1String(amount))) << amount;
+      }
+    }
+  }
+
+  // The customer's name wraps at blanks on both papers.
+  const QStringList narrow = escPosTexts(PosEscTicket::build(true, invoice, {}, 58, context));
+  EXPECT_EQ(narrow.mid(narrow.indexOf("Cliente: Distribuidora"), 3),
+            QStringList({"Cliente: Distribuidora", "     Farmaceutica del Pacifico", "     Sur Cia. Ltda."}));
+  const QStringList wide = escPosTexts(PosEscTicket::build(true, invoice, {}, 80, context));
+  EXPECT_EQ(wide.mid(wide.indexOf("Cliente: Distribuidora Farmaceutica del Pacifico"), 2),
+            QStringList({"Cliente: Distribuidora Farmaceutica del Pacifico", "       Sur Cia. Ltda."}));
+}
+
+// A date sent with its offset prints that wall time whatever this machine's
+// zone; only a UTC one is shown in local time.
+TEST_F(PosEscTicketTest, TheDatePrintsTheServersWallTime) {
+  const auto fecha = [](const QString& sent, const char* zone) {
+    qputenv("TZ", zone);
+    tzset();
+    Invoice dated;
+    dated.emissionDate = QDateTime::fromString(sent, Qt::ISODate);
+    const QStringList printed = escPosTexts(PosEscTicket::build(false, dated, {}, 80, {}));
+    for (const QString& line : printed) {
+      if (line.startsWith(QLatin1String("Fecha: "))) return line;
+    }
+    return QString();
+  };
+  EXPECT_EQ(fecha("2026-03-05T09:07:00-05:00", "UTC"), "Fecha: 05/03/2026 09:07");
+  EXPECT_EQ(fecha("2026-03-05T09:07:00-05:00", "Asia/Tokyo"), "Fecha: 05/03/2026 09:07");
+  EXPECT_EQ(fecha("2026-03-05T09:07:00", "UTC"), "Fecha: 05/03/2026 09:07");
+  EXPECT_EQ(fecha("2026-03-05T14:07:00Z", "America/Guayaquil"), "Fecha: 05/03/2026 09:07");
+  EXPECT_EQ(fecha("2026-03-05T14:07:00Z", "UTC"), "Fecha: 05/03/2026 14:07");
 }
 
 }  // namespace

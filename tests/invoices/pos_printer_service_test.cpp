@@ -19,6 +19,56 @@ using testing::awaitTask;
 using testing::RecordingFeedback;
 using testing::ScriptedChannel;
 
+// Preferences that keep each value's type, as a typed store does.
+class TypedPreferences final : public PreferencesService {
+ public:
+  QCoro::Task<std::optional<bool>> getBool(QString key) override { co_return typed<bool>(key, QMetaType::Bool); }
+  QCoro::Task<> setBool(QString key, bool value) override {
+    values.insert(key, value);
+    co_return;
+  }
+  QCoro::Task<std::optional<QString>> getString(QString key) override {
+    co_return typed<QString>(key, QMetaType::QString);
+  }
+  QCoro::Task<> setString(QString key, QString value) override {
+    values.insert(key, value);
+    co_return;
+  }
+  QCoro::Task<std::optional<int>> getInt(QString key) override { co_return typed<int>(key, QMetaType::Int); }
+  QCoro::Task<> setInt(QString key, int value) override {
+    values.insert(key, value);
+    co_return;
+  }
+
+  QVariantMap values;
+
+ private:
+  template <class T>
+  std::optional<T> typed(const QString& key, QMetaType::Type type) const {
+    const QVariant value = values.value(key);
+    if (value.typeId() != type) return std::nullopt;
+    return value.value<T>();
+  }
+};
+
+TEST(PosPrinterPaperWidth, IsStoredAsAnIntegerAndAnOldTextIsConvertedOnce) {
+  auto preferences = std::make_shared<TypedPreferences>();
+  PosPrinterService service(preferences, std::make_shared<ScriptedChannel>());
+  awaitTask(service.save({{QStringLiteral("POS-58"), QStringLiteral("Caja 2")}, 58, true}));
+  EXPECT_EQ(preferences->values.value(PosPrinterKeys::paperWidth), QVariant(58));
+  EXPECT_EQ(preferences->values.value(PosPrinterKeys::paperWidth).typeId(), QMetaType::Int);
+  EXPECT_EQ(awaitTask(service.load())->paperWidth, 58);
+
+  // As earlier versions stored it.
+  preferences->values.insert(PosPrinterKeys::paperWidth, QStringLiteral(" 58 "));
+  EXPECT_EQ(awaitTask(service.load())->paperWidth, 58);
+  EXPECT_EQ(preferences->values.value(PosPrinterKeys::paperWidth).typeId(), QMetaType::Int);
+  EXPECT_EQ(preferences->values.value(PosPrinterKeys::paperWidth), QVariant(58));
+
+  preferences->values.insert(PosPrinterKeys::paperWidth, QStringLiteral("ancho"));
+  EXPECT_EQ(awaitTask(service.load())->paperWidth, 80);
+}
+
 class PosPrinterServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -25,5 +25,30 @@ TEST(TicketPreview, TheTestPageReadsAsPrinted) {
   }
 }
 
+// A sale with a long customer name, half-cent lines and an amount wider than
+// its cell, as the printer would show it on both papers.
+TEST(TicketPreview, TheInvoiceTicketStaysWithinThePaper) {
+  Customer customer;
+  customer.name = QStringLiteral("Distribuidora Farmacéutica del Pacífico Sur Cía. Ltda.");
+  customer.identification = QStringLiteral("0991234567001");
+  Invoice invoice;
+  invoice.sequential = QStringLiteral("001-002-000000031");
+  invoice.emissionDate = QDateTime::fromString(QStringLiteral("2026-03-05T09:07:00-05:00"), Qt::ISODate);
+  invoice.paymentMethod = QStringLiteral("01");
+  invoice.subtotal0 = 112518.71;
+  invoice.totalWithoutTaxes = 112518.71;
+  invoice.totalValue = 112518.71;
+  const QList<PosItem> lines{{QStringLiteral("p1"), QStringLiteral("Pan de yuca"), {}, {}, 1.5, 2.15},
+                             {QStringLiteral("p2"), QStringLiteral("Queso fresco"), {}, {}, 0.5, 24.99},
+                             {QStringLiteral("p3"), QStringLiteral("Café molido"), {}, {}, 1.5, 0.99},
+                             {QStringLiteral("p4"), QStringLiteral("Televisor 65 pulgadas"), {}, {}, 9, 12499.99}};
+  for (const int width : {58, 80}) {
+    const QByteArray bytes = PosEscTicket::build(true, invoice, lines, width, {std::nullopt, customer});
+    const int columns = width == 58 ? 32 : 48;
+    for (const QString& text : escPosTexts(bytes)) EXPECT_LE(text.size(), columns) << text.toStdString();
+    saveShot(renderEscPos(bytes, columns), QStringLiteral("invoice_ticket_%1mm").arg(width));
+  }
+}
+
 }  // namespace
 }  // namespace tallora::testing

@@ -69,6 +69,25 @@ class PosFixture : public CustomersFixture {
   const PosState& sale() { return pos()->state(); }
   const PosDraft& draft() { return *pos()->state().draft; }
 
+  // The yogurt takes the rice's main code ("P0001") as its barcode.
+  void shareTheRiceCode() {
+    const Product yogurt = product(7);
+    UpdateProductParams params;
+    params.establishmentId = yogurt.establishmentId;
+    params.categoryId = yogurt.categoryId;
+    params.taxIvaId = yogurt.taxIvaId;
+    params.taxIceId = yogurt.taxIceId;
+    params.taxIrbpnrId = yogurt.taxIrbpnrId;
+    params.name = yogurt.name;
+    params.codeMain = yogurt.codeMain;
+    params.codeAuxiliar = QStringLiteral("P0001");
+    params.unit = yogurt.unit;
+    params.cost = yogurt.cost;
+    params.profitMargin = yogurt.profitMargin;
+    params.inventory = yogurt.inventory;
+    awaitTask(container->read(updateProductUseCaseProvider)->execute(params, yogurt.id));
+  }
+
   // The catalogue's full product.
   Product product(int number) { return awaitTask(container->read(productsProvider)->getProduct(productId(number))); }
 

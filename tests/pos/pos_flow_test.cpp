@@ -1,4 +1,5 @@
 #include "pos/pos_fixture.h"
+#include "support/log_capture.h"
 
 namespace tallora::testing {
 namespace {
@@ -144,6 +145,7 @@ TEST_F(PosFlowTest, ChoosingAnotherPointOfTheEstablishment) {
 
 TEST_F(PosFlowTest, ACustomerIsFoundByItsDigitsAndSelected) {
   ASSERT_TRUE(awaitTask(flow()->initialize()));
+  const LogCapture log;
   const Customer wanted = customerRecord(1);
   QString typed = wanted.identification;
   typed.insert(3, QStringLiteral(" - "));
@@ -163,6 +165,12 @@ TEST_F(PosFlowTest, ACustomerIsFoundByItsDigitsAndSelected) {
   EXPECT_FALSE(flow()->state().hasError());
   EXPECT_EQ(awaitTask(flow()->resolveCustomerByIdentification(QStringLiteral(" - "))).message,
             "Ingrese una identificación válida.");
+
+  // Who was looked up or found never reaches the log.
+  ASSERT_FALSE(log.lines().isEmpty());
+  for (const QString& personal : {wanted.identification, wanted.name, QStringLiteral("0000000001")}) {
+    EXPECT_FALSE(log.contains(personal)) << personal.toStdString() << "\n" << log.lines().join(u'\n').toStdString();
+  }
 }
 
 TEST_F(PosFlowTest, ALookupWhoseSearchNeverAnswersEndsAfterItsTimeOut) {
@@ -172,7 +180,13 @@ TEST_F(PosFlowTest, ALookupWhoseSearchNeverAnswersEndsAfterItsTimeOut) {
   clock.advance(350ms);
   ASSERT_TRUE(waitFor([&] { return customers->heldReplies() == 1; }));
   EXPECT_TRUE(flow()->state().isResolvingCustomer);
-  clock.advance(PosFlowNotifier::kCustomerLookupTimeout);
+  // Still waiting a millisecond before the limit, counted from the lookup's start...
+  clock.advance(PosFlowNotifier::kCustomerLookupTimeout - 350ms - 1ms);
+  EXPECT_TRUE(flow()->state().isResolvingCustomer);
+  EXPECT_FALSE(lookup.isReady());
+  EXPECT_FALSE(flow()->state().hasError());
+  // ...and given up at the limit.
+  clock.advance(1ms);
   const PosCustomerResolution result = awaitTask(std::move(lookup));
   EXPECT_EQ(result.message, PosFlowNotifier::kCustomerLookupTimedOut);
   EXPECT_FALSE(flow()->state().isResolvingCustomer);

@@ -90,8 +90,7 @@ class PosPaymentTest : public PosFixture {
     QTest::keyClick(tile(), Qt::Key_Return);
     if (!waitFor([] { return shownForm() != nullptr; })) return nullptr;
     PosPaymentDetailsForm* form = shownForm();
-    waitFor([form] { return form->termField()->entry()->hasFocus(); });
-    return form;
+    return waitFor([form] { return form->termField()->entry()->hasFocus(); }) ? form : nullptr;
   }
 
   // The form is gone and what it saved is in the sale.

@@ -16,12 +16,15 @@
 #include "presentation/widgets/overlay_host.h"
 #include "support/screenshots.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -42,6 +45,31 @@ class PosProductSearchTest : public PosPageFixture {
   void scan(const QString& code) {
     QTest::keyClicks(field(), code);
     QTest::keyClick(field(), Qt::Key_Return);
+  }
+
+  // Types `codes` as a barcode scanner does, each followed by Enter: one key
+  // every 5 ms, posted to the window's focused widget through the event loop,
+  // so replies and timers run between the keys as they would in use.
+  void scanAtScannerSpeed(const QStringList& codes) {
+    QList<std::pair<int, QString>> keys;
+    for (const QString& code : codes) {
+      for (const QChar c : code) {
+        keys.append({c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A + (c.toUpper().unicode() - 'A'), QString(c)});
+      }
+      keys.append({Qt::Key_Return, QStringLiteral("\r")});
+    }
+    QTimer scanner;
+    scanner.setTimerType(Qt::PreciseTimer);
+    qsizetype next = 0;
+    QObject::connect(&scanner, &QTimer::timeout, [&] {
+      QWidget* target = QApplication::focusWidget();
+      if (!target || next >= keys.size()) return;
+      const auto& [key, text] = keys.at(next++);
+      QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+      QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    });
+    scanner.start(5);
+    ASSERT_TRUE(waitFor([&] { return next >= keys.size(); }));
   }
 
   // Types a text by hand and lets the search pause pass.
@@ -233,6 +261,23 @@ TEST_F(PosProductSearchTest, ResultsOpenOnlyForACodeThatAddsNothing) {
 }
 
 // ---- the keyboard ----
+
+// A scanner's codes at 5 ms a key, Enter after each, three in a row: each is
+// taken at Enter (the field empties for the next) and added in order.
+TEST_F(PosProductSearchTest, CodesAtScannerSpeedAreAllAddedInOrder) {
+  field()->setFocus();
+  ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == field(); }));
+  scanAtScannerSpeed({QStringLiteral("P0001"), QStringLiteral("P0003"), QStringLiteral("P0005")});
+  ASSERT_TRUE(waitFor([&] {
+    return draft().items.size() == 3 && !picker()->isAdding() && !picker()->search()->isBusy();
+  })) << "field: " << field()->text().toStdString() << " lines " << draft().items.size();
+  QStringList ids;
+  for (const PosItem& item : draft().items) ids << item.productId;
+  EXPECT_EQ(ids, (QStringList{productId(1), productId(3), productId(5)}));
+  EXPECT_TRUE(field()->text().isEmpty());
+  EXPECT_TRUE(picker()->errorMessage().isEmpty());
+  EXPECT_TRUE(field()->hasFocus());
+}
 
 TEST_F(PosProductSearchTest, ArrowsAndEnterAddTheMarkedResultAndEscapeClears) {
   typeSearch(QStringLiteral("de "));

@@ -340,6 +340,13 @@ TEST(PosTransitions, TheCardsMarkTheReceiptTileAndTheSubtotalSettleOnTheirLastSt
     EXPECT_EQ(value->text(), "$40.00");
     shoot(window.get(), QStringLiteral("parts-end-") + name);
 
+    // A cleared quantity leaves no subtotal, not the last one; a new one brings it back.
+    sheet->quantityField()->selectAll();
+    QTest::keyClick(sheet->quantityField(), Qt::Key_Backspace);
+    EXPECT_EQ(sheet->subtotalText(), "—");
+    QTest::keyClicks(sheet->quantityField(), QStringLiteral("2"));
+    EXPECT_EQ(sheet->subtotalText(), "$2.50");
+
     // The sheet closed in the middle of a fade.
     QTest::keyClicks(sheet->quantityField(), QStringLiteral("5"));
     ASSERT_TRUE(isCrossFading(value));

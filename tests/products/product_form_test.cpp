@@ -7,10 +7,15 @@
 #include "presentation/widgets/form/product_form_field.h"
 #include "support/screenshots.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -171,12 +176,46 @@ TEST(ProductFormInputs, ADropdownGivenANewValueForgetsTheOldValidation) {
   EXPECT_FALSE(field.value().isValid());
 }
 
+// Scrolling a form must not change the drop-down that passes under the pointer.
+TEST(ProductFormInputs, TheWheelOverADropdownTheUserIsNotOnScrollsTheForm) {
+  QScrollArea scroll;
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  auto* other = new QLineEdit(content);
+  auto* dropdown = new ProductFormDropdown(u"Motivo"_s, content);
+  dropdown->setItems({{u"a"_s, u"A"_s}, {u"b"_s, u"B"_s}, {u"c"_s, u"C"_s}}, u"a"_s);
+  column->addWidget(other);
+  column->addWidget(dropdown);
+  column->addSpacing(2000);
+  scroll.setWidget(content);
+  scroll.resize(400, 300);
+  scroll.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll));
+  QApplication::setActiveWindow(&scroll);
+  other->setFocus();
+  QComboBox* box = dropdown->comboBox();
+  const auto turn = [box] {
+    const QPointF at = QPointF(box->rect().center());
+    QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(box, &wheel);
+  };
+  turn();
+  EXPECT_EQ(dropdown->value(), QVariant(u"a"_s));
+  EXPECT_GT(scroll.verticalScrollBar()->value(), 0);
+
+  box->setFocus();
+  turn();
+  EXPECT_EQ(dropdown->value(), QVariant(u"b"_s));  // on it, the wheel picks
+}
+
 TEST(ProductFormSections, DecimalsAndNumbersReadAndWriteAsShown) {
   const struct {
     QString typed;
     QString kept;
   } filters[] = {{u"12.5"_s, u"12.5"_s}, {u"12,12345"_s, u"12,1234"_s}, {u"1.2.3"_s, u"1.2"_s},
-                 {u"a12"_s, QString()},   {u"-3"_s, QString()},          {u",5"_s, u",5"_s}};
+                 {u"a12"_s, QString()},   {u"-3"_s, QString()},          {u",5"_s, u",5"_s},
+                 {u" 12,50 "_s, u"12,50"_s}, {u"\t7\n"_s, u"7"_s}};  // pasted with blanks around
   for (const auto& c : filters) {
     EXPECT_EQ(ProductCommercialSection::filterDecimal(c.typed), c.kept) << c.typed.toStdString();
   }
@@ -184,6 +223,12 @@ TEST(ProductFormSections, DecimalsAndNumbersReadAndWriteAsShown) {
   EXPECT_EQ(ProductCommercialSection::parse(u","_s), std::nullopt);
   EXPECT_EQ(ProductCommercialSection::validateCost(QString()), u"Ingresa un costo válido"_s);
   EXPECT_EQ(ProductCommercialSection::validateCost(u"-1"_s), u"El costo no puede ser negativo"_s);
+  // Beyond what the server stores the amount would be sent as another number.
+  EXPECT_EQ(ProductCommercialSection::validateCost(u"12345678901234567890"_s),
+            u"El costo no puede tener más de 10 cifras enteras"_s);
+  EXPECT_EQ(ProductCommercialSection::validateCost(u"9999999999.9999"_s), std::nullopt);
+  EXPECT_EQ(ProductCommercialSection::validateMargin(u"99999999999"_s),
+            u"El margen no puede tener más de 10 cifras enteras"_s);
   EXPECT_EQ(ProductCommercialSection::validateMargin(u"0"_s), std::nullopt);
   EXPECT_EQ(ProductCommercialSection::validateMargin(u"x"_s), u"Ingresa un margen válido"_s);
   for (const auto& [value, text] : {std::pair{12.0, u"12"_s}, std::pair{30.5, u"30.5"_s}, std::pair{0.1, u"0.1"_s},
@@ -207,6 +252,9 @@ TEST(ProductFormSections, DecimalsAndNumbersReadAndWriteAsShown) {
 TEST_F(ProductFormTest, CreateModeStartsEmptyAndAnEmptyFirstStepStays) {
   ProductForm* form = showForm();
   EXPECT_EQ(form->currentStep(), 0);
+  // "$" and "%" once each: the prefix and suffix texts, no icon repeating them.
+  EXPECT_TRUE(field(form, u"cost"_s)->lineEdit()->actions().isEmpty());
+  EXPECT_TRUE(field(form, u"profitMargin"_s)->lineEdit()->actions().isEmpty());
   EXPECT_FALSE(form->previousButton()->isEnabled());
   EXPECT_EQ(dropdown(form, u"unit"_s)->shownText(), u"Unidad"_s);
   EXPECT_EQ(dropdown(form, u"categoryId"_s)->comboBox()->currentIndex(), -1);

@@ -4,6 +4,7 @@
 #include "sandbox_api/stomp_endpoint.h"
 #include "support/log_capture.h"
 #include "support/sandbox_fixture.h"
+#include "support/wait_for.h"
 
 #include <QTcpServer>
 #include <QWebSocket>
@@ -21,7 +22,7 @@ using sandbox::StompEndpoint;
 
 const QString kTopic = u"/topic/taxpayer/0990000000001/config"_s;
 
-bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+using testing::waitFor;
 
 // What a client reported, in order.
 struct Events {

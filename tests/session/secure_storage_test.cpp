@@ -192,6 +192,21 @@ TEST_F(PreferencesServiceTest, AValueThatIsNotABooleanReadsAsAbsent) {
   EXPECT_FALSE(awaitTask(preferences.isBiometricEnabled()));
 }
 
+TEST_F(PreferencesServiceTest, IntegersAreWrittenAndReadAsIntegers) {
+  const QString key = QStringLiteral("pos_printer.paper_width");
+  EXPECT_EQ(awaitTask(preferences.getInt(key)), std::nullopt);
+  awaitTask(preferences.setInt(key, 58));
+  PreferencesServiceImpl reopened(dir.filePath(QStringLiteral("preferences.ini")));
+  EXPECT_EQ(awaitTask(reopened.getInt(key)), 58);
+  awaitTask(preferences.setInt(key, -3));
+  EXPECT_EQ(awaitTask(reopened.getInt(key)), -3);
+  // Only a whole number reads as one.
+  for (const char* text : {"80 mm", "58.5", "1e2", "", "99999999999"}) {
+    awaitTask(preferences.setString(key, QString::fromLatin1(text)));
+    EXPECT_EQ(awaitTask(reopened.getInt(key)), std::nullopt) << text;
+  }
+}
+
 TEST(PreferencesService, ASaveThatCannotReachTheFileFails) {
   PreferencesServiceImpl preferences(QStringLiteral("/proc/tallora-no-such-dir/preferences.ini"));
   EXPECT_THROW(awaitTask(preferences.setBool(PreferenceKeys::biometricEnabled, true)), StateError);

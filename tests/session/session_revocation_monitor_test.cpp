@@ -8,8 +8,8 @@
 #include "sandbox_api/session_events.h"
 #include "support/await_task.h"
 #include "support/sandbox_fixture.h"
+#include "support/wait_for.h"
 
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@ namespace {
 
 using testing::awaitTask;
 using testing::ManualClock;
+using testing::waitFor;
 
 TEST(SessionEventParserTest, OnlyACompleteRevocationEventCounts) {
   const struct {
@@ -88,6 +89,7 @@ class SessionRevocationMonitorTest : public testing::SandboxFixture {
     client = std::make_shared<HttpClient>(HttpClientOptions{.baseUrl = sandbox->baseUrl()});
     monitor = std::make_unique<SessionRevocationMonitor>(
         [this](QString userId) {
+          streamRequests += 1;
           const QString token = tokenFor(userId);
           return open(client, token, userId);
         },
@@ -122,97 +124,113 @@ class SessionRevocationMonitorTest : public testing::SandboxFixture {
            QList<std::chrono::milliseconds>{SessionRevocationMonitor::kReconnectDelay};
   }
 
-  void waitFor(const std::function<bool()>& condition) {
-    for (int i = 0; i < 200 && !condition(); ++i) QTest::qWait(10);
-    ASSERT_TRUE(condition());
-  }
-
   ManualClock clock;
   std::shared_ptr<HttpClient> client;
   std::unique_ptr<SessionRevocationMonitor> monitor;
   SessionState state;
   int logouts = 0;
+  int streamRequests = 0;  // counted as the monitor asks, before anything reaches the sandbox
 };
 
 TEST_F(SessionRevocationMonitorTest, RevocationEventSignsOutOnce) {
   state = signedIn("u-1");
   awaitTask(monitor->sync(state));
-  waitFor([&] { return events().isOpen("u-1"); });
-  ASSERT_TRUE(events().push("u-1", "event:USER_STATUS_CHANGED\n"));
-  QTest::qWait(50);
-  EXPECT_EQ(logouts, 0);  // the event has not ended yet
+  ASSERT_TRUE(waitFor([&] { return events().isOpen("u-1"); }));
+  ASSERT_TRUE(events().push("u-1", "event:USER_STATUS_CHANGED\n"));  // the event has not ended yet
   events().push("u-1", "\nevent:USER_STATUS_CHANGED\n\n");
-  waitFor([&] { return logouts >= 1; });
-  QTest::qWait(30);
-  EXPECT_EQ(logouts, 1);  // the chunk's parsing stops at its first revocation
+  ASSERT_TRUE(waitFor([&] { return logouts >= 1; }));
+  // The stream is read in order: once a later event has signed out, every
+  // earlier chunk has been read, and each counted once at most (the chunk's
+  // parsing stops at its first revocation).
+  events().push("u-1", "event:USER_STATUS_CHANGED\n\n");
+  ASSERT_TRUE(waitFor([&] { return logouts >= 2; }));
+  EXPECT_EQ(logouts, 2);
+}
+
+// A sign-in publishes several states within milliseconds, each before the
+// stream has answered: one request, not one per state.
+TEST_F(SessionRevocationMonitorTest, StatesInARowWhileTheStreamOpensOpenItOnce) {
+  state = signedIn("u-1");
+  auto first = monitor->sync(state);
+  auto second = monitor->sync(state);
+  auto third = monitor->sync(state);
+  awaitTask(std::move(first));
+  awaitTask(std::move(second));
+  awaitTask(std::move(third));
+  waitFor([&] { return events().isOpen("u-1"); });
+  EXPECT_EQ(events().opened("u-1"), 1);
+  EXPECT_EQ(sandbox->hits(QStringLiteral("GET ") + SessionRevocationMonitor::streamPath("u-1")), 1);
 }
 
 TEST_F(SessionRevocationMonitorTest, CleanEndReconnectsAfterFiveSecondsOnlyForTheSameUser) {
   state = signedIn("u-1");
   awaitTask(monitor->sync(state));
-  waitFor([&] { return events().isOpen("u-1"); });
+  ASSERT_TRUE(waitFor([&] { return events().isOpen("u-1"); }));
   events().finish("u-1");
-  waitFor([&] { return reconnectPending(); });
+  ASSERT_TRUE(waitFor([&] { return reconnectPending(); }));
   clock.advance(std::chrono::seconds(5));
-  waitFor([&] { return events().opened("u-1") == 2; });
+  ASSERT_TRUE(waitFor([&] { return events().opened("u-1") == 2; }));
 
   events().finish("u-1");
-  waitFor([&] { return reconnectPending(); });
+  ASSERT_TRUE(waitFor([&] { return reconnectPending(); }));
   state = SessionState{.isInitialized = true};  // signed out meanwhile
   clock.advance(std::chrono::seconds(5));
-  QTest::qWait(50);
+  // A reconnect would have asked for the stream inside `advance`.
+  EXPECT_EQ(streamRequests, 2);
   EXPECT_EQ(events().opened("u-1"), 2);
 }
 
 TEST_F(SessionRevocationMonitorTest, AccountSwitchMovesTheStreamAndSignOutClosesIt) {
   state = signedIn("u-1");
   awaitTask(monitor->sync(state));
-  waitFor([&] { return events().isOpen("u-1"); });
+  ASSERT_TRUE(waitFor([&] { return events().isOpen("u-1"); }));
   state = signedIn("u-2");
   awaitTask(monitor->sync(state));
-  waitFor([&] { return events().isOpen("u-2"); });
-  events().pushStatusChanged("u-1");  // the old stream is closed: nothing reaches the app
-  QTest::qWait(50);
+  ASSERT_TRUE(waitFor([&] { return events().isOpen("u-2"); }));
+  // The old stream is closed: nothing of it can reach the app.
+  ASSERT_TRUE(waitFor([&] { return !events().isOpen("u-1"); }));
+  EXPECT_FALSE(events().pushStatusChanged("u-1"));
   EXPECT_EQ(logouts, 0);
 
   state = SessionState{.isInitialized = true};
   awaitTask(monitor->sync(state));
   EXPECT_FALSE(monitor->isStreaming());
-  events().pushStatusChanged("u-2");
-  QTest::qWait(50);
+  ASSERT_TRUE(waitFor([&] { return !events().isOpen("u-2"); }));
+  EXPECT_FALSE(events().pushStatusChanged("u-2"));
   EXPECT_EQ(logouts, 0);
+  EXPECT_EQ(streamRequests, 2);
 }
 
 TEST_F(SessionRevocationMonitorTest, SilentStreamCountsAsDroppedAfterTheIdleTimeout) {
   using std::chrono::seconds;
   state = signedIn("u-1");
   awaitTask(monitor->sync(state));
-  waitFor([&] { return events().isOpen("u-1"); });
+  ASSERT_TRUE(waitFor([&] { return events().isOpen("u-1"); }));
   EXPECT_EQ(clock.pendingDelays(), QList<std::chrono::milliseconds>{SessionRevocationMonitor::kIdleTimeout});
 
   // Anything that arrives counts as life: the check sleeps again for the rest.
   clock.advance(seconds(60));
   events().push("u-1", ":keep-alive\nevent:USER_STATUS_CHANGED\n\n");
-  waitFor([&] { return logouts == 1; });
+  ASSERT_TRUE(waitFor([&] { return logouts == 1; }));
   clock.advance(seconds(30));
   EXPECT_EQ(clock.pendingDelays(), QList<std::chrono::milliseconds>{seconds(60)});
 
   clock.advance(seconds(60));  // 90 s of silence since the last chunk
-  waitFor([&] { return !events().isOpen("u-1"); });
-  waitFor([&] { return reconnectPending(); });
+  ASSERT_TRUE(waitFor([&] { return !events().isOpen("u-1"); }));
+  ASSERT_TRUE(waitFor([&] { return reconnectPending(); }));
   clock.advance(SessionRevocationMonitor::kReconnectDelay);
-  waitFor([&] { return events().isOpen("u-1") && events().opened("u-1") == 2; });
+  ASSERT_TRUE(waitFor([&] { return events().isOpen("u-1") && events().opened("u-1") == 2; }));
 }
 
 TEST_F(SessionRevocationMonitorTest, OverLongLineDropsTheStreamAndReconnects) {
   state = signedIn("u-1");
   awaitTask(monitor->sync(state));
-  waitFor([&] { return events().isOpen("u-1"); });
+  ASSERT_TRUE(waitFor([&] { return events().isOpen("u-1"); }));
   events().push("u-1", "event:USER_STATUS_CHANGED\ndata:" + QByteArray(70 * 1024, 'x'));
-  waitFor([&] { return !events().isOpen("u-1"); });
-  waitFor([&] { return reconnectPending(); });
+  ASSERT_TRUE(waitFor([&] { return !events().isOpen("u-1"); }));
+  ASSERT_TRUE(waitFor([&] { return reconnectPending(); }));
   clock.advance(SessionRevocationMonitor::kReconnectDelay);
-  waitFor([&] { return events().opened("u-1") == 2; });
+  ASSERT_TRUE(waitFor([&] { return events().opened("u-1") == 2; }));
   EXPECT_EQ(logouts, 0);
 }
 
@@ -220,10 +238,10 @@ TEST_F(SessionRevocationMonitorTest, RefusedStreamIsRetriedLater) {
   sandbox->setFault("/auth/sessions/stream/", sandbox::Fault::serverError);
   state = signedIn("u-1");
   awaitTask(monitor->sync(state));
-  waitFor([&] { return reconnectPending(); });
+  ASSERT_TRUE(waitFor([&] { return reconnectPending(); }));
   sandbox->clearFaults();
   clock.advance(std::chrono::seconds(5));
-  waitFor([&] { return events().isOpen("u-1"); });
+  ASSERT_TRUE(waitFor([&] { return events().isOpen("u-1"); }));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "app/router/app_redirect.h"
 #include "app/router/app_routes.h"
-#include "app/router/app_startup_location.h"
 #include "app/router/route_matcher.h"
+#include "presentation/navigation/app_startup_location.h"
 #include "shell_test_support.h"
 
 #include <gtest/gtest.h>

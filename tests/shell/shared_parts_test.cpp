@@ -16,6 +16,7 @@
 #include "presentation/window/desktop_window_drag_area.h"
 
 #include "support/await_task.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ namespace {
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+using testing::waitFor;
 
 QList<AppToastContent*> toastsIn(QWidget* host) { return host->findChildren<AppToastContent*>(); }
 

@@ -15,6 +15,7 @@
 #include "support/sandbox_sessions.h"
 #include "widget_helpers.h"
 #include "support/screenshots.h"
+#include "support/wait_for.h"
 
 #include <QPushButton>
 
@@ -23,6 +24,7 @@
 namespace tallora {
 namespace {
 
+using testing::waitFor;
 using sandbox::SandboxTaxpayers;
 using testing::awaitTask;
 
@@ -104,7 +106,6 @@ class AccountSwitcherTest : public testing::SigninFixture {
     SigninFixture::TearDown();
   }
 
-  bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 8000); }
   QString location() const { return app->router()->currentLocation(); }
   std::shared_ptr<SessionNotifier> session() { return container->read(sessionProvider); }
   QStringList savedTenants() {

@@ -15,6 +15,7 @@
 #include "signin_fixture.h"
 #include "support/app_container.h"
 #include "widget_helpers.h"
+#include "support/wait_for.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,6 +28,7 @@
 namespace tallora {
 namespace {
 
+using testing::waitFor;
 class EndToEndTest : public testing::SigninFixture {
  protected:
   void SetUp() override {
@@ -49,7 +51,6 @@ class EndToEndTest : public testing::SigninFixture {
     QApplication::setActiveWindow(app.get());
   }
 
-  bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 8000); }
   QString location() const { return app->router()->currentLocation(); }
 
   std::unique_ptr<ProviderContainer> container;

@@ -11,6 +11,7 @@
 #include "features/auth/presentation/widgets/resend_code_button.h"
 #include "qt_printers.h"
 #include "support/build_info.h"
+#include "support/wait_for.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 namespace tallora {
 namespace {
 
+using testing::waitFor;
 using namespace std::chrono_literals;
 
 class KeyboardFocusTest : public testing::AppFixture {
@@ -33,7 +35,6 @@ class KeyboardFocusTest : public testing::AppFixture {
     form->emailField()->input()->setText(email);
     form->passwordField()->input()->setText(password);
   }
-  bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
   LoginForm* form = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "features/auth/presentation/widgets/resend_code_button.h"
 #include "qt_printers.h"
 #include "support/log_capture.h"
+#include "support/wait_for.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 namespace tallora {
 namespace {
 
+using testing::waitFor;
 using namespace std::chrono_literals;
 using testing::awaitTask;
 
@@ -34,7 +36,6 @@ class LoginPageTest : public testing::AppFixture {
     form->passwordField()->input()->setText(password);
   }
   void submit() { QTest::keyClick(loginPage()->loginForm()->passwordField()->input(), Qt::Key_Return); }
-  bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
   QList<Session> savedAccounts() { return awaitTask(container->read(sessionServiceProvider)->getSavedSessions()); }
 };
 

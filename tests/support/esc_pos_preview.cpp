@@ -52,6 +52,23 @@ QList<EscPosLine> escPosLines(const QByteArray& bytes) {
   return lines;
 }
 
+QStringList escPosTexts(const QByteArray& bytes) {
+  QStringList texts;
+  for (const EscPosLine& line : escPosLines(bytes)) {
+    if (!line.text.startsWith(QLatin1String("[QR ")) && line.text != QLatin1String("--- corte ---")) texts << line.text;
+  }
+  return texts;
+}
+
+QStringList escPosItemRows(const QByteArray& bytes) {
+  const QStringList texts = escPosTexts(bytes);
+  qsizetype at = 0;
+  while (at < texts.size() && !texts[at].contains(QLatin1String("DETALLE"))) ++at;
+  QStringList rows;
+  for (at += 2; at < texts.size() && !texts[at].startsWith(QLatin1String("----")); ++at) rows << texts[at];
+  return rows;
+}
+
 QImage renderEscPos(const QByteArray& bytes, int charactersPerLine) {
   const QList<EscPosLine> lines = escPosLines(bytes);
   QFont font(QStringLiteral("DejaVu Sans Mono"));

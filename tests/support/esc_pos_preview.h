@@ -18,6 +18,13 @@ struct EscPosLine {
 // "--- corte ---".
 QList<EscPosLine> escPosLines(const QByteArray& bytes);
 
+// The printed texts only, one a line (no QR, no cut).
+QStringList escPosTexts(const QByteArray& bytes);
+
+// A receipt ticket's item rows: between the rule under the table's header row
+// ("DETALLE") and the closing rule.
+QStringList escPosItemRows(const QByteArray& bytes);
+
 // The lines drawn on a paper-white strip, 12 pixels a character, for looking
 // at a ticket.
 QImage renderEscPos(const QByteArray& bytes, int charactersPerLine);

@@ -18,6 +18,7 @@
 #include "support/await_task.h"
 #include "support/sandbox_fixture.h"
 #include "support/sandbox_http_stack.h"
+#include "support/wait_for.h"
 
 #include <QTest>
 
@@ -26,8 +27,6 @@
 namespace tallora::testing {
 
 using sandbox::SandboxTaxpayers;
-
-inline bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
 // The taxpayer feature wired as the app wires it, against the sandbox: the
 // shared ApiClient with its interceptors (the bearer token comes from an

@@ -1,3 +1,4 @@
+#include "support/pkcs12_file.h"
 #include "support/log_capture.h"
 #include "taxpayer/taxpayer_fixture.h"
 
@@ -138,7 +139,6 @@ TEST_F(TaxpayerNotifierTest, AConfirmingEventBeforeTheSwitchReplyStartsNoTimer) 
   EXPECT_EQ(sandbox->hits(u"PATCH /taxpayer/environment/switch"_s), 1);
   EXPECT_FALSE(clock.pendingDelays().contains(8000ms));
   clock.advance(9s);
-  QTest::qWait(50);
   EXPECT_EQ(reads(), 1);
   EXPECT_FALSE(notifier->state().hasError());
 }
@@ -151,7 +151,7 @@ TEST_F(TaxpayerNotifierTest, WithoutAnEventTheCompanyIsReadAgainByTenantAfterEig
   EXPECT_EQ(taxpayer().environment, u"TEST"_s);
 
   clock.advance(7900ms);
-  QTest::qWait(50);
+  EXPECT_TRUE(clock.pendingDelays().contains(8000ms));  // the read again is not due yet
   EXPECT_EQ(reads(), 1);
   clock.advance(100ms);
   ASSERT_TRUE(waitFor([&] { return !notifier->state().isSwitchingEnvironment; }));
@@ -239,7 +239,15 @@ TEST_F(TaxpayerNotifierTest, RefusesBadUploadsWithItsOwnWordsAndLearnsTheResultF
   EXPECT_EQ(taxpayer().logoUrl, u"/taxpayer/logo/"_s + kRuc);
   EXPECT_EQ(taxpayers->logo(kRuc), "PNG-bytes");
 
-  awaitTask(notifier->uploadSignature("p12", u"firma.p12"_s, u" clave "_s));
+  // A password that does not open the certificate is refused, as by the real server.
+  const QByteArray signature = testing::pkcs12File(u"clave"_s);
+  ASSERT_FALSE(signature.isEmpty()) << "openssl could not make a signature file";
+  awaitTask(notifier->uploadSignature(signature, u"firma.p12"_s, u"otra"_s));
+  EXPECT_TRUE(notifier->state().hasError());
+  EXPECT_FALSE(taxpayer().hasSignature);
+  EXPECT_FALSE(taxpayers->taxpayer(kTenant)->value(u"hasSignature"_s).toBool());
+
+  awaitTask(notifier->uploadSignature(signature, u"firma.p12"_s, u" clave "_s));
   ASSERT_TRUE(waitFor([&] { return taxpayer().hasSignature; }));
   EXPECT_FALSE(taxpayer().configurate);
   EXPECT_TRUE(notifier->state().isConfigurationComplete());
@@ -313,7 +321,10 @@ TEST_F(TaxpayerNotifierTest, ALateLoadOfAReplacedCompanyIsDropped) {
   awaitTask(std::move(first));
   EXPECT_EQ(taxpayer().ruc, SandboxTaxpayers::kUnsyncedRuc);
   EXPECT_FALSE(notifier->state().hasError());
-  QTest::qWait(50);
+  // Frames reach the server in the order they were sent: once a later
+  // subscription has arrived, any the dropped load sent has arrived too.
+  ASSERT_NE(webSocket->watchConfig(other, u"sync"_s), nullptr);
+  ASSERT_TRUE(subscribedTo(u"sync"_s));
   for (const auto& frame : stomp->received(u"SUBSCRIBE"_s)) {
     EXPECT_NE(frame.header(u"destination"_s), SandboxTaxpayers::configTopic(kRuc));
   }
@@ -335,8 +346,8 @@ TEST_F(TaxpayerNotifierTest, ResetDuringTheWaitCancelsTheReconciliation) {
   taxpayers->setPublishesEvents(false);
   awaitTask(notifier->switchEnvironment());
   awaitTask(notifier->reset());
+  EXPECT_FALSE(clock.pendingDelays().contains(8000ms));
   clock.advance(10s);
-  QTest::qWait(50);
   EXPECT_EQ(reads(), 1);
   EXPECT_EQ(notifier->state(), TaxpayerState{});
 }
@@ -346,8 +357,8 @@ TEST_F(TaxpayerNotifierTest, ResetAndDisposalCloseTheChannel) {
   awaitTask(notifier->reset());
   ASSERT_TRUE(waitFor([&] { return stomp->connectionCount() == 0; }));
   EXPECT_EQ(stomp->received(u"DISCONNECT"_s).size(), 1);
+  EXPECT_FALSE(clock.pendingDelays().contains(TaxpayerWebSocketDataSourceImpl::kReconnectDelay));
   clock.advance(10s);
-  QTest::qWait(50);
   EXPECT_EQ(stomp->handshakes().size(), 1);
 
   loadDemo(2);
@@ -364,7 +375,7 @@ TEST_F(TaxpayerNotifierTest, TheCertificatePasswordNeverShowsInStatesOrLogs) {
   testing::LogCapture logs;
   loadDemo();
   EXPECT_EQ(taxpayer().signaturePass, secret);  // carried as received
-  awaitTask(notifier->uploadSignature("p12", u"firma.p12"_s, u"  "_s + secret));
+  awaitTask(notifier->uploadSignature(testing::pkcs12File(secret), u"firma.p12"_s, u"  "_s + secret));
   taxpayers->replyOnce(u"POST /taxpayer/signature"_s,
                        sandbox::error(400, u"BAD_PASSWORD"_s, u"La contraseña no abre el certificado."_s));
   awaitTask(notifier->uploadSignature("p12", u"firma.p12"_s, secret));

@@ -102,7 +102,8 @@ TEST_F(TaxpayerWebSocketDataSourceTest, ReconnectsFiveSecondsAfterADropAndKeepsI
   ASSERT_TRUE(waitFor([&] { return !webSocket->isConnected(); }));
 
   clock.advance(4900ms);
-  QTest::qWait(50);
+  // The reconnect is still due: nothing was asked of the server yet.
+  EXPECT_TRUE(clock.pendingDelays().contains(TaxpayerWebSocketDataSourceImpl::kReconnectDelay));
   EXPECT_EQ(stomp->handshakes().size(), 1);
   clock.advance(100ms);
   ASSERT_TRUE(subscribedTo(kRuc, 2));
@@ -176,9 +177,10 @@ TEST_F(TaxpayerWebSocketDataSourceTest, ANewTokenReplacesTheConnectionAndDisconn
   EXPECT_EQ(heard.done, 1);
   EXPECT_FALSE(webSocket->isConnected());
   ASSERT_TRUE(waitFor([&] { return stomp->connectionCount() == 0 && !ended; }));
+  // Nothing reconnects after a disconnect: no reconnect is due.
+  EXPECT_FALSE(clock.pendingDelays().contains(TaxpayerWebSocketDataSourceImpl::kReconnectDelay));
   clock.advance(10s);
-  QTest::qWait(50);
-  EXPECT_EQ(stomp->handshakes().size(), 2);  // nothing reconnects after a disconnect
+  EXPECT_EQ(stomp->handshakes().size(), 2);
 
   EXPECT_NE(webSocket->watchConfig(token, kRuc), nullptr);
   EXPECT_TRUE(subscribedTo(kRuc, 3));

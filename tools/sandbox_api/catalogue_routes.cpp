@@ -142,6 +142,7 @@ void SandboxCatalogue::seed() {
         {QStringLiteral("profitMargin"), 30.0},
     };
     completeProduct(record);
+    putOnShelf(record);
     products_ << record;
   };
   const QList<const char*> mainNames{
@@ -195,6 +196,7 @@ void SandboxCatalogue::addProducts(const QString& establishmentId, int count, co
         {QStringLiteral("profitMargin"), 25.0},
     };
     completeProduct(record);
+    putOnShelf(record);
     products_ << record;
   }
 }
@@ -386,7 +388,15 @@ SandboxResponse SandboxCatalogue::updateTax(const SandboxRequest& request) {
 
 // ---- products ----
 
-std::optional<SandboxResponse> SandboxCatalogue::completeProduct(QJsonObject& record) const {
+// The demo catalogue's tracked products start with stock to sell.
+void SandboxCatalogue::putOnShelf(QJsonObject& record) {
+  if (!record.value(QStringLiteral("inventory")).toBool()) return;
+  record.insert(QStringLiteral("stockActual"), 24);
+  record.insert(QStringLiteral("stockAlert"), 5);
+}
+
+std::optional<SandboxResponse> SandboxCatalogue::completeProduct(QJsonObject& record,
+                                                               const QJsonObject* previous) const {
   QJsonArray errors;
   const auto taxOf = [this](const QJsonValue& id, const QString& type) -> std::optional<QJsonObject> {
     const qsizetype index = indexById(taxes_, id.toString());
@@ -412,6 +422,17 @@ std::optional<SandboxResponse> SandboxCatalogue::completeProduct(QJsonObject& re
   }
   if (record.value(QStringLiteral("name")).toString().trimmed().isEmpty()) {
     errors.append(fieldError(QStringLiteral("name"), QStringLiteral("El nombre es obligatorio.")));
+  }
+  // One main code per establishment, compared as the server does (trimmed, any case).
+  const QString code = record.value(QStringLiteral("codeMain")).toString().trimmed();
+  const QString id = record.value(QStringLiteral("id")).toString();
+  for (const QJsonObject& other : products(record.value(QStringLiteral("establishmentId")).toString())) {
+    if (!code.isEmpty() && other.value(QStringLiteral("id")).toString() != id &&
+        other.value(QStringLiteral("codeMain")).toString().trimmed().compare(code, Qt::CaseInsensitive) == 0) {
+      errors.append(fieldError(QStringLiteral("codeMain"),
+                               QStringLiteral("Ya existe un producto con el código %1 en este establecimiento.").arg(code)));
+      break;
+    }
   }
   if (record.value(QStringLiteral("unit")).toString().trimmed().isEmpty()) {
     errors.append(fieldError(QStringLiteral("unit"), QStringLiteral("La unidad es obligatoria.")));
@@ -442,12 +463,16 @@ std::optional<SandboxResponse> SandboxCatalogue::completeProduct(QJsonObject& re
   const double bottle = irbpnr ? irbpnr->value(QStringLiteral("fee")).toDouble() : 0;
   record.insert(QStringLiteral("basePrice"), base);
   record.insert(QStringLiteral("finalPrice"), cents(base * (1.0 + rates / 100.0) + bottle));
+  // A new product has no stock; an edit keeps the stock it had (stock moves change it, not the product form).
   const bool tracked = record.value(QStringLiteral("inventory")).toBool();
-  const QString id = record.value(QStringLiteral("id")).toString();
+  const auto kept = [&](const char* key, const QJsonValue& fresh) {
+    const QJsonValue before = previous ? previous->value(QString::fromLatin1(key)) : QJsonValue();
+    return tracked ? (before.isDouble() ? before : fresh) : QJsonValue();
+  };
   record.insert(QStringLiteral("inventoryId"), tracked ? QJsonValue(QStringLiteral("inv-") + id) : QJsonValue());
-  record.insert(QStringLiteral("stockActual"), tracked ? QJsonValue(24) : QJsonValue());
-  record.insert(QStringLiteral("stockDamaged"), tracked ? QJsonValue(0) : QJsonValue());
-  record.insert(QStringLiteral("stockAlert"), tracked ? QJsonValue(5) : QJsonValue());
+  record.insert(QStringLiteral("stockActual"), kept("stockActual", 0));
+  record.insert(QStringLiteral("stockDamaged"), kept("stockDamaged", 0));
+  record.insert(QStringLiteral("stockAlert"), kept("stockAlert", 0));
   return std::nullopt;
 }
 
@@ -492,7 +517,7 @@ SandboxResponse SandboxCatalogue::updateProduct(const SandboxRequest& request) {
   if (index < 0) return refusal(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("Producto no encontrado"));
   QJsonObject record = request.json();
   record.insert(QStringLiteral("id"), products_[index].value(QStringLiteral("id")));
-  if (auto refused = completeProduct(record)) return *refused;
+  if (auto refused = completeProduct(record, &products_[index])) return *refused;
   products_[index] = record;
   return ok(record, QStringLiteral("Producto actualizado"));
 }

@@ -100,7 +100,9 @@ class SandboxCatalogue : public QObject {
   std::optional<SandboxResponse> refuseTaxBody(const QJsonObject& body, const QString& exceptId) const;
   // Fills the category and tax names and the prices of a product record from
   // its ids; the refusal when one does not exist.
-  std::optional<SandboxResponse> completeProduct(QJsonObject& record) const;
+  static void putOnShelf(QJsonObject& record);
+  // Checks and completes a product to store; `previous` is the stored one on an edit.
+  std::optional<SandboxResponse> completeProduct(QJsonObject& record, const QJsonObject* previous = nullptr) const;
 
   SandboxServer& server_;
   RouteReplies replies_;

@@ -5,6 +5,8 @@
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_signin.h"
 
+#include "core/money/decimal_money.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 
@@ -13,7 +15,8 @@
 namespace tallora::sandbox {
 namespace {
 
-double cents(double value) { return std::round(value * 100.0) / 100.0; }
+// Decimal rounding, half up, as a server's decimal arithmetic does it.
+double cents(double value) { return DecimalMoney::roundToCents(value); }
 
 const QStringList kPaymentMethods{QStringLiteral("EFECTIVO"),           QStringLiteral("TARJETA DE DEBITO"),
                                   QStringLiteral("TARJETA DE CREDITO"), QStringLiteral("CON SISTEMA FINANCIERO"),
@@ -100,7 +103,7 @@ std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject&
     const double quantity = line.value(QStringLiteral("quantity")).toDouble(-1);
     const double price = line.value(QStringLiteral("unitPrice")).toDouble(-1);
     if (quantity <= 0 || price < 0) return invalid(QStringLiteral("La cantidad o el precio no son válidos."));
-    const double base = cents(quantity * price);
+    const double base = DecimalMoney::lineTotal(quantity, price);
     // Sold below the catalogue's price: the difference is the line's discount.
     discount += cents(std::max(0.0, product->value(QStringLiteral("basePrice")).toDouble() - price) * quantity);
     const double ivaFee = product->value(QStringLiteral("taxIvaFee")).toDouble();
@@ -272,7 +275,7 @@ SandboxResponse SandboxInvoices::detail(const SandboxRequest& request) {
     const QString productId = line.value(QStringLiteral("productId")).toString();
     const QJsonObject product = catalogue ? catalogue->product(productId).value_or(QJsonObject()) : QJsonObject();
     const double quantity = line.value(QStringLiteral("quantity")).toDouble();
-    const double subtotal = cents(quantity * line.value(QStringLiteral("unitPrice")).toDouble());
+    const double subtotal = DecimalMoney::lineTotal(quantity, line.value(QStringLiteral("unitPrice")).toDouble());
     items.append(QJsonObject{
         {QStringLiteral("productId"), productId},
         {QStringLiteral("code"), product.value(QStringLiteral("codeMain"))},

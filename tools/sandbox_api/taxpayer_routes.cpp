@@ -3,7 +3,10 @@
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/stomp_endpoint.h"
 
+#include <QBuffer>
 #include <QJsonDocument>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -270,6 +273,16 @@ SandboxResponse SandboxTaxpayers::uploadSignature(const SandboxRequest& request)
   if (!file || !file->fileName || file->content.isEmpty() ||
       !file->fileName->toLower().endsWith(QStringLiteral(".p12"))) {
     return invalid(QStringLiteral("file"), QStringLiteral("Adjunta un certificado .p12."));
+  }
+  // As the real server: a password that does not open the certificate is refused.
+  QByteArray certificate = file->content;
+  QBuffer device(&certificate);
+  device.open(QIODevice::ReadOnly);
+  QSslKey key;
+  QSslCertificate owner;
+  if (!QSslCertificate::importPkcs12(&device, &key, &owner, nullptr, password->content)) {
+    return invalid(QStringLiteral("signaturePassword"),
+                   QStringLiteral("La contraseña no abre el certificado .p12 o el archivo no es una firma válida."));
   }
   record->insert(QStringLiteral("hasSignature"), true);
   recomputeConfigurate(*record);

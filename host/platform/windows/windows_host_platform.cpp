@@ -26,7 +26,9 @@ void EnableFullDpiSupportIfAvailable(HWND window) {
   HMODULE user32 = LoadLibraryW(L"User32.dll");
   if (!user32) return;
   using EnableNonClientDpiScaling = BOOL(WINAPI*)(HWND);
-  if (auto enable = reinterpret_cast<EnableNonClientDpiScaling>(GetProcAddress(user32, "EnableNonClientDpiScaling"))) {
+  // Through void (*)(): a function pointer of unknown type, so the cast says what the symbol is.
+  const auto symbol = reinterpret_cast<void (*)()>(GetProcAddress(user32, "EnableNonClientDpiScaling"));
+  if (auto enable = reinterpret_cast<EnableNonClientDpiScaling>(symbol)) {
     enable(window);
   }
   FreeLibrary(user32);

@@ -1,6 +1,6 @@
 #include "app/router/app_redirect.h"
 
-#include "app/router/app_startup_location.h"
+#include "presentation/navigation/app_startup_location.h"
 
 namespace tallora {
 

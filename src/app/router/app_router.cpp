@@ -8,20 +8,15 @@
 #include <QStackedWidget>
 
 namespace tallora {
-namespace {
-
-const char kRouterProperty[] = "tallora_router";
-
-}  // namespace
 
 AppRouter::AppRouter(RouteTable table, Options options, QObject* parent)
-    : QObject(parent),
+    : AppNavigator(parent),
       table_(std::move(table)),
       matcher_(std::make_unique<RouteMatcher>(table_)),
       options_(std::move(options)),
       view_(new QStackedWidget) {
   view_->setObjectName(QStringLiteral("RouterView"));
-  view_->setProperty(kRouterProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+  attachTo(view_);
   branchStacks_.resize(table_.branches.size());
   if (options_.refresh) {
     connect(options_.refresh, &RouterRefreshNotifier::changed, this, &AppRouter::refresh);
@@ -40,26 +35,7 @@ AppRouter::~AppRouter() { delete view_.data(); }
 
 QWidget* AppRouter::view() const { return view_; }
 
-AppRouter* AppRouter::of(const QWidget* widget) {
-  for (const QWidget* current = widget; current; current = current->parentWidget()) {
-    const QVariant router = current->property(kRouterProperty);
-    if (router.isValid()) return qobject_cast<AppRouter*>(router.value<QObject*>());
-  }
-  return nullptr;
-}
-
-std::function<bool()> AppRouter::canPopFrom(QWidget* page) {
-  return [page = QPointer<QWidget>(page)] {
-    AppRouter* router = page ? of(page) : nullptr;
-    return router && router->canPop();
-  };
-}
-
-std::function<void()> AppRouter::popFrom(QWidget* page) {
-  return [page = QPointer<QWidget>(page)] {
-    if (AppRouter* router = page ? of(page) : nullptr) router->pop();
-  };
-}
+AppRouter* AppRouter::of(const QWidget* widget) { return qobject_cast<AppRouter*>(AppNavigator::of(widget)); }
 
 void AppRouter::go(const QString& location) { navigate({NavigationKind::go, location}); }
 
@@ -106,6 +82,8 @@ QString AppRouter::currentLocation() const {
   return top ? top->state.uri() : QString();
 }
 
+RouteLocation AppRouter::currentRouteLocation() const { return currentState().location; }
+
 RouteState AppRouter::currentState() const {
   const PageEntry* top = topEntry();
   return top ? top->state : RouteState{};
@@ -139,6 +117,12 @@ std::optional<RouteState> AppRouter::pageStateOf(const QWidget* widget) const {
     }
   }
   return std::nullopt;
+}
+
+std::optional<RouteLocation> AppRouter::pageLocationOf(const QWidget* widget) const {
+  const std::optional<RouteState> state = pageStateOf(widget);
+  if (!state) return std::nullopt;
+  return state->location;
 }
 
 const AppRouter::PageEntry* AppRouter::topEntry() const {

@@ -2,10 +2,10 @@
 
 #include "app/router/route_definition.h"
 #include "app/router/route_matcher.h"
+#include "presentation/navigation/app_navigator.h"
 
 #include <QHash>
 #include <QList>
-#include <QObject>
 #include <QPointer>
 #include <QString>
 
@@ -25,7 +25,7 @@ class RouterRefreshNotifier;
 // before anything is shown and again on every refresh, and back navigation.
 //
 // The current location is the location of the page on top, pushed pages included.
-class AppRouter : public QObject {
+class AppRouter : public AppNavigator {
   Q_OBJECT
 
  public:
@@ -43,42 +43,37 @@ class AppRouter : public QObject {
   ~AppRouter() override;
 
   // The widget showing the router's content; the router deletes it when it goes.
-  QWidget* view() const;
+  QWidget* view() const override;
   // The router whose view holds `widget`, or null.
   static AppRouter* of(const QWidget* widget);
-  // For the back button of a page's own bar: whether the router of `page` can
-  // go back, and going back there; neither does anything once `page` is gone.
-  static std::function<bool()> canPopFrom(QWidget* page);
-  static std::function<void()> popFrom(QWidget* page);
 
-  void go(const QString& location);
+  void go(const QString& location) override;
   void goNamed(const QString& name, const QHash<QString, QString>& pathParameters = {},
-               const QList<QueryParameter>& query = {});
-  void push(const QString& location);
+               const QList<QueryParameter>& query = {}) override;
+  void push(const QString& location) override;
   void pushNamed(const QString& name, const QHash<QString, QString>& pathParameters = {},
-                 const QList<QueryParameter>& query = {});
-  bool canPop() const;
-  void pop();
+                 const QList<QueryParameter>& query = {}) override;
+  bool canPop() const override;
+  void pop() override;
   // Shows a shell branch with the page stack it kept; a branch without pages opens its first route.
-  void goBranch(int index);
+  void goBranch(int index) override;
   // Runs the redirect again for the current location.
   void refresh();
 
-  QString currentLocation() const;
+  QString currentLocation() const override;
+  RouteLocation currentRouteLocation() const override;
   RouteState currentState() const;
   // The shell branch on screen; -1 while a full-window page is on top.
-  int currentBranchIndex() const;
+  int currentBranchIndex() const override;
   // The location of a named route; throws ArgumentError for an unknown name or a missing parameter.
   QString namedLocation(const QString& name, const QHash<QString, QString>& pathParameters = {},
                         const QList<QueryParameter>& query = {}) const;
   RouterRefreshNotifier* refreshNotifier() const { return options_.refresh; }
   // The page stack of a branch (bottom first); empty when the shell is not built.
-  QList<QWidget*> branchPages(int index) const;
+  QList<QWidget*> branchPages(int index) const override;
   // The route state of the page that holds `widget` (the page itself or a widget inside it).
   std::optional<RouteState> pageStateOf(const QWidget* widget) const;
-
- signals:
-  void locationChanged(const QString& location);
+  std::optional<RouteLocation> pageLocationOf(const QWidget* widget) const override;
 
  private:
   enum class NavigationKind { go, push, refresh, branch };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/router/route_location.h"
+#include "presentation/navigation/route_location.h"
 
 #include <QHash>
 #include <QString>

@@ -27,7 +27,8 @@ QCoro::Task<> SessionRevocationMonitor::sync(SessionState state) {
   const QString userId =
       state.isAuthenticated && state.session ? state.session->userId : QString();
   if (!userId.isEmpty()) {
-    if (followedUserId_ != userId || !stream_) co_await _connect(userId);
+    // A sign-in publishes several states in a row: one stream, not one per state.
+    if (followedUserId_ != userId || (!stream_ && !connecting_)) co_await _connect(userId);
     co_return;
   }
   _stop();
@@ -38,13 +39,16 @@ QCoro::Task<> SessionRevocationMonitor::_connect(QString userId) {
   followedUserId_ = userId;
   const int generation = ++generation_;
   const QPointer<SessionRevocationMonitor> self(this);
+  connecting_ = true;
   std::shared_ptr<HttpStream> stream;
   try {
     stream = co_await openStream_(userId);
   } catch (...) {
+    if (self && generation == generation_) connecting_ = false;
     if (self) _scheduleReconnect(userId, generation);
     co_return;
   }
+  if (self && generation == generation_) connecting_ = false;
   if (!self || generation != generation_ || !stream) {
     if (stream) stream->close();
     co_return;
@@ -118,6 +122,7 @@ void SessionRevocationMonitor::_dropStream() {
 
 void SessionRevocationMonitor::_stop() {
   ++generation_;
+  connecting_ = false;
   followedUserId_.reset();
   reconnectTimer_.reset();
   _dropStream();
@@ -125,6 +130,7 @@ void SessionRevocationMonitor::_stop() {
 
 void SessionRevocationMonitor::dispose() {
   ++generation_;
+  connecting_ = false;
   reconnectTimer_.reset();
   _dropStream();
 }

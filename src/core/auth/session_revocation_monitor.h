@@ -63,6 +63,7 @@ class SessionRevocationMonitor : public QObject {
   QDateTime lastChunkAt_;
   std::optional<QString> followedUserId_;
   int generation_ = 0;
+  bool connecting_ = false;  // a stream of the current generation is being opened
   SessionEventParser parser_;
 };
 

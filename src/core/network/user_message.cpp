@@ -40,6 +40,11 @@ QString userMessageOf(std::exception_ptr error) {
   return QStringLiteral("Ocurrió un error inesperado. Inténtalo de nuevo.");
 }
 
+QString userMessageOr(std::exception_ptr error, const QString& fallback) {
+  const QString text = error ? userMessageOf(error).trimmed() : QString();
+  return text.isEmpty() ? fallback : text;
+}
+
 std::optional<int> httpStatusOf(std::exception_ptr error) {
   try {
     if (error) std::rethrow_exception(error);

@@ -13,6 +13,10 @@ namespace tallora {
 // shows a failure goes through here.
 QString userMessageOf(std::exception_ptr error);
 
+// The same message, or `fallback` when there is no failure or it reads empty:
+// the one wrapper screens use to put their own sentence in place of nothing.
+QString userMessageOr(std::exception_ptr error, const QString& fallback);
+
 // The HTTP status of a failed request: the reply's, or the one the server's
 // error kept; none for a failure that got no reply.
 std::optional<int> httpStatusOf(std::exception_ptr error);

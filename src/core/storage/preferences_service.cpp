@@ -3,6 +3,7 @@
 #include "core/errors/app_errors.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace tallora {
@@ -61,6 +62,25 @@ QCoro::Task<std::optional<QString>> PreferencesServiceImpl::getString(QString ke
 }
 
 QCoro::Task<> PreferencesServiceImpl::setString(QString key, QString value) {
+  store(filePath_, key, value);
+  co_return;
+}
+
+QCoro::Task<std::optional<int>> PreferencesServiceImpl::getInt(QString key) {
+  const QSettings settings(filePath_, QSettings::IniFormat);
+  const auto value = settings.value(key);
+  if (value.typeId() == QMetaType::Int) co_return value.toInt();
+  // An INI file hands every value back as text: only a whole number's reads as one.
+  static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+  const QString text = value.typeId() == QMetaType::QString ? value.toString() : QString();
+  if (!wholeNumber.match(text).hasMatch()) co_return std::nullopt;
+  bool ok = false;
+  const int number = text.toInt(&ok);
+  if (!ok) co_return std::nullopt;
+  co_return number;
+}
+
+QCoro::Task<> PreferencesServiceImpl::setInt(QString key, int value) {
   store(filePath_, key, value);
   co_return;
 }

@@ -23,6 +23,9 @@ class PreferencesService {
   virtual QCoro::Task<> setBool(QString key, bool value) = 0;
   virtual QCoro::Task<std::optional<QString>> getString(QString key) = 0;
   virtual QCoro::Task<> setString(QString key, QString value) = 0;
+  // None when absent or not a whole number.
+  virtual QCoro::Task<std::optional<int>> getInt(QString key) = 0;
+  virtual QCoro::Task<> setInt(QString key, int value) = 0;
 
   // False when never set.
   QCoro::Task<bool> isBiometricEnabled();
@@ -39,6 +42,8 @@ class PreferencesServiceImpl final : public PreferencesService {
   QCoro::Task<> setBool(QString key, bool value) override;
   QCoro::Task<std::optional<QString>> getString(QString key) override;
   QCoro::Task<> setString(QString key, QString value) override;
+  QCoro::Task<std::optional<int>> getInt(QString key) override;
+  QCoro::Task<> setInt(QString key, int value) override;
 
   static QString defaultFilePath();
 

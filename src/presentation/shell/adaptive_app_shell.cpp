@@ -7,7 +7,7 @@
 
 namespace tallora {
 
-AdaptiveAppShell::AdaptiveAppShell(AppRouter& router, QWidget* branches,
+AdaptiveAppShell::AdaptiveAppShell(AppNavigator& router, QWidget* branches,
                                    const SidebarAccountControlFactory& accountControl, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("AdaptiveAppShell"));

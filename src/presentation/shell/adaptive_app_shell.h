@@ -1,12 +1,14 @@
 #pragma once
 
+#include "presentation/layout/breakpoints.h"
+
 #include "presentation/shell/desktop_app_layout.h"
 
 #include <QWidget>
 
 namespace tallora {
 
-class AppRouter;
+class AppNavigator;
 
 // The frame of every private page: the desktop layout, told to take its narrow
 // form while the shell is narrower than 900 px. `accountControl` builds the
@@ -15,9 +17,9 @@ class AdaptiveAppShell : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kBreakpoint = 900;
+  static constexpr int kBreakpoint = Breakpoints::kWideShell;
 
-  AdaptiveAppShell(AppRouter& router, QWidget* branches, const SidebarAccountControlFactory& accountControl,
+  AdaptiveAppShell(AppNavigator& router, QWidget* branches, const SidebarAccountControlFactory& accountControl,
                    QWidget* parent = nullptr);
 
   DesktopAppLayout* layout() const { return layout_; }

@@ -1,6 +1,6 @@
 #include "presentation/shell/app_bottom_navigation.h"
 
-#include "app/router/app_router.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 
@@ -53,7 +53,7 @@ void AppBottomNavigationTab::paintEvent(QPaintEvent*) {
                    QFontMetrics(font).elidedText(tab_.item.label, Qt::ElideRight, static_cast<int>(label.width())));
 }
 
-AppBottomNavigation::AppBottomNavigation(AppRouter& router, QWidget* parent) : QWidget(parent), router_(&router) {
+AppBottomNavigation::AppBottomNavigation(AppNavigator& router, QWidget* parent) : QWidget(parent), router_(&router) {
   setObjectName(QStringLiteral("AppBottomNavigation"));
   setFixedHeight(kHeight);
   auto* row = new QHBoxLayout(this);

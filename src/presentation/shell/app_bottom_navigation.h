@@ -9,7 +9,7 @@
 
 namespace tallora {
 
-class AppRouter;
+class AppNavigator;
 
 // One tab of the bottom bar: the icon above the label, in the accent colour
 // when selected; it shrinks slightly and highlights while pressed.
@@ -39,7 +39,7 @@ class AppBottomNavigation : public QWidget {
  public:
   static constexpr int kHeight = 68;
 
-  explicit AppBottomNavigation(AppRouter& router, QWidget* parent = nullptr);
+  explicit AppBottomNavigation(AppNavigator& router, QWidget* parent = nullptr);
 
   void setRole(const QString& role);
   void setCurrentBranch(int branchIndex);
@@ -54,7 +54,7 @@ class AppBottomNavigation : public QWidget {
   void rebuild();
   void select(const AppBottomTab& tab);
 
-  QPointer<AppRouter> router_;
+  QPointer<AppNavigator> router_;
   QString role_;
   bool built_ = false;
   int currentBranch_ = -1;

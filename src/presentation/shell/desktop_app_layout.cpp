@@ -1,20 +1,20 @@
 #include "presentation/shell/desktop_app_layout.h"
 
-#include "app/router/app_router.h"
 #include "core/auth/session_providers.h"
 #include "core/permissions/role_visibility.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "presentation/navigation/app_bottom_navigation_config.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/sidebar/app_sidebar.h"
 #include "presentation/shell/app_bottom_navigation.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/shell/desktop_content_frame.h"
 #include "presentation/theme/app_theme.h"
-#include "presentation/widgets/overlay_host.h"
 #include "presentation/title_bar/app_page_title_resolver.h"
 #include "presentation/title_bar/app_title_bar.h"
 #include "presentation/title_bar/title_bar_action.h"
+#include "presentation/widgets/overlay_host.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +43,7 @@ const QSet<QString>& listPages() {
 
 }  // namespace
 
-DesktopAppLayout::DesktopAppLayout(AppRouter& router, QWidget* branches,
+DesktopAppLayout::DesktopAppLayout(AppNavigator& router, QWidget* branches,
                                    const SidebarAccountControlFactory& accountControl, QWidget* parent)
     : QWidget(parent), router_(&router), shownName_(displayName(std::nullopt)) {
   setObjectName(QStringLiteral("DesktopAppLayout"));
@@ -81,7 +81,7 @@ DesktopAppLayout::DesktopAppLayout(AppRouter& router, QWidget* branches,
   narrowBar_->setObjectName(QStringLiteral("ShellNarrowAppBar"));
   narrowBar_->hide();
 
-  connect(&router, &AppRouter::locationChanged, this, &DesktopAppLayout::refresh);
+  connect(&router, &AppNavigator::locationChanged, this, &DesktopAppLayout::refresh);
   refresh();
 }
 
@@ -135,7 +135,7 @@ void DesktopAppLayout::refresh() {
   const std::optional<Session> session =
       container_ ? container_->read(sessionProvider)->state().session : std::optional<Session>();
   const QString role = session ? RoleVisibility::normalize(session->role) : QString();
-  const QString locationPath = router_->currentState().location.path();
+  const QString locationPath = router_->currentRouteLocation().path();
   const QString activePath = activePagePath(*router_);
   const bool listPage = isListPage(locationPath);
   const bool homePage = activePath == QStringLiteral("/dashboard") || activePath == QStringLiteral("/my-company");
@@ -191,14 +191,14 @@ void DesktopAppLayout::updateNarrowBar() {
     if (!dashboard_) settings.actions << narrowRemainingSlot_;
     if (homePage_) settings.actions << narrowEnvironmentSlot_;
     settings.translucent = true;
-    const QPointer<AppRouter> router(router_);
+    const QPointer<AppNavigator> router(router_);
     settings.canPop = [router] { return router && router->canPop(); };
     settings.pop = [router] {
       if (router) router->pop();
     };
   }
   narrowBar_->setSettings(std::move(settings));
-  if (router_) narrowBar_->setLocationPath(router_->currentState().location.path());
+  if (router_) narrowBar_->setLocationPath(router_->currentRouteLocation().path());
   narrowBar_->setGeometry(0, 0, narrow_ ? width() : contentFrame_->width(), AppMobileAppBar::kHeight);
   narrowBar_->setVisible(shown);
   if (shown) narrowBar_->raise();

@@ -14,7 +14,7 @@ namespace tallora {
 
 class AppBottomNavigation;
 class AppMobileAppBar;
-class AppRouter;
+class AppNavigator;
 class AppSidebar;
 class AppTitleBar;
 class DesktopContentFrame;
@@ -43,7 +43,7 @@ class DesktopAppLayout : public QWidget {
   Q_OBJECT
 
  public:
-  DesktopAppLayout(AppRouter& router, QWidget* branches, const SidebarAccountControlFactory& accountControl,
+  DesktopAppLayout(AppNavigator& router, QWidget* branches, const SidebarAccountControlFactory& accountControl,
                    QWidget* parent = nullptr);
 
   // Below the shell's breakpoint: the page fills the layout, without sidebar
@@ -97,7 +97,7 @@ class DesktopAppLayout : public QWidget {
   void refresh();
   void toggleSidebar();
 
-  QPointer<AppRouter> router_;
+  QPointer<AppNavigator> router_;
   QPointer<ProviderContainer> container_;
   bool sidebarExpanded_ = true;
   bool narrow_ = false;

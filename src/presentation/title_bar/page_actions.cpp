@@ -1,8 +1,8 @@
 #include "presentation/title_bar/page_actions.h"
 
-#include "app/router/app_router.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
+#include "presentation/navigation/app_navigator.h"
 
 #include <QHash>
 #include <QTimer>
@@ -36,7 +36,7 @@ PageActionsTop withoutOwner(const PageActionsTop& entry, const QObject* owner) {
 const Provider<std::shared_ptr<PageActionsNotifier>> pageActionsProvider{
     QStringLiteral("pageActionsProvider"), [](Ref&) { return std::make_shared<PageActionsNotifier>(); }};
 
-QString activePagePath(const AppRouter& router) { return router.currentState().location.path(); }
+QString activePagePath(const AppNavigator& router) { return router.currentRouteLocation().path(); }
 
 void setPageActions(QWidget* owner, const QList<QWidget*>& actions, const std::optional<QString>& routePath) {
   if (!owner) return;
@@ -52,14 +52,14 @@ void setPageActions(QWidget* owner, const QList<QWidget*>& actions, const std::o
     QObject::connect(owner, &QObject::destroyed, action, &QObject::deleteLater);
     held.append(action);
   }
-  const AppRouter* router = AppRouter::of(owner);
+  const AppNavigator* router = AppNavigator::of(owner);
   ProviderContainer* container = ProviderScope::maybeOf(owner);
   if (!router || !container) return;
   std::optional<QString> path = routePath;
   if (!path) {
-    const auto state = router->pageStateOf(owner);
-    if (!state) return;
-    path = state->location.path();
+    const auto location = router->pageLocationOf(owner);
+    if (!location) return;
+    path = location->path();
   }
   if (*path != activePagePath(*router)) return;  // only the page on top places actions
 

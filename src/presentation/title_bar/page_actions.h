@@ -13,7 +13,7 @@
 
 namespace tallora {
 
-class AppRouter;
+class AppNavigator;
 
 // One page's buttons for the title bar, over the registration that was on top
 // before it. The owner is compared by identity only.
@@ -36,7 +36,7 @@ class PageActionsNotifier : public StateNotifier<PageActionsTop> {
 extern const Provider<std::shared_ptr<PageActionsNotifier>> pageActionsProvider;
 
 // The location path of the page on top of the router, pushed pages included.
-QString activePagePath(const AppRouter& router);
+QString activePagePath(const AppNavigator& router);
 
 // Places `actions` in the title bar for the page `owner`, replacing what the
 // same owner placed before. Call it once the page is on screen (after its

@@ -1,6 +1,7 @@
 #include "presentation/widgets/app_toast.h"
 
 #include "core/logging/debug_console.h"
+#include "presentation/layout/breakpoints.h"
 #include "presentation/widgets/app_toast_content.h"
 #include "presentation/widgets/overlay_host.h"
 
@@ -17,7 +18,6 @@ namespace tallora {
 namespace {
 
 const QString kHostName = QStringLiteral("AppToastHost");
-constexpr int kWideFrom = 700;
 constexpr int kWideWidth = 442;
 constexpr int kWideRightOffset = 460;
 constexpr int kMargin = 16;
@@ -102,7 +102,7 @@ class ToastHost : public QObject {
 
   void place(QWidget* toast) const {
     const int width = window_->width();
-    const bool wide = width >= kWideFrom;
+    const bool wide = width >= Breakpoints::kNarrowPage;
     const int left = wide ? std::max(kMargin, width - kWideRightOffset) : kMargin;
     const int toastWidth = wide ? kWideWidth : std::max(0, width - 2 * kMargin);
     const int height = toast->hasHeightForWidth() ? toast->heightForWidth(toastWidth) : toast->sizeHint().height();

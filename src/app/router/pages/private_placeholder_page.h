@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/layout/breakpoints.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -28,7 +30,7 @@ class PrivatePlaceholderPage : public QWidget {
   const QString& title() const { return title_; }
   const Arguments& arguments() const { return arguments_; }
   // Below this window width the page brings its own app bar.
-  static constexpr int kNarrowBelow = 700;
+  static constexpr int kNarrowBelow = Breakpoints::kNarrowPage;
   AppMobileAppBar* appBar() const { return appBar_; }
   // Puts `widget` under the card, centred.
   void addBelowCard(QWidget* widget);

@@ -4,6 +4,8 @@
 #include "presentation/theme/material_icons.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -31,6 +33,9 @@ ProductFormDropdown::ProductFormDropdown(const QString& label, char16_t prefixIc
   combo_->view()->setTextElideMode(Qt::ElideRight);
   // The open list is at most 360 high.
   combo_->setMaxVisibleItems(9);
+  // The wheel changes the value only once the user has put the focus on it (click or Tab).
+  combo_->setFocusPolicy(Qt::StrongFocus);
+  combo_->installEventFilter(this);
   if (prefixIcon) {
     combo_->setProperty("prefixIcon", true);
     combo_->setIconSize(QSize(18, 18));
@@ -104,6 +109,20 @@ void ProductFormDropdown::refreshMessage() {
   combo_->setProperty("hasError", shown.has_value());
   combo_->style()->unpolish(combo_);
   combo_->style()->polish(combo_);
+}
+
+// A wheel turned over a drop-down the user is not on scrolls the form around it.
+bool ProductFormDropdown::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == combo_ && event->type() == QEvent::Wheel && !combo_->hasFocus()) {
+    for (QWidget* current = parentWidget(); current; current = current->parentWidget()) {
+      if (auto* scroll = qobject_cast<QAbstractScrollArea*>(current)) {
+        QCoreApplication::sendEvent(scroll->viewport(), event);
+        break;
+      }
+    }
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace tallora

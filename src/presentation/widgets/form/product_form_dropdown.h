@@ -42,6 +42,9 @@ class ProductFormDropdown : public QWidget {
   // The user chose another entry.
   void chosen(const QVariant& value);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void refreshMessage();
 

@@ -1,6 +1,5 @@
 #include "features/auth/presentation/pages/change_password_page.h"
 
-#include "app/router/app_router.h"
 #include "core/async/detached.h"
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
@@ -15,6 +14,7 @@
 #include "features/auth/presentation/state/password_error_text.h"
 #include "features/auth/presentation/theme/signin_style.h"
 #include "features/auth/presentation/widgets/app_password_field.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/biometric_prompt.h"
@@ -189,7 +189,7 @@ void ChangePasswordPage::refresh() {
 
 // Back to the page underneath (the settings page opened this one on top of it).
 void ChangePasswordPage::close() {
-  AppRouter* router = AppRouter::of(this);
+  AppNavigator* router = AppNavigator::of(this);
   if (router && router->canPop()) {
     router->pop();
   } else if (router) {

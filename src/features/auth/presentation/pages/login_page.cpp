@@ -1,17 +1,16 @@
 #include "features/auth/presentation/pages/login_page.h"
 
-#include "app/router/app_router.h"
-#include "app/tenant_scope.h"
 #include "core/async/detached.h"
 #include "core/auth/session_notifier.h"
 #include "core/auth/session_providers.h"
+#include "core/auth/tenant_scope.h"
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
 #include "core/network/network_providers.h"
+#include "core/network/user_message.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "core/security/biometric_service.h"
-#include "core/network/user_message.h"
 #include "core/storage/storage_providers.h"
 #include "features/auth/application/sign_in_hand_over.h"
 #include "features/auth/data/datasources/password_requests.h"
@@ -26,6 +25,7 @@
 #include "features/auth/presentation/widgets/otp_form.h"
 #include "features/auth/presentation/widgets/password_field.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_toast.h"
@@ -444,7 +444,7 @@ QCoro::Task<> LoginPage::logoutAllAccounts() {
 }
 
 void LoginPage::go(const QString& location) {
-  if (AppRouter* router = AppRouter::of(this)) {
+  if (AppNavigator* router = AppNavigator::of(this)) {
     router->go(location);
   } else {
     debugLog(QStringLiteral("[AUTH] Sin enrutador para abrir ") + location.section(u'?', 0, 0));

@@ -1,6 +1,5 @@
 #include "features/auth/presentation/pages/reset_password_page.h"
 
-#include "app/router/app_router.h"
 #include "core/async/detached.h"
 #include "core/logging/debug_console.h"
 #include "core/network/api_client.h"
@@ -12,6 +11,7 @@
 #include "features/auth/presentation/state/password_error_text.h"
 #include "features/auth/presentation/theme/signin_style.h"
 #include "features/auth/presentation/widgets/app_text_field.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/progress_ring.h"
@@ -178,7 +178,7 @@ void ResetPasswordPage::setSubmitting(bool submitting) {
 }
 
 void ResetPasswordPage::goToLogin() {
-  if (AppRouter* router = AppRouter::of(this)) {
+  if (AppNavigator* router = AppNavigator::of(this)) {
     router->goNamed(QStringLiteral("login"));
   } else {
     debugLog(QStringLiteral("[AUTH] Sin enrutador para abrir el inicio de sesión"));

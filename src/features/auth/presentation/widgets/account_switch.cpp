@@ -1,8 +1,8 @@
 #include "features/auth/presentation/widgets/account_switch.h"
 
-#include "app/tenant_scope.h"
 #include "core/auth/session_notifier.h"
 #include "core/auth/session_providers.h"
+#include "core/auth/tenant_scope.h"
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
 #include "core/network/user_message.h"

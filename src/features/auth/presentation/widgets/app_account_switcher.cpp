@@ -1,6 +1,5 @@
 #include "features/auth/presentation/widgets/app_account_switcher.h"
 
-#include "app/router/app_router.h"
 #include "core/async/detached.h"
 #include "core/auth/session_providers.h"
 #include "core/logging/debug_console.h"
@@ -9,6 +8,7 @@
 #include "features/auth/presentation/widgets/account_switch.h"
 #include "features/auth/presentation/widgets/app_account_menu.h"
 #include "features/auth/presentation/widgets/logout_confirmation.h"
+#include "presentation/navigation/app_navigator.h"
 
 #include <QHBoxLayout>
 #include <QSet>
@@ -50,7 +50,7 @@ AppAccountSwitcher::Callbacks AppAccountSwitcher::desktopCallbacks() {
 }
 
 void AppAccountSwitcher::go(const QString& location) {
-  if (AppRouter* router = AppRouter::of(this)) {
+  if (AppNavigator* router = AppNavigator::of(this)) {
     router->go(location);
   } else {
     debugLog(QStringLiteral("[AUTH] Sin enrutador para abrir ") + location.section(u'?', 0, 0));

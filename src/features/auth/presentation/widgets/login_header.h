@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/layout/breakpoints.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -13,7 +15,7 @@ class LoginHeader : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kCompactBelow = 700;
+  static constexpr int kCompactBelow = Breakpoints::kNarrowPage;
 
   explicit LoginHeader(QWidget* parent = nullptr);
 

@@ -1,5 +1,7 @@
 #include "features/billing/invoice/printing/pos_esc_ticket.h"
 
+#include "core/money/decimal_money.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -28,26 +30,40 @@ Geometry geometryFor(int paperWidth) {
   return g;
 }
 
-// The three ways the builders write.
+// Below this many characters for the name, a line's amounts go to a row of their own.
+constexpr int kNarrowestDetail = 8;
+
+// The ways the builders write. Every text line is wrapped to the paper; its
+// continuation lines start where the item names do.
 class Writer {
  public:
-  explicit Writer(QByteArray& bytes) : bytes_(bytes) {}
+  Writer(QByteArray& bytes, const Geometry& g) : bytes_(bytes), g_(g) {}
   void raw(const char* hex) { bytes_ += QByteArray::fromHex(hex); }
   void line(const QString& text = {}) {
     bytes_ += PosEscTicket::encode(text);
     bytes_ += '\n';
   }
+  void text(const QString& text) {
+    for (const QString& piece : PosEscTicket::wrap(text, g_.width, g_.quantity + 1)) line(piece);
+  }
   void centred(const QString& text) {
-    raw("1b6101");
-    line(text);
-    raw("1b6100");
+    for (const QString& piece : PosEscTicket::wrap(text, g_.width)) {
+      raw("1b6101");
+      line(piece);
+      raw("1b6100");
+    }
+  }
+  // A label and its amount flush right.
+  void columns(const QString& label, const QString& value) {
+    for (const QString& piece : PosEscTicket::columns(label, value, g_.width)) line(piece);
   }
 
  private:
   QByteArray& bytes_;
+  const Geometry& g_;
 };
 
-QString money(double value) { return QString::number(value, 'f', 2); }
+QString money(double value) { return QString::number(DecimalMoney::roundToCents(value), 'f', 2); }
 
 QString quantityText(double quantity) {
   if (std::trunc(quantity) == quantity && std::fabs(quantity) < 1e15) {
@@ -56,10 +72,51 @@ QString quantityText(double quantity) {
   return QString::number(quantity, 'g', QLocale::FloatingPointShortest);
 }
 
+struct Cells {
+  int quantity;
+  int detail;
+  int unitPrice;
+  int total;
+};
+
 QString tableRow(const QString& quantity, const QString& detail, const QString& unitPrice, const QString& total,
-                 const Geometry& g) {
-  return PosEscTicket::fit(quantity, g.quantity, true) + u' ' + PosEscTicket::fit(detail, g.detail) + u' ' +
-         PosEscTicket::fit(unitPrice, g.unitPrice, true) + u' ' + PosEscTicket::fit(total, g.total, true);
+                 const Cells& cells) {
+  return PosEscTicket::fit(quantity, cells.quantity, true) + u' ' + PosEscTicket::fit(detail, cells.detail) + u' ' +
+         PosEscTicket::fit(unitPrice, cells.unitPrice, true) + u' ' + PosEscTicket::fit(total, cells.total, true);
+}
+
+Cells standardCells(const Geometry& g) { return {g.quantity, g.detail, g.unitPrice, g.total}; }
+
+// One sale line. A number never loses a digit: one wider than its cell takes
+// the room from the name, and when too little would be left for the name the
+// amounts go to a row of their own below it.
+void itemRows(Writer& out, const PosItem& item, const Geometry& g) {
+  const QString quantity = quantityText(item.quantity);
+  const QString unitPrice = money(item.unitPrice);
+  const QString total = money(DecimalMoney::lineTotal(item.quantity, item.unitPrice));
+  const auto widest = [](int cell, const QString& text) { return std::max(cell, static_cast<int>(text.size())); };
+  Cells cells{widest(g.quantity, quantity), 0, widest(g.unitPrice, unitPrice), widest(g.total, total)};
+  cells.detail = g.width - cells.quantity - cells.unitPrice - cells.total - 3;
+  if (cells.detail >= kNarrowestDetail) {
+    const QStringList pieces = PosEscTicket::wrap(item.name, cells.detail);
+    out.line(tableRow(quantity, pieces.value(0), unitPrice, total, cells));
+    for (qsizetype i = 1; i < pieces.size(); ++i) out.line(tableRow({}, pieces[i], {}, {}, cells));
+    return;
+  }
+  const int nameWidth = std::max(1, g.width - cells.quantity - 1);
+  const QStringList pieces = PosEscTicket::wrap(item.name, nameWidth);
+  for (qsizetype i = 0; i < pieces.size(); ++i) {
+    out.line(PosEscTicket::fit(i == 0 ? quantity : QString(), cells.quantity, true) + u' ' +
+             PosEscTicket::fit(pieces[i], nameWidth));
+  }
+  const QString amounts = PosEscTicket::fit(unitPrice, cells.unitPrice, true) + u' ' + PosEscTicket::fit(total, cells.total, true);
+  if (amounts.size() <= g.width) {
+    out.line(PosEscTicket::fit(amounts, g.width, true));
+    return;
+  }
+  for (const QString& amount : {unitPrice, total}) {
+    for (const QString& piece : PosEscTicket::wrap(amount, g.width)) out.line(PosEscTicket::fit(piece, g.width, true));
+  }
 }
 
 QString businessName(const PosTicketContext& context) {
@@ -70,8 +127,7 @@ QString businessName(const PosTicketContext& context) {
 }
 
 // Steps shared by both tickets: title, company, access key.
-void header(Writer& out, const QString& title, const QString& accessKey, const PosTicketContext& context,
-            const Geometry& g) {
+void header(Writer& out, const QString& title, const QString& accessKey, const PosTicketContext& context) {
   out.raw("1b40");
   out.raw("1b7400");
   out.raw("1b4501");
@@ -79,9 +135,9 @@ void header(Writer& out, const QString& title, const QString& accessKey, const P
   out.line();
   out.raw("1b4500");
   if (context.taxpayer) out.centred(QStringLiteral("RUC: ") + context.taxpayer->ruc);
-  for (const QString& piece : PosEscTicket::wrap(businessName(context), g.width)) out.centred(piece);
+  out.centred(businessName(context));
   if (context.taxpayer) {
-    for (const QString& piece : PosEscTicket::wrap(context.taxpayer->matrixAddress, g.width)) out.centred(piece);
+    out.centred(context.taxpayer->matrixAddress);
     const QString email = context.taxpayer->email.trimmed();
     if (!email.isEmpty()) out.centred(email);
   }
@@ -89,13 +145,13 @@ void header(Writer& out, const QString& title, const QString& accessKey, const P
   out.raw("1b4501");
   out.centred(QStringLiteral("CLAVE DE ACCESO"));
   out.raw("1b4500");
-  for (const QString& piece : PosEscTicket::wrap(accessKey, g.width)) out.centred(piece);
+  out.centred(accessKey);
   out.line();
 }
 
 // The buyer's lines: the given value when not blank, else the customer's, else the default.
 void party(Writer& out, const QString& name, const QString& identification, const QString& address,
-           const PosTicketContext& context, const Geometry& g) {
+           const PosTicketContext& context) {
   const auto pick = [&context](const QString& given, QString Customer::*field, const QString& fallback) {
     if (!given.trimmed().isEmpty()) return given.trimmed();
     if (context.customer && !(context.customer.value().*field).trimmed().isEmpty()) {
@@ -103,27 +159,22 @@ void party(Writer& out, const QString& name, const QString& identification, cons
     }
     return fallback;
   };
-  out.line(QStringLiteral("Cliente: ") + pick(name, &Customer::name, QStringLiteral("Consumidor final")));
-  out.line(QStringLiteral("Identificacion: ") +
+  out.text(QStringLiteral("Cliente: ") + pick(name, &Customer::name, QStringLiteral("Consumidor final")));
+  out.text(QStringLiteral("Identificacion: ") +
            pick(identification, &Customer::identification, QStringLiteral("9999999999999")));
-  const QString where = QStringLiteral("Direccion: ") + pick(address, &Customer::address, QStringLiteral("N/A"));
-  for (const QString& piece : PosEscTicket::wrap(where, g.width)) out.line(piece);
+  out.text(QStringLiteral("Direccion: ") + pick(address, &Customer::address, QStringLiteral("N/A")));
 }
 
 void items(Writer& out, const QList<PosItem>& lines, const Geometry& g) {
   out.line(PosEscTicket::rule(g.width));
-  out.line(tableRow(QStringLiteral("C"), QStringLiteral("DETALLE"), QStringLiteral("P.UNI"), QStringLiteral("P.TOTAL"), g));
+  out.line(tableRow(QStringLiteral("C"), QStringLiteral("DETALLE"), QStringLiteral("P.UNI"), QStringLiteral("P.TOTAL"),
+                    standardCells(g)));
   out.line(PosEscTicket::rule(g.width));
-  for (const PosItem& item : lines) {
-    const QStringList pieces = PosEscTicket::wrap(item.name, g.detail);
-    out.line(tableRow(quantityText(item.quantity), pieces.value(0), money(item.unitPrice),
-                      money(item.quantity * item.unitPrice), g));
-    for (qsizetype i = 1; i < pieces.size(); ++i) out.line(tableRow({}, pieces[i], {}, {}, g));
-  }
+  for (const PosItem& item : lines) itemRows(out, item, g);
 }
 
 void footer(QByteArray& bytes, bool autoCut, const Geometry& g) {
-  Writer out(bytes);
+  Writer out(bytes, g);
   out.line();
   PosEscTicket::qr(bytes, g.qrModule);
   out.line();
@@ -158,14 +209,20 @@ QString PosEscTicket::fit(const QString& text, int width, bool right) {
   return right ? cut.rightJustified(width, u' ') : cut.leftJustified(width, u' ');
 }
 
-QString PosEscTicket::columns(const QString& label, const QString& value, int width) {
-  const int room = std::max(0, width - static_cast<int>(value.size()) - 1);
-  const QString kept = label.size() > room ? label.left(room) : label;
-  const int blanks = std::max(1, width - static_cast<int>(kept.size() + value.size()));
-  return kept + QString(blanks, u' ') + value;
+QStringList PosEscTicket::columns(const QString& label, const QString& value, int width) {
+  // The label wraps; the amount stays whole, on the label's last line when it fits there.
+  QStringList lines = wrap(label, width, 0);
+  const QString last = lines.takeLast();
+  if (last.size() + 1 + value.size() <= width) {
+    lines << last + QString(width - last.size() - value.size(), u' ') + value;
+    return lines;
+  }
+  if (!last.isEmpty()) lines << last;
+  for (const QString& piece : wrap(value, width)) lines << fit(piece, width, true);
+  return lines;
 }
 
-QStringList PosEscTicket::wrap(const QString& text, int width) {
+QStringList PosEscTicket::wrap(const QString& text, int width, int indent) {
   QString rest = ascii(text).trimmed();
   if (rest.isEmpty()) return {QString()};
   QStringList lines;
@@ -178,13 +235,16 @@ QStringList PosEscTicket::wrap(const QString& text, int width) {
     while (i < s.size() && s[i] == u' ') ++i;
     return s.mid(i);
   };
-  while (rest.size() > width) {
-    qsizetype cut = rest.lastIndexOf(u' ', width);
-    if (cut <= 0) cut = width;
-    lines << trimEnd(rest.left(cut));
+  const QString margin(std::clamp(indent, 0, width - 1), u' ');
+  qsizetype room = width;
+  while (rest.size() > room) {
+    qsizetype cut = rest.lastIndexOf(u' ', room);
+    if (cut <= 0) cut = room;
+    lines << (lines.isEmpty() ? QString() : margin) + trimEnd(rest.left(cut));
     rest = trimStart(rest.mid(cut));
+    room = width - margin.size();
   }
-  lines << rest;
+  lines << (lines.isEmpty() ? QString() : margin) + rest;
   return lines;
 }
 
@@ -229,32 +289,35 @@ QByteArray PosEscTicket::build(bool autoCut, const Invoice& invoice, const QList
                                const PosTicketContext& context) {
   const Geometry g = geometryFor(paperWidth);
   QByteArray bytes;
-  Writer out(bytes);
-  header(out, QStringLiteral("FACTURA ELECTRONICA"), invoice.accessKey, context, g);
-  out.line(QStringLiteral("Factura: ") + invoice.sequential);
-  out.line(QStringLiteral("Fecha: ") + date(invoice.emissionDate.toLocalTime()));
-  out.line(QStringLiteral("Ambiente: ") + environment(invoice.environment));
+  Writer out(bytes, g);
+  header(out, QStringLiteral("FACTURA ELECTRONICA"), invoice.accessKey, context);
+  out.text(QStringLiteral("Factura: ") + invoice.sequential);
+  // A UTC instant prints in local time; a date sent with its offset prints the
+  // wall time the server wrote, whatever this machine's zone.
+  const QDateTime& emitted = invoice.emissionDate;
+  out.text(QStringLiteral("Fecha: ") + date(emitted.timeSpec() == Qt::UTC ? emitted.toLocalTime() : emitted));
+  out.text(QStringLiteral("Ambiente: ") + environment(invoice.environment));
   out.line(rule(g.width));
-  party(out, {}, {}, {}, context, g);
+  party(out, {}, {}, {}, context);
   items(out, lines, g);
   out.line(rule(g.width));
-  out.line(columns(QStringLiteral("SUBTOTAL 15%"), money(invoice.subtotal), g.width));
-  out.line(columns(QStringLiteral("SUBTOTAL 0%"), money(invoice.subtotal0), g.width));
-  out.line(columns(QStringLiteral("SUBTOTAL NO IVA"), money(invoice.subNoIva), g.width));
-  out.line(columns(QStringLiteral("SUBTOTAL EXENTO"), money(invoice.subExemptIva), g.width));
-  out.line(columns(QStringLiteral("SUBTOTAL SIN IMP."), money(invoice.totalWithoutTaxes), g.width));
-  out.line(columns(QStringLiteral("DESCUENTO"), money(invoice.totalDiscount), g.width));
-  out.line(columns(QStringLiteral("IVA"), money(invoice.valueIva), g.width));
-  if (invoice.hasIce()) out.line(columns(QStringLiteral("ICE"), money(invoice.valueIce), g.width));
-  if (invoice.hasIrbpnr()) out.line(columns(QStringLiteral("IRBPNR"), money(invoice.valueIrbpnr), g.width));
+  out.columns(QStringLiteral("SUBTOTAL 15%"), money(invoice.subtotal));
+  out.columns(QStringLiteral("SUBTOTAL 0%"), money(invoice.subtotal0));
+  out.columns(QStringLiteral("SUBTOTAL NO IVA"), money(invoice.subNoIva));
+  out.columns(QStringLiteral("SUBTOTAL EXENTO"), money(invoice.subExemptIva));
+  out.columns(QStringLiteral("SUBTOTAL SIN IMP."), money(invoice.totalWithoutTaxes));
+  out.columns(QStringLiteral("DESCUENTO"), money(invoice.totalDiscount));
+  out.columns(QStringLiteral("IVA"), money(invoice.valueIva));
+  if (invoice.hasIce()) out.columns(QStringLiteral("ICE"), money(invoice.valueIce));
+  if (invoice.hasIrbpnr()) out.columns(QStringLiteral("IRBPNR"), money(invoice.valueIrbpnr));
   out.raw("1b4501");
-  out.line(columns(QStringLiteral("VALOR A PAGAR"), money(invoice.totalValue), g.width));
+  out.columns(QStringLiteral("VALOR A PAGAR"), money(invoice.totalValue));
   out.raw("1b4500");
   out.line(rule(g.width));
-  out.line(QStringLiteral("Forma de Pago: ") + payment(invoice.paymentMethod));
-  out.line(QStringLiteral("Plazo max. de Pago: ") + QString::number(invoice.term) + QStringLiteral(" dias"));
+  out.text(QStringLiteral("Forma de Pago: ") + payment(invoice.paymentMethod));
+  out.text(QStringLiteral("Plazo max. de Pago: ") + QString::number(invoice.term) + QStringLiteral(" dias"));
   if (!invoice.observation.trimmed().isEmpty() && invoice.observation != QLatin1String("N/A")) {
-    for (const QString& piece : wrap(QStringLiteral("Obs: ") + invoice.observation, g.width)) out.line(piece);
+    out.text(QStringLiteral("Obs: ") + invoice.observation);
   }
   footer(bytes, autoCut, g);
   return bytes;
@@ -263,15 +326,15 @@ QByteArray PosEscTicket::build(bool autoCut, const Invoice& invoice, const QList
 QByteArray PosEscTicket::buildDocument(const PosDocumentTicket& document) {
   const Geometry g = geometryFor(document.paperWidth);
   QByteArray bytes;
-  Writer out(bytes);
-  header(out, document.title, document.accessKey, document.context, g);
-  out.line(document.numberLabel + QStringLiteral(": ") + document.number);
-  if (!document.emissionDate.trimmed().isEmpty()) out.line(QStringLiteral("Fecha: ") + document.emissionDate.trimmed());
+  Writer out(bytes, g);
+  header(out, document.title, document.accessKey, document.context);
+  out.text(document.numberLabel + QStringLiteral(": ") + document.number);
+  if (!document.emissionDate.trimmed().isEmpty()) out.text(QStringLiteral("Fecha: ") + document.emissionDate.trimmed());
   if (!document.environment.trimmed().isEmpty()) {
-    out.line(QStringLiteral("Ambiente: ") + environment(document.environment));
+    out.text(QStringLiteral("Ambiente: ") + environment(document.environment));
   }
   out.line(rule(g.width));
-  party(out, document.partyName, document.partyIdentification, document.partyAddress, document.context, g);
+  party(out, document.partyName, document.partyIdentification, document.partyAddress, document.context);
   QList<std::pair<QString, QString>> transport;
   for (const auto& [label, value] : document.transport) {
     if (!value.trimmed().isEmpty()) transport.append({label, value.trimmed()});
@@ -281,38 +344,35 @@ QByteArray PosEscTicket::buildDocument(const PosDocumentTicket& document) {
     out.raw("1b4501");
     out.centred(QStringLiteral("TRANSPORTE"));
     out.raw("1b4500");
-    for (const auto& [label, value] : transport) {
-      for (const QString& piece : wrap(label + QStringLiteral(": ") + value, g.width)) out.line(piece);
-    }
+    for (const auto& [label, value] : transport) out.text(label + QStringLiteral(": ") + value);
   }
   items(out, document.lines, g);
   out.line(rule(g.width));
   out.raw("1b4501");
-  out.line(columns(QStringLiteral("TOTAL"), document.total, g.width));
+  out.columns(QStringLiteral("TOTAL"), document.total);
   out.raw("1b4500");
   out.line(rule(g.width));
-  if (!document.reason.trimmed().isEmpty()) {
-    for (const QString& piece : wrap(QStringLiteral("Motivo: ") + document.reason.trimmed(), g.width)) out.line(piece);
-  }
+  if (!document.reason.trimmed().isEmpty()) out.text(QStringLiteral("Motivo: ") + document.reason.trimmed());
   if (!document.paymentMethod.trimmed().isEmpty()) {
-    out.line(QStringLiteral("Forma de Pago: ") + payment(document.paymentMethod));
+    out.text(QStringLiteral("Forma de Pago: ") + payment(document.paymentMethod));
   }
   footer(bytes, document.autoCut, g);
   return bytes;
 }
 
 QByteArray PosEscTicket::buildTest(bool autoCut, int paperWidth, const QDateTime& now) {
+  const Geometry g = geometryFor(paperWidth);
   QByteArray bytes;
-  Writer out(bytes);
+  Writer out(bytes, g);
   out.raw("1b401b61011b4501");
   out.line(QStringLiteral("TALLORA"));
   out.raw("1b4500");
   out.line(QStringLiteral("PRUEBA DE IMPRESION"));
-  out.line(rule(paperWidth == 58 ? 32 : 48));
+  out.line(rule(g.width));
   out.line(QStringLiteral("Impresora configurada"));
   out.line(QStringLiteral("Papel: ") + QString::number(paperWidth) + QStringLiteral(" mm"));
   out.line(date(now));
-  out.line(rule(paperWidth == 58 ? 32 : 48));
+  out.line(rule(g.width));
   out.line(QStringLiteral("La conexion ESC/POS funciona"));
   out.raw("0a0a0a");
   if (autoCut) out.raw("1d564200");

@@ -38,11 +38,12 @@ struct PosDocumentTicket {
 };
 
 // The raw ESC/POS bytes of a receipt ticket for 58 mm paper (32 characters a
-// line) or any other width (48). All text is folded to printable ASCII.
+// line) or any other width (48). All text is folded to printable ASCII and no
+// line is wider than the paper; amounts are never cut.
 //   const QByteArray ticket = PosEscTicket::build(true, invoice, lines, 80, context);
 class PosEscTicket {
  public:
-  // The invoice's date prints in the local time of its instant.
+  // The invoice's date prints as the server wrote it; a UTC one ("…Z") in local time.
   static QByteArray build(bool autoCut, const Invoice& invoice, const QList<PosItem>& lines, int paperWidth,
                           const PosTicketContext& context);
   static QByteArray buildDocument(const PosDocumentTicket& document);
@@ -53,8 +54,12 @@ class PosEscTicket {
   static QByteArray encode(const QString& text);
   static QString rule(int width) { return QString(width, u'-'); }
   static QString fit(const QString& text, int width, bool right = false);
-  static QString columns(const QString& label, const QString& value, int width);
-  static QStringList wrap(const QString& text, int width);
+  // The label, then the value flush right: one line when both fit, else the
+  // label wrapped and the value whole on a line of its own.
+  static QStringList columns(const QString& label, const QString& value, int width);
+  // Wrapped at blanks (a longer word is cut); lines after the first start
+  // with `indent` blanks.
+  static QStringList wrap(const QString& text, int width, int indent = 0);
   static QString environment(const QString& code);
   static QString payment(const QString& method);
   // dd/MM/yyyy HH:mm of the date-time's own fields.

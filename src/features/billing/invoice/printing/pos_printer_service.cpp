@@ -79,12 +79,26 @@ QCoro::Task<std::optional<PosPrinterSettings>> PosPrinterService::load() {
   const std::optional<QString> id = co_await preferences_->getString(PosPrinterKeys::id);
   if (!id || id->trimmed().isEmpty()) co_return std::nullopt;
   const std::optional<QString> name = co_await preferences_->getString(PosPrinterKeys::name);
-  const std::optional<QString> width = co_await preferences_->getString(PosPrinterKeys::paperWidth);
+  const std::optional<int> paperWidth = co_await _loadPaperWidth();
   const std::optional<bool> autoCut = co_await preferences_->getBool(PosPrinterKeys::autoCut);
-  bool widthOk = false;
-  const int paperWidth = width ? width->toInt(&widthOk) : 0;
   co_return PosPrinterSettings{PosPrinterDevice{id->trimmed(), name.value_or(QStringLiteral("Impresora POS"))},
-                               widthOk ? paperWidth : 80, autoCut.value_or(true)};
+                               paperWidth.value_or(80), autoCut.value_or(true)};
+}
+
+QCoro::Task<std::optional<int>> PosPrinterService::_loadPaperWidth() {
+  const std::optional<int> width = co_await preferences_->getInt(PosPrinterKeys::paperWidth);
+  if (width) co_return width;
+  // Earlier versions stored the width as text: read it once and store it as a number.
+  const std::optional<QString> text = co_await preferences_->getString(PosPrinterKeys::paperWidth);
+  bool ok = false;
+  const int legacy = text ? text->trimmed().toInt(&ok) : 0;
+  if (!ok) co_return std::nullopt;
+  try {
+    co_await preferences_->setInt(PosPrinterKeys::paperWidth, legacy);
+  } catch (...) {
+    // Unconverted, it is read the same way next time.
+  }
+  co_return legacy;
 }
 
 QCoro::Task<> PosPrinterService::save(PosPrinterSettings settings) {
@@ -92,7 +106,7 @@ QCoro::Task<> PosPrinterService::save(PosPrinterSettings settings) {
   std::exception_ptr failure;
   co_await settle(preferences_->setString(PosPrinterKeys::id, settings.device.id), &failure);
   co_await settle(preferences_->setString(PosPrinterKeys::name, settings.device.name), &failure);
-  co_await settle(preferences_->setString(PosPrinterKeys::paperWidth, QString::number(settings.paperWidth)), &failure);
+  co_await settle(preferences_->setInt(PosPrinterKeys::paperWidth, settings.paperWidth), &failure);
   co_await settle(preferences_->setBool(PosPrinterKeys::autoCut, settings.autoCut), &failure);
   if (failure) std::rethrow_exception(failure);
 }

@@ -73,6 +73,7 @@ class PosPrinterService {
 
  private:
   QCoro::Task<> send(QByteArray bytes, PosPrinterSettings settings, bool log);
+  QCoro::Task<std::optional<int>> _loadPaperWidth();
 
   std::shared_ptr<PreferencesService> preferences_;
   std::shared_ptr<PosPrinterChannel> channel_;

@@ -1,5 +1,6 @@
 #include "features/capabilities/presentation/notifiers/capability_profile_notifier.h"
 
+#include "core/async/settle.h"
 #include "core/errors/app_errors.h"
 #include "core/network/api_exception.h"
 
@@ -32,12 +33,7 @@ QCoro::Task<> CapabilityProfileNotifier::load() {
   const QPointer<CapabilityProfileNotifier> self(this);
   const std::shared_ptr<GetMyCapabilityProfileUseCase> useCase = useCase_;
   std::optional<TenantCapabilityProfile> profile;
-  std::exception_ptr failure;
-  try {
-    profile = co_await useCase->call();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = co_await settle(useCase->call(), profile);
   if (!self || self->isDisposed()) co_return;
   if (failure) {
     self->setState(

@@ -1,24 +1,13 @@
 #include "features/categories/data/models/category_model.h"
 
 #include "core/json/json_reader.h"
+#include "core/json/page_reader.h"
 
-#include <QJsonArray>
-
-#include <cmath>
 
 namespace tallora {
 namespace {
 
 const QString kModel = QStringLiteral("CategoryModel");
-
-int readInt(const QJsonValue& value) {
-  if (!value.isDouble()) return 0;
-  const double number = std::trunc(value.toDouble());
-  if (!std::isfinite(number) || std::fabs(number) > 2147483647.0) return 0;
-  return static_cast<int>(number);
-}
-
-bool readFlag(const QJsonValue& value) { return value.isBool() && value.toBool(); }
 
 QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
@@ -41,19 +30,15 @@ QString CategoryModel::toString() const {
 }
 
 CategoryPageModel CategoryPageModel::fromJson(const QJsonObject& json) {
+  const PageModel read = json::readLenientPage(json);
   CategoryPageModel page;
-  const QJsonValue content = json.value(QStringLiteral("content"));
-  if (content.isArray()) {
-    for (const QJsonValue& row : content.toArray()) {
-      if (row.isObject()) page.content << CategoryModel::fromJson(row.toObject());
-    }
-  }
-  page.page = readInt(json.value(QStringLiteral("number")));
-  page.size = readInt(json.value(QStringLiteral("size")));
-  page.totalElements = readInt(json.value(QStringLiteral("totalElements")));
-  page.totalPages = readInt(json.value(QStringLiteral("totalPages")));
-  page.first = readFlag(json.value(QStringLiteral("first")));
-  page.last = readFlag(json.value(QStringLiteral("last")));
+  for (const QJsonObject& row : read.rows) page.content << CategoryModel::fromJson(row);
+  page.page = read.number;
+  page.size = read.size;
+  page.totalElements = read.totalElements;
+  page.totalPages = read.totalPages;
+  page.first = read.first;
+  page.last = read.last;
   return page;
 }
 

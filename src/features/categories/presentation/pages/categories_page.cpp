@@ -1,6 +1,5 @@
 #include "features/categories/presentation/pages/categories_page.h"
 
-#include "app/router/app_router.h"
 #include "core/async/detached.h"
 #include "core/auth/session_providers.h"
 #include "core/network/user_message.h"
@@ -9,6 +8,8 @@
 #include "features/categories/presentation/providers/category_providers.h"
 #include "features/categories/presentation/views/categories_desktop_view.h"
 #include "features/categories/presentation/widgets/category_form.h"
+#include "presentation/layout/breakpoints.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/shell/desktop_app_layout.h"
 #include "presentation/theme/app_theme.h"
@@ -30,7 +31,6 @@
 namespace tallora {
 namespace {
 
-constexpr int kBreakpoint = 700;
 constexpr char16_t kAdd = 0xe145;
 
 // A centred column at most `maxWidth` wide that scrolls when short of room.
@@ -89,7 +89,7 @@ std::optional<Session> sessionOf(const QWidget* widget) {
 CategoriesPage::CategoriesPage(QWidget* parent)
     : QWidget(parent), stack_(new QStackedWidget(this)), desktop_(new CategoriesDesktopView) {
   setObjectName(QStringLiteral("CategoriesPage"));
-  AppMobileAppBar::declarePageBar(this, kBreakpoint);
+  AppMobileAppBar::declarePageBar(this, Breakpoints::kNarrowPage);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -111,8 +111,8 @@ CategoriesPage::CategoriesPage(QWidget* parent)
   settings.title = QStringLiteral("Categorías");
   settings.subtitle = QStringLiteral("Organización de productos");
   settings.actions = {narrowAction};
-  settings.canPop = AppRouter::canPopFrom(this);
-  settings.pop = AppRouter::popFrom(this);
+  settings.canPop = AppNavigator::canPopFrom(this);
+  settings.pop = AppNavigator::popFrom(this);
   appBar_ = new AppMobileAppBar(settings, systemClock(), this);
   appBar_->hide();
   column->addWidget(appBar_);
@@ -213,7 +213,7 @@ std::optional<QString> CategoriesPage::sessionRole() const {
 
 bool CategoriesPage::isCashier() const { return sessionRole() == QStringLiteral("CASHIER"); }
 
-bool CategoriesPage::isNarrow() const { return window()->width() < kBreakpoint; }
+bool CategoriesPage::isNarrow() const { return window()->width() < Breakpoints::kNarrowPage; }
 
 QWidget* CategoriesPage::currentContent() const { return stack_->currentWidget(); }
 
@@ -227,8 +227,7 @@ bool CategoriesPage::isBusy() const {
 
 QString CategoriesPage::failureMessage(std::exception_ptr error) {
   // The server's message or plain Spanish; technical text forms stay in logs.
-  const QString text = error ? userMessageOf(error).trimmed() : QString();
-  return text.isEmpty() ? QStringLiteral("No fue posible cargar las categorías.") : text;
+  return userMessageOr(error, QStringLiteral("No fue posible cargar las categorías."));
 }
 
 void CategoriesPage::showEvent(QShowEvent* event) {
@@ -330,45 +329,15 @@ QCoro::Task<> CategoriesPage::runCreate(QPointer<CategoriesPage> self, bool anno
 // ---- detail ----
 
 CategoryDetailPage::CategoryDetailPage(const QString& categoryId, QWidget* parent)
-    : QWidget(parent), categoryId_(categoryId) {
-  setObjectName(QStringLiteral("CategoryDetailPage"));
-  AppMobileAppBar::declarePageBar(this, kBreakpoint);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  AppMobileAppBar::Settings settings;
-  settings.canPop = AppRouter::canPopFrom(this);
-  settings.pop = AppRouter::popFrom(this);
-  appBar_ = new AppMobileAppBar(settings, systemClock(), this);
-  appBar_->hide();
-  column->addWidget(appBar_);
-  auto* body = new QLabel(QStringLiteral("Detalle de categoría: ") + categoryId, this);
-  body->setObjectName(QStringLiteral("CategoryDetailText"));
-  body->setAlignment(Qt::AlignCenter);
-  body->setWordWrap(true);
-  column->addWidget(body, 1);
-}
-
-void CategoryDetailPage::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  refreshHeader();
-}
-
-void CategoryDetailPage::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  refreshHeader();
-}
-
-void CategoryDetailPage::refreshHeader() {
-  const bool narrow = window()->width() < kBreakpoint;
-  if (narrow) {
-    AppMobileAppBar::Settings settings;
-    settings.title = AppPageTitleResolver::resolve(QStringLiteral("/categories/") + categoryId_,
-                                                   DesktopAppLayout::firstName(sessionOf(this)));
-    settings.canPop = AppRouter::canPopFrom(this);
-    settings.pop = AppRouter::popFrom(this);
-    appBar_->setSettings(settings);
-  }
-  appBar_->setVisible(narrow);
-}
+    : DetailStandInPage({.pageName = QStringLiteral("CategoryDetailPage"),
+                         .textName = QStringLiteral("CategoryDetailText"),
+                         .text = QStringLiteral("Detalle de categoría: ") + categoryId,
+                         .location = QStringLiteral("/categories/") + categoryId},
+                        [](QWidget* page, AppMobileAppBar::Settings& settings) {
+                          settings.canPop = AppNavigator::canPopFrom(page);
+                          settings.pop = AppNavigator::popFrom(page);
+                        },
+                        parent),
+      categoryId_(categoryId) {}
 
 }  // namespace tallora

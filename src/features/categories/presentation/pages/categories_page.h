@@ -2,6 +2,7 @@
 
 #include "features/categories/domain/entities/category.h"
 #include "features/categories/presentation/notifiers/categories_notifier.h"
+#include "presentation/shell/detail_stand_in_page.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -74,24 +75,16 @@ class CategoriesPage : public QWidget {
 };
 
 // The placeholder of "/categories/:categoryId".
-class CategoryDetailPage : public QWidget {
+class CategoryDetailPage : public DetailStandInPage {
   Q_OBJECT
 
  public:
   explicit CategoryDetailPage(const QString& categoryId, QWidget* parent = nullptr);
 
   QString categoryId() const { return categoryId_; }
-  AppMobileAppBar* appBar() const { return appBar_; }
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void refreshHeader();
-
   QString categoryId_;
-  AppMobileAppBar* appBar_ = nullptr;
 };
 
 }  // namespace tallora

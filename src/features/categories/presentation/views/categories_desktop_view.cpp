@@ -4,25 +4,12 @@
 #include "features/categories/presentation/widgets/categories_table.h"
 #include "features/categories/presentation/widgets/category_delete_confirmation.h"
 #include "features/categories/presentation/widgets/category_form.h"
+#include "presentation/widgets/paging_keys.h"
 
-#include <QAbstractSpinBox>
-#include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace tallora {
-namespace {
-
-bool isEditingText() {
-  QWidget* focus = QApplication::focusWidget();
-  return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
-         qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus);
-}
-
-}  // namespace
 
 CategoriesDesktopView::CategoriesDesktopView(QWidget* parent)
     : QWidget(parent), table_(new CategoriesTable(this)), pagination_(new CategoryDesktopPagination(this)) {
@@ -50,32 +37,18 @@ void CategoriesDesktopView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (focusedOnce_) return;
   focusedOnce_ = true;
-  if (!isEditingText()) setFocus(Qt::OtherFocusReason);
+  if (!PagingKeys::isEditingText()) setFocus(Qt::OtherFocusReason);
 }
 
 bool CategoriesDesktopView::canPage() const { return data_.actionsEnabled && !data_.isLoading && data_.totalPages >= 1; }
 
 void CategoriesDesktopView::keyPressEvent(QKeyEvent* event) {
-  if (event->modifiers() & ~Qt::KeypadModifier || isEditingText()) return QWidget::keyPressEvent(event);
-  const int key = event->key();
-  const int current = data_.currentPage;
-  const int last = data_.totalPages - 1;
-  std::optional<int> target;
-  bool handled = true;
-  if (key == Qt::Key_Left || key == Qt::Key_PageUp) {
-    if (canPage() && !data_.isFirstPage && current >= 1) target = current - 1;
-  } else if (key == Qt::Key_Right || key == Qt::Key_PageDown) {
-    if (canPage() && !data_.isLastPage && current < last) target = current + 1;
-  } else if (key == Qt::Key_Home) {
-    if (canPage() && current != 0) target = 0;
-  } else if (key == Qt::Key_End) {
-    if (canPage() && current != last) target = last;
-  } else {
-    handled = false;
-  }
-  if (!handled) return QWidget::keyPressEvent(event);
+  const PagingKeys::Outcome paging = PagingKeys::read(
+      event, {.page = data_.currentPage, .totalPages = data_.totalPages, .first = data_.isFirstPage,
+              .last = data_.isLastPage, .canPage = canPage()});
+  if (!paging.handled) return QWidget::keyPressEvent(event);
   event->accept();
-  if (target) emit pageChangeRequested(*target);
+  if (paging.target) emit pageChangeRequested(*paging.target);
 }
 
 void CategoriesDesktopView::editCategory(const Category& category) {

@@ -7,6 +7,7 @@
 #include "core/providers/provider_scope.h"
 #include "features/categories/presentation/providers/category_providers.h"
 #include "features/categories/presentation/widgets/category_icon.h"
+#include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/assistant_background.h"
@@ -72,8 +73,8 @@ CategoryIconGrid::CategoryIconGrid(QWidget* parent) : QWidget(parent), empty_(ne
 int CategoryIconGrid::columnsFor(int width) {
   if (width < 360) return 4;
   if (width < 500) return 5;
-  if (width < 700) return 6;
-  if (width < 900) return 7;
+  if (width < Breakpoints::kNarrowPage) return 6;
+  if (width < Breakpoints::kWideShell) return 7;
   return 8;
 }
 

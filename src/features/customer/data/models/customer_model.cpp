@@ -1,10 +1,9 @@
 #include "features/customer/data/models/customer_model.h"
 
 #include "core/errors/app_errors.h"
+#include "core/json/page_reader.h"
 
 #include <QJsonArray>
-
-#include <cmath>
 
 namespace tallora {
 namespace {
@@ -61,24 +60,6 @@ std::optional<QString> optionalText(const QJsonObject& json, const QString& key)
   return value.toString();
 }
 
-int pageInt(const QJsonObject& json, const QString& key) {
-  const QJsonValue value = json.value(key);
-  const double number = value.isDouble() ? std::trunc(value.toDouble()) : NAN;
-  if (!std::isfinite(number) || std::fabs(number) > 2147483647.0) {
-    throw FormatException(QStringLiteral("CustomerPageModel: ") + quoted(key) +
-                          QStringLiteral(" debe ser un número entero."));
-  }
-  return static_cast<int>(number);
-}
-
-bool pageFlag(const QJsonObject& json, const QString& key) {
-  const QJsonValue value = json.value(key);
-  if (!value.isBool()) {
-    throw FormatException(QStringLiteral("CustomerPageModel: ") + quoted(key) + QStringLiteral(" debe ser boolean."));
-  }
-  return value.toBool();
-}
-
 }  // namespace
 
 CustomerModel CustomerModel::fromJson(const QJsonObject& json) {
@@ -117,24 +98,21 @@ OrderedJsonObject CustomerModel::toJson() const {
 }
 
 CustomerPageModel CustomerPageModel::fromJson(const QJsonObject& json) {
+  static const json::StrictPageTexts texts{
+      QStringLiteral("CustomerPageModel: \"content\" debe ser una lista."),
+      QStringLiteral("CustomerPageModel: cada elemento de \"content\" debe ser un objeto."),
+      QStringLiteral("CustomerPageModel: \"%1\" debe ser un número entero."),
+      QStringLiteral("CustomerPageModel: \"%1\" debe ser boolean.")};
+  const PageModel read = json::readStrictPage(json, texts);
   CustomerPageModel page;
-  const QJsonValue content = json.value(QStringLiteral("content"));
-  if (!content.isArray()) {
-    throw FormatException(QStringLiteral("CustomerPageModel: \"content\" debe ser una lista."));
-  }
-  for (const QJsonValue& row : content.toArray()) {
-    if (!row.isObject()) {
-      throw FormatException(QStringLiteral("CustomerPageModel: cada elemento de \"content\" debe ser un objeto."));
-    }
-    page.content << CustomerModel::fromJson(row.toObject());
-  }
-  page.number = pageInt(json, QStringLiteral("number"));
-  page.size = pageInt(json, QStringLiteral("size"));
-  page.totalElements = pageInt(json, QStringLiteral("totalElements"));
-  page.totalPages = pageInt(json, QStringLiteral("totalPages"));
-  page.first = pageFlag(json, QStringLiteral("first"));
-  page.last = pageFlag(json, QStringLiteral("last"));
-  page.numberOfElements = pageInt(json, QStringLiteral("numberOfElements"));
+  for (const QJsonObject& row : read.rows) page.content << CustomerModel::fromJson(row);
+  page.number = read.number;
+  page.size = read.size;
+  page.totalElements = read.totalElements;
+  page.totalPages = read.totalPages;
+  page.first = read.first;
+  page.last = read.last;
+  page.numberOfElements = read.numberOfElements;
   return page;
 }
 

@@ -1,6 +1,7 @@
 #include "features/customer/presentation/notifiers/customers_notifier.h"
 
 #include "core/async/detached.h"
+#include "core/async/settle.h"
 #include "core/network/api_exception.h"
 #include "core/network/user_message.h"
 
@@ -35,8 +36,7 @@ void CustomersNotifier::onDisposed() {
 
 QString CustomersNotifier::messageOf(std::exception_ptr error) {
   if (const auto api = ApiException::from(error)) return api->message();
-  const QString text = userMessageOf(error).trimmed();
-  return text.isEmpty() ? QStringLiteral("Ocurrió un error inesperado.") : text;
+  return userMessageOr(error, QStringLiteral("Ocurrió un error inesperado."));
 }
 
 QCoro::Task<> CustomersNotifier::loadInitial() {
@@ -69,12 +69,7 @@ QCoro::Task<> CustomersNotifier::_load(int page, CustomerLoadMode mode) {
   std::optional<QString> query;
   if (!search.isEmpty()) query = search;
   std::optional<CustomerResult> result;
-  std::exception_ptr failure;
-  try {
-    result = co_await useCase->call(page, query, kPageSize);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = co_await settle(useCase->call(page, query, kPageSize), result);
   if (!self || self->isDisposed() || serial != loadCounter_) co_return;
 
   const CustomersState::Patch idle{.isLoading = false, .isRefreshing = false, .isChangingPage = false};
@@ -189,12 +184,7 @@ QCoro::Task<std::optional<Customer>> CustomersNotifier::createCustomer(CustomerC
   const std::shared_ptr<CreateCustomerUseCase> useCase = useCases_.create;
   const QPointer<CustomersNotifier> self(this);
   std::optional<Customer> created;
-  std::exception_ptr failure;
-  try {
-    created = co_await useCase->call(std::move(data));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = co_await settle(useCase->call(std::move(data)), created);
   if (!self || self->isDisposed()) co_return created;
   if (failure) {
     const auto api = ApiException::from(failure);
@@ -214,12 +204,7 @@ QCoro::Task<std::optional<Customer>> CustomersNotifier::updateCustomer(Customer 
   const std::shared_ptr<UpdateCustomerUseCase> useCase = useCases_.update;
   const QPointer<CustomersNotifier> self(this);
   std::optional<Customer> saved;
-  std::exception_ptr failure;
-  try {
-    saved = co_await useCase->call(std::move(edited), std::move(data));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = co_await settle(useCase->call(std::move(edited), std::move(data)), saved);
   if (!self || self->isDisposed()) co_return saved;
   if (failure) {
     const auto api = ApiException::from(failure);
@@ -246,12 +231,7 @@ QCoro::Task<bool> CustomersNotifier::deleteCustomer(QString id) {
   _publish({.isDeleting = true, .fieldErrors = QMap<QString, QString>(), .clearMutationError = true});
   const std::shared_ptr<DeleteCustomerUseCase> useCase = useCases_.remove;
   const QPointer<CustomersNotifier> self(this);
-  std::exception_ptr failure;
-  try {
-    co_await useCase->call(std::move(id));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = co_await settle(useCase->call(std::move(id)));
   if (!self || self->isDisposed()) co_return !failure;
   if (failure) {
     const auto api = ApiException::from(failure);
@@ -273,12 +253,7 @@ QCoro::Task<std::optional<SriTaxpayerLookup>> CustomersNotifier::lookupSriTaxpay
   const std::shared_ptr<LookupSriTaxpayerUseCase> useCase = useCases_.lookup;
   const QPointer<CustomersNotifier> self(this);
   std::optional<SriTaxpayerLookup> found;
-  std::exception_ptr failure;
-  try {
-    found = co_await useCase->call(std::move(ruc));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = co_await settle(useCase->call(std::move(ruc)), found);
   if (!self || self->isDisposed()) co_return found;
   if (failure) {
     _publish({.isLookingUpSri = false, .sriLookupError = messageOf(failure), .clearSriLookup = true});

@@ -1,6 +1,5 @@
 #include "features/customer/presentation/pages/customers_page.h"
 
-#include "app/router/app_router.h"
 #include "core/async/detached.h"
 #include "core/providers/provider_scope.h"
 #include "features/customer/presentation/providers/customer_providers.h"
@@ -8,6 +7,8 @@
 #include "features/customer/presentation/views/customers_mobile_view.h"
 #include "features/customer/presentation/widgets/customer_delete_confirmation.h"
 #include "features/customer/presentation/widgets/customer_form.h"
+#include "presentation/layout/breakpoints.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
@@ -56,10 +57,10 @@ CustomersPage::CustomersPage(QWidget* parent)
   column->setSpacing(0);
   // The narrow layout's own header; in wide windows the shell's title bar
   // carries the title.
-  AppMobileAppBar::declarePageBar(this, 700);
+  AppMobileAppBar::declarePageBar(this, Breakpoints::kNarrowPage);
   narrowTitle_->setSettings({.title = QStringLiteral("Clientes"),
-                             .canPop = AppRouter::canPopFrom(this),
-                             .pop = AppRouter::popFrom(this)});
+                             .canPop = AppNavigator::canPopFrom(this),
+                             .pop = AppNavigator::popFrom(this)});
   narrowTitle_->setLocationPath(QStringLiteral("/customers"));
   narrowTitle_->hide();
   column->addWidget(narrowTitle_);
@@ -148,7 +149,7 @@ void CustomersPage::resizeEvent(QResizeEvent* event) {
   placeCreateButton();
 }
 
-bool CustomersPage::isNarrow() const { return window()->width() < 700; }
+bool CustomersPage::isNarrow() const { return window()->width() < Breakpoints::kNarrowPage; }
 
 void CustomersPage::setCreateExtended(bool extended) {
   fabExtended_ = extended;
@@ -211,7 +212,9 @@ void CustomersPage::render() {
   const bool searching = !state.search.trimmed().isEmpty();
   if (state.isLoading && state.customers.isEmpty() && !searching) {
     stack_->setCurrentWidget(loading_);
-  } else if (state.loadError && state.customers.isEmpty() && !searching) {
+  } else if (state.loadError) {
+    // The rows still held are those of an earlier load: after a failure they
+    // are never shown as if they were the list.
     errorMessage_->setText(*state.loadError);
     stack_->setCurrentWidget(error_);
   } else if (!state.customers.isEmpty() || searching) {

@@ -5,16 +5,13 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/widgets/desktop_table_search_field.h"
+#include "presentation/widgets/paging_keys.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,11 +33,6 @@ QToolButton* iconButton(char16_t glyph, const QString& tooltip, const QColor& co
 }
 
 QString dashIfBlank(const QString& text) { return text.trimmed().isEmpty() ? QStringLiteral("—") : text; }
-
-bool isEditingText() {
-  QWidget* focus = QApplication::focusWidget();
-  return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);
-}
 
 }  // namespace
 
@@ -69,6 +61,14 @@ CustomerDesktopPagination::CustomerDesktopPagination(QWidget* parent)
   connect(previous_, &QToolButton::clicked, this, &CustomerDesktopPagination::previousRequested);
   connect(next_, &QToolButton::clicked, this, &CustomerDesktopPagination::nextRequested);
   connect(last_, &QToolButton::clicked, this, &CustomerDesktopPagination::lastRequested);
+}
+
+void CustomerDesktopPagination::updateIcons() {
+  const QColor colour = AppTheme::themeOf(this).scheme.onSurfaceVariant;
+  first_->setIcon(MaterialIcons::icon(MaterialIcons::firstPage, colour));
+  previous_->setIcon(MaterialIcons::icon(MaterialIcons::chevronLeft, colour));
+  next_->setIcon(MaterialIcons::icon(MaterialIcons::chevronRight, colour));
+  last_->setIcon(MaterialIcons::icon(MaterialIcons::lastPage, colour));
 }
 
 void CustomerDesktopPagination::present(const CustomersState& s) {
@@ -118,12 +118,14 @@ CustomersDesktopView::CustomersDesktopView(std::shared_ptr<CustomersNotifier> cu
   table_->setShowGrid(false);
   table_->setFocusPolicy(Qt::NoFocus);
   table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  table_->setStyleSheet(AppTheme::resolveStyleSheet(
-      QStringLiteral("QTableWidget { background: @surfaceLowest; border: 1px solid @cardBorder; border-radius: 14px; }"
+  // Built before the view joins its window: the sheet follows the theme the window shows.
+  AppTheme::setThemedStyleSheet(
+      table_,
+      QStringLiteral("QTableWidget { background: @surfaceLowest; color: @onSurface; border: 1px solid @cardBorder;"
+                     " border-radius: 14px; }"
                      "QTableWidget::item { border-bottom: 1px solid @divider; padding-left: 8px; }"
                      "QHeaderView::section { background: @surfaceLow; color: @onSurfaceVariant; border: none;"
-                     " border-bottom: 1px solid @divider; padding-left: 12px; font-weight: 600; }"),
-      AppTheme::themeOf(this)));
+                     " border-bottom: 1px solid @divider; padding-left: 12px; font-weight: 600; }"));
   column->addWidget(table_, 1);
   column->addWidget(pagination_);
 
@@ -172,6 +174,15 @@ void CustomersDesktopView::showEvent(QShowEvent* event) {
   if (actionsRegistered_) return;
   actionsRegistered_ = true;
   QTimer::singleShot(0, this, [this] { setPageActions(this, {search_, refresh_, create_}); });
+}
+
+void CustomersDesktopView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The cells' colours and the icons are painted in the theme's colours.
+  if (event->type() == QEvent::PaletteChange && search_) {
+    pagination_->updateIcons();
+    render();
+  }
 }
 
 void CustomersDesktopView::sizeColumns() {
@@ -274,20 +285,20 @@ void CustomersDesktopView::render() {
   }
   pagination_->present(state);
   refresh_->setEnabled(!state.isRefreshing);
+  refresh_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, theme.scheme.onSurfaceVariant));
+  // The list may be filtered by a search started elsewhere (the point of sale
+  // looks customers up in the same list): the field always says so.
+  if (!search_->hasFocus() && search_->text().trimmed() != state.search) search_->setText(state.search);
 }
 
 void CustomersDesktopView::keyPressEvent(QKeyEvent* event) {
   const CustomersState& state = customers_->state();
-  if (event->isAutoRepeat() || isEditingText()) return QWidget::keyPressEvent(event);
-  if (event->key() == Qt::Key_Left && state.canGoPrevious() && !state.isChangingPage) {
-    runDetached(customers_->previousPage());
-    return event->accept();
-  }
-  if (event->key() == Qt::Key_Right && state.canGoNext() && !state.isChangingPage) {
-    runDetached(customers_->nextPage());
-    return event->accept();
-  }
-  QWidget::keyPressEvent(event);
+  const PagingKeys::Outcome paging =
+      PagingKeys::read(event, {.page = state.page, .totalPages = state.totalPages, .first = state.first,
+                               .last = state.last, .canPage = !state.isLoadInProgress()});
+  if (!paging.handled) return QWidget::keyPressEvent(event);
+  event->accept();
+  if (paging.target) runDetached(customers_->loadPage(*paging.target, CustomerLoadMode::pageChange));
 }
 
 }  // namespace tallora

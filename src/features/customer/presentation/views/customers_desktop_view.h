@@ -27,6 +27,8 @@ class CustomerDesktopPagination : public QWidget {
   explicit CustomerDesktopPagination(QWidget* parent = nullptr);
 
   void present(const CustomersState& state);
+  // The arrows in the colours of the theme the pager shows now.
+  void updateIcons();
   QString rangeText() const { return range_->text(); }
   QString pageText() const { return pageLabel_->text(); }
 
@@ -67,6 +69,7 @@ class CustomersDesktopView : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -77,9 +80,9 @@ class CustomersDesktopView : public QWidget {
   CustomerAction onDelete_;
   QTableWidget* table_;
   CustomerDesktopPagination* pagination_;
-  DesktopTableSearchField* search_;
-  QToolButton* refresh_;
-  QPushButton* create_;
+  DesktopTableSearchField* search_ = nullptr;
+  QToolButton* refresh_ = nullptr;
+  QPushButton* create_ = nullptr;
   bool actionsRegistered_ = false;
   int hoveredRow_ = -1;
 

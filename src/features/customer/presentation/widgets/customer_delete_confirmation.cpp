@@ -4,6 +4,7 @@
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/customer/presentation/providers/customer_providers.h"
+#include "presentation/layout/breakpoints.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/barrier_dialog.h"
@@ -143,7 +144,7 @@ QCoro::Task<std::optional<bool>> CustomerDeletePresenter::show(QWidget* context,
   if (!container) co_return std::nullopt;
   const auto customers = container->read(customersProvider);
   QWidget* host = OverlayHost::of(context);
-  if (host->width() < 700) {
+  if (host->width() < Breakpoints::kNarrowPage) {
     const QVariant result = co_await AppBottomSheet::show(context, [=]() -> QWidget* {
       auto* confirmation =
           new CustomerDeleteConfirmation(customers, customer, CustomerDeleteConfirmationPresentation::bottomSheet);

@@ -4,6 +4,7 @@
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/customer/presentation/providers/customer_providers.h"
+#include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_bottom_sheet.h"
@@ -442,7 +443,7 @@ QCoro::Task<std::optional<Customer>> CustomerFormPresenter::show(
   if (initialIdentification) initialIdentification = initialIdentification->trimmed();
   const auto customers = container->read(customersProvider);
   QWidget* host = OverlayHost::of(context);
-  if (host->width() < 700) {
+  if (host->width() < Breakpoints::kNarrowPage) {
     const QVariant result = co_await AppBottomSheet::show(context, [=]() -> QWidget* {
       auto* form = new CustomerForm(customers, customer, initialIdentification, initialIdentificationType);
       QObject::connect(form, &CustomerForm::finished, form, [form](const std::optional<Customer>& saved) {

@@ -1,8 +1,9 @@
 #include "features/inventory/data/models/product_inventory_models.h"
 
 #include "core/errors/app_errors.h"
+#include "core/json/lenient_json.h"
+#include "core/json/page_reader.h"
 
-#include <QJsonArray>
 
 #include <cmath>
 
@@ -35,21 +36,8 @@ double number(const QJsonValue& value) {
 }
 
 int integer(const QJsonValue& value) {
-  if (missing(value)) return 0;
-  if (value.isDouble()) {
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::abs(number) > 2147483647.0) return 0;
-    return static_cast<int>(std::trunc(number));
-  }
-  bool ok = false;
-  const int parsed = textForm(value).trimmed().toInt(&ok);
-  return ok ? parsed : 0;
-}
-
-bool flag(const QJsonValue& value) {
-  if (value.isBool()) return value.toBool();
-  if (value.isString()) return value.toString().trimmed().toLower() != QStringLiteral("false");
-  return true;
+  if (value.isString()) return value.toString().trimmed().toInt();
+  return lenient::wholeNumber(value).value_or(0);
 }
 
 QString requiredText(const QJsonObject& json, const QString& key) {
@@ -119,18 +107,15 @@ InventoryMovement InventoryMovementModel::toEntity() const {
 
 InventoryMovementPageModel InventoryMovementPageModel::fromJson(const QJsonObject& json) {
   InventoryMovementPageModel model;
-  const QJsonValue content = json.value(QStringLiteral("content"));
-  if (content.isArray()) {
-    for (const QJsonValue& item : content.toArray()) {
-      if (item.isObject()) model.content.append(InventoryMovementModel::fromJson(item.toObject()));
-    }
+  for (const QJsonObject& row : json::objectsIn(json.value(QStringLiteral("content")))) {
+    model.content.append(InventoryMovementModel::fromJson(row));
   }
   model.number = integer(json.value(QStringLiteral("number")));
   model.size = integer(json.value(QStringLiteral("size")));
   model.totalElements = integer(json.value(QStringLiteral("totalElements")));
   model.totalPages = integer(json.value(QStringLiteral("totalPages")));
-  model.first = flag(json.value(QStringLiteral("first")));
-  model.last = flag(json.value(QStringLiteral("last")));
+  model.first = lenient::flag(json.value(QStringLiteral("first")));
+  model.last = lenient::flag(json.value(QStringLiteral("last")));
   return model;
 }
 

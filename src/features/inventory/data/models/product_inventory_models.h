@@ -15,9 +15,8 @@ namespace tallora {
 // FormatException naming the key.
 namespace InventoryJson {
 double number(const QJsonValue& value);
+// A number within the int range truncated, or a text of decimal digits; 0 otherwise.
 int integer(const QJsonValue& value);
-// Only false, or text that reads "false", is false; anything else is true.
-bool flag(const QJsonValue& value);
 QString requiredText(const QJsonObject& json, const QString& key);
 std::optional<QString> optionalText(const QJsonValue& value);
 QDateTime requiredDateTime(const QJsonObject& json, const QString& key);

@@ -1,5 +1,6 @@
 #include "features/inventory/presentation/notifiers/product_inventory_notifier.h"
 
+#include "core/async/settle.h"
 #include "core/errors/app_errors.h"
 #include "core/network/user_message.h"
 
@@ -18,8 +19,7 @@ QString ProductInventoryNotifier::_errorMessage(std::exception_ptr error) {
     return text.isEmpty() ? QStringLiteral("Los datos ingresados no son válidos.") : text;
   } catch (...) {
   }
-  const QString text = userMessageOf(error).trimmed();
-  return text.isEmpty() ? QStringLiteral("Ocurrió un error inesperado.") : text;
+  return userMessageOr(error, QStringLiteral("Ocurrió un error inesperado."));
 }
 
 QCoro::Task<ProductInventoryNotifier::Snapshot> ProductInventoryNotifier::readSnapshot(UseCases useCases,
@@ -74,12 +74,7 @@ QCoro::Task<> ProductInventoryNotifier::_readAndShow(QString productId, bool ref
   const int size = state().movementSize;
   const QPointer<ProductInventoryNotifier> self(this);
   std::optional<Snapshot> snapshot;
-  std::exception_ptr failure;
-  try {
-    snapshot = co_await readSnapshot(useCases_, id, size);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = co_await settle(readSnapshot(useCases_, id, size), snapshot);
   if (!self || isDisposed() || state().productId != id) co_return;
   ProductInventoryState::Patch done;
   if (snapshot) {
@@ -170,12 +165,7 @@ QCoro::Task<std::optional<InventoryMovement>> ProductInventoryNotifier::runOpera
   publish(start);
   const QPointer<ProductInventoryNotifier> self(this);
   std::optional<InventoryMovement> created;
-  std::exception_ptr failure;
-  try {
-    created = co_await std::move(call);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = co_await settle(std::move(call), created);
   if (!self || isDisposed()) co_return created;
   // The flag is this operation's whatever product is shown now; the message
   // belongs only to the product it was for.

@@ -2,6 +2,7 @@
 
 #include "core/async/detached.h"
 #include "features/inventory/presentation/widgets/inventory_section_faces.h"
+#include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_spacing.h"
@@ -251,7 +252,7 @@ void ProductInventoryView::render(const Product& product, const ProductInventory
 void ProductInventoryView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (face_ != Face::content || !product_ || !state_) return;
-  if ((width() >= 700) != wideCards_) {
+  if ((width() >= Breakpoints::kNarrowPage) != wideCards_) {
     const Product product = *product_;
     const ProductInventoryState state = *state_;
     render(product, state, loadsStock_, role_);
@@ -363,7 +364,7 @@ QWidget* ProductInventoryView::buildContent(const Product& product, const Produc
   auto* grid = new QGridLayout(cards);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(12);
-  const bool wide = width() >= 700;
+  const bool wide = width() >= Breakpoints::kNarrowPage;
   wideCards_ = wide;
   for (int i = 0; i < figures.size(); ++i) {
     const Figure& item = figures[i];

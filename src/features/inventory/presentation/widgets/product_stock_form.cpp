@@ -5,6 +5,7 @@
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/assistant_background.h"
 #include "presentation/widgets/barrier_dialog.h"
+#include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
@@ -188,11 +189,11 @@ ProductStockForm::ProductStockForm(const QString& productName, std::optional<dou
   store->setProperty("textRole", "iconTile");
   auto* names = new QVBoxLayout;
   names->setSpacing(2);
-  auto* name = new QLabel(card);
+  // Shortened to the card's width in its own font: a long name never widens the dialog past its buttons.
+  auto* name = new ElidedLabel(QString(), card);
   name->setObjectName(QStringLiteral("ProductStockFormProductName"));
   name->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700;"));
-  name->setText(name->fontMetrics().elidedText(productName, Qt::ElideRight, 360));
-  name->setToolTip(productName);
+  name->setFullText(productName);
   auto* establishment = new QLabel(QStringLiteral("Establecimiento"), card);
   establishment->setProperty("textRole", "muted");
   establishment->setStyleSheet(QStringLiteral("font-size: 12px;"));

@@ -1,6 +1,5 @@
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 
-#include "app/router/app_router.h"
 #include "core/logging/debug_console.h"
 #include "features/auth/presentation/theme/signin_style.h"
 #include "features/onboarding/presentation/widgets/onboarding_background.h"
@@ -9,6 +8,7 @@
 #include "features/onboarding/presentation/widgets/onboarding_indicator.h"
 #include "features/onboarding/presentation/widgets/onboarding_pager.h"
 #include "features/onboarding/presentation/widgets/world_graphic.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
 
 #include <QHBoxLayout>
@@ -93,7 +93,7 @@ void OnboardingPage::nextPage() {
 void OnboardingPage::skip() { goToLogin(); }
 
 void OnboardingPage::goToLogin() {
-  if (AppRouter* router = AppRouter::of(this)) {
+  if (AppNavigator* router = AppNavigator::of(this)) {
     router->goNamed(QStringLiteral("login"));
   } else {
     debugLog(QStringLiteral("[ONBOARDING] Sin enrutador para abrir el inicio de sesión"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/onboarding/domain/onboarding_item.h"
+#include "presentation/layout/breakpoints.h"
 
 #include <QList>
 #include <QWidget>
@@ -23,7 +24,7 @@ class OnboardingPage : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kWideFrom = 900;
+  static constexpr int kWideFrom = Breakpoints::kWideShell;
 
   explicit OnboardingPage(QWidget* parent = nullptr);
 

@@ -1,5 +1,7 @@
 #include "features/pos/presentation/customer_display/pos_display_products_step.h"
 
+#include "core/money/decimal_money.h"
+
 #include "presentation/widgets/progress_ring.h"
 
 #include <QFrame>
@@ -56,7 +58,7 @@ QWidget* lineRow(int position, const PosItem& item, const PosDisplayColors& colo
 
   auto* amounts = new QVBoxLayout;
   amounts->setSpacing(2);
-  auto* amount = pos_display::label(pos_display::money(item.quantity * item.unitPrice), 20, colors.text, true);
+  auto* amount = pos_display::label(pos_display::money(DecimalMoney::lineTotal(item.quantity, item.unitPrice)), 20, colors.text, true);
   amount->setObjectName(QStringLiteral("lineAmount"));
   amount->setAlignment(Qt::AlignRight);
   amounts->addWidget(amount);
@@ -89,7 +91,7 @@ PosDisplayProductsStep::PosDisplayProductsStep(PosCustomerDisplayState state, QW
 
 double PosDisplayProductsStep::_localSubtotal(const PosCustomerDisplayState& state) {
   double sum = 0;
-  for (const PosItem& item : state.items) sum += item.quantity * item.unitPrice;
+  for (const PosItem& item : state.items) sum = DecimalMoney::roundToCents(sum + DecimalMoney::lineTotal(item.quantity, item.unitPrice));
   return sum;
 }
 

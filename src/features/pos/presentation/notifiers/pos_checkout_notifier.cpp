@@ -35,8 +35,7 @@ QString PosCheckoutNotifier::_errorMessage(std::exception_ptr error) {
     if (!e.message().trimmed().isEmpty()) return e.message().trimmed();
   } catch (...) {
   }
-  const QString text = userMessageOf(error).trimmed();
-  return text.isEmpty() ? kNotCreated : text;
+  return userMessageOr(error, kNotCreated);
 }
 
 QCoro::Task<std::optional<Invoice>> PosCheckoutNotifier::checkout() {

@@ -1,6 +1,7 @@
 #include "features/pos/presentation/notifiers/pos_customer_display_sync_notifier.h"
 
 #include "core/async/detached.h"
+#include "core/money/decimal_money.h"
 #include "features/pos/presentation/providers/pos_customer_display_providers.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 
@@ -18,6 +19,12 @@ void PosCustomerDisplaySyncNotifier::build() {
   ref_.onDispose([self] {
     if (self) self->disposed_ = true;
   });
+  // Before the listeners: the first one fires at once and sends through it.
+  presenter_ = ref_.read(posCustomerDisplayPresenterProvider);
+  // A display that just opened has shown nothing of the sale yet.
+  connect(presenter_.get(), &PosCustomerDisplayPresenter::becameReady, this, [self] {
+    if (self) self->_scheduleCurrentState();
+  });
   ref_.listenState(
       posProvider,
       [self](const PosState& sale) {
@@ -25,11 +32,6 @@ void PosCustomerDisplaySyncNotifier::build() {
       },
       true);
   ref_.listenState(posFlowProvider, [self](const PosFlowState&) {
-    if (self) self->_scheduleCurrentState();
-  });
-  // A display that just opened has shown nothing of the sale yet.
-  presenter_ = ref_.read(posCustomerDisplayPresenterProvider);
-  connect(presenter_.get(), &PosCustomerDisplayPresenter::becameReady, this, [self] {
     if (self) self->_scheduleCurrentState();
   });
 }
@@ -82,7 +84,7 @@ QVariantMap PosCustomerDisplaySyncNotifier::_itemToJson(const PosItem& item) {
       {QStringLiteral("codeAuxiliar"), optionalText(item.codeAuxiliar)},
       {QStringLiteral("quantity"), item.quantity},
       {QStringLiteral("unitPrice"), item.unitPrice},
-      {QStringLiteral("total"), item.quantity * item.unitPrice},
+      {QStringLiteral("total"), DecimalMoney::lineTotal(item.quantity, item.unitPrice)},
   });
 }
 
@@ -99,7 +101,7 @@ OrderedVariantMap PosCustomerDisplaySyncNotifier::snapshotOf(const PosState& sal
   QVariant localSum = 0;
   for (const PosItem& item : draft.items) {
     items.append(_itemToJson(item));
-    localSum = localSum.toDouble() + item.quantity * item.unitPrice;
+    localSum = DecimalMoney::roundToCents(localSum.toDouble() + DecimalMoney::lineTotal(item.quantity, item.unitPrice));
   }
 
   const auto trimmedOrNull = [](const QString& text) {
@@ -123,6 +125,11 @@ OrderedVariantMap PosCustomerDisplaySyncNotifier::snapshotOf(const PosState& sal
   }
 
   const std::optional<InvoiceQuote>& quote = sale.quote;
+  // The display shows Subtotal, IVA, Descuento and TOTAL: its subtotal is the
+  // sale before IVA and discount, so the four add up for the customer (the
+  // charges it has no row for, ICE, IRBPNR and the tip, are in the subtotal).
+  const QVariant subtotal =
+      quote ? QVariant(DecimalMoney::roundToCents(quote->totalValue - quote->valueIva + quote->totalDiscount)) : localSum;
   return OrderedVariantMap{
       {QStringLiteral("version"), kVersion},
       {QStringLiteral("status"), status},
@@ -136,7 +143,7 @@ OrderedVariantMap PosCustomerDisplaySyncNotifier::snapshotOf(const PosState& sal
       {QStringLiteral("items"), items},
       {QStringLiteral("itemCount"), static_cast<int>(draft.items.size())},
       {QStringLiteral("hasItems"), draft.hasItems()},
-      {QStringLiteral("subtotal"), quote ? QVariant(quote->subtotal) : localSum},
+      {QStringLiteral("subtotal"), subtotal},
       {QStringLiteral("iva"), quote ? QVariant(quote->valueIva) : QVariant(0)},
       {QStringLiteral("discount"), quote ? QVariant(quote->totalDiscount) : QVariant(0)},
       {QStringLiteral("total"), quote ? QVariant(quote->totalValue) : localSum},

@@ -24,7 +24,6 @@ const QString kNoOnlinePoint =
     QStringLiteral("El establecimiento posee puntos de emisión, pero ninguno se encuentra disponible.");
 const QString kFallbackError = QStringLiteral("Ocurrió un error durante la operación del POS.");
 
-QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 bool hasText(const std::optional<QString>& text) { return text && !text->trimmed().isEmpty(); }
 
@@ -65,8 +64,6 @@ PosFlowNotifier::PosFlowNotifier(Ref ref, QObject* parent)
 
 void PosFlowNotifier::_log(const QString& text) { debugLog(QStringLiteral("[POS FLOW] ") + text); }
 
-void PosFlowNotifier::_separator() { debugLog(QString(60, u'=')); }
-
 QString PosFlowNotifier::_normalizeIdentification(const QString& identification) {
   QString text = identification.trimmed();
   text.remove(u' ');
@@ -75,8 +72,7 @@ QString PosFlowNotifier::_normalizeIdentification(const QString& identification)
 }
 
 QString PosFlowNotifier::_errorMessage(std::exception_ptr error) {
-  const QString text = userMessageOf(error).trimmed();
-  return text.isEmpty() ? kFallbackError : text;
+  return userMessageOr(error, kFallbackError);
 }
 
 std::optional<QString> PosFlowNotifier::establishmentId() const {
@@ -85,22 +81,16 @@ std::optional<QString> PosFlowNotifier::establishmentId() const {
 }
 
 void PosFlowNotifier::_fail(const QString& message, PosFlowState::Patch patch) {
+  _log(QStringLiteral("No se pudo preparar la venta: ") + message);
   patch.isInitializing = false;
   patch.errorMessage = message;
   _publish(patch);
 }
 
 std::optional<EmissionPoint> PosFlowNotifier::_resolveEmissionPoint(const QList<EmissionPoint>& points) const {
-  _log(QStringLiteral("_resolveEmissionPoint(): ") + QString::number(points.size()) +
-       QStringLiteral(" puntos recibidos."));
   for (const EmissionPoint& point : points) {
-    _log(QStringLiteral("Evaluando EmissionPoint ") + point.id + QStringLiteral(": isOnline=") + flag(point.isOnline()));
-    if (point.isOnline()) {
-      _log(QStringLiteral("EmissionPoint ONLINE encontrado: ") + point.id);
-      return point;
-    }
+    if (point.isOnline()) return point;
   }
-  _log(QStringLiteral("No se encontró ningún EmissionPoint ONLINE."));
   return std::nullopt;
 }
 
@@ -109,142 +99,71 @@ QCoro::Task<bool> PosFlowNotifier::initialize() {
     _log(QStringLiteral("initialize() ignorado porque ya existe una inicialización."));
     co_return false;
   }
-  _separator();
-  _log(QStringLiteral("INICIANDO POS"));
-  _separator();
   _publish({.isInitializing = true, .clearError = true});
 
   const QPointer<PosFlowNotifier> self(this);
   const Ref ref = ref_;
   std::exception_ptr failure;
   try {
-    _log(QStringLiteral("1. Obteniendo establecimientos..."));
-    _log(QStringLiteral("Recargando establecimientos para la sesión activa..."));
     const auto establishments = ref.read(establishmentsProvider);
     co_await establishments->load();
     if (!self || self->isDisposed()) co_return false;
-    _log(QStringLiteral("Establecimientos de la sesión activa: ") +
-         QString::number(establishments->state().establishments.size()));
 
     const std::optional<Establishment> selected = establishments->state().selectedEstablishment();
     if (!selected) {
-      _log(QStringLiteral("ERROR: No existe establecimiento seleccionado."));
       _fail(QStringLiteral("No existe un establecimiento seleccionado."));
-      _separator();
       co_return false;
     }
-    _log(QStringLiteral("Establecimiento seleccionado:"));
-    _log(QStringLiteral("  ID: ") + selected->id);
-    _log(QStringLiteral("  Nombre: ") + selected->displayName());
-    _log(QStringLiteral("  isOnline: ") + flag(selected->isOnline()));
     if (!selected->isOnline()) {
-      _log(QStringLiteral("ERROR: El establecimiento está OFFLINE."));
       _fail(kEstablishmentOffline);
-      _separator();
       co_return false;
     }
 
-    _log(QStringLiteral("Establecimiento ONLINE."));
-    _separator();
-    _log(QStringLiteral("2. CARGANDO PUNTOS DE EMISIÓN"));
-    _separator();
-    _log(QStringLiteral("Establishment ID utilizado: ") + selected->id);
     // Read once the load ended; listening to it would end this operation's busy guard.
     const auto points = ref.read(emissionPointsProvider(selected->id));
-    _log(QStringLiteral("Ejecutando emissionPointsProvider(...).load(force: true)"));
     co_await points->load(true);
     if (!self || self->isDisposed()) co_return false;
 
     const EmissionPointsState pointsState = points->state();
-    const QString count = QString::number(pointsState.emissionPoints.size());
-    _log(QStringLiteral("Estado leído después de load(): ") + count + QStringLiteral(" puntos."));
-    _log(QStringLiteral("Puntos recibidos: ") + count);
-    _log(QStringLiteral("Emission provider hasError: ") + flag(pointsState.errorMessage.has_value()));
-    _log(QStringLiteral("Emission provider error: ") + pointsState.errorMessage.value_or(QStringLiteral("null")));
-    if (pointsState.emissionPoints.isEmpty()) {
-      _log(QStringLiteral("ATENCIÓN: emissionState.emissionPoints está VACÍO."));
-    } else {
-      int number = 0;
-      for (const EmissionPoint& point : pointsState.emissionPoints) {
-        _separator();
-        _log(QStringLiteral("PUNTO DE EMISIÓN #") + QString::number(++number));
-        _log(QStringLiteral("  id: ") + point.id);
-        _log(QStringLiteral("  establishmentId: ") + point.establishmentId);
-        _log(QStringLiteral("  displayFullName: ") + point.displayFullName());
-        _log(QStringLiteral("  isOnline: ") + flag(point.isOnline()));
-      }
-    }
-    _separator();
     if (hasText(pointsState.errorMessage)) {
-      _log(QStringLiteral("ERROR cargando puntos de emisión: ") + *pointsState.errorMessage);
       _fail(*pointsState.errorMessage, {.establishment = selected});
-      _separator();
       co_return false;
     }
 
-    _log(QStringLiteral("Buscando primer punto de emisión ONLINE..."));
     const std::optional<EmissionPoint> point = _resolveEmissionPoint(pointsState.emissionPoints);
     if (!point) {
       if (pointsState.emissionPoints.isEmpty()) {
-        _log(QStringLiteral("ERROR: El backend/provider no devolvió ningún punto de emisión."));
         _fail(kNoPoints, {.establishment = selected});
       } else {
-        _log(QStringLiteral("ERROR: Existen puntos de emisión, pero ninguno tiene isOnline == true."));
         _fail(kNoOnlinePoint, {.establishment = selected});
       }
-      _separator();
       co_return false;
     }
-    _log(QStringLiteral("Punto de emisión seleccionado:"));
-    _log(QStringLiteral("  ID: ") + point->id);
-    _log(QStringLiteral("  establishmentId: ") + point->establishmentId);
-    _log(QStringLiteral("  Nombre: ") + point->displayFullName());
-    _log(QStringLiteral("  isOnline: ") + flag(point->isOnline()));
-    _separator();
-    _log(QStringLiteral("3. INICIALIZANDO POS PROVIDER"));
-    _separator();
-    _log(QStringLiteral("ptoEmissionId enviado al POS: ") + point->id);
     ref.read(posProvider)->initialize(point->id);
-    _log(QStringLiteral("PosProvider inicializado."));
 
-    _separator();
-    _log(QStringLiteral("4. CARGANDO PRODUCTOS"));
-    _separator();
-    _log(QStringLiteral("Establishment ID para productos: ") + selected->id);
     const auto products = ref.read(productsProvider);
     co_await products->load(selected->id);
     if (!self || self->isDisposed()) co_return false;
     if (products->state().hasError()) {
       const QString error = *products->state().error;
-      _log(QStringLiteral("ERROR cargando productos: ") + error);
       _fail(error, {.establishment = selected, .emissionPoint = point});
-      _separator();
       co_return false;
     }
-    _log(QStringLiteral("Productos cargados correctamente."));
     _publish({.establishment = selected,
               .emissionPoint = point,
               .isInitializing = false,
               .clearCustomer = true,
               .clearError = true});
-    _separator();
-    _log(QStringLiteral("POS INICIALIZADO CORRECTAMENTE"));
-    _log(QStringLiteral("Establishment: ") + selected->id);
-    _log(QStringLiteral("Emission Point: ") + point->id);
-    _log(QStringLiteral("isReady: ") + flag(state().isReady()));
-    _separator();
+    _log(QStringLiteral("Venta lista: establecimiento ") + selected->id + QStringLiteral(", punto de emisión ") +
+         point->id + QStringLiteral(" (") + QString::number(pointsState.emissionPoints.size()) +
+         QStringLiteral(" puntos)."));
     co_return true;
   } catch (...) {
     failure = std::current_exception();
   }
   if (!self || self->isDisposed()) co_return false;
   const QString message = _errorMessage(failure);
-  _separator();
-  _log(QStringLiteral("EXCEPCIÓN DURANTE INITIALIZE()"));
-  _log(QStringLiteral("Error: ") + message);
-  _log(QStringLiteral("StackTrace:"));
-  debugLog(describeError(failure));
-  _separator();
+  debugLog(QStringLiteral("[POS FLOW] ") + describeError(failure));
   _fail(message);
   co_return false;
 }
@@ -254,14 +173,7 @@ QCoro::Task<bool> PosFlowNotifier::selectEstablishment(Establishment establishme
     _log(QStringLiteral("selectEstablishment ignorado: el POS está inicializando."));
     co_return false;
   }
-  _separator();
-  _log(QStringLiteral("CAMBIANDO ESTABLECIMIENTO"));
-  _log(QStringLiteral("ID: ") + establishment.id);
-  _log(QStringLiteral("Nombre: ") + establishment.displayName());
-  _log(QStringLiteral("isOnline: ") + flag(establishment.isOnline()));
-  _separator();
   if (!establishment.isOnline()) {
-    _log(QStringLiteral("ERROR: establecimiento seleccionado OFFLINE."));
     _publish({.errorMessage = kEstablishmentOffline});
     co_return false;
   }
@@ -272,31 +184,20 @@ QCoro::Task<bool> PosFlowNotifier::selectEstablishment(Establishment establishme
   std::exception_ptr failure;
   try {
     ref.read(establishmentsProvider)->selectEstablishment(establishment.id);
-    _log(QStringLiteral("Cargando puntos de emisión para ") + establishment.id);
     const auto points = ref.read(emissionPointsProvider(establishment.id));
     co_await points->load(true);
     if (!self || self->isDisposed()) co_return false;
     const EmissionPointsState pointsState = points->state();
-    _log(QStringLiteral("Puntos recibidos: ") + QString::number(pointsState.emissionPoints.size()));
     if (hasText(pointsState.errorMessage)) {
-      _log(QStringLiteral("ERROR emission provider: ") + *pointsState.errorMessage);
       _fail(*pointsState.errorMessage);
       co_return false;
-    }
-    int number = 0;
-    for (const EmissionPoint& point : pointsState.emissionPoints) {
-      _log(QStringLiteral("Emission[") + QString::number(number++) + QStringLiteral("] id=") + point.id +
-           QStringLiteral(" establishment=") + point.establishmentId + QStringLiteral(" online=") +
-           flag(point.isOnline()));
     }
     const std::optional<EmissionPoint> point = _resolveEmissionPoint(pointsState.emissionPoints);
     if (!point) {
       const QString message = pointsState.emissionPoints.isEmpty() ? kNoPoints : kNoOnlinePoint;
-      _log(QStringLiteral("ERROR: ") + message);
       _fail(message);
       co_return false;
     }
-    _log(QStringLiteral("Emission Point seleccionado: ") + point->id);
     // A new draft: the lines, customer, quote and invoice of the other establishment go.
     ref.read(posProvider)->initialize(point->id);
 
@@ -305,7 +206,6 @@ QCoro::Task<bool> PosFlowNotifier::selectEstablishment(Establishment establishme
     if (!self || self->isDisposed()) co_return false;
     if (products->state().hasError()) {
       const QString error = *products->state().error;
-      _log(QStringLiteral("ERROR cargando productos: ") + error);
       _fail(error, {.establishment = establishment, .emissionPoint = point});
       co_return false;
     }
@@ -314,15 +214,15 @@ QCoro::Task<bool> PosFlowNotifier::selectEstablishment(Establishment establishme
               .isInitializing = false,
               .clearCustomer = true,
               .clearError = true});
-    _log(QStringLiteral("Cambio de establecimiento completado."));
+    _log(QStringLiteral("Establecimiento cambiado: ") + establishment.id + QStringLiteral(", punto de emisión ") +
+         point->id + QStringLiteral("."));
     co_return true;
   } catch (...) {
     failure = std::current_exception();
   }
   if (!self || self->isDisposed()) co_return false;
   const QString message = _errorMessage(failure);
-  _log(QStringLiteral("EXCEPCIÓN selectEstablishment: ") + message);
-  debugLog(describeError(failure));
+  debugLog(QStringLiteral("[POS FLOW] ") + describeError(failure));
   _fail(message);
   co_return false;
 }
@@ -354,7 +254,6 @@ void PosFlowNotifier::selectCustomer(const Customer& customer) {
 }
 
 QCoro::Task<PosCustomerResolution> PosFlowNotifier::_findCustomer(QString identification) {
-  _log(QStringLiteral("Buscando cliente: ") + identification);
   _publish({.isResolvingCustomer = true, .clearError = true});
   const QPointer<PosFlowNotifier> self(this);
   const Ref ref = ref_;
@@ -381,11 +280,9 @@ QCoro::Task<PosCustomerResolution> PosFlowNotifier::_findCustomer(QString identi
     }
     for (const Customer& customer : list.customers) {
       if (_normalizeIdentification(customer.identification) != identification) continue;
-      _log(QStringLiteral("Cliente encontrado: ") + customer.name);
       _publish({.isResolvingCustomer = false, .clearError = true});
       co_return PosCustomerResolution::found(customer);
     }
-    _log(QStringLiteral("Cliente NO encontrado: ") + identification);
     _publish({.isResolvingCustomer = false, .clearError = true});
     co_return PosCustomerResolution::notFound();
   } catch (...) {

@@ -82,7 +82,6 @@ class PosFlowNotifier final : public StateNotifier<PosFlowState> {
   static QString _normalizeIdentification(const QString& identification);
   static QString _errorMessage(std::exception_ptr error);
   static void _log(const QString& text);
-  static void _separator();
 
  private:
   // The lookup without its selection: the customer found, not found, or the error.

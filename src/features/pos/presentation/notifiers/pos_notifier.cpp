@@ -42,8 +42,7 @@ QString PosNotifier::_errorMessage(std::exception_ptr error) {
     text = e.message().trimmed();
   } catch (...) {
   }
-  if (text.isEmpty()) text = userMessageOf(error).trimmed();
-  return text.isEmpty() ? kFallbackError : text;
+  return text.isEmpty() ? userMessageOr(error, kFallbackError) : text;
 }
 
 void PosNotifier::_updateDraft(PosDraft next) {

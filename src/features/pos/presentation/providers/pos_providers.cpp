@@ -22,6 +22,10 @@ const Provider<std::shared_ptr<PosCheckoutNotifier>> posCheckoutProvider{
     QStringLiteral("posCheckoutProvider"), [](Ref& ref) { return std::make_shared<PosCheckoutNotifier>(ref); },
     ProviderOptions{.tenantScoped = true}};
 
+const Provider<std::shared_ptr<PosProductSearchFlow>> posProductSearchFlowProvider{
+    QStringLiteral("posProductSearchFlowProvider"),
+    [](Ref& ref) { return std::make_shared<PosProductSearchFlow>(ref); }, ProviderOptions{.tenantScoped = true}};
+
 const Provider<std::shared_ptr<PosQuoteAutoNotifier>> posQuoteAutoProvider{
     QStringLiteral("posQuoteAutoProvider"), [](Ref& ref) {
       auto notifier = std::make_shared<PosQuoteAutoNotifier>(ref, *ref.read(clockProvider));

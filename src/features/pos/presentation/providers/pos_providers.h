@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider.h"
+#include "features/pos/application/pos_product_search_flow.h"
 #include "features/pos/presentation/notifiers/pos_checkout_notifier.h"
 #include "features/pos/presentation/notifiers/pos_flow_notifier.h"
 #include "features/pos/presentation/notifiers/pos_notifier.h"
@@ -26,6 +27,8 @@ extern const Provider<std::shared_ptr<PosNotifier>> posProvider;
 extern const Provider<std::shared_ptr<PosFlowNotifier>> posFlowProvider;
 // The cashier's checkout.
 extern const Provider<std::shared_ptr<PosCheckoutNotifier>> posCheckoutProvider;
+// Finding products and adding them to the sale: searches, queued codes, chosen rows.
+extern const Provider<std::shared_ptr<PosProductSearchFlow>> posProductSearchFlowProvider;
 // The automatic quote; exists for its timer.
 extern const Provider<std::shared_ptr<PosQuoteAutoNotifier>> posQuoteAutoProvider;
 

@@ -1,7 +1,10 @@
 #include "features/pos/presentation/state/pos_customer_display_state.h"
 
+#include "core/money/decimal_money.h"
+
 #include <QLocale>
 #include <QMetaType>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -94,11 +97,13 @@ std::optional<double> PosCustomerDisplayState::_number(const QVariant& value) {
     if (!std::isfinite(number)) return std::nullopt;
     return number;
   }
+  // Plain decimal syntax only: no exponent ("1e3"), no "inf" or "nan".
+  static const QRegularExpression plainDecimal(QStringLiteral("^[+-]?([0-9]+([.][0-9]*)?|[.][0-9]+)$"));
   const QString text = posDisplayRawText(value).trimmed();
+  if (!plainDecimal.match(text).hasMatch()) return std::nullopt;
   bool ok = false;
   const double number = text.toDouble(&ok);
-  // Plain integer or decimal syntax only ("inf", "nan" and the like are not numbers here).
-  if (!ok || !std::isfinite(number) || text.contains(QLatin1Char('n'), Qt::CaseInsensitive)) return std::nullopt;
+  if (!ok || !std::isfinite(number)) return std::nullopt;
   return number;
 }
 
@@ -187,7 +192,7 @@ OrderedVariantMap PosCustomerDisplayState::toJson() const {
         {QStringLiteral("codeAuxiliar"), optionalText(item.codeAuxiliar)},
         {QStringLiteral("quantity"), QVariant(item.quantity)},
         {QStringLiteral("unitPrice"), QVariant(item.unitPrice)},
-        {QStringLiteral("total"), QVariant(item.quantity * item.unitPrice)},
+        {QStringLiteral("total"), QVariant(DecimalMoney::lineTotal(item.quantity, item.unitPrice))},
     }));
   }
   return OrderedVariantMap{

@@ -1,6 +1,5 @@
 #include "features/pos/presentation/views/pos_invoice_success.h"
 
-#include "app/router/app_router.h"
 #include "core/async/detached.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
@@ -15,6 +14,7 @@
 #include "features/pos/presentation/widgets/pos_receipt_action.h"
 #include "features/taxpayer/presentation/notifiers/taxpayer_notifier.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/file_picker_provider.h"
@@ -287,7 +287,7 @@ void PosInvoiceSuccess::scheduleAutoPrint() {
 void PosInvoiceSuccess::openInvoice() {
   if (!invoice_) return;
   const QString invoiceId = invoice_->id;
-  const QPointer<AppRouter> router = AppRouter::of(this);
+  const QPointer<AppNavigator> router = AppNavigator::of(this);
   // The sale is over: coming back from the invoice finds a fresh one.
   if (ProviderContainer* providers = container()) providers->read(posCheckoutProvider)->newSale();
   if (router) router->pushNamed(QStringLiteral("invoice-detail"), {{QStringLiteral("invoiceId"), invoiceId}});

@@ -1,5 +1,6 @@
 #include "features/pos/presentation/widgets/pos_product_edit_sheet.h"
 
+#include "core/money/decimal_money.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "core/time/clock_provider.h"
@@ -169,15 +170,15 @@ QPushButton#posSheetSave { border-radius: 14px; font-size: 15px; font-weight: 60
   connect(quantity_, &PosQuantityEditor::decrementRequested, this, &PosProductEditSheet::decrementQuantity);
   connect(quantity_, &PosQuantityEditor::textChanged, this, [this](const QString& text) {
     const auto value = parsePosDecimal(text);
-    if (!value || *value <= 0) return;
-    quantityValue_ = *value;
-    quantity_->setCanDecrement(quantityValue_ > 1);
+    if (value && *value > 0) {
+      quantityValue_ = *value;
+      quantity_->setCanDecrement(quantityValue_ > 1);
+    }
     renderSubtotal();
   });
   connect(price_, &QLineEdit::textChanged, this, [this](const QString& text) {
     const auto value = parsePosDecimal(text);
-    if (!value || *value < 0) return;
-    unitPrice_ = *value;
+    if (value && *value >= 0) unitPrice_ = *value;
     renderSubtotal();
   });
   connect(quantity_->field(), &QLineEdit::returnPressed, this, &PosProductEditSheet::submit);
@@ -298,7 +299,13 @@ bool PosProductEditSheet::takeScan(QLineEdit* field, qint64 nowMs) {
 }
 
 void PosProductEditSheet::renderSubtotal() {
-  const QString text = QStringLiteral("$") + QString::number(quantityValue_ * unitPrice_, 'f', 2);
+  // The fields as they read now: a cleared or unusable one leaves no subtotal
+  // rather than the last one, which would no longer be what gets saved.
+  const auto quantity = parsePosDecimal(quantity_->field()->text());
+  const auto price = parsePosDecimal(price_->text());
+  const bool usable = quantity && *quantity > 0 && price && *price >= 0;
+  const QString text = usable ? QStringLiteral("$") + QString::number(DecimalMoney::lineTotal(quantityValue_, unitPrice_), 'f', 2)
+                              : QStringLiteral("—");
   if (text == subtotal_->text()) return;
   // A new figure cross-fades in; the text is the new one at once.
   constexpr int kSubtotalFadeMs = 160;

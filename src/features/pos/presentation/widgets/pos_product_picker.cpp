@@ -1,7 +1,6 @@
 #include "features/pos/presentation/widgets/pos_product_picker.h"
 
 #include "core/async/detached.h"
-#include "core/network/user_message.h"
 #include "core/providers/provider_scope.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/pos/presentation/widgets/pos_product_error_message.h"
@@ -21,19 +20,10 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
-#include <QCoroSignal>
-
 #include <algorithm>
 
 namespace tallora {
 namespace {
-
-// The failure in the words the cashier reads; `fallback` when it brings none of its own.
-QString failureText(std::exception_ptr error, const QString& fallback) {
-  static const QString generic = userMessageOf(nullptr);
-  const QString text = userMessageOf(error).trimmed();
-  return text.isEmpty() || text == generic ? fallback : text;
-}
 
 // Whether two lists of rows would show the same tiles.
 bool sameRows(const QList<ProductSummary>& a, const QList<ProductSummary>& b) {
@@ -118,8 +108,9 @@ QProgressBar::chunk { background: @accent; }
 )"));
 
   connect(search_, &PosProductSearch::searchRequested, this, [this](const QString& text) {
-    if (text.isEmpty() && query_.isEmpty()) return;
-    searchProducts(text);
+    const auto searching = flow();
+    if (!searching || (text.isEmpty() && searching->query().isEmpty())) return;
+    searching->search(text);
   });
   connect(search_, &PosProductSearch::submitted, this, &PosProductPicker::onSubmitted);
   connect(search_, &PosProductSearch::edited, this, [this] {
@@ -129,10 +120,12 @@ QProgressBar::chunk { background: @accent; }
   });
   connect(search_, &PosProductSearch::moveRequested, this, &PosProductPicker::moveHighlight);
   connect(search_, &PosProductSearch::escapePressed, this, [this] {
-    error_.clear();
     highlighted_ = -1;
-    if (!query_.isEmpty()) {
-      searchProducts(QString());
+    const auto searching = flow();
+    if (!searching) return;
+    searching->clearError();
+    if (!searching->query().isEmpty()) {
+      searching->search(QString());
     } else {
       render();
     }
@@ -155,44 +148,55 @@ QString PosProductPicker::captionText() const {
 
 ProviderContainer* PosProductPicker::container() const { return ProviderScope::maybeOf(this); }
 
+std::shared_ptr<PosProductSearchFlow> PosProductPicker::flow() const {
+  ProviderContainer* scope = container();
+  return scope ? scope->read(posProductSearchFlowProvider) : nullptr;
+}
+
 void PosProductPicker::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (productsSubscription_.isActive() || !container()) return;
   productsSubscription_ = container()->listenState(productsProvider, [this](const ProductsState&) { render(); });
-  render();
-}
-
-void PosProductPicker::setError(const QString& message) {
-  error_ = message;
-  render();
-}
-
-bool PosProductPicker::isBusy() const {
-  if (searching_) return true;
-  ProviderContainer* scope = container();
-  if (!scope) return false;
-  try {
-    const ProductsState& state = scope->read(productsProvider)->state();
-    return state.isLoading || state.isRefreshing || state.isChangingPage;
-  } catch (const std::exception&) {
-    return false;
+  const auto searching = flow();
+  // A search left by another picker is not this field's.
+  if (!searching->query().isEmpty() && searching->pendingCodes() == 0 && !searching->isAdding()) {
+    searching->search(QString());
   }
+  connect(searching.get(), &PosProductSearchFlow::changed, this, &PosProductPicker::render);
+  connect(searching.get(), &PosProductSearchFlow::productAdded, this, [this](const QString& productId) {
+    // Ready for the next code.
+    highlighted_ = -1;
+    field()->setFocus(Qt::OtherFocusReason);
+    render();
+    emit productAdded(productId);
+  });
+  connect(searching.get(), &PosProductSearchFlow::codeNotAdded, this, [this](const QString& code) {
+    // A code that added nothing goes back to the field to be corrected,
+    // unless something else has been typed there meanwhile.
+    if (field()->text().isEmpty()) field()->setText(code);
+  });
+  render();
+}
+
+QString PosProductPicker::errorMessage() const {
+  const auto searching = flow();
+  return searching ? searching->error() : QString();
+}
+
+bool PosProductPicker::isAdding() const {
+  const auto searching = flow();
+  return searching && searching->isAdding();
 }
 
 void PosProductPicker::render() {
-  errorBox_->setMessage(error_);
-  errorBox_->setVisible(!error_.isEmpty());
-  ProviderContainer* scope = container();
-  const bool panelShown = !query_.isEmpty() && !searchFailed_ && !quiet_;
-  QList<ProductSummary> rows;
-  if (scope && panelShown) {
-    try {
-      rows = scope->read(productsProvider)->state().products;
-    } catch (const std::exception&) {
-      rows.clear();
-    }
-  }
-  const bool busy = isBusy();
+  const auto searching = flow();
+  const QString error = searching ? searching->error() : QString();
+  errorBox_->setMessage(error);
+  errorBox_->setVisible(!error.isEmpty());
+  const bool panelShown = searching && searching->showsResults();
+  const QList<ProductSummary> rows = panelShown ? searching->rows() : QList<ProductSummary>();
+  const bool busy = searching && searching->isBusy();
+  const bool adding = searching && searching->isAdding();
   search_->setBusy(busy);
 
   if (!sameRows(rows, rows_) || results_->count() != rows.size()) {
@@ -221,8 +225,8 @@ void PosProductPicker::render() {
   }
   const int shown = std::min<int>(kVisibleRows, int(rows_.size()));
   results_->setFixedHeight(shown * (PosProductResultTile::kMinimumHeight + 1) + (rows_.size() > kVisibleRows ? 38 : 2));
-  results_->setEnabled(!adding_);
-  fadeRows(adding_ ? kAddingOpacity : 1.0);
+  results_->setEnabled(!adding);
+  fadeRows(adding ? kAddingOpacity : 1.0);
 
   const bool hasRows = !rows_.isEmpty();
   panel_->setVisible(panelShown);
@@ -237,8 +241,12 @@ void PosProductPicker::render() {
   } else if (busy) {
     face_->showLoading();
     face_->show();
+  } else if (searching) {
+    face_->showEmpty(searching->query());
+    face_->show();
   } else {
-    face_->showEmpty(query_);
+    // Not yet placed under a container: nothing has been searched.
+    face_->showInitial();
     face_->show();
   }
 }
@@ -283,10 +291,11 @@ void PosProductPicker::onSubmitted(const QString& text) {
 }
 
 void PosProductPicker::selectRow(int row) {
-  if (row < 0 || row >= rows_.size() || adding_) return;
+  const auto searching = flow();
+  if (!searching || row < 0 || row >= rows_.size() || searching->isAdding()) return;
   const QString text = field()->text();
   field()->clear();
-  runDetached(runPick(this, rows_.at(row), text));
+  runDetached(runPick(this, searching, rows_.at(row), text));
 }
 
 bool PosProductPicker::eventFilter(QObject* watched, QEvent* event) {
@@ -306,165 +315,26 @@ bool PosProductPicker::eventFilter(QObject* watched, QEvent* event) {
 
 // The field was emptied at once for the next code; it gets its text back
 // when nothing was added and nothing else has been typed meanwhile.
-QCoro::Task<> PosProductPicker::runPick(QPointer<PosProductPicker> self, ProductSummary row, QString text) {
-  const bool added = co_await runSelect(self, row);
+QCoro::Task<> PosProductPicker::runPick(QPointer<PosProductPicker> self, std::shared_ptr<PosProductSearchFlow> flow,
+                                        ProductSummary row, QString text) {
+  const bool added = co_await flow->select(row);
   if (self && !added && self->field()->text().isEmpty()) self->field()->setText(text);
 }
 
-void PosProductPicker::searchProducts(const QString& text) { runDetached(runSearch(this, text.trimmed())); }
-
-QCoro::Task<> PosProductPicker::runSearch(QPointer<PosProductPicker> self, QString query, bool quiet) {
-  if (!self || !self->container()) co_return;
-  self->query_ = query;
-  self->quiet_ = quiet;
-  self->error_.clear();
-  self->searchFailed_ = false;
-  std::shared_ptr<ProductsNotifier> products;
-  try {
-    products = self->container()->read(productsProvider);
-  } catch (...) {
-    self->setError(failureText(std::current_exception(), QStringLiteral("No se pudieron buscar los productos.")));
-    co_return;
-  }
-  self->searching_ = !query.isEmpty();
-  self->render();
-  // The list ignores a search while a request of its own runs, which would
-  // leave the rows of another text under this one: wait for it first.
-  const bool idle = co_await waitForIdleList(self, products);
-  // A newer search (or clearing) has taken over, flags and all.
-  if (!idle || self->query_ != query) co_return;
-  if (query.isEmpty()) {
-    try {
-      co_await products->clearSearch();
-    } catch (...) {
-    }
-    if (self) self->render();
-    co_return;
-  }
-  std::exception_ptr failure;
-  try {
-    co_await products->search(query);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self || self->query_ != query) co_return;
-  self->searching_ = false;
-  if (failure) {
-    self->error_ = failureText(failure, QStringLiteral("No se pudieron buscar los productos."));
-  } else if (products->state().error) {
-    self->error_ = *products->state().error;
-  }
-  // The rows the list still holds are not what was searched: only the error shows.
-  self->searchFailed_ = failure || products->state().error;
-  self->render();
-}
-
-QCoro::Task<bool> PosProductPicker::waitForIdleList(QPointer<PosProductPicker> self,
-                                                   std::shared_ptr<ProductsNotifier> products) {
-  for (int round = 0; round < 20 && !products->isDisposed() &&
-                      (products->state().isLoading || products->state().isRefreshing ||
-                       products->state().isChangingPage);
-       ++round) {
-    co_await qCoro(products.get(), &StateNotifierBase::changed, std::chrono::milliseconds(15000));
-    if (!self) co_return false;
-  }
-  co_return bool(self);
+void PosProductPicker::searchProducts(const QString& text) {
+  if (const auto searching = flow()) searching->search(text);
 }
 
 void PosProductPicker::submitCode(const QString& code) {
-  const QString trimmed = code.trimmed();
-  if (trimmed.isEmpty()) return;
-  // Codes entered while one is looked up wait their turn: a scanner does not.
-  pendingCodes_ << trimmed;
-  if (!draining_) runDetached(drainCodes(this));
-}
-
-QCoro::Task<> PosProductPicker::drainCodes(QPointer<PosProductPicker> self) {
-  if (!self) co_return;
-  self->draining_ = true;
-  while (self && !self->pendingCodes_.isEmpty()) {
-    const QString code = self->pendingCodes_.takeFirst();
-    const bool added = co_await runSubmit(self, code);
-    // A code that added nothing goes back to the field to be corrected,
-    // unless something else has been typed there meanwhile.
-    if (self && !added && self->field()->text().isEmpty() && self->pendingCodes_.isEmpty()) {
-      self->field()->setText(code);
-    }
-  }
-  if (self) self->draining_ = false;
-}
-
-QCoro::Task<bool> PosProductPicker::runSubmit(QPointer<PosProductPicker> self, QString code) {
-  if (!self || code.isEmpty() || !self->container()) co_return false;
-  const auto products = self->container()->read(productsProvider);
-  co_await runSearch(self, code, true);
-  if (!self || !self->container()) co_return false;
-  const bool added = co_await addSearchedCode(self, products, code);
-  // What did not add shows in the panel: the rows to choose from or the empty face.
-  if (self && self->quiet_) {
-    self->quiet_ = false;
-    if (!added) self->render();
-  }
-  co_return added;
-}
-
-QCoro::Task<bool> PosProductPicker::addSearchedCode(QPointer<PosProductPicker> self,
-                                                    std::shared_ptr<ProductsNotifier> products, QString code) {
-  if (products->state().error) co_return false;
-  const QString wanted = code.toLower();
-  QList<ProductSummary> matches;
-  for (const ProductSummary& row : products->state().products) {
-    if (row.codeMain.trimmed().toLower() == wanted || row.codeAuxiliar.trimmed().toLower() == wanted) matches << row;
-  }
-  if (matches.size() == 1) {
-    const bool added = co_await runSelect(self, matches.front());
-    co_return added;
-  }
-  if (matches.size() > 1) {
-    self->setError(QStringLiteral("Existe más de un producto asociado al código \"") + code +
-                   QStringLiteral("\". Selecciona el producto manualmente."));
-  }
-  co_return false;
+  if (const auto searching = flow()) searching->submitCode(code);
 }
 
 void PosProductPicker::selectProduct(const ProductSummary& row) {
-  runDetached([](QPointer<PosProductPicker> self, ProductSummary chosen) -> QCoro::Task<> {
-    co_await runSelect(self, chosen);
-  }(this, row));
-}
-
-QCoro::Task<bool> PosProductPicker::runSelect(QPointer<PosProductPicker> self, ProductSummary row) {
-  if (!self || self->adding_ || !self->container()) co_return false;
-  self->adding_ = true;
-  self->error_.clear();
-  self->render();
-  const auto products = self->container()->read(productsProvider);
-  std::optional<Product> product;
-  std::exception_ptr failure;
-  try {
-    product = co_await products->getProduct(row.id);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self) co_return false;
-  self->adding_ = false;
-  if (failure) {
-    self->setError(failureText(failure, QStringLiteral("No se pudo obtener la información del producto.")));
-    co_return false;
-  }
-  try {
-    self->container()->read(posProvider)->addProduct(*product);
-  } catch (...) {
-    self->setError(failureText(std::current_exception(), QStringLiteral("No se pudo agregar el producto.")));
-    co_return false;
-  }
-  // Ready for the next code.
-  self->query_.clear();
-  self->highlighted_ = -1;
-  self->field()->setFocus(Qt::OtherFocusReason);
-  self->render();
-  emit self->productAdded(product->id);
-  co_return true;
+  const auto searching = flow();
+  if (!searching) return;
+  runDetached([](std::shared_ptr<PosProductSearchFlow> adding, ProductSummary chosen) -> QCoro::Task<> {
+    co_await adding->select(chosen);
+  }(searching, row));
 }
 
 }  // namespace tallora

@@ -2,6 +2,7 @@
 
 #include "core/providers/provider_container.h"
 #include "features/product/domain/entities/product.h"
+#include "features/pos/application/pos_product_search_flow.h"
 #include "features/product/presentation/notifiers/products_notifier.h"
 
 #include <QCoroTask>
@@ -22,12 +23,12 @@ class PosProductResultTile;
 class PosProductSearch;
 class PosProductSearchFace;
 
-// The product search of the point of sale: typing searches the establishment's
-// products after a short pause; Enter looks the text up as a code (a barcode
-// scanner types the code and Enter) and adds the one product with that main
-// or auxiliary code. Picking a result adds it as well: a click, or ↑/↓ and
-// Enter from the search field; Escape clears the search. After each addition
-// the field is cleared and keeps the focus for the next code.
+// The product search of the point of sale, the view of `PosProductSearchFlow`:
+// typing searches the establishment's products after a short pause; Enter
+// hands the text to the flow as a code (a barcode scanner types the code and
+// Enter), emptying the field at once for the next one. Picking a result adds
+// it as well: a click, or ↑/↓ and Enter from the search field; Escape clears
+// the search. After each addition the field keeps the focus for the next code.
 class PosProductPicker : public QWidget {
   Q_OBJECT
 
@@ -44,14 +45,14 @@ class PosProductPicker : public QWidget {
   QLineEdit* field() const;
   QListWidget* results() const { return results_; }
   PosProductResultTile* tile(int row) const;
-  QString errorMessage() const { return error_; }
+  QString errorMessage() const;
   // "Buscando productos...", "Sin resultados" and what found nothing, or empty.
   QString stateText() const;
   // "RESULTADOS" and the number of rows listed, or empty.
   QString captionText() const;
   // The row that ↑/↓ marked since the last change of the text, or -1.
   int highlightedRow() const { return highlighted_; }
-  bool isAdding() const { return adding_; }
+  bool isAdding() const;
   // The rows' opacity as drawn now.
   double rowsOpacity() const;
 
@@ -68,25 +69,15 @@ class PosProductPicker : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // A quiet search (a submitted code) keeps the results panel closed.
-  static QCoro::Task<> runSearch(QPointer<PosProductPicker> self, QString query, bool quiet = false);
-  // Waits (a bounded number of turns) until the shared list runs no request;
-  // false when the picker went meanwhile.
-  static QCoro::Task<bool> waitForIdleList(QPointer<PosProductPicker> self, std::shared_ptr<ProductsNotifier> products);
-  static QCoro::Task<> drainCodes(QPointer<PosProductPicker> self);
-  static QCoro::Task<bool> runSubmit(QPointer<PosProductPicker> self, QString code);
-  // Adds the one product of the searched list whose code is `code`.
-  static QCoro::Task<bool> addSearchedCode(QPointer<PosProductPicker> self, std::shared_ptr<ProductsNotifier> products,
-                                           QString code);
-  static QCoro::Task<bool> runSelect(QPointer<PosProductPicker> self, ProductSummary row);
-  static QCoro::Task<> runPick(QPointer<PosProductPicker> self, ProductSummary row, QString text);
-  void setError(const QString& message);
+  static QCoro::Task<> runPick(QPointer<PosProductPicker> self, std::shared_ptr<PosProductSearchFlow> flow,
+                               ProductSummary row, QString text);
   void fadeRows(double to);
   void moveHighlight(int delta);
   void selectRow(int row);
   void onSubmitted(const QString& text);
-  bool isBusy() const;
   ProviderContainer* container() const;
+  // The container's search flow; none outside a container.
+  std::shared_ptr<PosProductSearchFlow> flow() const;
 
   ProviderSubscription<std::shared_ptr<ProductsNotifier>> productsSubscription_;
   PosProductSearch* search_;
@@ -100,17 +91,7 @@ class PosProductPicker : public QWidget {
   PosProductSearchFace* face_;
   QVariantAnimation* rowsFade_;
   QList<ProductSummary> rows_;
-  QString query_;
-  QString error_;
-  QStringList pendingCodes_;
   int highlighted_ = -1;
-  bool draining_ = false;
-  bool adding_ = false;
-  bool searching_ = false;
-  bool searchFailed_ = false;
-  // A scanned code is looked up without opening the results: the panel opens
-  // only when the code adds nothing (not found, several products, a failure).
-  bool quiet_ = false;
 };
 
 }  // namespace tallora

@@ -1,6 +1,8 @@
 #include "features/product/data/models/product_model.h"
 
 #include "core/errors/app_errors.h"
+#include "core/json/lenient_json.h"
+#include "core/json/page_reader.h"
 
 #include <QJsonArray>
 
@@ -28,15 +30,6 @@ double requireNumber(const QJsonObject& json, const QString& key) {
   return value.toDouble();
 }
 
-int requireWhole(const QJsonObject& json, const QString& key) {
-  const double number = std::trunc(requireNumber(json, key));
-  if (!std::isfinite(number) || std::fabs(number) > 2147483647.0) {
-    throw FormatException(QStringLiteral("El campo ") + quoted(key) +
-                          QStringLiteral(" es requerido y debe ser numérico."));
-  }
-  return static_cast<int>(number);
-}
-
 bool requireFlag(const QJsonObject& json, const QString& key) {
   const QJsonValue value = json.value(key);
   if (!value.isBool()) {
@@ -60,17 +53,9 @@ std::optional<double> optionalNumber(const QJsonObject& json, const QString& key
 }
 
 int pageNumber(const QJsonObject& json) {
-  const auto whole = [](const QJsonValue& value) -> std::optional<int> {
-    if (!value.isDouble()) return std::nullopt;
-    const double number = std::trunc(value.toDouble());
-    if (!std::isfinite(number) || std::fabs(number) > 2147483647.0) return std::nullopt;
-    return static_cast<int>(number);
-  };
-  if (const auto number = whole(json.value(QStringLiteral("number")))) return *number;
+  if (const auto number = lenient::wholeNumber(json.value(QStringLiteral("number")))) return *number;
   const QJsonValue pageable = json.value(QStringLiteral("pageable"));
-  if (pageable.isObject()) {
-    if (const auto number = whole(pageable.toObject().value(QStringLiteral("pageNumber")))) return *number;
-  }
+  if (const auto number = lenient::wholeNumber(pageable.toObject().value(QStringLiteral("pageNumber")))) return *number;
   throw FormatException(QStringLiteral("No fue posible determinar el número de página."));
 }
 
@@ -135,22 +120,23 @@ ProductSummaryModel ProductSummaryModel::fromJson(const QJsonObject& json) {
 }
 
 ProductPageModel ProductPageModel::fromJson(const QJsonObject& json) {
+  static const json::StrictPageTexts texts{
+      QStringLiteral("El campo \"content\" es requerido y debe ser una lista."),
+      QStringLiteral("Cada elemento de \"content\" debe ser un objeto JSON."),
+      QStringLiteral("El campo \"%1\" es requerido y debe ser numérico."),
+      QStringLiteral("El campo \"%1\" es requerido y debe ser bool.")};
   ProductPageModel page;
-  const QJsonValue content = json.value(QStringLiteral("content"));
-  if (!content.isArray()) {
-    throw FormatException(QStringLiteral("El campo \"content\" es requerido y debe ser una lista."));
+  for (const QJsonObject& row : json::requireObjects(json, QStringLiteral("content"), texts)) {
+    page.content << ProductSummaryModel::fromJson(row);
   }
-  for (const QJsonValue& row : content.toArray()) {
-    if (!row.isObject()) throw FormatException(QStringLiteral("Cada elemento de \"content\" debe ser un objeto JSON."));
-    page.content << ProductSummaryModel::fromJson(row.toObject());
-  }
+  // The page number may come only inside "pageable", so it has a rule of its own.
   page.page = pageNumber(json);
-  page.size = requireWhole(json, QStringLiteral("size"));
-  page.totalElements = requireWhole(json, QStringLiteral("totalElements"));
-  page.totalPages = requireWhole(json, QStringLiteral("totalPages"));
-  page.numberOfElements = requireWhole(json, QStringLiteral("numberOfElements"));
-  page.first = requireFlag(json, QStringLiteral("first"));
-  page.last = requireFlag(json, QStringLiteral("last"));
+  page.size = json::requireWholeInt(json, QStringLiteral("size"), texts.notAWholeNumber);
+  page.totalElements = json::requireWholeInt(json, QStringLiteral("totalElements"), texts.notAWholeNumber);
+  page.totalPages = json::requireWholeInt(json, QStringLiteral("totalPages"), texts.notAWholeNumber);
+  page.numberOfElements = json::requireWholeInt(json, QStringLiteral("numberOfElements"), texts.notAWholeNumber);
+  page.first = json::requireBoolean(json, QStringLiteral("first"), texts.notABoolean);
+  page.last = json::requireBoolean(json, QStringLiteral("last"), texts.notABoolean);
   return page;
 }
 

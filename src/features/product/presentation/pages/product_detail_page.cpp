@@ -1,6 +1,5 @@
 #include "features/product/presentation/pages/product_detail_page.h"
 
-#include "app/router/app_router.h"
 #include "core/async/detached.h"
 #include "core/auth/session_providers.h"
 #include "core/network/user_message.h"
@@ -12,6 +11,7 @@
 #include "features/product/presentation/providers/product_providers.h"
 #include "features/product/presentation/views/product_information_view.h"
 #include "features/product/presentation/widgets/product_form.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
@@ -264,8 +264,8 @@ ProductDetailPage::ProductDetailPage(QString productId, QWidget* parent)
   settings.subtitle = QStringLiteral("Detalle del producto");
   settings.translucent = false;
   const QPointer<ProductDetailPage> self(this);
-  settings.canPop = AppRouter::canPopFrom(this);
-  settings.pop = AppRouter::popFrom(this);
+  settings.canPop = AppNavigator::canPopFrom(this);
+  settings.pop = AppNavigator::popFrom(this);
   appBar_ = new AppMobileAppBar(settings, systemClock(), this);
   column->addWidget(appBar_);
 
@@ -420,8 +420,8 @@ void ProductDetailPage::renderHeader() {
                           ? QStringLiteral("Código ") + product->codeMain.trimmed()
                           : QStringLiteral("Detalle del producto");
   settings.translucent = false;
-  settings.canPop = AppRouter::canPopFrom(this);
-  settings.pop = AppRouter::popFrom(this);
+  settings.canPop = AppNavigator::canPopFrom(this);
+  settings.pop = AppNavigator::popFrom(this);
   const bool allowed = normalizedRole() != QStringLiteral("CASHIER");
   const QColor iconColor = AppTheme::themeOf(this).scheme.onSurface;
   if (allowed && product && product->inventory) {

@@ -1,6 +1,5 @@
 #include "features/product/presentation/pages/products_page.h"
 
-#include "app/router/app_router.h"
 #include "core/async/detached.h"
 #include "core/auth/session_notifier.h"
 #include "core/auth/session_providers.h"
@@ -14,6 +13,7 @@
 #include "features/product/presentation/widgets/product_form.h"
 #include "features/product/presentation/widgets/product_platform.h"
 #include "features/taxpayer/presentation/providers/establishment_providers.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
@@ -281,8 +281,8 @@ void ProductsPage::render() {
     settings.title = QStringLiteral("Productos");
     settings.translucent = false;
     settings.actions = {narrowEstablishmentButton_, narrowCreateGate_};
-    settings.canPop = AppRouter::canPopFrom(this);
-    settings.pop = AppRouter::popFrom(this);
+    settings.canPop = AppNavigator::canPopFrom(this);
+    settings.pop = AppNavigator::popFrom(this);
     AppMobileAppBarSearch searchSettings;
     searchSettings.query = state.search;
     searchSettings.hintText = QStringLiteral("Buscar productos");
@@ -359,7 +359,7 @@ void ProductsPage::openProduct(const ProductSummary& product) {
   const QString id = product.id.trimmed();
   if (id.isEmpty()) return;
   emit productOpened(id);
-  if (AppRouter* router = AppRouter::of(this)) {
+  if (AppNavigator* router = AppNavigator::of(this)) {
     router->pushNamed(QStringLiteral("product-detail"), {{QStringLiteral("productId"), id}});
   }
 }

@@ -1,5 +1,6 @@
 #include "features/product/presentation/views/product_information_view.h"
 
+#include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_spacing.h"
@@ -185,14 +186,14 @@ void ProductInformationView::render(const Product& product, const std::optional<
 
 void ProductInformationView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (product_ && (width() >= 900) != wide_) rebuild();
+  if (product_ && (width() >= Breakpoints::kWideShell) != wide_) rebuild();
 }
 
 void ProductInformationView::rebuild() {
   if (!product_) return;
   const Product& p = *product_;
   const int kept = scroll_->verticalScrollBar()->value();
-  wide_ = width() >= 900;
+  wide_ = width() >= Breakpoints::kWideShell;
 
   auto* content = new QWidget;
   content->setObjectName(wide_ ? QStringLiteral("DesktopProductInformation") : QStringLiteral("MobileProductInformation"));

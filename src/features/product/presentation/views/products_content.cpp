@@ -3,23 +3,20 @@
 #include "features/product/presentation/widgets/product_mobile_pagination.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/paging_keys.h"
 #include "presentation/widgets/progress_ring.h"
 
-#include <QApplication>
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -38,11 +35,6 @@ const QColor kDanger(0xFA, 0x38, 0x3E);
 const QColor kServiceGreen(0x1E, 0x9E, 0x5A);
 
 enum Column { kProduct, kCode, kCategory, kType, kUnit, kPrice, kActions };
-
-bool isEditingText() {
-  QWidget* focus = QApplication::focusWidget();
-  return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);
-}
 
 QToolButton* iconButton(char16_t glyph, const QString& tooltip, const QColor& colour, QWidget* parent) {
   auto* button = new QToolButton(parent);
@@ -383,7 +375,7 @@ ProductsDesktopView::ProductsDesktopView(const ProductListActions& actions, QWid
 
 void ProductsDesktopView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!isEditingText()) setFocus();
+  if (!PagingKeys::isEditingText()) setFocus();
 }
 
 void ProductsDesktopView::present(const ProductsState& state, const EstablishmentsState& establishments,
@@ -419,8 +411,19 @@ void ProductsDesktopView::scrollBy(int distance) {
 }
 
 void ProductsDesktopView::keyPressEvent(QKeyEvent* event) {
-  if (isEditingText()) return QWidget::keyPressEvent(event);
+  if (PagingKeys::isEditingText()) return QWidget::keyPressEvent(event);
   const ProductsState& s = state_;
+  // The arrows turn pages by the lists' rule; the page keys scroll the table.
+  const PagingKeys::Outcome paging = PagingKeys::read(
+      event, {.page = s.page, .totalPages = s.totalPages, .first = s.first, .last = s.last, .canPage = !s.isChangingPage},
+      false);
+  if (paging.handled) {
+    event->accept();
+    if (!paging.target) return;
+    const auto& turn = *paging.target < s.page ? actions_.previousPage : actions_.nextPage;
+    if (turn) turn();
+    return;
+  }
   switch (event->key()) {
     case Qt::Key_Up: scrollBy(-kRowHeight); break;
     case Qt::Key_Down: scrollBy(kRowHeight); break;
@@ -428,12 +431,6 @@ void ProductsDesktopView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageDown: scrollBy(std::max(1, table_->viewport()->height())); break;
     case Qt::Key_Home: scrollTo(0, 160); break;
     case Qt::Key_End: scrollTo(table_->verticalScrollBar()->maximum(), 160); break;
-    case Qt::Key_Left:
-      if (!s.first && s.page >= 1 && !s.isChangingPage && actions_.previousPage) actions_.previousPage();
-      break;
-    case Qt::Key_Right:
-      if (!s.last && s.page + 1 < s.totalPages && !s.isChangingPage && actions_.nextPage) actions_.nextPage();
-      break;
     default: return QWidget::keyPressEvent(event);
   }
   event->accept();

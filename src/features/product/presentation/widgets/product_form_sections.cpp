@@ -303,14 +303,24 @@ std::optional<double> ProductCommercialSection::parse(const QString& text) {
 }
 
 QString ProductCommercialSection::filterDecimal(const QString& text) {
+  // A pasted amount often comes with blanks around it (" 12,50 ").
   static const QRegularExpression leading(QStringLiteral("^\\d*[.,]?\\d{0,4}"));
-  return leading.match(text).captured(0);
+  return leading.match(text.trimmed()).captured(0);
 }
+
+namespace {
+
+// The server keeps amounts with ten whole digits and four decimals; more
+// whole digits would be stored (and sent, as a double) as another number.
+constexpr double kLargestAmount = 9999999999.9999;
+
+}  // namespace
 
 std::optional<QString> ProductCommercialSection::validateCost(const QString& text) {
   const std::optional<double> value = parse(text);
   if (!value) return QStringLiteral("Ingresa un costo válido");
   if (*value < 0) return QStringLiteral("El costo no puede ser negativo");
+  if (*value > kLargestAmount) return QStringLiteral("El costo no puede tener más de 10 cifras enteras");
   return std::nullopt;
 }
 
@@ -318,14 +328,16 @@ std::optional<QString> ProductCommercialSection::validateMargin(const QString& t
   const std::optional<double> value = parse(text);
   if (!value) return QStringLiteral("Ingresa un margen válido");
   if (*value < 0) return QStringLiteral("El margen no puede ser negativo");
+  if (*value > kLargestAmount) return QStringLiteral("El margen no puede tener más de 10 cifras enteras");
   return std::nullopt;
 }
 
 ProductCommercialSection::ProductCommercialSection(QWidget* parent) : QWidget(parent) {
   QVBoxLayout* column = sectionFrame(this, kMoney, QStringLiteral("Información comercial"),
                                      QStringLiteral("Define el costo y margen utilizado para calcular el precio."));
-  const auto decimal = [this](const QString& label, char16_t icon, const QString& helper, const QString& key) {
-    auto* field = new ProductFormField(label, icon, this);
+  // No leading icon: the "$ " prefix and the " %" suffix already say what the amount is.
+  const auto decimal = [this](const QString& label, const QString& helper, const QString& key) {
+    auto* field = new ProductFormField(label, 0, this);
     field->setObjectName(QStringLiteral("field-") + key);
     field->setHint(QStringLiteral("0.00"));
     field->setHelperText(helper);
@@ -334,12 +346,11 @@ ProductCommercialSection::ProductCommercialSection(QWidget* parent) : QWidget(pa
     connect(field, &ProductFormField::changed, this, [this, key] { emit fieldChanged(key); });
     return field;
   };
-  cost_ = decimal(QStringLiteral("Costo"), kMoney, QStringLiteral("Costo de adquisición o producción"),
-                  QStringLiteral("cost"));
+  cost_ = decimal(QStringLiteral("Costo"), QStringLiteral("Costo de adquisición o producción"), QStringLiteral("cost"));
   cost_->setPrefixText(QStringLiteral("$ "));
   cost_->setValidator(&ProductCommercialSection::validateCost);
-  margin_ = decimal(QStringLiteral("Margen de ganancia"), MaterialIcons::percent,
-                    QStringLiteral("Porcentaje de utilidad aplicado al costo"), QStringLiteral("profitMargin"));
+  margin_ = decimal(QStringLiteral("Margen de ganancia"), QStringLiteral("Porcentaje de utilidad aplicado al costo"),
+                    QStringLiteral("profitMargin"));
   margin_->setSuffixText(QStringLiteral(" %"));
   margin_->setValidator(&ProductCommercialSection::validateMargin);
   connect(cost_, &ProductFormField::submitted, this, [this] { margin_->entry()->setFocus(); });

@@ -16,10 +16,9 @@ ProductMobilePagination::ProductMobilePagination(std::function<void()> onPreviou
     : QWidget(parent), onPrevious_(std::move(onPrevious)), onNext_(std::move(onNext)) {
   setObjectName(QStringLiteral("ProductMobilePagination"));
   setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(AppTheme::resolveStyleSheet(
-      QStringLiteral("QWidget#ProductMobilePagination { background: @surfaceLowest; border-top: 1px solid @divider; }"
-                     "QPushButton { background: transparent; border: none; font-weight: 600; padding: 8px; }"),
-      AppTheme::themeOf(this)));
+  AppTheme::setThemedStyleSheet(
+      this, QStringLiteral("QWidget#ProductMobilePagination { background: @surfaceLowest; border-top: 1px solid @divider; }"
+                           "QPushButton { background: transparent; border: none; font-weight: 600; padding: 8px; }"));
   previous_ = new QPushButton(QStringLiteral("Anterior"), this);
   previous_->setObjectName(QStringLiteral("ProductPagerPrevious"));
   next_ = new QPushButton(QStringLiteral("Siguiente"), this);

@@ -1,5 +1,7 @@
 #include "features/product/presentation/widgets/product_platform.h"
 
+#include "presentation/layout/breakpoints.h"
+
 #include <QWidget>
 
 namespace tallora {
@@ -22,7 +24,7 @@ bool ProductPlatform::isPhone() {
 }
 
 bool ProductPlatform::isNarrow(const QWidget* widget) {
-  return isPhone() && widget && widget->window()->width() < 700;
+  return isPhone() && widget && widget->window()->width() < Breakpoints::kNarrowPage;
 }
 
 void ProductPlatform::overrideForTesting(std::optional<bool> phone) { overridden() = phone; }

@@ -1,7 +1,5 @@
 #include "features/splash/presentation/pages/splash_page.h"
 
-#include "app/router/app_router.h"
-#include "app/router/app_startup_location.h"
 #include "core/async/detached.h"
 #include "core/auth/session_providers.h"
 #include "core/errors/app_errors.h"
@@ -12,6 +10,8 @@
 #include "features/auth/presentation/theme/signin_style.h"
 #include "features/splash/presentation/widgets/splash_views.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
+#include "presentation/navigation/app_navigator.h"
+#include "presentation/navigation/app_startup_location.h"
 
 #include <QPointer>
 #include <QStackedLayout>
@@ -92,7 +92,7 @@ void SplashPage::render() {
 }
 
 void SplashPage::goNamed(const QString& name) {
-  if (AppRouter* router = AppRouter::of(this)) router->goNamed(name);
+  if (AppNavigator* router = AppNavigator::of(this)) router->goNamed(name);
 }
 
 QCoro::Task<> SplashPage::_initialize() {
@@ -143,8 +143,8 @@ QCoro::Task<> SplashPage::_initialize() {
       error_ = QStringLiteral("No se encontró la empresa de esta sesión.");
       render();
     } else if (company.isConfigurationComplete()) {
-      AppRouter* router = AppRouter::of(this);
-      const auto pending = router ? AppStartupLocation::pendingFrom(router->currentState().location) : std::nullopt;
+      AppNavigator* router = AppNavigator::of(this);
+      const auto pending = router ? AppStartupLocation::pendingFrom(router->currentRouteLocation()) : std::nullopt;
       if (pending && router) {
         router->go(*pending);
       } else {
@@ -169,9 +169,9 @@ QCoro::Task<bool> SplashPage::_validateBiometricAccess() {
   const QPointer<SplashPage> self(this);
   const QPointer<ProviderContainer> container = &ProviderScope::of(this);
   const std::shared_ptr<SessionNotifier> session = container->read(sessionProvider);
-  AppRouter* router = AppRouter::of(this);
+  AppNavigator* router = AppNavigator::of(this);
   const std::optional<QString> token =
-      router ? router->currentState().queryParameter(QStringLiteral("otpBootstrap")) : std::nullopt;
+      router ? router->currentRouteLocation().queryValue(QStringLiteral("otpBootstrap")) : std::nullopt;
   if (session->consumeOtpBootstrapToken(token)) co_return true;
 
   const std::shared_ptr<PreferencesService> preferences = container->read(preferencesServiceProvider);

@@ -1,17 +1,16 @@
 #include "features/tax/presentation/pages/taxes_page.h"
 
-#include "app/router/app_router.h"
 #include "core/async/detached.h"
-#include "core/auth/session_providers.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/tax/presentation/providers/tax_providers.h"
 #include "features/tax/presentation/widgets/tax_form.h"
+#include "presentation/layout/breakpoints.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/shell/desktop_app_layout.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
-#include "presentation/title_bar/app_page_title_resolver.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/widgets/desktop_table_search_field.h"
 #include "presentation/widgets/progress_ring.h"
@@ -34,7 +33,6 @@
 namespace tallora {
 namespace {
 
-constexpr int kBreakpoint = 700;
 constexpr int kTableMinWidth = 1050;
 constexpr char16_t kAdd = 0xe145;
 constexpr char16_t kCloudOff = 0xe2c1;
@@ -144,12 +142,6 @@ class PullableScrollArea : public QScrollArea {
     QScrollArea::wheelEvent(event);
   }
 };
-
-std::optional<Session> sessionOf(const QWidget* widget) {
-  ProviderContainer* container = ProviderScope::maybeOf(widget);
-  if (!container) return std::nullopt;
-  return container->read(sessionProvider)->state().session;
-}
 
 }  // namespace
 
@@ -371,7 +363,7 @@ QToolButton* TaxesContent::pagerButton(const QString& tooltip) const {
 
 void TaxesContent::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if ((width() < kBreakpoint) != narrow_) render();
+  if ((width() < Breakpoints::kNarrowPage) != narrow_) render();
 }
 
 void TaxesContent::showEvent(QShowEvent* event) {
@@ -560,7 +552,7 @@ QWidget* TaxesContent::mobileList(const QList<Tax>& taxes) {
 }
 
 void TaxesContent::render() {
-  narrow_ = width() > 0 ? width() < kBreakpoint : window()->width() < kBreakpoint;
+  narrow_ = width() > 0 ? width() < Breakpoints::kNarrowPage : window()->width() < Breakpoints::kNarrowPage;
   const AppThemeData& theme = AppTheme::themeOf(this);
   const QString label = taxTypeValue(type_);
   for (qsizetype i = 0; i < typeButtons_.size(); ++i) {
@@ -671,7 +663,7 @@ void TaxesContent::render() {
 
 TaxesPage::TaxesPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("TaxesPage"));
-  AppMobileAppBar::declarePageBar(this, kBreakpoint);
+  AppMobileAppBar::declarePageBar(this, Breakpoints::kNarrowPage);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -688,8 +680,8 @@ TaxesPage::TaxesPage(QWidget* parent) : QWidget(parent) {
   settings.title = QStringLiteral("Impuestos");
   settings.subtitle = QStringLiteral("IVA, ICE e IRBPNR");
   settings.actions = {create};
-  settings.canPop = AppRouter::canPopFrom(this);
-  settings.pop = AppRouter::popFrom(this);
+  settings.canPop = AppNavigator::canPopFrom(this);
+  settings.pop = AppNavigator::popFrom(this);
   appBar_ = new AppMobileAppBar(settings, systemClock(), this);
   appBar_->hide();
   column->addWidget(appBar_);
@@ -707,7 +699,7 @@ TaxesPage::TaxesPage(QWidget* parent) : QWidget(parent) {
   column->addWidget(content_, 1);
 }
 
-bool TaxesPage::isNarrow() const { return window()->width() < kBreakpoint; }
+bool TaxesPage::isNarrow() const { return window()->width() < Breakpoints::kNarrowPage; }
 
 std::shared_ptr<TaxesNotifier> TaxesPage::notifier(TaxType type) const {
   ProviderContainer* container = ProviderScope::maybeOf(this);
@@ -775,42 +767,15 @@ QCoro::Task<> TaxesPage::runForm(QPointer<TaxesPage> self, TaxType type, std::op
 
 // ---- detail ----
 
-TaxDetailPage::TaxDetailPage(const QString& taxId, QWidget* parent) : QWidget(parent), taxId_(taxId) {
-  setObjectName(QStringLiteral("TaxDetailPage"));
-  AppMobileAppBar::declarePageBar(this, kBreakpoint);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  appBar_ = new AppMobileAppBar(AppMobileAppBar::Settings{}, systemClock(), this);
-  appBar_->hide();
-  column->addWidget(appBar_);
-  auto* body = new QLabel(QStringLiteral("Detalle de impuesto: ") + taxId, this);
-  body->setObjectName(QStringLiteral("TaxDetailText"));
-  body->setAlignment(Qt::AlignCenter);
-  body->setWordWrap(true);
-  column->addWidget(body, 1);
-}
-
-void TaxDetailPage::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  refreshHeader();
-}
-
-void TaxDetailPage::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  refreshHeader();
-}
-
-void TaxDetailPage::refreshHeader() {
-  const bool narrow = window()->width() < kBreakpoint;
-  if (narrow) {
-    AppMobileAppBar::Settings settings;
-    settings.title = AppPageTitleResolver::resolve(QStringLiteral("/taxes/") + taxId_,
-                                                   DesktopAppLayout::firstName(sessionOf(this)));
-    settings.canPop = AppRouter::canPopFrom(this);
-    settings.pop = AppRouter::popFrom(this);
-    appBar_->setSettings(settings);
-  }
-  appBar_->setVisible(narrow);
-}
+TaxDetailPage::TaxDetailPage(const QString& taxId, QWidget* parent)
+    : DetailStandInPage({.pageName = QStringLiteral("TaxDetailPage"),
+                         .textName = QStringLiteral("TaxDetailText"),
+                         .text = QStringLiteral("Detalle de impuesto: ") + taxId,
+                         .location = QStringLiteral("/taxes/") + taxId},
+                        [](QWidget* page, AppMobileAppBar::Settings& settings) {
+                          settings.canPop = AppNavigator::canPopFrom(page);
+                          settings.pop = AppNavigator::popFrom(page);
+                        },
+                        parent) {}
 
 }  // namespace tallora

@@ -2,6 +2,7 @@
 
 #include "features/tax/domain/entities/tax.h"
 #include "features/tax/presentation/notifiers/taxes_notifier.h"
+#include "presentation/shell/detail_stand_in_page.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -154,23 +155,11 @@ class TaxesPage : public QWidget {
 };
 
 // The placeholder of "/taxes/:taxId".
-class TaxDetailPage : public QWidget {
+class TaxDetailPage : public DetailStandInPage {
   Q_OBJECT
 
  public:
   explicit TaxDetailPage(const QString& taxId, QWidget* parent = nullptr);
-
-  AppMobileAppBar* appBar() const { return appBar_; }
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
-  void refreshHeader();
-
-  QString taxId_;
-  AppMobileAppBar* appBar_;
 };
 
 }  // namespace tallora

@@ -4,6 +4,7 @@
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/tax/presentation/providers/tax_providers.h"
+#include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_bottom_sheet.h"
@@ -400,7 +401,7 @@ QCoro::Task<std::optional<bool>> TaxFormPresenter::show(QWidget* context, TaxTyp
   if (!container) co_return std::nullopt;
   const auto taxes = container->read(taxesProvider(type));
   QWidget* host = OverlayHost::of(context);
-  if (host->width() < 700) {
+  if (host->width() < Breakpoints::kNarrowPage) {
     const QVariant result = co_await AppBottomSheet::show(context, [=]() -> QWidget* {
       auto* sheet = new AssistantBackground(0.9);
       sheet->setObjectName(QStringLiteral("TaxFormSheet"));

@@ -84,7 +84,8 @@ void TaxpayerWebSocketDataSourceImpl::_replaceConnection(const QString& accessTo
       _onWebSocketError(error, generation);
     }
   });
-  log(QStringLiteral("Conectando al canal de configuración de %1.").arg(ruc));
+  // The RUC identifies a person too: it stays out of the log.
+  log(QStringLiteral("Conectando al canal de configuración de la empresa."));
   _open(generation);
 }
 
@@ -115,7 +116,7 @@ void TaxpayerWebSocketDataSourceImpl::_onConnect(quint64 generation, const QStri
   client_->subscribe(topicOf(ruc), [this, generation](const StompFrame& frame) {
     if (scheduler_->isCurrent(generation)) _onMessage(frame);
   });
-  log(QStringLiteral("Suscrito a %1.").arg(topicOf(ruc)));
+  log(QStringLiteral("Suscrito al canal de configuración de la empresa."));
 }
 
 void TaxpayerWebSocketDataSourceImpl::_onMessage(const StompFrame& frame) {

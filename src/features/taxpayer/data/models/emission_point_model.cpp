@@ -2,7 +2,7 @@
 
 #include "core/errors/app_errors.h"
 #include "core/json/json_reader.h"
-#include "features/taxpayer/data/models/lenient_json.h"
+#include "core/json/lenient_json.h"
 
 #include <QJsonArray>
 
@@ -59,10 +59,7 @@ QString stringValue(const QJsonObject& json, const QString& key) {
 }
 
 int intValue(const QJsonObject& json, const QString& key) {
-  const QJsonValue value = json.value(key);
-  if (value.isUndefined() || value.isNull()) return 0;
-  if (const auto number = lenient::truncatedNumber(value)) return *number;
-  return lenient::parseInt(json::textForm(value)).value_or(0);
+  return lenient::integer(json.value(key), 0);
 }
 
 bool boolValue(const QJsonObject& json, const QString& key) {

@@ -1,33 +1,14 @@
 #include "features/taxpayer/data/models/establishment_model.h"
 
 #include "core/json/json_reader.h"
-#include "features/taxpayer/data/models/lenient_json.h"
-
-#include <QJsonArray>
+#include "core/json/lenient_json.h"
+#include "core/json/page_reader.h"
 
 namespace tallora {
 namespace {
 
 QString text(const QJsonObject& json, const QString& key) {
   return json::optionalTextForm(json, key).value_or(QString()).trimmed();
-}
-
-int integer(const QJsonObject& json, const QString& key, int fallback) {
-  const QJsonValue value = json.value(key);
-  if (const auto number = lenient::truncatedNumber(value)) return *number;
-  if (value.isString()) return lenient::parseInt(value.toString()).value_or(fallback);
-  return fallback;
-}
-
-bool flag(const QJsonObject& json, const QString& key) {
-  const QJsonValue value = json.value(key);
-  if (value.isBool()) return value.toBool();
-  if (value.isString()) {
-    const QString word = value.toString().trimmed().toLower();
-    if (word == QLatin1String("true")) return true;
-    if (word == QLatin1String("false")) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -48,18 +29,15 @@ Establishment EstablishmentModel::toEntity() const { return Establishment{id, co
 
 EstablishmentPageModel EstablishmentPageModel::fromJson(const QJsonObject& json) {
   EstablishmentPageModel page;
-  const QJsonValue content = json.value(QStringLiteral("content"));
-  if (content.isArray()) {
-    for (const QJsonValue& item : content.toArray()) {
-      if (item.isObject()) page.content.append(EstablishmentModel::fromJson(item.toObject()));
-    }
+  for (const QJsonObject& row : json::objectsIn(json.value(QStringLiteral("content")))) {
+    page.content.append(EstablishmentModel::fromJson(row));
   }
-  page.number = integer(json, QStringLiteral("number"), 0);
-  page.size = integer(json, QStringLiteral("size"), 20);
-  page.totalElements = integer(json, QStringLiteral("totalElements"), 0);
-  page.totalPages = integer(json, QStringLiteral("totalPages"), 0);
-  page.first = flag(json, QStringLiteral("first"));
-  page.last = flag(json, QStringLiteral("last"));
+  page.number = lenient::integer(json.value(QStringLiteral("number")), 0);
+  page.size = lenient::integer(json.value(QStringLiteral("size")), 20);
+  page.totalElements = lenient::integer(json.value(QStringLiteral("totalElements")), 0);
+  page.totalPages = lenient::integer(json.value(QStringLiteral("totalPages")), 0);
+  page.first = lenient::flag(json.value(QStringLiteral("first")));
+  page.last = lenient::flag(json.value(QStringLiteral("last")));
   return page;
 }
 

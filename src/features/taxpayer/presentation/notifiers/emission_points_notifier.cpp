@@ -1,5 +1,6 @@
 #include "features/taxpayer/presentation/notifiers/emission_points_notifier.h"
 
+#include "core/async/settle.h"
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
 #include "core/network/api_exception.h"
@@ -93,12 +94,7 @@ QCoro::Task<> EmissionPointsNotifier::load(bool force) {
   const std::shared_ptr<EmissionPointRepository> repository = repository_;
   const QString id = establishmentId_;
   std::optional<EmissionPointResult> result;
-  std::exception_ptr failure;
-  try {
-    result = co_await repository->getEmissionPointsByEstablishment(id, 0, state().size);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = co_await settle(repository->getEmissionPointsByEstablishment(id, 0, state().size), result);
   if (!self || self->isDisposed()) co_return;
   if (failure) {
     log(QStringLiteral("ERROR EN LOAD ") + describeError(failure));
@@ -144,12 +140,7 @@ QCoro::Task<> EmissionPointsNotifier::loadMore() {
   const std::shared_ptr<EmissionPointRepository> repository = repository_;
   const QString id = establishmentId_;
   std::optional<EmissionPointResult> result;
-  std::exception_ptr failure;
-  try {
-    result = co_await repository->getEmissionPointsByEstablishment(id, next, size);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = co_await settle(repository->getEmissionPointsByEstablishment(id, next, size), result);
   if (!self || self->isDisposed()) co_return;
   if (failure) {
     self->setState(self->state().copyWith(
@@ -186,12 +177,7 @@ QCoro::Task<bool> EmissionPointsNotifier::createEmissionPoint(Values values) {
   const std::shared_ptr<EmissionPointRepository> repository = repository_;
   const EmissionPointDraft draft = draftOf(values);
   std::optional<EmissionPoint> created;
-  std::exception_ptr failure;
-  try {
-    created = co_await repository->createEmissionPoint(draft);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = co_await settle(repository->createEmissionPoint(draft), created);
   if (!self || self->isDisposed()) co_return false;
   if (failure) {
     // A refusal, as an envelope or as an error reply, brings its field errors.
@@ -226,12 +212,7 @@ QCoro::Task<bool> EmissionPointsNotifier::updateEmissionPoint(QString emissionPo
   const std::shared_ptr<EmissionPointRepository> repository = repository_;
   const EmissionPointDraft draft = draftOf(values);
   std::optional<EmissionPoint> updated;
-  std::exception_ptr failure;
-  try {
-    updated = co_await repository->updateEmissionPoint(draft, id);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = co_await settle(repository->updateEmissionPoint(draft, id), updated);
   if (!self || self->isDisposed()) co_return false;
   if (failure) {
     const SaveFailure shown = saveFailure(failure, QStringLiteral("No se pudo actualizar el punto de emisión."));

@@ -1,5 +1,6 @@
 #include "features/taxpayer/presentation/notifiers/establishments_notifier.h"
 
+#include "core/async/settle.h"
 #include "core/errors/app_errors.h"
 
 #include <QPointer>
@@ -74,12 +75,7 @@ QCoro::Task<> EstablishmentsNotifier::loadFirstPage() {
   const QPointer<EstablishmentsNotifier> self(this);
   const std::shared_ptr<EstablishmentRepository> repository = repository_;
   std::optional<EstablishmentResult> result;
-  std::exception_ptr failure;
-  try {
-    result = co_await repository->getEstablishments(0, kPageSize);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = co_await settle(repository->getEstablishments(0, kPageSize), result);
   if (!self || self->isDisposed()) co_return;
   if (failure) {
     self->setState(self->state().copyWith({.isLoading = false,
@@ -99,12 +95,7 @@ QCoro::Task<> EstablishmentsNotifier::loadMore() {
   const QPointer<EstablishmentsNotifier> self(this);
   const std::shared_ptr<EstablishmentRepository> repository = repository_;
   std::optional<EstablishmentResult> result;
-  std::exception_ptr failure;
-  try {
-    result = co_await repository->getEstablishments(next, kPageSize);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = co_await settle(repository->getEstablishments(next, kPageSize), result);
   if (!self || self->isDisposed()) co_return;
   if (failure) {
     self->setState(self->state().copyWith({.isLoadingMore = false, .errorMessage = resolveErrorMessage(failure)}));

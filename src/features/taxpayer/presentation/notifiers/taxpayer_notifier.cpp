@@ -1,6 +1,7 @@
 #include "features/taxpayer/presentation/notifiers/taxpayer_notifier.h"
 
 #include "core/async/detached.h"
+#include "core/async/settle.h"
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
 #include "core/network/api_exception.h"
@@ -57,12 +58,7 @@ QCoro::Task<bool> TaxpayerNotifier::_load(QString token, QString tenant) {
   _publish({.isLoading = true, .isSyncing = false, .clearError = true});
 
   std::optional<Taxpayer> taxpayer;
-  std::exception_ptr failure;
-  try {
-    taxpayer = co_await useCases_.getTaxpayer->call(tenant);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  std::exception_ptr failure = co_await settle(useCases_.getTaxpayer->call(tenant), taxpayer);
   // A reset or disposal meanwhile means another company (or none) owns the
   // state now: this result is dropped.
   if (!_current(self, generation)) co_return false;
@@ -204,12 +200,7 @@ QCoro::Task<> TaxpayerNotifier::switchEnvironment() {
 
   const QPointer<TaxpayerNotifier> self(this);
   const quint64 generation = resetGeneration_;
-  std::exception_ptr failure;
-  try {
-    co_await useCases_.switchEnvironment->call();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = co_await settle(useCases_.switchEnvironment->call());
   if (!_current(self, generation)) co_return;
   if (failure) {
     reconcileTimer_.reset();
@@ -285,12 +276,7 @@ QCoro::Task<> TaxpayerNotifier::uploadSignature(QByteArray bytes, QString fileNa
 QCoro::Task<> TaxpayerNotifier::_finishUpload(QCoro::Task<> upload) {
   const QPointer<TaxpayerNotifier> self(this);
   const quint64 generation = resetGeneration_;
-  std::exception_ptr failure;
-  try {
-    co_await std::move(upload);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = co_await settle(std::move(upload));
   if (!_current(self, generation)) co_return;
   if (failure) {
     log(QStringLiteral("No se pudo cargar el archivo: %1").arg(describeError(failure)));

@@ -1,22 +1,22 @@
 #include "features/taxpayer/presentation/pages/taxpayer_company_page.h"
 
-#include "app/router/app_router.h"
 #include "core/async/detached.h"
 #include "core/auth/session_providers.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/capabilities/presentation/widgets/capability_features_panel.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
-#include "features/taxpayer/presentation/widgets/taxpayer_environment_badge.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_configuration_views.h"
+#include "features/taxpayer/presentation/widgets/taxpayer_environment_badge.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_establishments.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/app_mobile_app_bar.h"
-#include "presentation/widgets/file_picker_provider.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_spacing.h"
 #include "presentation/widgets/app_toast.h"
+#include "presentation/widgets/file_picker_provider.h"
 
 #include <QHBoxLayout>
 #include <QImage>
@@ -234,8 +234,8 @@ TaxpayerCompanyPage::TaxpayerCompanyPage(QWidget* parent) : QWidget(parent) {
   AppMobileAppBar::declarePageBar(this, kDesktopFrom);
   // The narrow layout's bar; the list runs under it.
   appBar_ = new AppMobileAppBar({.title = QStringLiteral("Mi empresa"),
-                                 .canPop = AppRouter::canPopFrom(this),
-                                 .pop = AppRouter::popFrom(this)},
+                                 .canPop = AppNavigator::canPopFrom(this),
+                                 .pop = AppNavigator::popFrom(this)},
                                 systemClock(), this);
   appBar_->setLocationPath(QStringLiteral("/my-company"));
   appBar_->hide();
@@ -350,7 +350,7 @@ QWidget* TaxpayerCompanyPage::buildInformationContent(QWidget* parent) {
                                                 : QStringLiteral("Configura primero la firma electrónica"),
                           {.trailing = CompanyUi::glyph(CompanyGlyphs::chevronRight, 18, CompanyColors::grey),
                            .onTap = [this] {
-                             if (AppRouter* router = AppRouter::of(this)) router->push(QStringLiteral("/pdf-signature"));
+                             if (AppNavigator* router = AppNavigator::of(this)) router->push(QStringLiteral("/pdf-signature"));
                            }});
     sign->setObjectName(QStringLiteral("SignPdfTile"));
     column->addWidget(new TaxpayerCompanySection(QStringLiteral("DOCUMENTOS"), {sign}, box));

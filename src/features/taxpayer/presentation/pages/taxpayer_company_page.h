@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_subscription.h"
+#include "presentation/layout/breakpoints.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -53,7 +54,7 @@ class TaxpayerCompanyPage : public QWidget {
 
  public:
   // From this width on the header stands beside the body.
-  static constexpr int kDesktopFrom = 900;
+  static constexpr int kDesktopFrom = Breakpoints::kWideShell;
 
   explicit TaxpayerCompanyPage(QWidget* parent = nullptr);
 

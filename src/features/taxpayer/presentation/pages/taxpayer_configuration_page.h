@@ -3,6 +3,7 @@
 #include "core/providers/provider_subscription.h"
 #include "features/taxpayer/presentation/state/taxpayer_state.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_configuration_views.h"
+#include "presentation/layout/breakpoints.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -20,7 +21,7 @@ class TaxpayerConfigurationPage : public QWidget {
 
  public:
   // From this width on the page shows two columns.
-  static constexpr int kWideFrom = 700;
+  static constexpr int kWideFrom = Breakpoints::kNarrowPage;
 
   explicit TaxpayerConfigurationPage(QWidget* parent = nullptr);
 

@@ -5,6 +5,7 @@
 #include "core/providers/provider_scope.h"
 #include "features/taxpayer/presentation/providers/establishment_providers.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
+#include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_bottom_sheet.h"
@@ -423,7 +424,7 @@ QCoro::Task<bool> showDialog(QWidget* context, ProviderContainer* container, QSt
 QCoro::Task<bool> CreateEmissionPointPresenter::show(QWidget* context, QString establishmentId,
                                                      std::optional<EmissionPoint> emissionPoint) {
   ProviderContainer* container = &ProviderScope::of(context);
-  if (context->window()->width() >= 900) {
+  if (context->window()->width() >= Breakpoints::kWideShell) {
     co_return co_await showDialog(context, container, std::move(establishmentId), std::move(emissionPoint));
   }
   auto holder = std::make_shared<QPointer<QWidget>>();

@@ -6,6 +6,7 @@
 #include "features/taxpayer/presentation/providers/establishment_providers.h"
 #include "features/taxpayer/presentation/widgets/create_emission_point_form.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
+#include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 
@@ -151,7 +152,7 @@ void EmissionPointCard::rebuild() {
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("EmissionPointSequences"));
     panel->setStyleSheet(QStringLiteral("QFrame#EmissionPointSequences { background: rgba(8,102,255,10); border-radius: 12px; }"));
-    auto* sections = width() >= 700 || !isVisible() ? static_cast<QBoxLayout*>(new QHBoxLayout(panel))
+    auto* sections = width() >= Breakpoints::kNarrowPage || !isVisible() ? static_cast<QBoxLayout*>(new QHBoxLayout(panel))
                                                      : static_cast<QBoxLayout*>(new QVBoxLayout(panel));
     sections->setContentsMargins(16, 14, 16, 14);
     sections->setSpacing(28);

@@ -1,6 +1,7 @@
 #include "features/billing/invoice/data/datasources/invoice_remote_datasource.h"
 
 #include "core/errors/app_errors.h"
+#include "core/json/lenient_json.h"
 #include "core/network/http/http_client.h"
 #include "core/network/path_segment.h"
 #include "features/billing/invoice/data/models/invoice_request_model.h"
@@ -9,8 +10,6 @@
 
 #include <QJsonArray>
 
-#include <cmath>
-#include <limits>
 #include <optional>
 
 namespace tallora {
@@ -23,12 +22,12 @@ const QString kBase = QStringLiteral("/billing/invoices");
 std::optional<int> pageFigure(const QJsonObject& data, const char* key) {
   const QJsonValue value = data.value(QLatin1String(key));
   if (value.isUndefined() || value.isNull()) return std::nullopt;
-  const double number = value.isDouble() ? std::trunc(value.toDouble()) : std::nan("");
-  if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<int>::max()) {
+  const std::optional<int> number = lenient::wholeNumber(value);
+  if (!number) {
     throw FormatException(QStringLiteral("El campo \"") + QLatin1String(key) +
                           QStringLiteral("\" de la lista de facturas debe ser numérico."));
   }
-  return static_cast<int>(number);
+  return number;
 }
 
 QString invoicePath(const QString& id) { return kBase + u'/' + encodePathSegment(id); }

@@ -1,6 +1,6 @@
 #include "features/billing/invoice/presentation/widgets/pos_print_snack_bars.h"
 
-#include "app/router/app_router.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/widgets/app_snack_bar.h"
 
 namespace tallora {
@@ -26,7 +26,7 @@ void PosPrintSnackBars::showConfigurationRequired(const QString& message, bool h
   if (hideCurrent) AppSnackBar::hideCurrent(screen_);
   const QPointer<QWidget> screen = screen_;
   SnackBarRequest::Action configure{QStringLiteral("CONFIGURAR"), [screen] {
-                                   AppRouter* router = screen ? AppRouter::of(screen) : nullptr;
+                                   AppNavigator* router = screen ? AppNavigator::of(screen) : nullptr;
                                    if (router) router->go(QStringLiteral("/settings"));
                                  }};
   AppSnackBar::show(screen_, {.message = message, .action = std::move(configure), .durationMs = std::nullopt});

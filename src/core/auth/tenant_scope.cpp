@@ -1,4 +1,4 @@
-#include "app/tenant_scope.h"
+#include "core/auth/tenant_scope.h"
 
 #include "core/auth/session_providers.h"
 

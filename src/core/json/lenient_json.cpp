@@ -1,4 +1,4 @@
-#include "features/taxpayer/data/models/lenient_json.h"
+#include "core/json/lenient_json.h"
 
 #include <cmath>
 #include <limits>
@@ -36,6 +36,25 @@ std::optional<int> truncatedNumber(const QJsonValue& value) {
   if (number <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
   if (number >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
   return static_cast<int>(number);
+}
+
+std::optional<int> wholeNumber(const QJsonValue& value) {
+  if (!value.isDouble()) return std::nullopt;
+  const double number = std::trunc(value.toDouble());
+  if (!std::isfinite(number) || std::fabs(number) > 2147483647.0) return std::nullopt;
+  return static_cast<int>(number);
+}
+
+int integer(const QJsonValue& value, int fallback) {
+  if (const auto number = truncatedNumber(value)) return *number;
+  if (value.isString()) return parseInt(value.toString()).value_or(fallback);
+  return fallback;
+}
+
+bool flag(const QJsonValue& value) {
+  if (value.isBool()) return value.toBool();
+  if (value.isString()) return value.toString().trimmed().toLower() != QLatin1String("false");
+  return true;
 }
 
 }  // namespace tallora::lenient

@@ -1,4 +1,4 @@
-#include "app/router/route_location.h"
+#include "presentation/navigation/route_location.h"
 
 #include <QByteArray>
 

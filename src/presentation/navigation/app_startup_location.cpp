@@ -1,4 +1,4 @@
-#include "app/router/app_startup_location.h"
+#include "presentation/navigation/app_startup_location.h"
 
 #include <QUrl>
 

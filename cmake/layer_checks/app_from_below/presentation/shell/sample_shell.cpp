@@ -1,0 +1,2 @@
+// Must be refused: the shared shell that reaches into the app.
+#include "app/app_root.h"

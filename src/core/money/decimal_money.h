@@ -1,0 +1,19 @@
+#pragma once
+
+namespace tallora {
+
+// Money as it is printed and shown: exact decimal arithmetic on the decimal
+// values the numbers stand for (2.15 is 2.15, not the binary 2.14999…), rounded
+// half up to the cent. The server rounds the same way, so the lines a ticket
+// or a screen shows add up to the server's totals.
+//   DecimalMoney::lineTotal(1.5, 2.15) == 3.23
+class DecimalMoney {
+ public:
+  // quantity × unit price to the cent, halves away from zero; a product that
+  // is not finite is returned as it is.
+  static double lineTotal(double quantity, double unitPrice);
+  // The amount to the cent, halves away from zero (2.675 gives 2.68).
+  static double roundToCents(double amount);
+};
+
+}  // namespace tallora
