@@ -4,6 +4,8 @@
 #include "core/security/biometric_enabled_provider.h"
 #include "core/security/biometric_service.h"
 #include "features/assistant/presentation/providers/assistant_voice_responses_provider.h"
+#include "features/billing/invoice/printing/pos_printer_service.h"
+#include "features/settings/presentation/notifiers/printing_settings_notifier.h"
 #include "features/settings/presentation/pages/settings_page.h"
 #include "features/settings/presentation/widgets/expandable_settings_tile.h"
 #include "features/settings/presentation/widgets/preference_settings_card.h"
@@ -16,6 +18,7 @@
 #include "support/await_task.h"
 #include "support/screen_root.h"
 #include "support/screenshots.h"
+#include "support/wait_for.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -89,13 +92,13 @@ TEST_F(SettingsPageTest, SectionsOpenAFreshCardAndTheNarrowLayoutAddsTheVersion)
   openSection(SettingsSection::printing);
   auto* card = qobject_cast<PrintingSettingsCard*>(tile(SettingsSection::printing)->content());
   ASSERT_TRUE(card);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !card->notifier()->state().loading; }, 5000));
+  ASSERT_TRUE(testing::waitFor([&] { return !card->notifier()->state().loading; }));
   EXPECT_EQ(card->printerField()->count(), 2);
   EXPECT_EQ(card->printerField()->currentText(), "Caja 1");
   EXPECT_EQ(card->badge()->text(), "Sin verificar");
   EXPECT_TRUE(card->paperButton(80)->isChecked());
   QTest::mouseClick(card->saveButton(), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return card->badge()->text() == "Disponible"; }, 5000));
+  ASSERT_TRUE(testing::waitFor([&] { return card->badge()->text() == "Disponible"; }));
 
   // Collapsed and opened again: a new card that refreshes.
   QTest::mouseClick(tile(SettingsSection::printing)->header(), Qt::LeftButton);
@@ -135,7 +138,7 @@ TEST_F(SettingsPageTest, TheBiometricLockIsStoredAndTurnsOffOnlyAfterThePrompt) 
   openSection(SettingsSection::security);
   auto* security = qobject_cast<PreferenceSettingsCard*>(tile(SettingsSection::security)->content());
   SettingsSwitch* lock = security->firstRow()->toggle();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !lock->isChecked(); }, 5000));  // stored false
+  ASSERT_TRUE(testing::waitFor([&] { return !lock->isChecked(); }));  // stored false
 
   // On a device without biometrics: not stored, stays off.
   biometrics->available = false;
@@ -146,13 +149,13 @@ TEST_F(SettingsPageTest, TheBiometricLockIsStoredAndTurnsOffOnlyAfterThePrompt) 
   biometrics->available = true;
   awaitTask(security->onBiometricToggle(true));
   EXPECT_TRUE(storedBiometric());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return lock->isChecked(); }, 5000));
+  ASSERT_TRUE(testing::waitFor([&] { return lock->isChecked(); }));
   EXPECT_TRUE(biometrics->reasons.isEmpty());  // turning on asks nothing
 
   // A refused prompt leaves it on.
   biometrics->outcome = BiometricFailure::failed;
   auto refused = security->onBiometricToggle(false);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !biometrics->reasons.isEmpty(); }, 5000));
+  ASSERT_TRUE(testing::waitFor([&] { return !biometrics->reasons.isEmpty(); }));
   auto* cancel = root->findChild<QPushButton*>(QStringLiteral("BiometricPromptCancel"));
   ASSERT_TRUE(cancel);
   QTest::mouseClick(cancel, Qt::LeftButton);
@@ -164,7 +167,7 @@ TEST_F(SettingsPageTest, TheBiometricLockIsStoredAndTurnsOffOnlyAfterThePrompt) 
   biometrics->outcome = BiometricFailure::none;
   awaitTask(security->onBiometricToggle(false));
   EXPECT_FALSE(storedBiometric());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !lock->isChecked(); }, 5000));
+  ASSERT_TRUE(testing::waitFor([&] { return !lock->isChecked(); }));
 }
 
 TEST_F(SettingsPageTest, EverySectionOpenLightAndDarkWideAndNarrow) {
@@ -174,8 +177,8 @@ TEST_F(SettingsPageTest, EverySectionOpenLightAndDarkWideAndNarrow) {
       open(dark ? AppTheme::dark() : AppTheme::light(), size);
       for (SettingsSection section : allSettingsSections()) openSection(section);
       auto* card = qobject_cast<PrintingSettingsCard*>(tile(SettingsSection::printing)->content());
-      ASSERT_TRUE(QTest::qWaitFor([&] { return !card->notifier()->state().loading; }, 5000));
-      QTest::qWait(50);
+      ASSERT_TRUE(testing::waitFor([&] { return !card->notifier()->state().loading; }));
+      QCoreApplication::processEvents();
       testing::saveShot(root.get(), QStringLiteral("settings-%1-%2").arg(dark ? "dark" : "light",
                                                                           size.width() < 700 ? "narrow" : "wide"));
     }

@@ -89,9 +89,12 @@ QCoro::Task<> PdfResultCard::save() {
   // Copies: the card may go while the dialog is open.
   const QByteArray pdf = pdf_;
   const QString name = fileName_;
+  // Built apart: g++ 12 mishandles a braced temporary inside co_await.
+  const QString title = QStringLiteral("Guardar reporte");
+  const QStringList extensions{QStringLiteral("pdf")};
   std::optional<QString> path;
   try {
-    path = co_await picker->saveFile(this, QStringLiteral("Guardar reporte"), name, {QStringLiteral("pdf")});
+    path = co_await picker->saveFile(this, title, name, extensions);
   } catch (...) {
   }
   if (!path) co_return;

@@ -1,6 +1,6 @@
 #include "features/settings/presentation/pages/settings_page.h"
 
-#include "app/router/app_router.h"
+#include "presentation/navigation/app_navigator.h"
 #include "core/config/app_version.h"
 #include "features/settings/presentation/widgets/expandable_settings_tile.h"
 #include "presentation/shell/app_mobile_app_bar.h"
@@ -99,8 +99,8 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
   scroll_->setWidget(content);
 
   appBar_ = new AppMobileAppBar({.title = QStringLiteral("Configuración"),
-                                 .canPop = AppRouter::canPopFrom(this),
-                                 .pop = AppRouter::popFrom(this)},
+                                 .canPop = AppNavigator::canPopFrom(this),
+                                 .pop = AppNavigator::popFrom(this)},
                                 systemClock(), this);
   appBar_->setLocationPath(QStringLiteral("/settings"));
   placeLayout();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/settings/presentation/state/settings_section.h"
+#include "presentation/layout/breakpoints.h"
 
 #include <QWidget>
 
@@ -13,13 +14,13 @@ class AppMobileAppBar;
 class ExpandableSettingsTile;
 
 // "/settings": this device's preferences in three groups of sections, each
-// opening its card under its row. Narrower than 700 the page has its own
+// opening its card under its row. In the narrow layout the page has its own
 // header, and ends with the product's name and version.
 class SettingsPage : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kNarrowBelow = 700;
+  static constexpr int kNarrowBelow = Breakpoints::kNarrowPage;
 
   explicit SettingsPage(QWidget* parent = nullptr);
 

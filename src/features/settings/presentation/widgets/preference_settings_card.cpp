@@ -1,6 +1,6 @@
 #include "features/settings/presentation/widgets/preference_settings_card.h"
 
-#include "app/router/app_router.h"
+#include "presentation/navigation/app_navigator.h"
 #include "core/async/detached.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
@@ -98,7 +98,7 @@ PreferenceSettingsCard::PreferenceSettingsCard(SettingsSection section, QWidget*
   } else if (section == SettingsSection::security) {
     column->addWidget(divider(this));
     column->addWidget(linkRow(QStringLiteral("Cambiar contraseña"), QStringLiteral("Actualiza tu contraseña de acceso"), [this] {
-      if (AppRouter* router = AppRouter::of(this)) router->pushNamed(QStringLiteral("change-password"));
+      if (AppNavigator* navigator = AppNavigator::of(this)) navigator->pushNamed(QStringLiteral("change-password"));
     }));
     column->addWidget(divider(this));
     column->addWidget(linkRow(QStringLiteral("Dispositivos y sesiones"),
