@@ -2,7 +2,7 @@
 // stores in the preferences file.
 #include "core/storage/preferences_service.h"
 #include "features/billing/invoice/printing/pos_esc_ticket.h"
-#include "features/settings/presentation/notifiers/printing_settings_notifier.h"
+#include "features/settings/presentation/printing/printing_settings_notifier.h"
 #include "invoices/printing_fakes.h"
 #include "support/await_task.h"
 

@@ -5,7 +5,7 @@
 #include "core/security/biometric_service.h"
 #include "features/assistant/presentation/providers/assistant_voice_responses_provider.h"
 #include "features/billing/invoice/printing/pos_printer_service.h"
-#include "features/settings/presentation/notifiers/printing_settings_notifier.h"
+#include "features/settings/presentation/printing/printing_settings_notifier.h"
 #include "features/settings/presentation/pages/settings_page.h"
 #include "features/settings/presentation/widgets/expandable_settings_tile.h"
 #include "features/settings/presentation/widgets/preference_settings_card.h"

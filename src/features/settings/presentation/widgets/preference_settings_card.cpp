@@ -152,13 +152,17 @@ void PreferenceSettingsCard::showEvent(QShowEvent* event) {
   ProviderContainer* container = ProviderScope::maybeOf(this);
   if (!container) return;
   biometric_ = container->listenState(
-      biometricEnabledProvider, [this](const AsyncValue<bool>&) { renderBiometric(); }, true);
+      biometricEnabledProvider,
+      [this](const AsyncValue<bool>& value) {
+        // The first answer may come before listenState returns: kept from here.
+        if (value.hasValue()) storedBiometric_ = value.value();
+        renderBiometric();
+      },
+      true);
 }
 
 void PreferenceSettingsCard::renderBiometric() {
-  const std::optional<bool> stored =
-      biometric_.isActive() ? biometric_.read()->state().value() : std::optional<bool>();
-  first_->toggle()->setChecked(stored.value_or(firstOn_));
+  first_->toggle()->setChecked(storedBiometric_.value_or(firstOn_));
 }
 
 QCoro::Task<> PreferenceSettingsCard::onBiometricToggle(bool enabled) {

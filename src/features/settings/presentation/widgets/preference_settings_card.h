@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 
@@ -49,6 +50,8 @@ class PreferenceSettingsCard : public QWidget {
   QComboBox* preference_;
   bool firstOn_ = true;
   ProviderSubscription<std::shared_ptr<FutureNotifier<bool>>> biometric_;
+  // The stored biometric switch, once the preferences answered.
+  std::optional<bool> storedBiometric_;
 };
 
 }  // namespace tallora

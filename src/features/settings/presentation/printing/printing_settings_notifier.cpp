@@ -1,4 +1,4 @@
-#include "features/settings/presentation/notifiers/printing_settings_notifier.h"
+#include "features/settings/presentation/printing/printing_settings_notifier.h"
 
 #include "features/billing/invoice/printing/pos_printer_error_text.h"
 
