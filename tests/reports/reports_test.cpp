@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 namespace tallora::testing {
@@ -198,6 +199,12 @@ class ReportsPageTest : public ReportsTest {
     for (const auto& [key, value] : values) form->field(QString::fromUtf8(key))->setText(QString::fromUtf8(value));
     form->identificationTypeField()->setValue(QStringLiteral("05"));
   }
+  // The results sit under the forms: scrolled into view for the picture.
+  void shoot(QWidget* card, const QString& name) {
+    QCoreApplication::processEvents();
+    page->findChild<QScrollArea*>(QStringLiteral("ReportsScroll"))->ensureWidgetVisible(card);
+    saveShot(root.get(), name);
+  }
   int reportRequests() const {
     int count = 0;
     for (const auto& request : sandbox->requests()) count += request.path.startsWith(QStringLiteral("/reports"));
@@ -245,7 +252,7 @@ TEST_F(ReportsPageTest, TheFormsCheckTheirFieldsAndNameTheResult) {
   ASSERT_TRUE(waitFor([&] { return reportRequests() == 3 && page->resultCard() && !state().isLoading; }));
   EXPECT_EQ(parsed(sandbox->requests().back().body)["invoice"].toObject()["environment"], QJsonValue(3));
   EXPECT_EQ(page->resultCard()->nameLabel()->text(), "ride-0503202501.pdf");
-  saveShot(root.get(), QStringLiteral("reports-result-light"));
+  shoot(page->resultCard(), QStringLiteral("reports-result-light"));
 }
 
 TEST_F(ReportsPageTest, AnErrorShowsItsCardUntilTheNextGenerationStarts) {
@@ -257,13 +264,13 @@ TEST_F(ReportsPageTest, AnErrorShowsItsCardUntilTheNextGenerationStarts) {
   QTest::mouseClick(page->documentForm()->generateButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return page->errorCard() != nullptr; }));
   EXPECT_EQ(page->errorCard()->text(), "Error: No se pudo generar el RIDE");
-  saveShot(root.get(), QStringLiteral("reports-error-dark"));
+  shoot(page->errorCard(), QStringLiteral("reports-error-dark"));
   QTest::mouseClick(page->documentForm()->generateButton(), Qt::LeftButton);
   EXPECT_EQ(page->errorCard(), nullptr);
   EXPECT_FALSE(page->documentForm()->generateButton()->isEnabled());
   ASSERT_TRUE(waitFor([&] { return page->resultCard() != nullptr; }));
   EXPECT_TRUE(page->documentForm()->generateButton()->isEnabled());
-  saveShot(root.get(), QStringLiteral("reports-result-dark"));
+  shoot(page->resultCard(), QStringLiteral("reports-result-dark"));
 }
 
 }  // namespace
