@@ -6,12 +6,14 @@
 #include "sandbox_api/taxpayer_routes.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // Report PDFs are drawn with QtGui; no screen is needed for that.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   QCommandLineParser parser;
   parser.addHelpOption();
   parser.addOption({QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0 picks a free one)."),

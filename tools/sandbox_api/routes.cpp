@@ -6,6 +6,7 @@
 #include "sandbox_api/dashboard_routes.h"
 #include "sandbox_api/inventory_routes.h"
 #include "sandbox_api/invoice_routes.h"
+#include "sandbox_api/report_routes.h"
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_server.h"
 #include "sandbox_api/sandbox_signin.h"
@@ -27,6 +28,7 @@ void installRoutes(SandboxServer& server) {
   installCustomerRoutes(server);
   installInvoiceRoutes(server);
   installDashboardRoutes(server);
+  installReportRoutes(server);
 }
 
 }  // namespace tallora::sandbox

@@ -19,6 +19,8 @@
 #include "features/pos/presentation/pages/pos_page.h"
 #include "features/product/presentation/pages/product_detail_page.h"
 #include "features/product/presentation/pages/products_page.h"
+#include "features/reports/presentation/pages/reports_page.h"
+#include "features/settings/presentation/pages/settings_page.h"
 #include "features/splash/presentation/pages/splash_page.h"
 #include "features/tax/presentation/pages/taxes_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_company_page.h"
@@ -150,7 +152,7 @@ QList<RouteDefinition> secondaryPrivateRoutes() {
       route(QStringLiteral("admin-users"), QStringLiteral("/administration/users"),
             standIn(QStringLiteral("AdminUsersPage"), QStringLiteral("Usuarios"))),
       route(QStringLiteral("reports"), QStringLiteral("/reports"),
-            standIn(QStringLiteral("ReportsPage"), QStringLiteral("Reportes"))),
+            [](const RouteState&) { return new ReportsPage(); }),
       route(QStringLiteral("taxes"), QStringLiteral("/taxes"), [](const RouteState&) { return new TaxesPage(); },
             {route(QStringLiteral("tax-detail"), QStringLiteral(":taxId"),
                    validated({taxId}, [taxId](const RouteState& state) {
@@ -224,7 +226,7 @@ QList<RouteDefinition> secondaryPrivateRoutes() {
                        QStringLiteral("Consulta novedades tributarias, empresariales y de Tallora."),
                        MaterialIcons::newspaper)),
       route(QStringLiteral("settings"), QStringLiteral("/settings"),
-            standIn(QStringLiteral("SettingsPage"), QStringLiteral("Configuración"))),
+            [](const RouteState&) { return new SettingsPage(); }),
       route(QStringLiteral("change-password"), QStringLiteral("/settings/change-password"),
             [](const RouteState&) { return new ChangePasswordPage(); }),
       route(QStringLiteral("private-not-found"), QStringLiteral("/private-not-found"),

@@ -1,0 +1,34 @@
+#include "features/reports/presentation/widgets/reports_section_card.h"
+
+#include "presentation/theme/app_theme.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tallora {
+
+ReportsSectionCard::ReportsSectionCard(const QString& title, const QString& subtitle, QWidget* content,
+                                       QWidget* parent)
+    : QFrame(parent) {
+  setObjectName(QStringLiteral("ReportsSectionCard"));
+  AppTheme::setThemedStyleSheet(
+      this, QStringLiteral("QFrame#ReportsSectionCard { background: @surfaceLow; border-radius: 16px; }"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(20, 18, 20, 20);
+  column->setSpacing(4);
+  auto* heading = new QLabel(title, this);
+  heading->setObjectName(QStringLiteral("ReportsSectionCardTitle"));
+  QFont font = heading->font();
+  font.setPixelSize(18);
+  font.setBold(true);
+  heading->setFont(font);
+  column->addWidget(heading);
+  auto* line = new QLabel(subtitle, this);
+  line->setProperty("textRole", "muted");
+  column->addWidget(line);
+  column->addSpacing(14);
+  content->setParent(this);
+  column->addWidget(content);
+}
+
+}  // namespace tallora

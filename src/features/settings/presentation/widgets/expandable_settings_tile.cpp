@@ -1,0 +1,143 @@
+#include "features/settings/presentation/widgets/expandable_settings_tile.h"
+
+#include "features/settings/presentation/widgets/appearance_settings_card.h"
+#include "features/settings/presentation/widgets/assistant_settings_card.h"
+#include "features/settings/presentation/widgets/preference_settings_card.h"
+#include "features/settings/presentation/widgets/printing_settings_card.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+struct SectionLook {
+  char16_t icon;
+  QColor color;
+};
+
+SectionLook lookOf(SettingsSection section) {
+  switch (section) {
+    case SettingsSection::printing: return {0xe8ad, QColor(0x08, 0x66, 0xFF)};       // print
+    case SettingsSection::assistant: return {0xe029, QColor(0x7C, 0x3A, 0xED)};      // mic
+    case SettingsSection::permissions: return {0xe32a, QColor(0x0D, 0x94, 0x88)};    // security
+    case SettingsSection::notifications: return {0xe7f4, QColor(0xF5, 0x9E, 0x0B)};  // notifications
+    case SettingsSection::appearance: return {0xe40a, QColor(0xDB, 0x27, 0x77)};     // palette
+    case SettingsSection::locale: return {0xe894, QColor(0x16, 0xA3, 0x4A)};         // language
+    case SettingsSection::security: return {0xe897, QColor(0xFA, 0x38, 0x3E)};       // lock
+    case SettingsSection::privacy: return {0xe8e8, QColor(0x64, 0x74, 0x8B)};        // verified_user
+  }
+  return {};
+}
+
+// The permissions section: where the device's permissions are managed.
+QWidget* permissionsCard() {
+  auto* text = new QLabel(
+      QStringLiteral("Administra los permisos de Tallora desde los ajustes de privacidad de tu sistema o navegador."));
+  text->setObjectName(QStringLiteral("DevicePermissionsSettings"));
+  text->setWordWrap(true);
+  return text;
+}
+
+class SectionHeader : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!underMouse() && !isDown()) return;
+    QPainter painter(this);
+    QColor wash = AppTheme::themeOf(this).scheme.onSurface;
+    wash.setAlpha(isDown() ? 22 : 10);
+    painter.fillRect(rect(), wash);
+  }
+};
+
+}  // namespace
+
+ExpandableSettingsTile::ExpandableSettingsTile(SettingsSection section, QWidget* parent)
+    : QWidget(parent), section_(section) {
+  setObjectName(QStringLiteral("ExpandableSettingsTile"));
+  const SectionLook look = lookOf(section);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  header_ = new SectionHeader(this);
+  header_->setObjectName(QStringLiteral("SettingsSectionRow"));
+  header_->setAccessibleName(settingsSectionTitle(section));
+  header_->setCursor(Qt::PointingHandCursor);
+  header_->setMinimumHeight(58);
+  auto* row = new QHBoxLayout(header_);
+  row->setContentsMargins(16, 10, 14, 10);
+  row->setSpacing(14);
+  auto* icon = new QLabel(MaterialIcons::glyph(look.icon), header_);
+  icon->setObjectName(QStringLiteral("SettingsMenuIcon"));
+  icon->setFont(MaterialIcons::font(20));
+  icon->setAlignment(Qt::AlignCenter);
+  icon->setFixedSize(36, 36);
+  icon->setStyleSheet(
+      QStringLiteral("QLabel#SettingsMenuIcon { background: %1; color: white; border-radius: 10px; }").arg(look.color.name()));
+  row->addWidget(icon);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(1);
+  auto* title = new QLabel(settingsSectionTitle(section), header_);
+  QFont font = title->font();
+  font.setPixelSize(15);
+  font.setWeight(QFont::DemiBold);
+  title->setFont(font);
+  title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  texts->addWidget(title);
+  auto* subtitle = new QLabel(settingsSectionSubtitle(section), header_);
+  subtitle->setProperty("textRole", "muted");
+  subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  texts->addWidget(subtitle);
+  row->addLayout(texts, 1);
+  chevron_ = new QLabel(MaterialIcons::glyph(MaterialIcons::chevronRight), header_);
+  chevron_->setFont(MaterialIcons::font(20));
+  chevron_->setProperty("textRole", "icon");
+  row->addWidget(chevron_);
+  for (QLabel* label : header_->findChildren<QLabel*>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  column->addWidget(header_);
+
+  box_ = new QWidget(this);
+  box_->setObjectName(QStringLiteral("SettingsSectionContent"));
+  box_->setAttribute(Qt::WA_StyledBackground);
+  AppTheme::setThemedStyleSheet(box_, QStringLiteral("QWidget#SettingsSectionContent { background: @accentFaint; }"));
+  auto* inner = new QVBoxLayout(box_);
+  inner->setContentsMargins(18, 14, 18, 16);
+  box_->hide();
+  column->addWidget(box_);
+  connect(header_, &QAbstractButton::clicked, this, &ExpandableSettingsTile::toggle);
+}
+
+void ExpandableSettingsTile::toggle() {
+  if (content_) {
+    // Removed, not hidden: the next opening starts afresh.
+    delete content_;
+    content_ = nullptr;
+    box_->hide();
+    chevron_->setText(MaterialIcons::glyph(MaterialIcons::chevronRight));
+    return;
+  }
+  content_ = buildContent();
+  box_->layout()->addWidget(content_);
+  box_->show();
+  chevron_->setText(MaterialIcons::glyph(MaterialIcons::expandMore));
+}
+
+QWidget* ExpandableSettingsTile::buildContent() {
+  switch (section_) {
+    case SettingsSection::printing: return new PrintingSettingsCard;
+    case SettingsSection::assistant: return new AssistantSettingsCard;
+    case SettingsSection::permissions: return permissionsCard();
+    case SettingsSection::appearance: return new AppearanceSettingsCard;
+    default: return new PreferenceSettingsCard(section_);
+  }
+}
+
+}  // namespace tallora

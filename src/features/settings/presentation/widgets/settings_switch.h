@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QAbstractButton>
+
+namespace tallora {
+
+// An on/off switch: a rounded track with a round thumb, the accent colour
+// while on.
+class SettingsSwitch : public QAbstractButton {
+  Q_OBJECT
+
+ public:
+  explicit SettingsSwitch(QWidget* parent = nullptr);
+  QSize sizeHint() const override { return {44, 26}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace tallora
