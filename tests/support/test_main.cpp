@@ -2,6 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+
+namespace {
+
+// CTest runs each case in a process of its own: work the case left queued
+// (a continuation, a deleteLater) gets the event loop it would have had from
+// the next case, so it ends instead of being reported as leaked at exit.
+void finishQueuedWork() {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (elapsed.elapsed() < 200) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
@@ -9,5 +26,7 @@ int main(int argc, char** argv) {
   QCoreApplication::setOrganizationName(QStringLiteral("TalloraTests"));
   QCoreApplication::setApplicationName(QStringLiteral("tallora-tests"));
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  finishQueuedWork();
+  return result;
 }

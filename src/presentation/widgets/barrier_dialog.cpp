@@ -79,7 +79,7 @@ void BarrierDialog::mousePressEvent(QMouseEvent* event) {
   QDialog::mousePressEvent(event);
 }
 
-QCoro::Task<> openUntilClosed(BarrierDialog* dialog) {
+QCoro::Task<> openUntilClosed(QDialog* dialog) {
   bool finished = false;
   WakeSignal settled;
   QObject::connect(dialog, &QDialog::finished, &settled, [&finished, &settled] {

@@ -42,7 +42,7 @@ class BarrierDialog : public QDialog {
 // `dialog` and completes once it has finished, or gone with its window; the
 // dialog is then deleted. Callers take their answer from the signals they
 // connected before.
-QCoro::Task<> openUntilClosed(BarrierDialog* dialog);
+QCoro::Task<> openUntilClosed(QDialog* dialog);
 
 // For a form that answers through `finished` with a value, or none when
 // cancelled: opens `dialog` until closed and gives the form's first answer

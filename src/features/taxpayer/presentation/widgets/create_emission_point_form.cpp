@@ -7,6 +7,7 @@
 #include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
 #include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/widgets/barrier_dialog.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 
@@ -409,14 +410,15 @@ QCoro::Task<bool> showDialog(QWidget* context, ProviderContainer* container, QSt
   dialog->resize(std::min(900, window.width() - 40), int(window.height() * 0.88));
   auto* layout = new QVBoxLayout(dialog);
   layout->setContentsMargins(0, 0, 0, 0);
+  auto saved = std::make_shared<bool>(false);
   QPointer<QDialog> target = dialog;
-  layout->addWidget(presentedForm(std::move(establishmentId), std::move(point), false, [target](bool saved) {
-    if (target) target->done(saved ? QDialog::Accepted : QDialog::Rejected);
+  layout->addWidget(presentedForm(std::move(establishmentId), std::move(point), false, [target, saved](bool done) {
+    *saved = done;
+    if (target) target->done(done ? QDialog::Accepted : QDialog::Rejected);
   }));
-  dialog->open();
-  const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-  if (dialog) dialog->deleteLater();
-  co_return result == QDialog::Accepted;
+  // Ends too when the dialog goes with its window, never leaving this waiting.
+  co_await openUntilClosed(dialog.data());
+  co_return *saved;
 }
 
 }  // namespace
