@@ -14,6 +14,7 @@
 #include "features/pos/presentation/widgets/pos_invoice_voice_action.h"
 #include "platform/engine/engine_windows.h"
 #include "pos/pos_fixture.h"
+#include "pos/real_display_windows.h"
 #include "presentation/shell/adaptive_app_shell.h"
 #include "presentation/shell/desktop_app_layout.h"
 #include "presentation/theme/app_theme.h"
@@ -28,50 +29,9 @@
 namespace tallora::testing {
 namespace {
 
-// The main window's point of sale over the sandbox, with the process's window
-// service opening real display windows: each starts through the app's entry,
-// recognises itself by its arguments and builds its own container.
-class CustomerDisplayWindowTest : public PosFixture {
+// The main window's point of sale over the sandbox, with real display windows.
+class CustomerDisplayWindowTest : public RealDisplayWindows<PosFixture> {
  protected:
-  void SetUp() override {
-    PosFixture::SetUp();
-    ASSERT_TRUE(assets.isValid());
-    QFile env(assets.filePath(".env"));
-    ASSERT_TRUE(env.open(QIODevice::WriteOnly));
-    env.write("API_BASE_URL=" + sandbox->baseUrl().toUtf8() + "\n");
-    env.close();
-    windows = std::make_shared<EngineWindows>(&mainView, assets.path(), [](EngineBinding& binding) { main(binding); });
-    MultiWindowService::install(windows);
-    ProviderScope::bind(&mainView, container.get());
-    sync = container->read(posCustomerDisplaySyncProvider);
-  }
-
-  void TearDown() override {
-    for (const WindowController& window : awaitTask(windows->allWindows())) {
-      if (QWidget* view = windows->viewOf(window.windowId); view && window.windowId != 0) delete view;
-    }
-    MultiWindowService::install(nullptr);
-    sync.reset();
-    PosFixture::TearDown();
-  }
-
-  // Opens the display as the title bar's tile does and lets its start delay pass.
-  void openDisplay() {
-    auto opening = presenter()->show();
-    clock.advance(PosCustomerDisplayPresenter::kStartDelay);
-    awaitTask(std::move(opening));
-    ASSERT_TRUE(presenter()->isReady());
-  }
-
-  PosCustomerDisplayPage* page() const {
-    const auto id = presenter()->rememberedWindow();
-    return id ? qobject_cast<PosCustomerDisplayPage*>(windows->rootViewOf(*id)) : nullptr;
-  }
-  // What the display window shows, read from its own container.
-  PosCustomerDisplayState shown() const {
-    PosCustomerDisplayPage* display = page();
-    return display ? display->container()->read(posCustomerDisplayProvider)->state() : PosCustomerDisplayState{};
-  }
   static int updatesReceived(const LogCapture& log) {
     return static_cast<int>(log.lines().filter("[CUSTOMER DISPLAY] Mensaje recibido: update").size());
   }
@@ -90,14 +50,6 @@ class CustomerDisplayWindowTest : public PosFixture {
     return sum;
   }
   std::shared_ptr<PosNotifier> pos() const { return container->read(posProvider); }
-  std::shared_ptr<PosCustomerDisplayPresenter> presenter() const {
-    return container->read(posCustomerDisplayPresenterProvider);
-  }
-
-  QTemporaryDir assets;
-  QWidget mainView;
-  std::shared_ptr<EngineWindows> windows;
-  std::shared_ptr<PosCustomerDisplaySyncNotifier> sync;
 };
 
 TEST_F(CustomerDisplayWindowTest, OpenedDisplayFollowsTheSale) {

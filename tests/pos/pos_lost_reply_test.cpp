@@ -13,6 +13,7 @@
 #include "platform/engine/engine_windows.h"
 #include "platform/multi_window/multi_window_service.h"
 #include "pos/pos_app_fixture.h"
+#include "pos/real_display_windows.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,47 +26,8 @@ using namespace std::chrono_literals;
 
 // The app's point of sale with the process's window service opening the real
 // customer display, which builds its own container as in the program.
-class PosLostReplyTest : public PosAppFixture {
+class PosLostReplyTest : public RealDisplayWindows<PosAppFixture> {
  protected:
-  void SetUp() override {
-    PosAppFixture::SetUp();
-    ASSERT_TRUE(assets.isValid());
-    QFile env(assets.filePath(".env"));
-    ASSERT_TRUE(env.open(QIODevice::WriteOnly));
-    env.write("API_BASE_URL=" + sandbox->baseUrl().toUtf8() + "\n");
-    env.close();
-    windows = std::make_shared<EngineWindows>(&mainView, assets.path(), [](EngineBinding& binding) { main(binding); });
-    MultiWindowService::install(windows);
-    ProviderScope::bind(&mainView, container.get());
-    sync = container->read(posCustomerDisplaySyncProvider);
-  }
-
-  void TearDown() override {
-    for (const WindowController& window : awaitTask(windows->allWindows())) {
-      if (QWidget* view = windows->viewOf(window.windowId); view && window.windowId != 0) delete view;
-    }
-    MultiWindowService::install(nullptr);
-    sync.reset();
-    PosAppFixture::TearDown();
-  }
-
-  void openDisplay() {
-    auto opening = presenter()->show();
-    clock.advance(PosCustomerDisplayPresenter::kStartDelay);
-    awaitTask(std::move(opening));
-    ASSERT_TRUE(presenter()->isReady());
-  }
-
-  PosCustomerDisplayState shown() const {
-    const auto id = presenter()->rememberedWindow();
-    auto* display = id ? qobject_cast<PosCustomerDisplayPage*>(windows->rootViewOf(*id)) : nullptr;
-    return display ? display->container()->read(posCustomerDisplayProvider)->state() : PosCustomerDisplayState{};
-  }
-
-  std::shared_ptr<PosCustomerDisplayPresenter> presenter() const {
-    return container->read(posCustomerDisplayPresenterProvider);
-  }
-
   // A code typed into the product field as a scanner does, then Enter.
   void scan(const QString& code) {
     QLineEdit* field = view()->detailsPanel()->picker()->field();
@@ -86,10 +48,6 @@ class PosLostReplyTest : public PosAppFixture {
     return lines;
   }
 
-  QTemporaryDir assets;
-  QWidget mainView;
-  std::shared_ptr<EngineWindows> windows;
-  std::shared_ptr<PosCustomerDisplaySyncNotifier> sync;
 };
 
 TEST_F(PosLostReplyTest, AnEditAfterALostReplyIsRefusedAndTheRetryShowsAndPrintsWhatWasInvoiced) {
