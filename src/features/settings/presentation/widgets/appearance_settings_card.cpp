@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
+#include "features/settings/presentation/widgets/settings_divider.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 
@@ -21,14 +22,6 @@ constexpr char16_t kLightIcon = 0xe518;   // light_mode
 constexpr char16_t kDarkIcon = 0xe51c;    // dark_mode
 constexpr char16_t kSelected = 0xe837;    // radio_button_checked
 constexpr char16_t kUnselected = 0xe836;  // radio_button_unchecked
-
-QFrame* divider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setObjectName(QStringLiteral("SettingsDivider"));
-  line->setFixedHeight(1);
-  AppTheme::setThemedStyleSheet(line, QStringLiteral("QFrame#SettingsDivider { background: @divider; border: none; }"));
-  return line;
-}
 
 // A failed theme store is caught here: the notifier keeps the failure in its state.
 QCoro::Task<> chooseMode(std::shared_ptr<ThemeModeNotifier> notifier, ThemeMode mode) {
@@ -119,7 +112,7 @@ AppearanceSettingsCard::AppearanceSettingsCard(QWidget* parent) : QWidget(parent
             new ThemeModeTile(ThemeMode::dark, QStringLiteral("Tema oscuro"),
                               QStringLiteral("Reduce el brillo con superficies oscuras."), kDarkIcon, this)};
   for (qsizetype i = 0; i < tiles_.size(); ++i) {
-    if (i > 0) column->addWidget(divider(this));
+    if (i > 0) column->addWidget(settingsDivider(this));
     column->addWidget(tiles_[i]);
     connect(tiles_[i], &QAbstractButton::clicked, this, [this, mode = tiles_[i]->mode()] {
       if (ProviderContainer* container = ProviderScope::maybeOf(this)) {

@@ -1,6 +1,5 @@
 #include "features/settings/presentation/widgets/preference_settings_card.h"
 
-#include "presentation/navigation/app_navigator.h"
 #include "core/async/detached.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
@@ -8,8 +7,10 @@
 #include "core/security/biometric_service.h"
 #include "core/storage/preferences_service.h"
 #include "core/storage/storage_providers.h"
+#include "features/settings/presentation/widgets/settings_divider.h"
 #include "features/settings/presentation/widgets/settings_switch.h"
 #include "features/settings/presentation/widgets/settings_switch_row.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_snack_bar.h"
@@ -30,14 +31,6 @@ namespace {
 const QString kNotAvailable = QStringLiteral("No disponible todavía en este dispositivo.");
 const QString kBiometricsUnavailable = QStringLiteral("La biometría no está disponible en este dispositivo.");
 
-QFrame* divider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setObjectName(QStringLiteral("SettingsDivider"));
-  line->setFixedHeight(1);
-  AppTheme::setThemedStyleSheet(line, QStringLiteral("QFrame#SettingsDivider { background: @divider; border: none; }"));
-  return line;
-}
-
 // Shown off and disabled, with the reason: it would act on nothing.
 void markUnavailable(SettingsSwitchRow* row) {
   row->toggle()->setChecked(false);
@@ -57,11 +50,11 @@ PreferenceSettingsCard::PreferenceSettingsCard(SettingsSection section, QWidget*
   first_ = new SettingsSwitchRow(texts.firstSwitch, QString(), this);
   first_->toggle()->setChecked(true);
   column->addWidget(first_);
-  column->addWidget(divider(this));
+  column->addWidget(settingsDivider(this));
   second_ = new SettingsSwitchRow(texts.secondSwitch, QString(), this);
   second_->toggle()->setChecked(true);
   column->addWidget(second_);
-  column->addWidget(divider(this));
+  column->addWidget(settingsDivider(this));
 
   auto* choice = new QHBoxLayout;
   auto* label = new QLabel(QStringLiteral("Preferencia"), this);
@@ -92,15 +85,15 @@ PreferenceSettingsCard::PreferenceSettingsCard(SettingsSection section, QWidget*
   }
 
   if (section == SettingsSection::notifications) {
-    column->addWidget(divider(this));
+    column->addWidget(settingsDivider(this));
     column->addWidget(linkRow(QStringLiteral("Canales de alerta"), QStringLiteral("Inventario · Facturación · Seguridad"),
                               nullptr));
   } else if (section == SettingsSection::security) {
-    column->addWidget(divider(this));
+    column->addWidget(settingsDivider(this));
     column->addWidget(linkRow(QStringLiteral("Cambiar contraseña"), QStringLiteral("Actualiza tu contraseña de acceso"), [this] {
       if (AppNavigator* navigator = AppNavigator::of(this)) navigator->pushNamed(QStringLiteral("change-password"));
     }));
-    column->addWidget(divider(this));
+    column->addWidget(settingsDivider(this));
     column->addWidget(linkRow(QStringLiteral("Dispositivos y sesiones"),
                               QStringLiteral("Revisa dónde está abierta tu cuenta"), nullptr));
   }

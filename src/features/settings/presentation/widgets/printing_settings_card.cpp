@@ -2,6 +2,7 @@
 
 #include "core/async/detached.h"
 #include "features/settings/presentation/printing/printing_settings_notifier.h"
+#include "features/settings/presentation/widgets/settings_divider.h"
 #include "features/settings/presentation/widgets/settings_status_badge.h"
 #include "features/settings/presentation/widgets/settings_switch.h"
 #include "features/settings/presentation/widgets/settings_switch_row.h"
@@ -34,14 +35,6 @@ QLabel* boldLabel(const QString& text, QWidget* parent) {
   font.setBold(true);
   label->setFont(font);
   return label;
-}
-
-QFrame* divider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setObjectName(QStringLiteral("SettingsDivider"));
-  line->setFixedHeight(1);
-  AppTheme::setThemedStyleSheet(line, QStringLiteral("QFrame#SettingsDivider { background: @divider; border: none; }"));
-  return line;
 }
 
 // Runs a save and shows its snack bar while the card is still there.
@@ -79,7 +72,7 @@ PrintingSettingsCard::PrintingSettingsCard(QWidget* parent)
   badge_ = new SettingsStatusBadge(this);
   title->addWidget(badge_, 0, Qt::AlignVCenter);
   column->addLayout(title);
-  column->addWidget(divider(this));
+  column->addWidget(settingsDivider(this));
 
   auto* device = new QHBoxLayout;
   device->addWidget(boldLabel(QStringLiteral("Dispositivo"), this), 1);
