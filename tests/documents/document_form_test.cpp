@@ -9,6 +9,7 @@
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
+#include "sandbox_api/company_routes.h"
 #include "support/sandbox_sessions.h"
 #include "support/screen_root.h"
 #include "support/screenshots.h"
@@ -230,6 +231,9 @@ TEST_F(DocumentFormTest, ARemissionGuideStepsThroughItsTransportData) {
 }
 
 TEST_F(DocumentFormTest, TheLineEditorAndTheCataloguePickerFillAPurchaseSettlementLine) {
+  sandbox::SandboxCompany::of(*sandbox)->setEstablishments(
+      "tenant-1", QJsonArray{row({{"id", sandbox::SandboxCatalogue::kMainEstablishmentId}, {"code", "001"},
+                                  {"name", "Matriz"}, {"address", "Quito"}, {"status", "ONLINE"}})});
   DocumentForm* form = openFromMenu(ElectronicDocumentKind::liquidation);
   ASSERT_TRUE(form);
   form->model()->goToStep(2);
@@ -238,7 +242,8 @@ TEST_F(DocumentFormTest, TheLineEditorAndTheCataloguePickerFillAPurchaseSettleme
   ASSERT_TRUE(waitFor([&] {
     picker = root->findChild<DocumentCatalogPicker*>();
     return picker && picker->list()->count() > 1;
-  }));
+  })) << (picker ? picker->list()->item(0)->text().toStdString() : "no picker")
+      << form->model()->error().value_or("").toStdString();
   saveShot(root.get(), "documents_catalogue_picker");
   EXPECT_FALSE(picker->previousButton()->isEnabled());
   picker->pick(0);

@@ -99,7 +99,7 @@ void pushElectronicDocumentDetail(QWidget* context, ElectronicDocumentKind kind,
 QCoro::Task<> openDocumentCreate(QWidget* context, InvoiceDetail invoice, ElectronicDocumentKind kind) {
   const QPointer<QWidget> screen(context);
   const std::optional<ElectronicDocument> created = co_await DocumentFormPresenter::show(context, invoice, kind);
-  if (!created || !screen || !screen->isVisible()) co_return;
+  if (!created || !screen || !screen->window()->isVisible()) co_return;
   pushElectronicDocumentDetail(screen, kind, invoice.id, created->id());
 }
 
