@@ -7,6 +7,7 @@
 #include "features/documents/presentation/widgets/document_row_editor.h"
 #include "features/documents/presentation/widgets/invoice_document_actions.h"
 #include "presentation/navigation/app_navigator.h"
+#include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "sandbox_api/company_routes.h"
@@ -95,6 +96,22 @@ class DocumentFormTest : public DocumentsFixture {
     });
   }
 
+  // The dialog on top (or the window), in the light and the dark theme.
+  void shoot(const QString& name) {
+    if (shotsFolder().isEmpty()) return;
+    for (const bool dark : {false, true}) {
+      AppTheme::apply(root.get(), dark ? AppTheme::dark() : AppTheme::light());
+      QCoreApplication::processEvents();
+      const QList<BarrierDialog*> dialogs = root->findChildren<BarrierDialog*>();
+      QWidget* top = root.get();
+      for (BarrierDialog* dialog : dialogs) {
+        if (dialog->isVisible()) top = dialog;
+      }
+      saveShot(top, name + (dark ? "_dark" : "_light"));
+    }
+    AppTheme::apply(root.get(), AppTheme::light());
+  }
+
   std::unique_ptr<QWidget> root;
   RecordingNavigator* navigator = nullptr;
   InvoiceDocumentActions* actions = nullptr;
@@ -104,7 +121,7 @@ TEST_F(DocumentFormTest, ACreditNoteForTheInvoicesLinesIsSentAsTheContractLaysIt
   DocumentForm* form = openFromMenu(ElectronicDocumentKind::credit);
   ASSERT_TRUE(form);
   ASSERT_TRUE(linesReady(form, 2));
-  saveShot(root.get(), "documents_credit_1_emission");
+  shoot("documents_credit_1_emission");
   // "Motivo" is required on a credit note.
   form->primaryButton()->click();
   EXPECT_EQ(form->model()->step(), 0);
@@ -114,7 +131,7 @@ TEST_F(DocumentFormTest, ACreditNoteForTheInvoicesLinesIsSentAsTheContractLaysIt
   form->primaryButton()->click();
   ASSERT_EQ(form->model()->step(), 1);
   EXPECT_EQ(form->primaryButton()->text(), "Crear y procesar");
-  saveShot(root.get(), "documents_credit_2_details");
+  shoot("documents_credit_2_details");
 
   const QList<QJsonObject> lines = form->model()->lines();
   EXPECT_EQ(lines[0]["taxes"].toArray()[0].toObject()["rate"].toDouble(), 0);
@@ -204,13 +221,13 @@ TEST_F(DocumentFormTest, ARemissionGuideStepsThroughItsTransportData) {
   ASSERT_TRUE(form && linesReady(form, 2));
   form->input("reason")->setText(QStringLiteral("Traslado a cliente"));
   emit form->input("reason")->changed(QStringLiteral("Traslado a cliente"));
-  saveShot(root.get(), "documents_guide_1_emission");
+  shoot("documents_guide_1_emission");
   form->primaryButton()->click();
   ASSERT_EQ(form->model()->step(), 1);
   form->primaryButton()->click();
   EXPECT_EQ(form->model()->step(), 1);
   EXPECT_EQ(form->input("plate")->shownMessage(), "Campo obligatorio");
-  saveShot(root.get(), "documents_guide_2_data");
+  shoot("documents_guide_2_data");
   for (const auto& [key, text] : QList<std::pair<QString, QString>>{{"originAddress", "Quito"},
                                                                    {"destinationAddress", "Ambato"},
                                                                    {"carrierName", "Ana Pérez"},
@@ -222,7 +239,7 @@ TEST_F(DocumentFormTest, ARemissionGuideStepsThroughItsTransportData) {
   }
   form->primaryButton()->click();
   ASSERT_EQ(form->model()->step(), 2);
-  saveShot(root.get(), "documents_guide_3_details");
+  shoot("documents_guide_3_details");
   form->primaryButton()->click();
   ASSERT_TRUE(waitFor([&] { return navigator->pushed.size() == 1; }));
   const auto sent = requestsTo("POST", "/billing/invoices/" + invoice.id + "/remission-guides");
@@ -244,7 +261,7 @@ TEST_F(DocumentFormTest, TheLineEditorAndTheCataloguePickerFillAPurchaseSettleme
     return picker && picker->list()->count() > 1;
   })) << (picker ? picker->list()->item(0)->text().toStdString() : "no picker")
       << form->model()->error().value_or("").toStdString();
-  saveShot(root.get(), "documents_catalogue_picker");
+  shoot("documents_catalogue_picker");
   EXPECT_FALSE(picker->previousButton()->isEnabled());
   picker->pick(0);
   DocumentRowEditor* editor = nullptr;
@@ -252,7 +269,7 @@ TEST_F(DocumentFormTest, TheLineEditorAndTheCataloguePickerFillAPurchaseSettleme
   EXPECT_FALSE(editor->input("code")->text().isEmpty());
   EXPECT_EQ(editor->input("quantity")->text(), "1");
   EXPECT_FALSE(editor->findChild<QLabel*>("LineTypeBadge"));
-  saveShot(root.get(), "documents_line_editor");
+  shoot("documents_line_editor");
   editor->input("quantity")->setText("0");
   editor->save();
   EXPECT_EQ(editor->input("quantity")->shownMessage(), "Debe ser mayor que cero");

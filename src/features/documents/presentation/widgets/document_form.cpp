@@ -11,6 +11,7 @@
 #include "features/product/presentation/providers/product_providers.h"
 #include "features/taxpayer/presentation/providers/establishment_providers.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/assistant_background.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
@@ -617,7 +618,12 @@ QWidget* DocumentForm::detailsStep() {
 
 QCoro::Task<std::optional<QJsonObject>> DocumentForm::openDialog(QWidget* content) {
   QWidget* host = OverlayHost::of(this);
-  auto* dialog = new BarrierDialog(host, content, false);
+  // The panel paints the dialog's surface behind the editor or the picker.
+  auto* panel = new AssistantBackground(1.0);
+  auto* panelLayout = new QVBoxLayout(panel);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  panelLayout->addWidget(content);
+  auto* dialog = new BarrierDialog(host, panel, false);
   dialog->setPanelSize(content->minimumWidth() > 0 ? content->minimumWidth() : 500);
   std::optional<QJsonObject> answer;
   if (auto* editor = qobject_cast<DocumentRowEditor*>(content)) {
