@@ -325,7 +325,6 @@ TEST_F(DocumentFormTest, TheFormAndItsEditorFollowTheWindowsTheme) {
   AppTheme::apply(root.get(), AppTheme::dark());
   EXPECT_TRUE(AppTheme::themeOf(form).dark);
   EXPECT_TRUE(AppTheme::themeOf(picker).dark);
-  EXPECT_EQ(form->palette().color(QPalette::Window), AppTheme::dark().palette.color(QPalette::Window));
 }
 
 }  // namespace

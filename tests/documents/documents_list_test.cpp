@@ -71,8 +71,8 @@ class DocumentsListTest : public DocumentsFixture {
 
   // A credit note of `quantity` colas of the invoice, made through the client.
   ElectronicDocument issueCreditNote(double quantity) {
-    DocumentSubmitCoordinator coordinator(api, DocumentSubmitCoordinator::randomKey(), clock);
-    const DocumentFormSubmitResult result = awaitTask(coordinator.submit(creditNote({line(5, quantity, 1.0)})));
+    const auto coordinator = std::make_shared<DocumentSubmitCoordinator>(api, DocumentSubmitCoordinator::randomKey(), clock);
+    const DocumentFormSubmitResult result = awaitTask(coordinator->submit(creditNote({line(5, quantity, 1.0)})));
     EXPECT_TRUE(result.success) << result.message.toStdString();
     return result.document.value_or(ElectronicDocument());
   }
@@ -259,7 +259,8 @@ TEST_F(DocumentsListTest, ACreditNoteCreatedFromTheInvoiceAppearsInItsList) {
   ASSERT_EQ(form->model()->step(), 1);
   form->primaryButton()->click();
 
-  ASSERT_TRUE(waitFor([&] { return navigator->pushed.size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return navigator->pushed.size() == 1; }))
+      << documents->documents().size() << " " << form->model()->error().value_or("").toStdString();
   ASSERT_EQ(documents->documents().size(), 1);
   const QString id = documents->documents().first()["id"].toString();
   EXPECT_EQ(navigator->pushed.first(), "credit-note-detail " + invoice.id + u' ' + id);

@@ -1,5 +1,6 @@
 #include "features/documents/presentation/pages/document_create_page.h"
 
+#include "core/async/wake_signal.h"
 #include "core/auth/session_providers.h"
 #include "core/providers/provider_scope.h"
 #include "core/time/clock_provider.h"
@@ -17,7 +18,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <qcorosignal.h>
 
 namespace tallora {
 namespace {
@@ -61,7 +61,16 @@ QCoro::Task<std::optional<ElectronicDocument>> DocumentCreatePage::open(QWidget*
   page->show();
   page->raise();
   page->setFocus();
-  const std::optional<ElectronicDocument> created = co_await qCoro(page, &DocumentCreatePage::finished);
+  std::optional<ElectronicDocument> created;
+  bool done = false;
+  WakeSignal settled;
+  connect(page, &DocumentCreatePage::finished, &settled,
+          [&created, &done, &settled](const std::optional<ElectronicDocument>& document) {
+            created = document;
+            done = true;
+            settled.wake();
+          });
+  while (!done) co_await settled.next();
   co_return created;
 }
 

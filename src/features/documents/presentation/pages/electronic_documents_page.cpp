@@ -413,15 +413,22 @@ QCoro::Task<> ElectronicDocumentsPage::createFlow(QPointer<ElectronicDocumentsPa
     co_return;
   }
 
-  const std::optional<ElectronicDocument> created = co_await DocumentCreatePage::open(self, kind, *invoice);
+  std::optional<std::optional<ElectronicDocument>> answer;
+  const std::exception_ptr refused = co_await settle(DocumentCreatePage::open(self, kind, *invoice), answer);
   if (!self) co_return;
   if (tenantOf(session->state()) != tenant) {
     list->endWork();
     co_return;
   }
+  if (refused) {
+    list->setError(documentError(refused));
+    list->endWork();
+    co_return;
+  }
   co_await list->load(0);
   if (!self) co_return;
-  if (created) self->open(*created);
+  // The new document's detail follows the list's first page.
+  if (answer && *answer) self->open(**answer);
   list->endWork();
 }
 
