@@ -20,6 +20,8 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -77,25 +79,17 @@ class DocumentsListTest : public DocumentsFixture {
     return result.document.value_or(ElectronicDocument());
   }
 
-  ElectronicDocumentsPage* showPage(std::optional<QString> invoiceId, QSize size = QSize(1280, 800)) {
-    root = screenRoot(container.get(), size);
+  ElectronicDocumentsPage* showPage(std::optional<QString> invoiceId, QSize size = QSize(1280, 800),
+                                    const AppThemeData& theme = AppTheme::light()) {
+    root = screenRoot(container.get(), size, theme);
     navigator = new RecordingNavigator(root.get());
     page = new ElectronicDocumentsPage(ElectronicDocumentKind::credit, std::move(invoiceId));
     root->layout()->addWidget(page);
     root->show();
     EXPECT_TRUE(waitFor([&] { return page->list() && !page->list()->state().loading; }));
+    // Layouts settle on the next turn.
+    QCoreApplication::processEvents();
     return page;
-  }
-
-  // Light and dark pictures of the window.
-  void shoot(const QString& name) {
-    if (shotsFolder().isEmpty()) return;
-    for (const bool dark : {false, true}) {
-      AppTheme::apply(root.get(), dark ? AppTheme::dark() : AppTheme::light());
-      QCoreApplication::processEvents();
-      saveShot(root.get(), name + (dark ? "_dark" : "_light"));
-    }
-    AppTheme::apply(root.get(), AppTheme::light());
   }
 
   int searches() const { return hits("GET " + kCreditNotes); }
@@ -322,10 +316,18 @@ TEST_F(DocumentsListTest, ListScreens) {
   if (shotsFolder().isEmpty()) GTEST_SKIP() << "pictures only where TALLORA_SHOTS_DIR is set";
   issueCreditNote(1);
   issueCreditNote(2);
-  showPage(invoice.id);
-  shoot("documents_list_desktop");
-  showPage(invoice.id, QSize(420, 800));
-  shoot("documents_list_narrow");
+  for (const bool dark : {false, true}) {
+    const AppThemeData& theme = dark ? AppTheme::dark() : AppTheme::light();
+    const QString suffix = dark ? "_dark" : "_light";
+    showPage(invoice.id, QSize(1280, 800), theme);
+    saveShot(root.get(), "documents_list_desktop" + suffix);
+    showPage(invoice.id, QSize(420, 800), theme);
+    saveShot(root.get(), "documents_list_narrow" + suffix);
+    // The narrow list scrolled: the create button folds.
+    page->findChild<QScrollArea*>()->verticalScrollBar()->setValue(30);
+    QCoreApplication::processEvents();
+    saveShot(root.get(), "documents_list_narrow_scrolled" + suffix);
+  }
 }
 
 }  // namespace

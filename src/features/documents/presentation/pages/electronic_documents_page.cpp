@@ -323,10 +323,12 @@ void ElectronicDocumentsPage::renderTiles() {
       divider->setObjectName(QStringLiteral("DocumentTileDivider"));
       divider->setFixedHeight(1);
       layout->addWidget(divider);
+      divider->show();
     }
     auto* tile = new DocumentMobileTile(documents[i], kind_, tiles_);
     connect(tile, &DocumentMobileTile::tapped, this, &ElectronicDocumentsPage::open);
     layout->addWidget(tile);
+    tile->show();
   }
 }
 
