@@ -141,7 +141,7 @@ TEST_F(InvoiceDatasourceTest, ReadsTheListDetailDocumentsAndHistoryOfACreatedInv
   EXPECT_EQ(detail.items[1].name, "Cola 1,5 L");
 
   EXPECT_EQ(awaitTask(repository->getDocument(created.id, QStringLiteral("PDF"))),
-            SandboxInvoices::pdfOf(*invoices->invoice(created.id)));
+            invoices->pdfOf(*invoices->invoice(created.id)));
   EXPECT_EQ(awaitTask(repository->getSriResponses(created.id)).size(), 1);
 
   awaitTask(repository->resendEmail(created.id));
@@ -199,7 +199,7 @@ TEST_F(InvoiceDatasourceTest, SharesTheDownloadedPdfUnderASafeName) {
   EXPECT_EQ(host->shared[0].subject, "Factura ../../001-001-000000123");
   QFile file(host->shared[0].filePath);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll(), SandboxInvoices::pdfOf(*invoices->invoice(created.id)));
+  EXPECT_EQ(file.readAll(), invoices->pdfOf(*invoices->invoice(created.id)));
 
   sandbox::SandboxResponse empty;
   empty.contentType = "application/pdf";
