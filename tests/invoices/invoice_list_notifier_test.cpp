@@ -1,0 +1,83 @@
+#include "core/auth/session_providers.h"
+#include "features/billing/invoice/presentation/providers/invoice_providers.h"
+#include "pos/pos_fixture.h"
+#include "sandbox_api/stomp_endpoint.h"
+#include "support/sandbox_sessions.h"
+
+#include <QJsonDocument>
+
+namespace tallora::testing {
+namespace {
+
+// The invoice list over the sandbox, signed in to "tenant-1", its live feed
+// on the sandbox's STOMP endpoint.
+class InvoiceListTest : public PosFixture {
+ protected:
+  void SetUp() override {
+    PosFixture::SetUp();
+    invoices->setLifecycleStep(std::nullopt);
+    signIn(QStringLiteral("user-1"), QStringLiteral("tenant-1"));
+  }
+
+  void signIn(const QString& user, const QString& tenant) {
+    awaitTask(container->read(sessionProvider)->saveSession(sandboxSession(*sandbox, user, tenant, QStringLiteral("Ana"))));
+  }
+
+  // `count` invoices created through the sandbox's own route.
+  void createInvoices(int count) {
+    InvoiceRequest request;
+    request.ptoEmissionId = QStringLiteral("ep-m1");
+    request.customerId = finalConsumer().id;
+    request.observation = QStringLiteral("N/A");
+    request.details = {InvoiceDetailRequest{productId(1), 1, 2.5}};
+    for (int i = 0; i < count; ++i) awaitTask(container->read(invoiceRepositoryProvider)->create(request, QString()));
+  }
+
+  std::shared_ptr<InvoiceListNotifier> list() { return container->read(invoiceListProvider); }
+};
+
+TEST_F(InvoiceListTest, AReplyForAnOlderSearchNeverReplacesTheNewerOnesRows) {
+  createInvoices(3);
+  auto notifier = list();
+  ASSERT_TRUE(waitFor([&] { return !notifier->state().loading && notifier->state().items.size() == 3; }))
+      << invoices->invoices().size() << " " << notifier->state().error.value_or(QString()).toStdString() << " " << notifier->state().items.size();
+  const QString newest = notifier->state().items[0].sequential;
+
+  invoices->holdSearches(true);
+  auto older = notifier->refresh(QStringLiteral("no-such-invoice"));
+  ASSERT_TRUE(waitFor([&] { return invoices->heldSearches() == 1; }));
+  auto newer = notifier->refresh(newest);
+  ASSERT_TRUE(waitFor([&] { return invoices->heldSearches() == 2; }));
+  invoices->releaseHeldSearches(/*newestFirst=*/true);
+  awaitTask(std::move(newer));
+  awaitTask(std::move(older));
+
+  EXPECT_EQ(notifier->state().query, newest);
+  ASSERT_EQ(notifier->state().items.size(), 1);
+  EXPECT_EQ(notifier->state().items[0].sequential, newest);
+}
+
+TEST_F(InvoiceListTest, ATokenRenewalKeepsPageAndQueryWhileAnotherCompanyStartsOver) {
+  createInvoices(61);
+  auto notifier = list();
+  awaitTask(notifier->refresh(QStringLiteral("000")));
+  awaitTask(notifier->goToPage(2));
+  ASSERT_EQ(notifier->state().page, 2);
+  const int searches = hits(QStringLiteral("GET /billing/invoices/search"));
+  const int connections = sandbox::StompEndpoint::of(*sandbox)->handshakes().size();
+
+  // The same user and company with a renewed token.
+  signIn(QStringLiteral("user-1"), QStringLiteral("tenant-1"));
+  EXPECT_EQ(notifier->state().page, 2);
+  EXPECT_EQ(notifier->state().query, "000");
+  EXPECT_EQ(hits(QStringLiteral("GET /billing/invoices/search")), searches);
+  ASSERT_TRUE(waitFor([&] { return sandbox::StompEndpoint::of(*sandbox)->handshakes().size() > connections; }));
+
+  // Another company: everything starts over.
+  signIn(QStringLiteral("user-1"), QStringLiteral("tenant-2"));
+  EXPECT_EQ(notifier->state().page, 0);
+  EXPECT_EQ(notifier->state().query, "");
+}
+
+}  // namespace
+}  // namespace tallora::testing
