@@ -23,6 +23,14 @@ class InvoiceListTest : public PosFixture {
     awaitTask(container->read(sessionProvider)->saveSession(sandboxSession(*sandbox, user, tenant, QStringLiteral("Ana"))));
   }
 
+  // The signed-in session with a new access token, as a refresh stores it.
+  void renewToken() {
+    Session renewed = container->read(sessionProvider)->state().session.value();
+    renewed.accessToken = sandbox::SandboxAuth::of(*sandbox)->issueAccessToken(
+        renewed.userId, renewed.tenantId, QDateTime::currentDateTimeUtc().addSecs(7200));
+    awaitTask(container->read(sessionProvider)->saveSession(renewed));
+  }
+
   // `count` invoices created through the sandbox's own route.
   void createInvoices(int count) {
     InvoiceRequest request;
@@ -33,7 +41,14 @@ class InvoiceListTest : public PosFixture {
     for (int i = 0; i < count; ++i) awaitTask(container->read(invoiceRepositoryProvider)->create(request, QString()));
   }
 
-  std::shared_ptr<InvoiceListNotifier> list() { return container->read(invoiceListProvider); }
+  // Watched as the page watches it: unwatched, the list is disposed at the end of the turn.
+  std::shared_ptr<InvoiceListNotifier> list() {
+    watching_.emplace(container->watch(invoiceListProvider));
+    return container->read(invoiceListProvider);
+  }
+
+ private:
+  std::optional<ProviderSubscription<std::shared_ptr<InvoiceListNotifier>>> watching_;
 };
 
 TEST_F(InvoiceListTest, AReplyForAnOlderSearchNeverReplacesTheNewerOnesRows) {
@@ -67,11 +82,13 @@ TEST_F(InvoiceListTest, ATokenRenewalKeepsPageAndQueryWhileAnotherCompanyStartsO
   const int connections = sandbox::StompEndpoint::of(*sandbox)->handshakes().size();
 
   // The same user and company with a renewed token.
-  signIn(QStringLiteral("user-1"), QStringLiteral("tenant-1"));
+  renewToken();
   EXPECT_EQ(notifier->state().page, 2);
   EXPECT_EQ(notifier->state().query, "000");
   EXPECT_EQ(hits(QStringLiteral("GET /billing/invoices/search")), searches);
   ASSERT_TRUE(waitFor([&] { return sandbox::StompEndpoint::of(*sandbox)->handshakes().size() > connections; }));
+  EXPECT_EQ(sandbox::StompEndpoint::of(*sandbox)->handshakes().last().query.queryItemValue(QStringLiteral("access_token")),
+            container->read(sessionProvider)->state().session->accessToken);
 
   // Another company: everything starts over.
   signIn(QStringLiteral("user-1"), QStringLiteral("tenant-2"));
