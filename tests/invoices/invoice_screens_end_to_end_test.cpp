@@ -7,6 +7,7 @@
 #include "features/pos/presentation/views/pos_invoice_success.h"
 #include "pos/pos_app_fixture.h"
 #include "presentation/widgets/doc_attachment_tile.h"
+#include "sandbox_api/stomp_endpoint.h"
 #include "support/sandbox_sessions.h"
 
 #include <QLabel>
@@ -30,11 +31,27 @@ class InvoiceScreensTest : public PosAppFixture {
 
   Invoice checkOutASale() {
     startQuotableSale();
+    // The final consumer as the sandbox holds it, address included, so the
+    // sale's ticket and the reprint read from the server name the same facts.
+    Customer customer = finalConsumer();
+    customer.address = QStringLiteral("Ecuador");
+    flow()->selectCustomer(customer);
     quoteNow();
     const std::optional<Invoice> created = awaitTask(checkout()->checkout());
     EXPECT_TRUE(created.has_value());
     EXPECT_TRUE(waitFor([&] { return view()->showsSuccess(); }));
     return checkout()->state().invoice.value_or(Invoice{});
+  }
+
+  // Waits until the server holds a subscription to `topic` (the feed reports
+  // live on CONNECTED, a moment before its SUBSCRIBE is read).
+  bool subscribedTo(const QString& topic) {
+    return waitFor([&] {
+      for (const auto& frame : sandbox::StompEndpoint::of(*sandbox)->received(QStringLiteral("SUBSCRIBE"))) {
+        if (frame.header(QStringLiteral("destination")) == topic) return true;
+      }
+      return false;
+    });
   }
 
   InvoicesPage* listPage() const { return root->findChild<InvoicesPage*>(); }
@@ -57,6 +74,7 @@ TEST_F(InvoiceScreensTest, ASaleIsListedTurnsAuthorisedLiveAndOpensWithItsRideAn
   EXPECT_EQ(listPage()->table()->item(0, 0)->text(), invoice.sequential);
   EXPECT_EQ(statusShown(0), "CREADO");
   ASSERT_TRUE(waitFor([&] { return listPage()->list()->state().live; }));
+  ASSERT_TRUE(subscribedTo(QStringLiteral("/topic/invoices/tenant-1")));
   const int searches = hits(QStringLiteral("GET /billing/invoices/search"));
   ASSERT_TRUE(invoices->advanceLifecycle(invoice.id));
   ASSERT_TRUE(waitFor([&] { return statusShown(0) == "RECIBIDO"; }));
@@ -98,10 +116,10 @@ TEST_F(InvoiceScreensTest, ASaleIsListedTurnsAuthorisedLiveAndOpensWithItsRideAn
   // The reprint prints the sale's own ticket.
   const auto detail = awaitTask(container->read(invoiceRepositoryProvider)->getById(invoice.id));
   const InvoiceReprint reprint = InvoiceReprint::fromDetail(detail, container->read(taxpayerProvider)->state().taxpayer);
-  EXPECT_EQ(PosEscTicket::build(printerSettings.autoCut, reprint.invoice, reprint.items, printerSettings.paperWidth,
-                                reprint.context)
-                .toHex(' '),
-            originalTicket.toHex(' '));
+  // Compared as text so a difference reads as the line that changed.
+  EXPECT_EQ(QString::fromLatin1(PosEscTicket::build(printerSettings.autoCut, reprint.invoice, reprint.items,
+                                                    printerSettings.paperWidth, reprint.context)),
+            QString::fromLatin1(originalTicket));
 }
 
 // One action at a time: a document chosen while the e-mail goes out does not
