@@ -5,6 +5,7 @@
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "features/billing/invoice/printing/invoice_reprint.h"
 #include "features/pos/presentation/views/pos_invoice_success.h"
+#include "features/pos/presentation/widgets/pos_receipt_action.h"
 #include "pos/pos_app_fixture.h"
 #include "presentation/widgets/doc_attachment_tile.h"
 #include "sandbox_api/stomp_endpoint.h"
@@ -12,6 +13,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTableWidget>
 
 namespace tallora::testing {
@@ -89,9 +91,11 @@ TEST_F(InvoiceScreensTest, ASaleIsListedTurnsAuthorisedLiveAndOpensWithItsRideAn
   AppTheme::apply(root.get(), AppTheme::light());
 
   // The detail: its history lists each step; the RIDE shows in the panel.
+  // Back at the point of sale, the success view's "Ver comprobante" opens it.
   router->go(QStringLiteral("/invoices/new"));
-  ASSERT_TRUE(waitFor([&] { return page() && page()->isVisible(); }));
-  router->push(QStringLiteral("/invoices/") + invoice.id);
+  ASSERT_TRUE(waitFor([&] { return page() && page()->isVisible() && view()->showsSuccess(); }));
+  QTest::mouseClick(success()->viewAction(), Qt::LeftButton, {}, success()->viewAction()->rect().center());
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/invoices/") + invoice.id);
   ASSERT_TRUE(waitFor([&] { return detailPage() && detailPage()->historyList(); }));
   ASSERT_TRUE(waitFor([&] {
     return detailPage()->historyList()->findChildren<QLabel*>(QStringLiteral("SriTimelineTitle")).size() == 3;
@@ -102,11 +106,17 @@ TEST_F(InvoiceScreensTest, ASaleIsListedTurnsAuthorisedLiveAndOpensWithItsRideAn
   }
   EXPECT_EQ(titles, (QStringList{"Factura autorizada", "Factura recibida", "CREADO"}));
   EXPECT_EQ(detailPage()->statusPill()->text(), "AUTORIZADO");
+  if (auto* scroll = detailPage()->findChild<QScrollArea*>()) scroll->ensureWidgetVisible(detailPage()->historyList());
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  saveShot(root.get(), QStringLiteral("invoice-detail-sri"));
 
   QTest::mouseClick(detailPage()->tile(QStringLiteral("RIDE PDF")), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return detailPage()->pdfPreview()->pageCount() > 0; }));
   EXPECT_EQ(detailPage()->pdfPreview()->pageCount(), 1);
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(waitFor([&] {
+    auto* shown = detailPage()->pdfPreview()->findChild<QLabel*>(QStringLiteral("InvoicePdfPage"));
+    return shown && shown->isVisible() && shown->width() > 300;
+  }));
   saveShot(root.get(), QStringLiteral("invoice-detail-pdf"));
   QTest::mouseClick(detailPage()->tile(QStringLiteral("XML")), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return detailPage()->xmlPreview()->toPlainText().contains(invoice.accessKey); }));

@@ -43,6 +43,7 @@ constexpr char16_t kPrint = 0xe8ad;
 constexpr char16_t kDownload = 0xe2c4;
 constexpr char16_t kCode = 0xe86f;
 constexpr char16_t kPdf = 0xe415;
+constexpr int kTitleBarClearance = 64;
 
 QString money(double value) { return QStringLiteral("$ ") + QString::number(value, 'f', 2).replace(u'.', u','); }
 
@@ -104,7 +105,8 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
       xml_(new QPlainTextEdit(viewer_)) {
   setObjectName(QStringLiteral("InvoiceDetailPage"));
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
+  // The page runs under the desktop title bar and keeps clear of it.
+  row->setContentsMargins(0, kTitleBarClearance, 0, 0);
   row->setSpacing(0);
 
   auto* loading = text(QStringLiteral("Cargando factura…"), this, "muted");
@@ -134,6 +136,7 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
   auto* scroll = new QScrollArea;
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   contentColumn_->setContentsMargins(28, 24, 28, 40);
   contentColumn_->setSpacing(16);
   scroll->setWidget(content_);
@@ -316,26 +319,38 @@ void InvoiceDetailPage::renderDetail() {
     if (amount > 0) summaryColumn->addLayout(pair(QLatin1String(label), money(amount), summary));
   }
   summaryColumn->addLayout(pair(QStringLiteral("Total"), money(d.totalValue), summary, true));
-  if (!d.observation.isEmpty()) summaryColumn->addWidget(text(d.observation, summary, "muted"));
+  // "N/A" is what the point of sale sends for no observation.
+  if (!d.observation.trimmed().isEmpty() && d.observation != QLatin1String("N/A")) {
+    summaryColumn->addWidget(text(d.observation, summary, "muted"));
+  }
   contentColumn_->addWidget(summary);
 
   // Fiscal details and the tax authority's history, side by side.
-  auto* lower = new QHBoxLayout;
+  // Side by side, or one under the other while the document panel takes the room.
+  auto* lower = new QBoxLayout(QBoxLayout::LeftToRight);
   lower->setSpacing(16);
+  lower_ = lower;
   QFrame* fiscal = card(content_);
   auto* fiscalColumn = new QVBoxLayout(fiscal);
   fiscalColumn->addWidget(text(QStringLiteral("Detalles fiscales"), fiscal, nullptr, true));
   fiscalColumn->addLayout(pair(QStringLiteral("Ambiente"), environmentLabel(d.environment), fiscal));
   fiscalColumn->addLayout(pair(QStringLiteral("Punto de emisión"), d.ptoEmissionId, fiscal));
   fiscalColumn->addLayout(pair(QStringLiteral("Método de pago"), d.paymentMethod, fiscal));
-  fiscalColumn->addLayout(pair(QStringLiteral("Autorización"),
-                               d.authorizationNumber.isEmpty() ? QStringLiteral("Pendiente") : d.authorizationNumber, fiscal));
-  fiscalColumn->addWidget(text(QStringLiteral("Clave de acceso"), fiscal, "muted"));
-  QLabel* key = text(d.accessKey, fiscal);
+  // The 49-digit numbers cannot wrap: each gets a line of its own under its label.
   QFont mono(QStringLiteral("monospace"));
   mono.setStyleHint(QFont::Monospace);
-  key->setFont(mono);
-  fiscalColumn->addWidget(key);
+  const auto longNumber = [&](const QString& label, const QString& value) {
+    fiscalColumn->addWidget(text(label, fiscal, "muted"));
+    QLabel* shown = text(value, fiscal);
+    shown->setFont(mono);
+    fiscalColumn->addWidget(shown);
+  };
+  if (d.authorizationNumber.isEmpty()) {
+    fiscalColumn->addLayout(pair(QStringLiteral("Autorización"), QStringLiteral("Pendiente"), fiscal));
+  } else {
+    longNumber(QStringLiteral("Autorización"), d.authorizationNumber);
+  }
+  longNumber(QStringLiteral("Clave de acceso"), d.accessKey);
   fiscalColumn->addStretch(1);
   lower->addWidget(fiscal, 1);
 
@@ -387,6 +402,7 @@ void InvoiceDetailPage::renderDetail() {
   }
   renderHistory();
   renderTiles();
+  renderViewer();
 }
 
 void InvoiceDetailPage::renderHistory() {
@@ -448,6 +464,7 @@ void InvoiceDetailPage::renderTiles() {
 
 void InvoiceDetailPage::renderViewer() {
   panel_->setVisible(!selectedDocument_.isEmpty());
+  if (lower_) lower_->setDirection(panel_->isVisibleTo(this) ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
   for (QPushButton* segment : panel_->findChildren<QPushButton*>()) {
     if (segment->objectName().startsWith(QLatin1String("InvoiceSegment"))) {
       segment->setChecked(segment->objectName().endsWith(selectedDocument_) && !selectedDocument_.isEmpty());

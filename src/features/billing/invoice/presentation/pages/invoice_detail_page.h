@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class QBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QStackedWidget;
@@ -84,6 +85,7 @@ class InvoiceDetailPage final : public QWidget {
   QLabel* pill_ = nullptr;
   QLabel* date_ = nullptr;
   QWidget* history_ = nullptr;
+  QBoxLayout* lower_ = nullptr;
   QLabel* liveMark_ = nullptr;
   QHash<QString, DocAttachmentTile*> tiles_;
   QWidget* panel_;

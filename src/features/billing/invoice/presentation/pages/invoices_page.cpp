@@ -11,6 +11,7 @@
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/desktop_table_search_field.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -65,7 +66,7 @@ QPushButton* pagingButton(char16_t icon, const QString& tip, QWidget* parent) {
 
 InvoicesPage::InvoicesPage(QWidget* parent)
     : QWidget(parent),
-      search_(new QLineEdit(this)),
+      search_(new DesktopTableSearchField(QStringLiteral("Buscar en facturas"), this)),
       body_(new QStackedWidget(this)),
       spinner_(new QLabel(QStringLiteral("Cargando facturas…"))),
       message_(new QWidget),
@@ -89,10 +90,10 @@ InvoicesPage::InvoicesPage(QWidget* parent)
 
   auto* toolbar = new QHBoxLayout;
   search_->setObjectName(QStringLiteral("InvoiceSearchField"));
-  search_->setPlaceholderText(QStringLiteral("Buscar en facturas"));
-  search_->setClearButtonEnabled(true);
   search_->setMaximumWidth(550);
   auto* reload = new QPushButton(this);
+  reload->setProperty("variant", "tonal");
+  reload->setFixedSize(40, 40);
   reload->setIcon(MaterialIcons::icon(MaterialIcons::refresh, AppTheme::accent()));
   reload->setToolTip(QStringLiteral("Actualizar facturas"));
   reload->setAccessibleName(reload->toolTip());
@@ -135,6 +136,19 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   table_->horizontalHeaderItem(5)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   table_->verticalHeader()->setDefaultSectionSize(56);
   table_->setCursor(Qt::PointingHandCursor);
+  table_->setFocusPolicy(Qt::NoFocus);
+  // Built before the page joins its window: the sheets follow the theme the window shows.
+  AppTheme::setThemedStyleSheet(
+      table_,
+      QStringLiteral("QTableWidget { background: @surfaceLowest; color: @onSurface; border: 1px solid @cardBorder;"
+                     " border-radius: 14px; }"
+                     "QTableWidget::item { border-bottom: 1px solid @divider; padding-left: 8px; }"
+                     "QHeaderView::section { background: @surfaceLow; color: @onSurfaceVariant; border: none;"
+                     " border-bottom: 1px solid @divider; padding-left: 12px; font-weight: 600; }"));
+  AppTheme::setThemedStyleSheet(
+      tiles_, QStringLiteral("QListWidget { background: @surfaceLowest; color: @onSurface; border: 1px solid @cardBorder;"
+                             " border-radius: 14px; }"
+                             "QListWidget::item { border-bottom: 1px solid @divider; padding: 8px; }"));
   connect(table_, &QTableWidget::cellClicked, this, [this](int row, int) {
     if (list_ && row < list_->state().items.size()) openInvoice(list_->state().items[row].id);
   });
@@ -166,6 +180,8 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   paging->addWidget(last_);
   column->addLayout(paging);
 
+  connect(search_, &DesktopTableSearchField::clearRequested, search_,
+          &QLineEdit::clear);
   connect(search_, &QLineEdit::textChanged, this, [this] {
     if (!clock_) return;
     searchTimer_ = clock_->startTimer(kSearchDelay, [self = QPointer<InvoicesPage>(this)] {

@@ -9,13 +9,14 @@
 #include <memory>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
 class QListWidget;
 
 namespace tallora {
+
+class DesktopTableSearchField;
 
 // The company's invoices, newest first, 20 to a page: a table from 700
 // pixels of window width, tiles below. The status of each row follows the
@@ -31,7 +32,7 @@ class InvoicesPage final : public QWidget {
 
   QTableWidget* table() const { return table_; }
   QListWidget* tiles() const { return tiles_; }
-  QLineEdit* searchField() const { return search_; }
+  DesktopTableSearchField* searchField() const { return search_; }
   QString pagingText() const;
   std::shared_ptr<InvoiceListNotifier> list() const { return list_; }
 
@@ -49,7 +50,7 @@ class InvoicesPage final : public QWidget {
   ProviderSubscription<std::shared_ptr<InvoiceListNotifier>> subscription_;
   Clock* clock_ = nullptr;
   std::unique_ptr<TimerHandle> searchTimer_;
-  QLineEdit* search_;
+  DesktopTableSearchField* search_;
   QStackedWidget* body_;
   QWidget* spinner_;
   QWidget* message_;

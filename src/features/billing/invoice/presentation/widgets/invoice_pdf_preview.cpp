@@ -3,16 +3,26 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QPdfDocument>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tallora {
+namespace {
+
+constexpr int kMargin = 16;
+
+}  // namespace
 
 InvoicePdfPreview::InvoicePdfPreview(QWidget* parent) : QScrollArea(parent), pages_(new QWidget) {
   setObjectName(QStringLiteral("InvoicePdfPreview"));
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* column = new QVBoxLayout(pages_);
-  column->setContentsMargins(16, 16, 16, 16);
+  column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
   column->setSpacing(12);
   setWidget(pages_);
 }
@@ -20,30 +30,50 @@ InvoicePdfPreview::InvoicePdfPreview(QWidget* parent) : QScrollArea(parent), pag
 InvoicePdfPreview::~InvoicePdfPreview() = default;
 
 bool InvoicePdfPreview::setDocument(const QByteArray& pdf) {
+  pageCount_ = 0;
+  document_.reset();
+  bytes_ = std::make_unique<QBuffer>();
+  bytes_->setData(pdf);
+  bytes_->open(QIODevice::ReadOnly);
+  auto document = std::make_unique<QPdfDocument>();
+  document->load(bytes_.get());
+  const bool ready = document->status() == QPdfDocument::Status::Ready;
+  if (ready) {
+    document_ = std::move(document);
+    pageCount_ = document_->pageCount();
+  }
+  renderPages();
+  return ready;
+}
+
+void InvoicePdfPreview::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  if (document_ && viewport()->width() != renderedWidth_) renderPages();
+}
+
+void InvoicePdfPreview::renderPages() {
   auto* column = static_cast<QVBoxLayout*>(pages_->layout());
   while (QLayoutItem* item = column->takeAt(0)) {
     delete item->widget();
     delete item;
   }
-  pageCount_ = 0;
-  QBuffer buffer;
-  buffer.setData(pdf);
-  buffer.open(QIODevice::ReadOnly);
-  QPdfDocument document;
-  document.load(&buffer);
-  if (document.status() != QPdfDocument::Status::Ready) return false;
-  pageCount_ = document.pageCount();
+  renderedWidth_ = viewport()->width();
+  if (!document_) return;
+  // As wide as the view leaves room for (the vertical bar included), never wider.
+  const int width = std::max(120, renderedWidth_ - 2 * kMargin - verticalScrollBar()->sizeHint().width());
+  const qreal ratio = devicePixelRatioF();
   for (int page = 0; page < pageCount_; ++page) {
-    const QSizeF points = document.pagePointSize(page);
-    const QSize size = (points * 1.1).toSize();
+    const QSizeF points = document_->pagePointSize(page);
+    const QSize size(width, qRound(width * points.height() / std::max<qreal>(1, points.width())));
+    QImage image = document_->render(page, size * ratio);
+    image.setDevicePixelRatio(ratio);
     auto* label = new QLabel(pages_);
     label->setObjectName(QStringLiteral("InvoicePdfPage"));
-    label->setPixmap(QPixmap::fromImage(document.render(page, size)));
+    label->setPixmap(QPixmap::fromImage(image));
     label->setStyleSheet(QStringLiteral("background: white; border: 1px solid rgba(0,0,0,40);"));
     column->addWidget(label, 0, Qt::AlignHCenter);
   }
   column->addStretch(1);
-  return true;
 }
 
 }  // namespace tallora

@@ -5,10 +5,14 @@
 
 #include <memory>
 
+class QBuffer;
+class QPdfDocument;
+
 namespace tallora {
 
-// The pages of a PDF, rendered by Qt's PDF renderer one under the other, and
-// nothing else: printing and sharing belong to the screen around it.
+// The pages of a PDF, rendered by Qt's PDF renderer one under the other as
+// wide as the view, and nothing else: printing and sharing belong to the
+// screen around it.
 class InvoicePdfPreview final : public QScrollArea {
  public:
   explicit InvoicePdfPreview(QWidget* parent = nullptr);
@@ -19,9 +23,17 @@ class InvoicePdfPreview final : public QScrollArea {
   // Pages of the document read back by the renderer.
   int pageCount() const { return pageCount_; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void renderPages();
+
   QWidget* pages_;
+  std::unique_ptr<QBuffer> bytes_;
+  std::unique_ptr<QPdfDocument> document_;
   int pageCount_ = 0;
+  int renderedWidth_ = 0;
 };
 
 }  // namespace tallora
