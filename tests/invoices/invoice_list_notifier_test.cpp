@@ -1,7 +1,9 @@
 #include "core/auth/session_providers.h"
+#include "features/billing/invoice/data/datasources/invoice_live_feed.h"
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "pos/pos_fixture.h"
 #include "sandbox_api/stomp_endpoint.h"
+#include "support/log_capture.h"
 #include "support/sandbox_sessions.h"
 
 #include <QJsonDocument>
@@ -94,6 +96,32 @@ TEST_F(InvoiceListTest, ATokenRenewalKeepsPageAndQueryWhileAnotherCompanyStartsO
   signIn(QStringLiteral("user-1"), QStringLiteral("tenant-2"));
   EXPECT_EQ(notifier->state().page, 0);
   EXPECT_EQ(notifier->state().query, "");
+}
+
+// The feed's address carries the token: no log line shows it, through a
+// connection, a dropped one, its reconnect and a refused handshake.
+TEST_F(InvoiceListTest, TheLiveFeedNeverLogsItsToken) {
+  const QString token = container->read(sessionProvider)->state().session->accessToken;
+  auto* stomp = sandbox::StompEndpoint::of(*sandbox);
+  LogCapture logs;
+  std::unique_ptr<InvoiceLiveFeed> feed(
+      container->read(invoiceLiveFeedFactoryProvider)(InvoiceLiveFeed::listTopic(QStringLiteral("tenant-1")), nullptr));
+  feed->start(token);
+  ASSERT_TRUE(waitFor([&] { return feed->isLive(); }));
+  stomp->dropConnections();
+  ASSERT_TRUE(waitFor([&] { return !feed->isLive(); }));
+  clock.advance(InvoiceLiveFeed::kReconnectDelay);
+  ASSERT_TRUE(waitFor([&] { return feed->isLive(); }));
+  stomp->refuseHandshakes(401);
+  stomp->dropConnections();
+  ASSERT_TRUE(waitFor([&] { return !feed->isLive(); }));
+  clock.advance(InvoiceLiveFeed::kReconnectDelay);
+  ASSERT_TRUE(waitFor([&] { return stomp->handshakes().size() == 3 && stomp->handshakes().last().status == 401; }));
+  stomp->refuseHandshakes(0);
+  feed.reset();
+
+  ASSERT_TRUE(logs.contains(QStringLiteral("access_token=***")));
+  for (const QString& line : logs.lines()) EXPECT_FALSE(line.contains(token)) << line.toStdString();
 }
 
 }  // namespace
