@@ -1,10 +1,10 @@
 #include "features/billing/invoice/presentation/widgets/invoice_pdf_preview.h"
 
-#include <QBuffer>
 #include <QLabel>
 #include <QPdfDocument>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -13,6 +13,7 @@ namespace tallora {
 namespace {
 
 constexpr int kMargin = 16;
+constexpr qreal kRenderDpi = 150;
 
 }  // namespace
 
@@ -31,24 +32,26 @@ InvoicePdfPreview::~InvoicePdfPreview() = default;
 
 bool InvoicePdfPreview::setDocument(const QByteArray& pdf) {
   pageCount_ = 0;
-  document_.reset();
-  bytes_ = std::make_unique<QBuffer>();
-  bytes_->setData(pdf);
-  bytes_->open(QIODevice::ReadOnly);
-  auto document = std::make_unique<QPdfDocument>();
-  document->load(bytes_.get());
-  const bool ready = document->status() == QPdfDocument::Status::Ready;
+  rendered_.clear();
+  // Loaded from a file, which ends before load() returns; the file and the
+  // document go as soon as the pages are drawn.
+  QTemporaryFile file;
+  bool ready = !pdf.isEmpty() && file.open() && file.write(pdf) == pdf.size() && file.flush();
   if (ready) {
-    document_ = std::move(document);
-    pageCount_ = document_->pageCount();
+    QPdfDocument document;
+    ready = document.load(file.fileName()) == QPdfDocument::Error::None && document.pageCount() > 0;
+    for (int page = 0; ready && page < document.pageCount(); ++page) {
+      rendered_ << document.render(page, (document.pagePointSize(page) * kRenderDpi / 72.0).toSize());
+    }
   }
+  if (ready) pageCount_ = static_cast<int>(rendered_.size());
   renderPages();
   return ready;
 }
 
 void InvoicePdfPreview::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
-  if (document_ && viewport()->width() != renderedWidth_) renderPages();
+  if (!rendered_.isEmpty() && viewport()->width() != renderedWidth_) renderPages();
 }
 
 void InvoicePdfPreview::renderPages() {
@@ -58,14 +61,12 @@ void InvoicePdfPreview::renderPages() {
     delete item;
   }
   renderedWidth_ = viewport()->width();
-  if (!document_) return;
+  if (rendered_.isEmpty()) return;
   // As wide as the view leaves room for (the vertical bar included), never wider.
   const int width = std::max(120, renderedWidth_ - 2 * kMargin - verticalScrollBar()->sizeHint().width());
   const qreal ratio = devicePixelRatioF();
-  for (int page = 0; page < pageCount_; ++page) {
-    const QSizeF points = document_->pagePointSize(page);
-    const QSize size(width, qRound(width * points.height() / std::max<qreal>(1, points.width())));
-    QImage image = document_->render(page, size * ratio);
+  for (const QImage& page : rendered_) {
+    QImage image = page.scaledToWidth(qRound(width * ratio), Qt::SmoothTransformation);
     image.setDevicePixelRatio(ratio);
     auto* label = new QLabel(pages_);
     label->setObjectName(QStringLiteral("InvoicePdfPage"));

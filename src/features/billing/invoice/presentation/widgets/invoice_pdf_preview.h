@@ -1,12 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
+#include <QList>
 #include <QScrollArea>
-
-#include <memory>
-
-class QBuffer;
-class QPdfDocument;
 
 namespace tallora {
 
@@ -30,8 +27,7 @@ class InvoicePdfPreview final : public QScrollArea {
   void renderPages();
 
   QWidget* pages_;
-  std::unique_ptr<QBuffer> bytes_;
-  std::unique_ptr<QPdfDocument> document_;
+  QList<QImage> rendered_;  // each page once, finer than any panel shows it
   int pageCount_ = 0;
   int renderedWidth_ = 0;
 };
