@@ -559,7 +559,9 @@ QCoro::Task<> InvoiceDetailPage::selectDocument(QString format) {
 QCoro::Task<> InvoiceDetailPage::save(QString format) {
   if (format.isEmpty()) co_return;
   const QPointer<InvoiceDetailPage> self(this);
-  co_await run(QStringLiteral("save") + format, [self, format]() -> QCoro::Task<> {
+  // Named before the await: a capturing lambda made inside the awaited call
+  // is a temporary that GCC 12 may destroy twice.
+  std::function<QCoro::Task<>()> action = [self, format]() -> QCoro::Task<> {
     ProviderContainer* container = self ? ProviderScope::maybeOf(self) : nullptr;
     if (!container) co_return;
     const std::shared_ptr<InvoiceRepository> repository = container->read(invoiceRepositoryProvider);
@@ -579,12 +581,15 @@ QCoro::Task<> InvoiceDetailPage::save(QString format) {
     }
     file.close();
     AppToast::show(self, QStringLiteral("Documento guardado correctamente."));
-  });
+  };
+  co_await run(QStringLiteral("save") + format, std::move(action));
 }
 
 QCoro::Task<> InvoiceDetailPage::printPdf() {
   const QPointer<InvoiceDetailPage> self(this);
-  co_await run(QStringLiteral("printPdf"), [self]() -> QCoro::Task<> {
+  // Named before the await: a capturing lambda made inside the awaited call
+  // is a temporary that GCC 12 may destroy twice.
+  std::function<QCoro::Task<>()> action = [self]() -> QCoro::Task<> {
     ProviderContainer* container = self ? ProviderScope::maybeOf(self) : nullptr;
     if (!container) co_return;
     const std::shared_ptr<InvoiceRepository> repository = container->read(invoiceRepositoryProvider);
@@ -593,18 +598,22 @@ QCoro::Task<> InvoiceDetailPage::printPdf() {
     co_await printConfiguredPdf(std::make_shared<PosPrintSnackBars>(self), PosPrinterService::instance(), *pdf,
                                 safeFileName(id, QStringLiteral("pdf")), QStringLiteral("Factura"),
                                 [repository, id] { return repository->getDocument(id, QStringLiteral("PDF")); });
-  });
+  };
+  co_await run(QStringLiteral("printPdf"), std::move(action));
 }
 
 QCoro::Task<> InvoiceDetailPage::resend() {
   const QPointer<InvoiceDetailPage> self(this);
-  co_await run(QStringLiteral("email"), [self]() -> QCoro::Task<> {
+  // Named before the await: a capturing lambda made inside the awaited call
+  // is a temporary that GCC 12 may destroy twice.
+  std::function<QCoro::Task<>()> action = [self]() -> QCoro::Task<> {
     ProviderContainer* container = self ? ProviderScope::maybeOf(self) : nullptr;
     if (!container) co_return;
     const std::shared_ptr<InvoiceRepository> repository = container->read(invoiceRepositoryProvider);
     co_await repository->resendEmail(self->invoiceId_);
     if (self) AppToast::show(self, QStringLiteral("Factura reenviada por correo correctamente."));
-  });
+  };
+  co_await run(QStringLiteral("email"), std::move(action));
 }
 
 QCoro::Task<> InvoiceDetailPage::printTicket() {
