@@ -7,6 +7,7 @@
 #include "sandbox_api/invoice_routes.h"
 #include "support/esc_pos_preview.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -141,7 +142,7 @@ TEST_F(InvoiceDatasourceTest, ReadsTheListDetailDocumentsAndHistoryOfACreatedInv
   EXPECT_EQ(detail.items[1].name, "Cola 1,5 L");
 
   EXPECT_EQ(awaitTask(repository->getDocument(created.id, QStringLiteral("PDF"))),
-            SandboxInvoices::pdfOf(*invoices->invoice(created.id)));
+            invoices->pdfOf(*invoices->invoice(created.id)));
   EXPECT_EQ(awaitTask(repository->getSriResponses(created.id)).size(), 1);
 
   awaitTask(repository->resendEmail(created.id));
@@ -160,18 +161,29 @@ TEST_F(InvoiceDatasourceTest, AnEmptyDocumentIsZeroBytes) {
 
 
 // The screen a share starts from, as a test sees it.
+// A drawn PDF without the second it was drawn in, so two drawings compare.
+QByteArray undated(const QByteArray& pdf) {
+  static const QRegularExpression stamp(QStringLiteral("/CreationDate \\(D:[0-9]+Z\\)"));
+  return QString::fromLatin1(pdf).remove(stamp).toLatin1();
+}
+
 class RecordingShareHost final : public InvoiceShareHost {
  public:
   bool isShown() const override { return shown; }
   void showToast(const QString& message) override { toasts << message; }
   QCoro::Task<> share(InvoiceShareRequest request) override {
+    QFile file(request.filePath);
+    sharedBytes << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
     shared << request;
+    if (failShare) throw StateError(QStringLiteral("sin aplicación para compartir"));
     co_return;
   }
 
   bool shown = true;
   QStringList toasts;
   QList<InvoiceShareRequest> shared;
+  QList<QByteArray> sharedBytes;  // the file as it was while the share ran
+  bool failShare = false;
 };
 
 TEST_F(InvoiceDatasourceTest, SharesTheDownloadedPdfUnderASafeName) {
@@ -197,16 +209,23 @@ TEST_F(InvoiceDatasourceTest, SharesTheDownloadedPdfUnderASafeName) {
   ASSERT_EQ(host->shared.size(), 1);
   EXPECT_EQ(host->shared[0].filePath, QDir(folder).filePath(QStringLiteral("factura-001-001-000000123.pdf")));
   EXPECT_EQ(host->shared[0].subject, "Factura ../../001-001-000000123");
-  QFile file(host->shared[0].filePath);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll(), SandboxInvoices::pdfOf(*invoices->invoice(created.id)));
+  EXPECT_EQ(undated(host->sharedBytes[0]), undated(invoices->pdfOf(*invoices->invoice(created.id))));
+  // The prepared copy is gone once the share is done, and also when it failed.
+  EXPECT_FALSE(QFile::exists(host->shared[0].filePath));
+  host->failShare = true;
+  awaitTask(shareInvoiceReceipt(host, authorized, repository, folder));
+  ASSERT_EQ(host->shared.size(), 2);
+  EXPECT_FALSE(host->sharedBytes[1].isEmpty());
+  EXPECT_FALSE(QFile::exists(host->shared[1].filePath));
+  host->failShare = false;
+  host->toasts.clear();
 
   sandbox::SandboxResponse empty;
   empty.contentType = "application/pdf";
   invoices->replyOnce(QStringLiteral("GET /billing/invoices/") + created.id + QStringLiteral("/documents/PDF"), empty);
   awaitTask(shareInvoiceReceipt(host, authorized, repository, folder));
   EXPECT_EQ(host->toasts, QStringList{QStringLiteral("No se pudo compartir el comprobante. Inténtalo nuevamente.")});
-  EXPECT_EQ(host->shared.size(), 1);
+  EXPECT_EQ(host->shared.size(), 2);
 }
 
 // What a reader made of a payload: the data as compact JSON, or the failure.

@@ -5,6 +5,7 @@
 #include "app/router/pages/private_placeholder_page.h"
 #include "app/router/router_refresh_notifier.h"
 #include "core/errors/app_errors.h"
+#include "features/billing/invoice/presentation/pages/invoice_detail_page.h"
 #include "features/documents/presentation/pages/electronic_documents_page.h"
 #include "shell_test_support.h"
 
@@ -94,7 +95,7 @@ TEST_F(AppRouterFixture, EveryLocationOpensItsPageWithItsArguments) {
       {"/menu", "MenuPage", 3, {}},
       {"/my-company", "TaxpayerCompanyPage", 4, {}},
       {"/invoices/new", "PosPage", 4, {}},
-      {"/invoices/" + kUuid.toUpper(), "InvoiceDetailPage", 4, {{"invoiceId", kUuid.toUpper()}}},
+      {"/invoices/" + kUuid.toUpper(), "InvoiceDetailPage", 4, {}},
       {"/invoices/123e4567-e89b-02d3-a456-426614174000", "AppPrivateNotFoundContent", 4, {}},
       {"/invoices/123e4567-e89b-92d3-a456-426614174000", "AppPrivateNotFoundContent", 4, {}},
       {"/invoices/123e4567-e89b-42d3-c456-426614174000", "AppPrivateNotFoundContent", 4, {}},
@@ -122,6 +123,10 @@ TEST_F(AppRouterFixture, EveryLocationOpensItsPageWithItsArguments) {
     EXPECT_EQ(router->currentBranchIndex(), row.branch) << row.location.toStdString();
     EXPECT_EQ(topArguments(), row.arguments) << row.location.toStdString();
   }
+  router->go("/invoices/" + kUuid.toUpper());
+  auto* invoice = qobject_cast<InvoiceDetailPage*>(top());
+  ASSERT_TRUE(invoice);
+  EXPECT_EQ(invoice->invoiceId(), kUuid.toUpper());
 }
 
 TEST_F(AppRouterFixture, NotFoundShowsTheLocationAndDependsOnTheSignIn) {

@@ -2,13 +2,22 @@
 
 #include "sandbox_api/catalogue_routes.h"
 #include "sandbox_api/company_routes.h"
+#include "sandbox_api/customer_routes.h"
+#include "sandbox_api/route_replies.h"
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_signin.h"
+#include "sandbox_api/stomp_endpoint.h"
 
 #include "core/money/decimal_money.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QHttpServerResponder>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTimer>
 
 #include <cmath>
 
@@ -32,7 +41,10 @@ SandboxInvoices::SandboxInvoices(SandboxServer& server) : QObject(&server), serv
   serve(QStringLiteral("POST"), QStringLiteral("/billing/invoices/retry-authorization"),
         &SandboxInvoices::retryAuthorization);
   serve(QStringLiteral("POST"), QStringLiteral("/billing/invoices"), &SandboxInvoices::create);
-  serve(QStringLiteral("GET"), QStringLiteral("/billing/invoices/search"), &SandboxInvoices::search);
+  server_.streamRoute(QStringLiteral("GET"), QStringLiteral("/billing/invoices/search"),
+                      [this](const SandboxRequest& request, QHttpServerResponder&& responder) {
+                        respondToSearch(request, std::move(responder));
+                      });
   serve(QStringLiteral("GET"), QStringLiteral("/billing/invoices/:id"), &SandboxInvoices::detail);
   serve(QStringLiteral("GET"), QStringLiteral("/billing/invoices/:id/documents/:type"), &SandboxInvoices::document);
   serve(QStringLiteral("POST"), QStringLiteral("/billing/invoices/:id/email"), &SandboxInvoices::resendEmail);
@@ -249,7 +261,40 @@ SandboxResponse SandboxInvoices::createInvoice(const SandboxRequest& request) {
     invoiceByKey_.insert(key, record.value(QStringLiteral("id")).toString());
     bodyByKey_.insert(key, body);
   }
+  const QString id = record.value(QStringLiteral("id")).toString();
+  recordSriAnswer(id, QStringLiteral("CREADO"), QStringLiteral("GENERACION"), QStringLiteral("XML generado y firmado"));
+  publish(id, QString(), QJsonObject{{QStringLiteral("invoiceId"), id}, {QStringLiteral("status"), QStringLiteral("CREADO")}});
+  scheduleStep(id);
   return strictOk(record);
+}
+
+void SandboxInvoices::respondToSearch(const SandboxRequest& request, QHttpServerResponder&& responder) {
+  SandboxResponse reply;
+  SandboxAuth* auth = SandboxAuth::of(server_);
+  if (auth && !auth->verify(request.bearerToken())) {
+    reply = error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Token inválido o expirado"));
+  } else {
+    reply = search(request);
+  }
+  if (holdSearches_) {
+    heldSearches_.push_back(std::make_unique<QHttpServerResponder>(std::move(responder)));
+    heldSearchReplies_.push_back(reply);
+    return;
+  }
+  responder.write(reply.body, reply.contentType, static_cast<QHttpServerResponder::StatusCode>(reply.status));
+}
+
+void SandboxInvoices::releaseHeldSearches(bool newestFirst) {
+  holdSearches_ = false;
+  auto responders = std::move(heldSearches_);
+  auto replies = std::move(heldSearchReplies_);
+  heldSearches_.clear();
+  heldSearchReplies_.clear();
+  for (size_t n = 0; n < responders.size(); ++n) {
+    const size_t i = newestFirst ? responders.size() - 1 - n : n;
+    responders[i]->write(replies[i].body, replies[i].contentType,
+                         static_cast<QHttpServerResponder::StatusCode>(replies[i].status));
+  }
 }
 
 SandboxResponse SandboxInvoices::search(const SandboxRequest& request) {
@@ -259,15 +304,20 @@ SandboxResponse SandboxInvoices::search(const SandboxRequest& request) {
   QList<QJsonObject> rows;
   for (auto it = invoices_.crbegin(); it != invoices_.crend(); ++it) {
     const QJsonObject& record = *it;
-    if (!text.isEmpty() && !record.value(QStringLiteral("sequential")).toString().contains(text)) continue;
-    rows << QJsonObject{{QStringLiteral("id"), record.value(QStringLiteral("id"))},
-                        {QStringLiteral("accessKey"), record.value(QStringLiteral("accessKey"))},
-                        {QStringLiteral("sequential"), record.value(QStringLiteral("sequential"))},
-                        {QStringLiteral("ptoEmissionId"), record.value(QStringLiteral("ptoEmissionId"))},
-                        {QStringLiteral("customerId"), record.value(QStringLiteral("customerId"))},
-                        {QStringLiteral("status"), record.value(QStringLiteral("status"))},
-                        {QStringLiteral("emissionDate"), record.value(QStringLiteral("emissionDate"))},
-                        {QStringLiteral("totalValue"), record.value(QStringLiteral("totalValue"))}};
+    const QJsonObject customer = customerOf(record);
+    QJsonObject row{{QStringLiteral("id"), record.value(QStringLiteral("id"))},
+                    {QStringLiteral("accessKey"), record.value(QStringLiteral("accessKey"))},
+                    {QStringLiteral("sequential"), record.value(QStringLiteral("sequential"))},
+                    {QStringLiteral("ptoEmissionId"), record.value(QStringLiteral("ptoEmissionId"))},
+                    {QStringLiteral("customerId"), record.value(QStringLiteral("customerId"))},
+                    {QStringLiteral("customerName"), customer.value(QStringLiteral("name"))},
+                    {QStringLiteral("customerIdentification"), customer.value(QStringLiteral("identification"))},
+                    {QStringLiteral("customerEmail"), customer.value(QStringLiteral("email"))},
+                    {QStringLiteral("status"), record.value(QStringLiteral("status"))},
+                    {QStringLiteral("emissionDate"), record.value(QStringLiteral("emissionDate"))},
+                    {QStringLiteral("totalValue"), record.value(QStringLiteral("totalValue"))}};
+    if (!matchesSearch(row, text, {"sequential", "customerName", "customerIdentification", "accessKey"})) continue;
+    rows << row;
   }
   QJsonArray content;
   for (qsizetype i = qsizetype(page) * size; i < std::min<qsizetype>(rows.size(), qsizetype(page + 1) * size); ++i) {
@@ -279,12 +329,92 @@ SandboxResponse SandboxInvoices::search(const SandboxRequest& request) {
                         {QStringLiteral("totalElements"), int(rows.size())}});
 }
 
+QJsonObject SandboxInvoices::customerOf(const QJsonObject& invoice) const {
+  if (SandboxCustomers* customers = SandboxCustomers::of(server_)) {
+    const QString id = invoice.value(QStringLiteral("customerId")).toString();
+    for (const QJsonObject& customer : customers->customers()) {
+      if (customer.value(QStringLiteral("id")).toString() == id) return customer;
+    }
+  }
+  return QJsonObject{{QStringLiteral("name"), QStringLiteral("Consumidor final")},
+                     {QStringLiteral("identification"), QStringLiteral("9999999999999")}};
+}
+
+void SandboxInvoices::scheduleStep(const QString& invoiceId) {
+  if (!lifecycleStep_) return;
+  QTimer::singleShot(*lifecycleStep_, this, [this, invoiceId] {
+    if (advanceLifecycle(invoiceId)) scheduleStep(invoiceId);
+  });
+}
+
+bool SandboxInvoices::advanceLifecycle(const QString& invoiceId) {
+  for (QJsonObject& record : invoices_) {
+    if (record.value(QStringLiteral("id")).toString() != invoiceId) continue;
+    const QString status = record.value(QStringLiteral("status")).toString();
+    QString next;
+    if (status == QLatin1String("CREADO")) {
+      next = QStringLiteral("RECIBIDO");
+      recordSriAnswer(invoiceId, QStringLiteral("RECIBIDA"), QStringLiteral("RECEPCION"), QString());
+    } else if (status == QLatin1String("RECIBIDO")) {
+      bool refused = rejected_.contains(record.value(QStringLiteral("customerId")).toString());
+      for (const QJsonValue& line : record.value(QStringLiteral("details")).toArray()) {
+        refused = refused || rejected_.contains(line.toObject().value(QStringLiteral("productId")).toString());
+      }
+      if (refused) {
+        next = QStringLiteral("NO AUTORIZADO");
+        recordSriAnswer(invoiceId, QStringLiteral("NO AUTORIZADO"), QStringLiteral("AUTORIZACION"),
+                        QStringLiteral("ERROR 52: Error en diferencias de totales del comprobante"));
+      } else {
+        next = QStringLiteral("AUTORIZADO");
+        record.insert(QStringLiteral("authNumber"), record.value(QStringLiteral("accessKey")));
+        record.insert(QStringLiteral("authDate"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+        recordSriAnswer(invoiceId, QStringLiteral("AUTORIZADO"), QStringLiteral("AUTORIZACION"), QString());
+      }
+    } else {
+      return false;
+    }
+    record.insert(QStringLiteral("status"), next);
+    publish(invoiceId, QString(), QJsonObject{{QStringLiteral("invoiceId"), invoiceId}, {QStringLiteral("status"), next}});
+    return next == QLatin1String("RECIBIDO");
+  }
+  return false;
+}
+
+void SandboxInvoices::recordSriAnswer(const QString& invoiceId, const QString& status, const QString& type,
+                                      const QString& message) {
+  QJsonArray& history = sriHistory_[invoiceId];
+  const QJsonObject answer{{QStringLiteral("id"), invoiceId + QStringLiteral("-r") + QString::number(history.size() + 1)},
+                           {QStringLiteral("invoiceId"), invoiceId},
+                           {QStringLiteral("stage"), type},
+                           {QStringLiteral("identifier"), QString::number(history.size() + 1)},
+                           {QStringLiteral("sriStatus"), status},
+                           {QStringLiteral("typeResponse"), type},
+                           {QStringLiteral("message"), message},
+                           {QStringLiteral("createdAt"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)}};
+  history.prepend(answer);
+  publish(invoiceId, QStringLiteral("/sri"), answer);
+}
+
+void SandboxInvoices::publish(const QString& invoiceId, const QString& suffix, const QJsonObject& event) {
+  StompEndpoint* stomp = StompEndpoint::of(server_);
+  const QString tenant = tenantOf(invoiceId);
+  if (!stomp || tenant.isEmpty()) return;
+  const QByteArray body = QJsonDocument(event).toJson(QJsonDocument::Compact);
+  const QString topic = QStringLiteral("/topic/invoices/") + tenant + suffix;
+  // After the reply that made the change is on its way, as a server's broker would.
+  QTimer::singleShot(0, stomp, [stomp, topic, body] { stomp->publish(topic, body); });
+}
+
 SandboxResponse SandboxInvoices::detail(const SandboxRequest& request) {
   const auto record = invoice(request.params.value(0));
   if (!record) return refusal(404, QStringLiteral("INVOICE_NOT_FOUND"), QStringLiteral("Factura no encontrada"));
+  return ok(detailOf(*record));
+}
+
+QJsonObject SandboxInvoices::detailOf(const QJsonObject& record) const {
   QJsonArray items;
   SandboxCatalogue* catalogue = SandboxCatalogue::of(server_);
-  for (const QJsonValue& value : record->value(QStringLiteral("details")).toArray()) {
+  for (const QJsonValue& value : record.value(QStringLiteral("details")).toArray()) {
     const QJsonObject line = value.toObject();
     const QString productId = line.value(QStringLiteral("productId")).toString();
     const QJsonObject product = catalogue ? catalogue->product(productId).value_or(QJsonObject()) : QJsonObject();
@@ -302,43 +432,123 @@ SandboxResponse SandboxInvoices::detail(const SandboxRequest& request) {
         {QStringLiteral("ice"), 0},
         {QStringLiteral("irbpnr"), 0}});
   }
-  QJsonObject data{
-      {QStringLiteral("id"), record->value(QStringLiteral("id"))},
-      {QStringLiteral("customerName"), QStringLiteral("Consumidor final")},
-      {QStringLiteral("customerIdentification"), QStringLiteral("9999999999999")},
-      {QStringLiteral("customerEmail"), QString()},
-      {QStringLiteral("ptoEmissionId"), record->value(QStringLiteral("ptoEmissionId"))},
-      {QStringLiteral("accessKey"), record->value(QStringLiteral("accessKey"))},
-      {QStringLiteral("authorizationNumber"), QString()},
-      {QStringLiteral("status"), record->value(QStringLiteral("status"))},
-      {QStringLiteral("environment"), record->value(QStringLiteral("environment"))},
-      {QStringLiteral("sequential"), record->value(QStringLiteral("sequential"))},
-      {QStringLiteral("paymentMethod"), record->value(QStringLiteral("paymentMethod"))},
-      {QStringLiteral("observation"), record->value(QStringLiteral("observation"))},
-      {QStringLiteral("emissionDate"), record->value(QStringLiteral("emissionDate"))},
-      {QStringLiteral("totalWithoutTaxes"), record->value(QStringLiteral("totalWithoutTaxes"))},
-      {QStringLiteral("subtotal0"), record->value(QStringLiteral("subtotal0"))},
-      {QStringLiteral("subtotalNoIva"), record->value(QStringLiteral("subNoIva"))},
-      {QStringLiteral("subtotalExemptIva"), record->value(QStringLiteral("subExemptIva"))},
-      {QStringLiteral("ice"), record->value(QStringLiteral("valueIce"))},
-      {QStringLiteral("irbpnr"), record->value(QStringLiteral("valueIrbpnr"))},
-      {QStringLiteral("iva"), record->value(QStringLiteral("valueIva"))},
-      {QStringLiteral("totalDiscount"), record->value(QStringLiteral("totalDiscount"))},
-      {QStringLiteral("tip"), record->value(QStringLiteral("tip"))},
-      {QStringLiteral("totalValue"), record->value(QStringLiteral("totalValue"))},
+  const QJsonObject customer = customerOf(record);
+  const QJsonValue authNumber = record.value(QStringLiteral("authNumber"));
+  return QJsonObject{
+      {QStringLiteral("id"), record.value(QStringLiteral("id"))},
+      {QStringLiteral("customerName"), customer.value(QStringLiteral("name"))},
+      {QStringLiteral("customerIdentification"), customer.value(QStringLiteral("identification"))},
+      {QStringLiteral("customerEmail"), customer.value(QStringLiteral("email"))},
+      {QStringLiteral("customerAddress"), customer.value(QStringLiteral("address"))},
+      {QStringLiteral("ptoEmissionId"), record.value(QStringLiteral("ptoEmissionId"))},
+      {QStringLiteral("accessKey"), record.value(QStringLiteral("accessKey"))},
+      {QStringLiteral("authorizationNumber"), authNumber.isString() ? authNumber.toString() : QString()},
+      {QStringLiteral("status"), record.value(QStringLiteral("status"))},
+      {QStringLiteral("environment"), record.value(QStringLiteral("environment"))},
+      {QStringLiteral("sequential"), record.value(QStringLiteral("sequential"))},
+      {QStringLiteral("paymentMethod"), record.value(QStringLiteral("paymentMethod"))},
+      {QStringLiteral("term"), record.value(QStringLiteral("term"))},
+      {QStringLiteral("observation"), record.value(QStringLiteral("observation"))},
+      {QStringLiteral("emissionDate"), record.value(QStringLiteral("emissionDate"))},
+      {QStringLiteral("totalWithoutTaxes"), record.value(QStringLiteral("totalWithoutTaxes"))},
+      {QStringLiteral("subtotal"), record.value(QStringLiteral("subtotal"))},
+      {QStringLiteral("subtotal0"), record.value(QStringLiteral("subtotal0"))},
+      {QStringLiteral("subtotalNoIva"), record.value(QStringLiteral("subNoIva"))},
+      {QStringLiteral("subtotalExemptIva"), record.value(QStringLiteral("subExemptIva"))},
+      {QStringLiteral("ice"), record.value(QStringLiteral("valueIce"))},
+      {QStringLiteral("irbpnr"), record.value(QStringLiteral("valueIrbpnr"))},
+      {QStringLiteral("iva"), record.value(QStringLiteral("valueIva"))},
+      {QStringLiteral("totalDiscount"), record.value(QStringLiteral("totalDiscount"))},
+      {QStringLiteral("tip"), record.value(QStringLiteral("tip"))},
+      {QStringLiteral("totalValue"), record.value(QStringLiteral("totalValue"))},
       {QStringLiteral("items"), items},
       {QStringLiteral("documents"),
        QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("PDF")},
-                              {QStringLiteral("name"), record->value(QStringLiteral("sequential")).toString() + ".pdf"},
-                              {QStringLiteral("contentType"), QStringLiteral("application/pdf")},
-                              {QStringLiteral("size"), int(pdfOf(*record).size())}}}},
+                              {QStringLiteral("name"), record.value(QStringLiteral("sequential")).toString() + ".pdf"},
+                              {QStringLiteral("contentType"), QStringLiteral("application/pdf")}},
+                  QJsonObject{{QStringLiteral("type"), QStringLiteral("XML")},
+                              {QStringLiteral("name"), record.value(QStringLiteral("sequential")).toString() + ".xml"},
+                              {QStringLiteral("contentType"), QStringLiteral("application/xml")}}}},
   };
-  return ok(data);
 }
 
-QByteArray SandboxInvoices::pdfOf(const QJsonObject& invoice) {
-  return QByteArray("%PDF-1.4\n% Factura ") + invoice.value(QStringLiteral("sequential")).toString().toUtf8() +
-         QByteArray("\n%%EOF\n");
+QByteArray SandboxInvoices::pdfOf(const QJsonObject& record) const {
+  const QJsonObject detail = detailOf(record);
+  const auto money = [](const QJsonValue& value) { return QStringLiteral("$ %1").arg(value.toDouble(), 0, 'f', 2); };
+  QByteArray pdf;
+  QBuffer buffer(&pdf);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setTitle(QStringLiteral("RIDE ") + detail.value(QStringLiteral("sequential")).toString());
+    writer.setCreator(QStringLiteral("Tallora sandbox"));
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(36, 36, 36, 36), QPageLayout::Point);
+    QPainter painter(&writer);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    const auto line = [&](int& y, const QString& text, bool bold = false, int x = 0) {
+      font.setBold(bold);
+      painter.setFont(font);
+      painter.drawText(x, y, text);
+    };
+    const QJsonArray items = detail.value(QStringLiteral("items")).toArray();
+    const int perPage = 30;
+    int y = 20;
+    line(y, QStringLiteral("FACTURA No. ") + detail.value(QStringLiteral("sequential")).toString(), true);
+    y += 18;
+    line(y, QStringLiteral("Emisión: ") + detail.value(QStringLiteral("emissionDate")).toString());
+    y += 24;
+    line(y, QStringLiteral("Cliente: ") + detail.value(QStringLiteral("customerName")).toString(), true);
+    y += 16;
+    line(y, QStringLiteral("Identificación: ") + detail.value(QStringLiteral("customerIdentification")).toString());
+    y += 24;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+      if (i > 0 && i % perPage == 0) {
+        writer.newPage();
+        y = 20;
+      }
+      const QJsonObject item = items[i].toObject();
+      line(y, QStringLiteral("%1 x %2").arg(item.value(QStringLiteral("quantity")).toDouble())
+                  .arg(item.value(QStringLiteral("name")).toString()));
+      line(y, money(item.value(QStringLiteral("subtotal"))), false, 420);
+      y += 16;
+    }
+    y += 12;
+    for (const auto& [label, key] : {std::pair{"Subtotal", "totalWithoutTaxes"}, std::pair{"IVA", "iva"},
+                                     std::pair{"Total", "totalValue"}}) {
+      line(y, QLatin1String(label), true);
+      line(y, money(detail.value(QLatin1String(key))), false, 420);
+      y += 16;
+    }
+    y += 24;
+    line(y, QStringLiteral("Clave de acceso"), true);
+    y += 16;
+    line(y, detail.value(QStringLiteral("accessKey")).toString());
+  }
+  return pdf;
+}
+
+QByteArray SandboxInvoices::xmlOf(const QJsonObject& record) const {
+  const QJsonObject detail = detailOf(record);
+  const auto field = [&detail](const char* tag, const char* key) {
+    return QStringLiteral("    <%1>%2</%1>\n").arg(QLatin1String(tag), detail.value(QLatin1String(key)).toVariant().toString().toHtmlEscaped());
+  };
+  QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<factura id=\"comprobante\" version=\"1.1.0\">\n  <infoTributaria>\n");
+  xml += field("claveAcceso", "accessKey") + field("secuencial", "sequential") + QStringLiteral("  </infoTributaria>\n  <infoFactura>\n");
+  xml += field("fechaEmision", "emissionDate") + field("razonSocialComprador", "customerName") +
+         field("identificacionComprador", "customerIdentification") + field("totalSinImpuestos", "totalWithoutTaxes") +
+         field("importeTotal", "totalValue") + QStringLiteral("  </infoFactura>\n  <detalles>\n");
+  for (const QJsonValue& value : detail.value(QStringLiteral("items")).toArray()) {
+    const QJsonObject item = value.toObject();
+    xml += QStringLiteral("    <detalle><descripcion>%1</descripcion><cantidad>%2</cantidad><precioUnitario>%3</precioUnitario></detalle>\n")
+               .arg(item.value(QStringLiteral("name")).toString().toHtmlEscaped())
+               .arg(item.value(QStringLiteral("quantity")).toDouble())
+               .arg(item.value(QStringLiteral("unitPrice")).toDouble(), 0, 'f', 2);
+  }
+  xml += QStringLiteral("  </detalles>\n</factura>\n");
+  return xml.toUtf8();
 }
 
 SandboxResponse SandboxInvoices::document(const SandboxRequest& request) {
@@ -350,8 +560,7 @@ SandboxResponse SandboxInvoices::document(const SandboxRequest& request) {
     reply.body = pdfOf(*record);
     reply.contentType = "application/pdf";
   } else if (type == QLatin1String("XML")) {
-    reply.body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><factura><secuencial>" +
-                 record->value(QStringLiteral("sequential")).toString().toUtf8() + "</secuencial></factura>";
+    reply.body = xmlOf(*record);
     reply.contentType = "application/xml";
   } else {
     return refusal(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Tipo de documento no soportado."));
@@ -375,16 +584,9 @@ SandboxResponse SandboxInvoices::retryAuthorization(const SandboxRequest& reques
 }
 
 SandboxResponse SandboxInvoices::sriResponses(const SandboxRequest& request) {
-  const auto record = invoice(request.params.value(0));
-  if (!record) return refusal(404, QStringLiteral("INVOICE_NOT_FOUND"), QStringLiteral("Factura no encontrada"));
-  const QJsonArray history{QJsonObject{{QStringLiteral("id"), record->value(QStringLiteral("id")).toString() + "-r1"},
-                                       {QStringLiteral("invoiceId"), record->value(QStringLiteral("id"))},
-                                       {QStringLiteral("stage"), QStringLiteral("RECEPCION")},
-                                       {QStringLiteral("sriStatus"), QStringLiteral("RECIBIDA")},
-                                       {QStringLiteral("typeResponse"), QStringLiteral("RECEPCION")},
-                                       {QStringLiteral("message"), QString()},
-                                       {QStringLiteral("createdAt"), record->value(QStringLiteral("createdAt"))}}};
-  return ok(history);
+  const QString id = request.params.value(0);
+  if (!invoice(id)) return refusal(404, QStringLiteral("INVOICE_NOT_FOUND"), QStringLiteral("Factura no encontrada"));
+  return ok(sriHistory_.value(id));
 }
 
 void installInvoiceRoutes(SandboxServer& server) { new SandboxInvoices(server); }

@@ -3,14 +3,20 @@
 #include "sandbox_api/sandbox_server.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QStringList>
 
-#include <chrono>
+#include <QSet>
 
+#include <chrono>
+#include <memory>
 #include <optional>
+#include <vector>
+
+class QHttpServerResponder;
 
 namespace tallora::sandbox {
 
@@ -51,6 +57,18 @@ class SandboxInvoices : public QObject {
     assignments_.insert(userId, pointIds);
   }
 
+  // The delay between two lifecycle steps; none: only `advanceLifecycle` moves them.
+  void setLifecycleStep(std::optional<std::chrono::milliseconds> step) { lifecycleStep_ = step; }
+  // Moves the invoice one step on now; false when it has reached its end.
+  bool advanceLifecycle(const QString& invoiceId);
+  // Invoices with this product or customer are not authorised.
+  void markRejected(const QString& productOrCustomerId) { rejected_.insert(productOrCustomerId); }
+  // Keeps the replies of the invoice searches until released (their work is done at once).
+  void holdSearches(bool hold) { holdSearches_ = hold; }
+  // Sends the held search replies, newest first when `newestFirst`.
+  void releaseHeldSearches(bool newestFirst = false);
+  int heldSearches() const { return static_cast<int>(heldSearches_.size()); }
+
   // Created invoices, oldest first.
   const QList<QJsonObject>& invoices() const { return invoices_; }
   std::optional<QJsonObject> invoice(const QString& id) const;
@@ -60,8 +78,11 @@ class SandboxInvoices : public QObject {
   const QStringList& emailsResent() const { return emailsResent_; }
   const QStringList& retriedIds() const { return retriedIds_; }
 
-  // The PDF the sandbox stores for an invoice.
-  static QByteArray pdfOf(const QJsonObject& invoice);
+  // The RIDE the sandbox draws for an invoice (A4, one page per 30 lines).
+  QByteArray pdfOf(const QJsonObject& invoice) const;
+  QByteArray xmlOf(const QJsonObject& invoice) const;
+  // The detail as "GET /billing/invoices/:id" answers it.
+  QJsonObject detailOf(const QJsonObject& invoice) const;
 
  private:
   using Handler = SandboxResponse (SandboxInvoices::*)(const SandboxRequest&);
@@ -76,6 +97,12 @@ class SandboxInvoices : public QObject {
   SandboxResponse resendEmail(const SandboxRequest& request);
   SandboxResponse retryAuthorization(const SandboxRequest& request);
   SandboxResponse sriResponses(const SandboxRequest& request);
+
+  void scheduleStep(const QString& invoiceId);
+  void publish(const QString& invoiceId, const QString& suffix, const QJsonObject& event);
+  void recordSriAnswer(const QString& invoiceId, const QString& status, const QString& type, const QString& message);
+  QJsonObject customerOf(const QJsonObject& invoice) const;
+  void respondToSearch(const SandboxRequest& request, QHttpServerResponder&& responder);
 
   SandboxResponse refusal(int status, const QString& code, const QString& message) const;
   SandboxResponse strictOk(const QJsonObject& data) const;
@@ -99,6 +126,12 @@ class SandboxInvoices : public QObject {
   QHash<QString, int> nextByPoint_;
   QHash<QString, QStringList> assignments_;
   std::chrono::milliseconds slowReplies_{0};
+  std::optional<std::chrono::milliseconds> lifecycleStep_{std::chrono::seconds(3)};
+  QSet<QString> rejected_;
+  QHash<QString, QJsonArray> sriHistory_;
+  bool holdSearches_ = false;
+  std::vector<std::unique_ptr<QHttpServerResponder>> heldSearches_;
+  std::vector<SandboxResponse> heldSearchReplies_;
   int createRepliesToDrop_ = 0;
 };
 

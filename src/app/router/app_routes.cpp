@@ -11,6 +11,8 @@
 #include "features/auth/presentation/pages/login_page.h"
 #include "features/auth/presentation/pages/reset_password_page.h"
 #include "features/auth/presentation/widgets/app_account_switcher.h"
+#include "features/billing/invoice/presentation/pages/invoice_detail_page.h"
+#include "features/billing/invoice/presentation/pages/invoices_page.h"
 #include "features/categories/presentation/pages/categories_page.h"
 #include "features/customer/presentation/pages/customers_page.h"
 #include "features/dashboard/presentation/pages/dashboard_page.h"
@@ -172,26 +174,13 @@ QList<RouteDefinition> secondaryPrivateRoutes() {
                        QStringLiteral("Consulta entradas, salidas, ajustes y movimientos del inventario."),
                        MaterialIcons::inventory)),
       route(QStringLiteral("invoices"), QStringLiteral("/invoices"),
-            [](const RouteState& state) {
-              // Until the list lands, its "Nueva factura" is the way to the point of sale.
-              QWidget* page = standIn(QStringLiteral("InvoicesPage"), QStringLiteral("Facturas"))(state);
-              auto* row = new QWidget;
-              auto* button = new QPushButton(QStringLiteral("Nueva factura"), row);
-              button->setObjectName(QStringLiteral("NewInvoiceButton"));
-              button->setProperty("variant", "filled");
-              button->setMinimumHeight(44);
-              QObject::connect(button, &QPushButton::clicked, page, [page] {
-                if (AppRouter* router = AppRouter::of(page)) router->pushNamed(QStringLiteral("invoice-create"));
-              });
-              (new QHBoxLayout(row))->addWidget(button, 0, Qt::AlignHCenter);
-              static_cast<PrivatePlaceholderPage*>(page)->addBelowCard(row);
-              return page;
-            }),
+            [](const RouteState&) { return new InvoicesPage(); }),
       route(QStringLiteral("invoice-create"), QStringLiteral("/invoices/new"),
             [](const RouteState&) { return new PosPage(); }),
       route(QStringLiteral("invoice-detail"), QStringLiteral("/invoices/:invoiceId"),
-            validated({invoiceId}, standIn(QStringLiteral("InvoiceDetailPage"), QStringLiteral("Detalle de factura"),
-                                           {invoiceId}))),
+            validated({invoiceId}, [invoiceId](const RouteState& state) {
+              return new InvoiceDetailPage(state.pathParameter(invoiceId));
+            })),
       documentRoutes(QStringLiteral("credit-notes"), QStringLiteral("/credit-notes"), ElectronicDocumentKind::credit,
                      QStringLiteral("credit-note-detail"), QStringLiteral("CreditNoteDetailPage"),
                      QStringLiteral("Detalle de nota de crédito")),

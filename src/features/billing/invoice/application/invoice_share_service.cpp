@@ -46,9 +46,10 @@ QCoro::Task<> shareInvoiceReceipt(std::shared_ptr<InvoiceShareHost> host, Invoic
     co_return;
   }
   bool failed = false;
+  QString path;
   try {
     const QByteArray bytes = co_await repository->getDocument(invoice.id, QStringLiteral("PDF"));
-    const QString path = writePdf(folder, invoiceShareFileName(invoice.sequential), bytes);
+    path = writePdf(folder, invoiceShareFileName(invoice.sequential), bytes);
     // Built apart: g++ 12 mishandles a braced temporary inside co_await.
     InvoiceShareRequest request{QStringLiteral("Factura electrónica de Tallora"),
                                 QStringLiteral("Factura ") + invoice.sequential, path,
@@ -57,6 +58,8 @@ QCoro::Task<> shareInvoiceReceipt(std::shared_ptr<InvoiceShareHost> host, Invoic
   } catch (...) {
     failed = true;
   }
+  // The share has copied what it needed: the prepared file does not stay behind.
+  if (!path.isEmpty()) QFile::remove(path);
   if (failed && host->isShown()) {
     host->showToast(QStringLiteral("No se pudo compartir el comprobante. Inténtalo nuevamente."));
   }

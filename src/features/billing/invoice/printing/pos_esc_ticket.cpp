@@ -167,6 +167,7 @@ void party(Writer& out, const QString& name, const QString& identification, cons
   out.text(QStringLiteral("Cliente: ") + pick(name, &Customer::name, QStringLiteral("Consumidor final")));
   out.text(QStringLiteral("Identificacion: ") +
            pick(identification, &Customer::identification, QStringLiteral("9999999999999")));
+  if (address.trimmed().isEmpty() && context.unknown.customerAddress) return;
   out.text(QStringLiteral("Direccion: ") + pick(address, &Customer::address, QStringLiteral("N/A")));
 }
 
@@ -306,7 +307,7 @@ QByteArray PosEscTicket::build(bool autoCut, const Invoice& invoice, const QList
   party(out, {}, {}, {}, context);
   items(out, lines, g);
   out.line(rule(g.width));
-  out.columns(QStringLiteral("SUBTOTAL 15%"), money(invoice.subtotal));
+  if (!context.unknown.ivaSubtotal) out.columns(QStringLiteral("SUBTOTAL 15%"), money(invoice.subtotal));
   out.columns(QStringLiteral("SUBTOTAL 0%"), money(invoice.subtotal0));
   out.columns(QStringLiteral("SUBTOTAL NO IVA"), money(invoice.subNoIva));
   out.columns(QStringLiteral("SUBTOTAL EXENTO"), money(invoice.subExemptIva));
@@ -320,7 +321,9 @@ QByteArray PosEscTicket::build(bool autoCut, const Invoice& invoice, const QList
   out.raw("1b4500");
   out.line(rule(g.width));
   out.text(QStringLiteral("Forma de Pago: ") + payment(invoice.paymentMethod));
-  out.text(QStringLiteral("Plazo max. de Pago: ") + QString::number(invoice.term) + QStringLiteral(" dias"));
+  if (!context.unknown.term) {
+    out.text(QStringLiteral("Plazo max. de Pago: ") + QString::number(invoice.term) + QStringLiteral(" dias"));
+  }
   if (!invoice.observation.trimmed().isEmpty() && invoice.observation != QLatin1String("N/A")) {
     out.text(QStringLiteral("Obs: ") + invoice.observation);
   }

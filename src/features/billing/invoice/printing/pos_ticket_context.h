@@ -14,6 +14,13 @@ namespace tallora {
 struct PosTicketContext {
   std::optional<Taxpayer> taxpayer;
   std::optional<Customer> customer;
+  // Facts the ticket's source did not carry (a reprint from a read-back
+  // invoice): their lines are left off rather than printed as 0 or "N/A".
+  struct Unknown {
+    bool customerAddress = false;
+    bool term = false;
+    bool ivaSubtotal = false;
+  } unknown;
 };
 
 }  // namespace tallora

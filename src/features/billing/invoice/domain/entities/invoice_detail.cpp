@@ -32,6 +32,22 @@ QJsonArray optionalArray(const QJsonObject& json, const char* key) {
   return value.toArray();
 }
 
+// A value that is there and reads as one: none for absent, null or malformed.
+std::optional<double> optionalNumber(const QJsonObject& json, const char* key) {
+  const QJsonValue value = json.value(QLatin1String(key));
+  if (value.isUndefined() || value.isNull()) return std::nullopt;
+  if (value.isDouble()) return value.toDouble();
+  return parseNumberText(jsonTextForm(value));
+}
+
+std::optional<QString> optionalText(const QJsonObject& json, const char* key) {
+  const QJsonValue value = json.value(QLatin1String(key));
+  if (value.isUndefined() || value.isNull()) return std::nullopt;
+  const QString text = jsonTextForm(value).trimmed();
+  if (text.isEmpty()) return std::nullopt;
+  return text;
+}
+
 }  // namespace
 
 InvoiceDetailItem InvoiceDetailItem::fromJson(const QJsonObject& json) {
@@ -78,6 +94,11 @@ InvoiceDetail InvoiceDetail::fromJson(const QJsonObject& json) {
   detail.irbpnr = number(json, "irbpnr");
   detail.iva = number(json, "iva");
   detail.totalDiscount = number(json, "totalDiscount");
+  detail.customerAddress = optionalText(json, "customerAddress");
+  detail.subtotal = optionalNumber(json, "subtotal");
+  if (const auto term = optionalNumber(json, "term"); term && *term >= 0 && *term == static_cast<int>(*term)) {
+    detail.term = static_cast<int>(*term);
+  }
   detail.tip = number(json, "tip");
   detail.totalValue = number(json, "totalValue");
   for (const QJsonValue& item : optionalArray(json, "items")) {

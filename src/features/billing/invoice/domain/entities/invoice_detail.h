@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace tallora {
 
 // One line of an invoice read back. "discount" is read and not kept.
@@ -60,6 +62,10 @@ struct InvoiceDetail {
   double tip = 0;
   double totalValue = 0;
   QList<InvoiceDetailItem> items;
+  // Facts a reprinted ticket needs that a server may leave out: none when absent.
+  std::optional<QString> customerAddress;
+  std::optional<int> term;
+  std::optional<double> subtotal;  // the IVA-rated subtotal
 
   // A FormatException when "items" or "documents" is present and not an array.
   static InvoiceDetail fromJson(const QJsonObject& json);

@@ -1,0 +1,628 @@
+#include "features/billing/invoice/presentation/pages/invoice_detail_page.h"
+
+#include "core/async/detached.h"
+#include "core/errors/app_errors.h"
+#include "core/network/user_message.h"
+#include "core/providers/provider_container.h"
+#include "core/providers/provider_scope.h"
+#include "features/billing/invoice/presentation/invoice_related_documents.h"
+#include "features/billing/invoice/presentation/providers/invoice_providers.h"
+#include "features/billing/invoice/presentation/state/invoice_status.h"
+#include "features/billing/invoice/presentation/widgets/invoice_pdf_preview.h"
+#include "features/billing/invoice/presentation/widgets/invoice_status_colors.h"
+#include "features/billing/invoice/presentation/widgets/pos_print_snack_bars.h"
+#include "features/billing/invoice/printing/invoice_reprint.h"
+#include "features/billing/invoice/printing/pdf_printing_service.h"
+#include "features/billing/invoice/printing/pos_print_entry_points.h"
+#include "features/billing/invoice/printing/pos_printer_service.h"
+#include "features/taxpayer/presentation/providers/taxpayer_providers.h"
+#include "platform/file_picker/file_picker.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/app_toast.h"
+#include "presentation/widgets/doc_attachment_tile.h"
+#include "presentation/widgets/file_picker_provider.h"
+
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStringDecoder>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+constexpr char16_t kPrint = 0xe8ad;
+constexpr char16_t kDownload = 0xe2c4;
+constexpr char16_t kCode = 0xe86f;
+constexpr char16_t kPdf = 0xe415;
+constexpr int kTitleBarClearance = 64;
+
+QString money(double value) { return QStringLiteral("$ ") + QString::number(value, 'f', 2).replace(u'.', u','); }
+
+QString quantity(double value) {
+  return value == static_cast<qint64>(value) ? QString::number(static_cast<qint64>(value)) : QString::number(value);
+}
+
+QString environmentLabel(const QString& environment) {
+  const QString value = environment.trimmed().toUpper();
+  if (value == QLatin1String("2") || value == QLatin1String("PRODUCTION") || value == QLatin1String("PRODUCCION")) {
+    return QStringLiteral("2 · PRODUCCIÓN");
+  }
+  return QStringLiteral("1 · PRUEBAS");
+}
+
+QFrame* card(QWidget* parent) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(QStringLiteral("InvoiceCard"));
+  frame->setProperty("surface", "card");
+  frame->setFrameShape(QFrame::StyledPanel);
+  return frame;
+}
+
+QLabel* text(const QString& value, QWidget* parent, const char* role = nullptr, bool bold = false) {
+  auto* label = new QLabel(value, parent);
+  if (role) label->setProperty("textRole", role);
+  if (bold) {
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+  }
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
+
+QHBoxLayout* pair(const QString& label, const QString& value, QWidget* parent, bool bold = false) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(text(label, parent, "muted"), 4);
+  QLabel* shown = text(value, parent, nullptr, bold);
+  shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  row->addWidget(shown, 6);
+  return row;
+}
+
+}  // namespace
+
+InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
+    : QWidget(parent),
+      invoiceId_(std::move(invoiceId)),
+      stack_(new QStackedWidget(this)),
+      content_(new QWidget),
+      contentColumn_(new QVBoxLayout(content_)),
+      loadError_(new QLabel),
+      panel_(new QWidget(this)),
+      viewer_(new QStackedWidget(panel_)),
+      viewerMessage_(new QLabel(viewer_)),
+      pdf_(new InvoicePdfPreview(viewer_)),
+      xml_(new QPlainTextEdit(viewer_)) {
+  setObjectName(QStringLiteral("InvoiceDetailPage"));
+  auto* row = new QHBoxLayout(this);
+  // The page runs under the desktop title bar and keeps clear of it.
+  row->setContentsMargins(0, kTitleBarClearance, 0, 0);
+  row->setSpacing(0);
+
+  auto* loading = text(QStringLiteral("Cargando factura…"), this, "muted");
+  loading->setAlignment(Qt::AlignCenter);
+  loadError_->setObjectName(QStringLiteral("InvoiceLoadError"));
+  loadError_->setAlignment(Qt::AlignCenter);
+  loadError_->setWordWrap(true);
+  loadError_->setMaximumWidth(420);
+  auto* errorView = new QWidget;
+  auto* errorColumn = new QVBoxLayout(errorView);
+  errorColumn->addStretch(1);
+  errorColumn->addWidget(loadError_, 0, Qt::AlignHCenter);
+  auto* retry = new QPushButton(QStringLiteral("Reintentar"), errorView);
+  retry->setObjectName(QStringLiteral("InvoiceLoadRetry"));
+  retry->setProperty("variant", "tonal");
+  errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
+  errorColumn->addStretch(1);
+  connect(retry, &QPushButton::clicked, this, [this] {
+    if (detail_) runDetached([](std::shared_ptr<FutureNotifier<InvoiceDetail>> d) -> QCoro::Task<> {
+      try {
+        co_await d->reload();
+      } catch (...) {
+      }
+    }(detail_));
+  });
+
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  contentColumn_->setContentsMargins(28, 24, 28, 40);
+  contentColumn_->setSpacing(16);
+  scroll->setWidget(content_);
+  stack_->addWidget(loading);
+  stack_->addWidget(errorView);
+  stack_->addWidget(scroll);
+  row->addWidget(stack_, 1);
+
+  // The document panel.
+  panel_->setObjectName(QStringLiteral("InvoiceDocumentPanel"));
+  panel_->setMinimumWidth(480);
+  panel_->setMaximumWidth(760);
+  auto* panelColumn = new QVBoxLayout(panel_);
+  panelColumn->setContentsMargins(0, 0, 0, 0);
+  auto* toolbar = new QHBoxLayout;
+  toolbar->setContentsMargins(12, 12, 12, 12);
+  const auto segment = [this, toolbar](const QString& format, char16_t icon) {
+    auto* button = new QPushButton(MaterialIcons::icon(icon, AppTheme::accent()), format, panel_);
+    button->setObjectName(QStringLiteral("InvoiceSegment") + format);
+    button->setCheckable(true);
+    connect(button, &QPushButton::clicked, this, [this, format] { runDetached(selectDocument(format)); });
+    toolbar->addWidget(button);
+    return button;
+  };
+  segment(QStringLiteral("PDF"), kPdf);
+  segment(QStringLiteral("XML"), kCode);
+  toolbar->addStretch(1);
+  const auto action = [this, toolbar](const QString& label, char16_t icon, std::function<void()> press) {
+    auto* button = new QPushButton(panel_);
+    button->setObjectName(QStringLiteral("InvoiceViewer") + label.section(u' ', 0, 0));
+    button->setIcon(MaterialIcons::icon(icon, AppTheme::accent()));
+    button->setToolTip(label);
+    button->setAccessibleName(label);
+    button->setFixedSize(36, 36);
+    connect(button, &QPushButton::clicked, this, std::move(press));
+    toolbar->addWidget(button);
+    return button;
+  };
+  action(QStringLiteral("Descargar"), kDownload, [this] { runDetached(save(selectedDocument_)); });
+  action(QStringLiteral("Imprimir"), kPrint, [this] { runDetached(printPdf()); });
+  action(QStringLiteral("Cerrar vista previa"), MaterialIcons::close, [this] { runDetached(selectDocument({})); });
+  panelColumn->addLayout(toolbar);
+  viewerMessage_->setAlignment(Qt::AlignCenter);
+  viewerMessage_->setWordWrap(true);
+  viewerMessage_->setObjectName(QStringLiteral("InvoiceViewerMessage"));
+  xml_->setObjectName(QStringLiteral("InvoiceXmlPreview"));
+  xml_->setReadOnly(true);
+  QFont mono(QStringLiteral("monospace"));
+  mono.setStyleHint(QFont::Monospace);
+  mono.setPointSizeF(12.5);
+  xml_->setFont(mono);
+  viewer_->addWidget(viewerMessage_);
+  viewer_->addWidget(pdf_);
+  viewer_->addWidget(xml_);
+  panelColumn->addWidget(viewer_, 1);
+  panel_->hide();
+  row->addWidget(panel_, 0);
+}
+
+InvoiceDetailPage::~InvoiceDetailPage() = default;
+
+QString InvoiceDetailPage::safeFileName(const QString& stem, const QString& extension) {
+  static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9-]"));
+  QString safe = stem;
+  safe.remove(unsafe);
+  if (safe.isEmpty()) safe = QStringLiteral("documento");
+  return QStringLiteral("factura-") + safe + u'.' + extension;
+}
+
+void InvoiceDetailPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!detail_) attach();
+}
+
+void InvoiceDetailPage::attach() {
+  ProviderContainer* container = ProviderScope::maybeOf(this);
+  if (!container) return;
+  try {
+    detailSubscription_ = container->listenState(invoiceDetailProvider(invoiceId_),
+                                                 [this](const AsyncValue<InvoiceDetail>&) { renderDetail(); });
+    historySubscription_ = container->listenState(sriResponseHistoryProvider(invoiceId_),
+                                                  [this](const SriResponseHistoryState&) { renderHistory(); });
+    detail_ = container->read(invoiceDetailProvider(invoiceId_));
+    historyNotifier_ = container->read(sriResponseHistoryProvider(invoiceId_));
+  } catch (const std::exception& error) {
+    qWarning("[INVOICE] %s", error.what());
+    return;
+  }
+  renderDetail();
+}
+
+void InvoiceDetailPage::renderDetail() {
+  const AsyncValue<InvoiceDetail>& value = detail_->state();
+  if (value.isLoading() && !value.hasValue()) {
+    stack_->setCurrentIndex(0);
+    return;
+  }
+  if (!value.hasValue()) {
+    const std::optional<int> status = httpStatusOf(value.error());
+    QString title = QStringLiteral("No pudimos cargar la factura");
+    QString message = QStringLiteral("Verifica tu conexión. Si el servicio está reiniciándose, puedes intentarlo nuevamente.");
+    if (status == 404) {
+      title = QStringLiteral("Factura no encontrada");
+      message = QStringLiteral("La factura fue eliminada o el enlace ya no es válido.");
+    } else if (status == 403) {
+      title = QStringLiteral("Sin permisos para ver esta factura");
+      message = QStringLiteral("Tu cuenta no tiene acceso a este documento.");
+    }
+    loadError_->setText(QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), message.toHtmlEscaped()));
+    stack_->widget(1)->findChild<QPushButton*>(QStringLiteral("InvoiceLoadRetry"))->setVisible(status != 404 && status != 403);
+    stack_->setCurrentIndex(1);
+    return;
+  }
+  stack_->setCurrentIndex(2);
+  if (rendered_) return;
+  rendered_ = true;
+  const InvoiceDetail& d = *value.value();
+
+  // Customer and total.
+  QFrame* overview = card(content_);
+  auto* overviewRow = new QHBoxLayout(overview);
+  auto* who = new QVBoxLayout;
+  who->addWidget(text(d.customerName, overview, "title", true));
+  who->addWidget(text(d.customerIdentification + (d.customerEmail.isEmpty() ? QString() : QStringLiteral(" · ") + d.customerEmail),
+                      overview, "muted"));
+  overviewRow->addLayout(who, 1);
+  auto* total = new QVBoxLayout;
+  QLabel* totalValue = text(money(d.totalValue), overview, "title", true);
+  totalValue->setObjectName(QStringLiteral("InvoiceTotal"));
+  total->addWidget(totalValue, 0, Qt::AlignRight);
+  total->addWidget(text(QStringLiteral("Total"), overview, "muted"), 0, Qt::AlignRight);
+  overviewRow->addLayout(total);
+  contentColumn_->addWidget(overview);
+
+  // Header: number, date, status pill.
+  QFrame* header = card(content_);
+  auto* headerRow = new QHBoxLayout(header);
+  auto* headerText = new QVBoxLayout;
+  headerText->addWidget(text(QStringLiteral("Factura ") + d.sequential, header, nullptr, true));
+  // The instant the server sent, on this machine's clock.
+  date_ = text(d.emissionDate.toLocalTime().toString(QStringLiteral("dd/MM/yyyy · HH:mm")), header, "muted");
+  date_->setObjectName(QStringLiteral("InvoiceHeaderDate"));
+  headerText->addWidget(date_);
+  headerRow->addLayout(headerText, 1);
+  pill_ = new QLabel(invoice_status::pillLabel(d.status), header);
+  pill_->setObjectName(QStringLiteral("InvoiceStatusPill"));
+  const QColor pillColour = invoiceStatusColor(invoice_status::pillTone(d.status));
+  QColor pillTint = pillColour;
+  pillTint.setAlphaF(0.09);
+  pill_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 12px; padding: 4px 12px; font-weight: 700;")
+                           .arg(pillColour.name(), pillTint.name(QColor::HexArgb)));
+  headerRow->addWidget(pill_);
+  contentColumn_->addWidget(header);
+
+  // Products.
+  QFrame* products = card(content_);
+  auto* productColumn = new QVBoxLayout(products);
+  productColumn->addWidget(text(QStringLiteral("Productos (%1)").arg(d.items.size()), products, nullptr, true));
+  for (const InvoiceDetailItem& item : d.items) {
+    auto* line = new QHBoxLayout;
+    auto* what = new QVBoxLayout;
+    what->addWidget(text(item.name, products));
+    what->addWidget(text(quantity(item.quantity) + QStringLiteral(" × ") + money(item.unitPrice) +
+                             (item.code.isEmpty() ? QString() : QStringLiteral("  ·  ") + item.code),
+                         products, "muted"));
+    line->addLayout(what, 1);
+    line->addWidget(text(money(item.total()), products, nullptr, true));
+    productColumn->addLayout(line);
+  }
+  contentColumn_->addWidget(products);
+
+  // Totals.
+  QFrame* summary = card(content_);
+  auto* summaryColumn = new QVBoxLayout(summary);
+  summaryColumn->addWidget(text(QStringLiteral("Resumen de totales"), summary, nullptr, true));
+  summaryColumn->addLayout(pair(QStringLiteral("Subtotal"), money(d.totalWithoutTaxes), summary));
+  if (d.totalDiscount > 0) summaryColumn->addLayout(pair(QStringLiteral("Descuento"), u'-' + money(d.totalDiscount), summary));
+  for (const auto& [label, amount] : {std::pair{"IVA", d.iva}, std::pair{"ICE", d.ice}, std::pair{"IRBPNR", d.irbpnr},
+                                      std::pair{"Propina", d.tip}}) {
+    if (amount > 0) summaryColumn->addLayout(pair(QLatin1String(label), money(amount), summary));
+  }
+  summaryColumn->addLayout(pair(QStringLiteral("Total"), money(d.totalValue), summary, true));
+  // "N/A" is what the point of sale sends for no observation.
+  if (!d.observation.trimmed().isEmpty() && d.observation != QLatin1String("N/A")) {
+    summaryColumn->addWidget(text(d.observation, summary, "muted"));
+  }
+  contentColumn_->addWidget(summary);
+
+  // Fiscal details and the tax authority's history, side by side.
+  // Side by side, or one under the other while the document panel takes the room.
+  auto* lower = new QBoxLayout(QBoxLayout::LeftToRight);
+  lower->setSpacing(16);
+  lower_ = lower;
+  QFrame* fiscal = card(content_);
+  auto* fiscalColumn = new QVBoxLayout(fiscal);
+  fiscalColumn->addWidget(text(QStringLiteral("Detalles fiscales"), fiscal, nullptr, true));
+  fiscalColumn->addLayout(pair(QStringLiteral("Ambiente"), environmentLabel(d.environment), fiscal));
+  fiscalColumn->addLayout(pair(QStringLiteral("Punto de emisión"), d.ptoEmissionId, fiscal));
+  fiscalColumn->addLayout(pair(QStringLiteral("Método de pago"), d.paymentMethod, fiscal));
+  // The 49-digit numbers cannot wrap: each gets a line of its own under its label.
+  QFont mono(QStringLiteral("monospace"));
+  mono.setStyleHint(QFont::Monospace);
+  const auto longNumber = [&](const QString& label, const QString& value) {
+    fiscalColumn->addWidget(text(label, fiscal, "muted"));
+    QLabel* shown = text(value, fiscal);
+    shown->setFont(mono);
+    fiscalColumn->addWidget(shown);
+  };
+  if (d.authorizationNumber.isEmpty()) {
+    fiscalColumn->addLayout(pair(QStringLiteral("Autorización"), QStringLiteral("Pendiente"), fiscal));
+  } else {
+    longNumber(QStringLiteral("Autorización"), d.authorizationNumber);
+  }
+  longNumber(QStringLiteral("Clave de acceso"), d.accessKey);
+  fiscalColumn->addStretch(1);
+  lower->addWidget(fiscal, 1);
+
+  auto* right = new QVBoxLayout;
+  QFrame* sri = card(content_);
+  auto* sriColumn = new QVBoxLayout(sri);
+  auto* sriHeader = new QHBoxLayout;
+  sriHeader->addWidget(text(QStringLiteral("Estado SRI"), sri, nullptr, true), 1);
+  liveMark_ = text(QString(), sri, "muted");
+  liveMark_->setObjectName(QStringLiteral("SriLiveMark"));
+  sriHeader->addWidget(liveMark_);
+  sriColumn->addLayout(sriHeader);
+  history_ = new QWidget(sri);
+  history_->setObjectName(QStringLiteral("SriHistory"));
+  new QVBoxLayout(history_);
+  sriColumn->addWidget(history_);
+  right->addWidget(sri);
+
+  auto* grid = new QGridLayout;
+  grid->setSpacing(10);
+  const auto tile = [this, grid](int r, int c, DocAttachmentTile::Settings settings) {
+    const QString title = settings.title;
+    auto* made = new DocAttachmentTile(std::move(settings), content_);
+    tiles_.insert(title, made);
+    grid->addWidget(made, r, c);
+  };
+  const auto open = [this](const QString& format) {
+    return [this, format] { runDetached(selectDocument(selectedDocument_ == format ? QString() : format)); };
+  };
+  tile(0, 0, {.icon = kPdf, .accent = QColor(0xFFFF3B30), .title = QStringLiteral("RIDE PDF"),
+              .subtitle = QStringLiteral("Ver en panel"), .trailingIcon = kDownload, .onTap = open(QStringLiteral("PDF"))});
+  tile(0, 1, {.icon = kCode, .accent = QColor(0xFF007AFF), .title = QStringLiteral("XML"),
+              .subtitle = QStringLiteral("Ver en panel"), .trailingIcon = kDownload, .onTap = open(QStringLiteral("XML"))});
+  tile(1, 0, {.icon = MaterialIcons::send, .accent = QColor(0xFF34C759), .title = QStringLiteral("Enviar"),
+              .subtitle = QStringLiteral("Reenviar correo"), .trailingIcon = MaterialIcons::send,
+              .onTap = [this] { runDetached(resend()); }});
+  tile(1, 1, {.icon = kPrint, .accent = QColor(0xFFFF9500), .title = QStringLiteral("Ticket"),
+              .subtitle = QStringLiteral("Imprimir"), .trailingIcon = kPrint, .onTap = [this] { runDetached(printTicket()); }});
+  right->addLayout(grid);
+  lower->addLayout(right, 1);
+  contentColumn_->addLayout(lower);
+  contentColumn_->addStretch(1);
+
+  // The related documents, when the app installed them.
+  if (ProviderContainer* container = ProviderScope::maybeOf(this)) {
+    if (const auto related = container->read(invoiceRelatedDocumentsProvider)) {
+      if (QWidget* actions = related->createTitleBarActions(d, content_)) contentColumn_->insertWidget(0, actions);
+    }
+  }
+  renderHistory();
+  renderTiles();
+  renderViewer();
+}
+
+void InvoiceDetailPage::renderHistory() {
+  if (!history_ || !historyNotifier_) return;
+  const SriResponseHistoryState& s = historyNotifier_->state();
+  liveMark_->setText(s.live ? QStringLiteral("● En vivo") : QStringLiteral("● Historial"));
+  liveMark_->setStyleSheet(QStringLiteral("color: %1;").arg(s.live ? QStringLiteral("#30D158") : QStringLiteral("#8E8E93")));
+  QLayout* column = history_->layout();
+  while (QLayoutItem* item = column->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  if (s.loading) {
+    column->addWidget(text(QStringLiteral("Cargando…"), history_, "muted"));
+    return;
+  }
+  if (s.items.isEmpty()) {
+    column->addWidget(text(s.error ? QStringLiteral("No se pudo obtener el estado del SRI.")
+                                   : QStringLiteral("Esperando respuesta del SRI…"),
+                           history_, "muted"));
+    return;
+  }
+  for (const SriResponseHistoryItem& item : s.items) {
+    const QString status = item.sriStatus.isEmpty() ? item.typeResponse : item.sriStatus;
+    const QColor colour = invoiceTimelineColor(invoice_status::timelineTone(status));
+    auto* row = new QWidget(history_);
+    row->setObjectName(QStringLiteral("SriTimelineItem"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* dot = new QLabel(QStringLiteral("●"), row);
+    dot->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    line->addWidget(dot, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    auto* titleRow = new QHBoxLayout;
+    QLabel* title = text(invoice_status::timelineTitle(status), row, nullptr, true);
+    title->setObjectName(QStringLiteral("SriTimelineTitle"));
+    titleRow->addWidget(title, 1);
+    titleRow->addWidget(text(item.createdAt.toLocalTime().toString(QStringLiteral("HH:mm")), row, "muted"));
+    texts->addLayout(titleRow);
+    const QString message = invoice_status::timelineMessage(item.message, status);
+    if (!message.isEmpty()) texts->addWidget(text(message, row, "muted"));
+    line->addLayout(texts, 1);
+    column->addWidget(row);
+  }
+}
+
+void InvoiceDetailPage::renderTiles() {
+  const bool idle = !busyAction_.has_value();
+  const auto set = [&](const QString& title, const QString& loadingKey, const QString& selected) {
+    if (DocAttachmentTile* tile = tiles_.value(title)) {
+      tile->setState(idle, busyAction_ == loadingKey, !selected.isEmpty() && selectedDocument_ == selected);
+    }
+  };
+  set(QStringLiteral("RIDE PDF"), QStringLiteral("viewerPDF"), QStringLiteral("PDF"));
+  set(QStringLiteral("XML"), QStringLiteral("viewerXML"), QStringLiteral("XML"));
+  set(QStringLiteral("Enviar"), QStringLiteral("email"), QString());
+  set(QStringLiteral("Ticket"), QString(), QString());
+}
+
+void InvoiceDetailPage::renderViewer() {
+  panel_->setVisible(!selectedDocument_.isEmpty());
+  if (lower_) lower_->setDirection(panel_->isVisibleTo(this) ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  for (QPushButton* segment : panel_->findChildren<QPushButton*>()) {
+    if (segment->objectName().startsWith(QLatin1String("InvoiceSegment"))) {
+      segment->setChecked(segment->objectName().endsWith(selectedDocument_) && !selectedDocument_.isEmpty());
+    }
+    if (segment->objectName() == QLatin1String("InvoiceViewerImprimir")) {
+      segment->setVisible(selectedDocument_ == QLatin1String("PDF"));
+    }
+  }
+  if (busyAction_ == QStringLiteral("viewer") + selectedDocument_) {
+    viewerMessage_->setText(QStringLiteral("Cargando documento…"));
+    viewer_->setCurrentWidget(viewerMessage_);
+  } else if (documentError_) {
+    viewerMessage_->setText(QStringLiteral("<b>Archivo no disponible</b><br>") + documentError_->toHtmlEscaped());
+    viewer_->setCurrentWidget(viewerMessage_);
+  } else if (documentBytes_ && selectedDocument_ == QLatin1String("PDF")) {
+    if (!pdf_->setDocument(*documentBytes_)) {
+      viewerMessage_->setText(QStringLiteral("<b>Archivo no disponible</b><br>El PDF no se pudo leer."));
+      viewer_->setCurrentWidget(viewerMessage_);
+    } else {
+      viewer_->setCurrentWidget(pdf_);
+    }
+  } else if (documentBytes_) {
+    // Broken UTF-8 shows replacement characters rather than failing.
+    QStringDecoder decode(QStringDecoder::Utf8);
+    xml_->setPlainText(decode(*documentBytes_));
+    viewer_->setCurrentWidget(xml_);
+  }
+  renderTiles();
+}
+
+QCoro::Task<> InvoiceDetailPage::run(QString key, std::function<QCoro::Task<>()> action) {
+  if (busyAction_) co_return;
+  busyAction_ = key;
+  renderTiles();
+  const QPointer<InvoiceDetailPage> self(this);
+  std::exception_ptr failure;
+  try {
+    co_await action();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self) co_return;
+  if (failure) AppToast::show(this, userMessageOr(failure, QStringLiteral("No se pudo completar la acción.")));
+  // A document download for the viewer may have taken the key over meanwhile.
+  if (busyAction_ == key) busyAction_.reset();
+  renderTiles();
+}
+
+QCoro::Task<> InvoiceDetailPage::selectDocument(QString format) {
+  if (format.isEmpty()) {
+    selectedDocument_.clear();
+    documentBytes_.reset();
+    documentError_.reset();
+    renderViewer();
+    co_return;
+  }
+  const QString key = QStringLiteral("viewer") + format;
+  if (busyAction_ == key) co_return;
+  // Another action keeps its guard: the download runs beside it without
+  // taking the key, so the running action still blocks a second one.
+  const bool guarding = !busyAction_.has_value();
+  selectedDocument_ = format;
+  if (guarding) busyAction_ = key;
+  documentBytes_.reset();
+  documentError_.reset();
+  renderViewer();
+  ProviderContainer* container = ProviderScope::maybeOf(this);
+  if (!container) co_return;
+  const std::shared_ptr<InvoiceRepository> repository = container->read(invoiceRepositoryProvider);
+  const QPointer<InvoiceDetailPage> self(this);
+  std::optional<QByteArray> bytes;
+  std::exception_ptr failure;
+  try {
+    bytes = co_await repository->getDocument(invoiceId_, format);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self) co_return;
+  if (selectedDocument_ == format) {
+    if (failure) {
+      documentError_ = userMessageOr(failure, QStringLiteral("No se pudo descargar el documento."));
+    } else if (bytes->isEmpty()) {
+      documentError_ = QStringLiteral("El servidor no envió el documento.");
+    } else {
+      documentBytes_ = bytes;
+    }
+  }
+  if (busyAction_ == key) busyAction_.reset();
+  renderViewer();
+}
+
+QCoro::Task<> InvoiceDetailPage::save(QString format) {
+  if (format.isEmpty()) co_return;
+  const QPointer<InvoiceDetailPage> self(this);
+  // Named before the await: a capturing lambda made inside the awaited call
+  // is a temporary that GCC 12 may destroy twice.
+  std::function<QCoro::Task<>()> action = [self, format]() -> QCoro::Task<> {
+    ProviderContainer* container = self ? ProviderScope::maybeOf(self) : nullptr;
+    if (!container) co_return;
+    const std::shared_ptr<InvoiceRepository> repository = container->read(invoiceRepositoryProvider);
+    const std::shared_ptr<FilePicker> picker = container->read(filePickerProvider);
+    const QString id = self->invoiceId_;
+    const QByteArray bytes = co_await repository->getDocument(id, format);
+    if (!self) co_return;
+    const QString extension = format.toLower();
+    const QStringList extensions{extension};
+    const QString suggested = safeFileName(id, extension);
+    const std::optional<QString> path =
+        co_await picker->saveFile(self, QStringLiteral("Guardar factura"), suggested, extensions);
+    if (!self || !path) co_return;
+    QFile file(*path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+      throw StateError(QStringLiteral("No se pudo guardar el documento."));
+    }
+    file.close();
+    AppToast::show(self, QStringLiteral("Documento guardado correctamente."));
+  };
+  co_await run(QStringLiteral("save") + format, std::move(action));
+}
+
+QCoro::Task<> InvoiceDetailPage::printPdf() {
+  const QPointer<InvoiceDetailPage> self(this);
+  // Named before the await: a capturing lambda made inside the awaited call
+  // is a temporary that GCC 12 may destroy twice.
+  std::function<QCoro::Task<>()> action = [self]() -> QCoro::Task<> {
+    ProviderContainer* container = self ? ProviderScope::maybeOf(self) : nullptr;
+    if (!container) co_return;
+    const std::shared_ptr<InvoiceRepository> repository = container->read(invoiceRepositoryProvider);
+    const QString id = self->invoiceId_;
+    auto pdf = std::make_shared<QtPdfPrintingService>();
+    co_await printConfiguredPdf(std::make_shared<PosPrintSnackBars>(self), PosPrinterService::instance(), *pdf,
+                                safeFileName(id, QStringLiteral("pdf")), QStringLiteral("Factura"),
+                                [repository, id] { return repository->getDocument(id, QStringLiteral("PDF")); });
+  };
+  co_await run(QStringLiteral("printPdf"), std::move(action));
+}
+
+QCoro::Task<> InvoiceDetailPage::resend() {
+  const QPointer<InvoiceDetailPage> self(this);
+  // Named before the await: a capturing lambda made inside the awaited call
+  // is a temporary that GCC 12 may destroy twice.
+  std::function<QCoro::Task<>()> action = [self]() -> QCoro::Task<> {
+    ProviderContainer* container = self ? ProviderScope::maybeOf(self) : nullptr;
+    if (!container) co_return;
+    const std::shared_ptr<InvoiceRepository> repository = container->read(invoiceRepositoryProvider);
+    co_await repository->resendEmail(self->invoiceId_);
+    if (self) AppToast::show(self, QStringLiteral("Factura reenviada por correo correctamente."));
+  };
+  co_await run(QStringLiteral("email"), std::move(action));
+}
+
+QCoro::Task<> InvoiceDetailPage::printTicket() {
+  ProviderContainer* container = ProviderScope::maybeOf(this);
+  if (!container || !detail_ || !detail_->state().hasValue()) co_return;
+  const InvoiceReprint reprint =
+      InvoiceReprint::fromDetail(*detail_->state().value(), container->read(taxpayerProvider)->state().taxpayer);
+  co_await printConfiguredPosInvoice(std::make_shared<PosPrintSnackBars>(this), PosPrinterService::instance(),
+                                     reprint.invoice, reprint.items, reprint.context);
+}
+
+}  // namespace tallora

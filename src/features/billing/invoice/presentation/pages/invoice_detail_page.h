@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/providers/provider_subscription.h"
+#include "features/billing/invoice/domain/entities/invoice_detail.h"
+#include "features/billing/invoice/presentation/notifiers/sri_response_history_notifier.h"
+#include "core/providers/future_notifier.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QBoxLayout;
+class QLabel;
+class QPlainTextEdit;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace tallora {
+
+class DocAttachmentTile;
+class InvoicePdfPreview;
+
+// One invoice read back from the server: its parties, lines, totals and
+// fiscal details, the tax authority's answers as they arrive, and its two
+// documents (RIDE and XML) in a side panel, with saving, printing, the
+// e-mail resend and the ticket reprint. One user action runs at a time.
+class InvoiceDetailPage final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit InvoiceDetailPage(QString invoiceId, QWidget* parent = nullptr);
+  ~InvoiceDetailPage() override;
+
+  const QString& invoiceId() const { return invoiceId_; }
+  const std::optional<QString>& busyAction() const { return busyAction_; }
+  const QString& selectedDocument() const { return selectedDocument_; }
+  InvoicePdfPreview* pdfPreview() const { return pdf_; }
+  QPlainTextEdit* xmlPreview() const { return xml_; }
+  DocAttachmentTile* tile(const QString& title) const { return tiles_.value(title); }
+  QWidget* historyList() const { return history_; }
+  QLabel* statusPill() const { return pill_; }
+  QLabel* headerDate() const { return date_; }
+
+  // The user's actions, as the tiles and the panel call them.
+  QCoro::Task<> selectDocument(QString format);
+  QCoro::Task<> save(QString format);
+  QCoro::Task<> printPdf();
+  QCoro::Task<> resend();
+  QCoro::Task<> printTicket();
+
+  // The file name for a server value: only letters, digits and "-" are kept.
+  static QString safeFileName(const QString& stem, const QString& extension);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QCoro::Task<> run(QString key, std::function<QCoro::Task<>()> action);
+  void attach();
+  void renderDetail();
+  void renderHistory();
+  void renderTiles();
+  void renderViewer();
+
+  QString invoiceId_;
+  std::optional<QString> busyAction_;
+  QString selectedDocument_;
+  std::optional<QByteArray> documentBytes_;
+  std::optional<QString> documentError_;
+  std::shared_ptr<FutureNotifier<InvoiceDetail>> detail_;
+  std::shared_ptr<SriResponseHistoryNotifier> historyNotifier_;
+  ProviderSubscription<std::shared_ptr<FutureNotifier<InvoiceDetail>>> detailSubscription_;
+  ProviderSubscription<std::shared_ptr<SriResponseHistoryNotifier>> historySubscription_;
+  bool rendered_ = false;
+
+  QStackedWidget* stack_;
+  QWidget* content_;
+  QVBoxLayout* contentColumn_;
+  QLabel* loadError_;
+  QLabel* pill_ = nullptr;
+  QLabel* date_ = nullptr;
+  QWidget* history_ = nullptr;
+  QBoxLayout* lower_ = nullptr;
+  QLabel* liveMark_ = nullptr;
+  QHash<QString, DocAttachmentTile*> tiles_;
+  QWidget* panel_;
+  QStackedWidget* viewer_;
+  QLabel* viewerMessage_;
+  InvoicePdfPreview* pdf_;
+  QPlainTextEdit* xml_;
+};
+
+}  // namespace tallora

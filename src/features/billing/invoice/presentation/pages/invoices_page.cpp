@@ -1,0 +1,321 @@
+#include "features/billing/invoice/presentation/pages/invoices_page.h"
+
+#include "core/async/detached.h"
+#include "core/providers/provider_container.h"
+#include "core/providers/provider_scope.h"
+#include "core/time/clock_provider.h"
+#include "features/billing/invoice/presentation/providers/invoice_providers.h"
+#include "features/billing/invoice/presentation/state/invoice_status.h"
+#include "features/billing/invoice/presentation/widgets/invoice_status_colors.h"
+#include "presentation/layout/breakpoints.h"
+#include "presentation/navigation/app_navigator.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/desktop_table_search_field.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+constexpr int kPageSize = 20;
+constexpr char16_t kCloudOff = 0xe2c1;
+
+QString money(double value) { return QLocale(QStringLiteral("es_EC")).toCurrencyString(value, QStringLiteral("$"), 2); }
+
+QLabel* badge(const QString& status, QWidget* parent) {
+  const QColor colour = invoiceStatusColor(invoice_status::listTone(status));
+  QColor tint = colour;
+  tint.setAlphaF(0.14);
+  auto* label = new QLabel(invoice_status::listLabel(status), parent);
+  label->setObjectName(QStringLiteral("InvoiceStatusBadge"));
+  label->setAlignment(Qt::AlignCenter);
+  label->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 3px 10px;"
+                                      " font-size: 11pt; font-weight: 700;")
+                           .arg(colour.name(), tint.name(QColor::HexArgb)));
+  return label;
+}
+
+QString mobileDate(const QDateTime& date) {
+  const QDateTime local = date.toLocalTime();
+  if (local.date() == QDate::currentDate()) return local.toString(QStringLiteral("HH:mm"));
+  return QLocale(QStringLiteral("es_EC")).toString(local, QStringLiteral("dd MMM HH:mm"));
+}
+
+QPushButton* pagingButton(char16_t icon, const QString& tip, QWidget* parent) {
+  auto* button = new QPushButton(parent);
+  button->setIcon(MaterialIcons::icon(icon, AppTheme::accent()));
+  button->setToolTip(tip);
+  button->setAccessibleName(tip);
+  button->setFixedSize(36, 36);
+  button->setProperty("variant", "text");
+  return button;
+}
+
+}  // namespace
+
+InvoicesPage::InvoicesPage(QWidget* parent)
+    : QWidget(parent),
+      search_(new DesktopTableSearchField(QStringLiteral("Buscar en facturas"), this)),
+      body_(new QStackedWidget(this)),
+      spinner_(new QLabel(QStringLiteral("Cargando facturas…"))),
+      message_(new QWidget),
+      messageIcon_(new QLabel(message_)),
+      messageTitle_(new QLabel(message_)),
+      messageText_(new QLabel(message_)),
+      messageRetry_(new QPushButton(QStringLiteral("Reintentar"), message_)),
+      table_(new QTableWidget(0, 6)),
+      tiles_(new QListWidget),
+      range_(new QLabel(this)),
+      pageNumber_(new QLabel(this)),
+      first_(pagingButton(MaterialIcons::firstPage, QStringLiteral("Primera página"), this)),
+      previous_(pagingButton(MaterialIcons::chevronLeft, QStringLiteral("Página anterior"), this)),
+      next_(pagingButton(MaterialIcons::chevronRight, QStringLiteral("Página siguiente"), this)),
+      last_(pagingButton(MaterialIcons::lastPage, QStringLiteral("Última página"), this)) {
+  setObjectName(QStringLiteral("InvoicesPage"));
+  setFocusPolicy(Qt::StrongFocus);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(24, 16, 24, 12);
+  column->setSpacing(12);
+
+  auto* toolbar = new QHBoxLayout;
+  search_->setObjectName(QStringLiteral("InvoiceSearchField"));
+  search_->setMaximumWidth(550);
+  auto* reload = new QPushButton(this);
+  reload->setProperty("variant", "tonal");
+  reload->setFixedSize(40, 40);
+  reload->setIcon(MaterialIcons::icon(MaterialIcons::refresh, AppTheme::accent()));
+  reload->setToolTip(QStringLiteral("Actualizar facturas"));
+  reload->setAccessibleName(reload->toolTip());
+  auto* create = new QPushButton(QStringLiteral("Nueva venta"), this);
+  create->setObjectName(QStringLiteral("NewInvoiceButton"));
+  create->setProperty("variant", "filled");
+  create->setIcon(MaterialIcons::icon(0xe145, Qt::white));
+  toolbar->addWidget(search_, 1);
+  toolbar->addWidget(reload);
+  toolbar->addWidget(create);
+  column->addLayout(toolbar);
+
+  static_cast<QLabel*>(spinner_)->setAlignment(Qt::AlignCenter);
+  spinner_->setProperty("textRole", "muted");
+  auto* messageColumn = new QVBoxLayout(message_);
+  messageColumn->addStretch(1);
+  messageIcon_->setFont(MaterialIcons::font(40));
+  messageIcon_->setProperty("textRole", "muted");
+  messageTitle_->setProperty("textRole", "title");
+  messageText_->setProperty("textRole", "muted");
+  messageText_->setWordWrap(true);
+  messageText_->setAlignment(Qt::AlignCenter);
+  messageRetry_->setProperty("variant", "tonal");
+  for (QWidget* part : {static_cast<QWidget*>(messageIcon_), static_cast<QWidget*>(messageTitle_),
+                        static_cast<QWidget*>(messageText_), static_cast<QWidget*>(messageRetry_)}) {
+    messageColumn->addWidget(part, 0, Qt::AlignHCenter);
+  }
+  messageColumn->addStretch(1);
+
+  table_->setObjectName(QStringLiteral("InvoiceTable"));
+  table_->setHorizontalHeaderLabels({QStringLiteral("COMPROBANTE"), QStringLiteral("EMISIÓN"), QStringLiteral("CLIENTE"),
+                                     QStringLiteral("IDENTIFICACIÓN"), QStringLiteral("ESTADO"), QStringLiteral("TOTAL")});
+  table_->verticalHeader()->hide();
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionMode(QAbstractItemView::NoSelection);
+  table_->setShowGrid(false);
+  table_->setMinimumWidth(700);
+  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  table_->horizontalHeaderItem(5)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  table_->verticalHeader()->setDefaultSectionSize(56);
+  table_->setCursor(Qt::PointingHandCursor);
+  table_->setFocusPolicy(Qt::NoFocus);
+  // Built before the page joins its window: the sheets follow the theme the window shows.
+  AppTheme::setThemedStyleSheet(
+      table_,
+      QStringLiteral("QTableWidget { background: @surfaceLowest; color: @onSurface; border: 1px solid @cardBorder;"
+                     " border-radius: 14px; }"
+                     "QTableWidget::item { border-bottom: 1px solid @divider; padding-left: 8px; }"
+                     "QHeaderView::section { background: @surfaceLow; color: @onSurfaceVariant; border: none;"
+                     " border-bottom: 1px solid @divider; padding-left: 12px; font-weight: 600; }"));
+  AppTheme::setThemedStyleSheet(
+      tiles_, QStringLiteral("QListWidget { background: @surfaceLowest; color: @onSurface; border: 1px solid @cardBorder;"
+                             " border-radius: 14px; }"
+                             "QListWidget::item { border-bottom: 1px solid @divider; padding: 8px; }"));
+  connect(table_, &QTableWidget::cellClicked, this, [this](int row, int) {
+    if (list_ && row < list_->state().items.size()) openInvoice(list_->state().items[row].id);
+  });
+
+  tiles_->setObjectName(QStringLiteral("InvoiceTiles"));
+  connect(tiles_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { openInvoice(item->data(Qt::UserRole).toString()); });
+
+  for (QWidget* page : {spinner_, message_, static_cast<QWidget*>(table_), static_cast<QWidget*>(tiles_)}) {
+    body_->addWidget(page);
+  }
+  column->addWidget(body_, 1);
+
+  auto* paging = new QHBoxLayout;
+  range_->setObjectName(QStringLiteral("InvoicePagingRange"));
+  range_->setProperty("textRole", "muted");
+  pageNumber_->setObjectName(QStringLiteral("InvoicePageNumber"));
+  pageNumber_->setMinimumWidth(92);
+  pageNumber_->setAlignment(Qt::AlignCenter);
+  QFont bold = pageNumber_->font();
+  bold.setBold(true);
+  pageNumber_->setFont(bold);
+  paging->addWidget(range_);
+  paging->addStretch(1);
+  paging->addWidget(first_);
+  paging->addWidget(previous_);
+  paging->addWidget(pageNumber_);
+  paging->addWidget(next_);
+  paging->addWidget(last_);
+  column->addLayout(paging);
+
+  connect(search_, &DesktopTableSearchField::clearRequested, search_,
+          &QLineEdit::clear);
+  connect(search_, &QLineEdit::textChanged, this, [this] {
+    if (!clock_) return;
+    searchTimer_ = clock_->startTimer(kSearchDelay, [self = QPointer<InvoicesPage>(this)] {
+      if (!self || !self->list_) return;
+      self->searchTimer_.release();
+      runDetached(self->list_->refresh(self->search_->text()));
+    });
+  });
+  const auto reloadList = [this] {
+    if (list_) runDetached(list_->refresh());
+  };
+  connect(reload, &QPushButton::clicked, this, reloadList);
+  connect(messageRetry_, &QPushButton::clicked, this, reloadList);
+  connect(create, &QPushButton::clicked, this, [this] {
+    if (AppNavigator* navigator = AppNavigator::of(this)) navigator->pushNamed(QStringLiteral("invoice-create"));
+  });
+  connect(first_, &QPushButton::clicked, this, [this] { if (list_) runDetached(list_->firstPage()); });
+  connect(previous_, &QPushButton::clicked, this, [this] { if (list_) runDetached(list_->previousPage()); });
+  connect(next_, &QPushButton::clicked, this, [this] { if (list_) runDetached(list_->nextPage()); });
+  connect(last_, &QPushButton::clicked, this, [this] { if (list_) runDetached(list_->lastPage()); });
+}
+
+InvoicesPage::~InvoicesPage() = default;
+
+void InvoicesPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!list_) attach();
+  setFocus();
+}
+
+void InvoicesPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (list_) render();
+}
+
+void InvoicesPage::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_R && (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+    if (list_) runDetached(list_->refresh());
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void InvoicesPage::attach() {
+  ProviderContainer* container = ProviderScope::maybeOf(this);
+  if (!container) return;
+  try {
+    clock_ = container->read(clockProvider);
+    subscription_ = container->listenState(invoiceListProvider, [this](const InvoiceListState&) { render(); });
+    list_ = container->read(invoiceListProvider);
+  } catch (const std::exception& error) {
+    list_.reset();
+    qWarning("[INVOICES] %s", error.what());
+    return;
+  }
+  render();
+}
+
+void InvoicesPage::openInvoice(const QString& id) {
+  if (AppNavigator* navigator = AppNavigator::of(this)) {
+    navigator->pushNamed(QStringLiteral("invoice-detail"), {{QStringLiteral("invoiceId"), id}});
+  }
+}
+
+QString InvoicesPage::pagingText() const { return range_->text() + u'|' + pageNumber_->text(); }
+
+void InvoicesPage::render() {
+  const InvoiceListState& s = list_->state();
+  const bool narrow = window()->width() < Breakpoints::kNarrowPage;
+  const bool hasRows = !s.items.isEmpty();
+  if (!hasRows && s.loading) {
+    body_->setCurrentWidget(spinner_);
+  } else if (!hasRows) {
+    const bool failed = s.error.has_value();
+    messageIcon_->setText(MaterialIcons::glyph(failed ? kCloudOff : MaterialIcons::receipt));
+    messageTitle_->setText(failed ? QStringLiteral("No se pudieron cargar las facturas") : QStringLiteral("No hay facturas"));
+    messageText_->setText(failed ? *s.error : QStringLiteral("Las facturas emitidas aparecerán aquí."));
+    messageRetry_->setVisible(failed);
+    body_->setCurrentWidget(message_);
+  } else if (narrow) {
+    tiles_->clear();
+    for (const InvoiceSummary& row : s.items) {
+      const QString name = row.customerName.value_or(QString()).trimmed();
+      const QString text = (name.isEmpty() ? QStringLiteral("Consumidor final") : name) + u'\n' +
+                           QStringLiteral("Factura ") +
+                           (row.sequential.isEmpty() ? QStringLiteral("pendiente") : row.sequential) + QStringLiteral("   ·   ") +
+                           money(row.totalValue) + QStringLiteral("   ·   ") + mobileDate(row.emissionDate);
+      auto* item = new QListWidgetItem(text, tiles_);
+      item->setData(Qt::UserRole, row.id);
+      item->setIcon(MaterialIcons::icon(MaterialIcons::receipt, invoiceStatusColor(invoice_status::listTone(row.status))));
+      item->setToolTip(QStringLiteral("Estado: ") + invoice_status::listLabel(row.status));
+      item->setSizeHint(QSize(0, 60));
+    }
+    body_->setCurrentWidget(tiles_);
+  } else {
+    table_->setRowCount(static_cast<int>(s.items.size()));
+    for (int r = 0; r < s.items.size(); ++r) {
+      const InvoiceSummary& row = s.items[r];
+      auto* number = new QTableWidgetItem(row.sequential.isEmpty() ? QStringLiteral("Pendiente") : row.sequential);
+      number->setIcon(MaterialIcons::icon(MaterialIcons::receipt, invoiceStatusColor(invoice_status::listTone(row.status))));
+      QFont bold = table_->font();
+      bold.setBold(true);
+      number->setFont(bold);
+      number->setToolTip(row.accessKey);
+      table_->setItem(r, 0, number);
+      // The instant the server sent, on this machine's clock.
+      table_->setItem(r, 1, new QTableWidgetItem(row.emissionDate.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))));
+      const QString name = row.customerName.value_or(QString()).trimmed();
+      const QString email = row.customerEmail.value_or(QString()).trimmed();
+      auto* customer = new QTableWidgetItem((name.isEmpty() ? QStringLiteral("Consumidor final") : name) +
+                                            (email.isEmpty() ? QString() : u'\n' + email));
+      table_->setItem(r, 2, customer);
+      const QString identification = row.customerIdentification.value_or(QString()).trimmed();
+      table_->setItem(r, 3, new QTableWidgetItem(identification.isEmpty() ? QStringLiteral("—") : identification));
+      auto* holder = new QWidget;
+      auto* cell = new QHBoxLayout(holder);
+      cell->setContentsMargins(0, 0, 0, 0);
+      cell->addWidget(badge(row.status, holder), 0, Qt::AlignLeft | Qt::AlignVCenter);
+      table_->setCellWidget(r, 4, holder);
+      auto* total = new QTableWidgetItem(money(row.totalValue));
+      total->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      total->setFont(bold);
+      table_->setItem(r, 5, total);
+    }
+    body_->setCurrentWidget(table_);
+  }
+  const int from = s.totalElements == 0 ? 0 : s.page * kPageSize + 1;
+  const int to = s.totalElements == 0 ? 0 : from + static_cast<int>(s.items.size()) - 1;
+  range_->setText(QStringLiteral("%1-%2 de %3 facturas").arg(from).arg(to).arg(s.totalElements));
+  pageNumber_->setText(QStringLiteral("%1 de %2").arg(s.totalPages == 0 ? 0 : s.page + 1).arg(s.totalPages));
+  first_->setEnabled(s.page >= 1 && !s.loading);
+  previous_->setEnabled(s.page >= 1 && !s.loading);
+  next_->setEnabled(s.page + 1 < s.totalPages && !s.loading);
+  last_->setEnabled(s.page + 1 < s.totalPages && !s.loading);
+}
+
+}  // namespace tallora

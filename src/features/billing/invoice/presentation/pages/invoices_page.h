@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/providers/provider_subscription.h"
+#include "core/time/clock.h"
+#include "features/billing/invoice/presentation/notifiers/invoice_list_notifier.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class QListWidget;
+
+namespace tallora {
+
+class DesktopTableSearchField;
+
+// The company's invoices, newest first, 20 to a page: a table from 700
+// pixels of window width, tiles below. The status of each row follows the
+// live feed; a row opens the invoice's detail.
+class InvoicesPage final : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr std::chrono::milliseconds kSearchDelay{400};
+
+  explicit InvoicesPage(QWidget* parent = nullptr);
+  ~InvoicesPage() override;
+
+  QTableWidget* table() const { return table_; }
+  QListWidget* tiles() const { return tiles_; }
+  DesktopTableSearchField* searchField() const { return search_; }
+  QString pagingText() const;
+  std::shared_ptr<InvoiceListNotifier> list() const { return list_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void attach();
+  void render();
+  void openInvoice(const QString& id);
+
+  std::shared_ptr<InvoiceListNotifier> list_;
+  ProviderSubscription<std::shared_ptr<InvoiceListNotifier>> subscription_;
+  Clock* clock_ = nullptr;
+  std::unique_ptr<TimerHandle> searchTimer_;
+  DesktopTableSearchField* search_;
+  QStackedWidget* body_;
+  QWidget* spinner_;
+  QWidget* message_;
+  QLabel* messageIcon_;
+  QLabel* messageTitle_;
+  QLabel* messageText_;
+  QPushButton* messageRetry_;
+  QTableWidget* table_;
+  QListWidget* tiles_;
+  QLabel* range_;
+  QLabel* pageNumber_;
+  QPushButton* first_;
+  QPushButton* previous_;
+  QPushButton* next_;
+  QPushButton* last_;
+};
+
+}  // namespace tallora

@@ -1,0 +1,128 @@
+#include "core/auth/session_providers.h"
+#include "features/billing/invoice/data/datasources/invoice_live_feed.h"
+#include "features/billing/invoice/presentation/providers/invoice_providers.h"
+#include "pos/pos_fixture.h"
+#include "sandbox_api/stomp_endpoint.h"
+#include "support/log_capture.h"
+#include "support/sandbox_sessions.h"
+
+#include <QJsonDocument>
+
+namespace tallora::testing {
+namespace {
+
+// The invoice list over the sandbox, signed in to "tenant-1", its live feed
+// on the sandbox's STOMP endpoint.
+class InvoiceListTest : public PosFixture {
+ protected:
+  void SetUp() override {
+    PosFixture::SetUp();
+    invoices->setLifecycleStep(std::nullopt);
+    signIn(QStringLiteral("user-1"), QStringLiteral("tenant-1"));
+  }
+
+  void signIn(const QString& user, const QString& tenant) {
+    awaitTask(container->read(sessionProvider)->saveSession(sandboxSession(*sandbox, user, tenant, QStringLiteral("Ana"))));
+  }
+
+  // The signed-in session with a new access token, as a refresh stores it.
+  void renewToken() {
+    Session renewed = container->read(sessionProvider)->state().session.value();
+    renewed.accessToken = sandbox::SandboxAuth::of(*sandbox)->issueAccessToken(
+        renewed.userId, renewed.tenantId, QDateTime::currentDateTimeUtc().addSecs(7200));
+    awaitTask(container->read(sessionProvider)->saveSession(renewed));
+  }
+
+  // `count` invoices created through the sandbox's own route.
+  void createInvoices(int count) {
+    InvoiceRequest request;
+    request.ptoEmissionId = QStringLiteral("ep-m1");
+    request.customerId = finalConsumer().id;
+    request.observation = QStringLiteral("N/A");
+    request.details = {InvoiceDetailRequest{productId(1), 1, 2.5}};
+    for (int i = 0; i < count; ++i) awaitTask(container->read(invoiceRepositoryProvider)->create(request, QString()));
+  }
+
+  // Watched as the page watches it: unwatched, the list is disposed at the end of the turn.
+  std::shared_ptr<InvoiceListNotifier> list() {
+    watching_.emplace(container->watch(invoiceListProvider));
+    return container->read(invoiceListProvider);
+  }
+
+ private:
+  std::optional<ProviderSubscription<std::shared_ptr<InvoiceListNotifier>>> watching_;
+};
+
+TEST_F(InvoiceListTest, AReplyForAnOlderSearchNeverReplacesTheNewerOnesRows) {
+  createInvoices(3);
+  auto notifier = list();
+  ASSERT_TRUE(waitFor([&] { return !notifier->state().loading && notifier->state().items.size() == 3; }))
+      << invoices->invoices().size() << " " << notifier->state().error.value_or(QString()).toStdString() << " " << notifier->state().items.size();
+  const QString newest = notifier->state().items[0].sequential;
+
+  invoices->holdSearches(true);
+  auto older = notifier->refresh(QStringLiteral("no-such-invoice"));
+  ASSERT_TRUE(waitFor([&] { return invoices->heldSearches() == 1; }));
+  auto newer = notifier->refresh(newest);
+  ASSERT_TRUE(waitFor([&] { return invoices->heldSearches() == 2; }));
+  invoices->releaseHeldSearches(/*newestFirst=*/true);
+  awaitTask(std::move(newer));
+  awaitTask(std::move(older));
+
+  EXPECT_EQ(notifier->state().query, newest);
+  ASSERT_EQ(notifier->state().items.size(), 1);
+  EXPECT_EQ(notifier->state().items[0].sequential, newest);
+}
+
+TEST_F(InvoiceListTest, ATokenRenewalKeepsPageAndQueryWhileAnotherCompanyStartsOver) {
+  createInvoices(61);
+  auto notifier = list();
+  awaitTask(notifier->refresh(QStringLiteral("000")));
+  awaitTask(notifier->goToPage(2));
+  ASSERT_EQ(notifier->state().page, 2);
+  const int searches = hits(QStringLiteral("GET /billing/invoices/search"));
+  const int connections = sandbox::StompEndpoint::of(*sandbox)->handshakes().size();
+
+  // The same user and company with a renewed token.
+  renewToken();
+  EXPECT_EQ(notifier->state().page, 2);
+  EXPECT_EQ(notifier->state().query, "000");
+  EXPECT_EQ(hits(QStringLiteral("GET /billing/invoices/search")), searches);
+  ASSERT_TRUE(waitFor([&] { return sandbox::StompEndpoint::of(*sandbox)->handshakes().size() > connections; }));
+  EXPECT_EQ(sandbox::StompEndpoint::of(*sandbox)->handshakes().last().query.queryItemValue(QStringLiteral("access_token")),
+            container->read(sessionProvider)->state().session->accessToken);
+
+  // Another company: everything starts over.
+  signIn(QStringLiteral("user-1"), QStringLiteral("tenant-2"));
+  EXPECT_EQ(notifier->state().page, 0);
+  EXPECT_EQ(notifier->state().query, "");
+}
+
+// The feed's address carries the token: no log line shows it, through a
+// connection, a dropped one, its reconnect and a refused handshake.
+TEST_F(InvoiceListTest, TheLiveFeedNeverLogsItsToken) {
+  const QString token = container->read(sessionProvider)->state().session->accessToken;
+  auto* stomp = sandbox::StompEndpoint::of(*sandbox);
+  LogCapture logs;
+  std::unique_ptr<InvoiceLiveFeed> feed(
+      container->read(invoiceLiveFeedFactoryProvider)(InvoiceLiveFeed::listTopic(QStringLiteral("tenant-1")), nullptr));
+  feed->start(token);
+  ASSERT_TRUE(waitFor([&] { return feed->isLive(); }));
+  stomp->dropConnections();
+  ASSERT_TRUE(waitFor([&] { return !feed->isLive(); }));
+  clock.advance(InvoiceLiveFeed::kReconnectDelay);
+  ASSERT_TRUE(waitFor([&] { return feed->isLive(); }));
+  stomp->refuseHandshakes(401);
+  stomp->dropConnections();
+  ASSERT_TRUE(waitFor([&] { return !feed->isLive(); }));
+  clock.advance(InvoiceLiveFeed::kReconnectDelay);
+  ASSERT_TRUE(waitFor([&] { return stomp->handshakes().size() == 3 && stomp->handshakes().last().status == 401; }));
+  stomp->refuseHandshakes(0);
+  feed.reset();
+
+  ASSERT_TRUE(logs.contains(QStringLiteral("access_token=***")));
+  for (const QString& line : logs.lines()) EXPECT_FALSE(line.contains(token)) << line.toStdString();
+}
+
+}  // namespace
+}  // namespace tallora::testing
