@@ -8,6 +8,7 @@
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/widgets/app_toast_content.h"
 #include "presentation/widgets/form/product_form_field.h"
+#include "presentation/widgets/paging_bar.h"
 #include "presentation/widgets/role_gated.h"
 
 #include <QLabel>
@@ -55,43 +56,13 @@ class CategoryScreensTest : public testing::CatalogueScreensFixture {
   }
 };
 
-TEST(CategoryPagination, WindowsThePageButtons) {
-  const auto text = [](int total, int current) {
-    QStringList items;
-    for (const auto& item : CategoryDesktopPagination::buildPaginationItems(total, current)) {
-      items << (item ? QString::number(*item + 1) : u"…"_s);
-    }
-    return items.join(u' ');
-  };
-  const struct {
-    int total;
-    int current;
-    QString items;
-  } cases[] = {
-      {0, 0, u""_s},
-      {1, 0, u"1"_s},
-      {7, 3, u"1 2 3 4 5 6 7"_s},
-      {8, 0, u"1 2 3 4 5 … 8"_s},
-      {9, 4, u"1 … 4 5 6 … 9"_s},
-      {10, 0, u"1 2 3 4 5 … 10"_s},
-      {10, 1, u"1 2 3 4 5 … 10"_s},
-      {10, 2, u"1 2 3 4 5 … 10"_s},
-      {10, 3, u"1 2 3 4 5 … 10"_s},
-      {10, 4, u"1 … 4 5 6 … 10"_s},
-      {10, 5, u"1 … 5 6 7 … 10"_s},
-      {10, 6, u"1 … 6 7 8 9 10"_s},
-      {10, 7, u"1 … 6 7 8 9 10"_s},
-      {10, 8, u"1 … 6 7 8 9 10"_s},
-      {10, 9, u"1 … 6 7 8 9 10"_s},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(text(c.total, c.current), c.items) << c.total << "/" << c.current;
-  }
-  EXPECT_EQ(CategoryDesktopPagination::elementsLabel(1), u"1 categoría"_s);
-  EXPECT_EQ(CategoryDesktopPagination::elementsLabel(0), u"0 categorías"_s);
+TEST(CategoryPagination, SummaryAndPageButtons) {
+  EXPECT_EQ(CategoriesDesktopView::elementsLabel(1), u"1 categoría"_s);
+  EXPECT_EQ(CategoriesDesktopView::elementsLabel(0), u"0 categorías"_s);
 
-  CategoryDesktopPagination pager;
-  pager.present(1, 2, 26, false, true, false);
+  CategoriesDesktopView view;
+  PagingBar& pager = *view.pagination();
+  view.setData({.currentPage = 1, .totalPages = 2, .totalElements = 26, .isFirstPage = false, .isLastPage = true});
   EXPECT_EQ(pager.summaryText(), u"26 categorías  ·  Página 2 de 2"_s);
   EXPECT_TRUE(pager.previousButton()->isEnabled());
   EXPECT_FALSE(pager.nextButton()->isEnabled());
@@ -99,7 +70,7 @@ TEST(CategoryPagination, WindowsThePageButtons) {
   for (QWidget* item : pager.itemWidgets()) {
     EXPECT_EQ(item->isEnabled(), static_cast<QPushButton*>(item)->text() == u"1"_s);
   }
-  pager.present(0, 2, 26, true, false, true);
+  view.setData({.currentPage = 0, .totalPages = 2, .totalElements = 26, .isLastPage = false, .isLoading = true});
   EXPECT_TRUE(pager.isShowingProgress());
   EXPECT_FALSE(pager.nextButton()->isEnabled());
   for (QWidget* item : pager.itemWidgets()) {

@@ -3,6 +3,7 @@
 #include "catalogue/catalogue_screens_fixture.h"
 #include "core/permissions/role_visibility.h"
 #include "features/tax/presentation/pages/taxes_page.h"
+#include "features/tax/presentation/views/taxes_content.h"
 #include "features/tax/presentation/providers/tax_providers.h"
 #include "features/tax/presentation/widgets/tax_form.h"
 #include "presentation/shell/app_mobile_app_bar.h"
@@ -207,7 +208,7 @@ TEST_F(TaxScreensTest, TheNarrowLayoutListsCardsAndOpensTheFormAsASheet) {
   auto* page = showPage(new TaxesPage);
   ASSERT_TRUE(waitFor([&] { return page->content()->bodyKind() == u"list"_s; }));
   EXPECT_TRUE(page->appBar()->isVisible());
-  EXPECT_EQ(page->content()->pageText(), u"<b>1 / 1</b><br><span style=\"font-size:11px\">Página</span>"_s);
+  EXPECT_EQ(page->content()->pageText(), u"1 / 1"_s);
   shoot(u"taxes-narrow-dark"_s);
   makeRoot(AppTheme::dark());
   page = openPage();

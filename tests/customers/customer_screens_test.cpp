@@ -12,6 +12,7 @@
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
+#include "presentation/widgets/paging_bar.h"
 #include "support/screen_root.h"
 #include "support/screenshots.h"
 
@@ -201,19 +202,19 @@ TEST_F(CustomerScreensTest, ServerFieldErrorsShowUnderTheirFields) {
 }
 
 TEST_F(CustomerScreensTest, PaginationTexts) {
-  CustomerDesktopPagination pagination;
+  PagingBar pagination(PagingBar::Style::desktop);
   CustomersState state;
-  pagination.present(state);
-  EXPECT_EQ(pagination.rangeText(), u"0-0 de 0"_s);
+  CustomersDesktopView::presentPaging(pagination, state);
+  EXPECT_EQ(pagination.summaryText(), u"0-0 de 0"_s);
   EXPECT_EQ(pagination.pageText(), u"Página 0 de 0"_s);
   state = state.copyWith({.page = 1, .size = 25, .totalElements = 120, .totalPages = 5, .first = false, .last = false,
                           .numberOfElements = 25});
-  pagination.present(state);
-  EXPECT_EQ(pagination.rangeText(), u"26-50 de 120"_s);
+  CustomersDesktopView::presentPaging(pagination, state);
+  EXPECT_EQ(pagination.summaryText(), u"26-50 de 120"_s);
   EXPECT_EQ(pagination.pageText(), u"Página 2 de 5"_s);
   state = state.copyWith({.page = 2, .totalElements = 57, .totalPages = 3, .last = true, .numberOfElements = 7});
-  pagination.present(state);
-  EXPECT_EQ(pagination.rangeText(), u"51-57 de 57"_s);
+  CustomersDesktopView::presentPaging(pagination, state);
+  EXPECT_EQ(pagination.summaryText(), u"51-57 de 57"_s);
   EXPECT_FALSE(pagination.findChild<QToolButton*>()->toolTip().isEmpty());
 }
 
@@ -229,14 +230,14 @@ TEST_F(CustomerScreensTest, TheFinalConsumerRowHasNoEditOrDelete) {
   ASSERT_EQ(buttons.size(), 2);
   EXPECT_EQ(buttons[0]->toolTip(), u"Editar"_s);
   EXPECT_EQ(buttons[1]->toolTip(), u"Eliminar"_s);
-  EXPECT_EQ(page->desktopView()->pagination()->rangeText(), u"1-25 de 57"_s);
+  EXPECT_EQ(page->desktopView()->pagination()->summaryText(), u"1-25 de 57"_s);
   shoot(root.get(), u"customers-page"_s);
 
   // The right arrow turns the page; typing in the search field does not.
   page->desktopView()->setFocus();
   QTest::keyClick(page->desktopView(), Qt::Key_Right);
   ASSERT_TRUE(waitFor([&] { return state().page == 1 && !state().isLoadInProgress(); }));
-  EXPECT_EQ(page->desktopView()->pagination()->rangeText(), u"26-50 de 57"_s);
+  EXPECT_EQ(page->desktopView()->pagination()->summaryText(), u"26-50 de 57"_s);
 }
 
 TEST_F(CustomerScreensTest, TheTableFollowsTheThemeOfItsWindow) {

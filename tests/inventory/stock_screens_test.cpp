@@ -1,4 +1,5 @@
 #include "core/providers/provider_scope.h"
+#include "features/inventory/presentation/providers/inventory_providers.h"
 #include "features/inventory/presentation/views/product_inventory_view.h"
 #include "features/inventory/presentation/views/product_movements_view.h"
 #include "features/inventory/presentation/widgets/product_stock_form.h"
@@ -129,9 +130,8 @@ TEST_F(StockScreensTest, EntryExitAndAdjustmentFromThePageShowTheirFiguresAndMov
   EXPECT_EQ(textOf(tiles[1], u"MovementQuantity"_s), u"-2.5"_s);
   EXPECT_EQ(textOf(tiles[2], u"MovementQuantity"_s), u"+6"_s);
   tiles[1]->toggleExpanded();
-  QTest::qWait(250);
+  ASSERT_TRUE(waitFor([&] { return tiles[1]->dropdown()->isVisible(); }));
   shoot(root.get(), u"movements"_s);
-  EXPECT_TRUE(tiles[1]->dropdown()->isVisible());
   // The products list was asked to re-read its page after each change.
 }
 
@@ -215,7 +215,9 @@ TEST_F(StockScreensTest, AProductWithoutStockControlLoadsNoStockAndHasNoStockAct
   const QString service = products[19]["id"].toString();  // "Instalación a domicilio"
   ProductDetailPage* page = openPage(service);
   ASSERT_TRUE(waitFor([&] { return page->currentBody() == page->content(); }));
-  QTest::qWait(50);
+  // The stock is read, if at all, as soon as the product's read completes,
+  // before its content shows: it was never asked for.
+  EXPECT_NE(container->read(productInventoryProvider)->state().productId, std::optional<QString>(service));
   EXPECT_TRUE(requestsTo(u"GET"_s, u"/inventory-movements/inventory/product/"_s + service).isEmpty());
   EXPECT_FALSE(page->stockAction()->isVisible());
   EXPECT_EQ(page->content()->inventoryView()->face(), ProductInventoryView::Face::disabled);
@@ -334,7 +336,6 @@ TEST_F(StockScreensTest, ThePresenterShowsTheFormInADialogThatOnlyItsButtonsClos
   }(root.get(), &result);
   ProductStockForm* form = nullptr;
   ASSERT_TRUE(waitFor([&] { return (form = root->findChild<ProductStockForm*>()) != nullptr; }));
-  QTest::qWait(50);
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (window->objectName() == u"ProductStockFormDialog"_s && window->isVisible()) shoot(window, u"form-dialog"_s);
   }

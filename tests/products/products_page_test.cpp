@@ -2,11 +2,16 @@
 #include "core/async/wake_signal.h"
 #include "features/product/presentation/pages/products_page.h"
 #include "features/product/presentation/views/products_content.h"
+#include "features/product/presentation/views/products_desktop_view.h"
+#include "features/product/presentation/views/products_mobile_view.h"
+#include "features/product/presentation/widgets/product_list_parts.h"
+#include "features/product/presentation/widgets/product_mobile_tile.h"
+#include "features/product/presentation/widgets/products_table.h"
+#include "presentation/widgets/paging_bar.h"
 #include "features/product/presentation/widgets/product_delete_confirmation.h"
 #include "features/product/presentation/widgets/product_establishment_mobile_selector.h"
 #include "features/product/presentation/widgets/product_form.h"
 #include "features/product/presentation/widgets/product_form_sections.h"
-#include "features/product/presentation/widgets/product_mobile_pagination.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/widgets/desktop_table_search_field.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
@@ -66,8 +71,8 @@ TEST_F(ProductsPageTest, ListsPagesWithTheKeysAndTheButtons) {
   EXPECT_EQ(hits(u"GET /establishments"_s), 1);
   EXPECT_EQ(establishments()->state().selectedEstablishmentId, kMain);
   EXPECT_EQ(page->content()->shownView(), u"desktop"_s);
-  ProductDesktopPagination* pager = desktop()->pagination();
-  EXPECT_EQ(pager->rangeText(), u"1-25 de 73"_s);
+  PagingBar* pager = desktop()->pagination();
+  EXPECT_EQ(pager->summaryText(), u"1-25 de 73"_s);
   EXPECT_EQ(pager->pageText(), u"1 de 3"_s);
   EXPECT_FALSE(pager->firstButton()->isEnabled());
   EXPECT_FALSE(pager->previousButton()->isEnabled());
@@ -94,12 +99,12 @@ TEST_F(ProductsPageTest, ListsPagesWithTheKeysAndTheButtons) {
   catalogue->releaseHeldReplies();
   ASSERT_TRUE(waitFor([&] { return !state().isChangingPage; }));
   EXPECT_EQ(state().page, 1);
-  EXPECT_EQ(pager->rangeText(), u"26-50 de 73"_s);
+  EXPECT_EQ(pager->summaryText(), u"26-50 de 73"_s);
   EXPECT_EQ(pager->pageText(), u"2 de 3"_s);
 
   QTest::mouseClick(pager->lastButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return state().page == 2 && !state().isChangingPage; }));
-  EXPECT_EQ(pager->rangeText(), u"51-73 de 73"_s);
+  EXPECT_EQ(pager->summaryText(), u"51-73 de 73"_s);
   EXPECT_FALSE(pager->nextButton()->isEnabled());
   // On the last page arrow right asks for nothing.
   const int before = listRequests();
@@ -154,7 +159,7 @@ TEST_F(ProductsPageTest, AFailedFirstLoadOnTheDesktopOffersARetry) {
   ASSERT_TRUE(retry);
   QTest::mouseClick(retry, Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return page->content()->shownView() == u"desktop"_s && state().hasItems(); }));
-  EXPECT_EQ(desktop()->pagination()->rangeText(), u"1-25 de 73"_s);
+  EXPECT_EQ(desktop()->pagination()->summaryText(), u"1-25 de 73"_s);
 }
 
 TEST_F(ProductsPageTest, CreatesAProductThroughTheFourSteps) {

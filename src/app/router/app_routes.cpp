@@ -22,6 +22,7 @@
 #include "features/reports/presentation/pages/reports_page.h"
 #include "features/settings/presentation/pages/settings_page.h"
 #include "features/splash/presentation/pages/splash_page.h"
+#include "features/tax/presentation/pages/tax_detail_page.h"
 #include "features/tax/presentation/pages/taxes_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_company_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_configuration_page.h"

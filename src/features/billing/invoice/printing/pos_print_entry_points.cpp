@@ -1,5 +1,6 @@
 #include "features/billing/invoice/printing/pos_print_entry_points.h"
 
+#include "core/async/settle.h"
 #include "features/billing/invoice/printing/pdf_printing_service.h"
 #include "features/billing/invoice/printing/pos_printer_error_text.h"
 #include "features/billing/invoice/printing/pos_printer_service.h"
@@ -8,6 +9,12 @@ namespace tallora {
 namespace {
 
 const QString kConfigure = QStringLiteral("Configura una impresora antes de imprimir.");
+
+// A coroutine, so that a failure to build the bytes is kept like one to print them.
+QCoro::Task<> printBuilt(PosPrinterService& service, PosTicketBytesBuilder build, PosPrinterSettings settings) {
+  QByteArray bytes = build(settings.paperWidth, settings.autoCut);
+  co_await service.printDocument(std::move(bytes), settings);
+}
 
 }  // namespace
 
@@ -21,12 +28,8 @@ QCoro::Task<> printConfiguredPosInvoice(std::shared_ptr<PosPrintFeedback> feedba
   }
   const QString printer = settings->device.name;
   feedback->showProgress(QStringLiteral("Enviando ticket a ") + printer + QStringLiteral("…"));
-  std::exception_ptr failure;
-  try {
-    co_await service.printInvoice(std::move(invoice), std::move(items), *settings, std::move(context));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure =
+      co_await settle(service.printInvoice(std::move(invoice), std::move(items), *settings, std::move(context)));
   if (!feedback->isShown()) co_return;
   if (failure) {
     feedback->showConfigurationRequired(cleanPosPrinterError(failure), true);
@@ -45,13 +48,7 @@ QCoro::Task<> printConfiguredPosDocument(std::shared_ptr<PosPrintFeedback> feedb
   }
   const QString printer = settings->device.name;
   feedback->showProgress(QStringLiteral("Enviando ") + label + QStringLiteral(" a ") + printer + QStringLiteral("…"));
-  std::exception_ptr failure;
-  try {
-    QByteArray bytes = build(settings->paperWidth, settings->autoCut);
-    co_await service.printDocument(std::move(bytes), *settings);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = co_await settle(printBuilt(service, std::move(build), *settings));
   if (!feedback->isShown()) co_return;
   if (failure) {
     feedback->showConfigurationRequired(cleanPosPrinterError(failure), true);

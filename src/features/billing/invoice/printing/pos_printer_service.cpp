@@ -1,5 +1,6 @@
 #include "features/billing/invoice/printing/pos_printer_service.h"
 
+#include "core/async/settle.h"
 #include "core/logging/debug_console.h"
 #include "core/storage/preferences_service.h"
 #include "features/billing/invoice/printing/pos_esc_ticket.h"
@@ -24,15 +25,6 @@ class UnansweredChannel final : public PosPrinterChannel {
     co_return QVariant();
   }
 };
-
-// Awaits `write`, keeping its failure in `failure` unless one is kept already.
-QCoro::Task<> settle(QCoro::Task<> write, std::exception_ptr* failure) {
-  try {
-    co_await std::move(write);
-  } catch (...) {
-    if (!*failure) *failure = std::current_exception();
-  }
-}
 
 std::unique_ptr<PosPrinterService>& sharedService() {
   static std::unique_ptr<PosPrinterService> service;
@@ -103,12 +95,13 @@ QCoro::Task<std::optional<int>> PosPrinterService::_loadPaperWidth() {
 
 QCoro::Task<> PosPrinterService::save(PosPrinterSettings settings) {
   // All four writes run to their end; the first failure is reported after.
-  std::exception_ptr failure;
-  co_await settle(preferences_->setString(PosPrinterKeys::id, settings.device.id), &failure);
-  co_await settle(preferences_->setString(PosPrinterKeys::name, settings.device.name), &failure);
-  co_await settle(preferences_->setInt(PosPrinterKeys::paperWidth, settings.paperWidth), &failure);
-  co_await settle(preferences_->setBool(PosPrinterKeys::autoCut, settings.autoCut), &failure);
-  if (failure) std::rethrow_exception(failure);
+  const std::exception_ptr id = co_await settle(preferences_->setString(PosPrinterKeys::id, settings.device.id));
+  const std::exception_ptr name = co_await settle(preferences_->setString(PosPrinterKeys::name, settings.device.name));
+  const std::exception_ptr width = co_await settle(preferences_->setInt(PosPrinterKeys::paperWidth, settings.paperWidth));
+  const std::exception_ptr cut = co_await settle(preferences_->setBool(PosPrinterKeys::autoCut, settings.autoCut));
+  for (const std::exception_ptr& failure : {id, name, width, cut}) {
+    if (failure) std::rethrow_exception(failure);
+  }
 }
 
 QCoro::Task<bool> PosPrinterService::loadAutoPrint() {

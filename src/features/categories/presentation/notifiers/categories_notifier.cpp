@@ -1,9 +1,24 @@
 #include "features/categories/presentation/notifiers/categories_notifier.h"
 
+#include "core/async/settle.h"
 #include "core/errors/app_errors.h"
 #include "features/categories/presentation/providers/category_providers.h"
 
+#include <functional>
+
 namespace tallora {
+namespace {
+
+// A coroutine, so that failing to reach the use case is kept like a failed read.
+QCoro::Task<CategoryResult> readPage(std::function<std::shared_ptr<GetCategoriesUseCase>()> useCaseOf, int page,
+                                     int size) {
+  const std::shared_ptr<GetCategoriesUseCase> useCase = useCaseOf();
+  CategoryResult result = co_await useCase->call(page, size);
+  co_return result;
+}
+
+}  // namespace
+
 
 CategoriesNotifier::CategoriesNotifier(Ref ref, QObject* parent)
     : StateNotifier<CategoriesState>(CategoriesState{}, parent), ref_(std::move(ref)) {}
@@ -28,13 +43,8 @@ QCoro::Task<> CategoriesNotifier::loadCategories(std::optional<int> page) {
   const QPointer<CategoriesNotifier> self(this);
   _publish({.isLoading = true, .clearError = true});
   std::optional<CategoryResult> result;
-  std::exception_ptr failure;
-  try {
-    const std::shared_ptr<GetCategoriesUseCase> useCase = _getCategoriesUseCase();
-    result = co_await useCase->call(target, size);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  QCoro::Task<CategoryResult> read = readPage([this] { return _getCategoriesUseCase(); }, target, size);
+  const std::exception_ptr failure = co_await settle(std::move(read), result);
   if (!self || isDisposed()) co_return;
   if (failure) {
     _publish({.isLoading = false, .error = failure});

@@ -4,6 +4,7 @@
 #include "features/categories/presentation/widgets/categories_table.h"
 #include "features/categories/presentation/widgets/category_delete_confirmation.h"
 #include "features/categories/presentation/widgets/category_form.h"
+#include "presentation/widgets/paging_bar.h"
 #include "presentation/widgets/paging_keys.h"
 
 #include <QKeyEvent>
@@ -12,7 +13,7 @@
 namespace tallora {
 
 CategoriesDesktopView::CategoriesDesktopView(QWidget* parent)
-    : QWidget(parent), table_(new CategoriesTable(this)), pagination_(new CategoryDesktopPagination(this)) {
+    : QWidget(parent), table_(new CategoriesTable(this)), pagination_(new PagingBar(PagingBar::Style::numbered, this)) {
   setObjectName(QStringLiteral("CategoriesDesktopView"));
   setFocusPolicy(Qt::StrongFocus);
   auto* column = new QVBoxLayout(this);
@@ -21,7 +22,7 @@ CategoriesDesktopView::CategoriesDesktopView(QWidget* parent)
   column->addWidget(table_, 1);
   column->addStretch(0);
   column->addWidget(pagination_);
-  connect(pagination_, &CategoryDesktopPagination::pageChanged, this, &CategoriesDesktopView::pageChangeRequested);
+  connect(pagination_, &PagingBar::pageRequested, this, &CategoriesDesktopView::pageChangeRequested);
   connect(table_, &CategoriesTable::editRequested, this, &CategoriesDesktopView::editCategory);
   connect(table_, &CategoriesTable::deleteRequested, this, &CategoriesDesktopView::deleteCategory);
 }
@@ -29,8 +30,12 @@ CategoriesDesktopView::CategoriesDesktopView(QWidget* parent)
 void CategoriesDesktopView::setData(const Data& data) {
   data_ = data;
   table_->setCategories(data.categories, data.actionsEnabled, data.showActions);
-  pagination_->present(data.currentPage, data.totalPages, data.totalElements, data.isFirstPage, data.isLastPage,
-                       data.isLoading);
+  pagination_->present({.page = data.currentPage,
+                        .totalPages = data.totalPages,
+                        .hasPrevious = !data.isFirstPage && data.currentPage >= 1,
+                        .hasNext = !data.isLastPage && data.currentPage < data.totalPages - 1,
+                        .loading = data.isLoading},
+                       elementsLabel(data.totalElements));
 }
 
 void CategoriesDesktopView::showEvent(QShowEvent* event) {
@@ -40,15 +45,14 @@ void CategoriesDesktopView::showEvent(QShowEvent* event) {
   if (!PagingKeys::isEditingText()) setFocus(Qt::OtherFocusReason);
 }
 
-bool CategoriesDesktopView::canPage() const { return data_.actionsEnabled && !data_.isLoading && data_.totalPages >= 1; }
+QString CategoriesDesktopView::elementsLabel(int totalElements) {
+  if (totalElements == 1) return QStringLiteral("1 categoría");
+  return QString::number(totalElements) + QStringLiteral(" categorías");
+}
 
 void CategoriesDesktopView::keyPressEvent(QKeyEvent* event) {
-  const PagingKeys::Outcome paging = PagingKeys::read(
-      event, {.page = data_.currentPage, .totalPages = data_.totalPages, .first = data_.isFirstPage,
-              .last = data_.isLastPage, .canPage = canPage()});
-  if (!paging.handled) return QWidget::keyPressEvent(event);
+  if (!pagination_->handleKey(event, data_.actionsEnabled)) return QWidget::keyPressEvent(event);
   event->accept();
-  if (paging.target) emit pageChangeRequested(*paging.target);
 }
 
 void CategoriesDesktopView::editCategory(const Category& category) {

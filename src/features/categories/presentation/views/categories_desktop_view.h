@@ -9,7 +9,7 @@
 namespace tallora {
 
 class CategoriesTable;
-class CategoryDesktopPagination;
+class PagingBar;
 
 // One page of categories: the table above the pager, with the paging keys
 // (←/Page Up, →/Page Down, Home, End) while no text field has the focus.
@@ -37,7 +37,9 @@ class CategoriesDesktopView : public QWidget {
   void setData(const Data& data);
   const Data& data() const { return data_; }
   CategoriesTable* table() const { return table_; }
-  CategoryDesktopPagination* pagination() const { return pagination_; }
+  PagingBar* pagination() const { return pagination_; }
+  // "1 categoría", "26 categorías".
+  static QString elementsLabel(int totalElements);
 
   void editCategory(const Category& category);
   void deleteCategory(const Category& category);
@@ -54,11 +56,10 @@ class CategoriesDesktopView : public QWidget {
  private:
   static QCoro::Task<> runEdit(QPointer<CategoriesDesktopView> self, Category category);
   static QCoro::Task<> runDelete(QPointer<CategoriesDesktopView> self, Category category);
-  bool canPage() const;
 
   Data data_;
   CategoriesTable* table_;
-  CategoryDesktopPagination* pagination_;
+  PagingBar* pagination_;
   bool focusedOnce_ = false;
 };
 

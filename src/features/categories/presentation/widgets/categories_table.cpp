@@ -5,21 +5,16 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_menu.h"
 #include "presentation/widgets/elided_label.h"
-#include "presentation/widgets/progress_ring.h"
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollBar>
-#include <QSet>
-#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace tallora {
 namespace {
@@ -209,178 +204,5 @@ QList<CategoryTableRow*> CategoriesTable::rows() const {
   }
   return rows;
 }
-
-// ---- pager ----
-
-QList<std::optional<int>> CategoryDesktopPagination::buildPaginationItems(int totalPages, int currentPage) {
-  QList<std::optional<int>> items;
-  const int t = totalPages;
-  const int c = currentPage;
-  if (t < 1) return items;
-  if (t <= 7) {
-    for (int i = 0; i < t; ++i) items << i;
-    return items;
-  }
-  QSet<int> pages{0, t - 1, c};
-  for (int i = c - 1; i <= c + 1; ++i) {
-    if (i >= 0 && i < t) pages.insert(i);
-  }
-  if (c <= 3) {
-    for (int i = 0; i <= 4; ++i) {
-      if (i < t) pages.insert(i);
-    }
-  }
-  if (c >= t - 4) {
-    for (int i = t - 5; i <= t - 1; ++i) {
-      if (i >= 0) pages.insert(i);
-    }
-  }
-  QList<int> sorted(pages.begin(), pages.end());
-  std::sort(sorted.begin(), sorted.end());
-  for (qsizetype i = 0; i < sorted.size(); ++i) {
-    if (i > 0 && sorted[i] - sorted[i - 1] > 1) items << std::nullopt;
-    items << sorted[i];
-  }
-  return items;
-}
-
-QString CategoryDesktopPagination::elementsLabel(int totalElements) {
-  if (totalElements == 1) return QStringLiteral("1 categoría");
-  return QString::number(totalElements) + QStringLiteral(" categorías");
-}
-
-CategoryDesktopPagination::CategoryDesktopPagination(QWidget* parent)
-    : QWidget(parent),
-      progress_(new ProgressRing(16, AppTheme::accent(), this)),
-      summary_(new QLabel(this)),
-      previous_(new QToolButton(this)),
-      next_(new QToolButton(this)) {
-  setObjectName(QStringLiteral("CategoryDesktopPagination"));
-  setMinimumHeight(58);
-  for (auto [button, tip] : {std::pair{previous_, QStringLiteral("Página anterior (←)")},
-                              std::pair{next_, QStringLiteral("Página siguiente (→)")}}) {
-    button->setProperty("variant", "icon");
-    button->setToolTip(tip);
-    button->setFixedSize(34, 34);
-    button->setIconSize(QSize(20, 20));
-  }
-  previous_->setObjectName(QStringLiteral("CategoryPreviousPage"));
-  next_->setObjectName(QStringLiteral("CategoryNextPage"));
-  summary_->setObjectName(QStringLiteral("CategoryPaginationSummary"));
-  summary_->setTextFormat(Qt::RichText);
-  summary_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(16, 8, 16, 8);
-  row->setSpacing(0);
-  row->addWidget(progress_);
-  row->addSpacing(10);
-  row->addWidget(summary_, 1);
-  row->addSpacing(24);
-  row->addWidget(previous_);
-  row->addSpacing(4);
-  itemsRow_ = new QHBoxLayout;
-  itemsRow_->setSpacing(3);
-  row->addLayout(itemsRow_);
-  row->addSpacing(4);
-  row->addWidget(next_);
-  connect(previous_, &QToolButton::clicked, this, [this] {
-    if (loading_ || first_) return;
-    if (current_ > 0 && total_ > 0) emit pageChanged(current_ - 1);
-  });
-  connect(next_, &QToolButton::clicked, this, [this] {
-    if (loading_ || last_ || total_ <= 0) return;
-    if (current_ < total_ - 1) emit pageChanged(current_ + 1);
-  });
-  progress_->hide();
-  setVisible(false);
-}
-
-void CategoryDesktopPagination::present(int currentPage, int totalPages, int totalElements, bool isFirst, bool isLast,
-                                        bool isLoading) {
-  current_ = currentPage;
-  total_ = totalPages;
-  first_ = isFirst;
-  last_ = isLast;
-  loading_ = isLoading;
-  setVisible(totalPages >= 1);
-  // The chevrons point back and forward, mirrored in right-to-left text.
-  const QColor iconColour = AppTheme::themeOf(this).scheme.onSurfaceVariant;
-  const bool rtl = layoutDirection() == Qt::RightToLeft;
-  previous_->setIcon(MaterialIcons::icon(rtl ? MaterialIcons::chevronRight : MaterialIcons::chevronLeft, iconColour));
-  next_->setIcon(MaterialIcons::icon(rtl ? MaterialIcons::chevronLeft : MaterialIcons::chevronRight, iconColour));
-  progress_->setVisible(isLoading);
-  const QString muted = AppTheme::themeOf(this).scheme.onSurfaceVariant.name();
-  summary_->setText(QStringLiteral("<span style=\"font-weight:600\">%1</span><span style=\"color:%2\">"
-                                   "&nbsp;&nbsp;·&nbsp;&nbsp;Página %3 de %4</span>")
-                        .arg(elementsLabel(totalElements).toHtmlEscaped(), muted)
-                        .arg(currentPage + 1)
-                        .arg(totalPages));
-  previous_->setEnabled(!isLoading && !isFirst && currentPage >= 1);
-  next_->setEnabled(!isLoading && !isLast && totalPages >= 1 && currentPage < totalPages - 1);
-
-  for (QWidget* item : items_) {
-    itemsRow_->removeWidget(item);
-    item->deleteLater();
-  }
-  items_.clear();
-  const AppThemeData& theme = AppTheme::themeOf(this);
-  for (const std::optional<int>& page : buildPaginationItems(totalPages, currentPage)) {
-    if (!page) {
-      auto* ellipsis = new QLabel(QStringLiteral("…"), this);
-      ellipsis->setObjectName(QStringLiteral("CategoryPaginationEllipsis"));
-      ellipsis->setFixedSize(24, 34);
-      ellipsis->setAlignment(Qt::AlignCenter);
-      itemsRow_->addWidget(ellipsis);
-      items_ << ellipsis;
-      continue;
-    }
-    const int index = *page;
-    const bool selected = index == currentPage;
-    auto* button = new QPushButton(QString::number(index + 1), this);
-    button->setObjectName(QStringLiteral("CategoryPage-%1").arg(index + 1));
-    button->setToolTip(QStringLiteral("Página %1").arg(index + 1));
-    button->setFixedSize(34, 34);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setEnabled(!isLoading && !selected);
-    button->setProperty("selected", selected);
-    button->setStyleSheet(AppTheme::resolveStyleSheet(
-        selected ? QStringLiteral("QPushButton { background: @accent; color: white; border: none; border-radius: 10px;"
-                                  " font-weight: 700; padding: 0; }")
-                 : QStringLiteral("QPushButton { background: transparent; color: @onSurface; border: none;"
-                                  " border-radius: 10px; font-weight: 500; padding: 0; }"
-                                  "QPushButton:hover { background: @onSurfaceFaint; }"
-                                  "QPushButton:disabled { color: @onSurfaceDisabled; }"),
-        theme));
-    connect(button, &QPushButton::clicked, this, [this, index] { selectPage(index); });
-    itemsRow_->addWidget(button);
-    items_ << button;
-  }
-}
-
-void CategoryDesktopPagination::paintEvent(QPaintEvent*) {
-  QPainter(this).fillRect(QRect(0, 0, width(), 1), AppTheme::themeOf(this).divider);
-}
-
-void CategoryDesktopPagination::selectPage(int page) {
-  if (loading_ || page < 0 || page >= total_ || page == current_) return;
-  emit pageChanged(page);
-}
-
-QString CategoryDesktopPagination::summaryText() const {
-  QTextDocument document;
-  document.setHtml(summary_->text());
-  return document.toPlainText().replace(QChar(0xA0), u' ');
-}
-
-QStringList CategoryDesktopPagination::itemTexts() const {
-  QStringList texts;
-  for (QWidget* item : items_) {
-    if (auto* button = qobject_cast<QPushButton*>(item)) texts << button->text();
-    if (auto* label = qobject_cast<QLabel*>(item)) texts << label->text();
-  }
-  return texts;
-}
-
-bool CategoryDesktopPagination::isShowingProgress() const { return !progress_->isHidden(); }
 
 }  // namespace tallora

@@ -5,7 +5,7 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/widgets/desktop_table_search_field.h"
-#include "presentation/widgets/paging_keys.h"
+#include "presentation/widgets/paging_bar.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -36,53 +36,13 @@ QString dashIfBlank(const QString& text) { return text.trimmed().isEmpty() ? QSt
 
 }  // namespace
 
-CustomerDesktopPagination::CustomerDesktopPagination(QWidget* parent)
-    : QWidget(parent), range_(new QLabel(this)), pageLabel_(new QLabel(this)) {
-  setObjectName(QStringLiteral("CustomerDesktopPagination"));
-  setMinimumHeight(64);
-  const QColor colour = AppTheme::themeOf(this).scheme.onSurfaceVariant;
-  first_ = iconButton(MaterialIcons::firstPage, QStringLiteral("Primera página"), colour, this);
-  previous_ = iconButton(MaterialIcons::chevronLeft, QStringLiteral("Página anterior"), colour, this);
-  next_ = iconButton(MaterialIcons::chevronRight, QStringLiteral("Página siguiente"), colour, this);
-  last_ = iconButton(MaterialIcons::lastPage, QStringLiteral("Última página"), colour, this);
-  range_->setObjectName(QStringLiteral("CustomerPaginationRange"));
-  range_->setProperty("textRole", "muted");
-  pageLabel_->setObjectName(QStringLiteral("CustomerPaginationPage"));
-  pageLabel_->setMinimumWidth(110);
-  pageLabel_->setAlignment(Qt::AlignCenter);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(20, 8, 12, 8);
-  row->addWidget(range_, 1);
-  for (QWidget* part : {static_cast<QWidget*>(first_), static_cast<QWidget*>(previous_), static_cast<QWidget*>(pageLabel_),
-                        static_cast<QWidget*>(next_), static_cast<QWidget*>(last_)}) {
-    row->addWidget(part);
-  }
-  connect(first_, &QToolButton::clicked, this, &CustomerDesktopPagination::firstRequested);
-  connect(previous_, &QToolButton::clicked, this, &CustomerDesktopPagination::previousRequested);
-  connect(next_, &QToolButton::clicked, this, &CustomerDesktopPagination::nextRequested);
-  connect(last_, &QToolButton::clicked, this, &CustomerDesktopPagination::lastRequested);
-}
-
-void CustomerDesktopPagination::updateIcons() {
-  const QColor colour = AppTheme::themeOf(this).scheme.onSurfaceVariant;
-  first_->setIcon(MaterialIcons::icon(MaterialIcons::firstPage, colour));
-  previous_->setIcon(MaterialIcons::icon(MaterialIcons::chevronLeft, colour));
-  next_->setIcon(MaterialIcons::icon(MaterialIcons::chevronRight, colour));
-  last_->setIcon(MaterialIcons::icon(MaterialIcons::lastPage, colour));
-}
-
-void CustomerDesktopPagination::present(const CustomersState& s) {
+void CustomersDesktopView::presentPaging(PagingBar& bar, const CustomersState& s) {
   const int start = s.totalElements == 0 ? 0 : s.page * s.size + 1;
   const int end = s.totalElements == 0 ? 0 : s.page * s.size + s.numberOfElements;
-  range_->setText(QStringLiteral("%1-%2 de %3").arg(start).arg(end).arg(s.totalElements));
-  pageLabel_->setText(s.isChangingPage ? QStringLiteral("Cargando…")
-                                       : QStringLiteral("Página %1 de %2")
-                                             .arg(s.totalPages == 0 ? 0 : s.page + 1)
-                                             .arg(s.totalPages));
-  first_->setEnabled(s.canGoPrevious() && !s.isChangingPage);
-  previous_->setEnabled(s.canGoPrevious() && !s.isChangingPage);
-  next_->setEnabled(s.canGoNext() && !s.isChangingPage);
-  last_->setEnabled(s.canGoNext() && !s.isChangingPage);
+  bar.setPageFormat(QStringLiteral("Página %1 de %2"));
+  bar.present({.page = s.page, .totalPages = s.totalPages, .hasPrevious = s.canGoPrevious(), .hasNext = s.canGoNext(),
+               .loading = s.isChangingPage},
+              QStringLiteral("%1-%2 de %3").arg(start).arg(end).arg(s.totalElements));
 }
 
 CustomersDesktopView::CustomersDesktopView(std::shared_ptr<CustomersNotifier> customers, std::function<void()> onCreate,
@@ -93,7 +53,7 @@ CustomersDesktopView::CustomersDesktopView(std::shared_ptr<CustomersNotifier> cu
       onEdit_(std::move(onEdit)),
       onDelete_(std::move(onDelete)),
       table_(new QTableWidget(this)),
-      pagination_(new CustomerDesktopPagination(this)) {
+      pagination_(new PagingBar(PagingBar::Style::desktop, this)) {
   setObjectName(QStringLiteral("CustomersDesktopView"));
   setFocusPolicy(Qt::StrongFocus);
   auto* column = new QVBoxLayout(this);
@@ -155,11 +115,7 @@ CustomersDesktopView::CustomersDesktopView(std::shared_ptr<CustomersNotifier> cu
   connect(create_, &QPushButton::clicked, this, [this] {
     if (onCreate_) onCreate_();
   });
-  connect(pagination_, &CustomerDesktopPagination::firstRequested, this, [this] { runDetached(customers_->firstPage()); });
-  connect(pagination_, &CustomerDesktopPagination::previousRequested, this,
-          [this] { runDetached(customers_->previousPage()); });
-  connect(pagination_, &CustomerDesktopPagination::nextRequested, this, [this] { runDetached(customers_->nextPage()); });
-  connect(pagination_, &CustomerDesktopPagination::lastRequested, this, [this] { runDetached(customers_->lastPage()); });
+  connect(pagination_, &PagingBar::pageRequested, this, [this](int page) { runDetached(customers_->loadPage(page)); });
   connect(customers_.get(), &StateNotifierBase::changed, this, &CustomersDesktopView::render);
   render();
 }
@@ -179,10 +135,7 @@ void CustomersDesktopView::showEvent(QShowEvent* event) {
 void CustomersDesktopView::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   // The cells' colours and the icons are painted in the theme's colours.
-  if (event->type() == QEvent::PaletteChange && search_) {
-    pagination_->updateIcons();
-    render();
-  }
+  if (event->type() == QEvent::PaletteChange && search_) render();
 }
 
 void CustomersDesktopView::sizeColumns() {
@@ -283,7 +236,7 @@ void CustomersDesktopView::render() {
     }
     table_->setCellWidget(row, kActions, actions);
   }
-  pagination_->present(state);
+  presentPaging(*pagination_, state);
   refresh_->setEnabled(!state.isRefreshing);
   refresh_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, theme.scheme.onSurfaceVariant));
   // The list may be filtered by a search started elsewhere (the point of sale
@@ -292,13 +245,8 @@ void CustomersDesktopView::render() {
 }
 
 void CustomersDesktopView::keyPressEvent(QKeyEvent* event) {
-  const CustomersState& state = customers_->state();
-  const PagingKeys::Outcome paging =
-      PagingKeys::read(event, {.page = state.page, .totalPages = state.totalPages, .first = state.first,
-                               .last = state.last, .canPage = !state.isLoadInProgress()});
-  if (!paging.handled) return QWidget::keyPressEvent(event);
+  if (!pagination_->handleKey(event, !customers_->state().isLoadInProgress())) return QWidget::keyPressEvent(event);
   event->accept();
-  if (paging.target) runDetached(customers_->loadPage(*paging.target, CustomerLoadMode::pageChange));
 }
 
 }  // namespace tallora

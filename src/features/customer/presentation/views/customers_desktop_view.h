@@ -17,35 +17,7 @@ class QPushButton;
 namespace tallora {
 
 class DesktopTableSearchField;
-
-// The pager under the customers table: "26-50 de 120" on the left and the
-// first, previous, page and next, last controls on the right.
-class CustomerDesktopPagination : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit CustomerDesktopPagination(QWidget* parent = nullptr);
-
-  void present(const CustomersState& state);
-  // The arrows in the colours of the theme the pager shows now.
-  void updateIcons();
-  QString rangeText() const { return range_->text(); }
-  QString pageText() const { return pageLabel_->text(); }
-
- signals:
-  void firstRequested();
-  void previousRequested();
-  void nextRequested();
-  void lastRequested();
-
- private:
-  QLabel* range_;
-  QLabel* pageLabel_;
-  QToolButton* first_;
-  QToolButton* previous_;
-  QToolButton* next_;
-  QToolButton* last_;
-};
+class PagingBar;
 
 // The customers of one server page as a table with edit and delete buttons on
 // every row but the final consumer's, above the pager. It places the search
@@ -63,7 +35,9 @@ class CustomersDesktopView : public QWidget {
 
   void render();
   QTableWidget* table() const { return table_; }
-  CustomerDesktopPagination* pagination() const { return pagination_; }
+  PagingBar* pagination() const { return pagination_; }
+  // "26-50 de 120" and "Página 2 de 5" on `bar` for `state`.
+  static void presentPaging(PagingBar& bar, const CustomersState& state);
   int hoveredRow() const { return hoveredRow_; }
   DesktopTableSearchField* searchField() const { return search_; }
 
@@ -79,7 +53,7 @@ class CustomersDesktopView : public QWidget {
   CustomerAction onEdit_;
   CustomerAction onDelete_;
   QTableWidget* table_;
-  CustomerDesktopPagination* pagination_;
+  PagingBar* pagination_;
   DesktopTableSearchField* search_ = nullptr;
   QToolButton* refresh_ = nullptr;
   QPushButton* create_ = nullptr;

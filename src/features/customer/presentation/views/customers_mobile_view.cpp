@@ -4,6 +4,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_bottom_sheet.h"
+#include "presentation/widgets/paging_bar.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -313,40 +314,6 @@ QCoro::Task<> CustomerMobileTile::runActionSheet(QPointer<CustomerMobileTile> se
   if (choice.toString() == QStringLiteral("delete") && self->onDelete_) self->onDelete_();
 }
 
-CustomerMobilePagination::CustomerMobilePagination(QWidget* parent)
-    : QWidget(parent),
-      previous_(new QPushButton(QStringLiteral("Anterior"), this)),
-      pageLabel_(new QLabel(this)),
-      next_(new QPushButton(QStringLiteral("Siguiente"), this)) {
-  setObjectName(QStringLiteral("CustomerMobilePagination"));
-  setAttribute(Qt::WA_StyledBackground);
-  setMinimumHeight(64);
-  const AppThemeData& theme = AppTheme::themeOf(this);
-  setStyleSheet(AppTheme::resolveStyleSheet(
-      QStringLiteral("#CustomerMobilePagination { border-top: 1px solid @divider; background: @surfaceLowest; }"), theme));
-  previous_->setProperty("variant", "text");
-  previous_->setIcon(MaterialIcons::icon(MaterialIcons::chevronLeft, AppTheme::accent()));
-  next_->setProperty("variant", "text");
-  next_->setIcon(MaterialIcons::icon(MaterialIcons::chevronRight, AppTheme::accent()));
-  next_->setLayoutDirection(Qt::RightToLeft);
-  pageLabel_->setObjectName(QStringLiteral("CustomerMobilePage"));
-  pageLabel_->setAlignment(Qt::AlignCenter);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(12, 8, 12, 8);
-  row->addWidget(previous_);
-  row->addWidget(pageLabel_, 1);
-  row->addWidget(next_);
-  connect(previous_, &QPushButton::clicked, this, &CustomerMobilePagination::previousRequested);
-  connect(next_, &QPushButton::clicked, this, &CustomerMobilePagination::nextRequested);
-}
-
-void CustomerMobilePagination::present(const CustomersState& s) {
-  pageLabel_->setText(s.isChangingPage ? QStringLiteral("Cargando…")
-                                       : QStringLiteral("%1 / %2").arg(s.totalPages == 0 ? 0 : s.page + 1).arg(s.totalPages));
-  previous_->setEnabled(s.canGoPrevious() && !s.isChangingPage);
-  next_->setEnabled(s.canGoNext() && !s.isChangingPage);
-}
-
 CustomersMobileView::CustomersMobileView(std::shared_ptr<CustomersNotifier> customers, CustomerAction onTap,
                                          CustomerAction onEdit, CustomerAction onDelete, QWidget* parent)
     : QWidget(parent),
@@ -357,7 +324,7 @@ CustomersMobileView::CustomersMobileView(std::shared_ptr<CustomersNotifier> cust
       scroll_(new QScrollArea(this)),
       rows_(new QWidget),
       rowsLayout_(new QVBoxLayout(rows_)),
-      pagination_(new CustomerMobilePagination(this)) {
+      pagination_(new PagingBar(PagingBar::Style::narrow, this)) {
   setObjectName(QStringLiteral("CustomersMobileView"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -372,9 +339,7 @@ CustomersMobileView::CustomersMobileView(std::shared_ptr<CustomersNotifier> cust
   scroll_->setWidget(rows_);
   column->addWidget(scroll_, 1);
   column->addWidget(pagination_);
-  connect(pagination_, &CustomerMobilePagination::previousRequested, this,
-          [this] { runDetached(customers_->previousPage()); });
-  connect(pagination_, &CustomerMobilePagination::nextRequested, this, [this] { runDetached(customers_->nextPage()); });
+  connect(pagination_, &PagingBar::pageRequested, this, [this](int page) { runDetached(customers_->loadPage(page)); });
   connect(customers_.get(), &StateNotifierBase::changed, this, &CustomersMobileView::render);
   render();
 }
@@ -389,7 +354,8 @@ QList<CustomerMobileTile*> CustomersMobileView::tiles() const {
 
 void CustomersMobileView::render() {
   const CustomersState& state = customers_->state();
-  pagination_->present(state);
+  pagination_->present({.page = state.page, .totalPages = state.totalPages, .hasPrevious = state.canGoPrevious(),
+                        .hasNext = state.canGoNext(), .loading = state.isChangingPage});
   if (state.customers == shown_) return;
   shown_ = state.customers;
   // Tiles are kept per customer id, so a customer that stays keeps its tile.

@@ -21,6 +21,8 @@ class QVariantAnimation;
 
 namespace tallora {
 
+class PagingBar;
+
 // The icon and colours of a customer's avatar, by the kind of identification.
 struct CustomerIdentificationVisual {
   char16_t icon;
@@ -95,26 +97,6 @@ class CustomerMobileTile : public QWidget {
   QPoint lastPos_;
 };
 
-// "Anterior", "n / total" and "Siguiente" under the narrow list.
-class CustomerMobilePagination : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit CustomerMobilePagination(QWidget* parent = nullptr);
-
-  void present(const CustomersState& state);
-  QString pageText() const { return pageLabel_->text(); }
-
- signals:
-  void previousRequested();
-  void nextRequested();
-
- private:
-  QPushButton* previous_;
-  QLabel* pageLabel_;
-  QPushButton* next_;
-};
-
 // The customers of one server page as swipeable tiles above the narrow pager.
 // Edit and delete go back to the page; the final consumer never reaches them.
 class CustomersMobileView : public QWidget {
@@ -128,7 +110,7 @@ class CustomersMobileView : public QWidget {
 
   void render();
   QList<CustomerMobileTile*> tiles() const;
-  CustomerMobilePagination* pagination() const { return pagination_; }
+  PagingBar* pagination() const { return pagination_; }
   QScrollArea* list() const { return scroll_; }
 
  private:
@@ -139,7 +121,7 @@ class CustomersMobileView : public QWidget {
   QScrollArea* scroll_;
   QWidget* rows_;
   QVBoxLayout* rowsLayout_;
-  CustomerMobilePagination* pagination_;
+  PagingBar* pagination_;
   QList<Customer> shown_;
 };
 

@@ -103,13 +103,8 @@ QCoro::Task<> ProductInventoryNotifier::loadMoreMovements() {
   publish({.isLoadingMoreMovements = true, .clearError = true});
   const QPointer<ProductInventoryNotifier> self(this);
   std::optional<InventoryMovementPage> next;
-  std::exception_ptr failure;
-  try {
-    const std::shared_ptr<GetProductMovementsUseCase> useCase = useCases_.getMovements;
-    next = co_await useCase->call(id, page, size);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::shared_ptr<GetProductMovementsUseCase> useCase = useCases_.getMovements;
+  const std::exception_ptr failure = co_await settle(useCase->call(id, page, size), next);
   if (!self || isDisposed() || state().productId != id) co_return;
   if (!next) {
     publish({.isLoadingMoreMovements = false, .error = _errorMessage(failure)});

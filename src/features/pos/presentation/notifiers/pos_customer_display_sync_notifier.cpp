@@ -1,5 +1,6 @@
 #include "features/pos/presentation/notifiers/pos_customer_display_sync_notifier.h"
 
+#include "core/async/settle.h"
 #include "core/async/detached.h"
 #include "core/money/decimal_money.h"
 #include "features/pos/presentation/providers/pos_customer_display_providers.h"
@@ -75,14 +76,9 @@ QCoro::Task<> PosCustomerDisplaySyncNotifier::_queueSend(QPointer<PosCustomerDis
     co_return;
   }
   self->sending_ = true;
-  std::exception_ptr failure;
-  try {
-    const QVariantMap snapshot = toVariantMap(self->_createSnapshot(sale));
-    const std::shared_ptr<PosCustomerDisplayPresenter> presenter = self->presenter_;
-    co_await presenter->send(snapshot);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const QVariantMap snapshot = toVariantMap(self->_createSnapshot(sale));
+  const std::shared_ptr<PosCustomerDisplayPresenter> presenter = self->presenter_;
+  const std::exception_ptr failure = co_await settle(presenter->send(snapshot));
   if (self) {
     self->sending_ = false;
     if (self->pending_ && !self->disposed_) {

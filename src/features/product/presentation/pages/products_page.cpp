@@ -69,17 +69,8 @@ ProductsPage::ProductsPage(QWidget* parent) : QWidget(parent) {
   // Editing happens on the detail page.
   actions.edit = [this](const ProductSummary& row) { openProduct(row); };
   actions.remove = [this](const ProductSummary& row) { deleteProduct(row); };
-  actions.firstPage = [this] {
-    if (products_) runDetached(products_->firstPage());
-  };
-  actions.previousPage = [this] {
-    if (products_) runDetached(products_->previousPage());
-  };
-  actions.nextPage = [this] {
-    if (products_) runDetached(products_->nextPage());
-  };
-  actions.lastPage = [this] {
-    if (products_) runDetached(products_->lastPage());
+  actions.goToPage = [this](int page) {
+    if (products_) runDetached(products_->goToPage(page));
   };
   content_ = new ProductsContent(actions, this);
   column->addWidget(content_, 1);

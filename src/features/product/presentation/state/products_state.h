@@ -70,6 +70,8 @@ struct ProductsState {
   bool isBusy() const { return isLoading || isRefreshing || isChangingPage || isCreating || isDeleting; }
   bool hasItems() const { return !products.isEmpty(); }
   bool hasError() const { return error && !error->trimmed().isEmpty(); }
+  bool canGoPrevious() const { return !first && page > 0; }
+  bool canGoNext() const { return !last && page + 1 < totalPages; }
 };
 
 }  // namespace tallora

@@ -1,0 +1,36 @@
+#include "features/product/presentation/widgets/product_list_parts.h"
+
+#include "features/product/presentation/state/products_state.h"
+#include "presentation/theme/app_theme.h"
+
+#include <QProgressBar>
+
+namespace tallora::product_list {
+
+QString priceText(double price) { return QStringLiteral("$") + QString::number(price, 'f', 2); }
+
+QString typeLabel(const ProductSummary& product) {
+  return product.service ? QStringLiteral("Servicio") : QStringLiteral("Producto");
+}
+
+QString rangeText(const ProductsState& s) {
+  if (s.totalElements == 0) return QStringLiteral("0 productos");
+  const int start = s.numberOfElements > 0 ? s.page * s.size + 1 : 0;
+  const int end = s.numberOfElements > 0 ? s.page * s.size + s.numberOfElements : 0;
+  return QStringLiteral("%1-%2 de %3").arg(start).arg(end).arg(s.totalElements);
+}
+
+QProgressBar* refreshBar(QWidget* parent) {
+  auto* bar = new QProgressBar(parent);
+  bar->setObjectName(QStringLiteral("ProductsRefreshBar"));
+  bar->setRange(0, 0);
+  bar->setTextVisible(false);
+  bar->setFixedHeight(2);
+  bar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: transparent; }"
+                                    "QProgressBar::chunk { background: %1; }")
+                         .arg(AppTheme::accent().name()));
+  bar->hide();
+  return bar;
+}
+
+}  // namespace tallora::product_list

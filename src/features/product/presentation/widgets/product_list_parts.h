@@ -1,0 +1,31 @@
+#pragma once
+
+#include "features/product/domain/entities/product.h"
+
+#include <QColor>
+#include <QString>
+
+class QProgressBar;
+class QWidget;
+
+namespace tallora {
+
+struct ProductsState;
+
+// What the products list views share: texts, tones and the refresh bar.
+namespace product_list {
+
+inline constexpr char16_t kServiceGlyph = 0xe8f9;
+inline const QColor kDanger{0xFA, 0x38, 0x3E};
+inline const QColor kServiceGreen{0x1E, 0x9E, 0x5A};
+
+// "$" and the price with two decimals, no grouping: 1234.567 gives "$1234.57".
+QString priceText(double price);
+QString typeLabel(const ProductSummary& product);
+// "0 productos", or "26-50 de 73".
+QString rangeText(const ProductsState& state);
+// The thin accent bar shown above a list while it refreshes; hidden at first.
+QProgressBar* refreshBar(QWidget* parent);
+
+}  // namespace product_list
+}  // namespace tallora
