@@ -15,36 +15,20 @@
 // Enough products of their own are created first through the catalogue's API,
 // with codes no other run shares.
 //   bench_pos_page --base-url http://127.0.0.1:18190 [--scans N] [--lines N] [--tick-ms N]
-#include "core/auth/session_providers.h"
-#include "core/auth/session_service.h"
 #include "core/logging/debug_console.h"
-#include "core/providers/provider_container.h"
-#include "core/providers/provider_scope.h"
-#include "features/auth/presentation/providers/auth_providers.h"
-#include "features/pos/presentation/pages/pos_page.h"
-#include "features/pos/presentation/providers/pos_providers.h"
 #include "features/pos/presentation/views/pos_desktop_view.h"
 #include "features/pos/presentation/views/pos_invoice_details_panel.h"
 #include "features/pos/presentation/widgets/pos_product_picker.h"
 #include "features/product/presentation/providers/product_providers.h"
-#include "platform/dotenv/dot_env.h"
-#include "presentation/theme/app_theme.h"
-#include "presentation/widgets/overlay_host.h"
-#include "support/app_container.h"
-#include "support/await_task.h"
 
 #include "bench_stats.h"
+#include "pos_page_driver.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QAbstractScrollArea>
-#include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -58,7 +42,7 @@ namespace {
 using namespace tallora;
 using tallora::testing::awaitTask;
 
-constexpr int kWaitMs = 15000;
+using namespace tallora::bench;
 
 double percentile(QList<double> values, double share) {
   if (values.isEmpty()) return 0;
@@ -67,41 +51,11 @@ double percentile(QList<double> values, double share) {
   return values[std::min(index, values.size() - 1)];
 }
 
-double elapsedMs(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
-
 // The CPU time of the calling thread: on a loaded machine a gap also holds time the thread was not scheduled.
 double threadCpuMs() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-// Presses and releases one key on `target`, as the keyboard (or a scanner posing as one) would.
-void typeKey(QWidget* target, int key, const QString& text = {}) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QCoreApplication::sendEvent(target, &press);
-  QCoreApplication::sendEvent(target, &release);
-}
-
-void typeText(QWidget* target, const QString& text) {
-  for (const QChar c : text) {
-    const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A + (c.toUpper().unicode() - u'A');
-    typeKey(target, key, QString(c));
-  }
-}
-
-// Runs the event loop until `done` says so after an event that `wake` emits, or the time is up.
-template <typename Sender, typename Signal>
-bool runUntil(Sender* sender, Signal wake, const std::function<bool()>& done, int timeoutMs = kWaitMs) {
-  if (done()) return true;
-  QEventLoop loop;
-  QObject::connect(sender, wake, &loop, [&] {
-    if (done()) loop.quit();
-  });
-  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-  loop.exec();
-  return done();
 }
 
 // Tells when a line of the cart (the row named "item-<product id>", a row
@@ -244,18 +198,10 @@ QStringList seedProducts(ProviderContainer& container, const QString& establishm
   return codes;
 }
 
-// The offscreen platform's note on every change of the window's size limits says nothing here.
-QtMessageHandler standardMessages = nullptr;
-
-void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
-  if (standardMessages) standardMessages(type, context, message);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  standardMessages = qInstallMessageHandler(quietMessages);
+  installQuietMessages();
   QApplication application(argc, argv);
   // The flow's diagnostic lines are built as in the app but not printed among the figures.
   setDebugSink([](const QString&) {});
@@ -275,35 +221,13 @@ int main(int argc, char** argv) {
   const int lines = qMax(1, parser.value(QStringLiteral("lines")).toInt());
   const int tickMs = qMax(1, parser.value(QStringLiteral("tick-ms")).toInt());
 
-  DotEnv::loadFromString(QStringLiteral("API_BASE_URL=") + parser.value(QStringLiteral("base-url")));
-  const auto container = tallora::testing::appContainer();
-  std::unique_ptr<QWidget> root;
+  std::unique_ptr<PosPageSession> session;
   try {
-    // Signed in as the app does it: e-mail and password, the one-time code, the session kept.
-    const AuthUser user = awaitTask(container->read(loginUseCaseProvider)
-                                        ->call({qEnvironmentVariable("BENCH_EMAIL"), qEnvironmentVariable("BENCH_PASSWORD")}));
-    const Session session = awaitTask(
-        container->read(verifyOtpUseCaseProvider)->call({user.userId, qEnvironmentVariable("BENCH_OTP")}));
-    awaitTask(container->read(sessionServiceProvider)->saveSession(session));
-
-    // The page in a themed window of a laptop's size bound to the container, as the shell holds it.
-    root = std::make_unique<QWidget>();
-    ProviderScope::bind(root.get(), container.get());
-    AppTheme::apply(root.get(), AppTheme::light());
-    OverlayHost::mark(root.get());
-    auto* layout = new QVBoxLayout(root.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* page = new PosPage;
-    layout->addWidget(page);
-    root->resize(1366, 768);
-    root->show();
-    root->activateWindow();
+    session = std::make_unique<PosPageSession>(parser.value(QStringLiteral("base-url")));
+    ProviderContainer* container = &session->container();
+    PosPage* page = session->page();
     const auto flow = container->read(posFlowProvider);
     const auto pos = container->read(posProvider);
-    if (!runUntil(flow.get(), &StateNotifierBase::changed, [&] { return flow->state().isReady(); })) {
-      throw std::runtime_error("the point of sale did not get ready: " +
-                               flow->state().errorMessage.value_or(QStringLiteral("(no error)")).toStdString());
-    }
     PosInvoiceDetailsPanel* cart = page->desktopView()->detailsPanel();
     QLineEdit* field = cart->picker()->field();
     auto* scroll = cart->findChild<QAbstractScrollArea*>(QStringLiteral("posLines"));
@@ -430,10 +354,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_pos_page: %s\n", error.what());
     return 1;
   }
-  root.reset();
-  DotEnv::clear();
-  // The scratch preferences that the container was given.
-  QFile::remove(QDir::temp().filePath(QStringLiteral("tallora-test-%1.ini").arg(QCoreApplication::applicationPid())));
   return 0;
 }
 

@@ -12,7 +12,7 @@ bash scripts/install-deps.sh
 
 export CCACHE_BASEDIR="$PWD"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLORA_BUILD_BENCH=ON -DTALLORA_BUILD_TESTS=OFF
-cmake --build build-bench -j"${BENCH_JOBS:-2}" --target bench_startup bench_api_client bench_pos bench_pos_page sandbox_api
+cmake --build build-bench -j"${BENCH_JOBS:-2}" --target bench_startup bench_api_client bench_pos bench_pos_page bench_pos_sales sandbox_api
 
 port="${BENCH_SANDBOX_PORT:-18190}"
 password="Bench-$RANDOM$RANDOM"
@@ -51,7 +51,11 @@ echo "== Start-up and memory: tallora_app against a bare frameless window (Xvfb,
 BENCH_EMAIL="$email" BENCH_PASSWORD="$password" BENCH_OTP="$otp" QT_QPA_PLATFORM=xcb \
   xvfb-run -a -s "-screen 0 1920x1080x24" build-bench/bench_startup "$@"
 
-# Last: it adds products of its own to the sandbox's catalogue, which the runs above must not see.
+# The page's benchmarks last: they add products and invoices to the sandbox, which the runs above must not see.
 echo "== Point of sale page (offscreen): scan to line on screen, and event-loop stalls of a 1,000-line sale"
 BENCH_EMAIL="$email" BENCH_PASSWORD="$password" BENCH_OTP="$otp" QT_QPA_PLATFORM=offscreen \
   build-bench/bench_pos_page --base-url "$base_url"
+
+echo "== Point of sale page (offscreen): memory over 1,000 sales after a warm-up"
+BENCH_EMAIL="$email" BENCH_PASSWORD="$password" BENCH_OTP="$otp" QT_QPA_PLATFORM=offscreen \
+  build-bench/bench_pos_sales --base-url "$base_url"

@@ -19,6 +19,8 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix
   # real peers used by tests and the demo run
   dbus dbus-x11 gnome-keyring cups xvfb xauth
+  # where a benchmark's memory goes (bench/README.md)
+  heaptrack
   # throwaway electronic signatures (.p12) for the signature upload tests
   openssl
 )

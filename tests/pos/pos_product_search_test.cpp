@@ -275,6 +275,8 @@ TEST_F(PosProductSearchTest, CodesAtScannerSpeedAreAllAddedInOrder) {
   for (const PosItem& item : draft().items) ids << item.productId;
   EXPECT_EQ(ids, (QStringList{productId(1), productId(3), productId(5)}));
   EXPECT_TRUE(field()->text().isEmpty());
+  // Emptied without undo steps: kept, they would pile up with every code of the day.
+  EXPECT_FALSE(field()->isUndoAvailable());
   EXPECT_TRUE(picker()->errorMessage().isEmpty());
   EXPECT_TRUE(field()->hasFocus());
 }

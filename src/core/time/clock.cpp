@@ -9,22 +9,36 @@ namespace {
 
 class QTimerHandle final : public TimerHandle {
  public:
-  QTimerHandle(std::chrono::milliseconds delay, std::function<void()> onFire) : timer_(new QTimer) {
+  QTimerHandle(std::chrono::milliseconds delay, std::function<void()> onFire)
+      : timer_(new QTimer), firing_(std::make_shared<bool>(false)) {
     timer_->setSingleShot(true);
-    QObject::connect(timer_, &QTimer::timeout, timer_, std::move(onFire));
+    QObject::connect(timer_, &QTimer::timeout, timer_, [firing = firing_, onFire = std::move(onFire)] {
+      *firing = true;
+      onFire();
+      *firing = false;
+    });
     timer_->start(delay);
   }
 
-  // The owner may drop the handle from inside the timer's own callback, so the
-  // QTimer is stopped now and freed once control is back in the event loop.
+  // Freed at once: a cancelled timer left to deleteLater stays allocated until
+  // the event loop is back at the level it was cancelled from, which never
+  // comes while a nested loop runs (a search pause cancelled on every key
+  // would pile up). Only when the owner drops the handle from inside the
+  // timer's own callback is the QTimer freed once control is back in the loop.
   ~QTimerHandle() override {
     timer_->stop();
-    QObject::disconnect(timer_, nullptr, nullptr, nullptr);
-    timer_->deleteLater();
+    if (*firing_) {
+      QObject::disconnect(timer_, nullptr, nullptr, nullptr);
+      timer_->deleteLater();
+    } else {
+      delete timer_;
+    }
   }
 
  private:
   QTimer* timer_;
+  // Shared with the callback, which may outlive the handle while it runs.
+  std::shared_ptr<bool> firing_;
 };
 
 }  // namespace

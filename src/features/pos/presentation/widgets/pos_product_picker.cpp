@@ -285,8 +285,9 @@ void PosProductPicker::onSubmitted(const QString& text) {
     selectRow(highlighted_);
     return;
   }
-  // The field is free for the next code at once.
-  field()->clear();
+  // The field is free for the next code at once. setText, unlike clear(),
+  // drops the field's undo steps, which would otherwise grow with every code.
+  field()->setText(QString());
   submitCode(text);
 }
 
@@ -294,7 +295,7 @@ void PosProductPicker::selectRow(int row) {
   const auto searching = flow();
   if (!searching || row < 0 || row >= rows_.size() || searching->isAdding()) return;
   const QString text = field()->text();
-  field()->clear();
+  field()->setText(QString());
   runDetached(runPick(this, searching, rows_.at(row), text));
 }
 

@@ -108,7 +108,8 @@ void PosProductSearch::onEdited(const QString& text) {
 
 void PosProductSearch::clearText() {
   cancelPending();
-  field_->clear();
+  // Without undo steps (clear() keeps them): a till's field is emptied thousands of times a day.
+  field_->setText(QString());
   emit edited();
   emit searchRequested(QString());
   const QPointer<QLineEdit> field(field_);
@@ -141,7 +142,7 @@ bool PosProductSearch::eventFilter(QObject* watched, QEvent* event) {
             // An empty field lets Escape go on to whoever else wants it.
             const bool hadText = !field_->text().isEmpty();
             cancelPending();
-            field_->clear();
+            field_->setText(QString());
             emit edited();
             emit escapePressed();
             if (hadText) return true;
