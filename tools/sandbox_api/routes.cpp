@@ -11,6 +11,7 @@
 #include "sandbox_api/sandbox_server.h"
 #include "sandbox_api/sandbox_signin.h"
 #include "sandbox_api/session_events.h"
+#include "sandbox_api/signature_routes.h"
 #include "sandbox_api/stomp_endpoint.h"
 #include "sandbox_api/taxpayer_routes.h"
 
@@ -29,6 +30,7 @@ void installRoutes(SandboxServer& server) {
   installInvoiceRoutes(server);
   installDashboardRoutes(server);
   installReportRoutes(server);
+  installSignatureRoutes(server);
 }
 
 }  // namespace tallora::sandbox
