@@ -26,11 +26,13 @@ namespace {
 
 // Pages kept drawn: about two screens of them at any zoom.
 constexpr int kPageCache = 12;
+constexpr int kThumbCache = 40;
 
 }  // namespace
 
 PdfSignViewer::PdfSignViewer(PdfViewerControls* controls, Options options, QWidget* parent)
-    : QWidget(parent), controls_(controls), options_(options), images_(new PdfPageImages(kPageCache, this)) {
+    : QWidget(parent), controls_(controls), options_(options), images_(new PdfPageImages(kPageCache, this)),
+      thumbImages_(new PdfPageImages(kThumbCache, this)) {
   setObjectName(QStringLiteral("PdfSignViewer"));
   stack_ = new QStackedLayout(this);
   message_ = new QLabel(this);
@@ -42,7 +44,7 @@ PdfSignViewer::PdfSignViewer(PdfViewerControls* controls, Options options, QWidg
   auto* row = new QHBoxLayout(body_);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
-  rail_ = new PdfThumbnailRail(images_);
+  rail_ = new PdfThumbnailRail(thumbImages_);
   railScroll_ = new QScrollArea(body_);
   railScroll_->setObjectName(QStringLiteral("PdfThumbnailScroll"));
   railScroll_->setWidget(rail_);
@@ -100,6 +102,7 @@ PdfSignViewer::~PdfSignViewer() {
 
 void PdfSignViewer::setBytes(const QByteArray& bytes) {
   images_->open(bytes);
+  thumbImages_->open(bytes);
   if (images_->status() != PdfPageImages::Status::ready) {
     message_->setText(QStringLiteral("No se pudo renderizar el PDF."));
     stack_->setCurrentWidget(message_);

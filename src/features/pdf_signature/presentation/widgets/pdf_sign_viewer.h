@@ -75,6 +75,8 @@ class PdfSignViewer : public QWidget {
   QPointer<PdfViewerControls> controls_;
   Options options_;
   PdfPageImages* images_;
+  // The rail draws the same pages far smaller: its own cache, so the two never evict each other.
+  PdfPageImages* thumbImages_;
   QStackedLayout* stack_;
   QLabel* message_;
   QWidget* body_;

@@ -69,19 +69,20 @@ PdfSignatureTitleActions::PdfSignatureTitleActions(std::shared_ptr<PdfSignatureN
 }
 
 QAbstractButton* PdfSignatureTitleActions::button(const QString& name) const {
-  for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+  if (!content_) return nullptr;
+  for (QAbstractButton* button : content_->findChildren<QAbstractButton*>()) {
     if (button->toolTip() == name || button->text() == name) return button;
   }
   return nullptr;
 }
 
 QString PdfSignatureTitleActions::pageLabel() const {
-  const auto* label = findChild<QLabel*>(QStringLiteral("PdfPageLabel"));
+  const auto* label = content_ ? content_->findChild<QLabel*>(QStringLiteral("PdfPageLabel")) : nullptr;
   return label ? label->text() : QString();
 }
 
 QString PdfSignatureTitleActions::zoomLabel() const {
-  const auto* label = findChild<QLabel*>(QStringLiteral("PdfZoomLabel"));
+  const auto* label = content_ ? content_->findChild<QLabel*>(QStringLiteral("PdfZoomLabel")) : nullptr;
   return label ? label->text() : QString();
 }
 
