@@ -89,7 +89,14 @@ class PdfSignaturePageTest : public CatalogueFixture {
   }
   // Waits until every visible page has its picture, then grabs the window.
   void shoot(const QString& name) {
-    (void)waitFor([&] { return !page->viewer() || page->viewer()->images()->cachedImages() >= 1; }, 3000);
+    (void)waitFor(
+        [&] {
+          if (!page->viewer()) return true;
+          const QRectF first = page->viewer()->canvas()->pageRect(page->controls()->currentPage() - 1);
+          const QSize size = (first.size() * page->viewer()->devicePixelRatioF()).toSize();
+          return !page->viewer()->images()->image(page->controls()->currentPage() - 1, size).isNull();
+        },
+        3000);
     QCoreApplication::processEvents();
     saveShot(root.get(), name);
   }

@@ -22,7 +22,7 @@ QToolButton* toolButton(const QString& tooltip, char16_t icon, const std::functi
   button->setObjectName(QStringLiteral("PdfToolButton"));
   button->setToolTip(tooltip);
   button->setAccessibleName(tooltip);
-  button->setIcon(MaterialIcons::icon(icon, active ? AppTheme::accent() : AppTheme::themeOf(parent).scheme.onSurface));
+  button->setIcon(MaterialIcons::icon(icon, active ? AppTheme::accent() : AppTheme::themeOf(parent->window()).scheme.onSurface));
   button->setIconSize(QSize(16, 16));
   button->setFixedSize(28, 28);
   button->setAutoRaise(true);
@@ -188,7 +188,7 @@ void PdfSignatureTitleActions::rebuild() {
   } else {
     auto* more = new QToolButton(content_);
     more->setToolTip(QStringLiteral("Más acciones"));
-    more->setIcon(MaterialIcons::icon(PdfSignatureGlyphs::more, AppTheme::themeOf(this).scheme.onSurface));
+    more->setIcon(MaterialIcons::icon(PdfSignatureGlyphs::more, AppTheme::themeOf(window()).scheme.onSurface));
     more->setAutoRaise(true);
     more->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(more);
