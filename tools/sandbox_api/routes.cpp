@@ -4,6 +4,7 @@
 #include "sandbox_api/company_routes.h"
 #include "sandbox_api/customer_routes.h"
 #include "sandbox_api/dashboard_routes.h"
+#include "sandbox_api/document_routes.h"
 #include "sandbox_api/inventory_routes.h"
 #include "sandbox_api/invoice_routes.h"
 #include "sandbox_api/report_routes.h"
@@ -28,6 +29,7 @@ void installRoutes(SandboxServer& server) {
   installCompanyRoutes(server);
   installCustomerRoutes(server);
   installInvoiceRoutes(server);
+  installDocumentRoutes(server);
   installDashboardRoutes(server);
   installReportRoutes(server);
   installSignatureRoutes(server);

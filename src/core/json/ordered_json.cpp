@@ -19,11 +19,11 @@ QByteArray encode(const QJsonValue& value) {
 OrderedJsonObject& OrderedJsonObject::insert(const QString& key, const QJsonValue& value) {
   for (Member& member : members_) {
     if (member.key == key) {
-      member = Member{key, value, false};
+      member = Member{key, value, false, {}};
       return *this;
     }
   }
-  members_.append(Member{key, value, false});
+  members_.append(Member{key, value, false, {}});
   return *this;
 }
 
@@ -31,6 +31,14 @@ OrderedJsonObject& OrderedJsonObject::insertReal(const QString& key, double valu
   insert(key, value);
   for (Member& member : members_) {
     if (member.key == key) member.real = true;
+  }
+  return *this;
+}
+
+OrderedJsonObject& OrderedJsonObject::insertObject(const QString& key, const OrderedJsonObject& object) {
+  insert(key, object.toObject());
+  for (Member& member : members_) {
+    if (member.key == key) member.nested = object.toJson();
   }
   return *this;
 }
@@ -61,6 +69,10 @@ QByteArray OrderedJsonObject::toJson() const {
     if (i > 0) text += ',';
     text += encode(member.key);
     text += ':';
+    if (!member.nested.isEmpty()) {
+      text += member.nested;
+      continue;
+    }
     QByteArray value = encode(member.value);
     const bool finite = member.value.isDouble() && std::isfinite(member.value.toDouble());
     if (member.real && finite && !value.contains('.') && !value.contains('e') && !value.contains('E')) {

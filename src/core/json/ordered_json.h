@@ -20,6 +20,8 @@ class OrderedJsonObject {
  public:
   OrderedJsonObject& insert(const QString& key, const QJsonValue& value);
   OrderedJsonObject& insertReal(const QString& key, double value);
+  // A nested object that keeps its own key order.
+  OrderedJsonObject& insertObject(const QString& key, const OrderedJsonObject& object);
 
   QStringList keys() const;
   QJsonValue value(const QString& key) const;
@@ -33,6 +35,7 @@ class OrderedJsonObject {
     QString key;
     QJsonValue value;
     bool real = false;
+    QByteArray nested;  // the JSON text of a nested ordered object
   };
   QList<Member> members_;
 };

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "features/billing/invoice/domain/entities/invoice_detail.h"
+#include "features/documents/application/document_submit_coordinator.h"
+#include "features/documents/domain/document_form_data.h"
+#include "features/documents/domain/electronic_document_kind.h"
+#include "features/product/domain/usecases/product_use_cases.h"
+#include "features/tax/domain/repositories/tax_repository.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tallora {
+
+// What the stepped creation form holds and does, without its widgets: the
+// prefilled field texts, the lines and tax rows, the invoice's source lines
+// with their IVA, the steps, the totals and the submission through one
+// coordinator. `changed` after every change; `finished` once, with the
+// created document.
+//
+// The request is locked from a submit until an outcome that is not
+// retryable; unlocking releases the coordinator's kept request, so what the
+// user edits next is what goes out. A submit is refused, without a request,
+// once the signed-in company is no longer the one the form was opened for.
+class DocumentFormModel : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Services {
+    std::shared_ptr<DocumentSubmitCoordinator> coordinator;
+    std::shared_ptr<TaxRepository> taxes;
+    std::shared_ptr<GetProductUseCase> products;
+    // The signed-in company now (empty when signed out).
+    std::function<QString()> currentTenant;
+    // The company's environment, for an invoice that names none.
+    QString companyEnvironment;
+    Clock* clock = nullptr;
+  };
+
+  static const QString kTenantChanged;
+
+  DocumentFormModel(ElectronicDocumentKind kind, InvoiceDetail invoice, Services services, QObject* parent = nullptr);
+
+  ElectronicDocumentKind kind() const { return kind_; }
+  const InvoiceDetail& invoice() const { return invoice_; }
+
+  // Starts loading the invoice's lines for the kinds that start from them.
+  void start();
+  QCoro::Task<> loadSource();
+
+  QString field(const QString& key) const { return fields_.value(key); }
+  void setField(const QString& key, const QString& text) { fields_.insert(key, text); }
+
+  const QList<QJsonObject>& lines() const { return lines_; }
+  const QList<QJsonObject>& supportTaxes() const { return supportTaxes_; }
+  const QList<QJsonObject>& retentions() const { return retentions_; }
+  // Stores what the line editor gave back ("percentageCode" and "rate" become
+  // the line's IVA entry); none appends.
+  void saveLine(std::optional<int> index, QJsonObject row);
+  void removeLine(int index);
+  void saveTaxRow(bool retention, std::optional<int> index, const QJsonObject& row);
+  void removeTaxRow(bool retention, int index);
+  // Active IVA rates for the line editor; failures reach the caller.
+  QCoro::Task<QList<Tax>> activeIvaRates();
+  bool canAddLines() const;
+  // "service", "product" or "unknown".
+  QString lineKind(const QJsonObject& line) const;
+  std::optional<bool> isService(const QJsonObject& line) const;
+
+  QStringList steps() const;
+  int step() const { return step_; }
+  int detailsIndex() const { return documentKindHasDataStep(kind_) ? 2 : 1; }
+  void goToStep(int index);
+
+  bool loading() const { return loading_; }
+  bool submitting() const { return submitting_; }
+  bool locked() const { return locked_; }
+  bool internalTransfer() const { return internalTransfer_; }
+  bool relatedParty() const { return relatedParty_; }
+  const std::optional<QString>& error() const { return error_; }
+  void setError(const std::optional<QString>& message);
+  QString paymentMethod() const { return paymentMethod_; }
+  QString partyType() const { return partyType_; }
+  QString carrierType() const { return carrierType_; }
+  void setPaymentMethod(const QString& code);
+  void setPartyType(const QString& code);
+  void setCarrierType(const QString& code);
+  void setRelatedParty(bool on);
+  // Empties the lines; turned off, reloads the invoice's.
+  void setInternalTransfer(bool on);
+
+  static double lineTotal(const QJsonObject& line);
+  double subtotal() const;
+  double ivaTotal() const;
+
+  DocumentFormData formData() const;
+  // Submits what the form holds; ignored while a submit runs.
+  QCoro::Task<> submit();
+
+ signals:
+  void changed();
+  void finished(const tallora::ElectronicDocument& document);
+
+ private:
+  static QCoro::Task<> prefillLineTaxes(QPointer<DocumentFormModel> self, std::shared_ptr<TaxRepository> taxes,
+                                        std::shared_ptr<GetProductUseCase> products);
+  QDateTime dateField(const QString& key) const;
+  void unlock();
+
+  ElectronicDocumentKind kind_;
+  InvoiceDetail invoice_;
+  Services services_;
+  QHash<QString, QString> fields_;
+  QList<QJsonObject> lines_;
+  QList<QJsonObject> supportTaxes_;
+  QList<QJsonObject> retentions_;
+  QSet<QString> knownProducts_;
+  QSet<QString> serviceProducts_;
+  bool loading_ = false;
+  bool submitting_ = false;
+  bool locked_ = false;
+  bool internalTransfer_ = false;
+  bool relatedParty_ = false;
+  bool finished_ = false;
+  int step_ = 0;
+  std::optional<QString> error_;
+  QString paymentMethod_ = QStringLiteral("01");
+  QString partyType_ = QStringLiteral("04");
+  QString carrierType_ = QStringLiteral("04");
+};
+
+}  // namespace tallora

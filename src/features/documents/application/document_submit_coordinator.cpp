@@ -1,0 +1,165 @@
+#include "features/documents/application/document_submit_coordinator.h"
+
+#include "core/async/settle.h"
+#include "core/errors/app_errors.h"
+#include "core/json/json_reader.h"
+#include "core/network/http/http_cancel_token.h"
+#include "core/network/user_message.h"
+#include "core/time/clock.h"
+#include "features/documents/data/document_error.h"
+
+#include <QJsonArray>
+#include <QUuid>
+
+#include <cmath>
+
+namespace tallora {
+namespace {
+
+// A line value read from its text form; the text itself is the message when it is no number.
+double numberOf(const QJsonObject& line, const char* key) {
+  const QJsonValue value = line.value(QLatin1String(key));
+  if (value.isDouble()) return value.toDouble();
+  const QString text = value.isUndefined() || value.isNull() ? QStringLiteral("null") : json::textForm(value);
+  bool ok = false;
+  const double number = text.trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(number)) throw FormatException(text);
+  return number;
+}
+
+bool hasTaxes(const QJsonObject& line) {
+  const QJsonValue taxes = line.value(QStringLiteral("taxes"));
+  return taxes.isArray() && !taxes.toArray().isEmpty();
+}
+
+void check(bool holds, const char* message) {
+  if (!holds) throw FormatException(QString::fromUtf8(message));
+}
+
+void checkRecord(const DocumentFormData& data, const QDateTime& now) {
+  using Kind = ElectronicDocumentKind;
+  check(data.kind == Kind::retention || !data.lines.isEmpty(), "Agrega al menos un detalle.");
+  for (const QJsonObject& line : data.lines) check(hasTaxes(line), "Revisa el IVA de cada detalle antes de emitir.");
+  if (data.kind == Kind::retention) {
+    check(data.withholding && !data.withholding->taxes.isEmpty() && !data.withholding->retentions.isEmpty(),
+          "Agrega los impuestos del sustento y las retenciones.");
+  }
+  check(data.emissionDate <= now, "La fecha de emisión no puede ser futura.");
+  if (data.kind == Kind::credit || data.kind == Kind::debit || data.kind == Kind::guide) {
+    check(data.emissionDate >= data.invoiceDate.date().startOfDay(), "La emisión no puede ser anterior a la factura.");
+  }
+  if (data.kind == Kind::guide && data.transport) {
+    check(data.transport->endDate >= data.transport->startDate,
+          "El fin del transporte debe ser posterior o igual al inicio.");
+  }
+  if (data.kind == Kind::retention && data.withholding) {
+    check(data.withholding->documentDate <= data.emissionDate,
+          "La fecha del sustento no puede ser posterior a la retención.");
+    for (const QJsonObject& row : data.withholding->retentions) {
+      const QJsonValue code = row.value(QStringLiteral("code"));
+      check(code.isString() && QStringList{"1", "2", "6"}.contains(code.toString()),
+            "Código de impuesto retenido inválido.");
+    }
+  }
+  for (const QJsonObject& line : data.lines) {
+    const double quantity = numberOf(line, "quantity");
+    const double unitPrice = numberOf(line, "unitPrice");
+    const double discount = numberOf(line, "discount");
+    // A cent of tolerance against binary products such as 3 × 0.1.
+    check(discount <= quantity * unitPrice + 1e-9, "El descuento supera el valor de una línea.");
+    check(std::fabs(quantity * 100 - std::round(quantity * 100)) <= 0.000001, "La cantidad admite dos decimales.");
+  }
+}
+
+}  // namespace
+
+DocumentSubmitCoordinator::DocumentSubmitCoordinator(std::shared_ptr<ElectronicDocumentsApi> api, QString firstKey,
+                                                     Clock& clock, KeyGenerator nextKey,
+                                                     std::chrono::milliseconds timeout)
+    : api_(std::move(api)), key_(std::move(firstKey)), clock_(clock), nextKey_(std::move(nextKey)),
+      timeout_(timeout) {}
+
+QString DocumentSubmitCoordinator::randomKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+std::optional<QString> DocumentSubmitCoordinator::environmentOf(const QString& environment) {
+  const QString word = environment.trimmed().toUpper();
+  if (word == u"1" || word == u"TEST" || word == u"PRUEBAS") return QStringLiteral("TEST");
+  if (word == u"2" || word == u"PRODUCTION" || word == u"PROD" || word == u"PRODUCCION" || word == u"PRODUCCIÓN") {
+    return QStringLiteral("PRODUCTION");
+  }
+  return std::nullopt;
+}
+
+OrderedJsonObject DocumentSubmitCoordinator::buildRequest(const DocumentFormData& data, const QDateTime& now) {
+  checkRecord(data, now);
+  // An invoice that names no environment takes the company's; a document is
+  // never sent to production on a guess.
+  std::optional<QString> environment = environmentOf(data.environment);
+  if (!environment) environment = environmentOf(data.companyEnvironment);
+  if (!environment) {
+    throw FormatException(
+        QStringLiteral("No se pudo determinar el ambiente (pruebas o producción) de la factura. Actualiza los datos "
+                       "de la empresa e inténtalo de nuevo."));
+  }
+  OrderedJsonObject body;
+  body.insert(QStringLiteral("ptoEmissionId"), data.emissionPointId)
+      .insert(QStringLiteral("environment"), *environment)
+      .insert(QStringLiteral("emissionDate"), data.emissionDate.date().toString(Qt::ISODate))
+      .insert(QStringLiteral("reason"), data.reason)
+      .insert(QStringLiteral("paymentMethod"), data.paymentMethod);
+  if (data.party) body.insertObject(QStringLiteral("party"), data.party->toJson());
+  if (data.kind != ElectronicDocumentKind::retention) {
+    QJsonArray lines;
+    for (const QJsonObject& line : data.lines) lines.append(line);
+    body.insert(QStringLiteral("lines"), lines);
+  }
+  if (data.transport) body.insertObject(QStringLiteral("transport"), data.transport->toJson());
+  if (data.withholding) body.insertObject(QStringLiteral("withholding"), data.withholding->toJson());
+  return body;
+}
+
+void DocumentSubmitCoordinator::releaseRequest() {
+  if (!cachedBody_) return;
+  cachedBody_.reset();
+  key_ = nextKey_();
+}
+
+QCoro::Task<DocumentFormSubmitResult> DocumentSubmitCoordinator::submit(DocumentFormData data) {
+  const std::shared_ptr<DocumentSubmitCoordinator> self = shared_from_this();
+  if (!cachedBody_) {
+    try {
+      cachedBody_ = buildRequest(data, clock_.now()).toJson();
+    } catch (const FormatException& e) {
+      co_return DocumentFormSubmitResult{.message = e.message()};
+    }
+  }
+  const QByteArray body = *cachedBody_;
+  const QString key = key_;
+  // The creation gives up after the time-out; the server may still have made
+  // the document, so the kept body and key go out again on a retry.
+  const auto cancel = std::make_shared<HttpCancelToken>();
+  const std::unique_ptr<TimerHandle> timer = clock_.startTimer(timeout_, [cancel] { cancel->cancel(); });
+  std::optional<ElectronicDocument> created;
+  const std::exception_ptr failure =
+      co_await settle(api_->create(data.kind, data.invoiceId, body, key, cancel), created);
+  if (!failure) co_return DocumentFormSubmitResult{.success = true, .document = created};
+
+  const QString message = documentError(failure);
+  bool refused = false;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const FormatException&) {
+    // The server answered with "success" false: nothing was created.
+    refused = true;
+  } catch (...) {
+    const std::optional<int> status = httpStatusOf(failure);
+    refused = status == 400 || status == 422;
+  }
+  if (refused) {
+    self->releaseRequest();
+    co_return DocumentFormSubmitResult{.message = message};
+  }
+  co_return DocumentFormSubmitResult{.message = message, .retryable = true};
+}
+
+}  // namespace tallora

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "features/documents/domain/electronic_document.h"
+#include "features/documents/domain/electronic_document_kind.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace tallora {
+
+class HttpCancelToken;
+class HttpClient;
+
+// The one client of the electronic documents. Every request carries the
+// session's "X-Tenant-Id" and "X-User-Id"; every id in a path is one
+// percent-encoded segment; every reply goes through `documentData`. Stateless
+// after construction.
+class ElectronicDocumentsApi {
+ public:
+  ElectronicDocumentsApi(std::shared_ptr<HttpClient> client, QString tenantId, QString userId);
+
+  const QString& tenantId() const { return tenantId_; }
+  const QString& userId() const { return userId_; }
+
+  // GET "/billing/<kind>": "content", "totalPages", "totalElements".
+  QCoro::Task<QJsonObject> search(ElectronicDocumentKind kind, std::optional<QString> invoiceId, int page,
+                                  QString text) const;
+  // "document" and "details".
+  QCoro::Task<QJsonObject> get(ElectronicDocumentKind kind, QString invoiceId, QString documentId) const;
+  // POST of the JSON `body` as given (its key order kept) with "Idempotency-Key".
+  QCoro::Task<ElectronicDocument> create(ElectronicDocumentKind kind, QString invoiceId, QByteArray body,
+                                         QString idempotencyKey,
+                                         std::shared_ptr<HttpCancelToken> cancel = nullptr) const;
+  // `suffix` goes unchanged after the document's path (it may hold "/" and a query).
+  QCoro::Task<QJsonValue> action(ElectronicDocumentKind kind, QString invoiceId, QString documentId, QString suffix,
+                                 std::optional<QJsonValue> data = std::nullopt,
+                                 QString method = QStringLiteral("POST")) const;
+  // The RIDE; a FormatException when the bytes are not a PDF yet.
+  QCoro::Task<QByteArray> pdf(ElectronicDocumentKind kind, QString invoiceId, QString documentId) const;
+  // The invoice's lines the kind starts from.
+  QCoro::Task<QList<QJsonObject>> sourceLines(ElectronicDocumentKind kind, QString invoiceId) const;
+
+ private:
+  QString basePath(ElectronicDocumentKind kind, const QString& invoiceId) const;
+
+  std::shared_ptr<HttpClient> client_;
+  QString tenantId_;
+  QString userId_;
+};
+
+}  // namespace tallora

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "features/documents/application/document_form_model.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tallora {
+
+class ProductFormField;
+
+// The stepped form that creates a document from an invoice: "Emisión",
+// "Datos" for the kinds with party or transport data, "Detalles". It lays out
+// what its model holds; `closed` once, with the created document or none.
+class DocumentForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Opens a dialog over the form and completes with its answer.
+  using RowDialog = std::function<QCoro::Task<std::optional<QJsonObject>>(QWidget* content)>;
+
+  DocumentForm(DocumentFormModel* model, bool overlay, QWidget* parent = nullptr);
+
+  DocumentFormModel* model() const { return model_; }
+  QPushButton* primaryButton() const { return primary_; }
+  // The input of a field key on the current step, or none.
+  ProductFormField* input(const QString& key) const;
+  // Validates the current step's inputs; true when all pass.
+  bool validateStep();
+  void next();
+  void back();
+  QCoro::Task<> editLine(std::optional<int> index);
+  QCoro::Task<> editTax(bool retention, std::optional<int> index);
+
+ signals:
+  void closed(const std::optional<tallora::ElectronicDocument>& document);
+
+ private:
+  void buildStep();
+  void refresh();
+  QWidget* emissionStep();
+  QWidget* dataStep();
+  QWidget* detailsStep();
+  QWidget* taxList(const QString& title, bool retention);
+  ProductFormField* textField(const QString& key, const QString& label, bool optional, std::optional<int> maxLength,
+                              const QString& pattern = {}, bool numeric = false);
+  ProductFormField* dateField(const QString& key, const QString& label, bool allowFuture);
+  QWidget* select(const QString& label, const QList<std::pair<QString, QString>>& entries, const QString& value,
+                  std::function<void(const QString&)> onChosen);
+  QCoro::Task<std::optional<QJsonObject>> openDialog(QWidget* content);
+  void close(const std::optional<ElectronicDocument>& document);
+
+  DocumentFormModel* model_;
+  bool overlay_;
+  bool closed_ = false;
+  int builtStep_ = -1;
+  QLabel* title_;
+  QToolButton* back_;
+  QToolButton* close_;
+  QWidget* stepper_;
+  QLabel* error_;
+  QProgressBar* progress_;
+  QPushButton* reload_;
+  QVBoxLayout* content_;
+  QWidget* step_ = nullptr;
+  QLabel* totals_;
+  QPushButton* primary_;
+  QList<std::pair<QString, ProductFormField*>> inputs_;
+  QList<QWidget*> lockable_;
+};
+
+}  // namespace tallora

@@ -1,0 +1,172 @@
+#include "features/documents/presentation/widgets/document_row_editor.h"
+
+#include "core/json/json_reader.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/form/product_form_dropdown.h"
+#include "presentation/widgets/form/product_form_field.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tallora {
+namespace {
+
+QString rowText(const QJsonValue& value) {
+  return value.isUndefined() || value.isNull() ? QString() : json::textForm(value);
+}
+
+QString feeText(double fee) {
+  const QString text = json::textForm(fee);
+  return text.contains(u'.') ? text : text + QStringLiteral(".0");
+}
+
+}  // namespace
+
+QList<RowField> DocumentRowEditor::lineFields() {
+  return {{"code", "Código", "", true, false, 25},
+          {"description", "Descripción", "", true, false, 300},
+          {"quantity", "Cantidad", "1", false, true, std::nullopt},
+          {"unitPrice", "Precio unitario", "0", false, true, std::nullopt},
+          {"discount", "Descuento total de la línea", "0", false, true, std::nullopt}};
+}
+
+QList<RowField> DocumentRowEditor::supportTaxFields() {
+  return {{"code", "Código impuesto (2, 3, 5)", "", true, false, 5},
+          {"percentageCode", "Código de porcentaje", "", true, false, 5},
+          {"base", "Base imponible", "", false, true, std::nullopt},
+          {"rate", "Porcentaje", "", false, true, std::nullopt},
+          {"value", "Valor impuesto", "", false, true, std::nullopt}};
+}
+
+QList<RowField> DocumentRowEditor::retentionFields() {
+  return {{"code", "Impuesto retenido (1, 2, 6)", "", true, false, 5},
+          {"retentionCode", "Código de retención", "", true, false, 5},
+          {"base", "Base imponible", "", false, true, std::nullopt},
+          {"rate", "Porcentaje", "", false, true, std::nullopt}};
+}
+
+std::optional<QString> DocumentRowEditor::fieldError(const RowField& field, const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty()) {
+    if (field.required || field.numeric) return QStringLiteral("Campo obligatorio");
+    return std::nullopt;
+  }
+  if (!field.numeric) return std::nullopt;
+  bool ok = false;
+  const double value = trimmed.toDouble(&ok);
+  if (!ok || !std::isfinite(value) || value < 0) return QStringLiteral("Número inválido");
+  if (field.key == u"quantity" && value == 0) return QStringLiteral("Debe ser mayor que cero");
+  if (field.key == u"rate" && value > 100) return QStringLiteral("Máximo 100");
+  return std::nullopt;
+}
+
+DocumentRowEditor::DocumentRowEditor(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {
+  setObjectName(QStringLiteral("DocumentRowEditor"));
+  setMinimumWidth(500);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(24, 20, 24, 20);
+  layout->setSpacing(12);
+  auto* title = new QLabel(options_.title);
+  QFont font = title->font();
+  font.setPixelSize(18);
+  font.setBold(true);
+  title->setFont(font);
+  layout->addWidget(title);
+  if (options_.isService) {
+    const bool service = *options_.isService;
+    auto* badge = new QLabel(service ? QStringLiteral("Servicio") : QStringLiteral("Producto"));
+    badge->setObjectName(QStringLiteral("LineTypeBadge"));
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setStyleSheet(service ? QStringLiteral("background:#8E5CF7;color:white;border-radius:8px;padding:6px")
+                                 : QStringLiteral("background:#0A84FF;color:white;border-radius:8px;padding:6px"));
+    layout->addWidget(badge);
+  }
+  const QJsonArray taxes = options_.row.value(QStringLiteral("taxes")).toArray();
+  const QJsonObject firstTax = taxes.isEmpty() ? QJsonObject() : taxes.first().toObject();
+  for (const RowField& field : options_.fields) {
+    auto* input = new ProductFormField(field.label);
+    QString text = rowText(options_.row.value(field.key));
+    if (text.isEmpty()) text = rowText(firstTax.value(field.key));
+    if (text.isEmpty()) text = field.initialText;
+    input->setText(text);
+    if (field.maxLength) input->lineEdit()->setMaxLength(*field.maxLength);
+    if (field.numeric) input->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    input->setValidator([field](const QString& value) { return fieldError(field, value); });
+    layout->addWidget(input);
+    inputs_.append({field, input});
+  }
+  if (options_.ivaRates) {
+    iva_ = new ProductFormDropdown(QStringLiteral("IVA"));
+    QList<std::pair<QVariant, QString>> items;
+    QVariant selected;
+    const QString code = rowText(firstTax.value(QStringLiteral("percentageCode")));
+    for (const Tax& rate : *options_.ivaRates) {
+      items.append({rate.id, rate.name + QStringLiteral(" · ") + feeText(rate.fee) + u'%'});
+      if (!firstTax.isEmpty() && rate.code == code) selected = rate.id;
+    }
+    iva_->setItems(items, selected);
+    iva_->comboBox()->setMaxVisibleItems(8);
+    iva_->setValidator([](const QVariant& value) -> std::optional<QString> {
+      if (!value.isValid()) return QStringLiteral("Selecciona el IVA");
+      return std::nullopt;
+    });
+    layout->addWidget(iva_);
+  }
+  if (options_.showRestock) {
+    restock_ = new QCheckBox(QStringLiteral("Reintegrar al inventario"));
+    restock_->setChecked(options_.row.value(QStringLiteral("restock")).toBool(false) &&
+                         options_.row.value(QStringLiteral("restock")).isBool());
+    layout->addWidget(restock_);
+  }
+  auto* actions = new QHBoxLayout;
+  actions->addStretch();
+  auto* cancel = new QPushButton(QStringLiteral("Cancelar"));
+  auto* save = new QPushButton(QStringLiteral("Guardar detalle"));
+  save->setDefault(true);
+  actions->addWidget(cancel);
+  actions->addWidget(save);
+  layout->addLayout(actions);
+  connect(cancel, &QPushButton::clicked, this, [this] { emit finished(std::nullopt); });
+  connect(save, &QPushButton::clicked, this, &DocumentRowEditor::save);
+}
+
+ProductFormField* DocumentRowEditor::input(const QString& key) const {
+  for (const auto& [field, input] : inputs_) {
+    if (field.key == key) return input;
+  }
+  return nullptr;
+}
+
+void DocumentRowEditor::save() {
+  bool valid = true;
+  for (const auto& [field, input] : inputs_) valid = input->validate() && valid;
+  if (iva_) valid = iva_->validate() && valid;
+  if (!valid) return;
+  QJsonObject row = options_.row;
+  if (restock_) row.insert(QStringLiteral("restock"), restock_->isChecked());
+  for (const auto& [field, input] : inputs_) {
+    const QString text = input->text().trimmed();
+    if (text.isEmpty()) continue;
+    if (field.numeric) {
+      row.insert(field.key, text.toDouble());
+    } else {
+      row.insert(field.key, text);
+    }
+  }
+  if (iva_ && options_.ivaRates) {
+    for (const Tax& rate : *options_.ivaRates) {
+      if (rate.id != iva_->value().toString()) continue;
+      row.insert(QStringLiteral("percentageCode"), rate.code);
+      row.insert(QStringLiteral("rate"), rate.fee);
+    }
+  }
+  emit finished(row);
+}
+
+}  // namespace tallora

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "features/tax/domain/entities/tax.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QCheckBox;
+
+namespace tallora {
+
+class ProductFormDropdown;
+class ProductFormField;
+
+// One editable key of a row.
+struct RowField {
+  QString key;
+  QString label;
+  QString initialText;
+  bool required = false;
+  bool numeric = false;
+  std::optional<int> maxLength;
+};
+
+// The dialog content that edits a line, a support tax or a retention: one
+// input per field, the IVA choice when rates are given, the restock switch
+// for credit notes. `finished` once: the edited row, or none when cancelled.
+class DocumentRowEditor : public QWidget {
+  Q_OBJECT
+
+ public:
+  struct Options {
+    QString title;
+    QJsonObject row;
+    QList<RowField> fields;
+    bool showRestock = false;
+    std::optional<QList<Tax>> ivaRates;
+    std::optional<bool> isService;
+  };
+
+  explicit DocumentRowEditor(Options options, QWidget* parent = nullptr);
+
+  // The message of one field for its text, or none.
+  static std::optional<QString> fieldError(const RowField& field, const QString& text);
+  static QList<RowField> lineFields();
+  static QList<RowField> supportTaxFields();
+  static QList<RowField> retentionFields();
+
+  ProductFormField* input(const QString& key) const;
+  ProductFormDropdown* ivaField() const { return iva_; }
+  void save();
+
+ signals:
+  void finished(const std::optional<QJsonObject>& row);
+
+ private:
+  Options options_;
+  QList<std::pair<RowField, ProductFormField*>> inputs_;
+  ProductFormDropdown* iva_ = nullptr;
+  QCheckBox* restock_ = nullptr;
+};
+
+}  // namespace tallora

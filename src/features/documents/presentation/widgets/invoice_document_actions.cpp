@@ -1,0 +1,148 @@
+#include "features/documents/presentation/widgets/invoice_document_actions.h"
+
+#include "core/async/detached.h"
+#include "features/documents/presentation/widgets/document_form_presenter.h"
+#include "presentation/navigation/app_navigator.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/app_bottom_sheet.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace tallora {
+namespace {
+
+QColor kindColor(ElectronicDocumentKind kind) {
+  switch (kind) {
+    case ElectronicDocumentKind::credit: return QColor(0xFF30D158);
+    case ElectronicDocumentKind::debit: return QColor(0xFFFF9F0A);
+    case ElectronicDocumentKind::retention: return QColor(0xFFBF5AF2);
+    case ElectronicDocumentKind::liquidation: return QColor(0xFF0A84FF);
+    case ElectronicDocumentKind::guide: return QColor(0xFF12A87A);
+  }
+  return {};
+}
+
+// One entry of the menu or the sheet: icon, label, "Crear …" and a chevron.
+QWidget* kindRow(ElectronicDocumentKind kind, int iconSide) {
+  auto* row = new QWidget;
+  row->setObjectName(QStringLiteral("DocumentKindRow"));
+  row->setMinimumHeight(48);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(12, 4, 12, 4);
+  layout->addWidget(documentKindIcon(kind, iconSide));
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(0);
+  auto* label = new QLabel(documentKindSingular(kind));
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  auto* action = new QLabel(QStringLiteral("Crear ") + documentKindSingular(kind).toLower());
+  action->setStyleSheet(QStringLiteral("color:#8E8E93;font-size:11px"));
+  texts->addWidget(label);
+  texts->addWidget(action);
+  layout->addLayout(texts, 1);
+  auto* chevron = new QLabel(MaterialIcons::glyph(MaterialIcons::chevronRight));
+  chevron->setFont(MaterialIcons::font(18));
+  chevron->setStyleSheet(QStringLiteral("color:#8E8E93"));
+  layout->addWidget(chevron);
+  return row;
+}
+
+}  // namespace
+
+QWidget* documentKindIcon(ElectronicDocumentKind kind, int side) {
+  const QColor color = kindColor(kind);
+  auto* icon = new QLabel(MaterialIcons::glyph(MaterialIcons::description));
+  icon->setFont(MaterialIcons::font(18));
+  icon->setFixedSize(side, side);
+  icon->setAlignment(Qt::AlignCenter);
+  icon->setStyleSheet(QStringLiteral("background:rgba(%1,%2,%3,0.13);color:%4;border-radius:10px")
+                          .arg(color.red())
+                          .arg(color.green())
+                          .arg(color.blue())
+                          .arg(color.name()));
+  return icon;
+}
+
+InvoiceDocumentActions::InvoiceDocumentActions(InvoiceDetail invoice, QWidget* parent)
+    : QToolButton(parent), invoice_(std::move(invoice)), menu_(new QMenu(this)) {
+  setObjectName(QStringLiteral("InvoiceDocumentActions"));
+  setText(MaterialIcons::glyph(0xe5d3));
+  setFont(MaterialIcons::font(22));
+  setToolTip(QStringLiteral("Generar o consultar documentos relacionados"));
+  setAutoRaise(true);
+  for (const ElectronicDocumentKind kind : allDocumentKinds()) {
+    auto* action = new QWidgetAction(menu_);
+    action->setDefaultWidget(kindRow(kind, 34));
+    action->setText(documentKindSingular(kind));
+    connect(action, &QAction::triggered, this, [this, kind] { runDetached(openDocumentCreate(this, invoice_, kind)); });
+    menu_->addAction(action);
+  }
+  connect(this, &QToolButton::clicked, this, [this] { menu_->popup(mapToGlobal(QPoint(0, height() + 8))); });
+}
+
+void pushElectronicDocumentDetail(QWidget* context, ElectronicDocumentKind kind, const QString& invoiceId,
+                                  const QString& documentId) {
+  if (AppNavigator* navigator = AppNavigator::of(context)) {
+    navigator->pushNamed(documentKindDetailRoute(kind),
+                         {{QStringLiteral("invoiceId"), invoiceId}, {QStringLiteral("documentId"), documentId}});
+  }
+}
+
+QCoro::Task<> openDocumentCreate(QWidget* context, InvoiceDetail invoice, ElectronicDocumentKind kind) {
+  const QPointer<QWidget> screen(context);
+  const std::optional<ElectronicDocument> created = co_await DocumentFormPresenter::show(context, invoice, kind);
+  if (!created || !screen || !screen->window()->isVisible()) co_return;
+  pushElectronicDocumentDetail(screen, kind, invoice.id, created->id());
+}
+
+QCoro::Task<> showRelatedDocumentsSheet(QWidget* context, InvoiceDetail invoice) {
+  const QPointer<QWidget> screen(context);
+  const QVariant chosen = co_await AppBottomSheet::show(context, []() -> QWidget* {
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("RelatedDocumentsSheet"));
+    sheet->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(16, 10, 16, 12);
+    auto* handle = new QFrame;
+    handle->setFixedSize(40, 4);
+    handle->setStyleSheet(QStringLiteral("background:#8E8E93;border-radius:2px"));
+    layout->addWidget(handle, 0, Qt::AlignHCenter);
+    auto* title = new QLabel(QStringLiteral("Documentos relacionados"));
+    QFont font = title->font();
+    font.setPixelSize(17);
+    font.setWeight(QFont::ExtraBold);
+    title->setFont(font);
+    auto* subtitle = new QLabel(QStringLiteral("Generar a partir de esta factura"));
+    subtitle->setStyleSheet(QStringLiteral("color:#8E8E93;font-size:12px"));
+    layout->addWidget(title);
+    layout->addWidget(subtitle);
+    for (const ElectronicDocumentKind kind : allDocumentKinds()) {
+      auto* button = new QPushButton;
+      button->setObjectName(QStringLiteral("RelatedDocumentEntry"));
+      button->setFlat(true);
+      button->setMinimumHeight(56);
+      auto* inner = new QVBoxLayout(button);
+      inner->setContentsMargins(0, 0, 0, 0);
+      QWidget* row = kindRow(kind, 38);
+      row->setAttribute(Qt::WA_TransparentForMouseEvents);
+      inner->addWidget(row);
+      QObject::connect(button, &QPushButton::clicked, sheet,
+                       [sheet, kind] { AppBottomSheet::close(sheet, static_cast<int>(kind)); });
+      layout->addWidget(button);
+    }
+    layout->addSpacing(12);
+    return sheet;
+  });
+  if (!chosen.isValid() || !screen) co_return;
+  co_await openDocumentCreate(screen, invoice, static_cast<ElectronicDocumentKind>(chosen.toInt()));
+}
+
+}  // namespace tallora

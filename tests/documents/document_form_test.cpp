@@ -1,0 +1,289 @@
+#include "core/async/detached.h"
+#include "core/auth/session_providers.h"
+#include "core/time/clock_provider.h"
+#include "documents/documents_fixture.h"
+#include "features/documents/presentation/widgets/document_catalog_picker.h"
+#include "features/documents/presentation/widgets/document_form.h"
+#include "features/documents/presentation/widgets/document_row_editor.h"
+#include "features/documents/presentation/widgets/invoice_document_actions.h"
+#include "presentation/navigation/app_navigator.h"
+#include "presentation/widgets/barrier_dialog.h"
+#include "presentation/widgets/form/product_form_dropdown.h"
+#include "presentation/widgets/form/product_form_field.h"
+#include "sandbox_api/company_routes.h"
+#include "support/sandbox_sessions.h"
+#include "support/screen_root.h"
+#include "support/screenshots.h"
+
+#include <QJsonDocument>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QWidgetAction>
+
+#include <gtest/gtest.h>
+
+namespace tallora::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Records the routes the documents push.
+class RecordingNavigator final : public AppNavigator {
+ public:
+  explicit RecordingNavigator(QWidget* view) : view_(view) { attachTo(view); }
+  QWidget* view() const override { return view_; }
+  void go(const QString&) override {}
+  void goNamed(const QString&, const QHash<QString, QString>&, const QList<QueryParameter>&) override {}
+  void push(const QString&) override {}
+  void pushNamed(const QString& name, const QHash<QString, QString>& parameters,
+                 const QList<QueryParameter>&) override {
+    pushed << name + u' ' + parameters.value("invoiceId") + u' ' + parameters.value("documentId");
+  }
+  bool canPop() const override { return false; }
+  void pop() override {}
+  void goBranch(int) override {}
+  QString currentLocation() const override { return {}; }
+  RouteLocation currentRouteLocation() const override { return {}; }
+  int currentBranchIndex() const override { return 0; }
+  QList<QWidget*> branchPages(int) const override { return {}; }
+  std::optional<RouteLocation> pageLocationOf(const QWidget*) const override { return std::nullopt; }
+
+  QStringList pushed;
+
+ private:
+  QWidget* view_;
+};
+
+class DocumentFormTest : public DocumentsFixture {
+ protected:
+  void SetUp() override {
+    DocumentsFixture::SetUp();
+    container->overrideProvider(clockProvider, [this](Ref&) { return static_cast<Clock*>(&clock); });
+    signIn(QStringLiteral("tenant-1"));
+    root = screenRoot(container.get(), QSize(1200, 900));
+    navigator = new RecordingNavigator(root.get());
+    root->show();
+  }
+
+  void TearDown() override {
+    root.reset();
+    DocumentsFixture::TearDown();
+  }
+
+  void signIn(const QString& tenant) {
+    awaitTask(container->read(sessionProvider)
+                  ->saveSession(sandboxSession(*sandbox, QStringLiteral("user-1"), tenant, QStringLiteral("Ana"))));
+  }
+
+  // Chooses a kind in the invoice's menu and gives the form that opened.
+  DocumentForm* openFromMenu(ElectronicDocumentKind kind) {
+    actions = new InvoiceDocumentActions(invoice, root.get());
+    const QList<QAction*> entries = actions->kindMenu()->actions();
+    EXPECT_EQ(entries.size(), 5);
+    entries[static_cast<int>(kind)]->trigger();
+    DocumentForm* form = nullptr;
+    EXPECT_TRUE(waitFor([&] { return (form = root->findChild<DocumentForm*>()) != nullptr; }));
+    return form;
+  }
+
+  // Waits until the form's source lines are in with their IVA.
+  static bool linesReady(DocumentForm* form, int count) {
+    return waitFor([&] {
+      const auto& lines = form->model()->lines();
+      return !form->model()->loading() && lines.size() == count &&
+             std::all_of(lines.begin(), lines.end(), [](const QJsonObject& l) { return !l["taxes"].toArray().isEmpty(); });
+    });
+  }
+
+  // The dialog on top (or the window), in the light and the dark theme.
+  void shoot(const QString& name) {
+    if (shotsFolder().isEmpty()) return;
+    for (const bool dark : {false, true}) {
+      AppTheme::apply(root.get(), dark ? AppTheme::dark() : AppTheme::light());
+      QCoreApplication::processEvents();
+      const QList<BarrierDialog*> dialogs = root->findChildren<BarrierDialog*>();
+      QWidget* top = root.get();
+      for (BarrierDialog* dialog : dialogs) {
+        if (dialog->isVisible()) top = dialog;
+      }
+      saveShot(top, name + (dark ? "_dark" : "_light"));
+    }
+    AppTheme::apply(root.get(), AppTheme::light());
+  }
+
+  std::unique_ptr<QWidget> root;
+  RecordingNavigator* navigator = nullptr;
+  InvoiceDocumentActions* actions = nullptr;
+};
+
+TEST_F(DocumentFormTest, ACreditNoteForTheInvoicesLinesIsSentAsTheContractLaysItOut) {
+  DocumentForm* form = openFromMenu(ElectronicDocumentKind::credit);
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(linesReady(form, 2));
+  shoot("documents_credit_1_emission");
+  // "Motivo" is required on a credit note.
+  form->primaryButton()->click();
+  EXPECT_EQ(form->model()->step(), 0);
+  EXPECT_EQ(form->input("reason")->shownMessage(), "Campo obligatorio");
+  form->input("reason")->lineEdit()->setText(QStringLiteral("Devolución de mercadería"));
+  emit form->input("reason")->changed(QStringLiteral("Devolución de mercadería"));
+  form->primaryButton()->click();
+  ASSERT_EQ(form->model()->step(), 1);
+  EXPECT_EQ(form->primaryButton()->text(), "Crear y procesar");
+  shoot("documents_credit_2_details");
+
+  const QList<QJsonObject> lines = form->model()->lines();
+  EXPECT_EQ(lines[0]["taxes"].toArray()[0].toObject()["rate"].toDouble(), 0);
+  EXPECT_EQ(lines[1]["taxes"].toArray()[0].toObject()["rate"].toDouble(), 15);
+  form->primaryButton()->click();
+  ASSERT_TRUE(waitFor([&] { return navigator->pushed.size() == 1; }));
+
+  ASSERT_EQ(documents->documents().size(), 1);
+  const QString id = documents->documents().first()["id"].toString();
+  EXPECT_EQ(navigator->pushed.first(), "credit-note-detail " + invoice.id + u' ' + id);
+  QJsonArray sentLines;
+  for (const QJsonObject& line : lines) sentLines.append(line);
+  const auto sent = creations();
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_EQ(QString::fromUtf8(sent[0].body),
+            QStringLiteral(R"({"ptoEmissionId":"pe-1","environment":"TEST","emissionDate":"%1",)"
+                           R"("reason":"Devolución de mercadería","paymentMethod":"01","lines":%2})")
+                .arg(clock.now().date().toString(Qt::ISODate),
+                     QString::fromUtf8(QJsonDocument(sentLines).toJson(QJsonDocument::Compact))));
+  for (const QJsonObject& line : lines) {
+    EXPECT_EQ(line["discount"].toDouble(-1), 0);
+    EXPECT_EQ(line["restock"], QJsonValue(false));
+  }
+}
+
+TEST_F(DocumentFormTest, ATenantSwitchWithTheDialogOpenRefusesTheSubmit) {
+  DocumentForm* form = openFromMenu(ElectronicDocumentKind::credit);
+  ASSERT_TRUE(form && linesReady(form, 2));
+  form->input("reason")->setText(QStringLiteral("Devolución"));
+  emit form->input("reason")->changed(QStringLiteral("Devolución"));
+  form->primaryButton()->click();
+  signIn(QStringLiteral("tenant-2"));
+  form->primaryButton()->click();
+  EXPECT_EQ(form->model()->error(), DocumentFormModel::kTenantChanged);
+  EXPECT_TRUE(form->model()->error()->startsWith("Sesión cambiada"));
+  EXPECT_FALSE(form->model()->locked());
+  EXPECT_TRUE(creations().isEmpty());
+}
+
+// A time-out keeps the request locked for an identical retry; a refusal
+// unlocks it and the edited data goes out under a new key.
+TEST_F(DocumentFormTest, TheFormLocksForARetryAndUnlocksAfterARefusal) {
+  DocumentForm* form = openFromMenu(ElectronicDocumentKind::debit);
+  ASSERT_TRUE(form);
+  form->input("reason")->setText(QStringLiteral("Intereses"));
+  emit form->input("reason")->changed(QStringLiteral("Intereses"));
+  form->primaryButton()->click();
+  form->model()->saveLine(std::nullopt, row({{"code", "INT"}, {"description", "Interés por mora"}, {"quantity", 1},
+                                             {"unitPrice", 5000}, {"discount", 0}, {"percentageCode", "4"},
+                                             {"rate", 15}}));
+  const QString path = QStringLiteral("/billing/invoices/") + invoice.id + "/debit-notes";
+  documents->setSlowReplies(10min);
+  form->primaryButton()->click();
+  ASSERT_TRUE(waitFor([&] { return hits("POST " + path) == 1; }));
+  EXPECT_EQ(form->primaryButton()->text(), "Guardando…");
+  clock.advance(DocumentSubmitCoordinator::kTimeout);
+  ASSERT_TRUE(waitFor([&] { return !form->model()->submitting(); }));
+  EXPECT_EQ(form->primaryButton()->text(), "Reintentar solicitud");
+  EXPECT_TRUE(form->model()->locked());
+
+  // The retry is refused: the form unlocks for editing.
+  documents->setSlowReplies(0ms);
+  documents->replyOnce("POST " + path, sandbox::error(422, "VALIDATION_ERROR", "El valor no es válido.",
+                                                      QJsonArray{sandbox::fieldError("lines", "El valor no es válido.")}));
+  form->primaryButton()->click();
+  ASSERT_TRUE(waitFor([&] { return !form->model()->submitting() && hits("POST " + path) == 2; }));
+  EXPECT_EQ(form->model()->error(), "El valor no es válido.");
+  EXPECT_FALSE(form->model()->locked());
+  EXPECT_EQ(form->primaryButton()->text(), "Crear y procesar");
+
+  form->model()->saveLine(0, row({{"code", "INT"}, {"description", "Interés por mora"}, {"quantity", 1},
+                                  {"unitPrice", 50}, {"discount", 0}, {"percentageCode", "4"}, {"rate", 15}}));
+  form->primaryButton()->click();
+  ASSERT_TRUE(waitFor([&] { return navigator->pushed.size() == 1; }));
+  const auto sent = requestsTo("POST", path);
+  ASSERT_EQ(sent.size(), 3);
+  EXPECT_EQ(sent[1].body, sent[0].body);
+  EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+  EXPECT_NE(sent[2].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+  EXPECT_EQ(sent[2].json()["lines"].toArray()[0].toObject()["unitPrice"].toDouble(), 50);
+  // The timed-out attempt made the first document; the refused one made none.
+  EXPECT_EQ(documents->documents().size(), 2);
+}
+
+TEST_F(DocumentFormTest, ARemissionGuideStepsThroughItsTransportData) {
+  DocumentForm* form = openFromMenu(ElectronicDocumentKind::guide);
+  ASSERT_TRUE(form && linesReady(form, 2));
+  form->input("reason")->setText(QStringLiteral("Traslado a cliente"));
+  emit form->input("reason")->changed(QStringLiteral("Traslado a cliente"));
+  shoot("documents_guide_1_emission");
+  form->primaryButton()->click();
+  ASSERT_EQ(form->model()->step(), 1);
+  form->primaryButton()->click();
+  EXPECT_EQ(form->model()->step(), 1);
+  EXPECT_EQ(form->input("plate")->shownMessage(), "Campo obligatorio");
+  shoot("documents_guide_2_data");
+  for (const auto& [key, text] : QList<std::pair<QString, QString>>{{"originAddress", "Quito"},
+                                                                   {"destinationAddress", "Ambato"},
+                                                                   {"carrierName", "Ana Pérez"},
+                                                                   {"carrierIdentification", "1710034065"},
+                                                                   {"plate", "PBC1234"},
+                                                                   {"route", "E35"}}) {
+    form->input(key)->setText(text);
+    emit form->input(key)->changed(text);
+  }
+  form->primaryButton()->click();
+  ASSERT_EQ(form->model()->step(), 2);
+  shoot("documents_guide_3_details");
+  form->primaryButton()->click();
+  ASSERT_TRUE(waitFor([&] { return navigator->pushed.size() == 1; }));
+  const auto sent = requestsTo("POST", "/billing/invoices/" + invoice.id + "/remission-guides");
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_EQ(sent[0].json()["transport"].toObject()["plate"].toString(), "PBC1234");
+}
+
+TEST_F(DocumentFormTest, TheLineEditorAndTheCataloguePickerFillAPurchaseSettlementLine) {
+  sandbox::SandboxCompany::of(*sandbox)->setEstablishments(
+      "tenant-1", QJsonArray{row({{"id", sandbox::SandboxCatalogue::kMainEstablishmentId}, {"code", "001"},
+                                  {"name", "Matriz"}, {"address", "Quito"}, {"status", "ONLINE"}})});
+  DocumentForm* form = openFromMenu(ElectronicDocumentKind::liquidation);
+  ASSERT_TRUE(form);
+  form->model()->goToStep(2);
+  runDetached(form->editLine(std::nullopt));
+  DocumentCatalogPicker* picker = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    picker = root->findChild<DocumentCatalogPicker*>();
+    return picker && picker->list()->count() > 1;
+  })) << (picker ? picker->list()->item(0)->text().toStdString() : "no picker")
+      << form->model()->error().value_or("").toStdString();
+  shoot("documents_catalogue_picker");
+  EXPECT_FALSE(picker->previousButton()->isEnabled());
+  picker->pick(0);
+  DocumentRowEditor* editor = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (editor = root->findChild<DocumentRowEditor*>()) != nullptr; }));
+  EXPECT_FALSE(editor->input("code")->text().isEmpty());
+  EXPECT_EQ(editor->input("quantity")->text(), "1");
+  EXPECT_FALSE(editor->findChild<QLabel*>("LineTypeBadge"));
+  shoot("documents_line_editor");
+  editor->input("quantity")->setText("0");
+  editor->save();
+  EXPECT_EQ(editor->input("quantity")->shownMessage(), "Debe ser mayor que cero");
+  EXPECT_EQ(editor->ivaField()->shownMessage(), "Selecciona el IVA");
+  editor->input("quantity")->setText("2");
+  editor->ivaField()->setValue(editor->ivaField()->comboBox()->itemData(0));
+  editor->save();
+  ASSERT_TRUE(waitFor([&] { return form->model()->lines().size() == 1; }));
+  const QJsonObject line = form->model()->lines().first();
+  EXPECT_EQ(line["quantity"].toDouble(), 2);
+  EXPECT_FALSE(line.contains("label"));
+  EXPECT_FALSE(line.contains("rate"));
+  EXPECT_EQ(line["taxes"].toArray().size(), 1);
+}
+
+}  // namespace
+}  // namespace tallora::testing

@@ -1,0 +1,303 @@
+#include "documents/documents_fixture.h"
+#include "features/documents/application/document_submit_coordinator.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace tallora::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QDateTime kNow(QDate(2025, 3, 7), QTime(10, 0));
+
+QJsonObject ivaLine(QJsonValue quantity, QJsonValue unitPrice, QJsonValue discount) {
+  return row({{"code", "P-1"},
+              {"quantity", quantity},
+              {"unitPrice", unitPrice},
+              {"discount", discount},
+              {"taxes", QJsonArray{row({{"code", "2"}, {"percentageCode", "4"}, {"rate", 15}})}}});
+}
+
+DocumentFormData record(ElectronicDocumentKind kind) {
+  DocumentFormData data;
+  data.kind = kind;
+  data.invoiceId = QStringLiteral("inv-1");
+  data.emissionPointId = QStringLiteral("pe-1");
+  data.emissionDate = kNow.date().startOfDay();
+  data.invoiceDate = kNow.addDays(-3);
+  data.environment = QStringLiteral("1");
+  data.reason = QStringLiteral("Devolución");
+  if (kind != ElectronicDocumentKind::retention) data.lines = {ivaLine(1, 10, 0)};
+  if (kind == ElectronicDocumentKind::guide) {
+    data.transport = DocumentTransportData{.originAddress = "Quito", .destinationAddress = "Ambato",
+                                           .carrierName = "Ana", .carrierIdentificationType = "05",
+                                           .carrierIdentification = "1710034065", .plate = "PBC1234",
+                                           .route = "E35", .startDate = kNow.date().startOfDay(),
+                                           .endDate = kNow.date().startOfDay()};
+  }
+  if (kind == ElectronicDocumentKind::retention || kind == ElectronicDocumentKind::liquidation) {
+    data.party = DocumentPartyData{"04", "1790012345001", "Proveedor S.A.", "Av. Amazonas", QString()};
+  }
+  if (kind == ElectronicDocumentKind::retention) {
+    data.withholding = DocumentWithholdingData{
+        .supportCode = "01", .documentCode = "01", .documentNumber = "001001000000123",
+        .authorizationNumber = "1234567890", .documentDate = kNow.addDays(-1), .totalWithoutTaxes = 100,
+        .total = 115, .taxes = {row({{"code", "2"}, {"percentageCode", "4"}, {"base", 100}, {"rate", 15}, {"value", 15}})},
+        .retentions = {row({{"code", "1"}, {"retentionCode", "312"}, {"base", 100}, {"rate", 1.75}})}};
+  }
+  return data;
+}
+
+QString outcome(const DocumentFormData& data) {
+  try {
+    DocumentSubmitCoordinator::buildRequest(data, kNow);
+    return QStringLiteral("ok");
+  } catch (const FormatException& e) {
+    return e.message();
+  }
+}
+
+// The checks of a creation, in the order they apply.
+TEST(DocumentRequestChecks, RefuseWhatATaxBackendWouldRefuse) {
+  using Kind = ElectronicDocumentKind;
+  struct Case {
+    const char* name;
+    std::function<DocumentFormData()> data;
+    QString expected;
+  };
+  const auto credit = [](QJsonObject line) {
+    DocumentFormData data = record(Kind::credit);
+    data.lines = {std::move(line)};
+    return data;
+  };
+  const QList<Case> cases{
+      {"quantity 3", [&] { return credit(ivaLine(3, 1.1, 0)); }, "ok"},
+      {"quantity 2.5", [&] { return credit(ivaLine(2.5, 1.1, 0)); }, "ok"},
+      {"quantity 0.25", [&] { return credit(ivaLine(0.25, 1.1, 0)); }, "ok"},
+      {"quantity 1.005", [&] { return credit(ivaLine(1.005, 1.1, 0)); }, "La cantidad admite dos decimales."},
+      {"quantity as text", [&] { return credit(ivaLine("dos", 1.1, 0)); }, "dos"},
+      {"discount equal to the line", [&] { return credit(ivaLine(3, 0.1, 0.3)); }, "ok"},
+      {"discount a cent above", [&] { return credit(ivaLine(3, 0.1, 0.31)); },
+       "El descuento supera el valor de una línea."},
+      {"guide ending the day it starts", [] { return record(Kind::guide); }, "ok"},
+      {"guide ending before it starts",
+       [] {
+         DocumentFormData data = record(Kind::guide);
+         data.transport->endDate = data.transport->startDate.addDays(-1);
+         return data;
+       },
+       "El fin del transporte debe ser posterior o igual al inicio."},
+      {"retention code 3",
+       [] {
+         DocumentFormData data = record(Kind::retention);
+         data.withholding->retentions[0]["code"] = "3";
+         return data;
+       },
+       "Código de impuesto retenido inválido."},
+      {"retention code as a number",
+       [] {
+         DocumentFormData data = record(Kind::retention);
+         data.withholding->retentions[0]["code"] = 1;
+         return data;
+       },
+       "Código de impuesto retenido inválido."},
+      {"retention without retentions",
+       [] {
+         DocumentFormData data = record(Kind::retention);
+         data.withholding->retentions.clear();
+         return data;
+       },
+       "Agrega los impuestos del sustento y las retenciones."},
+      {"support dated after the withholding",
+       [] {
+         DocumentFormData data = record(Kind::retention);
+         data.withholding->documentDate = kNow.addDays(1);
+         return data;
+       },
+       "La fecha del sustento no puede ser posterior a la retención."},
+      {"missing taxes blocks before a future date",
+       [] {
+         DocumentFormData data = record(Kind::debit);
+         data.lines[0].remove("taxes");
+         data.emissionDate = kNow.addDays(2);
+         return data;
+       },
+       "Revisa el IVA de cada detalle antes de emitir."},
+      {"future emission", [] {
+         DocumentFormData data = record(Kind::debit);
+         data.emissionDate = kNow.addDays(1).date().startOfDay();
+         return data;
+       }, "La fecha de emisión no puede ser futura."},
+      {"credit note before the invoice's day", [] {
+         DocumentFormData data = record(Kind::credit);
+         data.emissionDate = data.invoiceDate.addDays(-1);
+         return data;
+       }, "La emisión no puede ser anterior a la factura."},
+      {"settlement before the invoice's day", [] {
+         DocumentFormData data = record(Kind::liquidation);
+         data.emissionDate = data.invoiceDate.addDays(-1);
+         return data;
+       }, "ok"},
+      {"no lines", [] {
+         DocumentFormData data = record(Kind::debit);
+         data.lines.clear();
+         return data;
+       }, "Agrega al menos un detalle."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(outcome(c.data()), c.expected) << c.name;
+}
+
+// An invoice whose environment is unknown takes the company's, never production on a guess.
+TEST(DocumentRequestChecks, TheEnvironmentComesFromTheInvoiceOrTheCompany) {
+  struct Case {
+    QString invoice;
+    QString company;
+    QString expected;
+  };
+  const QList<Case> cases{{"2", "", "PRODUCTION"},    {"PRODUCTION", "TEST", "PRODUCTION"},
+                          {"1", "PRODUCTION", "TEST"}, {"TEST", "", "TEST"},
+                          {"", "TEST", "TEST"},        {"otro", "PROD", "PRODUCTION"},
+                          {"", "", "refused"}};
+  for (const Case& c : cases) {
+    DocumentFormData data = record(ElectronicDocumentKind::credit);
+    data.environment = c.invoice;
+    data.companyEnvironment = c.company;
+    QString got;
+    try {
+      got = DocumentSubmitCoordinator::buildRequest(data, kNow).value("environment").toString();
+    } catch (const FormatException&) {
+      got = QStringLiteral("refused");
+    }
+    EXPECT_EQ(got, c.expected) << c.invoice.toStdString() << "/" << c.company.toStdString();
+  }
+}
+
+TEST(DocumentRequestBody, KeepsTheContractsKeyOrderForEveryPart) {
+  DocumentFormData withholding = record(ElectronicDocumentKind::retention);
+  EXPECT_EQ(QString::fromUtf8(DocumentSubmitCoordinator::buildRequest(withholding, kNow).toJson()),
+            QStringLiteral(
+                R"({"ptoEmissionId":"pe-1","environment":"TEST","emissionDate":"2025-03-07","reason":"Devolución",)"
+                R"("paymentMethod":"01","party":{"identificationType":"04","identification":"1790012345001",)"
+                R"("name":"Proveedor S.A.","address":"Av. Amazonas"},"withholding":{"supportCode":"01",)"
+                R"("documentCode":"01","documentNumber":"001001000000123","authorizationNumber":"1234567890",)"
+                R"("documentDate":"2025-03-06","totalWithoutTaxes":100,"total":115,"relatedParty":false,)"
+                R"("taxes":[{"base":100,"code":"2","percentageCode":"4","rate":15,"value":15}],)"
+                R"("retentions":[{"base":100,"code":"1","rate":1.75,"retentionCode":"312"}]}})"));
+  DocumentFormData guide = record(ElectronicDocumentKind::guide);
+  guide.transport->internalTransfer = true;
+  EXPECT_EQ(QString::fromUtf8(DocumentSubmitCoordinator::buildRequest(guide, kNow).toJson()),
+            QStringLiteral(
+                R"({"ptoEmissionId":"pe-1","environment":"TEST","emissionDate":"2025-03-07","reason":"Devolución",)"
+                R"("paymentMethod":"01","lines":[{"code":"P-1","discount":0,"quantity":1,)"
+                R"("taxes":[{"code":"2","percentageCode":"4","rate":15}],"unitPrice":10}],)"
+                R"("transport":{"originAddress":"Quito","destinationAddress":"Ambato","carrierName":"Ana",)"
+                R"("carrierIdentification":"1710034065","plate":"PBC1234","startDate":"2025-03-07",)"
+                R"("endDate":"2025-03-07","route":"E35","carrierIdentificationType":"05","internalTransfer":true}})"));
+  DocumentFormData settlement = record(ElectronicDocumentKind::liquidation);
+  settlement.party->email = QStringLiteral("compras@proveedor.ec");
+  const QJsonObject party =
+      QJsonDocument::fromJson(DocumentSubmitCoordinator::buildRequest(settlement, kNow).toJson())["party"].toObject();
+  EXPECT_EQ(party.value("email").toString(), "compras@proveedor.ec");
+}
+
+class DocumentSubmissionTest : public DocumentsFixture {
+ protected:
+  std::shared_ptr<DocumentSubmitCoordinator> coordinator(const QString& firstKey = QStringLiteral("key-1")) {
+    return std::make_shared<DocumentSubmitCoordinator>(api, firstKey, clock, [this] {
+      return QStringLiteral("key-%1").arg(++keys + 1);
+    });
+  }
+
+  int keys = 0;
+};
+
+TEST_F(DocumentSubmissionTest, ATimedOutCreationIsRetriedWithTheSameBytesAndKey) {
+  const auto submitter = coordinator();
+  documents->setSlowReplies(10min);
+  auto first = submitter->submit(creditNote({line(5, 2, 1.0)}));
+  ASSERT_TRUE(waitFor([&] { return creations().size() == 1; }));
+  clock.advance(DocumentSubmitCoordinator::kTimeout);
+  const DocumentFormSubmitResult timedOut = awaitTask(std::move(first));
+  EXPECT_FALSE(timedOut.success);
+  EXPECT_TRUE(timedOut.retryable);
+  EXPECT_EQ(timedOut.message, "No se pudo completar la solicitud. Revisa la conexión e inténtalo nuevamente.");
+  ASSERT_EQ(documents->documents().size(), 1);
+
+  // The form passes newer data; the retry ignores it.
+  documents->setSlowReplies(0ms);
+  const DocumentFormSubmitResult retried = awaitTask(submitter->submit(creditNote({line(5, 1, 1.0)})));
+  ASSERT_TRUE(retried.success) << retried.message.toStdString();
+  EXPECT_EQ(retried.document->id(), documents->documents().first().value("id").toString());
+  EXPECT_EQ(documents->documents().size(), 1);
+  const auto sent = creations();
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_EQ(sent[1].body, sent[0].body);
+  EXPECT_EQ(sent[0].header("Idempotency-Key"), "key-1");
+  EXPECT_EQ(sent[1].header("Idempotency-Key"), "key-1");
+}
+
+TEST_F(DocumentSubmissionTest, ALostReplyIsAnsweredWithTheDocumentAlreadyMade) {
+  const auto submitter = coordinator();
+  documents->dropCreateReplies();
+  const DocumentFormSubmitResult lost = awaitTask(submitter->submit(creditNote({line(5, 2, 1.0)})));
+  EXPECT_TRUE(lost.retryable);
+  const DocumentFormSubmitResult retried = awaitTask(submitter->submit(creditNote({line(5, 2, 1.0)})));
+  ASSERT_TRUE(retried.success);
+  EXPECT_EQ(documents->documents().size(), 1);
+  EXPECT_EQ(creations().size(), 2);
+}
+
+// A refusal releases the request: the user's corrected data goes out under a new key.
+TEST_F(DocumentSubmissionTest, ARefusalSendsTheEditedDataUnderANewKey) {
+  const auto submitter = coordinator();
+  // Four colas returned of three invoiced.
+  const DocumentFormSubmitResult refused = awaitTask(submitter->submit(creditNote({line(5, 4, 1.0)})));
+  EXPECT_FALSE(refused.success);
+  EXPECT_FALSE(refused.retryable);
+  EXPECT_EQ(refused.message, "La cantidad supera la facturada.");
+  EXPECT_TRUE(documents->documents().isEmpty());
+
+  const DocumentFormSubmitResult created = awaitTask(submitter->submit(creditNote({line(5, 3, 1.0)})));
+  ASSERT_TRUE(created.success) << created.message.toStdString();
+  const auto sent = creations();
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_EQ(sent[0].header("Idempotency-Key"), "key-1");
+  EXPECT_EQ(sent[1].header("Idempotency-Key"), "key-2");
+  EXPECT_EQ(sent[1].json()["lines"].toArray()[0].toObject()["quantity"].toDouble(), 3);
+}
+
+TEST_F(DocumentSubmissionTest, AnEnvelopeRefusalAndAFailedCheckRelease) {
+  const auto submitter = coordinator();
+  const QString path = QStringLiteral("POST /billing/invoices/") + invoice.id + "/credit-notes";
+  documents->replyOnce(path, envelopeReply(QJsonValue::Null, false, QStringLiteral("REJECTED")));
+  const DocumentFormSubmitResult refused = awaitTask(submitter->submit(creditNote({line(5, 1, 1.0)})));
+  EXPECT_EQ(refused.message, "mensaje");
+  EXPECT_FALSE(refused.retryable);
+  EXPECT_FALSE(submitter->holdsRequest());
+  EXPECT_EQ(submitter->idempotencyKey(), "key-2");
+
+  // A failed check sends nothing and keeps the key for the fixed record.
+  const DocumentFormSubmitResult unchecked = awaitTask(submitter->submit(creditNote({line(5, 1.005, 1.0)})));
+  EXPECT_EQ(unchecked.message, "La cantidad admite dos decimales.");
+  EXPECT_EQ(creations().size(), 1);
+  ASSERT_TRUE(awaitTask(submitter->submit(creditNote({line(5, 1, 1.0)}))).success);
+  EXPECT_EQ(creations().last().header("Idempotency-Key"), "key-2");
+}
+
+TEST_F(DocumentSubmissionTest, TheServerChecksTheCallersCompanyAndTheInvoice) {
+  // Headers that do not match the token's company are refused.
+  const auto otherTenant = std::make_shared<ElectronicDocumentsApi>(container->read(apiClientProvider)->client(),
+                                                                    QStringLiteral("tenant-2"), QStringLiteral("user-1"));
+  const auto foreign = std::make_shared<DocumentSubmitCoordinator>(otherTenant, QStringLiteral("k"), clock);
+  const DocumentFormSubmitResult mismatch = awaitTask(foreign->submit(creditNote({line(5, 1, 1.0)})));
+  EXPECT_EQ(mismatch.message, "La empresa o el usuario de la solicitud no corresponden a la sesión.");
+  DocumentFormData unknown = creditNote({line(5, 1, 1.0)});
+  unknown.invoiceId = QStringLiteral("no-such/invoice");
+  EXPECT_EQ(awaitTask(coordinator()->submit(unknown)).message, "Factura no encontrada");
+  EXPECT_TRUE(documents->documents().isEmpty());
+}
+
+}  // namespace
+}  // namespace tallora::testing

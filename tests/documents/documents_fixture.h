@@ -1,0 +1,87 @@
+#pragma once
+
+#include "catalogue/catalogue_fixture.h"
+#include "core/network/network_providers.h"
+#include "features/billing/invoice/presentation/providers/invoice_providers.h"
+#include "features/documents/data/electronic_documents_api.h"
+#include "features/documents/domain/document_form_data.h"
+#include "sandbox_api/document_routes.h"
+#include "support/manual_clock.h"
+
+#include <QJsonArray>
+#include <QUuid>
+
+namespace tallora::testing {
+
+inline QString catalogueProductId(int number) {
+  return QStringLiteral("b%1-0000-4000-8000-%2").arg(number, 7, 10, QLatin1Char('0')).arg(number, 12, 10, QLatin1Char('0'));
+}
+
+inline QJsonObject row(std::initializer_list<std::pair<QString, QJsonValue>> values) {
+  QJsonObject object;
+  for (const auto& [key, value] : values) object.insert(key, value);
+  return object;
+}
+
+// The documents over the sandbox, signed in to "tenant-1" as "user-1", with
+// one invoice of that tenant: rice (IVA 0 %) twice at 1.25 and cola (IVA
+// 15 %) three times at 1.00.
+class DocumentsFixture : public CatalogueFixture {
+ protected:
+  void SetUp() override {
+    CatalogueFixture::SetUp();
+    documents = sandbox::SandboxDocuments::of(*sandbox);
+    ASSERT_TRUE(documents);
+    invoice = issueInvoice();
+    api = std::make_shared<ElectronicDocumentsApi>(container->read(apiClientProvider)->client(),
+                                                   QStringLiteral("tenant-1"), QStringLiteral("user-1"));
+  }
+
+  InvoiceDetail issueInvoice() {
+    InvoiceRequest request;
+    request.ptoEmissionId = QStringLiteral("pe-1");
+    request.customerId = QStringLiteral("c-1");
+    request.details = {{catalogueProductId(1), 2, 1.25}, {catalogueProductId(5), 3, 1.0}};
+    const Invoice created = awaitTask(container->read(createInvoiceUseCaseProvider)
+                                          ->call(request, QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    return awaitTask(container->read(invoiceRepositoryProvider)->getById(created.id));
+  }
+
+  // A credit-note line of the invoice with its IVA set.
+  static QJsonObject line(int product, double quantity, double unitPrice, double discount = 0, double rate = 15) {
+    return QJsonObject{{QStringLiteral("productId"), catalogueProductId(product)},
+                       {QStringLiteral("code"), QStringLiteral("P-%1").arg(product)},
+                       {QStringLiteral("description"), QStringLiteral("Producto %1").arg(product)},
+                       {QStringLiteral("quantity"), quantity},
+                       {QStringLiteral("unitPrice"), unitPrice},
+                       {QStringLiteral("discount"), discount},
+                       {QStringLiteral("taxes"), QJsonArray{QJsonObject{{QStringLiteral("code"), QStringLiteral("2")},
+                                                                        {QStringLiteral("percentageCode"), QStringLiteral("4")},
+                                                                        {QStringLiteral("rate"), rate}}}},
+                       {QStringLiteral("restock"), false}};
+  }
+
+  DocumentFormData creditNote(QList<QJsonObject> lines) const {
+    DocumentFormData data;
+    data.kind = ElectronicDocumentKind::credit;
+    data.invoiceId = invoice.id;
+    data.emissionPointId = invoice.ptoEmissionId;
+    data.emissionDate = clock.now().date().startOfDay();
+    data.invoiceDate = invoice.emissionDate;
+    data.environment = invoice.environment;
+    data.reason = QStringLiteral("Devolución");
+    data.lines = std::move(lines);
+    return data;
+  }
+
+  QList<sandbox::SandboxRequest> creations() const {
+    return requestsTo(QStringLiteral("POST"), QStringLiteral("/billing/invoices/") + invoice.id + "/credit-notes");
+  }
+
+  ManualClock clock{QDateTime::currentDateTime()};
+  sandbox::SandboxDocuments* documents = nullptr;
+  InvoiceDetail invoice;
+  std::shared_ptr<ElectronicDocumentsApi> api;
+};
+
+}  // namespace tallora::testing

@@ -1,0 +1,361 @@
+#include "sandbox_api/document_routes.h"
+
+#include "sandbox_api/catalogue_routes.h"
+#include "sandbox_api/invoice_routes.h"
+#include "sandbox_api/report_routes.h"
+#include "sandbox_api/route_replies.h"
+#include "sandbox_api/sandbox_auth.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QUuid>
+
+#include <cmath>
+
+namespace tallora::sandbox {
+namespace {
+
+const QStringList kKinds{QStringLiteral("credit-notes"), QStringLiteral("debit-notes"), QStringLiteral("retentions"),
+                         QStringLiteral("purchase-liquidations"), QStringLiteral("remission-guides")};
+
+// The tax authority's document code of each kind, for the access key.
+QString documentCode(const QString& kind) {
+  static const QHash<QString, QString> codes{{QStringLiteral("credit-notes"), QStringLiteral("04")},
+                                            {QStringLiteral("debit-notes"), QStringLiteral("05")},
+                                            {QStringLiteral("retentions"), QStringLiteral("07")},
+                                            {QStringLiteral("purchase-liquidations"), QStringLiteral("03")},
+                                            {QStringLiteral("remission-guides"), QStringLiteral("06")}};
+  return codes.value(kind);
+}
+
+bool twoDecimals(double value) { return std::fabs(value * 100 - std::round(value * 100)) <= 1e-6; }
+
+// The field errors of one creation, gathered as a tax backend lists them.
+class Checks {
+ public:
+  void require(bool holds, const QString& field, const QString& message) {
+    if (!holds) errors_.append(fieldError(field, message));
+  }
+  bool failed() const { return !errors_.isEmpty(); }
+  SandboxResponse refusal() const {
+    return error(422, QStringLiteral("VALIDATION_ERROR"),
+                 errors_.first().toObject().value(QStringLiteral("message")).toString(), errors_);
+  }
+
+ private:
+  QJsonArray errors_;
+};
+
+QDate dateOf(const QJsonObject& object, const char* key) {
+  return QDate::fromString(object.value(QLatin1String(key)).toString(), Qt::ISODate);
+}
+
+QJsonObject invoiceLine(const QJsonObject& line, SandboxCatalogue* catalogue, const QString& invoiceId, int index) {
+  const QString productId = line.value(QStringLiteral("productId")).toString();
+  const QJsonObject product = catalogue ? catalogue->product(productId).value_or(QJsonObject()) : QJsonObject();
+  return QJsonObject{{QStringLiteral("productId"), productId},
+                     {QStringLiteral("code"), product.value(QStringLiteral("codeMain"))},
+                     {QStringLiteral("description"), product.value(QStringLiteral("name"))},
+                     {QStringLiteral("quantity"), line.value(QStringLiteral("quantity"))},
+                     {QStringLiteral("unitPrice"), line.value(QStringLiteral("unitPrice"))},
+                     {QStringLiteral("invoiceLineId"), QStringLiteral("%1-%2").arg(invoiceId).arg(index + 1)}};
+}
+
+}  // namespace
+
+SandboxDocuments::SandboxDocuments(SandboxServer& server) : QObject(&server), server_(server) {
+  for (const QString& kind : kKinds) {
+    const QString base = QStringLiteral("/billing/invoices/:invoiceId/") + kind;
+    serve(QStringLiteral("GET"), QStringLiteral("/billing/") + kind, kind, &SandboxDocuments::search);
+    serve(QStringLiteral("POST"), base, kind, &SandboxDocuments::create);
+    serve(QStringLiteral("GET"), base + QStringLiteral("/source-lines"), kind, &SandboxDocuments::sourceLines);
+    serve(QStringLiteral("GET"), base + QStringLiteral("/:documentId"), kind, &SandboxDocuments::read);
+    serve(QStringLiteral("GET"), base + QStringLiteral("/:documentId/pdf/ride"), kind, &SandboxDocuments::pdf);
+    serve(QStringLiteral("GET"), base + QStringLiteral("/:documentId/xml"), kind, &SandboxDocuments::xml);
+  }
+}
+
+SandboxDocuments* SandboxDocuments::of(SandboxServer& server) {
+  return server.findChild<SandboxDocuments*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void SandboxDocuments::replyOnce(const QString& methodAndPath, SandboxResponse reply) {
+  canned_[methodAndPath].append(std::move(reply));
+}
+
+void SandboxDocuments::serve(const QString& method, const QString& pattern, const QString& kind, Handler handler) {
+  server_.route(method, pattern, [this, kind, handler](const SandboxRequest& request) {
+    const QString key = request.method + u' ' + request.path;
+    if (auto canned = canned_.find(key); canned != canned_.end() && !canned->isEmpty()) return canned->takeFirst();
+    if (auto refused = refusedCaller(request)) return *refused;
+    return (this->*handler)(request, kind);
+  });
+}
+
+std::optional<SandboxResponse> SandboxDocuments::refusedCaller(const SandboxRequest& request) const {
+  SandboxAuth* auth = SandboxAuth::of(server_);
+  const auto claims = auth ? auth->verify(request.bearerToken()) : std::nullopt;
+  if (!claims) return error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Token inválido o expirado"));
+  if (request.header(QStringLiteral("X-Tenant-Id")) != claims->value(QStringLiteral("tenantId")).toString() ||
+      request.header(QStringLiteral("X-User-Id")) != claims->value(QStringLiteral("sub")).toString()) {
+    return error(403, QStringLiteral("TENANT_MISMATCH"),
+                 QStringLiteral("La empresa o el usuario de la solicitud no corresponden a la sesión."));
+  }
+  return std::nullopt;
+}
+
+std::optional<QJsonObject> SandboxDocuments::sourceInvoice(const SandboxRequest& request) const {
+  SandboxInvoices* invoices = SandboxInvoices::of(server_);
+  const QString id = request.params.value(0);
+  if (!invoices || invoices->tenantOf(id) != request.header(QStringLiteral("X-Tenant-Id"))) return std::nullopt;
+  return invoices->invoice(id);
+}
+
+std::optional<QJsonObject> SandboxDocuments::document(const SandboxRequest& request, const QString& kind) const {
+  const QString id = request.params.value(1);
+  for (const QJsonObject& record : documents_) {
+    if (record.value(QStringLiteral("id")).toString() == id &&
+        record.value(QStringLiteral("kind")).toString() == kind &&
+        record.value(QStringLiteral("invoiceId")).toString() == request.params.value(0) &&
+        tenantByDocument_.value(id) == request.header(QStringLiteral("X-Tenant-Id"))) {
+      return record;
+    }
+  }
+  return std::nullopt;
+}
+
+SandboxResponse SandboxDocuments::create(const SandboxRequest& request, const QString& kind) {
+  SandboxResponse reply = createDocument(request, kind);
+  reply.delay = slowReplies_;
+  if (reply.status == 200 && createRepliesToDrop_ > 0) {
+    --createRepliesToDrop_;
+    reply.dropConnection = true;
+  }
+  return reply;
+}
+
+SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, const QString& kind) {
+  const auto invoice = sourceInvoice(request);
+  if (!invoice) return error(404, QStringLiteral("INVOICE_NOT_FOUND"), QStringLiteral("Factura no encontrada"));
+  const QString key = request.header(QStringLiteral("Idempotency-Key")).trimmed();
+  const QJsonObject body = request.json();
+  if (!key.isEmpty() && documentByKey_.contains(key)) {
+    if (bodyByKey_.value(key) != body) {
+      return error(409, QStringLiteral("IDEMPOTENCY_CONFLICT"),
+                   QStringLiteral("La clave de idempotencia ya se usó con otra solicitud."));
+    }
+    for (const QJsonObject& record : documents_) {
+      if (record.value(QStringLiteral("id")).toString() == documentByKey_.value(key)) return ok(record);
+    }
+  }
+
+  Checks checks;
+  const bool withholding = kind == QLatin1String("retentions");
+  const bool guide = kind == QLatin1String("remission-guides");
+  const bool needsParty = withholding || kind == QLatin1String("purchase-liquidations");
+  checks.require(!bodyText(body, QStringLiteral("ptoEmissionId")).isEmpty(), QStringLiteral("ptoEmissionId"),
+                 QStringLiteral("El punto de emisión es obligatorio."));
+  const QString environment = body.value(QStringLiteral("environment")).toString();
+  checks.require(environment == u"TEST" || environment == u"PRODUCTION", QStringLiteral("environment"),
+                 QStringLiteral("El ambiente debe ser TEST o PRODUCTION."));
+  const QDate emission = dateOf(body, "emissionDate");
+  const QDate invoiceDate =
+      QDateTime::fromString(invoice->value(QStringLiteral("emissionDate")).toString(), Qt::ISODateWithMs).date();
+  checks.require(emission.isValid() && emission <= QDate::currentDate().addDays(1), QStringLiteral("emissionDate"),
+                 QStringLiteral("La fecha de emisión no es válida o es futura."));
+  if (!withholding && !needsParty) {
+    checks.require(!emission.isValid() || emission >= invoiceDate, QStringLiteral("emissionDate"),
+                   QStringLiteral("La emisión no puede ser anterior a la factura."));
+  }
+  if (needsParty) {
+    const QJsonObject party = body.value(QStringLiteral("party")).toObject();
+    for (const char* field : {"identificationType", "identification", "name", "address"}) {
+      checks.require(!bodyText(party, QLatin1String(field)).isEmpty(), QStringLiteral("party.") + field,
+                     QStringLiteral("Los datos del proveedor están incompletos."));
+    }
+  }
+
+  // Quantities per product of the invoice, which a credit note may not exceed.
+  QHash<QString, double> invoiced;
+  for (const QJsonValue& value : invoice->value(QStringLiteral("details")).toArray()) {
+    const QJsonObject line = value.toObject();
+    invoiced[line.value(QStringLiteral("productId")).toString()] += line.value(QStringLiteral("quantity")).toDouble();
+  }
+  double subtotal = 0;
+  double iva = 0;
+  QHash<QString, double> returned;
+  const QJsonArray lines = body.value(QStringLiteral("lines")).toArray();
+  if (withholding) {
+    checks.require(!body.contains(QStringLiteral("lines")), QStringLiteral("lines"),
+                   QStringLiteral("Una retención no lleva detalles."));
+  } else {
+    checks.require(!lines.isEmpty(), QStringLiteral("lines"), QStringLiteral("Agrega al menos un detalle."));
+  }
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QJsonObject line = lines[i].toObject();
+    const QString field = QStringLiteral("lines[%1].").arg(i);
+    const double quantity = line.value(QStringLiteral("quantity")).toDouble(-1);
+    const double unitPrice = line.value(QStringLiteral("unitPrice")).toDouble(-1);
+    const double discount = line.value(QStringLiteral("discount")).toDouble(0);
+    checks.require(quantity > 0 && twoDecimals(quantity), field + QStringLiteral("quantity"),
+                   QStringLiteral("La cantidad debe ser positiva y con dos decimales como máximo."));
+    checks.require(unitPrice >= 0, field + QStringLiteral("unitPrice"), QStringLiteral("El precio no es válido."));
+    checks.require(discount >= 0 && discount <= quantity * unitPrice + 1e-9, field + QStringLiteral("discount"),
+                   QStringLiteral("El descuento supera el valor de una línea."));
+    const QJsonArray taxes = line.value(QStringLiteral("taxes")).toArray();
+    checks.require(!taxes.isEmpty(), field + QStringLiteral("taxes"), QStringLiteral("Cada detalle necesita su IVA."));
+    const double value = quantity * unitPrice - discount;
+    subtotal += value;
+    for (const QJsonValue& tax : taxes) iva += value * tax.toObject().value(QStringLiteral("rate")).toDouble() / 100;
+    returned[line.value(QStringLiteral("productId")).toString()] += quantity;
+  }
+  if (kind == QLatin1String("credit-notes")) {
+    for (auto it = returned.cbegin(); it != returned.cend(); ++it) {
+      checks.require(it.value() <= invoiced.value(it.key()) + 1e-9, QStringLiteral("lines"),
+                     QStringLiteral("La cantidad supera la facturada."));
+    }
+    checks.require(subtotal <= invoice->value(QStringLiteral("totalWithoutTaxes")).toDouble() + 0.005,
+                   QStringLiteral("lines"), QStringLiteral("El valor supera el de la factura."));
+  }
+  if (guide) {
+    const QJsonObject transport = body.value(QStringLiteral("transport")).toObject();
+    for (const char* field : {"originAddress", "destinationAddress", "carrierName", "carrierIdentification", "plate"}) {
+      checks.require(!bodyText(transport, QLatin1String(field)).isEmpty(), QStringLiteral("transport.") + field,
+                     QStringLiteral("Los datos del transporte están incompletos."));
+    }
+    const QDate start = dateOf(transport, "startDate");
+    const QDate end = dateOf(transport, "endDate");
+    checks.require(start.isValid() && end.isValid() && end >= start, QStringLiteral("transport.endDate"),
+                   QStringLiteral("El fin del transporte debe ser posterior o igual al inicio."));
+  }
+  if (withholding) {
+    const QJsonObject data = body.value(QStringLiteral("withholding")).toObject();
+    const QJsonArray retentions = data.value(QStringLiteral("retentions")).toArray();
+    checks.require(!retentions.isEmpty() && !data.value(QStringLiteral("taxes")).toArray().isEmpty(),
+                   QStringLiteral("withholding"), QStringLiteral("Agrega los impuestos del sustento y las retenciones."));
+    for (const QJsonValue& row : retentions) {
+      checks.require(QStringList{"1", "2", "6"}.contains(row.toObject().value(QStringLiteral("code")).toString()),
+                     QStringLiteral("withholding.retentions.code"),
+                     QStringLiteral("Código de impuesto retenido inválido."));
+    }
+    const QDate support = dateOf(data, "documentDate");
+    checks.require(support.isValid() && (!emission.isValid() || support <= emission),
+                   QStringLiteral("withholding.documentDate"),
+                   QStringLiteral("La fecha del sustento no puede ser posterior a la retención."));
+  }
+  if (checks.failed()) return checks.refusal();
+
+  const QString tenant = request.header(QStringLiteral("X-Tenant-Id"));
+  const QString sequential = QStringLiteral("%1").arg(++nextSequential_[tenant + kind], 9, 10, QLatin1Char('0'));
+  const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const QJsonObject party = body.value(QStringLiteral("party")).toObject();
+  QJsonObject record{
+      {QStringLiteral("id"), id},
+      {QStringLiteral("kind"), kind},
+      {QStringLiteral("invoiceId"), invoice->value(QStringLiteral("id"))},
+      {QStringLiteral("status"), QStringLiteral("GENERADO")},
+      {QStringLiteral("establishmentCode"), QStringLiteral("001")},
+      {QStringLiteral("emissionPointCode"), QStringLiteral("001")},
+      {QStringLiteral("sequential"), sequential},
+      {QStringLiteral("accessKey"), emission.toString(QStringLiteral("ddMMyyyy")) + documentCode(kind) +
+                                        QStringLiteral("17900123450011001001") + sequential +
+                                        QStringLiteral("123456781")},
+      {QStringLiteral("emissionDate"), emission.toString(Qt::ISODate)},
+      {QStringLiteral("environment"), environment},
+      {QStringLiteral("reason"), body.value(QStringLiteral("reason"))},
+      {QStringLiteral("paymentMethod"), body.value(QStringLiteral("paymentMethod"))},
+      {QStringLiteral("partyName"), needsParty ? party.value(QStringLiteral("name")) : QJsonValue(QStringLiteral("Consumidor final"))},
+      {QStringLiteral("partyIdentification"),
+       needsParty ? party.value(QStringLiteral("identification")) : QJsonValue(QStringLiteral("9999999999999"))},
+      {QStringLiteral("totalValue"), std::round((subtotal + iva) * 100) / 100},
+      {QStringLiteral("request"), body},
+  };
+  documents_ << record;
+  tenantByDocument_.insert(id, tenant);
+  if (!key.isEmpty()) {
+    documentByKey_.insert(key, id);
+    bodyByKey_.insert(key, body);
+  }
+  return ok(record);
+}
+
+SandboxResponse SandboxDocuments::search(const SandboxRequest& request, const QString& kind) {
+  int page = 0;
+  int size = 20;
+  if (auto refused = readPaging(request, 20, &page, &size)) {
+    return error(400, QStringLiteral("VALIDATION_ERROR"), *refused);
+  }
+  const QString text = searchText(request);
+  const QString invoiceId = request.query.queryItemValue(QStringLiteral("invoiceId"), QUrl::FullyDecoded);
+  const QString tenant = request.header(QStringLiteral("X-Tenant-Id"));
+  QList<QJsonObject> rows;
+  for (auto it = documents_.crbegin(); it != documents_.crend(); ++it) {
+    const QJsonObject& record = *it;
+    if (record.value(QStringLiteral("kind")).toString() != kind) continue;
+    if (tenantByDocument_.value(record.value(QStringLiteral("id")).toString()) != tenant) continue;
+    if (!invoiceId.isEmpty() && record.value(QStringLiteral("invoiceId")).toString() != invoiceId) continue;
+    if (!matchesSearch(record, text, {"sequential", "partyName", "partyIdentification", "accessKey"})) continue;
+    QJsonObject row = record;
+    row.remove(QStringLiteral("request"));
+    rows << row;
+  }
+  QJsonArray content;
+  for (qsizetype i = qsizetype(page) * size; i < std::min<qsizetype>(rows.size(), qsizetype(page + 1) * size); ++i) {
+    content.append(rows[i]);
+  }
+  return ok(QJsonObject{{QStringLiteral("content"), content},
+                        {QStringLiteral("number"), page},
+                        {QStringLiteral("totalPages"), int((rows.size() + size - 1) / size)},
+                        {QStringLiteral("totalElements"), int(rows.size())}});
+}
+
+SandboxResponse SandboxDocuments::read(const SandboxRequest& request, const QString& kind) {
+  const auto record = document(request, kind);
+  if (!record) return error(404, QStringLiteral("DOCUMENT_NOT_FOUND"), QStringLiteral("Documento no encontrado"));
+  QJsonObject shown = *record;
+  const QJsonObject body = shown.take(QStringLiteral("request")).toObject();
+  QJsonObject details = body;
+  details.remove(QStringLiteral("ptoEmissionId"));
+  return ok(QJsonObject{{QStringLiteral("document"), shown}, {QStringLiteral("details"), details}});
+}
+
+SandboxResponse SandboxDocuments::sourceLines(const SandboxRequest& request, const QString&) {
+  const auto invoice = sourceInvoice(request);
+  if (!invoice) return error(404, QStringLiteral("INVOICE_NOT_FOUND"), QStringLiteral("Factura no encontrada"));
+  SandboxCatalogue* catalogue = SandboxCatalogue::of(server_);
+  const QString invoiceId = invoice->value(QStringLiteral("id")).toString();
+  const QJsonArray details = invoice->value(QStringLiteral("details")).toArray();
+  QJsonArray lines;
+  for (qsizetype i = 0; i < details.size(); ++i) lines.append(invoiceLine(details[i].toObject(), catalogue, invoiceId, int(i)));
+  return ok(lines);
+}
+
+SandboxResponse SandboxDocuments::pdf(const SandboxRequest& request, const QString& kind) {
+  const auto record = document(request, kind);
+  if (!record) return error(404, QStringLiteral("DOCUMENT_NOT_FOUND"), QStringLiteral("Documento no encontrado"));
+  QStringList lines{QStringLiteral("Número: 001-001-") + record->value(QStringLiteral("sequential")).toString(),
+                    QStringLiteral("Clave de acceso: ") + record->value(QStringLiteral("accessKey")).toString(),
+                    QStringLiteral("Fecha: ") + record->value(QStringLiteral("emissionDate")).toString(),
+                    QStringLiteral("Motivo: ") + record->value(QStringLiteral("reason")).toString()};
+  SandboxResponse reply;
+  reply.body = SandboxReports::renderPdf(QStringLiteral("RIDE ") + kind, lines, false);
+  reply.contentType = "application/pdf";
+  return reply;
+}
+
+SandboxResponse SandboxDocuments::xml(const SandboxRequest& request, const QString& kind) {
+  const auto record = document(request, kind);
+  if (!record) return error(404, QStringLiteral("DOCUMENT_NOT_FOUND"), QStringLiteral("Documento no encontrado"));
+  SandboxResponse reply;
+  reply.body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><comprobante><codDoc>" + documentCode(kind).toUtf8() +
+               "</codDoc><claveAcceso>" + record->value(QStringLiteral("accessKey")).toString().toUtf8() +
+               "</claveAcceso><secuencial>" + record->value(QStringLiteral("sequential")).toString().toUtf8() +
+               "</secuencial></comprobante>";
+  reply.contentType = "application/xml";
+  return reply;
+}
+
+void installDocumentRoutes(SandboxServer& server) { new SandboxDocuments(server); }
+
+}  // namespace tallora::sandbox
