@@ -2,9 +2,62 @@
 
 #include "sandbox_api/sandbox_auth.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace tallora::sandbox {
+
+namespace {
+
+QString dispositionValue(const QString& disposition, const QString& key) {
+  const QRegularExpression pattern(QStringLiteral("(?:^|;)\\s*%1=\"([^\"]*)\"").arg(key));
+  const QRegularExpressionMatch match = pattern.match(disposition);
+  return match.hasMatch() ? match.captured(1) : QString();
+}
+
+}  // namespace
+
+QList<FormPart> parseForm(const SandboxRequest& request) {
+  const QString type = request.header(QStringLiteral("content-type"));
+  const QRegularExpressionMatch match =
+      QRegularExpression(QStringLiteral("boundary=\"?([^\";]+)\"?")).match(type);
+  if (!type.startsWith(QStringLiteral("multipart/form-data")) || !match.hasMatch()) return {};
+  const QByteArray delimiter = "--" + match.captured(1).toUtf8();
+  QList<FormPart> parts;
+  qsizetype pos = request.body.indexOf(delimiter);
+  while (pos >= 0) {
+    const qsizetype start = pos + delimiter.size();
+    if (request.body.mid(start, 2) == "--") break;  // closing delimiter
+    const qsizetype next = request.body.indexOf("\r\n" + delimiter, start);
+    if (next < 0) break;
+    const QByteArray raw = request.body.mid(start + 2, next - start - 2);  // after the delimiter's CRLF
+    const qsizetype headEnd = raw.indexOf("\r\n\r\n");
+    if (headEnd >= 0) {
+      FormPart part;
+      for (const QByteArray& line : raw.left(headEnd).split('\n')) {
+        const QString header = QString::fromUtf8(line).trimmed();
+        if (header.startsWith(QStringLiteral("content-disposition:"), Qt::CaseInsensitive)) {
+          part.name = dispositionValue(header, QStringLiteral("name"));
+          if (header.contains(QStringLiteral("filename="))) {
+            part.fileName = dispositionValue(header, QStringLiteral("filename"));
+          }
+        }
+      }
+      part.content = raw.mid(headEnd + 4);
+      parts.append(part);
+    }
+    pos = next + 2;
+  }
+  return parts;
+}
+
+std::optional<FormPart> partNamed(const QList<FormPart>& parts, const QString& name) {
+  for (const FormPart& part : parts) {
+    if (part.name == name) return part;
+  }
+  return std::nullopt;
+}
 
 QString bodyText(const QJsonObject& body, const QString& key) { return body.value(key).toString().trimmed(); }
 

@@ -28,6 +28,15 @@ std::optional<QString> readPaging(const SandboxRequest& request, int defaultSize
 QString searchText(const SandboxRequest& request);
 // Whether any of the record's `keys` contains `search` (ignoring case); a blank search matches all.
 bool matchesSearch(const QJsonObject& record, const QString& search, std::initializer_list<const char*> keys);
+// One part of a "multipart/form-data" body.
+struct FormPart {
+  QString name;
+  std::optional<QString> fileName;
+  QByteArray content;
+};
+// The parts of a "multipart/form-data" request; none for any other body.
+QList<FormPart> parseForm(const SandboxRequest& request);
+std::optional<FormPart> partNamed(const QList<FormPart>& parts, const QString& name);
 // Where the record with this "id" stands, -1 when none has it.
 qsizetype indexById(const QList<QJsonObject>& records, const QString& id);
 

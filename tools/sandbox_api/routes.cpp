@@ -12,6 +12,7 @@
 #include "sandbox_api/sandbox_server.h"
 #include "sandbox_api/sandbox_signin.h"
 #include "sandbox_api/session_events.h"
+#include "sandbox_api/signature_routes.h"
 #include "sandbox_api/stomp_endpoint.h"
 #include "sandbox_api/taxpayer_routes.h"
 
@@ -31,6 +32,7 @@ void installRoutes(SandboxServer& server) {
   installDocumentRoutes(server);
   installDashboardRoutes(server);
   installReportRoutes(server);
+  installSignatureRoutes(server);
 }
 
 }  // namespace tallora::sandbox

@@ -22,6 +22,7 @@
 #include "features/pos/presentation/pages/pos_page.h"
 #include "features/product/presentation/pages/product_detail_page.h"
 #include "features/product/presentation/pages/products_page.h"
+#include "features/pdf_signature/presentation/pages/pdf_signature_page.h"
 #include "features/reports/presentation/pages/reports_page.h"
 #include "features/settings/presentation/pages/settings_page.h"
 #include "features/splash/presentation/pages/splash_page.h"
@@ -203,7 +204,7 @@ QList<RouteDefinition> secondaryPrivateRoutes() {
                    validated({customerId}, standIn(QStringLiteral("CustomerDetailPage"),
                                                    QStringLiteral("Detalle de cliente"), {customerId})))}),
       route(QStringLiteral("pdf-signature"), QStringLiteral("/pdf-signature"),
-            standIn(QStringLiteral("PdfSignaturePage"), QStringLiteral("Firma de PDF"))),
+            [](const RouteState&) { return new PdfSignaturePage(); }),
       route(QStringLiteral("quotes"), QStringLiteral("/quotes"),
             comingSoon(QStringLiteral("Cotizaciones"),
                        QStringLiteral("Crea y administra cotizaciones antes de generar una venta."),

@@ -35,6 +35,7 @@ struct HttpMultipartFile {
   QString name;
   QString fileName;
   QByteArray content;
+  // Empty: the part carries no type of its own.
   QString contentType = QStringLiteral("application/octet-stream");
 };
 

@@ -145,7 +145,7 @@ QHttpMultiPart* buildMultipart(const HttpMultipartBody& body) {
     part.setHeader(QNetworkRequest::ContentDispositionHeader,
                    QStringLiteral("form-data; name=") + dispositionParameter(file.name) +
                        QStringLiteral("; filename=") + dispositionParameter(file.fileName));
-    part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
+    if (!file.contentType.isEmpty()) part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
     part.setBody(file.content);
     multipart->append(part);
   }

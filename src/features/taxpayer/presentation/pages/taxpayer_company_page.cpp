@@ -350,7 +350,7 @@ QWidget* TaxpayerCompanyPage::buildInformationContent(QWidget* parent) {
                                                 : QStringLiteral("Configura primero la firma electrónica"),
                           {.trailing = CompanyUi::glyph(CompanyGlyphs::chevronRight, 18, CompanyColors::grey),
                            .onTap = [this] {
-                             if (AppNavigator* router = AppNavigator::of(this)) router->push(QStringLiteral("/pdf-signature"));
+                             if (AppNavigator* router = AppNavigator::of(this)) router->pushNamed(QStringLiteral("pdf-signature"));
                            }});
     sign->setObjectName(QStringLiteral("SignPdfTile"));
     column->addWidget(new TaxpayerCompanySection(QStringLiteral("DOCUMENTOS"), {sign}, box));

@@ -1,0 +1,67 @@
+#include "features/pdf_signature/presentation/widgets/pdf_pages_canvas.h"
+
+#include "features/pdf_signature/presentation/widgets/pdf_page_images.h"
+#include "features/pdf_signature/presentation/widgets/pdf_viewer_geometry.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace tallora {
+
+PdfPagesCanvas::PdfPagesCanvas(PdfPageImages* images, QWidget* parent) : QWidget(parent), images_(images) {
+  setObjectName(QStringLiteral("PdfPagesCanvas"));
+  connect(images_, &PdfPageImages::pageReady, this, [this](int index) { update(pageRect(index).toAlignedRect()); });
+}
+
+void PdfPagesCanvas::setLayout(double pageWidth, const QList<double>& heights, int bottomMargin) {
+  pageWidth_ = pageWidth;
+  heights_ = heights;
+  bottomMargin_ = bottomMargin;
+  const double total = heights.isEmpty() ? 0 : PdfViewerGeometry::pageStart(heights, int(heights.size())) - 4;
+  setMinimumSize(int(std::ceil(pageWidth + 2 * kMargin)), int(std::ceil(total + kMargin + bottomMargin)));
+  update();
+}
+
+QRectF PdfPagesCanvas::pageRect(int index) const {
+  if (index < 0 || index >= heights_.size()) return {};
+  const double left = std::max<double>(kMargin, (width() - pageWidth_) / 2);
+  return QRectF(left, kMargin + PdfViewerGeometry::pageStart(heights_, index), pageWidth_, heights_[index]);
+}
+
+int PdfPagesCanvas::pageAt(QPointF point) const {
+  for (int i = 0; i < heights_.size(); ++i) {
+    if (pageRect(i).contains(point)) return i;
+  }
+  return -1;
+}
+
+void PdfPagesCanvas::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QRectF exposed = event->rect();
+  const qreal ratio = devicePixelRatioF();
+  for (int i = 0; i < heights_.size(); ++i) {
+    const QRectF page = pageRect(i);
+    if (page.bottom() < exposed.top()) continue;
+    if (page.top() > exposed.bottom()) break;
+    // A soft shadow under a white sheet.
+    painter.fillRect(page.translated(0, 2).adjusted(-1, 0, 1, 1), QColor(0, 0, 0, 40));
+    painter.fillRect(page, Qt::white);
+    const QImage image = images_->image(i, (page.size() * ratio).toSize());
+    if (!image.isNull()) painter.drawImage(page, image);
+  }
+}
+
+void PdfPagesCanvas::mousePressEvent(QMouseEvent* event) {
+  const int index = pageAt(event->position());
+  if (index < 0) return;
+  if (event->button() == Qt::RightButton) {
+    emit pageMenuRequested(index, event->position() - pageRect(index).topLeft(), event->globalPosition().toPoint());
+  } else if (event->button() == Qt::LeftButton) {
+    emit pageClicked(index);
+  }
+}
+
+}  // namespace tallora

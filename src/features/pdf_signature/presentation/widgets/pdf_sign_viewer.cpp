@@ -1,0 +1,234 @@
+#include "features/pdf_signature/presentation/widgets/pdf_sign_viewer.h"
+
+#include "features/pdf_signature/domain/entities/signature_rect_converter.h"
+#include "features/pdf_signature/presentation/widgets/pdf_page_images.h"
+#include "features/pdf_signature/presentation/widgets/pdf_pages_canvas.h"
+#include "features/pdf_signature/presentation/widgets/pdf_signature_glyphs.h"
+#include "features/pdf_signature/presentation/widgets/pdf_thumbnail_rail.h"
+#include "features/pdf_signature/presentation/widgets/pdf_viewer_controls.h"
+#include "features/pdf_signature/presentation/widgets/pdf_viewer_geometry.h"
+#include "features/pdf_signature/presentation/widgets/signature_overlay.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVariantAnimation>
+
+namespace tallora {
+namespace {
+
+// Pages kept drawn: about two screens of them at any zoom.
+constexpr int kPageCache = 12;
+constexpr int kThumbCache = 40;
+
+}  // namespace
+
+PdfSignViewer::PdfSignViewer(PdfViewerControls* controls, Options options, QWidget* parent)
+    : QWidget(parent), controls_(controls), options_(options), images_(new PdfPageImages(kPageCache, this)),
+      thumbImages_(new PdfPageImages(kThumbCache, this)) {
+  setObjectName(QStringLiteral("PdfSignViewer"));
+  stack_ = new QStackedLayout(this);
+  message_ = new QLabel(this);
+  message_->setObjectName(QStringLiteral("PdfViewerMessage"));
+  message_->setAlignment(Qt::AlignCenter);
+  stack_->addWidget(message_);
+
+  body_ = new QWidget(this);
+  auto* row = new QHBoxLayout(body_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  rail_ = new PdfThumbnailRail(thumbImages_);
+  railScroll_ = new QScrollArea(body_);
+  railScroll_->setObjectName(QStringLiteral("PdfThumbnailScroll"));
+  railScroll_->setWidget(rail_);
+  railScroll_->setWidgetResizable(true);
+  railScroll_->setFrameShape(QFrame::NoFrame);
+  railScroll_->setFixedWidth(PdfThumbnailRail::kWidth);
+  railScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  divider_ = new QWidget(body_);
+  divider_->setFixedWidth(1);
+  divider_->setAutoFillBackground(true);
+  QPalette dividerPalette = divider_->palette();
+  dividerPalette.setColor(QPalette::Window, AppTheme::themeOf(this).divider);
+  divider_->setPalette(dividerPalette);
+  canvas_ = new PdfPagesCanvas(images_);
+  scroll_ = new QScrollArea(body_);
+  scroll_->setObjectName(QStringLiteral("PdfPagesScroll"));
+  scroll_->setWidget(canvas_);
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  row->addWidget(railScroll_);
+  row->addWidget(divider_);
+  row->addWidget(scroll_, 1);
+  stack_->addWidget(body_);
+  overlay_ = new SignatureOverlay(canvas_);
+  overlay_->hide();
+
+  jump_ = new QVariantAnimation(this);
+  jump_->setDuration(320);
+  jump_->setEasingCurve(QEasingCurve::InOutCubic);
+  connect(jump_, &QVariantAnimation::valueChanged, this,
+          [this](const QVariant& value) { scroll_->verticalScrollBar()->setValue(value.toInt()); });
+  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
+  connect(rail_, &PdfThumbnailRail::pageTapped, this, [this](int index) {
+    if (controls_) controls_->jumpTo(index + 1);
+    emit pageChanged(index + 1);
+  });
+  connect(canvas_, &PdfPagesCanvas::pageClicked, this, [this](int) { overlay_->setSelected(false); });
+  connect(canvas_, &PdfPagesCanvas::pageMenuRequested, this, &PdfSignViewer::showMenu);
+  connect(overlay_, &SignatureOverlay::tapped, this, [this] { overlay_->setSelected(true); });
+  connect(overlay_, &SignatureOverlay::changed, this, [this](const QRectF& rect) {
+    overlay_->setSelected(true);
+    const int index = placement_.page - 1;
+    emit placementChanged(SignatureRectConverter::toNormalized(placement_.page, canvas_->pageRect(index).size(), rect));
+  });
+
+  if (controls_) {
+    controls_->attach(this, [this](int index) { jumpTo(index); }, [this](double zoom) { applyZoom(zoom); });
+    connect(controls_, &PdfViewerControls::changed, this, &PdfSignViewer::syncFromControls);
+  }
+}
+
+PdfSignViewer::~PdfSignViewer() {
+  if (controls_) controls_->detach(this);
+}
+
+void PdfSignViewer::setBytes(const QByteArray& bytes) {
+  images_->open(bytes);
+  thumbImages_->open(bytes);
+  if (images_->status() != PdfPageImages::Status::ready) {
+    message_->setText(QStringLiteral("No se pudo renderizar el PDF."));
+    stack_->setCurrentWidget(message_);
+    return;
+  }
+  if (images_->pageCount() == 0) {
+    message_->setText(QStringLiteral("Documento sin páginas."));
+    stack_->setCurrentWidget(message_);
+    return;
+  }
+  aspects_.clear();
+  for (int i = 0; i < images_->pageCount(); ++i) {
+    const PdfPageGeometry page = images_->geometry(i);
+    aspects_ << PdfViewerGeometry::aspectOf(page.width, page.height, page.rotation);
+  }
+  rail_->setPages(aspects_);
+  stack_->setCurrentWidget(body_);
+  if (controls_) controls_->sync(1, int(aspects_.size()), controls_->zoom());
+  relayout();
+}
+
+void PdfSignViewer::setPage(int page) {
+  ownerPage_ = page;
+  if (controls_ && page != controls_->currentPage()) jumpTo(page - 1);
+}
+
+void PdfSignViewer::setPlacement(const SignaturePlacement& placement, bool overlayShown) {
+  placement_ = placement;
+  overlayShown_ = overlayShown;
+  placeOverlay();
+  rail_->setSelected(controls_ ? controls_->currentPage() - 1 : 0, placement.page - 1);
+}
+
+void PdfSignViewer::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  relayout();
+}
+
+void PdfSignViewer::syncFromControls() {
+  const bool thumbs = options_.showThumbs && !(controls_ && controls_->focus());
+  railScroll_->setVisible(thumbs);
+  divider_->setVisible(thumbs);
+  relayout();
+  if (controls_) rail_->setSelected(controls_->currentPage() - 1, placement_.page - 1);
+}
+
+void PdfSignViewer::relayout() {
+  if (aspects_.isEmpty()) return;
+  const bool thumbs = options_.showThumbs && !(controls_ && controls_->focus());
+  railScroll_->setVisible(thumbs);
+  divider_->setVisible(thumbs);
+  const double available = width() - (thumbs ? PdfThumbnailRail::kWidth + 1 : 0) - scroll_->verticalScrollBar()->sizeHint().width();
+  const double zoom = controls_ ? controls_->zoom() : 1.0;
+  const double pageWidth = PdfViewerGeometry::pageWidth(available, zoom);
+  QList<double> heights;
+  for (const double aspect : aspects_) heights << pageWidth / aspect;
+  if (pageWidth == pageWidth_ && heights == heights_) return;
+  pageWidth_ = pageWidth;
+  heights_ = heights;
+  canvas_->setLayout(pageWidth, heights, PdfPagesCanvas::kMargin);
+  // The canvas is centred in the viewport once the scroll area lays it out.
+  QTimer::singleShot(0, this, [this] { placeOverlay(); });
+  placeOverlay();
+}
+
+void PdfSignViewer::placeOverlay() {
+  const int index = placement_.page - 1;
+  if (!overlayShown_ || index < 0 || index >= heights_.size()) {
+    overlay_->hide();
+    return;
+  }
+  const QRectF page = canvas_->pageRect(index);
+  const QRectF box =
+      SignatureRectConverter::clampToPage(page.size(), SignatureRectConverter::toVisual(page.size(), placement_));
+  overlay_->setBox(page.topLeft(), page.size(), box);
+  overlay_->show();
+  overlay_->raise();
+}
+
+void PdfSignViewer::onScroll() {
+  if (heights_.isEmpty() || !controls_) return;
+  // Offsets as the geometry counts them: from the top of the list, its margin included.
+  const double offset = scroll_->verticalScrollBar()->value();
+  const int index = PdfViewerGeometry::currentIndex(heights_, offset, scroll_->viewport()->height());
+  if (index + 1 == controls_->currentPage()) return;
+  controls_->sync(index + 1, int(heights_.size()), controls_->zoom());
+  emit pageChanged(index + 1);
+}
+
+void PdfSignViewer::jumpTo(int index) {
+  if (heights_.isEmpty()) return;
+  const int clamped = std::clamp(index, 0, int(heights_.size()) - 1);
+  jump_->stop();
+  jump_->setStartValue(scroll_->verticalScrollBar()->value());
+  jump_->setEndValue(int(PdfViewerGeometry::offsetFor(heights_, clamped)));
+  jump_->start();
+}
+
+void PdfSignViewer::applyZoom(double zoom) {
+  if (!controls_ || zoom == controls_->zoom()) return;
+  const int page = controls_->currentPage();
+  controls_->sync(page, int(heights_.size()), zoom);
+  QTimer::singleShot(0, this, [self = QPointer<PdfSignViewer>(this), page] {
+    if (self) self->jumpTo(page - 1);
+  });
+}
+
+SignaturePlacement PdfSignViewer::moveHereCandidate(int index, QPointF inPage) const {
+  const QSizeF size = canvas_->pageRect(index).size();
+  const QRectF current = SignatureRectConverter::toVisual(size, placement_);
+  QRectF centred(QPointF(0, 0), current.size());
+  centred.moveCenter(inPage);
+  return SignatureRectConverter::toNormalized(index + 1, size, SignatureRectConverter::clampToPage(size, centred));
+}
+
+void PdfSignViewer::showMenu(int index, QPointF inPage, QPoint global) {
+  if (!options_.moveHereMenu || !moveHereEnabled_) return;
+  const SignaturePlacement candidate = moveHereCandidate(index, inPage);
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("MoveHereMenu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  QAction* move = menu->addAction(MaterialIcons::icon(PdfSignatureGlyphs::move, Qt::white),
+                                  QStringLiteral("Mover firma aquí"));
+  move->setData(QStringLiteral("move"));
+  connect(move, &QAction::triggered, this, [this, candidate] { emit moveHere(candidate); });
+  menu->popup(global);
+}
+
+}  // namespace tallora

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+namespace tallora {
+
+class PdfPageImages;
+
+// The rail of page thumbnails beside the signing viewer: the selected page
+// framed in the primary colour, a badge on the page that holds the box.
+class PdfThumbnailRail : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidth = 140;
+
+  PdfThumbnailRail(PdfPageImages* images, QWidget* parent = nullptr);
+
+  void setPages(const QList<double>& aspects);
+  void setSelected(int index, int placementIndex);
+  // Where item `index` begins in the rail.
+  double itemTop(int index) const;
+
+ signals:
+  void pageTapped(int index);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  double thumbHeight(int index) const;
+
+  PdfPageImages* images_;
+  QList<double> aspects_;
+  int selected_ = 0;
+  int placement_ = -1;
+};
+
+}  // namespace tallora

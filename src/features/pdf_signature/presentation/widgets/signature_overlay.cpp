@@ -1,0 +1,112 @@
+#include "features/pdf_signature/presentation/widgets/signature_overlay.h"
+
+#include "features/pdf_signature/domain/entities/signature_rect_converter.h"
+#include "features/pdf_signature/presentation/widgets/pdf_signature_glyphs.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tallora {
+
+SignatureOverlay::SignatureOverlay(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("SignatureOverlay"));
+  setToolTip(QStringLiteral("Arrastra para mover"));
+  setCursor(Qt::SizeAllCursor);
+}
+
+void SignatureOverlay::setBox(QPointF pageOrigin, QSizeF pageSize, const QRectF& rect) {
+  if (pageSize != pageSize_ || rect != rect_) drag_.reset();
+  origin_ = pageOrigin;
+  pageSize_ = pageSize;
+  rect_ = rect;
+  place();
+}
+
+void SignatureOverlay::setSelected(bool selected) {
+  selected_ = selected;
+  update();
+}
+
+void SignatureOverlay::place() {
+  const QRectF box = shownRect().translated(origin_);
+  // Room for the handle centred on the lower right corner.
+  const int half = kHandle / 2;
+  setGeometry(QRectF(box.topLeft(), box.size() + QSizeF(half, half)).toAlignedRect());
+  update();
+}
+
+void SignatureOverlay::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF box(QPointF(0.5, 0.5), shownRect().size() - QSizeF(1, 1));
+  QColor fill = AppTheme::accent();
+  fill.setAlphaF(0.14);
+  painter.setPen(QPen(AppTheme::accent(), 1.2));
+  painter.setBrush(fill);
+  painter.drawRoundedRect(box, 6, 6);
+  const double iconSize = std::min(20.0, box.height() * 0.6);
+  const QRectF content = box.adjusted(6, 2, -6, -2);
+  MaterialIcons::paint(painter, QRectF(content.left(), content.center().y() - iconSize / 2, iconSize, iconSize),
+                       PdfSignatureGlyphs::draw, AppTheme::accent());
+  QFont font = painter.font();
+  font.setPixelSize(std::max(6, std::min(13, int(box.height() * 0.35))));
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(AppTheme::accent());
+  const QRectF textRect = content.adjusted(iconSize + 4, 0, 0, 0);
+  painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                   painter.fontMetrics().elidedText(QStringLiteral("Firma electrónica"), Qt::ElideRight,
+                                                    int(textRect.width())));
+  if (!selected_) return;
+  const QRectF handle(box.right() - kHandle / 2.0 + 0.5, box.bottom() - kHandle / 2.0 + 0.5, kHandle - 1, kHandle - 1);
+  painter.setPen(QPen(Qt::white, 1.5));
+  painter.setBrush(AppTheme::accent());
+  painter.drawEllipse(handle);
+  MaterialIcons::paint(painter, handle.adjusted(5, 5, -5, -5), PdfSignatureGlyphs::resize, Qt::white);
+}
+
+void SignatureOverlay::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  const QSizeF box = shownRect().size();
+  const QPointF at = event->position();
+  const QRectF handle(box.width() - kHandle / 2.0, box.height() - kHandle / 2.0, kHandle, kHandle);
+  resizing_ = selected_ && handle.contains(at);
+  pressed_ = true;
+  pressAt_ = event->globalPosition();
+  pressRect_ = shownRect();
+}
+
+void SignatureOverlay::mouseMoveEvent(QMouseEvent* event) {
+  if (!pressed_) return;
+  const QPointF delta = event->globalPosition() - pressAt_;
+  QRectF next = pressRect_;
+  if (resizing_) {
+    next.setBottomRight(pressRect_.bottomRight() + delta);
+  } else {
+    next.translate(delta);
+  }
+  drag_ = SignatureRectConverter::clampToPage(pageSize_, next);
+  place();
+}
+
+void SignatureOverlay::mouseReleaseEvent(QMouseEvent* event) {
+  if (!pressed_ || event->button() != Qt::LeftButton) return;
+  pressed_ = false;
+  const std::optional<QRectF> committed = drag_;
+  drag_.reset();
+  if (committed) {
+    rect_ = *committed;
+    place();
+    emit changed(*committed);
+  } else {
+    emit tapped();
+  }
+}
+
+}  // namespace tallora

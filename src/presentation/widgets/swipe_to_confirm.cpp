@@ -1,0 +1,173 @@
+#include "presentation/widgets/swipe_to_confirm.h"
+
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QEasingCurve>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+namespace tallora {
+
+SwipeToConfirm::SwipeToConfirm(QString label, char16_t icon, QWidget* parent)
+    : QWidget(parent), label_(std::move(label)), icon_(icon) {
+  setObjectName(QStringLiteral("SwipeToConfirm"));
+  setFixedHeight(kHeight);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setAccessibleName(semanticLabel());
+  wave_ = new QVariantAnimation(this);
+  wave_->setDuration(1800);
+  wave_->setStartValue(0.0);
+  wave_->setEndValue(1.0);
+  wave_->setLoopCount(-1);
+  connect(wave_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    shimmer_ = value.toDouble();
+    update();
+  });
+  back_ = new QVariantAnimation(this);
+  back_->setDuration(320);
+  back_->setEasingCurve(QEasingCurve::OutCubic);
+  connect(back_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    offset_ = value.toDouble();
+    update();
+  });
+  updateShimmer();
+}
+
+void SwipeToConfirm::setActive(bool enabled, bool loading) {
+  enabled_ = enabled;
+  loading_ = loading;
+  if (!canInteract() && (offset_ != 0 || confirmed_)) reset();
+  updateShimmer();
+  update();
+}
+
+void SwipeToConfirm::reset() {
+  back_->stop();
+  offset_ = 0;
+  confirmed_ = false;
+  dragging_ = false;
+  updateShimmer();
+  update();
+}
+
+void SwipeToConfirm::updateShimmer() {
+  if (canInteract()) {
+    if (wave_->state() != QAbstractAnimation::Running) wave_->start();
+  } else {
+    wave_->stop();
+  }
+}
+
+QString SwipeToConfirm::centerText() const {
+  const QString trimmed = label_.trimmed();
+  return trimmed.isEmpty() ? QStringLiteral("Continuar") : trimmed;
+}
+
+QString SwipeToConfirm::semanticLabel() const {
+  const QString trimmed = label_.trimmed();
+  return trimmed.isEmpty() ? QStringLiteral("Deslizar para continuar") : QStringLiteral("Deslizar para ") + trimmed;
+}
+
+double SwipeToConfirm::travel() const { return std::max(0, width() - 2 * kMargin - kThumb); }
+
+double SwipeToConfirm::progress() const {
+  const double t = travel();
+  return t > 0 ? std::clamp(offset_ / t, 0.0, 1.0) : 0.0;
+}
+
+QRect SwipeToConfirm::thumbRect() const { return QRect(int(offset_) + kMargin, kMargin, kThumb, kThumb); }
+
+void SwipeToConfirm::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const AppThemeData& theme = AppTheme::themeOf(this);
+  const bool active = enabled_ && !loading_;
+  const QRectF track = QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4);
+  const QColor grey = theme.dark ? QColor(0x3A, 0x3F, 0x47) : QColor(0xD5, 0xD9, 0xE0);
+  painter.setPen(QPen(active ? AppTheme::accent().darker(115) : grey.darker(110), 0.8));
+  painter.setBrush(active ? AppTheme::accent() : grey);
+  painter.drawRoundedRect(track, kHeight / 2.0, kHeight / 2.0);
+
+  const QRectF center = QRectF(rect()).adjusted(80, 0, -80, 0);
+  QFont font = painter.font();
+  font.setPixelSize(16);
+  font.setBold(true);
+  painter.setFont(font);
+  if (loading_) {
+    painter.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
+    const QRectF spinner(rect().center().x() - 10, rect().center().y() - 10, 20, 20);
+    painter.drawArc(spinner, int(shimmer_ * 360 * 16), 270 * 16);
+  } else if (active) {
+    // A light band sweeps across the label while the control waits.
+    QLinearGradient wave(center.left(), 0, center.right(), 0);
+    const double at = shimmer_;
+    const QColor base(255, 255, 255, 180);
+    wave.setColorAt(0, base);
+    wave.setColorAt(std::max(0.0, at - 0.15), base);
+    wave.setColorAt(at, Qt::white);
+    wave.setColorAt(std::min(1.0, at + 0.15), base);
+    wave.setColorAt(1, base);
+    painter.setPen(QPen(QBrush(wave), 1));
+    painter.drawText(center, Qt::AlignCenter, painter.fontMetrics().elidedText(centerText(), Qt::ElideRight, int(center.width())));
+  } else {
+    painter.setPen(theme.scheme.onSurfaceVariant);
+    painter.drawText(center, Qt::AlignCenter, painter.fontMetrics().elidedText(centerText(), Qt::ElideRight, int(center.width())));
+  }
+
+  const QRectF thumb = thumbRect();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::white);
+  painter.drawEllipse(thumb);
+  const QColor iconColor = active ? AppTheme::accent() : grey.darker(150);
+  MaterialIcons::paint(painter, thumb.adjusted(16, 16, -16, -16),
+                       confirmed_ ? MaterialIcons::check : (progress() >= kThreshold ? MaterialIcons::arrowForward : icon_),
+                       iconColor);
+}
+
+void SwipeToConfirm::mousePressEvent(QMouseEvent* event) {
+  if (!canInteract() || event->button() != Qt::LeftButton || !thumbRect().contains(event->position().toPoint())) return;
+  back_->stop();
+  dragging_ = true;
+  pressX_ = event->position().x();
+  pressOffset_ = offset_;
+}
+
+void SwipeToConfirm::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging_ || !canInteract()) return;
+  offset_ = std::clamp(pressOffset_ + event->position().x() - pressX_, 0.0, travel());
+  update();
+}
+
+void SwipeToConfirm::mouseReleaseEvent(QMouseEvent* event) {
+  if (!dragging_ || event->button() != Qt::LeftButton) return;
+  dragging_ = false;
+  if (!canInteract()) return;
+  if (progress() >= kThreshold) {
+    confirm();
+    return;
+  }
+  back_->stop();
+  back_->setStartValue(offset_);
+  back_->setEndValue(0.0);
+  back_->start();
+}
+
+void SwipeToConfirm::confirm() {
+  if (confirmed_) return;
+  confirmed_ = true;
+  offset_ = travel();
+  updateShimmer();
+  update();
+  QTimer::singleShot(180, this, [self = QPointer<SwipeToConfirm>(this)] {
+    if (self) emit self->confirmed();
+  });
+}
+
+}  // namespace tallora

@@ -1,0 +1,242 @@
+// The signing page on the offscreen platform over the sandbox: pick a
+// three-page PDF (one page turned), see it laid out, drag the box past the
+// page's edge, sign through the confirmation, and look at each phase.
+#include "catalogue/catalogue_fixture.h"
+#include "features/pdf_signature/presentation/pages/pdf_signature_page.h"
+#include "features/pdf_signature/presentation/providers/pdf_signature_providers.h"
+#include "features/pdf_signature/presentation/widgets/pdf_page_images.h"
+#include "features/pdf_signature/presentation/widgets/pdf_pages_canvas.h"
+#include "features/pdf_signature/presentation/widgets/pdf_sign_viewer.h"
+#include "features/pdf_signature/presentation/widgets/pdf_signature_title_actions.h"
+#include "features/pdf_signature/presentation/widgets/pdf_viewer_controls.h"
+#include "features/pdf_signature/presentation/widgets/signature_overlay.h"
+#include "pdf_signature/pdf_fixture.h"
+#include "presentation/widgets/file_picker_provider.h"
+#include "sandbox_api/signature_routes.h"
+#include "support/screen_root.h"
+#include "support/screenshots.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <deque>
+
+namespace tallora::testing {
+namespace {
+
+class HandedFilePicker final : public FilePicker {
+ public:
+  QCoro::Task<std::optional<PickedFile>> pickFile(QWidget*, QString, QStringList extensions) override {
+    offered << extensions;
+    std::optional<PickedFile> file;
+    if (!files.empty()) {
+      file = files.front();
+      files.pop_front();
+    }
+    co_return file;
+  }
+  QCoro::Task<std::optional<QString>> saveFile(QWidget*, QString, QString, QStringList) override {
+    co_return std::nullopt;
+  }
+  std::deque<PickedFile> files;
+  QList<QStringList> offered;
+};
+
+void send(QWidget* target, QEvent::Type type, QPointF local, Qt::MouseButton button, Qt::MouseButtons buttons) {
+  QMouseEvent event(type, local, target->mapToGlobal(local), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+}
+
+class PdfSignaturePageTest : public CatalogueFixture {
+ protected:
+  void SetUp() override {
+    CatalogueFixture::SetUp();
+    picker = std::make_shared<HandedFilePicker>();
+    container->overrideProvider(filePickerProvider, [this](Ref&) -> std::shared_ptr<FilePicker> { return picker; });
+  }
+  void TearDown() override {
+    root.reset();
+    CatalogueFixture::TearDown();
+  }
+  void open(const AppThemeData& theme) {
+    root = screenRoot(container.get(), {1280, 860}, theme);
+    // The title bar's place: the page's toolbar shows there in the pictures.
+    auto* bar = new QWidget;
+    bar->setFixedHeight(52);
+    barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(16, 8, 16, 8);
+    barRow->addStretch();
+    root->layout()->addWidget(bar);
+    page = new PdfSignaturePage;
+    root->layout()->addWidget(page);
+    root->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
+    barRow->addWidget(page->titleActions());
+    page->titleActions()->show();
+  }
+  const PdfSignatureState& state() { return container->read(pdfSignatureProvider)->state(); }
+  void pickFixture() {
+    picker->files.push_back(PickedFile{QStringLiteral("Contrato.pdf"), 0,
+                                       fixturePdf({{595, 842, 0}, {595, 842, 90}, {595, 842, 0}})});
+    QTest::mouseClick(page->pickButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return page->viewer() && state().phase == PdfSignaturePhase::preview; }));
+  }
+  // Waits until every visible page has its picture, then grabs the window.
+  void shoot(const QString& name) {
+    (void)waitFor(
+        [&] {
+          if (!page->viewer()) return true;
+          const QRectF first = page->viewer()->canvas()->pageRect(page->controls()->currentPage() - 1);
+          const QSize size = (first.size() * page->viewer()->devicePixelRatioF()).toSize();
+          return !page->viewer()->images()->image(page->controls()->currentPage() - 1, size).isNull();
+        },
+        3000);
+    QCoreApplication::processEvents();
+    saveShot(root.get(), name);
+  }
+  QPushButton* dialogButton(const char* name) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* button = top->findChild<QPushButton*>(QLatin1String(name)); button && button->isVisible()) return button;
+    }
+    return nullptr;
+  }
+
+  std::shared_ptr<HandedFilePicker> picker;
+  std::unique_ptr<QWidget> root;
+  QHBoxLayout* barRow = nullptr;
+  PdfSignaturePage* page = nullptr;
+};
+
+TEST_F(PdfSignaturePageTest, PickLayOutDragPastTheEdgeAndSignThroughTheConfirmation) {
+  open(AppTheme::light());
+  shoot(QStringLiteral("pdf-signature-empty-light"));
+  EXPECT_EQ(page->pickButton()->text(), "Seleccionar PDF");
+
+  pickFixture();
+  EXPECT_EQ(picker->offered, QList<QStringList>{{"pdf"}});
+  PdfSignViewer* viewer = page->viewer();
+  // The turned page lies landscape at the same width.
+  ASSERT_EQ(viewer->pageHeights().size(), 3);
+  const double width = viewer->canvas()->pageRect(0).width();
+  EXPECT_NEAR(viewer->pageHeights()[0], width * 842 / 595, 0.01);
+  EXPECT_NEAR(viewer->pageHeights()[1], width * 595 / 842, 0.01);
+  EXPECT_EQ(page->controls()->pageCount(), 3);
+
+  // The box sits on page 1 at the initial placement; dragged far right it stops at the edge.
+  SignatureOverlay* overlay = viewer->overlay();
+  ASSERT_TRUE(overlay->isVisible());
+  const QRectF pageRect = viewer->canvas()->pageRect(0);
+  EXPECT_NEAR(overlay->shownRect().left(), pageRect.width() * 0.55, 0.01);
+  const QPointF grip(20, 10);
+  send(overlay, QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+  send(overlay, QEvent::MouseMove, grip + QPointF(2000, 40), Qt::NoButton, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(overlay->shownRect().right(), pageRect.width());
+  send(overlay, QEvent::MouseButtonRelease, grip + QPointF(2000, 40), Qt::LeftButton, Qt::NoButton);
+  ASSERT_TRUE(state().placement);
+  EXPECT_NEAR(state().placement->x + state().placement->width, 1.0, 1e-9);
+  EXPECT_NEAR(state().placement->width, 0.35, 1e-9);
+  EXPECT_FALSE(state().placement->validate(3));
+  // Resizing below the minimum stops at 24 pixels.
+  const QPointF handle(overlay->shownRect().width(), overlay->shownRect().height());
+  send(overlay, QEvent::MouseButtonPress, handle, Qt::LeftButton, Qt::LeftButton);
+  send(overlay, QEvent::MouseMove, handle - QPointF(1000, 1000), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(overlay->shownRect().size(), QSizeF(24, 24));
+  send(overlay, QEvent::MouseButtonRelease, handle - QPointF(1000, 1000), Qt::LeftButton, Qt::NoButton);
+  send(overlay, QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton, Qt::LeftButton);
+  send(overlay, QEvent::MouseMove, QPointF(10, 10) + QPointF(-120, 200) + QPointF(0, 0), Qt::NoButton, Qt::LeftButton);
+  send(overlay, QEvent::MouseMove, QPointF(10, 10) + QPointF(-200, 300), Qt::NoButton, Qt::LeftButton);
+  send(overlay, QEvent::MouseButtonRelease, QPointF(10, 10) + QPointF(-200, 300), Qt::LeftButton, Qt::NoButton);
+  const SignaturePlacement dragged = *state().placement;
+  EXPECT_FALSE(dragged.validate(3));
+
+  // The right click's candidate on page 3: the same box centred on the click, pushed inside.
+  const SignaturePlacement there = viewer->moveHereCandidate(2, QPointF(pageRect.width() - 2, 5));
+  EXPECT_EQ(there.page, 3);
+  EXPECT_NEAR(there.x + there.width, 1.0, 1e-9);
+  EXPECT_NEAR(there.y, 0.0, 1e-9);
+  EXPECT_NEAR(there.width, dragged.width, 1e-9);
+  // Zoomed out, the whole first page and its box are in the picture.
+  page->controls()->setZoom(0.6);
+  QCoreApplication::processEvents();
+  viewer->scrollArea()->verticalScrollBar()->setValue(int(viewer->canvas()->pageRect(0).height() * 0.45));
+  shoot(QStringLiteral("pdf-signature-document-light"));
+  EXPECT_EQ(*state().placement, dragged);
+
+  // Signing asks first; cancelling sends nothing.
+  sandbox::SandboxSignatures::of(*sandbox)->setSlowSigns(std::chrono::milliseconds(400));
+  QAbstractButton* sign = page->titleActions()->button(QStringLiteral("Firmar documento"));
+  ASSERT_TRUE(sign && sign->isEnabled());
+  sign->click();
+  ASSERT_TRUE(waitFor([&] { return dialogButton("PdfSignConfirmButton") != nullptr; }));
+  saveShot(root->window()->grab().toImage(), QStringLiteral("pdf-signature-confirm-light"));
+  dialogButton("PdfSignConfirmButton")->click();
+  ASSERT_TRUE(waitFor([&] { return state().phase == PdfSignaturePhase::signing; }));
+  QAbstractButton* busy = page->titleActions()->button(QStringLiteral("Firmando…"));
+  ASSERT_TRUE(busy);
+  EXPECT_FALSE(busy->isEnabled());
+  shoot(QStringLiteral("pdf-signature-signing-light"));
+
+  ASSERT_TRUE(waitFor([&] { return state().phase == PdfSignaturePhase::signed_; }));
+  EXPECT_TRUE(page->showsSigned());
+  EXPECT_EQ(state().placement, dragged);
+  ASSERT_TRUE(page->viewer());
+  EXPECT_EQ(page->viewer()->images()->pageCount(), 3);
+  EXPECT_FALSE(page->viewer()->overlay()->isVisible());
+  EXPECT_TRUE(page->titleActions()->button(QStringLiteral("Descargar PDF firmado")));
+  EXPECT_TRUE(page->titleActions()->button(QStringLiteral("Compartir PDF firmado")));
+  EXPECT_TRUE(page->titleActions()->button(QStringLiteral("Ver original")));
+  EXPECT_FALSE(page->titleActions()->button(QStringLiteral("Firmar documento")));
+  shoot(QStringLiteral("pdf-signature-signed-light"));
+
+  page->titleActions()->button(QStringLiteral("Ver original"))->click();
+  EXPECT_FALSE(page->showsSigned());
+}
+
+TEST_F(PdfSignaturePageTest, TheToolbarDrivesTheViewerAndAFailureShowsInTheIdleView) {
+  open(AppTheme::dark());
+  picker->files.push_back(PickedFile{QStringLiteral("falso.pdf"), 4, QByteArray("hola")});
+  QTest::mouseClick(page->pickButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return state().phase == PdfSignaturePhase::error; }));
+  ASSERT_TRUE(waitFor([&] { return page->pickButton()->isEnabled(); }));
+  EXPECT_EQ(page->idleError()->text(), "El archivo no es un PDF válido.");
+  EXPECT_TRUE(page->idleError()->isVisible());
+  shoot(QStringLiteral("pdf-signature-empty-dark"));
+
+  pickFixture();
+  PdfSignatureTitleActions* bar = page->titleActions();
+  EXPECT_EQ(bar->pageLabel(), "1 / 3");
+  EXPECT_FALSE(bar->button(QStringLiteral("Página anterior"))->isEnabled());
+  bar->button(QStringLiteral("Acercar"))->click();
+  EXPECT_EQ(bar->zoomLabel(), "125%");
+  bar->button(QStringLiteral("Ajustar página"))->click();
+  bar->button(QStringLiteral("Alejar"))->click();
+  EXPECT_EQ(bar->zoomLabel(), "80%");
+  bar->button(QStringLiteral("Ajustar página"))->click();
+  // A zoom brings its page back into view on the next turn; the jump comes after.
+  QCoreApplication::processEvents();
+  bar->button(QStringLiteral("Página siguiente"))->click();
+  ASSERT_TRUE(waitFor([&] { return state().currentPage == 2; }));
+  EXPECT_EQ(bar->pageLabel(), "2 / 3");
+  EXPECT_TRUE(bar->button(QStringLiteral("Página anterior"))->isEnabled());
+  shoot(QStringLiteral("pdf-signature-document-dark"));
+
+  // Place mode off: the box goes and "Colocar firma" brings it back.
+  container->read(pdfSignatureProvider)->togglePlaceMode();
+  EXPECT_FALSE(page->viewer()->overlay()->isVisible());
+  bar->button(QStringLiteral("Colocar firma"))->click();
+  EXPECT_TRUE(page->viewer()->overlay()->isVisible());
+
+  awaitTask(container->read(pdfSignatureProvider)->sign());
+  ASSERT_EQ(state().phase, PdfSignaturePhase::signed_);
+  ASSERT_TRUE(waitFor([&] { return page->viewer() != nullptr; }));
+  shoot(QStringLiteral("pdf-signature-signed-dark"));
+}
+
+}  // namespace
+}  // namespace tallora::testing
