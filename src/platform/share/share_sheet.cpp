@@ -1,6 +1,6 @@
 #include "platform/share/share_sheet.h"
 
-#include "core/errors/app_errors.h"
+#include <stdexcept>
 
 #include <QDesktopServices>
 #include <QDir>
@@ -11,11 +11,11 @@ namespace tallora {
 
 QCoro::Task<> FolderShareSheet::share(QWidget*, QList<SharedFile> files) {
   folder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tallora-share-XXXXXX"));
-  if (!folder_->isValid()) throw StateError(QStringLiteral("No se pudo preparar el archivo para compartir."));
+  if (!folder_->isValid()) throw std::runtime_error("share folder not writable");
   for (const SharedFile& file : files) {
     QFile out(folder_->filePath(file.name));
     if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size() || !out.flush()) {
-      throw StateError(QStringLiteral("No se pudo preparar el archivo para compartir."));
+      throw std::runtime_error("share folder not writable");
     }
   }
   QDesktopServices::openUrl(QUrl::fromLocalFile(folder_->path()));

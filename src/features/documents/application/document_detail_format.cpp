@@ -41,13 +41,16 @@ void collect(const QJsonValue& value, QStringList& lines) {
                                 QStringLiteral("error"), QStringLiteral("identificador")};
   if (value.isObject()) {
     const QJsonObject map = value.toObject();
-    // Qt keeps an object's keys sorted, so entries are visited in key order.
+    // Qt keeps an object's keys sorted, losing the payload's order: a map's
+    // own messages come first, then what its nested values hold, which is the
+    // order the authority writes them in.
     for (auto it = map.begin(); it != map.end(); ++it) {
       if (keys.contains(it.key()) && !it.value().isNull()) {
         lines << (it.value().isArray() || it.value().isObject() ? json::textForm(it.value()) : textOf(it.value()));
-      } else if (it.value().isObject() || it.value().isArray()) {
-        collect(it.value(), lines);
       }
+    }
+    for (auto it = map.begin(); it != map.end(); ++it) {
+      if (!keys.contains(it.key()) && (it.value().isObject() || it.value().isArray())) collect(it.value(), lines);
     }
   } else if (value.isArray()) {
     for (const QJsonValue& element : value.toArray()) collect(element, lines);
