@@ -377,7 +377,7 @@ TEST_F(DocumentDetailTest, ACreditNoteIsAuthorisedByThePollShowsItsRideAndRetrie
   save->click();
   EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("DocumentRecipientError"))->text(), "Correo inválido");
   field->setText(QStringLiteral("  ana@correo.ec "));
-  saveShot(root.get(), QStringLiteral("document_recipient_dialog_light"));
+  saveShot(dialog, QStringLiteral("document_recipient_dialog_light"));
   save->click();
   awaitTask(std::move(change));
   EXPECT_EQ(controller->document()->text(QStringLiteral("partyEmail")), "ana@correo.ec");
@@ -386,7 +386,7 @@ TEST_F(DocumentDetailTest, ACreditNoteIsAuthorisedByThePollShowsItsRideAndRetrie
   QCoro::Task<> emails = page->history(QStringLiteral("emails"), QStringLiteral("Entregas por correo"));
   QDialog* history = nullptr;
   ASSERT_TRUE(waitFor([&] { return (history = shownDialog("DocumentHistoryDialog")) != nullptr; }));
-  saveShot(root.get(), QStringLiteral("document_email_history_light"));
+  saveShot(history, QStringLiteral("document_email_history_light"));
   QPushButton* retryOne = nullptr;
   for (QPushButton* button : history->findChildren<QPushButton*>()) {
     if (button->text() == QLatin1String("Reintentar este correo")) retryOne = button;
@@ -415,7 +415,7 @@ TEST_F(DocumentDetailTest, ACreditNoteIsAuthorisedByThePollShowsItsRideAndRetrie
   QCoro::Task<> sri = page->history(QStringLiteral("sri-responses"), QStringLiteral("Respuestas del SRI"));
   ASSERT_TRUE(waitFor([&] { return (history = shownDialog("DocumentHistoryDialog")) != nullptr; }));
   EXPECT_TRUE(history->findChildren<QLabel*>().size() > 3);
-  saveShot(root.get(), QStringLiteral("document_sri_history_light"));
+  saveShot(history, QStringLiteral("document_sri_history_light"));
   history->reject();
   awaitTask(std::move(sri));
   if (shotsFolder().isEmpty()) return;
@@ -428,13 +428,13 @@ TEST_F(DocumentDetailTest, ACreditNoteIsAuthorisedByThePollShowsItsRideAndRetrie
                                      std::pair{"emails", "document_email_history_dark"}}) {
     QCoro::Task<> shown = page->history(QLatin1String(suffix), QStringLiteral("Historial"));
     ASSERT_TRUE(waitFor([&] { return (history = shownDialog("DocumentHistoryDialog")) != nullptr; }));
-    saveShot(root.get(), QLatin1String(name));
+    saveShot(history, QLatin1String(name));
     history->reject();
     awaitTask(std::move(shown));
   }
   QCoro::Task<> recipientDark = page->recipient();
   ASSERT_TRUE(waitFor([&] { return (dialog = shownDialog("DocumentRecipientDialog")) != nullptr; }));
-  saveShot(root.get(), QStringLiteral("document_recipient_dialog_dark"));
+  saveShot(dialog, QStringLiteral("document_recipient_dialog_dark"));
   dialog->reject();
   awaitTask(std::move(recipientDark));
 }

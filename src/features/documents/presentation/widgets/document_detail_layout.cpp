@@ -39,6 +39,13 @@ constexpr char16_t kVerified = 0xe86c;
 constexpr char16_t kMoney = 0xe227;
 constexpr int kTwoColumnsFrom = 820;
 
+// Long unbroken values (access keys, authorisation numbers) may wrap anywhere.
+QString breakable(const QString& text) {
+  QString out;
+  for (const QChar c : text) out += QString(c) + QChar(0x200B);
+  return out;
+}
+
 QString textOf(const QJsonObject& map, const char* key) {
   const QJsonValue value = map.value(QLatin1String(key));
   if (value.isUndefined() || value.isNull()) return {};
@@ -93,7 +100,7 @@ QHBoxLayout* heading(char16_t icon, const QColor& colour, const QString& title) 
 QHBoxLayout* valueRow(const QString& name, const QString& value, const QString& empty = {}) {
   auto* row = new QHBoxLayout;
   row->addWidget(label(name, "muted", 13), 4);
-  QLabel* shown = label(value.isEmpty() ? empty : value, nullptr, 13, true);
+  QLabel* shown = label(value.isEmpty() ? empty : value.size() > 24 ? breakable(value) : value, nullptr, 13, true);
   shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
   row->addWidget(shown, 6);
@@ -140,7 +147,6 @@ QWidget* header(ElectronicDocumentKind kind, const ElectronicDocument& document)
   row->addWidget(badge(MaterialIcons::description, AppTheme::accent(), 40));
   auto* texts = new QVBoxLayout;
   QLabel* title = label(documentKindSingular(kind) + u' ' + document.number(), nullptr, 17, true);
-  title->setWordWrap(false);
   title->setObjectName(QStringLiteral("DesktopDocHeaderTitle"));
   texts->addWidget(title);
   texts->addWidget(label(document.text(QStringLiteral("emissionDate")) + QStringLiteral("  ·  ") +
@@ -305,10 +311,7 @@ QWidget* fiscalCard(const ElectronicDocument& document) {
   key->setTextInteractionFlags(Qt::TextSelectableByMouse);
   key->setMinimumHeight(32);
   AppTheme::setThemedStyleSheet(key, QStringLiteral("QLabel { background: @surfaceLow; border-radius: 8px; padding: 8px; }"));
-  // The 49 digits break anywhere: a zero-width space between each lets them wrap.
-  QString breakable;
-  for (const QChar c : document.key()) breakable += QString(c) + QChar(0x200B);
-  key->setText(breakable);
+  key->setText(breakable(document.key()));
   column->addWidget(key);
   column->addStretch(1);
   return frame;
@@ -528,7 +531,11 @@ void DocumentDetailLayout::build() {
   auto* holder = new QWidget;
   auto* centre = new QHBoxLayout(holder);
   centre->setContentsMargins(0, 0, 0, 0);
-  centre->addWidget(content, 1, Qt::AlignTop);
+  // As wide as the room allows up to its maximum, centred beyond that.
+  content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  centre->addStretch(0);
+  centre->addWidget(content, 1);
+  centre->addStretch(0);
   scroll_->setWidget(holder);
   placeLowerBlock();
   scroll_->verticalScrollBar()->setValue(position);
@@ -536,7 +543,9 @@ void DocumentDetailLayout::build() {
 
 void DocumentDetailLayout::placeLowerBlock() {
   if (!lower_) return;
-  const int contentWidth = std::min(1080, scroll_->viewport()->width() - 56);
+  // The content's width is what the open panel leaves of the layout's.
+  const int available = width() - (panel_->isVisibleTo(this) ? panel_->width() : 0);
+  const int contentWidth = std::min(1080, available - 56);
   lower_->setDirection(contentWidth >= kTwoColumnsFrom ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 

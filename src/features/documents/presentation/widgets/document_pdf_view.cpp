@@ -5,6 +5,7 @@
 #include <QPdfDocument>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,7 +45,16 @@ bool DocumentPdfView::setDocument(const QByteArray& pdf) {
     pageCount_ = document_->pageCount();
   }
   renderPages();
+  // A panel that has just opened gets its final width after this turn.
+  QTimer::singleShot(0, this, [this] {
+    if (document_ && viewport()->width() != renderedWidth_) renderPages();
+  });
   return ready;
+}
+
+void DocumentPdfView::showEvent(QShowEvent* event) {
+  QScrollArea::showEvent(event);
+  if (document_ && viewport()->width() != renderedWidth_) renderPages();
 }
 
 void DocumentPdfView::resizeEvent(QResizeEvent* event) {

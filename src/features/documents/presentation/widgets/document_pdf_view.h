@@ -25,6 +25,7 @@ class DocumentPdfView final : public QScrollArea {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void renderPages();
