@@ -360,6 +360,11 @@ TEST_F(DocumentDetailTest, ACreditNoteIsAuthorisedByThePollShowsItsRideAndRetrie
   EXPECT_EQ(page->detailLayout()->viewer()->body(), "pdf");
   EXPECT_GE(page->detailLayout()->viewer()->pdfView()->pageCount(), 1);
   EXPECT_EQ(page->detailLayout()->panel()->width(), 588);  // 46 % of 1280
+  DocumentPdfView* pages = page->detailLayout()->viewer()->pdfView();
+  ASSERT_TRUE(waitFor([&] {
+    auto* first = pages->findChild<QLabel*>(QStringLiteral("DocumentPdfPage"));
+    return first && first->width() <= pages->viewport()->width();
+  }));  // the RIDE fits the panel
   saveShot(root.get(), QStringLiteral("document_detail_pdf_light"));
 
   // The recipient: a refused address keeps the dialog; a valid one is saved and sent, and fails.

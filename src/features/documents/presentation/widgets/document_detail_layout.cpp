@@ -363,6 +363,10 @@ DocumentDetailLayout::DocumentDetailLayout(QWidget* parent)
   panelRow->addWidget(viewer_, 1);
   row->addWidget(panel_);
   column->addLayout(row, 1);
+  // Shown only when a document asks for them.
+  progress_->hide();
+  errorLine_->hide();
+  panel_->hide();
 }
 
 int DocumentDetailLayout::panelWidth(int available) {

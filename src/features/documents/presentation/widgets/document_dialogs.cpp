@@ -155,6 +155,7 @@ QCoro::Task<std::optional<QString>> recipient(QWidget* host, QString current) {
   auto* field = new QLineEdit(current);
   field->setObjectName(QStringLiteral("DocumentRecipientField"));
   field->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+  field->setMinimumHeight(40);
   auto* problem = new QLabel;
   problem->setObjectName(QStringLiteral("DocumentRecipientError"));
   AppTheme::setThemedStyleSheet(problem, QStringLiteral("color: @error; font-size: 12px;"));
