@@ -159,14 +159,14 @@ TEST_F(CupsRawPrinting, ATicketReachesTheDeviceByteForByte) {
   ticket += QByteArray("Factura 001-001-000000007\n\n\n\x1dV\x42\x00", 32);
   EXPECT_EQ(call(spooler, "printBytes", QVariantMap{{"printerId", kQueue}, {"bytes", ticket}}), "ok true");
   ASSERT_TRUE(waitForJob()) << "the queue never sent the job";
-  EXPECT_EQ(received_.toHex(' '), ticket.toHex(' '));
+  EXPECT_EQ(received().toHex(' '), ticket.toHex(' '));
 }
 
 TEST_F(CupsRawPrinting, AMissingQueueIsUnavailable) {
   CupsPrintSpooler spooler;
   EXPECT_EQ(call(spooler, "printBytes", QVariantMap{{"printerId", "sin-cola"}, {"bytes", QByteArray("x")}}),
             "error PRINTER_UNAVAILABLE La impresora no esta disponible.");
-  EXPECT_EQ(closed_, 0);
+  EXPECT_EQ(closed(), 0);
 }
 
 #endif

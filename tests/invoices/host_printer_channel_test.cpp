@@ -103,7 +103,7 @@ TEST_F(CupsRawPrinting, TheAppsPrinterServicePrintsThroughTheHostsChannel) {
   const PosTicketContext context;
   awaitTask(service.printInvoice(invoice, lines, settings, context));
   ASSERT_TRUE(waitForJob()) << "the queue never sent the job";
-  EXPECT_EQ(received_.toHex(' '), PosEscTicket::build(true, invoice, lines, 58, context).toHex(' '));
+  EXPECT_EQ(received().toHex(' '), PosEscTicket::build(true, invoice, lines, 58, context).toHex(' '));
 
   // The host's refusal reaches the app with its code and message.
   HostPosPrinterChannel channel(startedBinding()->messageSender());

@@ -358,7 +358,7 @@ TEST_F(CupsRawPrinting, APdfGoesToTheSystemPrinterTheConfiguredNameSelects) {
                                               QStringLiteral(" TALLORA-RAW ")));
   EXPECT_TRUE(printed);
   ASSERT_TRUE(waitForJob()) << "the queue never sent the job";
-  EXPECT_TRUE(received_.startsWith("%PDF")) << received_.left(64).toStdString();
+  EXPECT_TRUE(received().startsWith("%PDF")) << received().left(64).toStdString();
   qunsetenv("CUPS_SERVER");
 }
 #endif

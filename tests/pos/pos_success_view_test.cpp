@@ -2,15 +2,20 @@
 #include "features/pos/presentation/widgets/pos_animated_success_check.h"
 #include "features/pos/presentation/widgets/pos_receipt_action.h"
 #include "pos/pos_app_fixture.h"
+#include "presentation/widgets/app_snack_bar.h"
 #include "presentation/widgets/app_toast_content.h"
 #include "presentation/widgets/file_picker_provider.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include <qcorosignal.h>
 
 namespace tallora::testing {
 namespace {
@@ -203,6 +208,50 @@ TEST_F(PosSuccessViewTest, PrintingByHandSendsTheTicketAgain) {
   QTest::keyClick(success()->printAction(), Qt::Key_Space);
   ASSERT_TRUE(waitFor([&] { return printer->jobs.size() == 2; }));
   EXPECT_EQ(printer->jobs[1].second, printer->jobs[0].second);
+}
+
+// A printer that takes a ticket and answers only once the test releases it.
+class HeldChannel final : public PosPrinterChannel {
+ public:
+  HeldChannel() { release.setSingleShot(true); }
+  QCoro::Task<QVariant> listPrinters() override {
+    co_return QVariantList{QVariantMap{{"id", "POS-80"}, {"name", "POS-80"}}};
+  }
+  QCoro::Task<QVariant> printBytes(QString, QByteArray) override {
+    waiting = true;
+    co_await qCoro(&release, &QTimer::timeout);
+    answered = true;
+    co_return true;
+  }
+  QTimer release;
+  bool waiting = false;
+  bool answered = false;
+};
+
+TEST_F(PosSuccessViewTest, ThePrintingSnackBarsLeaveWithTheSale) {
+  const auto shown = [this] {
+    QWidget* bar = AppSnackBar::current(root.get());
+    return bar ? bar->findChild<QLabel*>(QStringLiteral("AppSnackBarMessage"))->text() : QString();
+  };
+  openPointOfSale();
+  checkOutASale();
+  ASSERT_TRUE(waitFor([&] { return shown() == "Ticket enviado a Caja 1."; }));
+  QTest::mouseClick(success()->newSaleButton(), Qt::LeftButton);
+  EXPECT_FALSE(view()->showsSuccess());
+  EXPECT_EQ(shown(), QString());
+
+  // A ticket still printing when the next sale starts: its spinner goes, and
+  // its end shows nothing over the new sale.
+  auto held = std::make_shared<HeldChannel>();
+  PosPrinterService::installChannel(held);
+  checkOutASale();
+  ASSERT_TRUE(waitFor([&] { return held->waiting; }));
+  EXPECT_EQ(shown(), "Enviando ticket a Caja 1…");
+  QTest::mouseClick(success()->newSaleButton(), Qt::LeftButton);
+  EXPECT_EQ(shown(), QString());
+  held->release.start(0);
+  ASSERT_TRUE(waitFor([&] { return held->answered; }));
+  EXPECT_EQ(shown(), QString());
 }
 
 // The save dialog a share offers, as a test answers it: cancelled.

@@ -255,6 +255,43 @@ TEST_F(ReportsPageTest, TheFormsCheckTheirFieldsAndNameTheResult) {
   shoot(page->resultCard(), QStringLiteral("reports-result-light"));
 }
 
+// Every size a form field is given while the page lays out, below its own minimum height.
+class SqueezedFields : public QObject {
+ public:
+  explicit SqueezedFields(QWidget* page) {
+    for (ProductFormField* field : page->findChildren<ProductFormField*>()) field->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* field = static_cast<ProductFormField*>(watched);
+    if (event->type() == QEvent::Resize && field->height() < field->minimumSizeHint().height()) {
+      squeezed << field->label() + QStringLiteral(": %1 < %2").arg(field->height()).arg(field->minimumSizeHint().height());
+    }
+    return false;
+  }
+  QStringList squeezed;
+};
+
+TEST_F(ReportsPageTest, AResultOrErrorCardNeverSqueezesTheFormsFields) {
+  sandbox::SandboxReports::of(*sandbox)->replies().replyOnce(
+      QStringLiteral("POST /reports/documents/factura/ride"),
+      sandbox::error(500, QStringLiteral("RENDER_FAILED"), QStringLiteral("No se pudo generar el RIDE")));
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    open(dark ? AppTheme::dark() : AppTheme::light());
+    const SqueezedFields watch(page);
+    page->documentForm()->xmlField()->setText(QStringLiteral("<factura/>"));
+    QTest::mouseClick(page->documentForm()->generateButton(), Qt::LeftButton);
+    if (!dark) {
+      ASSERT_TRUE(waitFor([&] { return page->errorCard() != nullptr; }));
+      shoot(page->errorCard(), QStringLiteral("reports-error-light"));
+      QTest::mouseClick(page->documentForm()->generateButton(), Qt::LeftButton);
+    }
+    ASSERT_TRUE(waitFor([&] { return page->resultCard() != nullptr; }));
+    shoot(page->resultCard(), QStringLiteral("reports-fields-%1").arg(dark ? "dark" : "light"));
+    EXPECT_TRUE(watch.squeezed.isEmpty()) << watch.squeezed.join(QStringLiteral("; ")).toStdString();
+  }
+}
+
 TEST_F(ReportsPageTest, AnErrorShowsItsCardUntilTheNextGenerationStarts) {
   sandbox::SandboxReports::of(*sandbox)->replies().replyOnce(
       QStringLiteral("POST /reports/documents/factura/ride"),

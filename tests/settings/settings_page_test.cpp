@@ -170,6 +170,39 @@ TEST_F(SettingsPageTest, TheBiometricLockIsStoredAndTurnsOffOnlyAfterThePrompt) 
   ASSERT_TRUE(testing::waitFor([&] { return !lock->isChecked(); }));
 }
 
+// A disabled switch must not pass for a live one: in each theme the colour
+// where the thumb sits (off) and of the track (on) differ clearly.
+TEST(SettingsSwitchLook, ADisabledSwitchIsDrawnApartFromALiveOneInBothThemes) {
+  const auto distance = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+  };
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    QWidget root;
+    AppTheme::apply(&root, dark ? AppTheme::dark() : AppTheme::light());
+    root.setAutoFillBackground(true);
+    root.resize(200, 40);
+    QList<SettingsSwitch*> switches;  // live off, disabled off, live on, disabled on
+    for (int i = 0; i < 4; ++i) {
+      auto* toggle = new SettingsSwitch(&root);
+      toggle->move(10 + 50 * i, 7);
+      toggle->setChecked(i >= 2);
+      toggle->setEnabled(i % 2 == 0);
+      switches << toggle;
+    }
+    const QImage shot = root.grab().toImage();
+    const auto at = [&](int i, QPoint point) { return shot.pixelColor(switches[i]->pos() + point); };
+    const QPoint thumbOff(13, 13);
+    const QPoint trackOn(8, 13);
+    EXPECT_GT(distance(at(0, thumbOff), at(1, thumbOff)), 90) << at(0, thumbOff).name().toStdString() << " "
+                                                               << at(1, thumbOff).name().toStdString();
+    EXPECT_GT(distance(at(2, trackOn), at(3, trackOn)), 90) << at(2, trackOn).name().toStdString() << " "
+                                                             << at(3, trackOn).name().toStdString();
+    EXPECT_EQ(switches[1]->cursor().shape(), Qt::ArrowCursor);
+    testing::saveShot(&root, QStringLiteral("settings-switches-%1").arg(dark ? "dark" : "light"));
+  }
+}
+
 TEST_F(SettingsPageTest, EverySectionOpenLightAndDarkWideAndNarrow) {
   if (testing::shotsFolder().isEmpty()) GTEST_SKIP() << "pictures only";
   for (const bool dark : {false, true}) {

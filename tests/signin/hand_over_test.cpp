@@ -9,6 +9,9 @@
 #include "qt_printers.h"
 #include "sandbox_api/taxpayer_routes.h"
 
+#include <QHttpServer>
+#include <QTcpServer>
+
 #include <gtest/gtest.h>
 
 namespace tallora {
@@ -164,7 +167,16 @@ INSTANTIATE_TEST_SUITE_P(
                      return testing::sandboxSession(server, "u-5", tenant, "Quinta");
                    },
                    false,
-                   "No se pudo abrir la empresa de esta cuenta: La respuesta del contribuyente es inválida." + kKept},
+                   "No se pudo abrir la empresa de esta cuenta: La respuesta del servidor llegó incompleta. Inténtalo de nuevo." + kKept},
+        SwitchCase{"connection_down",
+                   [](sandbox::SandboxServer& server) {
+                     // Nothing answers any more: the machine lost its connection.
+                     for (QTcpServer* listening : server.http().servers()) listening->close();
+                     return testing::sandboxSession(server, "u-5", SandboxTaxpayers::kSecondDemoTenantId, "Quinta");
+                   },
+                   false,
+                   "No se pudo abrir la empresa de esta cuenta: No se pudo conectar con el servidor. Verifica tu "
+                   "conexión a internet." + kKept},
         SwitchCase{"company_unknown",
                    [](sandbox::SandboxServer& server) {
                      return testing::sandboxSession(server, "u-5", "tenant-desconocido", "Quinta");

@@ -70,6 +70,10 @@ class SandboxServer : public QObject {
   explicit SandboxServer(QObject* parent = nullptr);
   ~SandboxServer() override;
 
+  // Writes `response` now, later or never, as it asks (a route that keeps
+  // its responder answers through this too).
+  void deliver(QHttpServerResponder&& responder, const SandboxResponse& response);
+
   // Listens on 127.0.0.1; port 0 picks a free one. Returns the port, or 0 on failure.
   quint16 listen(quint16 port = 0);
   quint16 port() const { return port_; }
@@ -100,8 +104,6 @@ class SandboxServer : public QObject {
   };
 
   void dispatch(const QHttpServerRequest& request, QHttpServerResponder&& responder);
-  // Writes `response` now, later or never, as it asks.
-  void deliver(QHttpServerResponder&& responder, const SandboxResponse& response);
   void addRoute(const QString& method, const QString& pattern, Handler handler, StreamHandler stream);
 
   QHttpServer server_;

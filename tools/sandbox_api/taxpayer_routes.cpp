@@ -196,7 +196,7 @@ void SandboxTaxpayers::serve(const QString& method, const QString& pattern, Hand
       heldReplies_.push_back(HeldReply{std::make_unique<QHttpServerResponder>(std::move(responder)), std::move(reply)});
       return;
     }
-    responder.write(reply.body, reply.contentType, static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    server_.deliver(std::move(responder), reply);
   });
 }
 

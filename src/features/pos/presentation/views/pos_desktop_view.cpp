@@ -160,7 +160,10 @@ void PosDesktopView::render() {
     if (!wasSuccess_) success_->newSaleButton()->setFocus(Qt::OtherFocusReason);
   } else {
     stack_->setCurrentWidget(columns_);
-    if (wasSuccess_) details_->picker()->field()->setFocus(Qt::OtherFocusReason);
+    if (wasSuccess_) {
+      success_->endSale();
+      details_->picker()->field()->setFocus(Qt::OtherFocusReason);
+    }
   }
   wasSuccess_ = success;
   // The invoice may exist already: the sale cannot change until its retry is answered.

@@ -279,9 +279,20 @@ void PosInvoiceSuccess::scheduleAutoPrint() {
     self->autoPrintPending_ = false;
     // The gate marks the invoice before the first suspension: it is only
     // touched while this view is certainly alive.
-    runDetached(autoPrintPosInvoice(std::make_shared<PosPrintSnackBars>(self), PosPrinterService::instance(),
+    runDetached(autoPrintPosInvoice(self->printingBars(), PosPrinterService::instance(),
                                     self->autoPrint_, *self->invoice_, self->saleLines(), self->ticketContext()));
   });
+}
+
+std::shared_ptr<PosPrintSnackBars> PosInvoiceSuccess::printingBars() {
+  auto bars = std::make_shared<PosPrintSnackBars>(this);
+  printing_.push_back(bars);
+  return bars;
+}
+
+void PosInvoiceSuccess::endSale() {
+  for (const std::shared_ptr<PosPrintSnackBars>& bars : printing_) bars->close();
+  printing_.clear();
 }
 
 void PosInvoiceSuccess::openInvoice() {
@@ -295,7 +306,7 @@ void PosInvoiceSuccess::openInvoice() {
 
 void PosInvoiceSuccess::printTicket() {
   if (!invoice_) return;
-  runDetached(printConfiguredPosInvoice(std::make_shared<PosPrintSnackBars>(this), PosPrinterService::instance(),
+  runDetached(printConfiguredPosInvoice(printingBars(), PosPrinterService::instance(),
                                         *invoice_, saleLines(), ticketContext()));
 }
 

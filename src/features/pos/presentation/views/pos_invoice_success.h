@@ -8,7 +8,9 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -17,6 +19,7 @@ namespace tallora {
 
 class PosAnimatedSuccessCheck;
 class PosReceiptAction;
+class PosPrintSnackBars;
 class ProviderContainer;
 
 // The sale just invoiced, in place of the desktop columns: the check, whether
@@ -51,6 +54,9 @@ class PosInvoiceSuccess : public QWidget {
   PosReceiptAction* printAction() const { return print_; }
   PosReceiptAction* shareAction() const { return share_; }
   QPushButton* newSaleButton() const { return newSale_; }
+  // The next sale has started: the snack bars of this sale's printing leave
+  // the window (the printing itself goes on).
+  void endSale();
 
  signals:
   // "Nueva venta": whoever placed the view starts the next sale.
@@ -69,11 +75,14 @@ class PosInvoiceSuccess : public QWidget {
   void openInvoice();
   void printTicket();
   void shareReceipt();
+  std::shared_ptr<PosPrintSnackBars> printingBars();
 
   std::optional<Invoice> invoice_;
   QString total_;
   bool autoPrintPending_ = false;
   PosAutoPrintGate autoPrint_;
+  // This sale's printing, kept until it ends: its last snack bar may outlive the print.
+  std::vector<std::shared_ptr<PosPrintSnackBars>> printing_;
   PosAnimatedSuccessCheck* check_;
   QLabel* title_;
   QLabel* message_;

@@ -29,6 +29,10 @@ ReportsPage::ReportsPage(QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(24, 24, 24, 24);
   column->setSpacing(16);
+  // A result or error card grows the content in the same layout pass; left to
+  // the scroll area's next pass, the forms' fields are squeezed below their
+  // height (their edits clipped) in between.
+  column->setSizeConstraint(QLayout::SetMinimumSize);
   documentForm_ = new DocumentReportForm;
   column->addWidget(new ReportsSectionCard(QStringLiteral("Documentos Electrónicos"),
                                            QStringLiteral("Generar RIDE o Ticket desde XML"), documentForm_, content));

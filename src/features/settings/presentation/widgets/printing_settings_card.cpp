@@ -37,6 +37,16 @@ QLabel* boldLabel(const QString& text, QWidget* parent) {
   return label;
 }
 
+// Where the host program finds its printers: the Windows spooler there, CUPS
+// everywhere else.
+QString printerSourceLine() {
+#if defined(Q_OS_WIN)
+  return QStringLiteral("USB o red · impresoras instaladas en Windows");
+#else
+  return QStringLiteral("USB o red · impresoras instaladas en CUPS");
+#endif
+}
+
 // Runs a save and shows its snack bar while the card is still there.
 QCoro::Task<> saveAndTell(QPointer<PrintingSettingsCard> card, std::shared_ptr<PrintingSettingsNotifier> notifier,
                           bool test) {
@@ -64,7 +74,7 @@ PrintingSettingsCard::PrintingSettingsCard(QWidget* parent)
   auto* titles = new QVBoxLayout;
   titles->setSpacing(2);
   titles->addWidget(boldLabel(QStringLiteral("Impresora predeterminada"), this));
-  auto* line = new QLabel(QStringLiteral("USB o red · impresoras instaladas en Windows"), this);
+  auto* line = new QLabel(printerSourceLine(), this);
   line->setProperty("textRole", "muted");
   line->setWordWrap(true);
   titles->addWidget(line);

@@ -2,9 +2,18 @@
 
 #include "presentation/theme/app_theme.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace tallora {
+namespace {
+
+QColor withAlpha(QColor color, qreal alpha) {
+  color.setAlphaF(alpha);
+  return color;
+}
+
+}  // namespace
 
 SettingsSwitch::SettingsSwitch(QWidget* parent) : QAbstractButton(parent) {
   setCheckable(true);
@@ -12,19 +21,33 @@ SettingsSwitch::SettingsSwitch(QWidget* parent) : QAbstractButton(parent) {
   setFixedSize(sizeHint());
 }
 
+void SettingsSwitch::changeEvent(QEvent* event) {
+  QAbstractButton::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange) setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
 void SettingsSwitch::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const AppThemeData& theme = AppTheme::themeOf(this);
-  QColor track = isChecked() ? AppTheme::accent() : theme.scheme.outlineVariant;
-  if (!isEnabled()) track.setAlphaF(0.4);
-  const QRectF area = QRectF(rect()).adjusted(1, 1, -1, -1);
-  painter.setPen(Qt::NoPen);
+  const ColorScheme& colors = AppTheme::themeOf(this).scheme;
+  // Disabled, in either theme: a faint outlined track and a dim thumb (the
+  // surface's colour while on), never the white thumb of a live switch.
+  QColor track = isChecked() ? AppTheme::accent() : colors.outlineVariant;
+  QColor thumb = Qt::white;
+  QPen outline = Qt::NoPen;
+  if (!isEnabled()) {
+    track = withAlpha(colors.onSurface, 0.12);
+    thumb = isChecked() ? colors.surface : withAlpha(colors.onSurface, 0.38);
+    if (!isChecked()) outline = QPen(withAlpha(colors.onSurface, 0.12), 1.5);
+  }
+  const QRectF area = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+  painter.setPen(outline);
   painter.setBrush(track);
   painter.drawRoundedRect(area, area.height() / 2, area.height() / 2);
   const qreal knob = area.height() - 6;
   const qreal x = isChecked() ? area.right() - 3 - knob : area.left() + 3;
-  painter.setBrush(isEnabled() ? QColor(Qt::white) : QColor(0xF0, 0xF0, 0xF0));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(thumb);
   painter.drawEllipse(QRectF(x, area.top() + 3, knob, knob));
 }
 
