@@ -9,6 +9,8 @@
 #include "features/documents/presentation/pages/electronic_documents_page.h"
 #include "shell_test_support.h"
 
+#include "features/documents/presentation/pages/electronic_document_detail_page.h"
+
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -104,10 +106,8 @@ TEST_F(AppRouterFixture, EveryLocationOpensItsPageWithItsArguments) {
       {"/products/nope", "AppPrivateNotFoundContent", 4, {}},
       {"/customers/" + kUuid, "CustomerDetailPage", 4, {{"customerId", kUuid}}},
       {"/credit-notes/" + kUuid + "/abc", "AppPrivateNotFoundContent", 4, {}},
-      {"/credit-notes/" + kUuid + "/" + kOtherUuid, "CreditNoteDetailPage", 4,
-       {{"invoiceId", kUuid}, {"documentId", kOtherUuid}}},
-      {"/withholdings/" + kUuid + "/" + kOtherUuid, "RetentionDetailPage", 4,
-       {{"invoiceId", kUuid}, {"documentId", kOtherUuid}}},
+      {"/credit-notes/" + kUuid + "/" + kOtherUuid, "CreditNoteDetailPage", 4, {}},
+      {"/withholdings/" + kUuid + "/" + kOtherUuid, "RetentionDetailPage", 4, {}},
       {"/withholdings?invoiceId=x", "ElectronicDocumentsPage", 4, {{"kind", "retention"}, {"invoiceId", "x"}}},
       {"/withholdings", "ElectronicDocumentsPage", 4, {{"kind", "retention"}, {"invoiceId", ""}}},
       {"/purchase-settlements", "ElectronicDocumentsPage", 4, {{"kind", "liquidation"}, {"invoiceId", ""}}},
@@ -155,6 +155,9 @@ TEST_F(AppRouterFixture, ADetailOpenedByLocationHasItsListBeneath) {
   ASSERT_EQ(pages.size(), 2);
   EXPECT_EQ(pages[0]->objectName(), "ElectronicDocumentsPage");
   EXPECT_EQ(pages[1]->objectName(), "CreditNoteDetailPage");
+  auto* detail = qobject_cast<ElectronicDocumentDetailPage*>(pages[1]);
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->kind(), ElectronicDocumentKind::credit);
   EXPECT_TRUE(router->canPop());
 }
 

@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <cmath>
@@ -73,7 +75,19 @@ SandboxDocuments::SandboxDocuments(SandboxServer& server) : QObject(&server), se
     serve(QStringLiteral("GET"), base + QStringLiteral("/:documentId"), kind, &SandboxDocuments::read);
     serve(QStringLiteral("GET"), base + QStringLiteral("/:documentId/pdf/ride"), kind, &SandboxDocuments::pdf);
     serve(QStringLiteral("GET"), base + QStringLiteral("/:documentId/xml"), kind, &SandboxDocuments::xml);
+    serve(QStringLiteral("GET"), base + QStringLiteral("/:documentId/sri-responses"), kind,
+          &SandboxDocuments::sriResponses);
+    serve(QStringLiteral("GET"), base + QStringLiteral("/:documentId/emails"), kind, &SandboxDocuments::emails);
+    serve(QStringLiteral("POST"), base + QStringLiteral("/:documentId/retry"), kind, &SandboxDocuments::retry);
+    serve(QStringLiteral("POST"), base + QStringLiteral("/:documentId/delivery/retry"), kind,
+          &SandboxDocuments::retryDelivery);
+    serve(QStringLiteral("POST"), base + QStringLiteral("/:documentId/emails/:emailId/retry"), kind,
+          &SandboxDocuments::retryEmail);
+    serve(QStringLiteral("PUT"), base + QStringLiteral("/:documentId/email-recipient"), kind,
+          &SandboxDocuments::changeRecipient);
   }
+  connect(&stepTimer_, &QTimer::timeout, this, &SandboxDocuments::step);
+  setStepDelay(std::chrono::seconds(3));
 }
 
 SandboxDocuments* SandboxDocuments::of(SandboxServer& server) {
@@ -268,10 +282,17 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
       {QStringLiteral("partyName"), needsParty ? party.value(QStringLiteral("name")) : QJsonValue(QStringLiteral("Consumidor final"))},
       {QStringLiteral("partyIdentification"),
        needsParty ? party.value(QStringLiteral("identification")) : QJsonValue(QStringLiteral("9999999999999"))},
+      {QStringLiteral("partyEmail"), party.value(QStringLiteral("email")).toString()},
+      {QStringLiteral("authNumber"), QString()},
       {QStringLiteral("totalValue"), std::round((subtotal + iva) * 100) / 100},
       {QStringLiteral("request"), body},
   };
   documents_ << record;
+  for (const Outcome& outcome : outcomes_) {
+    if ((outcome.kind.isEmpty() || outcome.kind == kind) && subtotal + iva >= outcome.minTotal) {
+      finalStatusByDocument_.insert(id, outcome.finalStatus);
+    }
+  }
   tenantByDocument_.insert(id, tenant);
   if (!key.isEmpty()) {
     documentByKey_.insert(key, id);
@@ -352,13 +373,173 @@ SandboxResponse SandboxDocuments::pdf(const SandboxRequest& request, const QStri
 SandboxResponse SandboxDocuments::xml(const SandboxRequest& request, const QString& kind) {
   const auto record = document(request, kind);
   if (!record) return error(404, QStringLiteral("DOCUMENT_NOT_FOUND"), QStringLiteral("Documento no encontrado"));
-  SandboxResponse reply;
-  reply.body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><comprobante><codDoc>" + documentCode(kind).toUtf8() +
+  // The authorised XML exists once the authority authorised the document:
+  // before that the server answers it empty.
+  if (record->value(QStringLiteral("status")).toString() != QLatin1String("AUTORIZADO")) return ok(QString());
+  QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><comprobante><codDoc>" + documentCode(kind).toUtf8() +
                "</codDoc><claveAcceso>" + record->value(QStringLiteral("accessKey")).toString().toUtf8() +
                "</claveAcceso><secuencial>" + record->value(QStringLiteral("sequential")).toString().toUtf8() +
                "</secuencial></comprobante>";
-  reply.contentType = "application/xml";
-  return reply;
+  return ok(QString::fromUtf8(xml));
+}
+
+// Authorisation, histories and deliveries: a tax backend's view of the steps
+// each document goes through after it was created.
+
+void SandboxDocuments::setStepDelay(std::optional<std::chrono::milliseconds> delay) {
+  stepTimer_.stop();
+  if (delay) stepTimer_.start(*delay);
+}
+
+void SandboxDocuments::markOutcome(const QString& kind, const QString& finalStatus, double minTotal) {
+  outcomes_.append({kind, finalStatus, minTotal});
+}
+
+qsizetype SandboxDocuments::indexOf(const QString& documentId) const {
+  return indexById(documents_, documentId);
+}
+
+void SandboxDocuments::step() {
+  for (qsizetype i = 0; i < documents_.size(); ++i) stepDocument(i);
+}
+
+void SandboxDocuments::stepDocument(qsizetype index) {
+  QJsonObject& record = documents_[index];
+  const QString id = record.value(QStringLiteral("id")).toString();
+  const QString status = record.value(QStringLiteral("status")).toString();
+  const QString ending = finalStatusByDocument_.value(id, QStringLiteral("AUTORIZADO"));
+  const bool returned = ending.startsWith(QLatin1String("DEVUEL"));
+  const QJsonArray messages{QJsonObject{
+      {QStringLiteral("identificador"), returned ? QStringLiteral("35") : QStringLiteral("39")},
+      {QStringLiteral("mensaje"), returned ? QStringLiteral("ARCHIVO NO CUMPLE ESTRUCTURA XML")
+                                           : QStringLiteral("FIRMA INVALIDA")},
+      {QStringLiteral("informacionAdicional"), returned
+                                                   ? QStringLiteral("El comprobante no cumple el esquema vigente.")
+                                                   : QStringLiteral("La firma del comprobante no es válida.")},
+      {QStringLiteral("tipo"), QStringLiteral("ERROR")}}};
+  QString next;
+  if (status == QLatin1String("GENERADO")) {
+    next = returned ? ending : QStringLiteral("RECIBIDO");
+    QJsonObject payload{{QStringLiteral("estado"), returned ? QStringLiteral("DEVUELTA") : QStringLiteral("RECIBIDA")}};
+    if (returned) {
+      payload.insert(QStringLiteral("comprobantes"),
+                     QJsonArray{QJsonObject{{QStringLiteral("claveAcceso"), record.value(QStringLiteral("accessKey"))},
+                                            {QStringLiteral("mensajes"), messages}}});
+    }
+    recordSri(id, QStringLiteral("RECEPCION"), payload);
+  } else if (status == QLatin1String("RECIBIDO")) {
+    next = QStringLiteral("EN_PROCESO");
+  } else if (status == QLatin1String("EN_PROCESO")) {
+    next = ending;
+    QJsonObject payload{{QStringLiteral("estado"), QString(ending).replace(u'_', u' ')}};
+    if (ending == QLatin1String("AUTORIZADO")) {
+      payload.insert(QStringLiteral("numeroAutorizacion"), record.value(QStringLiteral("accessKey")));
+      record.insert(QStringLiteral("authNumber"), record.value(QStringLiteral("accessKey")));
+    } else {
+      payload.insert(QStringLiteral("mensajes"), messages);
+    }
+    recordSri(id, QStringLiteral("AUTORIZACION"), payload);
+  } else {
+    return;  // final
+  }
+  record.insert(QStringLiteral("status"), next);
+  if (next == QLatin1String("AUTORIZADO") && !record.value(QStringLiteral("partyEmail")).toString().isEmpty()) {
+    deliver(id);
+  }
+}
+
+void SandboxDocuments::recordSri(const QString& documentId, const QString& phase, const QJsonObject& payload) {
+  sriByDocument_[documentId].append(QJsonObject{
+      {QStringLiteral("phase"), phase},
+      {QStringLiteral("created_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+      {QStringLiteral("response_payload"), QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact))}});
+}
+
+void SandboxDocuments::deliver(const QString& documentId) {
+  const QJsonObject& record = documents_[indexOf(documentId)];
+  const bool fails = deliveriesToFail_ > 0;
+  if (fails) --deliveriesToFail_;
+  emailsByDocument_[documentId].append(QJsonObject{
+      {QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+      {QStringLiteral("recipient"), record.value(QStringLiteral("partyEmail"))},
+      {QStringLiteral("status"), fails ? QStringLiteral("FAILED") : QStringLiteral("SENT")},
+      {QStringLiteral("attempts"), 1},
+      {QStringLiteral("sent_at"), fails ? QJsonValue() : QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+      {QStringLiteral("last_error"), fails ? QJsonValue(QStringLiteral("550 Buzón no disponible")) : QJsonValue()}});
+}
+
+SandboxResponse SandboxDocuments::sriResponses(const SandboxRequest& request, const QString& kind) {
+  const auto record = document(request, kind);
+  if (!record) return error(404, QStringLiteral("DOCUMENT_NOT_FOUND"), QStringLiteral("Documento no encontrado"));
+  return ok(sriByDocument_.value(request.params.value(1)));
+}
+
+SandboxResponse SandboxDocuments::emails(const SandboxRequest& request, const QString& kind) {
+  const auto record = document(request, kind);
+  if (!record) return error(404, QStringLiteral("DOCUMENT_NOT_FOUND"), QStringLiteral("Documento no encontrado"));
+  return ok(emailsByDocument_.value(request.params.value(1)));
+}
+
+SandboxResponse SandboxDocuments::retry(const SandboxRequest& request, const QString& kind) {
+  const auto record = document(request, kind);
+  if (!record) return error(404, QStringLiteral("DOCUMENT_NOT_FOUND"), QStringLiteral("Documento no encontrado"));
+  const QString id = request.params.value(1);
+  const QString status = record->value(QStringLiteral("status")).toString();
+  if (status == QLatin1String("AUTORIZADO")) {
+    return error(409, QStringLiteral("ALREADY_AUTHORIZED"), QStringLiteral("El documento ya está autorizado."));
+  }
+  // A resubmission after the fault was mended: this time it is authorised.
+  finalStatusByDocument_.remove(id);
+  documents_[indexOf(id)].insert(QStringLiteral("status"), QStringLiteral("GENERADO"));
+  recordSri(id, QStringLiteral("REENVIO"), QJsonObject{{QStringLiteral("estado"), QStringLiteral("REENVIADO")}});
+  return ok(QJsonObject{{QStringLiteral("status"), QStringLiteral("GENERADO")}});
+}
+
+SandboxResponse SandboxDocuments::retryDelivery(const SandboxRequest& request, const QString& kind) {
+  const auto record = document(request, kind);
+  if (!record) return error(404, QStringLiteral("DOCUMENT_NOT_FOUND"), QStringLiteral("Documento no encontrado"));
+  if (record->value(QStringLiteral("status")).toString() != QLatin1String("AUTORIZADO")) {
+    return error(409, QStringLiteral("NOT_AUTHORIZED"), QStringLiteral("El documento aún no está autorizado."));
+  }
+  if (record->value(QStringLiteral("partyEmail")).toString().isEmpty()) {
+    return error(422, QStringLiteral("NO_RECIPIENT"), QStringLiteral("El documento no tiene correo del destinatario."));
+  }
+  deliver(request.params.value(1));
+  return ok(emailsByDocument_.value(request.params.value(1)).last());
+}
+
+SandboxResponse SandboxDocuments::retryEmail(const SandboxRequest& request, const QString& kind) {
+  const auto record = document(request, kind);
+  if (!record) return error(404, QStringLiteral("DOCUMENT_NOT_FOUND"), QStringLiteral("Documento no encontrado"));
+  QJsonArray& sent = emailsByDocument_[request.params.value(1)];
+  for (qsizetype i = 0; i < sent.size(); ++i) {
+    QJsonObject email = sent[i].toObject();
+    if (email.value(QStringLiteral("id")).toString() != request.params.value(2)) continue;
+    email.insert(QStringLiteral("attempts"), email.value(QStringLiteral("attempts")).toInt() + 1);
+    email.insert(QStringLiteral("status"), QStringLiteral("SENT"));
+    email.insert(QStringLiteral("sent_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    email.insert(QStringLiteral("last_error"), QJsonValue());
+    sent[i] = email;
+    return ok(email);
+  }
+  return error(404, QStringLiteral("EMAIL_NOT_FOUND"), QStringLiteral("Correo no encontrado"));
+}
+
+SandboxResponse SandboxDocuments::changeRecipient(const SandboxRequest& request, const QString& kind) {
+  const auto record = document(request, kind);
+  if (!record) return error(404, QStringLiteral("DOCUMENT_NOT_FOUND"), QStringLiteral("Documento no encontrado"));
+  const QString email = bodyText(request.json(), QStringLiteral("email"));
+  static const QRegularExpression address(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"));
+  if (!address.match(email).hasMatch()) {
+    return error(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("El correo no es válido."),
+                 QJsonArray{fieldError(QStringLiteral("email"), QStringLiteral("El correo no es válido."))});
+  }
+  const QString id = request.params.value(1);
+  documents_[indexOf(id)].insert(QStringLiteral("partyEmail"), email);
+  if (record->value(QStringLiteral("status")).toString() == QLatin1String("AUTORIZADO")) deliver(id);
+  QJsonObject shown = documents_[indexOf(id)];
+  shown.remove(QStringLiteral("request"));
+  return ok(shown);
 }
 
 void installDocumentRoutes(SandboxServer& server) { new SandboxDocuments(server); }

@@ -3,9 +3,11 @@
 #include "sandbox_api/sandbox_server.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 
 #include <chrono>
 #include <optional>
@@ -42,6 +44,20 @@ class SandboxDocuments : public QObject {
   // Created documents, oldest first; each holds "kind" (its path segment).
   const QList<QJsonObject>& documents() const { return documents_; }
 
+  // Authorisation. Each created document steps on its own GENERADO →
+  // RECIBIDO → EN_PROCESO → AUTORIZADO, one step every `delay` (none: only
+  // when a test calls `step`), recording the authority's answer of each step
+  // in its SRI history. Once authorised it is e-mailed to its recipient.
+  void setStepDelay(std::optional<std::chrono::milliseconds> delay);
+  // Moves every document that is not final one step.
+  void step();
+  // Documents created from now on of `kind` ("" for any) whose total is at
+  // least `minTotal` end with `finalStatus` ("NO_AUTORIZADO" after the
+  // authority's review, "DEVUELTA" at reception) and the authority's messages.
+  void markOutcome(const QString& kind, const QString& finalStatus, double minTotal = 0);
+  // The next `count` e-mail deliveries fail.
+  void failDeliveries(int count = 1) { deliveriesToFail_ = count; }
+
  private:
   struct Caller {
     QString tenantId;
@@ -64,6 +80,23 @@ class SandboxDocuments : public QObject {
   SandboxResponse pdf(const SandboxRequest& request, const QString& kind);
   SandboxResponse xml(const SandboxRequest& request, const QString& kind);
 
+  // Authorisation, histories and deliveries.
+  struct Outcome {
+    QString kind;
+    QString finalStatus;
+    double minTotal = 0;
+  };
+  qsizetype indexOf(const QString& documentId) const;
+  void stepDocument(qsizetype index);
+  void recordSri(const QString& documentId, const QString& phase, const QJsonObject& payload);
+  void deliver(const QString& documentId);
+  SandboxResponse sriResponses(const SandboxRequest& request, const QString& kind);
+  SandboxResponse emails(const SandboxRequest& request, const QString& kind);
+  SandboxResponse retry(const SandboxRequest& request, const QString& kind);
+  SandboxResponse retryDelivery(const SandboxRequest& request, const QString& kind);
+  SandboxResponse retryEmail(const SandboxRequest& request, const QString& kind);
+  SandboxResponse changeRecipient(const SandboxRequest& request, const QString& kind);
+
   SandboxServer& server_;
   QList<QJsonObject> documents_;
   QHash<QString, QString> tenantByDocument_;
@@ -73,6 +106,12 @@ class SandboxDocuments : public QObject {
   QHash<QString, QList<SandboxResponse>> canned_;
   std::chrono::milliseconds slowReplies_{0};
   int createRepliesToDrop_ = 0;
+  QTimer stepTimer_;
+  QList<Outcome> outcomes_;
+  QHash<QString, QString> finalStatusByDocument_;
+  QHash<QString, QJsonArray> sriByDocument_;
+  QHash<QString, QJsonArray> emailsByDocument_;
+  int deliveriesToFail_ = 0;
 };
 
 // Adds the document routes. Needs the invoices and the catalogue.

@@ -30,6 +30,7 @@
 #include "features/tax/presentation/pages/taxes_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_company_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_configuration_page.h"
+#include "features/documents/presentation/pages/electronic_document_detail_page.h"
 #include "features/taxpayer/presentation/widgets/remaining_documents_badge.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_environment_badge.h"
 #include "presentation/shell/adaptive_app_shell.h"
@@ -89,6 +90,24 @@ RouteDefinition route(const QString& name, const QString& path, PageBuilder buil
   return RouteDefinition{name, path, std::move(builder), std::move(children)};
 }
 
+// The detail wrapper of a document kind (CreditNoteDetailPage, ...): the
+// detail page of that kind for the route's two identifiers.
+PageBuilder documentDetailPage(const QString& wrapper, const QString& title) {
+  static const QHash<QString, ElectronicDocumentKind> kinds{
+      {QStringLiteral("CreditNoteDetailPage"), ElectronicDocumentKind::credit},
+      {QStringLiteral("DebitNoteDetailPage"), ElectronicDocumentKind::debit},
+      {QStringLiteral("RetentionDetailPage"), ElectronicDocumentKind::retention},
+      {QStringLiteral("PurchaseLiquidationDetailPage"), ElectronicDocumentKind::liquidation},
+      {QStringLiteral("RemissionGuideDetailPage"), ElectronicDocumentKind::guide}};
+  return [wrapper, title](const RouteState& state) -> QWidget* {
+    auto* page = new ElectronicDocumentDetailPage(kinds.value(wrapper), state.pathParameter(QStringLiteral("invoiceId")),
+                                                  state.pathParameter(QStringLiteral("documentId")));
+    page->setObjectName(wrapper);
+    page->setWindowTitle(title);
+    return page;
+  };
+}
+
 // A document list by kind, filtered by the unvalidated query "invoiceId", with
 // its detail of both identifiers beneath.
 RouteDefinition documentRoutes(const QString& name, const QString& path, ElectronicDocumentKind kind,
@@ -99,7 +118,7 @@ RouteDefinition documentRoutes(const QString& name, const QString& path, Electro
   };
   return route(name, path, list,
                {route(detailName, QStringLiteral(":invoiceId/:documentId"),
-                      validated(ids, standIn(detailPage, detailTitle, ids)))});
+                      validated(ids, documentDetailPage(detailPage, detailTitle)))});
 }
 
 // The sidebar's account control: who is signed in, and the switch to another

@@ -1,0 +1,562 @@
+#include "features/documents/presentation/widgets/document_detail_layout.h"
+
+#include "features/documents/domain/document_envelope.h"
+#include "features/documents/presentation/widgets/document_status_pill.h"
+#include "features/documents/presentation/widgets/document_viewer.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/doc_attachment_tile.h"
+
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tallora {
+namespace {
+
+constexpr char16_t kPdf = 0xe415;
+constexpr char16_t kCode = 0xe86f;
+constexpr char16_t kDownload = 0xf090;
+constexpr char16_t kPrint = 0xe8ad;
+constexpr char16_t kSync = 0xe627;
+constexpr char16_t kHistory = 0xe889;
+constexpr char16_t kUnfold = 0xe5d7;
+constexpr char16_t kCube = 0xe1a1;
+constexpr char16_t kTruck = 0xe558;
+constexpr char16_t kChart = 0xe6c4;
+constexpr char16_t kVerified = 0xe86c;
+constexpr char16_t kMoney = 0xe227;
+constexpr int kTwoColumnsFrom = 820;
+
+// Long unbroken values (access keys, authorisation numbers) may wrap anywhere.
+QString breakable(const QString& text) {
+  QString out;
+  for (const QChar c : text) out += QString(c) + QChar(0x200B);
+  return out;
+}
+
+QString textOf(const QJsonObject& map, const char* key) {
+  const QJsonValue value = map.value(QLatin1String(key));
+  if (value.isUndefined() || value.isNull()) return {};
+  return ElectronicDocument(QJsonObject{{QStringLiteral("v"), value}}).text(QStringLiteral("v"));
+}
+
+QFrame* card() {
+  auto* frame = new QFrame;
+  frame->setProperty("card", true);
+  return frame;
+}
+
+QLabel* label(const QString& text, const char* role = nullptr, int pixelSize = 0, bool bold = false) {
+  auto* shown = new QLabel(text);
+  if (role) shown->setProperty("textRole", role);
+  QFont font = shown->font();
+  if (pixelSize) font.setPixelSize(pixelSize);
+  if (bold) font.setWeight(QFont::Bold);
+  shown->setFont(font);
+  shown->setWordWrap(true);
+  return shown;
+}
+
+QLabel* badge(char16_t icon, const QColor& colour, int side = 32) {
+  auto* shown = new QLabel(MaterialIcons::glyph(icon));
+  shown->setFont(MaterialIcons::font(side / 2 + 2));
+  shown->setAlignment(Qt::AlignCenter);
+  shown->setFixedSize(side, side);
+  QColor tint = colour;
+  tint.setAlphaF(0.13);
+  shown->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: %3px;")
+                           .arg(colour.name(), tint.name(QColor::HexArgb))
+                           .arg(side / 2 - 4));
+  return shown;
+}
+
+QFrame* divider() {
+  auto* line = new QFrame;
+  line->setFixedHeight(1);
+  AppTheme::setThemedStyleSheet(line, QStringLiteral("background: @divider;"));
+  return line;
+}
+
+QHBoxLayout* heading(char16_t icon, const QColor& colour, const QString& title) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(badge(icon, colour));
+  row->addWidget(label(title, nullptr, 15, true), 1);
+  return row;
+}
+
+// A label (4 parts) and its value (6 parts, right-aligned, selectable).
+QHBoxLayout* valueRow(const QString& name, const QString& value, const QString& empty = {}) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(label(name, "muted", 13), 4);
+  QLabel* shown = label(value.isEmpty() ? empty : value.size() > 24 ? breakable(value) : value, nullptr, 13, true);
+  shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  row->addWidget(shown, 6);
+  return row;
+}
+
+QWidget* overview(const ElectronicDocument& document, const std::function<QString(QString)>& money, bool total) {
+  QFrame* frame = card();
+  frame->setObjectName(QStringLiteral("DocOverview"));
+  auto* row = new QHBoxLayout(frame);
+  row->setContentsMargins(18, 16, 18, 16);
+  auto* circle = badge(MaterialIcons::business, AppTheme::accent(), 44);
+  circle->setStyleSheet(circle->styleSheet().replace(QStringLiteral("border-radius: 18px"), QStringLiteral("border-radius: 22px")));
+  row->addWidget(circle);
+  auto* who = new QVBoxLayout;
+  who->addWidget(label(document.text(QStringLiteral("partyName")), nullptr, 16, true));
+  who->addWidget(label(document.text(QStringLiteral("partyIdentification")), "muted", 13));
+  if (!document.text(QStringLiteral("partyEmail")).isEmpty()) {
+    who->addWidget(label(document.text(QStringLiteral("partyEmail")), "muted", 13));
+  }
+  row->addLayout(who, 1);
+  if (total) {
+    auto* line = new QFrame;
+    line->setFixedWidth(1);
+    AppTheme::setThemedStyleSheet(line, QStringLiteral("background: @divider;"));
+    row->addWidget(line);
+    auto* amount = new QVBoxLayout;
+    QLabel* value = label(money(document.text(QStringLiteral("totalValue"))), nullptr, 24);
+    value->setStyleSheet(QStringLiteral("font-weight: 800;"));
+    value->setObjectName(QStringLiteral("DocOverviewTotal"));
+    amount->addWidget(value, 0, Qt::AlignRight);
+    amount->addWidget(label(QStringLiteral("Total"), "muted", 12), 0, Qt::AlignRight);
+    row->addLayout(amount);
+    row->addWidget(badge(kMoney, QColor(0xFF34C759u), 36));
+  }
+  return frame;
+}
+
+QWidget* header(ElectronicDocumentKind kind, const ElectronicDocument& document) {
+  QFrame* frame = card();
+  frame->setObjectName(QStringLiteral("DesktopDocHeader"));
+  auto* row = new QHBoxLayout(frame);
+  row->setContentsMargins(18, 14, 18, 14);
+  row->addWidget(badge(MaterialIcons::description, AppTheme::accent(), 40));
+  auto* texts = new QVBoxLayout;
+  QLabel* title = label(documentKindSingular(kind) + u' ' + document.number(), nullptr, 17, true);
+  title->setObjectName(QStringLiteral("DesktopDocHeaderTitle"));
+  texts->addWidget(title);
+  texts->addWidget(label(document.text(QStringLiteral("emissionDate")) + QStringLiteral("  ·  ") +
+                             document.text(QStringLiteral("establishmentCode")) + u'-' +
+                             document.text(QStringLiteral("emissionPointCode")) + u'-' +
+                             document.text(QStringLiteral("sequential")),
+                         "muted", 13));
+  row->addLayout(texts, 1);
+  row->addWidget(new DocumentStatusPill(document.status()));
+  return frame;
+}
+
+QWidget* productRow(const QJsonObject& item, const std::function<QString(QString)>& money, bool retention) {
+  auto* widget = new QWidget;
+  widget->setObjectName(QStringLiteral("DocProductRow"));
+  widget->setMinimumHeight(58);
+  auto* row = new QHBoxLayout(widget);
+  row->setContentsMargins(0, 6, 0, 6);
+  row->addWidget(badge(retention ? MaterialIcons::percent : kCube, AppTheme::accent(), 36));
+  auto* texts = new QVBoxLayout;
+  const auto orZero = [](const QString& text) { return text.isEmpty() ? QStringLiteral("0") : text; };
+  QString title;
+  QString subtitle;
+  if (retention) {
+    title = QStringLiteral("Retención ") + textOf(item, "retentionCode");
+    subtitle = QStringLiteral("Base: ") + money(orZero(textOf(item, "base"))) + QStringLiteral(" · Porcentaje: ") +
+               orZero(textOf(item, "rate")) + u'%';
+  } else {
+    title = textOf(item, "description");
+    if (title.isEmpty()) title = textOf(item, "code");
+    if (title.isEmpty()) title = QStringLiteral("Detalle");
+    subtitle = QStringLiteral("Cantidad: ") + orZero(textOf(item, "quantity")) + QStringLiteral(" · Precio: ") +
+               money(orZero(textOf(item, "unitPrice")));
+    const QString discount = textOf(item, "discount");
+    if (!discount.isEmpty() && discount != QLatin1String("0")) subtitle += QStringLiteral(" · Descuento: ") + money(discount);
+  }
+  QLabel* titleLabel = label(title, nullptr, 14, true);
+  titleLabel->setObjectName(QStringLiteral("DocProductRowTitle"));
+  texts->addWidget(titleLabel);
+  QLabel* subtitleLabel = label(subtitle, "muted", 12);
+  subtitleLabel->setObjectName(QStringLiteral("DocProductRowSubtitle"));
+  texts->addWidget(subtitleLabel);
+  row->addLayout(texts, 1);
+  QString amount = textOf(item, "total");
+  if (amount.isEmpty()) amount = textOf(item, "totalValue");
+  row->addWidget(label(money(orZero(amount)), nullptr, 14, true));
+  return widget;
+}
+
+QWidget* listCard(const QString& title, char16_t icon, const QJsonArray& rows,
+                  const std::function<QString(QString)>& money, bool retention) {
+  QFrame* frame = card();
+  frame->setObjectName(QStringLiteral("DocListCard"));
+  auto* column = new QVBoxLayout(frame);
+  column->setContentsMargins(18, 14, 18, 10);
+  column->addLayout(heading(icon, AppTheme::accent(), title));
+  column->addWidget(divider());
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    column->addWidget(productRow(documentMap(rows[i]), money, retention));
+    if (i + 1 < rows.size()) {
+      auto* indented = new QHBoxLayout;
+      indented->setContentsMargins(68, 0, 0, 0);
+      indented->addWidget(divider());
+      column->addLayout(indented);
+    }
+  }
+  return frame;
+}
+
+QWidget* transportCard(const QJsonObject& transport) {
+  QFrame* frame = card();
+  frame->setObjectName(QStringLiteral("DocTransportCard"));
+  auto* column = new QVBoxLayout(frame);
+  column->setContentsMargins(18, 14, 18, 14);
+  column->addLayout(heading(kTruck, QColor(0xFF12A87Au), QStringLiteral("Transporte")));
+  for (const auto& [name, key] : {std::pair{"Transportista", "carrierName"}, std::pair{"Placa", "plate"},
+                                  std::pair{"Ruta", "route"}, std::pair{"Destino", "destinationAddress"}}) {
+    column->addLayout(valueRow(QString::fromUtf8(name), textOf(transport, key)));
+  }
+  return frame;
+}
+
+QWidget* summary(const ElectronicDocument& document, const std::function<QString(QString)>& money) {
+  QFrame* frame = card();
+  frame->setObjectName(QStringLiteral("DocSummary"));
+  auto* column = new QVBoxLayout(frame);
+  column->setContentsMargins(18, 14, 18, 14);
+  column->addLayout(heading(kChart, AppTheme::accent(), QStringLiteral("Resumen de totales")));
+  column->addWidget(divider());
+  const QString total = money(document.text(QStringLiteral("totalValue")));
+  column->addLayout(valueRow(QStringLiteral("Total del comprobante"), total));
+  auto* band = new QFrame;
+  band->setObjectName(QStringLiteral("DocSummaryBand"));
+  AppTheme::setThemedStyleSheet(band, QStringLiteral("#DocSummaryBand { background: @accentFaint; border-radius: 12px; }"));
+  auto* bandRow = new QHBoxLayout(band);
+  bandRow->addWidget(label(QStringLiteral("Total"), nullptr, 15, true), 1);
+  QLabel* big = label(total, nullptr, 22);
+  big->setStyleSheet(QStringLiteral("font-weight: 800;"));
+  bandRow->addWidget(big);
+  column->addWidget(band);
+  return frame;
+}
+
+QWidget* sriCard(const ElectronicDocument& document, const DocumentDetailInputs& inputs) {
+  QFrame* frame = card();
+  frame->setObjectName(QStringLiteral("DocSriCard"));
+  auto* column = new QVBoxLayout(frame);
+  column->setContentsMargins(18, 14, 18, 14);
+  const bool authorized = document.status() == QLatin1String("AUTORIZADO");
+  QHBoxLayout* top = heading(kVerified, QColor(0xFF34C759u), QStringLiteral("Estado SRI"));
+  const QString dotColour = authorized ? QStringLiteral("#34C759") : QStringLiteral("#FF9500");
+  auto* state = new QLabel(QStringLiteral("<span style='color:%1'>●</span> %2")
+                               .arg(dotColour, authorized ? QStringLiteral("Autorizado") : QStringLiteral("Pendiente")));
+  top->addWidget(state);
+  column->addLayout(top);
+  column->addWidget(divider());
+  auto* pillRow = new QHBoxLayout;
+  pillRow->addWidget(new DocumentStatusPill(document.status()));
+  pillRow->addStretch(1);
+  pillRow->addWidget(label(authorized ? QStringLiteral("Envío pendiente") : QStringLiteral("Procesando SRI"), "muted", 12));
+  column->addLayout(pillRow);
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(8);
+  auto* retry = new QPushButton(MaterialIcons::icon(kSync, AppTheme::accent()),
+                                authorized ? QStringLiteral("Reintentar entrega") : QStringLiteral("Reintentar SRI"));
+  retry->setObjectName(QStringLiteral("DocSriRetry"));
+  retry->setProperty("variant", "outlined");
+  // Busy disables it too: a second press while one retry runs sends nothing.
+  retry->setEnabled(!inputs.busy);
+  QObject::connect(retry, &QPushButton::clicked, retry, [action = inputs.onRetry] { action(); });
+  auto* history = new QPushButton(MaterialIcons::icon(kHistory, AppTheme::accent()), QStringLiteral("Historial SRI"));
+  history->setObjectName(QStringLiteral("DocSriHistory"));
+  history->setProperty("variant", "outlined");
+  history->setEnabled(!inputs.busy);
+  QObject::connect(history, &QPushButton::clicked, history, [action = inputs.onSriHistory] { action(); });
+  buttons->addWidget(retry, 1);
+  buttons->addWidget(history, 1);
+  column->addLayout(buttons);
+  return frame;
+}
+
+QWidget* fiscalCard(const ElectronicDocument& document) {
+  QFrame* frame = card();
+  frame->setObjectName(QStringLiteral("DocFiscalCard"));
+  auto* column = new QVBoxLayout(frame);
+  column->setContentsMargins(18, 14, 18, 14);
+  column->addLayout(heading(MaterialIcons::description, AppTheme::accent(), QStringLiteral("Información del comprobante")));
+  column->addWidget(divider());
+  const QString none = QStringLiteral("No registrado");
+  column->addLayout(valueRow(QStringLiteral("Fecha de emisión"), document.text(QStringLiteral("emissionDate")), none));
+  column->addLayout(valueRow(QStringLiteral("Autorización"), document.text(QStringLiteral("authNumber")), none));
+  column->addLayout(valueRow(QStringLiteral("Motivo"), document.text(QStringLiteral("reason")), none));
+  column->addLayout(valueRow(QStringLiteral("Forma de pago"), document.text(QStringLiteral("paymentMethod")), none));
+  column->addWidget(label(QStringLiteral("Clave de acceso"), "muted", 12));
+  QLabel* key = label(document.key());
+  key->setObjectName(QStringLiteral("DocFiscalAccessKey"));
+  QFont mono(QStringLiteral("monospace"));
+  mono.setStyleHint(QFont::Monospace);
+  mono.setPixelSize(12);
+  key->setFont(mono);
+  key->setWordWrap(true);
+  key->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  key->setMinimumHeight(32);
+  AppTheme::setThemedStyleSheet(key, QStringLiteral("QLabel { background: @surfaceLow; border-radius: 8px; padding: 8px; }"));
+  key->setText(breakable(document.key()));
+  column->addWidget(key);
+  column->addStretch(1);
+  return frame;
+}
+
+QJsonArray listMember(const QJsonObject& map, const char* key) {
+  // A member that is not a list is not expected; it shows as no rows.
+  return map.value(QLatin1String(key)).toArray();
+}
+
+}  // namespace
+
+DocumentDetailLayout::DocumentDetailLayout(QWidget* parent)
+    : QWidget(parent),
+      progress_(new QProgressBar),
+      errorLine_(new QLabel),
+      scroll_(new QScrollArea),
+      panel_(new QWidget),
+      viewer_(new DocumentViewer) {
+  setObjectName(QStringLiteral("DocumentDetailLayout"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* bar = static_cast<QProgressBar*>(progress_);
+  bar->setRange(0, 0);
+  bar->setTextVisible(false);
+  bar->setFixedHeight(2);
+  column->addWidget(progress_);
+  errorLine_->setObjectName(QStringLiteral("DocumentDetailError"));
+  errorLine_->setWordWrap(true);
+  errorLine_->setContentsMargins(12, 12, 12, 12);
+  AppTheme::setThemedStyleSheet(errorLine_, QStringLiteral("color: @error;"));
+  column->addWidget(errorLine_);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(0);
+  scroll_->setObjectName(QStringLiteral("DocumentDetailScroll"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  row->addWidget(scroll_, 1);
+  panel_->setObjectName(QStringLiteral("DocumentPreviewPanel"));
+  auto* panelRow = new QHBoxLayout(panel_);
+  panelRow->setContentsMargins(0, 0, 0, 0);
+  panelRow->setSpacing(0);
+  auto* line = new QFrame;
+  line->setFixedWidth(1);
+  AppTheme::setThemedStyleSheet(line, QStringLiteral("background: @divider;"));
+  panelRow->addWidget(line);
+  panelRow->addWidget(viewer_, 1);
+  row->addWidget(panel_);
+  column->addLayout(row, 1);
+  // Shown only when a document asks for them.
+  progress_->hide();
+  errorLine_->hide();
+  panel_->hide();
+}
+
+int DocumentDetailLayout::panelWidth(int available) {
+  return std::clamp(int(available * 0.46), 480, 760);
+}
+
+void DocumentDetailLayout::show(DocumentDetailInputs inputs) {
+  inputs_ = std::move(inputs);
+  const bool desktop = inputs_.desktop;
+  progress_->setVisible(desktop && inputs_.busy);
+  errorLine_->setVisible(desktop && inputs_.error.has_value());
+  errorLine_->setText(inputs_.error.value_or(QString()));
+  const bool open = desktop && !inputs_.selectedFormat.isEmpty();
+  panel_->setVisible(open);
+  if (open) {
+    panel_->setFixedWidth(panelWidth(width()));
+    const bool pdf = inputs_.selectedFormat == QLatin1String("PDF");
+    const ElectronicDocument& document = inputs_.document;
+    viewer_->show({
+        .format = inputs_.selectedFormat,
+        .bytes = inputs_.previewBytes,
+        .errorText = inputs_.previewError,
+        .loading = inputs_.busy && !inputs_.previewBytes,
+        .fileName = documentKindSingular(inputs_.kind) + u'-' + document.number(),
+        .onFormatChange = [pdfAction = inputs_.onPdf, xmlAction = inputs_.onXml](const QString& format) {
+          format == QLatin1String("PDF") ? pdfAction() : xmlAction();
+        },
+        .downloading = inputs_.busy,
+        .sharing = inputs_.busy,
+        .printing = inputs_.busy,
+        .onDownload = pdf ? inputs_.onSavePdf : inputs_.onSaveXml,
+        .onShare = pdf ? inputs_.onSharePdf : inputs_.onShareXml,
+        .onPrint = pdf ? inputs_.onPrintRide : std::function<void()>(),
+        .onClose = inputs_.onClosePreview,
+        .menuActions =
+            {ViewerAction{.label = QStringLiteral("Correo"),
+                          .icon = MaterialIcons::mail,
+                          .action = [] {},
+                          .children = {{QStringLiteral("Reenviar por correo"), MaterialIcons::send, inputs_.onResendEmail},
+                                       {QStringLiteral("Historial de correo"), kHistory, inputs_.onEmailHistory},
+                                       {QStringLiteral("Cambiar correo"), MaterialIcons::edit, inputs_.onChangeRecipient}},
+                          .hasChildren = true},
+             ViewerAction{.label = document.status() == QLatin1String("AUTORIZADO") ? QStringLiteral("Reintentar entrega")
+                                                                                     : QStringLiteral("Reintentar SRI"),
+                          .icon = kSync,
+                          .action = inputs_.onRetry},
+             ViewerAction{.label = QStringLiteral("Historial SRI"), .icon = kHistory, .action = inputs_.onSriHistory}},
+    });
+  }
+  build();
+}
+
+void DocumentDetailLayout::build() {
+  const int position = scroll_->verticalScrollBar()->value();
+  tiles_.clear();
+  mail_ = nullptr;
+  lower_ = nullptr;
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("DocumentDetailContent"));
+  content->setMaximumWidth(1080 + 56);
+  auto* column = new QVBoxLayout(content);
+  const bool desktop = inputs_.desktop;
+  if (desktop) {
+    column->setContentsMargins(28, 24, 28, 40);
+  } else {
+    column->setContentsMargins(16, 16, 16, 32);
+  }
+  column->setSpacing(16);
+  const ElectronicDocument& document = inputs_.document;
+  column->addWidget(overview(document, inputs_.money, desktop));
+  column->addWidget(header(inputs_.kind, document));
+  const QJsonArray lines = listMember(inputs_.details, "lines");
+  if (!lines.isEmpty()) {
+    column->addWidget(listCard(QStringLiteral("Detalles (%1)").arg(lines.size()), kCube, lines, inputs_.money, false));
+  }
+  const QJsonArray retentions = listMember(documentMap(inputs_.details.value(QStringLiteral("withholding"))), "retentions");
+  if (!retentions.isEmpty()) {
+    column->addWidget(listCard(QStringLiteral("Retenciones (%1)").arg(retentions.size()), MaterialIcons::percent,
+                               retentions, inputs_.money, true));
+  }
+  const QJsonValue transport = inputs_.details.value(QStringLiteral("transport"));
+  if (!transport.isUndefined() && !transport.isNull()) column->addWidget(transportCard(documentMap(transport)));
+  column->addWidget(summary(document, inputs_.money));
+
+  const auto tile = [this](DocAttachmentTile::Settings settings) {
+    const QString title = settings.title;
+    auto* made = new DocAttachmentTile(std::move(settings));
+    tiles_.insert(title, made);
+    return made;
+  };
+  const bool idle = !inputs_.busy;
+  if (desktop) {
+    auto* attachments = new QHBoxLayout;
+    attachments->setSpacing(8);
+    attachments->addWidget(tile({.icon = kPdf, .accent = QColor(0xFFFF3B30u), .title = QStringLiteral("RIDE PDF"),
+                                 .subtitle = QStringLiteral("Ver en panel"), .trailingIcon = kDownload,
+                                 .onTap = inputs_.onPdf, .enabled = idle}));
+    attachments->addWidget(tile({.icon = kCode, .accent = QColor(0xFF007AFFu), .title = QStringLiteral("XML"),
+                                 .subtitle = QStringLiteral("Ver en panel"), .trailingIcon = kDownload,
+                                 .onTap = inputs_.onXml, .enabled = idle,
+                                 .selected = inputs_.selectedFormat == QLatin1String("XML")}));
+    lower_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    lower_->setSpacing(16);
+    lower_->addWidget(fiscalCard(document), 1);
+    auto* right = new QVBoxLayout;
+    right->setSpacing(16);
+    right->addWidget(sriCard(document, inputs_));
+    right->addLayout(attachments);
+    right->addStretch(1);
+    lower_->addLayout(right, 1);
+    column->addLayout(lower_);
+  } else {
+    column->addWidget(sriCard(document, inputs_));
+    column->addWidget(fiscalCard(document));
+    column->addSpacing(8);
+    const bool authorized = document.status() == QLatin1String("AUTORIZADO");
+    auto* first = new QHBoxLayout;
+    first->setSpacing(8);
+    first->addWidget(tile({.icon = kPdf, .accent = QColor(0xFFFF3B30u), .title = QStringLiteral("RIDE PDF"),
+                           .subtitle = QStringLiteral("Descargar"), .trailingIcon = kDownload,
+                           .onTap = inputs_.onMobilePdf, .enabled = idle && authorized}));
+    first->addWidget(tile({.icon = kCode, .accent = QColor(0xFF007AFFu), .title = QStringLiteral("XML"),
+                           .subtitle = QStringLiteral("Ver en panel"), .trailingIcon = kDownload,
+                           .onTap = inputs_.onMobileXml, .enabled = idle}));
+    auto* second = new QHBoxLayout;
+    second->setSpacing(8);
+    second->addWidget(tile({.icon = kPrint, .accent = QColor(0xFFFF9500u), .title = QStringLiteral("Ticket"),
+                            .subtitle = QStringLiteral("Imprimir"), .trailingIcon = kDownload,
+                            .onTap = inputs_.onPrintTicket, .enabled = idle}));
+    // The "Correo" tile is the face of a menu that opens even while busy,
+    // with every entry disabled then.
+    mail_ = new QToolButton;
+    mail_->setObjectName(QStringLiteral("DocMailMenuButton"));
+    mail_->setToolTip(QStringLiteral("Correo"));
+    mail_->setAutoRaise(true);
+    auto* face = tile({.icon = MaterialIcons::mail, .accent = QColor(0xFF34C759u), .title = QStringLiteral("Correo"),
+                       .subtitle = QStringLiteral("Enviar"), .trailingIcon = kUnfold, .onTap = {}});
+    face->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!idle) {
+      auto* dim = new QGraphicsOpacityEffect(face);
+      dim->setOpacity(0.5);
+      face->setGraphicsEffect(dim);
+    }
+    auto* faceRow = new QHBoxLayout(mail_);
+    faceRow->setContentsMargins(0, 0, 0, 0);
+    faceRow->addWidget(face);
+    mail_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    mail_->setMinimumHeight(face->sizeHint().height());
+    auto* menu = new QMenu(mail_);
+    const auto entry = [menu](const QString& text, const std::function<void()>& action, bool enabled) {
+      QAction* item = menu->addAction(text);
+      item->setEnabled(enabled);
+      QObject::connect(item, &QAction::triggered, menu, [action] { action(); });
+    };
+    entry(QStringLiteral("Reenviar por correo"), inputs_.onResendEmail, idle && authorized);
+    entry(QStringLiteral("Historial de correo"), inputs_.onEmailHistory, idle);
+    entry(QStringLiteral("Cambiar correo"), inputs_.onChangeRecipient, idle);
+    mail_->setMenu(menu);
+    mail_->setPopupMode(QToolButton::InstantPopup);
+    second->addWidget(mail_);
+    column->addLayout(first);
+    column->addSpacing(2);
+    column->addLayout(second);
+  }
+  column->addStretch(1);
+  auto* holder = new QWidget;
+  auto* centre = new QHBoxLayout(holder);
+  centre->setContentsMargins(0, 0, 0, 0);
+  // As wide as the room allows up to its maximum, centred beyond that.
+  content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  centre->addStretch(0);
+  centre->addWidget(content, 1);
+  centre->addStretch(0);
+  scroll_->setWidget(holder);
+  placeLowerBlock();
+  scroll_->verticalScrollBar()->setValue(position);
+}
+
+void DocumentDetailLayout::placeLowerBlock() {
+  if (!lower_) return;
+  // The content's width is what the open panel leaves of the layout's.
+  const int available = width() - (panel_->isVisibleTo(this) ? panel_->width() : 0);
+  const int contentWidth = std::min(1080, available - 56);
+  lower_->setDirection(contentWidth >= kTwoColumnsFrom ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+void DocumentDetailLayout::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (panel_->isVisible()) panel_->setFixedWidth(panelWidth(width()));
+  placeLowerBlock();
+}
+
+}  // namespace tallora

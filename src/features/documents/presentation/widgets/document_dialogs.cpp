@@ -1,0 +1,191 @@
+#include "features/documents/presentation/widgets/document_dialogs.h"
+
+#include "features/documents/application/document_detail_format.h"
+#include "features/documents/domain/electronic_document.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/widgets/barrier_dialog.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tallora::document_dialogs {
+namespace {
+
+QString textOf(const QJsonObject& map, const char* key) {
+  return ElectronicDocument(map).text(QLatin1String(key));
+}
+
+QLabel* line(const QString& text, const char* role = nullptr, bool bold = false) {
+  auto* label = new QLabel(text);
+  if (role) label->setProperty("textRole", role);
+  if (bold) label->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700;"));
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
+
+// A dialog panel: title, body, buttons on the right.
+struct Panel {
+  QFrame* frame;
+  QVBoxLayout* body;
+  QHBoxLayout* buttons;
+};
+
+Panel panel(const QString& title) {
+  auto* frame = new QFrame;
+  frame->setObjectName(QStringLiteral("AppDialogPanel"));
+  auto* column = new QVBoxLayout(frame);
+  column->setContentsMargins(24, 20, 24, 16);
+  column->setSpacing(12);
+  auto* heading = new QLabel(title);
+  heading->setObjectName(QStringLiteral("DocumentDialogTitle"));
+  heading->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700;"));
+  column->addWidget(heading);
+  auto* body = new QVBoxLayout;
+  column->addLayout(body, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  column->addLayout(buttons);
+  return {frame, body, buttons};
+}
+
+QPushButton* button(const QString& text, const char* variant) {
+  auto* made = new QPushButton(text);
+  made->setProperty("variant", variant);
+  return made;
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<QString>> history(QWidget* host, QString title, QString suffix, QList<QJsonObject> records) {
+  Panel p = panel(title);
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* list = new QWidget;
+  list->setObjectName(QStringLiteral("DocumentHistoryList"));
+  auto* column = new QVBoxLayout(list);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(10);
+  auto* dialog = new BarrierDialog(host, p.frame, true);
+  dialog->setObjectName(QStringLiteral("DocumentHistoryDialog"));
+  std::optional<QString> chosen;
+  if (records.isEmpty()) column->addWidget(line(QStringLiteral("No hay registros todavía.")));
+  for (const QJsonObject& record : records) {
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("DocumentHistoryCard"));
+    card->setProperty("card", true);
+    auto* inner = new QVBoxLayout(card);
+    inner->setContentsMargins(14, 12, 14, 12);
+    if (suffix == QLatin1String("emails")) {
+      inner->addWidget(line(textOf(record, "recipient"), nullptr, true));
+      const QString attempts = textOf(record, "attempts");
+      inner->addWidget(line(QStringLiteral("Estado: ") + textOf(record, "status") + QStringLiteral(" · Intentos: ") +
+                                (attempts.isEmpty() ? QStringLiteral("0") : attempts),
+                            "muted"));
+      if (!record.value(QStringLiteral("sent_at")).isUndefined() && !record.value(QStringLiteral("sent_at")).isNull()) {
+        inner->addWidget(line(QStringLiteral("Enviado: ") + textOf(record, "sent_at"), "muted"));
+      }
+      if (!record.value(QStringLiteral("last_error")).isUndefined() && !record.value(QStringLiteral("last_error")).isNull()) {
+        QLabel* failure = line(textOf(record, "last_error"));
+        AppTheme::setThemedStyleSheet(failure, QStringLiteral("color: @error;"));
+        inner->addWidget(failure);
+      }
+      const QString status = textOf(record, "status");
+      if (status == QLatin1String("UNCERTAIN") || status == QLatin1String("FAILED")) {
+        QPushButton* retry = button(QStringLiteral("Reintentar este correo"), "tonal");
+        QObject::connect(retry, &QPushButton::clicked, dialog, [&chosen, dialog, id = textOf(record, "id")] {
+          chosen = id;
+          dialog->accept();
+        });
+        inner->addWidget(retry, 0, Qt::AlignLeft);
+      }
+    } else {
+      const QString phase = textOf(record, "phase");
+      inner->addWidget(line((phase.isEmpty() ? QStringLiteral("Respuesta") : phase) + QStringLiteral(" · ") +
+                                textOf(record, "created_at"),
+                            nullptr, true));
+      inner->addWidget(line(sriMessage(record.value(QStringLiteral("response_payload"))), "muted"));
+    }
+    column->addWidget(card);
+  }
+  column->addStretch(1);
+  scroll->setWidget(list);
+  scroll->setMinimumHeight(std::min(420, 80 + 110 * int(std::max<qsizetype>(1, records.size()))));
+  p.body->addWidget(scroll);
+  QPushButton* close = button(QStringLiteral("Cerrar"), "text");
+  QObject::connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
+  p.buttons->addWidget(close);
+  dialog->setPanelSize(650);
+  co_await openUntilClosed(dialog);
+  co_return chosen;
+}
+
+QCoro::Task<bool> confirmEmailRetry(QWidget* host) {
+  Panel p = panel(QStringLiteral("Reintentar correo"));
+  p.body->addWidget(line(QStringLiteral("Si el proveedor aceptó el envío anterior pero no respondió, el destinatario "
+                                        "podría recibirlo otra vez.")));
+  auto* dialog = new BarrierDialog(host, p.frame, true);
+  dialog->setObjectName(QStringLiteral("DocumentEmailRetryDialog"));
+  bool confirmed = false;
+  QPushButton* cancel = button(QStringLiteral("Cancelar"), "text");
+  QPushButton* retry = button(QStringLiteral("Reintentar"), "filled");
+  QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
+  QObject::connect(retry, &QPushButton::clicked, dialog, [&confirmed, dialog] {
+    confirmed = true;
+    dialog->accept();
+  });
+  p.buttons->addWidget(cancel);
+  p.buttons->addWidget(retry);
+  dialog->setPanelSize(440);
+  co_await openUntilClosed(dialog);
+  co_return confirmed;
+}
+
+QCoro::Task<std::optional<QString>> recipient(QWidget* host, QString current) {
+  Panel p = panel(QStringLiteral("Correo del destinatario"));
+  auto* caption = new QLabel(QStringLiteral("Correo electrónico"));
+  caption->setProperty("textRole", "fieldLabel");
+  auto* field = new QLineEdit(current);
+  field->setObjectName(QStringLiteral("DocumentRecipientField"));
+  field->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+  field->setMinimumHeight(40);
+  auto* problem = new QLabel;
+  problem->setObjectName(QStringLiteral("DocumentRecipientError"));
+  AppTheme::setThemedStyleSheet(problem, QStringLiteral("color: @error; font-size: 12px;"));
+  problem->hide();
+  p.body->addWidget(caption);
+  p.body->addWidget(field);
+  p.body->addWidget(problem);
+  auto* dialog = new BarrierDialog(host, p.frame, true);
+  dialog->setObjectName(QStringLiteral("DocumentRecipientDialog"));
+  std::optional<QString> address;
+  QPushButton* cancel = button(QStringLiteral("Cancelar"), "text");
+  QPushButton* save = button(QStringLiteral("Guardar y enviar"), "filled");
+  QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
+  QObject::connect(save, &QPushButton::clicked, dialog, [&address, dialog, field, problem] {
+    static const QRegularExpression valid(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"));
+    const QString typed = field->text().trimmed();
+    if (!valid.match(typed).hasMatch()) {
+      problem->setText(QStringLiteral("Correo inválido"));
+      problem->show();
+      return;
+    }
+    address = typed;
+    dialog->accept();
+  });
+  QObject::connect(field, &QLineEdit::returnPressed, save, &QPushButton::click);
+  p.buttons->addWidget(cancel);
+  p.buttons->addWidget(save);
+  dialog->setPanelSize(440);
+  co_await openUntilClosed(dialog);
+  co_return address;
+}
+
+}  // namespace tallora::document_dialogs
