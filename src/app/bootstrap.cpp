@@ -12,6 +12,7 @@
 #include "core/updater/patch_updater_service.h"
 #include "features/pos/presentation/customer_display/pos_customer_display_page.h"
 #include "features/billing/invoice/printing/host_pos_printer_channel.h"
+#include "features/documents/presentation/invoice_related_documents_install.h"
 #include "platform/dotenv/dot_env.h"
 #include "platform/engine/engine_binding.h"
 #include "platform/engine/engine_windows.h"
@@ -30,7 +31,9 @@ const QString kCustomerDisplayType = QStringLiteral("pos_customer_display");
 
 // Each engine owns one container for its whole life; it goes with the view.
 ProviderContainer* createContainer(EngineBinding& binding) {
-  return new ProviderContainer(binding.view());
+  auto* container = new ProviderContainer(binding.view());
+  installInvoiceRelatedDocuments(*container);
+  return container;
 }
 
 }  // namespace

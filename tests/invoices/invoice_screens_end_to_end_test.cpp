@@ -4,6 +4,8 @@
 #include "features/billing/invoice/presentation/widgets/invoice_pdf_preview.h"
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "features/billing/invoice/printing/invoice_reprint.h"
+#include "features/documents/presentation/invoice_related_documents_install.h"
+#include "features/documents/presentation/widgets/invoice_document_actions.h"
 #include "features/pos/presentation/views/pos_invoice_success.h"
 #include "features/pos/presentation/widgets/pos_receipt_action.h"
 #include "pos/pos_app_fixture.h"
@@ -12,6 +14,7 @@
 #include "support/sandbox_sessions.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTableWidget>
@@ -25,6 +28,7 @@ class InvoiceScreensTest : public PosAppFixture {
  protected:
   void SetUp() override {
     PosAppFixture::SetUp();
+    installInvoiceRelatedDocuments(*container);
     invoices->setLifecycleStep(std::nullopt);
     awaitTask(container->read(sessionProvider)
                   ->saveSession(sandboxSession(*sandbox, QStringLiteral("user-1"), QStringLiteral("tenant-1"),
@@ -97,6 +101,9 @@ TEST_F(InvoiceScreensTest, ASaleIsListedTurnsAuthorisedLiveAndOpensWithItsRideAn
   QTest::mouseClick(success()->viewAction(), Qt::LeftButton, {}, success()->viewAction()->rect().center());
   EXPECT_EQ(router->currentLocation(), QStringLiteral("/invoices/") + invoice.id);
   ASSERT_TRUE(waitFor([&] { return detailPage() && detailPage()->historyList(); }));
+  // The documents' menu the app installs: one entry per kind of related document.
+  ASSERT_TRUE(waitFor([&] { return detailPage()->findChild<InvoiceDocumentActions*>() != nullptr; }));
+  EXPECT_EQ(detailPage()->findChild<InvoiceDocumentActions*>()->kindMenu()->actions().size(), 5);
   ASSERT_TRUE(waitFor([&] {
     return detailPage()->historyList()->findChildren<QLabel*>(QStringLiteral("SriTimelineTitle")).size() == 3;
   }));
