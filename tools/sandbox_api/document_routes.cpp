@@ -343,6 +343,16 @@ SandboxResponse SandboxDocuments::read(const SandboxRequest& request, const QStr
   const QJsonObject body = shown.take(QStringLiteral("request")).toObject();
   QJsonObject details = body;
   details.remove(QStringLiteral("ptoEmissionId"));
+  // As the server keeps them: each line with its value before taxes.
+  QJsonArray lines;
+  for (const QJsonValue& value : body.value(QStringLiteral("lines")).toArray()) {
+    QJsonObject line = value.toObject();
+    const double total = line.value(QStringLiteral("quantity")).toDouble() * line.value(QStringLiteral("unitPrice")).toDouble() -
+                         line.value(QStringLiteral("discount")).toDouble();
+    line.insert(QStringLiteral("total"), std::round(total * 100) / 100);
+    lines.append(line);
+  }
+  if (!lines.isEmpty()) details.insert(QStringLiteral("lines"), lines);
   return ok(QJsonObject{{QStringLiteral("document"), shown}, {QStringLiteral("details"), details}});
 }
 
