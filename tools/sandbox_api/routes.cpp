@@ -14,6 +14,7 @@
 #include "sandbox_api/session_events.h"
 #include "sandbox_api/stomp_endpoint.h"
 #include "sandbox_api/taxpayer_routes.h"
+#include "sandbox_api/user_routes.h"
 
 namespace tallora::sandbox {
 
@@ -25,6 +26,7 @@ void installRoutes(SandboxServer& server) {
   installTaxpayerRoutes(server);
   installCatalogueRoutes(server);
   installInventoryRoutes(server);
+  installUserRoutes(server);  // before the company's "/emission-points/:id"
   installCompanyRoutes(server);
   installCustomerRoutes(server);
   installInvoiceRoutes(server);
