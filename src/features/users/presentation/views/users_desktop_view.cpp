@@ -90,7 +90,7 @@ void UsersDesktopView::rebuild() {
   footer_->setText(QStringLiteral("%1 de %2 usuarios").arg(shown.size()).arg(users_.size()));
   if (table_) {
     body_->removeWidget(table_);
-    table_->deleteLater();
+    delete table_;  // rebuilt from the search field, never from inside a row
     table_ = nullptr;
   }
   if (shown.isEmpty()) {

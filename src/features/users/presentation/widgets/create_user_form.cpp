@@ -128,7 +128,7 @@ bool CreateUserForm::isCashier() const { return roleCode_ == QLatin1String("CASH
 void CreateUserForm::showRole() {
   cashierSection_->setVisible(isCashier());
   // The error box sits below the emission point for a cashier, below the role otherwise.
-  placeError(body()->indexOf(isCashier() ? cashierSection_ : role_) + 1);
+  placeError(isCashier() ? cashierSection_ : role_);
 }
 
 QCoro::Task<> CreateUserForm::loadEstablishments(QPointer<CreateUserForm> self, std::shared_ptr<HttpClient> client) {

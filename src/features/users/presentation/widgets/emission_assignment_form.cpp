@@ -85,7 +85,7 @@ EmissionAssignmentForm::EmissionAssignmentForm(std::shared_ptr<HttpClient> clien
   fields->addWidget(establishment_);
   fields->addWidget(point_);
   body()->addWidget(fields_);
-  placeError(body()->count());
+  placeError(nullptr);
   connect(establishment_, &ProductFormDropdown::chosen, this, [this](const QVariant& value) {
     if (!value.isValid()) return;
     establishmentId_ = value.toString();

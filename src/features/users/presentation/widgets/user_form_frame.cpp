@@ -102,9 +102,9 @@ void UserFormFrame::addSectionTitle(const QString& text) {
   body_->addWidget(title);
 }
 
-void UserFormFrame::placeError(int index) {
+void UserFormFrame::placeError(QWidget* above) {
   body_->removeWidget(error_);
-  body_->insertWidget(index, error_);
+  body_->insertWidget(above ? body_->indexOf(above) + 1 : body_->count(), error_);
 }
 
 void UserFormFrame::setError(const std::optional<QString>& message) {

@@ -41,8 +41,8 @@ class UserFormFrame : public QFrame {
  protected:
   QVBoxLayout* body() const { return body_; }
   void addSectionTitle(const QString& text);
-  // Puts the error box at the end of the body so far (a form moves it with `placeError`).
-  void placeError(int index);
+  // Puts the error box right below `above`, a widget of the body; none: at the end.
+  void placeError(QWidget* above);
   void setError(const std::optional<QString>& message);
   void setSaving(bool saving);
   virtual void submit() = 0;
