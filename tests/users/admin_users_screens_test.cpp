@@ -14,10 +14,11 @@
 #include "users/users_fixture.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -60,6 +61,19 @@ class AdminUsersScreensTest : public UsersFixture {
   static void choose(ProductFormDropdown* dropdown, int index) {
     dropdown->comboBox()->setCurrentIndex(index);
     emit dropdown->comboBox()->activated(index);
+  }
+
+  // The window as a person sees it: the page and any dialog over it.
+  void shoot(const QString& name) {
+    QCoreApplication::processEvents();
+    if (shotsFolder().isEmpty()) return;
+    QImage image = root->grab().toImage();
+    QPainter painter(&image);
+    for (QDialog* dialog : root->findChildren<QDialog*>()) {
+      if (dialog->isVisible()) painter.drawPixmap(dialog->geometry().topLeft() - root->geometry().topLeft(), dialog->grab());
+    }
+    painter.end();
+    saveShot(image, name);
   }
 
   std::unique_ptr<QWidget> root;
@@ -116,6 +130,76 @@ TEST_F(AdminUsersScreensTest, SearchMatchesCodesNamesAndPointsAndTheFooterCounts
   EXPECT_EQ(page->desktopView()->findChild<QLabel*>("UserIdentityName")->text(), "Luis Cajero");
 }
 
+TEST_F(AdminUsersScreensTest, InBothThemes) {
+  users->addUser(kTenant, QJsonObject{{"id", "u-5"}, {"email", "marta.caja@andina.ec"}, {"firstName", "Marta"},
+                                      {"lastName", "Zambrano"}, {"role", "CASHIER"}, {"status", "PENDING_VERIFICATION"},
+                                      {"lastLogin", "2026-01-12T14:30:00Z"}});
+  signInAs(QStringLiteral("OWNER"));
+  load();
+  awaitTask(admin()->assignEmissionPoint(QStringLiteral("ep-m1"), QStringLiteral("1712345678"),
+                                         *listed(QStringLiteral("Ana.Caja@Andina.ec"))));
+  for (const auto& [theme, suffix] : {std::pair{&AppTheme::light(), "light"}, std::pair{&AppTheme::dark(), "dark"}}) {
+    const QString tail = QStringLiteral("_") + QString::fromLatin1(suffix);
+    // The title bar's actions stand in a row above the page, as the shell shows them.
+    root = screenRoot(container.get(), QSize(1200, 720), *theme);
+    auto* bar = new QWidget;
+    auto* actions = new QHBoxLayout(bar);
+    actions->addStretch(1);
+    root->layout()->addWidget(bar);
+    auto* page = new AdminUsersPage;
+    root->layout()->addWidget(page);
+    root->show();
+    ASSERT_TRUE(waitFor([&] { return page->desktopView() != nullptr; }));
+    for (QWidget* action : {static_cast<QWidget*>(page->desktopView()->searchField()),
+                            page->desktopView()->findChild<QWidget*>("UsersRefreshButton"),
+                            page->desktopView()->findChild<QWidget*>("UsersCreateButton")}) {
+      actions->addWidget(action);
+      action->show();
+    }
+    search(page, QStringLiteral("caja"));
+    EXPECT_EQ(footer(page), "2 de 4 usuarios");
+    shoot(QStringLiteral("users_table_search") + tail);
+    search(page, QString());
+
+    page->act(*listed(QStringLiteral("Ana.Caja@Andina.ec")), QStringLiteral("BLOCKED"));
+    auto* status = form<UserStatusDialog>();
+    status->reasonField()->setText(QStringLiteral("Faltante de caja"));
+    shoot(QStringLiteral("users_status_dialog") + tail);
+    emit status->cancelled();
+    ASSERT_TRUE(waitFor([&] { return !root->findChild<UserStatusDialog*>(); }));
+
+    page->act(*listed(QStringLiteral("Ana.Caja@Andina.ec")), QStringLiteral("ASSIGN_EMISSION_POINT"));
+    auto* assign = form<EmissionAssignmentForm>();
+    ASSERT_TRUE(waitFor([&] { return assign->emissionPoint()->value().isValid(); }));
+    shoot(QStringLiteral("users_assignment_form") + tail);
+    emit assign->closeRequested();
+    ASSERT_TRUE(waitFor([&] { return !root->findChild<EmissionAssignmentForm*>(); }));
+
+    page->openCreate();
+    auto* create = form<CreateUserForm>();
+    ASSERT_TRUE(waitFor([&] { return create->emissionPoint()->value().isValid(); }));
+    type(create->firstName(), QStringLiteral("Luis"));
+    type(create->identification(), QStringLiteral("171234567"));
+    type(create->lastName(), QStringLiteral("Paredes"));
+    type(create->email(), QStringLiteral("luis@andina.ec"));
+    type(create->password(), QStringLiteral("clave-larga"));
+    QTest::mouseClick(create->submitButton(), Qt::LeftButton);
+    shoot(QStringLiteral("users_create_form") + tail);
+    emit create->closeRequested();
+    ASSERT_TRUE(waitFor([&] { return !root->findChild<CreateUserForm*>(); }));
+
+    root->resize(420, 820);
+    ASSERT_TRUE(waitFor([&] { return !root->findChildren<UserCard*>().isEmpty(); }));
+    shoot(QStringLiteral("users_cards") + tail);
+    page->openCreate();
+    create = form<CreateUserForm>();
+    ASSERT_TRUE(waitFor([&] { return create->emissionPoint()->value().isValid(); }));
+    shoot(QStringLiteral("users_create_sheet") + tail);
+    emit create->closeRequested();
+    ASSERT_TRUE(waitFor([&] { return !root->findChild<CreateUserForm*>(); }));
+  }
+}
+
 TEST(AdminUserRulesTest, MenuEntriesByRoleAssignmentAndStatus) {
   const auto user = [](const char* role, const char* status, bool assigned) {
     AdminUser u;
@@ -160,7 +244,6 @@ TEST_F(AdminUsersScreensTest, AStatusChangeAsksForAReasonAndCancelSendsNothing) 
   auto* dialog = form<UserStatusDialog>();
   EXPECT_EQ(dialog->findChild<QLabel*>("UserStatusTitle")->text(), "Cambiar estado");
   EXPECT_EQ(dialog->findChild<QLabel*>("UserStatusContent")->text(), "Ana Mora pasará al estado BLOCKED.");
-  saveShot(root.get(), QStringLiteral("users_status_dialog_light"));
   QTest::mouseClick(dialog->findChild<QPushButton*>(QString(), Qt::FindDirectChildrenOnly), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return !root->findChild<UserStatusDialog*>(); }));
   EXPECT_EQ(hits(QStringLiteral("PATCH /users/u-2/status")), 0);
@@ -168,7 +251,7 @@ TEST_F(AdminUsersScreensTest, AStatusChangeAsksForAReasonAndCancelSendsNothing) 
   page->act(*listed(QStringLiteral("conta@andina.ec")), QStringLiteral("ACTIVE"));
   dialog = form<UserStatusDialog>();
   EXPECT_EQ(dialog->findChild<QLabel*>("UserStatusTitle")->text(), "Reactivar usuario");
-  dialog->reasonField()->setPlainText(QStringLiteral(" Volvió de vacaciones "));
+  dialog->reasonField()->setText(QStringLiteral(" Volvió de vacaciones "));
   QTest::mouseClick(dialog->findChild<QPushButton*>("UserStatusConfirm"), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return hits(QStringLiteral("GET /users")) == 2 && !list().isLoading(); }));
   EXPECT_EQ(requestsTo(QStringLiteral("PATCH"), QStringLiteral("/users/u-3/status")).back().json(),
@@ -211,6 +294,13 @@ TEST_F(AdminUsersScreensTest, TheCreateFormsMessages) {
     ASSERT_TRUE(waitFor([&] { return !root->findChild<CreateUserForm*>(); }));
   }
   EXPECT_EQ(hits(QStringLiteral("POST /users")), 0);
+
+  CreateUserForm alone(nullptr, {}, {});
+  alone.show();
+  alone.resize(420, 900);
+  EXPECT_TRUE(alone.namesSideBySide());
+  alone.resize(419, 900);
+  EXPECT_FALSE(alone.namesSideBySide());
 }
 
 TEST_F(AdminUsersScreensTest, CreatingACashierThroughTheFormAndRetryingOnlyTheAssignment) {
@@ -229,7 +319,6 @@ TEST_F(AdminUsersScreensTest, CreatingACashierThroughTheFormAndRetryingOnlyTheAs
   type(create->identification(), QStringLiteral("17123456789"));  // the eleventh digit is dropped
   type(create->email(), QStringLiteral("luis@andina.ec"));
   type(create->password(), QStringLiteral("clave-larga"));
-  saveShot(root.get(), QStringLiteral("users_create_form_light"));
   // The point is taken away meanwhile: the server refuses the assignment.
   company->setEmissionPoints(kMain, QJsonArray{});
   QTest::mouseClick(create->submitButton(), Qt::LeftButton);
@@ -281,7 +370,6 @@ TEST_F(AdminUsersScreensTest, TheAssignmentFormStartsFromTheCurrentAssignment) {
   EXPECT_EQ(assign->identification()->text(), "1712345678");
   EXPECT_EQ(assign->establishment()->shownText(), "002 · Sucursal");
   EXPECT_EQ(assign->emissionPoint()->shownText(), "001 · Caja sucursal");
-  saveShot(root.get(), QStringLiteral("users_assignment_form_light"));
   choose(assign->establishment(), 0);
   ASSERT_TRUE(waitFor([&] { return assign->emissionPoint()->shownText() == "001 · Caja cerrada"; }));
   choose(assign->emissionPoint(), 1);

@@ -22,7 +22,7 @@ AdminMessage::AdminMessage(char16_t icon, const QString& title, const QString& m
   column->addWidget(glyph, 0, Qt::AlignHCenter);
   auto* heading = new QLabel(title, this);
   heading->setObjectName(QStringLiteral("AdminMessageTitle"));
-  heading->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: 800;"));
+  heading->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 800;"));
   column->addWidget(heading, 0, Qt::AlignHCenter);
   auto* text = new QLabel(message, this);
   text->setObjectName(QStringLiteral("AdminMessageText"));

@@ -92,7 +92,7 @@ CreateUserForm::CreateUserForm(std::shared_ptr<HttpClient> client, Create create
   cashier->setContentsMargins(0, 0, 0, 0);
   cashier->setSpacing(12);
   auto* cashierTitle = new QLabel(QStringLiteral("CAJA Y PUNTO DE EMISIÓN"), cashierSection_);
-  cashierTitle->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 600; letter-spacing: 0.4px;"));
+  cashierTitle->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 600; letter-spacing: 0.4px;"));
   cashierTitle->setProperty("textRole", "muted");
   cashier->addWidget(cashierTitle);
   cashier->addWidget(establishment_);

@@ -69,7 +69,7 @@ EmissionAssignmentForm::EmissionAssignmentForm(std::shared_ptr<HttpClient> clien
   fields->setContentsMargins(0, 0, 0, 0);
   fields->setSpacing(12);
   auto* section = new QLabel(QStringLiteral("DATOS DE ASIGNACIÓN"), fields_);
-  section->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 600; letter-spacing: 0.4px;"));
+  section->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 600; letter-spacing: 0.4px;"));
   section->setProperty("textRole", "muted");
   fields->addWidget(section);
   identification_->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);

@@ -9,7 +9,7 @@ namespace tallora {
 UserBadge::UserBadge(const QString& text, const QString& colour, QWidget* parent) : QLabel(text, parent) {
   const QColor c(colour);
   setStyleSheet(QStringLiteral("color: %1; background: rgba(%2,%3,%4,31); border-radius: 8px; padding: 3px 8px;"
-                               " font-size: 11pt; font-weight: 700;")
+                               " font-size: 11px; font-weight: 700;")
                     .arg(colour)
                     .arg(c.red())
                     .arg(c.green())

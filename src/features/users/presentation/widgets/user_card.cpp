@@ -28,14 +28,14 @@ UserCard::UserCard(const AdminUser& user, const QString& currentRole, QWidget* p
   bottom->setSpacing(6);
   bottom->addWidget(UserBadge::role(user.role, this));
   bottom->addWidget(UserBadge::status(user.status, this));
-  bottom->addStretch(1);
   auto* place = new ElidedLabel(user.assignment ? UserAssignmentLabel::textOf(*user.assignment) : QStringLiteral("Sin caja"),
                                 this);
   place->setObjectName(QStringLiteral("UserCardPlace"));
-  place->setStyleSheet(user.assignment ? QStringLiteral("color: #12A87A; font-weight: 700; font-size: 10pt;")
-                                       : QStringLiteral("font-size: 10pt;"));
+  place->setStyleSheet(user.assignment ? QStringLiteral("color: #12A87A; font-weight: 700; font-size: 12px;")
+                                       : QStringLiteral("font-size: 12px;"));
   if (!user.assignment) place->setProperty("textRole", "muted");
-  bottom->addWidget(place);
+  place->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  bottom->addWidget(place, 1);
   column->addLayout(bottom);
   connect(actions, &UserActionsButton::selected, this, &UserCard::actionSelected);
 }

@@ -44,7 +44,7 @@ UserFormFrame::UserFormFrame(char16_t icon, const QString& title, const QString&
   titles->setSpacing(2);
   auto* titleLabel = new QLabel(title, this);
   titleLabel->setObjectName(QStringLiteral("UserFormTitle"));
-  titleLabel->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: 800;"));
+  titleLabel->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 800;"));
   auto* subtitleLabel = new QLabel(subtitle, this);
   subtitleLabel->setWordWrap(true);
   subtitleLabel->setProperty("textRole", "muted");
@@ -65,7 +65,7 @@ UserFormFrame::UserFormFrame(char16_t icon, const QString& title, const QString&
 
   error_->setObjectName(QStringLiteral("UserFormError"));
   error_->setStyleSheet(QStringLiteral("#UserFormError { background: rgba(229,72,77,26); border-radius: 12px; }"
-                                       " QLabel { color: #E5484D; font-size: 12pt; }"));
+                                       " QLabel { color: #E5484D; font-size: 12px; }"));
   auto* errorRow = new QHBoxLayout(error_);
   errorRow->setContentsMargins(12, 10, 12, 10);
   auto* errorIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::errorOutline), error_);
@@ -97,7 +97,7 @@ QString UserFormFrame::errorText() const { return error_->isHidden() ? QString()
 
 void UserFormFrame::addSectionTitle(const QString& text) {
   auto* title = new QLabel(text, this);
-  title->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 600; letter-spacing: 0.4px;"));
+  title->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 600; letter-spacing: 0.4px;"));
   title->setProperty("textRole", "muted");
   body_->addWidget(title);
 }

@@ -1,18 +1,18 @@
 #include "features/users/presentation/widgets/user_status_dialog.h"
 
 #include "presentation/widgets/barrier_dialog.h"
+#include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tallora {
 
 UserStatusDialog::UserStatusDialog(const AdminUser& user, const QString& status, QWidget* parent)
-    : QFrame(parent), reason_(new QPlainTextEdit(this)) {
+    : QFrame(parent), reason_(new ProductFormField(QStringLiteral("Motivo"), 0, this)) {
   setObjectName(QStringLiteral("AppDialogPanel"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(24, 20, 24, 20);
@@ -27,12 +27,9 @@ UserStatusDialog::UserStatusDialog(const AdminUser& user, const QString& status,
   content->setObjectName(QStringLiteral("UserStatusContent"));
   content->setWordWrap(true);
   column->addWidget(content);
-  auto* label = new QLabel(QStringLiteral("Motivo"), this);
-  label->setProperty("textRole", "muted");
-  column->addWidget(label);
   reason_->setObjectName(QStringLiteral("UserStatusReason"));
-  reason_->setPlaceholderText(QStringLiteral("Describe brevemente la razón"));
-  reason_->setFixedHeight(reason_->fontMetrics().lineSpacing() * 3 + 18);
+  reason_->setLines(1, 3);
+  reason_->setHint(QStringLiteral("Describe brevemente la razón"));
   column->addWidget(reason_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -45,7 +42,7 @@ UserStatusDialog::UserStatusDialog(const AdminUser& user, const QString& status,
   buttons->addWidget(confirm);
   column->addLayout(buttons);
   connect(cancel, &QPushButton::clicked, this, &UserStatusDialog::cancelled);
-  connect(confirm, &QPushButton::clicked, this, [this] { emit confirmed(reason_->toPlainText()); });
+  connect(confirm, &QPushButton::clicked, this, [this] { emit confirmed(reason_->text()); });
 }
 
 QCoro::Task<std::optional<QString>> UserStatusDialog::ask(QWidget* context, AdminUser user, QString status) {

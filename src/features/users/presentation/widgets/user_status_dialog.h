@@ -7,9 +7,9 @@
 
 #include <optional>
 
-class QPlainTextEdit;
-
 namespace tallora {
+
+class ProductFormField;
 
 // Asks to confirm a user's new status, with a reason of up to three lines:
 // "Reactivar usuario" for "ACTIVE", "Cambiar estado" otherwise.
@@ -19,7 +19,7 @@ class UserStatusDialog : public QFrame {
  public:
   UserStatusDialog(const AdminUser& user, const QString& status, QWidget* parent = nullptr);
 
-  QPlainTextEdit* reasonField() const { return reason_; }
+  ProductFormField* reasonField() const { return reason_; }
 
   // The reason typed when confirmed; none when cancelled or dismissed.
   static QCoro::Task<std::optional<QString>> ask(QWidget* context, AdminUser user, QString status);
@@ -29,7 +29,7 @@ class UserStatusDialog : public QFrame {
   void cancelled();
 
  private:
-  QPlainTextEdit* reason_;
+  ProductFormField* reason_;
 };
 
 }  // namespace tallora

@@ -38,7 +38,7 @@ UserTableRow::UserTableRow(std::optional<AdminUser> user, const QString& current
     for (const auto& [title, share] : {std::pair{"USUARIO", 30}, std::pair{"ROL", 13}, std::pair{"PUNTO DE EMISIÓN", 18},
                                        std::pair{"ESTADO", 14}, std::pair{"ÚLTIMO ACCESO", 17}}) {
       auto* heading = new QLabel(QString::fromUtf8(title), this);
-      heading->setStyleSheet(QStringLiteral("font-size: 10pt; font-weight: 800; letter-spacing: 0.5px;"));
+      heading->setStyleSheet(QStringLiteral("font-size: 11px; font-weight: 800; letter-spacing: 0.5px;"));
       heading->setProperty("textRole", "muted");
       row->addWidget(heading, share);
     }
