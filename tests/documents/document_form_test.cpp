@@ -2,11 +2,14 @@
 #include "core/auth/session_providers.h"
 #include "core/time/clock_provider.h"
 #include "documents/documents_fixture.h"
+#include "documents/recording_navigator.h"
+#include "features/documents/application/document_catalog_loader.h"
 #include "features/documents/presentation/widgets/document_catalog_picker.h"
 #include "features/documents/presentation/widgets/document_form.h"
 #include "features/documents/presentation/widgets/document_row_editor.h"
 #include "features/documents/presentation/widgets/invoice_document_actions.h"
-#include "presentation/navigation/app_navigator.h"
+#include "features/product/presentation/providers/product_providers.h"
+#include "features/taxpayer/presentation/providers/establishment_providers.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
@@ -27,33 +30,6 @@ namespace tallora::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Records the routes the documents push.
-class RecordingNavigator final : public AppNavigator {
- public:
-  explicit RecordingNavigator(QWidget* view) : view_(view) { attachTo(view); }
-  QWidget* view() const override { return view_; }
-  void go(const QString&) override {}
-  void goNamed(const QString&, const QHash<QString, QString>&, const QList<QueryParameter>&) override {}
-  void push(const QString&) override {}
-  void pushNamed(const QString& name, const QHash<QString, QString>& parameters,
-                 const QList<QueryParameter>&) override {
-    pushed << name + u' ' + parameters.value("invoiceId") + u' ' + parameters.value("documentId");
-  }
-  bool canPop() const override { return false; }
-  void pop() override {}
-  void goBranch(int) override {}
-  QString currentLocation() const override { return {}; }
-  RouteLocation currentRouteLocation() const override { return {}; }
-  int currentBranchIndex() const override { return 0; }
-  QList<QWidget*> branchPages(int) const override { return {}; }
-  std::optional<RouteLocation> pageLocationOf(const QWidget*) const override { return std::nullopt; }
-
-  QStringList pushed;
-
- private:
-  QWidget* view_;
-};
 
 class DocumentFormTest : public DocumentsFixture {
  protected:
@@ -283,6 +259,72 @@ TEST_F(DocumentFormTest, TheLineEditorAndTheCataloguePickerFillAPurchaseSettleme
   EXPECT_FALSE(line.contains("label"));
   EXPECT_FALSE(line.contains("rate"));
   EXPECT_EQ(line["taxes"].toArray().size(), 1);
+}
+
+}  // namespace
+}  // namespace tallora::testing
+
+namespace tallora::testing {
+namespace {
+
+// A server that keeps saying "not last" cannot keep the picker reading
+// establishments: an empty page or reaching the total ends the reading.
+TEST_F(DocumentFormTest, TheCataloguePickerStopsReadingEstablishmentsAtAnEmptyPageOrTheTotal) {
+  const QJsonObject matriz = row({{"id", sandbox::SandboxCatalogue::kMainEstablishmentId}, {"code", "001"},
+                                  {"name", "Matriz"}, {"address", "Quito"}, {"status", "ONLINE"}});
+  const auto page = [](const QJsonArray& content, int total) {
+    return sandbox::ok(QJsonObject{{"content", content}, {"last", false}, {"first", true}, {"totalElements", total},
+                                   {"totalPages", 99}, {"number", 0}, {"size", 100}});
+  };
+  const struct {
+    const char* name;
+    QList<sandbox::SandboxResponse> replies;
+    int reads;
+  } cases[] = {
+      {"an empty second page", {page({matriz}, 0), page({}, 0)}, 2},
+      {"the total reached", {page({matriz}, 1)}, 1},
+  };
+  auto* company = sandbox::SandboxCompany::of(*sandbox);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sandbox->resetHits();
+    for (const sandbox::SandboxResponse& reply : c.replies) company->replyOnce("GET /establishments", reply);
+    // What a third read would get if it were made.
+    company->replyOnce("GET /establishments", page({matriz}, 0));
+    DocumentCatalogLoader loader(container->read(establishmentRepositoryProvider),
+                                 container->read(productRepositoryProvider));
+    awaitTask(loader.start());
+    EXPECT_EQ(hits("GET /establishments"), c.reads);
+    EXPECT_EQ(loader.establishments().size(), 1);
+    EXPECT_EQ(loader.selected(), sandbox::SandboxCatalogue::kMainEstablishmentId);
+    EXPECT_FALSE(loader.error());
+    // Drop the unused reply for the next case.
+    awaitTask(container->read(establishmentRepositoryProvider)->getEstablishments(0, 1));
+  }
+}
+
+// The form's dialog and the dialogs over it take the theme the window
+// shows, also when it changes while they are open.
+TEST_F(DocumentFormTest, TheFormAndItsEditorFollowTheWindowsTheme) {
+  sandbox::SandboxCompany::of(*sandbox)->setEstablishments(
+      "tenant-1", QJsonArray{row({{"id", sandbox::SandboxCatalogue::kMainEstablishmentId}, {"code", "001"},
+                                  {"name", "Matriz"}, {"address", "Quito"}, {"status", "ONLINE"}})});
+  AppTheme::apply(root.get(), AppTheme::dark());
+  DocumentForm* form = openFromMenu(ElectronicDocumentKind::liquidation);
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(AppTheme::themeOf(form).dark);
+  form->model()->goToStep(2);
+  runDetached(form->editLine(std::nullopt));
+  DocumentCatalogPicker* picker = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (picker = root->findChild<DocumentCatalogPicker*>()) != nullptr; }));
+  EXPECT_TRUE(AppTheme::themeOf(picker).dark);
+
+  AppTheme::apply(root.get(), AppTheme::light());
+  EXPECT_FALSE(AppTheme::themeOf(form).dark);
+  EXPECT_FALSE(AppTheme::themeOf(picker).dark);
+  AppTheme::apply(root.get(), AppTheme::dark());
+  EXPECT_TRUE(AppTheme::themeOf(form).dark);
+  EXPECT_TRUE(AppTheme::themeOf(picker).dark);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/router/pages/private_placeholder_page.h"
 #include "app/router/router_refresh_notifier.h"
 #include "core/errors/app_errors.h"
+#include "features/documents/presentation/pages/electronic_documents_page.h"
 #include "shell_test_support.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,11 @@ class AppRouterFixture : public ::testing::Test {
     return view->currentWidget();
   }
   QString topName() const { return top() ? top()->objectName() : QString(); }
+  // What a stand-in shows, or the kind and invoice a documents list was built for.
   PrivatePlaceholderPage::Arguments topArguments() const {
+    if (auto* list = qobject_cast<ElectronicDocumentsPage*>(top())) {
+      return {{"kind", documentKindName(list->kind()).section(u'.', 1)}, {"invoiceId", list->invoiceId().value_or("")}};
+    }
     auto* page = qobject_cast<PrivatePlaceholderPage*>(top());
     return page ? page->arguments() : PrivatePlaceholderPage::Arguments{};
   }

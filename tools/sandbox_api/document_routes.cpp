@@ -295,9 +295,14 @@ SandboxResponse SandboxDocuments::search(const SandboxRequest& request, const QS
     if (record.value(QStringLiteral("kind")).toString() != kind) continue;
     if (tenantByDocument_.value(record.value(QStringLiteral("id")).toString()) != tenant) continue;
     if (!invoiceId.isEmpty() && record.value(QStringLiteral("invoiceId")).toString() != invoiceId) continue;
-    if (!matchesSearch(record, text, {"sequential", "partyName", "partyIdentification", "accessKey"})) continue;
+    // The number as people read and type it ("001-001-000000007") matches too.
     QJsonObject row = record;
     row.remove(QStringLiteral("request"));
+    row.insert(QStringLiteral("number"), QStringList{record.value(QStringLiteral("establishmentCode")).toString(),
+                                                     record.value(QStringLiteral("emissionPointCode")).toString(),
+                                                     record.value(QStringLiteral("sequential")).toString()}
+                                             .join(u'-'));
+    if (!matchesSearch(row, text, {"number", "partyName", "partyIdentification", "accessKey"})) continue;
     rows << row;
   }
   QJsonArray content;

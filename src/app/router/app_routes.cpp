@@ -14,6 +14,7 @@
 #include "features/categories/presentation/pages/categories_page.h"
 #include "features/customer/presentation/pages/customers_page.h"
 #include "features/dashboard/presentation/pages/dashboard_page.h"
+#include "features/documents/presentation/pages/electronic_documents_page.h"
 #include "features/notifications/presentation/pages/notifications_page.h"
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/pos/presentation/pages/pos_page.h"
@@ -88,15 +89,11 @@ RouteDefinition route(const QString& name, const QString& path, PageBuilder buil
 
 // A document list by kind, filtered by the unvalidated query "invoiceId", with
 // its detail of both identifiers beneath.
-RouteDefinition documentRoutes(const QString& name, const QString& path, const QString& title, const QString& kind,
+RouteDefinition documentRoutes(const QString& name, const QString& path, ElectronicDocumentKind kind,
                                const QString& detailName, const QString& detailPage, const QString& detailTitle) {
   const QStringList ids{QStringLiteral("invoiceId"), QStringLiteral("documentId")};
-  PageBuilder list = [=](const RouteState& state) {
-    PrivatePlaceholderPage::Arguments arguments{{QStringLiteral("kind"), kind}};
-    arguments.append({QStringLiteral("invoiceId"), state.queryParameter(QStringLiteral("invoiceId")).value_or(QString())});
-    auto* page = new PrivatePlaceholderPage(title, kStandIn, MaterialIcons::schedule, arguments);
-    page->setObjectName(QStringLiteral("ElectronicDocumentsPage"));
-    return page;
+  PageBuilder list = [kind](const RouteState& state) {
+    return new ElectronicDocumentsPage(kind, state.queryParameter(QStringLiteral("invoiceId")));
   };
   return route(name, path, list,
                {route(detailName, QStringLiteral(":invoiceId/:documentId"),
@@ -196,21 +193,21 @@ QList<RouteDefinition> secondaryPrivateRoutes() {
       route(QStringLiteral("invoice-detail"), QStringLiteral("/invoices/:invoiceId"),
             validated({invoiceId}, standIn(QStringLiteral("InvoiceDetailPage"), QStringLiteral("Detalle de factura"),
                                            {invoiceId}))),
-      documentRoutes(QStringLiteral("credit-notes"), QStringLiteral("/credit-notes"), QStringLiteral("Notas de crédito"),
-                     QStringLiteral("credit"), QStringLiteral("credit-note-detail"), QStringLiteral("CreditNoteDetailPage"),
+      documentRoutes(QStringLiteral("credit-notes"), QStringLiteral("/credit-notes"), ElectronicDocumentKind::credit,
+                     QStringLiteral("credit-note-detail"), QStringLiteral("CreditNoteDetailPage"),
                      QStringLiteral("Detalle de nota de crédito")),
-      documentRoutes(QStringLiteral("debit-notes"), QStringLiteral("/debit-notes"), QStringLiteral("Notas de débito"),
-                     QStringLiteral("debit"), QStringLiteral("debit-note-detail"), QStringLiteral("DebitNoteDetailPage"),
+      documentRoutes(QStringLiteral("debit-notes"), QStringLiteral("/debit-notes"), ElectronicDocumentKind::debit,
+                     QStringLiteral("debit-note-detail"), QStringLiteral("DebitNoteDetailPage"),
                      QStringLiteral("Detalle de nota de débito")),
       documentRoutes(QStringLiteral("purchase-settlements"), QStringLiteral("/purchase-settlements"),
-                     QStringLiteral("Liquidaciones de compra"), QStringLiteral("liquidation"),
+                     ElectronicDocumentKind::liquidation,
                      QStringLiteral("purchase-settlement-detail"), QStringLiteral("PurchaseLiquidationDetailPage"),
                      QStringLiteral("Detalle de liquidación de compra")),
       documentRoutes(QStringLiteral("remission-guides"), QStringLiteral("/remission-guides"),
-                     QStringLiteral("Guías de remisión"), QStringLiteral("guide"), QStringLiteral("remission-guide-detail"),
+                     ElectronicDocumentKind::guide, QStringLiteral("remission-guide-detail"),
                      QStringLiteral("RemissionGuideDetailPage"), QStringLiteral("Detalle de guía de remisión")),
-      documentRoutes(QStringLiteral("withholdings"), QStringLiteral("/withholdings"), QStringLiteral("Retenciones"),
-                     QStringLiteral("retention"), QStringLiteral("withholding-detail"),
+      documentRoutes(QStringLiteral("withholdings"), QStringLiteral("/withholdings"), ElectronicDocumentKind::retention,
+                     QStringLiteral("withholding-detail"),
                      QStringLiteral("RetentionDetailPage"), QStringLiteral("Detalle de retención")),
       route(QStringLiteral("customers"), QStringLiteral("/customers"),
             [](const RouteState&) { return new CustomersPage(); },

@@ -17,13 +17,7 @@ BarrierDialog::BarrierDialog(QWidget* host, QWidget* panel, bool dismissible)
   setWindowFlag(Qt::FramelessWindowHint);
   setAttribute(Qt::WA_TranslucentBackground);
   setModal(true);
-  if (host_) {
-    // A window of its own: it takes the look of the screen it covers, which
-    // its parent window (the engine's) does not carry.
-    const AppThemeData& theme = AppTheme::themeOf(host_);
-    setPalette(theme.palette);
-    setStyleSheet(theme.styleSheet);
-  }
+  takeHostTheme();
   // A window of its own, outside the view that holds the container: the
   // forms inside it reach the container of the screen that opened it.
   if (host_) {
@@ -32,6 +26,15 @@ BarrierDialog::BarrierDialog(QWidget* host, QWidget* panel, bool dismissible)
   panel_->setParent(this);
   if (host_) host_->installEventFilter(this);
   coverHost();
+}
+
+void BarrierDialog::takeHostTheme() {
+  // A window of its own: it takes the look of the screen it covers, which
+  // its parent window (the engine's) does not carry.
+  if (!host_) return;
+  const AppThemeData& theme = AppTheme::themeOf(host_);
+  setPalette(theme.palette);
+  setStyleSheet(theme.styleSheet);
 }
 
 void BarrierDialog::setPanelSize(int width, int height) {
@@ -57,6 +60,8 @@ void BarrierDialog::placePanel() {
 
 bool BarrierDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == host_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) coverHost();
+  // The screen beneath changed theme: the dialog follows it while open.
+  if (watched == host_ && event->type() == QEvent::PaletteChange) takeHostTheme();
   return QDialog::eventFilter(watched, event);
 }
 

@@ -10,7 +10,8 @@ namespace tallora {
 
 // A modal dialog that lays a dark barrier over its host and centres its panel
 // on it. A tap on the barrier closes it without a result when it is
-// dismissible, and does nothing otherwise. It follows the host's size.
+// dismissible, and does nothing otherwise. It follows the host's size and
+// theme.
 class BarrierDialog : public QDialog {
   Q_OBJECT
 
@@ -28,6 +29,7 @@ class BarrierDialog : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void takeHostTheme();
   void coverHost();
   void placePanel();
 

@@ -22,14 +22,17 @@
 namespace tallora {
 
 DocumentForm* DocumentFormPresenter::build(QWidget* context, const InvoiceDetail& invoice,
-                                           ElectronicDocumentKind kind, bool overlay) {
+                                           ElectronicDocumentKind kind, bool overlay,
+                                           std::shared_ptr<DocumentSubmitCoordinator> coordinator) {
   ProviderContainer& container = ProviderScope::of(context);
   const std::shared_ptr<ElectronicDocumentsApi> api = container.read(electronicDocumentsApiProvider);
   Clock* clock = container.read(clockProvider);
   const std::shared_ptr<SessionNotifier> session = container.read(sessionProvider);
   const std::optional<Taxpayer> taxpayer = container.read(taxpayerProvider)->state().taxpayer;
   DocumentFormModel::Services services{
-      .coordinator = std::make_shared<DocumentSubmitCoordinator>(api, DocumentSubmitCoordinator::randomKey(), *clock),
+      .coordinator = coordinator ? std::move(coordinator)
+                                 : std::make_shared<DocumentSubmitCoordinator>(
+                                       api, DocumentSubmitCoordinator::randomKey(), *clock),
       .taxes = container.read(taxRepositoryProvider),
       .products = container.read(getProductUseCaseProvider),
       .currentTenant =

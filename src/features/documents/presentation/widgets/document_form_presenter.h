@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -13,6 +14,7 @@ class QWidget;
 namespace tallora {
 
 class DocumentForm;
+class DocumentSubmitCoordinator;
 
 // Opens the creation form for an invoice as a dialog (a bottom sheet on a
 // narrow window) with a coordinator and key of its own.
@@ -22,9 +24,10 @@ class DocumentFormPresenter {
   // opening nothing, when nobody is signed in.
   static QCoro::Task<std::optional<ElectronicDocument>> show(QWidget* context, InvoiceDetail invoice,
                                                              ElectronicDocumentKind kind);
-  // A form wired to the context's providers, for the dialog, the sheet and the page.
+  // A form wired to the context's providers, for the dialog, the sheet and the
+  // page; it submits through `coordinator`, or a new one with a new key.
   static DocumentForm* build(QWidget* context, const InvoiceDetail& invoice, ElectronicDocumentKind kind,
-                             bool overlay);
+                             bool overlay, std::shared_ptr<DocumentSubmitCoordinator> coordinator = nullptr);
 };
 
 }  // namespace tallora

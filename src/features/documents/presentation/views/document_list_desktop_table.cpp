@@ -1,0 +1,138 @@
+#include "features/documents/presentation/views/document_list_desktop_table.h"
+
+#include "features/documents/domain/document_envelope.h"
+#include "features/documents/presentation/widgets/document_status_pill.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace tallora {
+namespace {
+
+enum Column { kNumber, kEmission, kParty, kIdentification, kStatus, kTotal, kChevron };
+// Shares of the width the chevron leaves.
+constexpr int kShares[] = {15, 14, 23, 15, 17, 12};
+constexpr int kChevronWidth = 40;
+
+QWidget* numberCell(const ElectronicDocument& document) {
+  auto* cell = new QWidget;
+  auto* row = new QHBoxLayout(cell);
+  row->setContentsMargins(12, 0, 8, 0);
+  row->setSpacing(10);
+  auto* icon = new QLabel(MaterialIcons::glyph(MaterialIcons::description));
+  icon->setFont(MaterialIcons::font(18));
+  icon->setFixedSize(32, 32);
+  icon->setAlignment(Qt::AlignCenter);
+  icon->setStyleSheet(QStringLiteral("color: #0866FF; background: rgba(8, 102, 255, 30); border-radius: 8px;"));
+  auto* number = new QLabel(document.number());
+  QFont bold = number->font();
+  bold.setBold(true);
+  number->setFont(bold);
+  row->addWidget(icon);
+  row->addWidget(number, 1);
+  return cell;
+}
+
+QWidget* pillCell(const ElectronicDocument& document) {
+  auto* cell = new QWidget;
+  auto* row = new QHBoxLayout(cell);
+  row->setContentsMargins(8, 0, 8, 0);
+  row->addWidget(new DocumentStatusPill(document.status()), 0, Qt::AlignLeft | Qt::AlignVCenter);
+  row->addStretch(1);
+  return cell;
+}
+
+}  // namespace
+
+DocumentListDesktopTable::DocumentListDesktopTable(QWidget* parent) : QTableWidget(parent) {
+  setObjectName(QStringLiteral("DocumentListDesktopTable"));
+  setColumnCount(7);
+  setHorizontalHeaderLabels({QStringLiteral("COMPROBANTE"), QStringLiteral("EMISIÓN"),
+                             QStringLiteral("CLIENTE / PROVEEDOR"), QStringLiteral("IDENTIFICACIÓN"),
+                             QStringLiteral("ESTADO"), QStringLiteral("TOTAL"), QString()});
+  horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  horizontalHeaderItem(kTotal)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QFont heading = horizontalHeader()->font();
+  heading.setPixelSize(11);
+  heading.setBold(true);
+  horizontalHeader()->setFont(heading);
+  horizontalHeader()->setFixedHeight(40);
+  for (int c = kNumber; c <= kChevron; ++c) horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
+  verticalHeader()->setVisible(false);
+  verticalHeader()->setDefaultSectionSize(56);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setFocusPolicy(Qt::NoFocus);
+  setShowGrid(false);
+  setWordWrap(false);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  viewport()->setCursor(Qt::PointingHandCursor);
+  AppTheme::setThemedStyleSheet(
+      this, QStringLiteral("QTableWidget { background: @surfaceLowest; color: @onSurface; border: 1px solid @cardBorder;"
+                           " border-radius: 14px; }"
+                           "QTableWidget::item { border-bottom: 1px solid @divider; padding: 0 8px; }"
+                           "QHeaderView::section { background: @surfaceLow; color: @onSurfaceVariant; border: none;"
+                           " border-bottom: 1px solid @divider; padding-left: 12px; padding-right: 12px; }"));
+  connect(this, &QTableWidget::cellClicked, this, [this](int row, int) {
+    if (row >= 0 && row < documents_.size()) emit opened(documents_[row]);
+  });
+}
+
+void DocumentListDesktopTable::present(const QList<ElectronicDocument>& documents) {
+  documents_ = documents;
+  const AppThemeData& theme = AppTheme::themeOf(this);
+  setRowCount(static_cast<int>(documents.size()));
+  for (int row = 0; row < documents.size(); ++row) {
+    const ElectronicDocument& document = documents[row];
+    setItem(row, kNumber, new QTableWidgetItem);
+    setCellWidget(row, kNumber, numberCell(document));
+    setItem(row, kEmission, new QTableWidgetItem(formatDocumentDate(document.text(QStringLiteral("emissionDate")))));
+    const QString party = document.text(QStringLiteral("partyName"));
+    setItem(row, kParty, new QTableWidgetItem(party.isEmpty() ? QStringLiteral("Consumidor final") : party));
+    auto* identification = new QTableWidgetItem(document.text(QStringLiteral("partyIdentification")));
+    identification->setForeground(theme.scheme.onSurfaceVariant);
+    setItem(row, kIdentification, identification);
+    setItem(row, kStatus, new QTableWidgetItem);
+    setCellWidget(row, kStatus, pillCell(document));
+    auto* total = new QTableWidgetItem(u'$' + document.text(QStringLiteral("totalValue")));
+    total->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont bold = total->font();
+    bold.setBold(true);
+    total->setFont(bold);
+    setItem(row, kTotal, total);
+    auto* chevron = new QTableWidgetItem(MaterialIcons::icon(MaterialIcons::chevronRight, theme.scheme.onSurfaceVariant),
+                                         QString());
+    setItem(row, kChevron, chevron);
+  }
+}
+
+void DocumentListDesktopTable::changeEvent(QEvent* event) {
+  QTableWidget::changeEvent(event);
+  // Item colours and the chevrons are drawn in the theme's colours.
+  if (event->type() == QEvent::PaletteChange && !documents_.isEmpty()) present(documents_);
+}
+
+void DocumentListDesktopTable::resizeEvent(QResizeEvent* event) {
+  QTableWidget::resizeEvent(event);
+  sizeColumns();
+}
+
+void DocumentListDesktopTable::sizeColumns() {
+  const int available = std::max(kMinimumWidth, viewport()->width()) - kChevronWidth;
+  int used = 0;
+  for (int c = kNumber; c < kTotal; ++c) {
+    const int width = available * kShares[c] / 96;
+    setColumnWidth(c, width);
+    used += width;
+  }
+  setColumnWidth(kTotal, available - used);
+  setColumnWidth(kChevron, kChevronWidth);
+}
+
+}  // namespace tallora

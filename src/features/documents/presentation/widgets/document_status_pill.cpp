@@ -1,0 +1,71 @@
+#include "features/documents/presentation/widgets/document_status_pill.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tallora {
+namespace {
+
+QFont pillFont(const QFont& base) {
+  QFont font = base;
+  font.setPixelSize(11);
+  font.setBold(true);
+  return font;
+}
+
+constexpr int kDot = 7;
+constexpr int kGap = 6;
+constexpr int kPadding = 10;
+
+}  // namespace
+
+DocumentStatusPill::DocumentStatusPill(QString status, QWidget* parent) : QWidget(parent), status_(std::move(status)) {
+  setObjectName(QStringLiteral("DocumentStatusPill"));
+  setAccessibleName(displayLabel(status_));
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QColor DocumentStatusPill::color(const QString& status) {
+  static const QColor green(0x34, 0xC7, 0x59);
+  static const QColor red(0xFF, 0x3B, 0x30);
+  static const QColor blue(0x00, 0x7A, 0xFF);
+  static const QColor orange(0xFF, 0x95, 0x00);
+  const QString s = status.trimmed().toUpper();
+  if (s == u"AUTORIZADO") return green;
+  if (s.contains(u"AUTORIZADO") && !s.contains(u"NO_")) return green;
+  for (const char16_t* failed : {u"ERROR", u"RECHAZ", u"NO_AUTORIZADO", u"DEVUEL"}) {
+    if (s.contains(QStringView(failed))) return red;
+  }
+  if (s.contains(u"PROCES") || s.contains(u"ENVI") || s.contains(u"GENERADO")) return blue;
+  return orange;
+}
+
+QString DocumentStatusPill::displayLabel(const QString& status) {
+  if (status.trimmed().toUpper().replace(u' ', u'_') == u"AUTORIZADO") return QStringLiteral("AUTORIZADO");
+  return QString(status).replace(u'_', u' ').toUpper();
+}
+
+QSize DocumentStatusPill::sizeHint() const {
+  const QFontMetrics metrics(pillFont(font()));
+  return {kPadding + kDot + kGap + metrics.horizontalAdvance(displayLabel(status_)) + kPadding, 24};
+}
+
+void DocumentStatusPill::paintEvent(QPaintEvent*) {
+  const QColor colour = color(status_);
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  QColor fill = colour;
+  fill.setAlphaF(0.09);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(fill);
+  painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+  painter.setBrush(colour);
+  painter.drawEllipse(QRectF(kPadding, (height() - kDot) / 2.0, kDot, kDot));
+  painter.setPen(colour);
+  painter.setFont(pillFont(font()));
+  painter.drawText(QRect(kPadding + kDot + kGap, 0, width() - kPadding - kDot - kGap, height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, displayLabel(status_));
+}
+
+}  // namespace tallora
