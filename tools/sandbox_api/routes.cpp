@@ -15,6 +15,7 @@
 #include "sandbox_api/signature_routes.h"
 #include "sandbox_api/stomp_endpoint.h"
 #include "sandbox_api/taxpayer_routes.h"
+#include "sandbox_api/user_routes.h"
 
 namespace tallora::sandbox {
 
@@ -26,6 +27,7 @@ void installRoutes(SandboxServer& server) {
   installTaxpayerRoutes(server);
   installCatalogueRoutes(server);
   installInventoryRoutes(server);
+  installUserRoutes(server);  // before the company's "/emission-points/:id"
   installCompanyRoutes(server);
   installCustomerRoutes(server);
   installInvoiceRoutes(server);

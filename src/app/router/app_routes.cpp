@@ -28,6 +28,7 @@
 #include "features/splash/presentation/pages/splash_page.h"
 #include "features/tax/presentation/pages/tax_detail_page.h"
 #include "features/tax/presentation/pages/taxes_page.h"
+#include "features/users/presentation/pages/admin_users_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_company_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_configuration_page.h"
 #include "features/documents/presentation/pages/electronic_document_detail_page.h"
@@ -170,7 +171,7 @@ QList<RouteDefinition> secondaryPrivateRoutes() {
                        QStringLiteral("Administra tu información personal, seguridad y preferencias."),
                        MaterialIcons::person)),
       route(QStringLiteral("admin-users"), QStringLiteral("/administration/users"),
-            standIn(QStringLiteral("AdminUsersPage"), QStringLiteral("Usuarios"))),
+            [](const RouteState&) { return new AdminUsersPage(); }),
       route(QStringLiteral("reports"), QStringLiteral("/reports"),
             [](const RouteState&) { return new ReportsPage(); }),
       route(QStringLiteral("taxes"), QStringLiteral("/taxes"), [](const RouteState&) { return new TaxesPage(); },

@@ -1,0 +1,61 @@
+#include "features/users/presentation/widgets/user_table_row.h"
+
+#include "features/users/application/admin_user_rules.h"
+#include "features/users/presentation/widgets/user_actions_button.h"
+#include "features/users/presentation/widgets/user_assignment_label.h"
+#include "features/users/presentation/widgets/user_badge.h"
+#include "features/users/presentation/widgets/user_identity.h"
+#include "presentation/widgets/elided_label.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace tallora {
+namespace {
+
+QWidget* leftAligned(QWidget* content) {
+  auto* holder = new QWidget;
+  auto* row = new QHBoxLayout(holder);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(content);
+  row->addStretch(1);
+  return holder;
+}
+
+}  // namespace
+
+UserTableRow::UserTableRow(std::optional<AdminUser> user, const QString& currentRole, QWidget* parent)
+    : QFrame(parent) {
+  const bool header = !user;
+  setObjectName(header ? QStringLiteral("UserTableHeader") : QStringLiteral("UserTableRow"));
+  setAttribute(Qt::WA_Hover, !header);
+  setStyleSheet(header ? QStringLiteral("#UserTableHeader { background: rgba(10,132,255,18); border-radius: 10px; }")
+                       : QStringLiteral("#UserTableRow:hover { background: rgba(10,132,255,12); }"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(12, header ? 10 : 8, 12, header ? 10 : 8);
+  row->setSpacing(16);
+  if (header) {
+    for (const auto& [title, share] : {std::pair{"USUARIO", 30}, std::pair{"ROL", 13}, std::pair{"PUNTO DE EMISIÓN", 18},
+                                       std::pair{"ESTADO", 14}, std::pair{"ÚLTIMO ACCESO", 17}}) {
+      auto* heading = new QLabel(QString::fromUtf8(title), this);
+      heading->setStyleSheet(QStringLiteral("font-size: 11px; font-weight: 800; letter-spacing: 0.5px;"));
+      heading->setProperty("textRole", "muted");
+      row->addWidget(heading, share);
+    }
+    row->addSpacing(44);
+    return;
+  }
+  row->addWidget(new UserIdentity(*user, this), 30);
+  row->addWidget(leftAligned(UserBadge::role(user->role)), 13);
+  row->addWidget(new UserAssignmentLabel(*user, this), 18);
+  row->addWidget(leftAligned(UserBadge::status(user->status)), 14);
+  auto* access = new ElidedLabel(AdminUserRules::lastAccess(*user), this);
+  access->setObjectName(QStringLiteral("UserLastAccess"));
+  row->addWidget(access, 17);
+  auto* actions = new UserActionsButton(*user, currentRole, this);
+  row->addWidget(actions, 0);
+  row->addSpacing(4);
+  connect(actions, &UserActionsButton::selected, this, &UserTableRow::actionSelected);
+}
+
+}  // namespace tallora
