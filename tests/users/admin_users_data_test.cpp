@@ -113,7 +113,9 @@ TEST_F(AdminUsersDataTest, UsersReplyShapes) {
     users->replyOnce(QStringLiteral("GET /users"), sandbox::SandboxResponse{200, QJsonDocument::fromVariant(c.body.toVariant()).toJson()});
     awaitTask(admin()->refresh());
     EXPECT_EQ(list().hasError(), c.fails);
-    if (!c.fails) EXPECT_TRUE(list().value()->isEmpty());
+    if (!c.fails) {
+      EXPECT_TRUE(list().value()->isEmpty());
+    }
   }
 }
 
