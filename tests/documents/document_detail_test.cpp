@@ -184,8 +184,11 @@ class DocumentDetailTest : public DocumentsFixture {
 
   void TearDown() override {
     root.reset();
+    covering.reset();  // after the view it was attached to
     DocumentsFixture::TearDown();
   }
+
+  std::unique_ptr<AppNavigator> covering;
 
   ElectronicDocument createCreditNote() {
     const QByteArray body = DocumentSubmitCoordinator::buildRequest(creditNote({line(5, 2, 1.0)}), clock.now()).toJson();
@@ -229,6 +232,7 @@ TEST_F(DocumentDetailTest, ThePollReadsEveryTenSecondsUntilTheFinalAnswerAndPaus
   const ElectronicDocument document = createCreditNote();
   ElectronicDocumentDetailPage* page = open(document);
   auto* navigator = new CoveringNavigator(root.get());
+  covering.reset(navigator);
   DocumentDetailController* controller = page->controller();
   EXPECT_EQ(reads(document), 1);
   EXPECT_EQ(controller->document()->status(), "GENERADO");

@@ -44,6 +44,9 @@ class DocumentFormTest : public DocumentsFixture {
 
   void TearDown() override {
     root.reset();
+    // The navigator outlives the view it was attached to.
+    delete navigator;
+    navigator = nullptr;
     DocumentsFixture::TearDown();
   }
 

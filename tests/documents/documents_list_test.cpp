@@ -63,6 +63,9 @@ class DocumentsListTest : public DocumentsFixture {
 
   void TearDown() override {
     root.reset();
+    // The navigator outlives the view it was attached to.
+    delete navigator;
+    navigator = nullptr;
     DocumentsFixture::TearDown();
   }
 
@@ -82,6 +85,7 @@ class DocumentsListTest : public DocumentsFixture {
   ElectronicDocumentsPage* showPage(std::optional<QString> invoiceId, QSize size = QSize(1280, 800),
                                     const AppThemeData& theme = AppTheme::light()) {
     root = screenRoot(container.get(), size, theme);
+    delete navigator;  // the one of an earlier view in the same case
     navigator = new RecordingNavigator(root.get());
     page = new ElectronicDocumentsPage(ElectronicDocumentKind::credit, std::move(invoiceId));
     root->layout()->addWidget(page);
