@@ -72,14 +72,14 @@ SandboxUsers::SandboxUsers(SandboxServer& server) : QObject(&server), server_(se
   serve(QStringLiteral("GET"), QStringLiteral("/emission-points/assignments"), &SandboxUsers::listAssignments);
   serve(QStringLiteral("PUT"), QStringLiteral("/emission-points/assignments"), &SandboxUsers::assign);
   serve(QStringLiteral("DELETE"), QStringLiteral("/emission-points/assignments"), &SandboxUsers::unassign);
-  seed();
+  addDemoCompanyStaff();
 }
 
 SandboxUsers* SandboxUsers::of(SandboxServer& server) {
   return server.findChild<SandboxUsers*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void SandboxUsers::seed() {
+void SandboxUsers::addDemoCompanyStaff() {
   SandboxSignin* signin = SandboxSignin::of(server_);
   if (!signin) return;
   for (const SandboxSignin::User* owner : {&signin->demoUser(), &signin->secondDemoAccount()}) {

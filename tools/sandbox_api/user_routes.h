@@ -39,7 +39,7 @@ class SandboxUsers : public QObject {
  private:
   using Handler = SandboxResponse (SandboxUsers::*)(const SandboxRequest&, const QString& tenantId);
   void serve(const QString& method, const QString& pattern, Handler handler);
-  void seed();
+  void addDemoCompanyStaff();
   // The caller's company when the caller is one of its owners.
   std::optional<QString> ownerTenant(const SandboxRequest& request) const;
 
