@@ -1,3 +1,4 @@
+#include "core/async/wake_signal.h"
 #include "features/pos/presentation/views/pos_invoice_success.h"
 #include "features/pos/presentation/widgets/pos_animated_success_check.h"
 #include "features/pos/presentation/widgets/pos_receipt_action.h"
@@ -13,7 +14,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <qcorosignal.h>
 
@@ -213,17 +213,16 @@ TEST_F(PosSuccessViewTest, PrintingByHandSendsTheTicketAgain) {
 // A printer that takes a ticket and answers only once the test releases it.
 class HeldChannel final : public PosPrinterChannel {
  public:
-  HeldChannel() { release.setSingleShot(true); }
   QCoro::Task<QVariant> listPrinters() override {
     co_return QVariantList{QVariantMap{{"id", "POS-80"}, {"name", "POS-80"}}};
   }
   QCoro::Task<QVariant> printBytes(QString, QByteArray) override {
     waiting = true;
-    co_await qCoro(&release, &QTimer::timeout);
+    co_await release.next();
     answered = true;
     co_return true;
   }
-  QTimer release;
+  WakeSignal release;
   bool waiting = false;
   bool answered = false;
 };
@@ -249,7 +248,7 @@ TEST_F(PosSuccessViewTest, ThePrintingSnackBarsLeaveWithTheSale) {
   EXPECT_EQ(shown(), "Enviando ticket a Caja 1…");
   QTest::mouseClick(success()->newSaleButton(), Qt::LeftButton);
   EXPECT_EQ(shown(), QString());
-  held->release.start(0);
+  held->release.wake();
   ASSERT_TRUE(waitFor([&] { return held->answered; }));
   EXPECT_EQ(shown(), QString());
 }
