@@ -10,12 +10,20 @@ PdfPageImages::PdfPageImages(int cacheLimit, QObject* parent) : QObject(parent),
 
 PdfPageImages::~PdfPageImages() {
   // The renderer's thread reads the document: it goes first.
-  renderer_.reset();
+  closeRenderer();
   document_.reset();
 }
 
-void PdfPageImages::open(const QByteArray& bytes) {
+void PdfPageImages::closeRenderer() {
+  if (!renderer_) return;
+  // Back to one thread before it goes: the renderer stops its worker thread
+  // when destroyed but never frees it, while leaving the threaded mode does.
+  renderer_->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded);
   renderer_.reset();
+}
+
+void PdfPageImages::open(const QByteArray& bytes) {
+  closeRenderer();
   document_.reset();
   cache_.clear();
   pending_.clear();

@@ -60,6 +60,7 @@ class PdfPageImages : public QObject {
 
   void onRendered(int index, QSize size, const QImage& image);
   void evict();
+  void closeRenderer();
 
   int cacheLimit_;
   Status status_ = Status::empty;
