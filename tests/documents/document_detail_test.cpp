@@ -294,6 +294,8 @@ TEST_F(DocumentDetailTest, ARefreshDuringAReadSendsNothingAndALaterChoiceDropsTh
   EXPECT_TRUE(controller->previewBytes()->startsWith("<?xml"));
   EXPECT_FALSE(controller->busy());
   EXPECT_EQ(page->detailLayout()->viewer()->body(), "xml");
+  // With the XML in the preview, the RIDE shared or printed is still the PDF.
+  EXPECT_TRUE(awaitTask(controller->ridePdf()).startsWith("%PDF"));
 }
 
 TEST_F(DocumentDetailTest, AnEmptyAuthorisedXmlIsRefusedForPreviewSaveAndShare) {

@@ -102,6 +102,15 @@ QCoro::Task<> DocumentDetailController::selectDocument(QString format, MobileOpe
   emit changed();
 }
 
+QCoro::Task<QByteArray> DocumentDetailController::ridePdf() {
+  if (selectedFormat_ == QLatin1String("PDF") && previewBytes_) {
+    const QByteArray shown = *previewBytes_;
+    co_return shown;
+  }
+  const QByteArray read = co_await loadDocument(QStringLiteral("PDF"));
+  co_return read;
+}
+
 QCoro::Task<QByteArray> DocumentDetailController::loadDocument(QString format) {
   const std::shared_ptr<ElectronicDocumentsApi> client = api();
   if (format == QLatin1String("PDF")) {

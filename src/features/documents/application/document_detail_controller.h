@@ -73,6 +73,8 @@ class DocumentDetailController : public QObject {
   QCoro::Task<> selectDocument(QString format, MobileOpener mobile = {});
   // The RIDE, or the authorised XML as UTF-8 (refused when empty).
   QCoro::Task<QByteArray> loadDocument(QString format);
+  // The RIDE: the one in the preview when the preview shows it, else read.
+  QCoro::Task<QByteArray> ridePdf();
   // Runs one user action: `busy` while it runs, its failure in `error`. A
   // call while another action or a preview load runs is ignored.
   QCoro::Task<> run(std::function<QCoro::Task<>()> action);

@@ -423,12 +423,7 @@ QCoro::Task<> ElectronicDocumentDetailPage::shareRide() {
   if (!controller_) co_return;
   const QPointer<ElectronicDocumentDetailPage> self(this);
   const std::function<QCoro::Task<>()> action = [self]() -> QCoro::Task<> {
-    QByteArray bytes;
-    if (self->controller_->previewBytes()) {
-      bytes = *self->controller_->previewBytes();
-    } else {
-      bytes = co_await self->controller_->loadDocument(QStringLiteral("PDF"));
-    }
+    const QByteArray bytes = co_await self->controller_->ridePdf();
     if (!self || !self->container_) co_return;
     const std::optional<ElectronicDocument>& document = self->controller_->document();
     const QString name = safeDocumentFileName(QStringLiteral("RIDE-") + (document ? document->key() : self->documentId_) +
@@ -460,12 +455,7 @@ QCoro::Task<> ElectronicDocumentDetailPage::printRide() {
   if (!controller_) co_return;
   const QPointer<ElectronicDocumentDetailPage> self(this);
   const std::function<QCoro::Task<>()> action = [self]() -> QCoro::Task<> {
-    QByteArray bytes;
-    if (self->controller_->previewBytes()) {
-      bytes = *self->controller_->previewBytes();
-    } else {
-      bytes = co_await self->controller_->loadDocument(QStringLiteral("PDF"));
-    }
+    const QByteArray bytes = co_await self->controller_->ridePdf();
     if (!self) co_return;
     const std::optional<ElectronicDocument>& document = self->controller_->document();
     const QString name = safeDocumentFileName(QStringLiteral("RIDE-") + (document ? document->key() : QString()) +
