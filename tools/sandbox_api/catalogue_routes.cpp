@@ -45,30 +45,6 @@ QJsonObject summaryOf(const QJsonObject& product) {
   return row;
 }
 
-// A page of `rows` in the shape of the server's pages.
-QJsonObject pageOf(const QList<QJsonObject>& rows, int page, int size) {
-  const int total = static_cast<int>(rows.size());
-  const int totalPages = (total + size - 1) / size;
-  QJsonArray content;
-  for (qsizetype i = qsizetype(page) * size; i < std::min<qsizetype>(total, qsizetype(page + 1) * size); ++i) {
-    content.append(rows[i]);
-  }
-  return QJsonObject{
-      {QStringLiteral("content"), content},
-      {QStringLiteral("pageable"), QJsonObject{{QStringLiteral("pageNumber"), page},
-                                               {QStringLiteral("pageSize"), size},
-                                               {QStringLiteral("offset"), page * size}}},
-      {QStringLiteral("number"), page},
-      {QStringLiteral("size"), size},
-      {QStringLiteral("totalElements"), total},
-      {QStringLiteral("totalPages"), totalPages},
-      {QStringLiteral("numberOfElements"), static_cast<int>(content.size())},
-      {QStringLiteral("first"), page == 0},
-      {QStringLiteral("last"), page + 1 >= totalPages},
-      {QStringLiteral("empty"), content.isEmpty()},
-  };
-}
-
 }  // namespace
 
 SandboxCatalogue::SandboxCatalogue(SandboxServer& server) : QObject(&server), server_(server), replies_(server) {

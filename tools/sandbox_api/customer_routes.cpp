@@ -30,27 +30,6 @@ QJsonObject customer(int number, const QString& name, const QString& typeId, con
                      {QStringLiteral("updatedBy"), QJsonValue::Null}};
 }
 
-QJsonObject pageOf(const QList<QJsonObject>& rows, int page, int size) {
-  const int total = static_cast<int>(rows.size());
-  const int totalPages = (total + size - 1) / size;
-  QJsonArray content;
-  for (qsizetype i = qsizetype(page) * size; i < std::min<qsizetype>(total, qsizetype(page + 1) * size); ++i) {
-    content.append(rows[i]);
-  }
-  return QJsonObject{
-      {QStringLiteral("content"), content},
-      {QStringLiteral("pageable"), QJsonObject{{QStringLiteral("pageNumber"), page}, {QStringLiteral("pageSize"), size}}},
-      {QStringLiteral("number"), page},
-      {QStringLiteral("size"), size},
-      {QStringLiteral("totalElements"), total},
-      {QStringLiteral("totalPages"), totalPages},
-      {QStringLiteral("numberOfElements"), static_cast<int>(content.size())},
-      {QStringLiteral("first"), page == 0},
-      {QStringLiteral("last"), page + 1 >= totalPages},
-      {QStringLiteral("empty"), content.isEmpty()},
-  };
-}
-
 QJsonObject establishment(const QJsonValue& tradeName, const QString& type, const QString& address,
                           const QString& status, const QString& number, const QString& main) {
   return QJsonObject{{QStringLiteral("nombreFantasiaComercial"), tradeName},

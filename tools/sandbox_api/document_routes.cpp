@@ -326,14 +326,7 @@ SandboxResponse SandboxDocuments::search(const SandboxRequest& request, const QS
     if (!matchesSearch(row, text, {"number", "partyName", "partyIdentification", "accessKey"})) continue;
     rows << row;
   }
-  QJsonArray content;
-  for (qsizetype i = qsizetype(page) * size; i < std::min<qsizetype>(rows.size(), qsizetype(page + 1) * size); ++i) {
-    content.append(rows[i]);
-  }
-  return ok(QJsonObject{{QStringLiteral("content"), content},
-                        {QStringLiteral("number"), page},
-                        {QStringLiteral("totalPages"), int((rows.size() + size - 1) / size)},
-                        {QStringLiteral("totalElements"), int(rows.size())}});
+  return ok(pageOf(rows, page, size));
 }
 
 SandboxResponse SandboxDocuments::read(const SandboxRequest& request, const QString& kind) {

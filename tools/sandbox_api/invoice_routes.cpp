@@ -319,14 +319,7 @@ SandboxResponse SandboxInvoices::search(const SandboxRequest& request) {
     if (!matchesSearch(row, text, {"sequential", "customerName", "customerIdentification", "accessKey"})) continue;
     rows << row;
   }
-  QJsonArray content;
-  for (qsizetype i = qsizetype(page) * size; i < std::min<qsizetype>(rows.size(), qsizetype(page + 1) * size); ++i) {
-    content.append(rows[i]);
-  }
-  return ok(QJsonObject{{QStringLiteral("content"), content},
-                        {QStringLiteral("number"), page},
-                        {QStringLiteral("totalPages"), int((rows.size() + size - 1) / size)},
-                        {QStringLiteral("totalElements"), int(rows.size())}});
+  return ok(pageOf(rows, page, size));
 }
 
 QJsonObject SandboxInvoices::customerOf(const QJsonObject& invoice) const {

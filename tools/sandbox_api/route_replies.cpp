@@ -2,6 +2,7 @@
 
 #include "sandbox_api/sandbox_auth.h"
 
+#include <QJsonArray>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -80,6 +81,29 @@ std::optional<QString> readPaging(const SandboxRequest& request, int defaultSize
 
 QString searchText(const SandboxRequest& request) {
   return request.query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).trimmed();
+}
+
+QJsonObject pageOf(const QList<QJsonObject>& rows, int page, int size) {
+  const int total = static_cast<int>(rows.size());
+  const int totalPages = (total + size - 1) / size;
+  QJsonArray content;
+  for (qsizetype i = qsizetype(page) * size; i < std::min<qsizetype>(total, qsizetype(page + 1) * size); ++i) {
+    content.append(rows[i]);
+  }
+  return QJsonObject{
+      {QStringLiteral("content"), content},
+      {QStringLiteral("pageable"), QJsonObject{{QStringLiteral("pageNumber"), page},
+                                               {QStringLiteral("pageSize"), size},
+                                               {QStringLiteral("offset"), page * size}}},
+      {QStringLiteral("number"), page},
+      {QStringLiteral("size"), size},
+      {QStringLiteral("totalElements"), total},
+      {QStringLiteral("totalPages"), totalPages},
+      {QStringLiteral("numberOfElements"), static_cast<int>(content.size())},
+      {QStringLiteral("first"), page == 0},
+      {QStringLiteral("last"), page + 1 >= totalPages},
+      {QStringLiteral("empty"), content.isEmpty()},
+  };
 }
 
 bool matchesSearch(const QJsonObject& record, const QString& search, std::initializer_list<const char*> keys) {

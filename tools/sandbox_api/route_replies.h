@@ -28,6 +28,8 @@ std::optional<QString> readPaging(const SandboxRequest& request, int defaultSize
 QString searchText(const SandboxRequest& request);
 // Whether any of the record's `keys` contains `search` (ignoring case); a blank search matches all.
 bool matchesSearch(const QJsonObject& record, const QString& search, std::initializer_list<const char*> keys);
+// Page `page` (from 0) of `size` rows in the shape of the server's pages.
+QJsonObject pageOf(const QList<QJsonObject>& rows, int page, int size);
 // One part of a "multipart/form-data" body.
 struct FormPart {
   QString name;

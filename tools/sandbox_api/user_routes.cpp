@@ -41,23 +41,6 @@ QJsonObject userRecord(const QString& id, const QString& email, const QString& f
                      {QStringLiteral("lastLogin"), lastLogin}};
 }
 
-QJsonObject pageOf(const QList<QJsonObject>& rows, int page, int size) {
-  const int total = static_cast<int>(rows.size());
-  const int totalPages = (total + size - 1) / size;
-  QJsonArray content;
-  for (qsizetype i = qsizetype(page) * size; i < std::min<qsizetype>(total, qsizetype(page + 1) * size); ++i) {
-    content.append(rows[i]);
-  }
-  return QJsonObject{{QStringLiteral("content"), content},
-                     {QStringLiteral("number"), page},
-                     {QStringLiteral("size"), size},
-                     {QStringLiteral("totalElements"), total},
-                     {QStringLiteral("totalPages"), totalPages},
-                     {QStringLiteral("numberOfElements"), static_cast<int>(content.size())},
-                     {QStringLiteral("first"), page == 0},
-                     {QStringLiteral("last"), page + 1 >= totalPages}};
-}
-
 SandboxResponse invalid(const QString& field, const QString& message) {
   return error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Datos inválidos"),
                QJsonArray{fieldError(field, message)});
