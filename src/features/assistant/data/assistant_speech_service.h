@@ -33,7 +33,7 @@ class AssistantSpeechService final : public QObject {
   Q_OBJECT
 
  public:
-  AssistantSpeechService(std::unique_ptr<SpeechRecognizer> recognizer, Clock& clock, QObject* parent = nullptr);
+  AssistantSpeechService(std::shared_ptr<SpeechRecognizer> recognizer, Clock& clock, QObject* parent = nullptr);
   ~AssistantSpeechService() override;
 
   // Whether speech recognition can be used. Runs in full on every call; a call
@@ -82,7 +82,7 @@ class AssistantSpeechService final : public QObject {
   void publishText(const QString& text);
   void publishLevel(double level);
 
-  std::unique_ptr<SpeechRecognizer> recognizer_;
+  std::shared_ptr<SpeechRecognizer> recognizer_;
   Clock& clock_;
   bool available_ = false;
   bool initializing_ = false;

@@ -26,7 +26,7 @@ class AssistantTtsService final : public QObject {
   Q_OBJECT
 
  public:
-  AssistantTtsService(std::unique_ptr<TextToSpeechEngine> engine, Clock& clock, QObject* parent = nullptr);
+  AssistantTtsService(std::shared_ptr<TextToSpeechEngine> engine, Clock& clock, QObject* parent = nullptr);
   ~AssistantTtsService() override;
 
   QCoro::Task<bool> initialize();
@@ -48,7 +48,7 @@ class AssistantTtsService final : public QObject {
   void fail(const QString& message);
   void publish(AssistantTtsState state);
 
-  std::unique_ptr<TextToSpeechEngine> engine_;
+  std::shared_ptr<TextToSpeechEngine> engine_;
   Clock& clock_;
   bool initialized_ = false;
   bool initializing_ = false;
