@@ -73,15 +73,10 @@ PdfSignatureActionsSheet::PdfSignatureActionsSheet(std::shared_ptr<PdfSignatureN
   background->setObjectName(QStringLiteral("PdfSignatureSheetBackground"));
   outer->addWidget(background);
   auto* column = new QVBoxLayout(background);
-  column->setContentsMargins(20, 10, 20, 24);
+  column->setContentsMargins(20, 16, 20, 24);
   column->setSpacing(14);
 
-  auto* handle = new QFrame(background);
-  handle->setObjectName(QStringLiteral("PdfSheetHandle"));
-  handle->setFixedSize(40, 4);
-  AppTheme::setThemedStyleSheet(handle, QStringLiteral("#PdfSheetHandle { background: @outline; border-radius: 2px; }"));
-  column->addWidget(handle, 0, Qt::AlignHCenter);
-
+  // The sheet's own grip is drawn by the bottom sheet above it.
   auto* header = new QHBoxLayout;
   auto* title = new QLabel(QStringLiteral("Configuración de firma"), background);
   QFont titleFont = title->font();
@@ -97,7 +92,11 @@ PdfSignatureActionsSheet::PdfSignatureActionsSheet(std::shared_ptr<PdfSignatureN
     AppBottomSheet::close(this);
     if (pick) pick();
   });
-  header->addWidget(title, 1);
+  // The title keeps its full length; the button beside it is what gives way.
+  title->setMinimumWidth(title->sizeHint().width());
+  pickNew->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  header->addWidget(title);
+  header->addStretch(1);
   header->addWidget(pickNew);
   column->addLayout(header);
 
