@@ -56,6 +56,9 @@ class SandboxInvoices : public QObject {
   void assignEmissionPoints(const QString& userId, const QStringList& pointIds) {
     assignments_.insert(userId, pointIds);
   }
+  // The emission points the caller may use when the caller is a cashier;
+  // none for every other role (no restriction) or an unknown token.
+  std::optional<QStringList> cashierPoints(const SandboxRequest& request) const;
 
   // The delay between two lifecycle steps; none: only `advanceLifecycle` moves them.
   void setLifecycleStep(std::optional<std::chrono::milliseconds> step) { lifecycleStep_ = step; }
