@@ -68,6 +68,19 @@ TEST(AnalyticsChartModels, AxesAndLabelSteps) {
   EXPECT_EQ(AnalyticsCharts::pointTooltip(3, thirteen, "v"), "v");
 }
 
+TEST(AnalyticsChartModels, TheCurvePassesThroughEveryValueAndStaysFlatOnFlatData) {
+  const QList<double> values{0, 10, 4, 4, 20};
+  const auto curve = AnalyticsCharts::smoothCurve(values, 0.3, 8);
+  ASSERT_EQ(curve.size(), 1 + 4 * 8);
+  for (qsizetype i = 0; i < values.size(); ++i) {
+    EXPECT_DOUBLE_EQ(curve.at(i * 8).first, double(i));
+    EXPECT_NEAR(curve.at(i * 8).second, values.at(i), 1e-9);
+  }
+  for (const auto& [x, y] : AnalyticsCharts::smoothCurve({3, 3, 3})) EXPECT_NEAR(y, 3, 1e-9) << x;
+  EXPECT_TRUE(AnalyticsCharts::smoothCurve({}).isEmpty());
+  EXPECT_EQ(AnalyticsCharts::smoothCurve({7}).size(), 1);
+}
+
 TEST(AnalyticsChartModels, DonutSections) {
   struct Case {
     QList<double> values;

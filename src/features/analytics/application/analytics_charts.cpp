@@ -31,6 +31,30 @@ QString AnalyticsCharts::pointTooltip(qsizetype position, const QList<QString>& 
   return label.isEmpty() ? valueText : label + u'\n' + valueText;
 }
 
+QList<std::pair<double, double>> AnalyticsCharts::smoothCurve(const QList<double>& values, double smoothness,
+                                                              int samples) {
+  QList<std::pair<double, double>> curve;
+  if (values.isEmpty()) return curve;
+  curve.append({0.0, values.first()});
+  const auto at = [&values](qsizetype i) {
+    return values.at(std::clamp<qsizetype>(i, 0, values.size() - 1));
+  };
+  for (qsizetype i = 1; i < values.size(); ++i) {
+    // Control points: each end's tangent follows its neighbours.
+    const double x0 = double(i - 1), y0 = at(i - 1), x3 = double(i), y3 = at(i);
+    const double x1 = x0 + smoothness * (x3 - std::max(0.0, x0 - 1)), y1 = y0 + smoothness * (y3 - at(i - 2));
+    const double x2 = x3 - smoothness * (std::min(double(values.size() - 1), x3 + 1) - x0),
+                 y2 = y3 - smoothness * (at(i + 1) - y0);
+    for (int step = 1; step <= samples; ++step) {
+      const double t = double(step) / samples, u = 1 - t;
+      const double x = u * u * u * x0 + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t * t * t * x3;
+      const double y = u * u * u * y0 + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t * t * t * y3;
+      curve.append({x, y});
+    }
+  }
+  return curve;
+}
+
 AnalyticsCharts::Donut AnalyticsCharts::donutOf(const QList<double>& values) {
   Donut donut;
   donut.empty = values.isEmpty() || (values.size() == 1 && !(values.first() > 0));

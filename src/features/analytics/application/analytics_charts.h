@@ -26,6 +26,12 @@ class AnalyticsCharts {
   // value text alone when the position has no label.
   static QString pointTooltip(qsizetype position, const QList<QString>& labels, const QString& valueText);
 
+  // The curve through the values at positions 0, 1, 2, …: cubic segments
+  // whose control points lie `smoothness` times the neighbours' distance
+  // away, sampled `samples` times per segment; it passes through every value.
+  static QList<std::pair<double, double>> smoothCurve(const QList<double>& values, double smoothness = 0.3,
+                                                      int samples = 12);
+
   struct Section {
     qsizetype position = 0;  // in the whole list: picks the palette colour
     double value = 0;

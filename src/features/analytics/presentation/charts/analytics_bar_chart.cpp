@@ -43,6 +43,7 @@ AnalyticsBarChart::AnalyticsBarChart(int height, QWidget* parent) : QWidget(pare
   font.setPixelSize(10);
   parts_->bottom->setLabelsFont(font);
   parts_->bottom->setTruncateLabels(true);
+  connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF&) { fit(); });
   auto* view = new QChartView(chart, this);
   view->setRenderHint(QPainter::Antialiasing);
   view->setFrameShape(QFrame::NoFrame);

@@ -9,7 +9,6 @@
 #include <QChartView>
 #include <QCursor>
 #include <QLineSeries>
-#include <QSplineSeries>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -17,7 +16,7 @@ namespace tallora {
 
 struct AnalyticsLineChart::Parts {
   QChart* chart = nullptr;
-  QSplineSeries* line = nullptr;
+  QLineSeries* line = nullptr;
   QLineSeries* upper = nullptr;
   QAreaSeries* area = nullptr;
   QCategoryAxis* bottom = nullptr;
@@ -32,7 +31,7 @@ AnalyticsLineChart::AnalyticsLineChart(int height, QWidget* parent) : QWidget(pa
   parts_->upper = new QLineSeries(chart);
   parts_->area = new QAreaSeries(parts_->upper);
   parts_->area->setPen(Qt::NoPen);
-  parts_->line = new QSplineSeries();
+  parts_->line = new QLineSeries();
   chart->addSeries(parts_->area);
   chart->addSeries(parts_->line);
   parts_->bottom = new QCategoryAxis();
@@ -50,7 +49,7 @@ AnalyticsLineChart::AnalyticsLineChart(int height, QWidget* parent) : QWidget(pa
   font.setPixelSize(10);
   parts_->bottom->setLabelsFont(font);
   parts_->bottom->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-  connect(parts_->line, &QSplineSeries::hovered, this, [this](const QPointF& point, bool shown) {
+  connect(parts_->line, &QLineSeries::hovered, this, [this](const QPointF& point, bool shown) {
     if (!shown) return QToolTip::hideText();
     QToolTip::showText(QCursor::pos(), tooltipAt(qRound(point.x())), this);
   });
@@ -68,7 +67,7 @@ AnalyticsLineChart::~AnalyticsLineChart() = default;
 void AnalyticsLineChart::setData(Data data) {
   data_ = std::move(data);
   QList<QPointF> points;
-  for (qsizetype i = 0; i < data_.values.size(); ++i) points.append(QPointF(double(i), data_.values.at(i)));
+  for (const auto& [x, y] : AnalyticsCharts::smoothCurve(data_.values)) points.append(QPointF(x, y));
   QPen pen(data_.line, 2.6);
   pen.setCapStyle(Qt::RoundCap);
   parts_->line->setPen(pen);

@@ -24,7 +24,11 @@ namespace {
 
 QColor paletteAt(qsizetype position) { return AnalyticsUi::colour(AnalyticsFormat::paletteColour(position)); }
 
-QString customers(double count) { return AnalyticsFormat::number(std::llround(count)); }
+// Counts of customers: whole ticks as whole numbers, others with one decimal.
+QString customers(double count) {
+  if (count == std::round(count)) return AnalyticsFormat::number(std::llround(count));
+  return QString::number(count, 'f', 1).replace(u'.', u',');
+}
 
 // The legend and ring of a distribution's items.
 template <class Item, class LabelOf>

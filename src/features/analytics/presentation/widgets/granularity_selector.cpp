@@ -5,6 +5,7 @@
 #include "presentation/theme/material_icons.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 namespace tallora {
@@ -33,10 +34,17 @@ GranularitySelector::GranularitySelector(std::function<void(Granularity)> onChoo
     button->setCheckable(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setProperty("segment", i == 0 ? "first" : (i + 1 == kSegments.size() ? "last" : "middle"));
-    QFont font = button->font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::DemiBold);
-    button->setFont(font);
+    // The glyph and the label side by side: the icon font draws only the first.
+    auto* inner = new QHBoxLayout(button);
+    inner->setSpacing(6);
+    QLabel* icon = AnalyticsUi::icon(segment.icon, 16, QColor(), button);
+    icon->setObjectName(QStringLiteral("segmentIcon"));
+    icon->setStyleSheet(QString());
+    icon->setProperty("analyticsText", "plain");
+    QLabel* label = AnalyticsUi::text(QLatin1String(segment.label), 12, QFont::DemiBold, false, button);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    inner->addWidget(icon);
+    inner->addWidget(label);
     connect(button, &QPushButton::clicked, this, [this, segment](bool) {
       // The selected one stays selected; the notifier ignores it again anyway.
       if (onChoose_) onChoose_(segment.value);
@@ -62,12 +70,10 @@ void GranularitySelector::show(Granularity selected, bool compact) {
     const bool chosen = segment.value == selected;
     button->setChecked(chosen);
     const char16_t glyph = chosen && !compact ? AnalyticsUi::kCheck : segment.icon;
-    // The icon font's glyph, then the label.
-    button->setText(MaterialIcons::glyph(glyph) + QStringLiteral("  ") + QLatin1String(segment.label));
+    button->findChild<QLabel*>(QStringLiteral("segmentIcon"))->setText(MaterialIcons::glyph(glyph));
     const int inner = compact ? 10 : 14;
-    button->setStyleSheet(QStringLiteral("QPushButton { padding: 0 %1px; font-family: '%2', '%3'; }")
-                              .arg(inner)
-                              .arg(font().family(), MaterialIcons::fontFamily()));
+    button->layout()->setContentsMargins(inner, 0, inner, 0);
+    button->setMinimumWidth(button->layout()->sizeHint().width());
   }
 }
 
