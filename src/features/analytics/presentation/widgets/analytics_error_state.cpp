@@ -1,8 +1,8 @@
 #include "features/analytics/presentation/widgets/analytics_error_state.h"
 
 #include "features/analytics/presentation/widgets/analytics_ui.h"
-#include "presentation/theme/material_icons.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,15 +20,23 @@ AnalyticsErrorState::AnalyticsErrorState(std::function<void()> onRetry, QWidget*
                     0, Qt::AlignHCenter);
   description_->setAlignment(Qt::AlignCenter);
   description_->setWordWrap(true);
-  description_->setMaximumWidth(420);
+  description_->setFixedWidth(420);
   description_->setMaximumHeight(description_->fontMetrics().lineSpacing() * 3);
   column->addWidget(description_, 0, Qt::AlignHCenter);
-  auto* retry = new QPushButton(MaterialIcons::glyph(AnalyticsUi::kRefresh) + QStringLiteral("  Reintentar"), this);
+  auto* retry = new QPushButton(this);
   retry->setObjectName(QStringLiteral("AnalyticsRetry"));
   retry->setProperty("variant", "filled");
   retry->setCursor(Qt::PointingHandCursor);
-  retry->setStyleSheet(QStringLiteral("QPushButton { font-family: '%1', '%2'; }")
-                           .arg(retry->font().family(), MaterialIcons::fontFamily()));
+  // The icon font draws the glyph, the text font the label.
+  auto* inside = new QHBoxLayout(retry);
+  inside->setContentsMargins(18, 0, 18, 0);
+  inside->setSpacing(8);
+  inside->addWidget(AnalyticsUi::icon(AnalyticsUi::kRefresh, 18, Qt::white, retry));
+  QLabel* label = AnalyticsUi::text(QStringLiteral("Reintentar"), 14, QFont::DemiBold, false, retry);
+  label->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"));
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  inside->addWidget(label);
+  retry->setMinimumSize(inside->sizeHint().width(), 40);
   connect(retry, &QPushButton::clicked, this, [onRetry = std::move(onRetry)] { onRetry(); });
   column->addWidget(retry, 0, Qt::AlignHCenter);
 }
