@@ -68,6 +68,8 @@ QList<PatternCase> patterns() {
       {u"^[A-Za-z0-9.!#$%&*+/=?^_`{|}~\\-]+@[A-Za-z0-9](?:[A-Za-z0-9\\-]{0,61}[A-Za-z0-9])?"
        u"(?:\\.[A-Za-z0-9](?:[A-Za-z0-9\\-]{0,61}[A-Za-z0-9])?)+$"_s},
       {u"\\w+\\W\\B."_s},
+      {u"[^a-z]+"_s, true},
+      {u"stock|kardex"_s, true},
       {u"\\S+"_s},
   };
 }
@@ -95,6 +97,8 @@ QStringList inputs() {
       u"0991234567"_s,
       u"099 123-45.67,8"_s,
       u"ana.o'neil@mail.ec juan@dominio a@b.c-d.ec x@-a.ec"_s,
+      // The Kelvin sign and the long s, which PCRE alone folds onto "k" and "s".
+      u"\u212Aardex \u017Ftock de \u017Fal, cliente\u017F maria@\u212Aorreo.ec ruc-\u212A es\u017F"_s,
   };
 }
 

@@ -10,6 +10,8 @@ using namespace Qt::StringLiterals;
 
 // ECMAScript's WhiteSpace and LineTerminator code points, as class members.
 const QString kSpaceMembers = u"\\t\\n\\x{0B}\\f\\r \\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}\\x{3000}\\x{FEFF}"_s;
+// The two characters PCRE folds onto ASCII letters ("k", "s") and ECMAScript does not.
+const QString kFoldOnly = u"(?-i:[\\x{212A}\\x{17F}])"_s;
 // The case flag must not widen ASCII letters to the Kelvin sign or the long s.
 const QString kWord = u"(?-i:[A-Za-z0-9_])"_s;
 
@@ -47,10 +49,11 @@ QString shorthandInsideClass(QChar c) {
 
 }  // namespace
 
-QString EcmaPattern::translate(QStringView pattern) {
+QString EcmaPattern::translate(QStringView pattern, bool caseInsensitive) {
   QString out;
   out.reserve(pattern.size() * 2);
   bool inClass = false;
+  bool negatedClass = false;
   for (qsizetype i = 0; i < pattern.size(); ++i) {
     const QChar c = pattern[i];
     if (c == u'\\') {
@@ -66,17 +69,30 @@ QString EcmaPattern::translate(QStringView pattern) {
       continue;
     }
     if (inClass) {
-      if (c == u']') inClass = false;
       out += c;
+      if (c == u']') {
+        inClass = false;
+        if (caseInsensitive) out += u")"_s;
+      }
       continue;
     }
     switch (c.unicode()) {
       case '[':
         inClass = true;
+        negatedClass = i + 1 < pattern.size() && pattern[i + 1] == u'^';
+        // Without regard to case PCRE lets the Kelvin sign and the long s
+        // match their ASCII letters; ECMAScript does not.
+        if (caseInsensitive) out += negatedClass ? u"(?:"_s + kFoldOnly + u"|"_s : u"(?:(?!"_s + kFoldOnly + u")"_s;
         out += c;
         // A leading "]" or "^]" is a member in PCRE but ends an empty class in
         // ECMAScript; our patterns never write either.
-        if (i + 1 < pattern.size() && pattern[i + 1] == u'^') out += pattern[++i];
+        if (negatedClass) out += pattern[++i];
+        break;
+      case 'k':
+      case 'K':
+      case 's':
+      case 'S':
+        out += caseInsensitive ? u"(?-i:[%1%2])"_s.arg(c.toLower(), c.toUpper()) : QString(c);
         break;
       case '.': out += u"[^\\n\\r\\x{2028}\\x{2029}]"_s; break;
       case '^': out += u"\\A"_s; break;
@@ -91,7 +107,7 @@ QString EcmaPattern::translate(QStringView pattern) {
 QRegularExpression EcmaPattern::compile(QStringView pattern, bool caseInsensitive) {
   QRegularExpression::PatternOptions options = QRegularExpression::NoPatternOption;
   if (caseInsensitive) options |= QRegularExpression::CaseInsensitiveOption;
-  QRegularExpression expression(translate(pattern), options);
+  QRegularExpression expression(translate(pattern, caseInsensitive), options);
   if (!expression.isValid()) throw std::invalid_argument(expression.errorString().toStdString());
   return expression;
 }

@@ -17,11 +17,13 @@ namespace tallora {
 //   \b \B           the boundary of that \w
 //   .               any character but a line terminator
 //   ^ $             the start and the end of the whole text
+// Without regard to case, PCRE also lets the Kelvin sign and the long s stand
+// for "k" and "s"; the translation of such a pattern keeps them apart.
 // Inside a class, \d, \w and \s become their members; a negated shorthand
 // there is refused (std::invalid_argument), as is an unfinished pattern.
 class EcmaPattern {
  public:
-  static QString translate(QStringView pattern);
+  static QString translate(QStringView pattern, bool caseInsensitive = false);
   static QRegularExpression compile(QStringView pattern, bool caseInsensitive = false);
   // The pattern that matches `text` literally (every metacharacter escaped).
   static QString escape(const QString& text);
