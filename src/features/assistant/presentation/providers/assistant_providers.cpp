@@ -2,42 +2,26 @@
 
 #include "core/providers/ref.h"
 #include "core/time/clock_provider.h"
+#include "features/assistant/presentation/notifiers/assistant_speech_service_input.h"
+#include "features/assistant/presentation/notifiers/assistant_tts_service_output.h"
+#include "features/assistant/presentation/providers/assistant_speech_providers.h"
 #include "features/customer/presentation/providers/customer_providers.h"
 
 namespace tallora {
-namespace {
 
 using namespace Qt::StringLiterals;
 
-class UnavailableSpeechInput final : public AssistantSpeechInput {
- public:
-  QCoro::Task<bool> initialize() override { co_return false; }
-  QCoro::Task<bool> startListening() override { co_return false; }
-  QCoro::Task<std::optional<QString>> stopListening() override { co_return std::nullopt; }
-  QCoro::Task<> cancelListening() override { co_return; }
-  void completeProcessing() override {}
-  bool isListening() const override { return false; }
-  std::optional<QString> lastError() const override { return u"El reconocimiento de voz no está disponible."_s; }
-};
-
-class UnavailableSpeechOutput final : public AssistantSpeechOutput {
- public:
-  QCoro::Task<bool> initialize() override { co_return false; }
-  QCoro::Task<bool> speak(QString) override { co_return false; }
-  QCoro::Task<> stop() override { co_return; }
-  bool isSpeaking() const override { return false; }
-  std::optional<QString> lastError() const override { return std::nullopt; }
-};
-
-}  // namespace
-
 const Provider<std::shared_ptr<AssistantSpeechInput>> assistantSpeechInputProvider{
     u"assistantSpeechInputProvider"_s,
-    [](Ref&) -> std::shared_ptr<AssistantSpeechInput> { return std::make_shared<UnavailableSpeechInput>(); }};
+    [](Ref& ref) -> std::shared_ptr<AssistantSpeechInput> {
+      return std::make_shared<AssistantSpeechServiceInput>(ref.watch(assistantSpeechServiceProvider));
+    }};
 
 const Provider<std::shared_ptr<AssistantSpeechOutput>> assistantSpeechOutputProvider{
     u"assistantSpeechOutputProvider"_s,
-    [](Ref&) -> std::shared_ptr<AssistantSpeechOutput> { return std::make_shared<UnavailableSpeechOutput>(); }};
+    [](Ref& ref) -> std::shared_ptr<AssistantSpeechOutput> {
+      return std::make_shared<AssistantTtsServiceOutput>(ref.watch(assistantTtsServiceProvider));
+    }};
 
 const Provider<std::shared_ptr<AssistantOrchestrator>> assistantOrchestratorProvider{
     u"assistantOrchestratorProvider"_s, [](Ref& ref) {

@@ -10,9 +10,9 @@
 
 namespace tallora {
 
-// The recogniser and the speech output the assistant talks to. Until the
-// app's speech services are connected here both say they are unavailable, so
-// the assistant answers in writing only; tests override them.
+// The recogniser and the speech output the assistant talks to: the app's one
+// speech recognition service and its one speech output, shared with the point
+// of sale; tests override them.
 extern const Provider<std::shared_ptr<AssistantSpeechInput>> assistantSpeechInputProvider;
 extern const Provider<std::shared_ptr<AssistantSpeechOutput>> assistantSpeechOutputProvider;
 
