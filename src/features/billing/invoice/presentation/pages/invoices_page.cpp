@@ -64,7 +64,7 @@ QColor selectedTint(const QWidget* widget) {
   return tint;
 }
 
-QPushButton* pagingButton(char16_t icon, const QString& tip, QWidget* parent) {
+QPushButton* iconButton(char16_t icon, const QString& tip, QWidget* parent) {
   auto* button = new QPushButton(parent);
   button->setIcon(MaterialIcons::icon(icon, AppTheme::accent()));
   button->setToolTip(tip);
@@ -90,10 +90,10 @@ InvoicesPage::InvoicesPage(QWidget* parent)
       tiles_(new QListWidget),
       range_(new QLabel(this)),
       pageNumber_(new QLabel(this)),
-      first_(pagingButton(MaterialIcons::firstPage, QStringLiteral("Primera página"), this)),
-      previous_(pagingButton(MaterialIcons::chevronLeft, QStringLiteral("Página anterior"), this)),
-      next_(pagingButton(MaterialIcons::chevronRight, QStringLiteral("Página siguiente"), this)),
-      last_(pagingButton(MaterialIcons::lastPage, QStringLiteral("Última página"), this)),
+      first_(iconButton(MaterialIcons::firstPage, QStringLiteral("Primera página"), this)),
+      previous_(iconButton(MaterialIcons::chevronLeft, QStringLiteral("Página anterior"), this)),
+      next_(iconButton(MaterialIcons::chevronRight, QStringLiteral("Página siguiente"), this)),
+      last_(iconButton(MaterialIcons::lastPage, QStringLiteral("Última página"), this)),
       selectionBar_(new QWidget(this)),
       selectionCount_(new QLabel(selectionBar_)),
       retry_(new QPushButton(QStringLiteral("Reintentar autorización"), selectionBar_)) {
@@ -125,12 +125,7 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   selectionBar_->setObjectName(QStringLiteral("InvoiceSelectionBar"));
   auto* selectionRow = new QHBoxLayout(selectionBar_);
   selectionRow->setContentsMargins(0, 0, 0, 0);
-  auto* cancel = new QPushButton(selectionBar_);
-  cancel->setProperty("variant", "text");
-  cancel->setFixedSize(36, 36);
-  cancel->setIcon(MaterialIcons::icon(MaterialIcons::close, AppTheme::accent()));
-  cancel->setToolTip(QStringLiteral("Cancelar selección"));
-  cancel->setAccessibleName(cancel->toolTip());
+  QPushButton* cancel = iconButton(MaterialIcons::close, QStringLiteral("Cancelar selección"), selectionBar_);
   QFont countFont = selectionCount_->font();
   countFont.setBold(true);
   selectionCount_->setFont(countFont);
