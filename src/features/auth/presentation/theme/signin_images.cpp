@@ -2,6 +2,7 @@
 
 #include "core/logging/debug_console.h"
 
+#include <QImageReader>
 #include <QPixmapCache>
 
 namespace tallora {
@@ -26,6 +27,19 @@ QPixmap SigninImages::fitted(const QString& assetPath, const QSize& box, qreal d
   const QPixmap image = pixmap(assetPath);
   if (image.isNull() || box.isEmpty()) return image;
   QPixmap result = image.scaled(box * devicePixelRatio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  result.setDevicePixelRatio(devicePixelRatio);
+  return result;
+}
+
+QPixmap SigninImages::cover(const QString& assetPath, const QSize& box, qreal devicePixelRatio) {
+  QImageReader reader(QStringLiteral(":/") + assetPath);
+  const QSize pixels = box * devicePixelRatio;
+  if (!reader.canRead() || pixels.isEmpty()) return QPixmap();
+  const QSize scaled = reader.size().scaled(pixels, Qt::KeepAspectRatioByExpanding);
+  reader.setScaledSize(scaled);
+  reader.setScaledClipRect(QRect(QPoint((scaled.width() - pixels.width()) / 2, (scaled.height() - pixels.height()) / 2),
+                                 pixels));
+  QPixmap result = QPixmap::fromImage(reader.read());
   result.setDevicePixelRatio(devicePixelRatio);
   return result;
 }

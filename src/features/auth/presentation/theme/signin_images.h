@@ -22,6 +22,10 @@ class SigninImages {
   static QPixmap scaled(const QString& assetPath, int size, qreal devicePixelRatio);
   // Fitted into a box of logical pixels, keeping its proportions.
   static QPixmap fitted(const QString& assetPath, const QSize& box, qreal devicePixelRatio);
+  // Filling a box of logical pixels, centred and cropped where it overflows.
+  // Decoded straight at that size and never cached: the full-size artwork
+  // would stay in memory for the whole session otherwise.
+  static QPixmap cover(const QString& assetPath, const QSize& box, qreal devicePixelRatio);
 };
 
 }  // namespace tallora

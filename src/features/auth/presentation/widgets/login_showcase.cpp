@@ -43,17 +43,15 @@ LoginShowcase::LoginShowcase(QWidget* parent) : QWidget(parent) {
   column->addWidget(line);
 }
 
+void LoginShowcase::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  collage_ = SigninImages::cover(SigninImages::loginCollage, size(), devicePixelRatioF());
+}
+
 void LoginShowcase::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  const QPixmap collage = SigninImages::pixmap(SigninImages::loginCollage);
-  if (!collage.isNull()) {
-    // Cover the pane: scale to fill and crop what overflows, centred.
-    const QSizeF target = QSizeF(collage.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-    const QRectF source((target.width() - width()) / 2.0 * collage.width() / target.width(),
-                        (target.height() - height()) / 2.0 * collage.height() / target.height(),
-                        width() * collage.width() / target.width(), height() * collage.height() / target.height());
-    painter.drawPixmap(QRectF(rect()), collage, source);
+  if (!collage_.isNull()) {
+    painter.drawPixmap(0, 0, collage_);
   } else {
     painter.fillRect(rect(), QColor(0x08, 0x66, 0xFF));
   }

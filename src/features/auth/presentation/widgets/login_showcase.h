@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 namespace tallora {
@@ -14,6 +15,10 @@ class LoginShowcase : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QPixmap collage_;  // at the pane's size, made again when it changes
 };
 
 }  // namespace tallora
