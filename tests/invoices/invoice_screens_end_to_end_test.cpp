@@ -16,16 +16,19 @@
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/widgets/share_sheet_provider.h"
 #include "sandbox_api/stomp_endpoint.h"
+#include "presentation/widgets/refresh_scroll_area.h"
 #include "support/recording_share_sheet.h"
 #include "support/sandbox_sessions.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QUuid>
+#include <QWheelEvent>
 
 namespace tallora::testing {
 namespace {
@@ -245,6 +248,32 @@ TEST_F(InvoiceScreensTest, PickedInvoicesGoBackToTheTaxAuthorityInTheOrderPicked
   // With nothing picked, a plain click opens the invoice.
   click(1);
   EXPECT_EQ(router->currentLocation(), QStringLiteral("/invoices/") + ids[1]);
+}
+
+TEST_F(InvoiceScreensTest, NarrowTilesPullToReloadAndATapPicksOnceOneIsPicked) {
+  openPointOfSale();
+  const QStringList ids = createInvoices(*container->read(invoiceRepositoryProvider), 2);
+  router->go(QStringLiteral("/invoices"));
+  root->resize(420, 820);
+  ASSERT_TRUE(waitFor([&] { return listPage() && listPage()->tiles()->count() == 2 && listPage()->tiles()->isVisible(); }));
+  auto* area = listPage()->findChild<RefreshScrollArea*>(QStringLiteral("InvoiceTilesArea"));
+  ASSERT_TRUE(area);
+  const int searches = hits(QStringLiteral("GET /billing/invoices/search"));
+  const QPointF at(20, 20);
+  QWheelEvent pull(at, area->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(area->viewport(), &pull);
+  ASSERT_TRUE(waitFor([&] { return hits(QStringLiteral("GET /billing/invoices/search")) == searches + 1 && !area->isRefreshing(); }));
+
+  QListWidget* tiles = listPage()->tiles();
+  const auto tap = [&](int row, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::mouseClick(tiles->viewport(), Qt::LeftButton, modifiers, tiles->visualItemRect(tiles->item(row)).center());
+  };
+  tap(0, Qt::ControlModifier);
+  tap(1);
+  EXPECT_EQ(listPage()->selection().ids(), (QStringList{ids[0], ids[1]}));
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/invoices"));
+  saveShot(root.get(), QStringLiteral("invoices-narrow-selection-light"));
 }
 
 // The selection's rules, on a page of rows a to f.

@@ -14,6 +14,7 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/desktop_table_search_field.h"
+#include "presentation/widgets/refresh_scroll_area.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,6 +36,7 @@ constexpr int kPageSize = 20;
 constexpr char16_t kCloudOff = 0xe2c1;
 constexpr char16_t kUnchecked = 0xe836;
 constexpr int kSelectionColumn = 0;
+constexpr int kTileHeight = 60;
 
 QString money(double value) { return QLocale(QStringLiteral("es_EC")).toCurrencyString(value, QStringLiteral("$"), 2); }
 
@@ -64,6 +66,11 @@ QColor selectedTint(const QWidget* widget) {
   return tint;
 }
 
+// The narrow list's pull: page 0 of the current search again.
+QCoro::Task<> reloadList(std::shared_ptr<InvoiceListNotifier> list) {
+  if (list) co_await list->refresh();
+}
+
 QPushButton* iconButton(char16_t icon, const QString& tip, QWidget* parent) {
   auto* button = new QPushButton(parent);
   button->setIcon(MaterialIcons::icon(icon, AppTheme::accent()));
@@ -88,6 +95,7 @@ InvoicesPage::InvoicesPage(QWidget* parent)
       messageRetry_(new QPushButton(QStringLiteral("Reintentar"), message_)),
       table_(new QTableWidget(0, 7)),
       tiles_(new QListWidget),
+      tilesArea_(new RefreshScrollArea([this] { return reloadList(list_); })),
       range_(new QLabel(this)),
       pageNumber_(new QLabel(this)),
       first_(iconButton(MaterialIcons::firstPage, QStringLiteral("Primera página"), this)),
@@ -195,8 +203,18 @@ InvoicesPage::InvoicesPage(QWidget* parent)
 
   tiles_->setObjectName(QStringLiteral("InvoiceTiles"));
   tiles_->viewport()->installEventFilter(this);
+  // The tiles take their full height; the area around them scrolls and pulls.
+  tiles_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  tiles_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* tilesHolder = new QWidget;
+  auto* tilesColumn = new QVBoxLayout(tilesHolder);
+  tilesColumn->setContentsMargins(0, 0, 0, 0);
+  tilesColumn->addWidget(tiles_);
+  tilesColumn->addStretch(1);
+  tilesArea_->setObjectName(QStringLiteral("InvoiceTilesArea"));
+  tilesArea_->setWidget(tilesHolder);
 
-  for (QWidget* page : {spinner_, message_, static_cast<QWidget*>(table_), static_cast<QWidget*>(tiles_)}) {
+  for (QWidget* page : {spinner_, message_, static_cast<QWidget*>(table_), static_cast<QWidget*>(tilesArea_)}) {
     body_->addWidget(page);
   }
   column->addWidget(body_, 1);
@@ -404,9 +422,10 @@ void InvoicesPage::render() {
                                               AppTheme::accent()));
       if (selection_.contains(row.id)) item->setBackground(selectedTint(this));
       item->setToolTip(QStringLiteral("Estado: ") + invoice_status::listLabel(row.status));
-      item->setSizeHint(QSize(0, 60));
+      item->setSizeHint(QSize(0, kTileHeight));
     }
-    body_->setCurrentWidget(tiles_);
+    tiles_->setFixedHeight(static_cast<int>(s.items.size()) * kTileHeight + 2 * tiles_->frameWidth());
+    body_->setCurrentWidget(tilesArea_);
   } else {
     table_->setRowCount(static_cast<int>(s.items.size()));
     for (int r = 0; r < s.items.size(); ++r) {

@@ -20,6 +20,7 @@ class QListWidget;
 namespace tallora {
 
 class DesktopTableSearchField;
+class RefreshScrollArea;
 
 // The company's invoices, newest first, 20 to a page: a table from 700
 // pixels of window width, tiles below. The status of each row follows the
@@ -80,6 +81,7 @@ class InvoicesPage final : public QWidget {
   QPushButton* messageRetry_;
   QTableWidget* table_;
   QListWidget* tiles_;
+  RefreshScrollArea* tilesArea_;
   QLabel* range_;
   QLabel* pageNumber_;
   QPushButton* first_;
