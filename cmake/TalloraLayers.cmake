@@ -1,11 +1,13 @@
 # The app library's layers, named once for the build and for its checks.
 #
 # Paths relative to src/ that belong to the core layer (no QtGui, no QtWidgets):
-# src/core, the platform services core code uses, and in every feature (at any
+# src/core, the platform services core code uses (speech among them: Qt's
+# text to speech needs Qt Core only, and the microphone's one source that
+# needs Qt Multimedia is built apart), and in every feature (at any
 # depth under features/) its data, domain, application, providers, state and
 # notifiers folders. Everything else under src/ is the UI layer.
 set(TALLORA_CORE_LAYER_REGEX
-  "^(core/|platform/(errors|dotenv|biometric|updater|multi_window)/|features/.+/(data|domain|application|presentation/(providers|state|notifiers))/)")
+  "^(core/|platform/(errors|dotenv|biometric|updater|multi_window|speech)/|features/.+/(data|domain|application|presentation/(providers|state|notifiers))/)")
 
 # Registers the layer checks with CTest:
 #   layers_core_builds_alone     a source with core headers builds with tallora_core's flags;

@@ -12,6 +12,11 @@ PACKAGES=(
   # Qt's own Spanish texts for its file and print dialogs
   qt6-translations-l10n
   libzxing-dev libcups2-dev qt6-httpserver-dev
+  # speech: output through speech-dispatcher's espeak-ng voices (Qt's TextToSpeech
+  # package needs the QML integration headers), recognition with pocketsphinx and
+  # pronunciations from espeak-ng's phonemes
+  qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng
+  libpocketsphinx-dev pocketsphinx-en-us libespeak-ng-dev espeak-ng
   fonts-material-design-icons-iconfont fonts-noto-core fonts-noto-color-emoji
   # tests and fuzzing
   libgtest-dev libgmock-dev clang libclang-rt-14-dev

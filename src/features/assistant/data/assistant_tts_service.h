@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/time/clock.h"
+#include "features/assistant/data/assistant_tts_state.h"
+#include "platform/speech/text_to_speech_engine.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace tallora {
+
+// The app's one speech output: short Spanish answers with a fixed voice
+// choice, rate, volume and pitch. The first failure of initialising, speaking
+// or stopping is final: from then on `speak` returns false at once. An error
+// the engine reports about one utterance is not. Every wait on the engine is
+// bounded by 8 seconds on the injected clock.
+//
+// Concurrency: everything runs on the UI event loop; concurrent `initialize`
+// calls share one initialisation, and a `speak` during an utterance stops it
+// first. `stateStream` is a broadcast stream without a last value.
+class AssistantTtsService final : public QObject {
+  Q_OBJECT
+
+ public:
+  AssistantTtsService(std::shared_ptr<TextToSpeechEngine> engine, Clock& clock, QObject* parent = nullptr);
+  ~AssistantTtsService() override;
+
+  QCoro::Task<bool> initialize();
+  // Whether the engine accepted the text; the end of the utterance shows on
+  // the state stream.
+  QCoro::Task<bool> speak(QString text);
+  QCoro::Task<> stop();
+  QCoro::Task<> dispose();
+
+  bool isSpeaking() const { return speaking_; }
+  const std::optional<QString>& lastError() const { return lastError_; }
+
+ signals:
+  void stateStream(tallora::AssistantTtsState state);
+
+ private:
+  QCoro::Task<> chooseLanguage();
+  void installHandlers();
+  void fail(const QString& message);
+  void publish(AssistantTtsState state);
+
+  std::shared_ptr<TextToSpeechEngine> engine_;
+  Clock& clock_;
+  bool initialized_ = false;
+  bool initializing_ = false;
+  bool speaking_ = false;
+  std::optional<QString> lastError_;
+  bool failed_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace tallora

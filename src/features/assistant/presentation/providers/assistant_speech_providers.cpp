@@ -1,0 +1,50 @@
+#include "features/assistant/presentation/providers/assistant_speech_providers.h"
+
+#include "core/async/detached.h"
+#include "core/providers/ref.h"
+#include "core/time/clock_provider.h"
+#include "platform/speech/pocketsphinx_recognizer.h"
+#include "platform/speech/qt_microphone.h"
+#include "platform/speech/qt_text_to_speech_engine.h"
+
+namespace tallora {
+namespace {
+
+// The services go with the container; their last engine calls finish first.
+QCoro::Task<> disposeSpeech(std::shared_ptr<AssistantSpeechService> service) { co_await service->dispose(); }
+QCoro::Task<> disposeTts(std::shared_ptr<AssistantTtsService> service) { co_await service->dispose(); }
+
+}  // namespace
+
+const Provider<std::shared_ptr<SpeechRecognizer>> speechRecognizerProvider{
+    QStringLiteral("speechRecognizerProvider"),
+    [](Ref&) -> std::shared_ptr<SpeechRecognizer> {
+      return std::make_shared<PocketsphinxRecognizer>(std::make_unique<QtMicrophone>());
+    }};
+
+const Provider<std::shared_ptr<TextToSpeechEngine>> textToSpeechEngineProvider{
+    QStringLiteral("textToSpeechEngineProvider"),
+    [](Ref&) -> std::shared_ptr<TextToSpeechEngine> {
+      return std::make_shared<QtTextToSpeechEngine>(QStringLiteral("speechd"));
+    }};
+
+const Provider<std::shared_ptr<AssistantSpeechService>> assistantSpeechServiceProvider{
+    QStringLiteral("assistantSpeechServiceProvider"), [](Ref& ref) {
+      auto service = std::make_shared<AssistantSpeechService>(ref.watch(speechRecognizerProvider), *ref.watch(clockProvider));
+      ref.onDispose([service] { runDetached(disposeSpeech(service)); });
+      return service;
+    }};
+
+const Provider<std::shared_ptr<AssistantSoundLevelNotifier>> assistantSoundLevelProvider{
+    QStringLiteral("assistantSoundLevelProvider"),
+    [](Ref& ref) { return std::make_shared<AssistantSoundLevelNotifier>(ref.watch(assistantSpeechServiceProvider)); },
+    ProviderOptions{.autoDispose = true}};
+
+const Provider<std::shared_ptr<AssistantTtsService>> assistantTtsServiceProvider{
+    QStringLiteral("assistantTtsServiceProvider"), [](Ref& ref) {
+      auto service = std::make_shared<AssistantTtsService>(ref.watch(textToSpeechEngineProvider), *ref.watch(clockProvider));
+      ref.onDispose([service] { runDetached(disposeTts(service)); });
+      return service;
+    }};
+
+}  // namespace tallora

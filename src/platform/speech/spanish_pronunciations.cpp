@@ -1,0 +1,111 @@
+#include "platform/speech/spanish_pronunciations.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <QHash>
+#include <QMutex>
+
+#include <utility>
+
+namespace tallora {
+namespace {
+
+// espeak-ng's Spanish IPA → the English model's phones. Two-symbol sounds come first.
+const QList<std::pair<QString, QStringList>>& ipaTable() {
+  static const QList<std::pair<QString, QStringList>> table{
+      {QStringLiteral("tʃ"), {QStringLiteral("CH")}},   {QStringLiteral("aɪ"), {QStringLiteral("AY")}},
+      {QStringLiteral("aʊ"), {QStringLiteral("AW")}},   {QStringLiteral("eɪ"), {QStringLiteral("EY")}},
+      {QStringLiteral("oɪ"), {QStringLiteral("OY")}},   {QStringLiteral("a"), {QStringLiteral("AA")}},
+      {QStringLiteral("e"), {QStringLiteral("EY")}},    {QStringLiteral("ɛ"), {QStringLiteral("EH")}},
+      {QStringLiteral("i"), {QStringLiteral("IY")}},    {QStringLiteral("ɪ"), {QStringLiteral("IH")}},
+      {QStringLiteral("o"), {QStringLiteral("OW")}},    {QStringLiteral("ɔ"), {QStringLiteral("AO")}},
+      {QStringLiteral("u"), {QStringLiteral("UW")}},    {QStringLiteral("ʊ"), {QStringLiteral("UH")}},
+      {QStringLiteral("j"), {QStringLiteral("Y")}},     {QStringLiteral("w"), {QStringLiteral("W")}},
+      {QStringLiteral("p"), {QStringLiteral("P")}},     {QStringLiteral("b"), {QStringLiteral("B")}},
+      {QStringLiteral("β"), {QStringLiteral("B")}},     {QStringLiteral("t"), {QStringLiteral("T")}},
+      {QStringLiteral("d"), {QStringLiteral("D")}},     {QStringLiteral("ð"), {QStringLiteral("DH")}},
+      {QStringLiteral("k"), {QStringLiteral("K")}},     {QStringLiteral("g"), {QStringLiteral("G")}},
+      {QStringLiteral("ɡ"), {QStringLiteral("G")}},     {QStringLiteral("ɣ"), {QStringLiteral("G")}},
+      {QStringLiteral("f"), {QStringLiteral("F")}},     {QStringLiteral("v"), {QStringLiteral("V")}},
+      {QStringLiteral("s"), {QStringLiteral("S")}},     {QStringLiteral("z"), {QStringLiteral("Z")}},
+      {QStringLiteral("θ"), {QStringLiteral("TH")}},    {QStringLiteral("x"), {QStringLiteral("HH")}},
+      {QStringLiteral("h"), {QStringLiteral("HH")}},    {QStringLiteral("ʃ"), {QStringLiteral("SH")}},
+      {QStringLiteral("ʒ"), {QStringLiteral("ZH")}},    {QStringLiteral("ʝ"), {QStringLiteral("Y")}},
+      {QStringLiteral("ʎ"), {QStringLiteral("Y")}},     {QStringLiteral("l"), {QStringLiteral("L")}},
+      {QStringLiteral("m"), {QStringLiteral("M")}},     {QStringLiteral("ɱ"), {QStringLiteral("M")}},
+      {QStringLiteral("n"), {QStringLiteral("N")}},     {QStringLiteral("ŋ"), {QStringLiteral("NG")}},
+      {QStringLiteral("ɲ"), {QStringLiteral("N"), QStringLiteral("Y")}},
+      {QStringLiteral("ɾ"), {QStringLiteral("R")}},     {QStringLiteral("r"), {QStringLiteral("R")}},
+  };
+  return table;
+}
+
+// espeak-ng keeps one global state: one caller at a time.
+QMutex& espeakLock() {
+  static QMutex lock;
+  return lock;
+}
+
+bool espeakReady() {
+  static const bool ready = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT) > 0;
+  return ready;
+}
+
+QString ipaOf(const QByteArray& word, const char* voice) {
+  if (espeak_SetVoiceByName(voice) != EE_OK) return {};
+  const void* text = word.constData();
+  QString ipa;
+  while (text) {
+    const char* phonemes = espeak_TextToPhonemes(&text, espeakCHARS_UTF8, espeakPHONEMES_IPA);
+    if (!phonemes) break;
+    ipa += QString::fromUtf8(phonemes);
+  }
+  return ipa;
+}
+
+}  // namespace
+
+QStringList SpanishPronunciations::phonesForIpa(const QString& ipa) {
+  QStringList phones;
+  int at = 0;
+  while (at < ipa.size()) {
+    bool matched = false;
+    for (const auto& [symbol, mapped] : ipaTable()) {
+      if (QStringView(ipa).mid(at).startsWith(symbol)) {
+        phones << mapped;
+        at += symbol.size();
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) ++at;  // stress, length, ties and spaces
+  }
+  return phones;
+}
+
+QList<QStringList> SpanishPronunciations::pronounce(const QString& word) {
+  const QMutexLocker locker(&espeakLock());
+  if (!espeakReady()) return {};
+  QList<QStringList> pronunciations;
+  const QByteArray utf8 = word.toUtf8();
+  for (const char* voice : {"es", "es-419"}) {
+    const QStringList phones = phonesForIpa(ipaOf(utf8, voice));
+    if (!phones.isEmpty() && !pronunciations.contains(phones)) pronunciations << phones;
+  }
+  return pronunciations;
+}
+
+QString SpanishPronunciations::dictionary(const QStringList& tokens,
+                                          const std::function<QString(const QString&)>& writtenForm) {
+  QString text;
+  for (const QString& token : tokens) {
+    const QList<QStringList> pronunciations = pronounce(writtenForm(token));
+    for (int i = 0; i < pronunciations.size(); ++i) {
+      const QString entry = i == 0 ? token : QStringLiteral("%1(%2)").arg(token).arg(i + 1);
+      text += entry + QLatin1Char(' ') + pronunciations[i].join(QLatin1Char(' ')) + QLatin1Char('\n');
+    }
+  }
+  return text;
+}
+
+}  // namespace tallora

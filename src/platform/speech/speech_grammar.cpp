@@ -1,0 +1,101 @@
+#include "platform/speech/speech_grammar.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace tallora {
+namespace {
+
+// The number words a cashier or owner says for amounts, quantities and digits.
+const QStringList kNumberWords = QStringLiteral(
+    "cero un una uno dos tres cuatro cinco seis siete ocho nueve diez once doce trece catorce quince "
+    "dieciséis diecisiete dieciocho diecinueve veinte veintiuno veintiún veintidós veintitrés veinticuatro "
+    "veinticinco veintiséis veintisiete veintiocho veintinueve treinta cuarenta cincuenta sesenta setenta "
+    "ochenta noventa cien ciento doscientos trescientos cuatrocientos quinientos seiscientos setecientos "
+    "ochocientos novecientos mil y con centavos dólares")
+                                     .split(QLatin1Char(' '));
+
+QString alternatives(const QList<QStringList>& sequences) {
+  QStringList parts;
+  for (const QStringList& tokens : sequences) parts << tokens.join(QLatin1Char(' '));
+  return parts.join(QStringLiteral(" | "));
+}
+
+}  // namespace
+
+QString SpeechGrammar::toText(const QString& hypothesis) const {
+  QStringList words;
+  for (const QString& token : hypothesis.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    words << writtenForms.value(token, token);
+  }
+  return words.join(QLatin1Char(' '));
+}
+
+QString SpeechGrammarBuilder::tokenFor(const QString& word) {
+  QString token;
+  for (const QChar c : word.toLower()) {
+    if (c == QChar(0x00F1)) {
+      token += QStringLiteral("ny");
+      continue;
+    }
+    const QString base = QString(c).normalized(QString::NormalizationForm_D);
+    for (const QChar part : base) {
+      if (part.unicode() < 128 && (part.isLetter() || part == QLatin1Char('\''))) token += part;
+    }
+  }
+  return token;
+}
+
+QStringList SpeechGrammarBuilder::spokenWords(const QString& phrase) {
+  static const QRegularExpression separators(QStringLiteral("[^\\p{L}]+"));
+  QStringList words;
+  for (const QString& word : phrase.toLower().split(separators, Qt::SkipEmptyParts)) words << word;
+  return words;
+}
+
+SpeechGrammar SpeechGrammarBuilder::build(const SpeechVocabulary& vocabulary) {
+  SpeechGrammar grammar;
+  QSet<QString> seenSequences;
+  auto tokensOf = [&grammar](const QString& text) {
+    QStringList tokens;
+    for (const QString& word : spokenWords(text)) {
+      const QString token = tokenFor(word);
+      if (token.isEmpty()) continue;
+      if (!grammar.writtenForms.contains(token)) {
+        grammar.writtenForms.insert(token, word);
+        grammar.tokens << token;
+      }
+      tokens << token;
+    }
+    return tokens;
+  };
+  auto collect = [&](const QStringList& texts) {
+    QList<QStringList> sequences;
+    for (const QString& text : texts) {
+      const QStringList tokens = tokensOf(text);
+      const QString key = tokens.join(QLatin1Char(' '));
+      if (tokens.isEmpty() || seenSequences.contains(key)) continue;
+      seenSequences.insert(key);
+      sequences << tokens;
+    }
+    return sequences;
+  };
+  const QList<QStringList> phrases = collect(vocabulary.phrases);
+  const QList<QStringList> names = collect(vocabulary.names);
+  const QList<QStringList> numbers = collect(kNumberWords);
+
+  QStringList items;
+  QString rules;
+  const auto addRule = [&](const QString& name, const QList<QStringList>& sequences) {
+    if (sequences.isEmpty()) return;
+    rules += QStringLiteral("<%1> = %2;\n").arg(name, alternatives(sequences));
+    items << QStringLiteral("<%1>").arg(name);
+  };
+  addRule(QStringLiteral("phrase"), phrases);
+  addRule(QStringLiteral("name"), names);
+  addRule(QStringLiteral("number"), numbers);
+  grammar.jsgf = QStringLiteral("#JSGF V1.0;\ngrammar tallora;\npublic <utterance> = ( %1 )+;\n").arg(items.join(QStringLiteral(" | "))) + rules;
+  return grammar;
+}
+
+}  // namespace tallora

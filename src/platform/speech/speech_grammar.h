@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/speech/speech_recognizer.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace tallora {
+
+// A closed grammar for the recogniser: JSGF text over plain ASCII tokens, and
+// the written word each token stands for ("cedula" → "cédula").
+struct SpeechGrammar {
+  QString jsgf;
+  // Every token, in first-seen order, with the written word it came from.
+  QStringList tokens;
+  QHash<QString, QString> writtenForms;
+
+  // The written sentence for a hypothesis made of tokens.
+  QString toText(const QString& hypothesis) const;
+};
+
+// Builds the grammar of what may be said: any sequence of the caller's
+// phrases (each as a whole), the names, and the Spanish number words. Digits
+// and punctuation in phrases are left out: numbers are spoken as words.
+class SpeechGrammarBuilder {
+ public:
+  static SpeechGrammar build(const SpeechVocabulary& vocabulary);
+  // The ASCII token for one written word: lower case, accents dropped, "ñ" as "ny".
+  static QString tokenFor(const QString& word);
+  // The words of a phrase as spoken: lower case, without punctuation or digits.
+  static QStringList spokenWords(const QString& phrase);
+};
+
+}  // namespace tallora

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace tallora {
+
+// How one listening run is set up. The defaults are the assistant's.
+struct SpeechListenOptions {
+  bool dictation = true;
+  bool partialResults = true;
+  bool onDeviceOnly = false;
+  bool autoPunctuation = false;
+  bool hapticFeedback = false;
+  // Errors are reported; the run ends only when the recogniser says so.
+  bool cancelOnError = false;
+  // The platform's default when empty.
+  std::optional<int> sampleRate;
+  std::chrono::seconds listenFor{300};
+  std::chrono::seconds pauseFor{30};
+  // The recogniser's default language when empty.
+  std::optional<QString> localeId;
+};
+
+// The words recognised so far in the current run.
+struct SpeechRecognitionResult {
+  QString recognizedWords;
+  bool finalResult = false;
+};
+
+struct SpeechRecognitionError {
+  QString message;
+  // The recogniser cannot go on (no microphone, no model); a passing error
+  // (nothing understood this time) is not permanent.
+  bool permanent = false;
+};
+
+// What a closed-grammar recogniser may hear: whole phrases, and names (of
+// customers, products) that can stand anywhere a name is expected. An open
+// recogniser may ignore it.
+struct SpeechVocabulary {
+  QStringList phrases;
+  QStringList names;
+};
+
+// The platform's speech recognition: one instance per process. Calls come from
+// the UI event loop and callbacks are delivered on it. Failures are thrown.
+class SpeechRecognizer {
+ public:
+  using ErrorHandler = std::function<void(const SpeechRecognitionError&)>;
+  // "listening", "notListening", "done", or the engine's own status texts.
+  using StatusHandler = std::function<void(const QString&)>;
+  using ResultHandler = std::function<void(const SpeechRecognitionResult&)>;
+  // Raw levels in the engine's own unit; listeners calibrate them.
+  using SoundLevelHandler = std::function<void(double)>;
+
+  virtual ~SpeechRecognizer() = default;
+
+  // Whether recognition can be used. Later calls replace the handlers.
+  virtual QCoro::Task<bool> initialize(ErrorHandler onError, StatusHandler onStatus) = 0;
+  // Starts a run; "listening" arrives once the microphone delivers sound.
+  virtual QCoro::Task<> listen(ResultHandler onResult, SoundLevelHandler onSoundLevel,
+                               SpeechListenOptions options) = 0;
+  // Ends the run and delivers what was heard.
+  virtual QCoro::Task<> stop() = 0;
+  // Ends the run and drops what was heard.
+  virtual QCoro::Task<> cancel() = 0;
+  virtual bool isListening() const = 0;
+
+  // Replaces what the recogniser can hear from the next run on.
+  virtual void setVocabulary(const SpeechVocabulary& vocabulary) = 0;
+};
+
+}  // namespace tallora
