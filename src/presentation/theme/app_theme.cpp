@@ -234,10 +234,6 @@ bool AppTheme::systemPrefersDark() {
 void AppTheme::apply(QWidget* root, const AppThemeData& theme) {
   AppStyle::install();
   AppInputFilter::install();
-  // A styled widget keeps the palette it had when its sheet came and puts it
-  // back whenever the sheet changes: the old sheet goes first, or the new
-  // palette would be replaced by the old theme's on the next line.
-  root->setStyleSheet(QString());
   root->setPalette(theme.palette);
   root->setAutoFillBackground(true);
   root->setStyleSheet(theme.styleSheet);
