@@ -19,6 +19,7 @@
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/widgets/doc_attachment_tile.h"
 #include "presentation/widgets/share_sheet_provider.h"
+#include "support/recording_share_sheet.h"
 #include "support/sandbox_sessions.h"
 #include "support/screen_root.h"
 #include "support/screenshots.h"
@@ -158,16 +159,6 @@ class CoveringNavigator final : public AppNavigator {
 
  private:
   QWidget* view_;
-};
-
-// What the detail shared, as the share sheet received it.
-class RecordingShareSheet final : public ShareSheet {
- public:
-  QCoro::Task<> share(QWidget*, QList<SharedFile> files) override {
-    shared << files;
-    co_return;
-  }
-  QList<SharedFile> shared;
 };
 
 class DocumentDetailTest : public DocumentsFixture {
