@@ -6,6 +6,8 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <algorithm>
+
 namespace tallora {
 
 PosCameraFrameSource::PosCameraFrameSource(QObject* parent)

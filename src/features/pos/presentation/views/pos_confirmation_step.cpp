@@ -11,6 +11,7 @@
 #include "presentation/widgets/swipe_to_confirm.h"
 
 #include <QDateTime>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -103,7 +104,7 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   hero_->setObjectName(QStringLiteral("PosInvoiceHero"));
   hero_->installEventFilter(this);
   auto* heroLayout = new QVBoxLayout(hero_);
-  heroLayout->setContentsMargins(16, 14, 16, 80);
+  heroLayout->setContentsMargins(16, 14, 16, 36);
   heroLayout->setSpacing(6);
   auto* top = new QHBoxLayout;
   close_ = heroButton(MaterialIcons::close, Qt::white, QStringLiteral("Cerrar"), hero_);
@@ -205,8 +206,6 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   areaLayout->addWidget(posSecureFooter(area));
   panelLayout->addWidget(area);
   saleLayout->addWidget(panel, 1);
-  // The panel overlaps the hero's lower 24 pixels.
-  saleLayout->setSpacing(-24);
   connect(swipe_, &SwipeToConfirm::confirmed, this, &PosConfirmationStep::confirm);
 }
 
@@ -228,6 +227,7 @@ QString PosConfirmationStep::errorText() const { return errorRow_->isHidden() ? 
 QList<QPair<QString, QString>> PosConfirmationStep::summaryRows() const {
   QList<QPair<QString, QString>> rows;
   for (QWidget* row : summary_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (row->isHidden()) continue;
     const auto labels = row->findChildren<QLabel*>();
     if (labels.size() == 2) rows.append({labels.at(0)->text(), labels.at(1)->text()});
   }
@@ -267,7 +267,10 @@ void PosConfirmationStep::render() {
   identification_->setText(identification);
   identification_->setVisible(!identification.isEmpty());
 
-  for (QWidget* row : summary_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) row->deleteLater();
+  for (QWidget* row : summary_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    row->hide();
+    row->deleteLater();
+  }
   auto* summaryLayout = static_cast<QVBoxLayout*>(summary_->layout());
   const auto addRow = [&](const QString& label, double amount, bool negative) {
     auto* row = new QWidget(summary_);

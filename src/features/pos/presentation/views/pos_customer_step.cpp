@@ -265,7 +265,7 @@ void PosCustomerStep::openCustomerPicker() {
 }
 
 QCoro::Task<> PosCustomerStep::runPicker(QPointer<PosCustomerStep> self) {
-  QCoro::Task<std::optional<Customer>> picking = PosCustomerPickerPresenter::show(self);
+  QCoro::Task<std::optional<Customer>> picking = PosCustomerPickerPresenter::show(self.data());
   const std::optional<Customer> customer = co_await std::move(picking);
   if (!self || !customer || !self->container_) co_return;
   self->container_->read(posFlowProvider)->selectCustomer(*customer);

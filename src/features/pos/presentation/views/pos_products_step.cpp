@@ -166,7 +166,7 @@ void PosProductsStep::editLine(const PosItem& line) {
 
 QCoro::Task<> PosProductsStep::runEdit(QPointer<PosProductsStep> self, PosItem line) {
   if (!self) co_return;
-  QCoro::Task<std::optional<PosProductEditResult>> editing = PosProductEditPresenter::show(self, line);
+  QCoro::Task<std::optional<PosProductEditResult>> editing = PosProductEditPresenter::show(self.data(), line);
   const std::optional<PosProductEditResult> edit = co_await std::move(editing);
   if (!self || !edit || !self->container_) co_return;
   applyEdit(*self->container_->read(posProvider), line, *edit);
@@ -195,7 +195,8 @@ QCoro::Task<> PosProductsStep::runConfirmation(QPointer<PosProductsStep> self) {
   if (!self) co_return;
   if (QWidget* focused = self->focusWidget()) focused->clearFocus();
   self->confirming_ = true;
-  co_await PosConfirmationPresenter::show(self);
+  QCoro::Task<> showing = PosConfirmationPresenter::show(self.data());
+  co_await std::move(showing);
   if (self) self->confirming_ = false;
 }
 
