@@ -170,6 +170,7 @@ bool PosCustomerStep::isBusy() const {
 QList<QPair<QString, QString>> PosCustomerStep::infoRows() const {
   QList<QPair<QString, QString>> rows;
   for (QWidget* row : infoBox_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (row->isHidden()) continue;
     rows.append({row->property("label").toString(), row->property("value").toString()});
   }
   return rows;

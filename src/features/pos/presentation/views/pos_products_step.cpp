@@ -116,7 +116,12 @@ void PosProductsStep::setHighlightedProductId(const std::optional<QString>& prod
 void PosProductsStep::setScanAvailable(bool available) { scanTile_->setVisible(available); }
 
 QList<PosProductItemCard*> PosProductsStep::cards() const {
-  return list_->findChildren<PosProductItemCard*>(QString(), Qt::FindDirectChildrenOnly);
+  QList<PosProductItemCard*> shown;
+  // Cards of an earlier drawing wait hidden for their deletion.
+  for (PosProductItemCard* card : list_->findChildren<PosProductItemCard*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!card->isHidden()) shown.append(card);
+  }
+  return shown;
 }
 
 void PosProductsStep::showEvent(QShowEvent* event) {
@@ -132,7 +137,7 @@ void PosProductsStep::render() {
   if (!container_) return;
   const PosState& sale = container_->read(posProvider)->state();
   const bool enabled = !sale.isCreatingInvoice;
-  for (PosProductItemCard* card : cards()) {
+  for (PosProductItemCard* card : list_->findChildren<PosProductItemCard*>(QString(), Qt::FindDirectChildrenOnly)) {
     card->hide();
     card->deleteLater();
   }
