@@ -63,7 +63,7 @@ TEST(PosScannerReader, ReadsEachFormatAndNothingFromABlankPicture) {
     ZXing::BarcodeFormat format;
     const char* text;
   } cases[] = {
-      {ZXing::BarcodeFormat::EAN13, "7861234567891"}, {ZXing::BarcodeFormat::EAN8, "96385074"},
+      {ZXing::BarcodeFormat::EAN13, "7861234567898"}, {ZXing::BarcodeFormat::EAN8, "96385074"},
       {ZXing::BarcodeFormat::UPCA, "036000291452"},   {ZXing::BarcodeFormat::Code128, "P0001"},
       {ZXing::BarcodeFormat::Code39, "P0005"},        {ZXing::BarcodeFormat::QRCode, "P0003"},
   };
@@ -155,7 +155,7 @@ class PosScannerPicker : public PosPageFixture {
 };
 
 TEST_F(PosScannerPicker, EachScannedCodeAddsItsProductOnce) {
-  setBarcode(2, QStringLiteral("7861234567891"));
+  setBarcode(2, QStringLiteral("7861234567898"));
   QImage blank(640, 480, QImage::Format_RGB32);
   blank.fill(Qt::white);
   const struct {
@@ -163,7 +163,7 @@ TEST_F(PosScannerPicker, EachScannedCodeAddsItsProductOnce) {
     QList<QImage> frames;
     QString productId;
   } cases[] = {
-      {"EAN-13", {codeImage(ZXing::BarcodeFormat::EAN13, QStringLiteral("7861234567891"))}, productId(2)},
+      {"EAN-13", {codeImage(ZXing::BarcodeFormat::EAN13, QStringLiteral("7861234567898"))}, productId(2)},
       {"Code 128", {codeImage(ZXing::BarcodeFormat::Code128, QStringLiteral("P0001"))}, productId(1)},
       {"QR", {codeImage(ZXing::BarcodeFormat::QRCode, QStringLiteral("P0003"), 240, 240)}, productId(3)},
       // A blank frame first: the scanner waits for the next.
@@ -189,7 +189,7 @@ TEST_F(PosScannerPicker, ShotOfTheScannerWithAFedFrame) {
   photo.fill(QColor(0x6B, 0x5E, 0x50));
   {
     QPainter painter(&photo);
-    painter.drawImage(150, 480, codeImage(ZXing::BarcodeFormat::EAN13, QStringLiteral("7861234567891")));
+    painter.drawImage(150, 480, codeImage(ZXing::BarcodeFormat::EAN13, QStringLiteral("7861234567898")));
   }
   for (const AppThemeData* look : {&AppTheme::light(), &AppTheme::dark()}) {
     AppTheme::apply(root.get(), *look);

@@ -161,10 +161,9 @@ void PosMobileView::goBack() {
 }
 
 void PosMobileView::newSale() {
-  if (container_) {
-    container_->read(posCheckoutProvider)->reset();
-    container_->read(posFlowProvider)->newSale();
-  }
+  // Drops the invoice, the pending quote and the draft (a sale whose invoice
+  // may exist waits for its retry instead).
+  if (container_) container_->read(posCheckoutProvider)->newSale();
   goTo(PosMobileStep::customer);
 }
 
