@@ -1,3 +1,6 @@
+#include "features/assistant/presentation/notifiers/assistant_voice_responses.h"
+#include "features/assistant/presentation/providers/assistant_voice_responses_provider.h"
+#include "features/pos/application/pos_sale_announcement.h"
 #include "features/pos/presentation/pages/pos_page.h"
 #include "features/pos/presentation/views/pos_completed_view.h"
 #include "features/pos/presentation/views/pos_confirmation_step.h"
@@ -352,6 +355,35 @@ TEST(PosNarrowCompleted, ShowsWhatTheInvoiceSays) {
     EXPECT_EQ(view.totalText(), c.totalText);
     EXPECT_TRUE(view.newSaleButton()->isVisible());
   }
+}
+
+}  // namespace
+}  // namespace tallora::testing
+
+namespace tallora::testing {
+namespace {
+
+// ---- the spoken line of a completed sale ----
+
+class RecordingSpeaker final : public PosSaleSpeaker {
+ public:
+  void speak(const QString& text) override { said.append(text); }
+  QStringList said;
+};
+
+TEST_F(PosNarrowEdit, TheSaleIsAnnouncedOnlyWithVoiceResponsesOn) {
+  const auto preference = container->read(assistantVoiceResponsesProvider);
+  const auto speaker = std::make_shared<RecordingSpeaker>();
+  EXPECT_TRUE(awaitTask(PosSaleAnnouncement::announce(preference, speaker, [] { return true; })));
+  EXPECT_EQ(speaker->said, QStringList{"Venta registrada correctamente"});
+  // The view went away meanwhile: nothing is said.
+  EXPECT_FALSE(awaitTask(PosSaleAnnouncement::announce(preference, speaker, [] { return false; })));
+  awaitTask(preference->setEnabled(false));
+  EXPECT_FALSE(awaitTask(PosSaleAnnouncement::announce(preference, speaker, [] { return true; })));
+  // Without a speech output the sale goes unannounced.
+  awaitTask(preference->setEnabled(true));
+  EXPECT_FALSE(awaitTask(PosSaleAnnouncement::announce(preference, nullptr, [] { return true; })));
+  EXPECT_EQ(speaker->said.size(), 1);
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ void PosProductScannerPage::paintEvent(QPaintEvent*) {
                    QStringLiteral("Centra el código de barras o QR dentro del recuadro"));
 }
 
-QCoro::Task<std::optional<QString>> PosProductScannerPage::show(QWidget* context, std::unique_ptr<PosFrameSource> source) {
+QCoro::Task<std::optional<QString>> PosProductScannerPage::open(QWidget* context, std::unique_ptr<PosFrameSource> source) {
   QWidget* host = context ? OverlayHost::of(context) : nullptr;
   if (!host) co_return std::nullopt;
   auto* page = new PosProductScannerPage(std::move(source), host);

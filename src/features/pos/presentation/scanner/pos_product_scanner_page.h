@@ -28,7 +28,7 @@ class PosProductScannerPage : public QWidget {
 
   // Opens the page over the whole window and completes with the code read,
   // or none when it was closed.
-  static QCoro::Task<std::optional<QString>> show(QWidget* context, std::unique_ptr<PosFrameSource> source);
+  static QCoro::Task<std::optional<QString>> open(QWidget* context, std::unique_ptr<PosFrameSource> source);
 
   // The clear window of the overlay on a page of `size`: 0.78 of the width
   // wide, 0.58 of that high, centred across, its centre at 0.46 of the height.

@@ -41,6 +41,12 @@ QToolButton* heroButton(char16_t icon, const QColor& color, const QString& toolt
   return button;
 }
 
+// The checkout runs on by itself; its outcome arrives through its state.
+QCoro::Task<> startCheckout(std::shared_ptr<PosCheckoutNotifier> checkout) {
+  QCoro::Task<std::optional<Invoice>> running = checkout->checkout();
+  co_await std::move(running);
+}
+
 QLabel* white(const QString& text, int size, int weight, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setAlignment(Qt::AlignCenter);
@@ -297,7 +303,7 @@ void PosConfirmationStep::render() {
 void PosConfirmationStep::confirm() {
   if (!container_ || !canConfirm_) return;
   // The checkout runs on; the sheet closes as soon as it has started.
-  runDetached(container_->read(posCheckoutProvider)->checkout());
+  runDetached(startCheckout(container_->read(posCheckoutProvider)));
   emit closeRequested();
 }
 
