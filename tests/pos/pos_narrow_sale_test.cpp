@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
+
+#include "presentation/theme/material_icons.h"
 
 namespace tallora::testing {
 namespace {
@@ -30,7 +33,7 @@ class PosNarrowPage : public PosPageFixture {
  protected:
   void resizeTo(int width) {
     root->resize(width, 700);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitFor([&] { return page->width() == width; })) << page->width();
   }
 };
 
@@ -174,7 +177,7 @@ TEST_F(PosNarrowEdit, SavedQuantitiesAndPricesApplyExactly) {
       {1.5, 3, -1, 3, -1}, {2, 2, 0.5, 2, 0.5}, {2, 2, 0.0000005, 2, -1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " at " << c.price);
+    SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to << " at " << c.price);
     pos()->newSale();
     flow()->addProduct(product(1), c.from);
     const PosItem line = draft().items.first();
@@ -275,7 +278,7 @@ TEST(PosNarrowSheet, ClosesOnceWhenPulledFarOrFlungFast) {
     bool closes;
   } cases[] = {{149, 0, false}, {150, 0, true}, {20, 899, false}, {20, 900, true}, {0, 2000, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.pulled << " px at " << c.velocity);
+    SCOPED_TRACE(::testing::Message() << c.pulled << " px at " << c.velocity);
     PosFullscreenConfirmation sheet;
     sheet.setContent(new QWidget);
     sheet.resize(400, 700);

@@ -32,6 +32,8 @@ PosPage::PosPage(QWidget* parent)
   border->setStyleSheet(QStringLiteral("background: palette(midlight);"));
   layout->addWidget(border);
   layouts_->addWidget(desktop_);
+  // The columns' least width must not hold the window wider than the steps need.
+  layouts_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   layout->addWidget(layouts_, 1);
 
   // Voice invoicing is not offered yet: its slot, 8 px after the display's tile, stays empty.

@@ -115,14 +115,7 @@ void PosProductsStep::setHighlightedProductId(const std::optional<QString>& prod
 
 void PosProductsStep::setScanAvailable(bool available) { scanTile_->setVisible(available); }
 
-QList<PosProductItemCard*> PosProductsStep::cards() const {
-  QList<PosProductItemCard*> shown;
-  // Cards of an earlier drawing wait hidden for their deletion.
-  for (PosProductItemCard* card : list_->findChildren<PosProductItemCard*>(QString(), Qt::FindDirectChildrenOnly)) {
-    if (!card->isHidden()) shown.append(card);
-  }
-  return shown;
-}
+QList<PosProductItemCard*> PosProductsStep::cards() const { return cards_; }
 
 void PosProductsStep::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -137,10 +130,12 @@ void PosProductsStep::render() {
   if (!container_) return;
   const PosState& sale = container_->read(posProvider)->state();
   const bool enabled = !sale.isCreatingInvoice;
-  for (PosProductItemCard* card : list_->findChildren<PosProductItemCard*>(QString(), Qt::FindDirectChildrenOnly)) {
+  // Cards of the last drawing go; a tap may still be on its way out of one.
+  for (PosProductItemCard* card : cards_) {
     card->hide();
     card->deleteLater();
   }
+  cards_.clear();
   const QList<PosItem>& lines = sale.draft->items;
   int index = 0;
   for (const PosItem& line : lines) {
@@ -151,6 +146,7 @@ void PosProductsStep::render() {
       if (container_) container_->read(posProvider)->removeItem(productId);
     });
     listLayout_->insertWidget(index++, card);
+    cards_.append(card);
   }
   const bool empty = lines.isEmpty();
   scroll_->setVisible(!empty);

@@ -66,6 +66,7 @@ class PosProductsStep : public QWidget {
   QScrollArea* scroll_;
   QWidget* list_;
   QVBoxLayout* listLayout_;
+  QList<PosProductItemCard*> cards_;
   QWidget* empty_;
   QPushButton* scanTile_;
   QPushButton* searchTile_;
