@@ -74,6 +74,11 @@ class PosNarrowEndToEnd : public PosAppFixture {
     EXPECT_EQ(step->countText(), QStringLiteral("2 productos  ·  USD"));
     EXPECT_EQ(step->customerName(), flow()->state().customer->name);
     EXPECT_EQ(step->totalText(), QStringLiteral("$") + QString::number(sale().quote->totalValue, 'f', 2));
+    const auto rows = step->summaryRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].first, "Subtotal");
+    EXPECT_EQ(rows[1].first, "IVA");
+    EXPECT_EQ(rows[1].second, QStringLiteral("$") + QString::number(sale().quote->valueIva, 'f', 2));
     shot(QStringLiteral("4-sheet"));
 
     SwipeToConfirm* swipe = step->swipe();

@@ -178,6 +178,23 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   auto* summaryLayout = new QVBoxLayout(summary_);
   summaryLayout->setContentsMargins(0, 8, 0, 0);
   summaryLayout->setSpacing(8);
+  summaryLayout->addWidget(posSectionLabel(QStringLiteral("RESUMEN"), summary_));
+  for (const QString& label : {QStringLiteral("Subtotal"), QStringLiteral("IVA"), QStringLiteral("Descuento")}) {
+    auto* row = new QWidget(summary_);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(posThemedLabel(label, QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 14px; }"), row));
+    line->addStretch(1);
+    const bool discount = label == QLatin1String("Descuento");
+    auto* amount = posThemedLabel(QString(),
+                                  discount ? QStringLiteral("QLabel { color: #31A24C; font-size: 14px; font-weight: 600; }")
+                                           : QStringLiteral("QLabel { color: @onSurface; font-size: 14px; font-weight: 600; }"),
+                                  row);
+    line->addWidget(amount);
+    summaryLayout->addWidget(row);
+    summaryRows_.append({row, amount});
+  }
+  summaryLayout->addStretch(1);
   bodyLayout->addWidget(new PosCheckoutTabs(summary_, new PosPaymentConfiguration, body));
 
   errorRow_ = new QWidget(body);
@@ -232,10 +249,8 @@ QString PosConfirmationStep::errorText() const { return errorRow_->isHidden() ? 
 
 QList<QPair<QString, QString>> PosConfirmationStep::summaryRows() const {
   QList<QPair<QString, QString>> rows;
-  for (QWidget* row : summary_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-    if (row->isHidden()) continue;
-    const auto labels = row->findChildren<QLabel*>();
-    if (labels.size() == 2) rows.append({labels.at(0)->text(), labels.at(1)->text()});
+  for (const auto& [row, amount] : summaryRows_) {
+    if (!row->isHidden()) rows.append({row->findChild<QLabel*>()->text(), amount->text()});
   }
   return rows;
 }
@@ -273,27 +288,10 @@ void PosConfirmationStep::render() {
   identification_->setText(identification);
   identification_->setVisible(!identification.isEmpty());
 
-  for (QWidget* row : summary_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-    row->hide();
-    row->deleteLater();
-  }
-  auto* summaryLayout = static_cast<QVBoxLayout*>(summary_->layout());
-  const auto addRow = [&](const QString& label, double amount, bool negative) {
-    auto* row = new QWidget(summary_);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(posThemedLabel(label, QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 14px; }"), row));
-    line->addStretch(1);
-    line->addWidget(posThemedLabel(amountText(amount, negative),
-                                   negative ? QStringLiteral("QLabel { color: #31A24C; font-size: 14px; font-weight: 600; }")
-                                            : QStringLiteral("QLabel { color: @onSurface; font-size: 14px; font-weight: 600; }"),
-                                   row));
-    summaryLayout->addWidget(row);
-  };
-  summaryLayout->addWidget(posSectionLabel(QStringLiteral("RESUMEN"), summary_));
-  addRow(QStringLiteral("Subtotal"), quote.subtotal, false);
-  addRow(QStringLiteral("IVA"), quote.valueIva, false);
-  if (quote.totalDiscount > 0) addRow(QStringLiteral("Descuento"), quote.totalDiscount, true);
+  summaryRows_[0].second->setText(amountText(quote.subtotal, false));
+  summaryRows_[1].second->setText(amountText(quote.valueIva, false));
+  summaryRows_[2].second->setText(amountText(quote.totalDiscount, true));
+  summaryRows_[2].first->setVisible(quote.totalDiscount > 0);
 
   const bool hasError = checkout.hasError();
   errorRow_->setVisible(hasError);

@@ -72,6 +72,8 @@ class PosConfirmationStep : public QWidget {
   QLabel* customer_;
   QLabel* identification_;
   QWidget* summary_;
+  // Subtotal, IVA and discount: a row each, its label then its amount.
+  QList<QPair<QWidget*, QLabel*>> summaryRows_;
   QWidget* errorRow_;
   QLabel* error_;
   SwipeToConfirm* swipe_;

@@ -31,7 +31,7 @@ QString firstGrapheme(const QString& text) {
 }  // namespace
 
 PosCustomerStep::PosCustomerStep(QWidget* parent)
-    : QWidget(parent), cards_(new QStackedWidget), infoBox_(new QWidget), actions_(new QStackedWidget(this)) {
+    : QWidget(parent), emptyCard_(new QWidget), selectedCard_(new QFrame), infoBox_(new QWidget), actions_(new QStackedWidget(this)) {
   setObjectName(QStringLiteral("PosCustomerStep"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -48,7 +48,7 @@ PosCustomerStep::PosCustomerStep(QWidget* parent)
   outer->addWidget(scroll, 1);
 
   // Empty card.
-  auto* empty = new QWidget;
+  auto* empty = emptyCard_;
   empty->setObjectName(QStringLiteral("empty-customer"));
   auto* emptyLayout = new QVBoxLayout(empty);
   emptyLayout->setSpacing(10);
@@ -81,10 +81,10 @@ PosCustomerStep::PosCustomerStep(QWidget* parent)
   }
   benefits->addStretch(1);
   emptyLayout->addLayout(benefits);
-  cards_->addWidget(empty);
+  layout->addWidget(empty);
 
   // Selected card.
-  auto* selected = new QFrame;
+  auto* selected = selectedCard_;
   selected->setProperty("card", true);
   auto* selectedLayout = new QVBoxLayout(selected);
   selectedLayout->setContentsMargins(16, 16, 16, 16);
@@ -111,8 +111,7 @@ PosCustomerStep::PosCustomerStep(QWidget* parent)
   infoBox_->layout()->setSpacing(10);
   infoBox_->setParent(selected);
   selectedLayout->addWidget(infoBox_);
-  cards_->addWidget(selected);
-  layout->addWidget(cards_);
+  layout->addWidget(selected);
 
   errorLabel_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @onErrorContainer; background: @errorContainer; "
                                                          "border-radius: 12px; padding: 12px; font-size: 13px; }"),
@@ -158,7 +157,7 @@ QString PosCustomerStep::displayValue(const QString& value, const QString& fallb
   return trimmed;
 }
 
-bool PosCustomerStep::showsSelectedCustomer() const { return cards_->currentIndex() == 1; }
+bool PosCustomerStep::showsSelectedCustomer() const { return !selectedCard_->isHidden(); }
 QString PosCustomerStep::errorText() const { return error_; }
 QString PosCustomerStep::customerName() const { return name_->text(); }
 QString PosCustomerStep::avatarText() const { return avatar_->text(); }
@@ -195,7 +194,8 @@ void PosCustomerStep::render() {
   const std::optional<Customer> customer =
       container_ ? container_->read(posFlowProvider)->state().customer : std::optional<Customer>();
   const bool busy = isBusy();
-  cards_->setCurrentIndex(customer ? 1 : 0);
+  emptyCard_->setVisible(!customer);
+  selectedCard_->setVisible(customer.has_value());
   actions_->setCurrentIndex(customer ? 1 : 0);
   for (QPushButton* button : {select_, finalConsumer_, change_, continue_}) button->setEnabled(!busy);
   finalConsumer_->setText(busy ? QStringLiteral("…") : QStringLiteral("Continuar como consumidor final"));

@@ -60,7 +60,9 @@ class PosCustomerStep : public QWidget {
   ProviderSubscription<std::shared_ptr<PosFlowNotifier>> subscription_;
   bool busy_ = false;
   QString error_;
-  QStackedWidget* cards_;
+  // One of the two cards shows; a plain column, so the wrapped texts get their height.
+  QWidget* emptyCard_;
+  QWidget* selectedCard_;
   QLabel* avatar_;
   QLabel* name_;
   QLabel* identification_;
