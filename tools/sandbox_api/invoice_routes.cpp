@@ -467,6 +467,13 @@ QJsonObject SandboxInvoices::detailOf(const QJsonObject& record) const {
 
 QByteArray SandboxInvoices::pdfOf(const QJsonObject& record) const {
   const QJsonObject detail = detailOf(record);
+  const QByteArray key = QJsonDocument(detail).toJson(QJsonDocument::Compact);
+  auto stored = pdfByDetail_.constFind(key);
+  if (stored == pdfByDetail_.cend()) stored = pdfByDetail_.insert(key, drawPdf(detail));
+  return *stored;
+}
+
+QByteArray SandboxInvoices::drawPdf(const QJsonObject& detail) const {
   const auto money = [](const QJsonValue& value) { return QStringLiteral("$ %1").arg(value.toDouble(), 0, 'f', 2); };
   QByteArray pdf;
   QBuffer buffer(&pdf);
