@@ -68,8 +68,7 @@ PosCustomerStep::PosCustomerStep(QWidget* parent)
                               QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 14px; }"), empty);
   hint->setAlignment(Qt::AlignCenter);
   hint->setWordWrap(true);
-  hint->setMaximumWidth(310);
-  emptyLayout->addWidget(hint, 0, Qt::AlignHCenter);
+  emptyLayout->addWidget(hint);
   auto* benefits = new QHBoxLayout;
   benefits->setSpacing(8);
   benefits->addStretch(1);
