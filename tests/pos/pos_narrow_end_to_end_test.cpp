@@ -79,6 +79,10 @@ class PosNarrowEndToEnd : public PosAppFixture {
     EXPECT_EQ(rows[0].first, "Subtotal");
     EXPECT_EQ(rows[1].first, "IVA");
     EXPECT_EQ(rows[1].second, QStringLiteral("$") + QString::number(sale().quote->valueIva, 'f', 2));
+    // The cart mixes a 0 % line with a taxed one: what the cashier reads adds up.
+    const auto amount = [](const QString& text) { return QString(text).remove(u'$').toDouble(); };
+    ASSERT_GT(sale().quote->subtotal0, 0);
+    EXPECT_NEAR(amount(rows[0].second) + amount(rows[1].second), sale().quote->totalValue, 0.001);
     shot(QStringLiteral("4-sheet"));
 
     SwipeToConfirm* swipe = step->swipe();

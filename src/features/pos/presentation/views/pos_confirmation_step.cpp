@@ -288,7 +288,8 @@ void PosConfirmationStep::render() {
   identification_->setText(identification);
   identification_->setVisible(!identification.isEmpty());
 
-  summaryRows_[0].second->setText(amountText(quote.subtotal, false));
+  // Subtotal, IVA and Descuento add up to the total above them.
+  summaryRows_[0].second->setText(amountText(quote.subtotalBeforeIvaAndDiscount(), false));
   summaryRows_[1].second->setText(amountText(quote.valueIva, false));
   summaryRows_[2].second->setText(amountText(quote.totalDiscount, true));
   summaryRows_[2].first->setVisible(quote.totalDiscount > 0);
