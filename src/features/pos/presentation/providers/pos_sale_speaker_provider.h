@@ -7,8 +7,8 @@
 
 namespace tallora {
 
-// The speech output the point of sale speaks through; none until the app
-// binds the shared one (the sale is then announced silently).
+// The speech output the point of sale announces a sale through: the app's
+// shared one (tests override it).
 extern const Provider<std::shared_ptr<PosSaleSpeaker>> posSaleSpeakerProvider;
 
 }  // namespace tallora
