@@ -19,6 +19,7 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/file_picker_provider.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -35,17 +36,33 @@ constexpr char16_t kPrint = 0xe8ad;
 constexpr char16_t kShare = 0xe80d;
 constexpr char16_t kAdd = 0xe145;
 
+// A tappable row: the icon, the title in bold and a plain, muted line below it.
 QPushButton* actionRow(char16_t icon, const QString& title, const QString& subtitle, QWidget* parent) {
-  auto* row = new QPushButton(title + QLatin1Char('\n') + subtitle, parent);
-  row->setIcon(MaterialIcons::icon(icon, AppTheme::accent()));
-  row->setIconSize(QSize(24, 24));
+  auto* row = new QPushButton(parent);
   row->setMinimumHeight(64);
   row->setCursor(Qt::PointingHandCursor);
   row->setAccessibleName(title);
-  AppTheme::setThemedStyleSheet(row, QStringLiteral("QPushButton { text-align: left; padding: 8px 14px; border: none; "
-                                                    "border-radius: 14px; background: transparent; color: @onSurface; "
-                                                    "font-size: 14px; font-weight: 600; }"
+  row->setAccessibleDescription(subtitle);
+  AppTheme::setThemedStyleSheet(row, QStringLiteral("QPushButton { border: none; border-radius: 14px; background: transparent; }"
                                                     "QPushButton:hover { background: @accentFaint; }"));
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(14, 8, 14, 8);
+  line->setSpacing(12);
+  auto* glyph = new QLabel(row);
+  glyph->setPixmap(MaterialIcons::icon(icon, AppTheme::accent()).pixmap(24, 24));
+  line->addWidget(glyph);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  auto* heading = new QLabel(title, row);
+  AppTheme::setThemedStyleSheet(heading, QStringLiteral("QLabel { color: @onSurface; font-size: 14px; font-weight: 600; background: transparent; }"));
+  auto* detail = new QLabel(subtitle, row);
+  AppTheme::setThemedStyleSheet(detail, QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 13px; background: transparent; }"));
+  for (QLabel* label : {heading, detail}) {
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    texts->addWidget(label);
+  }
+  glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
+  line->addLayout(texts, 1);
   return row;
 }
 
