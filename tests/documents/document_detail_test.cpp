@@ -423,8 +423,17 @@ TEST_F(DocumentDetailTest, ACreditNoteIsAuthorisedByThePollShowsItsRideAndRetrie
   saveShot(history, QStringLiteral("document_sri_history_light"));
   history->reject();
   awaitTask(std::move(sri));
-  if (shotsFolder().isEmpty()) return;
+  // The theme switched while the page is open: the page and its tiles follow it.
   AppTheme::apply(root.get(), AppTheme::dark());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(root->grab().toImage().pixelColor(300, 30), AppTheme::dark().pageBackground);
+  EXPECT_EQ(page->detailLayout()->tile(QStringLiteral("XML"))
+                ->findChild<QLabel*>(QStringLiteral("DocAttachmentTileTitle"))
+                ->palette()
+                .color(QPalette::WindowText),
+            AppTheme::dark().scheme.onSurface);
+  saveShot(root.get(), QStringLiteral("document_detail_xml_switched_dark"));
+  if (shotsFolder().isEmpty()) return;
   awaitTask(controller->selectDocument(QStringLiteral("PDF")));
   saveShot(root.get(), QStringLiteral("document_detail_pdf_dark"));
   awaitTask(controller->selectDocument(QStringLiteral("XML")));
@@ -451,6 +460,14 @@ TEST_F(DocumentDetailTest, TheNarrowLayoutOpensTheRideOnlyWhenAuthorised) {
   EXPECT_FALSE(page->detailLayout()->tile(QStringLiteral("RIDE PDF"))->isTileEnabled());
   EXPECT_TRUE(page->detailLayout()->tile(QStringLiteral("XML"))->isTileEnabled());
   saveShot(root.get(), QStringLiteral("document_detail_narrow_light"));
+}
+
+TEST_F(DocumentDetailTest, OpenedInTheDarkThemeTheDetailIsDark) {
+  const ElectronicDocument document = createCreditNote();
+  ElectronicDocumentDetailPage* page = open(document, {1280, 860}, AppTheme::dark());
+  EXPECT_EQ(root->grab().toImage().pixelColor(300, 30), AppTheme::dark().pageBackground);
+  awaitTask(page->controller()->selectDocument(QStringLiteral("XML")));
+  saveShot(root.get(), QStringLiteral("document_detail_xml_opened_dark"));
 }
 
 }  // namespace
