@@ -7,11 +7,9 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
-#include <QChartView>
 #include <QCursor>
 #include <QStackedBarSeries>
 #include <QToolTip>
-#include <QVBoxLayout>
 
 namespace tallora {
 
@@ -44,13 +42,7 @@ AnalyticsBarChart::AnalyticsBarChart(int height, QWidget* parent) : QWidget(pare
   parts_->bottom->setLabelsFont(font);
   parts_->bottom->setTruncateLabels(true);
   connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF&) { fit(); });
-  auto* view = new QChartView(chart, this);
-  view->setRenderHint(QPainter::Antialiasing);
-  view->setFrameShape(QFrame::NoFrame);
-  view->setStyleSheet(QStringLiteral("background: transparent;"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(view);
+  ChartLook::embed(chart, this);
 }
 
 AnalyticsBarChart::~AnalyticsBarChart() = default;

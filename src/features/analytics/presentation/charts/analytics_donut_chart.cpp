@@ -3,10 +3,8 @@
 #include "features/analytics/presentation/charts/chart_look.h"
 
 #include <QChart>
-#include <QChartView>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -28,13 +26,7 @@ AnalyticsDonutChart::AnalyticsDonutChart(int thickness, QWidget* parent)
   parts_->series->setPieStartAngle(0);
   parts_->series->setPieEndAngle(360);
   chart->addSeries(parts_->series);
-  auto* view = new QChartView(chart, this);
-  view->setRenderHint(QPainter::Antialiasing);
-  view->setFrameShape(QFrame::NoFrame);
-  view->setStyleSheet(QStringLiteral("background: transparent;"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(view);
+  ChartLook::embed(chart, this);
 }
 
 AnalyticsDonutChart::~AnalyticsDonutChart() = default;

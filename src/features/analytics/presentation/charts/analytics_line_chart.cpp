@@ -6,11 +6,9 @@
 #include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChart>
-#include <QChartView>
 #include <QCursor>
 #include <QLineSeries>
 #include <QToolTip>
-#include <QVBoxLayout>
 
 namespace tallora {
 
@@ -53,13 +51,7 @@ AnalyticsLineChart::AnalyticsLineChart(int height, QWidget* parent) : QWidget(pa
     if (!shown) return QToolTip::hideText();
     QToolTip::showText(QCursor::pos(), tooltipAt(qRound(point.x())), this);
   });
-  auto* view = new QChartView(chart, this);
-  view->setRenderHint(QPainter::Antialiasing);
-  view->setFrameShape(QFrame::NoFrame);
-  view->setStyleSheet(QStringLiteral("background: transparent;"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(view);
+  ChartLook::embed(chart, this);
 }
 
 AnalyticsLineChart::~AnalyticsLineChart() = default;

@@ -2,7 +2,9 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QChartView>
 #include <QEasingCurve>
+#include <QVBoxLayout>
 
 namespace tallora {
 
@@ -45,6 +47,16 @@ QString ChartLook::distinct(const QString& label, QList<QString>& used) {
   while (used.contains(unique)) unique += QChar(0x200B);
   used.append(unique);
   return unique;
+}
+
+void ChartLook::embed(QChart* chart, QWidget* host) {
+  auto* view = new QChartView(chart, host);
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setFrameShape(QFrame::NoFrame);
+  view->setStyleSheet(QStringLiteral("background: transparent;"));
+  auto* layout = new QVBoxLayout(host);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view);
 }
 
 }  // namespace tallora

@@ -8,6 +8,7 @@
 
 class QChart;
 class QCategoryAxis;
+class QWidget;
 
 namespace tallora {
 
@@ -20,6 +21,8 @@ class ChartLook {
   static QColor grey() { return QColor(0x9E, 0x9E, 0x9E); }
 
   static void apply(QChart& chart);
+  // Shows the chart over the whole of `host`, antialiased on a transparent view.
+  static void embed(QChart* chart, QWidget* host);
   // A vertical axis with one label per tick from 0 to `top`, grid lines on.
   static void fillValueAxis(QCategoryAxis& axis, double top, const std::function<QString(double)>& text);
   // A category axis needs distinct labels: equal ones get invisible marks.
