@@ -116,7 +116,7 @@ TEST(PocketsphinxRecognizerTest, RecognisesSpokenCommandsOfTheGrammar) {
   }
   const double accuracy = double(wordsRight) / words;
   std::printf("word accuracy: %.3f\n", accuracy);
-  EXPECT_GE(accuracy, 0.9);
+  EXPECT_GE(accuracy, 0.95);
 }
 
 // Quiet after speech for the pause ends the run without a stop: the words
@@ -154,6 +154,31 @@ TEST(PocketsphinxRecognizerTest, CancelDropsTheRunAndTheNextOneHears) {
   listening.heard.clear();
   listening.listen();
   listening.microphone->play(speech);
+  awaitTask(listening.recognizer->stop());
+  EXPECT_EQ(listening.heard.finals, QStringList{u"agrega tres pan"_s});
+}
+
+// The decoder learns the microphone from what it hears; a new vocabulary
+// (a new grammar and decoder) keeps what it learnt.
+TEST(PocketsphinxRecognizerTest, ANewVocabularyKeepsWhatWasLearntOfTheMicrophone) {
+  if (!haveModel()) GTEST_SKIP() << "no acoustic model";
+  QTemporaryDir folder;
+  const std::vector<qint16> first = spoken(folder, u"es"_s, u"emitir factura"_s);
+  const std::vector<qint16> second = spoken(folder, u"es"_s, u"agrega tres pan"_s);
+  if (first.empty() || second.empty()) GTEST_SKIP() << "espeak-ng is missing";
+  Listening listening;
+  ASSERT_TRUE(listening.initialize());
+  listening.listen();
+  listening.microphone->play(first);
+  awaitTask(listening.recognizer->stop());
+  ASSERT_EQ(listening.heard.finals, QStringList{u"emitir factura"_s});
+
+  SpeechVocabulary vocabulary = testing::spokenCommandVocabulary();
+  vocabulary.names << u"azúcar"_s;
+  listening.recognizer->setVocabulary(vocabulary);
+  listening.heard.clear();
+  listening.listen();
+  listening.microphone->play(second);
   awaitTask(listening.recognizer->stop());
   EXPECT_EQ(listening.heard.finals, QStringList{u"agrega tres pan"_s});
 }

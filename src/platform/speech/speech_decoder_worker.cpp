@@ -3,6 +3,8 @@
 #include "platform/speech/spanish_pronunciations.h"
 #include "platform/speech/speech_grammar.h"
 
+#include <cmn.h>
+#include <feat.h>
 #include <pocketsphinx.h>
 
 #include <QFile>
@@ -51,6 +53,12 @@ bool SpeechDecoderWorker::prepare(const SpeechVocabulary& vocabulary) {
   const QByteArray jsgf = grammar.jsgf.toUtf8();
   if (ps_set_jsgf_string(decoder->decoder, "tallora", jsgf.constData()) != 0) return false;
   if (ps_set_search(decoder->decoder, "tallora") != 0) return false;
+  if (decoder_ && meanLearnt_) {
+    // A new vocabulary keeps what was learnt of the microphone.
+    std::vector<mfcc_t> mean(size_t(feat_cepsize(ps_get_feat(decoder_->decoder))));
+    cmn_live_get(ps_get_feat(decoder_->decoder)->cmn_struct, mean.data());
+    cmn_live_set(ps_get_feat(decoder->decoder)->cmn_struct, mean.data());
+  }
   decoder_ = std::move(decoder);
   return true;
 }
@@ -75,6 +83,7 @@ void SpeechDecoderWorker::begin(quint64 run, const SpeechVocabulary& vocabulary,
   samplesInRun_ = 0;
   samplesSinceSpeech_ = 0;
   lastHypothesis_.clear();
+  replay_.clear();
   emit started(run, true);
 }
 
@@ -85,6 +94,7 @@ void SpeechDecoderWorker::process(quint64 run, const std::vector<qint16>& sample
   emit soundLevel(run, 20 * std::log10(std::sqrt(sum / double(samples.size())) + 1));
 
   ps_process_raw(decoder_->decoder, samples.data(), samples.size(), FALSE, FALSE);
+  if (!meanLearnt_ && qint64(replay_.size()) < kMaxReplaySamples) replay_.insert(replay_.end(), samples.begin(), samples.end());
   samplesInRun_ += qint64(samples.size());
   if (ps_get_in_speech(decoder_->decoder)) {
     heardSpeech_ = true;
@@ -93,8 +103,7 @@ void SpeechDecoderWorker::process(quint64 run, const std::vector<qint16>& sample
     samplesSinceSpeech_ += qint64(samples.size());
   }
   if (options_.partialResults) {
-    const char* hypothesis = ps_get_hyp(decoder_->decoder, nullptr);
-    const QString words = hypothesis ? QString::fromUtf8(hypothesis) : QString();
+    const QString words = hypothesis();
     if (!words.isEmpty() && words != lastHypothesis_) {
       lastHypothesis_ = words;
       emit partialResult(run, decoder_->grammar.toText(words));
@@ -115,9 +124,21 @@ void SpeechDecoderWorker::finish(quint64 run, bool deliver) {
   }
   inUtterance_ = false;
   ps_end_utt(decoder_->decoder);
-  const char* hypothesis = deliver ? ps_get_hyp(decoder_->decoder, nullptr) : nullptr;
-  const QString words = hypothesis ? decoder_->grammar.toText(QString::fromUtf8(hypothesis)) : QString();
+  if (!meanLearnt_ && heardSpeech_) {
+    meanLearnt_ = true;
+    if (deliver && qint64(replay_.size()) < kMaxReplaySamples && ps_start_utt(decoder_->decoder) == 0) {
+      ps_process_raw(decoder_->decoder, replay_.data(), replay_.size(), FALSE, FALSE);
+      ps_end_utt(decoder_->decoder);
+    }
+  }
+  replay_ = {};
+  const QString words = deliver ? decoder_->grammar.toText(hypothesis()) : QString();
   emit finished(run, words, heardSpeech_);
+}
+
+QString SpeechDecoderWorker::hypothesis() const {
+  const char* words = ps_get_hyp(decoder_->decoder, nullptr);
+  return words ? QString::fromUtf8(words) : QString();
 }
 
 }  // namespace tallora

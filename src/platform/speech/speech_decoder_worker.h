@@ -44,6 +44,16 @@ class SpeechDecoderWorker final : public QObject {
   struct Decoder;
 
   bool prepare(const SpeechVocabulary& vocabulary);
+  QString hypothesis() const;
+
+  // The decoder normalises each utterance by a running mean of the audio's
+  // spectrum, which starts from the model's training data and learns the
+  // microphone (its level, its room) only when an utterance ends. Until it
+  // has learnt from one, the run's audio is kept and decoded again at its
+  // end, with what it learnt; the first press to talk is misheard otherwise.
+  static constexpr qint64 kMaxReplaySamples = 30 * kSampleRate;
+  bool meanLearnt_ = false;
+  std::vector<qint16> replay_;
 
   QString modelPath_;
   std::unique_ptr<Decoder> decoder_;
