@@ -5,6 +5,7 @@
 
 #include <cmn.h>
 #include <feat.h>
+#include <jsgf.h>
 #include <pocketsphinx.h>
 
 #include <QFile>
@@ -13,6 +14,23 @@
 #include <cmath>
 
 namespace tallora {
+namespace {
+
+// What ps_set_jsgf_string does, without keeping the parsed grammar for
+// good (this pocketsphinx never frees it: one leak per vocabulary).
+bool setGrammar(ps_decoder_t* decoder, cmd_ln_t* config, const QByteArray& text) {
+  jsgf_t* jsgf = jsgf_parse_string(text.constData(), nullptr);
+  if (!jsgf) return false;
+  jsgf_rule_t* rule = jsgf_get_public_rule(jsgf);
+  fsg_model_t* fsg =
+      rule ? jsgf_build_fsg(jsgf, rule, ps_get_logmath(decoder), cmd_ln_float32_r(config, "-lw")) : nullptr;
+  const bool set = fsg && ps_set_fsg(decoder, "tallora", fsg) == 0;
+  if (fsg) fsg_model_free(fsg);
+  jsgf_grammar_free(jsgf);
+  return set;
+}
+
+}  // namespace
 
 struct SpeechDecoderWorker::Decoder {
   QTemporaryDir folder;
@@ -50,8 +68,7 @@ bool SpeechDecoderWorker::prepare(const SpeechVocabulary& vocabulary) {
   if (!decoder->config) return false;
   decoder->decoder = ps_init(decoder->config);
   if (!decoder->decoder) return false;
-  const QByteArray jsgf = grammar.jsgf.toUtf8();
-  if (ps_set_jsgf_string(decoder->decoder, "tallora", jsgf.constData()) != 0) return false;
+  if (!setGrammar(decoder->decoder, decoder->config, grammar.jsgf.toUtf8())) return false;
   if (ps_set_search(decoder->decoder, "tallora") != 0) return false;
   if (decoder_ && meanLearnt_) {
     // A new vocabulary keeps what was learnt of the microphone.
