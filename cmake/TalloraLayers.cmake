@@ -45,7 +45,7 @@ function(tallora_add_layer_checks)
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/src "-DCORE_LAYER_REGEX=${TALLORA_CORE_LAYER_REGEX}"
             -P ${PROJECT_SOURCE_DIR}/cmake/check_layer_includes.cmake)
 
-  set(feature_rules "billing>pos;billing>documents")
+  set(feature_rules "billing>pos;billing>documents;customer>assistant")
   add_test(NAME layers_feature_directions
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/src "-DFORBIDDEN=${feature_rules}"
             -P ${PROJECT_SOURCE_DIR}/cmake/check_feature_directions.cmake)

@@ -13,7 +13,7 @@ bash scripts/install-deps.sh
 
 export CCACHE_BASEDIR="$PWD"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLORA_BUILD_BENCH=ON -DTALLORA_BUILD_TESTS=OFF
-cmake --build build-bench -j"${BENCH_JOBS:-2}" --target bench_startup bench_api_client bench_pos bench_speech bench_pos_page bench_pos_sales sandbox_api
+cmake --build build-bench -j"${BENCH_JOBS:-2}" --target bench_startup bench_api_client bench_pos bench_speech bench_pos_page bench_pos_sales bench_analytics_page sandbox_api
 
 port="${BENCH_SANDBOX_PORT:-18190}"
 password="Bench-$RANDOM$RANDOM"
@@ -63,3 +63,7 @@ BENCH_EMAIL="$email" BENCH_PASSWORD="$password" BENCH_OTP="$otp" QT_QPA_PLATFORM
 echo "== Point of sale page (offscreen): memory over 1,000 sales after a warm-up"
 BENCH_EMAIL="$email" BENCH_PASSWORD="$password" BENCH_OTP="$otp" QT_QPA_PLATFORM=offscreen \
   build-bench/bench_pos_sales --base-url "$base_url"
+
+echo "== Analytics page (offscreen): open to charts painted, and event-loop stalls while the series arrive"
+BENCH_EMAIL="$email" BENCH_PASSWORD="$password" BENCH_OTP="$otp" QT_QPA_PLATFORM=offscreen \
+  build-bench/bench_analytics_page --base-url "$base_url"

@@ -20,6 +20,8 @@ PACKAGES=(
   fonts-material-design-icons-iconfont fonts-noto-core fonts-noto-color-emoji
   # tests and fuzzing
   libgtest-dev libgmock-dev clang libclang-rt-14-dev
+  # runs the assistant's patterns in a JavaScript engine to compare with ours
+  nodejs
   # the Windows sources checked by the MinGW cross compiler (syntax only)
   g++-mingw-w64-x86-64-posix
   # real peers used by tests and the demo run

@@ -19,6 +19,7 @@
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/widgets/doc_attachment_tile.h"
 #include "presentation/widgets/share_sheet_provider.h"
+#include "support/recording_share_sheet.h"
 #include "support/sandbox_sessions.h"
 #include "support/screen_root.h"
 #include "support/screenshots.h"
@@ -158,16 +159,6 @@ class CoveringNavigator final : public AppNavigator {
 
  private:
   QWidget* view_;
-};
-
-// What the detail shared, as the share sheet received it.
-class RecordingShareSheet final : public ShareSheet {
- public:
-  QCoro::Task<> share(QWidget*, QList<SharedFile> files) override {
-    shared << files;
-    co_return;
-  }
-  QList<SharedFile> shared;
 };
 
 class DocumentDetailTest : public DocumentsFixture {
@@ -432,8 +423,17 @@ TEST_F(DocumentDetailTest, ACreditNoteIsAuthorisedByThePollShowsItsRideAndRetrie
   saveShot(history, QStringLiteral("document_sri_history_light"));
   history->reject();
   awaitTask(std::move(sri));
-  if (shotsFolder().isEmpty()) return;
+  // The theme switched while the page is open: the page and its tiles follow it.
   AppTheme::apply(root.get(), AppTheme::dark());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(root->grab().toImage().pixelColor(300, 30), AppTheme::dark().pageBackground);
+  EXPECT_EQ(page->detailLayout()->tile(QStringLiteral("XML"))
+                ->findChild<QLabel*>(QStringLiteral("DocAttachmentTileTitle"))
+                ->palette()
+                .color(QPalette::WindowText),
+            AppTheme::dark().scheme.onSurface);
+  saveShot(root.get(), QStringLiteral("document_detail_xml_switched_dark"));
+  if (shotsFolder().isEmpty()) return;
   awaitTask(controller->selectDocument(QStringLiteral("PDF")));
   saveShot(root.get(), QStringLiteral("document_detail_pdf_dark"));
   awaitTask(controller->selectDocument(QStringLiteral("XML")));
@@ -460,6 +460,14 @@ TEST_F(DocumentDetailTest, TheNarrowLayoutOpensTheRideOnlyWhenAuthorised) {
   EXPECT_FALSE(page->detailLayout()->tile(QStringLiteral("RIDE PDF"))->isTileEnabled());
   EXPECT_TRUE(page->detailLayout()->tile(QStringLiteral("XML"))->isTileEnabled());
   saveShot(root.get(), QStringLiteral("document_detail_narrow_light"));
+}
+
+TEST_F(DocumentDetailTest, OpenedInTheDarkThemeTheDetailIsDark) {
+  const ElectronicDocument document = createCreditNote();
+  ElectronicDocumentDetailPage* page = open(document, {1280, 860}, AppTheme::dark());
+  EXPECT_EQ(root->grab().toImage().pixelColor(300, 30), AppTheme::dark().pageBackground);
+  awaitTask(page->controller()->selectDocument(QStringLiteral("XML")));
+  saveShot(root.get(), QStringLiteral("document_detail_xml_opened_dark"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "presentation/widgets/desktop_table_search_field.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/paging_bar.h"
+#include "presentation/widgets/refresh_scroll_area.h"
 #include "support/sandbox_sessions.h"
 #include "support/screen_root.h"
 #include "support/screenshots.h"
@@ -24,6 +25,8 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
+
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +204,19 @@ TEST_F(DocumentsListTest, ControlRReadsTheCurrentPageAgain) {
   QTest::keyClick(page, Qt::Key_R, Qt::MetaModifier);
   ASSERT_TRUE(waitFor([&] { return searches() == before + 2 && !page->list()->state().loading; }));
   EXPECT_EQ(requestsTo("GET", kCreditNotes).last().query.queryItemValue("page"), "0");
+}
+
+TEST_F(DocumentsListTest, PullingTheNarrowListReadsTheCurrentPageAgain) {
+  issueCreditNote(1);
+  showPage(invoice.id, QSize(420, 800));
+  auto* list = page->findChild<RefreshScrollArea*>(QStringLiteral("DocumentsNarrowList"));
+  ASSERT_TRUE(list && list->isVisible());
+  const int before = searches();
+  const QPointF at(20, 20);
+  QWheelEvent pull(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(list->viewport(), &pull);
+  ASSERT_TRUE(waitFor([&] { return searches() == before + 1 && !list->isRefreshing(); }));
 }
 
 TEST_F(DocumentsListTest, AnEmptySearchReadsAsNoResultsOnlyInTheNarrowLayout) {

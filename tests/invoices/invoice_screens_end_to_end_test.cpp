@@ -3,21 +3,32 @@
 #include "features/billing/invoice/presentation/pages/invoices_page.h"
 #include "features/billing/invoice/presentation/widgets/invoice_pdf_preview.h"
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
+#include "features/billing/invoice/presentation/state/invoice_selection.h"
 #include "features/billing/invoice/printing/invoice_reprint.h"
 #include "features/documents/presentation/invoice_related_documents_install.h"
 #include "features/documents/presentation/widgets/invoice_document_actions.h"
 #include "features/pos/presentation/views/pos_invoice_success.h"
 #include "features/pos/presentation/widgets/pos_receipt_action.h"
 #include "pos/pos_app_fixture.h"
+#include "presentation/widgets/app_toast_content.h"
 #include "presentation/widgets/doc_attachment_tile.h"
+#include "presentation/shell/app_mobile_app_bar.h"
+#include "presentation/title_bar/title_bar_action.h"
+#include "presentation/widgets/share_sheet_provider.h"
 #include "sandbox_api/stomp_endpoint.h"
+#include "presentation/widgets/refresh_scroll_area.h"
+#include "support/recording_share_sheet.h"
 #include "support/sandbox_sessions.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
+#include <QUuid>
+#include <QWheelEvent>
 
 namespace tallora::testing {
 namespace {
@@ -29,6 +40,7 @@ class InvoiceScreensTest : public PosAppFixture {
   void SetUp() override {
     PosAppFixture::SetUp();
     installInvoiceRelatedDocuments(*container);
+    container->overrideProvider(shareSheetProvider, [this](Ref&) -> std::shared_ptr<ShareSheet> { return shares; });
     invoices->setLifecycleStep(std::nullopt);
     awaitTask(container->read(sessionProvider)
                   ->saveSession(sandboxSession(*sandbox, QStringLiteral("user-1"), QStringLiteral("tenant-1"),
@@ -60,10 +72,20 @@ class InvoiceScreensTest : public PosAppFixture {
     });
   }
 
+  // The documents' menu the title bar shows (a replaced one may linger until deleted).
+  InvoiceDocumentActions* shownDocumentActions() const {
+    for (auto* actions : root->findChildren<InvoiceDocumentActions*>()) {
+      if (actions->isVisible()) return actions;
+    }
+    return nullptr;
+  }
+
+  std::shared_ptr<RecordingShareSheet> shares = std::make_shared<RecordingShareSheet>();
+
   InvoicesPage* listPage() const { return root->findChild<InvoicesPage*>(); }
   InvoiceDetailPage* detailPage() const { return root->findChild<InvoiceDetailPage*>(); }
   QString statusShown(int row) const {
-    QWidget* cell = listPage()->table()->cellWidget(row, 4);
+    QWidget* cell = listPage()->table()->cellWidget(row, 5);
     return cell ? cell->findChild<QLabel*>()->text() : QString();
   }
 };
@@ -77,7 +99,7 @@ TEST_F(InvoiceScreensTest, ASaleIsListedTurnsAuthorisedLiveAndOpensWithItsRideAn
   // First in the list, pending, then authorised by the live feed alone.
   router->go(QStringLiteral("/invoices"));
   ASSERT_TRUE(waitFor([&] { return listPage() && listPage()->table()->rowCount() >= 1; }));
-  EXPECT_EQ(listPage()->table()->item(0, 0)->text(), invoice.sequential);
+  EXPECT_EQ(listPage()->table()->item(0, 1)->text(), invoice.sequential);
   EXPECT_EQ(statusShown(0), "CREADO");
   ASSERT_TRUE(waitFor([&] { return listPage()->list()->state().live; }));
   ASSERT_TRUE(subscribedTo(QStringLiteral("/topic/invoices/tenant-1")));
@@ -101,9 +123,11 @@ TEST_F(InvoiceScreensTest, ASaleIsListedTurnsAuthorisedLiveAndOpensWithItsRideAn
   QTest::mouseClick(success()->viewAction(), Qt::LeftButton, {}, success()->viewAction()->rect().center());
   EXPECT_EQ(router->currentLocation(), QStringLiteral("/invoices/") + invoice.id);
   ASSERT_TRUE(waitFor([&] { return detailPage() && detailPage()->historyList(); }));
-  // The documents' menu the app installs: one entry per kind of related document.
-  ASSERT_TRUE(waitFor([&] { return detailPage()->findChild<InvoiceDocumentActions*>() != nullptr; }));
-  EXPECT_EQ(detailPage()->findChild<InvoiceDocumentActions*>()->kindMenu()->actions().size(), 5);
+  // The documents' menu the app installs sits in the title bar: one entry per kind of related document.
+  ASSERT_TRUE(waitFor([&] { return shownDocumentActions() != nullptr; }));
+  EXPECT_FALSE(detailPage()->isAncestorOf(shownDocumentActions()));
+  EXPECT_EQ(shownDocumentActions()->kindMenu()->actions().size(), 5);
+  EXPECT_FALSE(detailPage()->mobileBar()->isVisible());
   ASSERT_TRUE(waitFor([&] {
     return detailPage()->historyList()->findChildren<QLabel*>(QStringLiteral("SriTimelineTitle")).size() == 3;
   }));
@@ -154,6 +178,171 @@ TEST_F(InvoiceScreensTest, ChoosingADocumentDuringAResendKeepsTheSecondPressOut)
   awaitTask(std::move(document));
   awaitTask(std::move(first));
   EXPECT_EQ(invoices->emailsResent(), QStringList{invoice.id});
+}
+
+QString toastText(QWidget* window) {
+  const auto toasts = window->findChildren<AppToastContent*>();
+  return toasts.isEmpty() ? QString() : toasts.last()->message();
+}
+
+// Invoices made straight through the repository, newest first in the list.
+QStringList createInvoices(InvoiceRepository& repository, int count) {
+  QStringList ids;
+  for (int i = 0; i < count; ++i) {
+    InvoiceRequest request;
+    request.ptoEmissionId = QStringLiteral("pe-1");
+    request.customerId = QStringLiteral("c-1");
+    request.details = {{QStringLiteral("b0000001-0000-4000-8000-000000000001"), 1, 1.25}};
+    ids.prepend(awaitTask(repository.create(request, QUuid::createUuid().toString())).id);
+  }
+  return ids;
+}
+
+TEST_F(InvoiceScreensTest, PickedInvoicesGoBackToTheTaxAuthorityInTheOrderPicked) {
+  openPointOfSale();
+  const QStringList ids = createInvoices(*container->read(invoiceRepositoryProvider), 4);
+  router->go(QStringLiteral("/invoices"));
+  ASSERT_TRUE(waitFor([&] { return listPage() && listPage()->table()->rowCount() == 4; }));
+  QTableWidget* table = listPage()->table();
+  const auto click = [&](int row, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, table->visualItemRect(table->item(row, 1)).center());
+  };
+  EXPECT_FALSE(listPage()->selectionBar()->isVisibleTo(listPage()));
+
+  // Ctrl picks one; Shift adds the rows up to the anchor; holding a row picks it without opening it.
+  click(2, Qt::ControlModifier);
+  click(0, Qt::ShiftModifier);
+  EXPECT_EQ(listPage()->selection().ids(), (QStringList{ids[2], ids[0], ids[1]}));
+  QTest::mousePress(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(3, 1)).center());
+  clock.advance(InvoicesPage::kLongPress);
+  QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(3, 1)).center());
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/invoices"));
+  EXPECT_EQ(listPage()->selection().ids(), (QStringList{ids[2], ids[0], ids[1], ids[3]}));
+  click(3, Qt::MetaModifier);
+  EXPECT_TRUE(listPage()->selectionBar()->isVisibleTo(listPage()));
+  EXPECT_EQ(listPage()->findChild<QLabel*>(QStringLiteral("InvoiceSelectionCount"))->text(), "3 seleccionadas");
+  saveShot(root.get(), QStringLiteral("invoices-selection-light"));
+
+  // A refused retry keeps the selection.
+  sandbox->setFault(QStringLiteral("/billing/invoices/retry-authorization"), sandbox::Fault::serverError);
+  awaitTask(listPage()->retrySelected());
+  EXPECT_TRUE(toastText(root.get()).startsWith("No se pudo reintentar: "));
+  EXPECT_EQ(listPage()->selection().size(), 3);
+  EXPECT_TRUE(listPage()->retryButton()->isEnabled());
+  sandbox->clearFaults();
+
+  const int searches = hits(QStringLiteral("GET /billing/invoices/search"));
+  listPage()->retryButton()->click();
+  listPage()->retryButton()->click();  // disabled while the first runs
+  ASSERT_TRUE(waitFor([&] { return listPage()->selection().isEmpty(); }));
+  EXPECT_EQ(invoices->retriedIds(), (QStringList{ids[2], ids[0], ids[1]}));
+  ASSERT_TRUE(waitFor([&] { return toastText(root.get()) == "3 facturas enviadas nuevamente para autorización."; }));
+  ASSERT_TRUE(waitFor([&] { return hits(QStringLiteral("GET /billing/invoices/search")) == searches + 1; }));
+  EXPECT_FALSE(listPage()->selectionBar()->isVisibleTo(listPage()));
+
+  click(1, Qt::ControlModifier);
+  awaitTask(listPage()->retrySelected());
+  ASSERT_TRUE(waitFor([&] { return toastText(root.get()) == "Factura enviada nuevamente para autorización."; }));
+  EXPECT_EQ(invoices->retriedIds().last(), ids[1]);
+
+  // With nothing picked, a plain click opens the invoice.
+  click(1);
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/invoices/") + ids[1]);
+}
+
+TEST_F(InvoiceScreensTest, NarrowTilesPullToReloadAndATapPicksOnceOneIsPicked) {
+  openPointOfSale();
+  const QStringList ids = createInvoices(*container->read(invoiceRepositoryProvider), 2);
+  router->go(QStringLiteral("/invoices"));
+  root->resize(420, 820);
+  ASSERT_TRUE(waitFor([&] { return listPage() && listPage()->tiles()->count() == 2 && listPage()->tiles()->isVisible(); }));
+  auto* area = listPage()->findChild<RefreshScrollArea*>(QStringLiteral("InvoiceTilesArea"));
+  ASSERT_TRUE(area);
+  const int searches = hits(QStringLiteral("GET /billing/invoices/search"));
+  const QPointF at(20, 20);
+  QWheelEvent pull(at, area->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(area->viewport(), &pull);
+  ASSERT_TRUE(waitFor([&] { return hits(QStringLiteral("GET /billing/invoices/search")) == searches + 1 && !area->isRefreshing(); }));
+
+  QListWidget* tiles = listPage()->tiles();
+  const auto tap = [&](int row, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::mouseClick(tiles->viewport(), Qt::LeftButton, modifiers, tiles->visualItemRect(tiles->item(row)).center());
+  };
+  tap(0, Qt::ControlModifier);
+  tap(1);
+  EXPECT_EQ(listPage()->selection().ids(), (QStringList{ids[0], ids[1]}));
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/invoices"));
+  saveShot(root.get(), QStringLiteral("invoices-narrow-selection-light"));
+}
+
+// The selection's rules, on a page of rows a to f.
+TEST(InvoiceSelectionRules, ShiftAddsTheRangeFromTheAnchorOnThePageElseToggles) {
+  const QStringList page{"a", "b", "c", "d", "e", "f"};
+  struct Pick {
+    QString id;
+    bool shift;
+  };
+  const struct {
+    const char* name;
+    QList<Pick> picks;
+    QStringList expected;
+  } cases[] = {
+      {"shift with no anchor toggles", {{"c", true}}, {"c"}},
+      {"shift five rows down takes six", {{"a", true}, {"f", true}}, {"a", "b", "c", "d", "e", "f"}},
+      {"shift upwards keeps page order", {{"d", false}, {"b", true}}, {"d", "b", "c"}},
+      {"a second toggle removes", {{"b", false}, {"c", false}, {"b", false}}, {"c"}},
+      {"shift never removes", {{"b", false}, {"d", true}, {"c", true}}, {"b", "c", "d"}},
+      {"anchor off the page toggles", {{"x", false}, {"c", true}}, {"x", "c"}},
+  };
+  for (const auto& test : cases) {
+    InvoiceSelection selection;
+    for (const Pick& pick : test.picks) selection.select(pick.id, pick.shift, page);
+    EXPECT_EQ(selection.ids(), test.expected) << test.name;
+  }
+}
+
+// The panel's "Compartir" shares the bytes it shows, and reads the other
+// format again; the narrow header offers the related documents' sheet.
+TEST_F(InvoiceScreensTest, ThePanelSharesWhatItShowsAndTheNarrowHeaderOpensTheRelatedDocuments) {
+  openPointOfSale();
+  const Invoice invoice = checkOutASale();
+  router->push(QStringLiteral("/invoices/") + invoice.id);
+  ASSERT_TRUE(waitFor([&] { return detailPage() && detailPage()->tile(QStringLiteral("RIDE PDF")); }));
+  const QString pdfPath = QStringLiteral("GET /billing/invoices/") + invoice.id + QStringLiteral("/documents/PDF");
+  const QString xmlPath = QStringLiteral("GET /billing/invoices/") + invoice.id + QStringLiteral("/documents/XML");
+  awaitTask(detailPage()->selectDocument(QStringLiteral("PDF")));
+  ASSERT_EQ(hits(pdfPath), 1);
+  QPushButton* shareButton = detailPage()->findChild<QPushButton*>(QStringLiteral("InvoiceViewerCompartir"));
+  ASSERT_TRUE(shareButton && shareButton->isVisible());
+  shareButton->click();
+  ASSERT_TRUE(waitFor([&] { return shares->shared.size() == 1; }));
+  EXPECT_EQ(hits(pdfPath), 1);
+  EXPECT_EQ(shares->shared[0].mimeType, "application/pdf");
+  EXPECT_EQ(shares->shared[0].name, QStringLiteral("factura-") + invoice.id + QStringLiteral(".pdf"));
+  // The panel's own bytes: no second read (the sandbox draws each read anew, so they are not compared).
+  EXPECT_TRUE(shares->shared[0].bytes.startsWith("%PDF"));
+  awaitTask(detailPage()->share(QStringLiteral("XML")));
+  ASSERT_EQ(shares->shared.size(), 2);
+  EXPECT_EQ(hits(xmlPath), 1);
+  EXPECT_EQ(shares->shared[1].mimeType, "application/xml");
+
+  sandbox::SandboxResponse empty;
+  empty.contentType = "application/xml";
+  invoices->replyOnce(xmlPath, empty);
+  awaitTask(detailPage()->share(QStringLiteral("XML")));
+  EXPECT_EQ(shares->shared.size(), 2);
+  ASSERT_TRUE(waitFor([&] { return toastText(root.get()) == "No se pudo preparar el archivo para compartir."; }));
+
+  // Narrow: no title-bar menu; the app bar's button opens the sheet.
+  root->resize(420, 820);
+  ASSERT_TRUE(waitFor([&] { return detailPage()->mobileBar()->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return shownDocumentActions() == nullptr; }));
+  ASSERT_TRUE(detailPage()->relatedDocumentsButton()->isVisible());
+  detailPage()->relatedDocumentsButton()->click();
+  ASSERT_TRUE(waitFor([&] { return root->findChild<QWidget*>(QStringLiteral("RelatedDocumentsSheet")) != nullptr; }));
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  saveShot(root.get(), QStringLiteral("invoice-detail-narrow-sheet"));
 }
 
 TEST(InvoiceFileName, KeepsOnlyLettersDigitsAndDashes) {

@@ -2,21 +2,30 @@
 // three-page PDF (one page turned), see it laid out, drag the box past the
 // page's edge, sign through the confirmation, and look at each phase.
 #include "catalogue/catalogue_fixture.h"
+#include "features/pdf_signature/domain/entities/signature_rect_converter.h"
 #include "features/pdf_signature/presentation/pages/pdf_signature_page.h"
 #include "features/pdf_signature/presentation/providers/pdf_signature_providers.h"
 #include "features/pdf_signature/presentation/widgets/pdf_page_images.h"
 #include "features/pdf_signature/presentation/widgets/pdf_pages_canvas.h"
 #include "features/pdf_signature/presentation/widgets/pdf_sign_viewer.h"
 #include "features/pdf_signature/presentation/widgets/pdf_signature_title_actions.h"
+#include "features/pdf_signature/presentation/widgets/pdf_thumbnail_rail.h"
+#include "features/pdf_signature/presentation/widgets/pdf_placement_card.h"
+#include "features/pdf_signature/presentation/widgets/pdf_signature_actions_sheet.h"
 #include "features/pdf_signature/presentation/widgets/pdf_viewer_controls.h"
+#include "features/pdf_signature/presentation/widgets/signed_file_actions.h"
+#include "presentation/shell/app_mobile_app_bar.h"
+#include "presentation/widgets/swipe_to_confirm.h"
 #include "features/pdf_signature/presentation/widgets/signature_overlay.h"
 #include "pdf_signature/pdf_fixture.h"
+#include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/file_picker_provider.h"
 #include "sandbox_api/signature_routes.h"
 #include "support/screen_root.h"
 #include "support/screenshots.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,21 +73,27 @@ class PdfSignaturePageTest : public CatalogueFixture {
     root.reset();
     CatalogueFixture::TearDown();
   }
-  void open(const AppThemeData& theme) {
-    root = screenRoot(container.get(), {1280, 860}, theme);
-    // The title bar's place: the page's toolbar shows there in the pictures.
-    auto* bar = new QWidget;
-    bar->setFixedHeight(52);
-    barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(16, 8, 16, 8);
-    barRow->addStretch();
-    root->layout()->addWidget(bar);
+  void open(const AppThemeData& theme, QSize size = {1280, 860}) {
+    root = screenRoot(container.get(), size, theme);
+    // The title bar's place: the page's toolbar shows there in the pictures
+    // of wide windows; narrow ones have the page's own bar instead.
+    const bool wide = size.width() >= 700;
+    if (wide) {
+      auto* bar = new QWidget;
+      bar->setFixedHeight(52);
+      barRow = new QHBoxLayout(bar);
+      barRow->setContentsMargins(16, 8, 16, 8);
+      barRow->addStretch();
+      root->layout()->addWidget(bar);
+    }
     page = new PdfSignaturePage;
     root->layout()->addWidget(page);
     root->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
-    barRow->addWidget(page->titleActions());
-    page->titleActions()->show();
+    if (wide) {
+      barRow->addWidget(page->titleActions());
+      page->titleActions()->show();
+    }
   }
   const PdfSignatureState& state() { return container->read(pdfSignatureProvider)->state(); }
   void pickFixture() {
@@ -192,6 +207,26 @@ TEST_F(PdfSignaturePageTest, PickLayOutDragPastTheEdgeAndSignThroughTheConfirmat
   EXPECT_TRUE(page->titleActions()->button(QStringLiteral("Compartir PDF firmado")));
   EXPECT_TRUE(page->titleActions()->button(QStringLiteral("Ver original")));
   EXPECT_FALSE(page->titleActions()->button(QStringLiteral("Firmar documento")));
+  // The signed file opens on its stamp (low on page 1, out of view from the
+  // top), drawn in the main view from the signed bytes.
+  PdfSignViewer* signedViewer = page->viewer();
+  const auto stampRect = [&] {
+    const QRectF shown = signedViewer->canvas()->pageRect(dragged.page - 1);
+    return SignatureRectConverter::toVisual(shown.size(), dragged).translated(shown.topLeft());
+  };
+  QScrollBar* bar = signedViewer->scrollArea()->verticalScrollBar();
+  ASSERT_TRUE(waitFor([&] {
+    const QRectF stamp = stampRect();
+    return bar->value() <= stamp.top() && stamp.bottom() <= bar->value() + signedViewer->scrollArea()->viewport()->height();
+  }));
+  const QRectF stamp = stampRect();
+  // From the top it would have been out of view.
+  EXPECT_GT(stamp.bottom(), signedViewer->scrollArea()->viewport()->height());
+  const QPoint inside = (stamp.topLeft() + QPointF(4, 4)).toPoint();
+  EXPECT_TRUE(waitFor([&] {
+    const QColor colour = signedViewer->canvas()->grab(QRect(inside, QSize(1, 1))).toImage().pixelColor(0, 0);
+    return colour.blue() > colour.red() + 60;
+  }));
   shoot(QStringLiteral("pdf-signature-signed-light"));
 
   page->titleActions()->button(QStringLiteral("Ver original"))->click();
@@ -236,6 +271,57 @@ TEST_F(PdfSignaturePageTest, TheToolbarDrivesTheViewerAndAFailureShowsInTheIdleV
   ASSERT_EQ(state().phase, PdfSignaturePhase::signed_);
   ASSERT_TRUE(waitFor([&] { return page->viewer() != nullptr; }));
   shoot(QStringLiteral("pdf-signature-signed-dark"));
+}
+
+// A narrow window: the page's own bar with the compact toolbar, and the
+// actions sheet whose swipe signs.
+TEST_F(PdfSignaturePageTest, ANarrowWindowSignsThroughTheActionsSheet) {
+  for (const AppThemeData& theme : {AppTheme::light(), AppTheme::dark()}) {
+    const QString suffix = theme.dark ? QStringLiteral("dark") : QStringLiteral("light");
+    container->read(pdfSignatureProvider)->reset();
+    open(theme, {420, 860});
+    EXPECT_TRUE(page->narrowBar()->isVisible());
+    EXPECT_FALSE(page->compactActions()->button(QStringLiteral("Acciones de firma")));
+    pickFixture();
+    QAbstractButton* more = page->compactActions()->button(QStringLiteral("Acciones de firma"));
+    ASSERT_TRUE(more);
+    EXPECT_TRUE(page->compactActions()->button(QStringLiteral("Cambiar documento")));
+    // No room for thumbnails.
+    EXPECT_FALSE(page->viewer()->rail()->isVisibleTo(page->viewer()));
+    shoot(QStringLiteral("pdf-signature-narrow-document-") + suffix);
+
+    more->click();
+    PdfSignatureActionsSheet* sheet = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (sheet = root->findChild<PdfSignatureActionsSheet*>()) && sheet->isVisible(); }));
+    EXPECT_EQ(sheet->placementCard()->title(), "Firma · Pág 1 de 3");
+    EXPECT_EQ(sheet->placementCard()->line(), "Posición 55%, 78% · desliza para más acciones");
+    EXPECT_TRUE(sheet->placeModeSwitch()->isChecked());
+    SwipeToConfirm* swipe = sheet->swipe();
+    ASSERT_TRUE(swipe->isVisible() && swipe->canInteract());
+    QCoreApplication::processEvents();
+    saveShot(root.get(), QStringLiteral("pdf-signature-narrow-sheet-") + suffix);
+
+    const QPointF thumb = QRectF(swipe->thumbRect()).center();
+    send(swipe, QEvent::MouseButtonPress, thumb, Qt::LeftButton, Qt::LeftButton);
+    send(swipe, QEvent::MouseMove, thumb + QPointF(swipe->travel(), 0), Qt::NoButton, Qt::LeftButton);
+    send(swipe, QEvent::MouseButtonRelease, thumb + QPointF(swipe->travel(), 0), Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(waitFor([&] { return state().phase == PdfSignaturePhase::signed_; }));
+    // Signed: the view tile and the file buttons take the swipe's place.
+    ASSERT_TRUE(waitFor([&] { return sheet->fileActions()->isVisible(); }));
+    EXPECT_FALSE(swipe->isVisible());
+    EXPECT_TRUE(sheet->viewTile()->isVisible());
+    EXPECT_EQ(sheet->fileActions()->shareButton()->text(), "Compartir PDF firmado");
+    EXPECT_EQ(sheet->placementCard()->secondButton()->text(), "Compartir");
+    QCoreApplication::processEvents();
+    saveShot(root.get(), QStringLiteral("pdf-signature-narrow-signed-sheet-") + suffix);
+    AppBottomSheet::close(sheet);
+    ASSERT_TRUE(waitFor([&] { return !root->findChild<PdfSignatureActionsSheet*>(); }));
+    // Under the viewer, the full-width buttons of a narrow window.
+    EXPECT_TRUE(page->signedActions()->isVisible());
+    EXPECT_TRUE(page->signedActions()->isCompact());
+    shoot(QStringLiteral("pdf-signature-narrow-signed-") + suffix);
+    root.reset();
+  }
 }
 
 }  // namespace

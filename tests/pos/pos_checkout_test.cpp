@@ -142,10 +142,14 @@ TEST_F(PosCheckoutTest, TheServersRefusalOfARetryGivesTheSaleBackAndSaysWhy) {
   EXPECT_NE(pos()->idempotencyKey(), key);
 }
 
-TEST_F(PosCheckoutTest, ACashiersRefusedEmissionPointShowsTheServersMessage) {
+TEST_F(PosCheckoutTest, ACashierStartsOnTheAssignedPointAndAnyOtherIsRefusedWithTheServersMessage) {
   const QString cashier = signInAsCashier();
   invoices->assignEmissionPoints(cashier, {QStringLiteral("ep-m2")});
   startQuotableSale();
+  // The server lists the assigned point alone, so the sale starts there.
+  EXPECT_EQ(draft().ptoEmissionId, "ep-m2");
+  // A point outside the assignment, however it reached the sale, is the server's to refuse.
+  pos()->setEmissionPointId(QStringLiteral("ep-m1"));
   EXPECT_FALSE(awaitTask(checkout()->checkout()));
   const QString refused = QStringLiteral("No tienes permiso para facturar en este punto de emisión.");
   EXPECT_EQ(checkout()->state().error, refused);
@@ -156,8 +160,7 @@ TEST_F(PosCheckoutTest, ACashiersRefusedEmissionPointShowsTheServersMessage) {
 
   checkout()->clearError();
   EXPECT_FALSE(checkout()->state().error);
-  flow()->selectEmissionPoint(emissionPoint("ep-m2"));
-  EXPECT_EQ(draft().ptoEmissionId, "ep-m2");
+  pos()->setEmissionPointId(QStringLiteral("ep-m2"));
   const auto invoice = awaitTask(checkout()->checkout());
   ASSERT_TRUE(invoice);
   EXPECT_EQ(invoice->sequential, "000000007");

@@ -95,6 +95,28 @@ TEST(AppTheme, SharedValuesOfBothThemes) {
   EXPECT_LT(AppTheme::light().scheme.onSurface.lightness(), AppTheme::light().scheme.surface.lightness());
 }
 
+// A window switched while it runs fills with the theme it now shows, as the
+// first theme it got did: its page background and the text drawn over it.
+TEST(AppTheme, ASwitchAtRunTimeRepaintsTheWindowInTheNewTheme) {
+  const struct {
+    const AppThemeData* first;
+    const AppThemeData* then;
+  } cases[] = {{&AppTheme::light(), &AppTheme::dark()}, {&AppTheme::dark(), &AppTheme::light()}};
+  for (const auto& test : cases) {
+    QWidget window;
+    auto* label = new QLabel(QStringLiteral("Título"), &window);
+    AppTheme::apply(&window, *test.first);
+    window.resize(200, 100);
+    window.show();
+    AppTheme::apply(&window, *test.then);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.palette().color(QPalette::Window), test.then->pageBackground) << test.then->dark;
+    EXPECT_EQ(window.grab().toImage().pixelColor(150, 80), test.then->pageBackground) << test.then->dark;
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), test.then->scheme.onSurface) << test.then->dark;
+    EXPECT_EQ(&AppTheme::themeOf(label), test.then);
+  }
+}
+
 class ToastTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -5,7 +5,9 @@
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/preferences_service.h"
 #include "core/storage/storage_providers.h"
+#include "features/assistant/presentation/providers/assistant_speech_providers.h"
 #include "presentation/theme/theme_mode_notifier.h"
+#include "support/fake_text_to_speech_engine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,8 +17,9 @@
 namespace tallora::testing {
 
 // A provider container as the app builds it, with the secure store in memory
-// and the preferences in a scratch file (tests never touch the desktop's
-// keyring or the user's settings). DotEnv must be loaded first.
+// and the preferences in a scratch file, and a speaker that only records (tests
+// never touch the desktop's keyring, the user's settings or its speech
+// service). DotEnv must be loaded first.
 inline std::unique_ptr<ProviderContainer> appContainer(
     std::shared_ptr<SecureStorageService> storage =
         std::make_shared<SecureStorageServiceImpl>(std::make_shared<InMemorySecureStore>())) {
@@ -29,6 +32,8 @@ inline std::unique_ptr<ProviderContainer> appContainer(
   container->overrideProvider(preferencesServiceProvider, [preferences](Ref&) { return preferences; });
   container->overrideProvider(themeModeProvider,
                               [preferences](Ref&) { return std::make_shared<ThemeModeNotifier>(preferences); });
+  container->overrideProvider(textToSpeechEngineProvider,
+                              [](Ref&) -> std::shared_ptr<TextToSpeechEngine> { return std::make_shared<FakeTextToSpeechEngine>(); });
   return container;
 }
 

@@ -1,5 +1,6 @@
 #include "sandbox_api/company_routes.h"
 
+#include "sandbox_api/invoice_routes.h"
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/taxpayer_routes.h"
 
@@ -184,11 +185,30 @@ SandboxResponse badPaging() {
 
 }  // namespace
 
+std::optional<QStringList> SandboxCompany::cashierPoints(const SandboxRequest& request) const {
+  SandboxInvoices* invoices = SandboxInvoices::of(server_);
+  return invoices ? invoices->cashierPoints(request) : std::nullopt;
+}
+
 SandboxResponse SandboxCompany::establishments(const SandboxRequest& request, const QString& tenantId) {
   int page = 0;
   int size = 20;
   if (!readPaging(request, &page, &size)) return badPaging();
-  return ok(pageOf(establishments_.value(tenantId), page, size));
+  QJsonArray shown = establishments_.value(tenantId);
+  // A cashier sees only the establishments that hold one of their points.
+  if (const std::optional<QStringList> allowed = cashierPoints(request)) {
+    QJsonArray mine;
+    for (const QJsonValue& item : shown) {
+      for (const QJsonValue& point : points_.value(item.toObject().value("id").toString())) {
+        if (allowed->contains(point.toObject().value("id").toString())) {
+          mine.append(item);
+          break;
+        }
+      }
+    }
+    shown = mine;
+  }
+  return ok(pageOf(shown, page, size));
 }
 
 std::optional<QJsonObject> SandboxCompany::establishmentOf(const QString& tenantId,
@@ -207,7 +227,15 @@ SandboxResponse SandboxCompany::listPoints(const SandboxRequest& request, const 
   if (!establishmentOf(tenantId, id)) {
     return error(404, QStringLiteral("ESTABLISHMENT_NOT_FOUND"), QStringLiteral("Establecimiento no encontrado."));
   }
-  const QJsonArray points = points_.value(id);
+  QJsonArray points = points_.value(id);
+  // A cashier sees only the points assigned to them.
+  if (const std::optional<QStringList> allowed = cashierPoints(request)) {
+    QJsonArray mine;
+    for (const QJsonValue& point : points) {
+      if (allowed->contains(point.toObject().value("id").toString())) mine.append(point);
+    }
+    points = mine;
+  }
   // As the real server does: nothing on the requested page is "no content".
   if (qsizetype(page) * size >= points.size()) return SandboxResponse{204, {}, "application/json"};
   return ok(pageOf(points, page, size));

@@ -7,6 +7,9 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QStringList>
+
+#include <optional>
 
 namespace tallora::sandbox {
 
@@ -15,7 +18,8 @@ namespace tallora::sandbox {
 // reply) and the plan's capabilities ("/platform/capabilities/me"). Seeded for
 // the demo company with 23 establishments (more than one page of 20, one of
 // them OFFLINE), emission points in the first two and a retail plan. Every
-// route needs a valid bearer token and serves the token's tenant.
+// route needs a valid bearer token and serves the token's tenant; a cashier
+// is shown only the emission points assigned to them and their establishments.
 class SandboxCompany : public QObject {
   Q_OBJECT
 
@@ -44,6 +48,8 @@ class SandboxCompany : public QObject {
   SandboxResponse createPoint(const SandboxRequest& request, const QString& tenantId);
   SandboxResponse updatePoint(const SandboxRequest& request, const QString& tenantId);
   SandboxResponse capabilities(const SandboxRequest& request, const QString& tenantId);
+  // The points the caller may use when the caller is a cashier; none otherwise.
+  std::optional<QStringList> cashierPoints(const SandboxRequest& request) const;
   // The tenant's establishment with this id, or none.
   std::optional<QJsonObject> establishmentOf(const QString& tenantId, const QString& establishmentId) const;
   // Field errors of a create or update body, for the point `exceptId` when editing.

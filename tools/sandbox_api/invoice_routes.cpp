@@ -146,7 +146,7 @@ std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject&
   return std::nullopt;
 }
 
-std::optional<SandboxResponse> SandboxInvoices::refusedEmissionPoint(const SandboxRequest& request) const {
+std::optional<QStringList> SandboxInvoices::cashierPoints(const SandboxRequest& request) const {
   SandboxAuth* auth = SandboxAuth::of(server_);
   SandboxSignin* signin = SandboxSignin::of(server_);
   if (!auth || !signin) return std::nullopt;
@@ -158,8 +158,14 @@ std::optional<SandboxResponse> SandboxInvoices::refusedEmissionPoint(const Sandb
   QString role = user->role.trimmed().toUpper();
   if (role.startsWith(QStringLiteral("ROLE_"))) role = role.mid(5);
   if (role != QLatin1String("CASHIER") && role != QLatin1String("CAJERO")) return std::nullopt;
+  return assignments_.value(userId);
+}
+
+std::optional<SandboxResponse> SandboxInvoices::refusedEmissionPoint(const SandboxRequest& request) const {
+  const std::optional<QStringList> allowed = cashierPoints(request);
+  if (!allowed) return std::nullopt;
   const QString point = request.json().value(QStringLiteral("ptoEmissionId")).toString().trimmed();
-  if (assignments_.value(userId).contains(point)) return std::nullopt;
+  if (allowed->contains(point)) return std::nullopt;
   return refusal(403, QStringLiteral("EMISSION_POINT_NOT_ALLOWED"),
                  QStringLiteral("No tienes permiso para facturar en este punto de emisión."));
 }
@@ -467,6 +473,13 @@ QJsonObject SandboxInvoices::detailOf(const QJsonObject& record) const {
 
 QByteArray SandboxInvoices::pdfOf(const QJsonObject& record) const {
   const QJsonObject detail = detailOf(record);
+  const QByteArray key = QJsonDocument(detail).toJson(QJsonDocument::Compact);
+  auto stored = pdfByDetail_.constFind(key);
+  if (stored == pdfByDetail_.cend()) stored = pdfByDetail_.insert(key, drawPdf(detail));
+  return *stored;
+}
+
+QByteArray SandboxInvoices::drawPdf(const QJsonObject& detail) const {
   const auto money = [](const QJsonValue& value) { return QStringLiteral("$ %1").arg(value.toDouble(), 0, 'f', 2); };
   QByteArray pdf;
   QBuffer buffer(&pdf);

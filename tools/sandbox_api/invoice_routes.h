@@ -56,6 +56,9 @@ class SandboxInvoices : public QObject {
   void assignEmissionPoints(const QString& userId, const QStringList& pointIds) {
     assignments_.insert(userId, pointIds);
   }
+  // The emission points the caller may use when the caller is a cashier;
+  // none for every other role (no restriction) or an unknown token.
+  std::optional<QStringList> cashierPoints(const SandboxRequest& request) const;
 
   // The delay between two lifecycle steps; none: only `advanceLifecycle` moves them.
   void setLifecycleStep(std::optional<std::chrono::milliseconds> step) { lifecycleStep_ = step; }
@@ -78,7 +81,9 @@ class SandboxInvoices : public QObject {
   const QStringList& emailsResent() const { return emailsResent_; }
   const QStringList& retriedIds() const { return retriedIds_; }
 
-  // The RIDE the sandbox draws for an invoice (A4, one page per 30 lines).
+  // The RIDE the sandbox draws for an invoice (A4, one page per 30 lines),
+  // drawn once per state of the invoice and then served as stored, the same
+  // bytes every time (a fresh drawing would carry a new creation time).
   QByteArray pdfOf(const QJsonObject& invoice) const;
   QByteArray xmlOf(const QJsonObject& invoice) const;
   // The detail as "GET /billing/invoices/:id" answers it.
@@ -86,6 +91,8 @@ class SandboxInvoices : public QObject {
 
  private:
   using Handler = SandboxResponse (SandboxInvoices::*)(const SandboxRequest&);
+  QByteArray drawPdf(const QJsonObject& detail) const;
+  mutable QHash<QByteArray, QByteArray> pdfByDetail_;
   void serve(const QString& method, const QString& pattern, Handler handler);
 
   SandboxResponse quote(const SandboxRequest& request);

@@ -1,5 +1,6 @@
 #include "sandbox_api/routes.h"
 
+#include "sandbox_api/analytics_routes.h"
 #include "sandbox_api/catalogue_routes.h"
 #include "sandbox_api/company_routes.h"
 #include "sandbox_api/customer_routes.h"
@@ -33,6 +34,7 @@ void installRoutes(SandboxServer& server) {
   installInvoiceRoutes(server);
   installDocumentRoutes(server);
   installDashboardRoutes(server);
+  installAnalyticsRoutes(server);
   installReportRoutes(server);
   installSignatureRoutes(server);
 }

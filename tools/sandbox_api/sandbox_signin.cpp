@@ -47,6 +47,19 @@ SandboxResponse badBody() {
   return error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("El cuerpo de la solicitud no es válido."));
 }
 
+// The refusal of an account that may not sign in, by its status.
+std::optional<SandboxResponse> refusedStatus(const QString& status) {
+  if (status == QLatin1String("BLOCKED")) {
+    return error(403, QStringLiteral("USER_BLOCKED"),
+                 QStringLiteral("Tu cuenta está bloqueada. Comunícate con el propietario de la empresa."));
+  }
+  if (status == QLatin1String("DISABLED")) {
+    return error(403, QStringLiteral("USER_DISABLED"),
+                 QStringLiteral("Tu cuenta está deshabilitada. Comunícate con el propietario de la empresa."));
+  }
+  return std::nullopt;
+}
+
 // The new password's own rules, shared by reset and change.
 std::optional<SandboxResponse> checkNewPassword(const QString& password, const QString& confirmation) {
   if (password.size() < kMinPasswordLength) {
@@ -134,6 +147,8 @@ void installSigninRoutes(SandboxServer& server) {
     if (!user || user->password != password) {
       return error(401, QStringLiteral("INVALID_CREDENTIALS"), QStringLiteral("Correo o contraseña incorrectos."));
     }
+    // Only after the password matched, so the refusal tells nothing to a stranger.
+    if (auto refused = refusedStatus(signin->statuses_.value(user->userId))) return *refused;
     signin->failedCodes_.remove(user->userId);
     return ok(QJsonObject{{QStringLiteral("userId"), user->userId}, {QStringLiteral("fullName"), user->fullName}},
               QStringLiteral("Código de verificación enviado"));
@@ -145,6 +160,8 @@ void installSigninRoutes(SandboxServer& server) {
     if (!body) return badBody();
     const auto user = signin->userById(body->value(QStringLiteral("idUser")).toString());
     if (!user) return error(404, QStringLiteral("USER_NOT_FOUND"), QStringLiteral("Usuario no encontrado."));
+    // Blocked between the password and the code: no session either.
+    if (auto refused = refusedStatus(signin->statuses_.value(user->userId))) return *refused;
     int& failures = signin->failedCodes_[user->userId];
     if (failures >= SandboxSignin::kMaxCodeAttempts) {
       return error(429, QStringLiteral("OTP_ATTEMPTS_EXCEEDED"),

@@ -47,6 +47,9 @@ class SandboxSignin : public QObject {
   void addUser(const User& user);
   std::optional<User> userByEmail(const QString& email) const;
   std::optional<User> userById(const QString& userId) const;
+  // The account's status as the user administration last set it; "BLOCKED"
+  // and "DISABLED" accounts are refused at sign-in.
+  void setStatus(const QString& userId, const QString& status) { statuses_.insert(userId, status); }
 
   // A recovery token for an existing e-mail, as the recovery mail would carry.
   std::optional<QString> issueResetToken(const QString& email);
@@ -65,6 +68,7 @@ class SandboxSignin : public QObject {
 
   QList<User> users_;
   QString otpCode_;
+  QHash<QString, QString> statuses_;       // user id → status, when one was set
   QHash<QString, int> failedCodes_;        // user id → refused codes since the last login
   QHash<QString, QString> resetTokens_;    // token → user id, usable once
   QHash<QString, QString> lastResetToken_; // e-mail (lower case) → token

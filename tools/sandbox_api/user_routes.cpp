@@ -178,6 +178,9 @@ SandboxResponse SandboxUsers::changeStatus(const SandboxRequest& request, const 
   if (!kStatuses.contains(status)) return invalid(QStringLiteral("status"), QStringLiteral("El estado no es válido."));
   records[index].insert(QStringLiteral("status"), status);
   records[index].insert(QStringLiteral("statusReason"), bodyText(body, QStringLiteral("reason")));
+  if (SandboxSignin* signin = SandboxSignin::of(server_)) {
+    signin->setStatus(records[index].value(QStringLiteral("id")).toString(), status);
+  }
   return ok(records[index], QStringLiteral("Estado actualizado"));
 }
 

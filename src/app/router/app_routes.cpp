@@ -7,6 +7,7 @@
 #include "app/router/pages/app_public_not_found_page.h"
 #include "app/router/pages/private_placeholder_page.h"
 #include "app/router/router_refresh_notifier.h"
+#include "features/analytics/presentation/pages/analytics_page.h"
 #include "features/auth/presentation/pages/change_password_page.h"
 #include "features/auth/presentation/pages/login_page.h"
 #include "features/auth/presentation/pages/reset_password_page.h"
@@ -271,7 +272,7 @@ RouteTable appRoutes(const RedirectContextSource& context) {
       ShellBranch{{route(QStringLiteral("dashboard"), QStringLiteral("/dashboard"),
                          [](const RouteState&) { return new DashboardPage(); })}},
       ShellBranch{{route(QStringLiteral("analytics"), QStringLiteral("/analytics"),
-                         standIn(QStringLiteral("AnalyticsPage"), QStringLiteral("Analítica")))}},
+                         [](const RouteState&) { return new AnalyticsPage(); })}},
       ShellBranch{{route(QStringLiteral("notifications"), QStringLiteral("/notifications"),
                          [](const RouteState&) { return new NotificationsPage(); })}},
       ShellBranch{{route(QStringLiteral("menu"), QStringLiteral("/menu"), [](const RouteState&) { return new MenuPage; })}},

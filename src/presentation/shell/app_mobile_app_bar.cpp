@@ -3,6 +3,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/title_bar/title_bar_action.h"
+#include "presentation/widgets/elided_label.h"
 #include "presentation/window/desktop_window_buttons.h"
 
 #include <QAction>
@@ -35,11 +36,12 @@ AppMobileAppBar::AppMobileAppBar(Settings settings, Clock& clock, QWidget* paren
   auto* column = new QVBoxLayout(titles_);
   column->setContentsMargins(8, 0, 0, 0);
   column->setSpacing(0);
-  title_ = new QLabel(titles_);
+  // Long names (a product's, a customer's) end in "…" instead of being cut.
+  title_ = new ElidedLabel(QString(), titles_);
   title_->setObjectName(QStringLiteral("AppBarTitle"));
-  subtitle_ = new QLabel(titles_);
+  subtitle_ = new ElidedLabel(QString(), titles_);
   subtitle_->setObjectName(QStringLiteral("AppBarSubtitle"));
-  for (QLabel* label : {title_, subtitle_}) {
+  for (ElidedLabel* label : {title_, subtitle_}) {
     label->setTextFormat(Qt::PlainText);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(label);
@@ -128,8 +130,8 @@ void AppMobileAppBar::build() {
   const bool searching = searchMode_;
   const bool enabled = settings_.search && settings_.search->enabled;
   backButton_->setVisible(!searching && settings_.showBackButton && settings_.canPop && settings_.canPop());
-  title_->setText(settings_.title);
-  subtitle_->setText(settings_.subtitle.value_or(QString()));
+  title_->setFullText(settings_.title);
+  subtitle_->setFullText(settings_.subtitle.value_or(QString()));
   subtitle_->setVisible(settings_.subtitle.has_value());
   title_->setStyleSheet(settings_.subtitle ? QStringLiteral("font-size: 15px; font-weight: 700;")
                                            : QStringLiteral("font-size: 20px; font-weight: 700;"));

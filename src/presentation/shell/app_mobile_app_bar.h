@@ -18,6 +18,7 @@ class QHBoxLayout;
 
 namespace tallora {
 
+class ElidedLabel;
 class TitleBarAction;
 
 // What a page that searches hands to its app bar.
@@ -102,8 +103,8 @@ class AppMobileAppBar : public QWidget {
   QHBoxLayout* row_;
   TitleBarAction* backButton_;
   QWidget* titles_;
-  QLabel* title_;
-  QLabel* subtitle_;
+  ElidedLabel* title_;
+  ElidedLabel* subtitle_;
   QWidget* fieldBox_;
   QLineEdit* field_;
   TitleBarAction* clearButton_;

@@ -234,9 +234,12 @@ bool AppTheme::systemPrefersDark() {
 void AppTheme::apply(QWidget* root, const AppThemeData& theme) {
   AppStyle::install();
   AppInputFilter::install();
+  // A styled widget puts back the palette it had when its first sheet came
+  // whenever the sheet changes: the palette goes after the sheet, or a theme
+  // switched at run time would keep the first theme's colours.
+  root->setStyleSheet(theme.styleSheet);
   root->setPalette(theme.palette);
   root->setAutoFillBackground(true);
-  root->setStyleSheet(theme.styleSheet);
   QToolTip::setPalette(theme.palette);
 }
 

@@ -1,6 +1,8 @@
 #include "presentation/widgets/elided_label.h"
 
 #include <QEvent>
+#include <QStringList>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -31,8 +33,30 @@ void ElidedLabel::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) refresh();
 }
 
+void ElidedLabel::setMaximumLines(int lines) {
+  maximumLines_ = std::max(1, lines);
+  refresh();
+}
+
 void ElidedLabel::refresh() {
-  const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, std::max(0, width()));
+  const int room = std::max(0, width());
+  // The lines are broken here, as they will be shown, so that only the last
+  // one that fits gets the "…".
+  QStringList lines;
+  QTextLayout layout(full_, font());
+  layout.beginLayout();
+  while (lines.size() < maximumLines_) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(room);
+    const bool last = lines.size() == maximumLines_ - 1;
+    const int end = line.textStart() + line.textLength();
+    lines.append(last && end < full_.size()
+                     ? fontMetrics().elidedText(full_.mid(line.textStart()), Qt::ElideRight, room)
+                     : full_.mid(line.textStart(), line.textLength()).trimmed());
+  }
+  layout.endLayout();
+  const QString shown = lines.join(u'\n');
   if (shown != text()) setText(shown);
 }
 

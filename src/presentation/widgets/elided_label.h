@@ -4,9 +4,9 @@
 
 namespace tallora {
 
-// A one-line label that shortens its text with "…" to whatever width its
-// layout gives it, instead of asking for the whole text's width; the whole
-// text is its tooltip.
+// A label of one line (or of up to `maximumLines`, broken between words) that
+// shortens its text with "…" to whatever width its layout gives it, instead of
+// asking for the whole text's width; the whole text is its tooltip.
 class ElidedLabel : public QLabel {
   Q_OBJECT
 
@@ -15,6 +15,7 @@ class ElidedLabel : public QLabel {
 
   void setFullText(const QString& text);
   const QString& fullText() const { return full_; }
+  void setMaximumLines(int lines);
   QSize minimumSizeHint() const override;
 
  protected:
@@ -25,6 +26,7 @@ class ElidedLabel : public QLabel {
   void refresh();
 
   QString full_;
+  int maximumLines_ = 1;
 };
 
 }  // namespace tallora

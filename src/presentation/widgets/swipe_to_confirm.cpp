@@ -105,15 +105,19 @@ void SwipeToConfirm::paintEvent(QPaintEvent*) {
     const QRectF spinner(rect().center().x() - 10, rect().center().y() - 10, 20, 20);
     painter.drawArc(spinner, int(shimmer_ * 360 * 16), 270 * 16);
   } else if (active) {
-    // A light band sweeps across the label while the control waits.
-    QLinearGradient wave(center.left(), 0, center.right(), 0);
-    const double at = shimmer_;
-    const QColor base(255, 255, 255, 180);
-    wave.setColorAt(0, base);
-    wave.setColorAt(std::max(0.0, at - 0.15), base);
-    wave.setColorAt(at, Qt::white);
-    wave.setColorAt(std::min(1.0, at + 0.15), base);
-    wave.setColorAt(1, base);
+    // A light band sweeps across the label while the control waits; the
+    // further the thumb travels, the fainter the band's shoulders.
+    const double alignment = 3 * shimmer_ - 1.5;
+    const double half = center.width() / 2;
+    QLinearGradient wave(center.center().x() + (alignment - 1) * half, 0, center.center().x() + (alignment + 1) * half, 0);
+    const double intensity = std::clamp(1 - 0.25 * progress(), 0.65, 1.0);
+    const std::pair<double, double> stops[] = {{0, 0.58}, {0.28, 0.58}, {0.42, 0.9 * intensity}, {0.5, 1.0},
+                                               {0.58, 0.9 * intensity}, {0.72, 0.58}, {1, 0.58}};
+    for (const auto& [at, opacity] : stops) {
+      QColor white(Qt::white);
+      white.setAlphaF(opacity);
+      wave.setColorAt(at, white);
+    }
     painter.setPen(QPen(QBrush(wave), 1));
     painter.drawText(center, Qt::AlignCenter, painter.fontMetrics().elidedText(centerText(), Qt::ElideRight, int(center.width())));
   } else {
@@ -121,14 +125,40 @@ void SwipeToConfirm::paintEvent(QPaintEvent*) {
     painter.drawText(center, Qt::AlignCenter, painter.fontMetrics().elidedText(centerText(), Qt::ElideRight, int(center.width())));
   }
 
-  const QRectF thumb = thumbRect();
+  // The thumb grows by up to 3.5 % as it travels.
+  const QRectF rest = thumbRect();
+  const double grown = kThumb * (1 + 0.035 * progress());
+  const QRectF thumb(rest.center().x() - grown / 2, rest.center().y() - grown / 2, grown, grown);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(Qt::white);
+  if (active) {
+    // A soft shadow below it and a thin light along its top.
+    for (int ring = 0; ring < 4; ++ring) {
+      QColor shade(0, 0, 0);
+      shade.setAlphaF((theme.dark ? 0.24 : 0.16) / 4);
+      painter.setBrush(shade);
+      painter.drawEllipse(thumb.translated(0, 4).adjusted(-ring * 1.5, -ring * 1.5, ring * 1.5, ring * 1.5));
+    }
+  }
+  painter.setBrush(!active && theme.dark ? QColor(0x4A, 0x4F, 0x57) : QColor(Qt::white));
   painter.drawEllipse(thumb);
-  const QColor iconColor = active ? AppTheme::accent() : grey.darker(150);
-  MaterialIcons::paint(painter, thumb.adjusted(16, 16, -16, -16),
-                       confirmed_ ? MaterialIcons::check : (progress() >= kThreshold ? MaterialIcons::arrowForward : icon_),
-                       iconColor);
+  if (active) {
+    QColor light(Qt::white);
+    light.setAlphaF(0.24);
+    painter.setPen(QPen(light, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(thumb.adjusted(1, 0, -1, 0), 30 * 16, 120 * 16);
+  }
+  const QRectF glyph = thumb.adjusted(16, 16, -16, -16);
+  if (confirmed_) {
+    MaterialIcons::paint(painter, glyph, MaterialIcons::check, AppTheme::accent());
+  } else if (loading_) {
+    painter.setPen(QPen(AppTheme::accent(), 2.5, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(glyph.adjusted(3, 3, -3, -3), int(shimmer_ * 360 * 16), 270 * 16);
+  } else {
+    MaterialIcons::paint(painter, glyph, progress() >= kThreshold ? MaterialIcons::arrowForward : icon_,
+                         active ? AppTheme::accent() : grey.darker(150));
+  }
 }
 
 void SwipeToConfirm::mousePressEvent(QMouseEvent* event) {

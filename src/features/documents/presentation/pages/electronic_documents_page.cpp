@@ -24,6 +24,7 @@
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/desktop_table_search_field.h"
+#include "presentation/widgets/refresh_scroll_area.h"
 #include "presentation/widgets/paging_bar.h"
 
 #include <QFrame>
@@ -42,6 +43,11 @@ namespace {
 
 constexpr int kPageSize = 20;
 constexpr int kScrolledOffset = 24;
+
+// The narrow list's pull: the current page again.
+QCoro::Task<> reloadList(std::shared_ptr<DocumentsListNotifier> list) {
+  if (list) co_await list->reload();
+}
 
 std::optional<QString> tenantOf(const SessionState& state) {
   if (!state.session) return std::nullopt;
@@ -76,7 +82,7 @@ ElectronicDocumentsPage::ElectronicDocumentsPage(ElectronicDocumentKind kind, st
       desktopList_(new QWidget),
       progressLine_(new QProgressBar(desktopList_)),
       table_(new DocumentListDesktopTable(desktopList_)),
-      narrowList_(new QScrollArea),
+      narrowList_(new RefreshScrollArea([this] { return reloadList(list_); })),
       tiles_(new QFrame),
       desktopPager_(new PagingBar(PagingBar::Style::desktop, this)),
       narrowPager_(new PagingBar(PagingBar::Style::narrow, this)),
@@ -111,10 +117,8 @@ ElectronicDocumentsPage::ElectronicDocumentsPage(ElectronicDocumentKind kind, st
   new QVBoxLayout(tiles_);
   tiles_->layout()->setContentsMargins(0, 4, 0, 4);
   tiles_->layout()->setSpacing(0);
+  narrowList_->setObjectName(QStringLiteral("DocumentsNarrowList"));
   narrowList_->setWidget(listHolder);
-  narrowList_->setWidgetResizable(true);
-  narrowList_->setFrameShape(QFrame::NoFrame);
-  narrowList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   connect(narrowList_->verticalScrollBar(), &QScrollBar::valueChanged, this,
           [this](int offset) { setCreateExtended(offset <= kScrolledOffset); });
 

@@ -6,6 +6,7 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/progress_ring.h"
 
+#include <QEvent>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -96,7 +97,7 @@ DocumentViewer::DocumentViewer(QWidget* parent)
   actions_->setToolTip(QStringLiteral("Acciones"));
   actions_->setAccessibleName(QStringLiteral("Acciones"));
   actions_->setProperty("variant", "icon");
-  actions_->setIcon(MaterialIcons::icon(kMoreVert, palette().color(QPalette::WindowText)));
+  paintActionsIcon();
   actions_->setMinimumSize(36, 36);
   connect(actions_, &QToolButton::clicked, this, [this] {
     fillMenu();
@@ -164,6 +165,16 @@ QString DocumentViewer::body() const {
   static const QStringList names{QStringLiteral("loading"), QStringLiteral("error"), QStringLiteral("waiting"),
                                  QStringLiteral("pdf"), QStringLiteral("xml")};
   return names.value(body_->currentIndex());
+}
+
+void DocumentViewer::paintActionsIcon() {
+  actions_->setIcon(MaterialIcons::icon(kMoreVert, palette().color(QPalette::WindowText)));
+}
+
+// The glyph is drawn in the text colour: a theme switch draws it again.
+void DocumentViewer::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) paintActionsIcon();
 }
 
 void DocumentViewer::show(Inputs inputs) {

@@ -65,8 +65,12 @@ class DocumentViewer final : public QWidget {
   // The page of the body on screen: "loading", "error", "waiting", "pdf" or "xml".
   QString body() const;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void fillMenu();
+  void paintActionsIcon();
 
   Inputs inputs_;
   QPushButton* pdfSegment_;

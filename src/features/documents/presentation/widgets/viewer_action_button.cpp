@@ -4,6 +4,8 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/progress_ring.h"
 
+#include <QEvent>
+
 namespace tallora {
 
 ViewerActionButton::ViewerActionButton(const QString& label, char16_t icon, QWidget* parent)
@@ -23,8 +25,18 @@ void ViewerActionButton::setAction(std::function<void()> action, bool busy) {
   action_ = std::move(action);
   busy_ = busy;
   setEnabled(action_ && !busy_);
-  setIcon(busy_ ? QIcon() : MaterialIcons::icon(glyph_, palette().color(QPalette::WindowText)));
+  paintIcon();
   spinner_->setVisible(busy_);
+}
+
+void ViewerActionButton::paintIcon() {
+  setIcon(busy_ ? QIcon() : MaterialIcons::icon(glyph_, palette().color(QPalette::WindowText)));
+}
+
+// The glyph is drawn in the text colour: a theme switch draws it again.
+void ViewerActionButton::changeEvent(QEvent* event) {
+  QToolButton::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) paintIcon();
 }
 
 void ViewerActionButton::resizeEvent(QResizeEvent* event) {

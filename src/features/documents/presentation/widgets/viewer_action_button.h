@@ -22,8 +22,11 @@ class ViewerActionButton final : public QToolButton {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void paintIcon();
+
   std::function<void()> action_;
   ProgressRing* spinner_;
   char16_t glyph_;

@@ -7,13 +7,19 @@
 #include "features/pdf_signature/presentation/providers/pdf_signature_providers.h"
 #include "features/pdf_signature/presentation/widgets/desktop_signed_pdf_host.h"
 #include "features/pdf_signature/presentation/widgets/pdf_sign_viewer.h"
+#include "features/pdf_signature/presentation/widgets/pdf_signature_actions_sheet.h"
 #include "features/pdf_signature/presentation/widgets/pdf_signature_glyphs.h"
 #include "features/pdf_signature/presentation/widgets/pdf_signature_title_actions.h"
 #include "features/pdf_signature/presentation/widgets/pdf_viewer_controls.h"
+#include "features/pdf_signature/presentation/widgets/signed_file_actions.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
+#include "presentation/layout/breakpoints.h"
+#include "presentation/navigation/app_navigator.h"
+#include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/title_bar/page_actions.h"
+#include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/app_snack_bar.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/file_picker_provider.h"
@@ -78,12 +84,27 @@ QWidget* centred(QWidget* content, int maxWidth, QWidget* parent) {
   return scroll;
 }
 
+// Shows the sheet until it closes; nothing comes back from it.
+QCoro::Task<> showSheet(QPointer<QWidget> context, AppBottomSheet::Builder builder) {
+  QWidget* host = context.data();
+  if (!host) co_return;
+  co_await AppBottomSheet::show(host, std::move(builder));
+}
+
 }  // namespace
 
-PdfSignaturePage::PdfSignaturePage(QWidget* parent) : QWidget(parent), controls_(new PdfViewerControls(this)) {
+PdfSignaturePage::PdfSignaturePage(QWidget* parent)
+    : QWidget(parent), controls_(new PdfViewerControls(this)),
+      narrowBar_(new AppMobileAppBar({.title = QStringLiteral("Firmar PDF")}, systemClock(), this)) {
   setObjectName(QStringLiteral("PdfSignaturePage"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  // Narrow windows: the page's own bar with the compact toolbar; wide ones
+  // carry the full toolbar in the title bar.
+  AppMobileAppBar::declarePageBar(this, Breakpoints::kNarrowPage);
+  narrowBar_->hide();
+  layout->addWidget(narrowBar_);
   stack_ = new QStackedWidget(this);
   layout->addWidget(stack_);
   idle_ = buildIdle();
@@ -163,19 +184,8 @@ QWidget* PdfSignaturePage::buildSigning() {
   signingColumn_ = new QVBoxLayout(view);
   signingColumn_->setContentsMargins(0, 0, 0, 0);
   signingColumn_->setSpacing(0);
-  signedActions_ = new QWidget(view);
-  auto* row = new QHBoxLayout(signedActions_);
-  row->setContentsMargins(24, 24, 24, 32);
-  row->addStretch();
-  auto* shareButton = new QPushButton(MaterialIcons::icon(PdfSignatureGlyphs::share, AppTheme::accent()), QStringLiteral("Compartir"), signedActions_);
-  auto* downloadButton = new QPushButton(MaterialIcons::icon(PdfSignatureGlyphs::download, AppTheme::accent()), QStringLiteral("Descargar"), signedActions_);
-  for (QPushButton* button : {shareButton, downloadButton}) {
-    button->setProperty("variant", "outlined");
-    button->setFixedWidth(200);
-    row->addWidget(button);
-  }
-  connect(shareButton, &QPushButton::clicked, this, &PdfSignaturePage::share);
-  connect(downloadButton, &QPushButton::clicked, this, &PdfSignaturePage::download);
+  signedActions_ = new SignedFileActions([this] { share(); }, [this] { download(); }, view);
+  signedActions_->setContentsMargins(24, 24, 24, 32);
   signingColumn_->addWidget(signedActions_);
   signedActions_->hide();
   return view;
@@ -195,12 +205,20 @@ void PdfSignaturePage::showEvent(QShowEvent* event) {
       .share = [this] { share(); },
       .more = {},
   };
-  titleActions_ = new PdfSignatureTitleActions(notifier_, controls_, std::move(actions), false, this);
+  titleActions_ = new PdfSignatureTitleActions(notifier_, controls_, actions, false, this);
   titleActions_->hide();
+  actions.more = [this] { openActionsSheet(); };
+  compactActions_ = new PdfSignatureTitleActions(notifier_, controls_, std::move(actions), true, this);
+  narrowBar_->setSettings({.title = QStringLiteral("Firmar PDF"),
+                           .actions = {compactActions_},
+                           .canPop = AppNavigator::canPopFrom(this),
+                           .pop = AppNavigator::popFrom(this)});
+  narrowBar_->setLocationPath(QStringLiteral("/pdf-signature"));
   subscription_ = container->listenState(
       pdfSignatureProvider,
       [this](const PdfSignatureState& previous, const PdfSignatureState& state) { render(previous, state); }, false);
   render(PdfSignatureState{}, notifier_->state());
+  applyWidth();
   // After the first frame, while still on screen.
   QTimer::singleShot(0, this, [self = QPointer<PdfSignaturePage>(this)] {
     if (self && self->isVisible()) setPageActions(self, {self->titleActions_}, QStringLiteral("/pdf-signature"));
@@ -234,14 +252,15 @@ void PdfSignaturePage::renderSigning(const PdfSignatureState& state) {
   const bool isSigned = state.phase == PdfSignaturePhase::signed_;
   const std::optional<QByteArray>& shown = showSigned_ && state.signedBytes ? state.signedBytes : state.originalBytes;
   const QString key = state.document ? state.document->documentId + u'-' + (showSigned_ ? u'1' : u'0') : QString();
+  bool created = false;
   if (key != viewerKey_) {
     delete viewer_;
     viewer_ = nullptr;
     viewerKey_ = key;
     if (shown && state.document) {
-      const int wide = width();
-      viewer_ = new PdfSignViewer(controls_, {.showThumbs = wide >= 900 || wide == 0, .moveHereMenu = true}, signing_);
+      viewer_ = new PdfSignViewer(controls_, {.showThumbs = width() >= 900, .moveHereMenu = true}, signing_);
       viewer_->setBytes(*shown);
+      created = true;
       connect(viewer_, &PdfSignViewer::pageChanged, this, [this](int page) {
         if (notifier_) notifier_->setCurrentPage(page);
       });
@@ -259,8 +278,43 @@ void PdfSignaturePage::renderSigning(const PdfSignatureState& state) {
     viewer_->setPlacement(state.placement.value_or(SignaturePlacement::initial(state.currentPage)),
                           state.placeMode && !isSigned);
     viewer_->setMoveHereEnabled(!isSigned && state.placeMode && state.placement);
+    // The signed file opens where its stamp is: at the top it may lie out of view.
+    if (created && showSigned_ && state.signedBytes && state.placement) viewer_->revealPlacement();
   }
   signedActions_->setVisible(isSigned && state.signedBytes && width() < 1000);
+  signedActions_->setCompact(width() < Breakpoints::kNarrowPage);
+}
+
+bool PdfSignaturePage::isNarrow() const { return window()->width() < Breakpoints::kNarrowPage; }
+
+void PdfSignaturePage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  applyWidth();
+}
+
+void PdfSignaturePage::applyWidth() {
+  narrowBar_->setVisible(isNarrow());
+  if (viewer_) viewer_->setShowThumbs(width() >= 900);
+  if (notifier_ && stack_->currentWidget() == signing_) renderSigning(notifier_->state());
+}
+
+void PdfSignaturePage::openActionsSheet() {
+  if (!notifier_) return;
+  const std::shared_ptr<PdfSignatureNotifier> notifier = notifier_;
+  const QPointer<PdfSignaturePage> self(this);
+  const auto guarded = [self](void (PdfSignaturePage::*action)()) {
+    return [self, action] {
+      if (self) (self.data()->*action)();
+    };
+  };
+  PdfSignatureActionsSheet::Actions actions{.pickNew = guarded(&PdfSignaturePage::handlePickNew),
+                                            .toggleView = guarded(&PdfSignaturePage::handleToggleView),
+                                            .share = guarded(&PdfSignaturePage::share),
+                                            .download = guarded(&PdfSignaturePage::download)};
+  AppBottomSheet::Builder builder = [notifier, actions]() -> QWidget* {
+    return new PdfSignatureActionsSheet(notifier, actions);
+  };
+  runDetached(showSheet(this, std::move(builder)));
 }
 
 void PdfSignaturePage::snack(const QString& text) {

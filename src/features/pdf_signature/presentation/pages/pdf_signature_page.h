@@ -16,8 +16,10 @@ class QVBoxLayout;
 
 namespace tallora {
 
+class AppMobileAppBar;
 class PdfSignViewer;
 class PdfSignatureTitleActions;
+class SignedFileActions;
 class PdfViewerControls;
 class ProgressRing;
 
@@ -36,18 +38,23 @@ class PdfSignaturePage : public QWidget {
   // Null outside the signing view.
   PdfSignViewer* viewer() const { return viewer_; }
   PdfSignatureTitleActions* titleActions() const { return titleActions_; }
+  // The narrow layout's own app bar and its compact toolbar.
+  AppMobileAppBar* narrowBar() const { return narrowBar_; }
+  PdfSignatureTitleActions* compactActions() const { return compactActions_; }
   QPushButton* pickButton() const { return pickButton_; }
   QLabel* idleError() const { return idleError_; }
   QLabel* uploadProgress() const { return uploadValue_; }
-  QWidget* signedActions() const { return signedActions_; }
+  SignedFileActions* signedActions() const { return signedActions_; }
   bool showsSigned() const { return showSigned_; }
 
   void handlePickNew();
   void handleToggleView();
   void handleConfirmSign();
+  void openActionsSheet();
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QWidget* buildIdle();
@@ -55,6 +62,9 @@ class PdfSignaturePage : public QWidget {
   QWidget* buildSigning();
   void render(const PdfSignatureState& previous, const PdfSignatureState& state);
   void renderSigning(const PdfSignatureState& state);
+  // Bar, thumbnails and file buttons by the window's width.
+  void applyWidth();
+  bool isNarrow() const;
   void snack(const QString& text);
   void download();
   void share();
@@ -74,8 +84,10 @@ class PdfSignaturePage : public QWidget {
   QVBoxLayout* signingColumn_ = nullptr;
   PdfSignViewer* viewer_ = nullptr;
   QString viewerKey_;
-  QWidget* signedActions_ = nullptr;
+  SignedFileActions* signedActions_ = nullptr;
   PdfSignatureTitleActions* titleActions_ = nullptr;
+  AppMobileAppBar* narrowBar_;
+  PdfSignatureTitleActions* compactActions_ = nullptr;
   bool picking_ = false;
   bool showSigned_ = false;
   ProviderSubscription<std::shared_ptr<PdfSignatureNotifier>> subscription_;

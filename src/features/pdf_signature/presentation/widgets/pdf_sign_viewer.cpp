@@ -77,6 +77,8 @@ PdfSignViewer::PdfSignViewer(PdfViewerControls* controls, Options options, QWidg
   connect(jump_, &QVariantAnimation::valueChanged, this,
           [this](const QVariant& value) { scroll_->verticalScrollBar()->setValue(value.toInt()); });
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
+  // The scroll range follows the canvas's new height a turn later.
+  connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { tryReveal(); });
   connect(rail_, &PdfThumbnailRail::pageTapped, this, [this](int index) {
     if (controls_) controls_->jumpTo(index + 1);
     emit pageChanged(index + 1);
@@ -136,6 +138,32 @@ void PdfSignViewer::setPlacement(const SignaturePlacement& placement, bool overl
   rail_->setSelected(controls_ ? controls_->currentPage() - 1 : 0, placement.page - 1);
 }
 
+void PdfSignViewer::revealPlacement() {
+  revealPending_ = true;
+  tryReveal();
+}
+
+void PdfSignViewer::tryReveal() {
+  const int index = placement_.page - 1;
+  // Only at the size it is shown at: before that the pages are laid out at a stand-in width.
+  if (!revealPending_ || !isVisible() || index < 0 || index >= heights_.size()) return;
+  const QRectF page = canvas_->pageRect(index);
+  const QRectF box = SignatureRectConverter::toVisual(page.size(), placement_).translated(page.topLeft());
+  const int viewport = scroll_->viewport()->height();
+  const int wanted = std::clamp(int(box.center().y() - viewport / 2.0), 0, std::max(0, canvas_->minimumHeight() - viewport));
+  QScrollBar* bar = scroll_->verticalScrollBar();
+  if (bar->maximum() < wanted) return;
+  revealPending_ = false;
+  jump_->stop();
+  bar->setValue(wanted);
+}
+
+void PdfSignViewer::setShowThumbs(bool show) {
+  if (show == options_.showThumbs) return;
+  options_.showThumbs = show;
+  relayout();
+}
+
 void PdfSignViewer::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   relayout();
@@ -166,6 +194,7 @@ void PdfSignViewer::relayout() {
   // The canvas is centred in the viewport once the scroll area lays it out.
   QTimer::singleShot(0, this, [this] { placeOverlay(); });
   placeOverlay();
+  tryReveal();
 }
 
 void PdfSignViewer::placeOverlay() {

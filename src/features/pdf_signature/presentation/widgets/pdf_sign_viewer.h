@@ -43,6 +43,11 @@ class PdfSignViewer : public QWidget {
   void setPage(int page);
   void setPlacement(const SignaturePlacement& placement, bool overlayShown);
   void setMoveHereEnabled(bool enabled) { moveHereEnabled_ = enabled; }
+  // Scrolls the placement's box to the middle of the view once the pages are
+  // laid out (the signed file opens on its stamp, not at the top).
+  void revealPlacement();
+  // The owner's width decides whether the thumbnail rail has room.
+  void setShowThumbs(bool show);
 
   // The placement a right click at `inPage` on page `index` would move the box to.
   SignaturePlacement moveHereCandidate(int index, QPointF inPage) const;
@@ -71,6 +76,7 @@ class PdfSignViewer : public QWidget {
   void applyZoom(double zoom);
   void showMenu(int index, QPointF inPage, QPoint global);
   void syncFromControls();
+  void tryReveal();
 
   QPointer<PdfViewerControls> controls_;
   Options options_;
@@ -93,6 +99,7 @@ class PdfSignViewer : public QWidget {
   SignaturePlacement placement_ = SignaturePlacement::initial(1);
   bool overlayShown_ = false;
   bool moveHereEnabled_ = false;
+  bool revealPending_ = false;
   int ownerPage_ = 1;
 };
 

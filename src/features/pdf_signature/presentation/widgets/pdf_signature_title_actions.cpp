@@ -160,7 +160,7 @@ void PdfSignatureTitleActions::rebuild() {
   }
   if (isSigned) {
     if (compact_) {
-      row->addWidget(toolButton(QStringLiteral("Alternar vista"), PdfSignatureGlyphs::swap, actions_.toggleView, false, content_));
+      row->addWidget(toolButton(QStringLiteral("Alternar vista"), MaterialIcons::visibility, actions_.toggleView, false, content_));
     } else {
       auto* toggle = new QPushButton(QStringLiteral("Ver original"), content_);
       toggle->setProperty("variant", "text");

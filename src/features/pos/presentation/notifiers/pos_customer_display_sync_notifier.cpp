@@ -141,11 +141,8 @@ OrderedVariantMap PosCustomerDisplaySyncNotifier::snapshotOf(const PosState& sal
   // Once invoiced, the display shows what the server invoiced, not the last quote.
   const std::optional<InvoiceQuote> quote = sale.invoice ? std::optional<InvoiceQuote>(invoicedTotals(*sale.invoice))
                                                          : sale.quote;
-  // The display shows Subtotal, IVA, Descuento and TOTAL: its subtotal is the
-  // sale before IVA and discount, so the four add up for the customer (the
-  // charges it has no row for, ICE, IRBPNR and the tip, are in the subtotal).
-  const QVariant subtotal =
-      quote ? QVariant(DecimalMoney::roundToCents(quote->totalValue - quote->valueIva + quote->totalDiscount)) : localSum;
+  // The display shows Subtotal, IVA, Descuento and TOTAL, which add up.
+  const QVariant subtotal = quote ? QVariant(quote->subtotalBeforeIvaAndDiscount()) : localSum;
   return OrderedVariantMap{
       {QStringLiteral("version"), kVersion},
       {QStringLiteral("status"), status},

@@ -7,6 +7,7 @@
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/pos/presentation/views/pos_desktop_view.h"
 #include "features/pos/presentation/views/pos_invoice_details_panel.h"
+#include "features/pos/presentation/views/pos_mobile_view.h"
 #include "features/pos/presentation/widgets/pos_invoice_voice_action.h"
 #include "features/pos/presentation/widgets/pos_product_picker.h"
 #include "presentation/title_bar/page_actions.h"
@@ -14,12 +15,14 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace tallora {
 
-PosPage::PosPage(QWidget* parent) : QWidget(parent), desktop_(new PosDesktopView(this)) {
+PosPage::PosPage(QWidget* parent)
+    : QWidget(parent), desktop_(new PosDesktopView), layouts_(new QStackedWidget(this)) {
   setObjectName(QStringLiteral("PosPage"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, kTopInset, 0, 0);
@@ -28,7 +31,10 @@ PosPage::PosPage(QWidget* parent) : QWidget(parent), desktop_(new PosDesktopView
   border->setFixedHeight(1);
   border->setStyleSheet(QStringLiteral("background: palette(midlight);"));
   layout->addWidget(border);
-  layout->addWidget(desktop_, 1);
+  layouts_->addWidget(desktop_);
+  // The columns' least width must not hold the window wider than the steps need.
+  layouts_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  layout->addWidget(layouts_, 1);
 
   // Voice invoicing is not offered yet: its slot, 8 px after the display's tile, stays empty.
   displayAction_ = new PosCustomerDisplayAction(this);
@@ -58,12 +64,28 @@ void PosPage::showEvent(QShowEvent* event) {
     qWarning("[POS] %s", error.what());
     return;
   }
-  desktop_->detailsPanel()->picker()->field()->setFocus(Qt::OtherFocusReason);
+  placeLayout();
+  if (!narrow_) desktop_->detailsPanel()->picker()->field()->setFocus(Qt::OtherFocusReason);
   QTimer::singleShot(0, this, [self = QPointer<PosPage>(this)] {
     if (!self) return;
     setPageActions(self, {self->displayAction_, self->voiceSlot_});
     runDetached(initialize(self));
   });
+}
+
+void PosPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeLayout();
+}
+
+void PosPage::placeLayout() {
+  narrow_ = width() < kNarrowBelow;
+  if (narrow_ && !mobile_) {
+    mobile_ = new PosMobileView;
+    layouts_->addWidget(mobile_);
+  }
+  QWidget* wanted = narrow_ ? static_cast<QWidget*>(mobile_) : desktop_;
+  if (layouts_->currentWidget() != wanted) layouts_->setCurrentWidget(wanted);
 }
 
 QCoro::Task<> PosPage::initialize(QPointer<PosPage> self) {

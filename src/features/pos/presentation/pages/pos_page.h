@@ -8,11 +8,14 @@
 #include <QPointer>
 #include <QWidget>
 
+class QStackedWidget;
+
 namespace tallora {
 
 class PosCustomerDisplayAction;
 class PosDesktopView;
 class PosInvoiceVoiceAction;
+class PosMobileView;
 
 // The screen of "/invoices/new": the point of sale. Opening it loads where
 // the sale is issued; while it is shown the sale is quoted automatically.
@@ -22,23 +25,34 @@ class PosPage : public QWidget {
  public:
   // Room left at the top for the desktop title bar and its actions.
   static constexpr int kTopInset = 65;
+  // Below this width the sale goes in steps instead of side-by-side columns.
+  static constexpr int kNarrowBelow = 900;
 
   explicit PosPage(QWidget* parent = nullptr);
 
   PosDesktopView* desktopView() const { return desktop_; }
+  // The narrow layout, made the first time the page is narrow; null before.
+  PosMobileView* mobileView() const { return mobile_; }
+  bool isNarrow() const { return narrow_; }
   // The title bar's pair while the page is open: the customer display, then voice invoicing.
   PosCustomerDisplayAction* customerDisplayAction() const { return displayAction_; }
   PosInvoiceVoiceAction* invoiceVoiceAction() const { return voiceAction_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   static QCoro::Task<> initialize(QPointer<PosPage> self);
+  // Shows the columns or the steps for the current width; the sale stays.
+  void placeLayout();
 
   ProviderContainer* container_ = nullptr;
   ProviderSubscription<std::shared_ptr<PosQuoteAutoNotifier>> quoteAuto_;
   PosDesktopView* desktop_;
+  PosMobileView* mobile_ = nullptr;
+  QStackedWidget* layouts_;
+  bool narrow_ = false;
   ProviderSubscription<std::shared_ptr<PosCustomerDisplaySyncNotifier>> displaySync_;
   PosCustomerDisplayAction* displayAction_;
   PosInvoiceVoiceAction* voiceAction_;

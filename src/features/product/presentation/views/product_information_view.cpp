@@ -4,6 +4,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_spacing.h"
+#include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/role_gated.h"
 
 #include <QGridLayout>
@@ -227,11 +228,10 @@ void ProductInformationView::rebuild() {
   mediaColumn->addWidget(caption, 0, Qt::AlignHCenter);
   mediaColumn->addStretch(1);
   cardColumn->addWidget(media);
-  auto* name = new QLabel(p.name, card);
+  auto* name = new ElidedLabel(p.name, card);
   name->setObjectName(QStringLiteral("ProductIdentityName"));
-  name->setWordWrap(true);
+  name->setMaximumLines(3);
   name->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700;"));
-  name->setMaximumHeight(name->fontMetrics().lineSpacing() * 3 + 12);
   cardColumn->addWidget(name);
   auto* codeRow = new QHBoxLayout;
   codeRow->setSpacing(6);
@@ -239,7 +239,7 @@ void ProductInformationView::rebuild() {
   codeIcon->setFont(MaterialIcons::font(16));
   codeIcon->setProperty("textRole", "icon");
   codeRow->addWidget(codeIcon);
-  auto* code = new QLabel(p.codeMain, card);
+  auto* code = new ElidedLabel(p.codeMain, card);
   code->setProperty("textRole", "muted");
   codeRow->addWidget(code, 1);
   cardColumn->addLayout(codeRow);

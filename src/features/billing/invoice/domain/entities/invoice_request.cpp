@@ -1,5 +1,6 @@
 #include "features/billing/invoice/domain/entities/invoice_request.h"
 
+#include "core/money/decimal_money.h"
 #include "features/billing/invoice/domain/entities/invoice.h"
 
 #include <QLocale>
@@ -25,6 +26,10 @@ QString InvoiceRequest::toString() const {
          paymentMethod.name() + QStringLiteral(", term: ") + QString::number(term) + QStringLiteral(", tip: ") +
          numberText(tip) + QStringLiteral(", observation: ") + observation + QStringLiteral(", details: ") +
          QString::number(details.size()) + QLatin1Char(')');
+}
+
+double InvoiceQuote::subtotalBeforeIvaAndDiscount() const {
+  return DecimalMoney::roundToCents(totalValue - valueIva + totalDiscount);
 }
 
 QString InvoiceQuote::toString() const {

@@ -55,6 +55,12 @@ struct InvoiceQuote {
   std::optional<double> totalSubsidio;
   std::optional<double> subsidioWithoutIva;
 
+  // What a customer reads as "Subtotal" beside IVA, the discount and the
+  // total: the sale before IVA and discount, so that the four add up (the
+  // charges without a row of their own, ICE, IRBPNR and the tip, are in it).
+  // The server's `subtotal` is only the part taxed with IVA.
+  double subtotalBeforeIvaAndDiscount() const;
+
   QString toString() const;
   bool operator==(const InvoiceQuote&) const = default;
 };

@@ -9,38 +9,21 @@
 #include <utility>
 
 namespace tallora {
-namespace {
-
-bool sameAccount(const std::optional<Session>& a, const std::optional<Session>& b) {
-  if (!a || !b) return !a && !b;
-  return a->tenantId == b->tenantId && a->userId == b->userId;
-}
-
-}  // namespace
 
 InvoiceListNotifier::InvoiceListNotifier(std::shared_ptr<InvoiceRepository> repository, FeedFactory feeds,
                                          std::optional<Session> session, QObject* parent)
     : StateNotifier<InvoiceListState>(InvoiceListState{}, parent),
       repository_(std::move(repository)),
-      feeds_(std::move(feeds)),
-      session_(std::move(session)) {
+      feed_(std::move(feeds), &InvoiceLiveFeed::listTopic, std::move(session), this,
+            {.onLive = [this](bool live) { if (!isDisposed()) publish({.live = live}); },
+             .onEvent = [this](const QJsonObject& event) { if (!isDisposed()) applyEvent(event); }}) {
   runDetached(refresh());
-  connectFeed();
+  feed_.connect();
 }
-
-InvoiceListNotifier::~InvoiceListNotifier() { dropFeed(); }
 
 void InvoiceListNotifier::onDisposed() {
   ++loadSerial_;
-  dropFeed();
-}
-
-void InvoiceListNotifier::dropFeed() {
-  const QPointer<InvoiceLiveFeed> feed = std::exchange(feed_, nullptr);
-  if (!feed) return;
-  QObject::disconnect(feed, nullptr, this, nullptr);
-  feed->stop();
-  feed->deleteLater();
+  feed_.drop();
 }
 
 QCoro::Task<> InvoiceListNotifier::refresh(std::optional<QString> query) {
@@ -76,39 +59,10 @@ QCoro::Task<> InvoiceListNotifier::load(QString query, int page) {
 }
 
 void InvoiceListNotifier::changeSession(const std::optional<Session>& session) {
-  if (isDisposed()) return;
-  const bool sameToken = (session ? session->accessToken : QString()) == (session_ ? session_->accessToken : QString());
-  if (sameAccount(session, session_)) {
-    if (sameToken) return;
-    session_ = session;
-    // Only the token was renewed: the feed follows it, the list stays.
-    if (feed_ && session_) {
-      feed_->start(session_->accessToken);
-    } else {
-      connectFeed();
-    }
-    return;
-  }
-  session_ = session;
-  dropFeed();
+  if (isDisposed() || feed_.changeSession(session) != InvoiceFeedLink::Change::accountChanged) return;
   ++loadSerial_;
   setState(InvoiceListState{});
   runDetached(refresh());
-  connectFeed();
-}
-
-void InvoiceListNotifier::connectFeed() {
-  if (!session_ || session_->tenantId.trimmed().isEmpty() || !feeds_) return;
-  InvoiceLiveFeed* feed = feeds_(InvoiceLiveFeed::listTopic(session_->tenantId), this);
-  if (!feed) return;
-  feed_ = feed;
-  QObject::connect(feed, &InvoiceLiveFeed::liveChanged, this, [this](bool live) {
-    if (!isDisposed()) publish({.live = live});
-  });
-  QObject::connect(feed, &InvoiceLiveFeed::eventReceived, this, [this](const QJsonObject& event) {
-    if (!isDisposed()) applyEvent(event);
-  });
-  feed->start(session_->accessToken);
 }
 
 void InvoiceListNotifier::applyEvent(const QJsonObject& event) {

@@ -3,19 +3,17 @@
 #include "core/auth/session.h"
 #include "core/providers/state_notifier.h"
 #include "features/billing/invoice/domain/repositories/invoice_repository.h"
+#include "features/billing/invoice/presentation/notifiers/invoice_feed_link.h"
 #include "features/billing/invoice/presentation/state/invoice_list_state.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 namespace tallora {
-
-class InvoiceLiveFeed;
 
 // The company's invoices, 20 to a page, newest first, kept current by the
 // live feed: an event for a row on the page changes that row in place; any
@@ -30,12 +28,10 @@ class InvoiceLiveFeed;
 // token. Another company or user starts over from page 0 of no search.
 class InvoiceListNotifier final : public StateNotifier<InvoiceListState> {
  public:
-  // Builds the feed of a company's topic; none leaves the list without live updates.
-  using FeedFactory = std::function<InvoiceLiveFeed*(const QString& topic, QObject* parent)>;
+  using FeedFactory = InvoiceFeedFactory;
 
   InvoiceListNotifier(std::shared_ptr<InvoiceRepository> repository, FeedFactory feeds,
                       std::optional<Session> session, QObject* parent = nullptr);
-  ~InvoiceListNotifier() override;
 
   // Page 0 of `query` (trimmed), or of the current search when none is given.
   QCoro::Task<> refresh(std::optional<QString> query = std::nullopt);
@@ -52,15 +48,11 @@ class InvoiceListNotifier final : public StateNotifier<InvoiceListState> {
 
  private:
   QCoro::Task<> load(QString query, int page);
-  void connectFeed();
-  void dropFeed();
   void applyEvent(const QJsonObject& event);
   void publish(const InvoiceListState::Patch& patch) { setState(state().copyWith(patch)); }
 
   std::shared_ptr<InvoiceRepository> repository_;
-  FeedFactory feeds_;
-  std::optional<Session> session_;
-  QPointer<InvoiceLiveFeed> feed_;
+  InvoiceFeedLink feed_;
   quint64 loadSerial_ = 0;
 };
 

@@ -11,22 +11,21 @@
 namespace tallora {
 
 SriResponseHistoryNotifier::SriResponseHistoryNotifier(std::shared_ptr<InvoiceRepository> repository,
-                                                       QString invoiceId, InvoiceListNotifier::FeedFactory feeds,
+                                                       QString invoiceId, InvoiceFeedFactory feeds,
                                                        std::optional<Session> session, QObject* parent)
     : StateNotifier<SriResponseHistoryState>(SriResponseHistoryState{}, parent),
       repository_(std::move(repository)),
       invoiceId_(std::move(invoiceId)),
-      feeds_(std::move(feeds)),
-      session_(std::move(session)) {
+      feed_(std::move(feeds), &InvoiceLiveFeed::historyTopic, std::move(session), this,
+            {.onLive = [this](bool live) { if (!isDisposed()) publish({.live = live}); },
+             .onEvent = [this](const QJsonObject& event) { if (!isDisposed()) applyEvent(event); }}) {
   runDetached(load());
-  connectFeed();
+  feed_.connect();
 }
-
-SriResponseHistoryNotifier::~SriResponseHistoryNotifier() { dropFeed(); }
 
 void SriResponseHistoryNotifier::onDisposed() {
   ++loadSerial_;
-  dropFeed();
+  feed_.drop();
 }
 
 QCoro::Task<> SriResponseHistoryNotifier::load() {
@@ -45,45 +44,10 @@ QCoro::Task<> SriResponseHistoryNotifier::load() {
 }
 
 void SriResponseHistoryNotifier::changeSession(const std::optional<Session>& session) {
-  if (isDisposed()) return;
-  const bool sameAccount =
-      session && session_ ? session->tenantId == session_->tenantId && session->userId == session_->userId
-                          : !session && !session_;
-  const bool sameToken = (session ? session->accessToken : QString()) == (session_ ? session_->accessToken : QString());
-  session_ = session;
-  if (sameAccount && sameToken) return;
-  if (sameAccount && feed_ && session_) {
-    feed_->start(session_->accessToken);
-    return;
-  }
-  dropFeed();
-  if (!sameAccount) {
-    setState(SriResponseHistoryState{});
-    runDetached(load());
-  }
-  connectFeed();
-}
-
-void SriResponseHistoryNotifier::connectFeed() {
-  if (!session_ || session_->tenantId.trimmed().isEmpty() || !feeds_) return;
-  InvoiceLiveFeed* feed = feeds_(InvoiceLiveFeed::historyTopic(session_->tenantId), this);
-  if (!feed) return;
-  feed_ = feed;
-  QObject::connect(feed, &InvoiceLiveFeed::liveChanged, this, [this](bool live) {
-    if (!isDisposed()) publish({.live = live});
-  });
-  QObject::connect(feed, &InvoiceLiveFeed::eventReceived, this, [this](const QJsonObject& event) {
-    if (!isDisposed()) applyEvent(event);
-  });
-  feed->start(session_->accessToken);
-}
-
-void SriResponseHistoryNotifier::dropFeed() {
-  const QPointer<InvoiceLiveFeed> feed = std::exchange(feed_, nullptr);
-  if (!feed) return;
-  QObject::disconnect(feed, nullptr, this, nullptr);
-  feed->stop();
-  feed->deleteLater();
+  if (isDisposed() || feed_.changeSession(session) != InvoiceFeedLink::Change::accountChanged) return;
+  ++loadSerial_;
+  setState(SriResponseHistoryState{});
+  runDetached(load());
 }
 
 void SriResponseHistoryNotifier::applyEvent(const QJsonObject& event) {

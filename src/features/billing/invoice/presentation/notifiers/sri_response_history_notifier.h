@@ -3,11 +3,10 @@
 #include "core/auth/session.h"
 #include "core/providers/state_notifier.h"
 #include "features/billing/invoice/domain/repositories/invoice_repository.h"
-#include "features/billing/invoice/presentation/notifiers/invoice_list_notifier.h"
+#include "features/billing/invoice/presentation/notifiers/invoice_feed_link.h"
 #include "features/billing/invoice/presentation/state/sri_response_history_state.h"
 
 #include <QCoroTask>
-#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -21,9 +20,8 @@ namespace tallora {
 class SriResponseHistoryNotifier final : public StateNotifier<SriResponseHistoryState> {
  public:
   SriResponseHistoryNotifier(std::shared_ptr<InvoiceRepository> repository, QString invoiceId,
-                             InvoiceListNotifier::FeedFactory feeds, std::optional<Session> session,
+                             InvoiceFeedFactory feeds, std::optional<Session> session,
                              QObject* parent = nullptr);
-  ~SriResponseHistoryNotifier() override;
 
   void changeSession(const std::optional<Session>& session);
 
@@ -32,16 +30,12 @@ class SriResponseHistoryNotifier final : public StateNotifier<SriResponseHistory
 
  private:
   QCoro::Task<> load();
-  void connectFeed();
-  void dropFeed();
   void applyEvent(const QJsonObject& event);
   void publish(const SriResponseHistoryState::Patch& patch) { setState(state().copyWith(patch)); }
 
   std::shared_ptr<InvoiceRepository> repository_;
   QString invoiceId_;
-  InvoiceListNotifier::FeedFactory feeds_;
-  std::optional<Session> session_;
-  QPointer<InvoiceLiveFeed> feed_;
+  InvoiceFeedLink feed_;
   quint64 loadSerial_ = 0;
 };
 

@@ -17,11 +17,16 @@
 #include "features/billing/invoice/printing/pos_printer_service.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 #include "platform/file_picker/file_picker.h"
+#include "presentation/navigation/app_navigator.h"
+#include "presentation/shell/app_mobile_app_bar.h"
+#include "presentation/title_bar/page_actions.h"
+#include "presentation/title_bar/title_bar_action.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/doc_attachment_tile.h"
 #include "presentation/widgets/file_picker_provider.h"
+#include "presentation/widgets/share_sheet_provider.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -34,6 +39,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tallora {
@@ -43,7 +49,10 @@ constexpr char16_t kPrint = 0xe8ad;
 constexpr char16_t kDownload = 0xe2c4;
 constexpr char16_t kCode = 0xe86f;
 constexpr char16_t kPdf = 0xe415;
+constexpr char16_t kShare = 0xe80d;
 constexpr int kTitleBarClearance = 64;
+constexpr int kWideFrom = 700;
+constexpr char16_t kRelatedDocuments = 0xe873;
 
 QString money(double value) { return QStringLiteral("$ ") + QString::number(value, 'f', 2).replace(u'.', u','); }
 
@@ -102,12 +111,34 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
       viewer_(new QStackedWidget(panel_)),
       viewerMessage_(new QLabel(viewer_)),
       pdf_(new InvoicePdfPreview(viewer_)),
-      xml_(new QPlainTextEdit(viewer_)) {
+      xml_(new QPlainTextEdit(viewer_)),
+      related_(new TitleBarAction(kRelatedDocuments, QStringLiteral("Documentos relacionados"))),
+      band_(new QWidget) {
   setObjectName(QStringLiteral("InvoiceDetailPage"));
-  auto* row = new QHBoxLayout(this);
-  // The page runs under the desktop title bar and keeps clear of it.
-  row->setContentsMargins(0, kTitleBarClearance, 0, 0);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  // The narrow layout's own header; its one action waits for the detail.
+  related_->hide();
+  bar_ = new AppMobileAppBar({.title = QStringLiteral("Detalle de factura"),
+                              .actions = {related_},
+                              .canPop = AppNavigator::canPopFrom(this),
+                              .pop = AppNavigator::popFrom(this)});
+  AppMobileAppBar::declarePageBar(this, kWideFrom);
+  connect(related_, &TitleBarAction::clicked, this, [this] {
+    ProviderContainer* container = ProviderScope::maybeOf(this);
+    if (!container || !detail_ || !detail_->state().hasValue()) return;
+    if (const auto related = container->read(invoiceRelatedDocumentsProvider)) {
+      related->showRelatedDocumentsSheet(this, *detail_->state().value());
+    }
+  });
+  outer->addWidget(bar_);
+  // The desktop title bar lies over the page's top band.
+  band_->setFixedHeight(kTitleBarClearance);
+  outer->addWidget(band_);
+  auto* row = new QHBoxLayout;
   row->setSpacing(0);
+  outer->addLayout(row, 1);
 
   auto* loading = text(QStringLiteral("Cargando factura…"), this, "muted");
   loading->setAlignment(Qt::AlignCenter);
@@ -176,6 +207,7 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
     return button;
   };
   action(QStringLiteral("Descargar"), kDownload, [this] { runDetached(save(selectedDocument_)); });
+  action(QStringLiteral("Compartir"), kShare, [this] { runDetached(share(selectedDocument_)); });
   action(QStringLiteral("Imprimir"), kPrint, [this] { runDetached(printPdf()); });
   action(QStringLiteral("Cerrar vista previa"), MaterialIcons::close, [this] { runDetached(selectDocument({})); });
   panelColumn->addLayout(toolbar);
@@ -196,7 +228,60 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
   row->addWidget(panel_, 0);
 }
 
-InvoiceDetailPage::~InvoiceDetailPage() = default;
+InvoiceDetailPage::~InvoiceDetailPage() { clearPageActions(this); }
+
+bool InvoiceDetailPage::wide() const { return window()->width() >= kWideFrom; }
+
+void InvoiceDetailPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  renderChrome();
+}
+
+// The header of the layout shown: the narrow app bar, or the desktop title
+// bar's actions, registered again only when what they show changed.
+void InvoiceDetailPage::renderChrome() {
+  const bool isWide = wide();
+  bar_->setVisible(!isWide);
+  band_->setVisible(isWide);
+  const bool loaded = detail_ && detail_->state().hasValue();
+  ProviderContainer* container = ProviderScope::maybeOf(this);
+  const bool offered = loaded && container && container->read(invoiceRelatedDocumentsProvider);
+  related_->setVisible(offered);
+  if (!isWide || !offered) {
+    if (!pageActionsKey_.isEmpty()) clearPageActions(this);
+    pageActionsKey_.clear();
+    return;
+  }
+  const InvoiceDetail& d = *detail_->state().value();
+  const QString key = QStringList{d.id, d.status, busyAction_.value_or(QString()), selectedDocument_}.join(u'|');
+  if (key == pageActionsKey_) return;
+  pageActionsKey_ = key;
+  QTimer::singleShot(0, this, [self = QPointer<InvoiceDetailPage>(this)] {
+    if (self) self->registerPageActions();
+  });
+}
+
+void InvoiceDetailPage::registerPageActions() {
+  ProviderContainer* container = ProviderScope::maybeOf(this);
+  if (!wide() || !container || !detail_ || !detail_->state().hasValue()) return;
+  const auto related = container->read(invoiceRelatedDocumentsProvider);
+  if (!related) return;
+  auto* group = new QFrame;
+  group->setObjectName(QStringLiteral("InvoiceTitleBarGroup"));
+  AppTheme::setThemedStyleSheet(group, QStringLiteral("#InvoiceTitleBarGroup { background: @surfaceLow; border-radius: 10px; }"));
+  auto* groupRow = new QHBoxLayout(group);
+  groupRow->setContentsMargins(4, 2, 4, 2);
+  QWidget* actions = related->createTitleBarActions(*detail_->state().value(), group);
+  if (actions) groupRow->addWidget(actions);
+  auto* holder = new QWidget;
+  holder->setObjectName(QStringLiteral("InvoiceTitleBarActions"));
+  auto* holderRow = new QHBoxLayout(holder);
+  holderRow->setContentsMargins(8, 0, 0, 0);
+  holderRow->addWidget(group);
+  if (pageActions_) pageActions_->deleteLater();
+  pageActions_ = holder;
+  setPageActions(this, {holder}, QStringLiteral("/invoices/") + invoiceId_);
+}
 
 QString InvoiceDetailPage::safeFileName(const QString& stem, const QString& extension) {
   static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9-]"));
@@ -394,12 +479,6 @@ void InvoiceDetailPage::renderDetail() {
   contentColumn_->addLayout(lower);
   contentColumn_->addStretch(1);
 
-  // The related documents, when the app installed them.
-  if (ProviderContainer* container = ProviderScope::maybeOf(this)) {
-    if (const auto related = container->read(invoiceRelatedDocumentsProvider)) {
-      if (QWidget* actions = related->createTitleBarActions(d, content_)) contentColumn_->insertWidget(0, actions);
-    }
-  }
   renderHistory();
   renderTiles();
   renderViewer();
@@ -460,6 +539,7 @@ void InvoiceDetailPage::renderTiles() {
   set(QStringLiteral("XML"), QStringLiteral("viewerXML"), QStringLiteral("XML"));
   set(QStringLiteral("Enviar"), QStringLiteral("email"), QString());
   set(QStringLiteral("Ticket"), QString(), QString());
+  renderChrome();
 }
 
 void InvoiceDetailPage::renderViewer() {
@@ -583,6 +663,36 @@ QCoro::Task<> InvoiceDetailPage::save(QString format) {
     AppToast::show(self, QStringLiteral("Documento guardado correctamente."));
   };
   co_await run(QStringLiteral("save") + format, std::move(action));
+}
+
+QCoro::Task<> InvoiceDetailPage::share(QString format) {
+  if (format.isEmpty()) co_return;
+  const QPointer<InvoiceDetailPage> self(this);
+  // The bytes the panel shows serve when they are this format's; else it is read again.
+  std::optional<QByteArray> shown;
+  if (selectedDocument_ == format) shown = documentBytes_;
+  // Named before the await: a capturing lambda made inside the awaited call
+  // is a temporary that GCC 12 may destroy twice.
+  std::function<QCoro::Task<>()> action = [self, format, shown]() -> QCoro::Task<> {
+    ProviderContainer* container = self ? ProviderScope::maybeOf(self) : nullptr;
+    if (!container) co_return;
+    const std::shared_ptr<ShareSheet> sheet = container->read(shareSheetProvider);
+    const QString id = self->invoiceId_;
+    QByteArray bytes;
+    if (shown) {
+      bytes = *shown;
+    } else {
+      const std::shared_ptr<InvoiceRepository> repository = container->read(invoiceRepositoryProvider);
+      bytes = co_await repository->getDocument(id, format);
+    }
+    if (!self) co_return;
+    if (bytes.isEmpty()) throw StateError(QStringLiteral("No se pudo preparar el archivo para compartir."));
+    const bool pdf = format == QLatin1String("PDF");
+    const QList<SharedFile> files{{bytes, pdf ? QStringLiteral("application/pdf") : QStringLiteral("application/xml"),
+                                   safeFileName(id, format.toLower())}};
+    co_await sheet->share(self, files);
+  };
+  co_await run(QStringLiteral("share") + format, std::move(action));
 }
 
 QCoro::Task<> InvoiceDetailPage::printPdf() {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -22,8 +23,10 @@ class QVBoxLayout;
 
 namespace tallora {
 
+class AppMobileAppBar;
 class DocAttachmentTile;
 class InvoicePdfPreview;
+class TitleBarAction;
 
 // One invoice read back from the server: its parties, lines, totals and
 // fiscal details, the tax authority's answers as they arrive, and its two
@@ -45,10 +48,15 @@ class InvoiceDetailPage final : public QWidget {
   QWidget* historyList() const { return history_; }
   QLabel* statusPill() const { return pill_; }
   QLabel* headerDate() const { return date_; }
+  AppMobileAppBar* mobileBar() const { return bar_; }
+  TitleBarAction* relatedDocumentsButton() const { return related_; }
+  // The desktop title bar's actions as last registered.
+  QWidget* pageActions() const { return pageActions_; }
 
   // The user's actions, as the tiles and the panel call them.
   QCoro::Task<> selectDocument(QString format);
   QCoro::Task<> save(QString format);
+  QCoro::Task<> share(QString format);
   QCoro::Task<> printPdf();
   QCoro::Task<> resend();
   QCoro::Task<> printTicket();
@@ -58,6 +66,7 @@ class InvoiceDetailPage final : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QCoro::Task<> run(QString key, std::function<QCoro::Task<>()> action);
@@ -66,6 +75,9 @@ class InvoiceDetailPage final : public QWidget {
   void renderHistory();
   void renderTiles();
   void renderViewer();
+  void renderChrome();
+  void registerPageActions();
+  bool wide() const;
 
   QString invoiceId_;
   std::optional<QString> busyAction_;
@@ -77,6 +89,8 @@ class InvoiceDetailPage final : public QWidget {
   ProviderSubscription<std::shared_ptr<FutureNotifier<InvoiceDetail>>> detailSubscription_;
   ProviderSubscription<std::shared_ptr<SriResponseHistoryNotifier>> historySubscription_;
   bool rendered_ = false;
+  QString pageActionsKey_;
+  QPointer<QWidget> pageActions_;
 
   QStackedWidget* stack_;
   QWidget* content_;
@@ -93,6 +107,9 @@ class InvoiceDetailPage final : public QWidget {
   QLabel* viewerMessage_;
   InvoicePdfPreview* pdf_;
   QPlainTextEdit* xml_;
+  TitleBarAction* related_;
+  QWidget* band_;
+  AppMobileAppBar* bar_ = nullptr;
 };
 
 }  // namespace tallora

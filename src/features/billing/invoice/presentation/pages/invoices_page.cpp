@@ -1,6 +1,7 @@
 #include "features/billing/invoice/presentation/pages/invoices_page.h"
 
 #include "core/async/detached.h"
+#include "core/network/user_message.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "core/time/clock_provider.h"
@@ -11,7 +12,9 @@
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/desktop_table_search_field.h"
+#include "presentation/widgets/refresh_scroll_area.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -30,6 +34,9 @@ namespace {
 
 constexpr int kPageSize = 20;
 constexpr char16_t kCloudOff = 0xe2c1;
+constexpr char16_t kUnchecked = 0xe836;
+constexpr int kSelectionColumn = 0;
+constexpr int kTileHeight = 60;
 
 QString money(double value) { return QLocale(QStringLiteral("es_EC")).toCurrencyString(value, QStringLiteral("$"), 2); }
 
@@ -52,7 +59,19 @@ QString mobileDate(const QDateTime& date) {
   return QLocale(QStringLiteral("es_EC")).toString(local, QStringLiteral("dd MMM HH:mm"));
 }
 
-QPushButton* pagingButton(char16_t icon, const QString& tip, QWidget* parent) {
+// A picked row: the accent at 16 % on the dark theme, 8 % on the light one.
+QColor selectedTint(const QWidget* widget) {
+  QColor tint = AppTheme::accent();
+  tint.setAlphaF(AppTheme::themeOf(widget).dark ? 0.16 : 0.08);
+  return tint;
+}
+
+// The narrow list's pull: page 0 of the current search again.
+QCoro::Task<> reloadList(std::shared_ptr<InvoiceListNotifier> list) {
+  if (list) co_await list->refresh();
+}
+
+QPushButton* iconButton(char16_t icon, const QString& tip, QWidget* parent) {
   auto* button = new QPushButton(parent);
   button->setIcon(MaterialIcons::icon(icon, AppTheme::accent()));
   button->setToolTip(tip);
@@ -74,14 +93,18 @@ InvoicesPage::InvoicesPage(QWidget* parent)
       messageTitle_(new QLabel(message_)),
       messageText_(new QLabel(message_)),
       messageRetry_(new QPushButton(QStringLiteral("Reintentar"), message_)),
-      table_(new QTableWidget(0, 6)),
+      table_(new QTableWidget(0, 7)),
       tiles_(new QListWidget),
+      tilesArea_(new RefreshScrollArea([this] { return reloadList(list_); })),
       range_(new QLabel(this)),
       pageNumber_(new QLabel(this)),
-      first_(pagingButton(MaterialIcons::firstPage, QStringLiteral("Primera página"), this)),
-      previous_(pagingButton(MaterialIcons::chevronLeft, QStringLiteral("Página anterior"), this)),
-      next_(pagingButton(MaterialIcons::chevronRight, QStringLiteral("Página siguiente"), this)),
-      last_(pagingButton(MaterialIcons::lastPage, QStringLiteral("Última página"), this)) {
+      first_(iconButton(MaterialIcons::firstPage, QStringLiteral("Primera página"), this)),
+      previous_(iconButton(MaterialIcons::chevronLeft, QStringLiteral("Página anterior"), this)),
+      next_(iconButton(MaterialIcons::chevronRight, QStringLiteral("Página siguiente"), this)),
+      last_(iconButton(MaterialIcons::lastPage, QStringLiteral("Última página"), this)),
+      selectionBar_(new QWidget(this)),
+      selectionCount_(new QLabel(selectionBar_)),
+      retry_(new QPushButton(QStringLiteral("Reintentar autorización"), selectionBar_)) {
   setObjectName(QStringLiteral("InvoicesPage"));
   setFocusPolicy(Qt::StrongFocus);
   auto* column = new QVBoxLayout(this);
@@ -106,6 +129,30 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   toolbar->addWidget(create);
   column->addLayout(toolbar);
 
+  // Shown while invoices are picked.
+  selectionBar_->setObjectName(QStringLiteral("InvoiceSelectionBar"));
+  auto* selectionRow = new QHBoxLayout(selectionBar_);
+  selectionRow->setContentsMargins(0, 0, 0, 0);
+  QPushButton* cancel = iconButton(MaterialIcons::close, QStringLiteral("Cancelar selección"), selectionBar_);
+  QFont countFont = selectionCount_->font();
+  countFont.setBold(true);
+  selectionCount_->setFont(countFont);
+  selectionCount_->setObjectName(QStringLiteral("InvoiceSelectionCount"));
+  retry_->setObjectName(QStringLiteral("InvoiceRetryAuthorization"));
+  retry_->setProperty("variant", "filled");
+  retry_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, Qt::white));
+  selectionRow->addWidget(cancel);
+  selectionRow->addWidget(selectionCount_);
+  selectionRow->addStretch(1);
+  selectionRow->addWidget(retry_);
+  selectionBar_->hide();
+  column->addWidget(selectionBar_);
+  connect(cancel, &QPushButton::clicked, this, [this] {
+    selection_.clear();
+    render();
+  });
+  connect(retry_, &QPushButton::clicked, this, [this] { runDetached(retrySelected()); });
+
   static_cast<QLabel*>(spinner_)->setAlignment(Qt::AlignCenter);
   spinner_->setProperty("textRole", "muted");
   auto* messageColumn = new QVBoxLayout(message_);
@@ -124,7 +171,7 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   messageColumn->addStretch(1);
 
   table_->setObjectName(QStringLiteral("InvoiceTable"));
-  table_->setHorizontalHeaderLabels({QStringLiteral("COMPROBANTE"), QStringLiteral("EMISIÓN"), QStringLiteral("CLIENTE"),
+  table_->setHorizontalHeaderLabels({QString(), QStringLiteral("COMPROBANTE"), QStringLiteral("EMISIÓN"), QStringLiteral("CLIENTE"),
                                      QStringLiteral("IDENTIFICACIÓN"), QStringLiteral("ESTADO"), QStringLiteral("TOTAL")});
   table_->verticalHeader()->hide();
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -133,7 +180,9 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   table_->setMinimumWidth(700);
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  table_->horizontalHeaderItem(5)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  table_->horizontalHeader()->setSectionResizeMode(kSelectionColumn, QHeaderView::Fixed);
+  table_->horizontalHeader()->resizeSection(kSelectionColumn, 42);
+  table_->horizontalHeaderItem(6)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   table_->verticalHeader()->setDefaultSectionSize(56);
   table_->setCursor(Qt::PointingHandCursor);
   table_->setFocusPolicy(Qt::NoFocus);
@@ -149,15 +198,23 @@ InvoicesPage::InvoicesPage(QWidget* parent)
       tiles_, QStringLiteral("QListWidget { background: @surfaceLowest; color: @onSurface; border: 1px solid @cardBorder;"
                              " border-radius: 14px; }"
                              "QListWidget::item { border-bottom: 1px solid @divider; padding: 8px; }"));
-  connect(table_, &QTableWidget::cellClicked, this, [this](int row, int) {
-    if (list_ && row < list_->state().items.size()) openInvoice(list_->state().items[row].id);
-  });
+  // Clicks and long presses are read from the views' viewports, which know the modifiers.
+  table_->viewport()->installEventFilter(this);
 
   tiles_->setObjectName(QStringLiteral("InvoiceTiles"));
-  connect(tiles_, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* item) { openInvoice(item->data(Qt::UserRole).toString()); });
+  tiles_->viewport()->installEventFilter(this);
+  // The tiles take their full height; the area around them scrolls and pulls.
+  tiles_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  tiles_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* tilesHolder = new QWidget;
+  auto* tilesColumn = new QVBoxLayout(tilesHolder);
+  tilesColumn->setContentsMargins(0, 0, 0, 0);
+  tilesColumn->addWidget(tiles_);
+  tilesColumn->addStretch(1);
+  tilesArea_->setObjectName(QStringLiteral("InvoiceTilesArea"));
+  tilesArea_->setWidget(tilesHolder);
 
-  for (QWidget* page : {spinner_, message_, static_cast<QWidget*>(table_), static_cast<QWidget*>(tiles_)}) {
+  for (QWidget* page : {spinner_, message_, static_cast<QWidget*>(table_), static_cast<QWidget*>(tilesArea_)}) {
     body_->addWidget(page);
   }
   column->addWidget(body_, 1);
@@ -225,6 +282,93 @@ void InvoicesPage::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
+QString InvoicesPage::rowIdAt(QObject* viewport, const QPoint& position) const {
+  if (!list_) return {};
+  const int row = viewport == table_->viewport() ? table_->rowAt(position.y()) : tiles_->indexAt(position).row();
+  const QList<InvoiceSummary>& items = list_->state().items;
+  return row >= 0 && row < items.size() ? items[row].id : QString();
+}
+
+// Holding a row down for 1.5 s picks it; a click with Ctrl, Cmd or Shift
+// picks, and so does a tile's tap while others are picked; a plain click opens.
+bool InvoicesPage::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) return QWidget::eventFilter(watched, event);
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  if (mouse->button() != Qt::LeftButton) return false;
+  const QString id = rowIdAt(watched, mouse->position().toPoint());
+  if (type == QEvent::MouseButtonPress) {
+    pressedId_ = id;
+    longPressFired_ = false;
+    longPress_.reset();
+    if (!id.isEmpty() && clock_) {
+      longPress_ = clock_->startTimer(kLongPress, [self = QPointer<InvoicesPage>(this)] {
+        if (!self) return;
+        self->longPressFired_ = true;
+        self->selection_.toggle(self->pressedId_);
+        self->render();
+      });
+    }
+    return false;
+  }
+  longPress_.reset();
+  const bool fired = std::exchange(longPressFired_, false);
+  if (fired || id.isEmpty() || id != pressedId_) return true;
+  const Qt::KeyboardModifiers modifiers = mouse->modifiers();
+  const bool shift = modifiers & Qt::ShiftModifier;
+  const bool picking = shift || (modifiers & (Qt::ControlModifier | Qt::MetaModifier)) ||
+                       (watched == tiles_->viewport() && !selection_.isEmpty());
+  if (!picking) {
+    openInvoice(id);
+    return true;
+  }
+  QStringList pageIds;
+  for (const InvoiceSummary& row : list_->state().items) pageIds << row.id;
+  selection_.select(id, shift, pageIds);
+  render();
+  return true;
+}
+
+QCoro::Task<> InvoicesPage::retrySelected() {
+  if (selection_.isEmpty() || retrying_) co_return;
+  ProviderContainer* container = ProviderScope::maybeOf(this);
+  if (!container) co_return;
+  const std::shared_ptr<InvoiceRepository> repository = container->read(invoiceRepositoryProvider);
+  const QStringList ids = selection_.ids();
+  retrying_ = true;
+  renderSelection();
+  const QPointer<InvoicesPage> self(this);
+  std::exception_ptr failure;
+  try {
+    co_await repository->retryAuthorization(ids);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self) co_return;
+  if (failure) {
+    AppToast::show(this, QStringLiteral("No se pudo reintentar: ") +
+                             userMessageOr(failure, QStringLiteral("el servidor no respondió.")));
+  } else {
+    selection_.clear();
+    AppToast::show(this, ids.size() == 1 ? QStringLiteral("Factura enviada nuevamente para autorización.")
+                                         : QString::number(ids.size()) +
+                                               QStringLiteral(" facturas enviadas nuevamente para autorización."));
+  }
+  retrying_ = false;
+  render();
+  if (failure || !list_) co_return;
+  const std::shared_ptr<InvoiceListNotifier> list = list_;
+  co_await list->refresh();
+}
+
+void InvoicesPage::renderSelection() {
+  const qsizetype n = selection_.size();
+  selectionBar_->setVisible(n > 0);
+  selectionCount_->setText(QString::number(n) + QStringLiteral(" seleccionada") + (n == 1 ? QString() : QStringLiteral("s")));
+  retry_->setEnabled(!retrying_);
+  retry_->setText(retrying_ ? QStringLiteral("Reintentando…") : QStringLiteral("Reintentar autorización"));
+}
+
 void InvoicesPage::attach() {
   ProviderContainer* container = ProviderScope::maybeOf(this);
   if (!container) return;
@@ -250,6 +394,7 @@ QString InvoicesPage::pagingText() const { return range_->text() + u'|' + pageNu
 
 void InvoicesPage::render() {
   const InvoiceListState& s = list_->state();
+  renderSelection();
   const bool narrow = window()->width() < Breakpoints::kNarrowPage;
   const bool hasRows = !s.items.isEmpty();
   if (!hasRows && s.loading) {
@@ -271,11 +416,16 @@ void InvoicesPage::render() {
                            money(row.totalValue) + QStringLiteral("   ·   ") + mobileDate(row.emissionDate);
       auto* item = new QListWidgetItem(text, tiles_);
       item->setData(Qt::UserRole, row.id);
-      item->setIcon(MaterialIcons::icon(MaterialIcons::receipt, invoiceStatusColor(invoice_status::listTone(row.status))));
+      item->setIcon(selection_.isEmpty()
+                        ? MaterialIcons::icon(MaterialIcons::receipt, invoiceStatusColor(invoice_status::listTone(row.status)))
+                        : MaterialIcons::icon(selection_.contains(row.id) ? MaterialIcons::checkCircle : kUnchecked,
+                                              AppTheme::accent()));
+      if (selection_.contains(row.id)) item->setBackground(selectedTint(this));
       item->setToolTip(QStringLiteral("Estado: ") + invoice_status::listLabel(row.status));
-      item->setSizeHint(QSize(0, 60));
+      item->setSizeHint(QSize(0, kTileHeight));
     }
-    body_->setCurrentWidget(tiles_);
+    tiles_->setFixedHeight(static_cast<int>(s.items.size()) * kTileHeight + 2 * tiles_->frameWidth());
+    body_->setCurrentWidget(tilesArea_);
   } else {
     table_->setRowCount(static_cast<int>(s.items.size()));
     for (int r = 0; r < s.items.size(); ++r) {
@@ -286,25 +436,36 @@ void InvoicesPage::render() {
       bold.setBold(true);
       number->setFont(bold);
       number->setToolTip(row.accessKey);
-      table_->setItem(r, 0, number);
+      auto* mark = new QTableWidgetItem;
+      if (!selection_.isEmpty()) {
+        mark->setIcon(MaterialIcons::icon(selection_.contains(row.id) ? MaterialIcons::checkCircle : kUnchecked,
+                                          AppTheme::accent()));
+      }
+      table_->setItem(r, kSelectionColumn, mark);
+      table_->setItem(r, 1, number);
       // The instant the server sent, on this machine's clock.
-      table_->setItem(r, 1, new QTableWidgetItem(row.emissionDate.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))));
+      table_->setItem(r, 2, new QTableWidgetItem(row.emissionDate.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))));
       const QString name = row.customerName.value_or(QString()).trimmed();
       const QString email = row.customerEmail.value_or(QString()).trimmed();
       auto* customer = new QTableWidgetItem((name.isEmpty() ? QStringLiteral("Consumidor final") : name) +
                                             (email.isEmpty() ? QString() : u'\n' + email));
-      table_->setItem(r, 2, customer);
+      table_->setItem(r, 3, customer);
       const QString identification = row.customerIdentification.value_or(QString()).trimmed();
-      table_->setItem(r, 3, new QTableWidgetItem(identification.isEmpty() ? QStringLiteral("—") : identification));
+      table_->setItem(r, 4, new QTableWidgetItem(identification.isEmpty() ? QStringLiteral("—") : identification));
       auto* holder = new QWidget;
       auto* cell = new QHBoxLayout(holder);
       cell->setContentsMargins(0, 0, 0, 0);
       cell->addWidget(badge(row.status, holder), 0, Qt::AlignLeft | Qt::AlignVCenter);
-      table_->setCellWidget(r, 4, holder);
+      table_->setCellWidget(r, 5, holder);
       auto* total = new QTableWidgetItem(money(row.totalValue));
       total->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       total->setFont(bold);
-      table_->setItem(r, 5, total);
+      table_->setItem(r, 6, total);
+      if (selection_.contains(row.id)) {
+        for (int c = 0; c < table_->columnCount(); ++c) {
+          if (QTableWidgetItem* cell = table_->item(r, c)) cell->setBackground(selectedTint(this));
+        }
+      }
     }
     body_->setCurrentWidget(table_);
   }

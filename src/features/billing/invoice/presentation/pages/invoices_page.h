@@ -3,6 +3,9 @@
 #include "core/providers/provider_subscription.h"
 #include "core/time/clock.h"
 #include "features/billing/invoice/presentation/notifiers/invoice_list_notifier.h"
+#include "features/billing/invoice/presentation/state/invoice_selection.h"
+
+#include <QCoroTask>
 
 #include <QWidget>
 
@@ -17,15 +20,18 @@ class QListWidget;
 namespace tallora {
 
 class DesktopTableSearchField;
+class RefreshScrollArea;
 
 // The company's invoices, newest first, 20 to a page: a table from 700
 // pixels of window width, tiles below. The status of each row follows the
-// live feed; a row opens the invoice's detail.
+// live feed; a row opens the invoice's detail. Ctrl, Cmd or Shift with a
+// click, or holding a row down, picks invoices for a new authorization try.
 class InvoicesPage final : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr std::chrono::milliseconds kSearchDelay{400};
+  static constexpr std::chrono::milliseconds kLongPress{1500};
 
   explicit InvoicesPage(QWidget* parent = nullptr);
   ~InvoicesPage() override;
@@ -35,21 +41,36 @@ class InvoicesPage final : public QWidget {
   DesktopTableSearchField* searchField() const { return search_; }
   QString pagingText() const;
   std::shared_ptr<InvoiceListNotifier> list() const { return list_; }
+  const InvoiceSelection& selection() const { return selection_; }
+  QWidget* selectionBar() const { return selectionBar_; }
+  QPushButton* retryButton() const { return retry_; }
+
+  // Sends the picked invoices to the tax authority again, in the order picked.
+  QCoro::Task<> retrySelected();
 
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void attach();
   void render();
   void openInvoice(const QString& id);
+  QString rowIdAt(QObject* viewport, const QPoint& position) const;
+  void renderSelection();
 
   std::shared_ptr<InvoiceListNotifier> list_;
   ProviderSubscription<std::shared_ptr<InvoiceListNotifier>> subscription_;
   Clock* clock_ = nullptr;
   std::unique_ptr<TimerHandle> searchTimer_;
+  InvoiceSelection selection_;
+  bool retrying_ = false;
+  // The row held down, and whether holding it has already picked it.
+  QString pressedId_;
+  bool longPressFired_ = false;
+  std::unique_ptr<TimerHandle> longPress_;
   DesktopTableSearchField* search_;
   QStackedWidget* body_;
   QWidget* spinner_;
@@ -60,12 +81,16 @@ class InvoicesPage final : public QWidget {
   QPushButton* messageRetry_;
   QTableWidget* table_;
   QListWidget* tiles_;
+  RefreshScrollArea* tilesArea_;
   QLabel* range_;
   QLabel* pageNumber_;
   QPushButton* first_;
   QPushButton* previous_;
   QPushButton* next_;
   QPushButton* last_;
+  QWidget* selectionBar_;
+  QLabel* selectionCount_;
+  QPushButton* retry_;
 };
 
 }  // namespace tallora

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace tallora {
+
+// A curved line over its filled area, one point per value at its position,
+// on a value axis from 0 to 1.15 times the largest value, with every n-th
+// label below, horizontal grid lines only, and a tooltip near each point.
+// Changes of data animate over 150 ms. Drawn with Qt Charts, which stays
+// inside this widget.
+class AnalyticsLineChart : public QWidget {
+ public:
+  using ValueText = std::function<QString(double)>;
+
+  struct Data {
+    QList<double> values;
+    QList<QString> labels;
+    QColor line;
+    QColor area;
+    ValueText axisText;     // the left axis' tick labels
+    ValueText tooltipText;  // a point's value in its tooltip
+  };
+
+  explicit AnalyticsLineChart(int height, QWidget* parent = nullptr);
+  ~AnalyticsLineChart() override;
+
+  void setData(Data data);
+
+  // What the chart shows, for checks: the labels under the axis by position
+  // (empty where none), the left axis' texts bottom up, its top and a point's tooltip.
+  QList<QString> bottomLabels() const;
+  QList<QString> leftLabels() const;
+  double axisTop() const;
+  QString tooltipAt(qsizetype position) const;
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+  Data data_;
+};
+
+}  // namespace tallora

@@ -1,0 +1,50 @@
+#include "features/analytics/presentation/charts/chart_look.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QEasingCurve>
+
+namespace tallora {
+
+void ChartLook::apply(QChart& chart) {
+  chart.legend()->hide();
+  chart.setBackgroundVisible(false);
+  chart.setPlotAreaBackgroundVisible(false);
+  chart.setMargins(QMargins(0, 6, 0, 0));
+  chart.setBackgroundRoundness(0);
+  chart.setAnimationOptions(QChart::SeriesAnimations);
+  chart.setAnimationDuration(kAnimationMs);
+  chart.setAnimationEasingCurve(QEasingCurve(QEasingCurve::Linear));
+}
+
+void ChartLook::fillValueAxis(QCategoryAxis& axis, double top, const std::function<QString(double)>& text) {
+  for (const QString& label : axis.categoriesLabels()) axis.remove(label);
+  axis.setRange(0, top);
+  axis.setStartValue(0);
+  axis.setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  constexpr int kTicks = 4;
+  QList<QString> used;
+  for (int i = 0; i <= kTicks; ++i) {
+    const double value = top * i / kTicks;
+    axis.append(distinct(text(value), used), value);
+  }
+  QFont font = axis.labelsFont();
+  font.setPixelSize(10);
+  axis.setLabelsFont(font);
+  axis.setLabelsColor(grey());
+  QColor line = grey();
+  line.setAlphaF(0.18f);
+  axis.setGridLinePen(QPen(line, 1));
+  axis.setGridLineVisible(true);
+  axis.setLineVisible(false);
+  axis.setTruncateLabels(false);
+}
+
+QString ChartLook::distinct(const QString& label, QList<QString>& used) {
+  QString unique = label;
+  while (used.contains(unique)) unique += QChar(0x200B);
+  used.append(unique);
+  return unique;
+}
+
+}  // namespace tallora

@@ -1,0 +1,193 @@
+#include "features/analytics/presentation/widgets/analytics_content.h"
+
+#include "features/analytics/application/analytics_charts.h"
+#include "features/analytics/application/analytics_format.h"
+#include "features/analytics/presentation/charts/analytics_bar_chart.h"
+#include "features/analytics/presentation/charts/analytics_line_chart.h"
+#include "features/analytics/presentation/widgets/analytics_card.h"
+#include "features/analytics/presentation/widgets/analytics_inline_error.h"
+#include "features/analytics/presentation/widgets/analytics_ui.h"
+#include "features/analytics/presentation/widgets/category_card.h"
+#include "features/analytics/presentation/widgets/donut_card.h"
+#include "features/analytics/presentation/widgets/granularity_selector.h"
+#include "features/analytics/presentation/widgets/kpi_section.h"
+#include "features/analytics/presentation/widgets/top_customers_card.h"
+#include "presentation/widgets/refresh_scroll_area.h"
+
+#include <QBoxLayout>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace tallora {
+namespace {
+
+QColor paletteAt(qsizetype position) { return AnalyticsUi::colour(AnalyticsFormat::paletteColour(position)); }
+
+// Counts of customers: whole ticks as whole numbers, others with one decimal.
+QString customers(double count) {
+  if (count == std::round(count)) return AnalyticsFormat::number(std::llround(count));
+  return QString::number(count, 'f', 1).replace(u'.', u',');
+}
+
+// The legend and ring of a distribution's items.
+template <class Item, class LabelOf>
+void showDistribution(DonutCard& card, const std::optional<DistributionSummary<Item>>& summary, LabelOf labelOf) {
+  QList<double> values;
+  QList<QString> labels;
+  QList<double> percentages;
+  if (summary) {
+    for (const Item& item : summary->items) {
+      values << item.total;
+      labels << labelOf(item);
+      percentages << item.percentage;
+    }
+  }
+  const AnalyticsCharts::Donut donut = AnalyticsCharts::donutOf(values);
+  QList<DonutCard::Section> sections;
+  QList<DonutCard::LegendRow> legend;
+  for (const AnalyticsCharts::Section& section : donut.sections) {
+    sections.append({section.value, paletteAt(section.position)});
+    legend.append({paletteAt(section.position), labels.at(section.position),
+                   AnalyticsCharts::legendPercent(percentages.at(section.position))});
+  }
+  card.show(sections, legend, donut.empty);
+}
+
+}  // namespace
+
+AnalyticsContent::AnalyticsContent(Actions actions, QWidget* parent)
+    : QWidget(parent),
+      scroll_(new RefreshScrollArea(actions.refresh, this)),
+      column_(nullptr),
+      selector_(new GranularitySelector(actions.choose)),
+      inlineError_(new AnalyticsInlineError(actions.retry)),
+      inlineGap_(new QWidget()),
+      kpis_(new KpiSection()),
+      salesChart_(new AnalyticsLineChart(240)),
+      salesCard_(new AnalyticsCard(QStringLiteral("Ventas por período"),
+                                   QStringLiteral("Evolución de ventas según la granularidad seleccionada"), salesChart_)),
+      donutRow_(new QBoxLayout(QBoxLayout::LeftToRight)),
+      channels_(new DonutCard(QStringLiteral("Ventas por canal"), QStringLiteral("Participación de cada canal de venta"))),
+      payments_(new DonutCard(QStringLiteral("Métodos de pago"), QStringLiteral("Participación de cada método de pago"))),
+      rankingChart_(new AnalyticsBarChart(240)),
+      rankingCard_(new AnalyticsCard(QStringLiteral("Ranking de productos"), AnalyticsCharts::rankingSubtitle(0),
+                                     rankingChart_)),
+      newCustomersChart_(new AnalyticsLineChart(220)),
+      newCustomersCard_(new AnalyticsCard(QStringLiteral("Clientes nuevos"), QStringLiteral("Clientes registrados por período"),
+                                          newCustomersChart_)),
+      documents_(new DonutCard(QStringLiteral("Documentos por estado"),
+                               QStringLiteral("Clasificación de comprobantes electrónicos"))),
+      categories_(new CategoryCard()),
+      customers_(new TopCustomersCard()) {
+  auto* list = new QWidget();
+  list->setObjectName(QStringLiteral("AnalyticsList"));
+  list->setAttribute(Qt::WA_TranslucentBackground);
+  column_ = new QVBoxLayout(list);
+  column_->setSpacing(0);
+  column_->addWidget(selector_);
+  column_->addSpacing(16);
+  column_->addWidget(inlineError_);
+  inlineGap_->setFixedHeight(14);
+  column_->addWidget(inlineGap_);
+  column_->addWidget(kpis_);
+  for (QWidget* card : {static_cast<QWidget*>(salesCard_)}) {
+    column_->addSpacing(16);
+    column_->addWidget(card);
+  }
+  column_->addSpacing(16);
+  donutRow_->setSpacing(16);
+  donutRow_->addWidget(channels_, 1, Qt::AlignTop);
+  donutRow_->addWidget(payments_, 1, Qt::AlignTop);
+  column_->addLayout(donutRow_);
+  for (QWidget* card : {static_cast<QWidget*>(rankingCard_), static_cast<QWidget*>(newCustomersCard_),
+                        static_cast<QWidget*>(documents_), static_cast<QWidget*>(categories_),
+                        static_cast<QWidget*>(customers_)}) {
+    column_->addSpacing(16);
+    column_->addWidget(card);
+  }
+  column_->addStretch(1);
+  scroll_->setWidget(list);
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  scroll_->viewport()->setAutoFillBackground(false);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll_);
+}
+
+void AnalyticsContent::show(const AnalyticsState& state, bool narrow, int top) {
+  column_->setContentsMargins(narrow ? 12 : 24, top, narrow ? 12 : 24, narrow ? 110 : 40);
+  scroll_->setVerticalScrollBarPolicy(narrow ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
+  selector_->show(state.granularity, AnalyticsUi::isCompact(this));
+  // The failure's strip takes the place of the selector's gap below it.
+  inlineError_->setVisible(state.hasError());
+  inlineGap_->setVisible(state.hasError());
+  if (state.hasError()) inlineError_->setDescription(state.errorDescription());
+  kpis_->show(state.kpis, narrow);
+  showSeries(state);
+  showDonuts(state, narrow);
+  categories_->show(state.byCategory);
+  customers_->show(state.topCustomers);
+}
+
+void AnalyticsContent::showSeries(const AnalyticsState& state) {
+  salesCard_->setEmpty(state.series.isEmpty());
+  AnalyticsLineChart::Data sales;
+  for (const SalesSeriesPoint& point : state.series) {
+    sales.values << point.total;
+    sales.labels << point.label;
+  }
+  sales.line = paletteAt(0);
+  sales.area = AnalyticsUi::withAlpha(paletteAt(0), 0.18);
+  sales.axisText = &AnalyticsFormat::compactMoney;
+  sales.tooltipText = &AnalyticsFormat::money;
+  salesChart_->setData(std::move(sales));
+
+  newCustomersCard_->setEmpty(state.newCustomers.isEmpty());
+  AnalyticsLineChart::Data fresh;
+  for (const NewCustomersPoint& point : state.newCustomers) {
+    fresh.values << double(point.count);
+    fresh.labels << point.label;
+  }
+  fresh.line = paletteAt(1);
+  fresh.area = AnalyticsUi::withAlpha(paletteAt(1), 0.16);
+  fresh.axisText = &customers;
+  fresh.tooltipText = [](double count) { return customers(count) + QStringLiteral(" clientes"); };
+  newCustomersChart_->setData(std::move(fresh));
+
+  const QList<ProductRanking> ranked = AnalyticsCharts::rankedProducts(state.ranking);
+  rankingCard_->setSubtitle(AnalyticsCharts::rankingSubtitle(ranked.size()));
+  rankingCard_->setEmpty(ranked.isEmpty());
+  QList<AnalyticsBarChart::Bar> bars;
+  for (qsizetype i = 0; i < ranked.size(); ++i) bars.append({ranked.at(i).name, ranked.at(i).revenue, paletteAt(i)});
+  rankingChart_->setBars(bars, &AnalyticsFormat::compactMoney, &AnalyticsFormat::money);
+}
+
+void AnalyticsContent::showDonuts(const AnalyticsState& state, bool narrow) {
+  donutRow_->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  for (DonutCard* card : {channels_, payments_}) card->arrange(narrow ? 44 : 52, narrow ? 190 : 230);
+  showDistribution(*channels_, state.byChannel, [](const ChannelDistribution& item) { return item.channel; });
+  showDistribution(*payments_, state.byPaymentMethod,
+                   [](const PaymentMethodDistribution& item) { return item.paymentMethod; });
+
+  const AnalyticsCharts::StatusCounts counts = AnalyticsCharts::statusCountsOf(state.documentStatus);
+  const std::array<std::pair<qint64, QColor>, 3> groups{
+      std::pair{counts.valid, AnalyticsUi::colour(AnalyticsFormat::kValidColour)},
+      std::pair{counts.pending, AnalyticsUi::colour(AnalyticsFormat::kPendingColour)},
+      std::pair{counts.rejected, AnalyticsUi::colour(AnalyticsFormat::kRejectedColour)}};
+  const std::array<QString, 3> names{QStringLiteral("Autorizados"), QStringLiteral("En proceso"),
+                                     QStringLiteral("Rechazados")};
+  QList<DonutCard::Section> sections;
+  QList<DonutCard::LegendRow> legend;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (groups[i].first > 0) sections.append({double(groups[i].first), groups[i].second});
+    legend.append({groups[i].second, names[i], AnalyticsFormat::number(groups[i].first)});
+  }
+  documents_->arrange(48, 210);
+  documents_->show(sections, legend, counts.empty());
+}
+
+}  // namespace tallora

@@ -1,0 +1,48 @@
+#include "features/analytics/presentation/widgets/analytics_error_state.h"
+
+#include "features/analytics/presentation/widgets/analytics_ui.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tallora {
+
+AnalyticsErrorState::AnalyticsErrorState(std::function<void()> onRetry, QWidget* parent)
+    : QWidget(parent), description_(AnalyticsUi::text(QString(), 13, QFont::Normal, true, this)) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(24, 80, 24, 24);
+  column->setSpacing(12);
+  column->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+  column->addWidget(AnalyticsUi::icon(AnalyticsUi::kCloudOff, 50, QColor(0x9E, 0x9E, 0x9E), this), 0, Qt::AlignHCenter);
+  column->addWidget(AnalyticsUi::text(QStringLiteral("No pudimos cargar las analíticas"), 18, QFont::ExtraBold, false, this),
+                    0, Qt::AlignHCenter);
+  description_->setAlignment(Qt::AlignCenter);
+  description_->setWordWrap(true);
+  description_->setFixedWidth(420);
+  description_->setMaximumHeight(description_->fontMetrics().lineSpacing() * 3);
+  column->addWidget(description_, 0, Qt::AlignHCenter);
+  auto* retry = new QPushButton(this);
+  retry->setObjectName(QStringLiteral("AnalyticsRetry"));
+  retry->setProperty("variant", "filled");
+  retry->setCursor(Qt::PointingHandCursor);
+  // The icon font draws the glyph, the text font the label.
+  auto* inside = new QHBoxLayout(retry);
+  inside->setContentsMargins(18, 0, 18, 0);
+  inside->setSpacing(8);
+  inside->addWidget(AnalyticsUi::icon(AnalyticsUi::kRefresh, 18, Qt::white, retry));
+  QLabel* label = AnalyticsUi::text(QStringLiteral("Reintentar"), 14, QFont::DemiBold, false, retry);
+  label->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"));
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  inside->addWidget(label);
+  retry->setMinimumSize(inside->sizeHint().width(), 40);
+  connect(retry, &QPushButton::clicked, this, [onRetry = std::move(onRetry)] { onRetry(); });
+  column->addWidget(retry, 0, Qt::AlignHCenter);
+}
+
+void AnalyticsErrorState::setDescription(const QString& description) { description_->setText(description); }
+
+QString AnalyticsErrorState::description() const { return description_->text(); }
+
+}  // namespace tallora

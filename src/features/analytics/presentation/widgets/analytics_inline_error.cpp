@@ -1,0 +1,47 @@
+#include "features/analytics/presentation/widgets/analytics_inline_error.h"
+
+#include "features/analytics/application/analytics_format.h"
+#include "features/analytics/presentation/widgets/analytics_ui.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace tallora {
+
+AnalyticsInlineError::AnalyticsInlineError(std::function<void()> onRetry, QWidget* parent)
+    : QFrame(parent), text_(new QLabel(this)) {
+  const QColor red = AnalyticsUi::colour(AnalyticsFormat::kRejectedColour);
+  setObjectName(QStringLiteral("AnalyticsInlineError"));
+  setStyleSheet(QStringLiteral("QFrame#AnalyticsInlineError { background: %1; border-radius: 10px; }")
+                    .arg(AnalyticsUi::withAlpha(red, 0.08).name(QColor::HexArgb)));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(12, 8, 8, 8);
+  row->setSpacing(8);
+  row->addWidget(AnalyticsUi::icon(AnalyticsUi::kError, 16, red, this));
+  text_->setTextFormat(Qt::PlainText);
+  text_->setWordWrap(true);
+  QFont font = text_->font();
+  font.setPixelSize(11);
+  text_->setFont(font);
+  text_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(red.name()));
+  text_->setMaximumHeight(text_->fontMetrics().lineSpacing() * 2 + 2);
+  row->addWidget(text_, 1);
+  auto* retry = new QPushButton(QStringLiteral("Reintentar"), this);
+  retry->setObjectName(QStringLiteral("AnalyticsInlineRetry"));
+  retry->setFlat(true);
+  retry->setCursor(Qt::PointingHandCursor);
+  QFont small = retry->font();
+  small.setPixelSize(11);
+  retry->setFont(small);
+  connect(retry, &QPushButton::clicked, this, [onRetry = std::move(onRetry)] { onRetry(); });
+  row->addWidget(retry);
+}
+
+void AnalyticsInlineError::setDescription(const QString& description) {
+  text_->setText(QStringLiteral("Error al actualizar: ") + description);
+}
+
+QString AnalyticsInlineError::text() const { return text_->text(); }
+
+}  // namespace tallora

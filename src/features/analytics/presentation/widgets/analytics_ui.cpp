@@ -1,0 +1,50 @@
+#include "features/analytics/presentation/widgets/analytics_ui.h"
+
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QLabel>
+
+namespace tallora {
+
+bool AnalyticsUi::isNarrow(const QWidget* widget) { return widget->window()->width() < kNarrowBelow; }
+
+bool AnalyticsUi::isCompact(const QWidget* widget) { return widget->window()->width() < kCompactBelow; }
+
+QString AnalyticsUi::styleSheet() {
+  return QStringLiteral(
+      "QLabel[analyticsText=\"plain\"] { color: @onSurface; background: transparent; border: none; }"
+      "QLabel[analyticsText=\"muted\"] { color: @onSurfaceVariant; background: transparent; border: none; }");
+}
+
+QColor AnalyticsUi::cardColour(const QWidget* widget) {
+  const AppThemeData& theme = AppTheme::themeOf(widget);
+  return theme.dark ? theme.scheme.surfaceContainerLow : QColor(Qt::white);
+}
+
+QColor AnalyticsUi::withAlpha(QColor colour, double alpha) {
+  colour.setAlphaF(static_cast<float>(alpha));
+  return colour;
+}
+
+QLabel* AnalyticsUi::text(const QString& text, int pixelSize, int weight, bool muted, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setProperty("analyticsText", muted ? "muted" : "plain");
+  QFont font = label->font();
+  font.setPixelSize(pixelSize);
+  font.setWeight(QFont::Weight(weight));
+  label->setFont(font);
+  return label;
+}
+
+QLabel* AnalyticsUi::icon(char16_t glyph, int pixelSize, const QColor& colour, QWidget* parent) {
+  auto* label = new QLabel(MaterialIcons::glyph(glyph), parent);
+  label->setFont(MaterialIcons::font(pixelSize));
+  label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; border: none; }")
+                           .arg(colour.name(QColor::HexArgb)));
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return label;
+}
+
+}  // namespace tallora

@@ -1,0 +1,101 @@
+#include "features/analytics/presentation/widgets/kpi_section.h"
+
+#include "features/analytics/application/analytics_format.h"
+#include "features/analytics/presentation/widgets/analytics_ui.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+const std::array<char16_t, 4> kIcons{AnalyticsUi::kTrendingUp, AnalyticsUi::kReceipt, AnalyticsUi::kPeople,
+                                     AnalyticsUi::kPayments};
+
+// One card's surface, as the card frame paints it.
+class KpiCard : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 18, 18);
+    painter.fillPath(path, AnalyticsUi::cardColour(this));
+  }
+};
+
+}  // namespace
+
+KpiSection::KpiSection(QWidget* parent)
+    : QWidget(parent), scroll_(new QScrollArea(this)), row_(new QWidget()), rowLayout_(new QHBoxLayout(row_)) {
+  setFixedHeight(132);
+  rowLayout_->setContentsMargins(0, 0, 0, 0);
+  const QList<AnalyticsCharts::KpiCard> data = AnalyticsCharts::kpiCards(std::nullopt);
+  for (qsizetype i = 0; i < data.size(); ++i) {
+    auto* frame = new KpiCard(row_);
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(2);
+    auto* head = new QHBoxLayout();
+    head->setSpacing(8);
+    const QColor accent = AnalyticsUi::colour(AnalyticsFormat::paletteColour(data.at(i).paletteIndex));
+    QLabel* icon = AnalyticsUi::icon(kIcons.at(i), 19, accent, frame);
+    icon->setFixedSize(32, 32);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; }")
+                            .arg(accent.name(), AnalyticsUi::withAlpha(accent, 0.14).name(QColor::HexArgb)));
+    QLabel* label = AnalyticsUi::text(QString(), 12, QFont::DemiBold, true, frame);
+    label->setWordWrap(true);
+    label->setMaximumHeight(32);
+    head->addWidget(icon, 0, Qt::AlignTop);
+    head->addWidget(label, 1);
+    column->addLayout(head);
+    column->addStretch(1);
+    QLabel* value = AnalyticsUi::text(QString(), 24, QFont::Black, false, frame);
+    QLabel* caption = AnalyticsUi::text(QString(), 11, QFont::Normal, true, frame);
+    column->addWidget(value);
+    column->addWidget(caption);
+    rowLayout_->addWidget(frame);
+    cards_.append({frame, label, value, caption});
+  }
+  scroll_->setWidget(row_);
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll_);
+}
+
+void KpiSection::show(const std::optional<DashboardKpis>& kpis, bool narrow) {
+  const QList<AnalyticsCharts::KpiCard> data = AnalyticsCharts::kpiCards(kpis);
+  for (qsizetype i = 0; i < data.size(); ++i) {
+    const Card& card = cards_.at(i);
+    card.label->setText(data.at(i).label);
+    card.value->setText(data.at(i).value);
+    card.caption->setText(data.at(i).caption);
+    card.frame->setMinimumWidth(narrow ? 158 : 0);
+    card.frame->setMaximumWidth(narrow ? 158 : QWIDGETSIZE_MAX);
+  }
+  rowLayout_->setSpacing(narrow ? 10 : 12);
+  scroll_->setHorizontalScrollBarPolicy(narrow ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  scroll_->setWidgetResizable(!narrow);
+  if (narrow) row_->adjustSize();
+}
+
+QStringList KpiSection::texts() const {
+  QStringList lines;
+  for (const Card& card : cards_) lines << card.label->text() + " | " + card.value->text() + " | " + card.caption->text();
+  return lines;
+}
+
+}  // namespace tallora

@@ -1,0 +1,359 @@
+#include "features/pos/presentation/views/pos_confirmation_step.h"
+
+#include "core/async/detached.h"
+#include "core/providers/provider_scope.h"
+#include "features/pos/presentation/providers/pos_providers.h"
+#include "features/pos/presentation/widgets/pos_checkout_tabs.h"
+#include "features/pos/presentation/widgets/pos_mobile_parts.h"
+#include "features/pos/presentation/widgets/pos_payment_configuration.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/swipe_to_confirm.h"
+
+#include <QDateTime>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+constexpr char16_t kReceiptLong = 0xef6e;
+constexpr char16_t kShoppingBag = 0xf1cc;
+
+QToolButton* heroButton(char16_t icon, const QColor& color, const QString& tooltip, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setIcon(MaterialIcons::icon(icon, color));
+  button->setIconSize(QSize(22, 22));
+  button->setFixedSize(42, 42);
+  button->setToolTip(tooltip);
+  button->setAccessibleName(tooltip);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setStyleSheet(QStringLiteral("QToolButton { background: rgba(255,255,255,0.18); border: none; "
+                                       "border-radius: 21px; }"));
+  return button;
+}
+
+// The checkout runs on by itself; its outcome arrives through its state.
+QCoro::Task<> startCheckout(std::shared_ptr<PosCheckoutNotifier> checkout) {
+  QCoro::Task<std::optional<Invoice>> running = checkout->checkout();
+  co_await std::move(running);
+}
+
+QLabel* white(const QString& text, int size, int weight, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setAlignment(Qt::AlignCenter);
+  label->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: %1px; font-weight: %2; background: transparent; }")
+                           .arg(size)
+                           .arg(weight));
+  return label;
+}
+
+}  // namespace
+
+PosConfirmationStep::PosConfirmationStep(QWidget* parent)
+    : QWidget(parent), faces_(new QStackedWidget(this)), hero_(new QWidget), summary_(new QWidget),
+      swipe_(new SwipeToConfirm(QStringLiteral("Desliza para facturar"), MaterialIcons::arrowForward)) {
+  setObjectName(QStringLiteral("PosConfirmationStep"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(faces_);
+
+  // Without a quote: only the way back.
+  auto* noQuote = new QWidget;
+  auto* noQuoteLayout = new QVBoxLayout(noQuote);
+  noQuoteLayout->setContentsMargins(24, 16, 24, 24);
+  auto* noQuoteClose = new QToolButton(noQuote);
+  noQuoteClose->setIcon(MaterialIcons::icon(MaterialIcons::close, AppTheme::accent()));
+  noQuoteClose->setToolTip(QStringLiteral("Cerrar"));
+  noQuoteLayout->addWidget(noQuoteClose, 0, Qt::AlignRight);
+  noQuoteLayout->addStretch(1);
+  auto* noQuoteIcon = posThemedLabel(MaterialIcons::glyph(kReceiptLong),
+                                     QStringLiteral("QLabel { color: #31A24C; background: rgba(49,162,76,0.14); "
+                                                    "border-radius: 36px; }"),
+                                     noQuote);
+  noQuoteIcon->setFont(MaterialIcons::font(34));
+  noQuoteIcon->setFixedSize(72, 72);
+  noQuoteIcon->setAlignment(Qt::AlignCenter);
+  noQuoteLayout->addWidget(noQuoteIcon, 0, Qt::AlignHCenter);
+  for (auto [text, sheet] : {std::pair{QStringLiteral("Cotización no disponible"),
+                                       QStringLiteral("QLabel { color: @onSurface; font-size: 20px; font-weight: 700; }")},
+                             std::pair{QStringLiteral("Regresa para volver a generar la cotización."),
+                                       QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 14px; }")}}) {
+    auto* label = posThemedLabel(text, sheet, noQuote);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    noQuoteLayout->addWidget(label);
+  }
+  auto* back = new QPushButton(QStringLiteral("Regresar"), noQuote);
+  back->setProperty("variant", "text");
+  noQuoteLayout->addWidget(back, 0, Qt::AlignHCenter);
+  noQuoteLayout->addStretch(2);
+  faces_->addWidget(noQuote);
+  connect(noQuoteClose, &QToolButton::clicked, this, &PosConfirmationStep::closeRequested);
+  connect(back, &QPushButton::clicked, this, &PosConfirmationStep::closeRequested);
+
+  auto* sale = new QWidget;
+  auto* saleLayout = new QVBoxLayout(sale);
+  saleLayout->setContentsMargins(0, 0, 0, 0);
+  saleLayout->setSpacing(0);
+  faces_->addWidget(sale);
+
+  // The header: a blue gradient the cashier can pull down.
+  hero_->setObjectName(QStringLiteral("PosInvoiceHero"));
+  hero_->installEventFilter(this);
+  auto* heroLayout = new QVBoxLayout(hero_);
+  heroLayout->setContentsMargins(16, 14, 16, 36);
+  heroLayout->setSpacing(6);
+  auto* top = new QHBoxLayout;
+  close_ = heroButton(MaterialIcons::close, Qt::white, QStringLiteral("Cerrar"), hero_);
+  auto* invoice = heroButton(kReceiptLong, QColor(0x31, 0xA2, 0x4C), QStringLiteral("Factura"), hero_);
+  invoice->setEnabled(false);
+  top->addWidget(close_);
+  top->addWidget(white(QStringLiteral("Confirmar factura"), 17, 700, hero_), 1);
+  top->addWidget(invoice);
+  heroLayout->addLayout(top);
+  heroLayout->addSpacing(14);
+  auto* caption = white(QStringLiteral("TOTAL A FACTURAR"), 11, 700, hero_);
+  heroLayout->addWidget(caption);
+  total_ = white(QString(), 46, 800, hero_);
+  heroLayout->addWidget(total_);
+  count_ = white(QString(), 13, 600, hero_);
+  heroLayout->addWidget(count_);
+  saleLayout->addWidget(hero_);
+  connect(close_, &QToolButton::clicked, this, [this] {
+    if (canConfirm_) emit closeRequested();
+  });
+
+  // The panel over the hero's lower edge.
+  auto* panel = new QWidget(sale);
+  panel->setObjectName(QStringLiteral("PosInvoiceContent"));
+  AppTheme::setThemedStyleSheet(panel, QStringLiteral("#PosInvoiceContent { background: @surfaceLowest; "
+                                                      "border-top-left-radius: 30px; border-top-right-radius: 30px; }"));
+  auto* panelLayout = new QVBoxLayout(panel);
+  panelLayout->setContentsMargins(0, 16, 0, 0);
+  auto* scroll = new QScrollArea(panel);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setAutoFillBackground(false);
+  auto* body = new QWidget;
+  body->setAutoFillBackground(false);
+  auto* bodyLayout = new QVBoxLayout(body);
+  bodyLayout->setContentsMargins(20, 4, 20, 12);
+  bodyLayout->setSpacing(10);
+  bodyLayout->addWidget(posSectionLabel(QStringLiteral("DETALLE DE FACTURA"), body));
+  auto* customerRow = new QHBoxLayout;
+  auto* person = posThemedLabel(MaterialIcons::glyph(MaterialIcons::person),
+                                QStringLiteral("QLabel { color: #31A24C; background: rgba(49,162,76,0.14); "
+                                               "border-radius: 20px; }"),
+                                body);
+  person->setFont(MaterialIcons::font(22));
+  person->setFixedSize(40, 40);
+  person->setAlignment(Qt::AlignCenter);
+  customerRow->addWidget(person);
+  auto* names = new QVBoxLayout;
+  names->setSpacing(2);
+  customer_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @onSurface; font-size: 15px; font-weight: 700; }"),
+                             body);
+  identification_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 13px; }"), body);
+  names->addWidget(customer_);
+  names->addWidget(identification_);
+  customerRow->addLayout(names, 1);
+  customerRow->addWidget(posThemedLabel(QStringLiteral("Cliente"),
+                                        QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 12px; }"), body));
+  bodyLayout->addLayout(customerRow);
+  auto* divider = new QFrame(body);
+  divider->setFixedHeight(1);
+  AppTheme::setThemedStyleSheet(divider, QStringLiteral("QFrame { background: @divider; }"));
+  bodyLayout->addWidget(divider);
+
+  auto* summaryLayout = new QVBoxLayout(summary_);
+  summaryLayout->setContentsMargins(0, 8, 0, 0);
+  summaryLayout->setSpacing(8);
+  summaryLayout->addWidget(posSectionLabel(QStringLiteral("RESUMEN"), summary_));
+  for (const QString& label : {QStringLiteral("Subtotal"), QStringLiteral("IVA"), QStringLiteral("Descuento")}) {
+    auto* row = new QWidget(summary_);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(posThemedLabel(label, QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 14px; }"), row));
+    line->addStretch(1);
+    const bool discount = label == QLatin1String("Descuento");
+    auto* amount = posThemedLabel(QString(),
+                                  discount ? QStringLiteral("QLabel { color: #31A24C; font-size: 14px; font-weight: 600; }")
+                                           : QStringLiteral("QLabel { color: @onSurface; font-size: 14px; font-weight: 600; }"),
+                                  row);
+    line->addWidget(amount);
+    summaryLayout->addWidget(row);
+    summaryRows_.append({row, amount});
+  }
+  summaryLayout->addStretch(1);
+  bodyLayout->addWidget(new PosCheckoutTabs(summary_, new PosPaymentConfiguration, body));
+
+  errorRow_ = new QWidget(body);
+  auto* errorLayout = new QHBoxLayout(errorRow_);
+  errorLayout->setContentsMargins(12, 8, 8, 8);
+  auto* errorIcon = posThemedLabel(MaterialIcons::glyph(MaterialIcons::errorOutline),
+                                   QStringLiteral("QLabel { color: @error; }"), errorRow_);
+  errorIcon->setFont(MaterialIcons::font(18));
+  errorLayout->addWidget(errorIcon);
+  error_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @error; font-size: 13px; }"), errorRow_);
+  error_->setWordWrap(true);
+  errorLayout->addWidget(error_, 1);
+  auto* dismiss = new QToolButton(errorRow_);
+  dismiss->setIcon(MaterialIcons::icon(MaterialIcons::close, QColor(0xD9, 0x30, 0x25)));
+  dismiss->setAutoRaise(true);
+  errorLayout->addWidget(dismiss);
+  bodyLayout->addWidget(errorRow_);
+  bodyLayout->addStretch(1);
+  connect(dismiss, &QToolButton::clicked, this, [this] {
+    if (container_) container_->read(posCheckoutProvider)->clearError();
+  });
+  scroll->setWidget(body);
+  panelLayout->addWidget(scroll, 1);
+
+  auto* area = new QWidget(panel);
+  auto* areaLayout = new QVBoxLayout(area);
+  areaLayout->setContentsMargins(20, 8, 20, 16);
+  areaLayout->setSpacing(10);
+  swipe_->setParent(area);
+  swipe_->setFixedHeight(SwipeToConfirm::kHeight);
+  areaLayout->addWidget(swipe_);
+  areaLayout->addWidget(posSecureFooter(area));
+  panelLayout->addWidget(area);
+  saleLayout->addWidget(panel, 1);
+  connect(swipe_, &SwipeToConfirm::confirmed, this, &PosConfirmationStep::confirm);
+}
+
+QString PosConfirmationStep::linesText(int lines) {
+  return lines == 1 ? QStringLiteral("1 producto") : QString::number(lines) + QStringLiteral(" productos");
+}
+
+QString PosConfirmationStep::amountText(double amount, bool negative) {
+  return (negative ? QStringLiteral("-") : QString()) + posMoneyText(amount);
+}
+
+bool PosConfirmationStep::showsNoQuote() const { return faces_->currentIndex() == 0; }
+QString PosConfirmationStep::totalText() const { return total_->text(); }
+QString PosConfirmationStep::countText() const { return count_->text(); }
+QString PosConfirmationStep::customerName() const { return customer_->text(); }
+QString PosConfirmationStep::identificationText() const { return identification_->isHidden() ? QString() : identification_->text(); }
+QString PosConfirmationStep::errorText() const { return errorRow_->isHidden() ? QString() : error_->text(); }
+
+QList<QPair<QString, QString>> PosConfirmationStep::summaryRows() const {
+  QList<QPair<QString, QString>> rows;
+  for (const auto& [row, amount] : summaryRows_) {
+    if (!row->isHidden()) rows.append({row->findChild<QLabel*>()->text(), amount->text()});
+  }
+  return rows;
+}
+
+void PosConfirmationStep::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (container_) return;
+  container_ = ProviderScope::maybeOf(this);
+  if (!container_) return;
+  saleSubscription_ = container_->listenState(posProvider, [this](const PosState&) { render(); });
+  flowSubscription_ = container_->listenState(posFlowProvider, [this](const PosFlowState&) { render(); });
+  checkoutSubscription_ = container_->listenState(posCheckoutProvider, [this](const PosCheckoutState&) { render(); });
+  render();
+}
+
+void PosConfirmationStep::render() {
+  if (!container_) return;
+  const PosState& sale = container_->read(posProvider)->state();
+  const PosFlowState& flow = container_->read(posFlowProvider)->state();
+  const PosCheckoutState& checkout = container_->read(posCheckoutProvider)->state();
+  const bool busy = checkout.isProcessing || sale.isCreatingInvoice;
+  canConfirm_ = sale.canCheckout() && !busy;
+  close_->setEnabled(canConfirm_);
+  swipe_->setActive(canConfirm_, false);
+  if (!sale.quote) {
+    faces_->setCurrentIndex(0);
+    return;
+  }
+  faces_->setCurrentIndex(1);
+  const InvoiceQuote& quote = *sale.quote;
+  total_->setText(posMoneyText(quote.totalValue));
+  count_->setText(linesText(int(sale.draft->items.size())) + QStringLiteral("  ·  USD"));
+  customer_->setText(flow.customer ? flow.customer->name : QStringLiteral("Consumidor final"));
+  const QString identification = flow.customer ? flow.customer->identification.trimmed() : QString();
+  identification_->setText(identification);
+  identification_->setVisible(!identification.isEmpty());
+
+  // Subtotal, IVA and Descuento add up to the total above them.
+  summaryRows_[0].second->setText(amountText(quote.subtotalBeforeIvaAndDiscount(), false));
+  summaryRows_[1].second->setText(amountText(quote.valueIva, false));
+  summaryRows_[2].second->setText(amountText(quote.totalDiscount, true));
+  summaryRows_[2].first->setVisible(quote.totalDiscount > 0);
+
+  const bool hasError = checkout.hasError();
+  errorRow_->setVisible(hasError);
+  error_->setText(hasError ? checkout.error->trimmed() : QString());
+}
+
+void PosConfirmationStep::confirm() {
+  if (!container_ || !canConfirm_) return;
+  // The checkout runs on; the sheet closes as soon as it has started.
+  runDetached(startCheckout(container_->read(posCheckoutProvider)));
+  emit closeRequested();
+}
+
+bool PosConfirmationStep::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != hero_) return QWidget::eventFilter(watched, event);
+  const auto now = [] { return QDateTime::currentMSecsSinceEpoch(); };
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      if (!canConfirm_) return false;
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      pulling_ = true;
+      lastY_ = mouse->globalPosition().y();
+      lastMs_ = now();
+      velocity_ = 0;
+      emit dragStarted();
+      return true;
+    }
+    case QEvent::MouseMove: {
+      if (!pulling_) return false;
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const double y = mouse->globalPosition().y();
+      const qint64 at = now();
+      if (at > lastMs_) velocity_ = (y - lastY_) * 1000.0 / double(at - lastMs_);
+      const double dy = y - lastY_;
+      lastY_ = y;
+      lastMs_ = at;
+      emit dragMoved(dy);
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      if (!pulling_) return false;
+      pulling_ = false;
+      // A pause before letting go is no fling.
+      emit dragEnded(now() - lastMs_ > 100 ? 0.0 : velocity_);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void PosConfirmationStep::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const AppThemeData& theme = AppTheme::themeOf(this);
+  painter.fillRect(rect(), theme.pageBackground);
+  if (faces_->currentIndex() == 1) {
+    const QRect area(0, 0, width(), hero_->height());
+    QLinearGradient gradient(area.topLeft(), area.bottomRight());
+    gradient.setColorAt(0, QColor(0x08, 0x66, 0xFF));
+    gradient.setColorAt(1, QColor(0x05, 0x3D, 0xA8));
+    painter.fillRect(area, gradient);
+  }
+}
+
+}  // namespace tallora

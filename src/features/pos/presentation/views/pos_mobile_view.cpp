@@ -1,0 +1,224 @@
+#include "features/pos/presentation/views/pos_mobile_view.h"
+
+#include "core/async/detached.h"
+#include "core/providers/provider_scope.h"
+#include "features/assistant/presentation/providers/assistant_voice_responses_provider.h"
+#include "features/pos/application/pos_sale_announcement.h"
+#include "features/pos/presentation/providers/pos_providers.h"
+#include "features/pos/presentation/providers/pos_sale_speaker_provider.h"
+#include "features/pos/presentation/views/pos_completed_view.h"
+#include "features/pos/presentation/views/pos_customer_step.h"
+#include "features/pos/presentation/views/pos_products_step.h"
+#include "features/pos/presentation/widgets/pos_mobile_parts.h"
+#include "features/pos/presentation/widgets/pos_processing_overlay.h"
+#include "features/pos/presentation/widgets/pos_product_picker_presenter.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+constexpr char16_t kQrScanner = 0xf206;
+constexpr char16_t kAddShoppingCart = 0xe854;
+
+QToolButton* headerButton(char16_t icon, const QString& tooltip, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setIcon(MaterialIcons::icon(icon, AppTheme::accent()));
+  button->setIconSize(QSize(22, 22));
+  button->setFixedSize(40, 40);
+  button->setToolTip(tooltip);
+  button->setAccessibleName(tooltip);
+  button->setAutoRaise(true);
+  button->setCursor(Qt::PointingHandCursor);
+  return button;
+}
+
+}  // namespace
+
+PosMobileView::PosMobileView(QWidget* parent)
+    : QWidget(parent), header_(new QWidget(this)), body_(new QStackedWidget(this)), customer_(new PosCustomerStep),
+      products_(new PosProductsStep), completed_(new PosCompletedView), overlay_(new PosProcessingOverlay(this)) {
+  setObjectName(QStringLiteral("PosMobileView"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  auto* headerRow = new QHBoxLayout(header_);
+  headerRow->setContentsMargins(8, 8, 8, 8);
+  headerRow->setSpacing(4);
+  back_ = headerButton(MaterialIcons::arrowBack, QStringLiteral("Volver"), header_);
+  headerRow->addWidget(back_);
+  auto* titles = new QVBoxLayout;
+  titles->setSpacing(0);
+  title_ = posThemedLabel(QStringLiteral("Generar factura"),
+                          QStringLiteral("QLabel { color: @onSurface; font-size: 17px; font-weight: 700; }"), header_);
+  subtitle_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 12px; }"), header_);
+  titles->addWidget(title_);
+  titles->addWidget(subtitle_);
+  headerRow->addSpacing(8);
+  headerRow->addLayout(titles, 1);
+  scan_ = headerButton(kQrScanner, QStringLiteral("Escanear producto"), header_);
+  add_ = headerButton(kAddShoppingCart, QStringLiteral("Agregar producto"), header_);
+  headerRow->addWidget(scan_);
+  headerRow->addWidget(add_);
+  layout->addWidget(header_);
+  auto* rule = new QFrame(this);
+  rule->setFixedHeight(1);
+  AppTheme::setThemedStyleSheet(rule, QStringLiteral("QFrame { background: @divider; }"));
+  layout->addWidget(rule);
+
+  body_->addWidget(customer_);
+  body_->addWidget(products_);
+  body_->addWidget(completed_);
+  layout->addWidget(body_, 1);
+  overlay_->hide();
+
+  connect(back_, &QToolButton::clicked, this, &PosMobileView::goBack);
+  connect(customer_, &PosCustomerStep::continued, this, [this] { goTo(PosMobileStep::products); });
+  connect(products_, &PosProductsStep::productTouched, this, [this](const QString& id) { setHighlighted(id); });
+  const auto openPicker = [this](bool scanning) {
+    if (QWidget* focused = focusWidget()) focused->clearFocus();
+    runDetached(PosProductPickerPresenter::show(this, scanning));
+  };
+  connect(add_, &QToolButton::clicked, this, [openPicker] { openPicker(false); });
+  connect(scan_, &QToolButton::clicked, this, [openPicker] { openPicker(true); });
+  connect(products_, &PosProductsStep::searchRequested, this, [openPicker] { openPicker(false); });
+  connect(products_, &PosProductsStep::scanRequested, this, [openPicker] { openPicker(true); });
+  completed_->setNewSaleAction([self = QPointer<PosMobileView>(this)] {
+    if (self) self->newSale();
+  });
+  render();
+}
+
+QString PosMobileView::title() const { return title_->text(); }
+QString PosMobileView::subtitle() const { return header_->isHidden() ? QString() : subtitle_->text(); }
+
+void PosMobileView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (container_) return;
+  container_ = ProviderScope::maybeOf(this);
+  if (!container_) return;
+  previousDraft_ = container_->read(posProvider)->state().draft;
+  saleSubscription_ = container_->listenState(posProvider, [this](const PosState& sale) { onSaleChanged(sale); });
+  checkoutSubscription_ = container_->listenState(posCheckoutProvider, [this](const PosCheckoutState&) { render(); });
+  products_->setScanAvailable(PosProductPickerPresenter::canScan(this));
+  render();
+}
+
+void PosMobileView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  overlay_->setGeometry(body_->geometry());
+}
+
+void PosMobileView::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), AppTheme::themeOf(this).pageBackground); }
+
+std::optional<QString> PosMobileView::trackHighlight(const PosDraft& previous, const PosDraft& next,
+                                                     const std::optional<QString>& current) {
+  QHash<QString, const PosItem*> before;
+  for (const PosItem& line : previous.items) before.insert(line.productId, &line);
+  QStringList touched;
+  bool currentStays = false;
+  for (const PosItem& line : next.items) {
+    if (current && line.productId == *current) currentStays = true;
+    const PosItem* old = before.value(line.productId);
+    if (!old || old->quantity != line.quantity || old->unitPrice != line.unitPrice) touched.append(line.productId);
+  }
+  if (touched.isEmpty() && currentStays) return current;
+  if (touched.size() == 1) return touched.first();
+  return std::nullopt;
+}
+
+void PosMobileView::onSaleChanged(const PosState& sale) {
+  if (previousDraft_ && previousDraft_ != sale.draft) setHighlighted(trackHighlight(*previousDraft_, *sale.draft, highlighted_));
+  previousDraft_ = sale.draft;
+  render();
+}
+
+void PosMobileView::setHighlighted(const std::optional<QString>& productId) {
+  highlighted_ = productId;
+  products_->setHighlightedProductId(productId);
+}
+
+void PosMobileView::goTo(PosMobileStep step) {
+  if (step == step_ || step == PosMobileStep::confirmation) return;
+  if (QWidget* focused = focusWidget()) focused->clearFocus();
+  step_ = step;
+  render();
+  emit stepChanged(step_);
+}
+
+void PosMobileView::goBack() {
+  if (step_ == PosMobileStep::products) goTo(PosMobileStep::customer);
+}
+
+void PosMobileView::newSale() {
+  // Drops the invoice, the pending quote and the draft (a sale whose invoice
+  // may exist waits for its retry instead).
+  if (container_) container_->read(posCheckoutProvider)->newSale();
+  goTo(PosMobileStep::customer);
+}
+
+void PosMobileView::render() {
+  switch (step_) {
+    case PosMobileStep::customer: body_->setCurrentWidget(customer_); break;
+    case PosMobileStep::products: body_->setCurrentWidget(products_); break;
+    default: body_->setCurrentWidget(completed_); break;
+  }
+  header_->setVisible(step_ != PosMobileStep::completed);
+  subtitle_->setText(step_ == PosMobileStep::customer ? QStringLiteral("Datos del cliente")
+                                                      : QStringLiteral("Agrega los productos o servicios"));
+  back_->setVisible(step_ == PosMobileStep::products);
+  const bool onProducts = step_ == PosMobileStep::products;
+  scan_->setVisible(onProducts && container_ && PosProductPickerPresenter::canScan(this));
+  add_->setVisible(onProducts);
+  if (!container_) return;
+
+  const PosState& sale = container_->read(posProvider)->state();
+  const PosCheckoutState& checkout = container_->read(posCheckoutProvider)->state();
+  const bool busy = checkout.isProcessing || sale.isCreatingInvoice;
+  scan_->setEnabled(!busy);
+  add_->setEnabled(!busy);
+  overlay_->setGeometry(body_->geometry());
+  overlay_->setVisible(busy);
+  if (busy) overlay_->raise();
+
+  // The invoice is there: after this frame, the completed step (once).
+  if (checkout.invoice && !busy && step_ != PosMobileStep::completed && !completionScheduled_) {
+    completionScheduled_ = true;
+    QTimer::singleShot(0, this, [self = QPointer<PosMobileView>(this)] {
+      if (!self) return;
+      self->completionScheduled_ = false;
+      if (self->step_ == PosMobileStep::completed || !self->container_ ||
+          !self->container_->read(posCheckoutProvider)->state().invoice) {
+        return;
+      }
+      self->goTo(PosMobileStep::completed);
+      runDetached(announceSaleCompleted(self));
+    });
+  }
+}
+
+QCoro::Task<> PosMobileView::announceSaleCompleted(QPointer<PosMobileView> self) {
+  if (!self || !self->container_) co_return;
+  std::shared_ptr<AssistantVoiceResponses> preference;
+  try {
+    preference = self->container_->read(assistantVoiceResponsesProvider);
+  } catch (...) {
+    co_return;
+  }
+  const std::shared_ptr<PosSaleSpeaker> speaker = self->container_->read(posSaleSpeakerProvider);
+  const std::function<bool()> stillWanted = [self] { return !self.isNull() && self->isVisible(); };
+  QCoro::Task<bool> announcing = PosSaleAnnouncement::announce(preference, speaker, stillWanted);
+  co_await std::move(announcing);
+}
+
+}  // namespace tallora

@@ -1,0 +1,204 @@
+#include "features/pos/presentation/views/pos_products_step.h"
+
+#include "core/async/detached.h"
+#include "core/providers/provider_scope.h"
+#include "features/pos/presentation/providers/pos_providers.h"
+#include "features/pos/presentation/widgets/pos_confirmation_presenter.h"
+#include "features/pos/presentation/widgets/pos_mobile_parts.h"
+#include "features/pos/presentation/widgets/pos_product_edit_presenter.h"
+#include "features/pos/presentation/widgets/pos_product_item_card.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tallora {
+namespace {
+
+constexpr char16_t kAddShoppingCart = 0xe854;
+constexpr char16_t kBarcode = 0xe70b;
+constexpr double kEpsilon = 0.000001;
+
+QPushButton* tile(const QString& title, const QString& subtitle, char16_t icon, bool tinted, QWidget* parent) {
+  auto* button = new QPushButton(parent);
+  button->setObjectName(tinted ? QStringLiteral("PosScanTile") : QStringLiteral("PosSearchTile"));
+  button->setText(title + QLatin1Char('\n') + subtitle);
+  button->setIcon(MaterialIcons::icon(icon, AppTheme::accent()));
+  button->setIconSize(QSize(26, 26));
+  button->setMinimumHeight(68);
+  button->setCursor(Qt::PointingHandCursor);
+  AppTheme::setThemedStyleSheet(
+      button, tinted ? QStringLiteral("QPushButton { text-align: left; padding: 10px 16px; border-radius: 16px; "
+                                      "background: @accentFaint; border: 1px solid @accentSoft; color: @onSurface; "
+                                      "font-size: 14px; font-weight: 600; }")
+                     : QStringLiteral("QPushButton { text-align: left; padding: 10px 16px; border-radius: 16px; "
+                                      "background: transparent; border: 1px solid @outlineVariant; color: @onSurface; "
+                                      "font-size: 14px; font-weight: 600; }"
+                                      "QPushButton:disabled { color: @onSurfaceFaint; }"));
+  return button;
+}
+
+bool isWhole(double value) { return std::abs(value - std::round(value)) <= kEpsilon; }
+
+}  // namespace
+
+PosProductsStep::PosProductsStep(QWidget* parent)
+    : QWidget(parent), scroll_(new QScrollArea(this)), list_(new QWidget), listLayout_(new QVBoxLayout(list_)),
+      empty_(new QWidget(this)) {
+  setObjectName(QStringLiteral("PosProductsStep"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  listLayout_->setContentsMargins(0, 0, 0, 0);
+  listLayout_->setSpacing(0);
+  listLayout_->addStretch(1);
+  scroll_->setWidget(list_);
+  layout->addWidget(scroll_, 1);
+
+  auto* emptyLayout = new QVBoxLayout(empty_);
+  emptyLayout->setContentsMargins(24, 24, 24, 24);
+  emptyLayout->setSpacing(12);
+  emptyLayout->addStretch(1);
+  auto* icon = posThemedLabel(MaterialIcons::glyph(kAddShoppingCart),
+                              QStringLiteral("QLabel { color: @accent; background: @accentFaint; border-radius: 36px; }"),
+                              empty_);
+  icon->setFont(MaterialIcons::font(34));
+  icon->setFixedSize(72, 72);
+  icon->setAlignment(Qt::AlignCenter);
+  emptyLayout->addWidget(icon, 0, Qt::AlignHCenter);
+  auto* title = posThemedLabel(QStringLiteral("Agrega tu primer producto"),
+                               QStringLiteral("QLabel { color: @onSurface; font-size: 20px; font-weight: 700; }"), empty_);
+  title->setAlignment(Qt::AlignCenter);
+  emptyLayout->addWidget(title);
+  auto* text = posThemedLabel(QStringLiteral("Escanea un código o busca un producto para comenzar la venta."),
+                              QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 14px; }"), empty_);
+  text->setAlignment(Qt::AlignCenter);
+  text->setWordWrap(true);
+  emptyLayout->addWidget(text);
+  emptyLayout->addSpacing(8);
+  scanTile_ = tile(QStringLiteral("Escanear código"), QStringLiteral("Código de barras o QR"), kBarcode, true, empty_);
+  searchTile_ = tile(QStringLiteral("Buscar producto"), QStringLiteral("Nombre o código del producto"),
+                     MaterialIcons::search, false, empty_);
+  emptyLayout->addWidget(scanTile_);
+  emptyLayout->addWidget(searchTile_);
+  emptyLayout->addStretch(1);
+  empty_->setMaximumWidth(560);
+  layout->addWidget(empty_, 1, Qt::AlignHCenter);
+
+  auto* bottom = new QWidget(this);
+  auto* bottomLayout = new QVBoxLayout(bottom);
+  bottomLayout->setContentsMargins(16, 10, 16, 16);
+  continue_ = posWideButton(QStringLiteral("Continuar"), 0, 60, true, bottom);
+  continue_->setObjectName(QStringLiteral("PosProductsContinue"));
+  bottomLayout->addWidget(continue_);
+  layout->addWidget(bottom);
+
+  connect(scanTile_, &QPushButton::clicked, this, &PosProductsStep::scanRequested);
+  connect(searchTile_, &QPushButton::clicked, this, &PosProductsStep::searchRequested);
+  connect(continue_, &QPushButton::clicked, this, &PosProductsStep::openConfirmation);
+  scanTile_->hide();
+}
+
+void PosProductsStep::setHighlightedProductId(const std::optional<QString>& productId) {
+  if (highlighted_ == productId) return;
+  highlighted_ = productId;
+  render();
+}
+
+void PosProductsStep::setScanAvailable(bool available) { scanTile_->setVisible(available); }
+
+QList<PosProductItemCard*> PosProductsStep::cards() const { return cards_; }
+
+void PosProductsStep::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (container_) return;
+  container_ = ProviderScope::maybeOf(this);
+  if (!container_) return;
+  subscription_ = container_->listenState(posProvider, [this](const PosState&) { render(); });
+  render();
+}
+
+void PosProductsStep::render() {
+  if (!container_) return;
+  const PosState& sale = container_->read(posProvider)->state();
+  const bool enabled = !sale.isCreatingInvoice;
+  // Cards of the last drawing go; a tap may still be on its way out of one.
+  for (PosProductItemCard* card : cards_) {
+    card->hide();
+    card->deleteLater();
+  }
+  cards_.clear();
+  const QList<PosItem>& lines = sale.draft->items;
+  int index = 0;
+  for (const PosItem& line : lines) {
+    auto* card = new PosProductItemCard(line, highlighted_ && *highlighted_ == line.productId, enabled, list_);
+    connect(card, &PosProductItemCard::editRequested, this, [this, line] { editLine(line); });
+    const QString productId = line.productId;
+    connect(card, &PosProductItemCard::deleteRequested, this, [this, productId] {
+      if (container_) container_->read(posProvider)->removeItem(productId);
+    });
+    listLayout_->insertWidget(index++, card);
+    cards_.append(card);
+  }
+  const bool empty = lines.isEmpty();
+  scroll_->setVisible(!empty);
+  empty_->setVisible(empty);
+  scanTile_->setEnabled(enabled);
+  searchTile_->setEnabled(enabled);
+  continue_->parentWidget()->setVisible(!empty);
+  const double total = sale.quote ? sale.quote->totalValue : 0;
+  continue_->setText(sale.isQuoting ? QStringLiteral("…")
+                                    : QStringLiteral("Continuar  •  ") + posMoneyText(total));
+  continue_->setEnabled(sale.quote.has_value() && !sale.isQuoting);
+}
+
+void PosProductsStep::editLine(const PosItem& line) {
+  emit productTouched(line.productId);
+  runDetached(runEdit(this, line));
+}
+
+QCoro::Task<> PosProductsStep::runEdit(QPointer<PosProductsStep> self, PosItem line) {
+  if (!self) co_return;
+  QCoro::Task<std::optional<PosProductEditResult>> editing = PosProductEditPresenter::show(self.data(), line);
+  const std::optional<PosProductEditResult> edit = co_await std::move(editing);
+  if (!self || !edit || !self->container_) co_return;
+  applyEdit(*self->container_->read(posProvider), line, *edit);
+}
+
+void PosProductsStep::applyEdit(PosNotifier& sale, const PosItem& line, const PosProductEditResult& edit) {
+  if (std::abs(edit.quantity - line.quantity) > kEpsilon) {
+    if (isWhole(line.quantity) && isWhole(edit.quantity)) {
+      // Whole units go one at a time, as the cart's own buttons add them.
+      const long long steps = std::llround(edit.quantity) - std::llround(line.quantity);
+      for (long long step = 0; step < steps; ++step) sale.incrementItem(line.productId);
+      for (long long step = 0; step > steps; --step) sale.decrementItem(line.productId);
+    } else {
+      sale.setItemQuantity(line.productId, edit.quantity);
+    }
+  }
+  if (std::abs(edit.unitPrice - line.unitPrice) > kEpsilon) sale.setItemUnitPrice(line.productId, edit.unitPrice);
+}
+
+void PosProductsStep::openConfirmation() {
+  if (confirming_) return;
+  runDetached(runConfirmation(this));
+}
+
+QCoro::Task<> PosProductsStep::runConfirmation(QPointer<PosProductsStep> self) {
+  if (!self) co_return;
+  if (QWidget* focused = self->focusWidget()) focused->clearFocus();
+  self->confirming_ = true;
+  QCoro::Task<> showing = PosConfirmationPresenter::show(self.data());
+  co_await std::move(showing);
+  if (self) self->confirming_ = false;
+}
+
+}  // namespace tallora

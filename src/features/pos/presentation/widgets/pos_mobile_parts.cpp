@@ -1,0 +1,58 @@
+#include "features/pos/presentation/widgets/pos_mobile_parts.h"
+
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace tallora {
+
+QString posMoneyText(double amount) { return QStringLiteral("$") + QString::number(amount, 'f', 2); }
+
+QLabel* posThemedLabel(const QString& text, const QString& sheet, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  AppTheme::setThemedStyleSheet(label, sheet);
+  return label;
+}
+
+QPushButton* posWideButton(const QString& text, char16_t icon, int height, bool filled, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setProperty("variant", filled ? "filled" : "outlined");
+  if (icon) button->setIcon(MaterialIcons::icon(icon, filled ? QColor(Qt::white) : AppTheme::accent()));
+  button->setIconSize(QSize(20, 20));
+  button->setFixedHeight(height);
+  button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  button->setCursor(Qt::PointingHandCursor);
+  AppTheme::setThemedStyleSheet(
+      button, QStringLiteral("QPushButton { border-radius: 14px; font-size: 15px; font-weight: 700; min-height: %1px; "
+                             "max-height: %1px; padding: 0 18px; }")
+                  .arg(height));
+  return button;
+}
+
+QWidget* posSecureFooter(QWidget* parent) {
+  auto* footer = new QWidget(parent);
+  auto* row = new QHBoxLayout(footer);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(6);
+  auto* lock = posThemedLabel(MaterialIcons::glyph(MaterialIcons::lock),
+                              QStringLiteral("QLabel { color: @onSurfaceVariant; }"), footer);
+  lock->setFont(MaterialIcons::font(14));
+  row->addStretch(1);
+  row->addWidget(lock);
+  row->addWidget(posThemedLabel(QStringLiteral("Emisión electrónica segura · SRI"),
+                                QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 12px; }"), footer));
+  row->addStretch(1);
+  return footer;
+}
+
+QLabel* posSectionLabel(const QString& text, QWidget* parent) {
+  return posThemedLabel(text,
+                        QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 10px; font-weight: 700; "
+                                       "letter-spacing: 1.5px; }"),
+                        parent);
+}
+
+}  // namespace tallora

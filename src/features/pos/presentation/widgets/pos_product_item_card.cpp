@@ -1,0 +1,143 @@
+#include "features/pos/presentation/widgets/pos_product_item_card.h"
+
+#include "features/pos/presentation/widgets/pos_mobile_parts.h"
+#include "features/pos/presentation/widgets/pos_product_edit_sheet.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tallora {
+namespace {
+
+constexpr char16_t kInventoryIcon = 0xe179;
+// A press that moves less than this is a tap.
+constexpr double kTapSlop = 8;
+
+}  // namespace
+
+PosProductItemCard::PosProductItemCard(const PosItem& item, bool highlighted, bool enabled, QWidget* parent)
+    : QWidget(parent), item_(item), highlighted_(highlighted), enabled_(enabled) {
+  setObjectName(QStringLiteral("pos-product-") + item.productId);
+  setMinimumHeight(kMinHeight);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  setAccessibleName(item.name);
+}
+
+QString PosProductItemCard::detailText() const {
+  return PosProductEditSheet::formatQuantity(item_.quantity) + QStringLiteral(" × ") + posMoneyText(item_.unitPrice);
+}
+
+QString PosProductItemCard::amountText() const { return posMoneyText(item_.quantity * item_.unitPrice); }
+
+QString PosProductItemCard::hintText() const { return enabled_ ? QStringLiteral("Toca para editar") : QString(); }
+
+void PosProductItemCard::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const AppThemeData& theme = AppTheme::themeOf(this);
+  const ColorScheme& scheme = theme.scheme;
+  painter.fillRect(rect(), theme.pageBackground);
+
+  // What the swipe uncovers: the delete mark on a red ground.
+  if (swipe_ < 0) {
+    const QRectF behind(width() + swipe_, 0, -swipe_, height());
+    painter.fillRect(behind, theme.dark ? QColor(0x4A, 0x16, 0x16) : QColor(0xFD, 0xE8, 0xE8));
+    const QRectF mark(width() - 60, height() / 2.0 - 20, 40, 40);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xD9, 0x30, 0x25));
+    painter.drawRoundedRect(mark, 10, 10);
+    MaterialIcons::paint(painter, mark.adjusted(9, 9, -9, -9), MaterialIcons::deleteOutline, Qt::white);
+  }
+
+  painter.translate(swipe_, 0);
+  const QRectF card(0, 0, width(), height());
+  painter.fillRect(card, theme.pageBackground);
+  if (highlighted_) painter.fillRect(QRectF(0, 0, 3, height()), scheme.primary);
+  painter.fillRect(QRectF(0, height() - 1, width(), 1), theme.divider);
+
+  const QRectF avatar(16, height() / 2.0 - 21, 42, 42);
+  painter.setPen(Qt::NoPen);
+  QColor tint = AppTheme::accent();
+  tint.setAlphaF(theme.dark ? 0.22 : 0.1);
+  painter.setBrush(tint);
+  painter.drawEllipse(avatar);
+  MaterialIcons::paint(painter, avatar.adjusted(10, 10, -10, -10), kInventoryIcon, AppTheme::accent());
+
+  QFont font = this->font();
+  const double right = width() - (enabled_ ? 40 : 16);
+  const double textLeft = avatar.right() + 12;
+  const double amountWidth = 96;
+  const double textWidth = std::max(20.0, right - amountWidth - textLeft - 8);
+  font.setPixelSize(15);
+  font.setWeight(QFont::DemiBold);
+  painter.setFont(font);
+  painter.setPen(scheme.onSurface);
+  const double top = enabled_ ? 14 : 20;
+  painter.drawText(QRectF(textLeft, top, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetrics(font).elidedText(item_.name, Qt::ElideRight, int(textWidth)));
+  font.setPixelSize(13);
+  font.setWeight(QFont::Normal);
+  painter.setFont(font);
+  painter.setPen(scheme.onSurfaceVariant);
+  painter.drawText(QRectF(textLeft, top + 22, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, detailText());
+  if (enabled_) {
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.drawText(QRectF(textLeft, top + 40, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter, hintText());
+  }
+
+  font.setPixelSize(15);
+  font.setWeight(QFont::Bold);
+  painter.setFont(font);
+  painter.setPen(scheme.onSurface);
+  painter.drawText(QRectF(right - amountWidth, height() / 2.0 - 20, amountWidth, 20), Qt::AlignRight | Qt::AlignVCenter,
+                   amountText());
+  font.setPixelSize(12);
+  font.setWeight(QFont::DemiBold);
+  painter.setFont(font);
+  painter.setPen(AppTheme::accent());
+  painter.drawText(QRectF(right - amountWidth, height() / 2.0 + 2, amountWidth, 18), Qt::AlignRight | Qt::AlignVCenter,
+                   PosProductEditSheet::formatQuantity(item_.quantity));
+  if (enabled_) {
+    MaterialIcons::paint(painter, QRectF(width() - 34, height() / 2.0 - 10, 20, 20), MaterialIcons::chevronRight,
+                         scheme.onSurfaceVariant);
+  }
+}
+
+void PosProductItemCard::mousePressEvent(QMouseEvent* event) {
+  if (!enabled_ || event->button() != Qt::LeftButton) return;
+  pressed_ = true;
+  swiping_ = false;
+  pressX_ = event->position().x();
+}
+
+void PosProductItemCard::mouseMoveEvent(QMouseEvent* event) {
+  if (!pressed_ || !enabled_) return;
+  const double moved = event->position().x() - pressX_;
+  if (std::abs(moved) > kTapSlop) swiping_ = true;
+  // Only toward the start of the line: a swipe to the right does nothing.
+  swipe_ = std::clamp(moved, -double(width()), 0.0);
+  update();
+}
+
+void PosProductItemCard::mouseReleaseEvent(QMouseEvent* event) {
+  if (!pressed_ || event->button() != Qt::LeftButton) return;
+  pressed_ = false;
+  const bool deleting = swiping_ && -swipe_ >= width() * kDeleteFraction;
+  const bool tapped = !swiping_ && rect().contains(event->position().toPoint());
+  swipe_ = 0;
+  swiping_ = false;
+  update();
+  if (!enabled_) return;
+  if (deleting) emit deleteRequested();
+  else if (tapped) emit editRequested();
+}
+
+}  // namespace tallora

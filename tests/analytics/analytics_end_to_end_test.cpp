@@ -1,0 +1,76 @@
+#include "features/analytics/application/analytics_format.h"
+#include "features/analytics/presentation/charts/analytics_bar_chart.h"
+#include "features/analytics/presentation/charts/analytics_line_chart.h"
+#include "features/analytics/presentation/pages/analytics_page.h"
+#include "features/analytics/presentation/providers/analytics_providers.h"
+#include "features/analytics/presentation/widgets/analytics_body.h"
+#include "features/analytics/presentation/widgets/granularity_selector.h"
+#include "pos/pos_app_fixture.h"
+#include "presentation/widgets/refresh_scroll_area.h"
+#include "support/screenshots.h"
+
+#include <QPushButton>
+
+namespace tallora::testing {
+namespace {
+
+// The app's window over the sandbox, signed in as the owner, from the
+// analytics to a sale at the point of sale and back.
+class AnalyticsEndToEnd : public PosAppFixture {
+ protected:
+  void openApp() {
+    root = std::make_unique<QWidget>();
+    ProviderScope::bind(root.get(), container.get());
+    AppTheme::apply(root.get(), AppTheme::light());
+    OverlayHost::mark(root.get());
+    signedInAs = signedOut();
+    router.reset(createAppRouter([this] { return signedInAs; }, canAccessRouteForTests));
+    auto* layout = new QVBoxLayout(root.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(router->view());
+    root->resize(1366, 1400);
+    root->show();
+    signedInAs = signedIn(QStringLiteral("OWNER"));
+    router->go(QStringLiteral("/analytics"));
+  }
+
+  AnalyticsPage* page() const { return root->findChild<AnalyticsPage*>(); }
+  AnalyticsContent* content() const { return page()->body()->content(); }
+  AnalyticsState state() { return container->read(analyticsProvider)->state(); }
+  bool settledOnContent() {
+    return page() && page()->isVisible() && !state().isLoading && !state().isRefreshing && state().kpis &&
+           page()->body()->currentWidget() == content();
+  }
+  QString todaysPoint() const { return content()->salesChart()->tooltipAt(13).section(u'\n', -1); }
+};
+
+TEST_F(AnalyticsEndToEnd, ASaleAtThePointOfSaleRaisesTodaysSalesPointAndTheProductsBar) {
+  openApp();
+  ASSERT_TRUE(waitFor([&] { return settledOnContent(); }));
+  content()->selector()->segment(Granularity::day)->click();
+  ASSERT_TRUE(waitFor([&] { return settledOnContent() && state().granularity == Granularity::day; }));
+  EXPECT_EQ(todaysPoint(), AnalyticsFormat::money(0));
+  EXPECT_TRUE(state().ranking.isEmpty());
+
+  // The sale, through the point of sale's flow and checkout, while another page shows.
+  router->go(QStringLiteral("/customers"));
+  ASSERT_TRUE(waitFor([&] { return !page()->isVisible(); }));
+  startQuotableSale();
+  const auto created = awaitTask(checkout()->checkout());
+  ASSERT_TRUE(created.has_value());
+
+  // Back on the analytics: the figures loaded before, until a pull refreshes them.
+  router->go(QStringLiteral("/analytics"));
+  ASSERT_TRUE(waitFor([&] { return settledOnContent(); }));
+  EXPECT_EQ(todaysPoint(), AnalyticsFormat::money(0));
+  content()->scrollArea()->triggerRefresh();
+  ASSERT_TRUE(waitFor([&] { return settledOnContent() && todaysPoint() != AnalyticsFormat::money(0); }));
+  EXPECT_EQ(todaysPoint(), AnalyticsFormat::money(created->totalValue));
+  ASSERT_FALSE(state().ranking.isEmpty());
+  EXPECT_GT(state().ranking.first().revenue, 0);
+  EXPECT_EQ(content()->rankingChart()->tooltipAt(0), AnalyticsFormat::money(state().ranking.first().revenue));
+  saveShot(root.get(), QStringLiteral("analytics-after-sale"));
+}
+
+}  // namespace
+}  // namespace tallora::testing

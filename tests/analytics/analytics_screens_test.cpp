@@ -1,0 +1,138 @@
+#include "analytics/analytics_fixture.h"
+#include "features/analytics/application/analytics_format.h"
+#include "features/analytics/presentation/charts/analytics_bar_chart.h"
+#include "features/analytics/presentation/charts/analytics_line_chart.h"
+#include "features/analytics/presentation/pages/analytics_page.h"
+#include "features/analytics/presentation/widgets/analytics_body.h"
+#include "features/analytics/presentation/widgets/analytics_card.h"
+#include "features/analytics/presentation/widgets/analytics_error_state.h"
+#include "features/analytics/presentation/widgets/analytics_inline_error.h"
+#include "features/analytics/presentation/widgets/category_card.h"
+#include "features/analytics/presentation/widgets/donut_card.h"
+#include "features/analytics/presentation/widgets/granularity_selector.h"
+#include "features/analytics/presentation/widgets/kpi_section.h"
+#include "features/analytics/presentation/widgets/top_customers_card.h"
+#include "presentation/shell/app_mobile_app_bar.h"
+#include "support/screen_root.h"
+#include "support/screenshots.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace tallora::testing {
+namespace {
+
+const QString kKpis = QStringLiteral("GET /analytics/dashboard/kpis");
+
+// The analytics page alone in a themed window, signed in as the owner.
+class AnalyticsScreens : public AnalyticsFixture {
+ protected:
+  void TearDown() override {
+    root.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AnalyticsFixture::TearDown();
+  }
+
+  AnalyticsPage* open(QSize size, const AppThemeData& theme = AppTheme::light()) {
+    root = screenRoot(container.get(), size, theme);
+    auto* page = new AnalyticsPage;
+    root->layout()->addWidget(page);
+    root->show();
+    return page;
+  }
+
+  AnalyticsState state() { return container->read(analyticsProvider)->state(); }
+  bool settled() {
+    const AnalyticsState now = state();
+    return !now.isLoading && !now.isRefreshing && (now.kpis || now.hasError());
+  }
+  AnalyticsContent* content(AnalyticsPage* page) const { return page->body()->content(); }
+  void shot(const QString& name) {
+    QCoreApplication::processEvents();
+    QTest::qWait(200);  // lets the 150 ms chart animations finish, for the picture only
+    saveShot(root.get(), name);
+  }
+
+  std::unique_ptr<QWidget> root;
+};
+
+TEST_F(AnalyticsScreens, ThePageShowsEveryCardFromTheSandboxByMonthAndByDayInBothThemes) {
+  signInAs(QStringLiteral("OWNER"));
+  const Invoice sold = sell();
+  for (const bool dark : {false, true}) {
+    AnalyticsPage* page = open({1366, 2300}, dark ? AppTheme::dark() : AppTheme::light());
+    ASSERT_TRUE(waitFor([&] { return settled() && page->body()->currentWidget() == content(page); }));
+    EXPECT_FALSE(page->isNarrow());
+    EXPECT_FALSE(page->appBar()->isVisible());
+    AnalyticsContent* shown = content(page);
+    EXPECT_EQ(shown->kpis()->texts().first(),
+              "Ventas de hoy | " + AnalyticsFormat::money(sold.totalValue) + " | +100.0 vs. ayer");
+    EXPECT_FALSE(shown->salesCard()->isEmpty());
+    EXPECT_EQ(shown->salesChart()->bottomLabels().size(), 12);  // a year of months
+    EXPECT_EQ(shown->channelCard()->legendTexts(), QStringList{"POS 100.0%"});
+    EXPECT_FALSE(shown->rankingCard()->isEmpty());
+    EXPECT_EQ(shown->rankingCard()->subtitle(), "Top 2 productos por ingresos");
+    EXPECT_EQ(shown->documentsCard()->legendTexts(), (QStringList{"Autorizados 0", "En proceso 1", "Rechazados 0"}));
+    EXPECT_FALSE(shown->categoryCard()->isEmpty());
+    EXPECT_EQ(shown->customersCard()->findChild<QLabel*>(QStringLiteral("customerInitial"))->text(), "C");
+    EXPECT_FALSE(shown->inlineError()->isVisible());
+    shot(dark ? "analytics-month-dark" : "analytics-month-light");
+
+    // "Diario": the selector moves at once, the content stays during the reload.
+    shown->selector()->segment(Granularity::day)->click();
+    EXPECT_TRUE(shown->selector()->segment(Granularity::day)->isChecked());
+    ASSERT_TRUE(waitFor([&] { return settled() && state().granularity == Granularity::day; }));
+    EXPECT_EQ(page->body()->currentWidget(), shown);
+    ASSERT_TRUE(waitFor([&] { return shown->salesChart()->bottomLabels().size() == 14; }));
+    EXPECT_EQ(shown->salesChart()->tooltipAt(13).section(u'\n', -1), AnalyticsFormat::money(sold.totalValue));
+    shot(dark ? "analytics-day-dark" : "analytics-day-light");
+    awaitTask(container->read(analyticsProvider)->setGranularity(Granularity::month));
+    root.reset();
+  }
+}
+
+TEST_F(AnalyticsScreens, NarrowUnderItsAppBarWithCardsThatScrollSideways) {
+  signInAs(QStringLiteral("OWNER"), QStringLiteral("  Ana   María "));
+  sell();
+  AnalyticsPage* page = open({420, 1900});
+  ASSERT_TRUE(waitFor([&] { return settled() && page->body()->currentWidget() == content(page); }));
+  EXPECT_TRUE(page->isNarrow());
+  EXPECT_TRUE(page->appBar()->isVisible());
+  EXPECT_EQ(page->appBar()->title(), "Analíticas");
+  shot("analytics-narrow-light");
+}
+
+TEST_F(AnalyticsScreens, FailuresShowTheErrorViewFirstAndTheInlineStripLater) {
+  signInAs(QStringLiteral("OWNER"));
+  analytics->replyOnce(kKpis, sandbox::error(503, QStringLiteral("DOWN"), QStringLiteral("Servicio no disponible")));
+  AnalyticsPage* page = open({1200, 900});
+  ASSERT_TRUE(waitFor([&] { return settled(); }));
+  ASSERT_EQ(page->body()->currentWidget(), page->body()->errorView());
+  EXPECT_EQ(page->body()->errorView()->description(), "Servicio no disponible");
+  shot("analytics-error-light");
+
+  page->body()->errorView()->findChild<QPushButton*>(QStringLiteral("AnalyticsRetry"))->click();
+  ASSERT_TRUE(waitFor([&] { return settled() && state().kpis.has_value(); }));
+  EXPECT_EQ(page->body()->currentWidget(), content(page));
+  // Every card empty: no sale yet.
+  EXPECT_TRUE(content(page)->salesCard()->isEmpty() == false);  // a year of zero months is still a series
+  EXPECT_TRUE(content(page)->rankingCard()->isEmpty());
+  EXPECT_EQ(content(page)->rankingCard()->subtitle(), "Top 0 productos por ingresos");
+  EXPECT_TRUE(content(page)->documentsCard()->isEmpty());
+  EXPECT_TRUE(content(page)->channelCard()->isEmpty());
+
+  analytics->replyOnce(kKpis, sandbox::error(503, QStringLiteral("DOWN"), QStringLiteral("Servicio no disponible")));
+  awaitTask(container->read(analyticsProvider)->refresh());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page->body()->currentWidget(), content(page));
+  EXPECT_TRUE(content(page)->inlineError()->isVisible());
+  EXPECT_EQ(content(page)->inlineError()->text(), "Error al actualizar: Servicio no disponible");
+  shot("analytics-inline-error-light");
+
+  content(page)->inlineError()->findChild<QPushButton*>(QStringLiteral("AnalyticsInlineRetry"))->click();
+  ASSERT_TRUE(waitFor([&] { return settled() && !state().hasError(); }));
+  EXPECT_FALSE(content(page)->inlineError()->isVisible());
+}
+
+}  // namespace
+}  // namespace tallora::testing

@@ -1,0 +1,144 @@
+#include "features/pos/presentation/views/pos_completed_view.h"
+#include "features/pos/presentation/views/pos_confirmation_step.h"
+#include "features/pos/presentation/views/pos_customer_step.h"
+#include "features/pos/presentation/views/pos_mobile_view.h"
+#include "features/pos/presentation/views/pos_products_step.h"
+#include "features/pos/presentation/widgets/pos_product_picker.h"
+#include "pos/pos_app_fixture.h"
+#include "presentation/widgets/swipe_to_confirm.h"
+#include "support/screenshots.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace tallora::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The app's shell alone in an 800 × 700 window: the point of sale in steps.
+class PosNarrowEndToEnd : public PosAppFixture {
+ protected:
+  void openNarrow(const AppThemeData& theme) {
+    openPointOfSale(theme);
+    root->resize(800, 700);
+    ASSERT_TRUE(waitFor([&] { return page()->mobileView() && page()->mobileView()->isVisible(); }));
+    look = theme.dark ? "dark" : "light";
+  }
+
+  PosMobileView* mobile() const { return page()->mobileView(); }
+
+  void shot(const QString& name) {
+    QCoreApplication::processEvents();
+    saveShot(root.get(), QStringLiteral("pos-narrow-%1-%2").arg(name, look));
+  }
+
+  // Through the cart's search: the code typed into the picker, which closes once it is in.
+  void addByCode(const QString& code, int lines) {
+    QToolButton* add = mobile()->addButton();
+    QTest::mouseClick(add, Qt::LeftButton);
+    QWidget* sheet = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (sheet = root->findChild<QWidget*>(QStringLiteral("PosProductPickerSheet"))); }));
+    auto* picker = sheet->findChild<PosProductPicker*>();
+    ASSERT_NE(picker, nullptr);
+    QLineEdit* field = picker->field();
+    field->setFocus();
+    QTest::keyClicks(field, code);
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return draft().items.size() == lines; })) << sale().toString().toStdString();
+    ASSERT_TRUE(waitFor([&] { return !root->findChild<QWidget*>(QStringLiteral("PosProductPickerSheet")); }));
+  }
+
+  // Customer, two products, the sheet and the swipe: the completed step.
+  void sellTwoProducts() {
+    PosCustomerStep* customer = mobile()->customerStep();
+    shot(QStringLiteral("1-customer"));
+    QTest::mouseClick(customer->finalConsumerButton(), Qt::LeftButton);
+    clock.advance(350ms);
+    ASSERT_TRUE(waitFor([&] { return mobile()->step() == PosMobileStep::products; }));
+    shot(QStringLiteral("2-cart-empty"));
+    addByCode(QStringLiteral("P0001"), 1);
+    addByCode(QStringLiteral("P0005"), 2);
+    quoteNow();
+    PosProductsStep* products = mobile()->productsStep();
+    ASSERT_TRUE(waitFor([&] { return products->continueButton()->isEnabled(); }));
+    EXPECT_EQ(products->cards().size(), 2);
+    shot(QStringLiteral("3-cart"));
+
+    QTest::mouseClick(products->continueButton(), Qt::LeftButton);
+    PosConfirmationStep* step = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (step = root->findChild<PosConfirmationStep*>()) && step->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return step->canConfirm(); }));
+    EXPECT_EQ(step->countText(), QStringLiteral("2 productos  ·  USD"));
+    EXPECT_EQ(step->customerName(), flow()->state().customer->name);
+    EXPECT_EQ(step->totalText(), QStringLiteral("$") + QString::number(sale().quote->totalValue, 'f', 2));
+    const auto rows = step->summaryRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].first, "Subtotal");
+    EXPECT_EQ(rows[1].first, "IVA");
+    EXPECT_EQ(rows[1].second, QStringLiteral("$") + QString::number(sale().quote->valueIva, 'f', 2));
+    // The cart mixes a 0 % line with a taxed one: what the cashier reads adds up.
+    const auto amount = [](const QString& text) { return QString(text).remove(u'$').toDouble(); };
+    ASSERT_GT(sale().quote->subtotal0, 0);
+    EXPECT_NEAR(amount(rows[0].second) + amount(rows[1].second), sale().quote->totalValue, 0.001);
+    shot(QStringLiteral("4-sheet"));
+
+    SwipeToConfirm* swipe = step->swipe();
+    const QPoint start = swipe->thumbRect().center();
+    QTest::mousePress(swipe, Qt::LeftButton, {}, start);
+    QTest::mouseMove(swipe, start + QPoint(int(swipe->travel() / 2), 0));
+    shot(QStringLiteral("5-swipe-half"));
+    QTest::mouseMove(swipe, start + QPoint(int(swipe->travel()), 0));
+    QTest::mouseRelease(swipe, Qt::LeftButton, {}, start + QPoint(int(swipe->travel()), 0));
+    ASSERT_TRUE(waitFor([&] { return mobile()->step() == PosMobileStep::completed; }, 15000))
+        << checkout()->state().toString().toStdString();
+    EXPECT_EQ(createRequests(), 1);
+    EXPECT_FALSE(root->findChild<PosConfirmationStep*>());
+    EXPECT_TRUE(mobile()->completedView()->isVisible());
+    EXPECT_TRUE(mobile()->header()->isHidden());
+    shot(QStringLiteral("6-completed"));
+  }
+
+  // The whole sale, then "Nueva venta": an empty customer step.
+  void sellAndStartOver(const AppThemeData& theme) {
+    openNarrow(theme);
+    sellTwoProducts();
+    PosCompletedView* completed = mobile()->completedView();
+    ASSERT_TRUE(completed->invoice().has_value());
+    QTest::mouseClick(completed->newSaleButton(), Qt::LeftButton);
+    EXPECT_EQ(mobile()->step(), PosMobileStep::customer);
+    EXPECT_TRUE(draft().items.isEmpty());
+    EXPECT_FALSE(flow()->state().customer);
+    EXPECT_FALSE(checkout()->state().invoice);
+    EXPECT_FALSE(mobile()->highlightedProductId());
+    EXPECT_FALSE(mobile()->customerStep()->showsSelectedCustomer());
+  }
+
+  QString look;
+};
+
+TEST_F(PosNarrowEndToEnd, AFinalConsumerSaleOfTwoProductsRunsToTheNextSale) { sellAndStartOver(AppTheme::light()); }
+
+TEST_F(PosNarrowEndToEnd, TheSameSaleInTheDarkTheme) { sellAndStartOver(AppTheme::dark()); }
+
+TEST_F(PosNarrowEndToEnd, ViewingTheInvoiceClosesTheSaleSoComingBackFindsTheCustomerStep) {
+  openNarrow(AppTheme::light());
+  sellTwoProducts();
+  const Invoice invoice = *mobile()->completedView()->invoice();
+  ASSERT_TRUE(mobile()->completedView()->offersInvoiceActions());
+  QTest::mouseClick(mobile()->completedView()->viewButton(), Qt::LeftButton);
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/invoices/") + invoice.id);
+  EXPECT_FALSE(checkout()->state().invoice);
+  EXPECT_TRUE(draft().items.isEmpty());
+
+  router->pop();
+  ASSERT_TRUE(waitFor([&] { return page() != nullptr && page()->isVisible() && mobile() && mobile()->isVisible(); }));
+  EXPECT_EQ(mobile()->step(), PosMobileStep::customer);
+  EXPECT_TRUE(mobile()->customerStep()->isVisible());
+  EXPECT_TRUE(mobile()->customerStep()->finalConsumerButton()->isVisible());
+}
+
+}  // namespace
+}  // namespace tallora::testing
