@@ -3,10 +3,13 @@
 
 #include "support/await_task.h"
 #include "support/recorded_audio.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -34,60 +37,150 @@ TEST(SpanishPronunciationsTest, EspeakPhonemesBecomeTheModelsPhones) {
   for (const Case& c : cases) EXPECT_EQ(SpanishPronunciations::phonesForIpa(c.ipa).join(u' '), c.phones) << c.ipa.toStdString();
 }
 
-// Sentences of the assistant's and the sale's commands, spoken by espeak-ng
-// and recognised through the real decoder.
+bool haveModel() { return QFileInfo::exists(PocketsphinxRecognizer::defaultModelPath() + u"/mdef"_s); }
+
+// One sentence spoken by espeak-ng, as the microphone hears it.
+std::vector<qint16> spoken(const QTemporaryDir& folder, const QString& voice, const QString& sentence) {
+  const QString path = folder.filePath(u"%1-%2.wav"_s.arg(voice).arg(qHash(sentence)));
+  if (!testing::speakToWav(voice, sentence, path)) return {};
+  return testing::withRoomNoise(testing::readWavAt16k(path));
+}
+
+// What a run delivers, and on which thread.
+struct Heard {
+  QString words;
+  QStringList finals;
+  QStringList statuses;
+  bool offUiThread = false;
+  void clear() { *this = Heard{}; }
+};
+
+struct Listening {
+  testing::RecordedAudio* microphone = nullptr;
+  std::unique_ptr<PocketsphinxRecognizer> recognizer;
+  Heard heard;
+
+  Listening() {
+    auto audio = std::make_unique<testing::RecordedAudio>();
+    microphone = audio.get();
+    recognizer = std::make_unique<PocketsphinxRecognizer>(std::move(audio));
+    recognizer->setVocabulary(testing::spokenCommandVocabulary());
+  }
+  bool initialize() {
+    return awaitTask(recognizer->initialize([this](const SpeechRecognitionError&) { note(); },
+                                            [this](const QString& status) {
+                                              note();
+                                              heard.statuses << status;
+                                            }));
+  }
+  void listen(SpeechListenOptions options = {}) {
+    auto onResult = [this](const SpeechRecognitionResult& result) {
+      note();
+      heard.words = result.recognizedWords;
+      if (result.finalResult) heard.finals << result.recognizedWords;
+    };
+    auto onLevel = [this](double) { note(); };
+    awaitTask(recognizer->listen(onResult, onLevel, std::move(options)));
+  }
+  void note() { heard.offUiThread = heard.offUiThread || QThread::currentThread() != qApp->thread(); }
+};
+
+// Sentences of the assistant's and the sale's commands in both Spanish voices,
+// recognised through the real decoder on its thread.
 TEST(PocketsphinxRecognizerTest, RecognisesSpokenCommandsOfTheGrammar) {
-  if (!QFileInfo::exists(PocketsphinxRecognizer::defaultModelPath() + u"/mdef"_s)) GTEST_SKIP() << "no acoustic model";
+  if (!haveModel()) GTEST_SKIP() << "no acoustic model";
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  const SpeechVocabulary vocabulary{
-      .phrases = {u"crea un cliente"_s, u"con cédula"_s, u"con ruc"_s, u"nombre"_s, u"consultar stock de"_s,
-                  u"agrega"_s, u"quita el último producto"_s, u"hazme una factura"_s, u"consumidor final"_s,
-                  u"emitir factura"_s, u"cancelar"_s, u"lista los clientes"_s},
-      .names = {u"Juan Pérez"_s, u"María Cedeño"_s, u"arroz"_s, u"pan"_s, u"leche"_s},
-  };
-  const QList<std::pair<QString, QString>> sentences{
-      {u"es"_s, u"crea un cliente con cédula uno siete uno cero"_s},
-      {u"es-419"_s, u"nombre Juan Pérez"_s},
-      {u"es"_s, u"consultar stock de arroz"_s},
-      {u"es-419"_s, u"agrega dos leche"_s},
-      {u"es"_s, u"quita el último producto"_s},
-      {u"es-419"_s, u"hazme una factura"_s},
-      {u"es"_s, u"consumidor final"_s},
-      {u"es-419"_s, u"emitir factura"_s},
-      {u"es"_s, u"agrega tres pan"_s},
-      {u"es-419"_s, u"crea un cliente con ruc cero nueve"_s},
-  };
-  auto audio = std::make_unique<testing::RecordedAudio>();
-  testing::RecordedAudio* microphone = audio.get();
-  PocketsphinxRecognizer recognizer(std::move(audio));
-  recognizer.setVocabulary(vocabulary);
-  ASSERT_TRUE(awaitTask(recognizer.initialize([](const SpeechRecognitionError&) {}, [](const QString&) {})));
+  Listening listening;
+  ASSERT_TRUE(listening.initialize());
 
   int wordsRight = 0;
   int words = 0;
-  for (int i = 0; i < sentences.size(); ++i) {
-    const auto& [voice, sentence] = sentences[i];
-    const QString path = folder.filePath(u"%1.wav"_s.arg(i));
-    if (!testing::speakToWav(voice, sentence, path)) GTEST_SKIP() << "espeak-ng is missing";
-    const std::vector<qint16> samples = testing::readWavAt16k(path);
-    ASSERT_FALSE(samples.empty()) << path.toStdString();
-    QString heard;
-    auto onResult = [&heard](const SpeechRecognitionResult& result) { heard = result.recognizedWords; };
-    awaitTask(recognizer.listen(onResult, [](double) {}, SpeechListenOptions{}));
-    ASSERT_TRUE(recognizer.isListening());
-    microphone->play(samples);
-    awaitTask(recognizer.stop());
-    const QStringList expected = sentence.split(u' ');
-    const QStringList got = heard.split(u' ', Qt::SkipEmptyParts);
-    for (int w = 0; w < expected.size(); ++w) wordsRight += w < got.size() && got[w].compare(expected[w], Qt::CaseInsensitive) == 0;
-    words += int(expected.size());
-    EXPECT_FALSE(heard.isEmpty()) << sentence.toStdString();
-    std::printf("%s | %s | heard: %s\n", qPrintable(voice), qPrintable(sentence), qPrintable(heard));
+  for (const testing::SpokenCommand& command : testing::spokenCommands()) {
+    const std::vector<qint16> samples = spoken(folder, command.voice, command.sentence);
+    if (samples.empty()) GTEST_SKIP() << "espeak-ng is missing";
+    listening.heard.clear();
+    listening.listen();
+    ASSERT_TRUE(listening.recognizer->isListening());
+    listening.microphone->play(samples);
+    awaitTask(listening.recognizer->stop());
+    // The final words and the end of the run are delivered before stop completes.
+    const Heard& heard = listening.heard;
+    EXPECT_EQ(heard.finals.size(), 1) << command.sentence.toStdString();
+    EXPECT_EQ(heard.statuses, (QStringList{u"listening"_s, u"notListening"_s, u"done"_s}));
+    EXPECT_FALSE(heard.offUiThread);
+    wordsRight += testing::wordsRight(command.sentence, heard.words);
+    words += int(command.sentence.split(u' ').size());
+    std::printf("%-6s | %-46s | heard: %s\n", qPrintable(command.voice), qPrintable(command.sentence),
+                qPrintable(heard.words));
   }
-  // A floor against regressions of the decoder set-up; the goal (85 %) is the benchmark's.
-  std::printf("word accuracy: %.3f\n", double(wordsRight) / words);
-  EXPECT_GE(double(wordsRight) / words, 0.6);
+  const double accuracy = double(wordsRight) / words;
+  std::printf("word accuracy: %.3f\n", accuracy);
+  EXPECT_GE(accuracy, 0.95);
+}
+
+// Quiet after speech for the pause ends the run without a stop: the words
+// come as the final result and the run reports its end.
+TEST(PocketsphinxRecognizerTest, APauseEndsTheRunWithItsWords) {
+  if (!haveModel()) GTEST_SKIP() << "no acoustic model";
+  QTemporaryDir folder;
+  const std::vector<qint16> speech = spoken(folder, u"es-419"_s, u"emitir factura"_s);
+  if (speech.empty()) GTEST_SKIP() << "espeak-ng is missing";
+  Listening listening;
+  ASSERT_TRUE(listening.initialize());
+  listening.listen(SpeechListenOptions{.pauseFor = std::chrono::seconds(1)});
+  listening.microphone->play(speech);
+  listening.microphone->play(testing::withRoomNoise({}, 2 * PocketsphinxRecognizer::kSampleRate));
+  ASSERT_TRUE(testing::waitFor([&] { return listening.heard.statuses.contains(u"done"_s); }));
+  EXPECT_FALSE(listening.recognizer->isListening());
+  EXPECT_EQ(listening.heard.finals, QStringList{u"emitir factura"_s});
+  EXPECT_FALSE(listening.heard.offUiThread);
+}
+
+// A cancelled run delivers no final words; the next run hears again.
+TEST(PocketsphinxRecognizerTest, CancelDropsTheRunAndTheNextOneHears) {
+  if (!haveModel()) GTEST_SKIP() << "no acoustic model";
+  QTemporaryDir folder;
+  const std::vector<qint16> speech = spoken(folder, u"es"_s, u"agrega tres pan"_s);
+  if (speech.empty()) GTEST_SKIP() << "espeak-ng is missing";
+  Listening listening;
+  ASSERT_TRUE(listening.initialize());
+  listening.listen();
+  listening.microphone->play(speech);
+  awaitTask(listening.recognizer->cancel());
+  EXPECT_TRUE(listening.heard.finals.isEmpty());
+  EXPECT_EQ(listening.heard.statuses, (QStringList{u"listening"_s, u"notListening"_s, u"done"_s}));
+
+  listening.heard.clear();
+  listening.listen();
+  listening.microphone->play(speech);
+  awaitTask(listening.recognizer->stop());
+  EXPECT_EQ(listening.heard.finals, QStringList{u"agrega tres pan"_s});
+}
+
+// The decoder learns the microphone from what it hears; a new vocabulary
+// (a new grammar and decoder) keeps what it learnt.
+TEST(PocketsphinxRecognizerTest, ANewVocabularyKeepsWhatWasLearntOfTheMicrophone) {
+  if (!haveModel()) GTEST_SKIP() << "no acoustic model";
+  QTemporaryDir folder;
+  const std::vector<qint16> first = spoken(folder, u"es"_s, u"emitir factura"_s);
+  const std::vector<qint16> second = spoken(folder, u"es"_s, u"agrega tres pan"_s);
+  if (first.empty() || second.empty()) GTEST_SKIP() << "espeak-ng is missing";
+  Listening listening;
+  ASSERT_TRUE(listening.initialize());
+  listening.listen();
+  listening.microphone->play(first);
+  awaitTask(listening.recognizer->stop());
+  ASSERT_EQ(listening.heard.finals, QStringList{u"emitir factura"_s});
+
+  SpeechVocabulary vocabulary = testing::spokenCommandVocabulary();
+  vocabulary.names << u"azúcar"_s;
+  listening.recognizer->setVocabulary(vocabulary);
+  listening.heard.clear();
+  listening.listen();
+  listening.microphone->play(second);
+  awaitTask(listening.recognizer->stop());
+  EXPECT_EQ(listening.heard.finals, QStringList{u"agrega tres pan"_s});
 }
 
 TEST(PocketsphinxRecognizerTest, WithoutAMicrophoneTheRunNeverStarts) {

@@ -1,15 +1,10 @@
 #include "platform/speech/pocketsphinx_recognizer.h"
 
-#include "platform/speech/spanish_pronunciations.h"
+#include "platform/speech/speech_decoder_worker.h"
 
-#include <pocketsphinx.h>
-
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
-#include <cmath>
+#include <vector>
 
 namespace tallora {
 namespace {
@@ -20,23 +15,37 @@ const QString kNoModelMessage = QStringLiteral("No se pudo preparar el reconocim
 
 }  // namespace
 
-struct PocketsphinxRecognizer::Decoder {
-  QTemporaryDir folder;
-  cmd_ln_t* config = nullptr;
-  ps_decoder_t* decoder = nullptr;
-  ~Decoder() {
-    if (decoder) ps_free(decoder);
-    if (config) cmd_ln_free_r(config);
-  }
-};
-
 QString PocketsphinxRecognizer::defaultModelPath() { return QStringLiteral("/usr/share/pocketsphinx/model/en-us/en-us"); }
 
 PocketsphinxRecognizer::PocketsphinxRecognizer(std::unique_ptr<AudioCapture> capture, QString modelPath)
-    : capture_(std::move(capture)), modelPath_(std::move(modelPath)) {}
+    : capture_(std::move(capture)),
+      modelPath_(std::move(modelPath)),
+      inbox_(std::make_unique<QObject>()) {
+  worker_ = new SpeechDecoderWorker(modelPath_);
+  worker_->moveToThread(&thread_);
+  QObject::connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
+  // The worker lives on its own thread: these arrive queued on the UI thread.
+  QObject::connect(worker_, &SpeechDecoderWorker::started, inbox_.get(),
+                   [this](quint64, bool ok) { onStarted(ok); });
+  QObject::connect(worker_, &SpeechDecoderWorker::finished, inbox_.get(),
+                   [this](quint64 run, const QString& words, bool heardSpeech) { onFinished(run, words, heardSpeech); });
+  QObject::connect(worker_, &SpeechDecoderWorker::soundLevel, inbox_.get(), [this](quint64 run, double level) {
+    if (run == run_ && listening_ && onSoundLevel_) onSoundLevel_(level);
+  });
+  QObject::connect(worker_, &SpeechDecoderWorker::partialResult, inbox_.get(), [this](quint64 run, const QString& words) {
+    if (run == run_ && listening_ && onResult_) onResult_(SpeechRecognitionResult{.recognizedWords = words});
+  });
+  QObject::connect(worker_, &SpeechDecoderWorker::limitReached, inbox_.get(), [this](quint64 run) {
+    if (run == run_) endRun(true);
+  });
+  thread_.setObjectName(QStringLiteral("speech decoder"));
+  thread_.start();
+}
 
 PocketsphinxRecognizer::~PocketsphinxRecognizer() {
   if (listening_) capture_->stop();
+  thread_.quit();
+  thread_.wait();
 }
 
 QCoro::Task<bool> PocketsphinxRecognizer::initialize(ErrorHandler onError, StatusHandler onStatus) {
@@ -50,97 +59,80 @@ void PocketsphinxRecognizer::setVocabulary(const SpeechVocabulary& vocabulary) {
   vocabularyChanged_ = true;
 }
 
-bool PocketsphinxRecognizer::prepareDecoder() {
-  if (decoder_ && !vocabularyChanged_) return true;
-  grammar_ = SpeechGrammarBuilder::build(vocabulary_);
-  auto decoder = std::make_unique<Decoder>();
-  if (!decoder->folder.isValid()) return false;
-  const QString dictionaryPath = decoder->folder.filePath(QStringLiteral("words.dict"));
-  QFile dictionary(dictionaryPath);
-  if (!dictionary.open(QIODevice::WriteOnly)) return false;
-  const SpeechGrammar& grammar = grammar_;
-  dictionary.write(SpanishPronunciations::dictionary(grammar.tokens, [&grammar](const QString& token) {
-                     return grammar.writtenForms.value(token);
-                   }).toUtf8());
-  dictionary.close();
-  const QByteArray model = QFile::encodeName(modelPath_);
-  const QByteArray words = QFile::encodeName(dictionaryPath);
-  decoder->config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.constData(), "-dict", words.constData(),
-                                "-logfn", "/dev/null", nullptr);
-  if (!decoder->config) return false;
-  decoder->decoder = ps_init(decoder->config);
-  if (!decoder->decoder) return false;
-  const QByteArray jsgf = grammar_.jsgf.toUtf8();
-  if (ps_set_jsgf_string(decoder->decoder, "tallora", jsgf.constData()) != 0) return false;
-  if (ps_set_search(decoder->decoder, "tallora") != 0) return false;
-  decoder_ = std::move(decoder);
-  vocabularyChanged_ = false;
-  return true;
-}
-
 QCoro::Task<> PocketsphinxRecognizer::listen(ResultHandler onResult, SoundLevelHandler onSoundLevel,
                                               SpeechListenOptions options) {
-  if (listening_) co_return;
+  if (listening_ || starting_) co_return;
   onResult_ = std::move(onResult);
   onSoundLevel_ = std::move(onSoundLevel);
-  options_ = std::move(options);
-  if (!prepareDecoder()) {
-    if (onError_) onError_(SpeechRecognitionError{.message = kNoModelMessage, .permanent = true});
+  const quint64 run = ++run_;
+  starting_ = true;
+  startAnswer_.reset();
+  const bool vocabularyChanged = std::exchange(vocabularyChanged_, false);
+  // Building the grammar and loading the model take a while: on the worker too.
+  QMetaObject::invokeMethod(
+      worker_,
+      [worker = worker_, run, vocabulary = vocabulary_, vocabularyChanged, options = std::move(options)] {
+        worker->begin(run, vocabulary, vocabularyChanged, options);
+      },
+      Qt::QueuedConnection);
+  while (!startAnswer_) co_await nextAnswer();
+  starting_ = false;
+  const bool started = *startAnswer_;
+  if (!started) {
+    vocabularyChanged_ = vocabularyChanged_ || vocabularyChanged;
+    if (run == run_ && onError_) onError_(SpeechRecognitionError{.message = kNoModelMessage, .permanent = true});
     co_return;
   }
-  if (ps_start_utt(decoder_->decoder) != 0) co_return;
-  heardSpeech_ = false;
-  samplesInRun_ = 0;
-  samplesSinceSpeech_ = 0;
-  lastHypothesis_.clear();
-  // Without a microphone nothing starts: the caller's start times out.
-  if (!capture_->start(kSampleRate, [this](std::span<const qint16> samples) { onSamples(samples); })) {
-    ps_end_utt(decoder_->decoder);
+  // A stop or cancel while the decoder was getting ready: this run never listens.
+  // Without a microphone nothing starts either, and the caller's start times out.
+  const bool current = run == run_;
+  if (!current || !capture_->start(kSampleRate, [this, run](std::span<const qint16> samples) { postSamples(run, samples); })) {
+    QMetaObject::invokeMethod(worker_, [worker = worker_, run] { worker->finish(run, false); }, Qt::QueuedConnection);
     co_return;
   }
   listening_ = true;
   if (onStatus_) onStatus_(QStringLiteral("listening"));
 }
 
-void PocketsphinxRecognizer::onSamples(std::span<const qint16> samples) {
-  if (!listening_ || samples.empty()) return;
-  double sum = 0;
-  for (const qint16 sample : samples) sum += double(sample) * double(sample);
-  const double rms = std::sqrt(sum / double(samples.size()));
-  if (onSoundLevel_) onSoundLevel_(20 * std::log10(rms + 1));
-
-  ps_process_raw(decoder_->decoder, samples.data(), samples.size(), FALSE, FALSE);
-  samplesInRun_ += qint64(samples.size());
-  if (ps_get_in_speech(decoder_->decoder)) {
-    heardSpeech_ = true;
-    samplesSinceSpeech_ = 0;
-  } else {
-    samplesSinceSpeech_ += qint64(samples.size());
-  }
-  if (options_.partialResults) {
-    const char* hypothesis = ps_get_hyp(decoder_->decoder, nullptr);
-    const QString words = hypothesis ? QString::fromUtf8(hypothesis) : QString();
-    if (!words.isEmpty() && words != lastHypothesis_) {
-      lastHypothesis_ = words;
-      if (onResult_) onResult_(SpeechRecognitionResult{.recognizedWords = grammar_.toText(words)});
-    }
-  }
-  const qint64 pauseLimit = qint64(options_.pauseFor.count()) * kSampleRate;
-  const qint64 runLimit = qint64(options_.listenFor.count()) * kSampleRate;
-  if ((heardSpeech_ && samplesSinceSpeech_ >= pauseLimit) || samplesInRun_ >= runLimit) endRun(true);
+void PocketsphinxRecognizer::onStarted(bool ok) {
+  // One start is asked at a time, and `listen` waits for its answer.
+  if (!starting_ || startAnswer_) return;
+  startAnswer_ = ok;
+  wakeWaiters();
 }
 
-void PocketsphinxRecognizer::endRun(bool deliver) {
-  if (!listening_) return;
+void PocketsphinxRecognizer::postSamples(quint64 run, std::span<const qint16> samples) {
+  if (!listening_ || run != run_ || samples.empty()) return;
+  std::vector<qint16> copy(samples.begin(), samples.end());
+  QMetaObject::invokeMethod(
+      worker_, [worker = worker_, run, copy = std::move(copy)] { worker->process(run, copy); }, Qt::QueuedConnection);
+}
+
+quint64 PocketsphinxRecognizer::endRun(bool deliver) {
+  if (!listening_) {
+    // A start still waiting for the decoder gives up.
+    if (starting_) ++run_;
+    return 0;
+  }
   listening_ = false;
   capture_->stop();
-  ps_end_utt(decoder_->decoder);
-  if (deliver) {
-    const char* hypothesis = ps_get_hyp(decoder_->decoder, nullptr);
-    const QString words = hypothesis ? grammar_.toText(QString::fromUtf8(hypothesis)) : QString();
+  const quint64 run = run_;
+  endings_[run] = Ending{.deliver = deliver, .onResult = onResult_};
+  QMetaObject::invokeMethod(worker_, [worker = worker_, run, deliver] { worker->finish(run, deliver); },
+                            Qt::QueuedConnection);
+  return run;
+}
+
+void PocketsphinxRecognizer::onFinished(quint64 run, const QString& words, bool heardSpeech) {
+  const auto found = endings_.find(run);
+  if (found == endings_.end()) return;
+  const Ending ending = found->second;
+  endings_.erase(found);
+  wakeWaiters();
+  if (ending.deliver) {
     if (!words.isEmpty()) {
-      if (onResult_) onResult_(SpeechRecognitionResult{.recognizedWords = words, .finalResult = true});
-    } else if (heardSpeech_ && onError_) {
+      if (ending.onResult) ending.onResult(SpeechRecognitionResult{.recognizedWords = words, .finalResult = true});
+    } else if (heardSpeech && onError_) {
       onError_(SpeechRecognitionError{.message = kNotInGrammarMessage, .permanent = false});
     }
   }
@@ -150,14 +142,25 @@ void PocketsphinxRecognizer::endRun(bool deliver) {
   }
 }
 
+void PocketsphinxRecognizer::wakeWaiters() {
+  // Resumed through the inbox: a recogniser destroyed meanwhile drops them.
+  for (const std::coroutine_handle<> waiter : std::exchange(waiters_, {})) {
+    QMetaObject::invokeMethod(inbox_.get(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+  }
+}
+
+QCoro::Task<> PocketsphinxRecognizer::awaitEnding(quint64 run) {
+  while (run != 0 && endings_.contains(run)) co_await nextAnswer();
+}
+
 QCoro::Task<> PocketsphinxRecognizer::stop() {
-  endRun(true);
-  co_return;
+  const quint64 run = endRun(true);
+  co_await awaitEnding(run);
 }
 
 QCoro::Task<> PocketsphinxRecognizer::cancel() {
-  endRun(false);
-  co_return;
+  const quint64 run = endRun(false);
+  co_await awaitEnding(run);
 }
 
 }  // namespace tallora

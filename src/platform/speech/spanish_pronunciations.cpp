@@ -51,8 +51,7 @@ bool espeakReady() {
   return ready;
 }
 
-QString ipaOf(const QByteArray& word, const char* voice) {
-  if (espeak_SetVoiceByName(voice) != EE_OK) return {};
+QString ipaOf(const QByteArray& word) {
   const void* text = word.constData();
   QString ipa;
   while (text) {
@@ -83,26 +82,34 @@ QStringList SpanishPronunciations::phonesForIpa(const QString& ipa) {
   return phones;
 }
 
-QList<QStringList> SpanishPronunciations::pronounce(const QString& word) {
+QList<QStringList> SpanishPronunciations::pronounce(const QString& word) { return pronounceAll({word}).value(0); }
+
+QList<QList<QStringList>> SpanishPronunciations::pronounceAll(const QStringList& words) {
   const QMutexLocker locker(&espeakLock());
   if (!espeakReady()) return {};
-  QList<QStringList> pronunciations;
-  const QByteArray utf8 = word.toUtf8();
+  QList<QList<QStringList>> pronunciations(words.size());
+  // One voice for all the words, then the other: espeak-ng loses memory each
+  // time it switches voices.
   for (const char* voice : {"es", "es-419"}) {
-    const QStringList phones = phonesForIpa(ipaOf(utf8, voice));
-    if (!phones.isEmpty() && !pronunciations.contains(phones)) pronunciations << phones;
+    if (espeak_SetVoiceByName(voice) != EE_OK) continue;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+      const QStringList phones = phonesForIpa(ipaOf(words[i].toUtf8()));
+      if (!phones.isEmpty() && !pronunciations[i].contains(phones)) pronunciations[i] << phones;
+    }
   }
   return pronunciations;
 }
 
 QString SpanishPronunciations::dictionary(const QStringList& tokens,
                                           const std::function<QString(const QString&)>& writtenForm) {
+  QStringList words;
+  for (const QString& token : tokens) words << writtenForm(token);
+  const QList<QList<QStringList>> pronunciations = pronounceAll(words);
   QString text;
-  for (const QString& token : tokens) {
-    const QList<QStringList> pronunciations = pronounce(writtenForm(token));
-    for (int i = 0; i < pronunciations.size(); ++i) {
-      const QString entry = i == 0 ? token : QStringLiteral("%1(%2)").arg(token).arg(i + 1);
-      text += entry + QLatin1Char(' ') + pronunciations[i].join(QLatin1Char(' ')) + QLatin1Char('\n');
+  for (qsizetype t = 0; t < pronunciations.size(); ++t) {
+    for (qsizetype i = 0; i < pronunciations[t].size(); ++i) {
+      const QString entry = i == 0 ? tokens[t] : QStringLiteral("%1(%2)").arg(tokens[t]).arg(i + 1);
+      text += entry + QLatin1Char(' ') + pronunciations[t][i].join(QLatin1Char(' ')) + QLatin1Char('\n');
     }
   }
   return text;

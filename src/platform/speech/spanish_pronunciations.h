@@ -16,6 +16,8 @@ class SpanishPronunciations {
 
   // The distinct pronunciations of `word`; empty when espeak-ng is missing.
   static QList<QStringList> pronounce(const QString& word);
+  // The same for each of `words`, in their order.
+  static QList<QList<QStringList>> pronounceAll(const QStringList& words);
 
   // A pocketsphinx dictionary for `tokens` (each spoken as its written form):
   // one line per pronunciation, "token", "token(2)", ...

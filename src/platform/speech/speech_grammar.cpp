@@ -7,13 +7,16 @@ namespace tallora {
 namespace {
 
 // The number words a cashier or owner says for amounts, quantities and digits.
-const QStringList kNumberWords = QStringLiteral(
-    "cero un una uno dos tres cuatro cinco seis siete ocho nueve diez once doce trece catorce quince "
-    "dieciséis diecisiete dieciocho diecinueve veinte veintiuno veintiún veintidós veintitrés veinticuatro "
-    "veinticinco veintiséis veintisiete veintiocho veintinueve treinta cuarenta cincuenta sesenta setenta "
-    "ochenta noventa cien ciento doscientos trescientos cuatrocientos quinientos seiscientos setecientos "
-    "ochocientos novecientos mil y con centavos dólares")
-                                     .split(QLatin1Char(' '));
+// "y" stands only between tens and units ("treinta y cinco"): alone it is a
+// single short vowel the decoder would otherwise fit into any breath or pause.
+QStringList words(const char* text) { return QString::fromUtf8(text).split(QLatin1Char(' ')); }
+const QStringList kUnits = words("uno un una dos tres cuatro cinco seis siete ocho nueve");
+const QStringList kTens = words("treinta cuarenta cincuenta sesenta setenta ochenta noventa");
+const QStringList kWholeNumbers = words(
+    "cero diez once doce trece catorce quince dieciséis diecisiete dieciocho diecinueve veinte veintiuno "
+    "veintiún veintidós veintitrés veinticuatro veinticinco veintiséis veintisiete veintiocho veintinueve cien "
+    "ciento doscientos trescientos cuatrocientos quinientos seiscientos setecientos ochocientos novecientos mil "
+    "con centavos dólares");
 
 QString alternatives(const QList<QStringList>& sequences) {
   QStringList parts;
@@ -82,7 +85,11 @@ SpeechGrammar SpeechGrammarBuilder::build(const SpeechVocabulary& vocabulary) {
   };
   const QList<QStringList> phrases = collect(vocabulary.phrases);
   const QList<QStringList> names = collect(vocabulary.names);
-  const QList<QStringList> numbers = collect(kNumberWords);
+  const QList<QStringList> units = collect(kUnits);
+  const QList<QStringList> tens = collect(kTens);
+  QList<QStringList> numbers = collect(kWholeNumbers);
+  tokensOf(QStringLiteral("y"));
+  numbers << QStringList{QStringLiteral("<unit>")} << QStringList{QStringLiteral("<tens> [ y <unit> ]")};
 
   QStringList items;
   QString rules;
@@ -94,6 +101,7 @@ SpeechGrammar SpeechGrammarBuilder::build(const SpeechVocabulary& vocabulary) {
   addRule(QStringLiteral("phrase"), phrases);
   addRule(QStringLiteral("name"), names);
   addRule(QStringLiteral("number"), numbers);
+  rules += QStringLiteral("<unit> = %1;\n<tens> = %2;\n").arg(alternatives(units), alternatives(tens));
   grammar.jsgf = QStringLiteral("#JSGF V1.0;\ngrammar tallora;\npublic <utterance> = ( %1 )+;\n").arg(items.join(QStringLiteral(" | "))) + rules;
   return grammar;
 }

@@ -1,0 +1,161 @@
+#include "platform/speech/speech_decoder_worker.h"
+
+#include "platform/speech/spanish_pronunciations.h"
+#include "platform/speech/speech_grammar.h"
+
+#include <cmn.h>
+#include <feat.h>
+#include <jsgf.h>
+#include <pocketsphinx.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace tallora {
+namespace {
+
+// What ps_set_jsgf_string does, without keeping the parsed grammar for
+// good (this pocketsphinx never frees it: one leak per vocabulary).
+bool setGrammar(ps_decoder_t* decoder, cmd_ln_t* config, const QByteArray& text) {
+  jsgf_t* jsgf = jsgf_parse_string(text.constData(), nullptr);
+  if (!jsgf) return false;
+  jsgf_rule_t* rule = jsgf_get_public_rule(jsgf);
+  fsg_model_t* fsg =
+      rule ? jsgf_build_fsg(jsgf, rule, ps_get_logmath(decoder), cmd_ln_float32_r(config, "-lw")) : nullptr;
+  const bool set = fsg && ps_set_fsg(decoder, "tallora", fsg) == 0;
+  if (fsg) fsg_model_free(fsg);
+  jsgf_grammar_free(jsgf);
+  return set;
+}
+
+}  // namespace
+
+struct SpeechDecoderWorker::Decoder {
+  QTemporaryDir folder;
+  SpeechGrammar grammar;
+  cmd_ln_t* config = nullptr;
+  ps_decoder_t* decoder = nullptr;
+  ~Decoder() {
+    if (decoder) ps_free(decoder);
+    if (config) cmd_ln_free_r(config);
+  }
+};
+
+SpeechDecoderWorker::SpeechDecoderWorker(QString modelPath) : modelPath_(std::move(modelPath)) {}
+
+SpeechDecoderWorker::~SpeechDecoderWorker() {
+  if (decoder_ && inUtterance_) ps_end_utt(decoder_->decoder);
+}
+
+bool SpeechDecoderWorker::prepare(const SpeechVocabulary& vocabulary) {
+  auto decoder = std::make_unique<Decoder>();
+  decoder->grammar = SpeechGrammarBuilder::build(vocabulary);
+  if (!decoder->folder.isValid()) return false;
+  const QString dictionaryPath = decoder->folder.filePath(QStringLiteral("words.dict"));
+  QFile dictionary(dictionaryPath);
+  if (!dictionary.open(QIODevice::WriteOnly)) return false;
+  const SpeechGrammar& grammar = decoder->grammar;
+  dictionary.write(SpanishPronunciations::dictionary(grammar.tokens, [&grammar](const QString& token) {
+                     return grammar.writtenForms.value(token);
+                   }).toUtf8());
+  dictionary.close();
+  const QByteArray model = QFile::encodeName(modelPath_);
+  const QByteArray words = QFile::encodeName(dictionaryPath);
+  decoder->config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.constData(), "-dict", words.constData(),
+                                "-samprate", "16000", "-logfn", "/dev/null", nullptr);
+  if (!decoder->config) return false;
+  decoder->decoder = ps_init(decoder->config);
+  if (!decoder->decoder) return false;
+  if (!setGrammar(decoder->decoder, decoder->config, grammar.jsgf.toUtf8())) return false;
+  if (ps_set_search(decoder->decoder, "tallora") != 0) return false;
+  if (decoder_ && meanLearnt_) {
+    // A new vocabulary keeps what was learnt of the microphone.
+    std::vector<mfcc_t> mean(size_t(feat_cepsize(ps_get_feat(decoder_->decoder))));
+    cmn_live_get(ps_get_feat(decoder_->decoder)->cmn_struct, mean.data());
+    cmn_live_set(ps_get_feat(decoder->decoder)->cmn_struct, mean.data());
+  }
+  decoder_ = std::move(decoder);
+  return true;
+}
+
+void SpeechDecoderWorker::begin(quint64 run, const SpeechVocabulary& vocabulary, bool vocabularyChanged,
+                                SpeechListenOptions options) {
+  if (decoder_ && inUtterance_) ps_end_utt(decoder_->decoder);
+  inUtterance_ = false;
+  run_ = run;
+  if ((!decoder_ || vocabularyChanged) && !prepare(vocabulary)) {
+    emit started(run, false);
+    return;
+  }
+  if (ps_start_utt(decoder_->decoder) != 0) {
+    emit started(run, false);
+    return;
+  }
+  inUtterance_ = true;
+  limitSent_ = false;
+  options_ = std::move(options);
+  heardSpeech_ = false;
+  samplesInRun_ = 0;
+  samplesSinceSpeech_ = 0;
+  lastHypothesis_.clear();
+  replay_.clear();
+  emit started(run, true);
+}
+
+void SpeechDecoderWorker::process(quint64 run, const std::vector<qint16>& samples) {
+  if (run != run_ || !inUtterance_ || samples.empty()) return;
+  double sum = 0;
+  for (const qint16 sample : samples) sum += double(sample) * double(sample);
+  emit soundLevel(run, 20 * std::log10(std::sqrt(sum / double(samples.size())) + 1));
+
+  ps_process_raw(decoder_->decoder, samples.data(), samples.size(), FALSE, FALSE);
+  if (!meanLearnt_ && qint64(replay_.size()) < kMaxReplaySamples) replay_.insert(replay_.end(), samples.begin(), samples.end());
+  samplesInRun_ += qint64(samples.size());
+  if (ps_get_in_speech(decoder_->decoder)) {
+    heardSpeech_ = true;
+    samplesSinceSpeech_ = 0;
+  } else {
+    samplesSinceSpeech_ += qint64(samples.size());
+  }
+  if (options_.partialResults) {
+    const QString words = hypothesis();
+    if (!words.isEmpty() && words != lastHypothesis_) {
+      lastHypothesis_ = words;
+      emit partialResult(run, decoder_->grammar.toText(words));
+    }
+  }
+  const qint64 pauseLimit = qint64(options_.pauseFor.count()) * kSampleRate;
+  const qint64 runLimit = qint64(options_.listenFor.count()) * kSampleRate;
+  if (!limitSent_ && ((heardSpeech_ && samplesSinceSpeech_ >= pauseLimit) || samplesInRun_ >= runLimit)) {
+    limitSent_ = true;
+    emit limitReached(run);
+  }
+}
+
+void SpeechDecoderWorker::finish(quint64 run, bool deliver) {
+  if (run != run_ || !inUtterance_) {
+    emit finished(run, QString(), false);
+    return;
+  }
+  inUtterance_ = false;
+  ps_end_utt(decoder_->decoder);
+  if (!meanLearnt_ && heardSpeech_) {
+    meanLearnt_ = true;
+    if (deliver && qint64(replay_.size()) < kMaxReplaySamples && ps_start_utt(decoder_->decoder) == 0) {
+      ps_process_raw(decoder_->decoder, replay_.data(), replay_.size(), FALSE, FALSE);
+      ps_end_utt(decoder_->decoder);
+    }
+  }
+  replay_ = {};
+  const QString words = deliver ? decoder_->grammar.toText(hypothesis()) : QString();
+  emit finished(run, words, heardSpeech_);
+}
+
+QString SpeechDecoderWorker::hypothesis() const {
+  const char* words = ps_get_hyp(decoder_->decoder, nullptr);
+  return words ? QString::fromUtf8(words) : QString();
+}
+
+}  // namespace tallora
