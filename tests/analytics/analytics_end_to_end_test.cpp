@@ -18,21 +18,7 @@ namespace {
 // analytics to a sale at the point of sale and back.
 class AnalyticsEndToEnd : public PosAppFixture {
  protected:
-  void openApp() {
-    root = std::make_unique<QWidget>();
-    ProviderScope::bind(root.get(), container.get());
-    AppTheme::apply(root.get(), AppTheme::light());
-    OverlayHost::mark(root.get());
-    signedInAs = signedOut();
-    router.reset(createAppRouter([this] { return signedInAs; }, canAccessRouteForTests));
-    auto* layout = new QVBoxLayout(root.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(router->view());
-    root->resize(1366, 1400);
-    root->show();
-    signedInAs = signedIn(QStringLiteral("OWNER"));
-    router->go(QStringLiteral("/analytics"));
-  }
+  void openApp() { PosAppFixture::openApp(QStringLiteral("OWNER"), QStringLiteral("/analytics"), QSize(1366, 1400)); }
 
   AnalyticsPage* page() const { return root->findChild<AnalyticsPage*>(); }
   AnalyticsContent* content() const { return page()->body()->content(); }

@@ -16,21 +16,7 @@ using namespace std::chrono_literals;
 // dashboard to a sale at the point of sale and back.
 class DashboardEndToEnd : public PosAppFixture {
  protected:
-  void openApp() {
-    root = std::make_unique<QWidget>();
-    ProviderScope::bind(root.get(), container.get());
-    AppTheme::apply(root.get(), AppTheme::light());
-    OverlayHost::mark(root.get());
-    signedInAs = signedOut();
-    router.reset(createAppRouter([this] { return signedInAs; }, canAccessRouteForTests));
-    auto* layout = new QVBoxLayout(root.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(router->view());
-    root->resize(1366, 860);
-    root->show();
-    signedInAs = signedIn(QStringLiteral("OWNER"));
-    router->go(QStringLiteral("/dashboard"));
-  }
+  void openApp() { PosAppFixture::openApp(QStringLiteral("OWNER"), QStringLiteral("/dashboard"), QSize(1366, 860)); }
 
   DashboardPage* dashboardPage() const { return root->findChild<DashboardPage*>(); }
 

@@ -55,25 +55,31 @@ class PosAppFixture : public PosFixture {
     PosFixture::TearDown();
   }
 
-  // The app's window on "/invoices/new", once the sale's flow is ready.
-  void openPointOfSale(const AppThemeData& theme = AppTheme::light()) {
+  // The app's themed window, signed in with `role`, on `route`. As in the root
+  // view: the router starts signed out and builds the shell once its view sits
+  // in the themed window.
+  void openApp(const QString& role, const QString& route, QSize size,
+               const AppThemeData& theme = AppTheme::light()) {
     root = std::make_unique<QWidget>();
     ProviderScope::bind(root.get(), container.get());
     AppTheme::apply(root.get(), theme);
     OverlayHost::mark(root.get());
-    // As in the root view: the router starts signed out and builds the shell
-    // once its view sits in the themed window.
     signedInAs = signedOut();
     router.reset(createAppRouter([this] { return signedInAs; }, canAccessRouteForTests));
     auto* layout = new QVBoxLayout(root.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(router->view());
-    root->resize(1366, 820);
+    root->resize(size);
     root->show();
+    signedInAs = signedIn(role);
+    router->go(route);
+  }
+
+  // The app's window on "/invoices/new", once the sale's flow is ready.
+  void openPointOfSale(const AppThemeData& theme = AppTheme::light()) {
+    openApp(QStringLiteral("CASHIER"), QStringLiteral("/invoices/new"), QSize(1366, 820), theme);
     root->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
-    signedInAs = signedIn(QStringLiteral("CASHIER"));
-    router->go(QStringLiteral("/invoices/new"));
     ASSERT_TRUE(waitFor([&] { return page() != nullptr && page()->isVisible(); }));
     ASSERT_TRUE(waitFor([&] { return flow()->state().isReady(); }));
   }
