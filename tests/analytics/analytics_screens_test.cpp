@@ -16,6 +16,7 @@
 #include "support/screen_root.h"
 #include "support/screenshots.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -48,8 +49,15 @@ class AnalyticsScreens : public AnalyticsFixture {
   }
   AnalyticsContent* content(AnalyticsPage* page) const { return page->body()->content(); }
   void shot(const QString& name) {
-    QCoreApplication::processEvents();
-    QTest::qWait(200);  // lets the 150 ms chart animations finish, for the picture only
+    // The picture shows the charts as they end: it is taken once two frames
+    // in a row are the same, the animations over.
+    QImage last;
+    QTest::qWaitFor([&] {
+      const QImage now = root->grab().toImage();
+      const bool still = now == last;
+      last = now;
+      return still;
+    }, 3000);
     saveShot(root.get(), name);
   }
 

@@ -79,17 +79,17 @@ inline std::vector<qint16> readWavAt16k(const QString& path) {
 }
 
 // `speech` as a microphone hears a press to talk: the noise floor of a quiet
-// room (about -55 dBFS, fixed seed) for `margin` samples before and after the
+// room (about -55 dBFS, always the same noise) for `margin` samples before and after the
 // voice and under it. A synthetic voice in digital silence is not what a
 // microphone delivers: the decoder's noise and speech detection go wrong on it.
 inline std::vector<qint16> withRoomNoise(const std::vector<qint16>& speech, size_t margin = 4800) {
   std::vector<qint16> audio(margin, 0);
   audio.insert(audio.end(), speech.begin(), speech.end());
   audio.insert(audio.end(), margin, 0);
-  quint32 seed = 1;
+  quint32 noise = 1;
   for (qint16& sample : audio) {
-    seed = seed * 1103515245u + 12345u;
-    sample = qint16(std::clamp(int(sample) + int((seed >> 16) % 201) - 100, -32768, 32767));
+    noise = noise * 1103515245u + 12345u;
+    sample = qint16(std::clamp(int(sample) + int((noise >> 16) % 201) - 100, -32768, 32767));
   }
   return audio;
 }

@@ -49,11 +49,11 @@ bool AssistantCommand::operator==(const AssistantCommand& other) const {
   });
 }
 
-size_t qHash(const AssistantCommand& command, size_t seed) {
+size_t qHash(const AssistantCommand& command, size_t start) {
   AssistantCommand::Parameters sorted = command.parameters();
   std::sort(sorted.begin(), sorted.end());
   QtPrivate::QHashCombine combine;
-  size_t hash = seed;
+  size_t hash = start;
   hash = combine(hash, static_cast<int>(command.module()));
   hash = combine(hash, static_cast<int>(command.action()));
   hash = combine(hash, command.rawText());

@@ -58,6 +58,6 @@ class AssistantCommand {
 };
 
 // Equal commands hash equal, whatever the order of their parameters.
-size_t qHash(const AssistantCommand& command, size_t seed = 0);
+size_t qHash(const AssistantCommand& command, size_t start = 0);
 
 }  // namespace tallora
