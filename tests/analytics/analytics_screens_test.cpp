@@ -50,9 +50,9 @@ class AnalyticsScreens : public AnalyticsFixture {
   AnalyticsContent* content(AnalyticsPage* page) const { return page->body()->content(); }
   void shot(const QString& name) {
     // The picture shows the charts as they end: it is taken once two frames
-    // in a row are the same, the animations over.
+    // in a row are the same, the animations over (or after 3 s regardless).
     QImage last;
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
       const QImage now = root->grab().toImage();
       const bool still = now == last;
       last = now;
