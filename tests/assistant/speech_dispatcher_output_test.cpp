@@ -32,7 +32,8 @@ TEST(SpeechDispatcherOutput, SpeaksSpanishFromStartToFinishInTheChosenVoice) {
 
   const QStringList languages = awaitTask(engine.languages()).toStringList();
   EXPECT_TRUE(languages.contains(u"es-419"_s)) << qPrintable(languages.join(u' '));
-  EXPECT_TRUE(languages.contains(u"es-ES"_s)) << qPrintable(languages.join(u' '));
+  // Spain's voice is espeak-ng's plain "es" (QLocale's default territory for Spanish).
+  EXPECT_TRUE(languages.contains(u"es"_s)) << qPrintable(languages.join(u' '));
 
   struct Case {
     QString language;
