@@ -22,15 +22,16 @@ using OperationType = InvoiceVoiceProductOperationType;
 using IntentType = InvoiceVoiceIntentType;
 using Patterns = InvoiceVoicePatterns;
 
-// Every pattern compiled once, looked up by its text's address.
+// Every pattern compiled once, looked up by its text.
 QRegularExpressionMatch matchOf(QStringView pattern, const QString& text) {
-  static const QHash<const char16_t*, QRegularExpression> compiled = [] {
-    QHash<const char16_t*, QRegularExpression> all;
-    for (const QStringView each : InvoiceVoicePatterns::all()) all.insert(each.utf16(), EcmaPattern::compile(each));
+  static const QHash<QString, QRegularExpression> compiled = [] {
+    QHash<QString, QRegularExpression> all;
+    for (const QStringView each : InvoiceVoicePatterns::all()) all.insert(each.toString(), EcmaPattern::compile(each));
     return all;
   }();
-  Q_ASSERT(compiled.contains(pattern.utf16()));
-  return compiled.value(pattern.utf16()).match(text);
+  const auto found = compiled.constFind(pattern.toString());
+  Q_ASSERT(found != compiled.cend());
+  return found->match(text);
 }
 
 bool matches(QStringView pattern, const QString& text) { return matchOf(pattern, text).hasMatch(); }
@@ -85,8 +86,17 @@ std::optional<InvoiceVoiceProductOperation> singleOperation(const QString& spoke
 // drop out.
 QList<InvoiceVoiceProductOperation> productList(const QString& spoken) {
   static const QRegularExpression split = EcmaPattern::compile(Patterns::kListSplit);
+  static const QRegularExpression decimal = EcmaPattern::compile(Patterns::kDigitSeparatorDigit);
+  // A decimal comma ("1,5 quesos") is part of its number, not a place to split.
+  constexpr QChar kDecimalComma = QChar(0xE001);
+  QString words = spoken.trimmed();
+  for (auto it = decimal.globalMatch(words); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    if (match.captured(2) == u","_s) words[match.capturedStart(2)] = kDecimalComma;
+  }
   QList<InvoiceVoiceProductOperation> operations;
-  for (const QString& piece : spoken.trimmed().split(split)) {
+  for (QString piece : words.split(split)) {
+    piece.replace(kDecimalComma, u',');
     // A comma that split nothing is punctuation, as everywhere else.
     const QString words = InvoiceVoiceCommandText::normalize(piece);
     if (words.isEmpty()) continue;
