@@ -98,9 +98,9 @@ QList<InvoiceVoiceProductOperation> productList(const QString& spoken) {
   for (QString piece : words.split(split)) {
     piece.replace(kDecimalComma, u',');
     // A comma that split nothing is punctuation, as everywhere else.
-    const QString words = InvoiceVoiceCommandText::normalize(piece);
-    if (words.isEmpty()) continue;
-    if (const auto op = singleOperation(words, OperationType::add)) operations << *op;
+    const QString normal = InvoiceVoiceCommandText::normalize(piece);
+    if (normal.isEmpty()) continue;
+    if (const auto op = singleOperation(normal, OperationType::add)) operations << *op;
   }
   return operations;
 }
