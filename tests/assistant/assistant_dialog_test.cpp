@@ -84,7 +84,14 @@ class AssistantDialogTest : public CustomersFixture {
     for (AssistantChatMessageView* view : chat()->messageViews()) texts << view->bubble()->text();
     return texts;
   }
-  bool answered(int count) { return !now().isProcessing && !now().isSpeaking && now().messages.size() == count; }
+  // Waits until the transcript holds `count` messages and the last answer is
+  // being spoken, then lets the speaker finish it.
+  void awaitAnswer(int count) {
+    ASSERT_TRUE(waitFor([&] { return now().messages.size() == count && !now().isProcessing && now().isSpeaking; }))
+        << now().messages.size();
+    engine->handlers.onCompletion();
+    ASSERT_TRUE(waitFor([&] { return !now().isSpeaking; }));
+  }
 
   void type(const QString& text) { QTest::keyClicks(field(), text); }
   void pressEnter(Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -98,7 +105,7 @@ class AssistantDialogTest : public CustomersFixture {
     recognizer->hear(words);
     ui()->stopPushToTalk();
     clock.advance(900ms);  // the recogniser's last results settle
-    ASSERT_TRUE(waitFor([&] { return answered(before + 2); })) << words.toStdString();
+    awaitAnswer(before + 2);
   }
 
   // The window with the dialog laid over it, as the user sees it.
@@ -144,12 +151,11 @@ TEST_F(AssistantDialogTest, EnterSendsTheTypedTextAndShiftEnterBreaksTheLine) {
 
   pressEnter();
   EXPECT_TRUE(field()->toPlainText().isEmpty());  // emptied before the request runs
-  ASSERT_TRUE(waitFor([&] { return answered(2); }));
+  awaitAnswer(2);
   EXPECT_EQ(bubbles().first(), u"crear\ncliente"_s);
   EXPECT_EQ(bubbles().last(), now().assistantMessage);
   EXPECT_FALSE(chat()->showsWelcome());
   EXPECT_EQ(ui()->lastMessageCount(), 2);
-  EXPECT_EQ(field()->placeholderText(), u"Escribe tu respuesta..."_s);  // the dialogue asks for more
   EXPECT_EQ(engine->spoken, QStringList{now().assistantMessage});
 
   // Blank text and the keypad's Enter: nothing is sent.
@@ -174,6 +180,7 @@ TEST_F(AssistantDialogTest, TypingWhileTheAssistantSpeaksStaysInTheField) {
   EXPECT_EQ(host()->controller()->text(), u"productos"_s);
   EXPECT_EQ(now().messages.size(), 2);
   engine->releaseHeld();
+  engine->handlers.onCompletion();
   ASSERT_TRUE(waitFor([&] { return !now().isSpeaking; }));
   EXPECT_TRUE(field()->isEnabled());
 }
@@ -195,7 +202,7 @@ TEST_F(AssistantDialogTest, HoldingToTalkShowsTheWordsAndTheAnswerIsShownAndSpok
   ui()->stopPushToTalk();
   EXPECT_FALSE(ui()->isPushToTalkHeld());
   clock.advance(900ms);
-  ASSERT_TRUE(waitFor([&] { return answered(2); }));
+  awaitAnswer(2);
   EXPECT_EQ(now().messages.first().text, u"crear cliente"_s);
   const QString answer = now().assistantMessage;
   EXPECT_EQ(engine->spoken, QStringList{answer});
@@ -270,10 +277,12 @@ TEST_F(AssistantDialogTest, TheChatInTheDarkTheme) {
   openDialog(AppTheme::dark());
   type(u"crear cliente"_s);
   pressEnter();
-  ASSERT_TRUE(waitFor([&] { return answered(2); }));
+  awaitAnswer(2);
+  EXPECT_EQ(field()->placeholderText(), u"Escribe tu respuesta..."_s);  // the dialogue asks for more
+  EXPECT_EQ(ui()->header()->status(), u"Esperando tu respuesta"_s);
   type(u"cédula"_s);
   pressEnter();
-  ASSERT_TRUE(waitFor([&] { return answered(4); }));
+  awaitAnswer(4);
   type(u"y luego"_s);
   EXPECT_EQ(chat()->messageViews().size(), 4);
   shoot(u"assistant-chat-dark"_s);

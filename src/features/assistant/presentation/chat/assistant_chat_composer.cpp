@@ -50,7 +50,6 @@ AssistantChatComposer::AssistantChatComposer(AssistantChatController& controller
   field_->setTabChangesFocus(true);
   field_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   field_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  field_->document()->setDocumentMargin(0);
   controller_.attachField(field_);
   field_->document()->setDocumentMargin(0);
   field_->installEventFilter(this);

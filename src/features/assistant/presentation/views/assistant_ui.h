@@ -82,7 +82,6 @@ class AssistantUi : public QWidget {
   static bool shown(const QPointer<AssistantUi>& self);
 
   std::shared_ptr<AssistantNotifier> assistant() const;
-  const AssistantState& state() const { return state_; }
   void render();
   void onModeChanged(AssistantMode mode);
   void setHeld(bool held);

@@ -57,7 +57,7 @@ AssistantButton::AssistantButton(Options options, std::function<void()> onPresse
   connect(this, &QAbstractButton::clicked, this, [onPressed = std::move(onPressed)] {
     if (onPressed) onPressed();
   });
-  apply(AssistantState{});
+  showState(AssistantState{});
 }
 
 QSize AssistantButton::sizeHint() const { return {options_.size + 12, options_.size + 12}; }
@@ -114,7 +114,7 @@ void AssistantButton::attach() {
   if (!container) return;
   attached_ = true;
   watch_ = container->listenState(
-      assistantProvider, [this](const AssistantState& state) { apply(state); }, true);
+      assistantProvider, [this](const AssistantState& state) { showState(state); }, true);
 }
 
 // A running turn keeps the period it started with; a stopped one starts with the new one.
@@ -124,7 +124,7 @@ void AssistantButton::startTurning() {
   turning_->start();
 }
 
-void AssistantButton::apply(const AssistantState& state) {
+void AssistantButton::showState(const AssistantState& state) {
   icon_ = iconFor(state);
   active_ = AssistantActivity::isActive(state);
   setToolTip(options_.showTooltip ? tooltipFor(state) : QString());

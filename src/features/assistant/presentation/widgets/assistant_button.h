@@ -36,6 +36,9 @@ class AssistantButton : public QAbstractButton {
   // One turn of the gradient, in milliseconds.
   static int periodFor(bool active) { return active ? 1800 : 4200; }
 
+  // What it shows for `state` (it calls this on every change of the assistant).
+  void showState(const AssistantState& state);
+
   Icon icon() const { return icon_; }
   bool isActive() const { return active_; }
   int runningPeriod() const;
@@ -49,7 +52,6 @@ class AssistantButton : public QAbstractButton {
 
  private:
   void attach();
-  void apply(const AssistantState& state);
   void startTurning();
 
   Options options_;
