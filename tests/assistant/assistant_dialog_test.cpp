@@ -11,6 +11,8 @@
 #include "features/assistant/presentation/providers/assistant_providers.h"
 #include "features/assistant/presentation/views/assistant_mode_switch.h"
 #include "features/assistant/presentation/views/assistant_ui.h"
+#include "features/assistant/presentation/voice/assistant_push_to_talk_button.h"
+#include "features/assistant/presentation/voice/assistant_voice_view.h"
 #include "features/assistant/presentation/widgets/assistant_icon_button.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/barrier_dialog.h"
@@ -47,14 +49,18 @@ class AssistantDialogTest : public CustomersFixture {
   }
 
   void TearDown() override {
-    if (dialog()) dialog()->reject();
+    if (dialog()) {
+      dialog()->reject();
+      EXPECT_TRUE(waitFor([&] { return *closed; }));
+    }
     root.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     engine->releaseHeld();
     CustomersFixture::TearDown();
   }
 
-  static QCoro::Task<> showAndMark(QWidget* context, bool* closed) {
+  // The flag is shared: the dialog may finish closing after the test.
+  static QCoro::Task<> showAndMark(QWidget* context, std::shared_ptr<bool> closed) {
     co_await AssistantPresenter::show(context);
     *closed = true;
   }
@@ -66,8 +72,8 @@ class AssistantDialogTest : public CustomersFixture {
     OverlayHost::mark(root.get());
     root->resize(size);
     root->show();
-    closed = false;
-    runDetached(showAndMark(root.get(), &closed));
+    closed = std::make_shared<bool>(false);
+    runDetached(showAndMark(root.get(), closed));
     ASSERT_TRUE(waitFor([&] { return host() && host()->isVisible(); }));
     ASSERT_TRUE(waitFor([&] { return now().isOpen && now().isInitialized; }));
   }
@@ -77,6 +83,7 @@ class AssistantDialogTest : public CustomersFixture {
   AssistantUi* ui() const { return host()->ui(); }
   AssistantChatView* chat() const { return ui()->chatView(); }
   QPlainTextEdit* field() const { return chat()->composer()->field(); }
+  AssistantPushToTalkButton* talkButton() const { return ui()->voiceView()->findChild<AssistantPushToTalkButton*>(); }
   std::shared_ptr<AssistantNotifier> assistant() { return container->read(assistantProvider); }
   const AssistantState& now() { return assistant()->state(); }
   QStringList bubbles() const {
@@ -121,7 +128,7 @@ class AssistantDialogTest : public CustomersFixture {
   std::shared_ptr<ScriptedSpeechRecognizer> recognizer = std::make_shared<ScriptedSpeechRecognizer>();
   std::shared_ptr<FakeTextToSpeechEngine> engine = std::make_shared<FakeTextToSpeechEngine>();
   std::unique_ptr<QWidget> root;
-  bool closed = false;
+  std::shared_ptr<bool> closed = std::make_shared<bool>(false);
 };
 
 TEST_F(AssistantDialogTest, TheDialogTakesItsSizeAndOpensTheAssistantInChat) {
@@ -136,7 +143,7 @@ TEST_F(AssistantDialogTest, TheDialogTakesItsSizeAndOpensTheAssistantInChat) {
 
   // A click on the barrier closes it; the assistant closes but keeps the conversation.
   QTest::mouseClick(dialog(), Qt::LeftButton, {}, QPoint(5, 5));
-  ASSERT_TRUE(waitFor([&] { return closed; }));
+  ASSERT_TRUE(waitFor([&] { return *closed; }));
   EXPECT_TRUE(waitFor([&] { return !now().isOpen; }));
 }
 
@@ -187,25 +194,34 @@ TEST_F(AssistantDialogTest, TypingWhileTheAssistantSpeaksStaysInTheField) {
 
 TEST_F(AssistantDialogTest, HoldingToTalkShowsTheWordsAndTheAnswerIsShownAndSpokenOnce) {
   openDialog();
-  ui()->openVoiceMode();
+  QTest::mouseClick(ui()->modeSwitch()->segment(AssistantMode::voice), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return host()->controller()->mode() == AssistantMode::voice; }));
   EXPECT_TRUE(ui()->modeSwitch()->segment(AssistantMode::voice)->isChecked());
+  ASSERT_TRUE(waitFor([&] { return talkButton() && talkButton()->isVisible(); }));
 
-  ui()->startPushToTalk();
+  QTest::mousePress(talkButton(), Qt::LeftButton, {}, talkButton()->rect().center());
   EXPECT_TRUE(ui()->isPushToTalkHeld());
   ASSERT_TRUE(waitFor([&] { return ui()->header()->status() == u"Escuchando"_s; }));
   recognizer->hear(u"crear"_s);
   recognizer->hear(u"crear cliente"_s);
-  EXPECT_EQ(now().recognizedText, u"crear cliente"_s);
+  EXPECT_EQ(ui()->voiceView()->inputs().recognizedText, u"crear cliente"_s);
+  EXPECT_EQ(ui()->voiceView()->inputs().orbState, AssistantVoiceOrbState::listening);
   EXPECT_FALSE(ui()->header()->newConversationButton()->isEnabled());
+  shoot(u"assistant-voice-listening"_s);
 
-  ui()->stopPushToTalk();
+  QTest::mouseRelease(talkButton(), Qt::LeftButton, {}, talkButton()->rect().center());
   EXPECT_FALSE(ui()->isPushToTalkHeld());
   clock.advance(900ms);
-  awaitAnswer(2);
-  EXPECT_EQ(now().messages.first().text, u"crear cliente"_s);
+  ASSERT_TRUE(waitFor([&] { return now().messages.size() == 2 && now().isSpeaking; }));
   const QString answer = now().assistantMessage;
+  EXPECT_EQ(ui()->voiceView()->inputs().orbState, AssistantVoiceOrbState::speaking);
+  EXPECT_EQ(ui()->header()->status(), u"Respondiendo..."_s);
+  shoot(u"assistant-voice-answering"_s);
+  engine->handlers.onCompletion();
+  ASSERT_TRUE(waitFor([&] { return !now().isSpeaking; }));
+  EXPECT_EQ(now().messages.first().text, u"crear cliente"_s);
   EXPECT_EQ(engine->spoken, QStringList{answer});
+
   ui()->openChatMode();
   ASSERT_TRUE(waitFor([&] { return host()->controller()->mode() == AssistantMode::chat; }));
   EXPECT_EQ(bubbles(), (QStringList{u"crear cliente"_s, answer}));
@@ -258,7 +274,7 @@ TEST_F(AssistantDialogTest, ACustomerCreatedByVoiceThroughTheDialog) {
 
   // Closing and reopening shows the same transcript in chat mode.
   dialog()->reject();
-  ASSERT_TRUE(waitFor([&] { return closed && !now().isOpen; }));
+  ASSERT_TRUE(waitFor([&] { return *closed && !now().isOpen; }));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   openDialog();
   EXPECT_EQ(host()->controller()->mode(), AssistantMode::chat);
@@ -280,7 +296,7 @@ TEST_F(AssistantDialogTest, TheChatInTheDarkTheme) {
   awaitAnswer(2);
   EXPECT_EQ(field()->placeholderText(), u"Escribe tu respuesta..."_s);  // the dialogue asks for more
   EXPECT_EQ(ui()->header()->status(), u"Esperando tu respuesta"_s);
-  type(u"cédula"_s);
+  field()->insertPlainText(u"cédula"_s);  // key clicks are ASCII only
   pressEnter();
   awaitAnswer(4);
   type(u"y luego"_s);

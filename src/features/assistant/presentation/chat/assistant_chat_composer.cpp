@@ -21,7 +21,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kFieldPadding = 14;  // above and below the text
+constexpr int kTextMargin = 6;   // around the text inside the field
+constexpr int kFrameMargin = 5;  // between the rounded frame and its field
 
 }  // namespace
 
@@ -41,7 +42,8 @@ AssistantChatComposer::AssistantChatComposer(AssistantChatController& controller
   frame->setAttribute(Qt::WA_StyledBackground);
   outer->addWidget(frame);
   auto* row = new QHBoxLayout(frame);
-  row->setContentsMargins(14, 5, 5, 5);
+  row->setContentsMargins(14, kFrameMargin, kFrameMargin, kFrameMargin);
+  frame->setMinimumHeight(kMinimumHeight);
   row->setSpacing(8);
 
   field_ = new QPlainTextEdit(frame);
@@ -51,6 +53,7 @@ AssistantChatComposer::AssistantChatComposer(AssistantChatController& controller
   field_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   field_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   controller_.attachField(field_);
+  field_->document()->setDocumentMargin(kTextMargin);
   field_->document()->setDocumentMargin(0);
   field_->installEventFilter(this);
   connect(field_->document(), &QTextDocument::contentsChanged, this, &AssistantChatComposer::onTextChanged);
@@ -122,15 +125,13 @@ void AssistantChatComposer::onTextChanged() {
   fitHeight();
 }
 
+// One to `maxLines_` lines, and never taller than the window allows; beyond
+// that the field scrolls inside.
 void AssistantChatComposer::fitHeight() {
   const int lineHeight = field_->fontMetrics().lineSpacing();
-  const int lines = std::max(1, int(field_->document()->documentLayout()->documentSize().height()));
-  const int cap = std::min(maxLines_ * lineHeight + 2 * kFieldPadding,
-                           maximumInputHeight(window() ? window()->height() : 1000));
-  const int height = std::clamp(std::min(lines, maxLines_) * lineHeight + 2 * kFieldPadding, kMinimumHeight,
-                                std::max(kMinimumHeight, cap));
-  field_->setFixedHeight(height - 10);  // inside the frame's 5 px margins
-  field_->setViewportMargins(0, 0, 0, 0);
+  const int lines = std::clamp(int(field_->document()->documentLayout()->documentSize().height()), 1, maxLines_);
+  const int frameCap = maximumInputHeight(window() ? window()->height() : 1000);
+  field_->setFixedHeight(std::min(lines * lineHeight + 2 * kTextMargin, frameCap - 2 * kFrameMargin));
 }
 
 void AssistantChatComposer::resizeEvent(QResizeEvent* event) {

@@ -9,6 +9,7 @@
 #include "features/assistant/presentation/providers/assistant_speech_providers.h"
 #include "features/assistant/presentation/state/assistant_activity.h"
 #include "features/assistant/presentation/views/assistant_mode_switch.h"
+#include "features/assistant/presentation/voice/assistant_voice_view.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/assistant_background.h"
 
@@ -53,9 +54,12 @@ AssistantUi::AssistantUi(ProviderContainer& container, AssistantChatController& 
   chat_ = new AssistantChatView(
       controller_, [this](QString text) { submitText(text); }, [this] { openVoiceMode(); }, showComposer, modes_);
   modes_->addWidget(chat_);
-  voicePage_ = new QWidget(modes_);
-  voicePage_->setObjectName(u"AssistantVoicePage"_s);
-  modes_->addWidget(voicePage_);
+  voice_ = new AssistantVoiceView(modes_);
+  connect(voice_, &AssistantVoiceView::startPushToTalkRequested, this, &AssistantUi::startPushToTalk);
+  connect(voice_, &AssistantVoiceView::stopPushToTalkRequested, this, &AssistantUi::stopPushToTalk);
+  connect(voice_, &AssistantVoiceView::cancelPushToTalkRequested, this, &AssistantUi::cancelPushToTalk);
+  connect(voice_, &AssistantVoiceView::openChatRequested, this, &AssistantUi::openChatMode);
+  modes_->addWidget(voice_);
   column->addWidget(modes_, 1);
 
   connect(&controller_, &AssistantChatController::modeChanged, this, &AssistantUi::onModeChanged);
@@ -70,7 +74,7 @@ AssistantUi::AssistantUi(ProviderContainer& container, AssistantChatController& 
       assistantSoundLevelProvider,
       [this](const AsyncValue<double>& level) {
         soundLevel_ = level.value().value_or(0.0);
-        emit rendered();
+        renderVoice();
       },
       true);
   lastMessageCount_ = 0;
@@ -123,9 +127,11 @@ void AssistantUi::render() {
                     .speaking = s.isSpeaking,
                     .partialText = s.isListening ? s.recognizedText : QString(),
                     .inputHint = AssistantActivity::inputHint(s)});
-  modes_->setCurrentWidget(mode == AssistantMode::chat ? static_cast<QWidget*>(chat_) : voicePage_);
-  emit rendered();
+  renderVoice();
+  modes_->setCurrentWidget(mode == AssistantMode::chat ? static_cast<QWidget*>(chat_) : voice_);
 }
+
+void AssistantUi::renderVoice() { voice_->setInputs(AssistantVoiceViewInputs::fromState(state_, soundLevel_, held_)); }
 
 void AssistantUi::onModeChanged(AssistantMode mode) {
   render();
@@ -139,7 +145,7 @@ void AssistantUi::onModeChanged(AssistantMode mode) {
 void AssistantUi::setHeld(bool held) {
   if (held == held_) return;
   held_ = held;
-  emit rendered();
+  renderVoice();
 }
 
 void AssistantUi::scheduleScrollToBottom(bool animated) {

@@ -21,6 +21,7 @@ class AssistantChatView;
 class AssistantHeader;
 class AssistantModeSwitch;
 class AssistantNotifier;
+class AssistantVoiceView;
 class ProviderContainer;
 
 // The whole content of the assistant's window: the header, the "Chat" /
@@ -60,15 +61,10 @@ class AssistantUi : public QWidget {
   AssistantHeader* header() const { return header_; }
   AssistantModeSwitch* modeSwitch() const { return modeSwitch_; }
   AssistantChatView* chatView() const { return chat_; }
-  // Where the voice mode's view sits.
-  QWidget* voicePage() const { return voicePage_; }
+  AssistantVoiceView* voiceView() const { return voice_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-
- signals:
-  // After each drawing of a new state, mode or held flag (the voice view follows it).
-  void rendered();
 
  private:
   static QCoro::Task<> initialize(QPointer<AssistantUi> self, std::shared_ptr<AssistantNotifier> assistant);
@@ -85,6 +81,7 @@ class AssistantUi : public QWidget {
   void render();
   void onModeChanged(AssistantMode mode);
   void setHeld(bool held);
+  void renderVoice();
   void scheduleScrollToBottom(bool animated = true);
 
   QPointer<ProviderContainer> container_;
@@ -102,7 +99,7 @@ class AssistantUi : public QWidget {
   AssistantModeSwitch* modeSwitch_;
   QStackedWidget* modes_;
   AssistantChatView* chat_;
-  QWidget* voicePage_;
+  AssistantVoiceView* voice_;
 };
 
 }  // namespace tallora
