@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace tallora {
 
 using namespace Qt::StringLiterals;
@@ -21,10 +23,12 @@ AssistantChatMessageView::AssistantChatMessageView(const AssistantChatMessage& m
   bubble_->setWordWrap(true);
   bubble_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   bubble_->setCursor(Qt::IBeamCursor);
+  bubble_->setContentsMargins(message.role == AssistantChatMessageRole::system ? QMargins(12, 5, 12, 5)
+                                                                                : QMargins(14, 10, 14, 10));
   switch (message.role) {
     case AssistantChatMessageRole::user:
       bubble_->setObjectName(u"AssistantUserMessage"_s);
-      bubble_->setMaximumWidth(520);
+      maxBubbleWidth_ = 520;
       row->addStretch(1);
       row->addWidget(bubble_);
       break;
@@ -37,7 +41,7 @@ AssistantChatMessageView::AssistantChatMessageView(const AssistantChatMessage& m
       break;
     case AssistantChatMessageRole::assistant:
       bubble_->setObjectName(u"AssistantResponseMessage"_s);
-      bubble_->setMaximumWidth(560);
+      maxBubbleWidth_ = 560;
       avatar_ = new AssistantAvatar(28, 15, this);
       row->addWidget(avatar_, 0, Qt::AlignTop);
       row->addWidget(bubble_);
@@ -49,11 +53,28 @@ AssistantChatMessageView::AssistantChatMessageView(const AssistantChatMessage& m
   // rounded points at the speaker.
   AppTheme::setThemedStyleSheet(
       this, u"#AssistantUserMessage { background: @accent; color: white; border-radius: 18px;"
-            u" border-bottom-right-radius: 6px; padding: 10px 14px; font-size: 14px; }"
+            u" border-bottom-right-radius: 6px; font-size: 14px; }"
             u" #AssistantResponseMessage { background: @surfaceLowest; color: @onSurface; border: 1px solid @outlineVariant;"
-            u" border-radius: 18px; border-top-left-radius: 6px; padding: 10px 14px; font-size: 14px; }"
+            u" border-radius: 18px; border-top-left-radius: 6px; font-size: 14px; }"
             u" #AssistantSystemMessage { background: @surfaceLow; color: @onSurfaceVariant; border-radius: 12px;"
-            u" padding: 5px 12px; font-size: 12px; font-weight: 500; }"_s);
+            u" font-size: 12px; font-weight: 500; }"_s);
+}
+
+// A wrapped label picks a narrow width of its own: the bubble takes its text's
+// width, up to its maximum and the room the row has.
+void AssistantChatMessageView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  bubble_->ensurePolished();  // its style's font and padding
+  int natural = 0;
+  for (const QString& line : message_.text.split(u'\n')) {
+    natural = std::max(natural, bubble_->fontMetrics().horizontalAdvance(line));
+  }
+  // The margins, the outline and a little against rounding.
+  const QMargins margins = bubble_->contentsMargins();
+  natural += margins.left() + margins.right() + 2 * bubble_->frameWidth() + 4;
+  const int room = width() - (avatar_ ? avatar_->width() + layout()->spacing() : 0);
+  const int bubbleWidth = std::max(40, std::min({natural, maxBubbleWidth_, room}));
+  if (bubble_->width() != bubbleWidth || bubble_->minimumWidth() != bubbleWidth) bubble_->setFixedWidth(bubbleWidth);
 }
 
 // Hidden, the avatar keeps its room so the run's bubbles line up.

@@ -23,8 +23,12 @@ class AssistantChatMessageView : public QWidget {
   void setShowAvatar(bool show);
   QLabel* bubble() const { return bubble_; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   AssistantChatMessage message_;
+  int maxBubbleWidth_ = QWIDGETSIZE_MAX;
   bool showAvatar_;
   QWidget* avatar_ = nullptr;
   QLabel* bubble_;
