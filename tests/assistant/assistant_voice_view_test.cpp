@@ -289,11 +289,14 @@ TEST_F(AssistantVoiceTurnTest, HoldToTalkListensShowsTheWordsAndSendsTheFinalTex
   EXPECT_EQ(window->text()->fullText(), u"Te escucho..."_s);
   EXPECT_EQ(window->button()->accessibleName(), u"Grabando. Suelta para enviar"_s);
 
-  recognizer->level(0.8);
+  // The service scales the microphone's levels to the range it has heard.
+  recognizer->level(0.1);
+  recognizer->level(0.9);
   recognizer->hear(u"quiero ver"_s);
   EXPECT_EQ(window->text()->fullText(), u"quiero ver"_s);
   EXPECT_FALSE(window->text()->isPlaceholder());
-  EXPECT_EQ(window->view->inputs().soundLevel, 0.8);
+  EXPECT_GT(window->view->inputs().soundLevel, 0.3);
+  EXPECT_EQ(window->view->inputs().soundLevel, levels->state().value());
   recognizer->hear(u"quiero ver los productos"_s);
   testing::saveShot(&window->root, u"assistant_voice_turn_listening"_s);
 
