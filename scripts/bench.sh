@@ -13,7 +13,7 @@ bash scripts/install-deps.sh
 
 export CCACHE_BASEDIR="$PWD"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLORA_BUILD_BENCH=ON -DTALLORA_BUILD_TESTS=OFF
-cmake --build build-bench -j"${BENCH_JOBS:-2}" --target bench_startup bench_api_client bench_pos bench_speech bench_pos_page bench_pos_sales bench_analytics_page sandbox_api
+cmake --build build-bench -j"${BENCH_JOBS:-2}" --target bench_startup bench_api_client bench_pos bench_speech bench_pos_page bench_pos_sales bench_analytics_page bench_pos_large_reply sandbox_api
 
 port="${BENCH_SANDBOX_PORT:-18190}"
 password="Bench-$RANDOM$RANDOM"
@@ -42,6 +42,9 @@ sed "s|^API_BASE_URL=.*|API_BASE_URL=$base_url|" assets/.env > build-bench/data/
 
 echo "== Point of sale: sale operations on a 1,000-line draft, and the 50-line ticket's bytes"
 QT_QPA_PLATFORM=offscreen build-bench/bench_pos
+
+echo "== Point of sale search (offscreen, its own sandbox): 10,000 rows for a page of 25, reply to first row painted"
+QT_QPA_PLATFORM=offscreen build-bench/bench_pos_large_reply
 
 echo "== Speech recognition: commands spoken by espeak-ng, word accuracy and real-time factor"
 build-bench/bench_speech
