@@ -20,6 +20,7 @@
 #include "support/screenshots.h"
 #include "support/wait_for.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
