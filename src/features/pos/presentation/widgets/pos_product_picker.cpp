@@ -209,8 +209,9 @@ void PosProductPicker::render() {
   if (!sameRows(rows, rows_) || results_->count() != rows.size()) {
     rows_ = rows;
     highlighted_ = -1;
-    results_->clear();
+    // Forgotten first: clearing may move the scroll bar, which places tiles.
     tiled_.clear();
+    results_->clear();
     for (qsizetype i = 0; i < rows_.size(); ++i) {
       auto* item = new QListWidgetItem(results_);
       item->setSizeHint(QSize(0, kRowHeight));
