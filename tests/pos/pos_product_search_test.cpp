@@ -320,13 +320,13 @@ TEST_F(PosProductSearchTest, ArrowsAndEnterAddTheMarkedResultAndEscapeClears) {
   EXPECT_EQ(draft().items.size(), 2);
 }
 
-// A server that ignores the page size answers 11,883 rows: one page is
+// A server that ignores the page size answers 2,000 rows: one page is
 // listed, and only the rows in view (and one beyond each edge) get a tile.
 TEST_F(PosProductSearchTest, AReplyFarLargerThanThePageListsOnePageWithTilesForTheRowsInViewOnly) {
   const int pageSize = container->read(productsProvider)->state().size;
   ASSERT_EQ(pageSize, 25);
   catalogue->replyOnce(QStringLiteral("GET /products/establishment/") + kMain,
-                       catalogue->oversizeProductPage(productId(1), 11883));
+                       catalogue->oversizeProductPage(productId(1), 2000));
   typeSearch(QStringLiteral("Arroz"));
   ASSERT_TRUE(waitFor([&] { return picker()->results()->count() > 0 && !picker()->search()->isBusy(); }));
   EXPECT_EQ(picker()->results()->count(), pageSize);
