@@ -89,6 +89,10 @@ class InvoiceVoiceNotifier final : public StateNotifier<InvoiceVoiceState> {
   QCoro::Task<> _resolveProductCandidate(QString answer);
   ChangeRefusal _applyProductOperation(const InvoiceVoiceProductOperation& operation, const Product& product);
   ChangeRefusal _applyCartOperation(const InvoiceVoiceProductOperation& operation, const QString& productId);
+  // Makes `change` and checks that the line moved as the operation asked;
+  // otherwise answers the point of sale's refusal, or why nothing changed.
+  ChangeRefusal _verifiedChange(const InvoiceVoiceProductOperation& operation, const QString& productId,
+                                const std::function<void(PosFlowNotifier&)>& change);
   QList<PosItem> _matchingLines(const QString& productQuery) const;
   std::optional<QString> _resolveEstablishmentId() const;
   // Ends the queue on an operation the point of sale refused or that changed nothing.
