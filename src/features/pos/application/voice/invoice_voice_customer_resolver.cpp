@@ -1,7 +1,7 @@
 #include "features/pos/application/voice/invoice_voice_customer_resolver.h"
 
 #include "features/pos/application/voice/invoice_voice_answer_words.h"
-#include "features/pos/application/voice/invoice_voice_text_normalizer.h"
+#include "features/pos/application/voice/utils/invoice_voice_text_normalizer.h"
 
 #include <QRegularExpression>
 

@@ -2,7 +2,7 @@
 
 #include "core/errors/app_errors.h"
 #include "features/pos/application/voice/invoice_voice_answer_words.h"
-#include "features/pos/application/voice/invoice_voice_text_normalizer.h"
+#include "features/pos/application/voice/utils/invoice_voice_text_normalizer.h"
 
 #include <QRegularExpression>
 

@@ -3,7 +3,7 @@
 #include "core/async/settle.h"
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
-#include "features/pos/application/voice/invoice_voice_text_normalizer.h"
+#include "features/pos/application/voice/utils/invoice_voice_text_normalizer.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/pos/presentation/voice/invoice_voice_providers.h"
 
@@ -25,8 +25,8 @@ const QString kNotInSale = QStringLiteral("Ese producto no está en la factura."
 const QString kChangeFailed = QStringLiteral("No pude modificar ese producto en la factura.");
 const QString kCustomersFailed = QStringLiteral("No pude consultar los clientes en este momento.");
 const QString kProductsFailed = QStringLiteral("No pude consultar los productos en este momento.");
-const QString kLastLine = QStringLiteral("@last");
-const QString kCurrentLine = QStringLiteral("@current");
+const QString& kLastLine = InvoiceVoiceProductOperation::kLastTarget;
+const QString& kCurrentLine = InvoiceVoiceProductOperation::kCurrentTarget;
 
 bool same(double a, double b) { return std::abs(a - b) < 1e-9; }
 
@@ -166,7 +166,7 @@ QCoro::Task<> InvoiceVoiceNotifier::submitDirect(QString utterance, bool isCusto
 }
 
 QCoro::Task<> InvoiceVoiceNotifier::_executeIntent(InvoiceVoiceIntent intent) {
-  _log(QStringLiteral("intención ") + invoiceVoiceIntentTypeToString(intent.type) + QStringLiteral(", operaciones: ") +
+  _log(QStringLiteral("intención ") + invoice_voice_intent_type::name(intent.type) + QStringLiteral(", operaciones: ") +
        QString::number(intent.productOperations.size()));
   switch (intent.type) {
     case IntentType::unknown:
@@ -352,7 +352,7 @@ void InvoiceVoiceNotifier::_resolveCustomerCandidate(const QString& answer) {
 
 void InvoiceVoiceNotifier::_handleProcessingError(const QString& failure, InvoiceVoiceStep step,
                                                   const QString& message, bool clearProductWork) {
-  _log(QStringLiteral("fallo en el paso ") + invoiceVoiceStepToString(step));
+  _log(QStringLiteral("fallo en el paso ") + invoice_voice_step::name(step));
   _publish({.step = step,
             .assistantMessage = message,
             .isProcessing = false,

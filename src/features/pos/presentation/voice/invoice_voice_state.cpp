@@ -58,7 +58,7 @@ std::optional<QString> InvoiceVoiceState::selectedCustomerName() const {
 
 QString InvoiceVoiceState::toString() const {
   const auto flag = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
-  return QStringLiteral("InvoiceVoiceState(step: ") + invoiceVoiceStepToString(step) +
+  return QStringLiteral("InvoiceVoiceState(step: ") + invoice_voice_step::toString(step) +
          QStringLiteral(", selectedCustomerId: ") + (selectedCustomer ? selectedCustomer->id : QStringLiteral("null")) +
          QStringLiteral(", selectedCustomerName: ") + selectedCustomerName().value_or(QStringLiteral("null")) +
          QStringLiteral(", customerCandidates: ") + QString::number(customerCandidates.size()) +
