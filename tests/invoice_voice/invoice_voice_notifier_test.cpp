@@ -255,7 +255,9 @@ TEST_F(InvoiceVoiceNotifierTest, ACustomerChoiceIsAnsweredRepeatedOrRefused) {
     EXPECT_EQ(said().step, c.step);
     const QString expected = *c.customerId ? three[1].id : QString();
     EXPECT_EQ(draft().customerId.value_or(QString()), expected);
-    if (c.step == InvoiceVoiceStep::resolvingCustomer) EXPECT_EQ(message(), question);
+    if (c.step == InvoiceVoiceStep::resolvingCustomer) {
+      EXPECT_EQ(message(), question);
+    }
   }
 }
 
