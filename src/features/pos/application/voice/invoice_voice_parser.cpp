@@ -22,15 +22,17 @@ using OperationType = InvoiceVoiceProductOperationType;
 using IntentType = InvoiceVoiceIntentType;
 using Patterns = InvoiceVoicePatterns;
 
-// Every pattern compiled once, looked up by its text's address.
+// Every pattern compiled once, looked up by its text (views compare by
+// content): a literal's address differs between translation units.
 QRegularExpressionMatch matchOf(QStringView pattern, const QString& text) {
-  static const QHash<const char16_t*, QRegularExpression> compiled = [] {
-    QHash<const char16_t*, QRegularExpression> all;
-    for (const QStringView each : InvoiceVoicePatterns::all()) all.insert(each.utf16(), EcmaPattern::compile(each));
+  static const QHash<QStringView, QRegularExpression> compiled = [] {
+    QHash<QStringView, QRegularExpression> all;
+    for (const QStringView each : InvoiceVoicePatterns::all()) all.insert(each, EcmaPattern::compile(each));
     return all;
   }();
-  Q_ASSERT(compiled.contains(pattern.utf16()));
-  return compiled.value(pattern.utf16()).match(text);
+  const auto found = compiled.constFind(pattern);
+  Q_ASSERT(found != compiled.constEnd());
+  return found->match(text);
 }
 
 bool matches(QStringView pattern, const QString& text) { return matchOf(pattern, text).hasMatch(); }
