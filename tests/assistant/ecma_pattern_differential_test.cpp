@@ -1,11 +1,5 @@
 #include "core/text/ecma_pattern.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include "support/ecma_node_oracle.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +8,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-struct PatternCase {
-  QString pattern;
-  bool caseInsensitive = false;
-};
+using PatternCase = testing::EcmaPatternCase;
 
 QString keyword(const QString& word) { return u"(^|\\s)"_s + EcmaPattern::escape(word) + u"(?=\\s|$)"_s; }
 QString label(const QString& word) {
@@ -102,77 +93,10 @@ QStringList inputs() {
   };
 }
 
-QJsonValue matchOf(const QRegularExpression& expression, const QString& input) {
-  const QRegularExpressionMatch match = expression.match(input);
-  if (!match.hasMatch()) return QJsonValue::Null;
-  QJsonArray groups;
-  for (int i = 0; i <= match.lastCapturedIndex(); ++i) {
-    groups << (match.capturedStart(i) < 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(match.captured(i)));
-  }
-  for (int i = match.lastCapturedIndex() + 1; i <= expression.captureCount(); ++i) groups << QJsonValue::Null;
-  return QJsonObject{{u"index"_s, match.capturedStart(0)}, {u"groups"_s, groups}};
-}
-
-// The same evaluation in JavaScript: the first match and a global replacement.
-constexpr const char* kNodeScript = R"js(
-const fs = require('fs');
-const cases = JSON.parse(fs.readFileSync(process.argv[2], 'utf16le'));
-const out = cases.map(({pattern, flags, input}) => {
-  const m = new RegExp(pattern, flags).exec(input);
-  return {
-    match: m === null ? null : {index: m.index, groups: Array.from(m, g => g === undefined ? null : g)},
-    replaced: input.replace(new RegExp(pattern, flags + 'g'), '#'),
-  };
-});
-// Escaped, so no reader drops a byte-order mark or another invisible character.
-process.stdout.write(JSON.stringify(out).replace(/[\u007f-\uffff]/g,
-    c => '\\u' + c.charCodeAt(0).toString(16).padStart(4, '0')));
-)js";
-
 TEST(EcmaPatternTest, EveryPatternMatchesAsInAJavaScriptEngine) {
-  const QString node = QStandardPaths::findExecutable(u"node"_s);
+  const QString node = testing::nodeExecutable();
   if (node.isEmpty()) GTEST_SKIP() << "node is not installed (scripts/install-deps.sh installs nodejs)";
-
-  QJsonArray cases;
-  QJsonArray ours;
-  for (const PatternCase& pattern : patterns()) {
-    const QRegularExpression expression = EcmaPattern::compile(pattern.pattern, pattern.caseInsensitive);
-    for (const QString& input : inputs()) {
-      cases << QJsonObject{{u"pattern"_s, pattern.pattern},
-                           {u"flags"_s, pattern.caseInsensitive ? u"i"_s : QString()},
-                           {u"input"_s, input}};
-      ours << QJsonObject{{u"match"_s, matchOf(expression, input)},
-                          {u"replaced"_s, QString(input).replace(expression, u"#"_s)}};
-    }
-  }
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  QFile casesFile(dir.filePath(u"cases.json"_s));
-  ASSERT_TRUE(casesFile.open(QIODevice::WriteOnly));
-  // UTF-16 keeps lone surrogates and every code unit as both engines see them.
-  const QString json = QString::fromUtf8(QJsonDocument(cases).toJson(QJsonDocument::Compact));
-  casesFile.write(reinterpret_cast<const char*>(json.utf16()), json.size() * 2);
-  casesFile.close();
-  QFile script(dir.filePath(u"run.js"_s));
-  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-  script.write(kNodeScript);
-  script.close();
-
-  QProcess process;
-  process.start(node, {script.fileName(), casesFile.fileName()});
-  ASSERT_TRUE(process.waitForFinished(60000));
-  ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-  const QJsonArray theirs = QJsonDocument::fromJson(process.readAllStandardOutput()).array();
-  ASSERT_EQ(theirs.size(), ours.size());
-  for (qsizetype i = 0; i < ours.size(); ++i) {
-    const QJsonObject c = cases[i].toObject();
-    EXPECT_EQ(ours[i], theirs[i]) << "pattern " << c[u"pattern"_s].toString().toStdString() << " /"
-                                  << c[u"flags"_s].toString().toStdString() << " on \""
-                                  << c[u"input"_s].toString().toStdString() << "\"\n ours:   "
-                                  << QJsonDocument(ours[i].toObject()).toJson(QJsonDocument::Compact).toStdString()
-                                  << "\n theirs: "
-                                  << QJsonDocument(theirs[i].toObject()).toJson(QJsonDocument::Compact).toStdString();
-  }
+  testing::expectSameAsNode(node, patterns(), inputs());
 }
 
 TEST(EcmaPatternTest, RefusesWhatItCannotSpellOut) {

@@ -1,0 +1,651 @@
+#include "features/pos/presentation/voice/invoice_voice_notifier.h"
+
+#include "core/async/settle.h"
+#include "core/errors/app_errors.h"
+#include "core/logging/debug_console.h"
+#include "features/pos/application/voice/utils/invoice_voice_text_normalizer.h"
+#include "features/pos/presentation/providers/pos_providers.h"
+#include "features/pos/presentation/voice/invoice_voice_providers.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace tallora {
+namespace {
+
+using Step = InvoiceVoiceStep;
+using OperationType = InvoiceVoiceProductOperationType;
+using IntentType = InvoiceVoiceIntentType;
+
+const QString kDone = QStringLiteral("Listo.");
+const QString kWhichLine = QStringLiteral("¿Qué producto? Indica su nombre o toca el que quieres modificar.");
+const QString kNotInSale = QStringLiteral("Ese producto no está en la factura.");
+const QString kChangeFailed = QStringLiteral("No pude modificar ese producto en la factura.");
+const QString kCustomersFailed = QStringLiteral("No pude consultar los clientes en este momento.");
+const QString kProductsFailed = QStringLiteral("No pude consultar los productos en este momento.");
+const QString& kLastLine = InvoiceVoiceProductOperation::kLastTarget;
+const QString& kCurrentLine = InvoiceVoiceProductOperation::kCurrentTarget;
+
+bool same(double a, double b) { return std::abs(a - b) < 1e-9; }
+
+// Whether the line moved the way the operation asked.
+bool tookEffect(const InvoiceVoiceProductOperation& operation, const std::optional<PosItem>& before,
+                const std::optional<PosItem>& after) {
+  switch (operation.type) {
+    case OperationType::add:
+    case OperationType::increment:
+      return after && (!before || after->quantity > before->quantity);
+    case OperationType::decrement:
+      return before && (!after || after->quantity < before->quantity);
+    case OperationType::setQuantity:
+      return after && same(after->quantity, operation.quantity.value_or(1));
+    case OperationType::setUnitPrice:
+      return after && operation.unitPrice && same(after->unitPrice, *operation.unitPrice);
+    case OperationType::remove:
+      return before && !after;
+  }
+  return false;
+}
+
+}  // namespace
+
+InvoiceVoiceNotifier::InvoiceVoiceNotifier(Ref ref, QObject* parent)
+    : StateNotifier(build(), parent),
+      ref_(std::move(ref)),
+      _parser(ref_.read(invoiceVoiceParserProvider)),
+      _customerResolver(ref_.read(invoiceVoiceCustomerResolverProvider)),
+      _productResolver(ref_.read(invoiceVoiceProductResolverProvider)) {}
+
+void InvoiceVoiceNotifier::_log(const QString& text) { debugLog(QStringLiteral("[INVOICE VOICE] ") + text); }
+
+void InvoiceVoiceNotifier::_writeWhole(InvoiceVoiceState next) {
+  ++generation_;
+  setState(std::move(next));
+}
+
+bool InvoiceVoiceNotifier::_canApplyCommand() const { return !_isCommandCurrent || _isCommandCurrent(); }
+
+PosDraft InvoiceVoiceNotifier::_draft() const { return *ref_.read(posProvider)->state().draft; }
+
+std::shared_ptr<PosFlowNotifier> InvoiceVoiceNotifier::_flow() const { return ref_.read(posFlowProvider); }
+
+std::optional<QString> InvoiceVoiceNotifier::_resolveEstablishmentId() const { return _flow()->establishmentId(); }
+
+void InvoiceVoiceNotifier::start() {
+  const PosDraft draft = _draft();
+  if (!draft.hasCustomer()) {
+    _writeWhole(InvoiceVoiceState::withMessage(Step::waitingCustomer, QStringLiteral("¿A nombre de quién?")));
+  } else if (draft.hasItems()) {
+    _writeWhole(InvoiceVoiceState::withMessage(Step::waitingConfirmation,
+                                               QStringLiteral("Listo. Di facturar para continuar.")));
+  } else {
+    _writeWhole(InvoiceVoiceState::withMessage(Step::waitingProducts, QStringLiteral("¿Qué productos agrego?")));
+  }
+}
+
+void InvoiceVoiceNotifier::cancel() { _writeWhole(InvoiceVoiceState::withMessage(Step::idle, kDone)); }
+
+void InvoiceVoiceNotifier::reset() { _writeWhole(InvoiceVoiceState::initial()); }
+
+void InvoiceVoiceNotifier::consumeOpenConfirmationRequest() {
+  if (state().requestOpenConfirmation) _publish({.requestOpenConfirmation = false});
+}
+
+QCoro::Task<> InvoiceVoiceNotifier::submit(QString utterance) {
+  const QString text = utterance.trimmed();
+  if (text.isEmpty() || state().isProcessing) co_return;
+  _publish({.userMessage = text, .clearAssistantMessage = true, .clearError = true});
+  const Step step = state().step;
+  if (step == Step::resolvingCustomer) {
+    _resolveCustomerCandidate(text);
+  } else if (step == Step::resolvingProduct) {
+    co_await _resolveProductCandidate(text);
+  } else {
+    const InvoiceVoiceIntent intent = _parser->parse(step, text);
+    co_await _executeIntent(intent);
+  }
+}
+
+QCoro::Task<> InvoiceVoiceNotifier::submitDirect(QString utterance, bool isCustomerStep,
+                                                 std::optional<QString> focusedProductId,
+                                                 CommandCheck isCommandCurrent) {
+  if (state().isProcessing || !isCommandCurrent || !isCommandCurrent()) co_return;
+  const quint64 serial = ++directCommandSerial_;
+  _isCommandCurrent = isCommandCurrent;
+  _isDirectCommand = true;
+  _focusedProductId = focusedProductId;
+  // However the command ends (a failure included), it stops being the one that
+  // runs, unless a later command has taken its place meanwhile.
+  struct CommandEnd {
+    QPointer<InvoiceVoiceNotifier> self;
+    quint64 serial;
+    ~CommandEnd() {
+      if (!self || self->directCommandSerial_ != serial) return;
+      self->_isCommandCurrent = nullptr;
+      self->_isDirectCommand = false;
+    }
+  };
+  const CommandEnd end{this, serial};
+
+  const InvoiceVoiceIntent command = _parser->parseNatural(isCustomerStep, utterance);
+  if (state().hasCustomerCandidates() || state().hasProductCandidates()) {
+    const QString answer = InvoiceVoiceTextNormalizer::normalize(utterance);
+    static const QStringList refusals{QStringLiteral("ese no"),  QStringLiteral("eso no"),
+                                      QStringLiteral("ninguno"), QStringLiteral("ninguna"),
+                                      QStringLiteral("cancelar"), QStringLiteral("no")};
+    if (refusals.contains(answer)) {
+      cancel();
+      co_return;
+    }
+    const bool aboutTheLine =
+        std::any_of(command.productOperations.begin(), command.productOperations.end(),
+                    [](const InvoiceVoiceProductOperation& operation) { return operation.productQuery == kCurrentLine; });
+    if (aboutTheLine) {
+      _publish({.assistantMessage = QStringLiteral("¿Cuál de las opciones? Indica el nombre o el número.")});
+      co_return;
+    }
+    static const QRegularExpression pick(
+        QStringLiteral("^(?:(?:el|la|opcion|numero) )?(?:primer[oa]?|segund[oa]|tercer[oa]?|[1-9])$"));
+    if (pick.match(answer).hasMatch() || command.type == IntentType::unknown) {
+      co_await submit(utterance);
+      co_return;
+    }
+  }
+  _writeWhole(InvoiceVoiceState::initial());
+  if (isCustomerStep && command.type != IntentType::selectCustomer && command.type != IntentType::checkout) {
+    _publish({.assistantMessage = QStringLiteral("¿Para qué cliente es la factura?")});
+    co_return;
+  }
+  if (command.type == IntentType::unknown) {
+    _publish({.assistantMessage = QStringLiteral("No reconocí la instrucción. Inténtalo de nuevo.")});
+    co_return;
+  }
+  co_await _executeIntent(command);
+}
+
+QCoro::Task<> InvoiceVoiceNotifier::_executeIntent(InvoiceVoiceIntent intent) {
+  _log(QStringLiteral("intención ") + invoice_voice_intent_type::name(intent.type) + QStringLiteral(", operaciones: ") +
+       QString::number(intent.productOperations.size()));
+  switch (intent.type) {
+    case IntentType::unknown:
+      _handleUnknown();
+      break;
+    case IntentType::cancel:
+      cancel();
+      break;
+    case IntentType::selectCustomer:
+      co_await _selectCustomer(intent);
+      break;
+    case IntentType::addProducts:
+    case IntentType::incrementProduct:
+    case IntentType::decrementProduct:
+    case IntentType::setProductQuantity:
+    case IntentType::setProductUnitPrice:
+    case IntentType::removeProduct:
+      co_await _startProductOperations(intent.productOperations);
+      break;
+    case IntentType::confirm:
+      _confirm();
+      break;
+    case IntentType::reject:
+      _reject();
+      break;
+    case IntentType::checkout:
+      _checkout();
+      break;
+  }
+}
+
+void InvoiceVoiceNotifier::_handleUnknown() {
+  switch (state().step) {
+    case Step::waitingCustomer:
+      _publish({.assistantMessage = QStringLiteral("¿Qué cliente?")});
+      return;
+    case Step::waitingProducts:
+      _publish({.assistantMessage = QStringLiteral("¿Qué producto?")});
+      return;
+    case Step::waitingConfirmation:
+      _publish({.assistantMessage = kDone});
+      return;
+    default:
+      _publish({.assistantMessage = QStringLiteral("No entendí.")});
+  }
+}
+
+void InvoiceVoiceNotifier::_confirm() {
+  switch (state().step) {
+    case Step::waitingCustomer:
+      _publish({.assistantMessage = QStringLiteral("¿A nombre de quién?")});
+      return;
+    case Step::waitingProducts:
+      _publish({.assistantMessage = QStringLiteral("¿Qué productos?")});
+      return;
+    case Step::waitingConfirmation:
+      _checkout();
+      return;
+    default:
+      _publish({.assistantMessage = QStringLiteral("Completa la selección.")});
+  }
+}
+
+void InvoiceVoiceNotifier::_reject() {
+  if (_draft().hasCustomer()) {
+    _publish({.step = Step::waitingProducts, .assistantMessage = kDone});
+  } else {
+    _publish({.step = Step::waitingCustomer, .assistantMessage = QStringLiteral("Listo. ¿El cliente?")});
+  }
+}
+
+void InvoiceVoiceNotifier::_checkout() {
+  const PosDraft draft = _draft();
+  if (!draft.hasCustomer()) {
+    _publish({.step = Step::waitingCustomer,
+              .assistantMessage = QStringLiteral("¿Qué cliente?"),
+              .requestOpenConfirmation = false});
+  } else if (!draft.hasValidItems()) {
+    _publish({.step = Step::waitingProducts,
+              .assistantMessage = QStringLiteral("¿Qué productos?"),
+              .requestOpenConfirmation = false});
+  } else {
+    _log(QStringLiteral("cobro pedido, líneas: ") + QString::number(draft.items.size()));
+    _publish({.step = Step::waitingConfirmation,
+              .assistantMessage = kDone,
+              .isProcessing = false,
+              .requestOpenConfirmation = true,
+              .clearCustomerCandidates = true,
+              .clearProductCandidates = true,
+              .clearPendingProductOperation = true,
+              .clearPendingProductOperations = true,
+              .clearError = true});
+  }
+}
+
+QCoro::Task<> InvoiceVoiceNotifier::_selectCustomer(InvoiceVoiceIntent intent) {
+  const QString query = intent.customerQuery.value_or(QString()).trimmed();
+  if (query.isEmpty()) {
+    _publish({.step = Step::waitingCustomer, .assistantMessage = QStringLiteral("¿Qué cliente?")});
+    co_return;
+  }
+  _publish({.isProcessing = true, .clearCustomerCandidates = true, .clearError = true});
+  const std::shared_ptr<InvoiceVoiceCustomerResolver> resolver = _customerResolver;
+  const quint64 generation = generation_;
+  QPointer<InvoiceVoiceNotifier> self(this);
+  std::optional<InvoiceVoiceCustomerResolution> resolution;
+  QCoro::Task<InvoiceVoiceCustomerResolution> lookup = resolver->resolve(query, _isDirectCommand);
+  const std::exception_ptr failure = co_await settle(std::move(lookup), resolution);
+  // A reset or cancel meanwhile began another conversation: this answer is not its.
+  if (!self || self->generation_ != generation) co_return;
+  if (!self->_canApplyCommand()) {
+    self->_writeWhole(InvoiceVoiceState::initial());
+    co_return;
+  }
+  if (failure) {
+    self->_handleProcessingError(describeError(failure), Step::waitingCustomer, kCustomersFailed);
+    co_return;
+  }
+  _log(QStringLiteral("clientes: ") + QString::number(resolution->candidates().size() + (resolution->customer() ? 1 : 0)));
+  switch (resolution->type()) {
+    case InvoiceVoiceCustomerResolutionType::found: {
+      const Customer& customer = *resolution->customer();
+      try {
+        self->_flow()->selectCustomer(customer);
+      } catch (...) {
+        self->_handleProcessingError(describeError(std::current_exception()), Step::waitingCustomer, kCustomersFailed);
+        co_return;
+      }
+      self->_publish({.step = Step::waitingProducts,
+                      .assistantMessage = customer.name + QStringLiteral(". Listo."),
+                      .selectedCustomer = customer,
+                      .isProcessing = false,
+                      .clearCustomerCandidates = true,
+                      .clearError = true});
+      break;
+    }
+    case InvoiceVoiceCustomerResolutionType::multiple:
+      self->_publish({.step = Step::resolvingCustomer,
+                      .assistantMessage = resolver->buildDisambiguationMessage(resolution->candidates()),
+                      .customerCandidates = resolution->candidates(),
+                      .isProcessing = false});
+      break;
+    case InvoiceVoiceCustomerResolutionType::notFound:
+      self->_publish({.step = Step::waitingCustomer,
+                      .assistantMessage = QStringLiteral("No encontré ese cliente."),
+                      .isProcessing = false,
+                      .clearCustomerCandidates = true});
+      break;
+  }
+}
+
+void InvoiceVoiceNotifier::_resolveCustomerCandidate(const QString& answer) {
+  const QList<Customer> candidates = state().customerCandidates;
+  if (candidates.isEmpty()) {
+    _publish({.step = Step::waitingCustomer,
+              .assistantMessage = QStringLiteral("¿Qué cliente?"),
+              .clearCustomerCandidates = true});
+    return;
+  }
+  const InvoiceVoiceIntent reading = _parser->parse(state().step, answer);
+  if (reading.type == IntentType::cancel) {
+    cancel();
+    return;
+  }
+  if (reading.type == IntentType::reject) {
+    _publish({.step = Step::waitingCustomer,
+              .assistantMessage = QStringLiteral("Listo. ¿Otro cliente?"),
+              .clearCustomerCandidates = true});
+    return;
+  }
+  const std::optional<Customer> customer = _customerResolver->resolveCandidate(candidates, answer);
+  if (!customer) {
+    _publish({.assistantMessage = _customerResolver->buildDisambiguationMessage(candidates)});
+    return;
+  }
+  _flow()->selectCustomer(*customer);
+  _publish({.step = Step::waitingProducts,
+            .assistantMessage = customer->name + QStringLiteral(" seleccionado. ¿Qué productos deseas agregar?"),
+            .selectedCustomer = *customer,
+            .clearCustomerCandidates = true,
+            .clearError = true});
+}
+
+void InvoiceVoiceNotifier::_handleProcessingError(const QString& failure, InvoiceVoiceStep step,
+                                                  const QString& message, bool clearProductWork) {
+  _log(QStringLiteral("fallo en el paso ") + invoice_voice_step::name(step));
+  _publish({.step = step,
+            .assistantMessage = message,
+            .isProcessing = false,
+            .errorMessage = failure,
+            .clearProductCandidates = clearProductWork,
+            .clearPendingProductOperation = clearProductWork,
+            .clearPendingProductOperations = clearProductWork});
+}
+
+// --- The queue of product operations ---
+
+QCoro::Task<> InvoiceVoiceNotifier::_startProductOperations(QList<InvoiceVoiceProductOperation> operations) {
+  if (operations.isEmpty()) {
+    _publish({.step = Step::waitingProducts, .assistantMessage = QStringLiteral("No identifiqué los productos.")});
+    co_return;
+  }
+  QList<InvoiceVoicePendingProductOperation> valid;
+  for (const InvoiceVoiceProductOperation& operation : operations) {
+    if (operation.isValid()) valid << InvoiceVoicePendingProductOperation::fromOperation(operation);
+  }
+  if (valid.isEmpty()) {
+    _publish({.step = Step::waitingProducts,
+              .assistantMessage = QStringLiteral("No pude interpretar correctamente los productos.")});
+    co_return;
+  }
+  _publish({.pendingProductOperation = valid.first(),
+            .pendingProductOperations = valid.mid(1),
+            .clearProductCandidates = true,
+            .clearError = true});
+  co_await _processCurrentProductOperation();
+}
+
+QCoro::Task<> InvoiceVoiceNotifier::_processCurrentProductOperation() {
+  if (!state().pendingProductOperation) {
+    _finishProductOperations();
+    co_return;
+  }
+  if (!_canApplyCommand()) {
+    _writeWhole(InvoiceVoiceState::initial());
+    co_return;
+  }
+  const InvoiceVoiceProductOperation operation = state().pendingProductOperation->operation;
+  const bool onALine = operation.productQuery == kLastLine || operation.productQuery == kCurrentLine ||
+                       (_isDirectCommand && operation.type != OperationType::add);
+  if (onALine) {
+    const QList<PosItem> lines = _matchingLines(operation.productQuery);
+    if (lines.size() == 1) {
+      if (const ChangeRefusal refusal = _applyCartOperation(operation, lines.first().productId)) {
+        _refuseProductChange(*refusal);
+        co_return;
+      }
+      co_await _advanceProductQueue();
+      co_return;
+    }
+    _publish({.assistantMessage = _draft().hasItems() ? kWhichLine : QStringLiteral("No hay productos en la factura."),
+              .isProcessing = false,
+              .clearPendingProductOperation = true,
+              .clearPendingProductOperations = true});
+    co_return;
+  }
+
+  const std::optional<QString> establishmentId = _resolveEstablishmentId();
+  if (!establishmentId) {
+    _publish({.step = Step::waitingProducts,
+              .assistantMessage = QStringLiteral("No pude determinar el establecimiento activo."),
+              .errorMessage = QStringLiteral("No existe un establecimiento disponible para resolver productos."),
+              .clearProductCandidates = true,
+              .clearPendingProductOperation = true,
+              .clearPendingProductOperations = true});
+    co_return;
+  }
+  _publish({.isProcessing = true, .clearProductCandidates = true, .clearError = true});
+  const std::shared_ptr<InvoiceVoiceProductResolver> resolver = _productResolver;
+  const quint64 generation = generation_;
+  QPointer<InvoiceVoiceNotifier> self(this);
+  std::optional<InvoiceVoiceProductResolution> resolution;
+  QCoro::Task<InvoiceVoiceProductResolution> lookup =
+      resolver->resolve(*establishmentId, operation.productQuery, _isDirectCommand);
+  std::exception_ptr failure = co_await settle(std::move(lookup), resolution);
+  if (!self || self->generation_ != generation) co_return;
+  if (!self->_canApplyCommand()) {
+    self->_writeWhole(InvoiceVoiceState::initial());
+    co_return;
+  }
+  if (!failure) {
+    switch (resolution->type()) {
+      case InvoiceVoiceProductResolutionType::found:
+        // The queue resumes from here: a failure further on is this guard's too.
+        try {
+          if (const ChangeRefusal refusal = self->_applyProductOperation(operation, *resolution->product())) {
+            self->_refuseProductChange(*refusal);
+            co_return;
+          }
+          self->_publish({.isProcessing = false});
+          co_await self->_advanceProductQueue();
+        } catch (...) {
+          failure = std::current_exception();
+        }
+        break;
+      case InvoiceVoiceProductResolutionType::multiple:
+        self->_publish({.step = Step::resolvingProduct,
+                        .assistantMessage = resolver->buildDisambiguationMessage(resolution->candidates()),
+                        .productCandidates = resolution->candidates(),
+                        .isProcessing = false});
+        co_return;
+      case InvoiceVoiceProductResolutionType::notFound:
+        self->_publish({.step = Step::waitingProducts,
+                        .assistantMessage = QStringLiteral("No encontré ") + operation.productQuery + u'.',
+                        .isProcessing = false,
+                        .clearProductCandidates = true,
+                        .clearPendingProductOperation = true,
+                        .clearPendingProductOperations = true});
+        co_return;
+    }
+  }
+  if (failure && self && self->generation_ == generation) {
+    self->_handleProcessingError(describeError(failure), Step::waitingProducts, kProductsFailed, true);
+  }
+}
+
+QCoro::Task<> InvoiceVoiceNotifier::_advanceProductQueue() {
+  const QList<InvoiceVoicePendingProductOperation> waiting = state().pendingProductOperations;
+  if (waiting.isEmpty()) {
+    _publish({.clearProductCandidates = true, .clearPendingProductOperation = true, .clearPendingProductOperations = true});
+    _finishProductOperations();
+    co_return;
+  }
+  _publish({.pendingProductOperation = waiting.first(),
+            .pendingProductOperations = waiting.mid(1),
+            .clearProductCandidates = true});
+  co_await _processCurrentProductOperation();
+}
+
+void InvoiceVoiceNotifier::_finishProductOperations() {
+  const PosDraft draft = _draft();
+  InvoiceVoiceState::Patch patch{.isProcessing = false,
+                                 .clearProductCandidates = true,
+                                 .clearPendingProductOperation = true,
+                                 .clearPendingProductOperations = true};
+  if (draft.hasCustomer() && draft.hasItems()) {
+    patch.step = Step::waitingConfirmation;
+    patch.assistantMessage = kDone;
+  } else if (draft.hasCustomer()) {
+    patch.step = Step::waitingProducts;
+    patch.assistantMessage = QStringLiteral("¿Qué productos agrego?");
+  } else {
+    patch.step = Step::waitingCustomer;
+    patch.assistantMessage = QStringLiteral("Listo. ¿El cliente?");
+  }
+  _publish(patch);
+}
+
+QCoro::Task<> InvoiceVoiceNotifier::_resolveProductCandidate(QString answer) {
+  const QList<Product> candidates = state().productCandidates;
+  if (!state().pendingProductOperation || candidates.isEmpty()) {
+    _publish({.step = Step::waitingProducts,
+              .assistantMessage = QStringLiteral("¿Qué producto?"),
+              .clearProductCandidates = true,
+              .clearPendingProductOperation = true,
+              .clearPendingProductOperations = true});
+    co_return;
+  }
+  const InvoiceVoiceIntent reading = _parser->parse(state().step, answer);
+  if (reading.type == IntentType::cancel) {
+    cancel();
+    co_return;
+  }
+  if (reading.type == IntentType::reject) {
+    _publish({.step = Step::waitingProducts,
+              .assistantMessage = QStringLiteral("Listo. ¿Otro producto?"),
+              .clearProductCandidates = true,
+              .clearPendingProductOperation = true,
+              .clearPendingProductOperations = true});
+    co_return;
+  }
+  const std::optional<Product> product = _productResolver->resolveCandidate(candidates, answer);
+  if (!product) {
+    _publish({.assistantMessage = _productResolver->buildDisambiguationMessage(candidates)});
+    co_return;
+  }
+  const InvoiceVoiceProductOperation operation = state().pendingProductOperation->operation;
+  const quint64 generation = generation_;
+  QPointer<InvoiceVoiceNotifier> self(this);
+  std::exception_ptr failure;
+  _publish({.isProcessing = true, .clearError = true});
+  try {
+    if (const ChangeRefusal refusal = _applyProductOperation(operation, *product)) {
+      _refuseProductChange(*refusal);
+      co_return;
+    }
+    _publish({.isProcessing = false, .clearProductCandidates = true});
+    co_await _advanceProductQueue();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure && self && self->generation_ == generation) {
+    self->_handleProcessingError(describeError(failure), Step::waitingProducts, kChangeFailed, true);
+  }
+}
+
+InvoiceVoiceNotifier::ChangeRefusal InvoiceVoiceNotifier::_applyProductOperation(
+    const InvoiceVoiceProductOperation& operation, const Product& product) {
+  if (!_canApplyCommand()) return std::nullopt;
+  if (operation.type != OperationType::add) return _applyCartOperation(operation, product.id);
+  return _verifiedChange(operation, product.id,
+                         [&](PosFlowNotifier& flow) { flow.addProduct(product, operation.quantity.value_or(1)); });
+}
+
+InvoiceVoiceNotifier::ChangeRefusal InvoiceVoiceNotifier::_applyCartOperation(
+    const InvoiceVoiceProductOperation& operation, const QString& productId) {
+  if (!_canApplyCommand()) return std::nullopt;
+  const double quantity = operation.quantity.value_or(1);
+  return _verifiedChange(operation, productId, [&](PosFlowNotifier& flow) {
+    switch (operation.type) {
+      case OperationType::add:
+      case OperationType::increment:
+        flow.incrementProduct(productId, quantity);
+        return;
+      case OperationType::decrement:
+        flow.decrementProduct(productId, quantity);
+        return;
+      case OperationType::setQuantity:
+        flow.setProductQuantity(productId, quantity);
+        return;
+      case OperationType::setUnitPrice:
+        if (!operation.unitPrice || *operation.unitPrice < 0) throw StateError(QStringLiteral("Precio no válido."));
+        flow.setProductUnitPrice(productId, *operation.unitPrice);
+        return;
+      case OperationType::remove:
+        flow.removeProduct(productId);
+        return;
+    }
+  });
+}
+
+InvoiceVoiceNotifier::ChangeRefusal InvoiceVoiceNotifier::_verifiedChange(
+    const InvoiceVoiceProductOperation& operation, const QString& productId,
+    const std::function<void(PosFlowNotifier&)>& change) {
+  const std::shared_ptr<PosFlowNotifier> flow = _flow();
+  const std::optional<PosItem> before = _draft().itemByProductId(productId);
+  // The flow publishes once per operation, with its refusal or without error.
+  int published = 0;
+  const QMetaObject::Connection counting =
+      QObject::connect(flow.get(), &StateNotifierBase::changed, flow.get(), [&published] { ++published; });
+  try {
+    change(*flow);
+  } catch (...) {
+    QObject::disconnect(counting);
+    throw;
+  }
+  QObject::disconnect(counting);
+  const std::optional<PosItem> after = _draft().itemByProductId(productId);
+  if (tookEffect(operation, before, after)) return std::nullopt;
+  if (published > 0 && flow->state().hasError()) return flow->state().errorMessage;
+  if (!before && operation.type != OperationType::add) return kNotInSale;
+  return kChangeFailed;
+}
+
+void InvoiceVoiceNotifier::_refuseProductChange(const QString& refusal) {
+  _log(QStringLiteral("cambio de producto no aplicado"));
+  _publish({.step = Step::waitingProducts,
+            .assistantMessage = refusal,
+            .isProcessing = false,
+            .errorMessage = refusal,
+            .clearProductCandidates = true,
+            .clearPendingProductOperation = true,
+            .clearPendingProductOperations = true});
+}
+
+QList<PosItem> InvoiceVoiceNotifier::_matchingLines(const QString& productQuery) const {
+  const QList<PosItem> items = _draft().items;
+  QList<PosItem> lines;
+  if (productQuery == kLastLine) {
+    if (items.isEmpty()) return lines;
+    for (const PosItem& item : items) {
+      if (item == items.last()) lines << item;
+    }
+    return lines;
+  }
+  if (productQuery == kCurrentLine) {
+    if (!_focusedProductId) return items.size() == 1 ? items : lines;
+    for (const PosItem& item : items) {
+      if (item.productId == *_focusedProductId) lines << item;
+    }
+    return lines;
+  }
+  for (const PosItem& item : items) {
+    if (InvoiceVoiceTextNormalizer::matchesSpokenQuery(item.name, productQuery, true) ||
+        (item.codeMain && InvoiceVoiceTextNormalizer::equals(*item.codeMain, productQuery))) {
+      lines << item;
+    }
+  }
+  return lines;
+}
+
+}  // namespace tallora

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/providers/ref.h"
+#include "core/providers/state_notifier.h"
+#include "features/pos/application/voice/invoice_voice_customer_resolver.h"
+#include "features/pos/application/voice/invoice_voice_intent.h"
+#include "features/pos/application/voice/invoice_voice_parser.h"
+#include "features/pos/application/voice/invoice_voice_product_resolver.h"
+#include "features/pos/presentation/voice/invoice_voice_state.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tallora {
+
+class PosFlowNotifier;
+struct PosDraft;
+struct PosItem;
+
+// The spoken conversation about the sale under way: turns each understood
+// utterance into changes of the point of sale's sale, made only through
+// `PosFlowNotifier`, and never creates the invoice (a spoken checkout only
+// sets `requestOpenConfirmation`). Product intents run as a queue of
+// operations, one after the other; a lookup that finds several candidates
+// stops the queue until the cashier's answer picks one.
+//
+// Concurrency: utterances are not queued; while `isProcessing` holds (a
+// lookup, or the change after a chosen candidate) they are dropped. Every
+// whole state (`start`, `cancel`, `reset`, a push-to-talk command starting
+// afresh) begins a new conversation generation, and a lookup whose
+// generation is gone when it answers is dropped without touching the state
+// or the sale. A push-to-talk command also drops its lookup's result when its
+// `isCommandCurrent` turns false meanwhile (the state goes back to the
+// initial one). After each change of the sale the queue checks that the line
+// changed as asked and answers with the point of sale's refusal otherwise.
+class InvoiceVoiceNotifier final : public StateNotifier<InvoiceVoiceState> {
+ public:
+  // Answers whether a push-to-talk command still concerns what is on screen.
+  using CommandCheck = std::function<bool()>;
+
+  // Reads the parser and both resolvers once, and the sale through `ref`
+  // whenever a decision needs it.
+  explicit InvoiceVoiceNotifier(Ref ref, QObject* parent = nullptr);
+
+  static InvoiceVoiceState build() { return InvoiceVoiceState::initial(); }
+
+  // The opening question, from the sale.
+  void start();
+  // One recognised utterance of the conversation, read in the light of the
+  // current step; completes once it is handled, lookups included.
+  QCoro::Task<> submit(QString utterance);
+  // One self-contained push-to-talk command about the sale and the cart line
+  // in focus; nothing happens unless `isCommandCurrent` answers true.
+  QCoro::Task<> submitDirect(QString utterance, bool isCustomerStep, std::optional<QString> focusedProductId,
+                             CommandCheck isCommandCurrent);
+  void cancel();
+  void reset();
+  void consumeOpenConfirmationRequest();
+
+ private:
+  // One change of the sale's lines and what came of it: nothing (done, or
+  // skipped by a closed command gate) or the refusal to answer with.
+  using ChangeRefusal = std::optional<QString>;
+
+  void _writeWhole(InvoiceVoiceState next);
+  void _publish(const InvoiceVoiceState::Patch& patch) { setState(state().copyWith(patch)); }
+  bool _canApplyCommand() const;
+  PosDraft _draft() const;
+  std::shared_ptr<PosFlowNotifier> _flow() const;
+
+  QCoro::Task<> _executeIntent(InvoiceVoiceIntent intent);
+  void _handleUnknown();
+  void _confirm();
+  void _reject();
+  void _checkout();
+  QCoro::Task<> _selectCustomer(InvoiceVoiceIntent intent);
+  void _resolveCustomerCandidate(const QString& answer);
+  void _handleProcessingError(const QString& failure, InvoiceVoiceStep step, const QString& message,
+                              bool clearProductWork = false);
+
+  QCoro::Task<> _startProductOperations(QList<InvoiceVoiceProductOperation> operations);
+  QCoro::Task<> _processCurrentProductOperation();
+  QCoro::Task<> _advanceProductQueue();
+  void _finishProductOperations();
+  QCoro::Task<> _resolveProductCandidate(QString answer);
+  ChangeRefusal _applyProductOperation(const InvoiceVoiceProductOperation& operation, const Product& product);
+  ChangeRefusal _applyCartOperation(const InvoiceVoiceProductOperation& operation, const QString& productId);
+  // Makes `change` and checks that the line moved as the operation asked;
+  // otherwise answers the point of sale's refusal, or why nothing changed.
+  ChangeRefusal _verifiedChange(const InvoiceVoiceProductOperation& operation, const QString& productId,
+                                const std::function<void(PosFlowNotifier&)>& change);
+  QList<PosItem> _matchingLines(const QString& productQuery) const;
+  std::optional<QString> _resolveEstablishmentId() const;
+  // Ends the queue on an operation the point of sale refused or that changed nothing.
+  void _refuseProductChange(const QString& refusal);
+
+  static void _log(const QString& text);
+
+  Ref ref_;
+  std::shared_ptr<const InvoiceVoiceParser> _parser;
+  std::shared_ptr<InvoiceVoiceCustomerResolver> _customerResolver;
+  std::shared_ptr<InvoiceVoiceProductResolver> _productResolver;
+  CommandCheck _isCommandCurrent;
+  bool _isDirectCommand = false;
+  std::optional<QString> _focusedProductId;
+  // Moves on with every whole state: a lookup of an older generation is stale.
+  quint64 generation_ = 0;
+  // Tells the running push-to-talk command from a later one when it ends.
+  quint64 directCommandSerial_ = 0;
+};
+
+}  // namespace tallora

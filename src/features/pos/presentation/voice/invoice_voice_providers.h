@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/providers/provider.h"
+#include "features/pos/application/voice/invoice_voice_customer_resolver.h"
+#include "features/pos/application/voice/invoice_voice_parser.h"
+#include "features/pos/application/voice/invoice_voice_product_resolver.h"
+#include "features/pos/presentation/voice/invoice_voice_notifier.h"
+
+#include <memory>
+
+namespace tallora {
+
+// Voice invoicing. All live as long as the container; the resolvers follow
+// their use cases, and the conversation belongs to the signed-in company's
+// sale, so it starts over when the company changes.
+//   auto voice = container.read(invoiceVoiceProvider);
+//   voice->start();
+//   co_await voice->submit(QStringLiteral("agrega dos panes"));
+
+// The one parser of utterances.
+extern const Provider<std::shared_ptr<const InvoiceVoiceParser>> invoiceVoiceParserProvider;
+// Customers of the company by spoken words.
+extern const Provider<std::shared_ptr<InvoiceVoiceCustomerResolver>> invoiceVoiceCustomerResolverProvider;
+// Catalogue products of the sale's establishment by spoken words.
+extern const Provider<std::shared_ptr<InvoiceVoiceProductResolver>> invoiceVoiceProductResolverProvider;
+// The conversation; not disposed when no view watches it.
+extern const Provider<std::shared_ptr<InvoiceVoiceNotifier>> invoiceVoiceProvider;
+
+}  // namespace tallora

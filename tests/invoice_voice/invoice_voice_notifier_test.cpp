@@ -1,0 +1,265 @@
+#include "core/async/wake_signal.h"
+#include "features/pos/presentation/voice/invoice_voice_providers.h"
+#include "pos/pos_fixture.h"
+#include "support/await_task.h"
+#include "support/wait_for.h"
+
+#include <QMap>
+
+namespace tallora::testing {
+namespace {
+
+// Lookups the test answers: a table of answers by words, and, while held,
+// lookups that wait until the test releases them.
+class HandCustomerResolver final : public InvoiceVoiceCustomerResolver {
+ public:
+  HandCustomerResolver() : InvoiceVoiceCustomerResolver(nullptr) {}
+  QCoro::Task<InvoiceVoiceCustomerResolution> resolve(QString words, bool) const override {
+    asked << words;
+    while (held) co_await wake->next();
+    co_return answers.value(words, InvoiceVoiceCustomerResolution::notFound());
+  }
+  void release() {
+    held = false;
+    wake->wake();
+  }
+  QMap<QString, InvoiceVoiceCustomerResolution> answers;
+  mutable QStringList asked;
+  bool held = false;
+  std::unique_ptr<WakeSignal> wake = std::make_unique<WakeSignal>();
+};
+
+class HandProductResolver final : public InvoiceVoiceProductResolver {
+ public:
+  HandProductResolver() : InvoiceVoiceProductResolver(nullptr, nullptr) {}
+  QCoro::Task<InvoiceVoiceProductResolution> resolve(QString, QString words, bool) const override {
+    asked << words;
+    co_return answers.value(words, InvoiceVoiceProductResolution::notFound());
+  }
+  QMap<QString, InvoiceVoiceProductResolution> answers;
+  mutable QStringList asked;
+};
+
+// The conversation over the real point of sale ("Caja 1" of "Matriz" on the
+// sandbox), with resolvers the test completes by hand.
+class InvoiceVoiceNotifierTest : public PosFixture {
+ protected:
+  void SetUp() override {
+    PosFixture::SetUp();
+    container->overrideProvider(invoiceVoiceCustomerResolverProvider,
+                                [this](Ref&) -> std::shared_ptr<InvoiceVoiceCustomerResolver> { return customerLookups; });
+    container->overrideProvider(invoiceVoiceProductResolverProvider,
+                                [this](Ref&) -> std::shared_ptr<InvoiceVoiceProductResolver> { return productLookups; });
+    ASSERT_TRUE(awaitTask(flow()->initialize()));
+    bread = product(8);
+    milk = product(6);
+    rice = product(1);
+    customerLookups->answers.insert(QStringLiteral("Consumidor final"),
+                                    InvoiceVoiceCustomerResolution::found(finalConsumer()));
+    productLookups->answers.insert(QStringLiteral("panes"), InvoiceVoiceProductResolution::multiple({bread, rice}));
+    productLookups->answers.insert(QStringLiteral("leches"), InvoiceVoiceProductResolution::found(milk));
+    productLookups->answers.insert(QStringLiteral("pan"), InvoiceVoiceProductResolution::found(bread));
+  }
+
+  std::shared_ptr<InvoiceVoiceNotifier> voice() { return container->read(invoiceVoiceProvider); }
+  const InvoiceVoiceState& said() { return voice()->state(); }
+  void say(const char* utterance) { awaitTask(voice()->submit(QString::fromUtf8(utterance))); }
+  void push(const char* utterance, bool customerStep = false, std::function<bool()> current = [] { return true; }) {
+    awaitTask(voice()->submitDirect(QString::fromUtf8(utterance), customerStep, std::nullopt, std::move(current)));
+  }
+  double quantityOf(const Product& p) {
+    const auto line = draft().itemByProductId(p.id);
+    return line ? line->quantity : 0;
+  }
+  QString message() { return said().assistantMessage.value_or(QString()); }
+
+  std::shared_ptr<HandCustomerResolver> customerLookups = std::make_shared<HandCustomerResolver>();
+  std::shared_ptr<HandProductResolver> productLookups = std::make_shared<HandProductResolver>();
+  Product bread, milk, rice;
+};
+
+TEST_F(InvoiceVoiceNotifierTest, AChoiceInTheMiddleOfAListResumesWithTheRestOfIt) {
+  voice()->start();
+  EXPECT_EQ(message(), QStringLiteral("¿A nombre de quién?"));
+  say("consumidor final");
+  EXPECT_EQ(draft().customerId, SandboxCustomers::kFinalConsumerId);
+  EXPECT_EQ(said().step, InvoiceVoiceStep::waitingProducts);
+  EXPECT_EQ(message(), QStringLiteral("Consumidor Final. Listo."));
+
+  say("agrega dos panes y tres leches");
+  ASSERT_EQ(said().step, InvoiceVoiceStep::resolvingProduct);
+  EXPECT_EQ(said().productCandidates.size(), 2);
+  EXPECT_EQ(said().pendingProductOperations.size(), 1);
+  EXPECT_TRUE(draft().items.isEmpty());
+
+  say("el primero");
+  EXPECT_EQ(quantityOf(bread), 2);
+  EXPECT_EQ(quantityOf(milk), 3);
+  EXPECT_EQ(productLookups->asked, (QStringList{QStringLiteral("panes"), QStringLiteral("leches")}));
+  EXPECT_EQ(said().step, InvoiceVoiceStep::waitingConfirmation);
+  EXPECT_EQ(message(), QStringLiteral("Listo."));
+  EXPECT_FALSE(said().pendingProductOperation);
+
+  say("facturar");
+  EXPECT_TRUE(said().requestOpenConfirmation);
+  voice()->consumeOpenConfirmationRequest();
+  EXPECT_FALSE(said().requestOpenConfirmation);
+}
+
+TEST_F(InvoiceVoiceNotifierTest, PushToTalkWhileAChoiceIsPending) {
+  productLookups->answers.insert(QStringLiteral("leches"), InvoiceVoiceProductResolution::multiple({milk, rice}));
+  productLookups->answers.insert(QStringLiteral("panes"), InvoiceVoiceProductResolution::found(bread));
+  flow()->selectCustomer(finalConsumer());
+  struct Case {
+    const char* answer;
+    InvoiceVoiceStep step;
+    const char* message;
+    double bread;
+    double milk;
+  };
+  for (const Case& c : {
+           Case{"ninguno", InvoiceVoiceStep::idle, "Listo.", 0, 0},
+           Case{"quita ese", InvoiceVoiceStep::resolvingProduct, "¿Cuál de las opciones? Indica el nombre o el número.", 0, 0},
+           Case{"agrega dos panes", InvoiceVoiceStep::waitingConfirmation, "Listo.", 2, 0},
+           Case{"el primero", InvoiceVoiceStep::waitingConfirmation, "Listo.", 0, 3},
+       }) {
+    SCOPED_TRACE(c.answer);
+    pos()->newSale();
+    flow()->selectCustomer(finalConsumer());
+    voice()->reset();
+    push("agrega tres leches");
+    ASSERT_EQ(said().step, InvoiceVoiceStep::resolvingProduct);
+    push(c.answer);
+    EXPECT_EQ(said().step, c.step);
+    EXPECT_EQ(message(), QString::fromUtf8(c.message));
+    EXPECT_EQ(quantityOf(bread), c.bread);
+    EXPECT_EQ(quantityOf(milk), c.milk);
+  }
+}
+
+TEST_F(InvoiceVoiceNotifierTest, ACommandThatStopsBeingCurrentDuringTheCustomerLookupChangesNothing) {
+  bool current = true;
+  customerLookups->held = true;
+  auto running = voice()->submitDirect(QStringLiteral("es para consumidor final"), true, std::nullopt,
+                                       [&current] { return current; });
+  ASSERT_TRUE(waitFor([&] { return !customerLookups->asked.isEmpty(); }));
+  EXPECT_TRUE(said().isProcessing);
+  current = false;
+  customerLookups->release();
+  awaitTask(std::move(running));
+  EXPECT_EQ(said().step, InvoiceVoiceStep::idle);
+  EXPECT_FALSE(said().assistantMessage);
+  EXPECT_FALSE(said().isProcessing);
+  EXPECT_FALSE(draft().hasCustomer());
+
+  // A command whose screen moved on before it began does nothing at all.
+  push("es para consumidor final", true, [] { return false; });
+  EXPECT_EQ(customerLookups->asked.size(), 1);
+}
+
+TEST_F(InvoiceVoiceNotifierTest, AResetOrCancelDuringTheCustomerLookupWins) {
+  for (const bool cancelling : {false, true}) {
+    SCOPED_TRACE(cancelling ? "cancel" : "reset");
+    voice()->start();
+    customerLookups->held = true;
+    auto running = voice()->submit(QStringLiteral("consumidor final"));
+    ASSERT_TRUE(waitFor([&] { return said().isProcessing; }));
+    cancelling ? voice()->cancel() : voice()->reset();
+    const InvoiceVoiceState restarted = said();
+    customerLookups->release();
+    awaitTask(std::move(running));
+    EXPECT_EQ(said().step, restarted.step);
+    EXPECT_EQ(said().assistantMessage, restarted.assistantMessage);
+    EXPECT_FALSE(said().selectedCustomer);
+    EXPECT_FALSE(draft().hasCustomer());
+  }
+}
+
+TEST_F(InvoiceVoiceNotifierTest, AChangeThePointOfSaleDidNotMakeIsNeverReportedDone) {
+  flow()->selectCustomer(finalConsumer());
+  productLookups->answers.insert(QStringLiteral("cafe"), InvoiceVoiceProductResolution::found(product(101)));
+  struct Case {
+    const char* utterance;
+    const char* message;
+  };
+  for (const Case& c : {Case{"agrega un cafe y dos panes", "El producto no pertenece al establecimiento actual."},
+                        Case{"incrementa pan", "Ese producto no está en la factura."}}) {
+    SCOPED_TRACE(c.utterance);
+    voice()->start();
+    say(c.utterance);
+    EXPECT_EQ(message(), QString::fromUtf8(c.message));
+    EXPECT_EQ(said().step, InvoiceVoiceStep::waitingProducts);
+    EXPECT_TRUE(said().hasError());
+    EXPECT_TRUE(draft().items.isEmpty());
+    EXPECT_FALSE(said().pendingProductOperation);
+  }
+}
+
+TEST_F(InvoiceVoiceNotifierTest, CheckoutNeedsACustomerAndValidLines) {
+  voice()->start();
+  say("facturar");
+  EXPECT_EQ(said().step, InvoiceVoiceStep::waitingCustomer);
+  EXPECT_EQ(message(), QStringLiteral("¿Qué cliente?"));
+  flow()->selectCustomer(finalConsumer());
+  say("facturar");
+  EXPECT_EQ(said().step, InvoiceVoiceStep::waitingProducts);
+  EXPECT_EQ(message(), QStringLiteral("¿Qué productos?"));
+  EXPECT_FALSE(said().requestOpenConfirmation);
+  flow()->addProduct(bread, 1);
+  voice()->start();
+  EXPECT_EQ(message(), QStringLiteral("Listo. Di facturar para continuar."));
+  say("sí");
+  EXPECT_TRUE(said().requestOpenConfirmation);
+  EXPECT_EQ(said().step, InvoiceVoiceStep::waitingConfirmation);
+}
+
+TEST_F(InvoiceVoiceNotifierTest, PushToTalkInTheCustomerStepAsksForTheCustomerFirst) {
+  push("agrega dos panes", true);
+  EXPECT_EQ(message(), QStringLiteral("¿Para qué cliente es la factura?"));
+  EXPECT_TRUE(draft().items.isEmpty());
+  EXPECT_TRUE(productLookups->asked.isEmpty());
+}
+
+TEST_F(InvoiceVoiceNotifierTest, TheLastLineIsRemovedOnlyWhenThereIsOne) {
+  flow()->selectCustomer(finalConsumer());
+  voice()->start();
+  say("quita el último producto");
+  EXPECT_EQ(message(), QStringLiteral("No hay productos en la factura."));
+  flow()->addProduct(bread, 1);
+  flow()->addProduct(milk, 2);
+  say("quita el último producto");
+  EXPECT_EQ(quantityOf(milk), 0);
+  EXPECT_EQ(quantityOf(bread), 1);
+  EXPECT_EQ(message(), QStringLiteral("Listo."));
+}
+
+TEST_F(InvoiceVoiceNotifierTest, ACustomerChoiceIsAnsweredRepeatedOrRefused) {
+  const QList<Customer> three{customerRecord(1), customerRecord(2), customerRecord(3)};
+  customerLookups->answers.insert(QStringLiteral("maría"), InvoiceVoiceCustomerResolution::multiple(three));
+  struct Case {
+    const char* answer;
+    InvoiceVoiceStep step;
+    const char* customerId;  // "" for none
+  };
+  for (const Case& c : {Case{"el segundo", InvoiceVoiceStep::waitingProducts, "2"},
+                        Case{"no", InvoiceVoiceStep::waitingCustomer, ""},
+                        Case{"cancelar", InvoiceVoiceStep::idle, ""},
+                        Case{"zzz", InvoiceVoiceStep::resolvingCustomer, ""}}) {
+    SCOPED_TRACE(c.answer);
+    pos()->newSale();
+    voice()->start();
+    say("cliente es maría");
+    ASSERT_EQ(said().step, InvoiceVoiceStep::resolvingCustomer);
+    const QString question = message();
+    say(c.answer);
+    EXPECT_EQ(said().step, c.step);
+    const QString expected = *c.customerId ? three[1].id : QString();
+    EXPECT_EQ(draft().customerId.value_or(QString()), expected);
+    if (c.step == InvoiceVoiceStep::resolvingCustomer) {
+      EXPECT_EQ(message(), question);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tallora::testing
