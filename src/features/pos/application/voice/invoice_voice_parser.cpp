@@ -22,15 +22,16 @@ using OperationType = InvoiceVoiceProductOperationType;
 using IntentType = InvoiceVoiceIntentType;
 using Patterns = InvoiceVoicePatterns;
 
-// Every pattern compiled once, looked up by its text's address.
+// Every pattern compiled once, looked up by its text (a literal's address may
+// differ from one translation unit to the next).
 QRegularExpressionMatch matchOf(QStringView pattern, const QString& text) {
-  static const QHash<const char16_t*, QRegularExpression> compiled = [] {
-    QHash<const char16_t*, QRegularExpression> all;
-    for (const QStringView each : InvoiceVoicePatterns::all()) all.insert(each.utf16(), EcmaPattern::compile(each));
+  static const QHash<QString, QRegularExpression> compiled = [] {
+    QHash<QString, QRegularExpression> all;
+    for (const QStringView each : InvoiceVoicePatterns::all()) all.insert(each.toString(), EcmaPattern::compile(each));
     return all;
   }();
-  Q_ASSERT(compiled.contains(pattern.utf16()));
-  return compiled.value(pattern.utf16()).match(text);
+  Q_ASSERT(compiled.contains(pattern.toString()));
+  return compiled.value(pattern.toString()).match(text);
 }
 
 bool matches(QStringView pattern, const QString& text) { return matchOf(pattern, text).hasMatch(); }

@@ -38,7 +38,7 @@ PosPage::PosPage(QWidget* parent)
   layouts_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   layout->addWidget(layouts_, 1);
 
-  // Voice invoicing is not offered yet: its slot, 8 px after the display's tile, stays empty.
+  // Voice invoicing sits 8 px after the display's tile.
   displayAction_ = new PosCustomerDisplayAction(this);
   displayAction_->hide();
   voiceSlot_ = new QWidget(this);
@@ -47,9 +47,6 @@ PosPage::PosPage(QWidget* parent)
   voiceRow->setContentsMargins(8, 0, 0, 0);
   voiceAction_ = new PosInvoiceVoiceAction(voiceSlot_);
   voiceRow->addWidget(voiceAction_);
-  voiceAction_->hide();
-  voiceSlot_->setFixedWidth(0);
-  voiceSlot_->hide();
   listeningFrame_ = new PosVoiceListeningFrame(this);
 }
 
