@@ -4,7 +4,8 @@
 // write TALLORA_FIRST_FRAME on stderr once their first frame with content is
 // painted (TALLORA_REPORT_FIRST_FRAME set); the time is taken from just before
 // the process is started. Memory is VmRSS and VmHWM of /proc/<pid>/status,
-// read once the window has been idle for a moment; "signed in" is the host's
+// read once the window has been idle for a moment, with the number of shared
+// libraries mapped (/proc/<pid>/maps); "signed in" is the host's
 // own start driven through the sign-in screens (bench_signed_in_app).
 //   bench_startup [--runs N] [--signed-in-runs N] [--settle-ms MS]
 // Runs on whatever display the environment gives (scripts/bench.sh: Xvfb).
@@ -18,8 +19,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -33,7 +36,21 @@ constexpr int kSignInTimeoutMs = 90000;
 struct Memory {
   double rssMiB = 0;
   double hwmMiB = 0;
+  double libraries = 0;  // distinct shared objects mapped
+  bool cups = false;     // libcups among them
 };
+
+// The distinct shared objects in /proc/<pid>/maps.
+QSet<QByteArray> librariesOf(qint64 pid) {
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+  QSet<QByteArray> libraries;
+  if (!maps.open(QIODevice::ReadOnly)) return libraries;
+  for (const QByteArray& line : maps.readAll().split('\n')) {
+    const qsizetype path = line.indexOf('/');
+    if (path >= 0 && line.indexOf(".so", path) >= 0) libraries.insert(line.mid(path));
+  }
+  return libraries;
+}
 
 std::optional<Memory> memoryOf(qint64 pid) {
   QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -44,6 +61,10 @@ std::optional<Memory> memoryOf(qint64 pid) {
     if (line.startsWith("VmRSS:")) memory.rssMiB = kib();
     if (line.startsWith("VmHWM:")) memory.hwmMiB = kib();
   }
+  const QSet<QByteArray> libraries = librariesOf(pid);
+  memory.libraries = double(libraries.size());
+  memory.cups = std::any_of(libraries.begin(), libraries.end(),
+                            [](const QByteArray& path) { return path.contains("/libcups.so"); });
   return memory;
 }
 
@@ -150,7 +171,8 @@ int main(int argc, char** argv) {
   // One start of each first, not counted: the page cache holds both programs and Qt afterwards.
   if (!measure(app, environment, 0) || !measure(bare, environment, 0)) return 1;
 
-  QList<double> appStart, bareStart, appRss, bareRss, appHwm, bareHwm;
+  QList<double> appStart, bareStart, appRss, bareRss, appHwm, bareHwm, appLibraries, bareLibraries;
+  bool appCups = false;
   for (int i = 0; i < runs; ++i) {
     const auto a = measure(app, environment, settleMs);
     const auto b = measure(bare, environment, settleMs);
@@ -161,13 +183,19 @@ int main(int argc, char** argv) {
     bareRss << b->idle.rssMiB;
     appHwm << a->idle.hwmMiB;
     bareHwm << b->idle.hwmMiB;
+    appLibraries << a->idle.libraries;
+    bareLibraries << b->idle.libraries;
+    appCups = appCups || a->idle.cups;
   }
   printRatio("start-up to first frame", "ms ", appStart, bareStart);
   printRatio("memory idle, VmRSS", "MiB", appRss, bareRss);
   printRatio("memory idle, VmHWM", "MiB", appHwm, bareHwm);
+  printRatio("shared libraries mapped", "   ", appLibraries, bareLibraries);
+  std::printf("libcups mapped at start: %s\n", appCups ? "yes" : "no");
 
   if (signedInRuns == 0) return 0;
-  QList<double> signedRss, signedHwm;
+  QList<double> signedRss, signedHwm, signedLibraries;
+  bool signedCups = false;
   for (int i = 0; i < signedInRuns; ++i) {
     Run run(signedInApp, environment);
     if (!run.startAndWaitFor("TALLORA_SIGNED_IN", kSignInTimeoutMs)) return 1;
@@ -175,8 +203,12 @@ int main(int argc, char** argv) {
     if (!memory) return 1;
     signedRss << memory->rssMiB;
     signedHwm << memory->hwmMiB;
+    signedLibraries << memory->libraries;
+    signedCups = signedCups || memory->cups;
   }
   printRatio("memory signed in, VmRSS", "MiB", signedRss, bareRss);
   printRatio("memory signed in, VmHWM", "MiB", signedHwm, bareHwm);
+  printRatio("libraries mapped signed in", "   ", signedLibraries, bareLibraries);
+  std::printf("libcups mapped signed in: %s\n", signedCups ? "yes" : "no");
   return 0;
 }

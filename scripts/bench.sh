@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in a Release tree (build-bench) and runs them: start-up
 # and memory of the app against a bare Qt window (under Xvfb), the speech
-# recogniser on spoken commands, ApiClient
+# recogniser on spoken commands, the PDF signing viewer on a 200-page
+# document, ApiClient
 # against a raw QNetworkAccessManager GET, and the point of sale's page
 # offscreen, all over a sandbox API of their own
 # on 127.0.0.1:${BENCH_SANDBOX_PORT:-18190}. Arguments go to bench_startup
@@ -13,7 +14,7 @@ bash scripts/install-deps.sh
 
 export CCACHE_BASEDIR="$PWD"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLORA_BUILD_BENCH=ON -DTALLORA_BUILD_TESTS=OFF
-cmake --build build-bench -j"${BENCH_JOBS:-2}" --target bench_startup bench_api_client bench_pos bench_speech bench_pos_page bench_pos_sales bench_analytics_page sandbox_api
+cmake --build build-bench -j"${BENCH_JOBS:-2}" --target bench_startup bench_api_client bench_pos bench_speech bench_pos_page bench_pos_sales bench_analytics_page bench_pdf_viewer bench_voice_view sandbox_api
 
 port="${BENCH_SANDBOX_PORT:-18190}"
 password="Bench-$RANDOM$RANDOM"
@@ -43,8 +44,14 @@ sed "s|^API_BASE_URL=.*|API_BASE_URL=$base_url|" assets/.env > build-bench/data/
 echo "== Point of sale: sale operations on a 1,000-line draft, and the 50-line ticket's bytes"
 QT_QPA_PLATFORM=offscreen build-bench/bench_pos
 
+echo "== Assistant voice view (offscreen): orb and wave animating for 10 s, frame work p95 and CPU use"
+QT_QPA_PLATFORM=offscreen build-bench/bench_voice_view
+
 echo "== Speech recognition: commands spoken by espeak-ng, word accuracy and real-time factor"
 build-bench/bench_speech
+
+echo "== PDF signing viewer (offscreen): a 200-page document opened, scrolled through, memory with every page visited"
+QT_QPA_PLATFORM=offscreen build-bench/bench_pdf_viewer
 
 echo "== ApiClient against a raw QNetworkAccessManager GET"
 build-bench/bench_api_client --base-url "$base_url"

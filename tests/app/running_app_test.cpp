@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -192,6 +193,19 @@ TEST_F(RunningAppTest, ARestartedServerEndsTheSessionOnTheLoginPageWithItsNotice
   EXPECT_EQ(notice->findChild<QLabel*>(QStringLiteral("AuthNoticeText"))->text(), SessionNotifier::refusedRenewalNotice());
   EXPECT_GE(sandbox->hits("POST /auth/refresh-token"), 1);
   saveShot(started->window.get(), QStringLiteral("running-app-session-ended"));
+}
+
+// Printing is rare: the CUPS client library and the libraries it brings are
+// loaded at the first print or printer list, not by starting and signing in.
+// (This program, unlike the printing tests', does not link libcups itself.)
+TEST_F(RunningAppTest, TheSignedInAppHasNotLoadedThePrintingLibraries) {
+  signIn();
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  const QByteArray mapped = maps.readAll();
+  ASSERT_TRUE(mapped.contains("libQt6Widgets.so")) << "not a list of mapped libraries";
+  EXPECT_FALSE(mapped.contains("libcups.so"));
+  EXPECT_FALSE(mapped.contains("libcupsprintersupport.so"));
 }
 
 }  // namespace

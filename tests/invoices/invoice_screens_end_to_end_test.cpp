@@ -252,10 +252,10 @@ TEST_F(InvoiceScreensTest, PickedInvoicesGoBackToTheTaxAuthorityInTheOrderPicked
 
 TEST_F(InvoiceScreensTest, NarrowTilesPullToReloadAndATapPicksOnceOneIsPicked) {
   openPointOfSale();
-  const QStringList ids = createInvoices(*container->read(invoiceRepositoryProvider), 2);
+  const QStringList ids = createInvoices(*container->read(invoiceRepositoryProvider), 3);
   router->go(QStringLiteral("/invoices"));
   root->resize(420, 820);
-  ASSERT_TRUE(waitFor([&] { return listPage() && listPage()->tiles()->count() == 2 && listPage()->tiles()->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return listPage() && listPage()->tiles()->count() == 3 && listPage()->tiles()->isVisible(); }));
   auto* area = listPage()->findChild<RefreshScrollArea*>(QStringLiteral("InvoiceTilesArea"));
   ASSERT_TRUE(area);
   const int searches = hits(QStringLiteral("GET /billing/invoices/search"));
@@ -272,6 +272,14 @@ TEST_F(InvoiceScreensTest, NarrowTilesPullToReloadAndATapPicksOnceOneIsPicked) {
   tap(0, Qt::ControlModifier);
   tap(1);
   EXPECT_EQ(listPage()->selection().ids(), (QStringList{ids[0], ids[1]}));
+  // Picked tiles carry the accent's tint; the others keep the list's surface.
+  const QImage shot = root->grab().toImage();
+  const auto colourAt = [&](int row) {
+    const QRect rect = tiles->visualItemRect(tiles->item(row));
+    return shot.pixelColor(tiles->viewport()->mapTo(root.get(), QPoint(rect.right() - 12, rect.center().y())));
+  };
+  EXPECT_EQ(colourAt(0), colourAt(1));
+  EXPECT_NE(colourAt(0), colourAt(2));
   EXPECT_EQ(router->currentLocation(), QStringLiteral("/invoices"));
   saveShot(root.get(), QStringLiteral("invoices-narrow-selection-light"));
 }

@@ -51,6 +51,8 @@ void QtTextToSpeechEngine::onStateChanged(int state) {
   }
 }
 
+QVoice QtTextToSpeechEngine::voice() const { return speech_ ? speech_->voice() : QVoice(); }
+
 void QtTextToSpeechEngine::setHandlers(TextToSpeechHandlers handlers) { handlers_ = std::move(handlers); }
 
 // Qt's `say` never waits for the end of the utterance.

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class QTextToSpeech;
+class QVoice;
 
 namespace tallora {
 
@@ -35,6 +36,9 @@ class QtTextToSpeechEngine final : public QObject, public TextToSpeechEngine {
   QCoro::Task<> setQueueMode(int mode) override;
   QCoro::Task<QVariant> speak(QString text) override;
   QCoro::Task<> stop() override;
+
+  // The voice the next utterance is spoken with (the language's own once set).
+  QVoice voice() const;
 
   // The engine's locale for a service language name, or none.
   static std::optional<QLocale> localeFor(const QString& language, const QList<QLocale>& offered);

@@ -5,6 +5,12 @@
 #include <QPdfPageRenderer>
 
 namespace tallora {
+namespace {
+
+// Drawings handed to the renderer at once: one on its thread, one queued behind it.
+constexpr int kInFlight = 2;
+
+}  // namespace
 
 PdfPageImages::PdfPageImages(int cacheLimit, QObject* parent) : QObject(parent), cacheLimit_(cacheLimit) {}
 
@@ -27,6 +33,7 @@ void PdfPageImages::open(const QByteArray& bytes) {
   document_.reset();
   cache_.clear();
   pending_.clear();
+  wanted_.clear();
   sizes_.clear();
   bytes_ = bytes;
   buffer_ = std::make_unique<QBuffer>(&bytes_);
@@ -61,19 +68,42 @@ QImage PdfPageImages::image(int index, QSize pixelSize) {
     cached->lastUse = ++clock_;
     if (cached->requested == pixelSize) return cached->image;
   }
+  const QImage nearest = cached != cache_.end() ? cached->image : QImage();
   if (pending_.value(index) != pixelSize) {
-    pending_.insert(index, pixelSize);
-    renderer_->requestPage(index, pixelSize);
+    wanted_.insert(index, Wanted{pixelSize, ++clock_});
+    sendWanted();
   }
-  return cached != cache_.end() ? cached->image : QImage();
+  return nearest;
+}
+
+void PdfPageImages::sendWanted() {
+  while (pending_.size() < kInFlight) {
+    // The page asked for last is the one on screen now; a page still drawing at another size waits for it.
+    auto next = wanted_.end();
+    for (auto it = wanted_.begin(); it != wanted_.end(); ++it) {
+      if (!pending_.contains(it.key()) && (next == wanted_.end() || it->askedAt > next->askedAt)) next = it;
+    }
+    if (next == wanted_.end()) break;
+    pending_.insert(next.key(), next->size);
+    renderer_->requestPage(next.key(), next->size);
+    wanted_.erase(next);
+  }
+  while (wanted_.size() > cacheLimit_) {
+    auto oldest = wanted_.begin();
+    for (auto it = wanted_.begin(); it != wanted_.end(); ++it) {
+      if (it->askedAt < oldest->askedAt) oldest = it;
+    }
+    wanted_.erase(oldest);
+  }
 }
 
 void PdfPageImages::onRendered(int index, QSize size, const QImage& image) {
-  // Only the latest request of a page counts; older sizes are dropped.
   if (pending_.value(index) != size) return;
   pending_.remove(index);
+  // A drawing at a size asked for earlier still stands in until the latest size arrives.
   cache_.insert(index, Entry{image, size, ++clock_});
   evict();
+  sendWanted();
   emit pageReady(index);
 }
 

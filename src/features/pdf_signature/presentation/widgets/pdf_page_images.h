@@ -24,7 +24,10 @@ struct PdfPageGeometry {
 };
 
 // The pages of one PDF, drawn off the UI thread on request and kept in a
-// bounded cache, so memory does not grow with the pages visited.
+// bounded cache, so memory does not grow with the pages visited. Only a
+// couple of pages are with the renderer at a time, the page asked for last
+// going first: scrolling past a hundred pages queues no hundred drawings
+// before the page that is on screen when it stops.
 //   images.open(bytes);            // pageCount() and geometry() at once
 //   QImage page = images.image(0, size);  // null until `pageReady(0)`
 class PdfPageImages : public QObject {
@@ -58,7 +61,13 @@ class PdfPageImages : public QObject {
     quint64 lastUse = 0;
   };
 
+  struct Wanted {
+    QSize size;
+    quint64 askedAt = 0;
+  };
+
   void onRendered(int index, QSize size, const QImage& image);
+  void sendWanted();
   void evict();
   void closeRenderer();
 
@@ -70,7 +79,10 @@ class PdfPageImages : public QObject {
   std::unique_ptr<QPdfPageRenderer> renderer_;
   QList<QSizeF> sizes_;
   QHash<int, Entry> cache_;
+  // With the renderer now, one size a page.
   QHash<int, QSize> pending_;
+  // Asked for and not yet sent; the oldest beyond the cache's size are forgotten (scrolled past).
+  QHash<int, Wanted> wanted_;
   quint64 clock_ = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/desktop_table_search_field.h"
 #include "presentation/widgets/refresh_scroll_area.h"
+#include "presentation/widgets/row_tint_delegate.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -201,6 +202,8 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   // Clicks and long presses are read from the views' viewports, which know the modifiers.
   table_->viewport()->installEventFilter(this);
 
+  table_->setItemDelegate(new RowTintDelegate(table_));
+  tiles_->setItemDelegate(new RowTintDelegate(tiles_));
   tiles_->setObjectName(QStringLiteral("InvoiceTiles"));
   tiles_->viewport()->installEventFilter(this);
   // The tiles take their full height; the area around them scrolls and pulls.

@@ -1,0 +1,31 @@
+#include "features/assistant/presentation/voice/assistant_voice_colors.h"
+
+#include "presentation/theme/color_scheme.h"
+
+#include <algorithm>
+
+namespace tallora {
+
+AssistantVoiceColors AssistantVoiceColors::fromScheme(const ColorScheme& scheme) {
+  return AssistantVoiceColors{
+      .primary = scheme.primary,
+      .secondary = scheme.secondary,
+      .tertiary = scheme.tertiary.isValid() ? scheme.tertiary : scheme.secondary,
+      .onPrimary = scheme.onPrimary,
+      .onSurfaceVariant = scheme.onSurfaceVariant.isValid() ? scheme.onSurfaceVariant : scheme.onSurface,
+  };
+}
+
+QColor AssistantVoiceColors::withOpacity(QColor color, double opacity) {
+  color.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
+  return color;
+}
+
+QColor AssistantVoiceColors::blend(const QColor& from, const QColor& to, double t) {
+  const double k = std::clamp(t, 0.0, 1.0);
+  const auto mix = [k](float a, float b) { return static_cast<float>(a + (b - a) * k); };
+  return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()), mix(from.blueF(), to.blueF()),
+                          mix(from.alphaF(), to.alphaF()));
+}
+
+}  // namespace tallora
