@@ -49,7 +49,7 @@ class InvoiceVoiceSheetEndToEndTest : public PosPageFixture {
 
   // Once the sheet has said its answer: holds the microphone, says `words`
   // (pictured as `shot` while held) and lets go.
-  void say(const QString& words, const QString& shot = {}) {
+  void say(const QString& words, const QString& picture = {}) {
     ASSERT_TRUE(waitFor([this] {
       finishSpeaking();
       return sheet()->controls()->canInteract();
@@ -58,8 +58,15 @@ class InvoiceVoiceSheetEndToEndTest : public PosPageFixture {
     ASSERT_TRUE(waitFor([this] { return sheet()->isListening() && !sheet()->controls()->isPending(); }));
     recognizer->hear(words);
     ASSERT_TRUE(waitFor([this, words] { return sheet()->recognizedText() == words; }));
-    if (!shot.isEmpty()) saveShot(sheet()->window(), shot);
+    if (!picture.isEmpty()) shot(sheet()->window(), picture);
     QTest::mouseRelease(mic(), Qt::LeftButton);
+  }
+
+  // A picture once the views' cross-fades have settled.
+  void shot(QWidget* widget, const QString& name) {
+    if (shotsFolder().isEmpty()) return;
+    QTest::qWait(400);
+    saveShot(widget, name);
   }
 
   std::shared_ptr<ScriptedSpeechRecognizer> recognizer = std::make_shared<ScriptedSpeechRecognizer>();
@@ -96,7 +103,7 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, ADictatedSaleClosesForTheConfirmationAndIs
   const auto voice = container->read(invoiceVoiceProvider);
   ASSERT_TRUE(waitFor([voice] { return voice->state().hasProductCandidates(); }));
   ASSERT_TRUE(waitFor([this, voice] { return engine->spoken.contains(voice->state().assistantMessage.value_or(u"-"_s)); }));
-  saveShot(sheet()->window(), u"invoice_voice_sheet_choice_light"_s);
+  shot(sheet()->window(), u"invoice_voice_sheet_choice_light"_s);
   say(u"el primero"_s);
   ASSERT_TRUE(waitFor([this] { return draft().items.size() == 2; }));
   EXPECT_FALSE(voice->state().hasProductCandidates());
@@ -113,7 +120,7 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, ADictatedSaleClosesForTheConfirmationAndIs
     clock.advance(400ms);
     return confirm->isEnabled();
   }));
-  saveShot(root.get(), u"invoice_voice_confirming_light"_s);
+  shot(root.get(), u"invoice_voice_confirming_light"_s);
   QTest::mouseClick(confirm, Qt::LeftButton);
   ASSERT_TRUE(waitFor([this] {
     clock.advance(100ms);
@@ -139,6 +146,23 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, ClosingKeepsTheConversationAndReopeningSpe
   // The reopened sheet said nothing until the conversation answered.
   ASSERT_TRUE(waitFor([this] { return engine->spoken.size() == 3; }));
   EXPECT_EQ(createRequests(), 0);
+}
+
+class InvoiceVoiceSheetDarkShots : public InvoiceVoiceSheetEndToEndTest {
+ protected:
+  const AppThemeData& shotTheme() const override { return AppTheme::dark(); }
+};
+
+TEST_F(InvoiceVoiceSheetDarkShots, ListeningAndAskingAChoice) {
+  if (shotsFolder().isEmpty()) GTEST_SKIP() << "pictures only when TALLORA_SHOTS_DIR is set";
+  QTest::mouseClick(page->invoiceVoiceAction(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return sheet() && sheet()->isVisible(); }));
+  say(u"consumidor final"_s);
+  ASSERT_TRUE(waitFor([this] { return draft().customerId == SandboxCustomers::kFinalConsumerId; }));
+  say(u"agrega un aceite"_s, u"invoice_voice_sheet_listening_dark"_s);
+  const auto voice = container->read(invoiceVoiceProvider);
+  ASSERT_TRUE(waitFor([voice] { return voice->state().hasProductCandidates(); }));
+  shot(sheet()->window(), u"invoice_voice_sheet_choice_dark"_s);
 }
 
 }  // namespace

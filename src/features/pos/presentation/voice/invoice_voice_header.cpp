@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/theme_cross_fade.h"
 #include "presentation/widgets/elided_label.h"
 
 #include <QEvent>
@@ -12,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace tallora {
 namespace {
@@ -102,12 +105,13 @@ InvoiceVoiceHeader::InvoiceVoiceHeader(QWidget* parent)
   auto* line = new QHBoxLayout;
   line->setSpacing(6);
   AppTheme::setThemedStyleSheet(subtitle_, QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 12px; }"));
-  line->addWidget(subtitle_, 1);
+  line->addWidget(subtitle_);
   auto* separator = new QLabel(QStringLiteral("•"));
-  AppTheme::setThemedStyleSheet(separator, QStringLiteral("QLabel { color: @outline; font-size: 6px; }"));
+  AppTheme::setThemedStyleSheet(separator, QStringLiteral("QLabel { color: @outline; font-size: 9px; }"));
   line->addWidget(separator);
   line->addWidget(chipDot_);
   line->addWidget(chipLabel_);
+  line->addStretch(1);
   texts->addLayout(line);
   row->addLayout(texts, 1);
   close_->setObjectName(QStringLiteral("InvoiceVoiceClose"));
@@ -146,7 +150,14 @@ InvoiceVoiceHeader::StatusStyle InvoiceVoiceHeader::resolveStyle(const QString& 
 void InvoiceVoiceHeader::setValues(const QString& title, const QString& subtitle, const QString& statusLabel,
                                    bool processing) {
   title_->setFullText(title);
-  subtitle_->setFullText(subtitle);
+  if (subtitle != subtitle_->fullText()) {
+    crossFadeChange(subtitle_, 180, [this, subtitle] {
+      subtitle_->setFullText(subtitle);
+      // As wide as its words, so the chip follows it; cut only when the bar is short.
+      subtitle_->setMinimumWidth(std::min(subtitle_->fontMetrics().horizontalAdvance(subtitle) + 2, 280));
+    });
+  }
+  const bool chipChanges = statusLabel != status_ || processing != processing_;
   status_ = statusLabel;
   if (processing != processing_) {
     processing_ = processing;
@@ -159,7 +170,11 @@ void InvoiceVoiceHeader::setValues(const QString& title, const QString& subtitle
       badge_->update();
     }
   }
-  restyle();
+  if (chipChanges) {
+    crossFadeChange(chipLabel_, 180, [this] { restyle(); });
+  } else {
+    restyle();
+  }
 }
 
 QString InvoiceVoiceHeader::title() const { return title_->fullText(); }

@@ -1,6 +1,10 @@
 #include "features/pos/presentation/voice/invoice_voice_view.h"
 
+#include "features/assistant/presentation/voice/assistant_voice_orb.h"
+#include "features/assistant/presentation/voice/assistant_voice_ticker.h"
+#include "features/assistant/presentation/voice/assistant_voice_wave.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/theme_cross_fade.h"
 #include "presentation/widgets/error_card.h"
 #include "presentation/widgets/progress_ring.h"
 
@@ -9,10 +13,12 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tallora {
 
 InvoiceVoiceView::InvoiceVoiceView(QWidget* parent)
-    : QWidget(parent), scroll_(new QScrollArea(this)), words_(new QStackedWidget), recognized_(new QLabel),
+    : QWidget(parent), ticker_(new AssistantVoiceTicker(this)), scroll_(new QScrollArea(this)), words_(new QStackedWidget), recognized_(new QLabel),
       instruction_(new QLabel), label_(new QLabel), ring_(new ProgressRing(20, AppTheme::accent())),
       error_(new ErrorCard(QMargins(14, 12, 14, 12))) {
   setObjectName(QStringLiteral("InvoiceVoiceView"));
@@ -36,9 +42,10 @@ InvoiceVoiceView::InvoiceVoiceView(QWidget* parent)
   layout->setSpacing(0);
   layout->addStretch(1);
 
-  orb_ = new QWidget;
+  orb_ = new AssistantVoiceOrb(ticker_);
   orb_->setObjectName(QStringLiteral("InvoiceVoiceOrb"));
-  orb_->setFixedSize(210, 210);
+  orb_->setOrbSize(210);
+  orb_->setLevel(0);
   layout->addWidget(orb_, 0, Qt::AlignHCenter);
   layout->addSpacing(26);
 
@@ -70,9 +77,10 @@ InvoiceVoiceView::InvoiceVoiceView(QWidget* parent)
   layout->addWidget(words_);
   layout->addSpacing(26);
 
-  wave_ = new QWidget;
+  wave_ = new AssistantVoiceWave(ticker_);
   wave_->setObjectName(QStringLiteral("InvoiceVoiceWave"));
-  wave_->setFixedHeight(54);
+  wave_->setWaveHeight(54);
+  wave_->setBarCount(27);
   layout->addWidget(wave_);
   layout->addSpacing(10);
 
@@ -108,21 +116,38 @@ QString InvoiceVoiceView::voiceLabelFor(const InvoiceVoiceViewValues& values) {
   return QStringLiteral("Toca el micrófono para hablar");
 }
 
+AssistantVoiceOrbState InvoiceVoiceView::orbStateFor(const InvoiceVoiceViewValues& values) {
+  if (values.listening) return AssistantVoiceOrbState::listening;
+  if (values.speaking) return AssistantVoiceOrbState::speaking;
+  if (values.processing) return AssistantVoiceOrbState::processing;
+  return AssistantVoiceOrbState::idle;
+}
+
 bool InvoiceVoiceView::showsProgress(const InvoiceVoiceViewValues& values) {
   return values.processing && !values.listening && !values.speaking;
 }
 
 void InvoiceVoiceView::setValues(const InvoiceVoiceViewValues& values) {
   values_ = values;
+  const AssistantVoiceOrbState orbState = orbStateFor(values);
+  orb_->setState(orbState);
+  wave_->setState(orbState);
+  wave_->setLevel(values.soundLevel);
+
   const QString words = values.recognizedText.trimmed();
-  if (!words.isEmpty()) {
-    recognized_->setText(QStringLiteral("“%1”").arg(words));
-    words_->setCurrentIndex(1);
-  } else {
-    instruction_->setText(instructionFor(values));
-    words_->setCurrentIndex(0);
+  const int page = words.isEmpty() ? 0 : 1;
+  const QString text = words.isEmpty() ? instructionFor(values) : QStringLiteral("“%1”").arg(words);
+  QLabel* shown = words.isEmpty() ? instruction_ : recognized_;
+  if (page != words_->currentIndex() || shown->text() != text) {
+    crossFadeChange(words_, 220, [this, page, shown, text] {
+      shown->setText(text);
+      // A wrapped label asks only for its longest word: give it the line it needs, up to its limit.
+      shown->setMinimumWidth(std::min(shown->maximumWidth(), shown->fontMetrics().horizontalAdvance(text) + 40));
+      words_->setCurrentIndex(page);
+    });
   }
-  label_->setText(voiceLabelFor(values));
+  const QString label = voiceLabelFor(values);
+  if (label_->text() != label) crossFadeChange(label_, 180, [this, label] { label_->setText(label); });
   ring_->setVisible(showsProgress(values));
   const QString error = values.errorMessage.value_or(QString()).trimmed();
   error_->setText(error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/assistant/presentation/voice/assistant_voice_orb_state.h"
 #include "features/pos/presentation/voice/invoice_voice_status_type.h"
 
 #include <QString>
@@ -13,6 +14,9 @@ class QStackedWidget;
 
 namespace tallora {
 
+class AssistantVoiceOrb;
+class AssistantVoiceTicker;
+class AssistantVoiceWave;
 class ErrorCard;
 class ProgressRing;
 
@@ -45,6 +49,8 @@ class InvoiceVoiceView : public QWidget {
   // The small ring under the label: only while processing with neither the
   // microphone nor the voice busy.
   static bool showsProgress(const InvoiceVoiceViewValues& values);
+  // What the orb and the wave show: listening, else speaking, else processing, else idle.
+  static AssistantVoiceOrbState orbStateFor(const InvoiceVoiceViewValues& values);
 
   // What is on screen now.
   bool showsRecognizedText() const;
@@ -52,15 +58,18 @@ class InvoiceVoiceView : public QWidget {
   QString voiceLabel() const;
   bool showsProgressRing() const;
   std::optional<QString> shownError() const;
+  // Drives the orb's and the wave's frames (tests step it).
+  AssistantVoiceTicker* frameTicker() const { return ticker_; }
 
  private:
   InvoiceVoiceViewValues values_;
+  AssistantVoiceTicker* ticker_;
   QScrollArea* scroll_;
-  QWidget* orb_;
+  AssistantVoiceOrb* orb_;
   QStackedWidget* words_;
   QLabel* recognized_;
   QLabel* instruction_;
-  QWidget* wave_;
+  AssistantVoiceWave* wave_;
   QLabel* label_;
   ProgressRing* ring_;
   ErrorCard* error_;

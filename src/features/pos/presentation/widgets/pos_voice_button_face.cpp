@@ -57,7 +57,7 @@ void PosVoiceButtonFace::setPhase(PosVoicePhase phase) {
   if (phase == phase_) return;
   phase_ = phase;
   spinner_->setVisible(phase == PosVoicePhase::processing);
-  if (PosVoiceListeningFrame::animationsAllowed(this)) {
+  if (PosVoiceListeningFrame::animationsAllowed()) {
     switch_->stop();
     switchProgress_ = 0;
     switch_->start();
@@ -73,7 +73,7 @@ void PosVoiceButtonFace::setUsable(bool usable) {
 }
 
 void PosVoiceButtonFace::updateMotion() {
-  if (!isVisible() || !PosVoiceListeningFrame::animationsAllowed(this)) {
+  if (!isVisible() || !PosVoiceListeningFrame::animationsAllowed()) {
     gradient_->stop();
     return;
   }

@@ -1,11 +1,11 @@
 #include "features/pos/presentation/widgets/pos_voice_listening_frame.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/theme_cross_fade.h"
 
 #include <QConicalGradient>
 #include <QEvent>
 #include <QPainter>
-#include <QStyle>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -56,9 +56,7 @@ PosVoiceListeningFrame::PosVoiceListeningFrame(QWidget* parent)
   hide();
 }
 
-bool PosVoiceListeningFrame::animationsAllowed(const QWidget* widget) {
-  return widget->style()->styleHint(QStyle::SH_Widget_Animation_Duration, nullptr, widget) != 0;
-}
+bool PosVoiceListeningFrame::animationsAllowed() { return !interfaceMotionReduced(); }
 
 bool PosVoiceListeningFrame::isTurning() const { return motion_->state() == QAbstractAnimation::Running; }
 
@@ -72,7 +70,7 @@ void PosVoiceListeningFrame::setListening(bool listening) {
     show();
     raise();
   }
-  if (animationsAllowed(this)) {
+  if (animationsAllowed()) {
     fade_->setStartValue(opacity_);
     fade_->setEndValue(target);
     fade_->start();
@@ -85,7 +83,7 @@ void PosVoiceListeningFrame::setListening(bool listening) {
 }
 
 void PosVoiceListeningFrame::updateMotion() {
-  if (listening_ && animationsAllowed(this)) {
+  if (listening_ && animationsAllowed()) {
     if (!isTurning()) motion_->start();
   } else {
     motion_->stop();

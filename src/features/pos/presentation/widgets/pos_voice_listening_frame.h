@@ -25,8 +25,8 @@ class PosVoiceListeningFrame : public QWidget {
   bool isTurning() const;
   double opacity() const { return opacity_; }
 
-  // Whether the platform lets widgets animate (its animation duration is not zero).
-  static bool animationsAllowed(const QWidget* widget);
+  // Whether the platform lets the interface animate.
+  static bool animationsAllowed();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
