@@ -47,6 +47,8 @@ PosPage::PosPage(QWidget* parent)
   voiceRow->setContentsMargins(8, 0, 0, 0);
   voiceAction_ = new PosInvoiceVoiceAction(voiceSlot_);
   voiceRow->addWidget(voiceAction_);
+  // Both wait hidden until the title bar takes them.
+  voiceSlot_->hide();
   listeningFrame_ = new PosVoiceListeningFrame(this);
 }
 

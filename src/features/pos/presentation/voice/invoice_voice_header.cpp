@@ -88,7 +88,7 @@ class ChipDot final : public QWidget {
 }  // namespace
 
 InvoiceVoiceHeader::InvoiceVoiceHeader(QWidget* parent)
-    : QWidget(parent), title_(new ElidedLabel), subtitle_(new ElidedLabel), chipLabel_(new QLabel),
+    : QWidget(parent), title_(new ElidedLabel), subtitle_(new QLabel), chipLabel_(new QLabel),
       close_(new QToolButton), rotation_(new QVariantAnimation(this)) {
   setObjectName(QStringLiteral("InvoiceVoiceHeader"));
   badge_ = new IdentityBadge(&angle_, this);
@@ -150,12 +150,8 @@ InvoiceVoiceHeader::StatusStyle InvoiceVoiceHeader::resolveStyle(const QString& 
 void InvoiceVoiceHeader::setValues(const QString& title, const QString& subtitle, const QString& statusLabel,
                                    bool processing) {
   title_->setFullText(title);
-  if (subtitle != subtitle_->fullText()) {
-    crossFadeChange(subtitle_, 180, [this, subtitle] {
-      subtitle_->setFullText(subtitle);
-      // As wide as its words, so the chip follows it; cut only when the bar is short.
-      subtitle_->setMinimumWidth(std::min(subtitle_->fontMetrics().horizontalAdvance(subtitle) + 2, 280));
-    });
+  if (subtitle != subtitle_->text()) {
+    crossFadeChange(subtitle_, 180, [this, subtitle] { subtitle_->setText(subtitle); });
   }
   const bool chipChanges = statusLabel != status_ || processing != processing_;
   status_ = statusLabel;
@@ -178,7 +174,7 @@ void InvoiceVoiceHeader::setValues(const QString& title, const QString& subtitle
 }
 
 QString InvoiceVoiceHeader::title() const { return title_->fullText(); }
-QString InvoiceVoiceHeader::subtitle() const { return subtitle_->fullText(); }
+QString InvoiceVoiceHeader::subtitle() const { return subtitle_->text(); }
 QString InvoiceVoiceHeader::statusLabel() const { return status_; }
 bool InvoiceVoiceHeader::isBadgeTurning() const { return rotation_->state() == QAbstractAnimation::Running; }
 

@@ -57,7 +57,7 @@ class InvoiceVoiceHeader : public QWidget {
 
   QWidget* badge_;
   ElidedLabel* title_;
-  ElidedLabel* subtitle_;
+  QLabel* subtitle_;
   QWidget* chipDot_;
   QLabel* chipLabel_;
   QToolButton* close_;
