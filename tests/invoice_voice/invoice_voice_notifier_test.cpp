@@ -164,6 +164,9 @@ TEST_F(InvoiceVoiceNotifierTest, AResetOrCancelDuringTheCustomerLookupWins) {
     customerLookups->held = true;
     auto running = voice()->submit(QStringLiteral("consumidor final"));
     ASSERT_TRUE(waitFor([&] { return said().isProcessing; }));
+    // Utterances meanwhile are dropped, not queued.
+    say("agrega dos panes");
+    EXPECT_EQ(said().userMessage, QStringLiteral("consumidor final"));
     cancelling ? voice()->cancel() : voice()->reset();
     const InvoiceVoiceState restarted = said();
     customerLookups->release();
@@ -173,6 +176,7 @@ TEST_F(InvoiceVoiceNotifierTest, AResetOrCancelDuringTheCustomerLookupWins) {
     EXPECT_FALSE(said().selectedCustomer);
     EXPECT_FALSE(draft().hasCustomer());
   }
+  EXPECT_TRUE(productLookups->asked.isEmpty());
 }
 
 TEST_F(InvoiceVoiceNotifierTest, AChangeThePointOfSaleDidNotMakeIsNeverReportedDone) {
@@ -231,6 +235,51 @@ TEST_F(InvoiceVoiceNotifierTest, TheLastLineIsRemovedOnlyWhenThereIsOne) {
   EXPECT_EQ(quantityOf(milk), 0);
   EXPECT_EQ(quantityOf(bread), 1);
   EXPECT_EQ(message(), QStringLiteral("Listo."));
+}
+
+TEST_F(InvoiceVoiceNotifierTest, PushToTalkChangesOnlyTheOneLineItNames) {
+  struct Case {
+    const char* utterance;
+    double breadBefore, milkBefore;
+    bool focusMilk;
+    const char* message;
+    double bread, milk;
+  };
+  const QString whichLine = QStringLiteral("¿Qué producto? Indica su nombre o toca el que quieres modificar.");
+  for (const Case& c : {
+           Case{"dos", 1, 1, false, "", 1, 1},
+           Case{"dos", 1, 0, false, "Listo.", 2, 0},
+           Case{"dos más", 1, 1, true, "Listo.", 1, 3},
+           Case{"quita el pan", 3, 1, false, "Listo.", 2, 1},
+           Case{"bórrame el pan", 3, 1, false, "Listo.", 0, 1},
+           Case{"quita ese producto", 0, 0, false, "No hay productos en la factura.", 0, 0},
+       }) {
+    SCOPED_TRACE(c.utterance);
+    pos()->newSale();
+    flow()->selectCustomer(finalConsumer());
+    if (c.breadBefore > 0) flow()->addProduct(bread, c.breadBefore);
+    if (c.milkBefore > 0) flow()->addProduct(milk, c.milkBefore);
+    voice()->reset();
+    const std::optional<QString> focus = c.focusMilk ? std::optional(milk.id) : std::nullopt;
+    awaitTask(voice()->submitDirect(QString::fromUtf8(c.utterance), false, focus, [] { return true; }));
+    EXPECT_EQ(message(), *c.message ? QString::fromUtf8(c.message) : whichLine);
+    EXPECT_EQ(quantityOf(bread), c.bread);
+    EXPECT_EQ(quantityOf(milk), c.milk);
+  }
+  // Lines of the sale are never looked up in the catalogue.
+  EXPECT_TRUE(productLookups->asked.isEmpty());
+}
+
+TEST_F(InvoiceVoiceNotifierTest, AProductNotFoundStopsTheQueueAfterWhatWasDone) {
+  flow()->selectCustomer(finalConsumer());
+  voice()->start();
+  say("agrega un pan y dos xyz y tres leches");
+  EXPECT_EQ(quantityOf(bread), 1);
+  EXPECT_EQ(quantityOf(milk), 0);
+  EXPECT_EQ(said().step, InvoiceVoiceStep::waitingProducts);
+  EXPECT_EQ(message(), QStringLiteral("No encontré xyz."));
+  EXPECT_FALSE(said().pendingProductOperation);
+  EXPECT_TRUE(said().pendingProductOperations.isEmpty());
 }
 
 TEST_F(InvoiceVoiceNotifierTest, ACustomerChoiceIsAnsweredRepeatedOrRefused) {

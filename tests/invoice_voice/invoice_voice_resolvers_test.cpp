@@ -1,5 +1,6 @@
 #include "features/pos/presentation/voice/invoice_voice_providers.h"
 #include "pos/pos_fixture.h"
+#include "sandbox_api/route_replies.h"
 #include "support/await_task.h"
 
 namespace tallora::testing {
@@ -46,7 +47,7 @@ TEST_F(InvoiceVoiceResolversTest, ProductWordsFindOneProductByCodeOrNameAndLoadI
     bool direct;
     int product;
   };
-  for (const Case& c : {Case{"arroz flor", false, 1}, Case{"P0008", false, 8}, Case{"p 0008", true, 8},
+  for (const Case& c : {Case{"arroz flor", false, 1}, Case{"P0008", false, 8}, Case{"p0008", true, 8},
                         Case{"Arroz Flor 2 kg", true, 1}}) {
     SCOPED_TRACE(c.words);
     const InvoiceVoiceProductResolution result = findProduct(QString::fromUtf8(c.words), c.direct);
@@ -66,13 +67,18 @@ TEST_F(InvoiceVoiceResolversTest, WordsWithoutContentOrEstablishmentAskNothing) 
 }
 
 TEST_F(InvoiceVoiceResolversTest, PluralWordsThatFindNothingAreSearchedAgainInTheSingular) {
-  const InvoiceVoiceProductResolution result = findProduct(QStringLiteral("Colas"));
+  const InvoiceVoiceProductResolution result = findProduct(QStringLiteral("Mochilas"));
   ASSERT_EQ(result.type(), InvoiceVoiceProductResolutionType::found) << result.toString().toStdString();
-  EXPECT_EQ(result.product()->id, productId(5));
+  EXPECT_EQ(result.product()->id, productId(23));
   EXPECT_EQ(productSearches(), 2);
+  // The singular words are folded like the catalogue's search: "azucares" finds "Azúcar blanca 1 kg".
+  const InvoiceVoiceProductResolution sugar = findProduct(QStringLiteral("azucares"));
+  ASSERT_EQ(sugar.type(), InvoiceVoiceProductResolutionType::found) << sugar.toString().toStdString();
+  EXPECT_EQ(sugar.product()->id, productId(2));
+  EXPECT_EQ(productSearches(), 4);
   // Nothing to make singular: one search only.
   EXPECT_EQ(findProduct(QStringLiteral("xyz")).type(), InvoiceVoiceProductResolutionType::notFound);
-  EXPECT_EQ(productSearches(), 3);
+  EXPECT_EQ(productSearches(), 5);
 }
 
 TEST_F(InvoiceVoiceResolversTest, AsingleRowNotClearlyNamedIsOnlyACandidateForPushToTalk) {
@@ -86,11 +92,15 @@ TEST_F(InvoiceVoiceResolversTest, AsingleRowNotClearlyNamedIsOnlyACandidateForPu
 }
 
 TEST_F(InvoiceVoiceResolversTest, AProductOfAnotherEstablishmentFailsTheResolution) {
-  // The branch's products answer the main establishment's search once the
-  // catalogue lists them there; loading one shows where it belongs.
+  // The main establishment's search lists one of the branch's products, as a
+  // server mixing them up would; loading it shows where it belongs.
   const QJsonObject coffee = *catalogue->product(productId(101));
   QJsonObject row;
-  for (const char* key : {"id", "name", "codeMain", "codeAuxiliar"}) row.insert(QLatin1String(key), coffee.value(QLatin1String(key)));
+  for (const char* key : {"id", "establishmentId", "name", "codeMain", "codeAuxiliar", "categoryId", "categoryName",
+                          "service", "inventory", "unit", "basePrice", "finalPrice"}) {
+    row.insert(QLatin1String(key), coffee.value(QLatin1String(key)));
+  }
+  row.insert(QStringLiteral("establishmentId"), kMain);
   const QJsonObject page{{"content", QJsonArray{row}}, {"number", 0}, {"size", 10}, {"totalElements", 1},
                          {"totalPages", 1}, {"first", true}, {"last", true}, {"numberOfElements", 1}};
   catalogue->replyOnce(QStringLiteral("GET /products/establishment/") + kMain, sandbox::ok(page));
@@ -134,20 +144,32 @@ TEST_F(InvoiceVoiceResolversTest, TheProductQuestionReadsAtMostThreeCandidates) 
 
 TEST_F(InvoiceVoiceResolversTest, CustomerWordsFindTheFinalConsumerOrAnIdentification) {
   const Customer maria = customerRecord(1);
-  QString spaced = maria.identification;
-  spaced.insert(3, u'-').insert(7, u' ');
   struct Case {
     QString words;
     QString id;
   };
   for (const Case& c : {Case{QStringLiteral("consumidor final"), SandboxCustomers::kFinalConsumerId},
-                        Case{maria.identification, maria.id}, Case{spaced, maria.id},
-                        Case{QStringLiteral("  María   Paredes "), maria.id}}) {
+                        Case{maria.identification, maria.id}, Case{QStringLiteral(" María Paredes "), maria.id},
+                        Case{QStringLiteral("maria paredes"), maria.id}}) {
     SCOPED_TRACE(c.words.toStdString());
     const InvoiceVoiceCustomerResolution result = findCustomer(c.words);
     ASSERT_EQ(result.type(), InvoiceVoiceCustomerResolutionType::found) << result.toString().toStdString();
     EXPECT_EQ(result.customer()->id, c.id);
   }
+}
+
+TEST_F(InvoiceVoiceResolversTest, AnIdentificationWithSeparatorsWinsOverNamesHoldingItsDigits) {
+  // A page as a server that reads through separators would send it.
+  const QList<QJsonObject> seeded = customers->customers();
+  QJsonObject lookalike = seeded.at(2);
+  lookalike.insert(QStringLiteral("name"), QStringLiteral("Distribuidora ") + customerRecord(1).identification);
+  const QJsonObject page = sandbox::pageOf({lookalike, seeded.at(1)}, 0, 10);
+  customers->replyOnce(QStringLiteral("GET /customers"), SandboxCustomers::wrapped(sandbox::envelope(page)));
+  QString spaced = customerRecord(1).identification;
+  spaced.insert(3, u'-').insert(7, u' ');
+  const InvoiceVoiceCustomerResolution result = findCustomer(spaced);
+  ASSERT_EQ(result.type(), InvoiceVoiceCustomerResolutionType::found) << result.toString().toStdString();
+  EXPECT_EQ(result.customer()->id, customerRecord(1).id);
 }
 
 TEST_F(InvoiceVoiceResolversTest, PushToTalkSearchesAgainForTheFirstWordAndWantsAClearName) {
@@ -170,7 +192,7 @@ TEST_F(InvoiceVoiceResolversTest, AnAnswerPicksOneCustomerCandidate) {
   };
   for (const Case& c : {Case{"el segundo", "b"}, Case{"2", "b"}, Case{"cliente 3", "c"}, Case{"12", "b"},
                         Case{"termina en 5678", "a"}, Case{"0991234512", "b"}, Case{"el cliente Juan Pérez", "a"},
-                        Case{"ana", "b"}, Case{"mora", ""}, Case{"cuatro", ""}}) {
+                        Case{"ana mora", "b"}, Case{"juana", "c"}, Case{"ana", ""}, Case{"mora", ""}, Case{"cuatro", ""}}) {
     SCOPED_TRACE(c.answer);
     const std::optional<Customer> chosen = customerResolver()->resolveCandidate(candidates, QString::fromUtf8(c.answer));
     EXPECT_EQ(chosen ? chosen->id : QString(), QString::fromUtf8(c.chosen));

@@ -17,6 +17,15 @@ QString dispositionValue(const QString& disposition, const QString& key) {
   return match.hasMatch() ? match.captured(1) : QString();
 }
 
+// Case and accents folded, as the server's search compares: "maria" finds "María".
+QString searchForm(const QString& text) {
+  QString folded;
+  for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+    if (c.category() != QChar::Mark_NonSpacing) folded += c;
+  }
+  return folded.toCaseFolded();
+}
+
 }  // namespace
 
 QList<FormPart> parseForm(const SandboxRequest& request) {
@@ -108,8 +117,9 @@ QJsonObject pageOf(const QList<QJsonObject>& rows, int page, int size) {
 
 bool matchesSearch(const QJsonObject& record, const QString& search, std::initializer_list<const char*> keys) {
   if (search.isEmpty()) return true;
+  const QString wanted = searchForm(search);
   for (const char* key : keys) {
-    if (record.value(QString::fromLatin1(key)).toString().contains(search, Qt::CaseInsensitive)) return true;
+    if (searchForm(record.value(QString::fromLatin1(key)).toString()).contains(wanted)) return true;
   }
   return false;
 }

@@ -26,7 +26,7 @@ QJsonObject fieldError(const QString& field, const QString& message);
 std::optional<QString> readPaging(const SandboxRequest& request, int defaultSize, int* page, int* size);
 // The trimmed "search" of a list request.
 QString searchText(const SandboxRequest& request);
-// Whether any of the record's `keys` contains `search` (ignoring case); a blank search matches all.
+// Whether any of the record's `keys` contains `search` (ignoring case and accents); a blank search matches all.
 bool matchesSearch(const QJsonObject& record, const QString& search, std::initializer_list<const char*> keys);
 // Page `page` (from 0) of `size` rows in the shape of the server's pages.
 QJsonObject pageOf(const QList<QJsonObject>& rows, int page, int size);

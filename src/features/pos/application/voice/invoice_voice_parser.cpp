@@ -22,16 +22,17 @@ using OperationType = InvoiceVoiceProductOperationType;
 using IntentType = InvoiceVoiceIntentType;
 using Patterns = InvoiceVoicePatterns;
 
-// Every pattern compiled once, looked up by its text (a literal's address may
-// differ from one translation unit to the next).
+// Every pattern compiled once, looked up by its text (views compare by
+// content): a literal's address differs between translation units.
 QRegularExpressionMatch matchOf(QStringView pattern, const QString& text) {
-  static const QHash<QString, QRegularExpression> compiled = [] {
-    QHash<QString, QRegularExpression> all;
-    for (const QStringView each : InvoiceVoicePatterns::all()) all.insert(each.toString(), EcmaPattern::compile(each));
+  static const QHash<QStringView, QRegularExpression> compiled = [] {
+    QHash<QStringView, QRegularExpression> all;
+    for (const QStringView each : InvoiceVoicePatterns::all()) all.insert(each, EcmaPattern::compile(each));
     return all;
   }();
-  Q_ASSERT(compiled.contains(pattern.toString()));
-  return compiled.value(pattern.toString()).match(text);
+  const auto found = compiled.constFind(pattern);
+  Q_ASSERT(found != compiled.constEnd());
+  return found->match(text);
 }
 
 bool matches(QStringView pattern, const QString& text) { return matchOf(pattern, text).hasMatch(); }
