@@ -14,7 +14,7 @@ namespace tallora {
 
 AssistantVoiceWave::AssistantVoiceWave(AssistantVoiceTicker* ticker, QWidget* parent)
     : QWidget(parent),
-      animation_(new AssistantVoiceAnimation(ticker, AssistantVoiceWaveBars::cycle(state_), this)) {
+      animation_(new AssistantVoiceAnimation(ticker, AssistantVoiceWaveBars::cycle(AssistantVoiceOrbState::idle), this)) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   connect(animation_, &AssistantVoiceAnimation::valueChanged, this, qOverload<>(&QWidget::update));
