@@ -35,6 +35,8 @@ class InvoiceVoiceSheetEndToEndTest : public PosPageFixture {
                                   return [this] { return engine; };
                                 });
     openPage(shotTheme());
+    // Without the app's title bar, the tile is shown the way the title bar shows its page actions.
+    page->invoiceVoiceAction()->parentWidget()->show();
   }
 
   virtual const AppThemeData& shotTheme() const { return AppTheme::light(); }
