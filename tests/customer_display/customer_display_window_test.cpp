@@ -234,9 +234,10 @@ TEST_F(CustomerDisplayShellTest, TitleBarCarriesThePairOnThePointOfSaleOnly) {
   EXPECT_TRUE(display->isVisible());
   EXPECT_EQ(display->size(), QSize(40, 40));
   EXPECT_EQ(display->toolTip(), "Pantalla del cliente");
-  // Voice invoicing is not offered yet: its slot after the tile stays empty.
-  EXPECT_EQ(actions[1]->width(), 0);
-  EXPECT_FALSE(posPage()->invoiceVoiceAction()->isVisible());
+  // Voice invoicing follows, 8 px after the tile.
+  EXPECT_TRUE(posPage()->invoiceVoiceAction()->isVisible());
+  EXPECT_EQ(posPage()->invoiceVoiceAction()->size(), QSize(40, 40));
+  EXPECT_EQ(posPage()->invoiceVoiceAction()->mapTo(actions[1], QPoint()).x(), 8);
 
   QTest::mouseClick(display, Qt::LeftButton);
   clock.advance(PosCustomerDisplayPresenter::kStartDelay);

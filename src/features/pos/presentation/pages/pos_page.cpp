@@ -5,11 +5,13 @@
 #include "features/pos/presentation/customer_display/pos_customer_display_action.h"
 #include "features/pos/presentation/providers/pos_customer_display_providers.h"
 #include "features/pos/presentation/providers/pos_providers.h"
+#include "features/pos/presentation/providers/pos_voice_listening_provider.h"
 #include "features/pos/presentation/views/pos_desktop_view.h"
 #include "features/pos/presentation/views/pos_invoice_details_panel.h"
 #include "features/pos/presentation/views/pos_mobile_view.h"
 #include "features/pos/presentation/widgets/pos_invoice_voice_action.h"
 #include "features/pos/presentation/widgets/pos_product_picker.h"
+#include "features/pos/presentation/widgets/pos_voice_listening_frame.h"
 #include "presentation/title_bar/page_actions.h"
 
 #include <QFrame>
@@ -36,7 +38,7 @@ PosPage::PosPage(QWidget* parent)
   layouts_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   layout->addWidget(layouts_, 1);
 
-  // Voice invoicing is not offered yet: its slot, 8 px after the display's tile, stays empty.
+  // Voice invoicing sits 8 px after the display's tile.
   displayAction_ = new PosCustomerDisplayAction(this);
   displayAction_->hide();
   voiceSlot_ = new QWidget(this);
@@ -45,9 +47,9 @@ PosPage::PosPage(QWidget* parent)
   voiceRow->setContentsMargins(8, 0, 0, 0);
   voiceAction_ = new PosInvoiceVoiceAction(voiceSlot_);
   voiceRow->addWidget(voiceAction_);
-  voiceAction_->hide();
-  voiceSlot_->setFixedWidth(0);
+  // Both wait hidden until the title bar takes them.
   voiceSlot_->hide();
+  listeningFrame_ = new PosVoiceListeningFrame(this);
 }
 
 void PosPage::showEvent(QShowEvent* event) {
@@ -60,6 +62,9 @@ void PosPage::showEvent(QShowEvent* event) {
     quoteAuto_ = container_->watch(posQuoteAutoProvider);
     // Keeps the customer display in step with the sale from now on.
     displaySync_ = container_->watch(posCustomerDisplaySyncProvider);
+    listening_ = container_->listenState(posVoiceListeningProvider, [this](const bool& on) {
+      listeningFrame_->setListening(on);
+    }, true);
   } catch (const std::exception& error) {
     qWarning("[POS] %s", error.what());
     return;

@@ -3,6 +3,7 @@
 #include "core/providers/provider_container.h"
 #include "features/pos/presentation/notifiers/pos_customer_display_sync_notifier.h"
 #include "features/pos/presentation/notifiers/pos_quote_auto_notifier.h"
+#include "features/pos/presentation/notifiers/pos_voice_listening_notifier.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -16,6 +17,7 @@ class PosCustomerDisplayAction;
 class PosDesktopView;
 class PosInvoiceVoiceAction;
 class PosMobileView;
+class PosVoiceListeningFrame;
 
 // The screen of "/invoices/new": the point of sale. Opening it loads where
 // the sale is issued; while it is shown the sale is quoted automatically.
@@ -37,6 +39,8 @@ class PosPage : public QWidget {
   // The title bar's pair while the page is open: the customer display, then voice invoicing.
   PosCustomerDisplayAction* customerDisplayAction() const { return displayAction_; }
   PosInvoiceVoiceAction* invoiceVoiceAction() const { return voiceAction_; }
+  // Drawn around the whole point of sale while the push-to-talk listens.
+  PosVoiceListeningFrame* listeningFrame() const { return listeningFrame_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -57,6 +61,8 @@ class PosPage : public QWidget {
   PosCustomerDisplayAction* displayAction_;
   PosInvoiceVoiceAction* voiceAction_;
   QWidget* voiceSlot_;
+  PosVoiceListeningFrame* listeningFrame_;
+  ProviderSubscription<std::shared_ptr<PosVoiceListeningNotifier>> listening_;
 };
 
 }  // namespace tallora

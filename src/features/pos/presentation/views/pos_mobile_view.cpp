@@ -9,6 +9,8 @@
 #include "features/pos/presentation/views/pos_completed_view.h"
 #include "features/pos/presentation/views/pos_customer_step.h"
 #include "features/pos/presentation/views/pos_products_step.h"
+#include "features/pos/presentation/voice/invoice_voice_providers.h"
+#include "features/pos/presentation/widgets/pos_confirmation_presenter.h"
 #include "features/pos/presentation/widgets/pos_mobile_parts.h"
 #include "features/pos/presentation/widgets/pos_processing_overlay.h"
 #include "features/pos/presentation/widgets/pos_product_picker_presenter.h"
@@ -48,7 +50,8 @@ PosMobileView::PosMobileView(QWidget* parent)
     : QWidget(parent), header_(new QWidget(this)), body_(new QStackedWidget(this)), customer_(new PosCustomerStep),
       products_(new PosProductsStep), completed_(new PosCompletedView), overlay_(new PosProcessingOverlay(this)) {
   setObjectName(QStringLiteral("PosMobileView"));
-  auto* layout = new QVBoxLayout(this);
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
@@ -71,7 +74,7 @@ PosMobileView::PosMobileView(QWidget* parent)
   headerRow->addWidget(scan_);
   headerRow->addWidget(add_);
   layout->addWidget(header_);
-  auto* rule = new QFrame(this);
+  auto* rule = new QFrame(page);
   rule->setFixedHeight(1);
   AppTheme::setThemedStyleSheet(rule, QStringLiteral("QFrame { background: @divider; }"));
   layout->addWidget(rule);
@@ -81,6 +84,21 @@ PosMobileView::PosMobileView(QWidget* parent)
   body_->addWidget(completed_);
   layout->addWidget(body_, 1);
   overlay_->hide();
+  // The push-to-talk holds the page, so its session outlives every change of the page.
+  const QPointer<PosMobileView> self(this);
+  talk_ = new PosPushToTalk(
+      false,
+      [page, headerRow](QWidget* button) {
+        headerRow->addWidget(button);
+        return page;
+      },
+      [self](QString text, PosPushToTalk::IsCurrent isCurrent) {
+        return executeVoice(self, std::move(text), std::move(isCurrent));
+      },
+      this);
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->addWidget(talk_);
 
   connect(back_, &QToolButton::clicked, this, &PosMobileView::goBack);
   connect(customer_, &PosCustomerStep::continued, this, [this] { goTo(PosMobileStep::products); });
@@ -110,13 +128,14 @@ void PosMobileView::showEvent(QShowEvent* event) {
   previousDraft_ = container_->read(posProvider)->state().draft;
   saleSubscription_ = container_->listenState(posProvider, [this](const PosState& sale) { onSaleChanged(sale); });
   checkoutSubscription_ = container_->listenState(posCheckoutProvider, [this](const PosCheckoutState&) { render(); });
+  flowSubscription_ = container_->listenState(posFlowProvider, [this](const PosFlowState&) { render(); });
   products_->setScanAvailable(PosProductPickerPresenter::canScan(this));
   render();
 }
 
 void PosMobileView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  overlay_->setGeometry(body_->geometry());
+  overlay_->setGeometry(QRect(body_->mapTo(this, QPoint()), body_->size()));
 }
 
 void PosMobileView::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), AppTheme::themeOf(this).pageBackground); }
@@ -163,7 +182,10 @@ void PosMobileView::goBack() {
 void PosMobileView::newSale() {
   // Drops the invoice, the pending quote and the draft (a sale whose invoice
   // may exist waits for its retry instead).
-  if (container_) container_->read(posCheckoutProvider)->newSale();
+  if (container_) {
+    container_->read(posCheckoutProvider)->newSale();
+    container_->read(invoiceVoiceProvider)->reset();
+  }
   goTo(PosMobileStep::customer);
 }
 
@@ -187,7 +209,9 @@ void PosMobileView::render() {
   const bool busy = checkout.isProcessing || sale.isCreatingInvoice;
   scan_->setEnabled(!busy);
   add_->setEnabled(!busy);
-  overlay_->setGeometry(body_->geometry());
+  talk_->setTalkEnabled(!busy && !container_->read(posFlowProvider)->state().isInitializing &&
+                        step_ != PosMobileStep::completed);
+  overlay_->setGeometry(QRect(body_->mapTo(this, QPoint()), body_->size()));
   overlay_->setVisible(busy);
   if (busy) overlay_->raise();
 
@@ -201,6 +225,7 @@ void PosMobileView::render() {
           !self->container_->read(posCheckoutProvider)->state().invoice) {
         return;
       }
+      self->container_->read(invoiceVoiceProvider)->reset();
       self->goTo(PosMobileStep::completed);
       runDetached(announceSaleCompleted(self));
     });
@@ -219,6 +244,58 @@ QCoro::Task<> PosMobileView::announceSaleCompleted(QPointer<PosMobileView> self)
   const std::function<bool()> stillWanted = [self] { return !self.isNull() && self->isVisible(); };
   QCoro::Task<bool> announcing = PosSaleAnnouncement::announce(preference, speaker, stillWanted);
   co_await std::move(announcing);
+}
+
+std::optional<QString> PosMobileView::establishmentId() const {
+  if (!container_) return std::nullopt;
+  const std::optional<Establishment>& establishment = container_->read(posFlowProvider)->state().establishment;
+  if (!establishment) return std::nullopt;
+  return establishment->id;
+}
+
+QCoro::Task<PosVoiceFeedback> PosMobileView::executeVoice(QPointer<PosMobileView> self, QString text,
+                                                          PosPushToTalk::IsCurrent isCurrent) {
+  const PosVoiceFeedback cancelled{QStringLiteral("Instrucción cancelada."), false};
+  if (!self || !self->container_) co_return cancelled;
+  const QPointer<ProviderContainer> container = self->container_;
+  const QList<PosItem> before = container->read(posProvider)->state().draft->items;
+  const PosMobileStep step = self->step_;
+  const std::optional<QString> establishment = self->establishmentId();
+  const std::shared_ptr<InvoiceVoiceNotifier> voice = container->read(invoiceVoiceProvider);
+  // The command counts only while its session, step and establishment are the ones it started with.
+  const InvoiceVoiceNotifier::CommandCheck stillCurrent = [self, isCurrent, step, establishment] {
+    return self && isCurrent() && self->step_ == step && self->establishmentId() == establishment;
+  };
+  QCoro::Task<> running = voice->submitDirect(text, step == PosMobileStep::customer, self->highlighted_, stillCurrent);
+  co_await std::move(running);
+  if (!self || !container || !isCurrent()) co_return cancelled;
+
+  const InvoiceVoiceState state = voice->state();
+  const PosState& sale = container->read(posProvider)->state();
+  const bool choseCustomer = state.selectedCustomer && sale.draft->customerId == state.selectedCustomer->id;
+  if (choseCustomer && self->step_ == PosMobileStep::customer) self->goTo(PosMobileStep::products);
+  if (state.requestOpenConfirmation) {
+    voice->consumeOpenConfirmationRequest();
+    QWidget* context = self.data();
+    co_await PosConfirmationPresenter::show(context);
+    co_return PosVoiceFeedback{QStringLiteral("Confirmación cerrada."), false};
+  }
+  const QString message = state.assistantMessage.value_or(QString());
+  if (state.hasError() || state.hasCustomerCandidates() || state.hasProductCandidates()) {
+    co_return PosVoiceFeedback{message.isEmpty() ? QStringLiteral("Especifica el nombre completo.") : message, false};
+  }
+  if (choseCustomer) co_return PosVoiceFeedback{QStringLiteral("Cliente seleccionado"), true};
+  const QList<PosItem>& after = sale.draft->items;
+  const bool unchanged = before.size() == after.size() && std::equal(before.begin(), before.end(), after.begin(),
+      [](const PosItem& a, const PosItem& b) {
+        return a.productId == b.productId && a.quantity == b.quantity && a.unitPrice == b.unitPrice;
+      });
+  if (unchanged) {
+    co_return PosVoiceFeedback{message.isEmpty() ? QStringLiteral("No se realizaron cambios.") : message, false};
+  }
+  if (after.size() > before.size()) co_return PosVoiceFeedback{QStringLiteral("Producto agregado"), true};
+  if (after.size() < before.size()) co_return PosVoiceFeedback{QStringLiteral("Producto eliminado"), true};
+  co_return PosVoiceFeedback{QStringLiteral("Producto actualizado"), true};
 }
 
 }  // namespace tallora

@@ -2,8 +2,11 @@
 
 #include "core/providers/provider_container.h"
 #include "features/pos/presentation/notifiers/pos_checkout_notifier.h"
+#include "features/pos/presentation/notifiers/pos_flow_notifier.h"
 #include "features/pos/presentation/notifiers/pos_notifier.h"
 #include "features/pos/presentation/state/pos_mobile_step.h"
+#include "features/pos/presentation/state/pos_voice_feedback.h"
+#include "features/pos/presentation/widgets/pos_push_to_talk.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -26,7 +29,8 @@ class PosProductsStep;
 // then the cart (whose button opens the confirmation sheet), then the
 // invoice made. It holds no sale data, only the step and the line last
 // touched: the sale, the flow and the checkout keep the rest, so the view
-// can be dropped and made again without losing the sale.
+// can be dropped and made again without losing the sale. A round button in
+// the header takes spoken commands while held (push-to-talk).
 class PosMobileView : public QWidget {
   Q_OBJECT
 
@@ -45,6 +49,7 @@ class PosMobileView : public QWidget {
   QToolButton* backButton() const { return back_; }
   QToolButton* scanButton() const { return scan_; }
   QToolButton* addButton() const { return add_; }
+  PosPushToTalk* pushToTalk() const { return talk_; }
 
   void goTo(PosMobileStep step);
   void goBack();
@@ -67,6 +72,10 @@ class PosMobileView : public QWidget {
 
  private:
   static QCoro::Task<> announceSaleCompleted(QPointer<PosMobileView> self);
+  // One spoken command through the voice conversation, told back as a short feedback.
+  static QCoro::Task<PosVoiceFeedback> executeVoice(QPointer<PosMobileView> self, QString text,
+                                                    PosPushToTalk::IsCurrent isCurrent);
+  std::optional<QString> establishmentId() const;
   void onSaleChanged(const PosState& sale);
   void render();
   void setHighlighted(const std::optional<QString>& productId);
@@ -74,6 +83,7 @@ class PosMobileView : public QWidget {
   ProviderContainer* container_ = nullptr;
   ProviderSubscription<std::shared_ptr<PosNotifier>> saleSubscription_;
   ProviderSubscription<std::shared_ptr<PosCheckoutNotifier>> checkoutSubscription_;
+  ProviderSubscription<std::shared_ptr<PosFlowNotifier>> flowSubscription_;
   std::shared_ptr<const PosDraft> previousDraft_;
   PosMobileStep step_ = PosMobileStep::customer;
   std::optional<QString> highlighted_;
@@ -89,6 +99,7 @@ class PosMobileView : public QWidget {
   PosProductsStep* products_;
   PosCompletedView* completed_;
   PosProcessingOverlay* overlay_;
+  PosPushToTalk* talk_;
 };
 
 }  // namespace tallora

@@ -3,6 +3,7 @@
 #include "core/providers/ref.h"
 #include "features/customer/presentation/providers/customer_providers.h"
 #include "features/product/presentation/providers/product_providers.h"
+#include "platform/speech/qt_text_to_speech_engine.h"
 
 namespace tallora {
 
@@ -19,6 +20,11 @@ const Provider<std::shared_ptr<InvoiceVoiceProductResolver>> invoiceVoiceProduct
     QStringLiteral("invoiceVoiceProductResolverProvider"), [](Ref& ref) {
       return std::make_shared<InvoiceVoiceProductResolver>(ref.watch(getProductsUseCaseProvider),
                                                            ref.watch(getProductUseCaseProvider));
+    }};
+
+const Provider<std::function<std::shared_ptr<TextToSpeechEngine>()>> invoiceVoiceSpeechOutputProvider{
+    QStringLiteral("invoiceVoiceSpeechOutputProvider"), [](Ref&) -> std::function<std::shared_ptr<TextToSpeechEngine>()> {
+      return [] { return std::make_shared<QtTextToSpeechEngine>(QStringLiteral("speechd")); };
     }};
 
 const Provider<std::shared_ptr<InvoiceVoiceNotifier>> invoiceVoiceProvider{

@@ -5,6 +5,9 @@
 #include "features/pos/application/voice/invoice_voice_parser.h"
 #include "features/pos/application/voice/invoice_voice_product_resolver.h"
 #include "features/pos/presentation/voice/invoice_voice_notifier.h"
+#include "platform/speech/text_to_speech_engine.h"
+
+#include <functional>
 
 #include <memory>
 
@@ -23,6 +26,9 @@ extern const Provider<std::shared_ptr<const InvoiceVoiceParser>> invoiceVoicePar
 extern const Provider<std::shared_ptr<InvoiceVoiceCustomerResolver>> invoiceVoiceCustomerResolverProvider;
 // Catalogue products of the sale's establishment by spoken words.
 extern const Provider<std::shared_ptr<InvoiceVoiceProductResolver>> invoiceVoiceProductResolverProvider;
+// Makes the voice invoicing sheet's own speech output, one per sheet, never
+// shared with the app's speech output (tests give a recording one).
+extern const Provider<std::function<std::shared_ptr<TextToSpeechEngine>()>> invoiceVoiceSpeechOutputProvider;
 // The conversation; not disposed when no view watches it.
 extern const Provider<std::shared_ptr<InvoiceVoiceNotifier>> invoiceVoiceProvider;
 

@@ -1,10 +1,13 @@
 #include "features/pos/presentation/widgets/pos_invoice_voice_action.h"
 
+#include "core/async/detached.h"
 #include "core/providers/provider_scope.h"
 #include "features/pos/presentation/providers/pos_providers.h"
+#include "features/pos/presentation/voice/invoice_voice_presenter.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 
+#include <QApplication>
 #include <QPainter>
 
 namespace tallora {
@@ -19,6 +22,18 @@ PosInvoiceVoiceAction::PosInvoiceVoiceAction(QWidget* parent) : QAbstractButton(
   setFixedSize(kSize, kSize);
   setEnabled(false);
   setToolTip(QStringLiteral("Facturación con IA no disponible"));
+  connect(this, &QAbstractButton::clicked, this, [this] {
+    // A price being edited commits before the sheet covers it.
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+    runDetached(openVoice(QPointer<PosInvoiceVoiceAction>(this)));
+  });
+}
+
+QCoro::Task<> PosInvoiceVoiceAction::openVoice(QPointer<PosInvoiceVoiceAction> self) {
+  if (!self) co_return;
+  // The sale is on screen: the cashier confirms it there, whatever the result.
+  QWidget* context = self.data();
+  co_await InvoiceVoicePresenter::show(context);
 }
 
 bool PosInvoiceVoiceAction::isAvailable(const PosFlowState& flow, const PosState& sale,

@@ -3,6 +3,7 @@
 #include "core/providers/provider_container.h"
 
 #include <QAbstractButton>
+#include <QCoroTask>
 #include <QPointer>
 
 #include <vector>
@@ -15,7 +16,8 @@ struct PosState;
 
 // The point of sale's title-bar tile for invoicing by voice. Enabled while a
 // sale can take spoken commands: establishment and point chosen, nothing
-// initialising, no invoice being created or shown.
+// initialising, no invoice being created or shown. A tap opens voice
+// invoicing and waits until it closes.
 class PosInvoiceVoiceAction : public QAbstractButton {
   Q_OBJECT
 
@@ -33,6 +35,7 @@ class PosInvoiceVoiceAction : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  static QCoro::Task<> openVoice(QPointer<PosInvoiceVoiceAction> self);
   void refresh();
 
   QPointer<ProviderContainer> container_;

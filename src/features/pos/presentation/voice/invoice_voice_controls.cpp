@@ -1,0 +1,185 @@
+#include "features/pos/presentation/voice/invoice_voice_controls.h"
+
+#include "core/async/detached.h"
+#include "core/time/clock.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/progress_ring.h"
+
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace tallora {
+namespace {
+
+constexpr char16_t kMic = 0xe029;
+constexpr char16_t kEqualizer = 0xe01d;
+
+QColor withAlpha(QColor colour, double alpha) {
+  colour.setAlphaF(static_cast<float>(alpha));
+  return colour;
+}
+
+// The disc itself; the controls tell it how to look.
+class MicButton final : public QWidget {
+ public:
+  explicit MicButton(const InvoiceVoiceControls* controls, const double* scale, QWidget* parent)
+      : QWidget(parent), controls_(controls), scale_(scale) {
+    setObjectName(QStringLiteral("InvoiceVoiceMicButton"));
+    setFixedSize(InvoiceVoiceControls::kButton + 24, InvoiceVoiceControls::kButton + 24);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(QStringLiteral("Mantener presionado para hablar"));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QPointF centre(width() / 2.0, height() / 2.0);
+    painter.translate(centre);
+    painter.scale(*scale_, *scale_);
+    const double radius = InvoiceVoiceControls::kButton / 2.0;
+    const bool usable = controls_->canInteract();
+    const bool active = controls_->isActive();
+    if (usable) {
+      for (int ring = 4; ring >= 1; --ring) {
+        painter.setBrush(withAlpha(AppTheme::accent(), (active ? 0.16 : 0.08) / ring));
+        painter.drawEllipse(QPointF(0, 2), radius + ring * 2.5, radius + ring * 2.5);
+      }
+      QLinearGradient fill(QPointF(-radius, -radius), QPointF(radius, radius));
+      fill.setColorAt(0, AppTheme::accent());
+      fill.setColorAt(1, withAlpha(AppTheme::accent(), active ? 0.70 : 0.88));
+      painter.setBrush(fill);
+      painter.setPen(QPen(withAlpha(Qt::white, 0.55), 1));
+    } else {
+      painter.setBrush(withAlpha(AppTheme::themeOf(this).scheme.onSurface, 0.10));
+    }
+    painter.drawEllipse(QPointF(0, 0), radius, radius);
+    if (controls_->isBusyShown()) return;
+    const QColor glyph = usable ? QColor(Qt::white) : withAlpha(AppTheme::themeOf(this).scheme.onSurface, 0.38);
+    MaterialIcons::paint(painter, QRectF(-15, -15, 30, 30), active ? kEqualizer : kMic, glyph);
+  }
+
+ private:
+  const InvoiceVoiceControls* controls_;
+  const double* scale_;
+};
+
+}  // namespace
+
+InvoiceVoiceControls::InvoiceVoiceControls(QWidget* parent)
+    : QWidget(parent), ring_(new ProgressRing(25, Qt::white)), grow_(new QVariantAnimation(this)) {
+  setObjectName(QStringLiteral("InvoiceVoiceControls"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(20, 8, 20, 16);
+  mic_ = new MicButton(this, &scale_, this);
+  row->addWidget(mic_, 0, Qt::AlignHCenter);
+  ring_->setParent(mic_);
+  ring_->setGeometry((mic_->width() - 25) / 2, (mic_->height() - 25) / 2, 25, 25);
+  ring_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  ring_->hide();
+  mic_->installEventFilter(this);
+  grow_->setDuration(160);
+  grow_->setEasingCurve(QEasingCurve::OutBack);
+  connect(grow_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    scale_ = value.toDouble();
+    mic_->update();
+  });
+  refresh();
+}
+
+void InvoiceVoiceControls::setActions(Action start, Action stop) {
+  start_ = std::move(start);
+  stop_ = std::move(stop);
+}
+
+void InvoiceVoiceControls::setValues(bool listening, bool busy, bool enabled) {
+  const bool wasActive = isActive();
+  listening_ = listening;
+  busy_ = busy;
+  enabled_ = enabled;
+  refresh();
+  if (wasActive != isActive()) animateGrowth();
+}
+
+void InvoiceVoiceControls::animateGrowth() {
+  grow_->stop();
+  grow_->setStartValue(scale_);
+  grow_->setEndValue(isActive() ? 1.1 : 1.0);
+  grow_->start();
+}
+
+void InvoiceVoiceControls::refresh() {
+  ring_->setVisible(busy_);
+  mic_->update();
+}
+
+bool InvoiceVoiceControls::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mic_) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+        if (mouse->button() == Qt::LeftButton) pointerDown();
+        return true;
+      case QEvent::MouseButtonRelease:
+        if (mouse->button() == Qt::LeftButton) pointerUp();
+        return true;
+      // The pointer is taken away (the sheet hides): as a release.
+      case QEvent::Hide: pointerUp(); break;
+      default: break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void InvoiceVoiceControls::pointerDown() {
+  if (!canInteract() || pressed_) return;
+  pressed_ = true;
+  refresh();
+  animateGrowth();
+  runDetached(startListening(QPointer<InvoiceVoiceControls>(this)));
+}
+
+QCoro::Task<> InvoiceVoiceControls::startListening(QPointer<InvoiceVoiceControls> self) {
+  if (!self->canInteract() || self->pending_ || self->listening_ || !self->start_) co_return;
+  self->pending_ = true;
+  const Action start = self->start_;
+  try {
+    co_await start();
+  } catch (const std::exception& error) {
+    qWarning("[InvoiceVoice] start: %s", error.what());
+  }
+  if (self) self->pending_ = false;
+}
+
+void InvoiceVoiceControls::pointerUp() {
+  if (!pressed_) return;
+  pressed_ = false;
+  refresh();
+  animateGrowth();
+  runDetached(stopListening(QPointer<InvoiceVoiceControls>(this)));
+}
+
+QCoro::Task<> InvoiceVoiceControls::stopListening(QPointer<InvoiceVoiceControls> self) {
+  if (self->pending_) {
+    Clock& clock = self->clock_ ? *self->clock_ : systemClock();
+    co_await sleepFor(clock, std::chrono::milliseconds(kReleaseGraceMs));
+    if (!self) co_return;
+  }
+  if (!self->listening_ || self->pending_ || !self->stop_) co_return;
+  self->pending_ = true;
+  const Action stop = self->stop_;
+  try {
+    co_await stop();
+  } catch (const std::exception& error) {
+    qWarning("[InvoiceVoice] stop: %s", error.what());
+  }
+  if (self) self->pending_ = false;
+}
+
+}  // namespace tallora

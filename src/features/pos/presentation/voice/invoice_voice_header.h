@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+class QVariantAnimation;
+
+namespace tallora {
+
+class ElidedLabel;
+
+// The voice invoicing sheet's top bar: a turning identity badge while
+// processing, the title, what the assistant is doing, a coloured status chip
+// and the close button. It holds nothing of the conversation: the sheet
+// passes every text and flag.
+class InvoiceVoiceHeader : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kTurnMs = 3200;
+  static inline const QColor kActiveBlue{0x08, 0x66, 0xFF};
+  static inline const QColor kCompletedGreen{0x22, 0xA0, 0x6B};
+
+  struct StatusStyle {
+    QColor colour;
+    bool glow = false;
+  };
+
+  explicit InvoiceVoiceHeader(QWidget* parent = nullptr);
+
+  void setValues(const QString& title, const QString& subtitle, const QString& statusLabel, bool processing);
+
+  // The chip's colour from its label (first match wins): errors in the
+  // theme's error colour, completion green, activity (or processing) blue and
+  // glowing, anything else the text colour at 48 %.
+  static StatusStyle resolveStyle(const QString& label, bool processing, const QColor& errorColour,
+                                  const QColor& textColour);
+
+  QString title() const;
+  QString subtitle() const;
+  QString statusLabel() const;
+  StatusStyle statusStyle() const;
+  bool isBadgeTurning() const;
+  QToolButton* closeButton() const { return close_; }
+
+ signals:
+  void closeRequested();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void restyle();
+
+  QWidget* badge_;
+  ElidedLabel* title_;
+  QLabel* subtitle_;
+  QWidget* chipDot_;
+  QLabel* chipLabel_;
+  QToolButton* close_;
+  QVariantAnimation* rotation_;
+  QString status_;
+  bool processing_ = false;
+  double angle_ = 0;
+};
+
+}  // namespace tallora

@@ -1,0 +1,167 @@
+#include "features/pos/presentation/voice/invoice_voice_view.h"
+
+#include "features/assistant/presentation/voice/assistant_voice_orb.h"
+#include "features/assistant/presentation/voice/assistant_voice_ticker.h"
+#include "features/assistant/presentation/voice/assistant_voice_wave.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/theme_cross_fade.h"
+#include "presentation/widgets/error_card.h"
+#include "presentation/widgets/progress_ring.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tallora {
+
+InvoiceVoiceView::InvoiceVoiceView(QWidget* parent)
+    : QWidget(parent), ticker_(new AssistantVoiceTicker(this)), scroll_(new QScrollArea(this)), words_(new QStackedWidget), recognized_(new QLabel),
+      instruction_(new QLabel), label_(new QLabel), ring_(new ProgressRing(20, AppTheme::accent())),
+      error_(new ErrorCard(QMargins(14, 12, 14, 12))) {
+  setObjectName(QStringLiteral("InvoiceVoiceView"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->viewport()->setAutoFillBackground(false);
+  outer->addWidget(scroll_);
+
+  auto* content = new QWidget;
+  content->setAutoFillBackground(false);
+  auto* centring = new QHBoxLayout(content);
+  centring->setContentsMargins(24, 24, 24, 24);
+  auto* column = new QWidget;
+  column->setMaximumWidth(680);
+  centring->addWidget(column);
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addStretch(1);
+
+  orb_ = new AssistantVoiceOrb(ticker_);
+  orb_->setObjectName(QStringLiteral("InvoiceVoiceOrb"));
+  orb_->setOrbSize(210);
+  orb_->setLevel(0);
+  layout->addWidget(orb_, 0, Qt::AlignHCenter);
+  layout->addSpacing(26);
+
+  recognized_->setObjectName(QStringLiteral("InvoiceVoiceRecognizedText"));
+  recognized_->setWordWrap(true);
+  recognized_->setAlignment(Qt::AlignCenter);
+  recognized_->setMaximumWidth(520);
+  AppTheme::setThemedStyleSheet(
+      recognized_, QStringLiteral("QLabel { color: @onSurface; font-size: 17px; font-weight: 600; padding: 14px 18px;"
+                                  " border-radius: 18px; background: rgba(8, 102, 255, 0.10);"
+                                  " border: 1px solid rgba(8, 102, 255, 0.22); }"));
+  instruction_->setObjectName(QStringLiteral("InvoiceVoiceInstruction"));
+  instruction_->setWordWrap(true);
+  instruction_->setAlignment(Qt::AlignCenter);
+  instruction_->setMaximumWidth(460);
+  AppTheme::setThemedStyleSheet(instruction_,
+                                QStringLiteral("QLabel { color: @onSurface; font-size: 17px; font-weight: 600; }"));
+  auto* cardHolder = new QWidget;
+  auto* cardRow = new QHBoxLayout(cardHolder);
+  cardRow->setContentsMargins(0, 0, 0, 0);
+  cardRow->addWidget(recognized_, 0, Qt::AlignHCenter);
+  auto* instructionHolder = new QWidget;
+  auto* instructionRow = new QHBoxLayout(instructionHolder);
+  instructionRow->setContentsMargins(0, 0, 0, 0);
+  instructionRow->addWidget(instruction_, 0, Qt::AlignHCenter);
+  words_->addWidget(instructionHolder);
+  words_->addWidget(cardHolder);
+  words_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  layout->addWidget(words_);
+  layout->addSpacing(26);
+
+  wave_ = new AssistantVoiceWave(ticker_);
+  wave_->setObjectName(QStringLiteral("InvoiceVoiceWave"));
+  wave_->setWaveHeight(54);
+  wave_->setBarCount(27);
+  layout->addWidget(wave_);
+  layout->addSpacing(10);
+
+  label_->setObjectName(QStringLiteral("InvoiceVoiceLabel"));
+  label_->setAlignment(Qt::AlignCenter);
+  AppTheme::setThemedStyleSheet(label_,
+                                QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 13px; font-weight: 600; }"));
+  layout->addWidget(label_);
+  layout->addSpacing(20);
+  layout->addWidget(ring_, 0, Qt::AlignHCenter);
+  layout->addSpacing(22);
+  error_->setObjectName(QStringLiteral("InvoiceVoiceError"));
+  error_->setMaximumWidth(560);
+  layout->addWidget(error_, 0, Qt::AlignHCenter);
+  layout->addStretch(1);
+  scroll_->setWidget(content);
+  setValues({});
+}
+
+QString InvoiceVoiceView::instructionFor(const InvoiceVoiceViewValues& values) {
+  if (values.status == InvoiceVoiceStatusType::error) return QStringLiteral("Puedes intentarlo nuevamente.");
+  if (values.status == InvoiceVoiceStatusType::completed) return QStringLiteral("La operación se completó correctamente.");
+  if (values.listening) return QStringLiteral("Dime qué deseas hacer.");
+  if (values.speaking) return QStringLiteral("Escucha la respuesta del asistente.");
+  if (values.processing) return QStringLiteral("Estoy procesando tu solicitud.");
+  return QStringLiteral("Toca el micrófono y dime qué deseas hacer.");
+}
+
+QString InvoiceVoiceView::voiceLabelFor(const InvoiceVoiceViewValues& values) {
+  if (values.listening) return QStringLiteral("Escuchando...");
+  if (values.speaking) return QStringLiteral("Respondiendo...");
+  if (values.processing) return QStringLiteral("Procesando tu solicitud...");
+  return QStringLiteral("Toca el micrófono para hablar");
+}
+
+AssistantVoiceOrbState InvoiceVoiceView::orbStateFor(const InvoiceVoiceViewValues& values) {
+  if (values.listening) return AssistantVoiceOrbState::listening;
+  if (values.speaking) return AssistantVoiceOrbState::speaking;
+  if (values.processing) return AssistantVoiceOrbState::processing;
+  return AssistantVoiceOrbState::idle;
+}
+
+bool InvoiceVoiceView::showsProgress(const InvoiceVoiceViewValues& values) {
+  return values.processing && !values.listening && !values.speaking;
+}
+
+void InvoiceVoiceView::setValues(const InvoiceVoiceViewValues& values) {
+  values_ = values;
+  const AssistantVoiceOrbState orbState = orbStateFor(values);
+  orb_->setState(orbState);
+  wave_->setState(orbState);
+  wave_->setLevel(values.soundLevel);
+
+  const QString words = values.recognizedText.trimmed();
+  const int page = words.isEmpty() ? 0 : 1;
+  const QString text = words.isEmpty() ? instructionFor(values) : QStringLiteral("“%1”").arg(words);
+  QLabel* shown = words.isEmpty() ? instruction_ : recognized_;
+  if (page != words_->currentIndex() || shown->text() != text) {
+    crossFadeChange(words_, 220, [this, page, shown, text] {
+      shown->setText(text);
+      // A wrapped label asks only for its longest word: give it the line it needs, up to its limit.
+      shown->setMinimumWidth(std::min(shown->maximumWidth(), shown->fontMetrics().horizontalAdvance(text) + 40));
+      words_->setCurrentIndex(page);
+    });
+  }
+  const QString label = voiceLabelFor(values);
+  if (label_->text() != label) crossFadeChange(label_, 180, [this, label] { label_->setText(label); });
+  ring_->setVisible(showsProgress(values));
+  const QString error = values.errorMessage.value_or(QString()).trimmed();
+  error_->setText(error);
+  error_->setVisible(!error.isEmpty());
+}
+
+bool InvoiceVoiceView::showsRecognizedText() const { return words_->currentIndex() == 1; }
+QString InvoiceVoiceView::shownText() const { return showsRecognizedText() ? recognized_->text() : instruction_->text(); }
+QString InvoiceVoiceView::voiceLabel() const { return label_->text(); }
+bool InvoiceVoiceView::showsProgressRing() const { return !ring_->isHidden(); }
+
+std::optional<QString> InvoiceVoiceView::shownError() const {
+  if (error_->isHidden()) return std::nullopt;
+  return error_->text();
+}
+
+}  // namespace tallora

@@ -1,0 +1,171 @@
+#include "features/assistant/presentation/providers/assistant_speech_providers.h"
+#include "features/pos/presentation/views/pos_checkout_panel.h"
+#include "features/pos/presentation/views/pos_desktop_view.h"
+#include "features/pos/presentation/voice/invoice_voice_controls.h"
+#include "features/pos/presentation/voice/invoice_voice_header.h"
+#include "features/pos/presentation/voice/invoice_voice_providers.h"
+#include "features/pos/presentation/voice/invoice_voice_sheet.h"
+#include "features/pos/presentation/voice/invoice_voice_view.h"
+#include "features/pos/presentation/widgets/pos_invoice_voice_action.h"
+#include "pos/pos_page_fixture.h"
+#include "support/fake_text_to_speech_engine.h"
+#include "support/screenshots.h"
+#include "support/scripted_speech_recognizer.h"
+
+#include <QPushButton>
+#include <QToolButton>
+
+namespace tallora::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+// The desktop point of sale with a recogniser the test speaks through and a
+// sheet speaker that records; everything else is the app over the sandbox.
+class InvoiceVoiceSheetEndToEndTest : public PosPageFixture {
+ protected:
+  void SetUp() override {
+    engine->availability = {{u"es-EC"_s, true}};
+    PosFixture::SetUp();
+    container->overrideProvider(speechRecognizerProvider,
+                                [this](Ref&) -> std::shared_ptr<SpeechRecognizer> { return recognizer; });
+    container->overrideProvider(invoiceVoiceSpeechOutputProvider,
+                                [this](Ref&) -> std::function<std::shared_ptr<TextToSpeechEngine>()> {
+                                  return [this] { return engine; };
+                                });
+    openPage(shotTheme());
+    // Without the app's title bar, the tile is shown the way the title bar shows its page actions.
+    page->invoiceVoiceAction()->parentWidget()->show();
+  }
+
+  virtual const AppThemeData& shotTheme() const { return AppTheme::light(); }
+
+  InvoiceVoiceSheet* sheet() const { return root->findChild<InvoiceVoiceSheet*>(); }
+  QWidget* mic() const { return sheet()->controls()->micButton(); }
+
+  // The sheet's voice ends what it was saying, as the engine reports it.
+  void finishSpeaking() {
+    if (sheet() && sheet()->isSpeaking() && engine->handlers.onCompletion) engine->handlers.onCompletion();
+  }
+
+  // Once the sheet has said its answer: holds the microphone, says `words`
+  // (pictured as `shot` while held) and lets go.
+  void say(const QString& words, const QString& picture = {}) {
+    ASSERT_TRUE(waitFor([this] {
+      finishSpeaking();
+      return sheet()->controls()->canInteract();
+    })) << words.toStdString();
+    QTest::mousePress(mic(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return sheet()->isListening() && !sheet()->controls()->isPending(); }));
+    recognizer->hear(words);
+    ASSERT_TRUE(waitFor([this, words] { return sheet()->recognizedText() == words; }));
+    if (!picture.isEmpty()) shot(sheet()->window(), picture);
+    QTest::mouseRelease(mic(), Qt::LeftButton);
+  }
+
+  // A picture once the views' cross-fades have settled.
+  void shot(QWidget* widget, const QString& name) {
+    if (shotsFolder().isEmpty()) return;
+    QTest::qWait(400);
+    saveShot(widget, name);
+  }
+
+  std::shared_ptr<ScriptedSpeechRecognizer> recognizer = std::make_shared<ScriptedSpeechRecognizer>();
+  std::shared_ptr<FakeTextToSpeechEngine> engine = std::make_shared<FakeTextToSpeechEngine>();
+};
+
+TEST_F(InvoiceVoiceSheetEndToEndTest, ADictatedSaleClosesForTheConfirmationAndIsInvoicedOnce) {
+  PosInvoiceVoiceAction* action = page->invoiceVoiceAction();
+  ASSERT_TRUE(waitFor([action] { return action->isVisible() && action->isEnabled(); }));
+  QTest::mouseClick(action, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return sheet() && sheet()->isVisible(); }));
+  // The conversation starts and its question is spoken by the sheet's own voice.
+  ASSERT_TRUE(waitFor([this] { return engine->spoken.contains(u"¿A nombre de quién?"_s); }));
+  EXPECT_EQ(engine->language, u"es-EC"_s);
+  EXPECT_DOUBLE_EQ(engine->rate, 0.48);
+  EXPECT_EQ(sheet()->header()->title(), u"Facturación por voz"_s);
+  EXPECT_EQ(sheet()->header()->subtitle(), u"Respondiendo"_s);
+  finishSpeaking();
+  EXPECT_EQ(sheet()->header()->subtitle(), u"Esperando cliente"_s);
+
+  say(u"consumidor final"_s);
+  ASSERT_TRUE(waitFor([this] { return draft().customerId == SandboxCustomers::kFinalConsumerId; }));
+  EXPECT_EQ(recognizer->lastOptions.listenFor, 45s);
+  EXPECT_EQ(recognizer->lastOptions.pauseFor, 3s);
+  EXPECT_TRUE(recognizer->lastOptions.cancelOnError);
+
+  say(u"agrega dos arroz flor"_s, u"invoice_voice_sheet_listening_light"_s);
+  ASSERT_TRUE(waitFor([this] { return draft().items.size() == 1; }));
+  EXPECT_EQ(draft().items.first().productId, productId(1));
+  EXPECT_EQ(draft().items.first().quantity, 2);
+
+  // Two products answer to "aceite": the sheet asks which, and "el primero" picks one.
+  say(u"agrega un aceite"_s);
+  const auto voice = container->read(invoiceVoiceProvider);
+  ASSERT_TRUE(waitFor([voice] { return voice->state().hasProductCandidates(); }));
+  ASSERT_TRUE(waitFor([this, voice] { return engine->spoken.contains(voice->state().assistantMessage.value_or(u"-"_s)); }));
+  shot(sheet()->window(), u"invoice_voice_sheet_choice_light"_s);
+  say(u"el primero"_s);
+  ASSERT_TRUE(waitFor([this] { return draft().items.size() == 2; }));
+  EXPECT_FALSE(voice->state().hasProductCandidates());
+
+  say(u"facturar"_s);
+  // The sheet closes for the confirmation; nothing is invoiced by voice.
+  ASSERT_TRUE(waitFor([this] { return sheet() == nullptr; }));
+  EXPECT_FALSE(voice->state().requestOpenConfirmation);
+  EXPECT_EQ(createRequests(), 0);
+  EXPECT_EQ(recognizer->isListening(), false);
+
+  QPushButton* confirm = page->desktopView()->checkoutPanel()->checkoutButton();
+  ASSERT_TRUE(waitFor([this, confirm] {
+    clock.advance(400ms);
+    return confirm->isEnabled();
+  }));
+  shot(root.get(), u"invoice_voice_confirming_light"_s);
+  QTest::mouseClick(confirm, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] {
+    clock.advance(100ms);
+    return checkout()->state().invoice.has_value();
+  }));
+  EXPECT_EQ(createRequests(), 1);
+}
+
+TEST_F(InvoiceVoiceSheetEndToEndTest, ClosingKeepsTheConversationAndReopeningSpeaksNothingNew) {
+  QTest::mouseClick(page->invoiceVoiceAction(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return engine->spoken.size() == 1; }));
+  say(u"consumidor final"_s);
+  ASSERT_TRUE(waitFor([this] { return engine->spoken.size() == 2; }));
+  const InvoiceVoiceStep step = container->read(invoiceVoiceProvider)->state().step;
+  QTest::mouseClick(sheet()->header()->closeButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return sheet() == nullptr; }));
+  EXPECT_EQ(container->read(invoiceVoiceProvider)->state().step, step);
+
+  QTest::mouseClick(page->invoiceVoiceAction(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return sheet() && sheet()->isVisible(); }));
+  say(u"agrega dos arroz flor"_s);
+  ASSERT_TRUE(waitFor([this] { return draft().items.size() == 1; }));
+  // The reopened sheet said nothing until the conversation answered.
+  ASSERT_TRUE(waitFor([this] { return engine->spoken.size() == 3; }));
+  EXPECT_EQ(createRequests(), 0);
+}
+
+class InvoiceVoiceSheetDarkShots : public InvoiceVoiceSheetEndToEndTest {
+ protected:
+  const AppThemeData& shotTheme() const override { return AppTheme::dark(); }
+};
+
+TEST_F(InvoiceVoiceSheetDarkShots, ListeningAndAskingAChoice) {
+  if (shotsFolder().isEmpty()) GTEST_SKIP() << "pictures only when TALLORA_SHOTS_DIR is set";
+  QTest::mouseClick(page->invoiceVoiceAction(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return sheet() && sheet()->isVisible(); }));
+  say(u"consumidor final"_s);
+  ASSERT_TRUE(waitFor([this] { return draft().customerId == SandboxCustomers::kFinalConsumerId; }));
+  say(u"agrega un aceite"_s, u"invoice_voice_sheet_listening_dark"_s);
+  const auto voice = container->read(invoiceVoiceProvider);
+  ASSERT_TRUE(waitFor([voice] { return voice->state().hasProductCandidates(); }));
+  shot(sheet()->window(), u"invoice_voice_sheet_choice_dark"_s);
+}
+
+}  // namespace
+}  // namespace tallora::testing

@@ -1,0 +1,189 @@
+#include "features/pos/presentation/voice/invoice_voice_controls.h"
+#include "features/pos/presentation/voice/invoice_voice_header.h"
+#include "features/pos/presentation/voice/invoice_voice_view.h"
+#include "core/async/wake_signal.h"
+#include "support/manual_clock.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace tallora::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Status = InvoiceVoiceStatusType;
+
+TEST(InvoiceVoiceHeaderStyle, TheChipColourFollowsItsLabel) {
+  const QColor error(0xB3, 0x26, 0x1E);
+  const QColor text(0x1A, 0x1C, 0x1E);
+  QColor muted = text;
+  muted.setAlphaF(0.48f);
+  struct Case {
+    QString label;
+    bool processing;
+    QColor colour;
+    bool glow;
+  };
+  const Case cases[] = {
+      {u"Escuchando"_s, false, InvoiceVoiceHeader::kActiveBlue, true},
+      {u"Hablando"_s, false, InvoiceVoiceHeader::kActiveBlue, true},
+      {u"Generando"_s, false, InvoiceVoiceHeader::kActiveBlue, true},
+      {u"  PROCESANDO "_s, false, InvoiceVoiceHeader::kActiveBlue, true},
+      {u"Completado"_s, false, InvoiceVoiceHeader::kCompletedGreen, false},
+      {u"Factura generada"_s, false, InvoiceVoiceHeader::kCompletedGreen, false},
+      {u"Error"_s, false, error, false},
+      // An error outranks the processing flag; a plain label turns blue only with it.
+      {u"Ocurrió un problema"_s, true, error, false},
+      {u"Listo"_s, false, muted, false},
+      {u"Listo"_s, true, InvoiceVoiceHeader::kActiveBlue, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label.toStdString() + (c.processing ? " processing" : ""));
+    const InvoiceVoiceHeader::StatusStyle style = InvoiceVoiceHeader::resolveStyle(c.label, c.processing, error, text);
+    EXPECT_EQ(style.colour, c.colour);
+    EXPECT_EQ(style.glow, c.glow);
+  }
+}
+
+TEST(InvoiceVoiceHeader, TheBadgeTurnsOnlyWhileProcessingAndTheCloseButtonAsksOnce) {
+  InvoiceVoiceHeader header;
+  header.setValues(u"Facturación por voz"_s, u"Esperando cliente"_s, u"Listo"_s, false);
+  EXPECT_FALSE(header.isBadgeTurning());
+  header.setValues(u"Facturación por voz"_s, u"Calculando valores"_s, u"Procesando"_s, true);
+  EXPECT_TRUE(header.isBadgeTurning());
+  EXPECT_EQ(header.subtitle(), u"Calculando valores"_s);
+  header.setValues(u"Facturación por voz"_s, u"Esperando productos"_s, u"Listo"_s, false);
+  EXPECT_FALSE(header.isBadgeTurning());
+  int closes = 0;
+  QObject::connect(&header, &InvoiceVoiceHeader::closeRequested, [&closes] { ++closes; });
+  header.show();
+  QTest::mouseClick(header.closeButton(), Qt::LeftButton);
+  EXPECT_EQ(closes, 1);
+}
+
+TEST(InvoiceVoiceViewTexts, InstructionLabelAndRingFollowTheFlags) {
+  struct Case {
+    const char* name;
+    InvoiceVoiceViewValues values;
+    QString instruction;
+    QString label;
+    bool ring;
+  };
+  const Case cases[] = {
+      {"idle", {}, u"Toca el micrófono y dime qué deseas hacer."_s, u"Toca el micrófono para hablar"_s, false},
+      {"listening", {.status = Status::listening, .listening = true}, u"Dime qué deseas hacer."_s,
+       u"Escuchando..."_s, false},
+      // The error instruction wins over listening; the label still says what the microphone does.
+      {"error while listening", {.status = Status::error, .listening = true}, u"Puedes intentarlo nuevamente."_s,
+       u"Escuchando..."_s, false},
+      {"completed", {.status = Status::completed}, u"La operación se completó correctamente."_s,
+       u"Toca el micrófono para hablar"_s, false},
+      {"speaking", {.status = Status::processing, .speaking = true, .processing = true},
+       u"Escucha la respuesta del asistente."_s, u"Respondiendo..."_s, false},
+      {"processing", {.status = Status::processing, .processing = true}, u"Estoy procesando tu solicitud."_s,
+       u"Procesando tu solicitud..."_s, true},
+      {"processing while listening", {.status = Status::listening, .listening = true, .processing = true},
+       u"Dime qué deseas hacer."_s, u"Escuchando..."_s, false},
+  };
+  InvoiceVoiceView view;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(InvoiceVoiceView::instructionFor(c.values), c.instruction);
+    EXPECT_EQ(InvoiceVoiceView::voiceLabelFor(c.values), c.label);
+    EXPECT_EQ(InvoiceVoiceView::showsProgress(c.values), c.ring);
+    view.setValues(c.values);
+    EXPECT_FALSE(view.showsRecognizedText());
+    EXPECT_EQ(view.shownText(), c.instruction);
+    EXPECT_EQ(view.voiceLabel(), c.label);
+    EXPECT_EQ(view.showsProgressRing(), c.ring);
+  }
+}
+
+TEST(InvoiceVoiceView, ShowsWordsInQuotesButNotBlankOnesAndAnErrorOnlyWhenItHasText) {
+  InvoiceVoiceView view;
+  view.setValues({.recognizedText = u"  agrega dos arroz flor "_s, .listening = true});
+  EXPECT_TRUE(view.showsRecognizedText());
+  EXPECT_EQ(view.shownText(), u"“agrega dos arroz flor”"_s);
+  view.setValues({.recognizedText = u"   "_s, .listening = true});
+  EXPECT_FALSE(view.showsRecognizedText());
+  EXPECT_EQ(view.shownText(), u"Dime qué deseas hacer."_s);
+  EXPECT_EQ(view.shownError(), std::nullopt);
+  view.setValues({.status = Status::error, .errorMessage = u"  "_s});
+  EXPECT_EQ(view.shownError(), std::nullopt);
+  view.setValues({.status = Status::error, .errorMessage = u" No hay conexión. "_s});
+  EXPECT_EQ(view.shownError(), u"No hay conexión."_s);
+}
+
+// The microphone with actions that count and a start the test finishes by hand.
+class InvoiceVoiceControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    controls.setClock(&clock);
+    controls.setActions(
+        [this]() -> QCoro::Task<> {
+          ++starts;
+          if (holdStart) co_await startGate.next();
+        },
+        [this]() -> QCoro::Task<> {
+          ++stops;
+          co_return;
+        });
+    controls.setValues(false, false, true);
+    controls.resize(400, 140);
+    controls.show();
+  }
+
+  void press() { QTest::mousePress(controls.micButton(), Qt::LeftButton); }
+  void release() { QTest::mouseRelease(controls.micButton(), Qt::LeftButton); }
+
+  ManualClock clock;
+  InvoiceVoiceControls controls;
+  WakeSignal startGate;
+  bool holdStart = false;
+  int starts = 0;
+  int stops = 0;
+};
+
+TEST_F(InvoiceVoiceControlsTest, HoldingListensUntilTheRelease) {
+  press();
+  EXPECT_TRUE(controls.isPressed());
+  EXPECT_EQ(starts, 1);
+  controls.setValues(true, false, true);  // the sheet opened the turn
+  release();
+  EXPECT_FALSE(controls.isPressed());
+  EXPECT_EQ(stops, 1);
+}
+
+TEST_F(InvoiceVoiceControlsTest, APressWhileBusyOrDisabledDoesNothingAndItsReleaseNeither) {
+  for (const auto& [busy, enabled] : {std::pair{true, true}, std::pair{false, false}}) {
+    controls.setValues(true, busy, enabled);
+    press();
+    EXPECT_FALSE(controls.isPressed());
+    release();
+  }
+  EXPECT_EQ(starts, 0);
+  EXPECT_EQ(stops, 0);
+}
+
+TEST_F(InvoiceVoiceControlsTest, ASecondPressIsIgnoredAndAShortTapWhoseStartRunsOnIsNotStopped) {
+  holdStart = true;
+  press();
+  press();
+  EXPECT_EQ(starts, 1);
+  controls.setValues(true, false, true);
+  release();
+  // The release waits 80 ms for the start; it is still running then, so nothing is stopped.
+  clock.advance(std::chrono::milliseconds(InvoiceVoiceControls::kReleaseGraceMs));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(stops, 0);
+  startGate.wake();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !controls.isPending(); }));
+  EXPECT_EQ(stops, 0);
+}
+
+}  // namespace
+}  // namespace tallora::testing
