@@ -2,7 +2,7 @@
 # only, against this machine's Qt headers (platform-neutral for this purpose),
 # as a Windows build would: UNICODE, the project's warnings, each one an error.
 # Usage: cmake -DCXX=<mingw g++> -DSOURCE_ROOT=<root> -DQT_HEADERS=<dir>
-#              "-DSOURCES=<a;b>" -P check_windows_sources.cmake
+#              "-DEXTRA_INCLUDES=<dir|dir>" "-DSOURCES=<a;b>" -P check_windows_sources.cmake
 if(NOT CXX)
   message("SKIPPED: the MinGW cross compiler (g++-mingw-w64-x86-64-posix) is not installed")
   return()
@@ -12,6 +12,10 @@ set(flags -std=c++20 -fsyntax-only -DUNICODE -D_UNICODE
     -I${SOURCE_ROOT} -I${SOURCE_ROOT}/include -I${SOURCE_ROOT}/src)
 foreach(module "" QtCore QtGui QtWidgets QtDBus)
   list(APPEND flags -isystem ${QT_HEADERS}/${module})
+endforeach()
+string(REPLACE "|" ";" EXTRA_INCLUDES "${EXTRA_INCLUDES}")
+foreach(dir ${EXTRA_INCLUDES})
+  list(APPEND flags -isystem ${dir})
 endforeach()
 
 # A few at a time: the commands of one execute_process run side by side.

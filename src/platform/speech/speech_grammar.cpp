@@ -26,6 +26,10 @@ QString alternatives(const QList<QStringList>& sequences) {
 
 }  // namespace
 
+QStringList SpeechGrammarBuilder::numberWords() {
+  return kUnits + kTens + kWholeNumbers + QStringList{QStringLiteral("y")};
+}
+
 QString SpeechGrammar::toText(const QString& hypothesis) const {
   QStringList words;
   for (const QString& token : hypothesis.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {

@@ -30,6 +30,8 @@ class SpeechGrammarBuilder {
   static QString tokenFor(const QString& word);
   // The words of a phrase as spoken: lower case, without punctuation or digits.
   static QStringList spokenWords(const QString& phrase);
+  // The Spanish number words every grammar holds, as written.
+  static QStringList numberWords();
 };
 
 }  // namespace tallora

@@ -3,9 +3,7 @@
 #include "core/async/detached.h"
 #include "core/providers/ref.h"
 #include "core/time/clock_provider.h"
-#include "platform/speech/pocketsphinx_recognizer.h"
-#include "platform/speech/qt_microphone.h"
-#include "platform/speech/qt_text_to_speech_engine.h"
+#include "platform/speech/speech_engine_factory.h"
 
 namespace tallora {
 namespace {
@@ -18,15 +16,11 @@ QCoro::Task<> disposeTts(std::shared_ptr<AssistantTtsService> service) { co_awai
 
 const Provider<std::shared_ptr<SpeechRecognizer>> speechRecognizerProvider{
     QStringLiteral("speechRecognizerProvider"),
-    [](Ref&) -> std::shared_ptr<SpeechRecognizer> {
-      return std::make_shared<PocketsphinxRecognizer>(std::make_unique<QtMicrophone>());
-    }};
+    [](Ref&) { return createSpeechRecognizer(); }};
 
 const Provider<std::shared_ptr<TextToSpeechEngine>> textToSpeechEngineProvider{
     QStringLiteral("textToSpeechEngineProvider"),
-    [](Ref&) -> std::shared_ptr<TextToSpeechEngine> {
-      return std::make_shared<QtTextToSpeechEngine>(QStringLiteral("speechd"));
-    }};
+    [](Ref&) { return createTextToSpeechEngine(); }};
 
 const Provider<std::shared_ptr<AssistantSpeechService>> assistantSpeechServiceProvider{
     QStringLiteral("assistantSpeechServiceProvider"), [](Ref& ref) {

@@ -3,7 +3,7 @@
 #include "core/providers/ref.h"
 #include "features/customer/presentation/providers/customer_providers.h"
 #include "features/product/presentation/providers/product_providers.h"
-#include "platform/speech/qt_text_to_speech_engine.h"
+#include "platform/speech/speech_engine_factory.h"
 
 namespace tallora {
 
@@ -24,7 +24,7 @@ const Provider<std::shared_ptr<InvoiceVoiceProductResolver>> invoiceVoiceProduct
 
 const Provider<std::function<std::shared_ptr<TextToSpeechEngine>()>> invoiceVoiceSpeechOutputProvider{
     QStringLiteral("invoiceVoiceSpeechOutputProvider"), [](Ref&) -> std::function<std::shared_ptr<TextToSpeechEngine>()> {
-      return [] { return std::make_shared<QtTextToSpeechEngine>(QStringLiteral("speechd")); };
+      return createTextToSpeechEngine;
     }};
 
 const Provider<std::shared_ptr<InvoiceVoiceNotifier>> invoiceVoiceProvider{
