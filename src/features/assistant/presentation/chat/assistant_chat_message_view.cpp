@@ -44,7 +44,8 @@ AssistantChatMessageView::AssistantChatMessageView(const AssistantChatMessage& m
       maxBubbleWidth_ = 560;
       avatar_ = new AssistantAvatar(28, 15, this);
       row->addWidget(avatar_, 0, Qt::AlignTop);
-      row->addWidget(bubble_);
+      // At the top and no taller than its text: the row may be taller than the bubble needs.
+      row->addWidget(bubble_, 0, Qt::AlignTop);
       row->addStretch(1);
       setShowAvatar(showAvatar);
       break;
@@ -69,9 +70,10 @@ void AssistantChatMessageView::resizeEvent(QResizeEvent* event) {
   for (const QString& line : message_.text.split(u'\n')) {
     natural = std::max(natural, bubble_->fontMetrics().horizontalAdvance(line));
   }
-  // The margins, the outline and a little against rounding.
+  // The margins, the style sheet's outline (not counted in frameWidth) and a little against rounding:
+  // short of it the label measures one line more than it shows.
   const QMargins margins = bubble_->contentsMargins();
-  natural += margins.left() + margins.right() + 2 * bubble_->frameWidth() + 4;
+  natural += margins.left() + margins.right() + 2 * bubble_->frameWidth() + 8;
   const int room = width() - (avatar_ ? avatar_->width() + layout()->spacing() : 0);
   const int bubbleWidth = std::max(40, std::min({natural, maxBubbleWidth_, room}));
   if (bubble_->width() != bubbleWidth || bubble_->minimumWidth() != bubbleWidth) bubble_->setFixedWidth(bubbleWidth);
