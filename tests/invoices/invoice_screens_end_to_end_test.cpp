@@ -12,6 +12,7 @@
 #include "pos/pos_app_fixture.h"
 #include "presentation/widgets/app_toast_content.h"
 #include "presentation/widgets/doc_attachment_tile.h"
+#include "presentation/widgets/paging_bar.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/widgets/share_sheet_provider.h"
@@ -203,6 +204,8 @@ TEST_F(InvoiceScreensTest, PickedInvoicesGoBackToTheTaxAuthorityInTheOrderPicked
   const QStringList ids = createInvoices(*container->read(invoiceRepositoryProvider), 4);
   router->go(QStringLiteral("/invoices"));
   ASSERT_TRUE(waitFor([&] { return listPage() && listPage()->table()->rowCount() == 4; }));
+  EXPECT_EQ(listPage()->desktopPager()->summaryText(), QStringLiteral("1-4 de 4 facturas"));
+  EXPECT_FALSE(listPage()->narrowPager()->isVisible());
   QTableWidget* table = listPage()->table();
   const auto click = [&](int row, Qt::KeyboardModifiers modifiers = {}) {
     QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, table->visualItemRect(table->item(row, 1)).center());
@@ -280,6 +283,10 @@ TEST_F(InvoiceScreensTest, NarrowTilesPullToReloadAndATapPicksOnceOneIsPicked) {
   };
   EXPECT_EQ(colourAt(0), colourAt(1));
   EXPECT_NE(colourAt(0), colourAt(2));
+  // The narrow list pages with the narrow pager.
+  EXPECT_TRUE(listPage()->narrowPager()->isVisible());
+  EXPECT_FALSE(listPage()->desktopPager()->isVisible());
+  EXPECT_EQ(listPage()->narrowPager()->pageText(), QStringLiteral("1 / 1"));
   EXPECT_EQ(router->currentLocation(), QStringLiteral("/invoices"));
   saveShot(root.get(), QStringLiteral("invoices-narrow-selection-light"));
 }

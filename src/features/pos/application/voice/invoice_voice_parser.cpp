@@ -22,16 +22,15 @@ using OperationType = InvoiceVoiceProductOperationType;
 using IntentType = InvoiceVoiceIntentType;
 using Patterns = InvoiceVoicePatterns;
 
-// Every pattern compiled once, looked up by its text (views compare by
-// content): a literal's address differs between translation units.
+// Every pattern compiled once, looked up by its text.
 QRegularExpressionMatch matchOf(QStringView pattern, const QString& text) {
-  static const QHash<QStringView, QRegularExpression> compiled = [] {
-    QHash<QStringView, QRegularExpression> all;
-    for (const QStringView each : InvoiceVoicePatterns::all()) all.insert(each, EcmaPattern::compile(each));
+  static const QHash<QString, QRegularExpression> compiled = [] {
+    QHash<QString, QRegularExpression> all;
+    for (const QStringView each : InvoiceVoicePatterns::all()) all.insert(each.toString(), EcmaPattern::compile(each));
     return all;
   }();
-  const auto found = compiled.constFind(pattern);
-  Q_ASSERT(found != compiled.constEnd());
+  const auto found = compiled.constFind(pattern.toString());
+  Q_ASSERT(found != compiled.cend());
   return found->match(text);
 }
 
@@ -87,12 +86,21 @@ std::optional<InvoiceVoiceProductOperation> singleOperation(const QString& spoke
 // drop out.
 QList<InvoiceVoiceProductOperation> productList(const QString& spoken) {
   static const QRegularExpression split = EcmaPattern::compile(Patterns::kListSplit);
+  static const QRegularExpression decimal = EcmaPattern::compile(Patterns::kDigitSeparatorDigit);
+  // A decimal comma ("1,5 quesos") is part of its number, not a place to split.
+  constexpr QChar kDecimalComma = QChar(0xE001);
+  QString words = spoken.trimmed();
+  for (auto it = decimal.globalMatch(words); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    if (match.captured(2) == u","_s) words[match.capturedStart(2)] = kDecimalComma;
+  }
   QList<InvoiceVoiceProductOperation> operations;
-  for (const QString& piece : spoken.trimmed().split(split)) {
+  for (QString piece : words.split(split)) {
+    piece.replace(kDecimalComma, u',');
     // A comma that split nothing is punctuation, as everywhere else.
-    const QString words = InvoiceVoiceCommandText::normalize(piece);
-    if (words.isEmpty()) continue;
-    if (const auto op = singleOperation(words, OperationType::add)) operations << *op;
+    const QString normal = InvoiceVoiceCommandText::normalize(piece);
+    if (normal.isEmpty()) continue;
+    if (const auto op = singleOperation(normal, OperationType::add)) operations << *op;
   }
   return operations;
 }

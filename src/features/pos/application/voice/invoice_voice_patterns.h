@@ -31,12 +31,12 @@ struct InvoiceVoicePatterns {
   static constexpr QStringView kListSplit =
       u"\\s*,\\s*(?=(?:\\d+(?:[.,]\\d+)?|un|una|uno|dos|tres|cuatro|cinco|seis|siete|ocho|nueve|diez|once|doce|trece|catorce|quince|veinte)\\b)|\\s+y\\s+(?=(?:\\d+(?:[.,]\\d+)?|un|una|uno|dos|tres|cuatro|cinco|seis|siete|ocho|nueve|diez|once|doce|trece|catorce|quince|veinte)\\b)";
 
-  // Numbers and money.
+  // Numbers and money. "dolar(?:es)?" takes the singular too ("un dólar con veinte").
   static constexpr QStringView kTensAndUnits =
       u"^(treinta|cuarenta|cincuenta|sesenta|setenta|ochenta|noventa)\\s+y\\s+(.+)$";
   static constexpr QStringView kCents = u"^(.+?)\\s+centavos?$";
-  static constexpr QStringView kDollarsWithCents = u"^(.+?)\\s+dolares?\\s+con\\s+(.+?)(?:\\s+centavos?)?$";
-  static constexpr QStringView kDollars = u"^(.+?)\\s+dolares?$";
+  static constexpr QStringView kDollarsWithCents = u"^(.+?)\\s+dolar(?:es)?\\s+con\\s+(.+?)(?:\\s+centavos?)?$";
+  static constexpr QStringView kDollars = u"^(.+?)\\s+dolar(?:es)?$";
   static constexpr QStringView kDecimalWords = u"^(.+?)\\s+(?:punto|coma)\\s+(.+)$";
 
   // The push-to-talk grammar.

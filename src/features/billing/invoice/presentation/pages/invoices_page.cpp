@@ -14,6 +14,7 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/desktop_table_search_field.h"
+#include "presentation/widgets/paging_bar.h"
 #include "presentation/widgets/refresh_scroll_area.h"
 #include "presentation/widgets/row_tint_delegate.h"
 
@@ -97,12 +98,8 @@ InvoicesPage::InvoicesPage(QWidget* parent)
       table_(new QTableWidget(0, 7)),
       tiles_(new QListWidget),
       tilesArea_(new RefreshScrollArea([this] { return reloadList(list_); })),
-      range_(new QLabel(this)),
-      pageNumber_(new QLabel(this)),
-      first_(iconButton(MaterialIcons::firstPage, QStringLiteral("Primera página"), this)),
-      previous_(iconButton(MaterialIcons::chevronLeft, QStringLiteral("Página anterior"), this)),
-      next_(iconButton(MaterialIcons::chevronRight, QStringLiteral("Página siguiente"), this)),
-      last_(iconButton(MaterialIcons::lastPage, QStringLiteral("Última página"), this)),
+      desktopPager_(new PagingBar(PagingBar::Style::desktop, this)),
+      narrowPager_(new PagingBar(PagingBar::Style::narrow, this)),
       selectionBar_(new QWidget(this)),
       selectionCount_(new QLabel(selectionBar_)),
       retry_(new QPushButton(QStringLiteral("Reintentar autorización"), selectionBar_)) {
@@ -222,23 +219,13 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   }
   column->addWidget(body_, 1);
 
-  auto* paging = new QHBoxLayout;
-  range_->setObjectName(QStringLiteral("InvoicePagingRange"));
-  range_->setProperty("textRole", "muted");
-  pageNumber_->setObjectName(QStringLiteral("InvoicePageNumber"));
-  pageNumber_->setMinimumWidth(92);
-  pageNumber_->setAlignment(Qt::AlignCenter);
-  QFont bold = pageNumber_->font();
-  bold.setBold(true);
-  pageNumber_->setFont(bold);
-  paging->addWidget(range_);
-  paging->addStretch(1);
-  paging->addWidget(first_);
-  paging->addWidget(previous_);
-  paging->addWidget(pageNumber_);
-  paging->addWidget(next_);
-  paging->addWidget(last_);
-  column->addLayout(paging);
+  column->addWidget(desktopPager_);
+  column->addWidget(narrowPager_);
+  for (PagingBar* pager : {desktopPager_, narrowPager_}) {
+    connect(pager, &PagingBar::pageRequested, this, [this](int page) {
+      if (list_) runDetached(list_->goToPage(page));
+    });
+  }
 
   connect(search_, &DesktopTableSearchField::clearRequested, search_,
           &QLineEdit::clear);
@@ -258,10 +245,6 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   connect(create, &QPushButton::clicked, this, [this] {
     if (AppNavigator* navigator = AppNavigator::of(this)) navigator->pushNamed(QStringLiteral("invoice-create"));
   });
-  connect(first_, &QPushButton::clicked, this, [this] { if (list_) runDetached(list_->firstPage()); });
-  connect(previous_, &QPushButton::clicked, this, [this] { if (list_) runDetached(list_->previousPage()); });
-  connect(next_, &QPushButton::clicked, this, [this] { if (list_) runDetached(list_->nextPage()); });
-  connect(last_, &QPushButton::clicked, this, [this] { if (list_) runDetached(list_->lastPage()); });
 }
 
 InvoicesPage::~InvoicesPage() = default;
@@ -282,6 +265,7 @@ void InvoicesPage::keyPressEvent(QKeyEvent* event) {
     if (list_) runDetached(list_->refresh());
     return;
   }
+  if (list_ && desktopPager_->isVisible() && desktopPager_->handleKey(event, !list_->state().loading)) return;
   QWidget::keyPressEvent(event);
 }
 
@@ -393,8 +377,6 @@ void InvoicesPage::openInvoice(const QString& id) {
   }
 }
 
-QString InvoicesPage::pagingText() const { return range_->text() + u'|' + pageNumber_->text(); }
-
 void InvoicesPage::render() {
   const InvoiceListState& s = list_->state();
   renderSelection();
@@ -459,6 +441,8 @@ void InvoicesPage::render() {
       auto* cell = new QHBoxLayout(holder);
       cell->setContentsMargins(0, 0, 0, 0);
       cell->addWidget(badge(row.status, holder), 0, Qt::AlignLeft | Qt::AlignVCenter);
+      // An item under the badge carries the row's tint there too.
+      table_->setItem(r, 5, new QTableWidgetItem);
       table_->setCellWidget(r, 5, holder);
       auto* total = new QTableWidgetItem(money(row.totalValue));
       total->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -474,12 +458,13 @@ void InvoicesPage::render() {
   }
   const int from = s.totalElements == 0 ? 0 : s.page * kPageSize + 1;
   const int to = s.totalElements == 0 ? 0 : from + static_cast<int>(s.items.size()) - 1;
-  range_->setText(QStringLiteral("%1-%2 de %3 facturas").arg(from).arg(to).arg(s.totalElements));
-  pageNumber_->setText(QStringLiteral("%1 de %2").arg(s.totalPages == 0 ? 0 : s.page + 1).arg(s.totalPages));
-  first_->setEnabled(s.page >= 1 && !s.loading);
-  previous_->setEnabled(s.page >= 1 && !s.loading);
-  next_->setEnabled(s.page + 1 < s.totalPages && !s.loading);
-  last_->setEnabled(s.page + 1 < s.totalPages && !s.loading);
+  const PagingBar::Position at{.page = s.page, .totalPages = s.totalPages, .hasPrevious = s.page >= 1,
+                                .hasNext = s.page + 1 < s.totalPages, .loading = s.loading};
+  desktopPager_->present(at, QStringLiteral("%1-%2 de %3 facturas").arg(from).arg(to).arg(s.totalElements));
+  narrowPager_->present({.page = at.page, .totalPages = at.totalPages, .hasPrevious = at.hasPrevious,
+                         .hasNext = at.hasNext, .loading = s.loading && hasRows});
+  desktopPager_->setVisible(!narrow);
+  narrowPager_->setVisible(narrow);
 }
 
 }  // namespace tallora

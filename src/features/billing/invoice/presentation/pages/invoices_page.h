@@ -20,6 +20,7 @@ class QListWidget;
 namespace tallora {
 
 class DesktopTableSearchField;
+class PagingBar;
 class RefreshScrollArea;
 
 // The company's invoices, newest first, 20 to a page: a table from 700
@@ -39,10 +40,11 @@ class InvoicesPage final : public QWidget {
   QTableWidget* table() const { return table_; }
   QListWidget* tiles() const { return tiles_; }
   DesktopTableSearchField* searchField() const { return search_; }
-  QString pagingText() const;
   std::shared_ptr<InvoiceListNotifier> list() const { return list_; }
   const InvoiceSelection& selection() const { return selection_; }
   QWidget* selectionBar() const { return selectionBar_; }
+  PagingBar* desktopPager() const { return desktopPager_; }
+  PagingBar* narrowPager() const { return narrowPager_; }
   QPushButton* retryButton() const { return retry_; }
 
   // Sends the picked invoices to the tax authority again, in the order picked.
@@ -82,12 +84,8 @@ class InvoicesPage final : public QWidget {
   QTableWidget* table_;
   QListWidget* tiles_;
   RefreshScrollArea* tilesArea_;
-  QLabel* range_;
-  QLabel* pageNumber_;
-  QPushButton* first_;
-  QPushButton* previous_;
-  QPushButton* next_;
-  QPushButton* last_;
+  PagingBar* desktopPager_;
+  PagingBar* narrowPager_;
   QWidget* selectionBar_;
   QLabel* selectionCount_;
   QPushButton* retry_;
