@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
       dictionaryMs << double(clock.nsecsElapsed()) / 1e6;
       // A name added per run makes each run a new vocabulary for the decoder.
       vocabulary.names << QStringLiteral("prueba %1").arg(QString(QChar(u'a' + run)));
+      recognizer.setVocabulary(vocabulary);
       clock.restart();
       testing::awaitTask(recognizer.listen([](const SpeechRecognitionResult&) {}, [](double) {}, SpeechListenOptions{}));
       testing::awaitTask(recognizer.cancel());

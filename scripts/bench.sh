@@ -14,7 +14,7 @@ bash scripts/install-deps.sh
 
 export CCACHE_BASEDIR="$PWD"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLORA_BUILD_BENCH=ON -DTALLORA_BUILD_TESTS=OFF
-cmake --build build-bench -j"${BENCH_JOBS:-2}" --target bench_startup bench_api_client bench_pos bench_speech bench_pos_page bench_pos_sales bench_analytics_page bench_pdf_viewer bench_voice_view sandbox_api
+cmake --build build-bench -j"${BENCH_JOBS:-2}" --target bench_startup bench_api_client bench_pos bench_speech bench_pos_page bench_pos_sales bench_analytics_page bench_pdf_viewer bench_voice_view bench_pos_large_reply sandbox_api
 
 port="${BENCH_SANDBOX_PORT:-18190}"
 password="Bench-$RANDOM$RANDOM"
@@ -46,6 +46,9 @@ QT_QPA_PLATFORM=offscreen build-bench/bench_pos
 
 echo "== Assistant voice view (offscreen): orb and wave animating for 10 s, frame work p95 and CPU use"
 QT_QPA_PLATFORM=offscreen build-bench/bench_voice_view
+
+echo "== Point of sale search (offscreen, its own sandbox): 10,000 rows for a page of 25, reply to first row painted"
+QT_QPA_PLATFORM=offscreen build-bench/bench_pos_large_reply
 
 echo "== Speech recognition: commands spoken by espeak-ng, word accuracy and real-time factor"
 build-bench/bench_speech

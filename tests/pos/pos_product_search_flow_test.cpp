@@ -122,21 +122,7 @@ TEST_F(PosProductSearchFlowTest, ShowsOnePageOfTheCurrentSearchOnly) {
 
   // The next search's reply holds 11,883 rows.
   const QString listPath = QStringLiteral("GET /products/establishment/") + kMain;
-  QJsonObject row;
-  const QJsonObject rice = *catalogue->product(productId(1));
-  for (const char* key : {"id", "establishmentId", "name", "codeMain", "codeAuxiliar", "categoryId", "categoryName",
-                          "service", "inventory", "unit", "basePrice", "finalPrice"}) {
-    row.insert(QLatin1String(key), rice.value(QLatin1String(key)));
-  }
-  QJsonArray content;
-  for (int i = 0; i < 11883; ++i) {
-    row.insert(QStringLiteral("id"), QStringLiteral("bulk-%1").arg(i));
-    content.append(row);
-  }
-  const QJsonObject page{{"content", content},     {"number", 0},     {"size", 11883},
-                         {"totalElements", 11883}, {"totalPages", 1}, {"numberOfElements", 11883},
-                         {"first", true},          {"last", true},    {"empty", false}};
-  catalogue->replyOnce(listPath, sandbox::ok(page, QStringLiteral("Productos obtenidos")));
+  catalogue->replyOnce(listPath, catalogue->oversizeProductPage(productId(1), 11883));
   catalogue->holdReplies(listPath);
 
   search->search(QStringLiteral("Arroz"));

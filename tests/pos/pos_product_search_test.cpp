@@ -320,6 +320,44 @@ TEST_F(PosProductSearchTest, ArrowsAndEnterAddTheMarkedResultAndEscapeClears) {
   EXPECT_EQ(draft().items.size(), 2);
 }
 
+// A server that ignores the page size answers 2,000 rows: one page is
+// listed, and only the rows in view (and one beyond each edge) get a tile.
+TEST_F(PosProductSearchTest, AReplyFarLargerThanThePageListsOnePageWithTilesForTheRowsInViewOnly) {
+  const int pageSize = container->read(productsProvider)->state().size;
+  ASSERT_EQ(pageSize, 25);
+  catalogue->replyOnce(QStringLiteral("GET /products/establishment/") + kMain,
+                       catalogue->oversizeProductPage(productId(1), 2000));
+  typeSearch(QStringLiteral("Arroz"));
+  ASSERT_TRUE(waitFor([&] { return picker()->results()->count() > 0 && !picker()->search()->isBusy(); }));
+  EXPECT_EQ(picker()->results()->count(), pageSize);
+  EXPECT_EQ(picker()->captionText(), "RESULTADOS 25");
+  const auto tiles = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return picker()->results()->findChildren<PosProductResultTile*>().size();
+  };
+  const int most = PosProductPicker::kVisibleRows + 2;
+  EXPECT_LE(tiles(), most);
+  ASSERT_TRUE(picker()->tile(0));
+  EXPECT_EQ(picker()->tile(0)->product().id, "bulk-0");
+  EXPECT_FALSE(picker()->tile(pageSize - 1));
+
+  // The arrows walk to the last row: it gets its tile, the first gives its own back.
+  for (int i = 0; i < pageSize; ++i) QTest::keyClick(field(), Qt::Key_Down);
+  ASSERT_EQ(picker()->highlightedRow(), pageSize - 1);
+  ASSERT_TRUE(picker()->tile(pageSize - 1));
+  EXPECT_EQ(picker()->tile(pageSize - 1)->product().id, QStringLiteral("bulk-%1").arg(pageSize - 1));
+  EXPECT_FALSE(picker()->tile(0));
+  EXPECT_LE(tiles(), most);
+  shoot(QStringLiteral("results-oversize-scrolled"));
+
+  // A click on a tile given to another row picks that row.
+  const QString read = QStringLiteral("GET /products/data/bulk-%1").arg(pageSize - 2);
+  PosProductResultTile* tile = picker()->tile(pageSize - 2);
+  ASSERT_TRUE(tile);
+  QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+  EXPECT_TRUE(waitFor([&] { return sandbox->hits(read) == 1; }));
+}
+
 // ---- the line edit sheet ----
 
 TEST_F(PosProductSearchTest, TheLineSheetSavesQuantityAndPriceAndRefusesWhatIsNotAFiniteNumber) {

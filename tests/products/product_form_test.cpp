@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -301,6 +302,32 @@ TEST_F(ProductFormTest, CreateModeStartsEmptyAndAnEmptyFirstStepStays) {
   form->selectStep(0);
   EXPECT_EQ(form->currentStep(), 0);
   EXPECT_EQ(field(form, u"name"_s)->text(), u"  Pan  "_s);
+}
+
+// In a short window the category lies below the fold: the press of
+// "Continuar" that finds it missing brings it into view and focuses it.
+TEST_F(ProductFormTest, AMissingChoiceBelowTheFoldIsScrolledIntoViewAndFocused) {
+  ProductForm* form = showForm(std::nullopt, 820);
+  root->resize(820, 380);
+  root->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
+  field(form, u"name"_s)->setText(u"Pan"_s);
+  field(form, u"codeMain"_s)->setText(u"PN1"_s);
+  QComboBox* category = dropdown(form, u"categoryId"_s)->comboBox();
+  // Each step scrolls on its own.
+  auto* scroll = qobject_cast<QScrollArea*>(form->findChild<QStackedWidget*>()->currentWidget());
+  ASSERT_TRUE(scroll);
+  const auto shown = [&] {
+    const QRect inViewport(category->mapTo(scroll->viewport(), QPoint(0, 0)), category->size());
+    return scroll->viewport()->rect().contains(inViewport);
+  };
+  ASSERT_FALSE(shown());
+
+  QTest::mouseClick(form->primaryButton(), Qt::LeftButton);
+  EXPECT_EQ(form->currentStep(), 0);
+  EXPECT_TRUE(shown());
+  EXPECT_TRUE(category->hasFocus());
+  shoot(u"form-step0-error-revealed"_s);
 }
 
 TEST_F(ProductFormTest, ServiceTurnsInventoryOffForGood) {

@@ -124,7 +124,8 @@ TEST_F(NarrowLayoutTest, TheRolesTabsWithTheAssistantsPlaceInTheMiddle) {
   signIn(u"OWNER"_s);
   openWindow({800, 700});
   EXPECT_EQ(row(), (QStringList{u"Inicio"_s, u"Analíticas"_s, u"Asistente"_s, u"Notificaciones"_s, u"Menú"_s}));
-  EXPECT_FALSE(bar()->assistantSlot()->isVisible());  // the voice assistant comes later
+  EXPECT_TRUE(bar()->assistantSlot()->isVisible());
+  EXPECT_NE(bar()->assistantSlot()->findChild<QWidget*>(u"AssistantButton"_s), nullptr);
   signIn(u"CASHIER"_s);
   QCoreApplication::processEvents();
   EXPECT_EQ(row(), (QStringList{u"Inicio"_s, u"Asistente"_s, u"Notificaciones"_s, u"Menú"_s}));

@@ -7,6 +7,9 @@
 #include "core/security/biometric_service.h"
 #include "features/auth/presentation/widgets/app_account_menu.h"
 #include "features/auth/presentation/widgets/app_account_switcher.h"
+#include "features/auth/data/datasources/auth_remote_data_source.h"
+#include "features/auth/data/repositories/auth_repository_impl.h"
+#include "presentation/theme/theme_mode_notifier.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 #include "qt_printers.h"
 #include "sandbox_api/taxpayer_routes.h"
@@ -17,6 +20,7 @@
 #include "support/screenshots.h"
 #include "support/wait_for.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -265,6 +269,105 @@ TEST_F(StaleAccountSwitcherTest, AnAccountWhoseRenewalIsRefusedIsForgottenAndThe
     return state.taxpayer && state.taxpayer->ruc == SandboxTaxpayers::kDemoRuc;
   }));
   EXPECT_EQ(location(), "/dashboard");
+}
+
+TEST(AccountRowTexts, NameTheCompanyAndItsRucWhenTheSessionCarriesThem) {
+  struct Case {
+    QString fullName, companyName, ruc, title, subtitle;
+  };
+  const QList<Case> cases{
+      {"Daniela Demo", "COMERCIAL ANDINA S.A.", "1790012345001", "COMERCIAL ANDINA S.A.", "RUC: 1790012345001"},
+      // A server that sends neither: the user's name and the tenant id, which it makes the RUC.
+      {"Daniela Demo", "", "", "Daniela Demo", "RUC: T-1"},
+      {"  ", " ", " ", "Cuenta de empresa", "RUC: T-1"},
+  };
+  for (const Case& c : cases) {
+    Session session = account("T-1", c.fullName);
+    session.companyName = c.companyName;
+    session.ruc = c.ruc;
+    EXPECT_EQ(AccountDropdown::rowTitle(session), c.title) << c.title.toStdString();
+    EXPECT_EQ(AccountDropdown::rowSubtitle(session), c.subtitle) << c.title.toStdString();
+  }
+}
+
+// One person signed in to two companies through the sandbox's own sign-in:
+// each row of the switcher names its company and RUC, not the person and the
+// tenant's id.
+class CompanyAccountRowsTest : public testing::SigninFixture {
+ protected:
+  void SetUp() override {
+    SigninFixture::SetUp();
+    auto* companies = SandboxTaxpayers::of(*sandbox);
+    for (const char* key : {"hasSignature", "hasLogo"}) companies->setTaxpayerField(demo().tenantId, key, true);
+    companies->setTaxpayerField(demo().tenantId, QStringLiteral("configurate"), false);
+
+    awaitTask(storage->saveDeviceId(QStringLiteral("device-9")));
+    const auto repository =
+        std::make_shared<AuthRepositoryImpl>(std::make_shared<AuthRemoteDataSourceImpl>(api->client()));
+    const auto sessions = std::make_shared<SessionServiceImpl>(storage);
+    for (const auto* user : {&signin->secondDemoAccount(), &demo()}) {
+      const AuthUser signedIn = awaitTask(repository->login({user->email, user->password}));
+      const Session session = awaitTask(repository->verifyOtp({signedIn.userId, signin->otpCode()}));
+      awaitTask(sessions->saveSession(session));
+    }
+  }
+  void TearDown() override {
+    app.reset();
+    container.reset();
+    SigninFixture::TearDown();
+  }
+
+  void start(ThemeMode mode) {
+    container = testing::appContainer(storage);
+    awaitTask(container->read(themeModeProvider)->setMode(mode));
+    app = std::make_unique<App>(container.get());
+    app->resize(1280, 800);
+    app->show();
+    QApplication::setActiveWindow(app.get());
+    ASSERT_TRUE(waitFor([&] { return app->router()->currentLocation() == "/dashboard"; }));
+  }
+
+  // The rows of the account switcher in the sidebar's place, unfolded: title
+  // and subtitle of each.
+  QList<QStringList> openRows(const QString& screenshot) {
+    auto* switcher = new AppAccountSwitcher(demo().fullName, "OWNER", true, {}, app.get());
+    switcher->setGeometry(12, 736, 232, 52);
+    switcher->show();
+    switcher->raise();
+    if (!waitFor([&] { return switcher->menu()->inputs().accounts.size() == 2; })) return {};
+    QTest::mouseClick(switcher->findChild<QPushButton*>("AccountMenuButton"), Qt::LeftButton);
+    testing::finishAnimations(app.get());
+    AccountDropdown* panel = switcher->menu()->panel();
+    if (!panel) return {};
+    QTest::mouseClick(panel->findChild<QPushButton*>("AccountsHeader"), Qt::LeftButton);
+    testing::finishAnimations(app.get());
+    QApplication::processEvents();
+    testing::saveShot(app.get(), screenshot);
+    QList<QStringList> rows;
+    for (QPushButton* row : panel->findChildren<QPushButton*>("AccountRow")) {
+      // The labels elide; their tooltips keep the whole text.
+      rows << QStringList{row->findChild<QLabel*>("AccountRowTitle")->toolTip(),
+                          row->findChild<QLabel*>("AccountRowSubtitle")->toolTip()};
+    }
+    return rows;
+  }
+
+  std::unique_ptr<ProviderContainer> container;
+  std::unique_ptr<App> app;
+};
+
+TEST_F(CompanyAccountRowsTest, EachRowShowsItsCompanysNameAndRucInBothThemes) {
+  const QList<QStringList> expected{
+      {"COMERCIAL ANDINA DEMO S.A.", "RUC: " + SandboxTaxpayers::kDemoRuc},
+      {"DISTRIBUIDORA SIERRA DEMO CIA. LTDA.", "RUC: " + SandboxTaxpayers::kSecondDemoRuc},
+  };
+  for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+    start(mode);
+    EXPECT_EQ(openRows(QStringLiteral("tallora_account_rows_") + themeModeName(mode)), expected)
+        << themeModeName(mode).toStdString();
+    app.reset();
+    container.reset();
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "features/assistant/presentation/providers/assistant_speech_providers.h"
 #include "presentation/theme/theme_mode_notifier.h"
 #include "support/fake_text_to_speech_engine.h"
+#include "support/scripted_speech_recognizer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,9 +18,10 @@
 namespace tallora::testing {
 
 // A provider container as the app builds it, with the secure store in memory
-// and the preferences in a scratch file, and a speaker that only records (tests
-// never touch the desktop's keyring, the user's settings or its speech
-// service). DotEnv must be loaded first.
+// and the preferences in a scratch file, a speaker that only records and a
+// recogniser that hears nothing unless told (tests never touch the desktop's
+// keyring, the user's settings, its speech service or its microphone). DotEnv
+// must be loaded first.
 inline std::unique_ptr<ProviderContainer> appContainer(
     std::shared_ptr<SecureStorageService> storage =
         std::make_shared<SecureStorageServiceImpl>(std::make_shared<InMemorySecureStore>())) {
@@ -34,6 +36,8 @@ inline std::unique_ptr<ProviderContainer> appContainer(
                               [preferences](Ref&) { return std::make_shared<ThemeModeNotifier>(preferences); });
   container->overrideProvider(textToSpeechEngineProvider,
                               [](Ref&) -> std::shared_ptr<TextToSpeechEngine> { return std::make_shared<FakeTextToSpeechEngine>(); });
+  container->overrideProvider(speechRecognizerProvider,
+                              [](Ref&) -> std::shared_ptr<SpeechRecognizer> { return std::make_shared<ScriptedSpeechRecognizer>(); });
   return container;
 }
 

@@ -213,6 +213,21 @@ std::optional<QJsonObject> SandboxCatalogue::product(const QString& id) const {
   return products_[index];
 }
 
+SandboxResponse SandboxCatalogue::oversizeProductPage(const QString& sampleId, int rows) const {
+  QJsonObject row = summaryOf(product(sampleId).value_or(QJsonObject()));
+  QJsonArray content;
+  for (int i = 0; i < rows; ++i) {
+    row.insert(QStringLiteral("id"), QStringLiteral("bulk-%1").arg(i));
+    content.append(row);
+  }
+  const QJsonObject page{{QStringLiteral("content"), content},      {QStringLiteral("number"), 0},
+                         {QStringLiteral("size"), rows},            {QStringLiteral("totalElements"), rows},
+                         {QStringLiteral("totalPages"), 1},         {QStringLiteral("numberOfElements"), rows},
+                         {QStringLiteral("first"), true},           {QStringLiteral("last"), true},
+                         {QStringLiteral("empty"), rows == 0}};
+  return ok(page, QStringLiteral("Productos obtenidos"));
+}
+
 void SandboxCatalogue::truncateCategories(qsizetype count) {
   if (count < categories_.size()) categories_.resize(count);
 }

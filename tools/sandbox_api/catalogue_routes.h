@@ -68,6 +68,10 @@ class SandboxCatalogue : public QObject {
   // Full product records of one establishment.
   QList<QJsonObject> products(const QString& establishmentId) const;
   std::optional<QJsonObject> product(const QString& id) const;
+  // The list reply of a server that ignores the page size asked for: `rows`
+  // copies of the list row of product `sampleId` (ids "bulk-0", "bulk-1", ...)
+  // as one page. For `replyOnce` on "GET /products/establishment/<id>".
+  SandboxResponse oversizeProductPage(const QString& sampleId, int rows) const;
   // Keeps the first `count` categories (tests that need a short list).
   void truncateCategories(qsizetype count);
   // Appends `count` products named `namePrefix` and a number to an

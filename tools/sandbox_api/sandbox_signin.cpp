@@ -2,6 +2,7 @@
 
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_server.h"
+#include "sandbox_api/taxpayer_routes.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -154,7 +155,7 @@ void installSigninRoutes(SandboxServer& server) {
               QStringLiteral("Código de verificación enviado"));
   });
 
-  server.route(QStringLiteral("POST"), QStringLiteral("/auth/confirm-login"), [signin, auth](
+  server.route(QStringLiteral("POST"), QStringLiteral("/auth/confirm-login"), [&server, signin, auth](
                                                                                    const SandboxRequest& request) {
     const auto body = objectBody(request);
     if (!body) return badBody();
@@ -176,15 +177,21 @@ void installSigninRoutes(SandboxServer& server) {
     if (deviceId.isEmpty()) deviceId = newId();
     const SandboxAuth::Tokens tokens = auth->issueSession(
         user->userId, user->tenantId, deviceId, QDateTime::currentDateTimeUtc().addSecs(kAccessTokenSeconds));
-    return ok(QJsonObject{{QStringLiteral("fullName"), user->fullName},
-                          {QStringLiteral("role"), user->role},
-                          {QStringLiteral("userId"), user->userId},
-                          {QStringLiteral("tenantId"), user->tenantId},
-                          {QStringLiteral("accessToken"), tokens.accessToken},
-                          {QStringLiteral("refreshToken"), tokens.refreshToken},
-                          {QStringLiteral("sessionId"), newId()},
-                          {QStringLiteral("deviceId"), deviceId}},
-              QStringLiteral("Inicio de sesión exitoso"));
+    QJsonObject session{{QStringLiteral("fullName"), user->fullName},
+                        {QStringLiteral("role"), user->role},
+                        {QStringLiteral("userId"), user->userId},
+                        {QStringLiteral("tenantId"), user->tenantId},
+                        {QStringLiteral("accessToken"), tokens.accessToken},
+                        {QStringLiteral("refreshToken"), tokens.refreshToken},
+                        {QStringLiteral("sessionId"), newId()},
+                        {QStringLiteral("deviceId"), deviceId}};
+    // The company's name and RUC beside the tenant id, when the company is known here.
+    const SandboxTaxpayers* companies = SandboxTaxpayers::of(server);
+    if (const auto company = companies ? companies->taxpayer(user->tenantId) : std::nullopt) {
+      session.insert(QStringLiteral("companyName"), company->value(QStringLiteral("socialReason")));
+      session.insert(QStringLiteral("ruc"), company->value(QStringLiteral("ruc")));
+    }
+    return ok(session, QStringLiteral("Inicio de sesión exitoso"));
   });
 
   // Always the same answer, so the reply does not tell which addresses exist.

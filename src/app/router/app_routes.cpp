@@ -7,7 +7,10 @@
 #include "app/router/pages/app_public_not_found_page.h"
 #include "app/router/pages/private_placeholder_page.h"
 #include "app/router/router_refresh_notifier.h"
+#include "core/async/detached.h"
 #include "features/analytics/presentation/pages/analytics_page.h"
+#include "features/assistant/presentation/presenter/assistant_presenter.h"
+#include "features/assistant/presentation/widgets/assistant_button.h"
 #include "features/auth/presentation/pages/change_password_page.h"
 #include "features/auth/presentation/pages/login_page.h"
 #include "features/auth/presentation/pages/reset_password_page.h"
@@ -36,7 +39,9 @@
 #include "features/taxpayer/presentation/widgets/remaining_documents_badge.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_environment_badge.h"
 #include "presentation/shell/adaptive_app_shell.h"
+#include "presentation/shell/app_bottom_navigation.h"
 #include "presentation/shell/desktop_app_layout.h"
+#include "presentation/title_bar/app_title_bar.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QHBoxLayout>
@@ -245,6 +250,18 @@ QList<RouteDefinition> secondaryPrivateRoutes() {
   };
 }
 
+// The assistant's button: in the title bar on the home pages (the bar shows
+// the slot there only), and in the middle of the narrow bottom bar.
+void fillAssistantSlots(DesktopAppLayout& layout) {
+  const auto open = [context = &layout] { runDetached(AssistantPresenter::show(context)); };
+  layout.titleBar()->assistantSlot()->layout()->addWidget(
+      new AssistantButton({.size = 33, .iconSize = 21, .showTooltip = true}, open));
+  QWidget* cell = layout.bottomNavigation()->assistantSlot();
+  cell->layout()->addWidget(new AssistantButton({.size = 48, .iconSize = 23, .showTooltip = false}, open));
+  cell->layout()->setAlignment(Qt::AlignCenter);
+  cell->show();
+}
+
 // The shell is shared; the company's badges are the taxpayer feature's.
 void fillShellSlots(AdaptiveAppShell& shell) {
   DesktopAppLayout* layout = shell.layout();
@@ -259,6 +276,7 @@ void fillShellSlots(AdaptiveAppShell& shell) {
   layout->environmentBadgeSlot()->layout()->addWidget(new TaxpayerEnvironmentBadge);
   layout->narrowEnvironmentBadgeSlot()->layout()->addWidget(new TaxpayerEnvironmentBadge);
   layout->narrowRemainingDocumentsSlot()->layout()->addWidget(new RemainingDocumentsBadge({.compact = true}));
+  fillAssistantSlots(*layout);
 }
 
 }  // namespace

@@ -20,16 +20,21 @@ Session Session::fromJson(const QJsonObject& json) {
   session.tenantId = json::requireString(json, QStringLiteral("tenantId"), kModel);
   session.sessionId = json::requireString(json, QStringLiteral("sessionId"), kModel);
   session.deviceId = json::requireString(json, QStringLiteral("deviceId"), kModel);
+  session.companyName = json::optionalString(json, QStringLiteral("companyName"), kModel).value_or(QString());
+  session.ruc = json::optionalString(json, QStringLiteral("ruc"), kModel).value_or(QString());
   return session;
 }
 
 QJsonObject Session::toJson() const {
-  return QJsonObject{
+  QJsonObject json{
       {QStringLiteral("accessToken"), accessToken}, {QStringLiteral("refreshToken"), refreshToken},
       {QStringLiteral("userId"), userId},           {QStringLiteral("tenantId"), tenantId},
       {QStringLiteral("role"), role},               {QStringLiteral("fullName"), fullName},
       {QStringLiteral("sessionId"), sessionId},     {QStringLiteral("deviceId"), deviceId},
   };
+  if (!companyName.isEmpty()) json.insert(QStringLiteral("companyName"), companyName);
+  if (!ruc.isEmpty()) json.insert(QStringLiteral("ruc"), ruc);
+  return json;
 }
 
 Session Session::copyWith(const SessionPatch& patch) const {

@@ -16,7 +16,10 @@ struct SessionPatch {
   std::optional<QString> fullName;
 };
 
-// A signed-in account: two tokens and six identifying texts.
+// A signed-in account: two tokens and six identifying texts, plus the
+// company's name and RUC when the server sent them (the tenant id is an
+// opaque id, not the RUC, so the account lists need both to tell companies
+// apart).
 struct Session {
   QString accessToken;
   QString refreshToken;
@@ -26,8 +29,10 @@ struct Session {
   QString tenantId;
   QString sessionId;
   QString deviceId;
+  QString companyName;  // empty when the server sent none
+  QString ruc;          // empty when the server sent none
 
-  // Every key but "fullName" must hold text; fails with a FormatException that
+  // Every key but "fullName", "companyName" and "ruc" must hold text; fails with a FormatException that
   // names the key, never a value.
   static Session fromJson(const QJsonObject& json);
   QJsonObject toJson() const;

@@ -69,6 +69,8 @@ QCoro::Task<std::optional<Session>> loadActiveSession(Storage storage, QDateTime
   const auto fullName = co_await storage->getFullName();
   const auto sessionId = co_await storage->getSessionId();
   const auto deviceId = co_await storage->getDeviceId();
+  const auto companyName = co_await storage->getCompanyName();
+  const auto ruc = co_await storage->getCompanyRuc();
   const bool incomplete = isBlank(refreshToken) || isBlank(userId) || isBlank(tenantId) || isBlank(role) ||
                           isBlank(sessionId) || isBlank(deviceId);
   if (incomplete) {
@@ -85,6 +87,8 @@ QCoro::Task<std::optional<Session>> loadActiveSession(Storage storage, QDateTime
       .tenantId = *tenantId,
       .sessionId = *sessionId,
       .deviceId = *deviceId,
+      .companyName = companyName.value_or(QString()),
+      .ruc = ruc.value_or(QString()),
   };
   co_await upsertSavedAccount(storage, session);
   co_return session;
@@ -102,8 +106,10 @@ QCoro::Task<> storeActiveSession(Storage storage, Session session) {
   co_await storage->saveFullName(session.fullName);
   co_await storage->saveSessionId(session.sessionId);
   co_await storage->saveDeviceId(session.deviceId);
+  co_await storage->saveCompanyName(session.companyName);
+  co_await storage->saveCompanyRuc(session.ruc);
 
-  // The full name is optional and not checked.
+  // The names and the RUC are optional and not checked.
   const QList<std::pair<QString, QString>> checks = {
       {QStringLiteral("accessToken"), SecureStorageKeys::accessToken},
       {QStringLiteral("refreshToken"), SecureStorageKeys::refreshToken},

@@ -23,9 +23,9 @@ class SessionService {
   // with SessionExpiredException when the token has expired, unless allowed.
   // A session found moves to the front of the saved accounts.
   virtual QCoro::Task<std::optional<Session>> getSession(bool allowExpired = false) = 0;
-  // Writes and verifies the eight keys, then saves the account at the front.
+  // Writes and verifies the session keys, then saves the account at the front.
   virtual QCoro::Task<> saveSession(Session session) = 0;
-  // Clears the eight session keys; the saved accounts stay.
+  // Clears the session keys; the saved accounts stay.
   virtual QCoro::Task<> clearSession() = 0;
 
   virtual QCoro::Task<QList<Session>> getSavedSessions() = 0;

@@ -21,10 +21,12 @@ inline const QString role = QStringLiteral("role");
 inline const QString fullName = QStringLiteral("full_name");
 inline const QString sessionId = QStringLiteral("session_id");
 inline const QString deviceId = QStringLiteral("device_id");
+inline const QString companyName = QStringLiteral("company_name");
+inline const QString companyRuc = QStringLiteral("company_ruc");
 inline const QString savedCompanyAccounts = QStringLiteral("saved_company_accounts_v1");
 // The signed-in session's keys, in the order they are cleared.
-inline const QStringList session = {accessToken, refreshToken, userId, tenantId,
-                                    role,        fullName,     sessionId, deviceId};
+inline const QStringList session = {accessToken, refreshToken, userId,      tenantId,  role,
+                                    fullName,    sessionId,    deviceId,    companyName, companyRuc};
 }  // namespace SecureStorageKeys
 
 // The only gateway to the secure store. Every operation of every instance runs
@@ -55,8 +57,12 @@ class SecureStorageService {
   QCoro::Task<> saveSessionId(QString value) { return write(SecureStorageKeys::sessionId, value); }
   QCoro::Task<std::optional<QString>> getDeviceId() { return read(SecureStorageKeys::deviceId); }
   QCoro::Task<> saveDeviceId(QString value) { return write(SecureStorageKeys::deviceId, value); }
+  QCoro::Task<std::optional<QString>> getCompanyName() { return read(SecureStorageKeys::companyName); }
+  QCoro::Task<> saveCompanyName(QString value) { return write(SecureStorageKeys::companyName, value); }
+  QCoro::Task<std::optional<QString>> getCompanyRuc() { return read(SecureStorageKeys::companyRuc); }
+  QCoro::Task<> saveCompanyRuc(QString value) { return write(SecureStorageKeys::companyRuc, value); }
 
-  // Deletes the eight session keys one after the other; the saved accounts stay.
+  // Deletes the session keys one after the other; the saved accounts stay.
   QCoro::Task<> clearSession();
 };
 

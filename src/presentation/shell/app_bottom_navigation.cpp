@@ -59,6 +59,15 @@ AppBottomNavigation::AppBottomNavigation(AppNavigator& router, QWidget* parent) 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 2, 8, 6);
   row->setSpacing(0);
+  // The assistant's cell is filled once (by the app) and keeps its place in the
+  // middle of every role's row; it stays hidden while empty.
+  assistantSlot_ = new QWidget(this);
+  assistantSlot_->setObjectName(QStringLiteral("AssistantNavigationSlot"));
+  assistantSlot_->setAccessibleName(QStringLiteral("Asistente"));
+  assistantSlot_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  auto* cell = new QHBoxLayout(assistantSlot_);
+  cell->setContentsMargins(0, 0, 0, 0);
+  assistantSlot_->hide();
   rebuild();
 }
 
@@ -77,7 +86,7 @@ void AppBottomNavigation::rebuild() {
   built_ = true;
   auto* row = static_cast<QHBoxLayout*>(layout());
   while (QLayoutItem* item = row->takeAt(0)) {
-    if (QWidget* old = item->widget()) {
+    if (QWidget* old = item->widget(); old && old != assistantSlot_) {
       old->hide();
       old->deleteLater();
     }
@@ -87,15 +96,7 @@ void AppBottomNavigation::rebuild() {
   const QList<AppBottomTab> tabs = AppBottomNavigationConfig::tabsForRole(role_);
   const int before = static_cast<int>(tabs.size()) / 2;
   for (int i = 0; i < tabs.size(); ++i) {
-    if (i == before) {
-      // The assistant's cell keeps its place in the row even while its button is hidden.
-      assistantSlot_ = new QWidget(this);
-      assistantSlot_->setObjectName(QStringLiteral("AssistantNavigationSlot"));
-      assistantSlot_->setAccessibleName(QStringLiteral("Asistente"));
-      assistantSlot_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-      assistantSlot_->hide();
-      row->addWidget(assistantSlot_, 1);
-    }
+    if (i == before) row->addWidget(assistantSlot_, 1);
     auto* tab = new AppBottomNavigationTab(tabs[i], this);
     connect(tab, &QAbstractButton::clicked, this, [this, t = tabs[i]] { select(t); });
     row->addWidget(tab, 1);

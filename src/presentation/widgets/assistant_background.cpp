@@ -5,7 +5,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRadialGradient>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -28,27 +27,29 @@ QScrollArea* AssistantBackground::addScrollArea(AssistantBackground* background)
   return scroll;
 }
 
+void AssistantBackground::setCornerRadius(qreal radius) {
+  radius_ = radius;
+  update();
+}
+
+QColor AssistantBackground::resolveSurfaceColor(bool dark) { return dark ? QColor(0x090A0D) : QColor(0xF7F4F5); }
+
+QList<QColor> AssistantBackground::gradientColors(bool dark) {
+  if (dark) return {QColor(0x251117), QColor(0x181326), QColor(0x0C1726), QColor(0x0A1C20), QColor(0x0C2119), QColor(0x090A0D)};
+  return {QColor(0xFFE6E2), QColor(0xFFEEF1), QColor(0xF3ECFF), QColor(0xEAF3FF), QColor(0xE8F8F7), QColor(0xECF8F1)};
+}
+
 void AssistantBackground::paintEvent(QPaintEvent*) {
-  const bool dark = AppTheme::themeOf(this).dark;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setOpacity(opacity_);
   QPainterPath frame;
-  frame.addRoundedRect(QRectF(rect()), 20, 20);
+  frame.addRoundedRect(QRectF(rect()), radius_, radius_);
   painter.setClipPath(frame);
-  QLinearGradient base(rect().topLeft(), rect().bottomRight());
-  base.setColorAt(0, dark ? QColor(0x12, 0x16, 0x22) : QColor(0xF7, 0xF9, 0xFF));
-  base.setColorAt(1, dark ? QColor(0x0B, 0x0E, 0x14) : QColor(0xFF, 0xFF, 0xFF));
-  painter.fillRect(rect(), base);
-  const auto glow = [&](QPointF centre, qreal radius, QColor colour) {
-    QRadialGradient gradient(centre, radius);
-    gradient.setColorAt(0, colour);
-    colour.setAlpha(0);
-    gradient.setColorAt(1, colour);
-    painter.fillRect(rect(), gradient);
-  };
-  glow(QPointF(width() * 0.1, 0), width() * 0.6, dark ? QColor(8, 102, 255, 60) : QColor(8, 102, 255, 34));
-  glow(QPointF(width(), height()), width() * 0.7, dark ? QColor(124, 77, 255, 48) : QColor(124, 77, 255, 26));
+  QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
+  const QList<QColor> colors = gradientColors(AppTheme::themeOf(this).dark);
+  for (int i = 0; i < colors.size(); ++i) gradient.setColorAt(qreal(i) / (colors.size() - 1), colors[i]);
+  painter.fillRect(rect(), gradient);
 }
 
 }  // namespace tallora

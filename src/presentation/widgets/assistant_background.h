@@ -1,19 +1,27 @@
 #pragma once
 
+#include <QColor>
+#include <QList>
 #include <QWidget>
 
 class QScrollArea;
 
 namespace tallora {
 
-// The assistant's translucent decorative background: a soft diagonal
-// gradient with two glows, in the light or dark colours of the theme it is
-// shown in, drawn at `opacity` behind its children.
+// The assistant's translucent decorative background: a diagonal gradient
+// through six soft colours, light or dark after the theme it is shown in,
+// drawn at `opacity` behind its children and clipped to rounded corners.
 class AssistantBackground : public QWidget {
   Q_OBJECT
 
  public:
   explicit AssistantBackground(double opacity = 1.0, QWidget* parent = nullptr);
+
+  void setCornerRadius(qreal radius);
+  // The opaque surface the assistant lays under the gradient.
+  static QColor resolveSurfaceColor(bool dark);
+  // The gradient's colours, top-left first.
+  static QList<QColor> gradientColors(bool dark);
 
   // Fills `background` with a frameless scroll area that lets the gradient
   // show through; the caller sets what it scrolls (parented to its viewport).
@@ -24,6 +32,7 @@ class AssistantBackground : public QWidget {
 
  private:
   double opacity_;
+  qreal radius_ = 20;
 };
 
 }  // namespace tallora

@@ -43,6 +43,13 @@ void BarrierDialog::setPanelSize(int width, int height) {
   placePanel();
 }
 
+void BarrierDialog::setBarrier(const QColor& color, int inset) {
+  barrier_ = color;
+  inset_ = inset;
+  placePanel();
+  update();
+}
+
 void BarrierDialog::coverHost() {
   if (!host_) return;
   setGeometry(QRect(host_->mapToGlobal(QPoint(0, 0)), host_->size()));
@@ -50,11 +57,10 @@ void BarrierDialog::coverHost() {
 }
 
 void BarrierDialog::placePanel() {
-  // 24 logical pixels stay clear around the panel.
-  const int width = std::max(0, std::min(panelWidth_, this->width() - 48));
+  const int width = std::max(0, std::min(panelWidth_, this->width() - 2 * inset_));
   const int wanted = panelHeight_ > 0 ? panelHeight_ : panel_->heightForWidth(width);
   const int natural = wanted > 0 ? wanted : panel_->sizeHint().height();
-  const int height = std::max(0, std::min(natural, this->height() - 48));
+  const int height = std::max(0, std::min(natural, this->height() - 2 * inset_));
   panel_->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
 }
 
@@ -72,7 +78,7 @@ void BarrierDialog::resizeEvent(QResizeEvent* event) {
 
 void BarrierDialog::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), QColor(0, 0, 0, 138));
+  painter.fillRect(rect(), barrier_);
 }
 
 void BarrierDialog::mousePressEvent(QMouseEvent* event) {

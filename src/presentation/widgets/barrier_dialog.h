@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QCoroTask>
 #include <QDialog>
 #include <QPointer>
@@ -21,6 +22,8 @@ class BarrierDialog : public QDialog {
   QWidget* panel() const { return panel_; }
   // The panel's size; its height defaults to what its content needs.
   void setPanelSize(int width, int height = -1);
+  // The barrier's colour and the room kept clear around the panel.
+  void setBarrier(const QColor& color, int inset);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +41,8 @@ class BarrierDialog : public QDialog {
   bool dismissible_;
   int panelWidth_ = 480;
   int panelHeight_ = -1;
+  QColor barrier_{0, 0, 0, 138};
+  int inset_ = 24;
 };
 
 // Every modal form and confirmation waits on its dialog the same way: opens

@@ -34,6 +34,8 @@ class AuthMapper {
     session.fullName = data.fullName;
     session.sessionId = data.sessionId;
     session.deviceId = data.deviceId;
+    session.companyName = data.companyName;
+    session.ruc = data.ruc;
     return session;
   }
 };

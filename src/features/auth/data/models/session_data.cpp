@@ -18,14 +18,19 @@ SessionData SessionData::fromJson(const QJsonObject& json) {
   data.refreshToken = json::requireString(json, QStringLiteral("refreshToken"), kModel);
   data.sessionId = json::requireString(json, QStringLiteral("sessionId"), kModel);
   data.deviceId = json::requireString(json, QStringLiteral("deviceId"), kModel);
+  data.companyName = json::optionalString(json, QStringLiteral("companyName"), kModel).value_or(QString());
+  data.ruc = json::optionalString(json, QStringLiteral("ruc"), kModel).value_or(QString());
   return data;
 }
 
 QJsonObject SessionData::toJson() const {
-  return QJsonObject{{QStringLiteral("fullName"), fullName},         {QStringLiteral("role"), role},
+  QJsonObject json{{QStringLiteral("fullName"), fullName},         {QStringLiteral("role"), role},
                      {QStringLiteral("userId"), userId},             {QStringLiteral("tenantId"), tenantId},
                      {QStringLiteral("accessToken"), accessToken},   {QStringLiteral("refreshToken"), refreshToken},
                      {QStringLiteral("sessionId"), sessionId},       {QStringLiteral("deviceId"), deviceId}};
+  if (!companyName.isEmpty()) json.insert(QStringLiteral("companyName"), companyName);
+  if (!ruc.isEmpty()) json.insert(QStringLiteral("ruc"), ruc);
+  return json;
 }
 
 QString SessionData::toString() const {

@@ -17,8 +17,11 @@ struct SessionData {
   QString refreshToken;
   QString sessionId;
   QString deviceId;
+  QString companyName;  // the company's name, empty when not sent
+  QString ruc;          // the company's RUC, empty when not sent
 
-  // All eight keys must hold texts; anything else is a FormatException.
+  // The eight session keys must hold texts, and "companyName" and "ruc" texts
+  // when present; anything else is a FormatException.
   static SessionData fromJson(const QJsonObject& json);
   QJsonObject toJson() const;
   // Both tokens are hidden.
@@ -29,7 +32,7 @@ struct SessionData {
 
 inline size_t qHash(const SessionData& data, size_t hashSalt = 0) {
   return qHashMulti(hashSalt, data.fullName, data.role, data.userId, data.tenantId, data.accessToken, data.refreshToken,
-                    data.sessionId, data.deviceId);
+                    data.sessionId, data.deviceId, data.companyName, data.ruc);
 }
 
 }  // namespace tallora

@@ -249,8 +249,20 @@ QWidget* AccountDropdown::buildAccountsSection(const QList<Session>& accounts,
   return section;
 }
 
+QString AccountDropdown::rowTitle(const Session& account) {
+  if (!account.companyName.trimmed().isEmpty()) return account.companyName;
+  return account.fullName.trimmed().isEmpty() ? QStringLiteral("Cuenta de empresa") : account.fullName;
+}
+
+QString AccountDropdown::rowSubtitle(const Session& account) {
+  const QString ruc = account.ruc.trimmed();
+  return QStringLiteral("RUC: ") + (ruc.isEmpty() ? account.tenantId : ruc);
+}
+
 QPushButton* AccountDropdown::buildAccountRow(const Session& account, bool current) {
-  const QString trimmed = account.fullName.trimmed();
+  const QString title = rowTitle(account);
+  const QString company = account.companyName.trimmed();
+  const QString named = company.isEmpty() ? account.fullName.trimmed() : company;
   auto* row = new QPushButton;
   row->setObjectName(QStringLiteral("AccountRow"));
   row->setProperty("current", current);
@@ -261,13 +273,11 @@ QPushButton* AccountDropdown::buildAccountRow(const Session& account, bool curre
   layout->setContentsMargins(10, 6, 10, 6);
   layout->setSpacing(10);
   layout->addWidget(
-      avatar(QStringLiteral("AvatarSmall"), trimmed.isEmpty() ? QStringLiteral("E") : trimmed.left(1).toUpper(), 36, row));
+      avatar(QStringLiteral("AvatarSmall"), named.isEmpty() ? QStringLiteral("E") : named.left(1).toUpper(), 36, row));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(0);
-  texts->addWidget(new ElidedLabel(QStringLiteral("AccountRowTitle"),
-                                   trimmed.isEmpty() ? QStringLiteral("Cuenta de empresa") : account.fullName, row));
-  texts->addWidget(
-      new ElidedLabel(QStringLiteral("AccountRowSubtitle"), QStringLiteral("RUC: ") + account.tenantId, row));
+  texts->addWidget(new ElidedLabel(QStringLiteral("AccountRowTitle"), title, row));
+  texts->addWidget(new ElidedLabel(QStringLiteral("AccountRowSubtitle"), rowSubtitle(account), row));
   layout->addLayout(texts, 1);
   if (current) {
     auto* pill = new QLabel(QStringLiteral("Activo"), row);

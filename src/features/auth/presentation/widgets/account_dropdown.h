@@ -47,6 +47,11 @@ class AccountDropdown : public QFrame {
 
   // "3 cuentas", "1 cuenta".
   static QString countText(qsizetype count);
+  // A saved account's row: the company's name and RUC when the session carries
+  // them; otherwise the user's name and the tenant id, which some servers make
+  // the RUC.
+  static QString rowTitle(const Session& account);
+  static QString rowSubtitle(const Session& account);
 
  signals:
   // The saved accounts were shown or hidden: the panel wants another height.

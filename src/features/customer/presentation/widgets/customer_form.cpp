@@ -10,6 +10,7 @@
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/assistant_background.h"
 #include "presentation/widgets/barrier_dialog.h"
+#include "presentation/widgets/form/form_error_reveal.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
@@ -409,7 +410,11 @@ void CustomerForm::applySriLookup(const SriTaxpayerLookup& lookup) {
 }
 
 void CustomerForm::submit() {
-  if (isSaving() || !validate()) return;
+  if (isSaving()) return;
+  if (!validate()) {
+    FormErrorReveal::revealFirstError(this);
+    return;
+  }
   const CustomerCreateData data{name_->text().trimmed(),    code(type_),           identification_->text().trimmed(),
                                 address_->text().trimmed(), email_->text().trimmed(), phone_->text().trimmed()};
   runDetached(runSave(this, customers_, customer_, data));

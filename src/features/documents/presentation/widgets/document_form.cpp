@@ -13,6 +13,7 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/assistant_background.h"
 #include "presentation/widgets/barrier_dialog.h"
+#include "presentation/widgets/form/form_error_reveal.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
@@ -181,7 +182,11 @@ DocumentForm::DocumentForm(DocumentFormModel* model, bool overlay, QWidget* pare
       next();
       return;
     }
-    if (model_->submitting() || !validateStep()) return;
+    if (model_->submitting()) return;
+    if (!validateStep()) {
+      FormErrorReveal::revealFirstError(this);
+      return;
+    }
     runDetached(model_->submit());
   });
   connect(model_, &DocumentFormModel::changed, this, &DocumentForm::refresh);
@@ -205,7 +210,10 @@ bool DocumentForm::validateStep() {
 }
 
 void DocumentForm::next() {
-  if (!validateStep()) return;
+  if (!validateStep()) {
+    FormErrorReveal::revealFirstError(this);
+    return;
+  }
   model_->goToStep(model_->step() + 1);
 }
 

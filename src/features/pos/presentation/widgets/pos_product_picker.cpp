@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -24,6 +25,10 @@
 
 namespace tallora {
 namespace {
+
+constexpr int kRowHeight = PosProductResultTile::kMinimumHeight + 1;
+// Rows with a tile beyond each edge of the view: a short scroll shows tiles already filled in.
+constexpr int kOverscan = 1;
 
 // Whether two lists of rows would show the same tiles.
 bool sameRows(const QList<ProductSummary>& a, const QList<ProductSummary>& b) {
@@ -78,6 +83,8 @@ PosProductPicker::PosProductPicker(QWidget* parent)
   results_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   results_->setSelectionMode(QAbstractItemView::SingleSelection);
   results_->installEventFilter(this);
+  results_->viewport()->installEventFilter(this);
+  connect(results_->verticalScrollBar(), &QScrollBar::valueChanged, this, &PosProductPicker::placeTiles);
   results_->setGraphicsEffect(new QGraphicsOpacityEffect(results_));
   // The rows dim while a product is being added, and come back after.
   rowsFade_->setDuration(kRowsFadeMs);
@@ -202,18 +209,14 @@ void PosProductPicker::render() {
   if (!sameRows(rows, rows_) || results_->count() != rows.size()) {
     rows_ = rows;
     highlighted_ = -1;
+    // Forgotten first: clearing may move the scroll bar, which places tiles.
+    tiled_.clear();
     results_->clear();
     for (qsizetype i = 0; i < rows_.size(); ++i) {
       auto* item = new QListWidgetItem(results_);
-      auto* tile = new PosProductResultTile(rows_.at(i));
-      item->setSizeHint(QSize(0, PosProductResultTile::kMinimumHeight + 1));
-      results_->setItemWidget(item, tile);
-      connect(tile, &PosProductResultTile::clicked, this, [this, tile] {
-        for (int row = 0; row < results_->count(); ++row) {
-          if (results_->itemWidget(results_->item(row)) == tile) selectRow(row);
-        }
-      });
+      item->setSizeHint(QSize(0, kRowHeight));
     }
+    placeTiles();
   }
   if (highlighted_ >= results_->count()) highlighted_ = -1;
   if (highlighted_ >= 0) {
@@ -224,7 +227,7 @@ void PosProductPicker::render() {
     results_->clearSelection();
   }
   const int shown = std::min<int>(kVisibleRows, int(rows_.size()));
-  results_->setFixedHeight(shown * (PosProductResultTile::kMinimumHeight + 1) + (rows_.size() > kVisibleRows ? 38 : 2));
+  results_->setFixedHeight(shown * kRowHeight + (rows_.size() > kVisibleRows ? 38 : 2));
   results_->setEnabled(!adding);
   fadeRows(adding ? kAddingOpacity : 1.0);
 
@@ -248,6 +251,33 @@ void PosProductPicker::render() {
     // Not yet placed under a container: nothing has been searched.
     face_->showInitial();
     face_->show();
+  }
+}
+
+// Only the rows in view, and one more on each side, have a tile: a reply of
+// any length costs a handful of widgets. The items themselves are plain rows
+// of the list, so scrolling, selection and the keyboard work on all of them.
+void PosProductPicker::placeTiles() {
+  const int count = results_->count();
+  const int top = results_->verticalScrollBar()->value();
+  // Before the first layout the view is as tall as the rows it will show.
+  const int height = std::max(results_->viewport()->height(), kVisibleRows * kRowHeight);
+  const int first = std::max(0, top / kRowHeight - kOverscan);
+  const int last = std::min(count - 1, (top + height - 1) / kRowHeight + kOverscan);
+  for (auto it = tiled_.begin(); it != tiled_.end();) {
+    if (*it < first || *it > last) {
+      results_->removeItemWidget(results_->item(*it));
+      it = tiled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (int row = first; row <= last; ++row) {
+    if (tiled_.contains(row)) continue;
+    auto* tile = new PosProductResultTile(rows_.at(row));
+    connect(tile, &PosProductResultTile::clicked, this, [this, row] { selectRow(row); });
+    results_->setItemWidget(results_->item(row), tile);
+    tiled_.insert(row);
   }
 }
 
@@ -300,6 +330,7 @@ void PosProductPicker::selectRow(int row) {
 }
 
 bool PosProductPicker::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == results_->viewport() && event->type() == QEvent::Resize) placeTiles();
   if (watched == results_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 class QFrame;
@@ -44,6 +45,8 @@ class PosProductPicker : public QWidget {
   PosProductSearch* search() const { return search_; }
   QLineEdit* field() const;
   QListWidget* results() const { return results_; }
+  // The tile of a row, nullptr while the row is out of view (only the rows in
+  // view have one).
   PosProductResultTile* tile(int row) const;
   QString errorMessage() const;
   // "Buscando productos...", "Sin resultados" and what found nothing, or empty.
@@ -72,6 +75,7 @@ class PosProductPicker : public QWidget {
   static QCoro::Task<> runPick(QPointer<PosProductPicker> self, std::shared_ptr<PosProductSearchFlow> flow,
                                ProductSummary row, QString text);
   void fadeRows(double to);
+  void placeTiles();
   void moveHighlight(int delta);
   void selectRow(int row);
   void onSubmitted(const QString& text);
@@ -91,6 +95,7 @@ class PosProductPicker : public QWidget {
   PosProductSearchFace* face_;
   QVariantAnimation* rowsFade_;
   QList<ProductSummary> rows_;
+  QSet<int> tiled_;  // the rows that have a tile
   int highlighted_ = -1;
 };
 

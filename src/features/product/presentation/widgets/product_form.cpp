@@ -2,6 +2,7 @@
 
 #include "core/async/detached.h"
 #include "features/product/presentation/widgets/product_form_sections.h"
+#include "presentation/widgets/form/form_error_reveal.h"
 #include "features/product/presentation/widgets/product_platform.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
@@ -481,7 +482,11 @@ void ProductForm::nextStep() {
   if (submitting_) return;
   if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) focus->clearFocus();
   mutationError_.reset();
-  if (validateStep(currentStep_) && currentStep_ < kSteps - 1) goTo(currentStep_ + 1);
+  if (!validateStep(currentStep_)) {
+    FormErrorReveal::revealFirstError(this);
+    return;
+  }
+  if (currentStep_ < kSteps - 1) goTo(currentStep_ + 1);
   else render();
 }
 
@@ -507,7 +512,10 @@ void ProductForm::selectStep(int index) {
 // does not pass, so a jump never skips a step with missing entries.
 void ProductForm::navigateForwardTo(int target) {
   while (currentStep_ < target) {
-    if (!validateStep(currentStep_)) break;
+    if (!validateStep(currentStep_)) {
+      FormErrorReveal::revealFirstError(this);
+      return;
+    }
     goTo(currentStep_ + 1);
   }
   render();
@@ -516,12 +524,16 @@ void ProductForm::navigateForwardTo(int target) {
 void ProductForm::submit() {
   if (submitting_) return;
   if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) focus->clearFocus();
-  if (!validateStep(kSteps - 1)) return;
-  if (!categoryId_) return goTo(0);
-  if (!taxIvaId_) return goTo(1);
+  const auto backTo = [this](int step) {
+    goTo(step);
+    FormErrorReveal::revealFirstError(this);
+  };
+  if (!validateStep(kSteps - 1)) return backTo(kSteps - 1);
+  if (!categoryId_) return backTo(0);
+  if (!taxIvaId_) return backTo(1);
   const std::optional<double> cost = ProductCommercialSection::parse(commercial_->costField()->text());
   const std::optional<double> margin = ProductCommercialSection::parse(commercial_->marginField()->text());
-  if (!cost || !margin) return goTo(2);
+  if (!cost || !margin) return backTo(2);
   ProductFormData data;
   data.categoryId = *categoryId_;
   data.taxIvaId = *taxIvaId_;
@@ -572,6 +584,7 @@ QCoro::Task<> ProductForm::runSubmit(QPointer<ProductForm> self, ProductFormSubm
   self->fieldErrors_ = result->fieldErrors;
   if (!self->fieldErrors_.isEmpty()) self->currentStep_ = stepForFieldErrors(self->fieldErrors_);
   self->render();
+  FormErrorReveal::revealFirstError(self);
 }
 
 // ---- presenter ----

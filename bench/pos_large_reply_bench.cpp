@@ -1,0 +1,170 @@
+// The point of sale's product search answered by a server that ignores the
+// page size: a reply of 10,000 rows for a request of 25, against the same
+// search answered with one page. Offscreen, against a sandbox API of its own
+// on loopback (its list reply is replaced for each search), signed in through
+// the app's own sign-in. Each search's reply is held until the field's text
+// has been sent; the time runs from its release until the first result tile
+// is painted. The medians of both and their ratio, against a goal of 2 (the
+// oversize reply costs its parsing, never a tile per row).
+//   bench_pos_large_reply [--rows N] [--runs N]
+#include "core/logging/debug_console.h"
+#include "features/pos/presentation/views/pos_desktop_view.h"
+#include "features/pos/presentation/views/pos_invoice_details_panel.h"
+#include "features/pos/presentation/widgets/pos_product_picker.h"
+#include "features/pos/presentation/widgets/pos_product_result_tile.h"
+#include "sandbox_api/catalogue_routes.h"
+#include "sandbox_api/routes.h"
+#include "sandbox_api/sandbox_server.h"
+#include "sandbox_api/sandbox_signin.h"
+#include "sandbox_api/taxpayer_routes.h"
+
+#include "bench_stats.h"
+#include "pos_page_driver.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+using namespace tallora;
+using namespace tallora::bench;
+using sandbox::SandboxCatalogue;
+
+constexpr double kGoalRatio = 2.0;
+
+// Runs the event loop until `done` says so, or the time is up.
+bool waitUntil(const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > kWaitMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+  }
+  return true;
+}
+
+// Tells when a result tile is first painted: watches every widget the list's
+// viewport has or gets.
+class TilePaintWatch : public QObject {
+ public:
+  explicit TilePaintWatch(QWidget* viewport) {
+    viewport->installEventFilter(this);
+    for (QObject* child : viewport->children()) child->installEventFilter(this);
+  }
+  void arm() { painted_ = false; }
+  bool painted() const { return painted_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ChildAdded) {
+      static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+    } else if (event->type() == QEvent::Paint && qobject_cast<PosProductResultTile*>(watched)) {
+      painted_ = true;
+    }
+    return false;
+  }
+
+ private:
+  bool painted_ = true;
+};
+
+class LargeReplyRun {
+ public:
+  LargeReplyRun(sandbox::SandboxServer& server, PosProductPicker* picker)
+      : catalogue_(SandboxCatalogue::of(server)),
+        picker_(picker),
+        path_(QStringLiteral("GET /products/establishment/") + SandboxCatalogue::kMainEstablishmentId),
+        sample_(catalogue_->products(SandboxCatalogue::kMainEstablishmentId)
+                    .first()
+                    .value(QStringLiteral("id"))
+                    .toString()),
+        watch_(picker->results()->viewport()) {}
+
+  // Milliseconds from the reply's release to the first tile painted.
+  double firstPaint(int rows, const QString& text) {
+    catalogue_->replyOnce(path_, catalogue_->oversizeProductPage(sample_, rows));
+    catalogue_->holdReplies(path_);
+    picker_->field()->setFocus();
+    typeText(picker_->field(), text);
+    if (!waitUntil([&] { return catalogue_->heldReplies(path_) == 1; })) throw std::runtime_error("no search was sent");
+    catalogue_->stopHolding(path_);
+    watch_.arm();
+    QElapsedTimer clock;
+    clock.start();
+    catalogue_->releaseHeldReplies(path_);
+    if (!waitUntil([&] { return watch_.painted(); })) throw std::runtime_error("no result was painted");
+    const double ms = elapsedMs(clock);
+    if (picker_->results()->count() > rows) throw std::runtime_error("more rows listed than answered");
+    // Back to an empty field, its own list request answered.
+    typeKey(picker_->field(), Qt::Key_Escape);
+    waitUntil([&] { return picker_->captionText().isEmpty() && catalogue_->heldReplies() == 0; });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ms;
+  }
+
+ private:
+  SandboxCatalogue* catalogue_;
+  PosProductPicker* picker_;
+  QString path_;
+  QString sample_;
+  TilePaintWatch watch_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  installQuietMessages();
+  QApplication application(argc, argv);
+  setDebugSink([](const QString&) {});
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("The point of sale's search answered with far more rows than asked."));
+  parser.addHelpOption();
+  parser.addOption({QStringLiteral("rows"), QStringLiteral("Rows of the oversize reply."), QStringLiteral("n"),
+                    QStringLiteral("10000")});
+  parser.addOption({QStringLiteral("runs"), QStringLiteral("Searches of each kind."), QStringLiteral("n"),
+                    QStringLiteral("7")});
+  parser.process(application);
+  const int rows = parser.value(QStringLiteral("rows")).toInt();
+  const int runs = parser.value(QStringLiteral("runs")).toInt();
+
+  sandbox::SandboxServer server;
+  sandbox::installRoutes(server);
+  auto* signin = sandbox::SandboxSignin::of(server);
+  auto* companies = sandbox::SandboxTaxpayers::of(server);
+  for (const char* key : {"hasSignature", "hasLogo"}) {
+    companies->setTaxpayerField(sandbox::SandboxTaxpayers::kDemoTenantId, QString::fromLatin1(key), true);
+  }
+  if (server.listen(0) == 0) {
+    std::fprintf(stderr, "bench_pos_large_reply: the sandbox cannot listen\n");
+    return 1;
+  }
+  qputenv("BENCH_EMAIL", signin->demoUser().email.toUtf8());
+  qputenv("BENCH_PASSWORD", signin->demoUser().password.toUtf8());
+  qputenv("BENCH_OTP", signin->otpCode().toUtf8());
+
+  try {
+    PosPageSession session(server.baseUrl());
+    LargeReplyRun run(server, session.page()->desktopView()->detailsPanel()->picker());
+    QList<double> oversize;
+    QList<double> page;
+    for (int i = 0; i < runs; ++i) {
+      const QString letter(QChar(u'a' + i % 26));
+      page << run.firstPaint(25, QStringLiteral("pag") + letter);
+      oversize << run.firstPaint(rows, QStringLiteral("gran") + letter);
+    }
+    std::printf("a product search answered with %d rows against one of 25, release to first tile painted:\n", rows);
+    printRatio("first paint", "ms", oversize, page, "oversize", "page");
+    const double ratio = median(oversize) / std::max(median(page), 1e-3);
+    std::printf("goal ratio oversize/page %.1f: %s\n", kGoalRatio, ratio <= kGoalRatio ? "met" : "NOT met");
+    return 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "bench_pos_large_reply: %s\n", error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,90 @@
+#include "features/assistant/presentation/chat/assistant_chat_message_view.h"
+
+#include "features/assistant/presentation/widgets/assistant_avatar.h"
+#include "presentation/theme/app_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace tallora {
+
+using namespace Qt::StringLiterals;
+
+AssistantChatMessageView::AssistantChatMessageView(const AssistantChatMessage& message, bool showAvatar,
+                                                   QWidget* parent)
+    : QWidget(parent), message_(message), showAvatar_(showAvatar) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 4, 0, 4);
+  row->setSpacing(8);
+  bubble_ = new QLabel(message.text, this);
+  bubble_->setTextFormat(Qt::PlainText);
+  bubble_->setWordWrap(true);
+  bubble_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  bubble_->setCursor(Qt::IBeamCursor);
+  bubble_->setContentsMargins(message.role == AssistantChatMessageRole::system ? QMargins(12, 5, 12, 5)
+                                                                                : QMargins(14, 10, 14, 10));
+  switch (message.role) {
+    case AssistantChatMessageRole::user:
+      bubble_->setObjectName(u"AssistantUserMessage"_s);
+      maxBubbleWidth_ = 520;
+      row->addStretch(1);
+      row->addWidget(bubble_);
+      break;
+    case AssistantChatMessageRole::system:
+      bubble_->setObjectName(u"AssistantSystemMessage"_s);
+      bubble_->setAlignment(Qt::AlignCenter);
+      row->addStretch(1);
+      row->addWidget(bubble_);
+      row->addStretch(1);
+      break;
+    case AssistantChatMessageRole::assistant:
+      bubble_->setObjectName(u"AssistantResponseMessage"_s);
+      maxBubbleWidth_ = 560;
+      avatar_ = new AssistantAvatar(28, 15, this);
+      row->addWidget(avatar_, 0, Qt::AlignTop);
+      row->addWidget(bubble_);
+      row->addStretch(1);
+      setShowAvatar(showAvatar);
+      break;
+  }
+  // Translucent surfaces over the assistant's gradient; one corner less
+  // rounded points at the speaker.
+  AppTheme::setThemedStyleSheet(
+      this, u"#AssistantUserMessage { background: @accent; color: white; border-radius: 18px;"
+            u" border-bottom-right-radius: 6px; font-size: 14px; }"
+            u" #AssistantResponseMessage { background: @surfaceLowest; color: @onSurface; border: 1px solid @outlineVariant;"
+            u" border-radius: 18px; border-top-left-radius: 6px; font-size: 14px; }"
+            u" #AssistantSystemMessage { background: @surfaceLow; color: @onSurfaceVariant; border-radius: 12px;"
+            u" font-size: 12px; font-weight: 500; }"_s);
+}
+
+// A wrapped label picks a narrow width of its own: the bubble takes its text's
+// width, up to its maximum and the room the row has.
+void AssistantChatMessageView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  bubble_->ensurePolished();  // its style's font and padding
+  int natural = 0;
+  for (const QString& line : message_.text.split(u'\n')) {
+    natural = std::max(natural, bubble_->fontMetrics().horizontalAdvance(line));
+  }
+  // The margins, the outline and a little against rounding.
+  const QMargins margins = bubble_->contentsMargins();
+  natural += margins.left() + margins.right() + 2 * bubble_->frameWidth() + 4;
+  const int room = width() - (avatar_ ? avatar_->width() + layout()->spacing() : 0);
+  const int bubbleWidth = std::max(40, std::min({natural, maxBubbleWidth_, room}));
+  if (bubble_->width() != bubbleWidth || bubble_->minimumWidth() != bubbleWidth) bubble_->setFixedWidth(bubbleWidth);
+}
+
+// Hidden, the avatar keeps its room so the run's bubbles line up.
+void AssistantChatMessageView::setShowAvatar(bool show) {
+  showAvatar_ = show && message_.role == AssistantChatMessageRole::assistant;
+  if (!avatar_) return;
+  QSizePolicy policy = avatar_->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  avatar_->setSizePolicy(policy);
+  avatar_->setVisible(showAvatar_);
+}
+
+}  // namespace tallora
