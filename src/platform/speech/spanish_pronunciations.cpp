@@ -94,14 +94,7 @@ QList<QList<QStringList>> SpanishPronunciations::pronounceAll(const QStringList&
     if (espeak_SetVoiceByName(voice) != EE_OK) continue;
     for (qsizetype i = 0; i < words.size(); ++i) {
       const QStringList phones = phonesForIpa(ipaOf(words[i].toUtf8()));
-      if (phones.isEmpty()) continue;
-      QList<QStringList> variants{phones};
-      // A word's first "d" after a vowel of the word before is said soft, as
-      // inside a word ("agrega dos"): espeak-ng writes it hard, alone.
-      if (phones.first() == QLatin1String("D")) variants << (QStringList{QStringLiteral("DH")} + phones.mid(1));
-      for (const QStringList& variant : variants) {
-        if (!pronunciations[i].contains(variant)) pronunciations[i] << variant;
-      }
+      if (!phones.isEmpty() && !pronunciations[i].contains(phones)) pronunciations[i] << phones;
     }
   }
   return pronunciations;
