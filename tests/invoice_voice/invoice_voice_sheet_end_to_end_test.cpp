@@ -67,7 +67,8 @@ class InvoiceVoiceSheetEndToEndTest : public PosPageFixture {
   // A picture once the views' cross-fades have settled.
   void shot(QWidget* widget, const QString& name) {
     if (shotsFolder().isEmpty()) return;
-    QTest::qWait(400);
+    // Each cross-fade's picture of the old look removes itself when done.
+    ASSERT_TRUE(waitFor([widget] { return widget->findChildren<QWidget*>(u"ContentCrossFade"_s).isEmpty(); }));
     saveShot(widget, name);
   }
 
