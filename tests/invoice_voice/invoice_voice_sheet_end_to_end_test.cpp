@@ -67,7 +67,8 @@ class InvoiceVoiceSheetEndToEndTest : public PosPageFixture {
   // A picture once the views' cross-fades have settled.
   void shot(QWidget* widget, const QString& name) {
     if (shotsFolder().isEmpty()) return;
-    QTest::qWait(400);
+    // Each cross-fade's picture of the old look removes itself when done.
+    ASSERT_TRUE(waitFor([widget] { return widget->findChildren<QWidget*>(u"ContentCrossFade"_s).isEmpty(); }));
     saveShot(widget, name);
   }
 
@@ -148,6 +149,40 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, ClosingKeepsTheConversationAndReopeningSpe
   // The reopened sheet said nothing until the conversation answered.
   ASSERT_TRUE(waitFor([this] { return engine->spoken.size() == 3; }));
   EXPECT_EQ(createRequests(), 0);
+}
+
+// Lists read without a search: the names the recogniser is given.
+int nameLoads(const sandbox::SandboxServer& server, const QString& path) {
+  int count = 0;
+  for (const sandbox::SandboxRequest& request : server.requests()) {
+    if (request.method == u"GET"_s && request.path == path && !request.query.hasQueryItem(u"search"_s)) ++count;
+  }
+  return count;
+}
+
+// Each turn hears the sale's phrases and the names read when the sheet
+// opened (the establishment's products, the customers): no request per turn.
+TEST_F(InvoiceVoiceSheetEndToEndTest, EachTurnHearsTheNamesReadWhenTheSheetOpened) {
+  const QString products = u"/products/establishment/"_s + kMain;
+  const int productLoads = nameLoads(*sandbox, products);
+  const int customerLoads = nameLoads(*sandbox, u"/customers"_s);
+  QTest::mouseClick(page->invoiceVoiceAction(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return sheet() && sheet()->isVisible(); }));
+  say(u"consumidor final"_s);
+  EXPECT_TRUE(recognizer->vocabulary.phrases.contains(u"facturar"_s));
+  EXPECT_TRUE(recognizer->vocabulary.names.contains(u"arroz flor"_s));
+  EXPECT_TRUE(recognizer->vocabulary.names.contains(u"maría paredes"_s));
+  EXPECT_FALSE(recognizer->vocabulary.names.contains(u"café molido"_s)) << "a product of another establishment";
+  ASSERT_TRUE(waitFor([this] { return draft().customerId == SandboxCustomers::kFinalConsumerId; }));
+  say(u"agrega dos arroz flor"_s);
+  ASSERT_TRUE(waitFor([this] { return draft().items.size() == 1; }));
+  EXPECT_EQ(nameLoads(*sandbox, products), productLoads + 1);
+  EXPECT_EQ(nameLoads(*sandbox, u"/customers"_s), customerLoads + 1);
+
+  QTest::mouseClick(sheet()->header()->closeButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return sheet() == nullptr; }));
+  QTest::mouseClick(page->invoiceVoiceAction(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this, products, productLoads] { return nameLoads(*sandbox, products) == productLoads + 2; }));
 }
 
 class InvoiceVoiceSheetDarkShots : public InvoiceVoiceSheetEndToEndTest {

@@ -60,6 +60,9 @@ class PosNarrowVoiceCommandTest : public PosPageFixture {
 
 TEST_F(PosNarrowVoiceCommandTest, SpokenCustomerThenProductMoveTheSaleAndSayWhatHappened) {
   command(u"consumidor final"_s);
+  // Before it listened the recogniser was given the sale's words and the establishment's products.
+  EXPECT_TRUE(recognizer->vocabulary.phrases.contains(u"facturar"_s));
+  EXPECT_TRUE(recognizer->vocabulary.names.contains(u"arroz flor"_s));
   EXPECT_EQ(snack(), u"Cliente seleccionado"_s);
   EXPECT_EQ(talk()->phase(), Phase::confirmed);
   EXPECT_EQ(draft().customerId, SandboxCustomers::kFinalConsumerId);

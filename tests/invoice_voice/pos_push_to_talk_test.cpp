@@ -4,6 +4,7 @@
 #include "features/assistant/presentation/providers/assistant_voice_responses_provider.h"
 #include "features/pos/presentation/providers/pos_voice_listening_provider.h"
 #include "features/pos/presentation/widgets/pos_push_to_talk.h"
+#include "features/pos/presentation/widgets/pos_voice_button_face.h"
 #include "features/pos/presentation/widgets/pos_voice_listening_frame.h"
 #include "presentation/widgets/app_snack_bar.h"
 #include "support/app_container.h"
@@ -125,8 +126,10 @@ TEST_F(PosPushToTalkTest, HoldingShowsTheFrameAndTheReleaseRunsTheCommandOnceThe
   EXPECT_TRUE(frame->isVisible());
   EXPECT_TRUE(frame->isListening());
   if (!shotsFolder().isEmpty()) {
-    ASSERT_TRUE(waitFor([this] { return frame->opacity() == 1.0; }));
-    QTest::qWait(250);  // the face's icon fades in
+    // The frame faded in and the face's new icon too.
+    const auto* face = qobject_cast<const PosVoiceButtonFace*>(button());
+    ASSERT_TRUE(face);
+    ASSERT_TRUE(waitFor([this, face] { return frame->opacity() == 1.0 && !face->isSwitching(); }));
     saveShot(root.get(), u"pos_listening_frame_light"_s);
   }
 

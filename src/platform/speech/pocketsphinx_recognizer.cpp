@@ -55,6 +55,8 @@ QCoro::Task<bool> PocketsphinxRecognizer::initialize(ErrorHandler onError, Statu
 }
 
 void PocketsphinxRecognizer::setVocabulary(const SpeechVocabulary& vocabulary) {
+  // Set before every turn: the decoder is only rebuilt for new words.
+  if (vocabulary == vocabulary_) return;
   vocabulary_ = vocabulary;
   vocabularyChanged_ = true;
 }

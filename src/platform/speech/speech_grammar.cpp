@@ -62,7 +62,6 @@ QStringList SpeechGrammarBuilder::spokenWords(const QString& phrase) {
 
 SpeechGrammar SpeechGrammarBuilder::build(const SpeechVocabulary& vocabulary) {
   SpeechGrammar grammar;
-  QSet<QString> seenSequences;
   auto tokensOf = [&grammar](const QString& text) {
     QStringList tokens;
     for (const QString& word : spokenWords(text)) {
@@ -76,7 +75,10 @@ SpeechGrammar SpeechGrammarBuilder::build(const SpeechVocabulary& vocabulary) {
     }
     return tokens;
   };
-  auto collect = [&](const QStringList& texts) {
+  // Each rule drops repeats of its own and of the rules collected before it
+  // with the same `seen`; the unit and tens rules stand whole whatever the
+  // caller's phrases hold, as the number rule refers to them.
+  auto collect = [&](const QStringList& texts, QSet<QString>& seenSequences) {
     QList<QStringList> sequences;
     for (const QString& text : texts) {
       const QStringList tokens = tokensOf(text);
@@ -87,26 +89,53 @@ SpeechGrammar SpeechGrammarBuilder::build(const SpeechVocabulary& vocabulary) {
     }
     return sequences;
   };
-  const QList<QStringList> phrases = collect(vocabulary.phrases);
-  const QList<QStringList> names = collect(vocabulary.names);
-  const QList<QStringList> units = collect(kUnits);
-  const QList<QStringList> tens = collect(kTens);
-  QList<QStringList> numbers = collect(kWholeNumbers);
+  QSet<QString> seen;
+  const QList<QStringList> phrases = collect(vocabulary.phrases, seen);
+  const QList<QStringList> names = collect(vocabulary.names, seen);
+  QList<QStringList> numbers = collect(kWholeNumbers, seen);
+  QSet<QString> seenUnits;
+  const QList<QStringList> units = collect(kUnits, seenUnits);
+  QSet<QString> seenTens;
+  const QList<QStringList> tens = collect(kTens, seenTens);
   tokensOf(QStringLiteral("y"));
   numbers << QStringList{QStringLiteral("<unit>")} << QStringList{QStringLiteral("<tens> [ y <unit> ]")};
 
+  QList<QStringList> sentences;
+  for (const QString& sentence : vocabulary.sentences) {
+    QString spaced = sentence;
+    for (const QChar mark : QStringLiteral("[]()|*+")) spaced.replace(mark, QStringLiteral(" %1 ").arg(mark));
+    QStringList parts;
+    for (const QString& part : spaced.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      const bool syntax = part.size() == 1 && QStringLiteral("[]()|*+").contains(part);
+      if (syntax || part == QLatin1String("<name>") || part == QLatin1String("<number>")) {
+        parts << part;
+      } else {
+        parts << tokensOf(part);
+      }
+    }
+    if (!parts.isEmpty()) sentences << QStringList{QStringLiteral("( %1 )").arg(parts.join(QLatin1Char(' ')))};
+  }
+
   QStringList items;
   QString rules;
-  const auto addRule = [&](const QString& name, const QList<QStringList>& sequences) {
+  const auto addRule = [&](const QString& name, const QList<QStringList>& sequences, bool item = true) {
     if (sequences.isEmpty()) return;
     rules += QStringLiteral("<%1> = %2;\n").arg(name, alternatives(sequences));
-    items << QStringLiteral("<%1>").arg(name);
+    if (item) items << QStringLiteral("<%1>").arg(name);
   };
+  const bool slotsOnly = !sentences.isEmpty();
   addRule(QStringLiteral("phrase"), phrases);
-  addRule(QStringLiteral("name"), names);
-  addRule(QStringLiteral("number"), numbers);
+  addRule(QStringLiteral("sentence"), sentences);
+  addRule(QStringLiteral("name"), names, !slotsOnly);
+  addRule(QStringLiteral("number"), numbers, !slotsOnly);
+  // A sentence's name slot with no names to fill it matches nothing.
+  if (slotsOnly && names.isEmpty()) rules += QStringLiteral("<name> = <VOID>;\n");
   rules += QStringLiteral("<unit> = %1;\n<tens> = %2;\n").arg(alternatives(units), alternatives(tens));
-  grammar.jsgf = QStringLiteral("#JSGF V1.0;\ngrammar tallora;\npublic <utterance> = ( %1 )+;\n").arg(items.join(QStringLiteral(" | "))) + rules;
+  // With sentences an utterance is one command, as their caller reads it.
+  const QString repeat = slotsOnly ? QString() : QStringLiteral("+");
+  grammar.jsgf = QStringLiteral("#JSGF V1.0;\ngrammar tallora;\npublic <utterance> = ( %1 )%2;\n")
+                     .arg(items.join(QStringLiteral(" | ")), repeat) +
+                 rules;
   return grammar;
 }
 

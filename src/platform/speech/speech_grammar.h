@@ -21,8 +21,9 @@ struct SpeechGrammar {
 };
 
 // Builds the grammar of what may be said: any sequence of the caller's
-// phrases (each as a whole), the names, and the Spanish number words. Digits
-// and punctuation in phrases are left out: numbers are spoken as words.
+// phrases (each as a whole), the names, and the Spanish number words; or,
+// when the caller gives sentences, one phrase or one sentence. Digits and
+// punctuation in phrases are left out: numbers are spoken as words.
 class SpeechGrammarBuilder {
  public:
   static SpeechGrammar build(const SpeechVocabulary& vocabulary);

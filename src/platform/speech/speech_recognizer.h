@@ -46,6 +46,14 @@ struct SpeechRecognitionError {
 struct SpeechVocabulary {
   QStringList phrases;
   QStringList names;
+  // For a caller that knows how its commands go: sentences of words, the
+  // slots "<name>" (any name) and "<number>" (any number), and JSGF's "[ ]"
+  // (optional), "( | )" (alternatives), "*" and "+" (repeats). With any,
+  // what may be said is one phrase or one sentence, and names and numbers
+  // are heard only in their slots.
+  QStringList sentences;
+
+  bool operator==(const SpeechVocabulary&) const = default;
 };
 
 // The platform's speech recognition: one instance per process. Calls come from
@@ -72,7 +80,8 @@ class SpeechRecognizer {
   virtual QCoro::Task<> cancel() = 0;
   virtual bool isListening() const = 0;
 
-  // Replaces what the recogniser can hear from the next run on.
+  // Replaces what the recogniser can hear from the next run on (the same
+  // vocabulary again changes nothing).
   virtual void setVocabulary(const SpeechVocabulary& vocabulary) = 0;
 };
 

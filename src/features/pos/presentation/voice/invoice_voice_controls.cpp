@@ -121,13 +121,14 @@ void InvoiceVoiceControls::refresh() {
 
 bool InvoiceVoiceControls::eventFilter(QObject* watched, QEvent* event) {
   if (watched == mic_) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
+    // Only a mouse event is read as one: the filter sees every event of the button.
+    const auto leftButton = [event] { return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton; };
     switch (event->type()) {
       case QEvent::MouseButtonPress:
-        if (mouse->button() == Qt::LeftButton) pointerDown();
+        if (leftButton()) pointerDown();
         return true;
       case QEvent::MouseButtonRelease:
-        if (mouse->button() == Qt::LeftButton) pointerUp();
+        if (leftButton()) pointerUp();
         return true;
       // The pointer is taken away (the sheet hides): as a release.
       case QEvent::Hide: pointerUp(); break;

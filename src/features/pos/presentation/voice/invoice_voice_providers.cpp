@@ -2,10 +2,31 @@
 
 #include "core/providers/ref.h"
 #include "features/customer/presentation/providers/customer_providers.h"
+#include "features/pos/application/voice/invoice_voice_vocabulary.h"
+#include "features/pos/presentation/providers/pos_providers.h"
 #include "features/product/presentation/providers/product_providers.h"
 #include "platform/speech/speech_engine_factory.h"
 
 namespace tallora {
+namespace {
+
+struct SaleNames {
+  std::shared_ptr<InvoiceVoiceVocabularySource> source;
+  std::optional<QString> establishmentId;
+};
+
+SaleNames saleNames(const QPointer<ProviderContainer>& container) {
+  try {
+    if (container) {
+      return {container->read(invoiceVoiceVocabularyProvider), container->read(posFlowProvider)->establishmentId()};
+    }
+  } catch (const std::exception& error) {
+    qWarning("[INVOICE VOICE] names for the recogniser: %s", error.what());
+  }
+  return {};
+}
+
+}  // namespace
 
 const Provider<std::shared_ptr<const InvoiceVoiceParser>> invoiceVoiceParserProvider{
     QStringLiteral("invoiceVoiceParserProvider"),
@@ -22,6 +43,14 @@ const Provider<std::shared_ptr<InvoiceVoiceProductResolver>> invoiceVoiceProduct
                                                            ref.watch(getProductUseCaseProvider));
     }};
 
+const Provider<std::shared_ptr<InvoiceVoiceVocabularySource>> invoiceVoiceVocabularyProvider{
+    QStringLiteral("invoiceVoiceVocabularyProvider"),
+    [](Ref& ref) {
+      return std::make_shared<InvoiceVoiceVocabularySource>(ref.watch(getProductsUseCaseProvider),
+                                                            ref.watch(getCustomersUseCaseProvider));
+    },
+    ProviderOptions{.tenantScoped = true}};
+
 const Provider<std::function<std::shared_ptr<TextToSpeechEngine>()>> invoiceVoiceSpeechOutputProvider{
     QStringLiteral("invoiceVoiceSpeechOutputProvider"), [](Ref&) -> std::function<std::shared_ptr<TextToSpeechEngine>()> {
       return createTextToSpeechEngine;
@@ -30,5 +59,24 @@ const Provider<std::function<std::shared_ptr<TextToSpeechEngine>()>> invoiceVoic
 const Provider<std::shared_ptr<InvoiceVoiceNotifier>> invoiceVoiceProvider{
     QStringLiteral("invoiceVoiceProvider"), [](Ref& ref) { return std::make_shared<InvoiceVoiceNotifier>(ref); },
     ProviderOptions{.tenantScoped = true}};
+
+}  // namespace tallora
+
+namespace tallora {
+
+QCoro::Task<SpeechVocabulary> saleVocabulary(QPointer<ProviderContainer> container) {
+  const SaleNames names = saleNames(container);
+  if (!names.source) co_return InvoiceVoiceVocabulary::build({}, {});
+  QCoro::Task<SpeechVocabulary> reading = names.source->vocabulary(names.establishmentId);
+  SpeechVocabulary vocabulary = co_await std::move(reading);
+  co_return vocabulary;
+}
+
+QCoro::Task<> refreshSaleVocabulary(QPointer<ProviderContainer> container) {
+  const SaleNames names = saleNames(container);
+  if (!names.source) co_return;
+  QCoro::Task<SpeechVocabulary> reading = names.source->refresh(names.establishmentId);
+  co_await std::move(reading);
+}
 
 }  // namespace tallora

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "core/providers/provider.h"
+#include "core/providers/provider_container.h"
 #include "features/pos/application/voice/invoice_voice_customer_resolver.h"
 #include "features/pos/application/voice/invoice_voice_parser.h"
 #include "features/pos/application/voice/invoice_voice_product_resolver.h"
+#include "features/pos/application/voice/invoice_voice_vocabulary_source.h"
 #include "features/pos/presentation/voice/invoice_voice_notifier.h"
 #include "platform/speech/text_to_speech_engine.h"
 
-#include <functional>
+#include <QCoroTask>
+#include <QPointer>
 
+#include <functional>
 #include <memory>
 
 namespace tallora {
@@ -26,6 +30,15 @@ extern const Provider<std::shared_ptr<const InvoiceVoiceParser>> invoiceVoicePar
 extern const Provider<std::shared_ptr<InvoiceVoiceCustomerResolver>> invoiceVoiceCustomerResolverProvider;
 // Catalogue products of the sale's establishment by spoken words.
 extern const Provider<std::shared_ptr<InvoiceVoiceProductResolver>> invoiceVoiceProductResolverProvider;
+// What the recogniser may hear during a sale, with the company's names; kept
+// per company, refreshed each time the voice invoicing sheet opens.
+extern const Provider<std::shared_ptr<InvoiceVoiceVocabularySource>> invoiceVoiceVocabularyProvider;
+// The vocabulary for the next listening turn of a sale: with the names of the
+// point of sale's establishment when they can be read, the sale's words alone
+// otherwise (a recogniser that cannot be told names still listens).
+QCoro::Task<SpeechVocabulary> saleVocabulary(QPointer<ProviderContainer> container);
+// Reads the names again, as a sheet does when it opens; never fails.
+QCoro::Task<> refreshSaleVocabulary(QPointer<ProviderContainer> container);
 // Makes the voice invoicing sheet's own speech output, one per sheet, never
 // shared with the app's speech output (tests give a recording one).
 extern const Provider<std::function<std::shared_ptr<TextToSpeechEngine>()>> invoiceVoiceSpeechOutputProvider;

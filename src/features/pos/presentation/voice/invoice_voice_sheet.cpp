@@ -133,8 +133,10 @@ void InvoiceVoiceSheet::showEvent(QShowEvent* event) {
 }
 
 QCoro::Task<> InvoiceVoiceSheet::initializeConversation(QPointer<InvoiceVoiceSheet> self) {
-  if (!self || self->closing_) co_return;
+  if (!self || self->closing_ || !self->container_) co_return;
   try {
+    // The names the recogniser hears are read again each time a sheet opens.
+    runDetached(refreshSaleVocabulary(self->container_));
     const std::shared_ptr<InvoiceVoiceNotifier> voice = self->voice();
     // A conversation left by an earlier sheet goes on where it was, without a greeting.
     if (voice && voice->state().step == InvoiceVoiceStep::idle) voice->start();
@@ -280,6 +282,14 @@ QCoro::Task<> InvoiceVoiceSheet::listen(QPointer<InvoiceVoiceSheet> self) {
       if (self) self->startingToListen_ = false;
       co_return;
     }
+    // Each turn hears the sale's words and the names loaded when the sheet opened.
+    QCoro::Task<SpeechVocabulary> reading = saleVocabulary(self->container_);
+    const SpeechVocabulary vocabulary = co_await std::move(reading);
+    if (!self || self->closing_ || !self->container_) {
+      if (self) self->startingToListen_ = false;
+      co_return;
+    }
+    recognizer->setVocabulary(vocabulary);
     if (recognizer->isListening()) co_await recognizer->cancel();
     if (!self) co_return;
     self->submitted_ = false;

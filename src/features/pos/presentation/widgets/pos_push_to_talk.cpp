@@ -9,6 +9,7 @@
 #include "features/assistant/presentation/providers/assistant_voice_responses_provider.h"
 #include "features/pos/application/pos_voice_responses.h"
 #include "features/pos/presentation/providers/pos_voice_listening_provider.h"
+#include "features/pos/presentation/voice/invoice_voice_providers.h"
 #include "presentation/widgets/app_snack_bar.h"
 
 #include <QGuiApplication>
@@ -125,6 +126,15 @@ QCoro::Task<> PosPushToTalk::press(QPointer<PosPushToTalk> self, quint64 token) 
       self->starting_ = false;
       co_return;
     }
+    // The sale's words and names; loaded on the first press, then kept.
+    QCoro::Task<SpeechVocabulary> reading = saleVocabulary(self->container_);
+    const SpeechVocabulary vocabulary = co_await std::move(reading);
+    if (!self) co_return;
+    if (!self->current(token) || !self->pointerActive_) {
+      self->starting_ = false;
+      co_return;
+    }
+    speech->setVocabulary(vocabulary);
     const bool started = co_await speech->startListening();
     if (!self || !self->current(token) || !self->pointerActive_) {
       // Released or cancelled while the microphone started: it must not stay open.

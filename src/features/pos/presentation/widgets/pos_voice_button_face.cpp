@@ -53,6 +53,8 @@ PosVoiceButtonFace::PosVoiceButtonFace(QWidget* parent)
 
 bool PosVoiceButtonFace::isTurning() const { return gradient_->state() == QAbstractAnimation::Running; }
 
+bool PosVoiceButtonFace::isSwitching() const { return switch_->state() == QAbstractAnimation::Running; }
+
 void PosVoiceButtonFace::setPhase(PosVoicePhase phase) {
   if (phase == phase_) return;
   phase_ = phase;

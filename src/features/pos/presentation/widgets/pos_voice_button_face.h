@@ -32,6 +32,8 @@ class PosVoiceButtonFace : public QWidget {
   bool isActive() const { return phase_ == PosVoicePhase::listening || phase_ == PosVoicePhase::processing; }
   int turnPeriodMs() const { return isActive() ? 1800 : 4200; }
   bool isTurning() const;
+  // The icon of a new phase is still fading in.
+  bool isSwitching() const;
 
   QSize sizeHint() const override { return {kFace + 2 * kInset, kFace + 2 * kInset}; }
 

@@ -1,0 +1,125 @@
+#include "features/pos/application/voice/invoice_voice_vocabulary.h"
+
+#include "features/pos/application/voice/invoice_voice_phrases.h"
+#include "platform/speech/speech_grammar.h"
+
+#include <algorithm>
+
+namespace tallora {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// JSGF alternatives of a phrase table, each phrase trimmed.
+QString anyOf(const QStringList& phrases) {
+  QStringList trimmed;
+  for (const QString& phrase : phrases) trimmed << phrase.trimmed();
+  trimmed.removeDuplicates();
+  return u"( "_s + trimmed.join(u" | "_s) + u" )"_s;
+}
+
+QStringList split(const QString& table) { return table.split(u'|'); }
+
+// Commands said as they are: the step grammar's keywords, the answers to a
+// choice and push-to-talk's checkouts.
+QStringList buildPhrases() {
+  QStringList all;
+  for (const QStringList* table : {&InvoiceVoicePhrases::cancel(), &InvoiceVoicePhrases::reject(),
+                                   &InvoiceVoicePhrases::confirm(), &InvoiceVoicePhrases::checkout(),
+                                   &InvoiceVoicePhrases::removeLast()}) {
+    all << *table;
+  }
+  all << split(
+      u"consumidor final|primero|primera|el primero|la primera|segundo|segunda|el segundo|la segunda|tercero|"
+      "tercera|el tercero|la tercera|cuarto|cuarta|el cuarto|la cuarta|quinto|quinta|el quinto|la quinta|"
+      "ninguno|ninguna|ese no|eso no|"
+      "haz la factura|haz una factura|genera la factura|crea la factura|emite la factura|finaliza la factura|"
+      "factura eso|factura esto|facturar eso|cobra|cobrar|cobra eso|termina la venta|finaliza la venta"_s);
+  all.removeDuplicates();
+  return all;
+}
+
+// How the parser's commands go around names and numbers, after its phrase
+// tables and patterns: a product or customer is a name, amounts are numbers.
+QStringList buildSentences() {
+  const QString article = u"[ "_s + anyOf(InvoiceVoicePhrases::articlePrefixes()) + u" ]"_s;
+  const QString quantity = u"<number> [ <number> ]"_s;
+  const QString money = u"<number> + [ ( dólar | dólares ) ] [ ( con | punto | coma ) <number> + ] [ centavos ]"_s;
+  const QString item = u"[ "_s + quantity + u" ] "_s + article + u" <name>"_s;
+  const QString courtesy = u"[ ( oye | por favor | porfa | ya | dale ) ]"_s;
+  const QString those = u"( de esos | de esas | de estos | de estas | esos | esas | estos | estas | ese | este )"_s;
+  const QString verbs =
+      u"( agrégale | agrega | agregar | añade | añadir | métele | mete | ponle | ponme | pon | dame | dale | quítale | "
+      "quita | réstale | resta | déjale | deja | cámbiale | cambia | mejor )"_s;
+  return {
+      // Customers.
+      u"[ "_s + anyOf(InvoiceVoicePhrases::customerPrefixes()) + u" ] <name>"_s,
+      courtesy + u" ( busca | búscame | busca a | búscame a | pon a | ponle a | selecciona | selecciona a | "
+                 "factúrale | factúrale a | es para | pon de cliente a | el cliente es ) <name>"_s,
+      // Products, added as a list, or one changed.
+      u"[ "_s + anyOf(InvoiceVoicePhrases::addPrefixes()) + u" ] "_s + item + u" ( y "_s + item + u" ) * [ más ]"_s,
+      anyOf(InvoiceVoicePhrases::removePrefixes()) + u" "_s + article + u" <name>"_s,
+      anyOf(InvoiceVoicePhrases::decrementPrefixes() + InvoiceVoicePhrases::incrementPrefixes()) + u" "_s + item,
+      anyOf(InvoiceVoicePhrases::unitPricePrefixes()) + u" "_s + article + u" <name> ( a | en ) "_s + money,
+      article + u" <name> ( cuesta | cuestan | vale | valen ) "_s + money,
+      anyOf(InvoiceVoicePhrases::quantityPrefixes()) + u" "_s + article + u" <name> ( a | en ) "_s + quantity,
+      u"cambia la cantidad a "_s + quantity,
+      u"( si | sí ) ( factura | facturar | emitir | confirmar | genera | generar )"_s,
+      // Digits of an identification, a bare quantity, an option by number.
+      u"<number> +"_s,
+      u"( opción | número | producto | cliente ) <number>"_s,
+      // Push-to-talk, about the line on screen.
+      courtesy + u" "_s + verbs + u" [ la cantidad ] [ ( a | en ) ] [ solo ] ( "_s + quantity +
+          u" | otro | otra ) [ "_s + those + u" ] [ ( más | mejor | nomás | no más ) ] [ ( por favor | porfa ) ]"_s,
+      u"( "_s + quantity + u" | otro | otra ) [ ( más | mejor | nomás | no más ) ]"_s,
+      u"( ese | eso | este ) [ producto ] [ mejor ] ( bórralo | quítalo | elimínalo | no )"_s,
+      u"( bórrame | borra | quítale | quita | elimina ) ( ese | este | eso ) [ producto ]"_s,
+  };
+}
+
+// A product is often asked for by its first word ("leche"), a customer by
+// the whole name.
+void addNames(QStringList& into, const QStringList& names, int limit, bool firstWord) {
+  for (const QString& name : names.first(std::min<qsizetype>(limit, names.size()))) {
+    const QStringList words = SpeechGrammarBuilder::spokenWords(name);
+    if (firstWord && !words.isEmpty()) into << words.first();
+    into << InvoiceVoiceVocabulary::partsOf(name);
+  }
+}
+
+}  // namespace
+
+const QStringList& InvoiceVoiceVocabulary::phrases() {
+  static const QStringList all = buildPhrases();
+  return all;
+}
+
+const QStringList& InvoiceVoiceVocabulary::sentences() {
+  static const QStringList all = buildSentences();
+  return all;
+}
+
+QStringList InvoiceVoiceVocabulary::partsOf(const QString& name) {
+  // Words before the first one with a digit: "Arroz Flor 2 kg" is said "arroz flor".
+  QStringList said;
+  for (const QString& word : name.split(u' ', Qt::SkipEmptyParts)) {
+    if (std::ranges::any_of(word, [](QChar c) { return c.isDigit(); })) break;
+    said << word;
+  }
+  QStringList parts;
+  for (const QString& text : {said.join(u' '), name}) {
+    const QString spoken = SpeechGrammarBuilder::spokenWords(text).join(u' ');
+    if (!spoken.isEmpty() && !parts.contains(spoken)) parts << spoken;
+  }
+  return parts;
+}
+
+SpeechVocabulary InvoiceVoiceVocabulary::build(const QStringList& productNames, const QStringList& customerNames) {
+  SpeechVocabulary vocabulary{.phrases = phrases(), .names = {}, .sentences = sentences()};
+  addNames(vocabulary.names, productNames, kMaxProducts, true);
+  addNames(vocabulary.names, customerNames, kMaxCustomers, false);
+  vocabulary.names.removeDuplicates();
+  return vocabulary;
+}
+
+}  // namespace tallora

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/speech/speech_recognizer.h"
+
+#include <QStringList>
+
+namespace tallora {
+
+// What a closed-grammar recogniser may hear while a sale is dictated: the
+// step grammar's keywords and the answers to a choice as phrases, its
+// commands and push-to-talk's as sentences around the names of products and
+// customers and the number words (the recogniser knows those). A free run
+// of short words would let the decoder fit "a", "y" or "ok" into any breath;
+// sentences keep each word where the parser reads it. A name may be said in
+// part: each of its leading runs of words counts ("arroz", "arroz flor",
+// "arroz flor kg").
+class InvoiceVoiceVocabulary {
+ public:
+  // Beyond these the grammar grows slower to build and easier to confuse;
+  // one server page of each fits.
+  static constexpr int kMaxProducts = 200;
+  static constexpr int kMaxCustomers = 200;
+
+  static const QStringList& phrases();
+  static const QStringList& sentences();
+  // The first kMaxProducts product and kMaxCustomers customer names are kept.
+  static SpeechVocabulary build(const QStringList& productNames, const QStringList& customerNames);
+  // `name` and its leading runs of words, as the recogniser writes them.
+  static QStringList partsOf(const QString& name);
+};
+
+}  // namespace tallora

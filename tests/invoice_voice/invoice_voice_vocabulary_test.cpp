@@ -1,0 +1,107 @@
+#include "features/pos/application/voice/invoice_voice_parser.h"
+#include "features/pos/application/voice/invoice_voice_vocabulary.h"
+#include "invoice_voice/intent_expectation.h"
+#include "platform/speech/spanish_pronunciations.h"
+#include "platform/speech/speech_grammar.h"
+
+#include <gtest/gtest.h>
+
+namespace tallora {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Step = InvoiceVoiceStep;
+using Type = InvoiceVoiceIntentType;
+using Op = InvoiceVoiceProductOperationType;
+using testing::expectCustomer;
+using testing::expectOps;
+using testing::expectType;
+using testing::op;
+
+SpeechGrammar saleGrammar() {
+  return SpeechGrammarBuilder::build(InvoiceVoiceVocabulary::build(
+      {u"Arroz Flor 2 kg"_s, u"Pan de molde"_s, u"Leche entera 1 L"_s, u"Azúcar blanca 1 kg"_s},
+      {u"Consumidor Final"_s, u"María Cedeño"_s, u"Distribuidora Villacís Cía. Ltda."_s}));
+}
+
+// What the recogniser would write for `sentence`: its words as the grammar's
+// tokens, read back in their written forms. Empty when a word is not in the grammar.
+QString heardAs(const SpeechGrammar& grammar, const QString& sentence) {
+  QStringList tokens;
+  for (const QString& word : SpeechGrammarBuilder::spokenWords(sentence)) {
+    const QString token = SpeechGrammarBuilder::tokenFor(word);
+    if (!grammar.writtenForms.contains(token)) return {};
+    tokens << token;
+  }
+  return grammar.toText(tokens.join(u' '));
+}
+
+struct Case {
+  Step step;
+  QString sentence;
+  testing::IntentExpectation expected;
+  bool natural = false;
+};
+
+// Sentences of a sale said within the grammar reach the parser as words it
+// reads to the same intent as the typed sentence.
+TEST(InvoiceVoiceVocabularyTest, TheRecognisersWordsReadAsTheSaleMeansThem) {
+  const SpeechGrammar grammar = saleGrammar();
+  const QList<Case> cases{
+      {Step::waitingCustomer, u"consumidor final"_s, expectCustomer(u"Consumidor final"_s)},
+      {Step::waitingCustomer, u"a nombre de María Cedeño"_s, expectCustomer(u"maría cedeño"_s)},
+      {Step::waitingProducts, u"agrega dos arroz flor"_s, expectOps({op(Op::add, u"arroz flor"_s, 2)})},
+      {Step::waitingProducts, u"añade dos pan de molde y tres leche entera"_s,
+       expectOps({op(Op::add, u"pan de molde"_s, 2), op(Op::add, u"leche entera"_s, 3)})},
+      {Step::waitingProducts, u"la leche cuesta un dólar con veinte"_s,
+       expectOps({op(Op::setUnitPrice, u"leche"_s, std::nullopt, 1.20)})},
+      {Step::waitingProducts, u"cambia el precio de arroz flor a dos punto cinco"_s,
+       expectOps({op(Op::setUnitPrice, u"arroz flor"_s, std::nullopt, 2.50)})},
+      {Step::waitingProducts, u"deja el pan de molde en cuatro"_s,
+       expectOps({op(Op::setQuantity, u"pan de molde"_s, 4)})},
+      {Step::waitingProducts, u"quita el último producto"_s,
+       expectOps({op(Op::remove, InvoiceVoiceProductOperation::kLastTarget, std::nullopt)})},
+      {Step::waitingConfirmation, u"sí factura"_s, expectType(Type::checkout)},
+      {Step::waitingConfirmation, u"facturar"_s, expectType(Type::checkout)},
+      {Step::waitingProducts, u"ponle otra más"_s,
+       expectOps({op(Op::increment, InvoiceVoiceProductOperation::kCurrentTarget, 1)}), true},
+      {Step::waitingProducts, u"búscame a María Cedeño"_s, expectCustomer(u"maria cedeno"_s), true},
+      {Step::waitingProducts, u"cobra eso"_s, expectType(Type::checkout), true},
+      {Step::waitingProducts, u"treinta y cinco azúcar"_s, expectOps({op(Op::add, u"azucar"_s, 35)}), true},
+  };
+  const InvoiceVoiceParser parser;
+  for (const Case& c : cases) {
+    const QString heard = heardAs(grammar, c.sentence);
+    ASSERT_FALSE(heard.isEmpty()) << "the grammar cannot hear: " << c.sentence.toStdString();
+    const InvoiceVoiceIntent intent =
+        c.natural ? parser.parseNatural(false, heard) : parser.parse(c.step, heard);
+    EXPECT_TRUE(testing::meets(intent, c.expected))
+        << c.sentence.toStdString() << " heard as " << heard.toStdString() << "\n  got:  " << testing::describe(intent)
+        << "\n  want: " << testing::describe(c.expected);
+  }
+}
+
+// A name is said up to its first figure, or whole; a product also by its first word.
+TEST(InvoiceVoiceVocabularyTest, NamesAsTheyAreSaid) {
+  const SpeechVocabulary vocabulary =
+      InvoiceVoiceVocabulary::build({u"Arroz Flor 2 kg"_s, u"Cola 1,5 L"_s}, {u"Consumidor Final"_s});
+  EXPECT_EQ(vocabulary.names, (QStringList{u"arroz"_s, u"arroz flor"_s, u"arroz flor kg"_s, u"cola"_s, u"cola l"_s,
+                                           u"consumidor final"_s}));
+}
+
+// The decoder refuses a dictionary word without phones: every word of the
+// sale's grammar gets a pronunciation from espeak-ng.
+TEST(InvoiceVoiceVocabularyTest, EveryWordOfTheSaleCanBePronounced) {
+  const SpeechGrammar grammar = saleGrammar();
+  QStringList written;
+  for (const QString& token : grammar.tokens) written << grammar.writtenForms.value(token);
+  const QList<QList<QStringList>> pronunciations = SpanishPronunciations::pronounceAll(written);
+  if (pronunciations.isEmpty()) GTEST_SKIP() << "espeak-ng is missing";
+  ASSERT_EQ(pronunciations.size(), written.size());
+  for (qsizetype i = 0; i < written.size(); ++i) {
+    EXPECT_FALSE(pronunciations[i].isEmpty()) << written[i].toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace tallora
