@@ -89,6 +89,20 @@ TEST(InvoiceVoiceVocabularyTest, NamesAsTheyAreSaid) {
                                            u"consumidor final"_s}));
 }
 
+// A recogniser without sentence grammars (the Windows one) hears the words of
+// the sentences instead: every sentence word of the grammar, and nothing else.
+TEST(InvoiceVoiceVocabularyTest, ASentencesWordsAreItsWordsWithoutSlotsOrMarks) {
+  EXPECT_EQ(SpeechGrammarBuilder::sentenceWords(u"(agrega|añade) [<number>] <name>+ y <name>*"_s),
+            (QStringList{u"agrega"_s, u"añade"_s, u"y"_s}));
+  const SpeechGrammar grammar = saleGrammar();
+  const SpeechVocabulary vocabulary = InvoiceVoiceVocabulary::build({}, {});
+  for (const QString& sentence : vocabulary.sentences) {
+    for (const QString& word : SpeechGrammarBuilder::sentenceWords(sentence)) {
+      EXPECT_TRUE(grammar.writtenForms.contains(SpeechGrammarBuilder::tokenFor(word))) << word.toStdString();
+    }
+  }
+}
+
 // The decoder refuses a dictionary word without phones: every word of the
 // sale's grammar gets a pronunciation from espeak-ng.
 TEST(InvoiceVoiceVocabularyTest, EveryWordOfTheSaleCanBePronounced) {

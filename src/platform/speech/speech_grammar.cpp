@@ -24,7 +24,27 @@ QString alternatives(const QList<QStringList>& sequences) {
   return parts.join(QStringLiteral(" | "));
 }
 
+const QString kSentenceMarks = QStringLiteral("[]()|*+");
+
+// A sentence split into its words, slots and JSGF marks.
+QStringList sentenceParts(const QString& sentence) {
+  QString spaced = sentence;
+  for (const QChar mark : kSentenceMarks) spaced.replace(mark, QStringLiteral(" %1 ").arg(mark));
+  return spaced.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+bool isSentenceMark(const QString& part) {
+  return (part.size() == 1 && kSentenceMarks.contains(part)) || part == QLatin1String("<name>") ||
+         part == QLatin1String("<number>");
+}
+
 }  // namespace
+
+QStringList SpeechGrammarBuilder::sentenceWords(const QString& sentence) {
+  QStringList words = sentenceParts(sentence);
+  words.removeIf(isSentenceMark);
+  return words;
+}
 
 QStringList SpeechGrammarBuilder::numberWords() {
   return kUnits + kTens + kWholeNumbers + QStringList{QStringLiteral("y")};
@@ -102,12 +122,9 @@ SpeechGrammar SpeechGrammarBuilder::build(const SpeechVocabulary& vocabulary) {
 
   QList<QStringList> sentences;
   for (const QString& sentence : vocabulary.sentences) {
-    QString spaced = sentence;
-    for (const QChar mark : QStringLiteral("[]()|*+")) spaced.replace(mark, QStringLiteral(" %1 ").arg(mark));
     QStringList parts;
-    for (const QString& part : spaced.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-      const bool syntax = part.size() == 1 && QStringLiteral("[]()|*+").contains(part);
-      if (syntax || part == QLatin1String("<name>") || part == QLatin1String("<number>")) {
+    for (const QString& part : sentenceParts(sentence)) {
+      if (isSentenceMark(part)) {
         parts << part;
       } else {
         parts << tokensOf(part);

@@ -33,6 +33,8 @@ class SpeechGrammarBuilder {
   static QStringList spokenWords(const QString& phrase);
   // The Spanish number words every grammar holds, as written.
   static QStringList numberWords();
+  // The written words of a sentence, without its slots and JSGF marks.
+  static QStringList sentenceWords(const QString& sentence);
 };
 
 }  // namespace tallora

@@ -39,10 +39,15 @@ QString textOf(ISpRecoResult* result) {
 }
 
 // Every alternative one item of an utterance can be: whole phrases (without
-// digits or punctuation, as they are spoken), names and number words.
+// digits or punctuation, as they are spoken), names, number words and the
+// words of the caller's sentences. The system's recogniser has a real Spanish
+// model, so a free chain of these hears the sentences well enough.
 QStringList itemsOf(const SpeechVocabulary& vocabulary) {
+  QStringList sentenceWords;
+  for (const QString& sentence : vocabulary.sentences) sentenceWords << SpeechGrammarBuilder::sentenceWords(sentence);
   QStringList items;
-  for (const QStringList& texts : {vocabulary.phrases, vocabulary.names, SpeechGrammarBuilder::numberWords()}) {
+  for (const QStringList& texts :
+       {vocabulary.phrases, vocabulary.names, SpeechGrammarBuilder::numberWords(), sentenceWords}) {
     for (const QString& text : texts) {
       const QString spoken = SpeechGrammarBuilder::spokenWords(text).join(QLatin1Char(' '));
       if (!spoken.isEmpty() && !items.contains(spoken)) items << spoken;
@@ -103,7 +108,8 @@ bool SapiSpeechRecognizer::prepareGrammar() {
   ComPtr<ISpRecoGrammar> grammar;
   if (FAILED(context_->CreateGrammar(1, &grammar))) return false;
   const QStringList items = itemsOf(vocabulary_);
-  const bool dictation = vocabulary_.phrases.isEmpty() && vocabulary_.names.isEmpty();
+  const bool dictation =
+      vocabulary_.phrases.isEmpty() && vocabulary_.names.isEmpty() && vocabulary_.sentences.isEmpty();
   if (dictation) {
     if (FAILED(grammar->LoadDictation(nullptr, SPLO_STATIC))) return false;
   } else {

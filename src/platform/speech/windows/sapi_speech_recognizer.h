@@ -20,9 +20,9 @@ namespace tallora {
 // Speech recognition on Windows: the system's in-process SAPI recogniser for
 // Spanish (Ecuador's first, then Mexico's, Spain's, any Spanish), listening to
 // the default microphone. It hears a grammar made at run time of the caller's
-// phrases, names and the Spanish number words, in any sequence; dictation
-// when there is no vocabulary. Hypotheses are partial results; a recognition
-// is the final one and ends the run.
+// phrases, names, sentences' words and the Spanish number words, in any
+// sequence; dictation when there is no vocabulary. Hypotheses are partial
+// results; a recognition is the final one and ends the run.
 // SAPI signals its queued events through a Win32 event that Qt's own loop
 // watches (QWinEventNotifier): everything runs on the UI thread, without a
 // window or a callback thread of our own.
