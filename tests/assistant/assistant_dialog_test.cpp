@@ -14,6 +14,7 @@
 #include "features/assistant/presentation/voice/assistant_push_to_talk_button.h"
 #include "features/assistant/presentation/voice/assistant_voice_view.h"
 #include "features/assistant/presentation/widgets/assistant_icon_button.h"
+#include "features/pos/application/voice/invoice_voice_vocabulary.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/overlay_host.h"
@@ -287,6 +288,32 @@ TEST_F(AssistantDialogTest, ACustomerCreatedByVoiceThroughTheDialog) {
   ASSERT_TRUE(waitFor([&] { return now().messages.isEmpty(); }));
   EXPECT_TRUE(chat()->showsWelcome());
   EXPECT_EQ(ui()->lastMessageCount(), 0);
+}
+
+// The point of sale and the assistant share the process's one recogniser:
+// whatever a voice sale set last, each assistant turn listens with the
+// assistant's own words and the company's customer names.
+TEST_F(AssistantDialogTest, EachTurnListensWithTheAssistantsWordsWhateverASaleSet) {
+  openDialog();
+  const SpeechVocabulary sale = InvoiceVoiceVocabulary::build({u"Arroz Flor"_s}, {u"Juan Pérez"_s});
+  const QString customer = customers->customers().first()[u"name"_s].toString();
+  const int listsBefore = listRequests();
+  for (int turn = 1; turn <= 2; ++turn) {
+    recognizer->setVocabulary(sale);
+    ui()->startPushToTalk();
+    ASSERT_TRUE(waitFor([&] { return recognizer->listenCount == turn; }));
+    const SpeechVocabulary heard = recognizer->vocabularyAtListen;
+    EXPECT_TRUE(heard.sentences.isEmpty());  // a free run of words, not the sale's commands
+    for (const QString& phrase : {u"crear"_s, u"cliente"_s, u"cédula"_s, u"guardar cliente"_s, u"arroba"_s}) {
+      EXPECT_TRUE(heard.phrases.contains(phrase)) << phrase.toStdString();
+    }
+    EXPECT_FALSE(heard.phrases.contains(u"consumidor final"_s));
+    EXPECT_TRUE(heard.names.contains(customer)) << customer.toStdString();
+    EXPECT_FALSE(heard.names.contains(u"Arroz Flor"_s));
+    ui()->cancelPushToTalk();
+    ASSERT_TRUE(waitFor([&] { return !now().isListening; }));
+  }
+  EXPECT_EQ(listRequests(), listsBefore + 1);  // the names are read once per opening
 }
 
 TEST_F(AssistantDialogTest, TheChatInTheDarkTheme) {

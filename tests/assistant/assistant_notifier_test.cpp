@@ -35,6 +35,7 @@ class ScriptedSpeechInput final : public AssistantSpeechInput {
   void completeProcessing() override { ++completions; }
   bool isListening() const override { return listening; }
   std::optional<QString> lastError() const override { return error; }
+  void setVocabulary(const SpeechVocabulary&) override {}
 
   bool available = true;
   bool starts = true;

@@ -327,6 +327,17 @@ std::optional<QString> AssistantIntentResolver::extractField(const QStringList& 
   return remainder;
 }
 
+QStringList AssistantIntentResolver::spokenPhrases() {
+  QStringList phrases = stopLabels();
+  phrases << kPassportLabels << kRucLabels << kNationalIdLabels;
+  for (const auto& [module, keywords] : moduleKeywords()) phrases << keywords;
+  for (const auto& [action, keywords] : actionKeywords()) phrases << keywords;
+  for (const auto& [module, keywords] : bareReferences()) phrases << keywords;
+  // The little words extractField skips between a label and its value.
+  phrases << QStringList{u"es"_s, u"es el"_s, u"es la"_s, u"del cliente"_s, u"de cliente"_s, u"de"_s, u"del"_s};
+  return phrases;
+}
+
 AssistantCommand AssistantIntentResolver::resolve(const QString& text) {
   const QString trimmed = text.trimmed();
   if (trimmed.isEmpty()) return AssistantCommand::unknown(QString());
