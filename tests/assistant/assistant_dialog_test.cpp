@@ -303,7 +303,7 @@ TEST_F(AssistantDialogTest, EachTurnListensWithTheAssistantsWordsWhateverASaleSe
     ui()->startPushToTalk();
     ASSERT_TRUE(waitFor([&] { return recognizer->listenCount == turn; }));
     const SpeechVocabulary heard = recognizer->vocabularyAtListen;
-    EXPECT_TRUE(heard.sentences.isEmpty());  // a free run of words, not the sale's commands
+    EXPECT_FALSE(heard.sentences.join(u' ').contains(u"agrégale"_s));  // none of the sale's commands
     for (const QString& phrase : {u"crear"_s, u"cliente"_s, u"cédula"_s, u"guardar cliente"_s, u"arroba"_s}) {
       EXPECT_TRUE(heard.phrases.contains(phrase)) << phrase.toStdString();
     }

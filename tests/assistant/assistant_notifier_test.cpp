@@ -95,7 +95,6 @@ class AssistantNotifierTest : public testing::CustomersFixture {
 
 TEST_F(AssistantNotifierTest, AScriptedConversationCreatesACustomerLookedUpByRuc) {
   testing::LogCapture log;
-  const int listsBefore = listRequests();
   awaitTask(assistant()->open());
   EXPECT_TRUE(now().isOpen);
   EXPECT_TRUE(now().speechAvailable);
@@ -116,6 +115,8 @@ TEST_F(AssistantNotifierTest, AScriptedConversationCreatesACustomerLookedUpByRuc
   EXPECT_TRUE(now().assistantMessage.startsWith(u"Los datos del cliente a registrar son:"_s));
   EXPECT_TRUE(now().assistantMessage.contains(u"Dirección: Cdla. Kennedy Norte Mz. 4, Guayaquil"_s));
 
+  // (The turn read the customer names for the recogniser.)
+  const int listsBefore = listRequests();
   submit(u"guardar cliente"_s);
   ASSERT_EQ(hits(u"POST /customers"_s), 1);
   const QJsonObject sent = requestsTo(u"POST"_s, u"/customers"_s).back().json();

@@ -1,5 +1,6 @@
 #include "features/assistant/application/assistant_vocabulary.h"
 
+#include "features/assistant/application/assistant_intent_resolver.h"
 #include "features/assistant/application/assistant_orchestrator.h"
 #include "platform/speech/speech_grammar.h"
 
@@ -7,6 +8,8 @@
 
 namespace tallora {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 bool isPlainAscii(const QString& text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
@@ -31,7 +34,12 @@ SpeechVocabulary AssistantVocabulary::build(const QStringList& customerNames) {
     }
   }
   names.removeDuplicates();
-  return SpeechVocabulary{.phrases = phrases, .names = names, .sentences = {}};
+  // Besides the requests, the answers of a conversation that carry values:
+  // digits, a name, an address spelt out.
+  QStringList sentences = AssistantIntentResolver::spokenSentences();
+  sentences << u"<number> +"_s << u"[ se llama ] <name> +"_s
+            << u"( <name> | <number> | punto | arroba | guion | guion bajo | gmail | hotmail | outlook | yahoo | com ) +"_s;
+  return SpeechVocabulary{.phrases = phrases, .names = names, .sentences = sentences};
 }
 
 }  // namespace tallora
