@@ -118,6 +118,11 @@ class AssistantDialogTest : public CustomersFixture {
 
   // The window with the dialog laid over it, as the user sees it.
   void shoot(const QString& name) {
+    // The mode's cross-fade and the composer button's change end first.
+    ASSERT_TRUE(waitFor([&] {
+      return dialog()->findChildren<QWidget*>(u"ContentCrossFade"_s).isEmpty() &&
+             !chat()->composer()->action()->isSwitching();
+    }));
     QCoreApplication::processEvents();
     QImage image = root->grab().toImage();
     QPainter painter(&image);
@@ -146,6 +151,28 @@ TEST_F(AssistantDialogTest, TheDialogTakesItsSizeAndOpensTheAssistantInChat) {
   QTest::mouseClick(dialog(), Qt::LeftButton, {}, QPoint(5, 5));
   ASSERT_TRUE(waitFor([&] { return *closed; }));
   EXPECT_TRUE(waitFor([&] { return !now().isOpen; }));
+}
+
+TEST_F(AssistantDialogTest, TheOpenDialogFollowsTheWindowsSize) {
+  openDialog(AppTheme::light(), {1280, 860});
+  EXPECT_EQ(host()->size(), QSize(680, 740));
+  const struct {
+    QSize window;
+    QSize dialog;
+  } cases[] = {
+      {{1600, 1000}, {720, 860}},
+      {{1200, 860}, {680, 740}},
+      {{900, 700}, {620, 602}},
+      {{899, 700}, {719, 602}},
+      // Both sides held 32 px inside the window.
+      {{600, 500}, {520, 436}},
+      {{560, 900}, {496, 774}},
+  };
+  for (const auto& [window, expected] : cases) {
+    root->resize(window);
+    EXPECT_TRUE(waitFor([&] { return host()->size() == expected; }))
+        << window.width() << "×" << window.height() << " gave " << host()->width() << "×" << host()->height();
+  }
 }
 
 TEST_F(AssistantDialogTest, EnterSendsTheTypedTextAndShiftEnterBreaksTheLine) {
