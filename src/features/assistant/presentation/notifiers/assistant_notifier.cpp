@@ -129,6 +129,7 @@ QCoro::Task<> AssistantNotifier::submitText(QString text) {
 
 QCoro::Task<> AssistantNotifier::startPushToTalk() {
   if (isDisposed() || pushToTalk_ || state().isProcessing || creatingCustomer_) co_return;
+  const quint64 turn = ++pushTurn_;
   const QPointer<AssistantNotifier> self(this);
   const auto speech = services_.speech;
   const auto output = services_.output;
@@ -141,7 +142,7 @@ QCoro::Task<> AssistantNotifier::startPushToTalk() {
   const auto source = services_.vocabulary;
   QCoro::Task<SpeechVocabulary> reading = source->vocabulary();
   const SpeechVocabulary vocabulary = co_await std::move(reading);
-  if (!self || isDisposed()) co_return;
+  if (!self || isDisposed() || pushTurn_ != turn) co_return;
   if (output->isSpeaking()) {
     co_await output->stop();
     if (!self || isDisposed()) co_return;
@@ -162,6 +163,7 @@ QCoro::Task<> AssistantNotifier::startPushToTalk() {
 
 QCoro::Task<> AssistantNotifier::stopPushToTalkAndProcess() {
   const auto speech = services_.speech;
+  ++pushTurn_;
   if (isDisposed() || (!pushToTalk_ && !speech->isListening())) co_return;
   const QPointer<AssistantNotifier> self(this);
   pushToTalk_ = false;
@@ -286,6 +288,7 @@ QCoro::Task<> AssistantNotifier::handleResult(AssistantResult result) {
 }
 
 QCoro::Task<> AssistantNotifier::cancelPushToTalk() {
+  ++pushTurn_;
   if (isDisposed()) co_return;
   const QPointer<AssistantNotifier> self(this);
   const auto speech = services_.speech;

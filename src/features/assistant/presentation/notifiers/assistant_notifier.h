@@ -84,6 +84,9 @@ class AssistantNotifier final : public StateNotifier<AssistantState> {
   QList<QMetaObject::Connection> subscriptions_;
   bool closed_ = false;
   bool pushToTalk_ = false;
+  // Raised by every start, stop and cancel of push-to-talk: a start still
+  // reading the names for the recogniser gives up when the button was let go.
+  quint64 pushTurn_ = 0;
   bool speechProcessing_ = false;
   bool creatingCustomer_ = false;
   // A typed request between its checks and the orchestrator's answer.
