@@ -19,14 +19,9 @@
 namespace tallora::sandbox {
 namespace {
 
-const QStringList kMonthLabels{QStringLiteral("ene"), QStringLiteral("feb"), QStringLiteral("mar"), QStringLiteral("abr"),
-                               QStringLiteral("may"), QStringLiteral("jun"), QStringLiteral("jul"), QStringLiteral("ago"),
-                               QStringLiteral("sep"), QStringLiteral("oct"), QStringLiteral("nov"), QStringLiteral("dic")};
 const QSet<QString> kValid{QStringLiteral("AUTORIZADO"), QStringLiteral("RIDE_GENERADO"), QStringLiteral("EMAIL_ENVIADO"),
                            QStringLiteral("ENTREGADO")};
-const QString kFinalConsumer = QStringLiteral("9999999999999");
 
-double cents(double value) { return std::round(value * 100.0) / 100.0; }
 double oneDecimal(double value) { return std::round(value * 10.0) / 10.0; }
 double share(double part, double whole) { return whole > 0 ? oneDecimal(part / whole * 100.0) : 0.0; }
 

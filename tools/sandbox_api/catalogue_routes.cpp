@@ -17,8 +17,6 @@ QString recordId(char kind, int number) {
       .arg(number, 12, 10, QLatin1Char('0'));
 }
 
-double cents(double value) { return std::round(value * 100.0) / 100.0; }
-
 QJsonObject category(int number, const QString& name, const QString& img) {
   return QJsonObject{{QStringLiteral("id"), recordId('c', number)},
                      {QStringLiteral("name"), name},

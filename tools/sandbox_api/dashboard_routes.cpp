@@ -2,6 +2,7 @@
 
 #include "sandbox_api/customer_routes.h"
 #include "sandbox_api/invoice_routes.h"
+#include "sandbox_api/route_replies.h"
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_server.h"
 
@@ -16,15 +17,10 @@ namespace {
 
 constexpr int kRecentInvoices = 10;
 constexpr int kMonths = 6;
-const QStringList kMonthLabels{QStringLiteral("ene"), QStringLiteral("feb"), QStringLiteral("mar"), QStringLiteral("abr"),
-                               QStringLiteral("may"), QStringLiteral("jun"), QStringLiteral("jul"), QStringLiteral("ago"),
-                               QStringLiteral("sep"), QStringLiteral("oct"), QStringLiteral("nov"), QStringLiteral("dic")};
 // Statuses the tax authority has settled; any other is still in process.
 const QSet<QString> kSettled{QStringLiteral("AUTORIZADO"), QStringLiteral("RECHAZADO"), QStringLiteral("NO AUTORIZADO"),
                              QStringLiteral("ANULADO"), QStringLiteral("DEVUELTA")};
-const QString kFinalConsumer = QStringLiteral("9999999999999");
 
-double cents(double value) { return std::round(value * 100.0) / 100.0; }
 
 QDateTime issuedAt(const QJsonObject& invoice) {
   return QDateTime::fromString(invoice.value(QStringLiteral("emissionDate")).toString(), Qt::ISODateWithMs).toLocalTime();

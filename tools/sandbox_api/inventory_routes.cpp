@@ -16,10 +16,6 @@ const QSet<QString> kIncoming{QStringLiteral("PURCHASE"), QStringLiteral("RETURN
 const QSet<QString> kOutgoing{QStringLiteral("SALE"), QStringLiteral("ADJUSTMENT_OUT"), QStringLiteral("TRANSFER_OUT"),
                               QStringLiteral("DAMAGED")};
 
-SandboxResponse invalid(const QString& field, const QString& message) {
-  return error(400, QStringLiteral("VALIDATION_ERROR"), message, QJsonArray{fieldError(field, message)});
-}
-
 // Quantities to four decimals, as the server keeps them.
 double rounded(double value) { return std::round(value * 10000.0) / 10000.0; }
 
@@ -195,15 +191,15 @@ SandboxResponse SandboxInventory::move(const SandboxRequest& request, bool outgo
   if (!held) return error(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("Producto no encontrado"));
   const QString type = body.value(QStringLiteral("movementType")).toString().trimmed().toUpper();
   if (!(outgoing ? kOutgoing : kIncoming).contains(type)) {
-    return invalid(QStringLiteral("movementType"), QStringLiteral("El tipo de movimiento no corresponde a la operación."));
+    return invalidField(QStringLiteral("movementType"), QStringLiteral("El tipo de movimiento no corresponde a la operación."));
   }
   const QJsonValue quantityValue = body.value(QStringLiteral("quantity"));
   const double quantity = quantityValue.toDouble();
   if (!quantityValue.isDouble() || !(quantity > 0)) {
-    return invalid(QStringLiteral("quantity"), QStringLiteral("La cantidad debe ser mayor que cero."));
+    return invalidField(QStringLiteral("quantity"), QStringLiteral("La cantidad debe ser mayor que cero."));
   }
   if (body.value(QStringLiteral("referenceId")).toString().trimmed().isEmpty()) {
-    return invalid(QStringLiteral("referenceId"), QStringLiteral("El establecimiento es obligatorio."));
+    return invalidField(QStringLiteral("referenceId"), QStringLiteral("El establecimiento es obligatorio."));
   }
   if (outgoing && quantity > held->actual + 1e-9) {
     return error(409, QStringLiteral("INSUFFICIENT_STOCK"),
@@ -225,7 +221,7 @@ SandboxResponse SandboxInventory::adjustStock(const SandboxRequest& request) {
   const QJsonValue newStockValue = body.value(QStringLiteral("newStock"));
   const double newStock = newStockValue.toDouble();
   if (!newStockValue.isDouble() || !(newStock >= 0)) {
-    return invalid(QStringLiteral("newStock"), QStringLiteral("El stock no puede ser negativo."));
+    return invalidField(QStringLiteral("newStock"), QStringLiteral("El stock no puede ser negativo."));
   }
   const double previous = held->actual;
   held->actual = rounded(newStock);

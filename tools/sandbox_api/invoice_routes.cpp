@@ -25,7 +25,7 @@ namespace tallora::sandbox {
 namespace {
 
 // Decimal rounding, half up, as a server's decimal arithmetic does it.
-double cents(double value) { return DecimalMoney::roundToCents(value); }
+double moneyCents(double value) { return DecimalMoney::roundToCents(value); }
 
 const QStringList kPaymentMethods{QStringLiteral("EFECTIVO"),           QStringLiteral("TARJETA DE DEBITO"),
                                   QStringLiteral("TARJETA DE CREDITO"), QStringLiteral("CON SISTEMA FINANCIERO"),
@@ -117,29 +117,29 @@ std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject&
     if (quantity <= 0 || price < 0) return invalid(QStringLiteral("La cantidad o el precio no son válidos."));
     const double base = DecimalMoney::lineTotal(quantity, price);
     // Sold below the catalogue's price: the difference is the line's discount.
-    discount += cents(std::max(0.0, product->value(QStringLiteral("basePrice")).toDouble() - price) * quantity);
+    discount += moneyCents(std::max(0.0, product->value(QStringLiteral("basePrice")).toDouble() - price) * quantity);
     const double ivaFee = product->value(QStringLiteral("taxIvaFee")).toDouble();
-    const double lineIce = cents(base * product->value(QStringLiteral("taxIceFee")).toDouble() / 100.0);
-    const double lineIrbpnr = cents(quantity * product->value(QStringLiteral("taxIrbpnrFee")).toDouble());
+    const double lineIce = moneyCents(base * product->value(QStringLiteral("taxIceFee")).toDouble() / 100.0);
+    const double lineIrbpnr = moneyCents(quantity * product->value(QStringLiteral("taxIrbpnrFee")).toDouble());
     (ivaFee > 0 ? rated : zero) += base;
     ice += lineIce;
     irbpnr += lineIrbpnr;
-    iva += cents((base + lineIce) * ivaFee / 100.0);
+    iva += moneyCents((base + lineIce) * ivaFee / 100.0);
   }
-  const double tip = cents(body.value(QStringLiteral("tip")).toDouble());
-  const double withoutTaxes = cents(rated + zero);
+  const double tip = moneyCents(body.value(QStringLiteral("tip")).toDouble());
+  const double withoutTaxes = moneyCents(rated + zero);
   *totals = QJsonObject{
       {QStringLiteral("totalWithoutTaxes"), withoutTaxes},
-      {QStringLiteral("subtotal"), cents(rated)},
-      {QStringLiteral("subtotal0"), cents(zero)},
+      {QStringLiteral("subtotal"), moneyCents(rated)},
+      {QStringLiteral("subtotal0"), moneyCents(zero)},
       {QStringLiteral("subNoIva"), 0},
       {QStringLiteral("subExemptIva"), 0},
-      {QStringLiteral("valueIce"), cents(ice)},
-      {QStringLiteral("valueIrbpnr"), cents(irbpnr)},
-      {QStringLiteral("valueIva"), cents(iva)},
-      {QStringLiteral("totalDiscount"), cents(discount)},
+      {QStringLiteral("valueIce"), moneyCents(ice)},
+      {QStringLiteral("valueIrbpnr"), moneyCents(irbpnr)},
+      {QStringLiteral("valueIva"), moneyCents(iva)},
+      {QStringLiteral("totalDiscount"), moneyCents(discount)},
       {QStringLiteral("tip"), tip},
-      {QStringLiteral("totalValue"), cents(withoutTaxes + ice + irbpnr + iva + tip)},
+      {QStringLiteral("totalValue"), moneyCents(withoutTaxes + ice + irbpnr + iva + tip)},
       {QStringLiteral("totalSubsidio"), QJsonValue::Null},
       {QStringLiteral("subsidioWithoutIva"), QJsonValue::Null},
   };
@@ -427,7 +427,7 @@ QJsonObject SandboxInvoices::detailOf(const QJsonObject& record) const {
         {QStringLiteral("unitPrice"), line.value(QStringLiteral("unitPrice"))},
         {QStringLiteral("discount"), 0},
         {QStringLiteral("subtotal"), subtotal},
-        {QStringLiteral("iva"), cents(subtotal * product.value(QStringLiteral("taxIvaFee")).toDouble() / 100.0)},
+        {QStringLiteral("iva"), moneyCents(subtotal * product.value(QStringLiteral("taxIvaFee")).toDouble() / 100.0)},
         {QStringLiteral("ice"), 0},
         {QStringLiteral("irbpnr"), 0}});
   }

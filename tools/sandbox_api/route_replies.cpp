@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tallora::sandbox {
 
@@ -74,6 +75,12 @@ QString bodyText(const QJsonObject& body, const QString& key) { return body.valu
 QJsonObject fieldError(const QString& field, const QString& message) {
   return QJsonObject{{QStringLiteral("field"), field}, {QStringLiteral("message"), message}};
 }
+
+SandboxResponse invalidField(const QString& field, const QString& message) {
+  return error(400, QStringLiteral("VALIDATION_ERROR"), message, QJsonArray{fieldError(field, message)});
+}
+
+double cents(double value) { return std::round(value * 100.0) / 100.0; }
 
 std::optional<QString> readPaging(const SandboxRequest& request, int defaultSize, int* page, int* size) {
   bool pageOk = true;

@@ -21,6 +21,17 @@ namespace tallora::sandbox {
 QString bodyText(const QJsonObject& body, const QString& key);
 // One entry of a refusal's "errors".
 QJsonObject fieldError(const QString& field, const QString& message);
+// A 400 "VALIDATION_ERROR" refusing one field.
+SandboxResponse invalidField(const QString& field, const QString& message);
+// An amount rounded to cents the way the reports and dashboard add them up.
+double cents(double value);
+// The final consumer's identification.
+inline const QString kFinalConsumer = QStringLiteral("9999999999999");
+// Short Spanish month names, January first.
+inline const QStringList kMonthLabels{QStringLiteral("ene"), QStringLiteral("feb"), QStringLiteral("mar"),
+                                      QStringLiteral("abr"), QStringLiteral("may"), QStringLiteral("jun"),
+                                      QStringLiteral("jul"), QStringLiteral("ago"), QStringLiteral("sep"),
+                                      QStringLiteral("oct"), QStringLiteral("nov"), QStringLiteral("dic")};
 // "page" (0 when absent) and "size" (`defaultSize` when absent) of a list
 // request; a refusal text when they are unusable.
 std::optional<QString> readPaging(const SandboxRequest& request, int defaultSize, int* page, int* size);

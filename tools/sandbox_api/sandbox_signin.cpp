@@ -32,7 +32,7 @@ QString randomPassword() {
   return password;
 }
 
-QJsonArray fieldError(const QString& field, const QString& message) {
+QJsonArray fieldErrors(const QString& field, const QString& message) {
   return QJsonArray{QJsonObject{{QStringLiteral("field"), field}, {QStringLiteral("message"), message}}};
 }
 
@@ -65,12 +65,12 @@ std::optional<SandboxResponse> refusedStatus(const QString& status) {
 std::optional<SandboxResponse> checkNewPassword(const QString& password, const QString& confirmation) {
   if (password.size() < kMinPasswordLength) {
     return error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Datos inválidos"),
-                 fieldError(QStringLiteral("newPassword"),
+                 fieldErrors(QStringLiteral("newPassword"),
                             QStringLiteral("La contraseña debe tener al menos 8 caracteres.")));
   }
   if (password != confirmation) {
     return error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Datos inválidos"),
-                 fieldError(QStringLiteral("confirmPassword"), QStringLiteral("Las contraseñas no coinciden.")));
+                 fieldErrors(QStringLiteral("confirmPassword"), QStringLiteral("Las contraseñas no coinciden.")));
   }
   return std::nullopt;
 }
@@ -200,7 +200,7 @@ void installSigninRoutes(SandboxServer& server) {
                  const QString email = request.query.queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded);
                  if (email.trimmed().isEmpty()) {
                    return error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Datos inválidos"),
-                                fieldError(QStringLiteral("email"), QStringLiteral("El correo es obligatorio.")));
+                                fieldErrors(QStringLiteral("email"), QStringLiteral("El correo es obligatorio.")));
                  }
                  if (const auto token = signin->issueResetToken(email); token && signin->mailbox_) {
                    signin->mailbox_(signin->userByEmail(email)->email, SandboxSignin::resetLink(*token));

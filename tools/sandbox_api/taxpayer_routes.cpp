@@ -41,11 +41,6 @@ QJsonObject company(const QString& id, const QString& ruc, const QString& email,
   };
 }
 
-SandboxResponse invalid(const QString& field, const QString& message) {
-  return error(400, QStringLiteral("VALIDATION_ERROR"), message,
-               QJsonArray{QJsonObject{{QStringLiteral("field"), field}, {QStringLiteral("message"), message}}});
-}
-
 void recomputeConfigurate(QJsonObject& record) {
   const bool complete =
       record.value(QStringLiteral("hasSignature")).toBool() && record.value(QStringLiteral("hasLogo")).toBool();
@@ -215,11 +210,11 @@ SandboxResponse SandboxTaxpayers::uploadSignature(const SandboxRequest& request)
   const auto password = partNamed(form, QStringLiteral("signaturePassword"));
   const auto file = partNamed(form, QStringLiteral("file"));
   if (!password || password->content.trimmed().isEmpty()) {
-    return invalid(QStringLiteral("signaturePassword"), QStringLiteral("La contraseña de la firma es obligatoria."));
+    return invalidField(QStringLiteral("signaturePassword"), QStringLiteral("La contraseña de la firma es obligatoria."));
   }
   if (!file || !file->fileName || file->content.isEmpty() ||
       !file->fileName->toLower().endsWith(QStringLiteral(".p12"))) {
-    return invalid(QStringLiteral("file"), QStringLiteral("Adjunta un certificado .p12."));
+    return invalidField(QStringLiteral("file"), QStringLiteral("Adjunta un certificado .p12."));
   }
   // As the real server: a password that does not open the certificate is refused.
   QByteArray certificate = file->content;
@@ -228,7 +223,7 @@ SandboxResponse SandboxTaxpayers::uploadSignature(const SandboxRequest& request)
   QSslKey key;
   QSslCertificate owner;
   if (!QSslCertificate::importPkcs12(&device, &key, &owner, nullptr, password->content)) {
-    return invalid(QStringLiteral("signaturePassword"),
+    return invalidField(QStringLiteral("signaturePassword"),
                    QStringLiteral("La contraseña no abre el certificado .p12 o el archivo no es una firma válida."));
   }
   record->insert(QStringLiteral("hasSignature"), true);
@@ -245,7 +240,7 @@ SandboxResponse SandboxTaxpayers::uploadLogo(const SandboxRequest& request) {
   if (!record) return *refusal;
   const auto file = partNamed(parseForm(request), QStringLiteral("file"));
   if (!file || !file->fileName || file->content.isEmpty()) {
-    return invalid(QStringLiteral("file"), QStringLiteral("Adjunta una imagen para el logo."));
+    return invalidField(QStringLiteral("file"), QStringLiteral("Adjunta una imagen para el logo."));
   }
   const QString ruc = record->value(QStringLiteral("ruc")).toString();
   logos_.insert(ruc, file->content);

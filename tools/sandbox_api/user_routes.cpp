@@ -41,7 +41,8 @@ QJsonObject userRecord(const QString& id, const QString& email, const QString& f
                      {QStringLiteral("lastLogin"), lastLogin}};
 }
 
-SandboxResponse invalid(const QString& field, const QString& message) {
+// The users' routes refuse with one general message and the field's own.
+SandboxResponse invalidUserData(const QString& field, const QString& message) {
   return error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Datos inválidos"),
                QJsonArray{fieldError(field, message)});
 }
@@ -149,15 +150,15 @@ SandboxResponse SandboxUsers::createUser(const SandboxRequest& request, const QS
   const QString lastName = bodyText(body, QStringLiteral("lastName"));
   const QString role = bodyText(body, QStringLiteral("role"));
   static const QRegularExpression mailShape(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
-  if (!mailShape.match(email).hasMatch()) return invalid(QStringLiteral("email"), QStringLiteral("El correo no es válido."));
+  if (!mailShape.match(email).hasMatch()) return invalidUserData(QStringLiteral("email"), QStringLiteral("El correo no es válido."));
   if (password.size() < 8) {
-    return invalid(QStringLiteral("password"), QStringLiteral("La contraseña debe tener al menos 8 caracteres."));
+    return invalidUserData(QStringLiteral("password"), QStringLiteral("La contraseña debe tener al menos 8 caracteres."));
   }
   if (firstName.isEmpty() || lastName.isEmpty()) {
-    return invalid(firstName.isEmpty() ? QStringLiteral("firstName") : QStringLiteral("lastName"),
+    return invalidUserData(firstName.isEmpty() ? QStringLiteral("firstName") : QStringLiteral("lastName"),
                    QStringLiteral("El nombre y el apellido son obligatorios."));
   }
-  if (!kCreatableRoles.contains(role)) return invalid(QStringLiteral("role"), QStringLiteral("El rol no es válido."));
+  if (!kCreatableRoles.contains(role)) return invalidUserData(QStringLiteral("role"), QStringLiteral("El rol no es válido."));
   SandboxSignin* signin = SandboxSignin::of(server_);
   if (userIndexByEmail(tenantId, email) >= 0 || (signin && signin->userByEmail(email))) {
     return error(409, QStringLiteral("USER_ALREADY_EXISTS"), QStringLiteral("Ya existe un usuario con ese correo."));
@@ -175,7 +176,7 @@ SandboxResponse SandboxUsers::changeStatus(const SandboxRequest& request, const 
   if (index < 0) return error(404, QStringLiteral("USER_NOT_FOUND"), QStringLiteral("Usuario no encontrado."));
   const QJsonObject body = request.json();
   const QString status = bodyText(body, QStringLiteral("status"));
-  if (!kStatuses.contains(status)) return invalid(QStringLiteral("status"), QStringLiteral("El estado no es válido."));
+  if (!kStatuses.contains(status)) return invalidUserData(QStringLiteral("status"), QStringLiteral("El estado no es válido."));
   records[index].insert(QStringLiteral("status"), status);
   records[index].insert(QStringLiteral("statusReason"), bodyText(body, QStringLiteral("reason")));
   if (SandboxSignin* signin = SandboxSignin::of(server_)) {
@@ -198,7 +199,7 @@ SandboxResponse SandboxUsers::assign(const SandboxRequest& request, const QStrin
   const QString identification = bodyText(body, QStringLiteral("identification"));
   static const QRegularExpression idShape(QStringLiteral("^(\\d{10}|\\d{13})$"));
   if (!idShape.match(identification).hasMatch()) {
-    return invalid(QStringLiteral("identification"), QStringLiteral("La identificación debe tener 10 o 13 dígitos."));
+    return invalidUserData(QStringLiteral("identification"), QStringLiteral("La identificación debe tener 10 o 13 dígitos."));
   }
   const QString pointId = bodyText(body, QStringLiteral("emissionPointId"));
   SandboxCompany* company = SandboxCompany::of(server_);

@@ -6,22 +6,22 @@
 namespace tallora {
 namespace {
 
-const QString kModel = QStringLiteral("Session");
+const QString kSessionModel = QStringLiteral("Session");
 
 }  // namespace
 
 Session Session::fromJson(const QJsonObject& json) {
   Session session;
-  session.accessToken = json::requireString(json, QStringLiteral("accessToken"), kModel);
-  session.refreshToken = json::requireString(json, QStringLiteral("refreshToken"), kModel);
-  session.userId = json::requireString(json, QStringLiteral("userId"), kModel);
-  session.fullName = json::optionalString(json, QStringLiteral("fullName"), kModel).value_or(QString());
-  session.role = json::requireString(json, QStringLiteral("role"), kModel);
-  session.tenantId = json::requireString(json, QStringLiteral("tenantId"), kModel);
-  session.sessionId = json::requireString(json, QStringLiteral("sessionId"), kModel);
-  session.deviceId = json::requireString(json, QStringLiteral("deviceId"), kModel);
-  session.companyName = json::optionalString(json, QStringLiteral("companyName"), kModel).value_or(QString());
-  session.ruc = json::optionalString(json, QStringLiteral("ruc"), kModel).value_or(QString());
+  session.accessToken = json::requireString(json, QStringLiteral("accessToken"), kSessionModel);
+  session.refreshToken = json::requireString(json, QStringLiteral("refreshToken"), kSessionModel);
+  session.userId = json::requireString(json, QStringLiteral("userId"), kSessionModel);
+  session.fullName = json::optionalString(json, QStringLiteral("fullName"), kSessionModel).value_or(QString());
+  session.role = json::requireString(json, QStringLiteral("role"), kSessionModel);
+  session.tenantId = json::requireString(json, QStringLiteral("tenantId"), kSessionModel);
+  session.sessionId = json::requireString(json, QStringLiteral("sessionId"), kSessionModel);
+  session.deviceId = json::requireString(json, QStringLiteral("deviceId"), kSessionModel);
+  session.companyName = json::optionalString(json, QStringLiteral("companyName"), kSessionModel).value_or(QString());
+  session.ruc = json::optionalString(json, QStringLiteral("ruc"), kSessionModel).value_or(QString());
   return session;
 }
 

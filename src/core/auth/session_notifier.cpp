@@ -7,6 +7,7 @@
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
 #include "core/network/refresh_token_service.h"
+#include "core/text/text_forms.h"
 
 #include <QUuid>
 
@@ -20,7 +21,6 @@ using namespace std::chrono_literals;
 
 constexpr std::array<std::chrono::milliseconds, 6> kRetryDelays{2s, 5s, 10s, 20s, 30s, 60s};
 
-bool isBlank(const std::optional<QString>& value) { return !value || value->trimmed().isEmpty(); }
 
 const SessionStatePatch kSignedOut{.isLoading = false,
                                    .isAuthenticated = false,

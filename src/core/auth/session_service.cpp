@@ -6,6 +6,7 @@
 #include "core/auth/session_expired_exception.h"
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
+#include "core/text/text_forms.h"
 
 namespace tallora {
 namespace {
@@ -22,7 +23,6 @@ SerialQueue& savedAccountsQueue() {
   return queue;
 }
 
-bool isBlank(const std::optional<QString>& value) { return !value || value->trimmed().isEmpty(); }
 
 // Reads, repairs and writes back the saved accounts; only a list that is not
 // a JSON array at all is discarded whole.

@@ -15,8 +15,6 @@ namespace {
   throw FormatException(QStringLiteral("%1: el campo \"%2\" debe ser %3.").arg(model, key, expected));
 }
 
-bool absent(const QJsonValue& value) { return value.isUndefined() || value.isNull(); }
-
 }  // namespace
 
 QString requireString(const QJsonObject& object, const QString& key, const QString& model) {

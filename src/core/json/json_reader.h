@@ -27,4 +27,7 @@ std::optional<qint64> optionalTruncatedInt(const QJsonObject& object, const QStr
 // The text form of one JSON value.
 QString textForm(const QJsonValue& value);
 
+// Absent or null: what an optional key may hold when it holds nothing.
+inline bool absent(const QJsonValue& value) { return value.isUndefined() || value.isNull(); }
+
 }  // namespace tallora::json

@@ -9,19 +9,19 @@
 namespace tallora::detail {
 namespace {
 
-const QString kModel = QStringLiteral("ApiResponse");
+const QString kApiResponseModel = QStringLiteral("ApiResponse");
 
 [[noreturn]] void fail(const QString& key, const QString& expected) {
-  throw FormatException(QStringLiteral("%1: el campo \"%2\" debe ser %3.").arg(kModel, key, expected));
+  throw FormatException(QStringLiteral("%1: el campo \"%2\" debe ser %3.").arg(kApiResponseModel, key, expected));
 }
 
 }  // namespace
 
 EnvelopeHead readEnvelopeHead(const QJsonObject& json) {
   EnvelopeHead head;
-  head.success = json::requireBool(json, QStringLiteral("success"), kModel);
-  head.code = json::requireString(json, QStringLiteral("code"), kModel);
-  head.message = json::requireString(json, QStringLiteral("message"), kModel);
+  head.success = json::requireBool(json, QStringLiteral("success"), kApiResponseModel);
+  head.code = json::requireString(json, QStringLiteral("code"), kApiResponseModel);
+  head.message = json::requireString(json, QStringLiteral("message"), kApiResponseModel);
   return head;
 }
 

@@ -29,6 +29,8 @@ class MaterialIcons {
   static constexpr char16_t inventory = 0xe179;
   static constexpr char16_t requestQuote = 0xf1b6;
   static constexpr char16_t newspaper = 0xeb81;
+  static constexpr char16_t add = 0xe145;
+  static constexpr char16_t pictureAsPdf = 0xe415;
   // Sign-in screens.
   static constexpr char16_t arrowBack = 0xe5c4;
   static constexpr char16_t arrowForward = 0xe5c8;

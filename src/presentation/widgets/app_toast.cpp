@@ -17,22 +17,22 @@
 namespace tallora {
 namespace {
 
-const QString kHostName = QStringLiteral("AppToastHost");
+const QString kToastHostName = QStringLiteral("AppToastHost");
 constexpr int kWideWidth = 442;
 constexpr int kWideRightOffset = 460;
-constexpr int kMargin = 16;
+constexpr int kToastMargin = 16;
 
 // The notices of one overlay host: the one on screen and the one waiting for it to leave.
 class ToastHost : public QObject {
  public:
   explicit ToastHost(QWidget* window) : QObject(window), window_(window) {
-    setObjectName(kHostName);
+    setObjectName(kToastHostName);
     window->installEventFilter(this);
   }
 
   static ToastHost* of(QWidget* window) {
     for (QObject* child : window->children()) {
-      if (child->objectName() == kHostName) {
+      if (child->objectName() == kToastHostName) {
         if (auto* host = dynamic_cast<ToastHost*>(child)) return host;
       }
     }
@@ -103,10 +103,10 @@ class ToastHost : public QObject {
   void place(QWidget* toast) const {
     const int width = window_->width();
     const bool wide = width >= Breakpoints::kNarrowPage;
-    const int left = wide ? std::max(kMargin, width - kWideRightOffset) : kMargin;
-    const int toastWidth = wide ? kWideWidth : std::max(0, width - 2 * kMargin);
+    const int left = wide ? std::max(kToastMargin, width - kWideRightOffset) : kToastMargin;
+    const int toastWidth = wide ? kWideWidth : std::max(0, width - 2 * kToastMargin);
     const int height = toast->hasHeightForWidth() ? toast->heightForWidth(toastWidth) : toast->sizeHint().height();
-    toast->setGeometry(left, window_->height() - kMargin - height, toastWidth, height);
+    toast->setGeometry(left, window_->height() - kToastMargin - height, toastWidth, height);
   }
 
   QWidget* window_;

@@ -20,7 +20,7 @@ const QString kUnavailableMessage = QStringLiteral("El reconocimiento de voz no 
 const QString kMicrophoneMessage = QStringLiteral(
     "No se pudo iniciar el micrófono. Revisa los permisos de micrófono y reconocimiento de voz y vuelve a intentarlo.");
 
-constexpr auto kInitializePoll = 50ms;
+constexpr auto kRecognizerInitializePoll = 50ms;
 constexpr auto kStartPoll = 40ms;
 constexpr auto kStartLimit = 2000ms;
 constexpr auto kRestartDelay = 180ms;
@@ -56,7 +56,7 @@ QCoro::Task<bool> AssistantSpeechService::initialize() {
   const QPointer<AssistantSpeechService> self(this);
   Clock& clock = clock_;
   if (initializing_) {
-    while (self && self->initializing_ && !self->disposed_) co_await sleepFor(clock, kInitializePoll);
+    while (self && self->initializing_ && !self->disposed_) co_await sleepFor(clock, kRecognizerInitializePoll);
     if (!self) co_return false;
     const bool available = available_;
     co_return available;

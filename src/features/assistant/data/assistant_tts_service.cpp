@@ -14,7 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kEngineLimit = 8000ms;
-constexpr auto kInitializePoll = 50ms;
+constexpr auto kSpeakerInitializePoll = 50ms;
 
 const QString kRefusedMessage = QStringLiteral("El motor de voz no pudo reproducir el mensaje.");
 const QString kSilentEngineMessage = QStringLiteral("El motor de voz no respondió en 8 segundos.");
@@ -59,7 +59,7 @@ QCoro::Task<bool> AssistantTtsService::initialize() {
   const QPointer<AssistantTtsService> self(this);
   Clock& clock = clock_;
   if (initializing_) {
-    while (self && self->initializing_) co_await sleepFor(clock, kInitializePoll);
+    while (self && self->initializing_) co_await sleepFor(clock, kSpeakerInitializePoll);
     if (!self) co_return false;
     const bool initialized = initialized_;
     co_return initialized;

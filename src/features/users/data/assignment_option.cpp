@@ -6,20 +6,15 @@
 #include <QJsonObject>
 
 namespace tallora {
-namespace {
-
-bool absent(const QJsonValue& value) { return value.isUndefined() || value.isNull(); }
-
-}  // namespace
 
 QList<AssignmentOption> AssignmentOption::listFrom(const QJsonValue& body, const QString& missingName) {
   if (!body.isObject()) return {};
   QJsonValue items = body.toObject().value(QStringLiteral("data"));
-  if (absent(items)) items = body;
+  if (json::absent(items)) items = body;
   if (items.isObject()) {
     const QJsonObject data = items.toObject();
     items = data.value(QStringLiteral("content"));
-    if (absent(items)) items = data.value(QStringLiteral("items"));
+    if (json::absent(items)) items = data.value(QStringLiteral("items"));
   }
   QList<AssignmentOption> options;
   for (const QJsonObject& item : json::objectsIn(items)) {
@@ -30,6 +25,12 @@ QList<AssignmentOption> AssignmentOption::listFrom(const QJsonValue& body, const
     options.append(AssignmentOption{id, code + QStringLiteral(" · ") + name});
   }
   return options;
+}
+
+QList<std::pair<QVariant, QString>> AssignmentOption::choices(const QList<AssignmentOption>& options) {
+  QList<std::pair<QVariant, QString>> items;
+  for (const AssignmentOption& option : options) items.append({option.id, option.label});
+  return items;
 }
 
 }  // namespace tallora

@@ -3,6 +3,9 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QVariant>
+
+#include <utility>
 
 namespace tallora {
 
@@ -17,6 +20,8 @@ struct AssignmentOption {
   // `missingName` when the name is missing. Nothing fails: any other shape
   // yields no choices.
   static QList<AssignmentOption> listFrom(const QJsonValue& body, const QString& missingName);
+  // The options as a picker's items: the id as the value, the label as the text.
+  static QList<std::pair<QVariant, QString>> choices(const QList<AssignmentOption>& options);
 
   bool operator==(const AssignmentOption&) const = default;
 };

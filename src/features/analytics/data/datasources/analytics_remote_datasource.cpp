@@ -9,7 +9,7 @@
 namespace tallora {
 namespace {
 
-const QString kTag = QStringLiteral("🔌 [AnalyticsDS] ");
+const QString kAnalyticsSourceTag = QStringLiteral("🔌 [AnalyticsDS] ");
 
 FormatException badData() { return FormatException(QStringLiteral("El contenido de data no tiene un formato válido.")); }
 
@@ -39,11 +39,11 @@ template <class T, class Reader>
 QCoro::Task<T> fetch(std::shared_ptr<HttpClient> client, QString path, HttpQuery query, QString logLine,
                      Reader reader) {
   const bool logged = !logLine.isEmpty();
-  if (logged) debugLog(kTag + QStringLiteral("GET ") + path + logLine);
+  if (logged) debugLog(kAnalyticsSourceTag + QStringLiteral("GET ") + path + logLine);
   HttpRequestOptions options;
   options.query = std::move(query);
   const HttpResponse reply = co_await client->get(path, std::move(options));
-  if (logged) debugLog(kTag + QStringLiteral("← ") + QString::number(reply.statusCode) + u' ' + path);
+  if (logged) debugLog(kAnalyticsSourceTag + QStringLiteral("← ") + QString::number(reply.statusCode) + u' ' + path);
   const ApiResponse<T> envelope = ApiResponse<T>::fromJson(envelopeOf(reply), reader);
   if (!envelope.data) {
     throw FormatException(QStringLiteral("La respuesta ") + envelope.code + QStringLiteral(" no contiene datos."));

@@ -7,9 +7,9 @@
 namespace tallora {
 namespace {
 
-const QString kTag = QStringLiteral("📊 [Analytics] ");
+const QString kAnalyticsTag = QStringLiteral("📊 [Analytics] ");
 
-void calling(const char* operation) { debugLog(kTag + QStringLiteral("Llamando ") + QLatin1String(operation) + "..."); }
+void calling(const char* operation) { debugLog(kAnalyticsTag + QStringLiteral("Llamando ") + QLatin1String(operation) + "..."); }
 
 
 QString counted(qsizetype count, const char* word) {
@@ -78,9 +78,9 @@ QCoro::Task<AnalyticsState> AnalyticsNotifier::fetchAll(QPointer<AnalyticsNotifi
   // one sends nothing more.
   const auto done = [&selected](const char* operation, const QString& detail = {}) {
     selected();
-    debugLog(kTag + QStringLiteral("✅ ") + QLatin1String(operation) + QStringLiteral(" OK") + detail);
+    debugLog(kAnalyticsTag + QStringLiteral("✅ ") + QLatin1String(operation) + QStringLiteral(" OK") + detail);
   };
-  debugLog(kTag + QStringLiteral("Iniciando _fetchAll (env=") + environment + QStringLiteral(", granularity=") +
+  debugLog(kAnalyticsTag + QStringLiteral("Iniciando _fetchAll (env=") + environment + QStringLiteral(", granularity=") +
            granularityName(selected()) + u')');
   AnalyticsState result;
 
@@ -154,7 +154,7 @@ QCoro::Task<AnalyticsState> AnalyticsNotifier::fetchAll(QPointer<AnalyticsNotifi
       break;
     }
   }
-  debugLog(kTag + QStringLiteral("_fetchAll completado"));
+  debugLog(kAnalyticsTag + QStringLiteral("_fetchAll completado"));
   co_return result;
 }
 

@@ -5,13 +5,13 @@
 namespace tallora {
 
 namespace {
-const QString kModel = QStringLiteral("LoginData");
+const QString kLoginDataModel = QStringLiteral("LoginData");
 }
 
 LoginData LoginData::fromJson(const QJsonObject& json) {
   LoginData data;
-  data.userId = json::requireString(json, QStringLiteral("userId"), kModel);
-  data.fullName = json::requireString(json, QStringLiteral("fullName"), kModel);
+  data.userId = json::requireString(json, QStringLiteral("userId"), kLoginDataModel);
+  data.fullName = json::requireString(json, QStringLiteral("fullName"), kLoginDataModel);
   return data;
 }
 

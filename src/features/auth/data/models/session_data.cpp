@@ -5,21 +5,21 @@
 namespace tallora {
 
 namespace {
-const QString kModel = QStringLiteral("SessionData");
+const QString kSessionDataModel = QStringLiteral("SessionData");
 }
 
 SessionData SessionData::fromJson(const QJsonObject& json) {
   SessionData data;
-  data.fullName = json::requireString(json, QStringLiteral("fullName"), kModel);
-  data.role = json::requireString(json, QStringLiteral("role"), kModel);
-  data.userId = json::requireString(json, QStringLiteral("userId"), kModel);
-  data.tenantId = json::requireString(json, QStringLiteral("tenantId"), kModel);
-  data.accessToken = json::requireString(json, QStringLiteral("accessToken"), kModel);
-  data.refreshToken = json::requireString(json, QStringLiteral("refreshToken"), kModel);
-  data.sessionId = json::requireString(json, QStringLiteral("sessionId"), kModel);
-  data.deviceId = json::requireString(json, QStringLiteral("deviceId"), kModel);
-  data.companyName = json::optionalString(json, QStringLiteral("companyName"), kModel).value_or(QString());
-  data.ruc = json::optionalString(json, QStringLiteral("ruc"), kModel).value_or(QString());
+  data.fullName = json::requireString(json, QStringLiteral("fullName"), kSessionDataModel);
+  data.role = json::requireString(json, QStringLiteral("role"), kSessionDataModel);
+  data.userId = json::requireString(json, QStringLiteral("userId"), kSessionDataModel);
+  data.tenantId = json::requireString(json, QStringLiteral("tenantId"), kSessionDataModel);
+  data.accessToken = json::requireString(json, QStringLiteral("accessToken"), kSessionDataModel);
+  data.refreshToken = json::requireString(json, QStringLiteral("refreshToken"), kSessionDataModel);
+  data.sessionId = json::requireString(json, QStringLiteral("sessionId"), kSessionDataModel);
+  data.deviceId = json::requireString(json, QStringLiteral("deviceId"), kSessionDataModel);
+  data.companyName = json::optionalString(json, QStringLiteral("companyName"), kSessionDataModel).value_or(QString());
+  data.ruc = json::optionalString(json, QStringLiteral("ruc"), kSessionDataModel).value_or(QString());
   return data;
 }
 

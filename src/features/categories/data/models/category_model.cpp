@@ -2,14 +2,12 @@
 
 #include "core/json/json_reader.h"
 #include "core/json/page_reader.h"
-
+#include "core/text/text_forms.h"
 
 namespace tallora {
 namespace {
 
-const QString kModel = QStringLiteral("CategoryModel");
-
-QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+const QString kCategoryModel = QStringLiteral("CategoryModel");
 
 OrderedJsonObject requestBody(const QString& name, const QString& img) {
   OrderedJsonObject body;
@@ -20,9 +18,9 @@ OrderedJsonObject requestBody(const QString& name, const QString& img) {
 }  // namespace
 
 CategoryModel CategoryModel::fromJson(const QJsonObject& json) {
-  return CategoryModel{json::requireString(json, QStringLiteral("id"), kModel),
-                       json::requireString(json, QStringLiteral("name"), kModel),
-                       json::requireString(json, QStringLiteral("img"), kModel)};
+  return CategoryModel{json::requireString(json, QStringLiteral("id"), kCategoryModel),
+                       json::requireString(json, QStringLiteral("name"), kCategoryModel),
+                       json::requireString(json, QStringLiteral("img"), kCategoryModel)};
 }
 
 QString CategoryModel::toString() const {

@@ -1,11 +1,8 @@
 #include "features/categories/domain/entities/category.h"
 
+#include "core/text/text_forms.h"
+
 namespace tallora {
-namespace {
-
-QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-
-}  // namespace
 
 QString Category::toString() const {
   return QStringLiteral("Category(id: %1, name: %2, img: %3)").arg(id, name, img);

@@ -7,22 +7,22 @@
 namespace tallora {
 namespace {
 
-const QString kModel = QStringLiteral("SriTaxpayerLookupModel: ");
+const QString kSriTaxpayerLookupModel = QStringLiteral("SriTaxpayerLookupModel: ");
 
-QString quoted(const QString& key) { return QLatin1Char('"') + key + QLatin1Char('"'); }
+QString quotedKey(const QString& key) { return QLatin1Char('"') + key + QLatin1Char('"'); }
 
-QString requiredText(const QJsonObject& json, const QString& key) {
+QString requiredLookupText(const QJsonObject& json, const QString& key) {
   const QJsonValue value = json.value(key);
   if (!value.isString() || value.toString().trimmed().isEmpty()) {
-    throw FormatException(kModel + quoted(key) + QStringLiteral(" es obligatorio."));
+    throw FormatException(kSriTaxpayerLookupModel + quotedKey(key) + QStringLiteral(" es obligatorio."));
   }
   return value.toString();
 }
 
-std::optional<QString> optionalText(const QJsonObject& json, const QString& key) {
+std::optional<QString> optionalLookupText(const QJsonObject& json, const QString& key) {
   const QJsonValue value = json.value(key);
   if (value.isUndefined() || value.isNull()) return std::nullopt;
-  if (!value.isString()) throw FormatException(kModel + QStringLiteral("se esperaba un String nullable."));
+  if (!value.isString()) throw FormatException(kSriTaxpayerLookupModel + QStringLiteral("se esperaba un String nullable."));
   if (value.toString().trimmed().isEmpty()) return std::nullopt;
   return value.toString();
 }
@@ -31,7 +31,7 @@ std::optional<QString> optionalText(const QJsonObject& json, const QString& key)
 QJsonArray optionalList(const QJsonObject& json, const QString& key) {
   const QJsonValue value = json.value(key);
   if (value.isUndefined() || value.isNull()) return {};
-  if (!value.isArray()) throw FormatException(kModel + quoted(key) + QStringLiteral(" debe ser una lista."));
+  if (!value.isArray()) throw FormatException(kSriTaxpayerLookupModel + quotedKey(key) + QStringLiteral(" debe ser una lista."));
   return value.toArray();
 }
 
@@ -44,39 +44,39 @@ bool isHeadOffice(const QJsonValue& value) {
 SriTaxpayerLookupModel SriTaxpayerLookupModel::fromJson(const QJsonObject& json) {
   const QJsonValue taxpayerValue = json.value(QStringLiteral("contribuyente"));
   if (!taxpayerValue.isObject()) {
-    throw FormatException(kModel + QStringLiteral("\"contribuyente\" debe ser un objeto."));
+    throw FormatException(kSriTaxpayerLookupModel + QStringLiteral("\"contribuyente\" debe ser un objeto."));
   }
   const QJsonObject taxpayer = taxpayerValue.toObject();
   SriTaxpayerLookupModel model;
   SriTaxpayerLookup& l = model.lookup;
   for (const QJsonValue& element : optionalList(json, QStringLiteral("establecimientos"))) {
-    if (!element.isObject()) throw FormatException(kModel + QStringLiteral("establecimiento inválido."));
+    if (!element.isObject()) throw FormatException(kSriTaxpayerLookupModel + QStringLiteral("establecimiento inválido."));
     const QJsonObject e = element.toObject();
     SriEstablishment establishment;
-    establishment.tradeName = optionalText(e, QStringLiteral("nombreFantasiaComercial"));
-    establishment.type = requiredText(e, QStringLiteral("tipoEstablecimiento"));
-    establishment.address = requiredText(e, QStringLiteral("direccionCompleta"));
-    establishment.status = requiredText(e, QStringLiteral("estado"));
-    establishment.number = requiredText(e, QStringLiteral("numeroEstablecimiento"));
+    establishment.tradeName = optionalLookupText(e, QStringLiteral("nombreFantasiaComercial"));
+    establishment.type = requiredLookupText(e, QStringLiteral("tipoEstablecimiento"));
+    establishment.address = requiredLookupText(e, QStringLiteral("direccionCompleta"));
+    establishment.status = requiredLookupText(e, QStringLiteral("estado"));
+    establishment.number = requiredLookupText(e, QStringLiteral("numeroEstablecimiento"));
     establishment.isMain = isHeadOffice(e.value(QStringLiteral("matriz")));
     l.establishments << establishment;
   }
   for (const QJsonValue& element : optionalList(taxpayer, QStringLiteral("representantesLegales"))) {
-    if (!element.isObject()) throw FormatException(kModel + QStringLiteral("representante legal inválido."));
+    if (!element.isObject()) throw FormatException(kSriTaxpayerLookupModel + QStringLiteral("representante legal inválido."));
     const QJsonObject r = element.toObject();
-    l.legalRepresentatives << SriLegalRepresentative{requiredText(r, QStringLiteral("identificacion")),
-                                                     requiredText(r, QStringLiteral("nombre"))};
+    l.legalRepresentatives << SriLegalRepresentative{requiredLookupText(r, QStringLiteral("identificacion")),
+                                                     requiredLookupText(r, QStringLiteral("nombre"))};
   }
-  l.ruc = requiredText(taxpayer, QStringLiteral("numeroRuc"));
-  l.businessName = requiredText(taxpayer, QStringLiteral("razonSocial"));
-  l.taxpayerType = sri_taxpayer_type::fromApiValue(optionalText(taxpayer, QStringLiteral("tipoContribuyente")));
-  l.status = requiredText(taxpayer, QStringLiteral("estadoContribuyenteRuc"));
-  l.mainEconomicActivity = requiredText(taxpayer, QStringLiteral("actividadEconomicaPrincipal"));
-  l.regime = requiredText(taxpayer, QStringLiteral("regimen"));
-  l.category = optionalText(taxpayer, QStringLiteral("categoria"));
-  l.accountingRequired = requiredText(taxpayer, QStringLiteral("obligadoLlevarContabilidad"));
-  l.withholdingAgent = requiredText(taxpayer, QStringLiteral("agenteRetencion"));
-  l.specialTaxpayer = requiredText(taxpayer, QStringLiteral("contribuyenteEspecial"));
+  l.ruc = requiredLookupText(taxpayer, QStringLiteral("numeroRuc"));
+  l.businessName = requiredLookupText(taxpayer, QStringLiteral("razonSocial"));
+  l.taxpayerType = sri_taxpayer_type::fromApiValue(optionalLookupText(taxpayer, QStringLiteral("tipoContribuyente")));
+  l.status = requiredLookupText(taxpayer, QStringLiteral("estadoContribuyenteRuc"));
+  l.mainEconomicActivity = requiredLookupText(taxpayer, QStringLiteral("actividadEconomicaPrincipal"));
+  l.regime = requiredLookupText(taxpayer, QStringLiteral("regimen"));
+  l.category = optionalLookupText(taxpayer, QStringLiteral("categoria"));
+  l.accountingRequired = requiredLookupText(taxpayer, QStringLiteral("obligadoLlevarContabilidad"));
+  l.withholdingAgent = requiredLookupText(taxpayer, QStringLiteral("agenteRetencion"));
+  l.specialTaxpayer = requiredLookupText(taxpayer, QStringLiteral("contribuyenteEspecial"));
   return model;
 }
 

@@ -1,5 +1,7 @@
 #include "features/customer/domain/entities/customer.h"
 
+#include "core/text/text_forms.h"
+
 #include <QHashFunctions>
 
 namespace tallora {
@@ -61,7 +63,6 @@ std::optional<CustomerIdentificationType> fromApiValue(const std::optional<QStri
 
 namespace {
 
-QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 QString dateText(const std::optional<QDateTime>& value) {
   return value ? value->toString(Qt::ISODateWithMs) : QStringLiteral("null");
 }

@@ -13,7 +13,7 @@
 namespace tallora {
 namespace {
 
-constexpr int kMargin = 16;
+constexpr int kPageMargin = 16;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ DocumentPdfView::DocumentPdfView(QWidget* parent) : QScrollArea(parent), pages_(
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
   auto* column = new QVBoxLayout(pages_);
-  column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
   column->setSpacing(12);
   setWidget(pages_);
 }
@@ -70,7 +70,7 @@ void DocumentPdfView::renderPages() {
   }
   renderedWidth_ = viewport()->width();
   if (!document_) return;
-  const int width = std::max(120, renderedWidth_ - 2 * kMargin - verticalScrollBar()->sizeHint().width());
+  const int width = std::max(120, renderedWidth_ - 2 * kPageMargin - verticalScrollBar()->sizeHint().width());
   const qreal ratio = devicePixelRatioF();
   for (int page = 0; page < pageCount_; ++page) {
     const QSizeF points = document_->pagePointSize(page);

@@ -10,7 +10,7 @@
 namespace tallora {
 namespace {
 
-const QString kBase = QStringLiteral("/inventory-movements");
+const QString kMovementsPath = QStringLiteral("/inventory-movements");
 
 QString checkedProductId(const QString& productId) {
   const QString id = productId.trimmed();
@@ -97,7 +97,7 @@ InventoryMovementPageModel ProductInventoryRemoteDatasource::_movementPage(const
 }
 
 QCoro::Task<ProductInventoryModel> ProductInventoryRemoteDatasource::getInventory(QString productId) {
-  const QString path = kBase + QStringLiteral("/inventory/product/") + encodePathSegment(checkedProductId(productId));
+  const QString path = kMovementsPath + QStringLiteral("/inventory/product/") + encodePathSegment(checkedProductId(productId));
   const HttpResponse reply = co_await client_->get(path);
   co_return ProductInventoryModel::fromJson(_requiredDataMap(_responseMap(reply)));
 }
@@ -112,26 +112,26 @@ QCoro::Task<InventoryMovementPageModel> ProductInventoryRemoteDatasource::getMov
   HttpRequestOptions options;
   options.query.append({QStringLiteral("page"), QString::number(page)});
   options.query.append({QStringLiteral("size"), QString::number(size)});
-  const QString path = kBase + QStringLiteral("/product/") + encodePathSegment(id);
+  const QString path = kMovementsPath + QStringLiteral("/product/") + encodePathSegment(id);
   const HttpResponse reply = co_await client_->get(path, options);
   co_return _movementPage(_responseMap(reply), page, size);
 }
 
 QCoro::Task<InventoryMovementModel> ProductInventoryRemoteDatasource::addStock(AddStockRequest request) {
   const QByteArray body = QJsonDocument(request.toJson()).toJson(QJsonDocument::Compact);
-  const HttpResponse reply = co_await client_->post(kBase + QStringLiteral("/add-stock"), body);
+  const HttpResponse reply = co_await client_->post(kMovementsPath + QStringLiteral("/add-stock"), body);
   co_return InventoryMovementModel::fromJson(_requiredDataMap(_responseMap(reply)));
 }
 
 QCoro::Task<InventoryMovementModel> ProductInventoryRemoteDatasource::removeStock(RemoveStockRequest request) {
   const QByteArray body = QJsonDocument(request.toJson()).toJson(QJsonDocument::Compact);
-  const HttpResponse reply = co_await client_->post(kBase + QStringLiteral("/remove-stock"), body);
+  const HttpResponse reply = co_await client_->post(kMovementsPath + QStringLiteral("/remove-stock"), body);
   co_return InventoryMovementModel::fromJson(_requiredDataMap(_responseMap(reply)));
 }
 
 QCoro::Task<InventoryMovementModel> ProductInventoryRemoteDatasource::adjustStock(AdjustStockRequest request) {
   const QByteArray body = QJsonDocument(request.toJson()).toJson(QJsonDocument::Compact);
-  const HttpResponse reply = co_await client_->post(kBase + QStringLiteral("/adjust-stock"), body);
+  const HttpResponse reply = co_await client_->post(kMovementsPath + QStringLiteral("/adjust-stock"), body);
   co_return InventoryMovementModel::fromJson(_requiredDataMap(_responseMap(reply)));
 }
 

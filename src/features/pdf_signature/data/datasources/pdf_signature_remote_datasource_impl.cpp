@@ -11,7 +11,7 @@
 namespace tallora {
 namespace {
 
-const QString kBase = QStringLiteral("/taxpayer/pdf-documents");
+const QString kPdfDocumentsPath = QStringLiteral("/taxpayer/pdf-documents");
 const QString kEnvelope = QStringLiteral("PdfSignatureReply");
 
 // The reply's object and its "data", after the success check.
@@ -54,7 +54,7 @@ QCoro::Task<PdfSignatureDocumentModel> PdfSignatureRemoteDataSourceImpl::uploadP
   HttpMultipartFile file{QStringLiteral("file"), name, std::move(bytes), QString()};
   HttpRequestOptions request;
   request.method = QStringLiteral("POST");
-  request.path = kBase;
+  request.path = kPdfDocumentsPath;
   request.body = HttpMultipartBody{{}, {std::move(file)}};
   if (onProgress) {
     request.onSendProgress = [onProgress](qint64 sent, qint64 total) {
@@ -73,7 +73,7 @@ QCoro::Task<PdfSignatureDocumentModel> PdfSignatureRemoteDataSourceImpl::signPdf
   if (key.isEmpty()) throw ArgumentError(QStringLiteral("Idempotency-Key no puede estar vacío."));
   HttpRequestOptions request;
   request.method = QStringLiteral("POST");
-  request.path = kBase + u'/' + encodePathSegment(documentId) + QStringLiteral("/sign");
+  request.path = kPdfDocumentsPath + u'/' + encodePathSegment(documentId) + QStringLiteral("/sign");
   // The placement's keys go out in their documented order.
   request.body = placement.toJson().toJson();
   request.headers.set(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
@@ -93,11 +93,11 @@ QCoro::Task<QByteArray> PdfSignatureRemoteDataSourceImpl::fetchBytes(QString pat
 }
 
 QCoro::Task<QByteArray> PdfSignatureRemoteDataSourceImpl::getOriginalBytes(QString documentId) {
-  return fetchBytes(kBase + u'/' + encodePathSegment(documentId) + QStringLiteral("/content"));
+  return fetchBytes(kPdfDocumentsPath + u'/' + encodePathSegment(documentId) + QStringLiteral("/content"));
 }
 
 QCoro::Task<QByteArray> PdfSignatureRemoteDataSourceImpl::getSignedBytes(QString documentId) {
-  return fetchBytes(kBase + u'/' + encodePathSegment(documentId) + QStringLiteral("/signed-content"));
+  return fetchBytes(kPdfDocumentsPath + u'/' + encodePathSegment(documentId) + QStringLiteral("/signed-content"));
 }
 
 }  // namespace tallora

@@ -5,7 +5,7 @@
 namespace tallora {
 namespace {
 
-const QString kModel = QStringLiteral("PdfSignatureDocumentModel");
+const QString kPdfSignatureDocumentModel = QStringLiteral("PdfSignatureDocumentModel");
 
 QString text(const QJsonObject& json, const QString& key, const QString& fallback = {}) {
   return json::optionalTextForm(json, key).value_or(fallback);
@@ -27,7 +27,7 @@ PdfSignatureDocumentModel PdfSignatureDocumentModel::fromUploadJson(const QJsonO
   model.documentId = text(json, QStringLiteral("documentId"));
   model.status = text(json, QStringLiteral("status"), QStringLiteral("UPLOADED"));
   model.originalFileName = text(json, QStringLiteral("originalFileName"));
-  model.pageCount = int(json::optionalTruncatedInt(json, QStringLiteral("pageCount"), kModel).value_or(0));
+  model.pageCount = int(json::optionalTruncatedInt(json, QStringLiteral("pageCount"), kPdfSignatureDocumentModel).value_or(0));
   model.sha256 = text(json, QStringLiteral("sha256"));
   model.createdAt = dateTime(json, QStringLiteral("createdAt"));
   model.contentUrl = json::optionalTextForm(json, QStringLiteral("contentUrl"));

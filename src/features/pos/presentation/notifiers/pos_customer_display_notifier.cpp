@@ -12,7 +12,7 @@
 namespace tallora {
 namespace {
 
-const QString kTag = QStringLiteral("[CUSTOMER DISPLAY] ");
+const QString kCustomerDisplayTag = QStringLiteral("[CUSTOMER DISPLAY] ");
 
 }  // namespace
 
@@ -24,7 +24,7 @@ void PosCustomerDisplayNotifier::build() { _initialize(); }
 void PosCustomerDisplayNotifier::_initialize() {
   if (registered_) return;
   registered_ = true;
-  debugLog(kTag + QStringLiteral("Registrando el canal de ventana ") + PosCustomerDisplayPresenter::kChannel);
+  debugLog(kCustomerDisplayTag + QStringLiteral("Registrando el canal de ventana ") + PosCustomerDisplayPresenter::kChannel);
   _registerMethodHandler();
 }
 
@@ -38,11 +38,11 @@ void PosCustomerDisplayNotifier::_registerMethodHandler() {
       }
       return self->_handle(method, argument);
     });
-    debugLog(kTag + QStringLiteral("Canal de ventana ") + PosCustomerDisplayPresenter::kChannel +
+    debugLog(kCustomerDisplayTag + QStringLiteral("Canal de ventana ") + PosCustomerDisplayPresenter::kChannel +
              QStringLiteral(" registrado"));
   } catch (...) {
     registered_ = false;
-    debugLog(kTag + QStringLiteral("Error registrando el canal de ventana ") + PosCustomerDisplayPresenter::kChannel +
+    debugLog(kCustomerDisplayTag + QStringLiteral("Error registrando el canal de ventana ") + PosCustomerDisplayPresenter::kChannel +
              QStringLiteral(": ") + describeError(std::current_exception()));
   }
 }
@@ -50,25 +50,25 @@ void PosCustomerDisplayNotifier::_registerMethodHandler() {
 void PosCustomerDisplayNotifier::_dispose() {
   if (!registered_) return;
   registered_ = false;
-  debugLog(kTag + QStringLiteral("Liberando el canal de ventana ") + PosCustomerDisplayPresenter::kChannel);
+  debugLog(kCustomerDisplayTag + QStringLiteral("Liberando el canal de ventana ") + PosCustomerDisplayPresenter::kChannel);
   try {
     WindowMethodChannel(PosCustomerDisplayPresenter::kChannel).clearMethodCallHandler(this);
   } catch (...) {
-    debugLog(kTag + QStringLiteral("Error liberando el canal de ventana ") + PosCustomerDisplayPresenter::kChannel +
+    debugLog(kCustomerDisplayTag + QStringLiteral("Error liberando el canal de ventana ") + PosCustomerDisplayPresenter::kChannel +
              QStringLiteral(": ") + describeError(std::current_exception()));
   }
 }
 
 QVariant PosCustomerDisplayNotifier::_handle(const QString& method, const QVariant& argument) {
-  debugLog(kTag + QStringLiteral("Mensaje recibido: ") + method);
+  debugLog(kCustomerDisplayTag + QStringLiteral("Mensaje recibido: ") + method);
   if (method == QStringLiteral("update")) {
     const std::optional<QVariantMap> json = _toMap(argument);
     if (!json) {
-      debugLog(kTag + QStringLiteral("Snapshot inválido."));
+      debugLog(kCustomerDisplayTag + QStringLiteral("Snapshot inválido."));
       return false;
     }
     // Only counts, amounts and flags: the customer's data stays out of the log.
-    debugLog(kTag + QStringLiteral("Snapshot recibido items=") + QString::number(_itemCount(*json)) +
+    debugLog(kCustomerDisplayTag + QStringLiteral("Snapshot recibido items=") + QString::number(_itemCount(*json)) +
              QStringLiteral(" total=") + posDisplayRawText(json->value(QStringLiteral("total"))) +
              QStringLiteral(" hasQuote=") + posDisplayRawText(json->value(QStringLiteral("hasQuote"))) +
              QStringLiteral(" isQuoting=") + posDisplayRawText(json->value(QStringLiteral("isQuoting"))) +
@@ -77,11 +77,11 @@ QVariant PosCustomerDisplayNotifier::_handle(const QString& method, const QVaria
     return true;
   }
   if (method == QStringLiteral("reset")) {
-    debugLog(kTag + QStringLiteral("Reset recibido."));
+    debugLog(kCustomerDisplayTag + QStringLiteral("Reset recibido."));
     reset();
     return true;
   }
-  debugLog(kTag + QStringLiteral("Método desconocido: ") + method);
+  debugLog(kCustomerDisplayTag + QStringLiteral("Método desconocido: ") + method);
   throw WindowChannelError(WindowChannelError::kNotImplemented,
                            QStringLiteral("Método no soportado por Customer Display: ") + method);
 }
@@ -91,15 +91,15 @@ void PosCustomerDisplayNotifier::updateFromJson(const QVariantMap& json) {
     PosCustomerDisplayState next = PosCustomerDisplayState::fromJson(json);
     const qsizetype lines = next.items.size();
     setState(std::move(next));
-    debugLog(kTag + QStringLiteral("Estado actualizado items=") + QString::number(lines));
+    debugLog(kCustomerDisplayTag + QStringLiteral("Estado actualizado items=") + QString::number(lines));
   } catch (...) {
-    debugLog(kTag + QStringLiteral("Error procesando snapshot: ") + describeError(std::current_exception()));
+    debugLog(kCustomerDisplayTag + QStringLiteral("Error procesando snapshot: ") + describeError(std::current_exception()));
   }
 }
 
 void PosCustomerDisplayNotifier::reset() {
   setState(PosCustomerDisplayState::initial());
-  debugLog(kTag + QStringLiteral("Estado restablecido."));
+  debugLog(kCustomerDisplayTag + QStringLiteral("Estado restablecido."));
 }
 
 std::optional<QVariantMap> PosCustomerDisplayNotifier::_toMap(const QVariant& value) {

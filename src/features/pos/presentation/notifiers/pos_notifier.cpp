@@ -14,7 +14,7 @@
 namespace tallora {
 namespace {
 
-const QString kFallbackError = QStringLiteral("Ocurrió un error durante el proceso de facturación.");
+const QString kPosFallbackError = QStringLiteral("Ocurrió un error durante el proceso de facturación.");
 const QString kSaleChanged = QStringLiteral("La venta cambió durante la validación final.");
 const QString kOutcomeUnknown = QStringLiteral("La factura pudo haberse creado. Reintenta para confirmarla.");
 const QString kKeyConflict = QStringLiteral(
@@ -50,7 +50,7 @@ QString PosNotifier::_errorMessage(std::exception_ptr error) {
     text = e.message().trimmed();
   } catch (...) {
   }
-  return text.isEmpty() ? userMessageOr(error, kFallbackError) : text;
+  return text.isEmpty() ? userMessageOr(error, kPosFallbackError) : text;
 }
 
 void PosNotifier::_updateDraft(PosDraft next) {

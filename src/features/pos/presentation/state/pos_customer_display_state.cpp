@@ -69,7 +69,7 @@ bool isReal(const QVariant& value) {
   return id == QMetaType::Double || id == QMetaType::Float;
 }
 
-QString numberText(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
+QString shortestNumberText(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
 QVariant optionalText(const std::optional<QString>& text) { return text ? QVariant(*text) : QVariant(); }
 QVariant optionalNumber(const std::optional<double>& number) { return number ? QVariant(*number) : QVariant(); }
@@ -81,7 +81,7 @@ QString posDisplayRawText(const QVariant& value) {
   if (isNull(value)) return QStringLiteral("null");
   if (value.metaType().id() == QMetaType::Bool) return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
   if (isInteger(value)) return QString::number(value.toLongLong());
-  if (isReal(value)) return numberText(value.toDouble());
+  if (isReal(value)) return shortestNumberText(value.toDouble());
   if (value.metaType().id() == QMetaType::QVariantList) return QStringLiteral("[…]");
   if (value.metaType().id() == QMetaType::QVariantMap || value.metaType().id() == QMetaType::QVariantHash) {
     return QStringLiteral("{…}");
@@ -222,7 +222,7 @@ OrderedVariantMap PosCustomerDisplayState::toJson() const {
 QString PosCustomerDisplayState::toString() const {
   const auto text = [](const std::optional<QString>& value) { return value ? *value : QStringLiteral("null"); };
   const auto number = [](const std::optional<double>& value) {
-    return value ? numberText(*value) : QStringLiteral("null");
+    return value ? shortestNumberText(*value) : QStringLiteral("null");
   };
   const auto flag = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
   // The identification is personal data: diagnostics only say whether there is one.

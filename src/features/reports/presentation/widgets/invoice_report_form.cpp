@@ -19,10 +19,9 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kPdfIcon = 0xe415;     // picture_as_pdf
 constexpr char16_t kTicketIcon = 0xe8b0;  // receipt
 
-const QString kRequired = QStringLiteral("Requerido");
+const QString kRequiredText = QStringLiteral("Requerido");
 
 QLabel* groupTitle(const QString& text, QWidget* parent) {
   auto* title = new QLabel(text, parent);
@@ -78,7 +77,7 @@ InvoiceReportForm::InvoiceReportForm(QWidget* parent) : QWidget(parent) {
                                 QVariant());
   identificationType_->setHint(QStringLiteral("Seleccione"));
   identificationType_->setValidator(
-      [](const QVariant& value) { return value.isValid() ? std::nullopt : std::optional<QString>(kRequired); });
+      [](const QVariant& value) { return value.isValid() ? std::nullopt : std::optional<QString>(kRequiredText); });
   column->addWidget(identificationType_);
   addField(this, QStringLiteral("Número identificación"), QStringLiteral("Número identificación"), true);
   addField(this, QStringLiteral("Nombre/Razón social"), QStringLiteral("Nombre/Razón social"), true);
@@ -96,7 +95,7 @@ InvoiceReportForm::InvoiceReportForm(QWidget* parent) : QWidget(parent) {
   ride_ = new QPushButton(QStringLiteral("Generar RIDE"), this);
   ride_->setObjectName(QStringLiteral("GenerateInvoiceRideButton"));
   ride_->setProperty("variant", "outlined");
-  ride_->setIcon(MaterialIcons::icon(kPdfIcon, AppTheme::accent()));
+  ride_->setIcon(MaterialIcons::icon(MaterialIcons::pictureAsPdf, AppTheme::accent()));
   for (QPushButton* button : {ticket_, ride_}) {
     button->setMinimumHeight(44);
     buttons->addWidget(button, 1);
@@ -112,7 +111,7 @@ ProductFormField* InvoiceReportForm::addField(QWidget* box, const QString& key, 
   field->setObjectName(QStringLiteral("InvoiceReportField"));
   if (required) {
     field->setValidator([](const QString& text) {
-      return text.trimmed().isEmpty() ? std::optional<QString>(kRequired) : std::nullopt;
+      return text.trimmed().isEmpty() ? std::optional<QString>(kRequiredText) : std::nullopt;
     });
     required_ << field;
   }

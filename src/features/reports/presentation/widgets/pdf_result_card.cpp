@@ -22,7 +22,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kPdfIcon = 0xe415;       // picture_as_pdf
 constexpr char16_t kDownloadIcon = 0xf090;  // download
 constexpr char16_t kOpenIcon = 0xe89e;      // open_in_new
 
@@ -45,7 +44,7 @@ PdfResultCard::PdfResultCard(QByteArray pdf, QString fileName, QWidget* parent)
   column->setSpacing(14);
   auto* row = new QHBoxLayout;
   row->setSpacing(12);
-  auto* icon = new QLabel(MaterialIcons::glyph(kPdfIcon), this);
+  auto* icon = new QLabel(MaterialIcons::glyph(MaterialIcons::pictureAsPdf), this);
   icon->setFont(MaterialIcons::font(28));
   icon->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::accent().name()));
   row->addWidget(icon);

@@ -28,7 +28,6 @@ namespace tallora {
 namespace {
 
 constexpr int kTableMinWidth = 1050;
-constexpr char16_t kAdd = 0xe145;
 constexpr char16_t kCloudOff = 0xe2c1;
 constexpr char16_t kSearchOff = 0xea76;
 
@@ -207,7 +206,7 @@ void TaxesContent::build() {
   create_ = new QPushButton(QStringLiteral("Nuevo impuesto"));
   create_->setObjectName(QStringLiteral("TaxesCreateButton"));
   create_->setProperty("variant", "filled");
-  create_->setIcon(MaterialIcons::icon(kAdd, Qt::white));
+  create_->setIcon(MaterialIcons::icon(MaterialIcons::add, Qt::white));
   for (QWidget* action : {static_cast<QWidget*>(search_), gap_, static_cast<QWidget*>(create_)}) {
     action->setParent(this);
     action->hide();

@@ -9,17 +9,17 @@
 namespace tallora {
 namespace {
 
-struct ReplyTexts {
+struct PointReplyTexts {
   QString invalidBody;
   QString invalidData;
   QString missingData;
 };
 
-const ReplyTexts kCreateTexts{
+const PointReplyTexts kCreatePointTexts{
     QStringLiteral("La respuesta de creación del punto de emisión no tiene un formato válido."),
     QStringLiteral("La respuesta no contiene información válida del punto de emisión creado."),
     QStringLiteral("La respuesta no contiene el punto de emisión creado.")};
-const ReplyTexts kUpdateTexts{
+const PointReplyTexts kUpdatePointTexts{
     QStringLiteral("La respuesta de actualización del punto de emisión no tiene un formato válido."),
     QStringLiteral("La respuesta no contiene información válida del punto de emisión actualizado."),
     QStringLiteral("La respuesta no contiene el punto de emisión actualizado.")};
@@ -38,7 +38,7 @@ void checkDraft(const EmissionPointDraft& draft) {
 
 // The envelope of a create or update reply. A refusal carries the server's
 // field errors so the form can show them under their fields.
-EmissionPointModel readPoint(const HttpResponse& reply, const ReplyTexts& texts) {
+EmissionPointModel readPoint(const HttpResponse& reply, const PointReplyTexts& texts) {
   if (!reply.json.isObject()) throw FormatException(texts.invalidBody);
   const auto envelope = ApiResponse<EmissionPointModel>::fromJson(reply.json.toObject(), [&](const QJsonValue& data) {
     if (!data.isObject()) throw FormatException(texts.invalidData);
@@ -91,7 +91,7 @@ QCoro::Task<EmissionPointModel> EmissionPointRemoteDatasource::createEmissionPoi
   checkDraft(request.draft);
   HttpBody body = QJsonValue(request.toJson());
   const HttpResponse reply = co_await client_->post(QStringLiteral("/emission-points/"), std::move(body));
-  co_return readPoint(reply, kCreateTexts);
+  co_return readPoint(reply, kCreatePointTexts);
 }
 
 QCoro::Task<EmissionPointModel> EmissionPointRemoteDatasource::updateEmissionPoint(
@@ -104,7 +104,7 @@ QCoro::Task<EmissionPointModel> EmissionPointRemoteDatasource::updateEmissionPoi
   HttpBody body = QJsonValue(request.toJson());
   const HttpResponse reply =
       co_await client_->put(QStringLiteral("/emission-points/") + encodePathSegment(pointId), std::move(body));
-  co_return readPoint(reply, kUpdateTexts);
+  co_return readPoint(reply, kUpdatePointTexts);
 }
 
 }  // namespace tallora

@@ -10,27 +10,27 @@ namespace tallora {
 namespace {
 
 // What one envelope call says when the server refuses or answers nonsense.
-struct CallTexts {
+struct TaxpayerCallTexts {
   QString defaultCode;
   QString defaultMessage;
   QString invalidBody;
 };
 
-const CallTexts kGetTexts{QStringLiteral("TAXPAYER_GET_ERROR"), QStringLiteral("No se pudo obtener el contribuyente."),
+const TaxpayerCallTexts kGetTexts{QStringLiteral("TAXPAYER_GET_ERROR"), QStringLiteral("No se pudo obtener el contribuyente."),
                           QStringLiteral("La respuesta del contribuyente es inválida.")};
-const CallTexts kSyncTexts{QStringLiteral("TAXPAYER_SYNC_ERROR"),
+const TaxpayerCallTexts kSyncTexts{QStringLiteral("TAXPAYER_SYNC_ERROR"),
                            QStringLiteral("No se pudo sincronizar el contribuyente."),
                            QStringLiteral("La respuesta de sincronización del contribuyente es inválida.")};
-const CallTexts kSwitchTexts{QStringLiteral("ENVIRONMENT_SWITCH_ERROR"), QStringLiteral("No se pudo cambiar el ambiente."),
+const TaxpayerCallTexts kSwitchTexts{QStringLiteral("ENVIRONMENT_SWITCH_ERROR"), QStringLiteral("No se pudo cambiar el ambiente."),
                              QStringLiteral("La respuesta del cambio de ambiente es inválida.")};
-const CallTexts kSignatureTexts{QStringLiteral("SIGNATURE_UPLOAD_ERROR"),
+const TaxpayerCallTexts kSignatureTexts{QStringLiteral("SIGNATURE_UPLOAD_ERROR"),
                                 QStringLiteral("No se pudo cargar la firma electrónica."),
                                 QStringLiteral("La respuesta de carga de la firma electrónica es inválida.")};
-const CallTexts kLogoTexts{QStringLiteral("LOGO_UPLOAD_ERROR"), QStringLiteral("No se pudo cargar el logo."),
+const TaxpayerCallTexts kLogoTexts{QStringLiteral("LOGO_UPLOAD_ERROR"), QStringLiteral("No se pudo cargar el logo."),
                            QStringLiteral("La respuesta de carga del logo es inválida.")};
 
 // The envelope of a successful call; "errors" and "meta" are not read.
-QJsonObject readEnvelope(const HttpResponse& reply, const CallTexts& texts) {
+QJsonObject readEnvelope(const HttpResponse& reply, const TaxpayerCallTexts& texts) {
   if (!reply.json.isObject()) throw StateError(texts.invalidBody);
   const QJsonObject body = reply.json.toObject();
   const QString model = QStringLiteral("Respuesta");

@@ -16,7 +16,7 @@
 namespace tallora {
 namespace {
 
-void log(const QString& text) { debugLog(QStringLiteral("[TaxpayerWS] ") + text); }
+void logTaxpayerFeed(const QString& text) { debugLog(QStringLiteral("[TaxpayerWS] ") + text); }
 
 QString topicOf(const QString& ruc) { return QStringLiteral("/topic/taxpayer/") + ruc + QStringLiteral("/config"); }
 
@@ -85,7 +85,7 @@ void TaxpayerWebSocketDataSourceImpl::_replaceConnection(const QString& accessTo
     }
   });
   // The RUC identifies a person too: it stays out of the log.
-  log(QStringLiteral("Conectando al canal de configuración de la empresa."));
+  logTaxpayerFeed(QStringLiteral("Conectando al canal de configuración de la empresa."));
   _open(generation);
 }
 
@@ -116,7 +116,7 @@ void TaxpayerWebSocketDataSourceImpl::_onConnect(quint64 generation, const QStri
   client_->subscribe(topicOf(ruc), [this, generation](const StompFrame& frame) {
     if (scheduler_->isCurrent(generation)) _onMessage(frame);
   });
-  log(QStringLiteral("Suscrito al canal de configuración de la empresa."));
+  logTaxpayerFeed(QStringLiteral("Suscrito al canal de configuración de la empresa."));
 }
 
 void TaxpayerWebSocketDataSourceImpl::_onMessage(const StompFrame& frame) {
@@ -130,7 +130,7 @@ void TaxpayerWebSocketDataSourceImpl::_onMessage(const StompFrame& frame) {
     }
     model = TaxpayerConfigEventModel::fromJson(document.object());
   } catch (...) {
-    log(QStringLiteral("Evento descartado: %1").arg(describeError(std::current_exception())));
+    logTaxpayerFeed(QStringLiteral("Evento descartado: %1").arg(describeError(std::current_exception())));
     _emitError(std::current_exception());
     return;
   }
@@ -142,7 +142,7 @@ void TaxpayerWebSocketDataSourceImpl::_onDisconnect(quint64 generation) {
   isConnected_ = false;
   isConnecting_ = false;
   if (!client_) return;
-  log(QStringLiteral("Conexión perdida; se reintenta en %1 s.").arg(kReconnectDelay.count()));
+  logTaxpayerFeed(QStringLiteral("Conexión perdida; se reintenta en %1 s.").arg(kReconnectDelay.count()));
   scheduler_->schedule([this, generation] { _open(generation); });
 }
 
@@ -160,7 +160,7 @@ void TaxpayerWebSocketDataSourceImpl::_onWebSocketError(const StompError& error,
   isConnected_ = false;
   isConnecting_ = false;
   const QString text = _safeWebSocketError(&error);
-  log(QStringLiteral("Error: %1").arg(text));
+  logTaxpayerFeed(QStringLiteral("Error: %1").arg(text));
   if (error.isAuthRefusal()) {
     // Retrying with a refused token is pointless; the next `watchConfig` opens again.
     scheduler_->stop();

@@ -13,7 +13,7 @@ namespace {
 const QString kInvalidEstablishment = QStringLiteral("El identificador del establecimiento no es válido.");
 const QString kRule = QString(60, u'=');
 
-void log(const QString& line) { debugLog(QStringLiteral("[EMISSION PROVIDER] ") + line); }
+void logEmissionPoints(const QString& line) { debugLog(QStringLiteral("[EMISSION PROVIDER] ") + line); }
 
 QString identity(const void* notifier) { return QString::number(reinterpret_cast<quintptr>(notifier), 16); }
 
@@ -50,7 +50,7 @@ EmissionPointsNotifier::EmissionPointsNotifier(QString establishmentId,
     : StateNotifier<EmissionPointsState>(EmissionPointsState{}, parent),
       establishmentId_(establishmentId.trimmed()),
       repository_(std::move(repository)) {
-  log(QStringLiteral("build() establishmentId=") + establishmentId + QStringLiteral(" hashCode=") + identity(this));
+  logEmissionPoints(QStringLiteral("build() establishmentId=") + establishmentId + QStringLiteral(" hashCode=") + identity(this));
 }
 
 QString EmissionPointsNotifier::_resolveErrorMessage(std::exception_ptr error, const QString& fallback) {
@@ -72,21 +72,21 @@ QString EmissionPointsNotifier::_resolveErrorMessage(std::exception_ptr error, c
 
 QCoro::Task<> EmissionPointsNotifier::load(bool force) {
   debugLog(kRule);
-  log(QStringLiteral("INICIANDO LOAD"));
-  log(QStringLiteral("establishmentId: ") + establishmentId_ + QStringLiteral(" hashCode=") + identity(this));
-  log(QStringLiteral("puntos actuales: ") + QString::number(state().emissionPoints.size()));
-  log(QStringLiteral("force: ") + (force ? QStringLiteral("true") : QStringLiteral("false")));
+  logEmissionPoints(QStringLiteral("INICIANDO LOAD"));
+  logEmissionPoints(QStringLiteral("establishmentId: ") + establishmentId_ + QStringLiteral(" hashCode=") + identity(this));
+  logEmissionPoints(QStringLiteral("puntos actuales: ") + QString::number(state().emissionPoints.size()));
+  logEmissionPoints(QStringLiteral("force: ") + (force ? QStringLiteral("true") : QStringLiteral("false")));
   if (establishmentId_.isEmpty()) {
-    log(QStringLiteral("ERROR: establishmentId vacío."));
+    logEmissionPoints(QStringLiteral("ERROR: establishmentId vacío."));
     setState(state().copyWith({.isLoading = false, .isLoadingMore = false, .errorMessage = kInvalidEstablishment}));
     co_return;
   }
   if (state().isLoading) {
-    log(QStringLiteral("load ignorado: ya existe una carga en progreso."));
+    logEmissionPoints(QStringLiteral("load ignorado: ya existe una carga en progreso."));
     co_return;
   }
   if (!force && !state().emissionPoints.isEmpty()) {
-    log(QStringLiteral("load ignorado: ya existen %1 puntos.").arg(state().emissionPoints.size()));
+    logEmissionPoints(QStringLiteral("load ignorado: ya existen %1 puntos.").arg(state().emissionPoints.size()));
     co_return;
   }
   setState(state().copyWith({.isLoading = true, .isLoadingMore = false, .clearError = true}));
@@ -97,7 +97,7 @@ QCoro::Task<> EmissionPointsNotifier::load(bool force) {
   const std::exception_ptr failure = co_await settle(repository->getEmissionPointsByEstablishment(id, 0, state().size), result);
   if (!self || self->isDisposed()) co_return;
   if (failure) {
-    log(QStringLiteral("ERROR EN LOAD ") + describeError(failure));
+    logEmissionPoints(QStringLiteral("ERROR EN LOAD ") + describeError(failure));
     debugLog(kRule);
     self->setState(self->state().copyWith(
         {.isLoading = false,
@@ -105,17 +105,17 @@ QCoro::Task<> EmissionPointsNotifier::load(bool force) {
          .errorMessage = _resolveErrorMessage(failure, QStringLiteral("No se pudieron cargar los puntos de emisión."))}));
     co_return;
   }
-  log(QStringLiteral("page=%1 size=%2 totalElements=%3 totalPages=%4 first=%5 last=%6")
+  logEmissionPoints(QStringLiteral("page=%1 size=%2 totalElements=%3 totalPages=%4 first=%5 last=%6")
           .arg(result->page)
           .arg(result->size)
           .arg(result->totalElements)
           .arg(result->totalPages)
           .arg(result->first)
           .arg(result->last));
-  if (result->emissionPoints.isEmpty()) log(QStringLiteral("ATENCIÓN: repository devolvió 0 puntos."));
+  if (result->emissionPoints.isEmpty()) logEmissionPoints(QStringLiteral("ATENCIÓN: repository devolvió 0 puntos."));
   for (qsizetype i = 0; i < result->emissionPoints.size(); ++i) {
     const EmissionPoint& point = result->emissionPoints[i];
-    log(QStringLiteral("#%1 id=%2 code=%3 name=%4 status=%5 isOnline=%6")
+    logEmissionPoints(QStringLiteral("#%1 id=%2 code=%3 name=%4 status=%5 isOnline=%6")
             .arg(i + 1)
             .arg(point.id, point.code, point.name, point.status,
                  point.isOnline() ? QStringLiteral("true") : QStringLiteral("false")));
@@ -123,7 +123,7 @@ QCoro::Task<> EmissionPointsNotifier::load(bool force) {
   EmissionPointsState::Patch shown = pageShown(result->emissionPoints, *result);
   shown.isLoading = false;
   self->setState(self->state().copyWith(shown));
-  log(QStringLiteral("estado: %1 puntos, isLoading=false").arg(self->state().emissionPoints.size()));
+  logEmissionPoints(QStringLiteral("estado: %1 puntos, isLoading=false").arg(self->state().emissionPoints.size()));
   debugLog(kRule);
 }
 

@@ -10,7 +10,7 @@
 namespace tallora {
 namespace {
 
-void log(const QString& text) { debugLog(QStringLiteral("[Taxpayer] ") + text); }
+void logTaxpayer(const QString& text) { debugLog(QStringLiteral("[Taxpayer] ") + text); }
 
 QString normalized(const QString& text) { return text.trimmed().toUpper(); }
 
@@ -65,7 +65,7 @@ QCoro::Task<bool> TaxpayerNotifier::_load(QString token, QString tenant) {
 
   const std::optional<ApiException> apiError = ApiException::from(failure);
   if (apiError && _isTaxpayerNotFound(*apiError)) {
-    log(QStringLiteral("El servidor no conoce el contribuyente; se sincroniza."));
+    logTaxpayer(QStringLiteral("El servidor no conoce el contribuyente; se sincroniza."));
     _publish({.isSyncing = true});
     failure = nullptr;
     try {
@@ -99,7 +99,7 @@ QCoro::Task<bool> TaxpayerNotifier::_load(QString token, QString tenant) {
     }
   }
   if (failure) {
-    log(QStringLiteral("No se pudo cargar el contribuyente: %1").arg(describeError(failure)));
+    logTaxpayer(QStringLiteral("No se pudo cargar el contribuyente: %1").arg(describeError(failure)));
     _publish(withFailure({.isInitialized = true, .isLoading = false, .isSyncing = false, .isConnected = false}, failure));
   }
   co_return !failure;
@@ -206,7 +206,7 @@ QCoro::Task<> TaxpayerNotifier::switchEnvironment() {
     reconcileTimer_.reset();
     environmentSwitchPending_ = false;
     pendingEnvironment_.reset();
-    log(QStringLiteral("No se pudo cambiar el ambiente: %1").arg(describeError(failure)));
+    logTaxpayer(QStringLiteral("No se pudo cambiar el ambiente: %1").arg(describeError(failure)));
     _publish(withFailure({.isSwitchingEnvironment = false}, failure));
     co_return;
   }
@@ -223,12 +223,12 @@ QCoro::Task<> TaxpayerNotifier::_reconcileEnvironment(QString target) {
   }
   const QPointer<TaxpayerNotifier> self(this);
   const quint64 generation = resetGeneration_;
-  log(QStringLiteral("Sin confirmación del cambio de ambiente; se vuelve a leer el contribuyente."));
+  logTaxpayer(QStringLiteral("Sin confirmación del cambio de ambiente; se vuelve a leer el contribuyente."));
   std::optional<Taxpayer> fresh;
   try {
     fresh = co_await useCases_.getTaxpayer->call(*tenantId_);
   } catch (...) {
-    log(QStringLiteral("No se pudo confirmar el ambiente: %1").arg(describeError(std::current_exception())));
+    logTaxpayer(QStringLiteral("No se pudo confirmar el ambiente: %1").arg(describeError(std::current_exception())));
   }
   if (!_current(self, generation)) co_return;
   if (fresh) {
@@ -279,7 +279,7 @@ QCoro::Task<> TaxpayerNotifier::_finishUpload(QCoro::Task<> upload) {
   const std::exception_ptr failure = co_await settle(std::move(upload));
   if (!_current(self, generation)) co_return;
   if (failure) {
-    log(QStringLiteral("No se pudo cargar el archivo: %1").arg(describeError(failure)));
+    logTaxpayer(QStringLiteral("No se pudo cargar el archivo: %1").arg(describeError(failure)));
     _publish(withFailure({.isLoading = false}, failure));
   } else {
     _publish({.isLoading = false, .clearError = true});
@@ -324,7 +324,7 @@ QCoro::Task<> TaxpayerNotifier::reset() {
   try {
     co_await useCases_.disconnect->call();
   } catch (...) {
-    log(QStringLiteral("No se pudo cerrar el canal de configuración: %1").arg(describeError(std::current_exception())));
+    logTaxpayer(QStringLiteral("No se pudo cerrar el canal de configuración: %1").arg(describeError(std::current_exception())));
   }
   if (!self || isDisposed()) co_return;
   setState(TaxpayerState{});
@@ -341,7 +341,7 @@ void TaxpayerNotifier::onDisposed() {
   _cancelConfigSubscription();
   // The channel closes with the company it belonged to; nobody waits for it.
   runGuarded(useCases_.disconnect->call(), [](std::exception_ptr error) {
-    log(QStringLiteral("No se pudo cerrar el canal de configuración: %1").arg(describeError(error)));
+    logTaxpayer(QStringLiteral("No se pudo cerrar el canal de configuración: %1").arg(describeError(error)));
   });
 }
 

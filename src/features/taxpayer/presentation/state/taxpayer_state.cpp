@@ -1,11 +1,8 @@
 #include "features/taxpayer/presentation/state/taxpayer_state.h"
 
+#include "core/text/text_forms.h"
+
 namespace tallora {
-namespace {
-
-QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-
-}  // namespace
 
 TaxpayerState TaxpayerState::copyWith(const Patch& patch) const {
   TaxpayerState next = *this;

@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "core/async/settle.h"
 #include "core/errors/app_errors.h"
+#include "core/json/json_reader.h"
 #include "core/network/http/http_client.h"
 #include "core/network/path_segment.h"
 #include "features/users/domain/entities/user_created_without_assignment.h"
@@ -19,8 +20,6 @@ const QString kUsersPath = QStringLiteral("/users");
 const QString kAssignmentsPath = QStringLiteral("/emission-points/assignments");
 // A server whose pages never end must not keep the list loading forever.
 constexpr int kMaxPages = 1000;
-
-bool absent(const QJsonValue& value) { return value.isUndefined() || value.isNull(); }
 
 HttpRequestOptions pageQuery(int page) {
   HttpRequestOptions options;
@@ -42,7 +41,7 @@ QCoro::Task<QHash<QString, UserEmissionAssignment>> loadAssignments(std::shared_
     const HttpResponse reply = co_await client->get(kAssignmentsPath);
     if (!reply.json.isObject()) co_return byEmail;
     const QJsonValue data = reply.json.toObject().value(QStringLiteral("data"));
-    if (!absent(data) && !data.isArray()) co_return byEmail;
+    if (!json::absent(data) && !data.isArray()) co_return byEmail;
     for (const QJsonValue& item : data.toArray()) {
       if (!item.isObject()) break;
       const UserEmissionAssignment assignment = UserEmissionAssignment::fromJson(item.toObject());
@@ -59,14 +58,14 @@ QJsonArray pageContent(const HttpResponse& reply, bool* last, int page) {
   const auto refuse = [] { throw FormatException(QStringLiteral("La respuesta de usuarios no tiene un formato válido.")); };
   if (!reply.json.isObject()) refuse();
   const QJsonValue data = reply.json.toObject().value(QStringLiteral("data"));
-  if (absent(data)) {
+  if (json::absent(data)) {
     *last = true;
     return {};
   }
   if (!data.isObject()) refuse();
   const QJsonObject pageObject = data.toObject();
   const QJsonValue content = pageObject.value(QStringLiteral("content"));
-  if (!absent(content) && !content.isArray()) refuse();
+  if (!json::absent(content) && !content.isArray()) refuse();
   const QJsonArray rows = content.toArray();
   // A page says whether more follow by "last" or "totalPages"; without
   // either, a short page is the last one.

@@ -17,12 +17,6 @@ namespace {
 
 constexpr int kNamesSideBySide = 420;
 
-QList<std::pair<QVariant, QString>> itemsOf(const QList<AssignmentOption>& options) {
-  QList<std::pair<QVariant, QString>> items;
-  for (const AssignmentOption& option : options) items.append({option.id, option.label});
-  return items;
-}
-
 QString digitsOnly(const QString& text, int max) {
   QString digits;
   for (const QChar c : text) {
@@ -140,7 +134,7 @@ QCoro::Task<> CreateUserForm::loadEstablishments(QPointer<CreateUserForm> self, 
     co_return;
   }
   if (!options->isEmpty()) self->establishmentId_ = options->first().id;
-  self->establishment_->setItems(itemsOf(*options), self->establishmentId_.value_or(QString()));
+  self->establishment_->setItems(AssignmentOption::choices(*options), self->establishmentId_.value_or(QString()));
   self->establishment_->setEnabled(!self->saving_);
   if (self->establishmentId_) co_await loadPoints(self, client, *self->establishmentId_);
 }
@@ -162,7 +156,7 @@ QCoro::Task<> CreateUserForm::loadPoints(QPointer<CreateUserForm> self, std::sha
     co_return;
   }
   if (!options->isEmpty()) self->pointId_ = options->first().id;
-  self->point_->setItems(itemsOf(*options), self->pointId_.value_or(QString()));
+  self->point_->setItems(AssignmentOption::choices(*options), self->pointId_.value_or(QString()));
   self->point_->setEnabled(!self->saving_);
 }
 

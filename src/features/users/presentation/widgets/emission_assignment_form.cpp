@@ -17,12 +17,6 @@
 namespace tallora {
 namespace {
 
-QList<std::pair<QVariant, QString>> itemsOf(const QList<AssignmentOption>& options) {
-  QList<std::pair<QVariant, QString>> items;
-  for (const AssignmentOption& option : options) items.append({option.id, option.label});
-  return items;
-}
-
 // `preferred` when offered, else the first choice, else none.
 std::optional<QString> choose(const QList<AssignmentOption>& options, const QString& preferred) {
   for (const AssignmentOption& option : options) {
@@ -117,7 +111,7 @@ QCoro::Task<> EmissionAssignmentForm::loadEstablishments(QPointer<EmissionAssign
   }
   self->establishmentId_ =
       choose(*options, self->user_.assignment ? self->user_.assignment->establishmentId : QString());
-  self->establishment_->setItems(itemsOf(*options), self->establishmentId_.value_or(QString()));
+  self->establishment_->setItems(AssignmentOption::choices(*options), self->establishmentId_.value_or(QString()));
   if (self->establishmentId_) co_await loadPoints(self, client, *self->establishmentId_);
 }
 
@@ -139,7 +133,7 @@ QCoro::Task<> EmissionAssignmentForm::loadPoints(QPointer<EmissionAssignmentForm
     co_return;
   }
   self->pointId_ = choose(*options, self->user_.assignment ? self->user_.assignment->emissionPointId : QString());
-  self->point_->setItems(itemsOf(*options), self->pointId_.value_or(QString()));
+  self->point_->setItems(AssignmentOption::choices(*options), self->pointId_.value_or(QString()));
 }
 
 void EmissionAssignmentForm::submit() {

@@ -14,7 +14,7 @@ namespace tallora {
 namespace {
 
 // Only fixed texts and the error's kind: the address carries the token.
-void log(const QString& text) { debugLog(QStringLiteral("[InvoiceWS] ") + text); }
+void logInvoiceFeed(const QString& text) { debugLog(QStringLiteral("[InvoiceWS] ") + text); }
 
 }  // namespace
 
@@ -53,7 +53,7 @@ void InvoiceLiveFeed::start(const QString& accessToken) {
   });
   connect(client, &StompClient::errorOccurred, this, [this, generation](const StompError& error) {
     if (!scheduler_->isCurrent(generation)) return;
-    log(error.kind == StompError::Kind::errorFrame ? QStringLiteral("El servidor rechazó la suscripción.")
+    logInvoiceFeed(error.kind == StompError::Kind::errorFrame ? QStringLiteral("El servidor rechazó la suscripción.")
                                                    : QStringLiteral("Error de conexión."));
     setLive(false);
   });
@@ -82,7 +82,7 @@ void InvoiceLiveFeed::open(quint64 generation) {
     client_->open(request, {{QStringLiteral("Authorization"), bearer}});
   } catch (...) {
     // A token that cannot be written into a header: retrying cannot help.
-    log(QStringLiteral("No se pudo abrir la conexión."));
+    logInvoiceFeed(QStringLiteral("No se pudo abrir la conexión."));
     stopClient();
   }
 }

@@ -15,7 +15,7 @@
 namespace tallora {
 namespace {
 
-const QString kBase = QStringLiteral("/billing/invoices");
+const QString kInvoicesPath = QStringLiteral("/billing/invoices");
 
 // A page figure: absent or null gives none; a number is truncated; any other
 // kind fails.
@@ -30,7 +30,7 @@ std::optional<int> pageFigure(const QJsonObject& data, const char* key) {
   return number;
 }
 
-QString invoicePath(const QString& id) { return kBase + u'/' + encodePathSegment(id); }
+QString invoicePath(const QString& id) { return kInvoicesPath + u'/' + encodePathSegment(id); }
 
 }  // namespace
 
@@ -85,7 +85,7 @@ QCoro::Task<InvoicePageResult> InvoiceRemoteDatasource::search(QString query, in
   options.query.append({QStringLiteral("page"), QString::number(page)});
   options.query.append({QStringLiteral("size"), QStringLiteral("20")});
   options.query.append({QStringLiteral("sort"), QStringLiteral("emissionDate,desc")});
-  const HttpResponse reply = co_await client_->get(kBase + QStringLiteral("/search"), options);
+  const HttpResponse reply = co_await client_->get(kInvoicesPath + QStringLiteral("/search"), options);
   const QJsonValue data = extractEnvelopeData(reply.json, QStringLiteral("listar las facturas"));
   if (!data.isObject()) throw FormatException(QStringLiteral("La lista de facturas no contiene una página válida."));
   const QJsonObject object = data.toObject();
@@ -123,7 +123,7 @@ QCoro::Task<> InvoiceRemoteDatasource::resendEmail(QString id) {
 
 QCoro::Task<> InvoiceRemoteDatasource::retryAuthorization(QStringList ids) {
   const QJsonValue body = QJsonObject{{QStringLiteral("invoiceIds"), QJsonArray::fromStringList(ids)}};
-  const QString path = kBase + QStringLiteral("/retry-authorization");
+  const QString path = kInvoicesPath + QStringLiteral("/retry-authorization");
   co_await client_->post(path, body);
 }
 
@@ -148,7 +148,7 @@ QCoro::Task<QList<SriResponseHistoryItem>> InvoiceRemoteDatasource::getSriRespon
 
 QCoro::Task<InvoiceQuote> InvoiceRemoteDatasource::quote(InvoiceRequest request) {
   const QByteArray body = InvoiceRequestModel::fromDomain(request).toJson().toJson();
-  const HttpResponse reply = co_await client_->post(kBase + QStringLiteral("/quote"), body);
+  const HttpResponse reply = co_await client_->post(kInvoicesPath + QStringLiteral("/quote"), body);
   const QJsonObject data = extractData(reply.json, QStringLiteral("cotizar la factura"));
   co_return InvoiceQuoteResponseModel::fromJson(data).toDomain();
 }
@@ -157,7 +157,7 @@ QCoro::Task<Invoice> InvoiceRemoteDatasource::create(InvoiceRequest request, QSt
   const QByteArray body = InvoiceRequestModel::fromDomain(request).toJson().toJson();
   HttpRequestOptions options;
   if (!idempotencyKey.isEmpty()) options.headers.set(QStringLiteral("Idempotency-Key"), idempotencyKey);
-  const HttpResponse reply = co_await client_->post(kBase, body, options);
+  const HttpResponse reply = co_await client_->post(kInvoicesPath, body, options);
   const QJsonObject data = extractData(reply.json, QStringLiteral("crear la factura"));
   co_return InvoiceResponseModel::fromJson(data).toDomain();
 }

@@ -5,12 +5,12 @@
 namespace tallora {
 namespace {
 
-QString text(const QJsonObject& json, const char* key, const QString& fallback = {}) {
+QString summaryText(const QJsonObject& json, const char* key, const QString& fallback = {}) {
   const QJsonValue value = json.value(QLatin1String(key));
   return value.isUndefined() ? fallback : jsonTextForm(value);
 }
 
-std::optional<QString> optionalText(const QJsonObject& json, const char* key) {
+std::optional<QString> optionalSummaryText(const QJsonObject& json, const char* key) {
   const QJsonValue value = json.value(QLatin1String(key));
   if (value.isUndefined()) return std::nullopt;
   return jsonTextForm(value);
@@ -35,15 +35,15 @@ bool present(const QJsonObject& json, const char* key) {
 
 InvoiceSummary InvoiceSummary::fromJson(const QJsonObject& json) {
   InvoiceSummary row;
-  row.id = json.contains(QStringLiteral("id")) ? text(json, "id") : text(json, "invoiceId");
-  row.accessKey = text(json, "accessKey");
-  row.sequential = text(json, "sequential");
-  row.ptoEmissionId = text(json, "ptoEmissionId");
-  row.customerId = text(json, "customerId");
-  row.customerName = optionalText(json, "customerName");
-  row.customerIdentification = optionalText(json, "customerIdentification");
-  row.customerEmail = optionalText(json, "customerEmail");
-  row.status = text(json, "status", QStringLiteral("PENDIENTE"));
+  row.id = json.contains(QStringLiteral("id")) ? summaryText(json, "id") : summaryText(json, "invoiceId");
+  row.accessKey = summaryText(json, "accessKey");
+  row.sequential = summaryText(json, "sequential");
+  row.ptoEmissionId = summaryText(json, "ptoEmissionId");
+  row.customerId = summaryText(json, "customerId");
+  row.customerName = optionalSummaryText(json, "customerName");
+  row.customerIdentification = optionalSummaryText(json, "customerIdentification");
+  row.customerEmail = optionalSummaryText(json, "customerEmail");
+  row.status = summaryText(json, "status", QStringLiteral("PENDIENTE"));
   row.emissionDate = dateOf(json.value(QStringLiteral("emissionDate"))).value_or(QDateTime::currentDateTime());
   row.totalValue = numberOf(json.value(QStringLiteral("totalValue"))).value_or(0);
   return row;
@@ -51,11 +51,11 @@ InvoiceSummary InvoiceSummary::fromJson(const QJsonObject& json) {
 
 InvoiceSummary InvoiceSummary::mergeEvent(const QJsonObject& event) const {
   InvoiceSummary next = *this;
-  if (present(event, "sequential")) next.sequential = text(event, "sequential");
-  if (present(event, "ptoEmissionId")) next.ptoEmissionId = text(event, "ptoEmissionId");
-  if (present(event, "customerId")) next.customerId = text(event, "customerId");
-  if (present(event, "customerName")) next.customerName = text(event, "customerName");
-  if (present(event, "status")) next.status = text(event, "status");
+  if (present(event, "sequential")) next.sequential = summaryText(event, "sequential");
+  if (present(event, "ptoEmissionId")) next.ptoEmissionId = summaryText(event, "ptoEmissionId");
+  if (present(event, "customerId")) next.customerId = summaryText(event, "customerId");
+  if (present(event, "customerName")) next.customerName = summaryText(event, "customerName");
+  if (present(event, "status")) next.status = summaryText(event, "status");
   if (const auto date = dateOf(event.value(QStringLiteral("emissionDate")))) next.emissionDate = *date;
   if (const auto total = numberOf(event.value(QStringLiteral("totalValue")))) next.totalValue = *total;
   return next;
@@ -63,13 +63,13 @@ InvoiceSummary InvoiceSummary::mergeEvent(const QJsonObject& event) const {
 
 SriResponseHistoryItem SriResponseHistoryItem::fromJson(const QJsonObject& json) {
   SriResponseHistoryItem item;
-  item.id = text(json, "id");
-  text(json, "invoiceId");
-  text(json, "stage");
-  text(json, "identifier");
-  item.sriStatus = text(json, "sriStatus");
-  item.typeResponse = text(json, "typeResponse");
-  item.message = text(json, "message");
+  item.id = summaryText(json, "id");
+  summaryText(json, "invoiceId");
+  summaryText(json, "stage");
+  summaryText(json, "identifier");
+  item.sriStatus = summaryText(json, "sriStatus");
+  item.typeResponse = summaryText(json, "typeResponse");
+  item.message = summaryText(json, "message");
   item.createdAt = dateOf(json.value(QStringLiteral("createdAt")))
                        .value_or(QDateTime::fromMSecsSinceEpoch(0, Qt::LocalTime));
   return item;
