@@ -157,14 +157,14 @@ TEST_F(PosNarrowPage, TheEstablishmentSheetMovesTheSaleToAnotherEstablishment) {
   EXPECT_EQ(flow()->state().establishment->id, kMain);
 
   flow()->selectCustomer(finalConsumer());
+  AppTheme::apply(root.get(), AppTheme::dark());
   openSheet();
   ASSERT_TRUE(sheet()->selector()->findChild<QWidget*>(QStringLiteral("establishment-") + kBranch));
   for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-  saveShot(root.get(), QStringLiteral("pos-narrow-establishment-sheet-light"));
-  AppTheme::apply(root.get(), AppTheme::dark());
-  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
   saveShot(root.get(), QStringLiteral("pos-narrow-establishment-sheet-dark"));
   AppTheme::apply(root.get(), AppTheme::light());
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  saveShot(root.get(), QStringLiteral("pos-narrow-establishment-sheet-light"));
   QTest::mouseClick(sheet()->selector()->findChild<QWidget*>(QStringLiteral("establishment-") + kBranch),
                     Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] {

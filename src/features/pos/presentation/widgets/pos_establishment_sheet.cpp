@@ -8,6 +8,7 @@
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/overlay_host.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -22,11 +23,8 @@ PosEstablishmentSheet::PosEstablishmentSheet(ProviderContainer& container, QWidg
   setObjectName(QStringLiteral("AppDialogPanel"));
   setAccessibleName(QStringLiteral("Establecimiento"));
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(16, 10, 16, 16);
-  auto* handle = new QFrame(this);
-  handle->setObjectName(QStringLiteral("AppBottomSheetHandle"));
-  handle->setFixedSize(40, 4);
-  column->addWidget(handle, 0, Qt::AlignHCenter);
+  // The overlay gives the sheet its drag handle.
+  column->setContentsMargins(16, 4, 16, 16);
   auto* header = new QHBoxLayout;
   auto* titles = new QVBoxLayout;
   auto* title = new QLabel(QStringLiteral("Establecimiento"), this);
@@ -48,6 +46,7 @@ PosEstablishmentSheet::PosEstablishmentSheet(ProviderContainer& container, QWidg
   column->addLayout(header);
 
   const std::shared_ptr<EstablishmentsNotifier> places = container.read(establishmentsProvider);
+  places_ = places;
   const std::weak_ptr<EstablishmentsNotifier> weak = places;
   selector_ = new ProductEstablishmentMobileSelector(
       [this](const Establishment& establishment) { emit chosen(establishment); },
@@ -62,6 +61,17 @@ PosEstablishmentSheet::PosEstablishmentSheet(ProviderContainer& container, QWidg
   column->addWidget(selector_, 1);
   subscription_ = container.listenState(establishmentsProvider,
                                         [this](const EstablishmentsState& state) { selector_->present(state); });
+}
+
+void PosEstablishmentSheet::showEvent(QShowEvent* event) {
+  QFrame::showEvent(event);
+  if (const auto places = places_.lock()) selector_->present(places->state());
+}
+
+void PosEstablishmentSheet::changeEvent(QEvent* event) {
+  QFrame::changeEvent(event);
+  if (event->type() != QEvent::PaletteChange || !isVisible()) return;
+  if (const auto places = places_.lock()) selector_->present(places->state());
 }
 
 QCoro::Task<std::optional<Establishment>> PosEstablishmentSheet::show(QWidget* context) {
