@@ -478,6 +478,10 @@ TEST_F(DocumentDetailTest, ThePreviewPanelWidensOpenAndNarrowsClosed) {
     EXPECT_EQ(widths.last(), open);
     awaitTask(std::move(selecting));
     saveShot(root.get(), QStringLiteral("document_detail_panel_open_light"));
+    AppTheme::apply(root.get(), AppTheme::dark());
+    QCoreApplication::processEvents();
+    saveShot(root.get(), QStringLiteral("document_detail_panel_open_dark"));
+    AppTheme::apply(root.get(), AppTheme::light());
 
     widths.clear();
     awaitTask(page->controller()->selectDocument(QString()));

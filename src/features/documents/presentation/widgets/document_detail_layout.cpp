@@ -8,6 +8,7 @@
 #include "presentation/theme/theme_cross_fade.h"
 #include "presentation/widgets/doc_attachment_tile.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -379,6 +380,8 @@ DocumentDetailLayout::DocumentDetailLayout(QWidget* parent)
   panelWidth_->setDuration(kPanelMoveMs);
   panelWidth_->setEasingCurve(QEasingCurve::OutCubic);
   connect(panelWidth_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    // New end points given to a stopped move report its old end: only a running move counts.
+    if (!isPanelMoving()) return;
     panel_->setFixedWidth(value.toInt());
     placeLowerBlock();
   });
