@@ -422,6 +422,7 @@ TEST_F(InvoiceScreensTest, BelowSevenHundredPixelsADocumentOpensFullScreen) {
     ASSERT_TRUE(waitFor([&] { return screen() == nullptr; }));
     EXPECT_EQ(detailPage()->selectedDocument(), "PDF");
     EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(detailPage()->tile(QStringLiteral("RIDE PDF"))->isSelected());
   }
 
   // The XML: its own title, no printing, the text as sent.

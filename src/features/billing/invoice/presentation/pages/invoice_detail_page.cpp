@@ -540,7 +540,8 @@ void InvoiceDetailPage::renderTiles() {
   const bool idle = !busyAction_.has_value();
   const auto set = [&](const QString& title, const QString& loadingKey, const QString& selected) {
     if (DocAttachmentTile* tile = tiles_.value(title)) {
-      tile->setState(idle, busyAction_ == loadingKey, !selected.isEmpty() && selectedDocument_ == selected);
+      // The narrow layout keeps the selection without showing it.
+      tile->setState(idle, busyAction_ == loadingKey, wide() && !selected.isEmpty() && selectedDocument_ == selected);
     }
   };
   set(QStringLiteral("RIDE PDF"), QStringLiteral("viewerPDF"), QStringLiteral("PDF"));
