@@ -365,7 +365,8 @@ TEST_F(DocumentDetailTest, ACreditNoteIsAuthorisedByThePollShowsItsRideAndRetrie
   DocumentPdfView* pages = page->detailLayout()->viewer()->pdfView();
   ASSERT_TRUE(waitFor([&] {
     auto* first = pages->findChild<QLabel*>(QStringLiteral("DocumentPdfPage"));
-    return first && first->width() <= pages->viewport()->width();
+    return first && first->isVisible() && first->width() > 300 &&
+           first->mapTo(pages->viewport(), first->rect().bottomRight()).x() < pages->viewport()->width();
   }));  // the RIDE fits the panel
   saveShot(root.get(), QStringLiteral("document_detail_pdf_light"));
 
