@@ -1,3 +1,4 @@
+#include "support/interface_motion.h"
 #include "customers/customers_fixture.h"
 #include "features/assistant/presentation/providers/assistant_providers.h"
 #include "features/assistant/presentation/providers/assistant_speech_providers.h"
@@ -30,18 +31,7 @@ using testing::awaitTask;
 using testing::waitFor;
 using State = AssistantVoiceOrbState;
 
-// Interface animations on (the offscreen platform may report them off), put
-// back as they were.
-class MotionSetting {
- public:
-  explicit MotionSetting(bool on) : before_(QApplication::isEffectEnabled(Qt::UI_General)) {
-    QApplication::setEffectEnabled(Qt::UI_General, on);
-  }
-  ~MotionSetting() { QApplication::setEffectEnabled(Qt::UI_General, before_); }
-
- private:
-  bool before_;
-};
+using MotionSetting = testing::InterfaceMotion;
 
 // A themed window holding one voice view whose animations run on `clock`.
 struct VoiceWindow {

@@ -19,6 +19,8 @@
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/widgets/doc_attachment_tile.h"
 #include "presentation/widgets/share_sheet_provider.h"
+#include "support/event_watch.h"
+#include "support/interface_motion.h"
 #include "support/recording_share_sheet.h"
 #include "support/sandbox_sessions.h"
 #include "support/screen_root.h"
@@ -363,7 +365,8 @@ TEST_F(DocumentDetailTest, ACreditNoteIsAuthorisedByThePollShowsItsRideAndRetrie
   DocumentPdfView* pages = page->detailLayout()->viewer()->pdfView();
   ASSERT_TRUE(waitFor([&] {
     auto* first = pages->findChild<QLabel*>(QStringLiteral("DocumentPdfPage"));
-    return first && first->width() <= pages->viewport()->width();
+    return first && first->isVisible() && first->width() > 300 &&
+           first->mapTo(pages->viewport(), first->rect().bottomRight()).x() < pages->viewport()->width();
   }));  // the RIDE fits the panel
   saveShot(root.get(), QStringLiteral("document_detail_pdf_light"));
 
@@ -451,6 +454,50 @@ TEST_F(DocumentDetailTest, ACreditNoteIsAuthorisedByThePollShowsItsRideAndRetrie
   saveShot(dialog, QStringLiteral("document_recipient_dialog_dark"));
   dialog->reject();
   awaitTask(std::move(recipientDark));
+}
+
+// The preview panel's width moves open to 46 % of the layout's and back to
+// nothing, one way each time; without interface animations it takes its
+// width at once.
+TEST_F(DocumentDetailTest, ThePreviewPanelWidensOpenAndNarrowsClosed) {
+  const ElectronicDocument document = createCreditNote();
+  ElectronicDocumentDetailPage* page = open(document, {1260, 860});
+  DocumentDetailLayout* layout = page->detailLayout();
+  QWidget* panel = layout->panel();
+  const int open = DocumentDetailLayout::panelWidth(layout->width());
+  QList<int> widths;
+  EventWatch watch(panel, QEvent::Resize, [&] { widths.append(panel->width()); });
+  {
+    const InterfaceMotion motion(true);
+    QCoro::Task<> selecting = page->controller()->selectDocument(QStringLiteral("XML"));
+    ASSERT_TRUE(waitFor([&] { return layout->isPanelMoving(); }));
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_TRUE(waitFor([&] { return !layout->isPanelMoving(); }));
+    EXPECT_EQ(panel->width(), open);
+    ASSERT_GE(widths.size(), 3);
+    EXPECT_TRUE(std::is_sorted(widths.begin(), widths.end())) << widths.size();
+    EXPECT_EQ(widths.last(), open);
+    awaitTask(std::move(selecting));
+    saveShot(root.get(), QStringLiteral("document_detail_panel_open_light"));
+    AppTheme::apply(root.get(), AppTheme::dark());
+    QCoreApplication::processEvents();
+    saveShot(root.get(), QStringLiteral("document_detail_panel_open_dark"));
+    AppTheme::apply(root.get(), AppTheme::light());
+
+    widths.clear();
+    awaitTask(page->controller()->selectDocument(QString()));
+    ASSERT_TRUE(panel->isVisible());
+    ASSERT_TRUE(waitFor([&] { return !layout->isPanelMoving(); }));
+    EXPECT_FALSE(panel->isVisible());
+    ASSERT_GE(widths.size(), 2);
+    EXPECT_TRUE(std::is_sorted(widths.rbegin(), widths.rend()));
+    EXPECT_EQ(widths.last(), 0);
+  }
+  const InterfaceMotion still(false);
+  awaitTask(page->controller()->selectDocument(QStringLiteral("XML")));
+  EXPECT_FALSE(layout->isPanelMoving());
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(panel->width(), open);
 }
 
 TEST_F(DocumentDetailTest, TheNarrowLayoutOpensTheRideOnlyWhenAuthorised) {

@@ -1,6 +1,7 @@
 #include "core/auth/session_providers.h"
 #include "features/billing/invoice/presentation/pages/invoice_detail_page.h"
 #include "features/billing/invoice/presentation/pages/invoices_page.h"
+#include "features/billing/invoice/presentation/widgets/invoice_document_screen.h"
 #include "features/billing/invoice/presentation/widgets/invoice_pdf_preview.h"
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "features/billing/invoice/presentation/state/invoice_selection.h"
@@ -358,6 +359,93 @@ TEST_F(InvoiceScreensTest, ThePanelSharesWhatItShowsAndTheNarrowHeaderOpensTheRe
   ASSERT_TRUE(waitFor([&] { return root->findChild<QWidget*>(QStringLiteral("RelatedDocumentsSheet")) != nullptr; }));
   for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
   saveShot(root.get(), QStringLiteral("invoice-detail-narrow-sheet"));
+}
+
+// Below 700 px a document opens over the whole window with its own bar; from
+// 700 px it opens in the side panel. A failed download is a toast there.
+TEST_F(InvoiceScreensTest, BelowSevenHundredPixelsADocumentOpensFullScreen) {
+  openPointOfSale();
+  const Invoice invoice = checkOutASale();
+  router->push(QStringLiteral("/invoices/") + invoice.id);
+  ASSERT_TRUE(waitFor([&] { return detailPage() && detailPage()->tile(QStringLiteral("RIDE PDF")); }));
+  const auto screen = [&]() -> InvoiceDocumentScreen* {
+    for (auto* shown : root->findChildren<InvoiceDocumentScreen*>()) {
+      if (shown->isVisible()) return shown;
+    }
+    return nullptr;
+  };
+  QWidget* panel = detailPage()->findChild<QWidget*>(QStringLiteral("InvoiceDocumentPanel"));
+  ASSERT_TRUE(panel);
+
+  struct Case {
+    int width;
+    bool fullScreen;
+  };
+  for (const Case& c : {Case{700, false}, Case{699, true}}) {
+    SCOPED_TRACE(c.width);
+    root->resize(c.width, 820);
+    ASSERT_TRUE(waitFor([&] { return detailPage()->mobileBar()->isVisible() == c.fullScreen; }));
+    QTest::mouseClick(detailPage()->tile(QStringLiteral("RIDE PDF")), Qt::LeftButton);
+    if (!c.fullScreen) {
+      ASSERT_TRUE(waitFor([&] { return detailPage()->pdfPreview()->pageCount() == 1; }));
+      EXPECT_TRUE(panel->isVisible());
+      EXPECT_EQ(screen(), nullptr);
+      awaitTask(detailPage()->selectDocument(QString()));
+      continue;
+    }
+    ASSERT_TRUE(waitFor([&] { return screen() != nullptr; }));
+    InvoiceDocumentScreen* shown = screen();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(shown->bar()->title(), "RIDE de la factura");
+    QStringList tips;
+    for (QWidget* action : shown->bar()->actions()) tips << action->toolTip();
+    EXPECT_EQ(tips, (QStringList{"Descargar PDF", "Compartir PDF", "Imprimir PDF"}));
+    ASSERT_TRUE(waitFor([&] {
+      auto* page = shown->findChild<QLabel*>(QStringLiteral("InvoicePdfPage"));
+      // Laid out whole: the page's picture is not cut.
+      return page && page->isVisible() && page->width() > 300 &&
+             page->height() >= page->pixmap().deviceIndependentSize().height();
+    }));
+    EXPECT_EQ(shown->window()->geometry(), root->geometry());
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    saveShot(shown->window(), QStringLiteral("invoice-detail-narrow-pdf-light"));
+    AppTheme::apply(root.get(), AppTheme::dark());
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    saveShot(shown->window(), QStringLiteral("invoice-detail-narrow-pdf-dark"));
+    AppTheme::apply(root.get(), AppTheme::light());
+    // "Compartir" shares the bytes on screen; "Cerrar" leaves the page as it was.
+    qobject_cast<QAbstractButton*>(shown->bar()->actions()[1])->click();
+    ASSERT_TRUE(waitFor([&] { return shares->shared.size() == 1; }));
+    EXPECT_EQ(shares->shared[0].mimeType, "application/pdf");
+    ASSERT_EQ(shown->bar()->backButton()->toolTip(), "Cerrar");
+    shown->bar()->backButton()->click();
+    ASSERT_TRUE(waitFor([&] { return screen() == nullptr; }));
+    EXPECT_EQ(detailPage()->selectedDocument(), "PDF");
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(detailPage()->tile(QStringLiteral("RIDE PDF"))->isSelected());
+  }
+
+  // The XML: its own title, no printing, the text as sent.
+  QTest::mouseClick(detailPage()->tile(QStringLiteral("XML")), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return screen() != nullptr; }));
+  EXPECT_EQ(screen()->bar()->title(), "Factura XML");
+  EXPECT_EQ(screen()->bar()->actions().size(), 2);
+  auto* xml = screen()->findChild<QPlainTextEdit*>(QStringLiteral("InvoiceDocumentScreenXml"));
+  ASSERT_TRUE(xml);
+  EXPECT_TRUE(xml->toPlainText().contains(invoice.accessKey));
+  AppTheme::apply(root.get(), AppTheme::dark());
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  saveShot(screen()->window(), QStringLiteral("invoice-detail-narrow-xml-dark"));
+  AppTheme::apply(root.get(), AppTheme::light());
+  screen()->bar()->backButton()->click();
+  ASSERT_TRUE(waitFor([&] { return screen() == nullptr; }));
+
+  sandbox::SandboxResponse empty;
+  empty.contentType = "application/pdf";
+  invoices->replyOnce(QStringLiteral("GET /billing/invoices/") + invoice.id + QStringLiteral("/documents/PDF"), empty);
+  QTest::mouseClick(detailPage()->tile(QStringLiteral("RIDE PDF")), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return toastText(root.get()) == "El servidor no envió el documento."; }));
+  EXPECT_EQ(screen(), nullptr);
 }
 
 TEST(InvoiceFileName, KeepsOnlyLettersDigitsAndDashes) {

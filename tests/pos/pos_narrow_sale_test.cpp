@@ -8,15 +8,21 @@
 #include "features/pos/presentation/views/pos_desktop_view.h"
 #include "features/pos/presentation/views/pos_mobile_view.h"
 #include "features/pos/presentation/views/pos_products_step.h"
+#include "features/pos/presentation/widgets/pos_establishment_sheet.h"
 #include "features/pos/presentation/widgets/pos_fullscreen_confirmation.h"
 #include "features/pos/presentation/widgets/pos_product_item_card.h"
 #include "pos/pos_page_fixture.h"
 #include "presentation/widgets/swipe_to_confirm.h"
+#include "support/interface_motion.h"
 #include "support/screenshots.h"
+#include "features/product/presentation/widgets/product_establishment_mobile_selector.h"
+#include "presentation/theme/theme_cross_fade.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -88,6 +94,92 @@ TEST_F(PosNarrowPage, HeaderFollowsTheStep) {
   EXPECT_EQ(view->backButton()->toolTip(), "Volver");
   QTest::mouseClick(view->backButton(), Qt::LeftButton);
   EXPECT_EQ(view->step(), PosMobileStep::customer);
+}
+
+// A change of step cross-fades the body and ends on the new step; a change
+// during a fade ends on the last step asked for; without interface
+// animations the step switches at once.
+TEST_F(PosNarrowPage, StepsCrossFadeAndEndOnTheStepAskedFor) {
+  const InterfaceMotion motion(true);
+  resizeTo(420);
+  PosMobileView* view = page->mobileView();
+  QStackedWidget* body = view->stepBody();
+  QCoreApplication::processEvents();
+
+  view->goTo(PosMobileStep::products);
+  ASSERT_TRUE(isCrossFading(body));
+  auto* picture = body->parentWidget()->findChild<QLabel*>(QStringLiteral("ContentCrossFade"));
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->geometry(), body->geometry());
+  ASSERT_TRUE(waitFor([&] { return !isCrossFading(body); }));
+  EXPECT_EQ(body->currentWidget(), view->productsStep());
+  EXPECT_EQ(body->graphicsEffect(), nullptr);
+  EXPECT_EQ(view->subtitle(), "Agrega los productos o servicios");
+
+  view->goBack();
+  ASSERT_TRUE(isCrossFading(body));
+  view->goTo(PosMobileStep::products);
+  ASSERT_TRUE(waitFor([&] { return !isCrossFading(body); }));
+  EXPECT_EQ(body->currentWidget(), view->productsStep());
+
+  const InterfaceMotion still(false);
+  view->goBack();
+  EXPECT_FALSE(isCrossFading(body));
+  EXPECT_EQ(body->currentWidget(), view->customerStep());
+}
+
+// ---- where the sale is made ----
+
+// The customer step's "Establecimiento" sheet lists the company's
+// establishments; another one moves the sale there with its first online
+// point, the one in use only closes the sheet.
+TEST_F(PosNarrowPage, TheEstablishmentSheetMovesTheSaleToAnotherEstablishment) {
+  resizeTo(420);
+  ASSERT_EQ(flow()->state().establishment->id, kMain);
+  ASSERT_EQ(draft().ptoEmissionId, "ep-m1");
+  const auto sheet = [&] { return root->findChild<PosEstablishmentSheet*>(); };
+  const auto openSheet = [&] {
+    QToolButton* button = page->mobileView()->establishmentButton();
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(button->toolTip(), "Establecimiento");
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return sheet() && sheet()->selector()->shownView() == "rows"; }));
+  };
+  const QString mainPoints = QStringLiteral("GET /emission-points/establishment/") + kMain;
+
+  openSheet();
+  const int pointReads = hits(mainPoints);
+  QWidget* current = sheet()->selector()->findChild<QWidget*>(QStringLiteral("establishment-") + kMain);
+  ASSERT_TRUE(current);
+  QTest::mouseClick(current, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return sheet() == nullptr; }));
+  EXPECT_EQ(hits(mainPoints), pointReads);
+  EXPECT_EQ(flow()->state().establishment->id, kMain);
+
+  flow()->selectCustomer(finalConsumer());
+  AppTheme::apply(root.get(), AppTheme::dark());
+  openSheet();
+  ASSERT_TRUE(sheet()->selector()->findChild<QWidget*>(QStringLiteral("establishment-") + kBranch));
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  saveShot(root.get(), QStringLiteral("pos-narrow-establishment-sheet-dark"));
+  AppTheme::apply(root.get(), AppTheme::light());
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  saveShot(root.get(), QStringLiteral("pos-narrow-establishment-sheet-light"));
+  QTest::mouseClick(sheet()->selector()->findChild<QWidget*>(QStringLiteral("establishment-") + kBranch),
+                    Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] {
+    return flow()->state().isReady() && flow()->state().establishment && flow()->state().establishment->id == kBranch;
+  }));
+  EXPECT_EQ(draft().ptoEmissionId, "ep-b1");
+  EXPECT_EQ(flow()->state().emissionPoint->id, "ep-b1");
+  EXPECT_FALSE(flow()->state().customer.has_value());
+  EXPECT_EQ(sheet(), nullptr);
+  ASSERT_TRUE(waitFor([&] { return page->mobileView() && page->mobileView()->isVisible(); }));
+  EXPECT_EQ(page->mobileView()->step(), PosMobileStep::customer);
+
+  // Only the customer step offers it.
+  page->mobileView()->goTo(PosMobileStep::products);
+  EXPECT_FALSE(page->mobileView()->establishmentButton()->isVisible());
 }
 
 // ---- the final consumer in one tap ----

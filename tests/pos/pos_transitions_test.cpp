@@ -1,6 +1,7 @@
 // The point of sale's short transitions: each one ends exactly where the
 // widget's state says, jumps there at once without interface animations, and
 // never holds back a click or a key given while it runs.
+#include "support/interface_motion.h"
 #include "features/pos/presentation/views/pos_desktop_view.h"
 #include "features/pos/presentation/views/pos_invoice_details_panel.h"
 #include "features/pos/presentation/widgets/pos_checkout_tab.h"
@@ -39,19 +40,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Turns the platform's interface animations on or off for one test.
-class Motion {
- public:
-  explicit Motion(bool on) : before_(QApplication::isEffectEnabled(Qt::UI_General)) {
-    QApplication::setEffectEnabled(Qt::UI_General, on);
-  }
-  ~Motion() { QApplication::setEffectEnabled(Qt::UI_General, before_); }
-  Motion(const Motion&) = delete;
-  Motion& operator=(const Motion&) = delete;
-
- private:
-  bool before_;
-};
+using Motion = InterfaceMotion;
 
 bool waitUntil(const std::function<bool()>& done) { return QTest::qWaitFor(done, 3000); }
 

@@ -76,6 +76,11 @@ void crossFadeFromCurrentLook(QWidget* widget, int durationMs) {
 bool interfaceMotionReduced() { return !QApplication::isEffectEnabled(Qt::UI_General); }
 
 void crossFadeChange(QWidget* widget, int durationMs, const std::function<void()>& change) {
+  crossFadeChange(widget, durationMs, change, CrossFadeCurves{});
+}
+
+void crossFadeChange(QWidget* widget, int durationMs, const std::function<void()>& change,
+                     const CrossFadeCurves& curves) {
   endFade(widget);
   QWidget* parent = widget->parentWidget();
   if (interfaceMotionReduced() || durationMs <= 0 || !parent || !widget->isVisible()) {
@@ -112,12 +117,13 @@ void crossFadeChange(QWidget* widget, int durationMs, const std::function<void()
   fade->setDuration(durationMs);
   fade->setStartValue(0.0);
   fade->setEndValue(1.0);
-  fade->setEasingCurve(QEasingCurve::InOutQuad);
-  QObject::connect(fade, &QVariantAnimation::valueChanged, ghost, [fadeOut, fadeIn](const QVariant& value) {
-    const double t = value.toDouble();
-    fadeOut->setOpacity(1 - t);
-    if (fadeIn) fadeIn->setOpacity(t);
-  });
+  fade->setEasingCurve(QEasingCurve::Linear);
+  QObject::connect(fade, &QVariantAnimation::valueChanged, ghost,
+                   [fadeOut, fadeIn, in = curves.in, out = curves.out](const QVariant& value) {
+                     const double t = value.toDouble();
+                     fadeOut->setOpacity(1 - out.valueForProgress(t));
+                     if (fadeIn) fadeIn->setOpacity(in.valueForProgress(t));
+                   });
   const QPointer<QWidget> target(widget);
   QObject::connect(fade, &QVariantAnimation::finished, ghost, [target, ghost] {
     if (target) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QEasingCurve>
+
 #include <functional>
 
 class QWidget;
@@ -23,6 +25,16 @@ bool interfaceMotionReduced();
 // interface animations, while the widget is hidden or when it has no parent,
 // `change` simply runs.
 void crossFadeChange(QWidget* widget, int durationMs, const std::function<void()>& change);
+
+// The easing of each side of a cross-fade: the widget's look after the
+// change comes in along `in` while the picture of its look before goes out
+// along `out`.
+struct CrossFadeCurves {
+  QEasingCurve in{QEasingCurve::InOutQuad};
+  QEasingCurve out{QEasingCurve::InOutQuad};
+};
+void crossFadeChange(QWidget* widget, int durationMs, const std::function<void()>& change,
+                     const CrossFadeCurves& curves);
 
 // The fade `crossFadeChange` is running on `widget`, if any.
 bool isCrossFading(const QWidget* widget);

@@ -5,8 +5,10 @@
 #include "features/documents/presentation/widgets/document_viewer.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/theme_cross_fade.h"
 #include "presentation/widgets/doc_attachment_tile.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -19,6 +21,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -35,6 +38,7 @@ constexpr char16_t kUnfold = 0xe5d7;
 constexpr char16_t kCube = 0xe1a1;
 constexpr char16_t kTruck = 0xe558;
 constexpr char16_t kChart = 0xe6c4;
+constexpr int kPanelMoveMs = 260;
 constexpr char16_t kVerified = 0xe86c;
 constexpr char16_t kMoney = 0xe227;
 constexpr int kTwoColumnsFrom = 820;
@@ -330,7 +334,9 @@ DocumentDetailLayout::DocumentDetailLayout(QWidget* parent)
       errorLine_(new QLabel),
       scroll_(new QScrollArea),
       panel_(new QWidget),
-      viewer_(new DocumentViewer) {
+      panelSheet_(new QWidget(panel_)),
+      viewer_(new DocumentViewer),
+      panelWidth_(new QVariantAnimation(this)) {
   setObjectName(QStringLiteral("DocumentDetailLayout"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -353,7 +359,11 @@ DocumentDetailLayout::DocumentDetailLayout(QWidget* parent)
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   row->addWidget(scroll_, 1);
   panel_->setObjectName(QStringLiteral("DocumentPreviewPanel"));
-  auto* panelRow = new QHBoxLayout(panel_);
+  // The panel shows as much of its sheet as its moving width allows: the
+  // sheet keeps the open width, so the document is not laid out again on
+  // every step of the move.
+  panel_->installEventFilter(this);
+  auto* panelRow = new QHBoxLayout(panelSheet_);
   panelRow->setContentsMargins(0, 0, 0, 0);
   panelRow->setSpacing(0);
   auto* line = new QFrame;
@@ -367,6 +377,59 @@ DocumentDetailLayout::DocumentDetailLayout(QWidget* parent)
   progress_->hide();
   errorLine_->hide();
   panel_->hide();
+  panelWidth_->setDuration(kPanelMoveMs);
+  panelWidth_->setEasingCurve(QEasingCurve::OutCubic);
+  connect(panelWidth_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    // New end points given to a stopped move report its old end: only a running move counts.
+    if (!isPanelMoving()) return;
+    panel_->setFixedWidth(value.toInt());
+    placeLowerBlock();
+  });
+  connect(panelWidth_, &QVariantAnimation::finished, this, [this] {
+    if (!panelOpen_) panel_->hide();
+    placeLowerBlock();
+  });
+}
+
+bool DocumentDetailLayout::isPanelMoving() const { return panelWidth_->state() == QAbstractAnimation::Running; }
+
+void DocumentDetailLayout::setPanelOpen(bool open) {
+  const int target = open ? panelWidth(width()) : 0;
+  if (open == panelOpen_) {
+    if (isPanelMoving()) {
+      panelWidth_->setEndValue(target);
+    } else if (open) {
+      panel_->setFixedWidth(target);
+    }
+    return;
+  }
+  panelOpen_ = open;
+  if (open) placePanelSheet();
+  if (interfaceMotionReduced() || !isVisible()) {
+    panelWidth_->stop();
+    panel_->setFixedWidth(target);
+    panel_->setVisible(open);
+    return;
+  }
+  // From wherever a move under way has got to.
+  const int from = panel_->isVisible() ? panel_->width() : 0;
+  panelWidth_->stop();
+  panel_->setFixedWidth(from);
+  panel_->show();
+  panelWidth_->setStartValue(from);
+  panelWidth_->setEndValue(target);
+  panelWidth_->start();
+}
+
+void DocumentDetailLayout::placePanelSheet() {
+  // Pinned to the panel's right edge, it slides in from the side as the panel widens.
+  const int sheetWidth = panelWidth(width());
+  panelSheet_->setGeometry(panel_->width() - sheetWidth, 0, sheetWidth, panel_->height());
+}
+
+bool DocumentDetailLayout::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == panel_ && event->type() == QEvent::Resize) placePanelSheet();
+  return QWidget::eventFilter(watched, event);
 }
 
 int DocumentDetailLayout::panelWidth(int available) {
@@ -380,9 +443,8 @@ void DocumentDetailLayout::show(DocumentDetailInputs inputs) {
   errorLine_->setVisible(desktop && inputs_.error.has_value());
   errorLine_->setText(inputs_.error.value_or(QString()));
   const bool open = desktop && !inputs_.selectedFormat.isEmpty();
-  panel_->setVisible(open);
+  setPanelOpen(open);
   if (open) {
-    panel_->setFixedWidth(panelWidth(width()));
     const bool pdf = inputs_.selectedFormat == QLatin1String("PDF");
     const ElectronicDocument& document = inputs_.document;
     viewer_->show({
@@ -555,7 +617,8 @@ void DocumentDetailLayout::placeLowerBlock() {
 
 void DocumentDetailLayout::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (panel_->isVisible()) panel_->setFixedWidth(panelWidth(width()));
+  if (panelOpen_) setPanelOpen(true);
+  placePanelSheet();
   placeLowerBlock();
 }
 

@@ -16,6 +16,7 @@ class QBoxLayout;
 class QLabel;
 class QScrollArea;
 class QToolButton;
+class QVariantAnimation;
 
 namespace tallora {
 
@@ -56,20 +57,30 @@ class DocumentDetailLayout final : public QWidget {
   QLabel* errorLine() const { return errorLine_; }
   // The width the preview panel takes for `available` pixels of layout width.
   static int panelWidth(int available);
+  // The panel's width is on its way to open or closed.
+  bool isPanelMoving() const;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void build();
   void placeLowerBlock();
+  // Opens or closes the preview panel, its width moving there unless the
+  // interface's animations are off.
+  void setPanelOpen(bool open);
+  void placePanelSheet();
 
   DocumentDetailInputs inputs_;
   QWidget* progress_;
   QLabel* errorLine_;
   QScrollArea* scroll_;
   QWidget* panel_;
+  QWidget* panelSheet_;
   DocumentViewer* viewer_;
+  QVariantAnimation* panelWidth_;
+  bool panelOpen_ = false;
   QBoxLayout* lower_ = nullptr;
   QToolButton* mail_ = nullptr;
   QHash<QString, DocAttachmentTile*> tiles_;

@@ -36,7 +36,13 @@ QWidget* centred(QList<QWidget*> parts) {
   auto* page = new QWidget;
   auto* column = new QVBoxLayout(page);
   column->addStretch(1);
-  for (QWidget* part : parts) column->addWidget(part, 0, Qt::AlignHCenter);
+  for (QWidget* part : parts) {
+    // A wrapping label takes the whole width and centres its own lines: held
+    // at its narrower natural width, its height would be reckoned for the
+    // whole width and its second line cut.
+    auto* label = qobject_cast<QLabel*>(part);
+    column->addWidget(part, 0, label && label->wordWrap() ? Qt::Alignment() : Qt::AlignHCenter);
+  }
   column->addStretch(1);
   return page;
 }

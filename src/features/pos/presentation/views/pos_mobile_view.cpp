@@ -11,11 +11,14 @@
 #include "features/pos/presentation/views/pos_products_step.h"
 #include "features/pos/presentation/voice/invoice_voice_providers.h"
 #include "features/pos/presentation/widgets/pos_confirmation_presenter.h"
+#include "features/pos/presentation/widgets/pos_establishment_sheet.h"
 #include "features/pos/presentation/widgets/pos_mobile_parts.h"
 #include "features/pos/presentation/widgets/pos_processing_overlay.h"
 #include "features/pos/presentation/widgets/pos_product_picker_presenter.h"
+#include "features/taxpayer/presentation/providers/establishment_providers.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/theme_cross_fade.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -31,6 +34,7 @@ namespace {
 
 constexpr char16_t kQrScanner = 0xf206;
 constexpr char16_t kAddShoppingCart = 0xe854;
+constexpr int kStepFadeMs = 220;
 
 QToolButton* headerButton(char16_t icon, const QString& tooltip, QWidget* parent) {
   auto* button = new QToolButton(parent);
@@ -69,6 +73,8 @@ PosMobileView::PosMobileView(QWidget* parent)
   titles->addWidget(subtitle_);
   headerRow->addSpacing(8);
   headerRow->addLayout(titles, 1);
+  establishment_ = headerButton(MaterialIcons::storefront, QStringLiteral("Establecimiento"), header_);
+  headerRow->addWidget(establishment_);
   scan_ = headerButton(kQrScanner, QStringLiteral("Escanear producto"), header_);
   add_ = headerButton(kAddShoppingCart, QStringLiteral("Agregar producto"), header_);
   headerRow->addWidget(scan_);
@@ -107,6 +113,7 @@ PosMobileView::PosMobileView(QWidget* parent)
     if (QWidget* focused = focusWidget()) focused->clearFocus();
     runDetached(PosProductPickerPresenter::show(this, scanning));
   };
+  connect(establishment_, &QToolButton::clicked, this, [this] { runDetached(openEstablishments(this)); });
   connect(add_, &QToolButton::clicked, this, [openPicker] { openPicker(false); });
   connect(scan_, &QToolButton::clicked, this, [openPicker] { openPicker(true); });
   connect(products_, &PosProductsStep::searchRequested, this, [openPicker] { openPicker(false); });
@@ -171,7 +178,7 @@ void PosMobileView::goTo(PosMobileStep step) {
   if (step == step_ || step == PosMobileStep::confirmation) return;
   if (QWidget* focused = focusWidget()) focused->clearFocus();
   step_ = step;
-  render();
+  crossFadeChange(body_, kStepFadeMs, [this] { render(); }, {.in = QEasingCurve::OutCubic, .out = QEasingCurve::InCubic});
   emit stepChanged(step_);
 }
 
@@ -199,6 +206,7 @@ void PosMobileView::render() {
   subtitle_->setText(step_ == PosMobileStep::customer ? QStringLiteral("Datos del cliente")
                                                       : QStringLiteral("Agrega los productos o servicios"));
   back_->setVisible(step_ == PosMobileStep::products);
+  establishment_->setVisible(step_ == PosMobileStep::customer);
   const bool onProducts = step_ == PosMobileStep::products;
   scan_->setVisible(onProducts && container_ && PosProductPickerPresenter::canScan(this));
   add_->setVisible(onProducts);
@@ -207,10 +215,11 @@ void PosMobileView::render() {
   const PosState& sale = container_->read(posProvider)->state();
   const PosCheckoutState& checkout = container_->read(posCheckoutProvider)->state();
   const bool busy = checkout.isProcessing || sale.isCreatingInvoice;
+  const bool initializing = container_->read(posFlowProvider)->state().isInitializing;
+  establishment_->setEnabled(!busy && !initializing);
   scan_->setEnabled(!busy);
   add_->setEnabled(!busy);
-  talk_->setTalkEnabled(!busy && !container_->read(posFlowProvider)->state().isInitializing &&
-                        step_ != PosMobileStep::completed);
+  talk_->setTalkEnabled(!busy && !initializing && step_ != PosMobileStep::completed);
   overlay_->setGeometry(QRect(body_->mapTo(this, QPoint()), body_->size()));
   overlay_->setVisible(busy);
   if (busy) overlay_->raise();
@@ -244,6 +253,23 @@ QCoro::Task<> PosMobileView::announceSaleCompleted(QPointer<PosMobileView> self)
   const std::function<bool()> stillWanted = [self] { return !self.isNull() && self->isVisible(); };
   QCoro::Task<bool> announcing = PosSaleAnnouncement::announce(preference, speaker, stillWanted);
   co_await std::move(announcing);
+}
+
+QCoro::Task<> PosMobileView::openEstablishments(QPointer<PosMobileView> self) {
+  if (!self || !self->container_ || !self->establishment_->isEnabled()) co_return;
+  if (QWidget* focused = self->focusWidget()) focused->clearFocus();
+  const std::shared_ptr<EstablishmentsNotifier> places = self->container_->read(establishmentsProvider);
+  if (places->state().establishments.isEmpty() && !places->state().isLoading) {
+    co_await places->load();
+    if (!self || !self->container_) co_return;
+  }
+  QWidget* context = self.data();
+  QCoro::Task<std::optional<Establishment>> sheet = PosEstablishmentSheet::show(context);
+  const std::optional<Establishment> chosen = co_await std::move(sheet);
+  if (!self || !self->container_ || !chosen || chosen->id == self->establishmentId()) co_return;
+  const std::shared_ptr<PosFlowNotifier> flow = self->container_->read(posFlowProvider);
+  QCoro::Task<bool> selecting = flow->selectEstablishment(*chosen);
+  co_await std::move(selecting);
 }
 
 std::optional<QString> PosMobileView::establishmentId() const {

@@ -43,10 +43,13 @@ class PosMobileView : public QWidget {
   PosProductsStep* productsStep() const { return products_; }
   PosCompletedView* completedView() const { return completed_; }
   PosProcessingOverlay* overlay() const { return overlay_; }
+  // Holds the current step's view; a change of step cross-fades it.
+  QStackedWidget* stepBody() const { return body_; }
   QWidget* header() const { return header_; }
   QString title() const;
   QString subtitle() const;
   QToolButton* backButton() const { return back_; }
+  QToolButton* establishmentButton() const { return establishment_; }
   QToolButton* scanButton() const { return scan_; }
   QToolButton* addButton() const { return add_; }
   PosPushToTalk* pushToTalk() const { return talk_; }
@@ -72,6 +75,8 @@ class PosMobileView : public QWidget {
 
  private:
   static QCoro::Task<> announceSaleCompleted(QPointer<PosMobileView> self);
+  // The sheet of establishments; a different one starts the sale over there.
+  static QCoro::Task<> openEstablishments(QPointer<PosMobileView> self);
   // One spoken command through the voice conversation, told back as a short feedback.
   static QCoro::Task<PosVoiceFeedback> executeVoice(QPointer<PosMobileView> self, QString text,
                                                     PosPushToTalk::IsCurrent isCurrent);
@@ -92,6 +97,7 @@ class PosMobileView : public QWidget {
   QToolButton* back_;
   QLabel* title_;
   QLabel* subtitle_;
+  QToolButton* establishment_;
   QToolButton* scan_;
   QToolButton* add_;
   QStackedWidget* body_;

@@ -8,6 +8,7 @@
 #include "features/billing/invoice/presentation/invoice_related_documents.h"
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "features/billing/invoice/presentation/state/invoice_status.h"
+#include "features/billing/invoice/presentation/widgets/invoice_document_screen.h"
 #include "features/billing/invoice/presentation/widgets/invoice_pdf_preview.h"
 #include "features/billing/invoice/presentation/widgets/invoice_status_colors.h"
 #include "features/billing/invoice/presentation/widgets/pos_print_snack_bars.h"
@@ -234,6 +235,7 @@ bool InvoiceDetailPage::wide() const { return window()->width() >= kWideFrom; }
 
 void InvoiceDetailPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  if (panel_->isVisibleTo(this) != (wide() && !selectedDocument_.isEmpty())) renderViewer();
   renderChrome();
 }
 
@@ -463,7 +465,13 @@ void InvoiceDetailPage::renderDetail() {
     grid->addWidget(made, r, c);
   };
   const auto open = [this](const QString& format) {
-    return [this, format] { runDetached(selectDocument(selectedDocument_ == format ? QString() : format)); };
+    return [this, format] {
+      if (!wide()) {
+        runDetached(openMobileDocument(format));
+        return;
+      }
+      runDetached(selectDocument(selectedDocument_ == format ? QString() : format));
+    };
   };
   tile(0, 0, {.icon = kPdf, .accent = QColor(0xFFFF3B30), .title = QStringLiteral("RIDE PDF"),
               .subtitle = QStringLiteral("Ver en panel"), .trailingIcon = kDownload, .onTap = open(QStringLiteral("PDF"))});
@@ -532,7 +540,8 @@ void InvoiceDetailPage::renderTiles() {
   const bool idle = !busyAction_.has_value();
   const auto set = [&](const QString& title, const QString& loadingKey, const QString& selected) {
     if (DocAttachmentTile* tile = tiles_.value(title)) {
-      tile->setState(idle, busyAction_ == loadingKey, !selected.isEmpty() && selectedDocument_ == selected);
+      // The narrow layout keeps the selection without showing it.
+      tile->setState(idle, busyAction_ == loadingKey, wide() && !selected.isEmpty() && selectedDocument_ == selected);
     }
   };
   set(QStringLiteral("RIDE PDF"), QStringLiteral("viewerPDF"), QStringLiteral("PDF"));
@@ -543,7 +552,9 @@ void InvoiceDetailPage::renderTiles() {
 }
 
 void InvoiceDetailPage::renderViewer() {
-  panel_->setVisible(!selectedDocument_.isEmpty());
+  // A narrow window shows the document full screen instead; the selection
+  // made there stays and opens the panel once the window is wide again.
+  panel_->setVisible(wide() && !selectedDocument_.isEmpty());
   if (lower_) lower_->setDirection(panel_->isVisibleTo(this) ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
   for (QPushButton* segment : panel_->findChildren<QPushButton*>()) {
     if (segment->objectName().startsWith(QLatin1String("InvoiceSegment"))) {
@@ -634,6 +645,28 @@ QCoro::Task<> InvoiceDetailPage::selectDocument(QString format) {
   }
   if (busyAction_ == key) busyAction_.reset();
   renderViewer();
+}
+
+QCoro::Task<> InvoiceDetailPage::openMobileDocument(QString format) {
+  const QPointer<InvoiceDetailPage> self(this);
+  QCoro::Task<> selecting = selectDocument(format);
+  co_await std::move(selecting);
+  if (!self || selectedDocument_ != format) co_return;
+  if (documentError_) {
+    AppToast::show(this, *documentError_);
+    co_return;
+  }
+  if (!documentBytes_) {
+    AppToast::show(this, QStringLiteral("Archivo no disponible"));
+    co_return;
+  }
+  InvoiceDocumentScreen::Actions actions{
+      .save = [self, format] { if (self) runDetached(self->save(format)); },
+      .share = [self, format] { if (self) runDetached(self->share(format)); },
+      .print = [self] { if (self) runDetached(self->printPdf()); },
+  };
+  QCoro::Task<> showing = InvoiceDocumentScreen::show(this, format, *documentBytes_, std::move(actions));
+  co_await std::move(showing);
 }
 
 QCoro::Task<> InvoiceDetailPage::save(QString format) {

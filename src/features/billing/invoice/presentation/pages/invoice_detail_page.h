@@ -30,7 +30,8 @@ class TitleBarAction;
 
 // One invoice read back from the server: its parties, lines, totals and
 // fiscal details, the tax authority's answers as they arrive, and its two
-// documents (RIDE and XML) in a side panel, with saving, printing, the
+// documents (RIDE and XML) in a side panel (full screen in a narrow
+// window), with saving, printing, the
 // e-mail resend and the ticket reprint. One user action runs at a time.
 class InvoiceDetailPage final : public QWidget {
   Q_OBJECT
@@ -55,6 +56,9 @@ class InvoiceDetailPage final : public QWidget {
 
   // The user's actions, as the tiles and the panel call them.
   QCoro::Task<> selectDocument(QString format);
+  // The narrow layout's way: downloads the document and shows it full screen
+  // until closed (a failure is a toast instead).
+  QCoro::Task<> openMobileDocument(QString format);
   QCoro::Task<> save(QString format);
   QCoro::Task<> share(QString format);
   QCoro::Task<> printPdf();

@@ -72,6 +72,9 @@ void InvoicePdfPreview::renderPages() {
     label->setObjectName(QStringLiteral("InvoicePdfPage"));
     label->setPixmap(QPixmap::fromImage(image));
     label->setStyleSheet(QStringLiteral("background: white; border: 1px solid rgba(0,0,0,40);"));
+    // The picture and its border, never squeezed: a label laid out before the
+    // view had its size would otherwise cut the page at both ends.
+    label->setFixedSize(image.deviceIndependentSize().toSize() + QSize(2, 2));
     column->addWidget(label, 0, Qt::AlignHCenter);
   }
   column->addStretch(1);
