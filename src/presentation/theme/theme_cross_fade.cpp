@@ -41,8 +41,8 @@ void endFade(QWidget* widget) {
   }
 }
 
-// How `widget` looks, its own painting and its children's only: no window
-// colour behind, so the picture sits on whatever is under the widget.
+}  // namespace
+
 QPixmap pictureOf(QWidget* widget) {
   const qreal ratio = widget->devicePixelRatioF();
   QPixmap picture(widget->size() * ratio);
@@ -51,8 +51,6 @@ QPixmap pictureOf(QWidget* widget) {
   widget->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
   return picture;
 }
-
-}  // namespace
 
 void crossFadeFromCurrentLook(QWidget* widget, int durationMs) {
   auto* previous = new QLabel(widget);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QEasingCurve>
+#include <QPixmap>
 
 #include <functional>
 
@@ -12,6 +13,10 @@ namespace tallora {
 // over `durationMs`, so a change of theme underneath does not flash. The
 // picture is a label named "ThemeCrossFade" that deletes itself at the end.
 void crossFadeFromCurrentLook(QWidget* widget, int durationMs);
+
+// How `widget` looks, its own painting and its children's only: no window
+// colour behind, so the picture sits on whatever is under the widget.
+QPixmap pictureOf(QWidget* widget);
 
 // True when the platform turned its interface animations off: transitions
 // then jump to their end at once.

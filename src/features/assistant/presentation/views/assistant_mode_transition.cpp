@@ -15,16 +15,6 @@ namespace {
 
 const char* const kName = "ContentCrossFade";
 
-// The stack as it looks, without a background of its own.
-QPixmap pictureOf(QWidget* widget) {
-  const qreal ratio = widget->devicePixelRatioF();
-  QPixmap picture(widget->size() * ratio);
-  picture.setDevicePixelRatio(ratio);
-  picture.fill(Qt::transparent);
-  widget->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-  return picture;
-}
-
 }  // namespace
 
 void AssistantModeTransition::show(QStackedWidget* stack, QWidget* page, bool fromRight) {
