@@ -372,6 +372,38 @@ TEST_F(ProductsPageTest, OnAPhoneBelow700TheNarrowLayoutShows) {
   ASSERT_TRUE(waitFor([&] { return page->content()->shownView() == u"desktop"_s && !state().isBusy(); }));
 }
 
+// On a phone the picker is a bottom sheet: the sheet's own drag handle only,
+// and its rows in the window's theme, also after the theme changes while it is open.
+TEST_F(ProductsPageTest, OnAPhoneTheEstablishmentSheetHasOneHandleAndTheWindowsColours) {
+  ProductPlatform::overrideForTesting(true);
+  root->resize(420, 800);
+  AppTheme::apply(root.get(), AppTheme::dark());
+  showPage();
+  page->showEstablishmentSelector();
+  ProductEstablishmentMobileSelector* selector = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    selector = page->establishmentSelector();
+    return selector && selector->isVisible() && selector->shownView() == u"rows"_s;
+  }));
+  int handles = 0;
+  for (QWidget* handle : root->findChildren<QWidget*>(u"AppBottomSheetHandle"_s)) handles += handle->isVisible();
+  EXPECT_EQ(handles, 1);
+
+  // The box behind an establishment's icon that is not the selected one.
+  const auto iconBox = [&] {
+    auto* branch = selector->findChild<QWidget*>(u"establishment-"_s + kBranch);
+    auto* icon = branch ? branch->findChild<QLabel*>(u"icon"_s) : nullptr;
+    return icon ? icon->grab().toImage().pixelColor(3, icon->height() / 2) : QColor();
+  };
+  QCoreApplication::processEvents();
+  EXPECT_EQ(iconBox(), AppTheme::dark().scheme.surfaceContainerHigh);
+  shoot(root.get(), u"establishment-sheet-dark"_s);
+  AppTheme::apply(root.get(), AppTheme::light());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(iconBox(), AppTheme::light().scheme.surfaceContainerHigh);
+  shoot(root.get(), u"establishment-sheet-light"_s);
+}
+
 TEST_F(ProductsPageTest, ACashierTileDoesNotSwipe) {
   signInAs(u"CASHIER"_s);
   ProductPlatform::overrideForTesting(true);

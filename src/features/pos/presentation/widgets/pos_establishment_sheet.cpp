@@ -8,7 +8,6 @@
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/overlay_host.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -46,7 +45,6 @@ PosEstablishmentSheet::PosEstablishmentSheet(ProviderContainer& container, QWidg
   column->addLayout(header);
 
   const std::shared_ptr<EstablishmentsNotifier> places = container.read(establishmentsProvider);
-  places_ = places;
   const std::weak_ptr<EstablishmentsNotifier> weak = places;
   selector_ = new ProductEstablishmentMobileSelector(
       [this](const Establishment& establishment) { emit chosen(establishment); },
@@ -61,17 +59,6 @@ PosEstablishmentSheet::PosEstablishmentSheet(ProviderContainer& container, QWidg
   column->addWidget(selector_, 1);
   subscription_ = container.listenState(establishmentsProvider,
                                         [this](const EstablishmentsState& state) { selector_->present(state); });
-}
-
-void PosEstablishmentSheet::showEvent(QShowEvent* event) {
-  QFrame::showEvent(event);
-  if (const auto places = places_.lock()) selector_->present(places->state());
-}
-
-void PosEstablishmentSheet::changeEvent(QEvent* event) {
-  QFrame::changeEvent(event);
-  if (event->type() != QEvent::PaletteChange || !isVisible()) return;
-  if (const auto places = places_.lock()) selector_->present(places->state());
 }
 
 QCoro::Task<std::optional<Establishment>> PosEstablishmentSheet::show(QWidget* context) {

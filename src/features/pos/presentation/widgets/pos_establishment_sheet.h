@@ -30,13 +30,7 @@ class PosEstablishmentSheet final : public QFrame {
  signals:
   void chosen(const Establishment& establishment);
 
- protected:
-  // Drawn again in the colours of the window it joined, and of a new theme.
-  void showEvent(QShowEvent* event) override;
-  void changeEvent(QEvent* event) override;
-
  private:
-  std::weak_ptr<EstablishmentsNotifier> places_;
   ProductEstablishmentMobileSelector* selector_;
   ProviderSubscription<std::shared_ptr<EstablishmentsNotifier>> subscription_;
 };

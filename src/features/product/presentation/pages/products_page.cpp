@@ -384,11 +384,8 @@ void ProductsPage::showEstablishmentSelector() {
       auto* body = new QFrame;
       body->setObjectName(QStringLiteral("AppDialogPanel"));
       auto* column = new QVBoxLayout(body);
-      column->setContentsMargins(16, 10, 16, 16);
-      auto* handle = new QFrame(body);
-      handle->setObjectName(QStringLiteral("AppBottomSheetHandle"));
-      handle->setFixedSize(40, 4);
-      column->addWidget(handle, 0, Qt::AlignHCenter);
+      // The overlay gives the sheet its drag handle.
+      column->setContentsMargins(16, 4, 16, 16);
       auto* header = new QHBoxLayout;
       auto* titles = new QVBoxLayout;
       auto* title = new QLabel(QStringLiteral("Establecimiento"), body);

@@ -79,6 +79,23 @@ ProductEstablishmentMobileSelector::ProductEstablishmentMobileSelector(
 }
 
 void ProductEstablishmentMobileSelector::present(const EstablishmentsState& state) {
+  state_ = state;
+  build();
+}
+
+// Built before joining a window, the rows took the default palette's colours.
+void ProductEstablishmentMobileSelector::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (AppTheme::themeOf(this).dark != builtDark_) build();
+}
+
+void ProductEstablishmentMobileSelector::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && isVisible() && AppTheme::themeOf(this).dark != builtDark_) build();
+}
+
+void ProductEstablishmentMobileSelector::build() {
+  const EstablishmentsState& state = state_;
   // The old content may be handling the click that led here.
   if (content_) {
     column_->removeWidget(content_);
@@ -88,6 +105,7 @@ void ProductEstablishmentMobileSelector::present(const EstablishmentsState& stat
   }
   const bool none = state.establishments.isEmpty();
   const AppThemeData& theme = AppTheme::themeOf(this);
+  builtDark_ = theme.dark;
   if (state.isLoading && none) {
     shown_ = QStringLiteral("loading");
     content_ = new QWidget;
@@ -138,6 +156,7 @@ void ProductEstablishmentMobileSelector::present(const EstablishmentsState& stat
       row->setContentsMargins(10, 8, 10, 8);
       row->setSpacing(12);
       auto* icon = new QLabel(MaterialIcons::glyph(MaterialIcons::storefront), tile);
+      icon->setObjectName(QStringLiteral("icon"));
       icon->setFont(MaterialIcons::font(22));
       icon->setFixedSize(42, 42);
       icon->setAlignment(Qt::AlignCenter);
