@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -21,6 +23,12 @@ void finishQueuedWork() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every temporary file or folder of this process and of the programs it
+  // starts goes into one folder of its own, removed on the way out: a normal
+  // end leaves nothing in the system's temporary folder, a killed one leaves
+  // only this folder.
+  QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/tallora-tests-XXXXXX"));
+  if (scratch.isValid()) qputenv("TMPDIR", QFile::encodeName(scratch.path()));
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("TalloraTests"));
