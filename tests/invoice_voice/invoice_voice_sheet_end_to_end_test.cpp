@@ -189,6 +189,33 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, EachTurnHearsTheNamesReadWhenTheSheetOpene
   ASSERT_TRUE(waitFor([this, products, productLoads] { return nameLoads(*sandbox, products) == productLoads + 2; }));
 }
 
+// The first turn waits for the names the sheet reads when it opens; the
+// microphone let go meanwhile starts no recognition once they arrive.
+TEST_F(InvoiceVoiceSheetEndToEndTest, ALetGoWhileTheNamesLoadStartsNoTurn) {
+  const QString names = u"GET /customers"_s;
+  customers->holdReplies(names);
+  QTest::mouseClick(page->invoiceVoiceAction(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this, names] {
+    finishSpeaking();
+    return sheet() && sheet()->controls()->canInteract() && customers->heldReplies(names) == 1;
+  }));
+  QTest::mousePress(mic(), Qt::LeftButton);
+  ASSERT_TRUE(sheet()->controls()->isPending());
+  QTest::mouseRelease(mic(), Qt::LeftButton);
+  clock.advance(std::chrono::milliseconds(InvoiceVoiceControls::kReleaseGraceMs));
+  customers->stopHolding(names);
+  customers->releaseHeldReplies();
+  ASSERT_TRUE(waitFor([this] { return !sheet()->controls()->isPending(); }));
+  EXPECT_EQ(recognizer->listenCount, 0);
+  EXPECT_FALSE(recognizer->isListening());
+  EXPECT_FALSE(sheet()->isListening());
+
+  // The next press hears with the names.
+  say(u"consumidor final"_s);
+  EXPECT_EQ(recognizer->listenCount, 1);
+  EXPECT_TRUE(recognizer->vocabularyAtListen.names.contains(u"maría paredes"_s));
+}
+
 class InvoiceVoiceSheetDarkShots : public InvoiceVoiceSheetEndToEndTest {
  protected:
   const AppThemeData& shotTheme() const override { return AppTheme::dark(); }

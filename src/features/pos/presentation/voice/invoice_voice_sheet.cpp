@@ -282,10 +282,11 @@ QCoro::Task<> InvoiceVoiceSheet::listen(QPointer<InvoiceVoiceSheet> self) {
       if (self) self->startingToListen_ = false;
       co_return;
     }
-    // Each turn hears the sale's words and the names loaded when the sheet opened.
+    // Each turn hears the sale's words and the names loaded when the sheet
+    // opened; a microphone let go while they still load starts no turn.
     QCoro::Task<SpeechVocabulary> reading = saleVocabulary(self->container_);
     const SpeechVocabulary vocabulary = co_await std::move(reading);
-    if (!self || self->closing_ || !self->container_) {
+    if (!self || self->closing_ || !self->container_ || !self->controls_->isPressed()) {
       if (self) self->startingToListen_ = false;
       co_return;
     }
