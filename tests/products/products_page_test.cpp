@@ -13,6 +13,7 @@
 #include "features/product/presentation/widgets/product_form.h"
 #include "features/product/presentation/widgets/product_form_sections.h"
 #include "presentation/shell/app_mobile_app_bar.h"
+#include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/desktop_table_search_field.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
@@ -31,6 +32,7 @@ namespace tallora {
 namespace {
 
 using namespace Qt::StringLiterals;
+using testing::awaitTask;
 using testing::waitFor;
 
 const QString kMain = testing::SandboxCatalogue::kMainEstablishmentId;
@@ -402,6 +404,38 @@ TEST_F(ProductsPageTest, OnAPhoneTheEstablishmentSheetHasOneHandleAndTheWindowsC
   QCoreApplication::processEvents();
   EXPECT_EQ(iconBox(), AppTheme::light().scheme.surfaceContainerHigh);
   shoot(root.get(), u"establishment-sheet-light"_s);
+}
+
+// The product's form and its delete confirmation as sheets on a phone: the
+// sheet's own drag handle only.
+TEST_F(ProductsPageTest, OnAPhoneTheFormAndDeleteSheetsHaveOneHandle) {
+  ProductPlatform::overrideForTesting(true);
+  root->resize(420, 800);
+  root->show();
+  const auto handles = [&] {
+    int shown = 0;
+    for (QWidget* handle : root->findChildren<QWidget*>(u"AppBottomSheetHandle"_s)) shown += handle->isVisible();
+    return shown;
+  };
+  const ProductFormSubmit submit = [](ProductFormData) -> QCoro::Task<ProductFormSubmitResult> { co_return {}; };
+  auto form = ProductFormPresenter::show(root.get(), {}, {}, {}, {}, submit);
+  ProductForm* shownForm = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (shownForm = root->findChild<ProductForm*>()) && shownForm->isVisible(); }));
+  shoot(root.get(), u"product-form-sheet"_s);
+  EXPECT_EQ(handles(), 1);
+  AppBottomSheet::close(shownForm);
+  EXPECT_EQ(awaitTask(std::move(form)), std::nullopt);
+
+  const ProductDeleteAction remove = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+  auto confirmation = ProductDeletePresenter::show(root.get(), remove, ProductSummary{});
+  ProductDeleteConfirmation* shownConfirmation = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    return (shownConfirmation = root->findChild<ProductDeleteConfirmation*>()) && shownConfirmation->isVisible();
+  }));
+  shoot(root.get(), u"product-delete-sheet"_s);
+  EXPECT_EQ(handles(), 1);
+  AppBottomSheet::close(shownConfirmation);
+  EXPECT_FALSE(awaitTask(std::move(confirmation)));
 }
 
 TEST_F(ProductsPageTest, ACashierTileDoesNotSwipe) {

@@ -202,12 +202,9 @@ QCoro::Task<bool> ProductDeletePresenter::show(QWidget* context, ProductDeleteAc
       auto* container = new QFrame;
       container->setObjectName(QStringLiteral("AppDialogPanel"));
       auto* column = new QVBoxLayout(container);
-      column->setContentsMargins(0, 12, 0, 20);
+      // The overlay gives the sheet its drag handle.
+      column->setContentsMargins(0, 4, 0, 20);
       column->setSpacing(16);
-      auto* handle = new QFrame(container);
-      handle->setObjectName(QStringLiteral("AppBottomSheetHandle"));
-      handle->setFixedSize(40, 4);
-      column->addWidget(handle, 0, Qt::AlignHCenter);
       auto* confirmation = new ProductDeleteConfirmation(product, onDelete);
       column->addWidget(confirmation);
       QObject::connect(confirmation, &ProductDeleteConfirmation::closed, container,

@@ -668,11 +668,8 @@ QCoro::Task<std::optional<ProductFormData>> ProductFormPresenter::show(
       auto* sheet = new AssistantBackground(0.9);
       sheet->setObjectName(QStringLiteral("ProductFormSheet"));
       auto* column = new QVBoxLayout(sheet);
-      column->setContentsMargins(0, 10, 0, 0);
-      auto* handle = new QFrame(sheet);
-      handle->setObjectName(QStringLiteral("AppBottomSheetHandle"));
-      handle->setFixedSize(40, 4);
-      column->addWidget(handle, 0, Qt::AlignHCenter);
+      // The overlay gives the sheet its drag handle.
+      column->setContentsMargins(0, 4, 0, 0);
       auto* form = new ProductForm(product, categories, ivaTaxes, iceTaxes, irbpnrTaxes, onSubmit);
       column->addWidget(form, 1);
       QWidget* host = OverlayHost::of(context);
