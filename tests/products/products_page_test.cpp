@@ -399,10 +399,17 @@ TEST_F(ProductsPageTest, OnAPhoneTheEstablishmentSheetHasOneHandleAndTheWindowsC
   };
   QCoreApplication::processEvents();
   EXPECT_EQ(iconBox(), AppTheme::dark().scheme.surfaceContainerHigh);
+  // The product tiles behind the sheet, built before they joined the window, show its theme too.
+  const auto tileBackground = [&] {
+    QWidget* content = page->content()->mobileView()->tiles().front()->findChild<QWidget*>(u"ProductTileContent"_s);
+    return content ? content->grab().toImage().pixelColor(content->width() - 2, 2) : QColor();
+  };
+  EXPECT_EQ(tileBackground(), AppTheme::dark().pageBackground);
   shoot(root.get(), u"establishment-sheet-dark"_s);
   AppTheme::apply(root.get(), AppTheme::light());
   QCoreApplication::processEvents();
   EXPECT_EQ(iconBox(), AppTheme::light().scheme.surfaceContainerHigh);
+  EXPECT_EQ(tileBackground(), AppTheme::light().pageBackground);
   shoot(root.get(), u"establishment-sheet-light"_s);
 }
 

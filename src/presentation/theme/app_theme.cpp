@@ -173,6 +173,7 @@ QList<std::pair<QString, QColor>> colourNames(const AppThemeData& theme) {
       {QStringLiteral("@inverseSurface"), c.inverseSurface},
       {QStringLiteral("@onInverseSurface"), c.onInverseSurface},
       {QStringLiteral("@divider"), theme.divider},
+      {QStringLiteral("@pageBackground"), theme.pageBackground},
       {QStringLiteral("@scrollThumb"), withAlpha(c.onSurfaceVariant, 0.45)},
       {QStringLiteral("@toastBackground"), theme.toast.background},
       {QStringLiteral("@toastOutline"), theme.toast.outline},

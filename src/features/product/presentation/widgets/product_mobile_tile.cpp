@@ -23,7 +23,6 @@ ProductMobileTile::ProductMobileTile(ProductSummary product, bool mayManage, std
     : QWidget(parent), product_(std::move(product)), mayManage_(mayManage), onTap_(std::move(onTap)) {
   setObjectName(QStringLiteral("product-tile-") + product_.id);
   setFixedHeight(84);
-  const AppThemeData& theme = AppTheme::themeOf(this);
   if (mayManage_) {
     actions_ = new QWidget(this);
     actions_->setObjectName(QStringLiteral("ProductSwipeActions"));
@@ -54,8 +53,8 @@ ProductMobileTile::ProductMobileTile(ProductSummary product, bool mayManage, std
   content_ = new QWidget(this);
   content_->setObjectName(QStringLiteral("ProductTileContent"));
   content_->setAttribute(Qt::WA_StyledBackground);
-  content_->setStyleSheet(QStringLiteral("QWidget#ProductTileContent { background: %1; }")
-                              .arg(theme.pageBackground.name()));
+  // Tiles are built before they join the window: their colours follow the theme it shows.
+  AppTheme::setThemedStyleSheet(content_, QStringLiteral("QWidget#ProductTileContent { background: @pageBackground; }"));
   content_->installEventFilter(this);
   content_->setCursor(Qt::PointingHandCursor);
   auto* row = new QHBoxLayout(content_);
@@ -95,7 +94,12 @@ ProductMobileTile::ProductMobileTile(ProductSummary product, bool mayManage, std
     return label;
   };
   badges->addWidget(badge(product_list::typeLabel(product_), tone));
-  if (product_.inventory) badges->addWidget(badge(QStringLiteral("Inventario"), theme.scheme.onSurfaceVariant));
+  if (product_.inventory) {
+    auto* stock = new QLabel(QStringLiteral("Inventario"), content_);
+    AppTheme::setThemedStyleSheet(stock, QStringLiteral("color: @onSurfaceVariant; background: @onSurfaceFaint; border-radius: 8px;"
+                                                        " padding: 2px 8px; font-size: 11px; font-weight: 600;"));
+    badges->addWidget(stock);
+  }
   badges->addStretch(1);
   auto* price = new QLabel(product_list::priceText(product_.finalPrice), content_);
   price->setStyleSheet(QStringLiteral("font-weight: 700;"));
