@@ -14,7 +14,7 @@ namespace {
 constexpr int kHeight = 40;
 constexpr int kBottomMargin = 24;
 
-QString styleSheetOf(const AppThemeData& theme) {
+QString noticeStyleSheet(const AppThemeData& theme) {
   return AppTheme::resolveStyleSheet(QStringLiteral(R"(
 QFrame#ReconnectNotice { background: @toastBackground; border: 1px solid @toastOutline; border-radius: 20px; }
 QFrame#ReconnectNotice QLabel { color: @toastText; background: transparent; border: none; font-weight: 600; }
@@ -59,7 +59,7 @@ void ReconnectNotice::changeEvent(QEvent* event) {
 void ReconnectNotice::applyTheme() {
   const AppThemeData& theme = AppTheme::themeOf(parentWidget() ? parentWidget() : this);
   spinner_->setColor(theme.toast.actionText);
-  const QString sheet = styleSheetOf(theme);
+  const QString sheet = noticeStyleSheet(theme);
   if (sheet != styleSheet()) setStyleSheet(sheet);
 }
 

@@ -39,7 +39,6 @@ namespace {
 const QString kFallbackName = QStringLiteral("Usuario");
 
 // Glyphs the shared icon table does not name.
-constexpr char16_t kLogout = 0xe9ba;
 constexpr char16_t kSecurity = 0xe32a;
 constexpr char16_t kHelp = 0xe8fd;
 constexpr char16_t kManageAccounts = 0xf02e;
@@ -461,7 +460,7 @@ void MenuPage::rebuild() {
             [this] { showComingSoon(QStringLiteral("Ayuda y soporte")); })}));
 
   auto* logoutTile = new MenuTile(QStringLiteral("Cerrar sesión"), QString(),
-                                  {.icon = kLogout, .destructive = true, .chevron = false});
+                                  {.icon = MaterialIcons::logout, .destructive = true, .chevron = false});
   connect(logoutTile, &QAbstractButton::clicked, this, &MenuPage::logout);
   column->addWidget(section(QString(), {logoutTile}));
 

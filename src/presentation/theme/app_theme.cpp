@@ -1,6 +1,7 @@
 #include "presentation/theme/app_theme.h"
 
 #include "presentation/theme/app_style.h"
+#include "presentation/theme/colors.h"
 #include "presentation/widgets/app_input_filter.h"
 
 #include <QApplication>
@@ -13,11 +14,6 @@
 
 namespace tallora {
 namespace {
-
-QColor withAlpha(QColor color, double alpha) {
-  color.setAlphaF(static_cast<float>(alpha));
-  return color;
-}
 
 QString css(const QColor& color) {
   return color.alpha() == 255 ? color.name(QColor::HexRgb)
@@ -56,7 +52,7 @@ QPalette paletteOf(const AppThemeData& theme) {
   return palette;
 }
 
-QString styleSheetOf(const AppThemeData& theme) {
+QString appStyleSheet(const AppThemeData& theme) {
   QString sheet = QStringLiteral(R"(
 QWidget { color: @onSurface; }
 QToolTip { background: @inverseSurface; color: @onInverseSurface; border: none; border-radius: 4px; padding: 4px 8px; }
@@ -200,7 +196,7 @@ AppThemeData build(bool dark) {
                      : ToastColors{QColor(0x1C, 0x1E, 0x21), withAlpha(Qt::white, 0.12), QColor(Qt::white),
                                    QColor(0xAF, 0xC8, 0xFF), QColor(0xAD, 0xB1, 0xB8), withAlpha(Qt::white, 0.70)};
   theme.palette = paletteOf(theme);
-  theme.styleSheet = styleSheetOf(theme);
+  theme.styleSheet = appStyleSheet(theme);
   return theme;
 }
 

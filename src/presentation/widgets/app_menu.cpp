@@ -9,7 +9,7 @@
 namespace tallora {
 namespace {
 
-QString styleSheetOf(const AppThemeData& theme) {
+QString menuStyleSheet(const AppThemeData& theme) {
   return AppTheme::resolveStyleSheet(QStringLiteral(R"(
 QMenu { background: @surfaceLowest; border: 1px solid @outlineVariant; border-radius: 12px; padding: 6px;
   margin: 12px; }
@@ -43,7 +43,7 @@ void AppMenu::changeEvent(QEvent* event) {
 void AppMenu::applyTheme() {
   const AppThemeData& theme = AppTheme::themeOf(parentWidget() ? parentWidget() : this);
   setPalette(theme.palette);
-  const QString sheet = styleSheetOf(theme);
+  const QString sheet = menuStyleSheet(theme);
   if (sheet != styleSheet()) setStyleSheet(sheet);
 }
 

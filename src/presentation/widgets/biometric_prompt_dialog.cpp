@@ -23,7 +23,7 @@ constexpr int kPadding = 24;
 constexpr int kIconCircle = 72;
 const QColor kBarrier(0, 0, 0, 82);
 
-QString styleSheetOf(const AppThemeData& theme) {
+QString promptStyleSheet(const AppThemeData& theme) {
   QString sheet = QStringLiteral(R"(
 QFrame#BiometricPromptCard { background: @surface; border-radius: 28px; }
 QLabel#BiometricPromptIcon { color: @accent; background: @accentSoft; border-radius: 36px; }
@@ -64,7 +64,7 @@ BiometricPromptDialog::BiometricPromptDialog(QWidget* host, std::shared_ptr<Biom
     : QWidget(host), host_(host), model_(std::move(model)), previousFocus_(QApplication::focusWidget()) {
   setObjectName(QStringLiteral("BiometricPromptDialog"));
   setFocusPolicy(Qt::StrongFocus);
-  setStyleSheet(styleSheetOf(AppTheme::themeOf(host)));
+  setStyleSheet(promptStyleSheet(AppTheme::themeOf(host)));
   buildCard();
   connect(model_.get(), &StateNotifierBase::changed, this, &BiometricPromptDialog::render);
   host_->installEventFilter(this);

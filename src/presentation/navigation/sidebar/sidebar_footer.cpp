@@ -1,20 +1,13 @@
 #include "presentation/navigation/sidebar/sidebar_footer.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace tallora {
-namespace {
-
-QColor alpha(QColor colour, double value) {
-  colour.setAlphaF(static_cast<float>(value));
-  return colour;
-}
-
-}  // namespace
 
 SidebarFooter::SidebarFooter(bool expanded, QWidget* parent) : QWidget(parent), expanded_(!expanded) {
   setObjectName(QStringLiteral("SidebarFooter"));
@@ -44,9 +37,9 @@ void SidebarFooter::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   const QRect box = rect().adjusted(10, 2, -10, -2);
   // Same tints as the tree's rows: pressed over hovered over selected.
-  const QColor background = pressed_    ? alpha(accent, 0.18)
-                            : hovered_  ? alpha(accent, 0.08)
-                            : selected_ ? alpha(accent, 0.12)
+  const QColor background = pressed_    ? withAlpha(accent, 0.18)
+                            : hovered_  ? withAlpha(accent, 0.08)
+                            : selected_ ? withAlpha(accent, 0.12)
                                         : QColor(Qt::transparent);
   if (background.alpha() > 0) {
     painter.setPen(Qt::NoPen);

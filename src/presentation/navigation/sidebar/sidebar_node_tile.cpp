@@ -2,6 +2,7 @@
 
 #include "presentation/navigation/sidebar/sidebar_tooltip.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QMouseEvent>
@@ -12,11 +13,6 @@ namespace {
 
 constexpr int kMargin = 8;
 constexpr int kIconSize = 20;
-
-QColor alpha(QColor colour, double value) {
-  colour.setAlphaF(static_cast<float>(value));
-  return colour;
-}
 
 }  // namespace
 
@@ -82,7 +78,9 @@ void SidebarNodeTile::paintEvent(QPaintEvent*) {
   const QRect box = rect().adjusted(kMargin / 2 + indent, 2, -kMargin / 2, -2);
   if (sidebarExpanded_ && depth_ > 0) paintLines(painter, theme.dark ? theme.scheme.outlineVariant : theme.divider);
 
-  const QColor background = selected_ ? alpha(accent, 0.12) : hovered_ ? alpha(text, 0.05) : QColor(Qt::transparent);
+  const QColor background = selected_  ? withAlpha(accent, 0.12)
+                            : hovered_ ? withAlpha(text, 0.05)
+                                       : QColor(Qt::transparent);
   if (background.alpha() > 0) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(background);
@@ -114,7 +112,7 @@ void SidebarNodeTile::paintEvent(QPaintEvent*) {
   if (hasChildren_) {
     const QRectF chevron(right - 18, box.center().y() - 8, 18, 18);
     MaterialIcons::paint(painter, chevron, nodeExpanded_ ? MaterialIcons::expandMore : MaterialIcons::chevronRight,
-                         alpha(text, 0.6));
+                         withAlpha(text, 0.6));
     right -= 24;
   } else if (item_.hasBadge()) {
     QFont small = font();
@@ -123,7 +121,7 @@ void SidebarNodeTile::paintEvent(QPaintEvent*) {
     const int width = QFontMetrics(small).horizontalAdvance(*item_.badge) + 14;
     const QRectF pill(right - width, box.center().y() - 9, width, 18);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(alpha(theme.scheme.error, 0.14));
+    painter.setBrush(withAlpha(theme.scheme.error, 0.14));
     painter.drawRoundedRect(pill, 9, 9);
     painter.setPen(theme.scheme.error);
     painter.setFont(small);

@@ -2,6 +2,7 @@
 
 #include "features/assistant/presentation/widgets/assistant_icons.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QPainter>
@@ -10,16 +11,6 @@
 #include <cmath>
 
 namespace tallora {
-namespace {
-
-QColor mix(const QColor& from, const QColor& to, double t) {
-  return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
-                          float(from.greenF() + (to.greenF() - from.greenF()) * t),
-                          float(from.blueF() + (to.blueF() - from.blueF()) * t),
-                          float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
-}
-
-}  // namespace
 
 AssistantAvatar::AssistantAvatar(int diameter, int iconSize, QWidget* parent)
     : QWidget(parent), diameter_(diameter), iconSize_(iconSize), animation_(new QVariantAnimation(this)) {

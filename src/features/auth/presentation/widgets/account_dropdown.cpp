@@ -17,13 +17,11 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kAddIcon = 0xe145;
-constexpr char16_t kLogoutIcon = 0xe9ba;
 constexpr char16_t kExpandLess = 0xe5ce;
 constexpr int kRowHeight = 60;
 constexpr int kRowSpacing = 6;
 
-QString styleSheetOf(const AppThemeData& theme) {
+QString dropdownStyleSheet(const AppThemeData& theme) {
   const QString sheet = QStringLiteral(R"(
 QFrame#AccountDropdown { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 @surfaceLowest,
   stop:0.55 @surface, stop:1 @accentSoft); border: 1px solid @outlineVariant; border-radius: 20px; }
@@ -62,9 +60,9 @@ QLabel#FooterDot { color: @onSurfaceVariant; font-size: 12px; }
 }
 
 // A one-line text that ends in an ellipsis when it has no room.
-class ElidedLabel : public QLabel {
+class AccountElidedLabel : public QLabel {
  public:
-  ElidedLabel(const QString& objectName, const QString& text, QWidget* parent) : QLabel(parent), full_(text) {
+  AccountElidedLabel(const QString& objectName, const QString& text, QWidget* parent) : QLabel(parent), full_(text) {
     setObjectName(objectName);
     setTextFormat(Qt::PlainText);
     setMinimumWidth(0);
@@ -149,7 +147,7 @@ void AccountDropdown::changeEvent(QEvent* event) {
 // the sheet) are not styled before they are shown.
 void AccountDropdown::applyTheme() {
   QWidget* host = parentWidget() ? OverlayHost::of(parentWidget()) : nullptr;
-  const QString sheet = styleSheetOf(AppTheme::themeOf(host ? host : this));
+  const QString sheet = dropdownStyleSheet(AppTheme::themeOf(host ? host : this));
   if (sheet != styleSheet()) setStyleSheet(sheet);
 }
 
@@ -187,8 +185,8 @@ QWidget* AccountDropdown::buildProfileRow(const QString& displayName, const QStr
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addStretch();
-  texts->addWidget(new ElidedLabel(QStringLiteral("ProfileName"), displayName, row));
-  texts->addWidget(new ElidedLabel(QStringLiteral("ProfileLink"), QStringLiteral("Ver perfil"), row));
+  texts->addWidget(new AccountElidedLabel(QStringLiteral("ProfileName"), displayName, row));
+  texts->addWidget(new AccountElidedLabel(QStringLiteral("ProfileLink"), QStringLiteral("Ver perfil"), row));
   texts->addStretch();
   layout->addLayout(texts, 1);
   layout->addWidget(glyphLabel(QStringLiteral("ChevronIcon"), MaterialIcons::chevronRight, 22, row));
@@ -218,8 +216,8 @@ QWidget* AccountDropdown::buildAccountsSection(const QList<Session>& accounts,
   headerLayout->addWidget(logo);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(0);
-  texts->addWidget(new ElidedLabel(QStringLiteral("AccountsTitle"), QStringLiteral("Cuentas conectadas"), header));
-  texts->addWidget(new ElidedLabel(QStringLiteral("AccountsCount"), countText(accounts.size()), header));
+  texts->addWidget(new AccountElidedLabel(QStringLiteral("AccountsTitle"), QStringLiteral("Cuentas conectadas"), header));
+  texts->addWidget(new AccountElidedLabel(QStringLiteral("AccountsCount"), countText(accounts.size()), header));
   headerLayout->addLayout(texts, 1);
   arrow_ = glyphLabel(QStringLiteral("AccountsArrow"), MaterialIcons::expandMore, 22, header);
   headerLayout->addWidget(arrow_);
@@ -276,8 +274,8 @@ QPushButton* AccountDropdown::buildAccountRow(const Session& account, bool curre
       avatar(QStringLiteral("AvatarSmall"), named.isEmpty() ? QStringLiteral("E") : named.left(1).toUpper(), 36, row));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(0);
-  texts->addWidget(new ElidedLabel(QStringLiteral("AccountRowTitle"), title, row));
-  texts->addWidget(new ElidedLabel(QStringLiteral("AccountRowSubtitle"), rowSubtitle(account), row));
+  texts->addWidget(new AccountElidedLabel(QStringLiteral("AccountRowTitle"), title, row));
+  texts->addWidget(new AccountElidedLabel(QStringLiteral("AccountRowSubtitle"), rowSubtitle(account), row));
   layout->addLayout(texts, 1);
   if (current) {
     auto* pill = new QLabel(QStringLiteral("Activo"), row);
@@ -308,8 +306,8 @@ QWidget* AccountDropdown::buildActionBar() {
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return button;
   };
-  QPushButton* add = action(QStringLiteral("Añadir cuenta"), kAddIcon, "left");
-  QPushButton* logout = action(QStringLiteral("Cerrar sesión"), kLogoutIcon, "right");
+  QPushButton* add = action(QStringLiteral("Añadir cuenta"), MaterialIcons::add, "left");
+  QPushButton* logout = action(QStringLiteral("Cerrar sesión"), MaterialIcons::logout, "right");
   connect(add, &QPushButton::clicked, this, [this] { call(actions_.addAccount); });
   connect(logout, &QPushButton::clicked, this, [this] { call(actions_.logout); });
   layout->addWidget(add, 1);

@@ -19,10 +19,9 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kMoreIcon = 0xe5d3;
 constexpr int kFadeMilliseconds = 140;
 
-QString styleSheetOf(const AppThemeData& theme) {
+QString accountMenuStyleSheet(const AppThemeData& theme) {
   const QString sheet = QStringLiteral(R"(
 QPushButton#AccountMenuButton { background: transparent; border: none; border-radius: 14px; padding: 0; }
 QPushButton#AccountMenuButton:hover { background: @accentFaint; }
@@ -134,7 +133,7 @@ void AppAccountMenu::buildButton() {
       texts->addWidget(label);
     }
     layout->addLayout(texts, 1);
-    auto* more = new QLabel(MaterialIcons::glyph(kMoreIcon), button_);
+    auto* more = new QLabel(MaterialIcons::glyph(MaterialIcons::moreHoriz), button_);
     more->setObjectName(QStringLiteral("AccountMenuMore"));
     more->setFont(MaterialIcons::font(20));
     layout->addWidget(more);
@@ -158,7 +157,7 @@ void AppAccountMenu::buildButton() {
 
 // The theme is read from the parent: this widget's own sheet changes its palette.
 void AppAccountMenu::applyTheme() {
-  const QString sheet = styleSheetOf(AppTheme::themeOf(parentWidget() ? parentWidget() : this));
+  const QString sheet = accountMenuStyleSheet(AppTheme::themeOf(parentWidget() ? parentWidget() : this));
   if (sheet != styleSheet()) setStyleSheet(sheet);
 }
 

@@ -28,7 +28,7 @@ constexpr int kCardWidth = 400;
 constexpr int kBadge = 64;
 const QColor kBarrier(0, 0, 0, 110);
 
-QString styleSheetOf(const AppThemeData& theme) {
+QString logoutStyleSheet(const AppThemeData& theme) {
   const QString sheet = QStringLiteral(R"(
 QFrame#LogoutCard { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 @surface, stop:1 @surfaceLow);
   border: 1px solid @outlineVariant; border-radius: 24px; }
@@ -56,7 +56,7 @@ class LogoutDialog : public QWidget {
       : QWidget(host), host_(host), answer_(std::move(answer)), previousFocus_(QApplication::focusWidget()) {
     setObjectName(QStringLiteral("LogoutDialog"));
     setFocusPolicy(Qt::StrongFocus);
-    setStyleSheet(styleSheetOf(AppTheme::themeOf(host)));
+    setStyleSheet(logoutStyleSheet(AppTheme::themeOf(host)));
     buildCard(displayName);
     host_->installEventFilter(this);
     layoutCard();

@@ -31,10 +31,8 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kAdd = 0xe145;
-
 // A centred column at most `maxWidth` wide that scrolls when short of room.
-QWidget* centred(QWidget* content, int maxWidth) {
+QWidget* centredScroll(QWidget* content, int maxWidth) {
   auto* scroll = new QScrollArea;
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
@@ -50,7 +48,7 @@ QWidget* centred(QWidget* content, int maxWidth) {
   return scroll;
 }
 
-QLabel* badge(char16_t glyph, const QColor& colour) {
+QLabel* tintedBadge(char16_t glyph, const QColor& colour) {
   auto* icon = new QLabel(MaterialIcons::glyph(glyph));
   icon->setFont(MaterialIcons::font(32));
   icon->setFixedSize(72, 72);
@@ -100,7 +98,7 @@ CategoriesPage::CategoriesPage(QWidget* parent)
     button->setObjectName(QStringLiteral("CategoriesNarrowCreate"));
     button->setProperty("variant", "icon");
     button->setToolTip(QStringLiteral("Nueva categoría"));
-    button->setIcon(MaterialIcons::icon(kAdd, AppTheme::accent()));
+    button->setIcon(MaterialIcons::icon(MaterialIcons::add, AppTheme::accent()));
     button->setIconSize(QSize(22, 22));
     button->setEnabled(!isBusy());
     connect(button, &QToolButton::clicked, this, &CategoriesPage::createCategory);
@@ -123,13 +121,13 @@ CategoriesPage::CategoriesPage(QWidget* parent)
   loadingColumn->setSpacing(14);
   loadingColumn->addWidget(new ProgressRing(36, AppTheme::accent(), loading), 0, Qt::AlignHCenter);
   loadingColumn->addWidget(mutedLabel(QStringLiteral("Cargando categorías..."), loading));
-  loading_ = centred(loading, 440);
+  loading_ = centredScroll(loading, 440);
   loading_->setObjectName(QStringLiteral("CategoryLoadingState"));
 
   auto* error = new QWidget;
   auto* errorColumn = new QVBoxLayout(error);
   errorColumn->setSpacing(12);
-  errorColumn->addWidget(badge(MaterialIcons::errorOutline, QColor(0xE5, 0x39, 0x35)), 0, Qt::AlignHCenter);
+  errorColumn->addWidget(tintedBadge(MaterialIcons::errorOutline, QColor(0xE5, 0x39, 0x35)), 0, Qt::AlignHCenter);
   errorColumn->addWidget(titleLabel(QStringLiteral("No pudimos cargar las categorías"), error));
   errorMessage_ = mutedLabel(QString(), error);
   errorMessage_->setObjectName(QStringLiteral("CategoryErrorMessage"));
@@ -139,7 +137,7 @@ CategoriesPage::CategoriesPage(QWidget* parent)
   retry->setProperty("variant", "filled");
   retry->setIcon(MaterialIcons::icon(MaterialIcons::refresh, Qt::white));
   errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
-  error_ = centred(error, 440);
+  error_ = centredScroll(error, 440);
   error_->setObjectName(QStringLiteral("CategoryErrorState"));
   connect(retry, &QPushButton::clicked, this, [this] {
     if (categories_) runDetached(categories_->loadCategories());
@@ -148,7 +146,7 @@ CategoriesPage::CategoriesPage(QWidget* parent)
   auto* empty = new QWidget;
   auto* emptyColumn = new QVBoxLayout(empty);
   emptyColumn->setSpacing(12);
-  emptyColumn->addWidget(badge(MaterialIcons::category, AppTheme::accent()), 0, Qt::AlignHCenter);
+  emptyColumn->addWidget(tintedBadge(MaterialIcons::category, AppTheme::accent()), 0, Qt::AlignHCenter);
   emptyColumn->addWidget(titleLabel(QStringLiteral("Aún no tienes categorías"), empty));
   emptyColumn->addWidget(
       mutedLabel(QStringLiteral("Crea categorías para organizar y clasificar los productos de tu inventario."), empty));
@@ -156,7 +154,7 @@ CategoriesPage::CategoriesPage(QWidget* parent)
                            auto* create = new QPushButton(QStringLiteral("Crear categoría"), parent);
                            create->setObjectName(QStringLiteral("CategoryEmptyCreate"));
                            create->setProperty("variant", "filled");
-                           create->setIcon(MaterialIcons::icon(kAdd, Qt::white));
+                           create->setIcon(MaterialIcons::icon(MaterialIcons::add, Qt::white));
                            create->setEnabled(!isBusy());
                            // From the empty view: no message follows, whatever the form returns.
                            connect(create, &QPushButton::clicked, this,
@@ -165,7 +163,7 @@ CategoriesPage::CategoriesPage(QWidget* parent)
                            return create;
                          }),
                          0, Qt::AlignHCenter);
-  empty_ = centred(empty, 440);
+  empty_ = centredScroll(empty, 440);
   empty_->setObjectName(QStringLiteral("CategoryEmptyState"));
 
   for (QWidget* content : {loading_, error_, empty_, static_cast<QWidget*>(desktop_)}) stack_->addWidget(content);
@@ -184,7 +182,7 @@ CategoriesPage::CategoriesPage(QWidget* parent)
     auto* button = new QPushButton(QStringLiteral("Nueva categoría"), parent);
     button->setObjectName(QStringLiteral("CategoriesCreateButton"));
     button->setProperty("variant", "filled");
-    button->setIcon(MaterialIcons::icon(kAdd, Qt::white));
+    button->setIcon(MaterialIcons::icon(MaterialIcons::add, Qt::white));
     // Never disabled: the create flow ignores presses while busy.
     connect(button, &QPushButton::clicked, this, &CategoriesPage::createCategory);
     return button;

@@ -15,12 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-
 namespace tallora {
 namespace {
-
-constexpr char16_t kMoreVert = 0xe5d4;
-constexpr char16_t kDelete = 0xe872;
 
 const QColor kDestructive(0xE5, 0x39, 0x35);
 
@@ -94,13 +90,14 @@ CategoryTableRow::CategoryTableRow(const Category& category, bool enabled, bool 
     menu_->setIconSize(QSize(20, 20));
     QColor iconColour = theme.scheme.onSurfaceVariant;
     if (!enabled) iconColour.setAlphaF(0.45);
-    menu_->setIcon(MaterialIcons::icon(kMoreVert, iconColour));
+    menu_->setIcon(MaterialIcons::icon(MaterialIcons::moreVert, iconColour));
     menu_->setEnabled(enabled);
     auto* menu = new AppMenu(menu_);
     QAction* edit = menu->addAction(MaterialIcons::icon(MaterialIcons::edit, theme.scheme.onSurface),
                                     QStringLiteral("Editar"));
     menu->addSeparator();
-    QAction* remove = menu->addAction(MaterialIcons::icon(kDelete, kDestructive), QStringLiteral("Eliminar"));
+    QAction* remove =
+        menu->addAction(MaterialIcons::icon(MaterialIcons::deleteIcon, kDestructive), QStringLiteral("Eliminar"));
     QFont destructive = menu->font();
     remove->setFont(destructive);
     menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 42px; }"));

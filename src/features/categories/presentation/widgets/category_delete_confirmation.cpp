@@ -24,8 +24,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kDelete = 0xe872;
-
 // Wraps to at most two lines and cuts the rest with an ellipsis.
 QString twoLines(const QString& text, const QFontMetrics& metrics, int width) {
   QString rest = text;
@@ -58,7 +56,7 @@ CategoryDeleteConfirmation::CategoryDeleteConfirmation(std::shared_ptr<Categorie
 
   auto* header = new QHBoxLayout;
   header->setSpacing(14);
-  auto* badge = new QLabel(MaterialIcons::glyph(kDelete), this);
+  auto* badge = new QLabel(MaterialIcons::glyph(MaterialIcons::deleteIcon), this);
   badge->setFont(MaterialIcons::font(24));
   badge->setFixedSize(48, 48);
   badge->setAlignment(Qt::AlignCenter);
@@ -152,7 +150,7 @@ void CategoryDeleteConfirmation::render() {
   cancel_->setEnabled(!deleting);
   delete_->setEnabled(!deleting);
   delete_->setText(deleting ? QString() : QStringLiteral("Eliminar"));
-  delete_->setIcon(deleting ? QIcon() : MaterialIcons::icon(kDelete, Qt::white));
+  delete_->setIcon(deleting ? QIcon() : MaterialIcons::icon(MaterialIcons::deleteIcon, Qt::white));
   busy_->setVisible(deleting);
 }
 

@@ -35,10 +35,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kTag = 0xe54e;  // local_offer, the catalogue's "tag"
-constexpr char16_t kSearchOff = 0xea76;
-constexpr char16_t kLabel = 0xe892;
-constexpr char16_t kSave = 0xe161;
 constexpr int kTileGap = 10;
 
 std::optional<QString> blankToNone(const std::optional<QString>& text) {
@@ -57,7 +53,7 @@ CategoryIconGrid::CategoryIconGrid(QWidget* parent) : QWidget(parent), empty_(ne
   setSizePolicy(policy);
   auto* column = new QVBoxLayout(empty_);
   column->setContentsMargins(0, 16, 0, 16);
-  auto* icon = new QLabel(MaterialIcons::glyph(kSearchOff), empty_);
+  auto* icon = new QLabel(MaterialIcons::glyph(MaterialIcons::searchOff), empty_);
   icon->setFont(MaterialIcons::font(32));
   icon->setProperty("textRole", "muted");
   icon->setAlignment(Qt::AlignCenter);
@@ -315,7 +311,7 @@ CategoryForm::CategoryForm(std::shared_ptr<CategoriesNotifier> categories, std::
 
   auto* header = new QHBoxLayout;
   header->setSpacing(14);
-  auto* badge = new QLabel(MaterialIcons::glyph(kTag), this);
+  auto* badge = new QLabel(MaterialIcons::glyph(MaterialIcons::localOffer), this);
   badge->setFont(MaterialIcons::font(26));
   badge->setFixedSize(52, 52);
   badge->setAlignment(Qt::AlignCenter);
@@ -345,7 +341,7 @@ CategoryForm::CategoryForm(std::shared_ptr<CategoriesNotifier> categories, std::
 
   auto* nameBlock = new QVBoxLayout;
   nameBlock->setSpacing(2);
-  name_ = new ProductFormField(QStringLiteral("Nombre"), kLabel, this);
+  name_ = new ProductFormField(QStringLiteral("Nombre"), MaterialIcons::label, this);
   name_->setObjectName(QStringLiteral("field-name"));
   name_->setHint(QStringLiteral("Ej. Alimentos"));
   name_->setValidator(&CategoryForm::validateName);
@@ -380,7 +376,7 @@ CategoryForm::CategoryForm(std::shared_ptr<CategoriesNotifier> categories, std::
   submit_->setObjectName(QStringLiteral("CategoryFormSubmit"));
   submit_->setProperty("variant", "filled");
   submit_->setMinimumHeight(44);
-  submit_->setIcon(MaterialIcons::icon(editing ? kSave : MaterialIcons::check, Qt::white));
+  submit_->setIcon(MaterialIcons::icon(editing ? MaterialIcons::save : MaterialIcons::check, Qt::white));
   busy_ = new ProgressRing(20, Qt::white, submit_);
   busy_->hide();
   auto* busyRow = new QHBoxLayout(submit_);
@@ -439,7 +435,8 @@ void CategoryForm::render() {
   submit_->setEnabled(!mutating);
   submit_->setText(mutating ? QString()
                             : category_ ? QStringLiteral("Guardar cambios") : QStringLiteral("Crear categoría"));
-  submit_->setIcon(mutating ? QIcon() : MaterialIcons::icon(category_ ? kSave : MaterialIcons::check, Qt::white));
+  submit_->setIcon(mutating ? QIcon()
+                            : MaterialIcons::icon(category_ ? MaterialIcons::save : MaterialIcons::check, Qt::white));
   busy_->setVisible(mutating);
 }
 

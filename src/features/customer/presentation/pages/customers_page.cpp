@@ -25,7 +25,7 @@
 namespace tallora {
 namespace {
 
-QWidget* centred(QWidget* content, int maxWidth) {
+QWidget* centredColumn(QWidget* content, int maxWidth) {
   auto* holder = new QWidget;
   auto* column = new QVBoxLayout(holder);
   column->addStretch(1);
@@ -35,7 +35,7 @@ QWidget* centred(QWidget* content, int maxWidth) {
   return holder;
 }
 
-QLabel* badge(char16_t glyph, const QString& colour, const QString& background) {
+QLabel* glyphBadge(char16_t glyph, const QString& colour, const QString& background) {
   auto* icon = new QLabel(MaterialIcons::glyph(glyph));
   icon->setFont(MaterialIcons::font(32));
   icon->setFixedSize(72, 72);
@@ -85,14 +85,15 @@ CustomersPage::CustomersPage(QWidget* parent)
   loadingText->setProperty("textRole", "muted");
   loadingColumn->addWidget(ring, 0, Qt::AlignHCenter);
   loadingColumn->addWidget(loadingText, 0, Qt::AlignHCenter);
-  loading_ = centred(loading, 300);
+  loading_ = centredColumn(loading, 300);
   loading_->setObjectName(QStringLiteral("CustomerLoadingState"));
 
   auto* error = new QWidget;
   auto* errorColumn = new QVBoxLayout(error);
   errorColumn->setSpacing(12);
-  errorColumn->addWidget(badge(MaterialIcons::errorOutline, QStringLiteral("#FA383E"), QStringLiteral("rgba(250,56,62,28)")),
-                         0, Qt::AlignHCenter);
+  errorColumn->addWidget(
+      glyphBadge(MaterialIcons::errorOutline, QStringLiteral("#FA383E"), QStringLiteral("rgba(250,56,62,28)")), 0,
+      Qt::AlignHCenter);
   auto* errorTitle = new QLabel(QStringLiteral("No pudimos cargar los clientes"), error);
   errorTitle->setProperty("textRole", "title");
   errorMessage_ = new QLabel(error);
@@ -105,7 +106,7 @@ CustomersPage::CustomersPage(QWidget* parent)
   errorColumn->addWidget(errorTitle, 0, Qt::AlignHCenter);
   errorColumn->addWidget(errorMessage_);
   errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
-  error_ = centred(error, 440);
+  error_ = centredColumn(error, 440);
   error_->setObjectName(QStringLiteral("CustomerErrorState"));
   connect(retry, &QPushButton::clicked, this, [this] {
     if (customers_) runDetached(customers_->loadPage(0));
@@ -114,8 +115,9 @@ CustomersPage::CustomersPage(QWidget* parent)
   auto* empty = new QWidget;
   auto* emptyColumn = new QVBoxLayout(empty);
   emptyColumn->setSpacing(12);
-  emptyColumn->addWidget(badge(MaterialIcons::groups, QStringLiteral("#0866FF"), QStringLiteral("rgba(8,102,255,30)")), 0,
-                         Qt::AlignHCenter);
+  emptyColumn->addWidget(
+      glyphBadge(MaterialIcons::groups, QStringLiteral("#0866FF"), QStringLiteral("rgba(8,102,255,30)")), 0,
+      Qt::AlignHCenter);
   auto* emptyTitle = new QLabel(QStringLiteral("Aún no hay clientes"), empty);
   emptyTitle->setProperty("textRole", "title");
   auto* emptyText =
@@ -129,7 +131,7 @@ CustomersPage::CustomersPage(QWidget* parent)
   emptyColumn->addWidget(emptyTitle, 0, Qt::AlignHCenter);
   emptyColumn->addWidget(emptyText);
   emptyColumn->addWidget(create, 0, Qt::AlignHCenter);
-  empty_ = centred(empty, 420);
+  empty_ = centredColumn(empty, 420);
   empty_->setObjectName(QStringLiteral("CustomerEmptyState"));
   connect(create, &QPushButton::clicked, this, &CustomersPage::createCustomer);
 

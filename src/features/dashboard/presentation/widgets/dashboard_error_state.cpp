@@ -8,11 +8,6 @@
 #include <QVBoxLayout>
 
 namespace tallora {
-namespace {
-
-constexpr char16_t kCloudOff = 0xe2c1;
-
-}  // namespace
 
 DashboardErrorState::DashboardErrorState(std::function<void()> onRetry, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("DashboardErrorState"));
@@ -20,7 +15,7 @@ DashboardErrorState::DashboardErrorState(std::function<void()> onRetry, QWidget*
   column->setContentsMargins(24, 24, 24, 24);
   column->setSpacing(12);
   column->addStretch(1);
-  QLabel* icon = DashboardUi::text(MaterialIcons::glyph(kCloudOff), 56, QFont::Normal, true, this);
+  QLabel* icon = DashboardUi::text(MaterialIcons::glyph(MaterialIcons::cloudOff), 56, QFont::Normal, true, this);
   icon->setFont(MaterialIcons::font(56));
   column->addWidget(icon, 0, Qt::AlignHCenter);
   column->addWidget(DashboardUi::text(QStringLiteral("No pudimos cargar el resumen"), 20, QFont::Black, false, this), 0,

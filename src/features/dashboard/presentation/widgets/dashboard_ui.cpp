@@ -1,6 +1,7 @@
 #include "features/dashboard/presentation/widgets/dashboard_ui.h"
 
 #include "presentation/navigation/app_navigator.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QFrame>
@@ -8,13 +9,6 @@
 #include <QLabel>
 
 namespace tallora {
-namespace {
-
-QString rgba(const QColor& color, int alpha) {
-  return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
-}
-
-}  // namespace
 
 bool DashboardUi::isNarrow(const QWidget* widget) { return widget->window()->width() < kNarrowBelow; }
 

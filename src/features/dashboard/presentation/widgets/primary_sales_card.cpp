@@ -16,7 +16,6 @@ namespace tallora {
 namespace {
 
 constexpr char16_t kWallet = 0xe850;
-constexpr char16_t kReceiptLong = 0xef6e;
 const QColor kGreen(0x16, 0xA3, 0x4A);
 const QColor kRed(0xDC, 0x26, 0x26);
 constexpr int kAmountSize = 34;
@@ -53,7 +52,7 @@ class ReceiptDecoration : public QWidget {
     painter.drawRoundedRect(card, 14, 14);
     const QRectF iconBox = word_.isEmpty() ? card : card.adjusted(0, 0, 0, -24);
     MaterialIcons::paint(painter, iconBox.adjusted(17, 22, -17, -22).translated(0, word_.isEmpty() ? 0 : 6),
-                         kReceiptLong, Qt::white);
+                         MaterialIcons::receiptLong, Qt::white);
     if (!word_.isEmpty()) {
       QFont font = painter.font();
       font.setPixelSize(12);

@@ -5,6 +5,7 @@
 #include "core/providers/provider_scope.h"
 #include "core/time/clock_provider.h"
 #include "features/documents/application/document_submit_coordinator.h"
+#include "features/documents/presentation/pages/session_tenant.h"
 #include "features/documents/presentation/providers/document_providers.h"
 #include "features/documents/presentation/widgets/document_form.h"
 #include "features/documents/presentation/widgets/document_form_presenter.h"
@@ -18,16 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-
 namespace tallora {
-namespace {
-
-std::optional<QString> tenantOf(const SessionState& state) {
-  if (!state.session) return std::nullopt;
-  return state.session->tenantId;
-}
-
-}  // namespace
 
 DocumentCreatePage::DocumentCreatePage(ElectronicDocumentKind kind, InvoiceDetail invoice, QWidget* parent)
     : QWidget(parent), kind_(kind), invoice_(std::move(invoice)), column_(new QVBoxLayout(this)) {

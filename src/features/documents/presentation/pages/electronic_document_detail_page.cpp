@@ -47,13 +47,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kPdf = 0xe415;
-constexpr char16_t kCode = 0xe86f;
-constexpr char16_t kPrint = 0xe8ad;
-constexpr char16_t kDownload = 0xf090;
-constexpr char16_t kShare = 0xe80d;
-constexpr char16_t kCloudOff = 0xe2c1;
-
 enum Page { loadingPage, failedPage, documentPage, sessionPage };
 
 QWidget* centredText(const QString& title, const QString& text) {
@@ -109,7 +102,7 @@ ElectronicDocumentDetailPage::ElectronicDocumentDetailPage(ElectronicDocumentKin
   stack_->addWidget(progress);
   auto* failedColumn = new QVBoxLayout(failed_);
   failedColumn->addStretch(1);
-  auto* icon = new QLabel(MaterialIcons::glyph(kCloudOff));
+  auto* icon = new QLabel(MaterialIcons::glyph(MaterialIcons::cloudOff));
   icon->setFont(MaterialIcons::font(44));
   icon->setProperty("textRole", "icon");
   failedColumn->addWidget(icon, 0, Qt::AlignHCenter);
@@ -302,13 +295,17 @@ void ElectronicDocumentDetailPage::registerPageActions() {
   const auto enabledIf = [](bool enabled, std::function<void()> action) {
     return enabled ? std::move(action) : std::function<void()>();
   };
-  auto* pdf = new DocToolbarButton(QStringLiteral("RIDE PDF"), kPdf, enabledIf(idle && authorized, select(QStringLiteral("PDF"))),
+  auto* pdf = new DocToolbarButton(QStringLiteral("RIDE PDF"), MaterialIcons::pictureAsPdf,
+                                   enabledIf(idle && authorized, select(QStringLiteral("PDF"))),
                                    format == QLatin1String("PDF"));
-  auto* xmlButton = new DocToolbarButton(QStringLiteral("XML"), kCode, enabledIf(idle && authorized, select(QStringLiteral("XML"))),
+  auto* xmlButton = new DocToolbarButton(QStringLiteral("XML"), MaterialIcons::code,
+                                         enabledIf(idle && authorized, select(QStringLiteral("XML"))),
                                          format == QLatin1String("XML"));
-  auto* ticket = new DocToolbarButton(QStringLiteral("Imprimir ticket"), kPrint, enabledIf(idle, [self] {
-                                        if (self) runDetached(self->printTicket());
-                                      }),
+  auto* ticket = new DocToolbarButton(QStringLiteral("Imprimir ticket"), MaterialIcons::print,
+                                      enabledIf(idle,
+                                                [self] {
+                                                  if (self) runDetached(self->printTicket());
+                                                }),
                                       false);
   auto* mail = new QToolButton;
   mail->setObjectName(QStringLiteral("DocMailTitleBarButton"));
@@ -363,13 +360,16 @@ QCoro::Task<> ElectronicDocumentDetailPage::openMobileDocument(QString format, Q
     QObject::connect(button, &TitleBarAction::clicked, button, std::move(run));
     header->addWidget(button);
   };
-  action(kDownload, QStringLiteral("Descargar ") + format, [self, format] {
+  action(MaterialIcons::download, QStringLiteral("Descargar ") + format, [self, format] {
     if (self) runDetached(self->saveDocument(format));
   });
-  action(kShare, QStringLiteral("Compartir ") + format, [self, pdf] {
+  action(MaterialIcons::share, QStringLiteral("Compartir ") + format, [self, pdf] {
     if (self) runDetached(pdf ? self->shareRide() : self->xml());
   });
-  if (pdf) action(kPrint, QStringLiteral("Imprimir PDF"), [self] { if (self) runDetached(self->printRide()); });
+  if (pdf)
+    action(MaterialIcons::print, QStringLiteral("Imprimir PDF"), [self] {
+      if (self) runDetached(self->printRide());
+    });
   column->addLayout(header);
   if (pdf) {
     auto* view = new DocumentPdfView;

@@ -10,6 +10,7 @@
 #include "features/documents/data/document_error.h"
 #include "features/documents/presentation/notifiers/documents_list_notifier.h"
 #include "features/documents/presentation/pages/document_create_page.h"
+#include "features/documents/presentation/pages/session_tenant.h"
 #include "features/documents/presentation/providers/document_providers.h"
 #include "features/documents/presentation/views/document_list_desktop_table.h"
 #include "features/documents/presentation/views/document_mobile_tile.h"
@@ -49,11 +50,6 @@ QCoro::Task<> reloadList(std::shared_ptr<DocumentsListNotifier> list) {
   if (list) co_await list->reload();
 }
 
-std::optional<QString> tenantOf(const SessionState& state) {
-  if (!state.session) return std::nullopt;
-  return state.session->tenantId;
-}
-
 QWidget* spinner() {
   auto* holder = new QWidget;
   auto* column = new QVBoxLayout(holder);
@@ -77,7 +73,7 @@ ElectronicDocumentsPage::ElectronicDocumentsPage(ElectronicDocumentKind kind, st
       column_(new QVBoxLayout(this)),
       body_(new QStackedWidget(this)),
       spinner_(spinner()),
-      failure_(new DocumentMessage(document_glyphs::cloudOff)),
+      failure_(new DocumentMessage(MaterialIcons::cloudOff)),
       empty_(new DocumentMessage(MaterialIcons::description)),
       desktopList_(new QWidget),
       progressLine_(new QProgressBar(desktopList_)),
@@ -157,7 +153,7 @@ ElectronicDocumentsPage::ElectronicDocumentsPage(ElectronicDocumentKind kind, st
     createAction_ = new QPushButton(QStringLiteral("Crear ") + documentKindSingular(kind_).toLower(), this);
     createAction_->setObjectName(QStringLiteral("DocumentsCreateButton"));
     createAction_->setProperty("variant", "filled");
-    createAction_->setIcon(MaterialIcons::icon(document_glyphs::add, Qt::white));
+    createAction_->setIcon(MaterialIcons::icon(MaterialIcons::add, Qt::white));
     connect(createAction_, &QPushButton::clicked, this, &ElectronicDocumentsPage::create);
     actions << createAction_;
 

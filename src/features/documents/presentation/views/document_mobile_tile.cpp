@@ -16,7 +16,7 @@ namespace tallora {
 namespace {
 
 constexpr int kBadgeRadius = 21;
-constexpr int kDot = 14;
+constexpr int kStatusDot = 14;
 constexpr int kMargin = 14;
 
 char16_t kindIcon(ElectronicDocumentKind kind) {
@@ -106,7 +106,7 @@ void DocumentMobileTile::paintEvent(QPaintEvent*) {
   painter.drawEllipse(badge);
   MaterialIcons::paint(painter, badge.adjusted(10, 10, -10, -10), kindIcon(kind_), colour);
   // The status dot at the badge's lower right, ringed in the window colour.
-  const QRectF dot(badge.right() - kDot + 2, badge.bottom() - kDot + 2, kDot, kDot);
+  const QRectF dot(badge.right() - kStatusDot + 2, badge.bottom() - kStatusDot + 2, kStatusDot, kStatusDot);
   painter.setBrush(colour);
   painter.setPen(QPen(palette().color(QPalette::Window), 2));
   painter.drawEllipse(dot);

@@ -28,19 +28,9 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kPdf = 0xe415;
-constexpr char16_t kCode = 0xe86f;
-constexpr char16_t kDownload = 0xf090;
-constexpr char16_t kPrint = 0xe8ad;
-constexpr char16_t kSync = 0xe627;
-constexpr char16_t kHistory = 0xe889;
 constexpr char16_t kUnfold = 0xe5d7;
-constexpr char16_t kCube = 0xe1a1;
-constexpr char16_t kTruck = 0xe558;
 constexpr char16_t kChart = 0xe6c4;
 constexpr int kPanelMoveMs = 260;
-constexpr char16_t kVerified = 0xe86c;
-constexpr char16_t kMoney = 0xe227;
 constexpr int kTwoColumnsFrom = 820;
 
 // Long unbroken values (access keys, authorisation numbers) may wrap anywhere.
@@ -50,7 +40,7 @@ QString breakable(const QString& text) {
   return out;
 }
 
-QString textOf(const QJsonObject& map, const char* key) {
+QString fieldText(const QJsonObject& map, const char* key) {
   const QJsonValue value = map.value(QLatin1String(key));
   if (value.isUndefined() || value.isNull()) return {};
   return ElectronicDocument(QJsonObject{{QStringLiteral("v"), value}}).text(QStringLiteral("v"));
@@ -62,7 +52,7 @@ QFrame* card() {
   return frame;
 }
 
-QLabel* label(const QString& text, const char* role = nullptr, int pixelSize = 0, bool bold = false) {
+QLabel* detailLabel(const QString& text, const char* role = nullptr, int pixelSize = 0, bool bold = false) {
   auto* shown = new QLabel(text);
   if (role) shown->setProperty("textRole", role);
   QFont font = shown->font();
@@ -96,15 +86,18 @@ QFrame* divider() {
 QHBoxLayout* heading(char16_t icon, const QColor& colour, const QString& title) {
   auto* row = new QHBoxLayout;
   row->addWidget(badge(icon, colour));
-  row->addWidget(label(title, nullptr, 15, true), 1);
+  row->addWidget(detailLabel(title, nullptr, 15, true), 1);
   return row;
 }
 
 // A label (4 parts) and its value (6 parts, right-aligned, selectable).
 QHBoxLayout* valueRow(const QString& name, const QString& value, const QString& empty = {}) {
   auto* row = new QHBoxLayout;
-  row->addWidget(label(name, "muted", 13), 4);
-  QLabel* shown = label(value.isEmpty() ? empty : value.size() > 24 ? breakable(value) : value, nullptr, 13, true);
+  row->addWidget(detailLabel(name, "muted", 13), 4);
+  QLabel* shown = detailLabel(value.isEmpty()     ? empty
+                              : value.size() > 24 ? breakable(value)
+                                                  : value,
+                              nullptr, 13, true);
   shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
   row->addWidget(shown, 6);
@@ -120,10 +113,10 @@ QWidget* overview(const ElectronicDocument& document, const std::function<QStrin
   circle->setStyleSheet(circle->styleSheet().replace(QStringLiteral("border-radius: 18px"), QStringLiteral("border-radius: 22px")));
   row->addWidget(circle);
   auto* who = new QVBoxLayout;
-  who->addWidget(label(document.text(QStringLiteral("partyName")), nullptr, 16, true));
-  who->addWidget(label(document.text(QStringLiteral("partyIdentification")), "muted", 13));
+  who->addWidget(detailLabel(document.text(QStringLiteral("partyName")), nullptr, 16, true));
+  who->addWidget(detailLabel(document.text(QStringLiteral("partyIdentification")), "muted", 13));
   if (!document.text(QStringLiteral("partyEmail")).isEmpty()) {
-    who->addWidget(label(document.text(QStringLiteral("partyEmail")), "muted", 13));
+    who->addWidget(detailLabel(document.text(QStringLiteral("partyEmail")), "muted", 13));
   }
   row->addLayout(who, 1);
   if (total) {
@@ -132,13 +125,13 @@ QWidget* overview(const ElectronicDocument& document, const std::function<QStrin
     AppTheme::setThemedStyleSheet(line, QStringLiteral("background: @divider;"));
     row->addWidget(line);
     auto* amount = new QVBoxLayout;
-    QLabel* value = label(money(document.text(QStringLiteral("totalValue"))), nullptr, 24);
+    QLabel* value = detailLabel(money(document.text(QStringLiteral("totalValue"))), nullptr, 24);
     value->setStyleSheet(QStringLiteral("font-weight: 800;"));
     value->setObjectName(QStringLiteral("DocOverviewTotal"));
     amount->addWidget(value, 0, Qt::AlignRight);
-    amount->addWidget(label(QStringLiteral("Total"), "muted", 12), 0, Qt::AlignRight);
+    amount->addWidget(detailLabel(QStringLiteral("Total"), "muted", 12), 0, Qt::AlignRight);
     row->addLayout(amount);
-    row->addWidget(badge(kMoney, QColor(0xFF34C759u), 36));
+    row->addWidget(badge(MaterialIcons::attachMoney, QColor(0xFF34C759u), 36));
   }
   return frame;
 }
@@ -150,14 +143,14 @@ QWidget* header(ElectronicDocumentKind kind, const ElectronicDocument& document)
   row->setContentsMargins(18, 14, 18, 14);
   row->addWidget(badge(MaterialIcons::description, AppTheme::accent(), 40));
   auto* texts = new QVBoxLayout;
-  QLabel* title = label(documentKindSingular(kind) + u' ' + document.number(), nullptr, 17, true);
+  QLabel* title = detailLabel(documentKindSingular(kind) + u' ' + document.number(), nullptr, 17, true);
   title->setObjectName(QStringLiteral("DesktopDocHeaderTitle"));
   texts->addWidget(title);
-  texts->addWidget(label(document.text(QStringLiteral("emissionDate")) + QStringLiteral("  ·  ") +
-                             document.text(QStringLiteral("establishmentCode")) + u'-' +
-                             document.text(QStringLiteral("emissionPointCode")) + u'-' +
-                             document.text(QStringLiteral("sequential")),
-                         "muted", 13));
+  texts->addWidget(detailLabel(document.text(QStringLiteral("emissionDate")) + QStringLiteral("  ·  ") +
+                                   document.text(QStringLiteral("establishmentCode")) + u'-' +
+                                   document.text(QStringLiteral("emissionPointCode")) + u'-' +
+                                   document.text(QStringLiteral("sequential")),
+                               "muted", 13));
   row->addLayout(texts, 1);
   row->addWidget(new DocumentStatusPill(document.status()));
   return frame;
@@ -169,34 +162,34 @@ QWidget* productRow(const QJsonObject& item, const std::function<QString(QString
   widget->setMinimumHeight(58);
   auto* row = new QHBoxLayout(widget);
   row->setContentsMargins(0, 6, 0, 6);
-  row->addWidget(badge(retention ? MaterialIcons::percent : kCube, AppTheme::accent(), 36));
+  row->addWidget(badge(retention ? MaterialIcons::percent : MaterialIcons::inventory2, AppTheme::accent(), 36));
   auto* texts = new QVBoxLayout;
   const auto orZero = [](const QString& text) { return text.isEmpty() ? QStringLiteral("0") : text; };
   QString title;
   QString subtitle;
   if (retention) {
-    title = QStringLiteral("Retención ") + textOf(item, "retentionCode");
-    subtitle = QStringLiteral("Base: ") + money(orZero(textOf(item, "base"))) + QStringLiteral(" · Porcentaje: ") +
-               orZero(textOf(item, "rate")) + u'%';
+    title = QStringLiteral("Retención ") + fieldText(item, "retentionCode");
+    subtitle = QStringLiteral("Base: ") + money(orZero(fieldText(item, "base"))) + QStringLiteral(" · Porcentaje: ") +
+               orZero(fieldText(item, "rate")) + u'%';
   } else {
-    title = textOf(item, "description");
-    if (title.isEmpty()) title = textOf(item, "code");
+    title = fieldText(item, "description");
+    if (title.isEmpty()) title = fieldText(item, "code");
     if (title.isEmpty()) title = QStringLiteral("Detalle");
-    subtitle = QStringLiteral("Cantidad: ") + orZero(textOf(item, "quantity")) + QStringLiteral(" · Precio: ") +
-               money(orZero(textOf(item, "unitPrice")));
-    const QString discount = textOf(item, "discount");
+    subtitle = QStringLiteral("Cantidad: ") + orZero(fieldText(item, "quantity")) + QStringLiteral(" · Precio: ") +
+               money(orZero(fieldText(item, "unitPrice")));
+    const QString discount = fieldText(item, "discount");
     if (!discount.isEmpty() && discount != QLatin1String("0")) subtitle += QStringLiteral(" · Descuento: ") + money(discount);
   }
-  QLabel* titleLabel = label(title, nullptr, 14, true);
+  QLabel* titleLabel = detailLabel(title, nullptr, 14, true);
   titleLabel->setObjectName(QStringLiteral("DocProductRowTitle"));
   texts->addWidget(titleLabel);
-  QLabel* subtitleLabel = label(subtitle, "muted", 12);
+  QLabel* subtitleLabel = detailLabel(subtitle, "muted", 12);
   subtitleLabel->setObjectName(QStringLiteral("DocProductRowSubtitle"));
   texts->addWidget(subtitleLabel);
   row->addLayout(texts, 1);
-  QString amount = textOf(item, "total");
-  if (amount.isEmpty()) amount = textOf(item, "totalValue");
-  row->addWidget(label(money(orZero(amount)), nullptr, 14, true));
+  QString amount = fieldText(item, "total");
+  if (amount.isEmpty()) amount = fieldText(item, "totalValue");
+  row->addWidget(detailLabel(money(orZero(amount)), nullptr, 14, true));
   return widget;
 }
 
@@ -225,10 +218,10 @@ QWidget* transportCard(const QJsonObject& transport) {
   frame->setObjectName(QStringLiteral("DocTransportCard"));
   auto* column = new QVBoxLayout(frame);
   column->setContentsMargins(18, 14, 18, 14);
-  column->addLayout(heading(kTruck, QColor(0xFF12A87Au), QStringLiteral("Transporte")));
+  column->addLayout(heading(MaterialIcons::localShipping, QColor(0xFF12A87Au), QStringLiteral("Transporte")));
   for (const auto& [name, key] : {std::pair{"Transportista", "carrierName"}, std::pair{"Placa", "plate"},
                                   std::pair{"Ruta", "route"}, std::pair{"Destino", "destinationAddress"}}) {
-    column->addLayout(valueRow(QString::fromUtf8(name), textOf(transport, key)));
+    column->addLayout(valueRow(QString::fromUtf8(name), fieldText(transport, key)));
   }
   return frame;
 }
@@ -246,8 +239,8 @@ QWidget* summary(const ElectronicDocument& document, const std::function<QString
   band->setObjectName(QStringLiteral("DocSummaryBand"));
   AppTheme::setThemedStyleSheet(band, QStringLiteral("#DocSummaryBand { background: @accentFaint; border-radius: 12px; }"));
   auto* bandRow = new QHBoxLayout(band);
-  bandRow->addWidget(label(QStringLiteral("Total"), nullptr, 15, true), 1);
-  QLabel* big = label(total, nullptr, 22);
+  bandRow->addWidget(detailLabel(QStringLiteral("Total"), nullptr, 15, true), 1);
+  QLabel* big = detailLabel(total, nullptr, 22);
   big->setStyleSheet(QStringLiteral("font-weight: 800;"));
   bandRow->addWidget(big);
   column->addWidget(band);
@@ -260,7 +253,7 @@ QWidget* sriCard(const ElectronicDocument& document, const DocumentDetailInputs&
   auto* column = new QVBoxLayout(frame);
   column->setContentsMargins(18, 14, 18, 14);
   const bool authorized = document.status() == QLatin1String("AUTORIZADO");
-  QHBoxLayout* top = heading(kVerified, QColor(0xFF34C759u), QStringLiteral("Estado SRI"));
+  QHBoxLayout* top = heading(MaterialIcons::checkCircle, QColor(0xFF34C759u), QStringLiteral("Estado SRI"));
   const QString dotColour = authorized ? QStringLiteral("#34C759") : QStringLiteral("#FF9500");
   auto* state = new QLabel(QStringLiteral("<span style='color:%1'>●</span> %2")
                                .arg(dotColour, authorized ? QStringLiteral("Autorizado") : QStringLiteral("Pendiente")));
@@ -270,18 +263,20 @@ QWidget* sriCard(const ElectronicDocument& document, const DocumentDetailInputs&
   auto* pillRow = new QHBoxLayout;
   pillRow->addWidget(new DocumentStatusPill(document.status()));
   pillRow->addStretch(1);
-  pillRow->addWidget(label(authorized ? QStringLiteral("Envío pendiente") : QStringLiteral("Procesando SRI"), "muted", 12));
+  pillRow->addWidget(
+      detailLabel(authorized ? QStringLiteral("Envío pendiente") : QStringLiteral("Procesando SRI"), "muted", 12));
   column->addLayout(pillRow);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(8);
-  auto* retry = new QPushButton(MaterialIcons::icon(kSync, AppTheme::accent()),
+  auto* retry = new QPushButton(MaterialIcons::icon(MaterialIcons::sync, AppTheme::accent()),
                                 authorized ? QStringLiteral("Reintentar entrega") : QStringLiteral("Reintentar SRI"));
   retry->setObjectName(QStringLiteral("DocSriRetry"));
   retry->setProperty("variant", "outlined");
   // Busy disables it too: a second press while one retry runs sends nothing.
   retry->setEnabled(!inputs.busy);
   QObject::connect(retry, &QPushButton::clicked, retry, [action = inputs.onRetry] { action(); });
-  auto* history = new QPushButton(MaterialIcons::icon(kHistory, AppTheme::accent()), QStringLiteral("Historial SRI"));
+  auto* history =
+      new QPushButton(MaterialIcons::icon(MaterialIcons::history, AppTheme::accent()), QStringLiteral("Historial SRI"));
   history->setObjectName(QStringLiteral("DocSriHistory"));
   history->setProperty("variant", "outlined");
   history->setEnabled(!inputs.busy);
@@ -304,8 +299,8 @@ QWidget* fiscalCard(const ElectronicDocument& document) {
   column->addLayout(valueRow(QStringLiteral("Autorización"), document.text(QStringLiteral("authNumber")), none));
   column->addLayout(valueRow(QStringLiteral("Motivo"), document.text(QStringLiteral("reason")), none));
   column->addLayout(valueRow(QStringLiteral("Forma de pago"), document.text(QStringLiteral("paymentMethod")), none));
-  column->addWidget(label(QStringLiteral("Clave de acceso"), "muted", 12));
-  QLabel* key = label(document.key());
+  column->addWidget(detailLabel(QStringLiteral("Clave de acceso"), "muted", 12));
+  QLabel* key = detailLabel(document.key());
   key->setObjectName(QStringLiteral("DocFiscalAccessKey"));
   QFont mono(QStringLiteral("monospace"));
   mono.setStyleHint(QFont::Monospace);
@@ -453,9 +448,8 @@ void DocumentDetailLayout::show(DocumentDetailInputs inputs) {
         .errorText = inputs_.previewError,
         .loading = inputs_.busy && !inputs_.previewBytes,
         .fileName = documentKindSingular(inputs_.kind) + u'-' + document.number(),
-        .onFormatChange = [pdfAction = inputs_.onPdf, xmlAction = inputs_.onXml](const QString& format) {
-          format == QLatin1String("PDF") ? pdfAction() : xmlAction();
-        },
+        .onFormatChange = [pdfAction = inputs_.onPdf, xmlAction = inputs_.onXml](
+                              const QString& format) { format == QLatin1String("PDF") ? pdfAction() : xmlAction(); },
         .downloading = inputs_.busy,
         .sharing = inputs_.busy,
         .printing = inputs_.busy,
@@ -464,18 +458,22 @@ void DocumentDetailLayout::show(DocumentDetailInputs inputs) {
         .onPrint = pdf ? inputs_.onPrintRide : std::function<void()>(),
         .onClose = inputs_.onClosePreview,
         .menuActions =
-            {ViewerAction{.label = QStringLiteral("Correo"),
-                          .icon = MaterialIcons::mail,
-                          .action = [] {},
-                          .children = {{QStringLiteral("Reenviar por correo"), MaterialIcons::send, inputs_.onResendEmail},
-                                       {QStringLiteral("Historial de correo"), kHistory, inputs_.onEmailHistory},
-                                       {QStringLiteral("Cambiar correo"), MaterialIcons::edit, inputs_.onChangeRecipient}},
-                          .hasChildren = true},
-             ViewerAction{.label = document.status() == QLatin1String("AUTORIZADO") ? QStringLiteral("Reintentar entrega")
-                                                                                     : QStringLiteral("Reintentar SRI"),
-                          .icon = kSync,
+            {ViewerAction{
+                 .label = QStringLiteral("Correo"),
+                 .icon = MaterialIcons::mail,
+                 .action = [] {},
+                 .children = {{QStringLiteral("Reenviar por correo"), MaterialIcons::send, inputs_.onResendEmail},
+                              {QStringLiteral("Historial de correo"), MaterialIcons::history, inputs_.onEmailHistory},
+                              {QStringLiteral("Cambiar correo"), MaterialIcons::edit, inputs_.onChangeRecipient}},
+                 .hasChildren = true},
+             ViewerAction{.label = document.status() == QLatin1String("AUTORIZADO")
+                                       ? QStringLiteral("Reintentar entrega")
+                                       : QStringLiteral("Reintentar SRI"),
+                          .icon = MaterialIcons::sync,
                           .action = inputs_.onRetry},
-             ViewerAction{.label = QStringLiteral("Historial SRI"), .icon = kHistory, .action = inputs_.onSriHistory}},
+             ViewerAction{.label = QStringLiteral("Historial SRI"),
+                          .icon = MaterialIcons::history,
+                          .action = inputs_.onSriHistory}},
     });
   }
   build();
@@ -502,7 +500,8 @@ void DocumentDetailLayout::build() {
   column->addWidget(header(inputs_.kind, document));
   const QJsonArray lines = listMember(inputs_.details, "lines");
   if (!lines.isEmpty()) {
-    column->addWidget(listCard(QStringLiteral("Detalles (%1)").arg(lines.size()), kCube, lines, inputs_.money, false));
+    column->addWidget(listCard(QStringLiteral("Detalles (%1)").arg(lines.size()), MaterialIcons::inventory2, lines,
+                               inputs_.money, false));
   }
   const QJsonArray retentions = listMember(documentMap(inputs_.details.value(QStringLiteral("withholding"))), "retentions");
   if (!retentions.isEmpty()) {
@@ -523,12 +522,20 @@ void DocumentDetailLayout::build() {
   if (desktop) {
     auto* attachments = new QHBoxLayout;
     attachments->setSpacing(8);
-    attachments->addWidget(tile({.icon = kPdf, .accent = QColor(0xFFFF3B30u), .title = QStringLiteral("RIDE PDF"),
-                                 .subtitle = QStringLiteral("Ver en panel"), .trailingIcon = kDownload,
-                                 .onTap = inputs_.onPdf, .enabled = idle}));
-    attachments->addWidget(tile({.icon = kCode, .accent = QColor(0xFF007AFFu), .title = QStringLiteral("XML"),
-                                 .subtitle = QStringLiteral("Ver en panel"), .trailingIcon = kDownload,
-                                 .onTap = inputs_.onXml, .enabled = idle,
+    attachments->addWidget(tile({.icon = MaterialIcons::pictureAsPdf,
+                                 .accent = QColor(0xFFFF3B30u),
+                                 .title = QStringLiteral("RIDE PDF"),
+                                 .subtitle = QStringLiteral("Ver en panel"),
+                                 .trailingIcon = MaterialIcons::download,
+                                 .onTap = inputs_.onPdf,
+                                 .enabled = idle}));
+    attachments->addWidget(tile({.icon = MaterialIcons::code,
+                                 .accent = QColor(0xFF007AFFu),
+                                 .title = QStringLiteral("XML"),
+                                 .subtitle = QStringLiteral("Ver en panel"),
+                                 .trailingIcon = MaterialIcons::download,
+                                 .onTap = inputs_.onXml,
+                                 .enabled = idle,
                                  .selected = inputs_.selectedFormat == QLatin1String("XML")}));
     lower_ = new QBoxLayout(QBoxLayout::LeftToRight);
     lower_->setSpacing(16);
@@ -547,17 +554,29 @@ void DocumentDetailLayout::build() {
     const bool authorized = document.status() == QLatin1String("AUTORIZADO");
     auto* first = new QHBoxLayout;
     first->setSpacing(8);
-    first->addWidget(tile({.icon = kPdf, .accent = QColor(0xFFFF3B30u), .title = QStringLiteral("RIDE PDF"),
-                           .subtitle = QStringLiteral("Descargar"), .trailingIcon = kDownload,
-                           .onTap = inputs_.onMobilePdf, .enabled = idle && authorized}));
-    first->addWidget(tile({.icon = kCode, .accent = QColor(0xFF007AFFu), .title = QStringLiteral("XML"),
-                           .subtitle = QStringLiteral("Ver en panel"), .trailingIcon = kDownload,
-                           .onTap = inputs_.onMobileXml, .enabled = idle}));
+    first->addWidget(tile({.icon = MaterialIcons::pictureAsPdf,
+                           .accent = QColor(0xFFFF3B30u),
+                           .title = QStringLiteral("RIDE PDF"),
+                           .subtitle = QStringLiteral("Descargar"),
+                           .trailingIcon = MaterialIcons::download,
+                           .onTap = inputs_.onMobilePdf,
+                           .enabled = idle && authorized}));
+    first->addWidget(tile({.icon = MaterialIcons::code,
+                           .accent = QColor(0xFF007AFFu),
+                           .title = QStringLiteral("XML"),
+                           .subtitle = QStringLiteral("Ver en panel"),
+                           .trailingIcon = MaterialIcons::download,
+                           .onTap = inputs_.onMobileXml,
+                           .enabled = idle}));
     auto* second = new QHBoxLayout;
     second->setSpacing(8);
-    second->addWidget(tile({.icon = kPrint, .accent = QColor(0xFFFF9500u), .title = QStringLiteral("Ticket"),
-                            .subtitle = QStringLiteral("Imprimir"), .trailingIcon = kDownload,
-                            .onTap = inputs_.onPrintTicket, .enabled = idle}));
+    second->addWidget(tile({.icon = MaterialIcons::print,
+                            .accent = QColor(0xFFFF9500u),
+                            .title = QStringLiteral("Ticket"),
+                            .subtitle = QStringLiteral("Imprimir"),
+                            .trailingIcon = MaterialIcons::download,
+                            .onTap = inputs_.onPrintTicket,
+                            .enabled = idle}));
     // The "Correo" tile is the face of a menu that opens even while busy,
     // with every entry disabled then.
     mail_ = new QToolButton;

@@ -3,8 +3,6 @@
 namespace tallora::document_glyphs {
 
 // Icon-font glyphs only the documents' screens draw.
-constexpr char16_t add = 0xe145;
-constexpr char16_t cloudOff = 0xe2c1;
 constexpr char16_t removeCircleOutline = 0xe15d;
 constexpr char16_t addCircleOutline = 0xe148;
 constexpr char16_t tableChart = 0xe265;

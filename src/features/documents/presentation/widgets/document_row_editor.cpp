@@ -17,7 +17,7 @@
 namespace tallora {
 namespace {
 
-QString rowText(const QJsonValue& value) {
+QString cellText(const QJsonValue& value) {
   return value.isUndefined() || value.isNull() ? QString() : json::textForm(value);
 }
 
@@ -91,8 +91,8 @@ DocumentRowEditor::DocumentRowEditor(Options options, QWidget* parent) : QWidget
   const QJsonObject firstTax = taxes.isEmpty() ? QJsonObject() : taxes.first().toObject();
   for (const RowField& field : options_.fields) {
     auto* input = new ProductFormField(field.label);
-    QString text = rowText(options_.row.value(field.key));
-    if (text.isEmpty()) text = rowText(firstTax.value(field.key));
+    QString text = cellText(options_.row.value(field.key));
+    if (text.isEmpty()) text = cellText(firstTax.value(field.key));
     if (text.isEmpty()) text = field.initialText;
     input->setText(text);
     if (field.maxLength) input->lineEdit()->setMaxLength(*field.maxLength);
@@ -105,7 +105,7 @@ DocumentRowEditor::DocumentRowEditor(Options options, QWidget* parent) : QWidget
     iva_ = new ProductFormDropdown(QStringLiteral("IVA"));
     QList<std::pair<QVariant, QString>> items;
     QVariant selected;
-    const QString code = rowText(firstTax.value(QStringLiteral("percentageCode")));
+    const QString code = cellText(firstTax.value(QStringLiteral("percentageCode")));
     for (const Tax& rate : *options_.ivaRates) {
       items.append({rate.id, rate.name + QStringLiteral(" · ") + feeText(rate.fee) + u'%'});
       if (!firstTax.isEmpty() && rate.code == code) selected = rate.id;

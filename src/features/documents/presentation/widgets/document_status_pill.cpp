@@ -13,7 +13,7 @@ QFont pillFont(const QFont& base) {
   return font;
 }
 
-constexpr int kDot = 7;
+constexpr int kDotSize = 7;
 constexpr int kGap = 6;
 constexpr int kPadding = 10;
 
@@ -47,7 +47,7 @@ QString DocumentStatusPill::displayLabel(const QString& status) {
 
 QSize DocumentStatusPill::sizeHint() const {
   const QFontMetrics metrics(pillFont(font()));
-  return {kPadding + kDot + kGap + metrics.horizontalAdvance(displayLabel(status_)) + kPadding, 24};
+  return {kPadding + kDotSize + kGap + metrics.horizontalAdvance(displayLabel(status_)) + kPadding, 24};
 }
 
 void DocumentStatusPill::paintEvent(QPaintEvent*) {
@@ -61,10 +61,10 @@ void DocumentStatusPill::paintEvent(QPaintEvent*) {
   painter.setBrush(fill);
   painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
   painter.setBrush(colour);
-  painter.drawEllipse(QRectF(kPadding, (height() - kDot) / 2.0, kDot, kDot));
+  painter.drawEllipse(QRectF(kPadding, (height() - kDotSize) / 2.0, kDotSize, kDotSize));
   painter.setPen(colour);
   painter.setFont(pillFont(font()));
-  painter.drawText(QRect(kPadding + kDot + kGap, 0, width() - kPadding - kDot - kGap, height()),
+  painter.drawText(QRect(kPadding + kDotSize + kGap, 0, width() - kPadding - kDotSize - kGap, height()),
                    Qt::AlignLeft | Qt::AlignVCenter, displayLabel(status_));
 }
 

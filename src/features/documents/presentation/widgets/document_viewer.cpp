@@ -22,12 +22,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kPdf = 0xe415;        // picture_as_pdf
-constexpr char16_t kCode = 0xe86f;       // code
-constexpr char16_t kDownload = 0xf090;   // download
-constexpr char16_t kShare = 0xe80d;      // share
-constexpr char16_t kPrint = 0xe8ad;      // print
-constexpr char16_t kMoreVert = 0xe5d4;   // more_vert
 constexpr char16_t kWarning = 0xe002;    // warning
 
 enum Page { loadingPage, errorPage, waitingPage, pdfPage, xmlPage };
@@ -53,9 +47,9 @@ DocumentViewer::DocumentViewer(QWidget* parent)
     : QWidget(parent),
       pdfSegment_(new QPushButton(QStringLiteral("PDF"))),
       xmlSegment_(new QPushButton(QStringLiteral("XML"))),
-      download_(new ViewerActionButton(QStringLiteral("Descargar"), kDownload)),
-      share_(new ViewerActionButton(QStringLiteral("Compartir"), kShare)),
-      print_(new ViewerActionButton(QStringLiteral("Imprimir"), kPrint)),
+      download_(new ViewerActionButton(QStringLiteral("Descargar"), MaterialIcons::download)),
+      share_(new ViewerActionButton(QStringLiteral("Compartir"), MaterialIcons::share)),
+      print_(new ViewerActionButton(QStringLiteral("Imprimir"), MaterialIcons::print)),
       close_(new ViewerActionButton(QStringLiteral("Cerrar vista previa"), MaterialIcons::close)),
       actions_(new QToolButton),
       menu_(new QMenu(this)),
@@ -83,7 +77,8 @@ DocumentViewer::DocumentViewer(QWidget* parent)
   segmentRow->setContentsMargins(3, 3, 3, 3);
   segmentRow->setSpacing(2);
   auto* group = new QButtonGroup(this);
-  for (auto [button, icon, format] : {std::tuple{pdfSegment_, kPdf, "PDF"}, std::tuple{xmlSegment_, kCode, "XML"}}) {
+  for (auto [button, icon, format] : {std::tuple{pdfSegment_, MaterialIcons::pictureAsPdf, "PDF"},
+                                      std::tuple{xmlSegment_, MaterialIcons::code, "XML"}}) {
     button->setObjectName(QStringLiteral("DocumentViewerSegment") + QLatin1String(format));
     button->setCheckable(true);
     button->setIcon(MaterialIcons::icon(icon, AppTheme::accent()));
@@ -174,7 +169,7 @@ QString DocumentViewer::body() const {
 }
 
 void DocumentViewer::paintActionsIcon() {
-  actions_->setIcon(MaterialIcons::icon(kMoreVert, palette().color(QPalette::WindowText)));
+  actions_->setIcon(MaterialIcons::icon(MaterialIcons::moreVert, palette().color(QPalette::WindowText)));
 }
 
 // The glyph is drawn in the text colour: a theme switch draws it again.

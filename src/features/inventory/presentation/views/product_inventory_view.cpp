@@ -4,6 +4,7 @@
 #include "features/inventory/presentation/widgets/inventory_section_faces.h"
 #include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_spacing.h"
 #include "presentation/widgets/progress_ring.h"
@@ -30,21 +31,10 @@ const QColor kGreen(0x31, 0xA2, 0x4C);
 const QColor kAmber(0xF7, 0xB9, 0x28);
 const QColor kBlue(0x08, 0x66, 0xFF);
 
-constexpr char16_t kInventoryIcon = 0xe179;
-constexpr char16_t kCheckIcon = 0xe86c;
-constexpr char16_t kWarningIcon = 0xf083;
-constexpr char16_t kErrorIcon = 0xe000;
-constexpr char16_t kStockIcon = 0xe1a1;     // inventory_2
 constexpr char16_t kDamagedIcon = 0xe6e1;   // broken_image
 constexpr char16_t kTotalIcon = 0xe53b;     // layers
-constexpr char16_t kAlertIcon = 0xe7f4;     // notifications
 constexpr char16_t kTipIcon = 0xe0f0;       // lightbulb
-constexpr char16_t kEditIcon = 0xe3c9;
 constexpr char16_t kDisabledIcon = 0xe14b;  // block
-
-QString rgba(const QColor& color, int alpha) {
-  return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
-}
 
 QLabel* glyph(char16_t icon, int size, const QColor& color, QWidget* parent, int box = 0, int tintAlpha = 0) {
   auto* label = new QLabel(MaterialIcons::glyph(icon), parent);
@@ -67,15 +57,15 @@ QLabel* text(const QString& value, int size, int weight, QWidget* parent, const 
   return label;
 }
 
-QFrame* card(QWidget* parent) {
+QFrame* cardFrame(QWidget* parent) {
   auto* frame = new QFrame(parent);
   frame->setProperty("card", true);
   return frame;
 }
 
 // A centred panel of icon, title, text and an optional button.
-QWidget* panel(char16_t icon, const QColor& color, const QString& title, const QString& message, int maxWidth,
-               const QString& objectName) {
+QWidget* messagePanel(char16_t icon, const QColor& color, const QString& title, const QString& message, int maxWidth,
+                      const QString& objectName) {
   auto* holder = new QWidget;
   holder->setObjectName(objectName);
   auto* column = new QVBoxLayout(holder);
@@ -225,23 +215,24 @@ void ProductInventoryView::render(const Product& product, const ProductInventory
   QWidget* next = nullptr;
   if (!product.inventory) {
     face_ = Face::disabled;
-    next = panel(kDisabledIcon, QColor(0x8A, 0x8D, 0x91), QStringLiteral("Control de inventario desactivado"),
-                 QStringLiteral("Este producto no utiliza control de inventario."), 440,
-                 QStringLiteral("InventoryDisabledFace"));
+    next = messagePanel(kDisabledIcon, QColor(0x8A, 0x8D, 0x91), QStringLiteral("Control de inventario desactivado"),
+                        QStringLiteral("Este producto no utiliza control de inventario."), 440,
+                        QStringLiteral("InventoryDisabledFace"));
   } else if ((!forProduct && loadsStock) || (forProduct && state.isLoading && !hasFigures)) {
     face_ = Face::loading;
     next = InventorySectionFaces::loading(QStringLiteral("InventoryLoadingFace"));
   } else if (forProduct && state.hasError() && !hasFigures) {
     face_ = Face::error;
-    next = panel(kErrorIcon, kRed, QStringLiteral("No se pudo cargar el inventario"), *state.error, 440,
-                 QStringLiteral("InventoryErrorFace"));
+    next = messagePanel(MaterialIcons::error, kRed, QStringLiteral("No se pudo cargar el inventario"), *state.error,
+                        440, QStringLiteral("InventoryErrorFace"));
     InventorySectionFaces::addRetry(next, QStringLiteral("InventoryRetry"), scroll_);
   } else if (!hasFigures) {
     face_ = Face::empty;
-    next = panel(kStockIcon, kBlue, QStringLiteral("Sin inventario disponible"),
-                 QStringLiteral("El producto utiliza control de inventario, pero todavía no tiene información de stock "
-                                "asociada."),
-                 440, QStringLiteral("InventoryEmptyFace"));
+    next = messagePanel(
+        MaterialIcons::inventory2, kBlue, QStringLiteral("Sin inventario disponible"),
+        QStringLiteral("El producto utiliza control de inventario, pero todavía no tiene información de stock "
+                       "asociada."),
+        440, QStringLiteral("InventoryEmptyFace"));
   } else {
     face_ = Face::content;
     next = buildContent(product, state, normalizedRole);
@@ -275,12 +266,12 @@ QWidget* ProductInventoryView::buildContent(const Product& product, const Produc
   column->setSpacing(16);
 
   // Header card with the stock hero.
-  QFrame* header = card(content);
+  QFrame* header = cardFrame(content);
   auto* headerColumn = new QVBoxLayout(header);
   headerColumn->setContentsMargins(20, 18, 20, 18);
   headerColumn->setSpacing(14);
   auto* top = new QHBoxLayout;
-  top->addWidget(glyph(kInventoryIcon, 24, kBlue, header, 48, 30));
+  top->addWidget(glyph(MaterialIcons::inventory, 24, kBlue, header, 48, 30));
   top->addSpacing(8);
   auto* names = new QVBoxLayout;
   names->setSpacing(2);
@@ -293,7 +284,8 @@ QWidget* ProductInventoryView::buildContent(const Product& product, const Produc
   auto* status = new QHBoxLayout;
   status->setSpacing(4);
   const QColor statusColor = level == StockLevel::healthy ? QColor(0x65, 0x67, 0x6B) : color;
-  status->addWidget(glyph(level == StockLevel::healthy ? kCheckIcon : kWarningIcon, 16, statusColor, header));
+  status->addWidget(glyph(level == StockLevel::healthy ? MaterialIcons::checkCircle : MaterialIcons::warningAmber, 16,
+                          statusColor, header));
   QLabel* statusText = text(levelText(level), 13, 600, header, statusColor.name());
   statusText->setObjectName(QStringLiteral("InventoryStatus"));
   status->addWidget(statusText);
@@ -335,7 +327,7 @@ QWidget* ProductInventoryView::buildContent(const Product& product, const Produc
       row->addWidget(new ProgressRing(16, Qt::white, button), 0, Qt::AlignLeft | Qt::AlignVCenter);
       row->addStretch(1);
     } else {
-      button->setIcon(MaterialIcons::icon(kEditIcon, Qt::white));
+      button->setIcon(MaterialIcons::icon(MaterialIcons::edit, Qt::white));
     }
     connect(button, &QPushButton::clicked, this, [this] {
       if (modifyStock_) modifyStock_();
@@ -355,10 +347,11 @@ QWidget* ProductInventoryView::buildContent(const Product& product, const Produc
     bool highlighted;
   };
   const bool lowAgainstAlert = m > 0 && a <= m;
-  const QList<Figure> figures{{QStringLiteral("Stock disponible"), a, kStockIcon, kBlue, lowAgainstAlert},
-                              {QStringLiteral("Stock dañado"), inventory.stockDamaged, kDamagedIcon, kRed, false},
-                              {QStringLiteral("Stock total"), a + inventory.stockDamaged, kTotalIcon, kGreen, false},
-                              {QStringLiteral("Nivel de alerta"), m, kAlertIcon, kAmber, false}};
+  const QList<Figure> figures{
+      {QStringLiteral("Stock disponible"), a, MaterialIcons::inventory2, kBlue, lowAgainstAlert},
+      {QStringLiteral("Stock dañado"), inventory.stockDamaged, kDamagedIcon, kRed, false},
+      {QStringLiteral("Stock total"), a + inventory.stockDamaged, kTotalIcon, kGreen, false},
+      {QStringLiteral("Nivel de alerta"), m, MaterialIcons::notifications, kAmber, false}};
   auto* cards = new QWidget(content);
   cards->setObjectName(QStringLiteral("InventoryFigureCards"));
   auto* grid = new QGridLayout(cards);
@@ -368,7 +361,7 @@ QWidget* ProductInventoryView::buildContent(const Product& product, const Produc
   wideCards_ = wide;
   for (int i = 0; i < figures.size(); ++i) {
     const Figure& item = figures[i];
-    QFrame* box = card(cards);
+    QFrame* box = cardFrame(cards);
     box->setObjectName(QStringLiteral("InventoryFigure%1").arg(i));
     box->setProperty("highlighted", item.highlighted);
     const QColor tone = item.highlighted ? kAmber : item.color;
@@ -400,7 +393,7 @@ QWidget* ProductInventoryView::buildContent(const Product& product, const Produc
   QLabel* tipsTitle = text(QStringLiteral("CONSEJOS"), 12, 600, content);
   tipsTitle->setProperty("textRole", "muted");
   column->addWidget(tipsTitle);
-  QFrame* tipsCard = card(content);
+  QFrame* tipsCard = cardFrame(content);
   tipsCard->setObjectName(QStringLiteral("InventoryTips"));
   auto* tipsColumn = new QVBoxLayout(tipsCard);
   tipsColumn->setContentsMargins(16, 8, 16, 8);
@@ -434,7 +427,7 @@ QWidget* ProductInventoryView::buildContent(const Product& product, const Produc
                                  .arg(rgba(kRed, 28)));
     auto* row = new QHBoxLayout(errorCard);
     row->setContentsMargins(14, 12, 14, 12);
-    row->addWidget(glyph(kErrorIcon, 18, kRed, errorCard));
+    row->addWidget(glyph(MaterialIcons::error, 18, kRed, errorCard));
     QLabel* message = text(*state.operationError, 13, 600, errorCard, kRed.name());
     message->setWordWrap(true);
     row->addWidget(message, 1);

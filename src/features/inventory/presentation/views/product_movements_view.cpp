@@ -2,6 +2,7 @@
 
 #include "features/inventory/presentation/widgets/inventory_section_faces.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/progress_ring.h"
 
@@ -17,33 +18,19 @@
 namespace tallora {
 namespace {
 
-const QColor kRed(0xFA, 0x38, 0x3E);
-const QColor kBlue(0x08, 0x66, 0xFF);
-constexpr char16_t kClockIcon = 0xe8b5;
-constexpr char16_t kReferenceIcon = 0xe54e;  // local_offer
-constexpr char16_t kChevron = 0xe5cf;
-constexpr char16_t kArrow = 0xe5c8;
-constexpr char16_t kPersonIcon = 0xe7fd;
-constexpr char16_t kNoteIcon = 0xe26c;       // notes
-constexpr char16_t kStockIcon = 0xe1a1;
-constexpr char16_t kHistoryIcon = 0xe889;    // history
-constexpr char16_t kErrorIcon = 0xe000;
-constexpr char16_t kMoreIcon = 0xe5db;       // expand_more circle-ish (arrow_downward)
-
-QString rgba(const QColor& color, int alpha) {
-  return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
-}
+const QColor kErrorRed(0xFA, 0x38, 0x3E);
+const QColor kMovementBlue(0x08, 0x66, 0xFF);
 
 QColor argb(quint32 value) { return QColor::fromRgba(value); }
 
-QLabel* glyph(char16_t icon, int size, const QColor& color, QWidget* parent) {
+QLabel* plainGlyph(char16_t icon, int size, const QColor& color, QWidget* parent) {
   auto* label = new QLabel(MaterialIcons::glyph(icon), parent);
   label->setFont(MaterialIcons::font(size));
   label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
   return label;
 }
 
-QLabel* text(const QString& value, int size, int weight, QWidget* parent, const QString& color = {}) {
+QLabel* textLabel(const QString& value, int size, int weight, QWidget* parent, const QString& color = {}) {
   auto* label = new QLabel(value, parent);
   label->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: %2; background: transparent; %3")
                            .arg(size)
@@ -53,13 +40,13 @@ QLabel* text(const QString& value, int size, int weight, QWidget* parent, const 
 }
 
 QLabel* muted(const QString& value, int size, QWidget* parent) {
-  QLabel* label = text(value, size, 500, parent);
+  QLabel* label = textLabel(value, size, 500, parent);
   label->setProperty("textRole", "muted");
   label->setStyleSheet(label->styleSheet() + QStringLiteral(" color: palette(placeholder-text);"));
   return label;
 }
 
-QFrame* divider(QWidget* parent) {
+QFrame* hairline(QWidget* parent) {
   auto* line = new QFrame(parent);
   line->setFixedHeight(1);
   line->setStyleSheet(QStringLiteral("background: rgba(127,127,127,40); border: none;"));
@@ -78,16 +65,16 @@ QWidget* centredMessage(char16_t icon, const QColor& color, const QString& title
   box->setMaximumWidth(420);
   auto* inner = new QVBoxLayout(box);
   inner->setSpacing(10);
-  auto* badge = glyph(icon, 32, color, box);
+  auto* badge = plainGlyph(icon, 32, color, box);
   badge->setFixedSize(68, 68);
   badge->setAlignment(Qt::AlignCenter);
   badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 16px;").arg(color.name(), rgba(color, 30)));
   inner->addWidget(badge, 0, Qt::AlignHCenter);
-  QLabel* heading = text(title, 17, 700, box);
+  QLabel* heading = textLabel(title, 17, 700, box);
   heading->setAlignment(Qt::AlignCenter);
   heading->setWordWrap(true);
   inner->addWidget(heading);
-  QLabel* body = text(message, 14, 400, box);
+  QLabel* body = textLabel(message, 14, 400, box);
   body->setProperty("textRole", "muted");
   body->setAlignment(Qt::AlignCenter);
   body->setWordWrap(true);
@@ -103,7 +90,8 @@ QWidget* stockNumber(const QString& label, double value, bool emphasis, QWidget*
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(muted(label, 11, box));
-  column->addWidget(text(ProductMovementsView::_formatNumber(value), emphasis ? 18 : 15, emphasis ? 800 : 600, box));
+  column->addWidget(
+      textLabel(ProductMovementsView::_formatNumber(value), emphasis ? 18 : 15, emphasis ? 800 : 600, box));
   return box;
 }
 
@@ -112,12 +100,13 @@ QWidget* blockHeading(char16_t icon, const QString& title, QWidget* parent) {
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(6);
-  QLabel* badge = glyph(icon, 14, kBlue, row);
+  QLabel* badge = plainGlyph(icon, 14, kMovementBlue, row);
   badge->setFixedSize(24, 24);
   badge->setAlignment(Qt::AlignCenter);
-  badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 6px;").arg(kBlue.name(), rgba(kBlue, 28)));
+  badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 6px;")
+                           .arg(kMovementBlue.name(), rgba(kMovementBlue, 28)));
   layout->addWidget(badge);
-  layout->addWidget(text(title, 13, 700, row));
+  layout->addWidget(textLabel(title, 13, 700, row));
   layout->addStretch(1);
   return row;
 }
@@ -129,7 +118,7 @@ QWidget* compactRow(const QString& label, const QString& value, QWidget* parent)
   QLabel* caption = muted(label, 12, row);
   caption->setFixedWidth(78);
   layout->addWidget(caption);
-  QLabel* shown = text(value, 13, 600, row);
+  QLabel* shown = textLabel(value, 13, 600, row);
   shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   shown->setText(shown->fontMetrics().elidedText(value, Qt::ElideRight, 220));
   shown->setToolTip(value);
@@ -196,22 +185,22 @@ MovementDropdown::MovementDropdown(const InventoryMovement& movement, const QCol
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 10, 0, 4);
   column->setSpacing(10);
-  column->addWidget(divider(this));
+  column->addWidget(hairline(this));
 
   stock_ = new QWidget(this);
   stock_->setObjectName(QStringLiteral("MovementStockSection"));
   auto* stockColumn = new QVBoxLayout(stock_);
   stockColumn->setContentsMargins(0, 0, 0, 0);
-  stockColumn->addWidget(blockHeading(kStockIcon, QStringLiteral("Existencias"), stock_));
+  stockColumn->addWidget(blockHeading(MaterialIcons::inventory2, QStringLiteral("Existencias"), stock_));
   auto* change = new QHBoxLayout;
   change->addWidget(stockNumber(QStringLiteral("Anterior"), movement.previousStock, false, stock_));
-  change->addWidget(glyph(kArrow, 16, QColor(0x8A, 0x8D, 0x91), stock_));
+  change->addWidget(plainGlyph(MaterialIcons::arrowForward, 16, QColor(0x8A, 0x8D, 0x91), stock_));
   change->addWidget(stockNumber(QStringLiteral("Actual"), movement.newStock, true, stock_));
   change->addStretch(1);
   const bool outgoing = InventoryMovementTypes::isOutgoing(movement.movementType);
-  QLabel* pill = text((outgoing ? QStringLiteral("-") : QStringLiteral("+")) +
-                          ProductMovementsView::_formatNumber(movement.quantity),
-                      13, 800, stock_);
+  QLabel* pill = textLabel(
+      (outgoing ? QStringLiteral("-") : QStringLiteral("+")) + ProductMovementsView::_formatNumber(movement.quantity),
+      13, 800, stock_);
   pill->setObjectName(QStringLiteral("MovementQuantityPill"));
   pill->setStyleSheet(pill->styleSheet() + QStringLiteral(" color: %1; background: %2; border-radius: 10px; padding: 3px 10px;")
                                                .arg(color.name(), rgba(color, 36)));
@@ -223,7 +212,7 @@ MovementDropdown::MovementDropdown(const InventoryMovement& movement, const QCol
     reference_->setObjectName(QStringLiteral("MovementReferenceSection"));
     auto* referenceColumn = new QVBoxLayout(reference_);
     referenceColumn->setContentsMargins(0, 0, 0, 0);
-    referenceColumn->addWidget(blockHeading(kReferenceIcon, QStringLiteral("Referencia"), reference_));
+    referenceColumn->addWidget(blockHeading(MaterialIcons::localOffer, QStringLiteral("Referencia"), reference_));
     referenceColumn->addWidget(
         compactRow(QStringLiteral("Tipo"), ProductMovementsView::_referenceLabel(movement.referenceType), reference_));
     if (ProductMovementsView::_hasValue(movement.referenceId)) {
@@ -236,20 +225,20 @@ MovementDropdown::MovementDropdown(const InventoryMovement& movement, const QCol
   arrange(false);
 
   if (ProductMovementsView::_hasValue(movement.observation)) {
-    column->addWidget(divider(this));
-    column->addWidget(blockHeading(kNoteIcon, QStringLiteral("Observación"), this));
-    QLabel* note = text(*movement.observation, 13, 400, this);
+    column->addWidget(hairline(this));
+    column->addWidget(blockHeading(MaterialIcons::notes, QStringLiteral("Observación"), this));
+    QLabel* note = textLabel(*movement.observation, 13, 400, this);
     note->setWordWrap(true);
     column->addWidget(note);
   }
-  column->addWidget(divider(this));
+  column->addWidget(hairline(this));
   auto* meta = new QHBoxLayout;
   meta->setSpacing(6);
-  meta->addWidget(glyph(kClockIcon, 14, QColor(0x8A, 0x8D, 0x91), this));
+  meta->addWidget(plainGlyph(MaterialIcons::schedule, 14, QColor(0x8A, 0x8D, 0x91), this));
   meta->addWidget(muted(ProductMovementsView::_formatDate(movement.createdAt), 12, this));
   if (ProductMovementsView::_hasValue(movement.createdBy)) {
     meta->addSpacing(12);
-    meta->addWidget(glyph(kPersonIcon, 14, QColor(0x8A, 0x8D, 0x91), this));
+    meta->addWidget(plainGlyph(MaterialIcons::person, 14, QColor(0x8A, 0x8D, 0x91), this));
     QLabel* author = muted(ProductMovementsView::_shortId(*movement.createdBy), 12, this);
     author->setObjectName(QStringLiteral("MovementAuthor"));
     meta->addWidget(author);
@@ -284,7 +273,7 @@ void MovementDropdown::arrange(bool sideBySide) {
     stock_->setParent(blocks_);
     column->addWidget(stock_);
     if (reference_) {
-      QFrame* line = divider(blocks_);
+      QFrame* line = hairline(blocks_);
       line->setObjectName(QStringLiteral("MovementBlockDivider"));
       column->addWidget(line);
       reference_->setParent(blocks_);
@@ -313,7 +302,7 @@ MovementTile::MovementTile(const InventoryMovement& movement, bool expanded, QWi
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(16, 12, 16, 12);
   row->setSpacing(12);
-  QLabel* icon = glyph(InventoryMovementTypes::icon(type), 20, color, this);
+  QLabel* icon = plainGlyph(InventoryMovementTypes::icon(type), 20, color, this);
   icon->setFixedSize(40, 40);
   icon->setAlignment(Qt::AlignCenter);
   icon->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 12px;")
@@ -323,10 +312,11 @@ MovementTile::MovementTile(const InventoryMovement& movement, bool expanded, QWi
   auto* column = new QVBoxLayout;
   column->setSpacing(4);
   auto* first = new QHBoxLayout;
-  QLabel* label = text(InventoryMovementTypes::label(type), 14, 700, this);
+  QLabel* label = textLabel(InventoryMovementTypes::label(type), 14, 700, this);
   label->setObjectName(QStringLiteral("MovementLabel"));
   first->addWidget(label, 1);
-  QLabel* quantity = text(InventoryMovementTypes::formatQuantity(type, movement.quantity), 15, 800, this, color.name());
+  QLabel* quantity =
+      textLabel(InventoryMovementTypes::formatQuantity(type, movement.quantity), 15, 800, this, color.name());
   quantity->setObjectName(QStringLiteral("MovementQuantity"));
   first->addWidget(quantity);
   column->addLayout(first);
@@ -334,8 +324,8 @@ MovementTile::MovementTile(const InventoryMovement& movement, bool expanded, QWi
   auto* second = new QHBoxLayout;
   second->setSpacing(6);
   second->addWidget(muted(ProductMovementsView::_formatNumber(movement.previousStock), 13, this));
-  second->addWidget(glyph(kArrow, 14, QColor(0x8A, 0x8D, 0x91), this));
-  QLabel* after = text(ProductMovementsView::_formatNumber(movement.newStock), 13, 700, this);
+  second->addWidget(plainGlyph(MaterialIcons::arrowForward, 14, QColor(0x8A, 0x8D, 0x91), this));
+  QLabel* after = textLabel(ProductMovementsView::_formatNumber(movement.newStock), 13, 700, this);
   after->setObjectName(QStringLiteral("MovementNewStock"));
   second->addWidget(after);
   if (ProductMovementsView::_hasValue(movement.referenceType)) {
@@ -345,8 +335,8 @@ MovementTile::MovementTile(const InventoryMovement& movement, bool expanded, QWi
     auto* chipRow = new QHBoxLayout(chip);
     chipRow->setContentsMargins(8, 2, 8, 2);
     chipRow->setSpacing(4);
-    chipRow->addWidget(glyph(kReferenceIcon, 12, QColor(0x65, 0x67, 0x6B), chip));
-    chipRow->addWidget(text(ProductMovementsView::_referenceLabel(movement.referenceType), 11, 600, chip));
+    chipRow->addWidget(plainGlyph(MaterialIcons::localOffer, 12, QColor(0x65, 0x67, 0x6B), chip));
+    chipRow->addWidget(textLabel(ProductMovementsView::_referenceLabel(movement.referenceType), 11, 600, chip));
     second->addSpacing(6);
     second->addWidget(chip);
   }
@@ -354,7 +344,7 @@ MovementTile::MovementTile(const InventoryMovement& movement, bool expanded, QWi
   column->addLayout(second);
 
   if (ProductMovementsView::_hasValue(movement.observation)) {
-    observation_ = text(*movement.observation, 13, 400, this);
+    observation_ = textLabel(*movement.observation, 13, 400, this);
     observation_->setObjectName(QStringLiteral("MovementObservation"));
     observation_->setWordWrap(true);
     column->addWidget(observation_);
@@ -362,12 +352,12 @@ MovementTile::MovementTile(const InventoryMovement& movement, bool expanded, QWi
 
   auto* last = new QHBoxLayout;
   last->setSpacing(4);
-  last->addWidget(glyph(kClockIcon, 13, QColor(0x8A, 0x8D, 0x91), this));
+  last->addWidget(plainGlyph(MaterialIcons::schedule, 13, QColor(0x8A, 0x8D, 0x91), this));
   QLabel* date = muted(ProductMovementsView::_formatDate(movement.createdAt), 12, this);
   date->setObjectName(QStringLiteral("MovementDate"));
   last->addWidget(date);
   last->addStretch(1);
-  chevron_ = glyph(kChevron, 20, QColor(0x8A, 0x8D, 0x91), this);
+  chevron_ = plainGlyph(MaterialIcons::expandMore, 20, QColor(0x8A, 0x8D, 0x91), this);
   last->addWidget(chevron_);
   column->addLayout(last);
 
@@ -384,7 +374,7 @@ MovementTile::MovementTile(const InventoryMovement& movement, bool expanded, QWi
     dropdown_->setMaximumHeight(QWIDGETSIZE_MAX);
   });
   dropdown_->setVisible(expanded_);
-  chevron_->setText(MaterialIcons::glyph(expanded_ ? 0xe5ce : kChevron));  // expand_less when open
+  chevron_->setText(MaterialIcons::glyph(expanded_ ? 0xe5ce : MaterialIcons::expandMore));  // expand_less when open
   if (observation_) {
     const int line = observation_->fontMetrics().lineSpacing();
     observation_->setMaximumHeight(line * (expanded_ ? 4 : 2) + 2);
@@ -393,7 +383,7 @@ MovementTile::MovementTile(const InventoryMovement& movement, bool expanded, QWi
 
 void MovementTile::toggleExpanded() {
   expanded_ = !expanded_;
-  chevron_->setText(MaterialIcons::glyph(expanded_ ? 0xe5ce : kChevron));
+  chevron_->setText(MaterialIcons::glyph(expanded_ ? 0xe5ce : MaterialIcons::expandMore));
   if (observation_) {
     const int line = observation_->fontMetrics().lineSpacing();
     observation_->setMaximumHeight(line * (expanded_ ? 4 : 2) + 2);
@@ -436,15 +426,15 @@ void ProductMovementsView::render(const QString& productId, const ProductInvento
     next = InventorySectionFaces::loading(QStringLiteral("MovementsLoading"));
   } else if (forProduct && state.hasError() && !state.hasMovements()) {
     face_ = Face::error;
-    next = centredMessage(kErrorIcon, kRed, QStringLiteral("No fue posible cargar los movimientos"), *state.error,
-                          QStringLiteral("MovementsError"));
+    next = centredMessage(MaterialIcons::error, kErrorRed, QStringLiteral("No fue posible cargar los movimientos"),
+                          *state.error, QStringLiteral("MovementsError"));
     InventorySectionFaces::addRetry(next, QStringLiteral("MovementsRetry"), scroll_);
   } else if (forProduct && state.hasMovements()) {
     face_ = Face::history;
     next = buildHistory(state);
   } else {
     face_ = Face::empty;
-    next = centredMessage(kHistoryIcon, kBlue, QStringLiteral("Sin movimientos"),
+    next = centredMessage(MaterialIcons::history, kMovementBlue, QStringLiteral("Sin movimientos"),
                           QStringLiteral("Los movimientos de inventario del producto aparecerán aquí."),
                           QStringLiteral("MovementsEmpty"));
   }
@@ -464,16 +454,17 @@ QWidget* ProductMovementsView::buildHistory(const ProductInventoryState& state) 
   headerRow->setContentsMargins(24, 8, 24, 14);
   auto* titles = new QVBoxLayout;
   titles->setSpacing(2);
-  titles->addWidget(text(QStringLiteral("Historial de movimientos"), 17, 700, header));
+  titles->addWidget(textLabel(QStringLiteral("Historial de movimientos"), 17, 700, header));
   titles->addWidget(muted(QStringLiteral("Consulta las entradas, salidas y ajustes del producto."), 13, header));
   headerRow->addLayout(titles, 1);
-  QLabel* count = text(QString::number(state.totalMovementElements), 13, 700, header, kBlue.name());
+  QLabel* count = textLabel(QString::number(state.totalMovementElements), 13, 700, header, kMovementBlue.name());
   count->setObjectName(QStringLiteral("MovementCount"));
-  count->setStyleSheet(count->styleSheet() +
-                       QStringLiteral(" background: %1; border-radius: 11px; padding: 3px 12px;").arg(rgba(kBlue, 30)));
+  count->setStyleSheet(
+      count->styleSheet() +
+      QStringLiteral(" background: %1; border-radius: 11px; padding: 3px 12px;").arg(rgba(kMovementBlue, 30)));
   headerRow->addWidget(count, 0, Qt::AlignVCenter);
   column->addWidget(header);
-  column->addWidget(divider(content));
+  column->addWidget(hairline(content));
   column->addSpacing(12);
 
   auto* cardBand = new QFrame(content);
@@ -492,7 +483,7 @@ QWidget* ProductMovementsView::buildHistory(const ProductInventoryState& state) 
       if (i < expanded_.size()) expanded_[i].second = expanded;
     });
     tiles->addWidget(tile);
-    if (i + 1 < state.movements.size()) tiles->addWidget(divider(cardBand));
+    if (i + 1 < state.movements.size()) tiles->addWidget(hairline(cardBand));
   }
   expanded_ = flags;
   column->addWidget(cardBand);
@@ -512,7 +503,7 @@ QWidget* ProductMovementsView::buildHistory(const ProductInventoryState& state) 
       more->setStyleSheet(more->styleSheet() + QStringLiteral(" QPushButton { padding-left: 32px; }"));
     } else {
       more->setText(QStringLiteral("Cargar más"));
-      more->setIcon(MaterialIcons::icon(kMoreIcon, AppTheme::accent()));
+      more->setIcon(MaterialIcons::icon(MaterialIcons::arrowDownward, AppTheme::accent()));
       connect(more, &QPushButton::clicked, this, [this] {
         if (loadMore_) loadMore_();
       });

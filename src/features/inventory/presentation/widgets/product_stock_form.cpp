@@ -28,9 +28,6 @@ namespace {
 
 constexpr char16_t kEntryIcon = 0xe147;       // add_circle
 constexpr char16_t kExitIcon = 0xe15c;        // remove_circle
-constexpr char16_t kAdjustIcon = 0xe429;      // tune
-constexpr char16_t kInventoryIcon = 0xe179;   // inventory
-constexpr char16_t kStoreIcon = 0xea12;       // storefront
 
 struct OperationTexts {
   QString selector;
@@ -50,8 +47,12 @@ OperationTexts textsOf(ProductStockOperation operation) {
       return {QStringLiteral("Salida"), QStringLiteral("Registrar salida"), QStringLiteral("Cantidad a retirar"),
               QStringLiteral("Ej. 10"), QStringLiteral("Esta cantidad se descontará de la existencia actual."), kExitIcon};
     case ProductStockOperation::adjust:
-      return {QStringLiteral("Ajuste"), QStringLiteral("Guardar ajuste"), QStringLiteral("Existencia real"),
-              QStringLiteral("Ej. 85.5"), QStringLiteral("El stock será reemplazado por esta cantidad."), kAdjustIcon};
+      return {QStringLiteral("Ajuste"),
+              QStringLiteral("Guardar ajuste"),
+              QStringLiteral("Existencia real"),
+              QStringLiteral("Ej. 85.5"),
+              QStringLiteral("El stock será reemplazado por esta cantidad."),
+              MaterialIcons::tune};
   }
   return {};
 }
@@ -143,7 +144,7 @@ ProductStockForm::ProductStockForm(const QString& productName, std::optional<dou
   auto* header = new QWidget(this);
   auto* headerRow = new QHBoxLayout(header);
   headerRow->setContentsMargins(20, 14, 12, 12);
-  auto* headerIcon = new QLabel(MaterialIcons::glyph(kInventoryIcon), header);
+  auto* headerIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::inventory), header);
   headerIcon->setFont(MaterialIcons::font(20));
   headerIcon->setFixedSize(36, 36);
   headerIcon->setAlignment(Qt::AlignCenter);
@@ -182,7 +183,7 @@ ProductStockForm::ProductStockForm(const QString& productName, std::optional<dou
   card->setProperty("card", true);
   auto* cardRow = new QHBoxLayout(card);
   cardRow->setContentsMargins(14, 12, 14, 12);
-  auto* store = new QLabel(MaterialIcons::glyph(kStoreIcon), card);
+  auto* store = new QLabel(MaterialIcons::glyph(MaterialIcons::storefront), card);
   store->setFont(MaterialIcons::font(20));
   store->setFixedSize(40, 40);
   store->setAlignment(Qt::AlignCenter);

@@ -24,7 +24,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kCloudOff = 0xe2c1;
 constexpr int kNarrowBelow = 700;
 // Dividers between rows start after the row's icon.
 constexpr int kRowTextIndent = 14 + 38 + 12;
@@ -172,7 +171,8 @@ void NotificationsPage::unwatch() {
 
 void NotificationsPage::render(const AsyncValue<DashboardData>& state) {
   if (state.hasError()) {
-    showMessage(kCloudOff, QStringLiteral("No pudimos cargar la actividad"), userMessageOf(state.error()), true);
+    showMessage(MaterialIcons::cloudOff, QStringLiteral("No pudimos cargar la actividad"), userMessageOf(state.error()),
+                true);
   } else if (state.hasValue() && !state.isLoading()) {
     showFeed(*state.value());
   }

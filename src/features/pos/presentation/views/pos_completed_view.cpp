@@ -31,11 +31,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kReceiptLong = 0xef6e;
-constexpr char16_t kPrint = 0xe8ad;
-constexpr char16_t kShare = 0xe80d;
-constexpr char16_t kAdd = 0xe145;
-
 // A tappable row: the icon, the title in bold and a plain, muted line below it.
 QPushButton* actionRow(char16_t icon, const QString& title, const QString& subtitle, QWidget* parent) {
   auto* row = new QPushButton(parent);
@@ -126,13 +121,16 @@ PosCompletedView::PosCompletedView(QWidget* parent)
   actionsLayout->addWidget(divider);
   actionsLayout->addSpacing(8);
   actionsLayout->addWidget(posSectionLabel(QStringLiteral("COMPROBANTE"), actions_));
-  view_ = actionRow(kReceiptLong, QStringLiteral("Ver comprobante"), QStringLiteral("Consulta los detalles de la factura"), actions_);
-  print_ = actionRow(kPrint, QStringLiteral("Imprimir ticket"), QStringLiteral("Imprime una copia de la venta"), actions_);
-  share_ = actionRow(kShare, QStringLiteral("Compartir"), QStringLiteral("Envía el comprobante al cliente"), actions_);
+  view_ = actionRow(MaterialIcons::receiptLong, QStringLiteral("Ver comprobante"),
+                    QStringLiteral("Consulta los detalles de la factura"), actions_);
+  print_ = actionRow(MaterialIcons::print, QStringLiteral("Imprimir ticket"),
+                     QStringLiteral("Imprime una copia de la venta"), actions_);
+  share_ = actionRow(MaterialIcons::share, QStringLiteral("Compartir"),
+                     QStringLiteral("Envía el comprobante al cliente"), actions_);
   for (QPushButton* action : {view_, print_, share_}) actionsLayout->addWidget(action);
   layout->addWidget(actions_);
   layout->addStretch(1);
-  newSaleButton_ = posWideButton(QStringLiteral("Nueva venta"), kAdd, 54, true, column_);
+  newSaleButton_ = posWideButton(QStringLiteral("Nueva venta"), MaterialIcons::add, 54, true, column_);
   newSaleButton_->setObjectName(QStringLiteral("posNewSale"));
   layout->addWidget(newSaleButton_);
   layout->addSpacing(8);

@@ -25,9 +25,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kReceiptLong = 0xef6e;
-constexpr char16_t kShoppingBag = 0xf1cc;
-
 QToolButton* heroButton(char16_t icon, const QColor& color, const QString& tooltip, QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setIcon(MaterialIcons::icon(icon, color));
@@ -75,7 +72,7 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   noQuoteClose->setToolTip(QStringLiteral("Cerrar"));
   noQuoteLayout->addWidget(noQuoteClose, 0, Qt::AlignRight);
   noQuoteLayout->addStretch(1);
-  auto* noQuoteIcon = posThemedLabel(MaterialIcons::glyph(kReceiptLong),
+  auto* noQuoteIcon = posThemedLabel(MaterialIcons::glyph(MaterialIcons::receiptLong),
                                      QStringLiteral("QLabel { color: #31A24C; background: rgba(49,162,76,0.14); "
                                                     "border-radius: 36px; }"),
                                      noQuote);
@@ -114,7 +111,7 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   heroLayout->setSpacing(6);
   auto* top = new QHBoxLayout;
   close_ = heroButton(MaterialIcons::close, Qt::white, QStringLiteral("Cerrar"), hero_);
-  auto* invoice = heroButton(kReceiptLong, QColor(0x31, 0xA2, 0x4C), QStringLiteral("Factura"), hero_);
+  auto* invoice = heroButton(MaterialIcons::receiptLong, QColor(0x31, 0xA2, 0x4C), QStringLiteral("Factura"), hero_);
   invoice->setEnabled(false);
   top->addWidget(close_);
   top->addWidget(white(QStringLiteral("Confirmar factura"), 17, 700, hero_), 1);

@@ -20,7 +20,6 @@ namespace tallora {
 namespace {
 
 constexpr char16_t kPersonSearch = 0xf106;
-constexpr char16_t kSwapHoriz = 0xe8d4;
 
 QString firstGrapheme(const QString& text) {
   QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
@@ -132,7 +131,7 @@ PosCustomerStep::PosCustomerStep(QWidget* parent)
   chosen->setObjectName(QStringLiteral("customer-selected-actions"));
   auto* chosenLayout = new QVBoxLayout(chosen);
   chosenLayout->setContentsMargins(16, 8, 16, 16);
-  change_ = posWideButton(QStringLiteral("Cambiar cliente"), kSwapHoriz, 46, false, chosen);
+  change_ = posWideButton(QStringLiteral("Cambiar cliente"), MaterialIcons::swapHoriz, 46, false, chosen);
   change_->setProperty("variant", "text");
   continue_ = posWideButton(QStringLiteral("Continuar"), MaterialIcons::arrowForward, 52, true, chosen);
   continue_->setLayoutDirection(Qt::RightToLeft);

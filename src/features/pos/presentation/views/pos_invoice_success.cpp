@@ -32,11 +32,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kAddIcon = 0xe145;
-constexpr char16_t kReceiptLongIcon = 0xef6e;
-constexpr char16_t kPrintIcon = 0xe8ad;
-constexpr char16_t kShareIcon = 0xe80d;
-
 const QString kPendingTitle = QStringLiteral("Factura creada");
 const QString kIssuedTitle = QStringLiteral("Factura generada");
 const QString kPendingText =
@@ -115,15 +110,15 @@ class EnterPushButton final : public QPushButton {
 PosInvoiceSuccess::PosInvoiceSuccess(QWidget* parent)
     : QWidget(parent),
       check_(new PosAnimatedSuccessCheck),
-      title_(themedLabel(kPendingTitle, QStringLiteral("QLabel { color: @onSurface; font-size: 26px; font-weight: 700; }"),
-                         nullptr)),
-      message_(themedLabel(kPendingText, QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 14px; }"),
-                           nullptr)),
+      title_(themedLabel(kPendingTitle,
+                         QStringLiteral("QLabel { color: @onSurface; font-size: 26px; font-weight: 700; }"), nullptr)),
+      message_(
+          themedLabel(kPendingText, QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 14px; }"), nullptr)),
       amount_(new FittedAmount(nullptr)),
       receiptActions_(new QWidget),
-      view_(new PosReceiptAction(kReceiptLongIcon, QStringLiteral("Ver comprobante"), receiptActions_)),
-      print_(new PosReceiptAction(kPrintIcon, QStringLiteral("Imprimir"), receiptActions_)),
-      share_(new PosReceiptAction(kShareIcon, QStringLiteral("Compartir"), receiptActions_)),
+      view_(new PosReceiptAction(MaterialIcons::receiptLong, QStringLiteral("Ver comprobante"), receiptActions_)),
+      print_(new PosReceiptAction(MaterialIcons::print, QStringLiteral("Imprimir"), receiptActions_)),
+      share_(new PosReceiptAction(MaterialIcons::share, QStringLiteral("Compartir"), receiptActions_)),
       newSale_(new EnterPushButton(QStringLiteral("Nueva venta"))) {
   setObjectName(QStringLiteral("PosInvoiceSuccess"));
   auto* outer = new QVBoxLayout(this);
@@ -186,7 +181,7 @@ PosInvoiceSuccess::PosInvoiceSuccess(QWidget* parent)
   newSale_->setParent(column);
   newSale_->setObjectName(QStringLiteral("posNewSale"));
   newSale_->setProperty("variant", "filled");
-  newSale_->setIcon(MaterialIcons::icon(kAddIcon, Qt::white));
+  newSale_->setIcon(MaterialIcons::icon(MaterialIcons::add, Qt::white));
   newSale_->setIconSize(QSize(22, 22));
   newSale_->setFixedHeight(kNewSaleHeight);
   newSale_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

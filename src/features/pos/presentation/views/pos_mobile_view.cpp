@@ -32,8 +32,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kQrScanner = 0xf206;
-constexpr char16_t kAddShoppingCart = 0xe854;
 constexpr int kStepFadeMs = 220;
 
 QToolButton* headerButton(char16_t icon, const QString& tooltip, QWidget* parent) {
@@ -75,8 +73,8 @@ PosMobileView::PosMobileView(QWidget* parent)
   headerRow->addLayout(titles, 1);
   establishment_ = headerButton(MaterialIcons::storefront, QStringLiteral("Establecimiento"), header_);
   headerRow->addWidget(establishment_);
-  scan_ = headerButton(kQrScanner, QStringLiteral("Escanear producto"), header_);
-  add_ = headerButton(kAddShoppingCart, QStringLiteral("Agregar producto"), header_);
+  scan_ = headerButton(MaterialIcons::qrCodeScanner, QStringLiteral("Escanear producto"), header_);
+  add_ = headerButton(MaterialIcons::addShoppingCart, QStringLiteral("Agregar producto"), header_);
   headerRow->addWidget(scan_);
   headerRow->addWidget(add_);
   layout->addWidget(header_);

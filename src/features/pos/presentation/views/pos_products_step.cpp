@@ -20,7 +20,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kAddShoppingCart = 0xe854;
 constexpr char16_t kBarcode = 0xe70b;
 constexpr double kEpsilon = 0.000001;
 
@@ -67,9 +66,9 @@ PosProductsStep::PosProductsStep(QWidget* parent)
   emptyLayout->setContentsMargins(24, 24, 24, 24);
   emptyLayout->setSpacing(12);
   emptyLayout->addStretch(1);
-  auto* icon = posThemedLabel(MaterialIcons::glyph(kAddShoppingCart),
-                              QStringLiteral("QLabel { color: @accent; background: @accentFaint; border-radius: 36px; }"),
-                              empty_);
+  auto* icon = posThemedLabel(
+      MaterialIcons::glyph(MaterialIcons::addShoppingCart),
+      QStringLiteral("QLabel { color: @accent; background: @accentFaint; border-radius: 36px; }"), empty_);
   icon->setFont(MaterialIcons::font(34));
   icon->setFixedSize(72, 72);
   icon->setAlignment(Qt::AlignCenter);

@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "core/time/clock.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/progress_ring.h"
 
@@ -16,13 +17,7 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kMic = 0xe029;
 constexpr char16_t kEqualizer = 0xe01d;
-
-QColor withAlpha(QColor colour, double alpha) {
-  colour.setAlphaF(static_cast<float>(alpha));
-  return colour;
-}
 
 // The disc itself; the controls tell it how to look.
 class MicButton final : public QWidget {
@@ -62,7 +57,7 @@ class MicButton final : public QWidget {
     painter.drawEllipse(QPointF(0, 0), radius, radius);
     if (controls_->isBusyShown()) return;
     const QColor glyph = usable ? QColor(Qt::white) : withAlpha(AppTheme::themeOf(this).scheme.onSurface, 0.38);
-    MaterialIcons::paint(painter, QRectF(-15, -15, 30, 30), active ? kEqualizer : kMic, glyph);
+    MaterialIcons::paint(painter, QRectF(-15, -15, 30, 30), active ? kEqualizer : MaterialIcons::mic, glyph);
   }
 
  private:

@@ -1,6 +1,7 @@
 #include "features/pos/presentation/voice/invoice_voice_header.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/theme_cross_fade.h"
 #include "presentation/widgets/elided_label.h"
@@ -18,13 +19,6 @@
 
 namespace tallora {
 namespace {
-
-constexpr char16_t kSparkle = 0xe65f;  // auto_awesome
-
-QColor withAlpha(QColor colour, double alpha) {
-  colour.setAlphaF(static_cast<float>(alpha));
-  return colour;
-}
 
 // The 40 × 40 accent disc with a white sparkle; it turns by the header's angle.
 class IdentityBadge final : public QWidget {
@@ -49,7 +43,7 @@ class IdentityBadge final : public QWidget {
     painter.setBrush(fill);
     painter.setPen(QPen(withAlpha(Qt::white, 0.6), 1));
     painter.drawEllipse(QPointF(0, 0), 20, 20);
-    MaterialIcons::paint(painter, QRectF(-11, -11, 22, 22), kSparkle, Qt::white);
+    MaterialIcons::paint(painter, QRectF(-11, -11, 22, 22), MaterialIcons::autoAwesome, Qt::white);
   }
 
  private:

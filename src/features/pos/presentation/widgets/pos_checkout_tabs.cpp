@@ -2,6 +2,7 @@
 
 #include "features/pos/presentation/widgets/pos_checkout_tab.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
 #include "presentation/theme/theme_cross_fade.h"
 
 #include <QEvent>
@@ -15,14 +16,13 @@ namespace {
 
 // Glyphs of the icon font.
 constexpr char16_t kCalculateIcon = 0xea5f;
-constexpr char16_t kTuneIcon = 0xe429;
 
 }  // namespace
 
 PosCheckoutTabs::PosCheckoutTabs(QWidget* summary, QWidget* configuration, QWidget* parent)
     : QWidget(parent),
       totals_(new PosCheckoutTab(kCalculateIcon, QStringLiteral("Totales"), this)),
-      extra_(new PosCheckoutTab(kTuneIcon, QStringLiteral("Configuración extra"), this)),
+      extra_(new PosCheckoutTab(MaterialIcons::tune, QStringLiteral("Configuración extra"), this)),
       stack_(new QStackedWidget(this)) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);

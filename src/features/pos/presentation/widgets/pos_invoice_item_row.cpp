@@ -18,8 +18,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kInventoryGlyph = 0xe1a1;  // inventory_2
-
 QPushButton* smallButton(const QString& text, const QString& tooltip, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QStringLiteral("posLineButton"));
@@ -30,7 +28,6 @@ QPushButton* smallButton(const QString& text, const QString& tooltip, QWidget* p
 }
 
 }  // namespace
-
 
 PosInvoiceItemRow::PosInvoiceItemRow(const QString& productId, QWidget* parent)
     : QWidget(parent),
@@ -50,7 +47,7 @@ PosInvoiceItemRow::PosInvoiceItemRow(const QString& productId, QWidget* parent)
   grid_->setContentsMargins(12, 8, 8, 8);
   grid_->setHorizontalSpacing(8);
   grid_->setVerticalSpacing(6);
-  auto* icon = new QLabel(MaterialIcons::glyph(kInventoryGlyph), this);
+  auto* icon = new QLabel(MaterialIcons::glyph(MaterialIcons::inventory2), this);
   icon->setObjectName(QStringLiteral("posLineIcon"));
   icon->setFont(MaterialIcons::font(20));
   icon->setFixedSize(38, 38);

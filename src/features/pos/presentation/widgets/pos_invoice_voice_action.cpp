@@ -11,11 +11,6 @@
 #include <QPainter>
 
 namespace tallora {
-namespace {
-
-constexpr char16_t kSparkle = 0xe65f;  // auto_awesome
-
-}  // namespace
 
 PosInvoiceVoiceAction::PosInvoiceVoiceAction(QWidget* parent) : QAbstractButton(parent) {
   setObjectName(QStringLiteral("PosInvoiceVoiceAction"));
@@ -74,7 +69,7 @@ void PosInvoiceVoiceAction::paintEvent(QPaintEvent*) {
   painter.setPen(Qt::NoPen);
   painter.setBrush(tile);
   painter.drawRoundedRect(QRectF(rect()), 10, 10);
-  MaterialIcons::paint(painter, QRectF(rect()).adjusted(9, 9, -9, -9), kSparkle, glyph);
+  MaterialIcons::paint(painter, QRectF(rect()).adjusted(9, 9, -9, -9), MaterialIcons::autoAwesome, glyph);
 }
 
 }  // namespace tallora

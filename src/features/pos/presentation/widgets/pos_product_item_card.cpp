@@ -15,7 +15,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kInventoryIcon = 0xe179;
 // A press that moves less than this is a tap.
 constexpr double kTapSlop = 8;
 
@@ -68,7 +67,7 @@ void PosProductItemCard::paintEvent(QPaintEvent*) {
   tint.setAlphaF(theme.dark ? 0.22 : 0.1);
   painter.setBrush(tint);
   painter.drawEllipse(avatar);
-  MaterialIcons::paint(painter, avatar.adjusted(10, 10, -10, -10), kInventoryIcon, AppTheme::accent());
+  MaterialIcons::paint(painter, avatar.adjusted(10, 10, -10, -10), MaterialIcons::inventory, AppTheme::accent());
 
   QFont font = this->font();
   const double right = width() - (enabled_ ? 40 : 16);

@@ -18,11 +18,6 @@
 #include <QVBoxLayout>
 
 namespace tallora {
-namespace {
-
-constexpr char16_t kQrScanner = 0xf206;
-
-}  // namespace
 
 bool PosProductPickerPresenter::canScan(QWidget* context) {
   ProviderContainer* container = context ? ProviderScope::maybeOf(context) : nullptr;
@@ -76,7 +71,7 @@ QCoro::Task<> PosProductPickerPresenter::show(QWidget* context, bool autoOpenSca
     if (scan) {
       auto* scanButton = new QToolButton(content);
       scanButton->setObjectName(QStringLiteral("PosPickerScanButton"));
-      scanButton->setIcon(MaterialIcons::icon(kQrScanner, Qt::white));
+      scanButton->setIcon(MaterialIcons::icon(MaterialIcons::qrCodeScanner, Qt::white));
       scanButton->setIconSize(QSize(24, 24));
       scanButton->setFixedSize(48, 48);
       scanButton->setToolTip(QStringLiteral("Escanear producto"));

@@ -10,9 +10,7 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kServiceGlyph = 0xf10c;    // miscellaneous_services
-constexpr char16_t kInventoryGlyph = 0xe1a1;  // inventory_2
-constexpr char16_t kProductGlyph = 0xf1cc;    // shopping_bag
+constexpr char16_t kServiceGlyph = 0xf10c;  // miscellaneous_services
 
 QLabel* elided(QWidget* parent) {
   auto* label = new QLabel(parent);
@@ -46,8 +44,8 @@ PosProductResultTile::PosProductResultTile(const ProductSummary& product, QWidge
   icon_->setAlignment(Qt::AlignCenter);
   icon_->setFont(MaterialIcons::font(24));
   icon_->setText(MaterialIcons::glyph(kind == Kind::service     ? kServiceGlyph
-                                      : kind == Kind::inventory ? kInventoryGlyph
-                                                                : kProductGlyph));
+                                      : kind == Kind::inventory ? MaterialIcons::inventory2
+                                                                : MaterialIcons::shoppingBag));
   icon_->setAttribute(Qt::WA_TransparentForMouseEvents);
   layout->addWidget(icon_, 0, Qt::AlignVCenter);
 

@@ -8,12 +8,6 @@
 #include <QVBoxLayout>
 
 namespace tallora {
-namespace {
-
-constexpr char16_t kBoxGlyph = 0xe1a1;        // inventory_2
-constexpr char16_t kSearchOffGlyph = 0xea76;  // search_off
-
-}  // namespace
 
 PosProductSearchFace::PosProductSearchFace(QWidget* parent)
     : QWidget(parent),
@@ -48,14 +42,15 @@ QLabel#posFaceText { color: @onSurfaceVariant; font-size: 13px; }
 }
 
 void PosProductSearchFace::showInitial() {
-  setFace(kBoxGlyph, QStringLiteral("Busca un producto"), QStringLiteral("Escribe el nombre, código o utiliza el escáner."),
-          false);
+  setFace(MaterialIcons::inventory2, QStringLiteral("Busca un producto"),
+          QStringLiteral("Escribe el nombre, código o utiliza el escáner."), false);
 }
 
 void PosProductSearchFace::showLoading() { setFace(0, QStringLiteral("Buscando productos..."), QString(), true); }
 
 void PosProductSearchFace::showEmpty(const QString& query) {
-  setFace(kSearchOffGlyph, QStringLiteral("Sin resultados"), QStringLiteral("No encontramos \"") + query + u'"', false);
+  setFace(MaterialIcons::searchOff, QStringLiteral("Sin resultados"),
+          QStringLiteral("No encontramos \"") + query + u'"', false);
 }
 
 QString PosProductSearchFace::text() const {

@@ -12,7 +12,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kAddGlyph = 0xe145;     // add
 constexpr char16_t kRemoveGlyph = 0xe15b;  // remove
 
 QToolButton* quantityButton(char16_t glyph, const QString& tooltip, QWidget* parent) {
@@ -34,7 +33,7 @@ PosQuantityEditor::PosQuantityEditor(QWidget* parent)
     : QFrame(parent),
       minus_(quantityButton(kRemoveGlyph, QStringLiteral("Disminuir"), this)),
       field_(new QLineEdit(this)),
-      plus_(quantityButton(kAddGlyph, QStringLiteral("Aumentar"), this)) {
+      plus_(quantityButton(MaterialIcons::add, QStringLiteral("Aumentar"), this)) {
   setObjectName(QStringLiteral("posQuantityEditor"));
   setFixedHeight(54);
   auto* layout = new QHBoxLayout(this);

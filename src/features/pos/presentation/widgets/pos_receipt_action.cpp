@@ -2,6 +2,7 @@
 
 #include "features/pos/presentation/widgets/pos_animated_success_check.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/theme_cross_fade.h"
 
@@ -18,15 +19,10 @@ namespace {
 constexpr int kLookMs = 180;   // colours, bar, badge and icon
 constexpr int kScaleMs = 140;  // the whole tile's scale
 
-QColor mix(const QColor& from, const QColor& to, double t) {
+QColor mixRounded(const QColor& from, const QColor& to, double t) {
   const auto channel = [t](int a, int b) { return static_cast<int>(a + (b - a) * t + 0.5); };
   return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()), channel(from.blue(), to.blue()),
                 channel(from.alpha(), to.alpha()));
-}
-
-QColor withAlpha(QColor color, double alpha) {
-  color.setAlphaF(static_cast<float>(alpha));
-  return color;
 }
 
 }  // namespace
@@ -140,7 +136,7 @@ void PosReceiptAction::paintEvent(QPaintEvent*) {
   tile.addRoundedRect(bounds, 16, 16);
   const QColor rest = theme.dark ? c.surfaceContainerLow : c.surfaceContainerLowest;
   const QColor lifted = theme.dark ? c.surfaceContainer : QColor(Qt::white);
-  painter.fillPath(tile, mix(rest, lifted, h));
+  painter.fillPath(tile, mixRounded(rest, lifted, h));
 
   // The green bar slides in from just outside the left edge.
   painter.save();
@@ -151,7 +147,7 @@ void PosReceiptAction::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(QRectF(barX, bounds.top() + 18, 3, bounds.height() - 36), 1.5, 1.5);
   painter.restore();
 
-  painter.setPen(QPen(mix(c.outlineVariant, withAlpha(green, 0.28), h), 1));
+  painter.setPen(QPen(mixRounded(c.outlineVariant, withAlpha(green, 0.28), h), 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawPath(tile);
 
@@ -175,7 +171,7 @@ void PosReceiptAction::paintEvent(QPaintEvent*) {
   painter.translate(badge.center());
   const double iconScale = 1 + 0.08 * h;
   painter.scale(iconScale, iconScale);
-  MaterialIcons::paint(painter, QRectF(-9.5, -9.5, 19, 19), icon_, mix(c.onSurfaceVariant, green, h));
+  MaterialIcons::paint(painter, QRectF(-9.5, -9.5, 19, 19), icon_, mixRounded(c.onSurfaceVariant, green, h));
   painter.restore();
 
   painter.setFont(labelFont);

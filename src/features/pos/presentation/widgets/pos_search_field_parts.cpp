@@ -1,6 +1,7 @@
 #include "features/pos/presentation/widgets/pos_search_field_parts.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/theme_cross_fade.h"
 
 #include <QEasingCurve>
@@ -15,13 +16,6 @@
 
 namespace tallora {
 namespace {
-
-QColor mix(const QColor& from, const QColor& to, double t) {
-  return QColor::fromRgbF(static_cast<float>(from.redF() + (to.redF() - from.redF()) * t),
-                          static_cast<float>(from.greenF() + (to.greenF() - from.greenF()) * t),
-                          static_cast<float>(from.blueF() + (to.blueF() - from.blueF()) * t),
-                          static_cast<float>(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
-}
 
 double opacityOf(const QWidget* widget) {
   if (widget->isHidden()) return 0;

@@ -17,7 +17,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kMic = 0xe029;
 constexpr char16_t kMicNone = 0xe02a;
 const QColor kViolet{0x7C, 0x3A, 0xED};
 const QColor kPurple{0xA8, 0x55, 0xF7};
@@ -161,7 +160,7 @@ void PosVoiceButtonFace::paintEvent(QPaintEvent*) {
   char16_t icon = kMicNone;
   if (phase_ == PosVoicePhase::confirmed) icon = MaterialIcons::check;
   if (phase_ == PosVoicePhase::error) icon = MaterialIcons::errorOutline;
-  if (phase_ == PosVoicePhase::listening) icon = kMic;
+  if (phase_ == PosVoicePhase::listening) icon = MaterialIcons::mic;
   const double grow = 0.82 + 0.18 * QEasingCurve(QEasingCurve::OutBack).valueForProgress(switchProgress_);
   painter.setOpacity(painter.opacity() * switchProgress_);
   painter.scale(grow, grow);

@@ -1,6 +1,7 @@
 #include "features/pos/presentation/widgets/pos_voice_listening_frame.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/theme_cross_fade.h"
 
 #include <QConicalGradient>
@@ -13,11 +14,6 @@
 
 namespace tallora {
 namespace {
-
-QColor withAlpha(QColor colour, double alpha) {
-  colour.setAlphaF(static_cast<float>(alpha));
-  return colour;
-}
 
 QColor mixed(const QColor& from, const QColor& to, double amount) {
   return QColor::fromRgbF(static_cast<float>(from.redF() + (to.redF() - from.redF()) * amount),

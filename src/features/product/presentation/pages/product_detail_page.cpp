@@ -34,13 +34,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kInfoIcon = 0xe88e;       // info
-constexpr char16_t kStockIcon = 0xe179;      // inventory
-constexpr char16_t kMovementsIcon = 0xe889;  // history
-constexpr char16_t kTransfersIcon = 0xe8d4;  // swap_horiz
-constexpr char16_t kEditIcon = 0xe3c9;
-constexpr char16_t kErrorIcon = 0xe000;
-
 const QString kNoInventory = QStringLiteral("Este producto no tiene habilitado el control de inventario.");
 
 bool phonePlatform() {
@@ -133,10 +126,10 @@ ProductDetailContent::ProductDetailContent(Actions actions, QWidget* parent)
   navScroll->setFixedHeight(44);
   navScroll->setWidget(navigationRow_);
   navColumn->addWidget(navScroll);
-  const QList<std::pair<QString, char16_t>> labels{{QStringLiteral("Información"), kInfoIcon},
-                                                   {QStringLiteral("Inventario"), kStockIcon},
-                                                   {QStringLiteral("Movimientos"), kMovementsIcon},
-                                                   {QStringLiteral("Transferencias"), kTransfersIcon}};
+  const QList<std::pair<QString, char16_t>> labels{{QStringLiteral("Información"), MaterialIcons::info},
+                                                   {QStringLiteral("Inventario"), MaterialIcons::inventory},
+                                                   {QStringLiteral("Movimientos"), MaterialIcons::history},
+                                                   {QStringLiteral("Transferencias"), MaterialIcons::swapHoriz}};
   for (int i = 0; i < labels.size(); ++i) {
     auto* button = new QPushButton(labels[i].first, navigationRow_);
     button->setObjectName(QStringLiteral("ProductSectionButton%1").arg(i));
@@ -158,7 +151,7 @@ ProductDetailContent::ProductDetailContent(Actions actions, QWidget* parent)
     auto* card = new QWidget;
     auto* inner = new QVBoxLayout(card);
     inner->setSpacing(10);
-    auto* icon = new QLabel(MaterialIcons::glyph(kTransfersIcon), card);
+    auto* icon = new QLabel(MaterialIcons::glyph(MaterialIcons::swapHoriz), card);
     icon->setFont(MaterialIcons::font(34));
     icon->setFixedSize(72, 72);
     icon->setAlignment(Qt::AlignCenter);
@@ -289,7 +282,7 @@ ProductDetailPage::ProductDetailPage(QString productId, QWidget* parent)
   auto* errorColumn = new QVBoxLayout(errorCard);
   errorColumn->setContentsMargins(28, 28, 28, 28);
   errorColumn->setSpacing(12);
-  auto* errorIcon = new QLabel(MaterialIcons::glyph(kErrorIcon), errorCard);
+  auto* errorIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::error), errorCard);
   errorIcon->setFont(MaterialIcons::font(40));
   errorIcon->setStyleSheet(QStringLiteral("color: #FA383E;"));
   errorIcon->setAlignment(Qt::AlignCenter);
@@ -427,7 +420,7 @@ void ProductDetailPage::renderHeader() {
   if (allowed && product && product->inventory) {
     stockAction_->setEnabled(!detail.isBusy() && !stock.isBusy());
     const bool operating = stock.isOperating();
-    stockAction_->setIcon(operating ? QIcon() : MaterialIcons::icon(kStockIcon, iconColor));
+    stockAction_->setIcon(operating ? QIcon() : MaterialIcons::icon(MaterialIcons::inventory, iconColor));
     setSpinning(stockAction_, operating, AppTheme::accent());
     stockAction_->show();
     settings.actions << stockAction_;
@@ -437,7 +430,7 @@ void ProductDetailPage::renderHeader() {
   }
   if (allowed) {
     editAction_->setEnabled(product && !detail.isLoading && !detail.isRefreshing && !detail.isUpdating && !stock.isBusy());
-    editAction_->setIcon(detail.isUpdating ? QIcon() : MaterialIcons::icon(kEditIcon, Qt::white));
+    editAction_->setIcon(detail.isUpdating ? QIcon() : MaterialIcons::icon(MaterialIcons::edit, Qt::white));
     setSpinning(editAction_, detail.isUpdating, Qt::white);
     editAction_->show();
     settings.actions << editAction_;

@@ -38,8 +38,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kAdd = 0xe145;
-
 const QString kNoEstablishment = QStringLiteral("Selecciona un establecimiento antes de crear un producto.");
 const QString kNoCategories = QStringLiteral("No existen categorías disponibles para registrar el producto.");
 const QString kNoIva = QStringLiteral("No existen tarifas de IVA disponibles para registrar el producto.");
@@ -91,7 +89,7 @@ ProductsPage::ProductsPage(QWidget* parent) : QWidget(parent) {
         auto* button = new QPushButton(QStringLiteral("Nuevo producto"), parent);
         button->setObjectName(QStringLiteral("CreateProductButton"));
         button->setProperty("variant", "filled");
-        button->setIcon(MaterialIcons::icon(kAdd, Qt::white));
+        button->setIcon(MaterialIcons::icon(MaterialIcons::add, Qt::white));
         connect(button, &QPushButton::clicked, this, &ProductsPage::create);
         return button;
       },
@@ -230,7 +228,7 @@ void ProductsPage::render() {
   renderEstablishmentButton(establishmentButton_, placesEnabled, selected);
   if (QPushButton* create = createButton()) {
     create->setEnabled(createEnabled());
-    create->setIcon(MaterialIcons::icon(state.isCreating ? MaterialIcons::schedule : kAdd, Qt::white));
+    create->setIcon(MaterialIcons::icon(state.isCreating ? MaterialIcons::schedule : MaterialIcons::add, Qt::white));
   }
   // The box follows the list's search unless the user is typing in it.
   const QString current = state.search.value_or(QString());
@@ -250,7 +248,7 @@ void ProductsPage::render() {
             button->setObjectName(QStringLiteral("CreateProductIconButton"));
             button->setToolTip(QStringLiteral("Crear producto"));
             button->setFixedSize(40, 40);
-            button->setIcon(MaterialIcons::icon(kAdd, Qt::white));
+            button->setIcon(MaterialIcons::icon(MaterialIcons::add, Qt::white));
             button->setIconSize(QSize(22, 22));
             button->setStyleSheet(QStringLiteral("QToolButton { background: #0866FF; border: none; border-radius: 20px; }"
                                                  "QToolButton:disabled { background: rgba(8,102,255,110); }"));
@@ -266,7 +264,7 @@ void ProductsPage::render() {
     renderEstablishmentButton(narrowEstablishmentButton_, placesEnabled, selected);
     if (QToolButton* create = narrowCreateButton()) {
       create->setEnabled(createEnabled());
-      create->setIcon(MaterialIcons::icon(state.isCreating ? MaterialIcons::schedule : kAdd, Qt::white));
+      create->setIcon(MaterialIcons::icon(state.isCreating ? MaterialIcons::schedule : MaterialIcons::add, Qt::white));
     }
     AppMobileAppBar::Settings settings;
     settings.title = QStringLiteral("Productos");

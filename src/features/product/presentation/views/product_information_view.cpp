@@ -32,21 +32,8 @@ QColor accentColor(ProductAccent accent) {
   return QColor(0x08, 0x66, 0xFF);
 }
 
-constexpr char16_t kCategoryIcon = 0xe574;
-constexpr char16_t kCodeIcon = 0xef6b;        // qr_code
-constexpr char16_t kBarcodeIcon = 0xe892;     // label
-constexpr char16_t kUnitIcon = 0xe41c;        // straighten
-constexpr char16_t kServiceIcon = 0xf10a;     // design_services
-constexpr char16_t kProductIcon = 0xe1a1;     // inventory_2
-constexpr char16_t kInventoryIcon = 0xe179;
-constexpr char16_t kLockIcon = 0xe897;
-constexpr char16_t kTourismIcon = 0xe539;     // flight
-constexpr char16_t kTaxIcon = 0xe8b0;         // receipt
-constexpr char16_t kCostIcon = 0xe227;        // attach_money
-constexpr char16_t kMarginIcon = 0xeb58;      // percent
-constexpr char16_t kPriceIcon = 0xe54e;       // local_offer
-constexpr char16_t kFinalIcon = 0xe263;       // monetization_on
-constexpr char16_t kEditIcon = 0xe3c9;
+constexpr char16_t kServiceIcon = 0xf10a;  // design_services
+constexpr char16_t kFinalIcon = 0xe263;    // monetization_on
 
 struct Row {
   char16_t icon;
@@ -217,7 +204,7 @@ void ProductInformationView::rebuild() {
   media->setStyleSheet(QStringLiteral("QFrame#ProductMediaPlaceholder { background: rgba(8,102,255,22); border-radius: 14px; }"));
   auto* mediaColumn = new QVBoxLayout(media);
   mediaColumn->addStretch(1);
-  auto* mediaIcon = new QLabel(MaterialIcons::glyph(p.service ? kServiceIcon : kProductIcon), media);
+  auto* mediaIcon = new QLabel(MaterialIcons::glyph(p.service ? kServiceIcon : MaterialIcons::inventory2), media);
   mediaIcon->setFont(MaterialIcons::font(34));
   mediaIcon->setFixedSize(68, 68);
   mediaIcon->setAlignment(Qt::AlignCenter);
@@ -235,7 +222,7 @@ void ProductInformationView::rebuild() {
   cardColumn->addWidget(name);
   auto* codeRow = new QHBoxLayout;
   codeRow->setSpacing(6);
-  auto* codeIcon = new QLabel(MaterialIcons::glyph(kCodeIcon), card);
+  auto* codeIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::qrCode), card);
   codeIcon->setFont(MaterialIcons::font(16));
   codeIcon->setProperty("textRole", "icon");
   codeRow->addWidget(codeIcon);
@@ -256,7 +243,7 @@ void ProductInformationView::rebuild() {
     button->setProperty("variant", "filled");
     button->setFixedHeight(46);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(MaterialIcons::icon(kEditIcon, Qt::white));
+    button->setIcon(MaterialIcons::icon(MaterialIcons::edit, Qt::white));
     connect(button, &QPushButton::clicked, this, [this] {
       if (edit_) edit_();
     });
@@ -272,45 +259,54 @@ void ProductInformationView::rebuild() {
   auto* groupsColumn = new QVBoxLayout(groups);
   groupsColumn->setContentsMargins(0, 0, 0, 0);
   groupsColumn->setSpacing(24);
-  groupsColumn->addWidget(group(QStringLiteral("Información general"),
-                                {{kCategoryIcon, QStringLiteral("Categoría"), p.categoryName, ProductAccent::blue, {}},
-                                 {kCodeIcon, QStringLiteral("Código principal"), p.codeMain, ProductAccent::purple, {}},
-                                 {kBarcodeIcon, QStringLiteral("Código auxiliar"), p.codeAuxiliar, ProductAccent::green, {}},
-                                 {kUnitIcon, QStringLiteral("Unidad"), p.unit, ProductAccent::orange, {}}},
-                                groups));
+  groupsColumn->addWidget(
+      group(QStringLiteral("Información general"),
+            {{MaterialIcons::category, QStringLiteral("Categoría"), p.categoryName, ProductAccent::blue, {}},
+             {MaterialIcons::qrCode, QStringLiteral("Código principal"), p.codeMain, ProductAccent::purple, {}},
+             {MaterialIcons::label, QStringLiteral("Código auxiliar"), p.codeAuxiliar, ProductAccent::green, {}},
+             {MaterialIcons::straighten, QStringLiteral("Unidad"), p.unit, ProductAccent::orange, {}}},
+            groups));
   groupsColumn->addWidget(group(
       QStringLiteral("Configuración"),
-      {{p.service ? kServiceIcon : kProductIcon, QStringLiteral("Tipo"),
+      {{p.service ? kServiceIcon : MaterialIcons::inventory2, QStringLiteral("Tipo"),
         p.service ? QStringLiteral("Servicio") : QStringLiteral("Producto"), ProductAccent::blue,
         std::pair(p.service ? QStringLiteral("SERVICIO") : QStringLiteral("PRODUCTO"), true)},
-       {kInventoryIcon, QStringLiteral("Inventario"),
-        p.inventory ? QStringLiteral("Control de existencias habilitado") : QStringLiteral("Sin control de existencias"),
-        ProductAccent::green, std::pair(p.inventory ? QStringLiteral("CONTROLADO") : QStringLiteral("SIN CONTROL"), p.inventory)},
-       {kLockIcon, QStringLiteral("Producto privado"),
-        p.privateProduct ? QStringLiteral("Producto de acceso privado") : QStringLiteral("Producto visible normalmente"),
-        ProductAccent::purple, std::pair(p.privateProduct ? QStringLiteral("SÍ") : QStringLiteral("NO"), p.privateProduct)},
-       {kTourismIcon, QStringLiteral("Turismo"),
+       {MaterialIcons::inventory, QStringLiteral("Inventario"),
+        p.inventory ? QStringLiteral("Control de existencias habilitado")
+                    : QStringLiteral("Sin control de existencias"),
+        ProductAccent::green,
+        std::pair(p.inventory ? QStringLiteral("CONTROLADO") : QStringLiteral("SIN CONTROL"), p.inventory)},
+       {MaterialIcons::lock, QStringLiteral("Producto privado"),
+        p.privateProduct ? QStringLiteral("Producto de acceso privado")
+                         : QStringLiteral("Producto visible normalmente"),
+        ProductAccent::purple,
+        std::pair(p.privateProduct ? QStringLiteral("SÍ") : QStringLiteral("NO"), p.privateProduct)},
+       {MaterialIcons::flight, QStringLiteral("Turismo"),
         p.tourism ? QStringLiteral("Aplica al sector turístico") : QStringLiteral("No aplica al sector turístico"),
         ProductAccent::orange, std::pair(p.tourism ? QStringLiteral("SÍ") : QStringLiteral("NO"), p.tourism)}},
       groups));
   const std::optional<std::pair<QString, bool>> notApplicable = std::pair(QStringLiteral("NO APLICA"), false);
   groupsColumn->addWidget(group(
       QStringLiteral("Impuestos"),
-      {{kTaxIcon, QStringLiteral("IVA"), _taxText(p.taxIvaName, p.taxIvaFee), ProductAccent::blue, {}},
-       {kTaxIcon, QStringLiteral("ICE"), noIce ? QStringLiteral("No aplica") : _taxText(p.taxIceName, p.taxIceFee),
-        ProductAccent::orange, noIce ? notApplicable : std::nullopt},
-       {kTaxIcon, QStringLiteral("IRBPNR"),
+      {{MaterialIcons::receipt, QStringLiteral("IVA"), _taxText(p.taxIvaName, p.taxIvaFee), ProductAccent::blue, {}},
+       {MaterialIcons::receipt, QStringLiteral("ICE"),
+        noIce ? QStringLiteral("No aplica") : _taxText(p.taxIceName, p.taxIceFee), ProductAccent::orange,
+        noIce ? notApplicable : std::nullopt},
+       {MaterialIcons::receipt, QStringLiteral("IRBPNR"),
         noIrbpnr ? QStringLiteral("No aplica") : _taxText(p.taxIrbpnrName, p.taxIrbpnrFee), ProductAccent::green,
         noIrbpnr ? notApplicable : std::nullopt}},
       groups));
-  groupsColumn->addWidget(group(QStringLiteral("Precio"),
-                                {{kCostIcon, QStringLiteral("Costo"), _money(p.cost), ProductAccent::purple, {}},
-                                 {kMarginIcon, QStringLiteral("Margen de utilidad"),
-                                  _number(p.profitMargin) + QStringLiteral("%"), ProductAccent::orange, {}},
-                                 {kPriceIcon, QStringLiteral("Precio base"), _money(p.basePrice), ProductAccent::blue, {}},
-                                 {kFinalIcon, QStringLiteral("Precio final"), _money(p.finalPrice), ProductAccent::green,
-                                  {}, true}},
-                                groups));
+  groupsColumn->addWidget(
+      group(QStringLiteral("Precio"),
+            {{MaterialIcons::attachMoney, QStringLiteral("Costo"), _money(p.cost), ProductAccent::purple, {}},
+             {MaterialIcons::percent,
+              QStringLiteral("Margen de utilidad"),
+              _number(p.profitMargin) + QStringLiteral("%"),
+              ProductAccent::orange,
+              {}},
+             {MaterialIcons::localOffer, QStringLiteral("Precio base"), _money(p.basePrice), ProductAccent::blue, {}},
+             {kFinalIcon, QStringLiteral("Precio final"), _money(p.finalPrice), ProductAccent::green, {}, true}},
+            groups));
   groupsColumn->addSpacing(24);
 
   if (wide_) {

@@ -19,7 +19,7 @@ namespace tallora {
 namespace {
 
 // A card of at most `maxWidth`, centred in its holder.
-QWidget* centredCard(QWidget* card, int maxWidth) {
+QWidget* centredStateCard(QWidget* card, int maxWidth) {
   auto* scroll = new QScrollArea;
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -79,7 +79,7 @@ ProductsContent::ProductsContent(ProductListActions actions, QWidget* parent)
   selectColumn->addWidget(centredText(QStringLiteral("Utiliza el botón de establecimiento en la parte superior para "
                                                      "seleccionar el catálogo que deseas consultar."),
                                       "muted", select));
-  select_ = centredCard(select, 420);
+  select_ = centredStateCard(select, 420);
   select_->setObjectName(QStringLiteral("ProductSelectEstablishmentState"));
 
   auto* loading = new QFrame;
@@ -94,7 +94,7 @@ ProductsContent::ProductsContent(ProductListActions actions, QWidget* parent)
   loadingColumn->addWidget(loadingIcon, 0, Qt::AlignHCenter);
   loadingColumn->addWidget(centredText(QStringLiteral("Cargando productos..."), "title", loading));
   loadingColumn->addWidget(centredText(QStringLiteral("Estamos obteniendo la información del catálogo."), "muted", loading));
-  loading_ = centredCard(loading, 420);
+  loading_ = centredStateCard(loading, 420);
   loading_->setObjectName(QStringLiteral("ProductLoadingState"));
 
   auto* error = new QFrame;
@@ -112,7 +112,7 @@ ProductsContent::ProductsContent(ProductListActions actions, QWidget* parent)
   retry->setProperty("variant", "filled");
   retry->setIcon(MaterialIcons::icon(MaterialIcons::refresh, Qt::white));
   errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
-  error_ = centredCard(error, 480);
+  error_ = centredStateCard(error, 480);
   error_->setObjectName(QStringLiteral("ProductErrorState"));
   connect(retry, &QPushButton::clicked, this, [this] {
     if (actions_.retry) actions_.retry();
@@ -136,7 +136,7 @@ ProductsContent::ProductsContent(ProductListActions actions, QWidget* parent)
   emptyColumn->addWidget(emptyTitle_);
   emptyColumn->addWidget(emptyText_);
   emptyColumn->addWidget(clearSearch_, 0, Qt::AlignHCenter);
-  empty_ = centredCard(empty, 480);
+  empty_ = centredStateCard(empty, 480);
   empty_->setObjectName(QStringLiteral("ProductEmptyState"));
   connect(clearSearch_, &QPushButton::clicked, this, [this] {
     if (actions_.clearSearch) actions_.clearSearch();

@@ -16,11 +16,6 @@
 #include <QVBoxLayout>
 
 namespace tallora {
-namespace {
-
-constexpr char16_t kService = 0xe8f9;
-
-}  // namespace
 
 QString ProductDeleteConfirmation::secondaryLine(const ProductSummary& product) {
   const QString code = product.codeMain.trimmed();
@@ -61,7 +56,8 @@ ProductDeleteConfirmation::ProductDeleteConfirmation(ProductSummary product, Pro
   auto* cardRow = new QHBoxLayout(card);
   cardRow->setContentsMargins(12, 12, 12, 12);
   cardRow->setSpacing(12);
-  auto* icon = new QLabel(MaterialIcons::glyph(product_.service ? kService : MaterialIcons::inventory2), card);
+  auto* icon =
+      new QLabel(MaterialIcons::glyph(product_.service ? MaterialIcons::work : MaterialIcons::inventory2), card);
   icon->setObjectName(QStringLiteral("ProductDeleteIcon"));
   icon->setProperty("service", product_.service);
   icon->setProperty("textRole", "iconTile");

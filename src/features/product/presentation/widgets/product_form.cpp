@@ -32,10 +32,6 @@ namespace {
 
 constexpr int kSteps = 4;
 constexpr char16_t kPercent = MaterialIcons::percent;
-constexpr char16_t kMoney = 0xe227;
-constexpr char16_t kTune = 0xe429;
-constexpr char16_t kSave = 0xe161;
-constexpr char16_t kAdd = 0xe145;
 
 struct StepData {
   const char* title;
@@ -45,8 +41,8 @@ struct StepData {
 
 const StepData kStepData[kSteps] = {{"Información", MaterialIcons::inventory2, "product-information-step"},
                                     {"Impuestos", kPercent, "product-tax-step"},
-                                    {"Comercial", kMoney, "product-commercial-step"},
-                                    {"Configuración", kTune, "product-configuration-step"}};
+                                    {"Comercial", MaterialIcons::attachMoney, "product-commercial-step"},
+                                    {"Configuración", MaterialIcons::tune, "product-configuration-step"}};
 
 QString stepTitle(int index) { return QString::fromUtf8(kStepData[index].title); }
 
@@ -407,7 +403,7 @@ void ProductForm::render() {
       primary_->setIcon(MaterialIcons::icon(MaterialIcons::schedule, Qt::white));
     } else {
       primary_->setText(isEditing() ? QStringLiteral("Guardar") : QStringLiteral("Crear producto"));
-      primary_->setIcon(MaterialIcons::icon(isEditing() ? kSave : kAdd, Qt::white));
+      primary_->setIcon(MaterialIcons::icon(isEditing() ? MaterialIcons::save : MaterialIcons::add, Qt::white));
     }
   }
   primary_->setEnabled(!submitting_);

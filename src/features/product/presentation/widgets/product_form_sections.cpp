@@ -21,19 +21,6 @@
 namespace tallora {
 namespace {
 
-// Glyphs of the Material icon font used only here.
-constexpr char16_t kLabel = 0xe892;
-constexpr char16_t kNotes = 0xe26c;
-constexpr char16_t kQrCode = 0xef6b;
-constexpr char16_t kStraighten = 0xe41c;
-constexpr char16_t kMoney = 0xe227;
-constexpr char16_t kTune = 0xe429;
-constexpr char16_t kVisibility = 0xe8f4;
-constexpr char16_t kWork = 0xe8f9;
-constexpr char16_t kTravel = 0xe539;
-constexpr char16_t kInfo = 0xe88e;
-constexpr char16_t kTaxes = 0xe8b0;
-
 const QString kRequired = QStringLiteral("Este campo es obligatorio");
 
 std::optional<QString> required(const QString& text) {
@@ -124,20 +111,20 @@ QString label(const QString& code) {
 ProductBasicInformationSection::ProductBasicInformationSection(QWidget* parent) : QWidget(parent) {
   QVBoxLayout* column = sectionFrame(this, MaterialIcons::inventory2, QStringLiteral("Información"),
                                      QStringLiteral("Datos principales para identificar el producto."));
-  name_ = new ProductFormField(QStringLiteral("Nombre"), kLabel, this);
+  name_ = new ProductFormField(QStringLiteral("Nombre"), MaterialIcons::label, this);
   name_->setObjectName(QStringLiteral("field-name"));
   name_->setHint(QStringLiteral("Ej. Leche entera 1 L"));
   name_->setValidator(required);
-  description_ = new ProductFormField(QStringLiteral("Descripción"), kNotes, this);
+  description_ = new ProductFormField(QStringLiteral("Descripción"), MaterialIcons::notes, this);
   description_->setObjectName(QStringLiteral("field-description"));
   description_->setLines(3, 5);
   description_->setHint(QStringLiteral("Describe brevemente el producto o servicio"));
-  codeMain_ = new ProductFormField(QStringLiteral("Código principal"), kQrCode, this);
+  codeMain_ = new ProductFormField(QStringLiteral("Código principal"), MaterialIcons::qrCode, this);
   codeMain_->setObjectName(QStringLiteral("field-codeMain"));
   codeMain_->setHint(QStringLiteral("Ej. LP001"));
   codeMain_->setHelperText(QStringLiteral("Código principal del producto"));
   codeMain_->setValidator(required);
-  codeAuxiliar_ = new ProductFormField(QStringLiteral("Código auxiliar"), kQrCode, this);
+  codeAuxiliar_ = new ProductFormField(QStringLiteral("Código auxiliar"), MaterialIcons::qrCode, this);
   codeAuxiliar_->setObjectName(QStringLiteral("field-codeAuxiliar"));
   codeAuxiliar_->setHint(QStringLiteral("Ej. 7861234567890"));
   codeAuxiliar_->setHelperText(QStringLiteral("Código alternativo opcional"));
@@ -188,7 +175,7 @@ ProductClassificationSection::ProductClassificationSection(QWidget* parent) : QW
     if (!value.isValid() || value.toString().trimmed().isEmpty()) return QStringLiteral("Selecciona una categoría");
     return std::nullopt;
   });
-  unit_ = new ProductFormDropdown(QStringLiteral("Unidad"), kStraighten, this);
+  unit_ = new ProductFormDropdown(QStringLiteral("Unidad"), MaterialIcons::straighten, this);
   unit_->setObjectName(QStringLiteral("field-unit"));
   unit_->setHint(QStringLiteral("Selecciona una unidad"));
   unit_->setHelperText(QStringLiteral("Unidad utilizada para comercialización"));
@@ -232,7 +219,7 @@ ProductTaxSection::ProductTaxSection(QWidget* parent) : QWidget(parent) {
   QVBoxLayout* column = sectionFrame(this, MaterialIcons::percent, QStringLiteral("Impuestos"),
                                      QStringLiteral("Configura los impuestos aplicables al producto."));
   const auto make = [this](const QString& label, const QString& hint, const QString& helper, const QString& key) {
-    auto* field = new ProductFormDropdown(label, kTaxes, this);
+    auto* field = new ProductFormDropdown(label, MaterialIcons::receipt, this);
     field->setObjectName(QStringLiteral("field-") + key);
     field->setHint(hint);
     field->setHelperText(helper);
@@ -333,7 +320,7 @@ std::optional<QString> ProductCommercialSection::validateMargin(const QString& t
 }
 
 ProductCommercialSection::ProductCommercialSection(QWidget* parent) : QWidget(parent) {
-  QVBoxLayout* column = sectionFrame(this, kMoney, QStringLiteral("Información comercial"),
+  QVBoxLayout* column = sectionFrame(this, MaterialIcons::attachMoney, QStringLiteral("Información comercial"),
                                      QStringLiteral("Define el costo y margen utilizado para calcular el precio."));
   // No leading icon: the "$ " prefix and the " %" suffix already say what the amount is.
   const auto decimal = [this](const QString& label, const QString& helper, const QString& key) {
@@ -400,7 +387,7 @@ class ConfigurationRow : public QFrame {
 }  // namespace
 
 ProductConfigurationSection::ProductConfigurationSection(QWidget* parent) : QWidget(parent) {
-  QVBoxLayout* column = sectionFrame(this, kTune, QStringLiteral("Configuración"),
+  QVBoxLayout* column = sectionFrame(this, MaterialIcons::tune, QStringLiteral("Configuración"),
                                      QStringLiteral("Define el comportamiento del producto."));
   auto* card = new QFrame(this);
   card->setObjectName(QStringLiteral("ProductConfigurationCard"));
@@ -414,9 +401,9 @@ ProductConfigurationSection::ProductConfigurationSection(QWidget* parent) : QWid
     const char* subtitle;
   };
   const StepHeader headers[4] = {
-      {kVisibility, "Producto privado", "Limita la visibilidad del producto según la configuración."},
-      {kWork, "Es un servicio", "No representa un producto físico con existencias."},
-      {kTravel, "Sector turístico", "Indica si corresponde a una actividad turística."},
+      {MaterialIcons::visibility, "Producto privado", "Limita la visibilidad del producto según la configuración."},
+      {MaterialIcons::work, "Es un servicio", "No representa un producto físico con existencias."},
+      {MaterialIcons::flight, "Sector turístico", "Indica si corresponde a una actividad turística."},
       {MaterialIcons::inventory, "Control de inventario", "Controla las existencias físicas de este producto."}};
   const QString keys[4] = {QStringLiteral("privateProduct"), QStringLiteral("service"), QStringLiteral("tourism"),
                            QStringLiteral("inventory")};
@@ -469,7 +456,7 @@ ProductConfigurationSection::ProductConfigurationSection(QWidget* parent) : QWid
   note->setProperty("warningCard", true);
   auto* noteRow = new QHBoxLayout(note);
   noteRow->setContentsMargins(14, 12, 14, 12);
-  auto* noteIcon = new QLabel(MaterialIcons::glyph(kInfo), note);
+  auto* noteIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::info), note);
   noteIcon->setFont(MaterialIcons::font(18));
   auto* noteText = new QLabel(QStringLiteral("Los servicios no manejan control de existencias, por lo que el "
                                              "inventario permanecerá desactivado."),

@@ -19,8 +19,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kTicketIcon = 0xe8b0;  // receipt
-
 const QString kRequiredText = QStringLiteral("Requerido");
 
 QLabel* groupTitle(const QString& text, QWidget* parent) {
@@ -91,7 +89,7 @@ InvoiceReportForm::InvoiceReportForm(QWidget* parent) : QWidget(parent) {
   ticket_ = new QPushButton(QStringLiteral("Generar Ticket"), this);
   ticket_->setObjectName(QStringLiteral("GenerateInvoiceTicketButton"));
   ticket_->setProperty("variant", "filled");
-  ticket_->setIcon(MaterialIcons::icon(kTicketIcon, Qt::white));
+  ticket_->setIcon(MaterialIcons::icon(MaterialIcons::receipt, Qt::white));
   ride_ = new QPushButton(QStringLiteral("Generar RIDE"), this);
   ride_->setObjectName(QStringLiteral("GenerateInvoiceRideButton"));
   ride_->setProperty("variant", "outlined");

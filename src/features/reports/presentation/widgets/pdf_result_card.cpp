@@ -22,7 +22,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kDownloadIcon = 0xf090;  // download
 constexpr char16_t kOpenIcon = 0xe89e;      // open_in_new
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
@@ -64,7 +63,8 @@ PdfResultCard::PdfResultCard(QByteArray pdf, QString fileName, QWidget* parent)
   column->addLayout(row);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(12);
-  download_ = new QPushButton(MaterialIcons::icon(kDownloadIcon, Qt::white), QStringLiteral("Descargar"), this);
+  download_ =
+      new QPushButton(MaterialIcons::icon(MaterialIcons::download, Qt::white), QStringLiteral("Descargar"), this);
   download_->setProperty("variant", "filled");
   open_ = new QPushButton(MaterialIcons::icon(kOpenIcon, AppTheme::accent()), QStringLiteral("Abrir en pestaña"), this);
   open_->setProperty("variant", "outlined");

@@ -21,7 +21,6 @@ constexpr char16_t kSystemIcon = 0xe1b1;  // brightness_auto
 constexpr char16_t kLightIcon = 0xe518;   // light_mode
 constexpr char16_t kDarkIcon = 0xe51c;    // dark_mode
 constexpr char16_t kSelected = 0xe837;    // radio_button_checked
-constexpr char16_t kUnselected = 0xe836;  // radio_button_unchecked
 
 // A failed theme store is caught here: the notifier keeps the failure in its state.
 QCoro::Task<> chooseMode(std::shared_ptr<ThemeModeNotifier> notifier, ThemeMode mode) {
@@ -71,7 +70,7 @@ void ThemeModeTile::setCurrent(bool current) {
   const QString accent = QStringLiteral("color: %1;").arg(AppTheme::accent().name());
   iconLabel_->setStyleSheet(current ? accent : QString());
   iconLabel_->setProperty("textRole", current ? QVariant() : QVariant(QStringLiteral("icon")));
-  mark_->setText(MaterialIcons::glyph(current ? kSelected : kUnselected));
+  mark_->setText(MaterialIcons::glyph(current ? kSelected : MaterialIcons::radioButtonUnchecked));
   mark_->setStyleSheet(current ? accent : QString());
   mark_->setProperty("textRole", current ? QVariant() : QVariant(QStringLiteral("icon")));
   style()->unpolish(mark_);

@@ -22,12 +22,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kPrintIcon = 0xe8ad;    // print
-constexpr char16_t kScienceIcon = 0xea4b;  // science
-constexpr char16_t kSaveIcon = 0xe161;     // save
-constexpr char16_t kReceiptIcon = 0xe8b0;  // receipt
-constexpr char16_t kBusyIcon = 0xe627;     // sync
-
 QLabel* boldLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   QFont font = label->font();
@@ -65,7 +59,7 @@ PrintingSettingsCard::PrintingSettingsCard(QWidget* parent)
 
   auto* title = new QHBoxLayout;
   title->setSpacing(12);
-  auto* icon = new QLabel(MaterialIcons::glyph(kPrintIcon), this);
+  auto* icon = new QLabel(MaterialIcons::glyph(MaterialIcons::print), this);
   icon->setProperty("textRole", "iconTile");
   icon->setFont(MaterialIcons::font(22));
   icon->setAlignment(Qt::AlignCenter);
@@ -120,7 +114,7 @@ PrintingSettingsCard::PrintingSettingsCard(QWidget* parent)
     segment->setObjectName(QStringLiteral("PaperSegment"));
     segment->setCheckable(true);
     segment->setMinimumHeight(40);
-    segment->setIcon(MaterialIcons::icon(kReceiptIcon, AppTheme::accent()));
+    segment->setIcon(MaterialIcons::icon(MaterialIcons::receipt, AppTheme::accent()));
     AppTheme::setThemedStyleSheet(
         segment, QStringLiteral("QPushButton#PaperSegment { border: 1px solid @outlineVariant; padding: 8px 18px;"
                                 " background: transparent; font-weight: 600; border-radius: 0px; }"
@@ -149,7 +143,8 @@ PrintingSettingsCard::PrintingSettingsCard(QWidget* parent)
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(10);
   buttons->addStretch();
-  test_ = new QPushButton(MaterialIcons::icon(kScienceIcon, AppTheme::accent()), QStringLiteral("Imprimir prueba"), this);
+  test_ = new QPushButton(MaterialIcons::icon(MaterialIcons::science, AppTheme::accent()),
+                          QStringLiteral("Imprimir prueba"), this);
   test_->setProperty("variant", "outlined");
   save_ = new QPushButton(QStringLiteral("Guardar"), this);
   save_->setProperty("variant", "filled");
@@ -189,8 +184,8 @@ void PrintingSettingsCard::render() {
   const QSignalBlocker quiet(printers_);
   printers_->clear();
   for (const PosPrinterDevice& printer : s.printers) {
-    printers_->addItem(MaterialIcons::icon(kPrintIcon, AppTheme::themeOf(this).scheme.onSurfaceVariant), printer.name,
-                       printer.id);
+    printers_->addItem(MaterialIcons::icon(MaterialIcons::print, AppTheme::themeOf(this).scheme.onSurfaceVariant),
+                       printer.name, printer.id);
   }
   printers_->setCurrentIndex(s.selected ? printers_->findData(s.selected->id) : -1);
   if (QAbstractButton* segment = paper_->button(s.paperWidth)) {
@@ -208,7 +203,7 @@ void PrintingSettingsCard::render() {
   const bool ready = s.selected.has_value() && !s.saving;
   test_->setEnabled(ready);
   save_->setEnabled(ready);
-  save_->setIcon(MaterialIcons::icon(s.saving ? kBusyIcon : kSaveIcon, Qt::white));
+  save_->setIcon(MaterialIcons::icon(s.saving ? MaterialIcons::sync : MaterialIcons::save, Qt::white));
 }
 
 }  // namespace tallora

@@ -1,19 +1,12 @@
 #include "features/settings/presentation/widgets/settings_switch.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 
 #include <QEvent>
 #include <QPainter>
 
 namespace tallora {
-namespace {
-
-QColor withAlpha(QColor color, qreal alpha) {
-  color.setAlphaF(alpha);
-  return color;
-}
-
-}  // namespace
 
 SettingsSwitch::SettingsSwitch(QWidget* parent) : QAbstractButton(parent) {
   setCheckable(true);

@@ -28,8 +28,6 @@ namespace tallora {
 namespace {
 
 constexpr int kTableMinWidth = 1050;
-constexpr char16_t kCloudOff = 0xe2c1;
-constexpr char16_t kSearchOff = 0xea76;
 
 const QList<TaxType> kTypes{TaxType::iva, TaxType::ice, TaxType::irbpnr};
 
@@ -127,7 +125,6 @@ class PullableScrollArea : public QScrollArea {
 };
 
 }  // namespace
-
 
 TaxesContent::TaxesContent(Actions actions, QWidget* parent) : QWidget(parent), actions_(std::move(actions)) {
   setObjectName(QStringLiteral("TaxesContent"));
@@ -506,16 +503,16 @@ void TaxesContent::render() {
     const QString message = state_.errorMessage->trimmed().isEmpty()
                                 ? QStringLiteral("No se pudieron cargar los impuestos.")
                                 : *state_.errorMessage;
-    view = messageView(kCloudOff, QStringLiteral("No se pudieron cargar los impuestos"), message, true);
+    view = messageView(MaterialIcons::cloudOff, QStringLiteral("No se pudieron cargar los impuestos"), message, true);
   } else if (state_.taxes.isEmpty()) {
     bodyKind_ = QStringLiteral("empty");
     view = messageView(MaterialIcons::receipt, QStringLiteral("No hay impuestos ") + label,
                        QStringLiteral("Todavía no existen impuestos configurados para este tipo."), false);
   } else if (narrow_ ? all.isEmpty() : shown.isEmpty()) {
     bodyKind_ = QStringLiteral("no-results");
-    view = narrow_ ? messageView(kSearchOff, QStringLiteral("Sin resultados"),
+    view = narrow_ ? messageView(MaterialIcons::searchOff, QStringLiteral("Sin resultados"),
                                  QStringLiteral("No se encontraron impuestos que coincidan con la búsqueda."), false)
-                   : messageView(kSearchOff, QStringLiteral("Sin resultados"),
+                   : messageView(MaterialIcons::searchOff, QStringLiteral("Sin resultados"),
                                  QStringLiteral("No se encontraron impuestos que coincidan con \"") + listing_.query +
                                      QStringLiteral("\"."),
                                  false);

@@ -34,7 +34,6 @@ namespace tallora {
 namespace {
 
 constexpr char16_t kBank = 0xe84f;
-constexpr char16_t kTag = 0xe54e;
 const QColor kActiveGreen(0x1E, 0x9E, 0x4A);
 
 QString typeLabel(TaxType type) { return taxTypeValue(type); }
@@ -184,7 +183,7 @@ TaxForm::TaxForm(std::shared_ptr<TaxesNotifier> taxes, std::optional<Tax> tax, Q
   type_->setObjectName(QStringLiteral("field-taxType"));
   type_->setText(label);
   type_->setEnabled(false);
-  code_ = new ProductFormField(QStringLiteral("Código"), kTag, this);
+  code_ = new ProductFormField(QStringLiteral("Código"), MaterialIcons::localOffer, this);
   code_->setObjectName(QStringLiteral("field-code"));
   code_->setHint(QStringLiteral("Ej. 4"));
   name_ = new ProductFormField(QStringLiteral("Nombre"), MaterialIcons::receipt, this);

@@ -17,14 +17,14 @@ namespace {
 constexpr int kNarrowWindow = 600;
 const QColor kAmber{0xF5, 0x9E, 0x0B};
 
-QColor withAlpha(QColor color, int alpha) {
+QColor withAlpha255(QColor color, int alpha) {
   color.setAlpha(alpha);
   return color;
 }
 
 void paintBar(QPainter& painter, const QRectF& box, double fill, const QColor& color) {
   painter.setPen(Qt::NoPen);
-  painter.setBrush(withAlpha(color, 40));
+  painter.setBrush(withAlpha255(color, 40));
   painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
   if (fill <= 0) return;
   QRectF done = box;
@@ -41,7 +41,7 @@ void paintPill(QPainter& painter, QFont font, const QPointF& topRight, const QSt
   const qreal width = QFontMetricsF(font).horizontalAdvance(text) + 14;
   const QRectF box(topRight.x() - width, topRight.y(), width, pixelSize + 8);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(withAlpha(color, 40));
+  painter.setBrush(withAlpha255(color, 40));
   painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
   painter.setPen(color);
   painter.drawText(box, Qt::AlignCenter, text);
@@ -127,7 +127,7 @@ void RemainingDocumentsBadge::paintRing(QPainter& painter, const QRectF& box, do
   const qreal stroke = std::max<qreal>(3, box.width() / 12);
   const QRectF arc = box.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(withAlpha(color, 45), stroke, Qt::SolidLine, Qt::RoundCap));
+  painter.setPen(QPen(withAlpha255(color, 45), stroke, Qt::SolidLine, Qt::RoundCap));
   painter.drawEllipse(arc);
   if (fill > 0) {
     painter.setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap));
@@ -158,15 +158,15 @@ void RemainingDocumentsBadge::paintTile(QPainter& painter) {
   const AppThemeData& theme = AppTheme::themeOf(this);
   const bool dense = inputs_.dense;
   const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-  painter.setPen(inputs_.elevated ? Qt::NoPen : QPen(withAlpha(color, 70), 1));
-  painter.setBrush(withAlpha(color, theme.dark ? 34 : 20));
+  painter.setPen(inputs_.elevated ? Qt::NoPen : QPen(withAlpha255(color, 70), 1));
+  painter.setBrush(withAlpha255(color, theme.dark ? 34 : 20));
   painter.drawRoundedRect(box, 12, 12);
 
   const int pad = dense ? 10 : 14;
   const int square = dense ? 30 : 38;
   const QRectF iconBox(box.left() + pad, box.top() + pad, square, square);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(withAlpha(color, 45));
+  painter.setBrush(withAlpha255(color, 45));
   painter.drawRoundedRect(iconBox, 8, 8);
   painter.setFont(MaterialIcons::font(dense ? 17 : 21));
   painter.setPen(color);
@@ -208,8 +208,8 @@ void RemainingDocumentsBadge::paintCard(QPainter& painter) {
   const AppThemeData& theme = AppTheme::themeOf(this);
   const bool narrow = isNarrowCard();
   const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-  painter.setPen(inputs_.elevated ? Qt::NoPen : QPen(withAlpha(color, 70), 1));
-  painter.setBrush(withAlpha(color, theme.dark ? 34 : 20));
+  painter.setPen(inputs_.elevated ? Qt::NoPen : QPen(withAlpha255(color, 70), 1));
+  painter.setBrush(withAlpha255(color, theme.dark ? 34 : 20));
   painter.drawRoundedRect(box, 16, 16);
 
   const int pad = 18;

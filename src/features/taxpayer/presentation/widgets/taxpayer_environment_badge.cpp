@@ -28,7 +28,6 @@ namespace {
 
 const QColor kOrange{0xF5, 0x7C, 0x00};
 constexpr char16_t kGlobe = 0xe80b;
-constexpr char16_t kFlask = 0xea4b;
 constexpr char16_t kRocket = 0xeb9b;
 constexpr int kPillFont = 11;
 
@@ -236,9 +235,9 @@ QMenu* TaxpayerEnvironmentBadge::buildMenu() {
   const bool production = environment_ == QLatin1String("PRODUCTION");
 
   auto* info = new QWidgetAction(menu);
-  info->setDefaultWidget(menuRow(production ? kGlobe : kFlask, production ? CompanyColors::green : kOrange,
-                                 TaxpayerEnvironment::currentName(environment_), QStringLiteral("Ambiente actual"),
-                                 false, false));
+  info->setDefaultWidget(
+      menuRow(production ? kGlobe : MaterialIcons::science, production ? CompanyColors::green : kOrange,
+              TaxpayerEnvironment::currentName(environment_), QStringLiteral("Ambiente actual"), false, false));
   info->setEnabled(false);
   menu->addAction(info);
   menu->addSeparator();
@@ -248,9 +247,9 @@ QMenu* TaxpayerEnvironmentBadge::buildMenu() {
   auto* change = new QWidgetAction(menu);
   change->setObjectName(QStringLiteral("SwitchEnvironmentAction"));
   change->setText(TaxpayerEnvironment::switchTitle(environment_));
-  MenuRow* changeRow = menuRow(toProduction ? kRocket : kFlask, toProduction ? CompanyColors::green : kOrange,
-                               TaxpayerEnvironment::switchTitle(environment_),
-                               TaxpayerEnvironment::switchSubtitle(environment_), true, true);
+  MenuRow* changeRow = menuRow(
+      toProduction ? kRocket : MaterialIcons::science, toProduction ? CompanyColors::green : kOrange,
+      TaxpayerEnvironment::switchTitle(environment_), TaxpayerEnvironment::switchSubtitle(environment_), true, true);
   changeRow->action = change;
   change->setDefaultWidget(changeRow);
   connect(change, &QAction::triggered, menu, &QMenu::close);

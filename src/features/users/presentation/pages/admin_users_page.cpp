@@ -29,8 +29,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kCloudOff = 0xe2c1;
-
 QWidget* centredProgress() {
   auto* holder = new QWidget;
   holder->setObjectName(QStringLiteral("UsersLoading"));
@@ -138,7 +136,7 @@ void AdminUsersPage::render() {
   } else if (state.isLoading()) {
     content = centredProgress();
   } else if (state.hasError()) {
-    content = new AdminMessage(kCloudOff, QStringLiteral("No se pudieron cargar los usuarios"),
+    content = new AdminMessage(MaterialIcons::cloudOff, QStringLiteral("No se pudieron cargar los usuarios"),
                                userMessageOf(state.error()), [users = users_] { runDetached(users->refresh()); });
   } else if (!narrow) {
     desktop_ = new UsersDesktopView(

@@ -46,16 +46,10 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kPrint = 0xe8ad;
-constexpr char16_t kDownload = 0xe2c4;
-constexpr char16_t kCode = 0xe86f;
-constexpr char16_t kPdf = 0xe415;
-constexpr char16_t kShare = 0xe80d;
 constexpr int kTitleBarClearance = 64;
 constexpr int kWideFrom = 700;
-constexpr char16_t kRelatedDocuments = 0xe873;
 
-QString money(double value) { return QStringLiteral("$ ") + QString::number(value, 'f', 2).replace(u'.', u','); }
+QString dollars(double value) { return QStringLiteral("$ ") + QString::number(value, 'f', 2).replace(u'.', u','); }
 
 QString quantity(double value) {
   return value == static_cast<qint64>(value) ? QString::number(static_cast<qint64>(value)) : QString::number(value);
@@ -113,7 +107,7 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
       viewerMessage_(new QLabel(viewer_)),
       pdf_(new InvoicePdfPreview(viewer_)),
       xml_(new QPlainTextEdit(viewer_)),
-      related_(new TitleBarAction(kRelatedDocuments, QStringLiteral("Documentos relacionados"))),
+      related_(new TitleBarAction(MaterialIcons::description, QStringLiteral("Documentos relacionados"))),
       band_(new QWidget) {
   setObjectName(QStringLiteral("InvoiceDetailPage"));
   auto* outer = new QVBoxLayout(this);
@@ -193,8 +187,8 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
     toolbar->addWidget(button);
     return button;
   };
-  segment(QStringLiteral("PDF"), kPdf);
-  segment(QStringLiteral("XML"), kCode);
+  segment(QStringLiteral("PDF"), MaterialIcons::pictureAsPdf);
+  segment(QStringLiteral("XML"), MaterialIcons::code);
   toolbar->addStretch(1);
   const auto action = [this, toolbar](const QString& label, char16_t icon, std::function<void()> press) {
     auto* button = new QPushButton(panel_);
@@ -207,9 +201,9 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
     toolbar->addWidget(button);
     return button;
   };
-  action(QStringLiteral("Descargar"), kDownload, [this] { runDetached(save(selectedDocument_)); });
-  action(QStringLiteral("Compartir"), kShare, [this] { runDetached(share(selectedDocument_)); });
-  action(QStringLiteral("Imprimir"), kPrint, [this] { runDetached(printPdf()); });
+  action(QStringLiteral("Descargar"), MaterialIcons::fileDownload, [this] { runDetached(save(selectedDocument_)); });
+  action(QStringLiteral("Compartir"), MaterialIcons::share, [this] { runDetached(share(selectedDocument_)); });
+  action(QStringLiteral("Imprimir"), MaterialIcons::print, [this] { runDetached(printPdf()); });
   action(QStringLiteral("Cerrar vista previa"), MaterialIcons::close, [this] { runDetached(selectDocument({})); });
   panelColumn->addLayout(toolbar);
   viewerMessage_->setAlignment(Qt::AlignCenter);
@@ -351,7 +345,7 @@ void InvoiceDetailPage::renderDetail() {
                       overview, "muted"));
   overviewRow->addLayout(who, 1);
   auto* total = new QVBoxLayout;
-  QLabel* totalValue = text(money(d.totalValue), overview, "title", true);
+  QLabel* totalValue = text(dollars(d.totalValue), overview, "title", true);
   totalValue->setObjectName(QStringLiteral("InvoiceTotal"));
   total->addWidget(totalValue, 0, Qt::AlignRight);
   total->addWidget(text(QStringLiteral("Total"), overview, "muted"), 0, Qt::AlignRight);
@@ -386,11 +380,11 @@ void InvoiceDetailPage::renderDetail() {
     auto* line = new QHBoxLayout;
     auto* what = new QVBoxLayout;
     what->addWidget(text(item.name, products));
-    what->addWidget(text(quantity(item.quantity) + QStringLiteral(" × ") + money(item.unitPrice) +
+    what->addWidget(text(quantity(item.quantity) + QStringLiteral(" × ") + dollars(item.unitPrice) +
                              (item.code.isEmpty() ? QString() : QStringLiteral("  ·  ") + item.code),
                          products, "muted"));
     line->addLayout(what, 1);
-    line->addWidget(text(money(item.total()), products, nullptr, true));
+    line->addWidget(text(dollars(item.total()), products, nullptr, true));
     productColumn->addLayout(line);
   }
   contentColumn_->addWidget(products);
@@ -399,13 +393,14 @@ void InvoiceDetailPage::renderDetail() {
   QFrame* summary = card(content_);
   auto* summaryColumn = new QVBoxLayout(summary);
   summaryColumn->addWidget(text(QStringLiteral("Resumen de totales"), summary, nullptr, true));
-  summaryColumn->addLayout(pair(QStringLiteral("Subtotal"), money(d.totalWithoutTaxes), summary));
-  if (d.totalDiscount > 0) summaryColumn->addLayout(pair(QStringLiteral("Descuento"), u'-' + money(d.totalDiscount), summary));
+  summaryColumn->addLayout(pair(QStringLiteral("Subtotal"), dollars(d.totalWithoutTaxes), summary));
+  if (d.totalDiscount > 0)
+    summaryColumn->addLayout(pair(QStringLiteral("Descuento"), u'-' + dollars(d.totalDiscount), summary));
   for (const auto& [label, amount] : {std::pair{"IVA", d.iva}, std::pair{"ICE", d.ice}, std::pair{"IRBPNR", d.irbpnr},
                                       std::pair{"Propina", d.tip}}) {
-    if (amount > 0) summaryColumn->addLayout(pair(QLatin1String(label), money(amount), summary));
+    if (amount > 0) summaryColumn->addLayout(pair(QLatin1String(label), dollars(amount), summary));
   }
-  summaryColumn->addLayout(pair(QStringLiteral("Total"), money(d.totalValue), summary, true));
+  summaryColumn->addLayout(pair(QStringLiteral("Total"), dollars(d.totalValue), summary, true));
   // "N/A" is what the point of sale sends for no observation.
   if (!d.observation.trimmed().isEmpty() && d.observation != QLatin1String("N/A")) {
     summaryColumn->addWidget(text(d.observation, summary, "muted"));
@@ -473,15 +468,30 @@ void InvoiceDetailPage::renderDetail() {
       runDetached(selectDocument(selectedDocument_ == format ? QString() : format));
     };
   };
-  tile(0, 0, {.icon = kPdf, .accent = QColor(0xFFFF3B30), .title = QStringLiteral("RIDE PDF"),
-              .subtitle = QStringLiteral("Ver en panel"), .trailingIcon = kDownload, .onTap = open(QStringLiteral("PDF"))});
-  tile(0, 1, {.icon = kCode, .accent = QColor(0xFF007AFF), .title = QStringLiteral("XML"),
-              .subtitle = QStringLiteral("Ver en panel"), .trailingIcon = kDownload, .onTap = open(QStringLiteral("XML"))});
+  tile(0, 0,
+       {.icon = MaterialIcons::pictureAsPdf,
+        .accent = QColor(0xFFFF3B30),
+        .title = QStringLiteral("RIDE PDF"),
+        .subtitle = QStringLiteral("Ver en panel"),
+        .trailingIcon = MaterialIcons::fileDownload,
+        .onTap = open(QStringLiteral("PDF"))});
+  tile(0, 1,
+       {.icon = MaterialIcons::code,
+        .accent = QColor(0xFF007AFF),
+        .title = QStringLiteral("XML"),
+        .subtitle = QStringLiteral("Ver en panel"),
+        .trailingIcon = MaterialIcons::fileDownload,
+        .onTap = open(QStringLiteral("XML"))});
   tile(1, 0, {.icon = MaterialIcons::send, .accent = QColor(0xFF34C759), .title = QStringLiteral("Enviar"),
               .subtitle = QStringLiteral("Reenviar correo"), .trailingIcon = MaterialIcons::send,
               .onTap = [this] { runDetached(resend()); }});
-  tile(1, 1, {.icon = kPrint, .accent = QColor(0xFFFF9500), .title = QStringLiteral("Ticket"),
-              .subtitle = QStringLiteral("Imprimir"), .trailingIcon = kPrint, .onTap = [this] { runDetached(printTicket()); }});
+  tile(1, 1,
+       {.icon = MaterialIcons::print,
+        .accent = QColor(0xFFFF9500),
+        .title = QStringLiteral("Ticket"),
+        .subtitle = QStringLiteral("Imprimir"),
+        .trailingIcon = MaterialIcons::print,
+        .onTap = [this] { runDetached(printTicket()); }});
   right->addLayout(grid);
   lower->addLayout(right, 1);
   contentColumn_->addLayout(lower);

@@ -35,12 +35,12 @@ namespace tallora {
 namespace {
 
 constexpr int kPageSize = 20;
-constexpr char16_t kCloudOff = 0xe2c1;
-constexpr char16_t kUnchecked = 0xe836;
 constexpr int kSelectionColumn = 0;
 constexpr int kTileHeight = 60;
 
-QString money(double value) { return QLocale(QStringLiteral("es_EC")).toCurrencyString(value, QStringLiteral("$"), 2); }
+QString currency(double value) {
+  return QLocale(QStringLiteral("es_EC")).toCurrencyString(value, QStringLiteral("$"), 2);
+}
 
 QLabel* badge(const QString& status, QWidget* parent) {
   const QColor colour = invoiceStatusColor(invoice_status::listTone(status));
@@ -386,7 +386,7 @@ void InvoicesPage::render() {
     body_->setCurrentWidget(spinner_);
   } else if (!hasRows) {
     const bool failed = s.error.has_value();
-    messageIcon_->setText(MaterialIcons::glyph(failed ? kCloudOff : MaterialIcons::receipt));
+    messageIcon_->setText(MaterialIcons::glyph(failed ? MaterialIcons::cloudOff : MaterialIcons::receipt));
     messageTitle_->setText(failed ? QStringLiteral("No se pudieron cargar las facturas") : QStringLiteral("No hay facturas"));
     messageText_->setText(failed ? *s.error : QStringLiteral("Las facturas emitidas aparecerán aquí."));
     messageRetry_->setVisible(failed);
@@ -395,16 +395,18 @@ void InvoicesPage::render() {
     tiles_->clear();
     for (const InvoiceSummary& row : s.items) {
       const QString name = row.customerName.value_or(QString()).trimmed();
-      const QString text = (name.isEmpty() ? QStringLiteral("Consumidor final") : name) + u'\n' +
-                           QStringLiteral("Factura ") +
-                           (row.sequential.isEmpty() ? QStringLiteral("pendiente") : row.sequential) + QStringLiteral("   ·   ") +
-                           money(row.totalValue) + QStringLiteral("   ·   ") + mobileDate(row.emissionDate);
+      const QString text =
+          (name.isEmpty() ? QStringLiteral("Consumidor final") : name) + u'\n' + QStringLiteral("Factura ") +
+          (row.sequential.isEmpty() ? QStringLiteral("pendiente") : row.sequential) + QStringLiteral("   ·   ") +
+          currency(row.totalValue) + QStringLiteral("   ·   ") + mobileDate(row.emissionDate);
       auto* item = new QListWidgetItem(text, tiles_);
       item->setData(Qt::UserRole, row.id);
-      item->setIcon(selection_.isEmpty()
-                        ? MaterialIcons::icon(MaterialIcons::receipt, invoiceStatusColor(invoice_status::listTone(row.status)))
-                        : MaterialIcons::icon(selection_.contains(row.id) ? MaterialIcons::checkCircle : kUnchecked,
-                                              AppTheme::accent()));
+      item->setIcon(
+          selection_.isEmpty()
+              ? MaterialIcons::icon(MaterialIcons::receipt, invoiceStatusColor(invoice_status::listTone(row.status)))
+              : MaterialIcons::icon(
+                    selection_.contains(row.id) ? MaterialIcons::checkCircle : MaterialIcons::radioButtonUnchecked,
+                    AppTheme::accent()));
       if (selection_.contains(row.id)) item->setBackground(selectedTint(this));
       item->setToolTip(QStringLiteral("Estado: ") + invoice_status::listLabel(row.status));
       item->setSizeHint(QSize(0, kTileHeight));
@@ -423,8 +425,9 @@ void InvoicesPage::render() {
       number->setToolTip(row.accessKey);
       auto* mark = new QTableWidgetItem;
       if (!selection_.isEmpty()) {
-        mark->setIcon(MaterialIcons::icon(selection_.contains(row.id) ? MaterialIcons::checkCircle : kUnchecked,
-                                          AppTheme::accent()));
+        mark->setIcon(MaterialIcons::icon(
+            selection_.contains(row.id) ? MaterialIcons::checkCircle : MaterialIcons::radioButtonUnchecked,
+            AppTheme::accent()));
       }
       table_->setItem(r, kSelectionColumn, mark);
       table_->setItem(r, 1, number);
@@ -444,7 +447,7 @@ void InvoicesPage::render() {
       // An item under the badge carries the row's tint there too.
       table_->setItem(r, 5, new QTableWidgetItem);
       table_->setCellWidget(r, 5, holder);
-      auto* total = new QTableWidgetItem(money(row.totalValue));
+      auto* total = new QTableWidgetItem(currency(row.totalValue));
       total->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       total->setFont(bold);
       table_->setItem(r, 6, total);

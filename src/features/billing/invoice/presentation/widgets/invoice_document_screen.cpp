@@ -16,10 +16,6 @@
 namespace tallora {
 namespace {
 
-constexpr char16_t kPrint = 0xe8ad;
-constexpr char16_t kDownload = 0xe2c4;
-constexpr char16_t kShare = 0xe80d;
-
 TitleBarAction* action(char16_t icon, const QString& tooltip, const std::function<void()>& press) {
   auto* button = new TitleBarAction(icon, tooltip);
   button->setAccessibleName(tooltip);
@@ -36,9 +32,9 @@ InvoiceDocumentScreen::InvoiceDocumentScreen(const QString& format, const QByteA
     : QWidget(parent) {
   setObjectName(QStringLiteral("InvoiceDocumentScreen"));
   const bool pdf = format == QLatin1String("PDF");
-  QList<QWidget*> buttons{action(kDownload, QStringLiteral("Descargar ") + format, actions.save),
-                          action(kShare, QStringLiteral("Compartir ") + format, actions.share)};
-  if (pdf) buttons.append(action(kPrint, QStringLiteral("Imprimir PDF"), actions.print));
+  QList<QWidget*> buttons{action(MaterialIcons::fileDownload, QStringLiteral("Descargar ") + format, actions.save),
+                          action(MaterialIcons::share, QStringLiteral("Compartir ") + format, actions.share)};
+  if (pdf) buttons.append(action(MaterialIcons::print, QStringLiteral("Imprimir PDF"), actions.print));
   bar_ = new AppMobileAppBar({.title = pdf ? QStringLiteral("RIDE de la factura") : QStringLiteral("Factura XML"),
                               .actions = buttons,
                               .translucent = false,
