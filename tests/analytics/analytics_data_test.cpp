@@ -11,7 +11,6 @@ namespace tallora::testing {
 namespace {
 
 const QString kRanking = QStringLiteral("GET /analytics/products/ranking");
-const QString kChannels = QStringLiteral("GET /analytics/sales/by-channel");
 // What every envelope of the server carries besides its fields.
 const QByteArray kMeta = R"("meta":{"correlationId":"c-1","timestamp":"2026-01-01T00:00:00Z","path":"/analytics"})";
 

@@ -60,4 +60,7 @@ class AnalyticsFixture : public DashboardFixture {
   sandbox::SandboxAnalytics* analytics = nullptr;
 };
 
+// The sales-by-channel request, as the sandbox counts and holds it.
+inline const QString kChannels = QStringLiteral("GET /analytics/sales/by-channel");
+
 }  // namespace tallora::testing

@@ -6,7 +6,6 @@
 namespace tallora::testing {
 namespace {
 
-const QString kChannels = QStringLiteral("GET /analytics/sales/by-channel");
 const QString kPayments = QStringLiteral("GET /analytics/sales/by-payment-method");
 
 QStringList labelsOf(const QList<SalesSeriesPoint>& points) {

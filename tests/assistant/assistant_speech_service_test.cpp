@@ -18,7 +18,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using testing::awaitTask;
-using State = AssistantSpeechState;
+using SpeechState = AssistantSpeechState;
 
 const QString kMicrophoneMessage =
     u"No se pudo iniciar el micrófono. Revisa los permisos de micrófono y reconocimiento de voz y vuelve a intentarlo."_s;
@@ -26,7 +26,7 @@ const QString kMicrophoneMessage =
 class AssistantSpeechServiceTest : public ::testing::Test {
  protected:
   AssistantSpeechServiceTest() {
-    QObject::connect(service.get(), &AssistantSpeechService::stateStream, [this](State s) { states << s; });
+    QObject::connect(service.get(), &AssistantSpeechService::stateStream, [this](SpeechState s) { states << s; });
     QObject::connect(service.get(), &AssistantSpeechService::textStream, [this](const QString& t) { texts << t; });
     QObject::connect(service.get(), &AssistantSpeechService::soundLevelStream, [this](double l) { levels << l; });
   }
@@ -48,7 +48,7 @@ class AssistantSpeechServiceTest : public ::testing::Test {
   testing::ManualClock clock;
   std::shared_ptr<testing::ScriptedSpeechRecognizer> recognizer = std::make_shared<testing::ScriptedSpeechRecognizer>();
   std::shared_ptr<AssistantSpeechService> service = std::make_shared<AssistantSpeechService>(recognizer, clock);
-  QList<State> states;
+  QList<SpeechState> states;
   QStringList texts;
   QList<double> levels;
 };
@@ -56,8 +56,8 @@ class AssistantSpeechServiceTest : public ::testing::Test {
 TEST_F(AssistantSpeechServiceTest, APauseMidSentenceRestartsAfter180msAndJoinsBothPartsWithOneSpace) {
   ASSERT_TRUE(awaitTask(service->startListening()));
   // Listening before the recogniser starts, at its "listening" status and once it is seen listening.
-  EXPECT_EQ(states, (QList<State>{State::initializing, State::ready, State::listening, State::listening,
-                                  State::listening}));
+  EXPECT_EQ(states, (QList<SpeechState>{SpeechState::initializing, SpeechState::ready, SpeechState::listening, SpeechState::listening,
+                                  SpeechState::listening}));
   EXPECT_EQ(recognizer->lastOptions.listenFor, 300s);
   EXPECT_EQ(recognizer->lastOptions.pauseFor, 30s);
   EXPECT_TRUE(recognizer->lastOptions.partialResults);
@@ -77,9 +77,9 @@ TEST_F(AssistantSpeechServiceTest, APauseMidSentenceRestartsAfter180msAndJoinsBo
   EXPECT_EQ(texts.mid(0, 4), (QStringList{QString(), u"crea un"_s, u"crea un cliente"_s,
                                           u"crea un cliente con cédula 1710034065"_s}))
       << texts.join(u'|').toStdString();
-  EXPECT_EQ(states.last(), State::processing);
+  EXPECT_EQ(states.last(), SpeechState::processing);
   service->completeProcessing();
-  EXPECT_EQ(states.last(), State::ready);
+  EXPECT_EQ(states.last(), SpeechState::ready);
 }
 
 TEST_F(AssistantSpeechServiceTest, ASegmentThatRepeatsTheCommittedTailIsNotAppendedAgain) {
@@ -111,14 +111,14 @@ TEST_F(AssistantSpeechServiceTest, APassingErrorRestartsButAPermanentOneEndsTheT
   recognizer->hear(u"vender dos"_s);
   states.clear();
   recognizer->fail(u"error_no_match"_s, false);
-  EXPECT_EQ(states, QList<State>{State::listening});
+  EXPECT_EQ(states, QList<SpeechState>{SpeechState::listening});
   EXPECT_EQ(service->lastError(), u"error_no_match"_s);
   clock.advance(180ms);
   EXPECT_EQ(recognizer->listenCount, 2);
   recognizer->hear(u"arroz"_s);
 
   recognizer->fail(u"error_audio"_s, true);
-  EXPECT_EQ(states.last(), State::error);
+  EXPECT_EQ(states.last(), SpeechState::error);
   EXPECT_EQ(service->lastError(), u"error_audio"_s);
   EXPECT_EQ(levels.last(), 0.0);
   clock.advance(1s);
@@ -131,11 +131,11 @@ TEST_F(AssistantSpeechServiceTest, ARecognizerThatNeverListensGivesTheMicrophone
   recognizer->startsListening = false;
   auto starting = service->startListening();
   clock.advance(1999ms);
-  EXPECT_FALSE(states.contains(State::error));
+  EXPECT_FALSE(states.contains(SpeechState::error));
   EXPECT_EQ(recognizer->cancelCount, 0);
   clock.advance(1ms);
   EXPECT_FALSE(awaitTask(std::move(starting)));
-  EXPECT_EQ(states.last(), State::error);
+  EXPECT_EQ(states.last(), SpeechState::error);
   EXPECT_EQ(service->lastError(), kMicrophoneMessage);
   EXPECT_EQ(recognizer->cancelCount, 1);
   EXPECT_FALSE(service->isListening());
@@ -163,14 +163,14 @@ TEST_F(AssistantSpeechServiceTest, LevelsCalibrateToTheTurnAndAreSmoothed) {
 TEST_F(AssistantSpeechServiceTest, ReleasingWithoutWordsGivesNothingAndAStopOutsideATurnGivesTheLastTextAgain) {
   startTurn();
   EXPECT_EQ(release(), std::nullopt);
-  EXPECT_EQ(states.last(), State::ready);
+  EXPECT_EQ(states.last(), SpeechState::ready);
 
   startTurn();
   recognizer->finalWordsOnStop = u"  consultar stock de arroz "_s;
   EXPECT_EQ(release(), u"consultar stock de arroz"_s);
   states.clear();
   EXPECT_EQ(awaitTask(service->stopListening()), u"consultar stock de arroz"_s);
-  EXPECT_EQ(states, QList<State>{State::processing});
+  EXPECT_EQ(states, QList<SpeechState>{SpeechState::processing});
 }
 
 TEST_F(AssistantSpeechServiceTest, ReleasingWhileTheStartInitialisesWinsOverTheStart) {
@@ -180,7 +180,7 @@ TEST_F(AssistantSpeechServiceTest, ReleasingWhileTheStartInitialisesWinsOverTheS
   EXPECT_EQ(awaitTask(std::move(stopping)), std::nullopt);
   recognizer->releaseInitialize();
   EXPECT_FALSE(awaitTask(std::move(starting)));
-  EXPECT_FALSE(states.contains(State::listening));
+  EXPECT_FALSE(states.contains(SpeechState::listening));
   EXPECT_EQ(recognizer->listenCount, 0);
 }
 
@@ -189,7 +189,7 @@ TEST_F(AssistantSpeechServiceTest, CancelDropsTheTextAndDisposeSilencesEverythin
   recognizer->hear(u"crear cliente"_s);
   awaitTask(service->cancelListening());
   EXPECT_EQ(texts.last(), QString());
-  EXPECT_EQ(states.last(), State::ready);
+  EXPECT_EQ(states.last(), SpeechState::ready);
   EXPECT_EQ(awaitTask(service->stopListening()), std::nullopt);
 
   startTurn();
@@ -210,13 +210,13 @@ TEST_F(AssistantSpeechServiceTest, CancelDropsTheTextAndDisposeSilencesEverythin
 TEST_F(AssistantSpeechServiceTest, InitialisationReportsAnUnavailableOrFailingRecognizer) {
   recognizer->available = false;
   EXPECT_FALSE(awaitTask(service->startListening()));
-  EXPECT_EQ(states, (QList<State>{State::initializing, State::unavailable}));
+  EXPECT_EQ(states, (QList<SpeechState>{SpeechState::initializing, SpeechState::unavailable}));
   EXPECT_EQ(service->lastError(), u"El reconocimiento de voz no está disponible en este dispositivo."_s);
 
   states.clear();
   recognizer->initializeFailure = u"pocketsphinx: no acoustic model"_s;
   EXPECT_FALSE(awaitTask(service->initialize()));
-  EXPECT_EQ(states, (QList<State>{State::initializing, State::error}));
+  EXPECT_EQ(states, (QList<SpeechState>{SpeechState::initializing, SpeechState::error}));
   EXPECT_EQ(service->lastError(), u"pocketsphinx: no acoustic model"_s);
 
   // Each call runs in full again: the recogniser may have come back.

@@ -16,20 +16,20 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using testing::awaitTask;
-using State = AssistantTtsState;
+using TtsState = AssistantTtsState;
 
 class AssistantTtsServiceTest : public ::testing::Test {
  protected:
   AssistantTtsServiceTest() {
     engine->availability = {{u"es-EC"_s, true}};
-    QObject::connect(service.get(), &AssistantTtsService::stateStream, [this](State s) { states << s; });
+    QObject::connect(service.get(), &AssistantTtsService::stateStream, [this](TtsState s) { states << s; });
   }
   ~AssistantTtsServiceTest() override { engine->releaseHeld(); }
 
   testing::ManualClock clock;
   std::shared_ptr<testing::FakeTextToSpeechEngine> engine = std::make_shared<testing::FakeTextToSpeechEngine>();
   std::shared_ptr<AssistantTtsService> service = std::make_shared<AssistantTtsService>(engine, clock);
-  QList<State> states;
+  QList<TtsState> states;
 };
 
 TEST_F(AssistantTtsServiceTest, TheLanguageIsTheFirstSpanishTheEngineOffers) {
@@ -69,7 +69,7 @@ TEST_F(AssistantTtsServiceTest, SpeakingSetsUpTheVoiceOnceAndFollowsTheEngineEve
   EXPECT_EQ(engine->volume, 1.0);
   EXPECT_EQ(engine->pitch, 1.0);
   EXPECT_EQ(engine->queueMode, 0);
-  EXPECT_EQ(states, (QList<State>{State::initializing, State::ready, State::speaking}));
+  EXPECT_EQ(states, (QList<TtsState>{TtsState::initializing, TtsState::ready, TtsState::speaking}));
 
   states.clear();
   engine->handlers.onStart();
@@ -78,7 +78,7 @@ TEST_F(AssistantTtsServiceTest, SpeakingSetsUpTheVoiceOnceAndFollowsTheEngineEve
   EXPECT_FALSE(service->isSpeaking());
   engine->handlers.onContinue();
   engine->handlers.onError(u"audio lost"_s);
-  EXPECT_EQ(states, (QList<State>{State::speaking, State::paused, State::speaking, State::error}));
+  EXPECT_EQ(states, (QList<TtsState>{TtsState::speaking, TtsState::paused, TtsState::speaking, TtsState::error}));
   EXPECT_EQ(service->lastError(), u"audio lost"_s);
 
   // An engine's error event is not final; a speak during an utterance stops it first.
@@ -86,10 +86,10 @@ TEST_F(AssistantTtsServiceTest, SpeakingSetsUpTheVoiceOnceAndFollowsTheEngineEve
   engine->handlers.onStart();
   EXPECT_TRUE(awaitTask(service->speak(u"¿Cuál es el correo?"_s)));
   EXPECT_EQ(engine->stopCount, 1);
-  EXPECT_EQ(states, (QList<State>{State::speaking, State::ready, State::speaking}));
+  EXPECT_EQ(states, (QList<TtsState>{TtsState::speaking, TtsState::ready, TtsState::speaking}));
   EXPECT_EQ(service->lastError(), std::nullopt);
   engine->handlers.onCompletion();
-  EXPECT_EQ(states.last(), State::ready);
+  EXPECT_EQ(states.last(), TtsState::ready);
 }
 
 TEST_F(AssistantTtsServiceTest, ABlankTextIsNotSpokenAndTheEngineIsNotTouched) {
@@ -102,10 +102,10 @@ TEST_F(AssistantTtsServiceTest, AnEngineSilentForEightSecondsSilencesTheServiceF
   engine->heldSpeaking = true;
   auto speaking = service->speak(u"Hola"_s);
   clock.advance(7999ms);
-  EXPECT_FALSE(states.contains(State::error));
+  EXPECT_FALSE(states.contains(TtsState::error));
   clock.advance(1ms);
   EXPECT_FALSE(awaitTask(std::move(speaking)));
-  EXPECT_EQ(states.last(), State::error);
+  EXPECT_EQ(states.last(), TtsState::error);
   EXPECT_EQ(service->lastError(), u"TimeoutException: El motor de voz no respondió en 8 segundos."_s);
 
   engine->releaseHeld();  // a late answer changes nothing
@@ -126,10 +126,10 @@ TEST_F(AssistantTtsServiceTest, ARefusedTextOrAFailedSetupIsFinal) {
   auto broken = std::make_shared<testing::FakeTextToSpeechEngine>();
   broken->failSetting = u"rate"_s;
   AssistantTtsService tts(broken, clock);
-  QList<State> seen;
-  QObject::connect(&tts, &AssistantTtsService::stateStream, [&](State s) { seen << s; });
+  QList<TtsState> seen;
+  QObject::connect(&tts, &AssistantTtsService::stateStream, [&](TtsState s) { seen << s; });
   EXPECT_FALSE(awaitTask(tts.speak(u"Hola"_s)));
-  EXPECT_EQ(seen, (QList<State>{State::initializing, State::error}));
+  EXPECT_EQ(seen, (QList<TtsState>{TtsState::initializing, TtsState::error}));
   EXPECT_EQ(tts.lastError(), u"rate refused"_s);
   EXPECT_FALSE(awaitTask(tts.initialize()));
   EXPECT_TRUE(broken->spoken.isEmpty());

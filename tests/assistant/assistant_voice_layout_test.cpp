@@ -38,7 +38,7 @@ TEST(AssistantVoiceLayout, TheClassFollowsTheAvailableSpace) {
       {800, 10, "compact", 132, 21, 0},  // never below 0
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height.value_or(-1));
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height.value_or(-1));
     const auto layout = AssistantVoiceLayout::fromConstraints(c.width, c.height);
     EXPECT_EQ(layout.name.toStdString(), c.name);
     EXPECT_EQ(layout.orbSize, c.orb);

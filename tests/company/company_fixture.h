@@ -85,4 +85,7 @@ class CompanyFixture : public SandboxFixture {
   std::shared_ptr<EmissionPointRepository> points;
 };
 
+// The object a reply's JSON text holds.
+inline QJsonObject parse(const char* json) { return QJsonDocument::fromJson(json).object(); }
+
 }  // namespace tallora::testing

@@ -17,7 +17,7 @@ using sandbox::SandboxTaxpayers;
 using testing::CompanyFixture;
 using testing::awaitTask;
 
-QJsonObject parse(const char* json) { return QJsonDocument::fromJson(json).object(); }
+using testing::parse;
 
 TEST(EmissionPointPageModel, ReadsCountsAndFlagsByItsOwnRules) {
   struct Case {

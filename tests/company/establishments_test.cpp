@@ -14,7 +14,7 @@ using sandbox::SandboxTaxpayers;
 using testing::CompanyFixture;
 using testing::awaitTask;
 
-QJsonObject parse(const char* json) { return QJsonDocument::fromJson(json).object(); }
+using testing::parse;
 
 struct PageCase {
   const char* name;

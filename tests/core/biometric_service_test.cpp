@@ -23,16 +23,16 @@ namespace tallora {
 namespace {
 
 // Holds an answer back until the test opens it (signal awaits resume on the event loop).
-class Gate : public StateNotifier<int> {
+class AnswerGate : public StateNotifier<int> {
  public:
-  Gate() : StateNotifier<int>(0) {}
+  AnswerGate() : StateNotifier<int>(0) {}
   void open(int answer) {
     setState(answer);
     QCoreApplication::processEvents();
   }
 };
 
-QCoro::Task<bool> answerBehind(std::shared_ptr<Gate> gate) {
+QCoro::Task<bool> answerBehind(std::shared_ptr<AnswerGate> gate) {
   co_await qCoro(gate.get(), &StateNotifierBase::changed);
   co_return gate->state() == 1;
 }
@@ -180,7 +180,7 @@ class BiometricPromptModelTest : public ::testing::Test {
  protected:
   BiometricPromptModelTest() {
     platform->answer = [this] {
-      gates.push_back(std::make_shared<Gate>());
+      gates.push_back(std::make_shared<AnswerGate>());
       return answerBehind(gates.back());
     };
   }
@@ -188,7 +188,7 @@ class BiometricPromptModelTest : public ::testing::Test {
   std::shared_ptr<ScriptedPlatform> platform = std::make_shared<ScriptedPlatform>();
   BiometricPromptModel model{std::make_shared<BiometricServiceImpl>(platform),
                              QStringLiteral("Confirma tu identidad para cambiar de cuenta.")};
-  std::vector<std::shared_ptr<Gate>> gates;
+  std::vector<std::shared_ptr<AnswerGate>> gates;
 };
 
 TEST_F(BiometricPromptModelTest, AFailureOffersRetryAndASuccessAnswersTrue) {
@@ -254,7 +254,7 @@ TEST_F(BiometricPromptModelTest, AnUnexpectedFailureLeavesRetryAndCancel) {
 
 TEST(BiometricPromptModelLifetimeTest, AnOutcomeAfterTheDialogWentIsDropped) {
   auto platform = std::make_shared<ScriptedPlatform>();
-  auto gate = std::make_shared<Gate>();
+  auto gate = std::make_shared<AnswerGate>();
   platform->answer = [gate] { return answerBehind(gate); };
   auto model = std::make_unique<BiometricPromptModel>(std::make_shared<BiometricServiceImpl>(platform),
                                                       QStringLiteral("Confirma"));

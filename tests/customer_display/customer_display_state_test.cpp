@@ -1,6 +1,7 @@
 #include "features/pos/application/pos_customer_display_presenter.h"
 #include "features/pos/presentation/notifiers/pos_customer_display_sync_notifier.h"
 #include "features/pos/presentation/state/pos_customer_display_state.h"
+#include "customer_display/sale_lines.h"
 
 #include <QStringList>
 
@@ -49,9 +50,6 @@ PosState saleWith(QList<PosItem> items, std::optional<QString> customerId = std:
   sale.draft = std::make_shared<const PosDraft>(draft);
   return sale;
 }
-
-const QList<PosItem> kTwoLines{{"p1", "Arroz", QStringLiteral("A1"), std::nullopt, 2, 1.25},
-                               {"p2", "Cola", std::nullopt, std::nullopt, 3, 0.5}};
 
 QString kind(const QVariant& value) {
   if (!value.isValid()) return QStringLiteral("null");

@@ -5,6 +5,7 @@
 #include "features/pos/presentation/customer_display/pos_display_products_step.h"
 #include "features/pos/presentation/customer_display/pos_processing_step.h"
 #include "presentation/theme/app_theme.h"
+#include "customer_display/sale_lines.h"
 
 #include <QLabel>
 
@@ -14,9 +15,6 @@
 
 namespace tallora::testing {
 namespace {
-
-const QList<PosItem> kTwoLines{{"p1", "Arroz", QStringLiteral("A1"), std::nullopt, 2, 1.25},
-                               {"p2", "Cola", std::nullopt, std::nullopt, 3, 0.5}};
 
 TEST(CustomerDisplayTexts, MoneyQuantitiesLabelsAndInitials) {
   EXPECT_EQ(pos_display::money(1234.5), "$1234.50");

@@ -148,7 +148,7 @@ TEST(PosPrinterChannel, AnswersEveryCaseOfTheTable) {
 #if !defined(_WIN32)
 // Printing through a private CUPS daemon (tests/host/run_with_cups.sh) to a
 // raw queue whose device is a socket this test listens on.
-using testing::CupsRawPrinting;
+using tallora::testing::CupsRawPrinting;
 
 TEST_F(CupsRawPrinting, ATicketReachesTheDeviceByteForByte) {
   CupsPrintSpooler spooler;

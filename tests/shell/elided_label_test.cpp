@@ -12,7 +12,7 @@ namespace {
 const QString kLongName =
     u"Aceite de oliva extra virgen prensado en frío botella de vidrio de un litro edición especial de temporada"_s;
 
-struct Case {
+struct ElisionCase {
   int maximumLines;
   int width;
   QString text;
@@ -21,14 +21,14 @@ struct Case {
 };
 
 TEST(ElidedLabelTest, BreaksBetweenWordsAndEndsOnlyTheLastAllowedLineWithAnEllipsis) {
-  const Case cases[] = {
+  const ElisionCase cases[] = {
       {1, 120, kLongName, 1, true},
       {3, 160, kLongName, 3, true},
       {3, 2000, kLongName, 1, false},
       {3, 160, u"Arroz Flor 5 kg"_s, 1, false},
       {2, 160, QString(), 0, false},
   };
-  for (const Case& c : cases) {
+  for (const ElisionCase& c : cases) {
     ElidedLabel label(c.text);
     label.setMaximumLines(c.maximumLines);
     label.resize(c.width, 200);

@@ -30,7 +30,7 @@ using namespace Qt::StringLiterals;
 namespace tallora {
 namespace {
 
-const QString kUuid = u"123e4567-e89b-42d3-a456-426614174000"_s;
+using testing::kUuid;
 
 QStringList labels(const QList<AppBottomTab>& tabs) {
   QStringList list;

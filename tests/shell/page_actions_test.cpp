@@ -23,7 +23,7 @@
 namespace tallora {
 namespace {
 
-const QString kUuid = QStringLiteral("123e4567-e89b-42d3-a456-426614174000");
+using testing::kUuid;
 
 TEST(AppPageTitleResolver, TitlesFollowThePathPrefixes) {
   const QList<std::pair<QString, QString>> cases{

@@ -10,7 +10,7 @@
 namespace tallora {
 namespace {
 
-struct Case {
+struct PagingKeyCase {
   const char* name;
   Qt::Key key;
   Qt::KeyboardModifiers modifiers;
@@ -27,7 +27,7 @@ constexpr PagingKeys::Position kLast{.page = 3, .totalPages = 4, .first = false,
 constexpr PagingKeys::Position kLoading{.page = 1, .totalPages = 4, .first = false, .last = false, .canPage = false};
 
 TEST(PagingKeysTest, EachKeyAsksForItsPageOnlyWhereTheListCanTurn) {
-  const std::vector<Case> cases{
+  const std::vector<PagingKeyCase> cases{
       {"left", Qt::Key_Left, Qt::NoModifier, kMiddle, true, true, 0},
       {"page up", Qt::Key_PageUp, Qt::NoModifier, kMiddle, true, true, 0},
       {"right", Qt::Key_Right, Qt::NoModifier, kMiddle, true, true, 2},
@@ -45,7 +45,7 @@ TEST(PagingKeysTest, EachKeyAsksForItsPageOnlyWhereTheListCanTurn) {
       {"page down left to a scrolling table", Qt::Key_PageDown, Qt::NoModifier, kMiddle, false, false, std::nullopt},
       {"arrows still page there", Qt::Key_Left, Qt::NoModifier, kMiddle, false, true, 0},
   };
-  for (const Case& c : cases) {
+  for (const PagingKeyCase& c : cases) {
     const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
     const PagingKeys::Outcome outcome = PagingKeys::read(&event, c.at, c.withPageKeys);
     EXPECT_EQ(outcome.handled, c.handled) << c.name;

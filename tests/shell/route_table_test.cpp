@@ -23,7 +23,7 @@
 namespace tallora {
 namespace {
 
-const QString kUuid = QStringLiteral("123e4567-e89b-42d3-a456-426614174000");
+using testing::kUuid;
 const QString kOtherUuid = QStringLiteral("9b2d1f7e-0c4a-8e21-bf00-00aa11bb22cc");
 
 // The app's router over a redirect context the test changes.

@@ -4,6 +4,7 @@
 #include "core/errors/app_errors.h"
 #include "shell_test_support.h"
 #include "support/log_capture.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,9 @@
 namespace tallora {
 namespace {
 
-const QString kUuid = QStringLiteral("123e4567-e89b-42d3-a456-426614174000");
+using testing::kUuid;
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+using testing::flushDeletes;
 
 class RouterNavigationTest : public ::testing::Test {
  protected:

@@ -40,7 +40,7 @@
 namespace tallora {
 namespace {
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+using testing::flushDeletes;
 
 using testing::waitFor;
 

@@ -45,4 +45,7 @@ inline std::unique_ptr<AppRouter> routerInWindow(QWidget* root, RedirectContext&
   return router;
 }
 
+// A well-formed id for the routes that take one.
+inline const QString kUuid = QStringLiteral("123e4567-e89b-42d3-a456-426614174000");
+
 }  // namespace tallora::testing

@@ -17,13 +17,7 @@
 namespace tallora {
 namespace {
 
-Session account(const QString& name, const QString& tenant) {
-  Session session;
-  session.fullName = name;
-  session.tenantId = tenant;
-  session.userId = "u-" + tenant;
-  return session;
-}
+using testing::account;
 
 class AccountMenuTest : public ::testing::Test {
  protected:

@@ -43,7 +43,7 @@ class AbsentBiometrics final : public BiometricService {
   int questions = 0;
 };
 
-Session account(const QString& tenant, const QString& name = {}) {
+Session tenantSession(const QString& tenant, const QString& name = {}) {
   Session session;
   session.tenantId = tenant;
   session.fullName = name;
@@ -57,15 +57,15 @@ QStringList tenantsOf(const QList<Session>& accounts) {
 }
 
 TEST(AccountSwitcherListTest, OneEntryPerTenantWithTheActiveSessionInItsPlace) {
-  const QList<Session> saved{account("A", "primera A"), account(" B ", "B con blancos"), account("B", "B repetida"),
-                             account("C")};
-  const auto activeB = account("B", "B activa");
+  const QList<Session> saved{tenantSession("A", "primera A"), tenantSession(" B ", "B con blancos"),
+                             tenantSession("B", "B repetida"), tenantSession("C")};
+  const auto activeB = tenantSession("B", "B activa");
   const auto list = AppAccountSwitcher::accountList(saved, activeB);
   EXPECT_EQ(tenantsOf(list), (QStringList{"A", "B", "C"}));
   EXPECT_EQ(list[1].fullName, "B activa");
 
-  EXPECT_EQ(tenantsOf(AppAccountSwitcher::accountList(saved, account("D"))), (QStringList{"A", " B ", "C", "D"}));
-  EXPECT_EQ(tenantsOf(AppAccountSwitcher::accountList(saved, account("  "))), (QStringList{"A", " B ", "C"}));
+  EXPECT_EQ(tenantsOf(AppAccountSwitcher::accountList(saved, tenantSession("D"))), (QStringList{"A", " B ", "C", "D"}));
+  EXPECT_EQ(tenantsOf(AppAccountSwitcher::accountList(saved, tenantSession("  "))), (QStringList{"A", " B ", "C"}));
   EXPECT_EQ(AppAccountSwitcher::accountList({}, std::nullopt).size(), 0);
 }
 
@@ -282,7 +282,7 @@ TEST(AccountRowTexts, NameTheCompanyAndItsRucWhenTheSessionCarriesThem) {
       {"  ", " ", " ", "Cuenta de empresa", "RUC: T-1"},
   };
   for (const Case& c : cases) {
-    Session session = account("T-1", c.fullName);
+    Session session = tenantSession("T-1", c.fullName);
     session.companyName = c.companyName;
     session.ruc = c.ruc;
     EXPECT_EQ(AccountDropdown::rowTitle(session), c.title) << c.title.toStdString();

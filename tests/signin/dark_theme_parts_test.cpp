@@ -1,6 +1,7 @@
 // The account panel and the logout confirmation in the dark theme, on real
 // widgets: dark surfaces, readable buttons, and every action reachable.
 #include "app_fixture.h"
+#include "widget_helpers.h"
 #include "features/auth/presentation/widgets/account_dropdown.h"
 #include "features/auth/presentation/widgets/app_account_menu.h"
 #include "features/auth/presentation/widgets/logout_confirmation.h"
@@ -48,13 +49,7 @@ QColor mainColourOf(QWidget* widget) {
   return QColor(best);
 }
 
-Session account(const QString& name, const QString& tenant) {
-  Session session;
-  session.fullName = name;
-  session.tenantId = tenant;
-  session.userId = "u-" + tenant;
-  return session;
-}
+using testing::account;
 
 TEST(DarkAccountPanel, ShowsDarkSurfacesAndKeepsItsActionsReachableWhenTheAccountsOpen) {
   auto* page = new QWidget;

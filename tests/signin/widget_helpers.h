@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/auth/session.h"
 #include "features/auth/presentation/theme/signin_style.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/app_toast_content.h"
@@ -64,6 +65,15 @@ inline void screenshot(QWidget* widget, const QString& name) {
   finishAnimations(widget);
   QApplication::processEvents();
   saveShot(widget, QStringLiteral("tallora_signin_%1").arg(name));
+}
+
+// A saved account of `tenant` signed in as `name`, as the account menus list it.
+inline Session account(const QString& name, const QString& tenant) {
+  Session session;
+  session.fullName = name;
+  session.tenantId = tenant;
+  session.userId = "u-" + tenant;
+  return session;
 }
 
 }  // namespace tallora::testing

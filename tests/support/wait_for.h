@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QTest>
 
 #include <functional>
@@ -13,5 +14,8 @@ namespace tallora::testing {
 [[nodiscard]] inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000) {
   return QTest::qWaitFor(condition, timeoutMs);
 }
+
+// Deletes the objects whose deleteLater() is pending.
+inline void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 }  // namespace tallora::testing

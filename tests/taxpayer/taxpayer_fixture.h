@@ -106,4 +106,7 @@ class TaxpayerFixture : public SandboxFixture {
   std::unique_ptr<TaxpayerNotifier> notifier;
 };
 
+// The demo company's RUC, the taxpayer these tests read and watch.
+inline const QString kRuc = SandboxTaxpayers::kDemoRuc;
+
 }  // namespace tallora::testing

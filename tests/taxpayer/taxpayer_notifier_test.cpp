@@ -16,7 +16,7 @@ using testing::awaitTask;
 using testing::waitFor;
 
 const QString kTenant = SandboxTaxpayers::kDemoTenantId;
-const QString kRuc = SandboxTaxpayers::kDemoRuc;
+using testing::kRuc;
 
 class TaxpayerNotifierTest : public testing::TaxpayerFixture {
  protected:

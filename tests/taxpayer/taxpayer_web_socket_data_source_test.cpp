@@ -17,7 +17,7 @@ using testing::SandboxTaxpayers;
 using testing::awaitTask;
 using testing::waitFor;
 
-const QString kRuc = SandboxTaxpayers::kDemoRuc;
+using testing::kRuc;
 
 // What one listener of the stream heard.
 struct Heard {
