@@ -9,7 +9,10 @@ bash scripts/install-deps.sh
 export CCACHE_BASEDIR="$PWD"
 werror=OFF
 if [ -n "${CI:-}" ]; then werror=ON; fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALLORA_WERROR="$werror"
+# Line tables only (-g1): enough for a failing test's stack, and a third less
+# compile time than full debug information. A tree for the debugger is
+# configured without it.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTALLORA_WERROR="$werror"
 cmake --build build
 
 # Parsers of outside input under libFuzzer, for a bounded time.

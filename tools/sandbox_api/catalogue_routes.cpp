@@ -212,9 +212,12 @@ std::optional<QJsonObject> SandboxCatalogue::product(const QString& id) const {
 }
 
 SandboxResponse SandboxCatalogue::oversizeProductPage(const QString& sampleId, int rows) const {
-  QJsonObject row = summaryOf(product(sampleId).value_or(QJsonObject()));
+  const QJsonObject sample = summaryOf(product(sampleId).value_or(QJsonObject()));
   QJsonArray content;
   for (int i = 0; i < rows; ++i) {
+    // A fresh copy per row: editing one object over and over grows its
+    // storage with every replaced value, which made this quadratic.
+    QJsonObject row = sample;
     row.insert(QStringLiteral("id"), QStringLiteral("bulk-%1").arg(i));
     content.append(row);
   }
