@@ -84,7 +84,7 @@ TEST(SigninArtwork, EveryImageAndGlyphTheScreensDrawIsThere) {
   for (const QString& asset : {SigninImages::logoMark, SigninImages::logoMarkDark, SigninImages::loginCollage,
                                SigninImages::onboardingWelcome, SigninImages::onboardingCollaboration,
                                SigninImages::onboardingDashboard}) {
-    EXPECT_FALSE(SigninImages::pixmap(asset).isNull()) << asset.toStdString();
+    EXPECT_FALSE(SigninImages::fitted(asset, QSize(64, 64), 1.0).isNull()) << asset.toStdString();
   }
   const QFontMetrics metrics(MaterialIcons::font(24));
   for (const char16_t glyph :

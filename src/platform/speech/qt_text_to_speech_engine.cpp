@@ -9,20 +9,31 @@
 
 namespace tallora {
 
+// Qt's engine is made at the first call that needs it: speech-dispatcher's
+// plugin lists every voice it has (thousands, over a megabyte) as it starts,
+// and the assistant holds this engine from sign-in on, mostly unused.
 QtTextToSpeechEngine::QtTextToSpeechEngine(const QString& engineName, QObject* parent)
-    : QObject(parent),
-      speech_(engineName.isEmpty() ? new QTextToSpeech(this) : new QTextToSpeech(engineName, this)) {
-  lastState_ = speech_->state();
-  connect(speech_, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) { onStateChanged(state); });
-}
+    : QObject(parent), engineName_(engineName) {}
 
 QtTextToSpeechEngine::~QtTextToSpeechEngine() = default;
 
-void QtTextToSpeechEngine::ensureWorking() const {
-  if (!speech_ || speech_->state() == QTextToSpeech::Error) {
-    const QString reason = speech_ ? speech_->errorString() : QString();
+QTextToSpeech& QtTextToSpeechEngine::engine() {
+  if (!speech_) {
+    speech_ = engineName_.isEmpty() ? new QTextToSpeech(this) : new QTextToSpeech(engineName_, this);
+    lastState_ = speech_->state();
+    connect(speech_, &QTextToSpeech::stateChanged, this,
+            [this](QTextToSpeech::State state) { onStateChanged(state); });
+  }
+  return *speech_;
+}
+
+QTextToSpeech& QtTextToSpeechEngine::ensureWorking() {
+  QTextToSpeech& speech = engine();
+  if (speech.state() == QTextToSpeech::Error) {
+    const QString reason = speech.errorString();
     throw PlatformUnavailableError(reason.isEmpty() ? QStringLiteral("El motor de voz no está disponible.") : reason);
   }
+  return speech;
 }
 
 void QtTextToSpeechEngine::onStateChanged(int state) {
@@ -51,7 +62,7 @@ void QtTextToSpeechEngine::onStateChanged(int state) {
   }
 }
 
-QVoice QtTextToSpeechEngine::voice() const { return speech_ ? speech_->voice() : QVoice(); }
+QVoice QtTextToSpeechEngine::voice() { return engine().voice(); }
 
 void QtTextToSpeechEngine::setHandlers(TextToSpeechHandlers handlers) { handlers_ = std::move(handlers); }
 
@@ -72,21 +83,21 @@ std::optional<QLocale> QtTextToSpeechEngine::localeFor(const QString& language, 
 }
 
 QCoro::Task<QVariant> QtTextToSpeechEngine::isLanguageAvailable(QString language) {
-  ensureWorking();
-  co_return QVariant(localeFor(language, speech_->availableLocales()).has_value());
+  QTextToSpeech& speech = ensureWorking();
+  co_return QVariant(localeFor(language, speech.availableLocales()).has_value());
 }
 
 QCoro::Task<> QtTextToSpeechEngine::setLanguage(QString language) {
-  ensureWorking();
-  const QList<QLocale> offered = speech_->availableLocales();
+  QTextToSpeech& speech = ensureWorking();
+  const QList<QLocale> offered = speech.availableLocales();
   const std::optional<QLocale> locale = localeFor(language, offered);
   if (locale) {
-    speech_->setLocale(*locale);
+    speech.setLocale(*locale);
     co_return;
   }
   for (const QLocale& candidate : offered) {
     if (candidate.bcp47Name() == language) {
-      speech_->setLocale(candidate);
+      speech.setLocale(candidate);
       co_return;
     }
   }
@@ -94,27 +105,24 @@ QCoro::Task<> QtTextToSpeechEngine::setLanguage(QString language) {
 }
 
 QCoro::Task<QVariant> QtTextToSpeechEngine::languages() {
-  ensureWorking();
+  QTextToSpeech& speech = ensureWorking();
   QVariantList names;
-  for (const QLocale& locale : speech_->availableLocales()) names << locale.bcp47Name();
+  for (const QLocale& locale : speech.availableLocales()) names << locale.bcp47Name();
   co_return names;
 }
 
 QCoro::Task<> QtTextToSpeechEngine::setSpeechRate(double rate) {
-  ensureWorking();
-  speech_->setRate(std::clamp((rate - 0.5) * 2, -1.0, 1.0));
+  ensureWorking().setRate(std::clamp((rate - 0.5) * 2, -1.0, 1.0));
   co_return;
 }
 
 QCoro::Task<> QtTextToSpeechEngine::setVolume(double volume) {
-  ensureWorking();
-  speech_->setVolume(std::clamp(volume, 0.0, 1.0));
+  ensureWorking().setVolume(std::clamp(volume, 0.0, 1.0));
   co_return;
 }
 
 QCoro::Task<> QtTextToSpeechEngine::setPitch(double pitch) {
-  ensureWorking();
-  speech_->setPitch(std::clamp(pitch - 1, -1.0, 1.0));
+  ensureWorking().setPitch(std::clamp(pitch - 1, -1.0, 1.0));
   co_return;
 }
 
@@ -122,9 +130,9 @@ QCoro::Task<> QtTextToSpeechEngine::setPitch(double pitch) {
 QCoro::Task<> QtTextToSpeechEngine::setQueueMode(int) { co_return; }
 
 QCoro::Task<QVariant> QtTextToSpeechEngine::speak(QString text) {
-  ensureWorking();
+  QTextToSpeech& speech = ensureWorking();
   stopRequested_ = false;
-  speech_->say(text);
+  speech.say(text);
   co_return QVariant(1);
 }
 

@@ -38,15 +38,18 @@ class QtTextToSpeechEngine final : public QObject, public TextToSpeechEngine {
   QCoro::Task<> stop() override;
 
   // The voice the next utterance is spoken with (the language's own once set).
-  QVoice voice() const;
+  QVoice voice();
 
   // The engine's locale for a service language name, or none.
   static std::optional<QLocale> localeFor(const QString& language, const QList<QLocale>& offered);
 
  private:
-  void ensureWorking() const;
+  QTextToSpeech& engine();
+  // The engine, or an error when it cannot speak.
+  QTextToSpeech& ensureWorking();
   void onStateChanged(int state);
 
+  const QString engineName_;
   QPointer<QTextToSpeech> speech_;
   TextToSpeechHandlers handlers_;
   int lastState_ = 0;

@@ -4,6 +4,7 @@
 #include "presentation/window/desktop_window_drag_area.h"
 
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -11,7 +12,8 @@
 namespace tallora {
 namespace {
 
-// The logo in the current theme's version, drawn into a square.
+// The logo in the current theme's version, decoded at the square's size (once
+// per theme and screen) rather than at full size on every paint.
 class SidebarLogo : public QWidget {
  public:
   SidebarLogo(int size, QWidget* parent) : QWidget(parent) {
@@ -22,14 +24,24 @@ class SidebarLogo : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     const bool dark = AppTheme::themeOf(this).dark;
-    const QPixmap logo(dark ? QStringLiteral(":/assets/images/logo_mark_dark.png")
-                            : QStringLiteral(":/assets/images/logo_mark.png"));
-    if (logo.isNull()) return;
+    const qreal ratio = devicePixelRatioF();
+    if (logo_.isNull() || dark != logoDark_ || ratio != logo_.devicePixelRatio()) {
+      QImageReader reader(dark ? QStringLiteral(":/assets/images/logo_mark_dark.png")
+                               : QStringLiteral(":/assets/images/logo_mark.png"));
+      reader.setScaledSize(reader.size().scaled(size() * ratio, Qt::KeepAspectRatio));
+      logo_ = QPixmap::fromImage(reader.read());
+      logo_.setDevicePixelRatio(ratio);
+      logoDark_ = dark;
+    }
+    if (logo_.isNull()) return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QSize fitted = logo.size().scaled(size(), Qt::KeepAspectRatio);
-    painter.drawPixmap(QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted), logo);
+    const QSizeF fitted = logo_.deviceIndependentSize();
+    painter.drawPixmap(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), logo_);
   }
+
+ private:
+  QPixmap logo_;
+  bool logoDark_ = false;
 };
 
 }  // namespace

@@ -3,30 +3,23 @@
 #include "core/logging/debug_console.h"
 
 #include <QImageReader>
-#include <QPixmapCache>
 
 namespace tallora {
-
-QPixmap SigninImages::pixmap(const QString& assetPath) {
-  QPixmap image;
-  const QString key = QStringLiteral(":/") + assetPath;
-  if (QPixmapCache::find(key, &image)) return image;
-  if (!image.load(key)) {
-    debugLog(QStringLiteral("[ASSETS] Imagen no encontrada: ") + assetPath);
-    return QPixmap();
-  }
-  QPixmapCache::insert(key, image);
-  return image;
-}
 
 QPixmap SigninImages::scaled(const QString& assetPath, int size, qreal devicePixelRatio) {
   return fitted(assetPath, QSize(size, size), devicePixelRatio);
 }
 
 QPixmap SigninImages::fitted(const QString& assetPath, const QSize& box, qreal devicePixelRatio) {
-  const QPixmap image = pixmap(assetPath);
-  if (image.isNull() || box.isEmpty()) return image;
-  QPixmap result = image.scaled(box * devicePixelRatio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  QImageReader reader(QStringLiteral(":/") + assetPath);
+  if (!reader.canRead()) {
+    debugLog(QStringLiteral("[ASSETS] Imagen no encontrada: ") + assetPath);
+    return QPixmap();
+  }
+  const QSize pixels = box * devicePixelRatio;
+  if (pixels.isEmpty()) return QPixmap();
+  reader.setScaledSize(reader.size().scaled(pixels, Qt::KeepAspectRatio));
+  QPixmap result = QPixmap::fromImage(reader.read());
   result.setDevicePixelRatio(devicePixelRatio);
   return result;
 }

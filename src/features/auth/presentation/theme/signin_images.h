@@ -16,15 +16,14 @@ class SigninImages {
   static inline const QString onboardingCollaboration = QStringLiteral("assets/images/onboarding/collaboration.png");
   static inline const QString onboardingDashboard = QStringLiteral("assets/images/onboarding/dashboard.png");
 
-  // The image of an asset path; a null pixmap when there is none.
-  static QPixmap pixmap(const QString& assetPath);
   // Fitted into a square of `size` logical pixels, sharp on this screen.
   static QPixmap scaled(const QString& assetPath, int size, qreal devicePixelRatio);
-  // Fitted into a box of logical pixels, keeping its proportions.
+  // Fitted into a box of logical pixels, keeping its proportions; a null
+  // pixmap when there is no such image or the box is empty. Every one of these is decoded straight
+  // at the size it is drawn and never cached: the full-size artwork would stay
+  // in memory for the whole session otherwise.
   static QPixmap fitted(const QString& assetPath, const QSize& box, qreal devicePixelRatio);
   // Filling a box of logical pixels, centred and cropped where it overflows.
-  // Decoded straight at that size and never cached: the full-size artwork
-  // would stay in memory for the whole session otherwise.
   static QPixmap cover(const QString& assetPath, const QSize& box, qreal devicePixelRatio);
 };
 

@@ -27,16 +27,21 @@ void WorldGraphic::playReveal() {
 }
 
 void WorldGraphic::paintEvent(QPaintEvent*) {
-  const QPixmap image = SigninImages::fitted(imageAsset_, size(), devicePixelRatioF());
-  if (image.isNull()) return;
+  // Decoded at the size it is drawn, once per size: the reveal repaints every frame.
+  const QSize box = size() * devicePixelRatioF();
+  if (box != imageBox_) {
+    image_ = SigninImages::fitted(imageAsset_, size(), devicePixelRatioF());
+    imageBox_ = box;
+  }
+  if (image_.isNull()) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.setOpacity(reveal_);
   const double scale = 0.9 + 0.1 * reveal_;
   painter.translate(width() / 2.0, height() / 2.0);
   painter.scale(scale, scale);
-  const QSizeF logical = image.deviceIndependentSize();
-  painter.drawPixmap(QPointF(-logical.width() / 2.0, -logical.height() / 2.0), image);
+  const QSizeF logical = image_.deviceIndependentSize();
+  painter.drawPixmap(QPointF(-logical.width() / 2.0, -logical.height() / 2.0), image_);
 }
 
 }  // namespace tallora

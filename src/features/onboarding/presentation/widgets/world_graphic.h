@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -25,6 +26,8 @@ class WorldGraphic : public QWidget {
  private:
   QString imageAsset_;
   double reveal_ = 1.0;
+  QPixmap image_;
+  QSize imageBox_;  // the device pixels image_ was decoded for
 };
 
 }  // namespace tallora
