@@ -18,7 +18,7 @@ namespace tallora {
 
 namespace {
 constexpr std::chrono::milliseconds kTick{1000};
-constexpr int kFadeMilliseconds = 250;
+constexpr int kResendFadeMilliseconds = 250;
 }  // namespace
 
 ResendCodeButton::ResendCodeButton(Action action, std::chrono::seconds countdown, Clock& clock, QWidget* parent)
@@ -67,7 +67,7 @@ void ResendCodeButton::setShown(bool shown) {
   setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
   button_->setFocusPolicy(shown ? Qt::StrongFocus : Qt::NoFocus);
   auto* fade = new QPropertyAnimation(opacity_, "opacity", this);
-  fade->setDuration(kFadeMilliseconds);
+  fade->setDuration(kResendFadeMilliseconds);
   fade->setEndValue(shown ? 1.0 : 0.0);
   fade->start(QAbstractAnimation::DeleteWhenStopped);
   refresh();

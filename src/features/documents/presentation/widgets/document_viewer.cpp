@@ -24,7 +24,7 @@ namespace {
 
 constexpr char16_t kWarning = 0xe002;    // warning
 
-enum Page { loadingPage, errorPage, waitingPage, pdfPage, xmlPage };
+enum ViewerPage { viewerLoading, viewerError, viewerWaiting, viewerPdf, viewerXml };
 
 QWidget* centred(QList<QWidget*> parts) {
   auto* page = new QWidget;
@@ -188,25 +188,25 @@ void DocumentViewer::show(Inputs inputs) {
   print_->setAction(inputs_.onPrint, inputs_.printing);
   close_->setAction(inputs_.onClose, false);
   if (inputs_.loading) {
-    body_->setCurrentIndex(loadingPage);
+    body_->setCurrentIndex(viewerLoading);
   } else if (inputs_.errorText) {
     errorText_->setText(*inputs_.errorText);
-    body_->setCurrentIndex(errorPage);
+    body_->setCurrentIndex(viewerError);
   } else if (!inputs_.bytes) {
-    body_->setCurrentIndex(waitingPage);
+    body_->setCurrentIndex(viewerWaiting);
   } else if (inputs_.format == QLatin1String("PDF")) {
     if (shownPdf_ != inputs_.bytes || shownName_ != inputs_.fileName) {
       shownPdf_ = inputs_.bytes;
       shownName_ = inputs_.fileName;
       pdf_->setDocument(*inputs_.bytes);
     }
-    body_->setCurrentIndex(pdfPage);
+    body_->setCurrentIndex(viewerPdf);
   } else {
     // Broken UTF-8 shows replacement characters rather than failing.
     QStringDecoder decode(QStringDecoder::Utf8);
     const QString text = decode(*inputs_.bytes);
     if (xml_->toPlainText() != text) xml_->setPlainText(text);
-    body_->setCurrentIndex(xmlPage);
+    body_->setCurrentIndex(viewerXml);
   }
 }
 

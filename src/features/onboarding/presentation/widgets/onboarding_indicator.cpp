@@ -11,7 +11,7 @@ namespace tallora {
 namespace {
 constexpr int kDot = 8;
 constexpr int kActive = 28;
-constexpr int kGap = 8;
+constexpr int kDotGap = 8;
 }  // namespace
 
 OnboardingIndicator::OnboardingIndicator(int count, QColor activeColor, QWidget* parent)
@@ -25,7 +25,7 @@ OnboardingIndicator::OnboardingIndicator(int count, QColor activeColor, QWidget*
   connect(progress_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
-QSize OnboardingIndicator::sizeHint() const { return {kActive + (count_ - 1) * (kDot + kGap), kDot}; }
+QSize OnboardingIndicator::sizeHint() const { return {kActive + (count_ - 1) * (kDot + kDotGap), kDot}; }
 
 void OnboardingIndicator::setCurrentIndex(int index) {
   if (index == current_) return;
@@ -53,7 +53,7 @@ void OnboardingIndicator::paintEvent(QPaintEvent*) {
     }
     painter.setBrush(colour);
     painter.drawRoundedRect(QRectF(x, 0, width, kDot), kDot / 2.0, kDot / 2.0);
-    x += width + kGap;
+    x += width + kDotGap;
   }
 }
 

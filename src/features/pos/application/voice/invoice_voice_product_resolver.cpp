@@ -17,7 +17,7 @@ const QStringList kIndexLeads{QStringLiteral("opcion"), QStringLiteral("numero")
 
 // The one element `matches` selects; none for zero or several.
 template <class T, class Matches>
-std::optional<T> only(const QList<T>& items, Matches matches) {
+std::optional<T> onlyMatch(const QList<T>& items, Matches matches) {
   std::optional<T> chosen;
   for (const T& item : items) {
     if (!matches(item)) continue;
@@ -126,7 +126,7 @@ std::optional<Product> InvoiceVoiceProductResolver::_uniqueByCode(const QList<Pr
                                                                   const QString& text) {
   const QString code = _normalizeCode(text);
   if (code.isEmpty()) return std::nullopt;
-  return only(candidates, [&](const Product& product) {
+  return onlyMatch(candidates, [&](const Product& product) {
     if (_normalizeCode(product.codeMain) == code) return true;
     const QString auxiliary = _normalizeCode(product.codeAuxiliar);
     return !auxiliary.isEmpty() && auxiliary == code;
@@ -164,10 +164,10 @@ std::optional<Product> InvoiceVoiceProductResolver::resolveCandidate(const QList
   }
   if (rest.isEmpty()) return std::nullopt;
 
-  if (auto product = only(candidates, [&](const Product& p) { return Normalizer::equalsForSearch(p.name, rest); })) {
+  if (auto product = onlyMatch(candidates, [&](const Product& p) { return Normalizer::equalsForSearch(p.name, rest); })) {
     return product;
   }
-  if (auto product = only(candidates, [&](const Product& p) {
+  if (auto product = onlyMatch(candidates, [&](const Product& p) {
         return Normalizer::containsForSearch(p.name, rest) || Normalizer::containsForSearch(rest, p.name);
       })) {
     return product;
@@ -184,7 +184,7 @@ std::optional<Product> InvoiceVoiceProductResolver::resolveCandidate(const QList
     if (!trimmed.isEmpty() && !stopWords.contains(trimmed)) significant << trimmed;
   }
   if (significant.isEmpty()) return std::nullopt;
-  return only(candidates, [&](const Product& product) {
+  return onlyMatch(candidates, [&](const Product& product) {
     const QStringList nameTokens = Normalizer::searchTokens(product.name);
     if (nameTokens.isEmpty()) return false;
     for (const QString& word : significant) {

@@ -31,7 +31,7 @@ constexpr int kTableMinWidth = 1050;
 
 const QList<TaxType> kTypes{TaxType::iva, TaxType::ice, TaxType::irbpnr};
 
-QLabel* text(const QString& value, int pixelSize, int weight, QWidget* parent) {
+QLabel* taxText(const QString& value, int pixelSize, int weight, QWidget* parent) {
   auto* label = new QLabel(value, parent);
   QFont font = label->font();
   font.setPixelSize(pixelSize);
@@ -41,7 +41,7 @@ QLabel* text(const QString& value, int pixelSize, int weight, QWidget* parent) {
 }
 
 QLabel* elided(const QString& value, int pixelSize, int weight, QWidget* parent) {
-  QLabel* label = text(value, pixelSize, weight, parent);
+  QLabel* label = taxText(value, pixelSize, weight, parent);
   label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   label->setToolTip(value);
   return label;
@@ -297,7 +297,7 @@ QWidget* TaxesContent::messageView(char16_t icon, const QString& title, const QS
   glyph->setFont(MaterialIcons::font(48));
   glyph->setProperty("textRole", "muted");
   glyph->setAlignment(Qt::AlignCenter);
-  messageTitle_ = text(title, 18, QFont::Bold, view);
+  messageTitle_ = taxText(title, 18, QFont::Bold, view);
   messageTitle_->setAlignment(Qt::AlignCenter);
   messageTitle_->setWordWrap(true);
   messageText_ = new QLabel(body, view);
@@ -356,7 +356,7 @@ QWidget* TaxesContent::desktopTable(const QList<Tax>& taxes) {
   QList<QWidget*> captions;
   for (const QString& caption : {QStringLiteral("NOMBRE"), QStringLiteral("CÓDIGO"), QStringLiteral("TARIFA"),
                                  QStringLiteral("ESTADO")}) {
-    QLabel* label = text(caption, 11, QFont::Bold, header);
+    QLabel* label = taxText(caption, 11, QFont::Bold, header);
     QFont font = label->font();
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.35);
     label->setFont(font);
@@ -384,7 +384,7 @@ QWidget* TaxesContent::desktopTable(const QList<Tax>& taxes) {
     auto* lines = new QVBoxLayout;
     lines->setSpacing(0);
     lines->addWidget(elided(tax.name, 14, QFont::Bold, nameCell));
-    QLabel* typeLine = text(taxTypeValue(tax.taxType), 12, QFont::Normal, nameCell);
+    QLabel* typeLine = taxText(taxTypeValue(tax.taxType), 12, QFont::Normal, nameCell);
     typeLine->setProperty("textRole", "muted");
     lines->addWidget(typeLine);
     nameRow->addWidget(taxTile(34, 18, nameCell));
@@ -398,7 +398,7 @@ QWidget* TaxesContent::desktopTable(const QList<Tax>& taxes) {
     connect(edit, &QToolButton::clicked, this, [this, tax] {
       if (actions_.edit) actions_.edit(tax);
     });
-    cells(rowLayout, {nameCell, elided(tax.code, 14, QFont::Normal, row), text(tax.feeDisplay(), 14, QFont::Bold, row),
+    cells(rowLayout, {nameCell, elided(tax.code, 14, QFont::Normal, row), taxText(tax.feeDisplay(), 14, QFont::Bold, row),
                       new TaxStatus(tax.status, row), edit});
     column->addWidget(row);
     rows_ << row;
@@ -441,7 +441,7 @@ QWidget* TaxesContent::mobileList(const QList<Tax>& taxes) {
     row->addLayout(lines, 1);
     auto* end = new QVBoxLayout;
     end->setSpacing(4);
-    QLabel* fee = text(tax.feeDisplay(), 15, QFont::ExtraBold, tile);
+    QLabel* fee = taxText(tax.feeDisplay(), 15, QFont::ExtraBold, tile);
     fee->setAlignment(Qt::AlignRight);
     end->addWidget(fee, 0, Qt::AlignRight);
     end->addWidget(new TaxStatus(tax.status, tile), 0, Qt::AlignRight);

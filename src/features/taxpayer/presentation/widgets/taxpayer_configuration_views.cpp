@@ -22,7 +22,7 @@
 namespace tallora {
 namespace {
 
-QString extensionOf(const QString& name) {
+QString pickedExtensionOf(const QString& name) {
   const qsizetype dot = name.lastIndexOf(u'.');
   return dot < 0 ? QString() : name.mid(dot + 1).trimmed().toLower();
 }
@@ -165,7 +165,7 @@ QCoro::Task<std::optional<PickedFile>> pickUploadFile(QWidget* view, UploadFileK
     co_return std::nullopt;
   }
   if (!picked) co_return std::nullopt;
-  if (!kind.extensions.contains(extensionOf(picked->name))) {
+  if (!kind.extensions.contains(pickedExtensionOf(picked->name))) {
     AppToast::show(view, kind.wrongType);
     co_return std::nullopt;
   }
