@@ -1,10 +1,10 @@
 #include "presentation/navigation/sidebar/sidebar_header.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/fitted_image.h"
 #include "presentation/window/desktop_window_drag_area.h"
 
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -26,11 +26,9 @@ class SidebarLogo : public QWidget {
     const bool dark = AppTheme::themeOf(this).dark;
     const qreal ratio = devicePixelRatioF();
     if (logo_.isNull() || dark != logoDark_ || ratio != logo_.devicePixelRatio()) {
-      QImageReader reader(dark ? QStringLiteral(":/assets/images/logo_mark_dark.png")
-                               : QStringLiteral(":/assets/images/logo_mark.png"));
-      reader.setScaledSize(reader.size().scaled(size() * ratio, Qt::KeepAspectRatio));
-      logo_ = QPixmap::fromImage(reader.read());
-      logo_.setDevicePixelRatio(ratio);
+      logo_ = fittedImage(dark ? QStringLiteral(":/assets/images/logo_mark_dark.png")
+                               : QStringLiteral(":/assets/images/logo_mark.png"),
+                          size(), ratio);
       logoDark_ = dark;
     }
     if (logo_.isNull()) return;

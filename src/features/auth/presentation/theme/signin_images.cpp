@@ -1,6 +1,6 @@
 #include "features/auth/presentation/theme/signin_images.h"
 
-#include "core/logging/debug_console.h"
+#include "presentation/theme/fitted_image.h"
 
 #include <QImageReader>
 
@@ -11,17 +11,7 @@ QPixmap SigninImages::scaled(const QString& assetPath, int size, qreal devicePix
 }
 
 QPixmap SigninImages::fitted(const QString& assetPath, const QSize& box, qreal devicePixelRatio) {
-  QImageReader reader(QStringLiteral(":/") + assetPath);
-  if (!reader.canRead()) {
-    debugLog(QStringLiteral("[ASSETS] Imagen no encontrada: ") + assetPath);
-    return QPixmap();
-  }
-  const QSize pixels = box * devicePixelRatio;
-  if (pixels.isEmpty()) return QPixmap();
-  reader.setScaledSize(reader.size().scaled(pixels, Qt::KeepAspectRatio));
-  QPixmap result = QPixmap::fromImage(reader.read());
-  result.setDevicePixelRatio(devicePixelRatio);
-  return result;
+  return fittedImage(QStringLiteral(":/") + assetPath, box, devicePixelRatio);
 }
 
 QPixmap SigninImages::cover(const QString& assetPath, const QSize& box, qreal devicePixelRatio) {

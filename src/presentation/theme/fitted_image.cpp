@@ -1,0 +1,23 @@
+#include "presentation/theme/fitted_image.h"
+
+#include "core/logging/debug_console.h"
+
+#include <QImageReader>
+
+namespace tallora {
+
+QPixmap fittedImage(const QString& resourcePath, const QSize& box, qreal devicePixelRatio) {
+  QImageReader reader(resourcePath);
+  if (!reader.canRead()) {
+    debugLog(QStringLiteral("[ASSETS] Imagen no encontrada: ") + resourcePath);
+    return QPixmap();
+  }
+  const QSize pixels = box * devicePixelRatio;
+  if (pixels.isEmpty()) return QPixmap();
+  reader.setScaledSize(reader.size().scaled(pixels, Qt::KeepAspectRatio));
+  QPixmap result = QPixmap::fromImage(reader.read());
+  result.setDevicePixelRatio(devicePixelRatio);
+  return result;
+}
+
+}  // namespace tallora

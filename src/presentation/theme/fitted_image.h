@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+namespace tallora {
+
+// An image from the resources decoded straight at the size it is drawn
+// (`box` in device-independent pixels, kept to its aspect ratio), so the
+// full-size picture is never held in memory. Null, with one logged line, when
+// the resource is missing.
+QPixmap fittedImage(const QString& resourcePath, const QSize& box, qreal devicePixelRatio);
+
+}  // namespace tallora
