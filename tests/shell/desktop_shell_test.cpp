@@ -14,6 +14,7 @@
 #include "presentation/shell/desktop_app_layout.h"
 #include "presentation/shell/desktop_content_frame.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/emoji_fallback.h"
 #include "presentation/title_bar/app_title_bar.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/title_bar/title_bar_action.h"
@@ -25,6 +26,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -200,6 +205,37 @@ TEST_F(DesktopShellTest, FollowsAThemeChangeWhileOnScreen) {
   AppSidebar* sidebar = layout()->sidebar();
   EXPECT_EQ(image.pixelColor(sidebar->mapTo(root.get(), QPoint(20, sidebar->height() / 2))),
             AppTheme::dark().pageBackground);
+}
+
+// The greeting's emoji comes from the colour emoji font, found first among the
+// fallbacks, while the title keeps its own bold 18 px text font.
+TEST_F(DesktopShellTest, TheGreetingDrawsItsEmojiFromTheColourEmojiFont) {
+  if (emojiFamily().isEmpty()) GTEST_SKIP() << "no colour emoji font here";
+  signIn(QStringLiteral("Ana Torres"), QStringLiteral("OWNER"));
+  openWindow(AppTheme::light());
+  router->go("/dashboard");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
+  auto* title = layout()->titleBar()->findChild<QLabel*>(QStringLiteral("PageTitle"));
+  ASSERT_NE(title, nullptr);
+  ASSERT_EQ(title->text(), QStringLiteral("Hola, Ana 👋"));
+  const QFont font = title->font();
+  EXPECT_EQ(font.pixelSize(), 18);
+  EXPECT_EQ(font.weight(), QFont::Bold);
+  EXPECT_EQ(font.families().value(1), emojiFamily());
+
+  QTextLayout layout(title->text(), font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  // Only the hand is drawn with the emoji font: the letters and the spaces
+  // (which the emoji font also has, as wide as an emoji) keep the text font.
+  QStringList drawnWith;
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    drawnWith.append(run.rawFont().familyName() + QStringLiteral(" ×%1").arg(run.glyphIndexes().size()));
+  }
+  EXPECT_NE(QFontInfo(font).family(), emojiFamily());
+  EXPECT_TRUE(drawnWith.contains(emojiFamily() + QStringLiteral(" ×1"))) << drawnWith.join(", ").toStdString();
+  EXPECT_TRUE(drawnWith.contains(QFontInfo(font).family() + QStringLiteral(" ×10"))) << drawnWith.join(", ").toStdString();
 }
 
 }  // namespace

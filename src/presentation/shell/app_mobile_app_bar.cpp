@@ -1,6 +1,7 @@
 #include "presentation/shell/app_mobile_app_bar.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/emoji_fallback.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/widgets/elided_label.h"
@@ -39,6 +40,7 @@ AppMobileAppBar::AppMobileAppBar(Settings settings, Clock& clock, QWidget* paren
   // Long names (a product's, a customer's) end in "…" instead of being cut.
   title_ = new ElidedLabel(QString(), titles_);
   title_->setObjectName(QStringLiteral("AppBarTitle"));
+  title_->setFont(withEmojiFallback(title_->font()));
   subtitle_ = new ElidedLabel(QString(), titles_);
   subtitle_->setObjectName(QStringLiteral("AppBarSubtitle"));
   for (ElidedLabel* label : {title_, subtitle_}) {

@@ -1,6 +1,7 @@
 #include "presentation/title_bar/app_title_bar.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/emoji_fallback.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/window/desktop_window_buttons.h"
@@ -29,6 +30,7 @@ AppTitleBar::AppTitleBar(std::function<void()> onToggleSidebar, QWidget* parent)
   title_ = new QLabel;
   title_->setObjectName(QStringLiteral("PageTitle"));
   title_->setTextFormat(Qt::PlainText);
+  title_->setFont(withEmojiFallback(title_->font()));
   title_->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
   title_->setMinimumWidth(0);
   title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
