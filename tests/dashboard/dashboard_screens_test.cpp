@@ -132,6 +132,11 @@ TEST_F(DashboardScreens, AFailedLoadOffersARetryThatKeepsTheErrorUntilItEnds) {
   auto* page = open<DashboardPage>({1280, 800});
   ASSERT_TRUE(waitFor([&] { return page->body()->currentView() == page->body()->errorView(); }));
   EXPECT_FALSE(page->body()->errorView()->message().isEmpty());
+  // Every wrapped line of the message shows.
+  auto* message = page->body()->errorView()->findChild<QLabel*>(QStringLiteral("DashboardErrorMessage"));
+  ASSERT_NE(message, nullptr);
+  EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+  EXPECT_GT(message->height(), message->fontMetrics().lineSpacing());
   saveShot(root.get(), "dashboard-error-light");
   sandbox->clearFaults();
   QTest::mouseClick(page->body()->errorView()->retryButton(), Qt::LeftButton);

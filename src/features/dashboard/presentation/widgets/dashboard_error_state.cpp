@@ -4,6 +4,7 @@
 #include "presentation/theme/material_icons.h"
 
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,7 +27,14 @@ DashboardErrorState::DashboardErrorState(std::function<void()> onRetry, QWidget*
   message_->setAlignment(Qt::AlignCenter);
   message_->setMaximumWidth(460);
   message_->setMaximumHeight(message_->fontMetrics().lineSpacing() * 3 + 2);
-  column->addWidget(message_, 0, Qt::AlignHCenter);
+  message_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  // Centred by stretches, not by an alignment flag: an aligned item gets its
+  // one-line size hint, and the wrapped lines were cut off.
+  auto* messageRow = new QHBoxLayout;
+  messageRow->addStretch(1);
+  messageRow->addWidget(message_, 100);
+  messageRow->addStretch(1);
+  column->addLayout(messageRow);
   retry_ = new QPushButton(QStringLiteral("Reintentar"), this);
   retry_->setProperty("variant", "filled");
   retry_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, Qt::white));
