@@ -1,6 +1,7 @@
 #include "features/analytics/presentation/widgets/analytics_error_state.h"
 
 #include "features/analytics/presentation/widgets/analytics_ui.h"
+#include "presentation/widgets/centred_wrapped_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,9 +21,9 @@ AnalyticsErrorState::AnalyticsErrorState(std::function<void()> onRetry, QWidget*
                     0, Qt::AlignHCenter);
   description_->setAlignment(Qt::AlignCenter);
   description_->setWordWrap(true);
-  description_->setFixedWidth(420);
+  description_->setMaximumWidth(420);
   description_->setMaximumHeight(description_->fontMetrics().lineSpacing() * 3);
-  column->addWidget(description_, 0, Qt::AlignHCenter);
+  column->addLayout(centredWrappedText(description_));
   auto* retry = new QPushButton(this);
   retry->setObjectName(QStringLiteral("AnalyticsRetry"));
   retry->setProperty("variant", "filled");

@@ -2,9 +2,9 @@
 
 #include "features/dashboard/presentation/widgets/dashboard_ui.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/centred_wrapped_text.h"
 
 #include <QLabel>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,14 +27,7 @@ DashboardErrorState::DashboardErrorState(std::function<void()> onRetry, QWidget*
   message_->setAlignment(Qt::AlignCenter);
   message_->setMaximumWidth(460);
   message_->setMaximumHeight(message_->fontMetrics().lineSpacing() * 3 + 2);
-  message_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  // Centred by stretches, not by an alignment flag: an aligned item gets its
-  // one-line size hint, and the wrapped lines were cut off.
-  auto* messageRow = new QHBoxLayout;
-  messageRow->addStretch(1);
-  messageRow->addWidget(message_, 100);
-  messageRow->addStretch(1);
-  column->addLayout(messageRow);
+  column->addLayout(centredWrappedText(message_));
   retry_ = new QPushButton(QStringLiteral("Reintentar"), this);
   retry_->setProperty("variant", "filled");
   retry_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, Qt::white));

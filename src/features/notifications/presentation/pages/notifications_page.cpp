@@ -13,6 +13,7 @@
 #include "presentation/widgets/app_spacing.h"
 #include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/refresh_scroll_area.h"
+#include "presentation/widgets/centred_wrapped_text.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -76,7 +77,7 @@ NotificationsPage::NotificationsPage(QWidget* parent)
   messageText_->setWordWrap(true);
   messageText_->setAlignment(Qt::AlignCenter);
   messageText_->setMaximumWidth(440);
-  column->addWidget(messageText_, 0, Qt::AlignHCenter);
+  column->addLayout(centredWrappedText(messageText_));
   retry_ = new QPushButton(QStringLiteral("Reintentar"), message_);
   retry_->setProperty("variant", "outlined");
   retry_->setMinimumHeight(40);

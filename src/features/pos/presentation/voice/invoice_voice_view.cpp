@@ -8,6 +8,7 @@
 #include "presentation/widgets/error_card.h"
 #include "presentation/widgets/height_reveal.h"
 #include "presentation/widgets/progress_ring.h"
+#include "presentation/widgets/centred_wrapped_text.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -71,7 +72,7 @@ InvoiceVoiceView::InvoiceVoiceView(QWidget* parent)
   auto* instructionHolder = new QWidget;
   auto* instructionRow = new QHBoxLayout(instructionHolder);
   instructionRow->setContentsMargins(0, 0, 0, 0);
-  instructionRow->addWidget(instruction_, 0, Qt::AlignHCenter);
+  instructionRow->addLayout(centredWrappedText(instruction_));
   words_->addWidget(instructionHolder);
   words_->addWidget(cardHolder);
   words_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);

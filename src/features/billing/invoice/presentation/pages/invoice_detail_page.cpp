@@ -28,6 +28,7 @@
 #include "presentation/widgets/doc_attachment_tile.h"
 #include "presentation/widgets/file_picker_provider.h"
 #include "presentation/widgets/share_sheet_provider.h"
+#include "presentation/widgets/centred_wrapped_text.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -144,7 +145,7 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
   auto* errorView = new QWidget;
   auto* errorColumn = new QVBoxLayout(errorView);
   errorColumn->addStretch(1);
-  errorColumn->addWidget(loadError_, 0, Qt::AlignHCenter);
+  errorColumn->addLayout(centredWrappedText(loadError_));
   auto* retry = new QPushButton(QStringLiteral("Reintentar"), errorView);
   retry->setObjectName(QStringLiteral("InvoiceLoadRetry"));
   retry->setProperty("variant", "tonal");
