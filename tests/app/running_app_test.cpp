@@ -195,17 +195,33 @@ TEST_F(RunningAppTest, ARestartedServerEndsTheSessionOnTheLoginPageWithItsNotice
   saveShot(started->window.get(), QStringLiteral("running-app-session-ended"));
 }
 
+// What the process has mapped, as /proc/self/maps lists it.
+QByteArray mappedFiles() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return {};
+  return maps.readAll();
+}
+
 // Printing is rare: the CUPS client library and the libraries it brings are
 // loaded at the first print or printer list, not by starting and signing in.
 // (This program, unlike the printing tests', does not link libcups itself.)
 TEST_F(RunningAppTest, TheSignedInAppHasNotLoadedThePrintingLibraries) {
   signIn();
-  QFile maps(QStringLiteral("/proc/self/maps"));
-  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-  const QByteArray mapped = maps.readAll();
+  const QByteArray mapped = mappedFiles();
   ASSERT_TRUE(mapped.contains("libQt6Widgets.so")) << "not a list of mapped libraries";
   EXPECT_FALSE(mapped.contains("libcups.so"));
   EXPECT_FALSE(mapped.contains("libcupsprintersupport.so"));
+}
+
+// The recogniser's libraries (and LAPACK and the Fortran runtime behind them)
+// are opened when speech is first prepared.
+TEST_F(RunningAppTest, TheSignedInAppHasNotLoadedTheSpeechRecognitionLibraries) {
+  signIn();
+  const QByteArray mapped = mappedFiles();
+  ASSERT_TRUE(mapped.contains("libQt6Widgets.so")) << "not a list of mapped libraries";
+  for (const char* library : {"libpocketsphinx.so", "libsphinxbase.so", "libespeak-ng.so", "libgfortran.so"}) {
+    EXPECT_FALSE(mapped.contains(library)) << library;
+  }
 }
 
 }  // namespace

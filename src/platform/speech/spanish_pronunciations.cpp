@@ -1,6 +1,6 @@
 #include "platform/speech/spanish_pronunciations.h"
 
-#include <espeak-ng/speak_lib.h>
+#include "platform/speech/speech_libraries.h"
 
 #include <QHash>
 #include <QMutex>
@@ -46,16 +46,20 @@ QMutex& espeakLock() {
   return lock;
 }
 
-bool espeakReady() {
-  static const bool ready = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT) > 0;
+// Null when espeak-ng cannot be opened or set up.
+const Espeak* readyEspeak() {
+  static const Espeak* const ready = [] {
+    const Espeak* api = espeak();
+    return api && api->initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT) > 0 ? api : nullptr;
+  }();
   return ready;
 }
 
-QString ipaOf(const QByteArray& word) {
+QString ipaOf(const Espeak& espeak, const QByteArray& word) {
   const void* text = word.constData();
   QString ipa;
   while (text) {
-    const char* phonemes = espeak_TextToPhonemes(&text, espeakCHARS_UTF8, espeakPHONEMES_IPA);
+    const char* phonemes = espeak.textToPhonemes(&text, espeakCHARS_UTF8, espeakPHONEMES_IPA);
     if (!phonemes) break;
     ipa += QString::fromUtf8(phonemes);
   }
@@ -86,14 +90,15 @@ QList<QStringList> SpanishPronunciations::pronounce(const QString& word) { retur
 
 QList<QList<QStringList>> SpanishPronunciations::pronounceAll(const QStringList& words) {
   const QMutexLocker locker(&espeakLock());
-  if (!espeakReady()) return {};
+  const Espeak* espeak = readyEspeak();
+  if (!espeak) return {};
   QList<QList<QStringList>> pronunciations(words.size());
   // One voice for all the words, then the other: espeak-ng loses memory each
   // time it switches voices.
   for (const char* voice : {"es", "es-419"}) {
-    if (espeak_SetVoiceByName(voice) != EE_OK) continue;
+    if (espeak->setVoiceByName(voice) != EE_OK) continue;
     for (qsizetype i = 0; i < words.size(); ++i) {
-      const QStringList phones = phonesForIpa(ipaOf(words[i].toUtf8()));
+      const QStringList phones = phonesForIpa(ipaOf(*espeak, words[i].toUtf8()));
       if (!phones.isEmpty() && !pronunciations[i].contains(phones)) pronunciations[i] << phones;
     }
   }

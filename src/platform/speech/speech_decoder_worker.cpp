@@ -2,11 +2,9 @@
 
 #include "platform/speech/spanish_pronunciations.h"
 #include "platform/speech/speech_grammar.h"
+#include "platform/speech/speech_libraries.h"
 
-#include <cmn.h>
 #include <feat.h>
-#include <jsgf.h>
-#include <pocketsphinx.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,39 +16,43 @@ namespace {
 
 // What ps_set_jsgf_string does, without keeping the parsed grammar for
 // good (this pocketsphinx never frees it: one leak per vocabulary).
-bool setGrammar(ps_decoder_t* decoder, cmd_ln_t* config, const QByteArray& text) {
-  jsgf_t* jsgf = jsgf_parse_string(text.constData(), nullptr);
+bool setGrammar(const Pocketsphinx& ps, ps_decoder_t* decoder, cmd_ln_t* config, const QByteArray& text) {
+  jsgf_t* jsgf = ps.parseGrammar(text.constData(), nullptr);
   if (!jsgf) return false;
-  jsgf_rule_t* rule = jsgf_get_public_rule(jsgf);
+  jsgf_rule_t* rule = ps.publicRule(jsgf);
   fsg_model_t* fsg =
-      rule ? jsgf_build_fsg(jsgf, rule, ps_get_logmath(decoder), cmd_ln_float32_r(config, "-lw")) : nullptr;
-  const bool set = fsg && ps_set_fsg(decoder, "tallora", fsg) == 0;
-  if (fsg) fsg_model_free(fsg);
-  jsgf_grammar_free(jsgf);
+      rule ? ps.buildFsg(jsgf, rule, ps.logmath(decoder), float32(ps.configFloat(config, "-lw"))) : nullptr;
+  const bool set = fsg && ps.setFsg(decoder, "tallora", fsg) == 0;
+  if (fsg) ps.fsgFree(fsg);
+  ps.grammarFree(jsgf);
   return set;
 }
 
 }  // namespace
 
 struct SpeechDecoderWorker::Decoder {
+  explicit Decoder(const Pocketsphinx& api) : ps(api) {}
+  ~Decoder() {
+    if (decoder) ps.free(decoder);
+    if (config) ps.configFree(config);
+  }
+  const Pocketsphinx& ps;
   QTemporaryDir folder;
   SpeechGrammar grammar;
   cmd_ln_t* config = nullptr;
   ps_decoder_t* decoder = nullptr;
-  ~Decoder() {
-    if (decoder) ps_free(decoder);
-    if (config) cmd_ln_free_r(config);
-  }
 };
 
 SpeechDecoderWorker::SpeechDecoderWorker(QString modelPath) : modelPath_(std::move(modelPath)) {}
 
 SpeechDecoderWorker::~SpeechDecoderWorker() {
-  if (decoder_ && inUtterance_) ps_end_utt(decoder_->decoder);
+  if (decoder_ && inUtterance_) decoder_->ps.endUtterance(decoder_->decoder);
 }
 
 bool SpeechDecoderWorker::prepare(const SpeechVocabulary& vocabulary) {
-  auto decoder = std::make_unique<Decoder>();
+  const Pocketsphinx* ps = pocketsphinx();
+  if (!ps) return false;
+  auto decoder = std::make_unique<Decoder>(*ps);
   decoder->grammar = SpeechGrammarBuilder::build(vocabulary);
   if (!decoder->folder.isValid()) return false;
   const QString dictionaryPath = decoder->folder.filePath(QStringLiteral("words.dict"));
@@ -63,18 +65,18 @@ bool SpeechDecoderWorker::prepare(const SpeechVocabulary& vocabulary) {
   dictionary.close();
   const QByteArray model = QFile::encodeName(modelPath_);
   const QByteArray words = QFile::encodeName(dictionaryPath);
-  decoder->config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.constData(), "-dict", words.constData(),
+  decoder->config = ps->configInit(nullptr, ps->args(), TRUE, "-hmm", model.constData(), "-dict", words.constData(),
                                 "-samprate", "16000", "-logfn", "/dev/null", nullptr);
   if (!decoder->config) return false;
-  decoder->decoder = ps_init(decoder->config);
+  decoder->decoder = ps->init(decoder->config);
   if (!decoder->decoder) return false;
-  if (!setGrammar(decoder->decoder, decoder->config, grammar.jsgf.toUtf8())) return false;
-  if (ps_set_search(decoder->decoder, "tallora") != 0) return false;
+  if (!setGrammar(*ps, decoder->decoder, decoder->config, grammar.jsgf.toUtf8())) return false;
+  if (ps->setSearch(decoder->decoder, "tallora") != 0) return false;
   if (decoder_ && meanLearnt_) {
     // A new vocabulary keeps what was learnt of the microphone.
-    std::vector<mfcc_t> mean(size_t(feat_cepsize(ps_get_feat(decoder_->decoder))));
-    cmn_live_get(ps_get_feat(decoder_->decoder)->cmn_struct, mean.data());
-    cmn_live_set(ps_get_feat(decoder->decoder)->cmn_struct, mean.data());
+    std::vector<mfcc_t> mean(size_t(feat_cepsize(ps->feat(decoder_->decoder))));
+    ps->cmnGet(ps->feat(decoder_->decoder)->cmn_struct, mean.data());
+    ps->cmnSet(ps->feat(decoder->decoder)->cmn_struct, mean.data());
   }
   decoder_ = std::move(decoder);
   return true;
@@ -82,14 +84,14 @@ bool SpeechDecoderWorker::prepare(const SpeechVocabulary& vocabulary) {
 
 void SpeechDecoderWorker::begin(quint64 run, const SpeechVocabulary& vocabulary, bool vocabularyChanged,
                                 SpeechListenOptions options) {
-  if (decoder_ && inUtterance_) ps_end_utt(decoder_->decoder);
+  if (decoder_ && inUtterance_) decoder_->ps.endUtterance(decoder_->decoder);
   inUtterance_ = false;
   run_ = run;
   if ((!decoder_ || vocabularyChanged) && !prepare(vocabulary)) {
     emit started(run, false);
     return;
   }
-  if (ps_start_utt(decoder_->decoder) != 0) {
+  if (decoder_->ps.startUtterance(decoder_->decoder) != 0) {
     emit started(run, false);
     return;
   }
@@ -110,10 +112,10 @@ void SpeechDecoderWorker::process(quint64 run, const std::vector<qint16>& sample
   for (const qint16 sample : samples) sum += double(sample) * double(sample);
   emit soundLevel(run, 20 * std::log10(std::sqrt(sum / double(samples.size())) + 1));
 
-  ps_process_raw(decoder_->decoder, samples.data(), samples.size(), FALSE, FALSE);
+  decoder_->ps.processRaw(decoder_->decoder, samples.data(), samples.size(), FALSE, FALSE);
   if (!meanLearnt_ && qint64(replay_.size()) < kMaxReplaySamples) replay_.insert(replay_.end(), samples.begin(), samples.end());
   samplesInRun_ += qint64(samples.size());
-  if (ps_get_in_speech(decoder_->decoder)) {
+  if (decoder_->ps.inSpeech(decoder_->decoder)) {
     heardSpeech_ = true;
     samplesSinceSpeech_ = 0;
   } else {
@@ -140,12 +142,12 @@ void SpeechDecoderWorker::finish(quint64 run, bool deliver) {
     return;
   }
   inUtterance_ = false;
-  ps_end_utt(decoder_->decoder);
+  decoder_->ps.endUtterance(decoder_->decoder);
   if (!meanLearnt_ && heardSpeech_) {
     meanLearnt_ = true;
-    if (deliver && qint64(replay_.size()) < kMaxReplaySamples && ps_start_utt(decoder_->decoder) == 0) {
-      ps_process_raw(decoder_->decoder, replay_.data(), replay_.size(), FALSE, FALSE);
-      ps_end_utt(decoder_->decoder);
+    if (deliver && qint64(replay_.size()) < kMaxReplaySamples && decoder_->ps.startUtterance(decoder_->decoder) == 0) {
+      decoder_->ps.processRaw(decoder_->decoder, replay_.data(), replay_.size(), FALSE, FALSE);
+      decoder_->ps.endUtterance(decoder_->decoder);
     }
   }
   replay_ = {};
@@ -154,7 +156,7 @@ void SpeechDecoderWorker::finish(quint64 run, bool deliver) {
 }
 
 QString SpeechDecoderWorker::hypothesis() const {
-  const char* words = ps_get_hyp(decoder_->decoder, nullptr);
+  const char* words = decoder_->ps.hypothesis(decoder_->decoder, nullptr);
   return words ? QString::fromUtf8(words) : QString();
 }
 
