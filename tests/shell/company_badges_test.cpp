@@ -268,6 +268,8 @@ TEST_F(CompanyBadgesTest, TheNarrowShellShowsBothBadges) {
     EXPECT_FALSE(layout()->narrowBar()->isVisible());
     shot(u"narrow-company"_s);
     root->resize(1280, 800);
+    ASSERT_TRUE(testing::waitFor([&] { return root->findChild<QWidget*>(u"TaxpayerCompanyDesktopLayout"_s) != nullptr; }));
+    QCoreApplication::processEvents();
     shot(u"company-wide"_s);
   }
 }
