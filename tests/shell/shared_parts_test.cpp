@@ -189,6 +189,22 @@ TEST(RoleGated, OnlyACashierIsRefused) {
   EXPECT_TRUE(gate.allowed());
 }
 
+// Pages name their field after themselves; it keeps the theme's look in both themes.
+TEST(DesktopTableSearchField, APageNamedFieldTakesTheThemesFill) {
+  for (const AppThemeData* theme : {&AppTheme::light(), &AppTheme::dark()}) {
+    QWidget page;
+    auto* field = new DesktopTableSearchField(QStringLiteral("Buscar en facturas"), &page);
+    field->setObjectName(QStringLiteral("InvoiceSearchField"));
+    field->setGeometry(10, 10, 300, 40);
+    AppTheme::apply(&page, *theme);
+    page.resize(320, 60);
+    page.show();
+    QCoreApplication::processEvents();
+    const QImage image = field->grab().toImage();
+    EXPECT_EQ(image.pixelColor(150, image.height() / 2), theme->scheme.surfaceContainerLow) << theme->dark;
+  }
+}
+
 TEST(DesktopTableSearchField, TheClearButtonFollowsTheText) {
   DesktopTableSearchField field("Buscar productos");
   QSignalSpy changed(&field, &DesktopTableSearchField::changed);

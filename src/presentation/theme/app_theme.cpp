@@ -80,12 +80,12 @@ QFrame#AppToastContent { background: @toastBackground; border: 1px solid @toastO
 QFrame#AppToastContent QLabel { color: @toastText; background: transparent; border: none; }
 QFrame#AppToastContent QToolButton { background: transparent; border: none; }
 
-QLineEdit#DesktopTableSearchField {
+tallora--DesktopTableSearchField {
   background: @surfaceLow; color: @onSurface; border: 1px solid @outlineVariant; border-radius: 10px;
   padding: 6px 6px; min-height: 24px; selection-background-color: @accent; selection-color: #FFFFFF;
 }
-QLineEdit#DesktopTableSearchField:focus { border: 1px solid @accent; }
-QLineEdit#DesktopTableSearchField:disabled { color: @onSurfaceDisabled; }
+tallora--DesktopTableSearchField:focus { border: 1px solid @accent; }
+tallora--DesktopTableSearchField:disabled { color: @onSurfaceDisabled; }
 
 QLabel[textRole="fieldLabel"] { color: @onSurfaceVariant; font-size: 13px; font-weight: 600; }
 QLineEdit#ProductFormFieldEdit, QPlainTextEdit#ProductFormFieldEdit, QComboBox#ProductFormDropdownBox {
