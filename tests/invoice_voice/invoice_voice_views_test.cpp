@@ -5,6 +5,7 @@
 #include "support/manual_clock.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
@@ -116,6 +117,25 @@ TEST(InvoiceVoiceView, ShowsWordsInQuotesButNotBlankOnesAndAnErrorOnlyWhenItHasT
   EXPECT_EQ(view.shownError(), std::nullopt);
   view.setValues({.status = Status::error, .errorMessage = u" No hay conexión. "_s});
   EXPECT_EQ(view.shownError(), u"No hay conexión."_s);
+}
+
+// A long request wraps inside its bubble and every line of it shows; a short
+// one keeps a bubble no wider than its words.
+TEST(InvoiceVoiceView, TheHeardWordsShowEveryWrappedLine) {
+  InvoiceVoiceView view;
+  view.resize(680, 760);
+  view.show();
+  auto* bubble = view.findChild<QLabel*>(u"InvoiceVoiceRecognizedText"_s);
+  ASSERT_NE(bubble, nullptr);
+  view.setValues({.recognizedText = u"agrega dos arroz flor de dos kilos, tres aceites de girasol, una leche entera y "
+                                    u"cinco panes integrales para el cliente consumidor final"_s,
+                  .listening = true});
+  QCoreApplication::processEvents();
+  EXPECT_LE(bubble->width(), 520);
+  EXPECT_GE(bubble->height(), bubble->heightForWidth(bubble->width()));
+  view.setValues({.recognizedText = u"agrega un aceite"_s, .listening = true});
+  QCoreApplication::processEvents();
+  EXPECT_LT(bubble->width(), 400);
 }
 
 // The microphone with actions that count and a start the test finishes by hand.

@@ -153,8 +153,11 @@ void InvoiceVoiceView::setValues(const InvoiceVoiceViewValues& values) {
   if (page != words_->currentIndex() || shown->text() != text) {
     crossFadeChange(words_, 220, [this, page, shown, text] {
       shown->setText(text);
-      // A wrapped label asks only for its longest word: give it the line it needs, up to its limit.
-      shown->setMinimumWidth(std::min(shown->maximumWidth(), shown->fontMetrics().horizontalAdvance(text) + 40));
+      // A wrapped label asks only for its longest word and one line's height:
+      // give it the line it needs, up to its limit, and the height of its lines there.
+      const int width = std::min(shown->maximumWidth(), shown->fontMetrics().horizontalAdvance(text) + 40);
+      shown->setMinimumWidth(width);
+      shown->setMinimumHeight(shown->heightForWidth(width));
       words_->setCurrentIndex(page);
     });
   }
