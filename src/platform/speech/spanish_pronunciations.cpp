@@ -49,7 +49,7 @@ QMutex& espeakLock() {
 // Null when espeak-ng cannot be opened or set up.
 const Espeak* readyEspeak() {
   static const Espeak* const ready = [] {
-    const Espeak* api = espeak();
+    const Espeak* api = Espeak::get();
     return api && api->initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT) > 0 ? api : nullptr;
   }();
   return ready;

@@ -50,7 +50,7 @@ SpeechDecoderWorker::~SpeechDecoderWorker() {
 }
 
 bool SpeechDecoderWorker::prepare(const SpeechVocabulary& vocabulary) {
-  const Pocketsphinx* ps = pocketsphinx();
+  const Pocketsphinx* ps = Pocketsphinx::get();
   if (!ps) return false;
   auto decoder = std::make_unique<Decoder>(*ps);
   decoder->grammar = SpeechGrammarBuilder::build(vocabulary);

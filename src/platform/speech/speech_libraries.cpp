@@ -31,7 +31,7 @@ class Library {
 
 }  // namespace
 
-const Pocketsphinx* pocketsphinx() {
+const Pocketsphinx* Pocketsphinx::get() {
   static const std::optional<Pocketsphinx> opened = []() -> std::optional<Pocketsphinx> {
     static Library base("sphinxbase", 3);
     static Library engine("pocketsphinx", 3);
@@ -55,7 +55,7 @@ const Pocketsphinx* pocketsphinx() {
   return opened ? &*opened : nullptr;
 }
 
-const Espeak* espeak() {
+const Espeak* Espeak::get() {
   static const std::optional<Espeak> opened = []() -> std::optional<Espeak> {
     static Library library("espeak-ng", 1);
     Espeak api{};

@@ -34,16 +34,18 @@ struct Pocketsphinx {
   decltype(&::fsg_model_free) fsgFree;
   decltype(&::cmn_live_get) cmnGet;
   decltype(&::cmn_live_set) cmnSet;
+
+  // Opened once; null (with a warning) when a library or one of its functions is missing.
+  static const Pocketsphinx* get();
 };
 
 struct Espeak {
   decltype(&::espeak_Initialize) initialize;
   decltype(&::espeak_SetVoiceByName) setVoiceByName;
   decltype(&::espeak_TextToPhonemes) textToPhonemes;
-};
 
-// Opened once; null (with a warning) when a library or one of its functions is missing.
-const Pocketsphinx* pocketsphinx();
-const Espeak* espeak();
+  // Opened once; null (with a warning) when the library or one of its functions is missing.
+  static const Espeak* get();
+};
 
 }  // namespace tallora

@@ -25,10 +25,10 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_toast.h"
+#include "presentation/widgets/centred_wrapped_text.h"
 #include "presentation/widgets/doc_attachment_tile.h"
 #include "presentation/widgets/file_picker_provider.h"
 #include "presentation/widgets/share_sheet_provider.h"
-#include "presentation/widgets/centred_wrapped_text.h"
 
 #include <QFile>
 #include <QGridLayout>
