@@ -23,9 +23,8 @@ TEST(AppModule, AModuleThatCannotBeLoadedSaysWhyInSpanish) {
   const AppModuleFunction<void()> missing(QStringLiteral("tallora_missing"), "tallora_make_nothing",
                                           QStringLiteral("prueba"));
   EXPECT_FALSE(missing);
-  EXPECT_TRUE(missing.error().startsWith(
-      QStringLiteral("No se pudo cargar el módulo de prueba (libtallora_missing.so); reinstale la aplicación.")))
-      << missing.error().toStdString();
+  EXPECT_EQ(missing.error(), QStringLiteral("No se pudo cargar el módulo de prueba: falta el archivo "
+                                            "libtallora_missing.so junto a la aplicación. Reinstale la aplicación."));
 }
 
 }  // namespace

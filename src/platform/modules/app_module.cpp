@@ -42,11 +42,19 @@ QString appModuleFile(const QString& library) {
 AppModuleFunctionPointer loadAppModuleFunction(const QString& library, const char* name, const QString& what,
                                                QString& error) {
   const QString file = appModuleFile(library);
+  const QString path = appModuleDirectory() + QLatin1Char('/') + file;
+  if (!QFileInfo::exists(path)) {
+    error = QStringLiteral("No se pudo cargar el módulo de %1: falta el archivo %2 junto a la aplicación. "
+                           "Reinstale la aplicación.")
+                .arg(what, file);
+    qWarning("%s", qPrintable(error));
+    return nullptr;
+  }
   // Kept loaded for the rest of the run: the objects it made outlive any handle.
-  QLibrary module(appModuleDirectory() + QLatin1Char('/') + file);
+  QLibrary module(path);
   const AppModuleFunctionPointer function = module.resolve(name);
   if (!function) {
-    error = QStringLiteral("No se pudo cargar el módulo de %1 (%2); reinstale la aplicación. Detalle: %3")
+    error = QStringLiteral("No se pudo cargar el módulo de %1 (%2). Reinstale la aplicación. Detalle: %3")
                 .arg(what, file, module.errorString());
     qWarning("%s", qPrintable(error));
   }
