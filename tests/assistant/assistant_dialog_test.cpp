@@ -14,6 +14,7 @@
 #include "features/assistant/presentation/voice/assistant_push_to_talk_button.h"
 #include "features/assistant/presentation/voice/assistant_voice_view.h"
 #include "features/assistant/presentation/widgets/assistant_icon_button.h"
+#include "features/pos/application/voice/invoice_voice_vocabulary.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/overlay_host.h"
@@ -117,6 +118,11 @@ class AssistantDialogTest : public CustomersFixture {
 
   // The window with the dialog laid over it, as the user sees it.
   void shoot(const QString& name) {
+    // The mode's cross-fade and the composer button's change end first.
+    ASSERT_TRUE(waitFor([&] {
+      return dialog()->findChildren<QWidget*>(u"ContentCrossFade"_s).isEmpty() &&
+             !chat()->composer()->action()->isSwitching();
+    }));
     QCoreApplication::processEvents();
     QImage image = root->grab().toImage();
     QPainter painter(&image);
@@ -145,6 +151,28 @@ TEST_F(AssistantDialogTest, TheDialogTakesItsSizeAndOpensTheAssistantInChat) {
   QTest::mouseClick(dialog(), Qt::LeftButton, {}, QPoint(5, 5));
   ASSERT_TRUE(waitFor([&] { return *closed; }));
   EXPECT_TRUE(waitFor([&] { return !now().isOpen; }));
+}
+
+TEST_F(AssistantDialogTest, TheOpenDialogFollowsTheWindowsSize) {
+  openDialog(AppTheme::light(), {1280, 860});
+  EXPECT_EQ(host()->size(), QSize(680, 740));
+  const struct {
+    QSize window;
+    QSize dialog;
+  } cases[] = {
+      {{1600, 1000}, {720, 860}},
+      {{1200, 860}, {680, 740}},
+      {{900, 700}, {620, 602}},
+      {{899, 700}, {719, 602}},
+      // Both sides held 32 px inside the window.
+      {{600, 500}, {520, 436}},
+      {{560, 900}, {496, 774}},
+  };
+  for (const auto& [window, expected] : cases) {
+    root->resize(window);
+    EXPECT_TRUE(waitFor([&] { return host()->size() == expected; }))
+        << window.width() << "×" << window.height() << " gave " << host()->width() << "×" << host()->height();
+  }
 }
 
 TEST_F(AssistantDialogTest, EnterSendsTheTypedTextAndShiftEnterBreaksTheLine) {
@@ -287,6 +315,32 @@ TEST_F(AssistantDialogTest, ACustomerCreatedByVoiceThroughTheDialog) {
   ASSERT_TRUE(waitFor([&] { return now().messages.isEmpty(); }));
   EXPECT_TRUE(chat()->showsWelcome());
   EXPECT_EQ(ui()->lastMessageCount(), 0);
+}
+
+// The point of sale and the assistant share the process's one recogniser:
+// whatever a voice sale set last, each assistant turn listens with the
+// assistant's own words and the company's customer names.
+TEST_F(AssistantDialogTest, EachTurnListensWithTheAssistantsWordsWhateverASaleSet) {
+  openDialog();
+  const SpeechVocabulary sale = InvoiceVoiceVocabulary::build({u"Arroz Flor"_s}, {u"Juan Pérez"_s});
+  const QString customer = customers->customers().first()[u"name"_s].toString();
+  const int listsBefore = listRequests();
+  for (int turn = 1; turn <= 2; ++turn) {
+    recognizer->setVocabulary(sale);
+    ui()->startPushToTalk();
+    ASSERT_TRUE(waitFor([&] { return recognizer->listenCount == turn; }));
+    const SpeechVocabulary heard = recognizer->vocabularyAtListen;
+    EXPECT_FALSE(heard.sentences.join(u' ').contains(u"agrégale"_s));  // none of the sale's commands
+    for (const QString& phrase : {u"crear"_s, u"cliente"_s, u"cédula"_s, u"guardar cliente"_s, u"arroba"_s}) {
+      EXPECT_TRUE(heard.phrases.contains(phrase)) << phrase.toStdString();
+    }
+    EXPECT_FALSE(heard.phrases.contains(u"consumidor final"_s));
+    EXPECT_TRUE(heard.names.contains(customer)) << customer.toStdString();
+    EXPECT_FALSE(heard.names.contains(u"Arroz Flor"_s));
+    ui()->cancelPushToTalk();
+    ASSERT_TRUE(waitFor([&] { return !now().isListening; }));
+  }
+  EXPECT_EQ(listRequests(), listsBefore + 1);  // the names are read once per opening
 }
 
 TEST_F(AssistantDialogTest, TheChatInTheDarkTheme) {

@@ -1,6 +1,7 @@
 #include "customers/customers_fixture.h"
 #include "features/assistant/presentation/providers/assistant_providers.h"
 #include "support/log_capture.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using testing::awaitTask;
+using testing::waitFor;
 using testing::SandboxCustomers;
 
 // A recogniser whose answers the test sets: availability, whether a turn
@@ -20,6 +22,7 @@ class ScriptedSpeechInput final : public AssistantSpeechInput {
     co_return available;
   }
   QCoro::Task<bool> startListening() override {
+    ++startCount;
     listening = starts;
     co_return starts;
   }
@@ -35,6 +38,7 @@ class ScriptedSpeechInput final : public AssistantSpeechInput {
   void completeProcessing() override { ++completions; }
   bool isListening() const override { return listening; }
   std::optional<QString> lastError() const override { return error; }
+  void setVocabulary(const SpeechVocabulary&) override {}
 
   bool available = true;
   bool starts = true;
@@ -42,6 +46,7 @@ class ScriptedSpeechInput final : public AssistantSpeechInput {
   std::optional<QString> heard;
   std::optional<QString> error;
   int initializations = 0;
+  int startCount = 0;
   int cancellations = 0;
   int completions = 0;
 };
@@ -94,7 +99,6 @@ class AssistantNotifierTest : public testing::CustomersFixture {
 
 TEST_F(AssistantNotifierTest, AScriptedConversationCreatesACustomerLookedUpByRuc) {
   testing::LogCapture log;
-  const int listsBefore = listRequests();
   awaitTask(assistant()->open());
   EXPECT_TRUE(now().isOpen);
   EXPECT_TRUE(now().speechAvailable);
@@ -115,6 +119,8 @@ TEST_F(AssistantNotifierTest, AScriptedConversationCreatesACustomerLookedUpByRuc
   EXPECT_TRUE(now().assistantMessage.startsWith(u"Los datos del cliente a registrar son:"_s));
   EXPECT_TRUE(now().assistantMessage.contains(u"Dirección: Cdla. Kennedy Norte Mz. 4, Guayaquil"_s));
 
+  // (The turn read the customer names for the recogniser.)
+  const int listsBefore = listRequests();
   submit(u"guardar cliente"_s);
   ASSERT_EQ(hits(u"POST /customers"_s), 1);
   const QJsonObject sent = requestsTo(u"POST"_s, u"/customers"_s).back().json();
@@ -199,6 +205,27 @@ TEST_F(AssistantNotifierTest, SpeechTurnsAndTheirGuards) {
   awaitTask(assistant()->startPushToTalk());
   EXPECT_EQ(speech->initializations, initializations + 1);
   EXPECT_FALSE(now().isListening);
+}
+
+// The first turn of an opening reads the customer names for the recogniser;
+// a button let go meanwhile starts no turn, and the names are kept.
+TEST_F(AssistantNotifierTest, ALetGoWhileTheNamesAreReadStartsNoTurn) {
+  awaitTask(assistant()->open());
+  const int listsBefore = listRequests();
+  customers->holdReplies(u"GET /customers"_s);
+  auto pressing = assistant()->startPushToTalk();
+  ASSERT_TRUE(waitFor([&] { return customers->heldReplies() == 1; }));
+  awaitTask(assistant()->stopPushToTalkAndProcess());
+  customers->stopHolding(u"GET /customers"_s);
+  customers->releaseHeldReplies();
+  awaitTask(std::move(pressing));
+  EXPECT_EQ(speech->startCount, 0);
+  EXPECT_FALSE(now().isListening);
+
+  awaitTask(assistant()->startPushToTalk());
+  EXPECT_EQ(speech->startCount, 1);
+  EXPECT_TRUE(now().isListening);
+  EXPECT_EQ(listRequests(), listsBefore + 1);
 }
 
 TEST_F(AssistantNotifierTest, ClosingKeepsTheTranscriptUnlessReset) {

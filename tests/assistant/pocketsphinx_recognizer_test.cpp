@@ -1,3 +1,4 @@
+#include "features/assistant/application/assistant_vocabulary.h"
 #include "platform/speech/pocketsphinx_recognizer.h"
 #include "platform/speech/spanish_pronunciations.h"
 
@@ -181,6 +182,39 @@ TEST(PocketsphinxRecognizerTest, ANewVocabularyKeepsWhatWasLearntOfTheMicrophone
   listening.microphone->play(second);
   awaitTask(listening.recognizer->stop());
   EXPECT_EQ(listening.heard.finals, QStringList{u"agrega tres pan"_s});
+}
+
+// The assistant's own words, as each of its turns sets them: the grammar of
+// its keywords, labels, answers and customer names builds, and its requests
+// and answers are heard through the real decoder in both voices.
+TEST(PocketsphinxRecognizerTest, HearsTheAssistantsRequestsWithItsOwnVocabulary) {
+  if (!haveModel()) GTEST_SKIP() << "no acoustic model";
+  QTemporaryDir folder;
+  Listening listening;
+  listening.recognizer->setVocabulary(AssistantVocabulary::build({u"Juan Pérez"_s, u"María Cedeño"_s}));
+  ASSERT_TRUE(listening.initialize());
+  const QStringList sentences{u"crear cliente con cédula"_s, u"guardar cliente"_s, u"cancelar"_s,
+                              u"cero nueve ocho siete"_s, u"nombre Juan Pérez"_s, u"lista los clientes"_s};
+  int wordsRight = 0;
+  int words = 0;
+  for (const char* voice : {"es", "es-419"}) {
+    for (const QString& sentence : sentences) {
+      const std::vector<qint16> samples = spoken(folder, QString::fromLatin1(voice), sentence);
+      if (samples.empty()) GTEST_SKIP() << "espeak-ng is missing";
+      listening.heard.clear();
+      listening.listen();
+      ASSERT_TRUE(listening.recognizer->isListening()) << sentence.toStdString();
+      listening.microphone->play(samples);
+      awaitTask(listening.recognizer->stop());
+      wordsRight += testing::wordsRight(sentence, listening.heard.words);
+      words += int(sentence.split(u' ').size());
+      std::printf("%-6s | %-28s | heard: %s\n", voice, qPrintable(sentence), qPrintable(listening.heard.words));
+    }
+  }
+  const double accuracy = double(wordsRight) / words;
+  std::printf("word accuracy: %.3f\n", accuracy);
+  // A free run of the same words got 0.29: short keywords fitted into every breath.
+  EXPECT_GE(accuracy, 0.6);
 }
 
 TEST(PocketsphinxRecognizerTest, WithoutAMicrophoneTheRunNeverStarts) {

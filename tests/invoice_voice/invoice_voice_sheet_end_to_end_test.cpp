@@ -13,6 +13,8 @@
 #include "support/scripted_speech_recognizer.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace tallora::testing {
@@ -97,6 +99,8 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, ADictatedSaleClosesForTheConfirmationAndIs
   EXPECT_TRUE(recognizer->lastOptions.cancelOnError);
 
   say(u"agrega dos arroz flor"_s, u"invoice_voice_sheet_listening_light"_s);
+  // At 1366 × 820 the body fits: no scroll bar beside it.
+  EXPECT_FALSE(sheet()->view()->findChild<QScrollArea*>()->verticalScrollBar()->isVisible());
   ASSERT_TRUE(waitFor([this] { return draft().items.size() == 1; }));
   EXPECT_EQ(draft().items.first().productId, productId(1));
   EXPECT_EQ(draft().items.first().quantity, 2);

@@ -31,6 +31,8 @@ class ScriptedSpeechRecognizer final : public SpeechRecognizer {
   int cancelCount = 0;
   SpeechListenOptions lastOptions;
   SpeechVocabulary vocabulary;
+  // The vocabulary the last run was started with.
+  SpeechVocabulary vocabularyAtListen;
 
   QCoro::Task<bool> initialize(ErrorHandler onError, StatusHandler onStatus) override {
     ++initializeCount;
@@ -55,6 +57,7 @@ class ScriptedSpeechRecognizer final : public SpeechRecognizer {
     onResult_ = std::move(onResult);
     onSoundLevel_ = std::move(onSoundLevel);
     lastOptions = options;
+    vocabularyAtListen = vocabulary;
     if (startsListening) {
       listening_ = true;
       status(QStringLiteral("listening"));

@@ -43,6 +43,11 @@ void BarrierDialog::setPanelSize(int width, int height) {
   placePanel();
 }
 
+void BarrierDialog::setPanelSizer(std::function<QSize(QSize)> sizer) {
+  sizer_ = std::move(sizer);
+  coverHost();
+}
+
 void BarrierDialog::setBarrier(const QColor& color, int inset) {
   barrier_ = color;
   inset_ = inset;
@@ -53,6 +58,11 @@ void BarrierDialog::setBarrier(const QColor& color, int inset) {
 void BarrierDialog::coverHost() {
   if (!host_) return;
   setGeometry(QRect(host_->mapToGlobal(QPoint(0, 0)), host_->size()));
+  if (sizer_) {
+    const QSize panel = sizer_(host_->size());
+    panelWidth_ = panel.width();
+    panelHeight_ = panel.height();
+  }
   placePanel();
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 namespace tallora {
@@ -22,6 +23,9 @@ class BarrierDialog : public QDialog {
   QWidget* panel() const { return panel_; }
   // The panel's size; its height defaults to what its content needs.
   void setPanelSize(int width, int height = -1);
+  // The panel's size for the host's size, taken now and on every resize of
+  // the host (in place of a fixed `setPanelSize`).
+  void setPanelSizer(std::function<QSize(QSize host)> sizer);
   // The barrier's colour and the room kept clear around the panel.
   void setBarrier(const QColor& color, int inset);
 
@@ -41,6 +45,7 @@ class BarrierDialog : public QDialog {
   bool dismissible_;
   int panelWidth_ = 480;
   int panelHeight_ = -1;
+  std::function<QSize(QSize)> sizer_;
   QColor barrier_{0, 0, 0, 138};
   int inset_ = 24;
 };

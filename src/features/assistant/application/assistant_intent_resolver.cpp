@@ -327,6 +327,39 @@ std::optional<QString> AssistantIntentResolver::extractField(const QStringList& 
   return remainder;
 }
 
+QStringList AssistantIntentResolver::spokenPhrases() {
+  QStringList phrases = stopLabels();
+  phrases << kPassportLabels << kRucLabels << kNationalIdLabels;
+  for (const auto& [module, keywords] : moduleKeywords()) phrases << keywords;
+  for (const auto& [action, keywords] : actionKeywords()) phrases << keywords;
+  for (const auto& [module, keywords] : bareReferences()) phrases << keywords;
+  return phrases;
+}
+
+QStringList AssistantIntentResolver::spokenSentences() {
+  const auto anyOf = [](const QStringList& words) {
+    QStringList unique = words;
+    unique.removeDuplicates();
+    return u"( "_s + unique.join(u" | "_s) + u" )"_s;
+  };
+  QStringList actions;
+  for (const auto& [action, keywords] : actionKeywords()) actions << keywords;
+  QStringList modules;
+  for (const auto& [module, keywords] : moduleKeywords()) modules << keywords;
+  const QString article = u"[ ( un | una | el | la | los | las | mi | mis | todos los | todas las ) ]"_s;
+  const QString joined = u"[ ( con | y | su ) ] "_s;
+  const QString identification = joined + anyOf(kRucLabels + kNationalIdLabels + kPassportLabels) +
+                                 u" [ [ ( número | es ) ] <number> + ]"_s;
+  const QString name = joined + anyOf(kNameLabels) + u" [ es ] <name> +"_s;
+  const QString phone = joined + anyOf(kPhoneLabels) + u" [ es ] <number> +"_s;
+  const QString field = u"( "_s + identification + u" | "_s + name + u" | "_s + phone + u" )"_s;
+  return {
+      u"[ por favor ] "_s + anyOf(actions) + u" "_s + article + u" "_s + anyOf(modules) + u" "_s + field + u" *"_s,
+      anyOf(actions) + u" "_s + article + u" "_s + anyOf(modules) + u" ( de | del ) <name> +"_s,
+      field + u" +"_s,
+  };
+}
+
 AssistantCommand AssistantIntentResolver::resolve(const QString& text) {
   const QString trimmed = text.trimmed();
   if (trimmed.isEmpty()) return AssistantCommand::unknown(QString());

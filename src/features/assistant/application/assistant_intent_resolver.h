@@ -26,6 +26,11 @@ class AssistantIntentResolver {
   // The value that follows the earliest of `labels` in `text`, up to the
   // next label that ends a value.
   static std::optional<QString> extractField(const QStringList& labels, const QString& text);
+  // Every keyword and field label it reads, for a recogniser.
+  static QStringList spokenPhrases();
+  // How a request goes, for a recogniser: an action, a module and fields
+  // with their values, as JSGF sentences around "<name>" and "<number>".
+  static QStringList spokenSentences();
 };
 
 }  // namespace tallora

@@ -11,16 +11,17 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+const QStringList kCancellationPhrases{u"cancelar"_s, u"cancela"_s,  u"cancelalo"_s, u"cancelala"_s,
+                                       u"salir"_s,    u"detener"_s,  u"deten"_s,     u"terminar"_s,
+                                       u"termina"_s,  u"olvidalo"_s, u"olvidala"_s};
+
 bool isCancellationPhrase(const QString& text) {
-  static const QStringList phrases{u"cancelar"_s, u"cancela"_s, u"cancelalo"_s, u"cancelala"_s,
-                                   u"salir"_s,    u"detener"_s, u"deten"_s,     u"terminar"_s,
-                                   u"termina"_s,  u"olvidalo"_s, u"olvidala"_s};
   static const QHash<QChar, QChar> plain{{u'á', u'a'}, {u'é', u'e'}, {u'í', u'i'},
                                          {u'ó', u'o'}, {u'ú', u'u'}, {u'ü', u'u'}};
   QString normalized = text.trimmed().toLower();
   for (QChar& c : normalized) c = plain.value(c, c);
   for (const QChar c : u"¿?¡!.,;:"_s) normalized.remove(c);
-  return phrases.contains(CustomerVoiceValueNormalizer::normalizeSpaces(normalized));
+  return kCancellationPhrases.contains(CustomerVoiceValueNormalizer::normalizeSpaces(normalized));
 }
 
 AssistantData resultData(const CustomerVoiceFlowResult& result) {
@@ -52,6 +53,10 @@ void logCommand(const QString& text, const AssistantCommand& command) {
 }
 
 }  // namespace
+
+QStringList AssistantOrchestrator::spokenPhrases() {
+  return AssistantIntentResolver::spokenPhrases() + kCancellationPhrases + CustomerVoiceFlow::spokenPhrases();
+}
 
 QCoro::Task<AssistantResult> AssistantOrchestrator::processText(QString text) {
   const QString trimmed = text.trimmed();

@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -28,6 +29,9 @@ class AssistantOrchestrator {
   QCoro::Task<AssistantResult> processCommand(AssistantCommand command);
   AssistantResult cancelConversation();
   void reset() { conversation_.reset(); }
+
+  // Everything a request or an answer in a conversation is read from, for a recogniser.
+  static QStringList spokenPhrases();
 
   const std::optional<AssistantConversation>& conversation() const { return conversation_; }
 

@@ -120,7 +120,7 @@ void AssistantChatComposer::onTextChanged() {
   const bool hasText = !field_->toPlainText().trimmed().isEmpty();
   if (hasText != hasText_) {
     hasText_ = hasText;
-    restyle();
+    action_->switchFace([this] { restyle(); });
   }
   fitHeight();
 }

@@ -78,6 +78,7 @@ QString AssistantNotifier::errorText(std::exception_ptr error) {
 QCoro::Task<> AssistantNotifier::open() {
   if (isDisposed()) co_return;
   closed_ = false;
+  services_.vocabulary->forget();
   setState(state().copyWith({.isOpen = true, .clearError = true}));
   co_await initialize();
 }
@@ -128,6 +129,7 @@ QCoro::Task<> AssistantNotifier::submitText(QString text) {
 
 QCoro::Task<> AssistantNotifier::startPushToTalk() {
   if (isDisposed() || pushToTalk_ || state().isProcessing || creatingCustomer_) co_return;
+  const quint64 turn = ++pushTurn_;
   const QPointer<AssistantNotifier> self(this);
   const auto speech = services_.speech;
   const auto output = services_.output;
@@ -137,6 +139,10 @@ QCoro::Task<> AssistantNotifier::startPushToTalk() {
     setState(state().copyWith({.error = orDefault(speech->lastError(), u"El reconocimiento de voz no está disponible."_s)}));
     co_return;
   }
+  const auto source = services_.vocabulary;
+  QCoro::Task<SpeechVocabulary> reading = source->vocabulary();
+  const SpeechVocabulary vocabulary = co_await std::move(reading);
+  if (!self || isDisposed() || pushTurn_ != turn) co_return;
   if (output->isSpeaking()) {
     co_await output->stop();
     if (!self || isDisposed()) co_return;
@@ -146,6 +152,8 @@ QCoro::Task<> AssistantNotifier::startPushToTalk() {
   pushToTalk_ = true;
   setState(state().copyWith({.isListening = true, .isSpeaking = false, .isProcessing = false, .recognizedText = QString(),
                              .clearError = true}));
+  // The point of sale may have set its sale's words since the last turn.
+  speech->setVocabulary(vocabulary);
   const bool started = co_await speech->startListening();
   if (!self || isDisposed() || started) co_return;
   pushToTalk_ = false;
@@ -155,6 +163,7 @@ QCoro::Task<> AssistantNotifier::startPushToTalk() {
 
 QCoro::Task<> AssistantNotifier::stopPushToTalkAndProcess() {
   const auto speech = services_.speech;
+  ++pushTurn_;
   if (isDisposed() || (!pushToTalk_ && !speech->isListening())) co_return;
   const QPointer<AssistantNotifier> self(this);
   pushToTalk_ = false;
@@ -279,6 +288,7 @@ QCoro::Task<> AssistantNotifier::handleResult(AssistantResult result) {
 }
 
 QCoro::Task<> AssistantNotifier::cancelPushToTalk() {
+  ++pushTurn_;
   if (isDisposed()) co_return;
   const QPointer<AssistantNotifier> self(this);
   const auto speech = services_.speech;

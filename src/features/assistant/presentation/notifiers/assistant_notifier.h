@@ -3,6 +3,7 @@
 #include "core/providers/state_notifier.h"
 #include "core/time/clock.h"
 #include "features/assistant/application/assistant_orchestrator.h"
+#include "features/assistant/application/assistant_vocabulary_source.h"
 #include "features/assistant/presentation/notifiers/assistant_speech_input.h"
 #include "features/assistant/presentation/notifiers/assistant_speech_output.h"
 #include "features/assistant/presentation/state/assistant_state.h"
@@ -38,6 +39,8 @@ class AssistantNotifier final : public StateNotifier<AssistantState> {
     std::shared_ptr<AssistantSpeechInput> speech;
     std::shared_ptr<AssistantSpeechOutput> output;
     std::shared_ptr<AssistantOrchestrator> orchestrator;
+    // Set on the recogniser before every turn.
+    std::shared_ptr<AssistantVocabularySource> vocabulary;
     std::shared_ptr<CreateCustomerUseCase> createCustomer;
     // The customer list to reload after a creation (none when gone).
     std::function<std::shared_ptr<CustomersNotifier>()> customers;
@@ -81,6 +84,9 @@ class AssistantNotifier final : public StateNotifier<AssistantState> {
   QList<QMetaObject::Connection> subscriptions_;
   bool closed_ = false;
   bool pushToTalk_ = false;
+  // Raised by every start, stop and cancel of push-to-talk: a start still
+  // reading the names for the recogniser gives up when the button was let go.
+  quint64 pushTurn_ = 0;
   bool speechProcessing_ = false;
   bool creatingCustomer_ = false;
   // A typed request between its checks and the orchestrator's answer.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/assistant/data/assistant_speech_state.h"
+#include "platform/speech/speech_recognizer.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -30,6 +31,9 @@ class AssistantSpeechInput : public QObject {
   virtual void completeProcessing() = 0;
   virtual bool isListening() const = 0;
   virtual std::optional<QString> lastError() const = 0;
+  // What the recogniser can hear from the next turn on: the process has one
+  // recogniser, and the point of sale sets its own.
+  virtual void setVocabulary(const SpeechVocabulary& vocabulary) = 0;
 
  signals:
   void stateChanged(tallora::AssistantSpeechState state);

@@ -36,8 +36,8 @@ QCoro::Task<> AssistantPresenter::show(QWidget* context) {
   auto* dialog = new BarrierDialog(host, panel, true);
   dialog->setObjectName(u"AssistantDialog"_s);
   dialog->setBarrier(QColor(0, 0, 0, 107), kInset);  // black at 42 %
-  const QSizeF size = desktopSize(host->size());
-  dialog->setPanelSize(qRound(size.width()), qRound(size.height()));
+  // The dialog follows the window's size while it is open.
+  dialog->setPanelSizer([](QSize window) { return desktopSize(QSizeF(window)).toSize(); });
   co_await openUntilClosed(dialog);
 }
 

@@ -8,8 +8,9 @@ class QWidget;
 namespace tallora {
 
 // Opens the assistant over whatever screen shows `context`: a centred dialog
-// sized after the window. Completes once it is closed (barrier click, Escape,
-// or its window going away); the conversation outlives it.
+// sized after the window, and again whenever the window is resized.
+// Completes once it is closed (barrier click, Escape, or its window going
+// away); the conversation outlives it.
 class AssistantPresenter {
  public:
   static QCoro::Task<> show(QWidget* context);

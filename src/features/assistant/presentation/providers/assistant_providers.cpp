@@ -29,6 +29,11 @@ const Provider<std::shared_ptr<AssistantOrchestrator>> assistantOrchestratorProv
           std::make_shared<CustomerVoiceFlow>(ref.watch(lookupSriTaxpayerUseCaseProvider)));
     }};
 
+const Provider<std::shared_ptr<AssistantVocabularySource>> assistantVocabularyProvider{
+    u"assistantVocabularyProvider"_s,
+    [](Ref& ref) { return std::make_shared<AssistantVocabularySource>(ref.watch(getCustomersUseCaseProvider)); },
+    ProviderOptions{.tenantScoped = true}};
+
 const Provider<std::shared_ptr<AssistantNotifier>> assistantProvider{
     u"assistantProvider"_s,
     [](Ref& ref) {
@@ -36,6 +41,7 @@ const Provider<std::shared_ptr<AssistantNotifier>> assistantProvider{
           .speech = ref.watch(assistantSpeechInputProvider),
           .output = ref.watch(assistantSpeechOutputProvider),
           .orchestrator = ref.watch(assistantOrchestratorProvider),
+          .vocabulary = ref.watch(assistantVocabularyProvider),
           .createCustomer = ref.watch(createCustomerUseCaseProvider),
           .customers = [ref]() -> std::shared_ptr<CustomersNotifier> {
             return ref.mounted() ? ref.read(customersProvider) : nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/providers/provider.h"
 #include "features/assistant/application/assistant_orchestrator.h"
+#include "features/assistant/application/assistant_vocabulary_source.h"
 #include "features/assistant/presentation/notifiers/assistant_notifier.h"
 #include "features/assistant/presentation/notifiers/assistant_speech_input.h"
 #include "features/assistant/presentation/notifiers/assistant_speech_output.h"
@@ -19,6 +20,10 @@ extern const Provider<std::shared_ptr<AssistantSpeechOutput>> assistantSpeechOut
 // The dialogue engine over the spoken customer creation and the tax
 // authority's lookup.
 extern const Provider<std::shared_ptr<AssistantOrchestrator>> assistantOrchestratorProvider;
+
+// What the recogniser may hear while the assistant listens, with the
+// company's customer names: one per company.
+extern const Provider<std::shared_ptr<AssistantVocabularySource>> assistantVocabularyProvider;
 
 // The assistant's state for its screens, one per company: rebuilt (and the
 // old one disposed) when the speech services, the orchestrator or the

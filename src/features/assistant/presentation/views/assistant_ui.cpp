@@ -9,6 +9,7 @@
 #include "features/assistant/presentation/providers/assistant_speech_providers.h"
 #include "features/assistant/presentation/state/assistant_activity.h"
 #include "features/assistant/presentation/views/assistant_mode_switch.h"
+#include "features/assistant/presentation/views/assistant_mode_transition.h"
 #include "features/assistant/presentation/voice/assistant_voice_view.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/assistant_background.h"
@@ -128,7 +129,8 @@ void AssistantUi::render() {
                     .partialText = s.isListening ? s.recognizedText : QString(),
                     .inputHint = AssistantActivity::inputHint(s)});
   renderVoice();
-  modes_->setCurrentWidget(mode == AssistantMode::chat ? static_cast<QWidget*>(chat_) : voice_);
+  AssistantModeTransition::show(modes_, mode == AssistantMode::chat ? static_cast<QWidget*>(chat_) : voice_,
+                                mode == AssistantMode::voice);
 }
 
 void AssistantUi::renderVoice() { voice_->setInputs(AssistantVoiceViewInputs::fromState(state_, soundLevel_, held_)); }

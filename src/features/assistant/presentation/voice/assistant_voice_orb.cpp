@@ -1,12 +1,10 @@
 #include "features/assistant/presentation/voice/assistant_voice_orb.h"
 
-#include "features/assistant/presentation/voice/assistant_voice_animation.h"
 #include "features/assistant/presentation/voice/assistant_voice_colors.h"
 #include "features/assistant/presentation/voice/assistant_voice_orb_frame.h"
 #include "presentation/theme/app_theme.h"
 
 #include <QConicalGradient>
-#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
@@ -78,18 +76,14 @@ void paintGlow(QPainter& painter, QPointF centre, double size, double scale, con
 }  // namespace
 
 AssistantVoiceOrb::AssistantVoiceOrb(AssistantVoiceTicker* ticker, QWidget* parent)
-    : QWidget(parent), animation_(new AssistantVoiceAnimation(ticker, AssistantVoiceOrbFrame::firstCycle, this)) {
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  connect(animation_, &AssistantVoiceAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    : AssistantVoiceAnimatedWidget(ticker, AssistantVoiceOrbFrame::firstCycle, parent) {
   setOrbSize(size_);
 }
-
-AssistantVoiceOrb::~AssistantVoiceOrb() = default;
 
 void AssistantVoiceOrb::setState(State state) {
   if (state == state_) return;
   state_ = state;
-  animation_->setCycle(AssistantVoiceOrbFrame::cycle(state));
+  setAnimationCycle(AssistantVoiceOrbFrame::cycle(state));
   update();
 }
 
@@ -106,15 +100,6 @@ void AssistantVoiceOrb::setOrbSize(double size) {
   const int side = static_cast<int>(std::ceil(kBoxFactor * size_));
   setFixedSize(side, side);
   update();
-}
-
-double AssistantVoiceOrb::animationValue() const { return animation_->value(); }
-
-std::chrono::milliseconds AssistantVoiceOrb::animationCycle() const { return animation_->cycle(); }
-
-void AssistantVoiceOrb::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  paintFrame(painter, animation_->value());
 }
 
 void AssistantVoiceOrb::paintFrame(QPainter& painter, double t) const {
@@ -162,21 +147,6 @@ void AssistantVoiceOrb::paintFrame(QPainter& painter, double t) const {
   painter.setBrush(light);
   painter.drawEllipse(lightCentre, lightRadius, lightRadius);
   painter.restore();
-}
-
-void AssistantVoiceOrb::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  animation_->setRunning(true);
-}
-
-void AssistantVoiceOrb::hideEvent(QHideEvent* event) {
-  animation_->setRunning(false);
-  QWidget::hideEvent(event);
-}
-
-void AssistantVoiceOrb::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange) update();
-  QWidget::changeEvent(event);
 }
 
 }  // namespace tallora

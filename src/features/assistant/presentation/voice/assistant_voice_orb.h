@@ -1,28 +1,21 @@
 #pragma once
 
+#include "features/assistant/presentation/voice/assistant_voice_animated_widget.h"
 #include "features/assistant/presentation/voice/assistant_voice_orb_state.h"
-
-#include <QWidget>
-
-#include <chrono>
-
-class QPainter;
 
 namespace tallora {
 
-class AssistantVoiceAnimation;
 class AssistantVoiceTicker;
 
 // A softly deforming, glowing disc that shows what a voice conversation is
 // doing: it follows the microphone level while listening, moves by itself
 // while processing and speaking, and slowly breathes when idle. It takes a
 // square of 1.34 × its size; its animation runs while it is shown.
-class AssistantVoiceOrb final : public QWidget {
+class AssistantVoiceOrb final : public AssistantVoiceAnimatedWidget {
   Q_OBJECT
 
  public:
   AssistantVoiceOrb(AssistantVoiceTicker* ticker, QWidget* parent = nullptr);
-  ~AssistantVoiceOrb() override;
 
   void setState(AssistantVoiceOrbState state);
   // Clamped to 0..1 where it is used.
@@ -31,20 +24,9 @@ class AssistantVoiceOrb final : public QWidget {
   void setOrbSize(double size);
 
   AssistantVoiceOrbState state() const { return state_; }
-  double animationValue() const;
-  std::chrono::milliseconds animationCycle() const;
-
-  // Paints one frame at animation value `t` (benchmarks and tests).
-  void paintFrame(QPainter& painter, double t) const;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-  void changeEvent(QEvent* event) override;
+  void paintFrame(QPainter& painter, double t) const override;
 
  private:
-  AssistantVoiceAnimation* animation_;
   AssistantVoiceOrbState state_ = AssistantVoiceOrbState::idle;
   double level_ = 0;
   double size_ = 164;

@@ -1,10 +1,8 @@
 #include "features/assistant/presentation/voice/assistant_voice_wave.h"
 
-#include "features/assistant/presentation/voice/assistant_voice_animation.h"
 #include "features/assistant/presentation/voice/assistant_voice_wave_bars.h"
 #include "presentation/theme/app_theme.h"
 
-#include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -13,20 +11,15 @@
 namespace tallora {
 
 AssistantVoiceWave::AssistantVoiceWave(AssistantVoiceTicker* ticker, QWidget* parent)
-    : QWidget(parent),
-      animation_(new AssistantVoiceAnimation(ticker, AssistantVoiceWaveBars::cycle(AssistantVoiceOrbState::idle), this)) {
-  setAttribute(Qt::WA_TransparentForMouseEvents);
+    : AssistantVoiceAnimatedWidget(ticker, AssistantVoiceWaveBars::cycle(AssistantVoiceOrbState::idle), parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  connect(animation_, &AssistantVoiceAnimation::valueChanged, this, qOverload<>(&QWidget::update));
   setWaveHeight(44);
 }
-
-AssistantVoiceWave::~AssistantVoiceWave() = default;
 
 void AssistantVoiceWave::setState(AssistantVoiceOrbState state) {
   if (state == state_) return;
   state_ = state;
-  animation_->setCycle(AssistantVoiceWaveBars::cycle(state));
+  setAnimationCycle(AssistantVoiceWaveBars::cycle(state));
   update();
 }
 
@@ -48,15 +41,6 @@ void AssistantVoiceWave::setBarCount(int count) {
   update();
 }
 
-double AssistantVoiceWave::animationValue() const { return animation_->value(); }
-
-std::chrono::milliseconds AssistantVoiceWave::animationCycle() const { return animation_->cycle(); }
-
-void AssistantVoiceWave::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  paintFrame(painter, animation_->value());
-}
-
 void AssistantVoiceWave::paintFrame(QPainter& painter, double t) const {
   const auto colors = AssistantVoiceColors::fromScheme(AppTheme::themeOf(this).scheme);
   const auto bars = AssistantVoiceWaveBars::layout(state_, t, level_, QSizeF(size()), barCount_, colors);
@@ -67,21 +51,6 @@ void AssistantVoiceWave::paintFrame(QPainter& painter, double t) const {
     const double radius = bar.rect.width() / 2;
     painter.drawRoundedRect(bar.rect, radius, radius);
   }
-}
-
-void AssistantVoiceWave::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  animation_->setRunning(true);
-}
-
-void AssistantVoiceWave::hideEvent(QHideEvent* event) {
-  animation_->setRunning(false);
-  QWidget::hideEvent(event);
-}
-
-void AssistantVoiceWave::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange) update();
-  QWidget::changeEvent(event);
 }
 
 }  // namespace tallora

@@ -1,28 +1,21 @@
 #pragma once
 
+#include "features/assistant/presentation/voice/assistant_voice_animated_widget.h"
 #include "features/assistant/presentation/voice/assistant_voice_orb_state.h"
-
-#include <QWidget>
-
-#include <chrono>
-
-class QPainter;
 
 namespace tallora {
 
-class AssistantVoiceAnimation;
 class AssistantVoiceTicker;
 
 // A row of rounded level bars under the orb: they follow the microphone level
 // while listening, run by themselves while processing and speaking and barely
 // move when idle. As wide as it is given, as high as its height; its
 // animation runs while it is shown.
-class AssistantVoiceWave final : public QWidget {
+class AssistantVoiceWave final : public AssistantVoiceAnimatedWidget {
   Q_OBJECT
 
  public:
   AssistantVoiceWave(AssistantVoiceTicker* ticker, QWidget* parent = nullptr);
-  ~AssistantVoiceWave() override;
 
   void setState(AssistantVoiceOrbState state);
   // Clamped to 0..1 where it is used.
@@ -31,20 +24,9 @@ class AssistantVoiceWave final : public QWidget {
   // Fewer than 3 count as 3.
   void setBarCount(int count);
 
-  double animationValue() const;
-  std::chrono::milliseconds animationCycle() const;
-
-  // Paints one frame at animation value `t` (benchmarks and tests).
-  void paintFrame(QPainter& painter, double t) const;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-  void changeEvent(QEvent* event) override;
+  void paintFrame(QPainter& painter, double t) const override;
 
  private:
-  AssistantVoiceAnimation* animation_;
   AssistantVoiceOrbState state_ = AssistantVoiceOrbState::idle;
   double level_ = 0;
   int barCount_ = 23;

@@ -1,10 +1,22 @@
 #include "features/assistant/presentation/widgets/assistant_icon_button.h"
 
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/theme_cross_fade.h"
 
+#include <QEasingCurve>
 #include <QPainter>
+#include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace tallora {
+namespace {
+
+constexpr int kSwitchInMs = 180;
+constexpr int kSwitchOutMs = 150;
+constexpr double kSwitchFromScale = 0.82;
+
+}  // namespace
 
 AssistantIconButton::AssistantIconButton(int diameter, int iconSize, QWidget* parent)
     : QAbstractButton(parent), diameter_(diameter), iconSize_(iconSize) {
@@ -28,6 +40,44 @@ void AssistantIconButton::setLooks(const Look& enabled, const Look& disabled, do
   update();
 }
 
+void AssistantIconButton::switchFace(const std::function<void()>& change) {
+  if (switching_) {
+    switching_->stop();
+    switching_->deleteLater();
+    switching_ = nullptr;
+  }
+  if (interfaceMotionReduced() || !isVisible()) {
+    oldFace_ = QPixmap();
+    change();
+    return;
+  }
+  const qreal ratio = devicePixelRatioF();
+  oldFace_ = QPixmap(size() * ratio);
+  oldFace_.setDevicePixelRatio(ratio);
+  oldFace_.fill(Qt::transparent);
+  {
+    QPainter painter(&oldFace_);
+    paintFace(painter);
+  }
+  change();
+  switching_ = new QVariantAnimation(this);
+  switching_->setStartValue(0.0);
+  switching_->setEndValue(double(kSwitchInMs));
+  switching_->setDuration(kSwitchInMs);
+  connect(switching_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+  QVariantAnimation* animation = switching_;
+  connect(switching_, &QVariantAnimation::finished, this, [this, animation] {
+    if (switching_ != animation) return;
+    switching_->deleteLater();
+    switching_ = nullptr;
+    oldFace_ = QPixmap();
+    update();
+  });
+  switching_->start();
+}
+
+bool AssistantIconButton::isSwitching() const { return switching_ != nullptr; }
+
 bool AssistantIconButton::hitButton(const QPoint& pos) const {
   const QPointF centre = QRectF(rect()).center();
   const QPointF offset = QPointF(pos) - centre;
@@ -36,10 +86,29 @@ bool AssistantIconButton::hitButton(const QPoint& pos) const {
 
 void AssistantIconButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  if (!switching_) {
+    paintFace(painter);
+    return;
+  }
+  const double elapsed = switching_->currentValue().toDouble();
+  const double out = std::clamp(elapsed / kSwitchOutMs, 0.0, 1.0);
+  const double in = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(std::clamp(elapsed / kSwitchInMs, 0.0, 1.0));
+  painter.setOpacity(1 - out);
+  painter.drawPixmap(0, 0, oldFace_);
+  const QPointF centre = QRectF(rect()).center();
+  const double scale = kSwitchFromScale + (1 - kSwitchFromScale) * in;
+  painter.translate(centre);
+  painter.scale(scale, scale);
+  painter.translate(-centre);
+  painter.setOpacity(in);
+  paintFace(painter);
+}
+
+void AssistantIconButton::paintFace(QPainter& painter) {
   painter.setRenderHint(QPainter::Antialiasing);
   const bool enabled = isEnabled();
   const Look& look = enabled ? enabled_ : disabled_;
-  painter.setOpacity(enabled ? 1.0 : disabledOpacity_);
+  painter.setOpacity(painter.opacity() * (enabled ? 1.0 : disabledOpacity_));
   QColor fill = look.fill;
   if (enabled && (isDown() || underMouse())) {
     // A hover or press tint over the fill (or over nothing for a bare icon).

@@ -2,6 +2,11 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QPixmap>
+
+#include <functional>
+
+class QVariantAnimation;
 
 namespace tallora {
 
@@ -24,6 +29,13 @@ class AssistantIconButton : public QAbstractButton {
   char16_t glyph() const { return glyph_; }
   void setLooks(const Look& enabled, const Look& disabled, double disabledOpacity);
 
+  // Runs `change` (a new glyph or looks) as a change of button: the new face
+  // grows from 0.82 of its size while it fades in over 180 ms, the old one
+  // fades out in 150 ms. Without interface animations, or while hidden, the
+  // face simply changes.
+  void switchFace(const std::function<void()>& change);
+  bool isSwitching() const;
+
   QSize sizeHint() const override { return {diameter_, diameter_}; }
 
  protected:
@@ -31,12 +43,16 @@ class AssistantIconButton : public QAbstractButton {
   bool hitButton(const QPoint& pos) const override;
 
  private:
+  void paintFace(QPainter& painter);
+
   int diameter_;
   int iconSize_;
   char16_t glyph_ = 0;
   Look enabled_;
   Look disabled_;
   double disabledOpacity_ = 0.55;
+  QVariantAnimation* switching_ = nullptr;
+  QPixmap oldFace_;
 };
 
 }  // namespace tallora

@@ -190,6 +190,13 @@ CustomerVoiceFlowResult CustomerVoiceFlow::start() const {
           .prompt = CustomerVoiceStepResolver::promptForStep(Step::identificationType, empty)};
 }
 
+QStringList CustomerVoiceFlow::spokenPhrases() {
+  QStringList phrases = kCreationPhrases + kReviewPhrases;
+  for (const Correction& correction : corrections()) phrases << correction.phrases;
+  phrases << CustomerVoiceValueNormalizer::spokenPhrases();
+  return phrases;
+}
+
 QString CustomerVoiceFlow::confirmationPrompt(const CustomerCreationDraft& draft) {
   return QStringList{u"Los datos del cliente a registrar son:"_s,
                      QString(),

@@ -33,6 +33,8 @@ class CustomerVoiceFlow {
   QCoro::Task<CustomerVoiceFlowResult> processParameters(CustomerCreationDraft draft, Parameters parameters) const;
 
   static QString confirmationPrompt(const CustomerCreationDraft& draft);
+  // What the conversation's answers and corrections are read from, for a recogniser.
+  static QStringList spokenPhrases();
 
  private:
   QCoro::Task<CustomerVoiceFlowResult> processSriLookup(CustomerCreationDraft draft) const;

@@ -77,6 +77,42 @@ const QList<std::pair<QString, QStringList>>& typeNames() {
   return table;
 }
 
+const QStringList& affirmativeWhole() {
+  static const QStringList phrases{u"si"_s,        u"correcto"_s,  u"correcta"_s, u"confirmar"_s, u"confirmo"_s,
+                                 u"confirmado"_s, u"guardar"_s,  u"guardalo"_s, u"guardala"_s,  u"crear"_s,
+                                 u"crealo"_s,    u"creala"_s,    u"aceptar"_s,  u"acepto"_s,    u"de acuerdo"_s,
+                                 u"esta bien"_s, u"adelante"_s,  u"continuar"_s, u"continua"_s};
+  return phrases;
+}
+
+const QStringList& affirmativeContained() {
+  static const QStringList phrases{u"si guardar"_s,          u"si guardalo"_s,          u"si guardala"_s,
+                                     u"si crear"_s,            u"si crealo"_s,            u"si creala"_s,
+                                     u"si confirmar"_s,        u"si confirmo"_s,          u"esta correcto"_s,
+                                     u"esta correcta"_s,       u"esta todo correcto"_s,   u"los datos estan correctos"_s,
+                                     u"los datos estan bien"_s, u"confirmo los datos"_s,  u"guardar cliente"_s,
+                                     u"crear cliente"_s};
+  return phrases;
+}
+
+const QStringList& cancellationWhole() {
+  static const QStringList phrases{u"no"_s,       u"cancelar"_s, u"cancela"_s,  u"cancelalo"_s, u"cancelala"_s, u"salir"_s,
+                                 u"detener"_s,  u"deten"_s,    u"terminar"_s, u"olvidalo"_s,  u"olvidala"_s};
+  return phrases;
+}
+
+const QStringList& cancellationContained() {
+  static const QStringList phrases{u"no guardar"_s,       u"no guardarlo"_s,         u"no crear"_s,
+                                     u"no crearlo"_s,       u"no confirmar"_s,         u"quiero cancelar"_s,
+                                     u"cancela la operacion"_s, u"cancelar operacion"_s, u"cancelar cliente"_s,
+                                     u"no esta correcto"_s, u"los datos estan mal"_s};
+  return phrases;
+}
+
+// The words an address is spelt with (see normalizeEmail).
+const QStringList kEmailWords{u"correo arroba"_s, u"arroba"_s, u"guion bajo"_s, u"guion"_s, u"punto"_s,
+                              u"gmail"_s, u"hotmail"_s, u"outlook"_s, u"yahoo"_s, u"com"_s};
+
 }  // namespace
 
 QString CustomerVoiceValueNormalizer::normalizeText(const QString& text) {
@@ -211,27 +247,22 @@ bool CustomerVoiceValueNormalizer::matches(const QString& normalized, const QStr
 }
 
 bool CustomerVoiceValueNormalizer::isAffirmative(const QString& text) {
-  static const QStringList whole{u"si"_s,        u"correcto"_s,  u"correcta"_s, u"confirmar"_s, u"confirmo"_s,
-                                 u"confirmado"_s, u"guardar"_s,  u"guardalo"_s, u"guardala"_s,  u"crear"_s,
-                                 u"crealo"_s,    u"creala"_s,    u"aceptar"_s,  u"acepto"_s,    u"de acuerdo"_s,
-                                 u"esta bien"_s, u"adelante"_s,  u"continuar"_s, u"continua"_s};
-  static const QStringList contained{u"si guardar"_s,          u"si guardalo"_s,          u"si guardala"_s,
-                                     u"si crear"_s,            u"si crealo"_s,            u"si creala"_s,
-                                     u"si confirmar"_s,        u"si confirmo"_s,          u"esta correcto"_s,
-                                     u"esta correcta"_s,       u"esta todo correcto"_s,   u"los datos estan correctos"_s,
-                                     u"los datos estan bien"_s, u"confirmo los datos"_s,  u"guardar cliente"_s,
-                                     u"crear cliente"_s};
-  return matches(normalizeText(text), whole, contained);
+  return matches(normalizeText(text), affirmativeWhole(), affirmativeContained());
 }
 
 bool CustomerVoiceValueNormalizer::isCancellation(const QString& text) {
-  static const QStringList whole{u"no"_s,       u"cancelar"_s, u"cancela"_s,  u"cancelalo"_s, u"cancelala"_s, u"salir"_s,
-                                 u"detener"_s,  u"deten"_s,    u"terminar"_s, u"olvidalo"_s,  u"olvidala"_s};
-  static const QStringList contained{u"no guardar"_s,       u"no guardarlo"_s,         u"no crear"_s,
-                                     u"no crearlo"_s,       u"no confirmar"_s,         u"quiero cancelar"_s,
-                                     u"cancela la operacion"_s, u"cancelar operacion"_s, u"cancelar cliente"_s,
-                                     u"no esta correcto"_s, u"los datos estan mal"_s};
-  return matches(normalizeText(text), whole, contained);
+  return matches(normalizeText(text), cancellationWhole(), cancellationContained());
+}
+
+QStringList CustomerVoiceValueNormalizer::spokenPhrases() {
+  QStringList phrases = affirmativeWhole() + affirmativeContained() + cancellationWhole() + cancellationContained();
+  for (const auto& [code, answers] : typeNames()) {
+    for (const QString& answer : answers) {
+      if (answer != code) phrases << answer;
+    }
+  }
+  phrases << kEmailWords;
+  return phrases;
 }
 
 }  // namespace tallora

@@ -25,6 +25,8 @@ class CustomerVoiceValueNormalizer {
   static std::optional<QString> normalizeIdentificationType(const QString& text);
   static bool isAffirmative(const QString& text);
   static bool isCancellation(const QString& text);
+  // Every word and phrase the answers above are read from, for a recogniser.
+  static QStringList spokenPhrases();
 
   // Trimmed, lower case, without diacritics, one blank between words; punctuation stays.
   static QString normalizeText(const QString& text);

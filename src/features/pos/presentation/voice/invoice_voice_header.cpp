@@ -171,6 +171,9 @@ void InvoiceVoiceHeader::setValues(const QString& title, const QString& subtitle
   } else {
     restyle();
   }
+  // The labels take their new texts' widths now, not at the next layout
+  // pass: a longer text fades in whole, and a picture taken meanwhile shows it.
+  layout()->activate();
 }
 
 QString InvoiceVoiceHeader::title() const { return title_->fullText(); }

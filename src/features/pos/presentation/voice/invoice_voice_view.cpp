@@ -6,6 +6,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/theme_cross_fade.h"
 #include "presentation/widgets/error_card.h"
+#include "presentation/widgets/height_reveal.h"
 #include "presentation/widgets/progress_ring.h"
 
 #include <QLabel>
@@ -89,12 +90,22 @@ InvoiceVoiceView::InvoiceVoiceView(QWidget* parent)
   AppTheme::setThemedStyleSheet(label_,
                                 QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 13px; font-weight: 600; }"));
   layout->addWidget(label_);
-  layout->addSpacing(20);
-  layout->addWidget(ring_, 0, Qt::AlignHCenter);
-  layout->addSpacing(22);
+  // The ring and the error card bring their gap above them: hidden, they
+  // take no room; they grow into place and shrink away.
+  ringHolder_ = new QWidget;
+  auto* ringRow = new QHBoxLayout(ringHolder_);
+  ringRow->setContentsMargins(0, 20, 0, 0);
+  ringRow->addWidget(ring_, 0, Qt::AlignHCenter);
+  layout->addWidget(ringHolder_);
+  ringReveal_ = new HeightReveal(ringHolder_, 180);
   error_->setObjectName(QStringLiteral("InvoiceVoiceError"));
   error_->setMaximumWidth(560);
-  layout->addWidget(error_, 0, Qt::AlignHCenter);
+  errorHolder_ = new QWidget;
+  auto* errorRow = new QHBoxLayout(errorHolder_);
+  errorRow->setContentsMargins(0, 22, 0, 0);
+  errorRow->addWidget(error_, 0, Qt::AlignHCenter);
+  layout->addWidget(errorHolder_);
+  errorReveal_ = new HeightReveal(errorHolder_, 220);
   layout->addStretch(1);
   scroll_->setWidget(content);
   setValues({});
@@ -148,19 +159,20 @@ void InvoiceVoiceView::setValues(const InvoiceVoiceViewValues& values) {
   }
   const QString label = voiceLabelFor(values);
   if (label_->text() != label) crossFadeChange(label_, 180, [this, label] { label_->setText(label); });
-  ring_->setVisible(showsProgress(values));
+  ringReveal_->setShown(showsProgress(values));
   const QString error = values.errorMessage.value_or(QString()).trimmed();
-  error_->setText(error);
-  error_->setVisible(!error.isEmpty());
+  // A card going away keeps its words while it shrinks.
+  if (!error.isEmpty()) error_->setText(error);
+  errorReveal_->setShown(!error.isEmpty());
 }
 
 bool InvoiceVoiceView::showsRecognizedText() const { return words_->currentIndex() == 1; }
 QString InvoiceVoiceView::shownText() const { return showsRecognizedText() ? recognized_->text() : instruction_->text(); }
 QString InvoiceVoiceView::voiceLabel() const { return label_->text(); }
-bool InvoiceVoiceView::showsProgressRing() const { return !ring_->isHidden(); }
+bool InvoiceVoiceView::showsProgressRing() const { return ringReveal_->isShown(); }
 
 std::optional<QString> InvoiceVoiceView::shownError() const {
-  if (error_->isHidden()) return std::nullopt;
+  if (!errorReveal_->isShown()) return std::nullopt;
   return error_->text();
 }
 

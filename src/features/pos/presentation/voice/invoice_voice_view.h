@@ -18,6 +18,7 @@ class AssistantVoiceOrb;
 class AssistantVoiceTicker;
 class AssistantVoiceWave;
 class ErrorCard;
+class HeightReveal;
 class ProgressRing;
 
 // What the main view of the voice invoicing sheet shows; the sheet derives it.
@@ -73,6 +74,10 @@ class InvoiceVoiceView : public QWidget {
   QLabel* label_;
   ProgressRing* ring_;
   ErrorCard* error_;
+  QWidget* ringHolder_;
+  QWidget* errorHolder_;
+  HeightReveal* ringReveal_;
+  HeightReveal* errorReveal_;
 };
 
 }  // namespace tallora
