@@ -7,7 +7,7 @@
 # depth under features/) its data, domain, application, providers, state and
 # notifiers folders. Everything else under src/ is the UI layer.
 set(TALLORA_CORE_LAYER_REGEX
-  "^(core/|platform/(errors|dotenv|biometric|updater|multi_window|speech)/|features/.+/(data|domain|application|presentation/(providers|state|notifiers))/)")
+  "^(core/|platform/(errors|dotenv|biometric|updater|multi_window|modules|speech)/|features/.+/(data|domain|application|presentation/(providers|state|notifiers))/)")
 
 # Registers the layer checks with CTest:
 #   layers_core_builds_alone     a source with core headers builds with tallora_core's flags;

@@ -29,6 +29,8 @@ std::unique_ptr<Engine> Engine::create(const EngineProject& project, QWidget* vi
   }
   // Loaded for the life of the process: code of the library may still be referenced after the engine goes.
   QLibrary library(path);
+  // Its exported symbols global: the app's modules, loaded later, build on them.
+  library.setLoadHints(QLibrary::ExportExternalSymbolsHint);
   if (!library.load()) {
     debugLog(QStringLiteral("[ENGINE] No se pudo cargar la biblioteca de la app: ") + library.errorString());
     return nullptr;

@@ -5,6 +5,7 @@
 #include "app/router/app_router.h"
 #include "core/auth/session_notifier.h"
 #include "core/providers/provider_scope.h"
+#include "features/analytics/presentation/widgets/analytics_content.h"
 #include "features/auth/presentation/pages/login_page.h"
 #include "features/auth/presentation/widgets/email_field.h"
 #include "features/auth/presentation/widgets/login_form.h"
@@ -213,15 +214,34 @@ TEST_F(RunningAppTest, TheSignedInAppHasNotLoadedThePrintingLibraries) {
   EXPECT_FALSE(mapped.contains("libcupsprintersupport.so"));
 }
 
-// The recogniser's libraries (and LAPACK and the Fortran runtime behind them)
-// are opened when speech is first prepared.
-TEST_F(RunningAppTest, TheSignedInAppHasNotLoadedTheSpeechRecognitionLibraries) {
+// What only some screens use (PDF, printing, charts, camera and codes,
+// speech) lives in modules loaded by the first screen that needs one: starting
+// and signing in map none of them nor the libraries they bring, and the
+// analytics page loads the charts' module and no other. (Qt Pdf is left out of
+// the list: this program's sandbox links it itself. bench_signed_in_app counts
+// every library of the real app.)
+TEST_F(RunningAppTest, TheHeavyLibrariesWaitForTheFirstScreenThatNeedsThem) {
+  const auto mappedLibraries = [] {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+  };
   signIn();
-  const QByteArray mapped = mappedFiles();
+  QByteArray mapped = mappedLibraries();
   ASSERT_TRUE(mapped.contains("libQt6Widgets.so")) << "not a list of mapped libraries";
-  for (const char* library : {"libpocketsphinx.so", "libsphinxbase.so", "libespeak-ng.so", "libgfortran.so"}) {
+  for (const char* library :
+       {"libtallora_pdf.so", "libtallora_charts.so", "libtallora_camera_scanning.so", "libtallora_speech.so",
+        "libQt6PrintSupport.so", "libQt6Charts.so", "libQt6Multimedia.so", "libQt6TextToSpeech.so",
+        "libZXing.so", "libpocketsphinx.so", "libsphinxbase.so", "libespeak-ng.so", "libgfortran.so"}) {
     EXPECT_FALSE(mapped.contains(library)) << library;
   }
+
+  app()->router()->go(QStringLiteral("/analytics"));
+  ASSERT_TRUE(waitFor([&] { return findVisible<AnalyticsContent>(app()) != nullptr; })) << location().toStdString();
+  mapped = mappedLibraries();
+  EXPECT_TRUE(mapped.contains("libtallora_charts.so"));
+  EXPECT_TRUE(mapped.contains("libQt6Charts.so"));
+  EXPECT_FALSE(mapped.contains("libtallora_pdf.so"));
+  EXPECT_FALSE(mapped.contains("libQt6Multimedia.so"));
 }
 
 }  // namespace

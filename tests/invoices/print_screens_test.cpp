@@ -3,7 +3,7 @@
 #include "core/storage/preferences_service.h"
 #include "features/billing/invoice/presentation/widgets/desktop_invoice_share_host.h"
 #include "features/billing/invoice/presentation/widgets/pos_print_snack_bars.h"
-#include "features/billing/invoice/printing/pdf_printing_service.h"
+#include "features/billing/invoice/printing/qt_pdf_printing_service.h"
 #include "features/billing/invoice/printing/pos_print_entry_points.h"
 #include "features/billing/invoice/printing/pos_printer_service.h"
 #include "invoices/printing_fakes.h"

@@ -7,6 +7,8 @@
 
 #include <QList>
 
+#include <memory>
+
 namespace tallora::testing {
 namespace {
 
@@ -16,20 +18,20 @@ namespace {
 TEST(PdfPageImages, ThePageAskedForLastIsDrawnBeforeThePagesScrolledPast) {
   constexpr int kPages = 40;
   constexpr int kCache = 4;
-  PdfPageImages images(kCache);
-  images.open(fixturePdf(QList<FixturePage>(kPages)));
-  ASSERT_EQ(images.status(), PdfPageImages::Status::ready);
+  const std::unique_ptr<PdfPageImages> images(PdfPageImages::create(kCache));
+  images->open(fixturePdf(QList<FixturePage>(kPages)));
+  ASSERT_EQ(images->status(), PdfPageImages::Status::ready);
   QList<int> drawn;
-  QObject::connect(&images, &PdfPageImages::pageReady, [&](int index) { drawn << index; });
+  QObject::connect(images.get(), &PdfPageImages::pageReady, [&](int index) { drawn << index; });
 
   const QSize size(300, 424);
-  for (int page = 0; page < kPages; ++page) EXPECT_TRUE(images.image(page, size).isNull());
+  for (int page = 0; page < kPages; ++page) EXPECT_TRUE(images->image(page, size).isNull());
   // The two first pages went to the renderer at once; of the rest only the
   // last `kCache` asked for are still wanted, newest first.
   ASSERT_TRUE(waitFor([&] { return drawn.contains(kPages - kCache); })) << drawn.size();
   EXPECT_EQ(drawn, QList<int>({0, 1, 39, 38, 37, 36}));
-  EXPECT_FALSE(images.image(kPages - 1, size).isNull());
-  EXPECT_LE(images.cachedImages(), kCache);
+  EXPECT_FALSE(images->image(kPages - 1, size).isNull());
+  EXPECT_LE(images->cachedImages(), kCache);
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 
 namespace tallora {
 
-// The system's speech engines. Each system's build compiles its own
-// definitions: speech_engine_factory.cpp here, windows/ on Windows.
+// The system's speech engines, made by the speech module (each system's own
+// engines in a library of their own) at their first real use. When it cannot
+// be loaded they are stand-ins that fail with the reason, in Spanish.
 std::shared_ptr<SpeechRecognizer> createSpeechRecognizer();
 std::shared_ptr<TextToSpeechEngine> createTextToSpeechEngine();
 

@@ -1,95 +1,26 @@
 #include "features/analytics/presentation/charts/analytics_bar_chart.h"
 
-#include "features/analytics/application/analytics_charts.h"
-#include "features/analytics/presentation/charts/chart_look.h"
-
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QCursor>
-#include <QStackedBarSeries>
-#include <QToolTip>
+#include "features/analytics/presentation/charts/chart_module.h"
+#include "platform/modules/app_module.h"
+#include "presentation/widgets/module_unavailable_notice.h"
 
 namespace tallora {
 
-struct AnalyticsBarChart::Parts {
-  QChart* chart = nullptr;
-  QStackedBarSeries* series = nullptr;
-  QBarCategoryAxis* bottom = nullptr;
-  QCategoryAxis* left = nullptr;
-};
+AnalyticsBarChart::AnalyticsBarChart(int height, QWidget* parent) : QWidget(parent) { setFixedHeight(height); }
 
-AnalyticsBarChart::AnalyticsBarChart(int height, QWidget* parent) : QWidget(parent), parts_(std::make_unique<Parts>()) {
-  setFixedHeight(height);
-  auto* chart = new QChart();
-  ChartLook::apply(*chart);
-  parts_->chart = chart;
-  // Stacked sets of one bar each: every bar gets its own colour.
-  parts_->series = new QStackedBarSeries();
-  chart->addSeries(parts_->series);
-  parts_->bottom = new QBarCategoryAxis();
-  parts_->left = new QCategoryAxis();
-  chart->addAxis(parts_->bottom, Qt::AlignBottom);
-  chart->addAxis(parts_->left, Qt::AlignLeft);
-  parts_->series->attachAxis(parts_->bottom);
-  parts_->series->attachAxis(parts_->left);
-  parts_->bottom->setGridLineVisible(false);
-  parts_->bottom->setLineVisible(false);
-  parts_->bottom->setLabelsColor(ChartLook::grey());
-  QFont font = parts_->bottom->labelsFont();
-  font.setPixelSize(10);
-  parts_->bottom->setLabelsFont(font);
-  parts_->bottom->setTruncateLabels(true);
-  connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF&) { fit(); });
-  ChartLook::embed(chart, this);
+AnalyticsBarChart* AnalyticsBarChart::create(int height, QWidget* parent) {
+  static const AppModuleFunction<AnalyticsBarChart*(int, QWidget*)> make(kChartsModule, "tallora_make_bar_chart",
+                                                                                     kChartsModuleWhat);
+  if (make) return make.get()(height, parent);
+  auto* standIn = new AnalyticsBarChart(height, parent);
+  showModuleUnavailable(standIn, make.error());
+  return standIn;
 }
 
-AnalyticsBarChart::~AnalyticsBarChart() = default;
+void AnalyticsBarChart::setBars(const QList<Bar>&, ValueText, ValueText) {}
 
-void AnalyticsBarChart::setBars(const QList<Bar>& bars, ValueText axisText, ValueText tooltipText) {
-  bars_ = bars;
-  tooltipText_ = std::move(tooltipText);
-  parts_->series->clear();
-  QStringList names;
-  QList<QString> used;
-  QList<double> values;
-  for (qsizetype i = 0; i < bars.size(); ++i) {
-    auto* set = new QBarSet(QString());
-    for (qsizetype j = 0; j < bars.size(); ++j) set->append(i == j ? bars.at(i).value : 0.0);
-    set->setColor(bars.at(i).colour);
-    set->setBorderColor(bars.at(i).colour);
-    connect(set, &QBarSet::hovered, this, [this](bool shown, int index) {
-      if (!shown) return QToolTip::hideText();
-      QToolTip::showText(QCursor::pos(), tooltipAt(index), this);
-    });
-    parts_->series->append(set);
-    names << ChartLook::distinct(bars.at(i).name, used);
-    values << bars.at(i).value;
-  }
-  parts_->bottom->clear();
-  parts_->bottom->append(names);
-  ChartLook::fillValueAxis(*parts_->left, AnalyticsCharts::axisMaximum(values), axisText);
-  fit();
-}
+double AnalyticsBarChart::axisTop() const { return 0; }
 
-double AnalyticsBarChart::axisTop() const { return parts_->left->max(); }
-
-QString AnalyticsBarChart::tooltipAt(qsizetype position) const {
-  if (position < 0 || position >= bars_.size() || !tooltipText_) return {};
-  return tooltipText_(bars_.at(position).value);
-}
-
-void AnalyticsBarChart::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  fit();
-}
-
-// Bars keep their 16 pixels whatever the plot's width.
-void AnalyticsBarChart::fit() {
-  if (bars_.isEmpty()) return;
-  const double category = parts_->chart->plotArea().width() / double(bars_.size());
-  if (category > 0) parts_->series->setBarWidth(std::min(1.0, kBarWidth / category));
-}
+QString AnalyticsBarChart::tooltipAt(qsizetype) const { return QString(); }
 
 }  // namespace tallora

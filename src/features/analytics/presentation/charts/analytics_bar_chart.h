@@ -6,14 +6,14 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 
 namespace tallora {
 
 // One vertical bar per item, 16 wide, in its own colour, the name under it,
 // a value axis from the base to 1.15 times the highest value (1 when none is
 // above 0), horizontal grid lines only and a tooltip on each bar. Changes of
-// data animate over 150 ms.
+// data animate over 150 ms. Drawn by the charts module (Qt Charts), loaded by
+// the first chart made; without it, this widget says why and draws nothing.
 class AnalyticsBarChart : public QWidget {
  public:
   struct Bar {
@@ -25,24 +25,14 @@ class AnalyticsBarChart : public QWidget {
 
   static constexpr int kBarWidth = 16;
 
-  AnalyticsBarChart(int height, QWidget* parent = nullptr);
-  ~AnalyticsBarChart() override;
+  static AnalyticsBarChart* create(int height, QWidget* parent = nullptr);
 
-  void setBars(const QList<Bar>& bars, ValueText axisText, ValueText tooltipText);
-
-  double axisTop() const;
-  QString tooltipAt(qsizetype position) const;
+  virtual void setBars(const QList<Bar>& bars, ValueText axisText, ValueText tooltipText);
+  virtual double axisTop() const;
+  virtual QString tooltipAt(qsizetype position) const;
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
-  void fit();
-
-  struct Parts;
-  std::unique_ptr<Parts> parts_;
-  QList<Bar> bars_;
-  ValueText tooltipText_;
+  AnalyticsBarChart(int height, QWidget* parent);
 };
 
 }  // namespace tallora

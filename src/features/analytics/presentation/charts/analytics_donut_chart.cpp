@@ -1,71 +1,28 @@
 #include "features/analytics/presentation/charts/analytics_donut_chart.h"
 
-#include "features/analytics/presentation/charts/chart_look.h"
-
-#include <QChart>
-#include <QPieSeries>
-#include <QPieSlice>
-
-#include <algorithm>
+#include "features/analytics/presentation/charts/chart_module.h"
+#include "platform/modules/app_module.h"
+#include "presentation/widgets/module_unavailable_notice.h"
 
 namespace tallora {
 
-struct AnalyticsDonutChart::Parts {
-  QChart* chart = nullptr;
-  QPieSeries* series = nullptr;
-  QColor gap = Qt::white;
-};
+AnalyticsDonutChart::AnalyticsDonutChart(QWidget* parent) : QWidget(parent) {}
 
-AnalyticsDonutChart::AnalyticsDonutChart(int thickness, QWidget* parent)
-    : QWidget(parent), parts_(std::make_unique<Parts>()), thickness_(thickness) {
-  auto* chart = new QChart();
-  ChartLook::apply(*chart);
-  chart->setMargins(QMargins(0, 0, 0, 0));
-  parts_->chart = chart;
-  parts_->series = new QPieSeries();
-  parts_->series->setPieStartAngle(0);
-  parts_->series->setPieEndAngle(360);
-  chart->addSeries(parts_->series);
-  ChartLook::embed(chart, this);
+AnalyticsDonutChart* AnalyticsDonutChart::create(int thickness, QWidget* parent) {
+  static const AppModuleFunction<AnalyticsDonutChart*(int, QWidget*)> make(kChartsModule, "tallora_make_donut_chart",
+                                                                                     kChartsModuleWhat);
+  if (make) return make.get()(thickness, parent);
+  auto* standIn = new AnalyticsDonutChart(parent);
+  showModuleUnavailable(standIn, make.error());
+  return standIn;
 }
 
-AnalyticsDonutChart::~AnalyticsDonutChart() = default;
+void AnalyticsDonutChart::setSections(const QList<Section>&) {}
 
-void AnalyticsDonutChart::setSections(const QList<Section>& sections) {
-  parts_->series->clear();
-  for (const Section& section : sections) {
-    auto* slice = parts_->series->append(QString(), section.value);
-    slice->setBrush(section.colour);
-    slice->setPen(QPen(parts_->gap, kGap));
-    slice->setLabelVisible(false);
-  }
-}
+void AnalyticsDonutChart::setThickness(int) {}
 
-void AnalyticsDonutChart::setThickness(int thickness) {
-  thickness_ = thickness;
-  fit();
-}
+void AnalyticsDonutChart::setGapColour(const QColor&) {}
 
-void AnalyticsDonutChart::setGapColour(const QColor& colour) {
-  parts_->gap = colour;
-  for (QPieSlice* slice : parts_->series->slices()) slice->setPen(QPen(colour, kGap));
-}
-
-qsizetype AnalyticsDonutChart::sectionCount() const { return parts_->series->count(); }
-
-void AnalyticsDonutChart::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  fit();
-}
-
-// The series sizes the ring relative to the plot: the hole and the ring
-// keep their pixel sizes whatever the widget's size.
-void AnalyticsDonutChart::fit() {
-  const double side = std::max(1, std::min(width(), height()));
-  const double outer = kHoleRadius + thickness_;
-  const double pie = std::min(1.0, 2 * outer / side);
-  parts_->series->setPieSize(pie);
-  parts_->series->setHoleSize(std::min(pie, 2.0 * kHoleRadius / side));
-}
+qsizetype AnalyticsDonutChart::sectionCount() const { return 0; }
 
 }  // namespace tallora

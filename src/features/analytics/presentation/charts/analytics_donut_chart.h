@@ -4,13 +4,12 @@
 #include <QList>
 #include <QWidget>
 
-#include <memory>
-
 namespace tallora {
 
 // A ring of sections sized by their values, starting at the top, with a hole
 // of radius 34, gaps of 2 between sections and no texts. Changes of data
-// animate over 150 ms.
+// animate over 150 ms. Drawn by the charts module (Qt Charts), loaded by the
+// first chart made; without it, this widget says why and draws nothing.
 class AnalyticsDonutChart : public QWidget {
  public:
   struct Section {
@@ -21,24 +20,16 @@ class AnalyticsDonutChart : public QWidget {
   static constexpr int kHoleRadius = 34;
   static constexpr int kGap = 2;
 
-  AnalyticsDonutChart(int thickness, QWidget* parent = nullptr);
-  ~AnalyticsDonutChart() override;
+  static AnalyticsDonutChart* create(int thickness, QWidget* parent = nullptr);
 
-  void setSections(const QList<Section>& sections);
-  void setThickness(int thickness);
+  virtual void setSections(const QList<Section>& sections);
+  virtual void setThickness(int thickness);
   // The colour of the gaps: the card's surface.
-  void setGapColour(const QColor& colour);
-  qsizetype sectionCount() const;
+  virtual void setGapColour(const QColor& colour);
+  virtual qsizetype sectionCount() const;
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
-  void fit();
-
-  struct Parts;
-  std::unique_ptr<Parts> parts_;
-  int thickness_;
+  explicit AnalyticsDonutChart(QWidget* parent);
 };
 
 }  // namespace tallora

@@ -39,7 +39,7 @@ DonutCard::DonutCard(const QString& title, const QString& subtitle, QWidget* par
   auto* row = new QHBoxLayout(area_);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(12);
-  chart_ = new AnalyticsDonutChart(52, area_);
+  chart_ = AnalyticsDonutChart::create(52, area_);
   legend_ = new QWidget(area_);
   legendRows_ = new QVBoxLayout(legend_);
   legendRows_->setContentsMargins(0, 0, 0, 0);

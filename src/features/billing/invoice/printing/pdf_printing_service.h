@@ -7,7 +7,8 @@
 #include <QList>
 #include <QString>
 
-class QPrinter;
+#include <memory>
+
 class QWidget;
 
 namespace tallora {
@@ -25,20 +26,10 @@ class PdfPrintingService {
   // when the user printed, once the pages went to the chosen printer). Fails
   // when the chosen printer refused the pages.
   virtual QCoro::Task<> showPrintDialog(QWidget* parent, QByteArray pdf, QString fileName) = 0;
-};
 
-// Qt's print support with the pages drawn by Qt's PDF renderer. A printer's
-// address is not known here, so it stays empty.
-class QtPdfPrintingService final : public PdfPrintingService {
- public:
-  QList<SystemPrinter> printers() override;
-  QCoro::Task<bool> printDirect(QByteArray pdf, QString fileName, SystemPrinter printer) override;
-  QCoro::Task<> showPrintDialog(QWidget* parent, QByteArray pdf, QString fileName) override;
+  // Qt's print support from the PDF module, loaded by the first call; throws
+  // the reason, in Spanish, when the module cannot be loaded.
+  static std::shared_ptr<PdfPrintingService> create();
 };
-
-// Draws every page of `pdf` on `printer`, each scaled to fit its printable
-// area and centred; false when the PDF cannot be read, has no pages, or the
-// printer refused.
-bool printPdfPages(const QByteArray& pdf, QPrinter& printer);
 
 }  // namespace tallora

@@ -372,7 +372,7 @@ QCoro::Task<> ElectronicDocumentDetailPage::openMobileDocument(QString format, Q
     });
   column->addLayout(header);
   if (pdf) {
-    auto* view = new DocumentPdfView;
+    auto* view = DocumentPdfView::create();
     view->setDocument(bytes);
     column->addWidget(view, 1);
   } else {
@@ -460,10 +460,10 @@ QCoro::Task<> ElectronicDocumentDetailPage::printRide() {
     const std::optional<ElectronicDocument>& document = self->controller_->document();
     const QString name = safeDocumentFileName(QStringLiteral("RIDE-") + (document ? document->key() : QString()) +
                                               QStringLiteral(".pdf"));
-    QtPdfPrintingService pdf;
+    const std::shared_ptr<PdfPrintingService> pdf = PdfPrintingService::create();
     const PdfBytesLoader loader = [bytes]() -> QCoro::Task<QByteArray> { co_return bytes; };
     const auto feedback = std::make_shared<PosPrintSnackBars>(self);
-    co_await printConfiguredPdf(feedback, PosPrinterService::instance(), pdf, name, QStringLiteral("RIDE"), loader);
+    co_await printConfiguredPdf(feedback, PosPrinterService::instance(), *pdf, name, QStringLiteral("RIDE"), loader);
   };
   co_await controller_->run(action);
 }

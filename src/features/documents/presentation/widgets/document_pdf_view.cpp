@@ -1,92 +1,24 @@
 #include "features/documents/presentation/widgets/document_pdf_view.h"
 
-#include <QBuffer>
-#include <QLabel>
-#include <QPdfDocument>
-#include <QResizeEvent>
-#include <QScrollBar>
-#include <QTimer>
-#include <QVBoxLayout>
-
-#include <algorithm>
+#include "platform/modules/app_module.h"
+#include "presentation/widgets/module_unavailable_notice.h"
 
 namespace tallora {
-namespace {
 
-constexpr int kPageMargin = 16;
+DocumentPdfView::DocumentPdfView(QWidget* parent) : QScrollArea(parent) { setObjectName(QStringLiteral("DocumentPdfView")); }
 
-}  // namespace
-
-DocumentPdfView::DocumentPdfView(QWidget* parent) : QScrollArea(parent), pages_(new QWidget) {
-  setObjectName(QStringLiteral("DocumentPdfView"));
-  setWidgetResizable(true);
-  setFrameShape(QFrame::NoFrame);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-  auto* column = new QVBoxLayout(pages_);
-  column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
-  column->setSpacing(12);
-  setWidget(pages_);
+DocumentPdfView* DocumentPdfView::create(QWidget* parent) {
+  static const AppModuleFunction<DocumentPdfView*(QWidget*)> make(QStringLiteral("tallora_pdf"), "tallora_make_document_pdf_view",
+                                                      QStringLiteral("PDF"));
+  if (make) return make.get()(parent);
+  auto* standIn = new DocumentPdfView(parent);
+  auto* notice = new QWidget;
+  showModuleUnavailable(notice, make.error());
+  standIn->setWidgetResizable(true);
+  standIn->setWidget(notice);
+  return standIn;
 }
 
-DocumentPdfView::~DocumentPdfView() = default;
-
-bool DocumentPdfView::setDocument(const QByteArray& pdf) {
-  pageCount_ = 0;
-  document_.reset();
-  bytes_ = std::make_unique<QBuffer>();
-  bytes_->setData(pdf);
-  bytes_->open(QIODevice::ReadOnly);
-  auto document = std::make_unique<QPdfDocument>();
-  document->load(bytes_.get());
-  const bool ready = document->status() == QPdfDocument::Status::Ready;
-  if (ready) {
-    document_ = std::move(document);
-    pageCount_ = document_->pageCount();
-  }
-  renderPages();
-  // A panel that has just opened gets its final width after this turn.
-  QTimer::singleShot(0, this, [this] {
-    if (document_ && viewport()->width() != renderedWidth_) renderPages();
-  });
-  return ready;
-}
-
-void DocumentPdfView::showEvent(QShowEvent* event) {
-  QScrollArea::showEvent(event);
-  if (document_ && viewport()->width() != renderedWidth_) renderPages();
-}
-
-void DocumentPdfView::resizeEvent(QResizeEvent* event) {
-  QScrollArea::resizeEvent(event);
-  if (document_ && viewport()->width() != renderedWidth_) renderPages();
-}
-
-void DocumentPdfView::renderPages() {
-  auto* column = static_cast<QVBoxLayout*>(pages_->layout());
-  while (QLayoutItem* item = column->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
-  renderedWidth_ = viewport()->width();
-  if (!document_) return;
-  const int width = std::max(120, renderedWidth_ - 2 * kPageMargin - verticalScrollBar()->sizeHint().width());
-  const qreal ratio = devicePixelRatioF();
-  for (int page = 0; page < pageCount_; ++page) {
-    const QSizeF points = document_->pagePointSize(page);
-    const QSize size(width, qRound(width * points.height() / std::max<qreal>(1, points.width())));
-    QImage image = document_->render(page, size * ratio);
-    image.setDevicePixelRatio(ratio);
-    auto* label = new QLabel(pages_);
-    label->setObjectName(QStringLiteral("DocumentPdfPage"));
-    label->setPixmap(QPixmap::fromImage(image));
-    label->setStyleSheet(QStringLiteral("background: white; border: 1px solid rgba(0,0,0,40);"));
-    // The picture and its border, never squeezed: a label laid out before the
-    // view had its size would otherwise cut the page at both ends.
-    label->setFixedSize(image.deviceIndependentSize().toSize() + QSize(2, 2));
-    column->addWidget(label, 0, Qt::AlignHCenter);
-  }
-  column->addStretch(1);
-}
+bool DocumentPdfView::setDocument(const QByteArray&) { return false; }
 
 }  // namespace tallora

@@ -3,38 +3,25 @@
 #include <QByteArray>
 #include <QScrollArea>
 
-#include <memory>
-
-class QBuffer;
-class QPdfDocument;
-
 namespace tallora {
 
 // The pages of a PDF and nothing else, rendered by Qt's PDF renderer one under
 // the other as wide as the view: printing, sharing and page formats belong to
-// the screen around it.
-class DocumentPdfView final : public QScrollArea {
+// the screen around it. Drawn by the PDF module, loaded by the first view
+// made; without it, the view says why and shows no pages.
+class DocumentPdfView : public QScrollArea {
  public:
-  explicit DocumentPdfView(QWidget* parent = nullptr);
-  ~DocumentPdfView() override;
+  static DocumentPdfView* create(QWidget* parent = nullptr);
 
-  // Shows `pdf` afresh; false (and nothing shown) when it cannot be read.
-  bool setDocument(const QByteArray& pdf);
-  // Pages read back by the renderer.
+  // Shows `pdf`; false (and nothing shown) when it cannot be read.
+  virtual bool setDocument(const QByteArray& pdf);
+  // Pages of the document read back by the renderer.
   int pageCount() const { return pageCount_; }
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
-  void showEvent(QShowEvent* event) override;
+  explicit DocumentPdfView(QWidget* parent);
 
- private:
-  void renderPages();
-
-  QWidget* pages_;
-  std::unique_ptr<QBuffer> bytes_;
-  std::unique_ptr<QPdfDocument> document_;
   int pageCount_ = 0;
-  int renderedWidth_ = 0;
 };
 
 }  // namespace tallora

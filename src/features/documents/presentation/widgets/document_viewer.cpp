@@ -55,7 +55,7 @@ DocumentViewer::DocumentViewer(QWidget* parent)
       menu_(new QMenu(this)),
       body_(new QStackedWidget),
       errorText_(new QLabel),
-      pdf_(new DocumentPdfView),
+      pdf_(DocumentPdfView::create()),
       xml_(new QPlainTextEdit) {
   setObjectName(QStringLiteral("DocumentViewer"));
   auto* column = new QVBoxLayout(this);

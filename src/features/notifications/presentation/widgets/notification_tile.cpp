@@ -13,8 +13,8 @@
 namespace tallora {
 namespace {
 
-const QColor kBlue(0x08, 0x66, 0xFF);
-const QColor kGreen(0x16, 0xA3, 0x4A);
+// A stock movement's mark; an invoice's takes the brand blue.
+const QColor kStockGreen(0x16, 0xA3, 0x4A);
 
 QFont sized(QFont font, int pixelSize, QFont::Weight weight) {
   font.setPixelSize(pixelSize);
@@ -35,7 +35,7 @@ NotificationTile::NotificationTile(const NotificationEvent& event, const QTimeZo
   setEnabled(event.route.has_value());
   if (event.route) setCursor(Qt::PointingHandCursor);
   const bool invoice = event.kind == NotificationEvent::Kind::invoice;
-  const QColor color = invoice ? kBlue : kGreen;
+  const QColor color = invoice ? AppTheme::brandBlue : kStockGreen;
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(14, 8, 12, 8);
   row->setSpacing(12);

@@ -1,17 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
-#include <QSizeF>
-
-#include <memory>
-
-class QBuffer;
-class QPdfDocument;
-class QPdfPageRenderer;
+#include <QSize>
+#include <QString>
 
 namespace tallora {
 
@@ -36,54 +30,30 @@ class PdfPageImages : public QObject {
  public:
   enum class Status { empty, ready, failed };
 
-  explicit PdfPageImages(int cacheLimit, QObject* parent = nullptr);
-  ~PdfPageImages() override;
+  // Images from the PDF module, loaded by the first one made; without it,
+  // every document fails to open and `moduleError()` says why.
+  static PdfPageImages* create(int cacheLimit, QObject* parent = nullptr);
+  // Why the PDF module could not be loaded, in Spanish; empty when it was.
+  static QString moduleError();
 
   // Opens a copy of `bytes`; the status says whether they are a PDF.
-  void open(const QByteArray& bytes);
+  virtual void open(const QByteArray& bytes);
   Status status() const { return status_; }
-  int pageCount() const;
+  virtual int pageCount() const;
   // QtPdf hands pages out upright (their rotation applied): rotation 0 here.
-  PdfPageGeometry geometry(int index) const;
-
+  virtual PdfPageGeometry geometry(int index) const;
   // The page drawn at `pixelSize`, or the nearest size cached meanwhile; a
   // null image until the first drawing of it arrives.
-  QImage image(int index, QSize pixelSize);
-  int cachedImages() const { return int(cache_.size()); }
+  virtual QImage image(int index, QSize pixelSize);
+  virtual int cachedImages() const;
 
  signals:
   void pageReady(int index);
 
- private:
-  struct Entry {
-    QImage image;
-    QSize requested;
-    quint64 lastUse = 0;
-  };
+ protected:
+  explicit PdfPageImages(QObject* parent);
 
-  struct Wanted {
-    QSize size;
-    quint64 askedAt = 0;
-  };
-
-  void onRendered(int index, QSize size, const QImage& image);
-  void sendWanted();
-  void evict();
-  void closeRenderer();
-
-  int cacheLimit_;
   Status status_ = Status::empty;
-  QByteArray bytes_;
-  std::unique_ptr<QBuffer> buffer_;
-  std::unique_ptr<QPdfDocument> document_;
-  std::unique_ptr<QPdfPageRenderer> renderer_;
-  QList<QSizeF> sizes_;
-  QHash<int, Entry> cache_;
-  // With the renderer now, one size a page.
-  QHash<int, QSize> pending_;
-  // Asked for and not yet sent; the oldest beyond the cache's size are forgotten (scrolled past).
-  QHash<int, Wanted> wanted_;
-  quint64 clock_ = 0;
 };
 
 }  // namespace tallora

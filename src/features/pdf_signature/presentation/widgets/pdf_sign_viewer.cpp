@@ -31,8 +31,8 @@ constexpr int kThumbCache = 40;
 }  // namespace
 
 PdfSignViewer::PdfSignViewer(PdfViewerControls* controls, Options options, QWidget* parent)
-    : QWidget(parent), controls_(controls), options_(options), images_(new PdfPageImages(kPageCache, this)),
-      thumbImages_(new PdfPageImages(kThumbCache, this)) {
+    : QWidget(parent), controls_(controls), options_(options), images_(PdfPageImages::create(kPageCache, this)),
+      thumbImages_(PdfPageImages::create(kThumbCache, this)) {
   setObjectName(QStringLiteral("PdfSignViewer"));
   stack_ = new QStackedLayout(this);
   message_ = new QLabel(this);
@@ -106,7 +106,8 @@ void PdfSignViewer::setBytes(const QByteArray& bytes) {
   images_->open(bytes);
   thumbImages_->open(bytes);
   if (images_->status() != PdfPageImages::Status::ready) {
-    message_->setText(QStringLiteral("No se pudo renderizar el PDF."));
+    const QString moduleError = PdfPageImages::moduleError();
+    message_->setText(moduleError.isEmpty() ? QStringLiteral("No se pudo renderizar el PDF.") : moduleError);
     stack_->setCurrentWidget(message_);
     return;
   }

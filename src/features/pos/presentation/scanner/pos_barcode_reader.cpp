@@ -1,30 +1,23 @@
 #include "features/pos/presentation/scanner/pos_barcode_reader.h"
 
+#include "features/pos/presentation/scanner/pos_scanner_camera.h"
+#include "platform/modules/app_module.h"
+
 #include <QCoroFuture>
 #include <QFuture>
 #include <QPromise>
 #include <QThreadPool>
 
-#include <ZXing/ReadBarcode.h>
 
 #include <memory>
 
 namespace tallora {
 
 QStringList PosBarcodeReader::read(const QImage& image) {
-  if (image.isNull()) return {};
-  const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-  const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-                              int(gray.bytesPerLine()));
-  ZXing::DecodeHints hints;
-  hints.setFormats(ZXing::BarcodeFormat::EAN13 | ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::UPCA |
-                   ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::Code39 | ZXing::BarcodeFormat::QRCode);
-  hints.setTryHarder(true);
-  hints.setTryRotate(true);
+  static const AppModuleFunction<void(const QImage&, QStringList&)> readCodes(
+      kCameraScanningModule, "tallora_read_codes", kCameraScanningWhat);
   QStringList texts;
-  for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
-    if (result.isValid()) texts.append(QString::fromStdString(result.text()));
-  }
+  if (!image.isNull() && readCodes) readCodes.get()(image, texts);
   return texts;
 }
 

@@ -15,6 +15,11 @@ struct PosScannerCamera {
   std::function<std::unique_ptr<PosFrameSource>()> open;
 };
 
+// The camera scanning module (the cameras and the code reader, loaded at the
+// first use) and what it does, for a message when it cannot be loaded.
+extern const QString kCameraScanningModule;
+extern const QString kCameraScanningWhat;
+
 // The system's cameras; tests put images in their place.
 extern const Provider<std::shared_ptr<PosScannerCamera>> posScannerCameraProvider;
 

@@ -34,6 +34,7 @@ QCoro::Task<> PosProductPickerPresenter::scanInto(QWidget* context, QWidget* pic
   const QPointer<PosProductPicker> target(qobject_cast<PosProductPicker*>(picker));
   if (!target || target->isAdding()) co_return;
   std::unique_ptr<PosFrameSource> source = camera->open();
+  if (!source) co_return;
   QCoro::Task<std::optional<QString>> scanning = PosProductScannerPage::open(context, std::move(source));
   const std::optional<QString> code = co_await std::move(scanning);
   if (!target || !code || code->trimmed().isEmpty()) co_return;

@@ -106,7 +106,7 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
       panel_(new QWidget(this)),
       viewer_(new QStackedWidget(panel_)),
       viewerMessage_(new QLabel(viewer_)),
-      pdf_(new InvoicePdfPreview(viewer_)),
+      pdf_(InvoicePdfPreview::create(viewer_)),
       xml_(new QPlainTextEdit(viewer_)),
       related_(new TitleBarAction(MaterialIcons::description, QStringLiteral("Documentos relacionados"))),
       band_(new QWidget) {
@@ -748,7 +748,7 @@ QCoro::Task<> InvoiceDetailPage::printPdf() {
     if (!container) co_return;
     const std::shared_ptr<InvoiceRepository> repository = container->read(invoiceRepositoryProvider);
     const QString id = self->invoiceId_;
-    auto pdf = std::make_shared<QtPdfPrintingService>();
+    const std::shared_ptr<PdfPrintingService> pdf = PdfPrintingService::create();
     co_await printConfiguredPdf(std::make_shared<PosPrintSnackBars>(self), PosPrinterService::instance(), *pdf,
                                 safeFileName(id, QStringLiteral("pdf")), QStringLiteral("Factura"),
                                 [repository, id] { return repository->getDocument(id, QStringLiteral("PDF")); });

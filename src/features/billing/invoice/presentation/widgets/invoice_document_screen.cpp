@@ -50,7 +50,7 @@ InvoiceDocumentScreen::InvoiceDocumentScreen(const QString& format, const QByteA
   column->setSpacing(0);
   column->addWidget(bar_);
   if (pdf) {
-    auto* preview = new InvoicePdfPreview(this);
+    auto* preview = InvoicePdfPreview::create(this);
     // The pages lie on the screen's own background.
     preview->viewport()->setAutoFillBackground(false);
     if (preview->setDocument(bytes)) {

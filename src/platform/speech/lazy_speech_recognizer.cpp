@@ -1,0 +1,34 @@
+#include "platform/speech/lazy_speech_recognizer.h"
+
+namespace tallora {
+
+SpeechRecognizer& LazySpeechRecognizer::engine() {
+  if (!engine_) {
+    engine_ = make_();
+    if (vocabulary_ != SpeechVocabulary{}) engine_->setVocabulary(vocabulary_);
+  }
+  return *engine_;
+}
+
+QCoro::Task<bool> LazySpeechRecognizer::initialize(ErrorHandler onError, StatusHandler onStatus) {
+  return engine().initialize(std::move(onError), std::move(onStatus));
+}
+
+QCoro::Task<> LazySpeechRecognizer::listen(ResultHandler onResult, SoundLevelHandler onSoundLevel,
+                                           SpeechListenOptions options) {
+  return engine().listen(std::move(onResult), std::move(onSoundLevel), std::move(options));
+}
+
+QCoro::Task<> LazySpeechRecognizer::stop() { return engine().stop(); }
+
+QCoro::Task<> LazySpeechRecognizer::cancel() { return engine().cancel(); }
+
+void LazySpeechRecognizer::setVocabulary(const SpeechVocabulary& vocabulary) {
+  if (engine_) {
+    engine_->setVocabulary(vocabulary);
+  } else {
+    vocabulary_ = vocabulary;
+  }
+}
+
+}  // namespace tallora
