@@ -217,7 +217,8 @@ TEST_F(RunningAppTest, TheSignedInAppHasNotLoadedThePrintingLibraries) {
 // What only some screens use (PDF, printing, charts, camera and codes,
 // speech) lives in modules loaded by the first screen that needs one: starting
 // and signing in map none of them nor the libraries they bring, and the
-// analytics page loads the charts' module and no other. (Qt Pdf is left out of
+// analytics page loads the charts' module and no other. The app's own pictures
+// are read as the PNGs they are, so no image plugin is loaded either. (Qt Pdf is left out of
 // the list: this program's sandbox links it itself. bench_signed_in_app counts
 // every library of the real app.)
 TEST_F(RunningAppTest, TheHeavyLibrariesWaitForTheFirstScreenThatNeedsThem) {
@@ -231,7 +232,8 @@ TEST_F(RunningAppTest, TheHeavyLibrariesWaitForTheFirstScreenThatNeedsThem) {
   for (const char* library :
        {"libtallora_pdf.so", "libtallora_charts.so", "libtallora_camera_scanning.so", "libtallora_speech.so",
         "libQt6PrintSupport.so", "libQt6Charts.so", "libQt6Multimedia.so", "libQt6TextToSpeech.so",
-        "libZXing.so", "libpocketsphinx.so", "libsphinxbase.so", "libespeak-ng.so", "libgfortran.so"}) {
+        "libZXing.so", "libpocketsphinx.so", "libsphinxbase.so", "libespeak-ng.so", "libgfortran.so",
+        "imageformats/libqjpeg.so", "imageformats/libqgif.so", "imageformats/libqsvg.so"}) {
     EXPECT_FALSE(mapped.contains(library)) << library;
   }
 

@@ -2,12 +2,13 @@
 
 #include "core/logging/debug_console.h"
 
-#include <QImageReader>
+#include <QFileInfo>
 
 namespace tallora {
 
 QPixmap fittedImage(const QString& resourcePath, const QSize& box, qreal devicePixelRatio) {
   QImageReader reader(resourcePath);
+  readAsSuffixSays(reader);
   if (!reader.canRead()) {
     debugLog(QStringLiteral("[ASSETS] Imagen no encontrada: ") + resourcePath);
     return QPixmap();
@@ -18,6 +19,11 @@ QPixmap fittedImage(const QString& resourcePath, const QSize& box, qreal deviceP
   QPixmap result = QPixmap::fromImage(reader.read());
   result.setDevicePixelRatio(devicePixelRatio);
   return result;
+}
+
+void readAsSuffixSays(QImageReader& reader) {
+  reader.setFormat(QFileInfo(reader.fileName()).suffix().toLatin1());
+  reader.setAutoDetectImageFormat(false);
 }
 
 }  // namespace tallora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImageReader>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -11,5 +12,9 @@ namespace tallora {
 // full-size picture is never held in memory. Null, with one logged line, when
 // the resource is missing.
 QPixmap fittedImage(const QString& resourcePath, const QSize& box, qreal devicePixelRatio);
+
+// Makes `reader` read its file as the file's suffix says. Left to guess, a
+// reader loads every image plugin to ask each whether it reads the file.
+void readAsSuffixSays(QImageReader& reader);
 
 }  // namespace tallora

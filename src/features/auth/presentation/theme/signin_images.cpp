@@ -2,8 +2,6 @@
 
 #include "presentation/theme/fitted_image.h"
 
-#include <QImageReader>
-
 namespace tallora {
 
 QPixmap SigninImages::scaled(const QString& assetPath, int size, qreal devicePixelRatio) {
@@ -16,6 +14,7 @@ QPixmap SigninImages::fitted(const QString& assetPath, const QSize& box, qreal d
 
 QPixmap SigninImages::cover(const QString& assetPath, const QSize& box, qreal devicePixelRatio) {
   QImageReader reader(QStringLiteral(":/") + assetPath);
+  readAsSuffixSays(reader);
   const QSize pixels = box * devicePixelRatio;
   if (!reader.canRead() || pixels.isEmpty()) return QPixmap();
   const QSize scaled = reader.size().scaled(pixels, Qt::KeepAspectRatioByExpanding);
