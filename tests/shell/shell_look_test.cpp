@@ -15,8 +15,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
 #include <QTest>
@@ -167,6 +169,18 @@ TEST(AppStyleTest, KeyboardFocusIsTheThemesRing) {
       EXPECT_EQ(left, QColor(Qt::white)) << "no ring for a click's focus";
     }
   }
+}
+
+// A password field's bullets come from its own font: the platform's black
+// circle is in no text font here, and drawing it loaded a fallback font.
+TEST(AppStyleTest, PasswordBulletsAreInTheFieldsOwnFont) {
+  QWidget window;
+  AppTheme::apply(&window, AppTheme::light());
+  auto* field = new QLineEdit(&window);
+  field->setEchoMode(QLineEdit::Password);
+  const QChar bullet(field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, field));
+  EXPECT_EQ(bullet, QChar(0x2022));
+  EXPECT_TRUE(QRawFont::fromFont(field->font()).supportsCharacter(bullet)) << field->font().family().toStdString();
 }
 
 }  // namespace

@@ -35,4 +35,12 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
   painter->restore();
 }
 
+// The platform's style draws a password as black circles (●), a character in
+// no text font here: every password field then loaded a fallback font for it.
+int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                        QStyleHintReturn* returnData) const {
+  if (hint == SH_LineEdit_PasswordCharacter) return 0x2022;
+  return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 }  // namespace tallora

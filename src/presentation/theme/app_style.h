@@ -7,7 +7,8 @@ namespace tallora {
 // The app's widget style: the platform's style with the theme's focus ring (a
 // rounded ring in the accent colour) in place of its stock focus rectangle.
 // Screen parts whose style sheet draws a focus look of its own say
-// "outline: none" and get no ring.
+// "outline: none" and get no ring. Password fields hide their text behind
+// bullets (•) of the text font.
 class AppStyle : public QProxyStyle {
   Q_OBJECT
 
@@ -22,6 +23,8 @@ class AppStyle : public QProxyStyle {
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+  int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                QStyleHintReturn* returnData = nullptr) const override;
 };
 
 }  // namespace tallora
