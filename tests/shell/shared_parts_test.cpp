@@ -27,6 +27,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -81,6 +82,30 @@ TEST(MaterialIcons, EveryGlyphInUseIsInTheFont) {
         MaterialIcons::schedule, MaterialIcons::search}) {
     EXPECT_TRUE(metrics.inFont(QChar(glyph))) << std::hex << static_cast<int>(glyph);
   }
+}
+
+// Known to the font is not drawn: painted on its own and as a label's text in
+// the icon font, an icon leaves ink.
+TEST(MaterialIcons, AnIconIsDrawnBothWays) {
+  const auto inked = [](const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y).lightness() < 128;
+    }
+    return count;
+  };
+  QImage painted(32, 32, QImage::Format_ARGB32);
+  painted.fill(Qt::white);
+  QPainter painter(&painted);
+  MaterialIcons::paint(painter, QRectF(4, 4, 24, 24), MaterialIcons::dashboard, Qt::black);
+  painter.end();
+  EXPECT_GT(inked(painted), 40);
+
+  QLabel label(MaterialIcons::glyph(MaterialIcons::dashboard));
+  label.setFont(MaterialIcons::font(24));
+  label.setStyleSheet(QStringLiteral("color: black; background: white;"));
+  label.setFixedSize(32, 32);
+  EXPECT_GT(inked(label.grab().toImage()), 40);
 }
 
 TEST(AppTheme, SharedValuesOfBothThemes) {
