@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/billing/invoice/presentation/widgets/pdf_page_column.h"
 #include "features/documents/presentation/widgets/document_pdf_view.h"
 
 #include <QByteArray>
@@ -30,7 +31,7 @@ class QtDocumentPdfView final : public DocumentPdfView {
  private:
   void renderPages();
 
-  QWidget* pages_;
+  PdfPageColumn pages_;
   std::unique_ptr<QBuffer> bytes_;
   std::unique_ptr<QPdfDocument> document_;
   int renderedWidth_ = 0;

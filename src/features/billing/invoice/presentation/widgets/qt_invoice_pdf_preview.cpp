@@ -1,31 +1,17 @@
 #include "features/billing/invoice/presentation/widgets/qt_invoice_pdf_preview.h"
 
-#include <QLabel>
 #include <QPdfDocument>
 #include <QResizeEvent>
-#include <QScrollBar>
 #include <QTemporaryFile>
-#include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace tallora {
 namespace {
 
-constexpr int kMargin = 16;
 constexpr qreal kRenderDpi = 150;
 
 }  // namespace
 
-QtInvoicePdfPreview::QtInvoicePdfPreview(QWidget* parent) : InvoicePdfPreview(parent), pages_(new QWidget) {
-  setWidgetResizable(true);
-  setFrameShape(QFrame::NoFrame);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* column = new QVBoxLayout(pages_);
-  column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-  column->setSpacing(12);
-  setWidget(pages_);
-}
+QtInvoicePdfPreview::QtInvoicePdfPreview(QWidget* parent) : InvoicePdfPreview(parent), pages_(*this) {}
 
 QtInvoicePdfPreview::~QtInvoicePdfPreview() = default;
 
@@ -54,29 +40,15 @@ void QtInvoicePdfPreview::resizeEvent(QResizeEvent* event) {
 }
 
 void QtInvoicePdfPreview::renderPages() {
-  auto* column = static_cast<QVBoxLayout*>(pages_->layout());
-  while (QLayoutItem* item = column->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
   renderedWidth_ = viewport()->width();
-  if (rendered_.isEmpty()) return;
-  // As wide as the view leaves room for (the vertical bar included), never wider.
-  const int width = std::max(120, renderedWidth_ - 2 * kMargin - verticalScrollBar()->sizeHint().width());
+  const int width = pages_.pageWidth();
   const qreal ratio = devicePixelRatioF();
+  QList<QImage> scaled;
   for (const QImage& page : rendered_) {
-    QImage image = page.scaledToWidth(qRound(width * ratio), Qt::SmoothTransformation);
-    image.setDevicePixelRatio(ratio);
-    auto* label = new QLabel(pages_);
-    label->setObjectName(QStringLiteral("InvoicePdfPage"));
-    label->setPixmap(QPixmap::fromImage(image));
-    label->setStyleSheet(QStringLiteral("background: white; border: 1px solid rgba(0,0,0,40);"));
-    // The picture and its border, never squeezed: a label laid out before the
-    // view had its size would otherwise cut the page at both ends.
-    label->setFixedSize(image.deviceIndependentSize().toSize() + QSize(2, 2));
-    column->addWidget(label, 0, Qt::AlignHCenter);
+    scaled << page.scaledToWidth(qRound(width * ratio), Qt::SmoothTransformation);
+    scaled.last().setDevicePixelRatio(ratio);
   }
-  column->addStretch(1);
+  pages_.show(scaled, QStringLiteral("InvoicePdfPage"));
 }
 
 }  // namespace tallora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/billing/invoice/presentation/widgets/invoice_pdf_preview.h"
+#include "features/billing/invoice/presentation/widgets/pdf_page_column.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -26,7 +27,7 @@ class QtInvoicePdfPreview final : public InvoicePdfPreview {
  private:
   void renderPages();
 
-  QWidget* pages_;
+  PdfPageColumn pages_;
   QList<QImage> rendered_;  // each page once, finer than any panel shows it
   int renderedWidth_ = 0;
 };

@@ -1,0 +1,49 @@
+#include "features/billing/invoice/presentation/widgets/pdf_page_column.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tallora {
+namespace {
+
+constexpr int kMargin = 16;
+
+}  // namespace
+
+PdfPageColumn::PdfPageColumn(QScrollArea& view) : view_(&view), content_(new QWidget), column_(new QVBoxLayout(content_)) {
+  view.setWidgetResizable(true);
+  view.setFrameShape(QFrame::NoFrame);
+  view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  column_->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  column_->setSpacing(12);
+  view.setWidget(content_);
+}
+
+int PdfPageColumn::pageWidth() const {
+  return std::max(120, view_->viewport()->width() - 2 * kMargin - view_->verticalScrollBar()->sizeHint().width());
+}
+
+void PdfPageColumn::show(const QList<QImage>& pages, const QString& objectName) {
+  while (QLayoutItem* item = column_->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  if (pages.isEmpty()) return;
+  for (const QImage& image : pages) {
+    auto* label = new QLabel(content_);
+    label->setObjectName(objectName);
+    label->setPixmap(QPixmap::fromImage(image));
+    label->setStyleSheet(QStringLiteral("background: white; border: 1px solid rgba(0,0,0,40);"));
+    // The picture and its border, never squeezed: a label laid out before the
+    // view had its size would otherwise cut the page at both ends.
+    label->setFixedSize(image.deviceIndependentSize().toSize() + QSize(2, 2));
+    column_->addWidget(label, 0, Qt::AlignHCenter);
+  }
+  column_->addStretch(1);
+}
+
+}  // namespace tallora
