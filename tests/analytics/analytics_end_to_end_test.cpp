@@ -55,7 +55,7 @@ TEST_F(AnalyticsEndToEnd, ASaleAtThePointOfSaleRaisesTodaysSalesPointAndTheProdu
   ASSERT_FALSE(state().ranking.isEmpty());
   EXPECT_GT(state().ranking.first().revenue, 0);
   EXPECT_EQ(content()->rankingChart()->tooltipAt(0), AnalyticsFormat::money(state().ranking.first().revenue));
-  saveShot(root.get(), QStringLiteral("analytics-after-sale"));
+  saveSettledShot(root.get(), QStringLiteral("analytics-after-sale"));
 }
 
 }  // namespace

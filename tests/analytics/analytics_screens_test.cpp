@@ -48,18 +48,8 @@ class AnalyticsScreens : public AnalyticsFixture {
     return !now.isLoading && !now.isRefreshing && (now.kpis || now.hasError());
   }
   AnalyticsContent* content(AnalyticsPage* page) const { return page->body()->content(); }
-  void shot(const QString& name) {
-    // The picture shows the charts as they end: it is taken once two frames
-    // in a row are the same, the animations over (or after 3 s regardless).
-    QImage last;
-    (void)QTest::qWaitFor([&] {
-      const QImage now = root->grab().toImage();
-      const bool still = now == last;
-      last = now;
-      return still;
-    }, 3000);
-    saveShot(root.get(), name);
-  }
+  // The charts as they end, their animations over.
+  void shot(const QString& name) { saveSettledShot(root.get(), name); }
 
   std::unique_ptr<QWidget> root;
 };

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QImage>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 namespace tallora::testing {
@@ -22,6 +23,25 @@ inline void saveShot(const QImage& image, const QString& name) {
 inline void saveShot(QWidget* widget, const QString& name) {
   if (shotsFolder().isEmpty()) return;
   saveShot(widget->grab().toImage(), name);
+}
+
+// Saves `widget` once it shows the end of its animations: two pictures taken
+// `gapMs` apart (longer than any animation on it) are the same, or after 3 s
+// regardless. Two pictures taken back to back can both come before an
+// animation's first step.
+inline void saveSettledShot(QWidget* widget, const QString& name, int gapMs = 250) {
+  if (shotsFolder().isEmpty()) return;
+  QImage last = widget->grab().toImage();
+  (void)QTest::qWaitFor(
+      [&] {
+        QTest::qWait(gapMs);
+        const QImage now = widget->grab().toImage();
+        const bool settled = now == last;
+        last = now;
+        return settled;
+      },
+      3000);
+  saveShot(last, name);
 }
 
 }  // namespace tallora::testing
