@@ -19,9 +19,16 @@ QCoro::Task<> LazySpeechRecognizer::listen(ResultHandler onResult, SoundLevelHan
   return engine().listen(std::move(onResult), std::move(onSoundLevel), std::move(options));
 }
 
-QCoro::Task<> LazySpeechRecognizer::stop() { return engine().stop(); }
+// Nothing is heard before the engine exists: stopping then loads no module.
+QCoro::Task<> LazySpeechRecognizer::stop() {
+  if (!engine_) return []() -> QCoro::Task<> { co_return; }();
+  return engine_->stop();
+}
 
-QCoro::Task<> LazySpeechRecognizer::cancel() { return engine().cancel(); }
+QCoro::Task<> LazySpeechRecognizer::cancel() {
+  if (!engine_) return []() -> QCoro::Task<> { co_return; }();
+  return engine_->cancel();
+}
 
 void LazySpeechRecognizer::setVocabulary(const SpeechVocabulary& vocabulary) {
   if (engine_) {
