@@ -8,7 +8,6 @@
 #include <QPromise>
 #include <QThreadPool>
 
-
 #include <memory>
 
 namespace tallora {
