@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -132,6 +133,34 @@ TEST_F(MobileAppBarTest, ADisabledSearchDoesNotOpenAndTheBorderFollowsTheRoute) 
   bar->setSettings({.title = u"Facturas"_s, .showBottomBorder = false});
   bar->setLocationPath(u"/invoices"_s);
   EXPECT_FALSE(bar->showsBottomBorder());
+}
+
+// Pages make their narrow bar and are mostly shown wide: a bar never shown
+// holds none of its parts, and the page's actions wait hidden where they are.
+TEST(MobileAppBarContent, IsBuiltWhenFirstShownWithTheLatestSettings) {
+  QWidget page;
+  AppTheme::apply(&page, AppTheme::light());
+  auto* column = new QVBoxLayout(&page);
+  auto* action = new QPushButton(u"Filtrar"_s, &page);
+  auto* bar = new AppMobileAppBar({.title = u"Uno"_s}, systemClock(), &page);
+  bar->hide();
+  column->addWidget(bar);
+  page.resize(400, 200);
+  page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  bar->setSettings({.title = u"Productos"_s, .actions = {action}});
+  EXPECT_TRUE(bar->findChildren<QWidget*>().isEmpty());
+  EXPECT_FALSE(action->isVisible());
+  EXPECT_EQ(bar->actions(), QList<QWidget*>{action});
+
+  bar->show();
+  auto* title = bar->findChild<QLabel*>(u"AppBarTitle"_s);
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(title->isVisible());
+  EXPECT_EQ(title->text(), u"Productos"_s);
+  EXPECT_EQ(action->parentWidget()->parentWidget(), bar);
+  EXPECT_TRUE(action->isVisible());
+  EXPECT_EQ(bar->actions(), QList<QWidget*>{action});
 }
 
 }  // namespace

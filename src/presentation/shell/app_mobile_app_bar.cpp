@@ -23,6 +23,14 @@ AppMobileAppBar::AppMobileAppBar(Settings settings, Clock& clock, QWidget* paren
     : QWidget(parent), settings_(std::move(settings)), clock_(clock) {
   setObjectName(QStringLiteral("AppMobileAppBar"));
   setFixedHeight(kHeight);
+  hidePendingActions();
+}
+
+// Most pages make a bar for the narrow layout and are then shown wide: the
+// bar's buttons, field and labels (each a styled widget with its own caches)
+// wait until it is first shown or asked for one of them.
+void AppMobileAppBar::ensureContent() {
+  if (row_) return;
   row_ = new QHBoxLayout(this);
   row_->setContentsMargins(4, 0, 0, 0);
   row_->setSpacing(4);
@@ -80,14 +88,60 @@ AppMobileAppBar::AppMobileAppBar(Settings settings, Clock& clock, QWidget* paren
   closeButton_ = new TitleBarAction(MaterialIcons::close, QStringLiteral("Cerrar búsqueda"), this);
   connect(closeButton_, &QAbstractButton::clicked, this, [this] { clearAndCloseSearch(); });
   row_->addWidget(closeButton_);
-  row_->addWidget(new DesktopWindowButtons(nullptr, this), 0, Qt::AlignTop);
+  auto* windowButtons = new DesktopWindowButtons(nullptr, this);
+  row_->addWidget(windowButtons, 0, Qt::AlignTop);
+  // Built while shown: a new child of a visible bar would appear only after
+  // the next turn of the event loop. build() shows or hides the others.
+  if (isVisible()) windowButtons->show();
   build();
+}
+
+// Until the bar is built, the page's actions stay where the page made them,
+// hidden, as they would be inside a hidden bar.
+void AppMobileAppBar::hidePendingActions() {
+  for (QWidget* action : settings_.actions) {
+    if (action) action->hide();
+  }
+}
+
+void AppMobileAppBar::showEvent(QShowEvent* event) {
+  ensureContent();
+  QWidget::showEvent(event);
+}
+
+TitleBarAction* AppMobileAppBar::backButton() {
+  ensureContent();
+  return backButton_;
+}
+
+TitleBarAction* AppMobileAppBar::searchButton() {
+  ensureContent();
+  return searchButton_;
+}
+
+TitleBarAction* AppMobileAppBar::closeSearchButton() {
+  ensureContent();
+  return closeButton_;
+}
+
+TitleBarAction* AppMobileAppBar::clearButton() {
+  ensureContent();
+  return clearButton_;
+}
+
+QLineEdit* AppMobileAppBar::searchField() {
+  ensureContent();
+  return field_;
 }
 
 AppMobileAppBar::~AppMobileAppBar() { debounce_.reset(); }
 
 void AppMobileAppBar::setSettings(Settings settings) {
   settings_ = std::move(settings);
+  if (!row_) {
+    hidePendingActions();
+    return;
+  }
   const QString query =
       settings_.search && settings_.search->query ? settings_.search->query->trimmed() : QString();
   if (!field_->hasFocus() && field_->text().trimmed() != query) {
@@ -175,6 +229,7 @@ void AppMobileAppBar::build() {
 }
 
 QList<QWidget*> AppMobileAppBar::actions() const {
+  if (!row_) return settings_.actions;
   QList<QWidget*> shown;
   for (const ShownAction& entry : shownActions_) {
     if (entry.action) shown << entry.action;
@@ -184,6 +239,7 @@ QList<QWidget*> AppMobileAppBar::actions() const {
 
 void AppMobileAppBar::openSearch() {
   if (!settings_.search || !settings_.search->enabled || searchMode_) return;
+  ensureContent();
   searchMode_ = true;
   build();
   QTimer::singleShot(0, this, [this] {

@@ -66,11 +66,12 @@ class AppMobileAppBar : public QWidget {
   // The actions the bar shows, in order.
   QList<QWidget*> actions() const;
   bool isSearchMode() const { return searchMode_; }
-  QLineEdit* searchField() const { return field_; }
-  TitleBarAction* searchButton() const { return searchButton_; }
-  TitleBarAction* backButton() const { return backButton_; }
-  TitleBarAction* closeSearchButton() const { return closeButton_; }
-  TitleBarAction* clearButton() const { return clearButton_; }
+  // The bar's parts, built on the first call if the bar was never shown.
+  QLineEdit* searchField();
+  TitleBarAction* searchButton();
+  TitleBarAction* backButton();
+  TitleBarAction* closeSearchButton();
+  TitleBarAction* clearButton();
   bool showsBottomBorder() const;
 
   static QString normalizePath(const QString& path);
@@ -85,9 +86,12 @@ class AppMobileAppBar : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void ensureContent();
+  void hidePendingActions();
   void build();
   void submitSearch();
   void onSearchChanged();
@@ -100,17 +104,17 @@ class AppMobileAppBar : public QWidget {
   QString locationPath_;
   bool searchMode_ = false;
   std::unique_ptr<TimerHandle> debounce_;
-  QHBoxLayout* row_;
-  TitleBarAction* backButton_;
-  QWidget* titles_;
-  ElidedLabel* title_;
-  ElidedLabel* subtitle_;
-  QWidget* fieldBox_;
-  QLineEdit* field_;
-  TitleBarAction* clearButton_;
-  TitleBarAction* searchButton_;
-  QWidget* actions_;
-  TitleBarAction* closeButton_;
+  QHBoxLayout* row_ = nullptr;
+  TitleBarAction* backButton_ = nullptr;
+  QWidget* titles_ = nullptr;
+  ElidedLabel* title_ = nullptr;
+  ElidedLabel* subtitle_ = nullptr;
+  QWidget* fieldBox_ = nullptr;
+  QLineEdit* field_ = nullptr;
+  TitleBarAction* clearButton_ = nullptr;
+  TitleBarAction* searchButton_ = nullptr;
+  QWidget* actions_ = nullptr;
+  TitleBarAction* closeButton_ = nullptr;
   // The actions shown, each with the widget it came from: an action the bar
   // no longer shows goes back there, hidden.
   struct ShownAction {
