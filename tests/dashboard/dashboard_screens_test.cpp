@@ -1,4 +1,5 @@
 #include "dashboard/dashboard_fixture.h"
+#include "features/auth/presentation/widgets/app_account_switcher.h"
 #include "features/dashboard/presentation/pages/dashboard_page.h"
 #include "features/dashboard/presentation/widgets/activity_card.h"
 #include "features/dashboard/presentation/widgets/bar_chart_geometry.h"
@@ -102,6 +103,8 @@ TEST_F(DashboardScreens, ShortcutsFollowTheRole) {
   signInAs(QStringLiteral("OWNER"));  // the list follows the signed-in user
   QCoreApplication::processEvents();
   EXPECT_EQ(root->findChild<QuickActions*>()->buttons().size(), 6);
+  // The account changed twice; the page still has the one switcher it made.
+  EXPECT_EQ(root->findChildren<AppAccountSwitcher*>().size(), 1);
 }
 
 TEST_F(DashboardScreens, TheChartShowsTheLastSixPeriodsAndItsPeakTooltipOnHover) {

@@ -40,8 +40,17 @@ DashboardPage::DashboardPage(QWidget* parent)
                                    .showBackButton = false,
                                    .translucent = true},
                                   systemClock(), this)),
-      switcherHome_(new QWidget(this)) {
+      switcherHome_(new QWidget(this)),
+      switcher_(new AppAccountSwitcher(
+          kFallbackName, QString(), std::nullopt,
+          AppAccountSwitcher::Callbacks{
+              .onProfile = [this] { DashboardUi::push(this, QStringLiteral("profile")); },
+              .onAddAccount = [this] { DashboardUi::go(this, QStringLiteral("/login?addAccount=true")); },
+              .onLogout = [this] { runDetached(confirmLogout(this)); },
+          },
+          switcherHome_)) {
   setObjectName(QStringLiteral("DashboardPage"));
+  switcher_->setObjectName(QStringLiteral("DashboardAccountSwitcher"));
   AppTheme::setThemedStyleSheet(this, DashboardUi::styleSheet());
   AppMobileAppBar::declarePageBar(this, DashboardUi::kNarrowBelow);
   appBar_->setLocationPath(QStringLiteral("/dashboard"));
@@ -63,17 +72,11 @@ QString DashboardPage::firstNameOf(const QString& fullName) {
 void DashboardPage::showAccount(const QString& fullName, const QString& role) {
   fullName_ = fullName.trimmed();
   role_ = role;
-  auto* switcher = new AppAccountSwitcher(
-      fullName_.isEmpty() ? kFallbackName : fullName_, role_, std::nullopt,
-      AppAccountSwitcher::Callbacks{
-          .onProfile = [this] { DashboardUi::push(this, QStringLiteral("profile")); },
-          .onAddAccount = [this] { DashboardUi::go(this, QStringLiteral("/login?addAccount=true")); },
-          .onLogout = [this] { runDetached(confirmLogout(this)); },
-      },
-      switcherHome_);
-  switcher->setObjectName(QStringLiteral("DashboardAccountSwitcher"));
+  // One switcher for the page's life, told who is signed in: a new one on
+  // every change of account would leave the last one behind, hidden.
+  switcher_->setDisplayName(fullName_.isEmpty() ? kFallbackName : fullName_, role_);
   appBar_->setSettings({.title = AppPageTitleResolver::resolve(QStringLiteral("/dashboard"), firstNameOf(fullName_)),
-                        .actions = {switcher},
+                        .actions = {switcher_},
                         .showBackButton = false,
                         .translucent = true});
   body_->setRole(role_);

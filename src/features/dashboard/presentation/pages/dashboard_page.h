@@ -6,6 +6,7 @@
 
 namespace tallora {
 
+class AppAccountSwitcher;
 class AppMobileAppBar;
 class DashboardBody;
 
@@ -41,6 +42,7 @@ class DashboardPage : public QWidget {
   DashboardBody* body_;
   AppMobileAppBar* appBar_;
   QWidget* switcherHome_;
+  AppAccountSwitcher* switcher_;
   Subscription session_;
   QString fullName_;
   QString role_;
