@@ -31,6 +31,10 @@ QString appModuleDirectory() {
 #endif
 }
 
+QString appDataFile(const QString& relativePath) {
+  return appModuleDirectory() + QLatin1Char('/') + relativePath;
+}
+
 QString appModuleFile(const QString& library) {
 #ifdef Q_OS_WIN
   return library + QStringLiteral(".dll");

@@ -7,6 +7,9 @@ namespace tallora {
 // Where the modules are: the folder of the library holding the app's code
 // (data/, beside libapp).
 QString appModuleDirectory();
+// A file the app ships in that folder, by its path there
+// ("assets/images/logo_mark.png").
+QString appDataFile(const QString& relativePath);
 // A module's file as the system spells it ("libtallora_charts.so").
 QString appModuleFile(const QString& library);
 // Loads `library` from the modules' folder (once: it stays loaded) and returns

@@ -6,11 +6,11 @@
 
 namespace tallora {
 
-QPixmap fittedImage(const QString& resourcePath, const QSize& box, qreal devicePixelRatio) {
-  QImageReader reader(resourcePath);
+QPixmap fittedImage(const QString& path, const QSize& box, qreal devicePixelRatio) {
+  QImageReader reader(path);
   readAsSuffixSays(reader);
   if (!reader.canRead()) {
-    debugLog(QStringLiteral("[ASSETS] Imagen no encontrada: ") + resourcePath);
+    debugLog(QStringLiteral("[ASSETS] Imagen no encontrada: ") + path);
     return QPixmap();
   }
   const QSize pixels = box * devicePixelRatio;

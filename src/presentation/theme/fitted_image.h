@@ -7,11 +7,11 @@
 
 namespace tallora {
 
-// An image from the resources decoded straight at the size it is drawn
-// (`box` in device-independent pixels, kept to its aspect ratio), so the
-// full-size picture is never held in memory. Null, with one logged line, when
-// the resource is missing.
-QPixmap fittedImage(const QString& resourcePath, const QSize& box, qreal devicePixelRatio);
+// An image file decoded straight at the size it is drawn (`box` in
+// device-independent pixels, kept to its aspect ratio), so the full-size
+// picture is never held in memory. Null, with one logged line, when the file
+// is missing.
+QPixmap fittedImage(const QString& path, const QSize& box, qreal devicePixelRatio);
 
 // Makes `reader` read its file as the file's suffix says. Left to guess, a
 // reader loads every image plugin to ask each whether it reads the file.

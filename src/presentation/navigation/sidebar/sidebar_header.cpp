@@ -1,5 +1,6 @@
 #include "presentation/navigation/sidebar/sidebar_header.h"
 
+#include "platform/modules/app_module.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/fitted_image.h"
 #include "presentation/window/desktop_window_drag_area.h"
@@ -26,8 +27,8 @@ class SidebarLogo : public QWidget {
     const bool dark = AppTheme::themeOf(this).dark;
     const qreal ratio = devicePixelRatioF();
     if (logo_.isNull() || dark != logoDark_ || ratio != logo_.devicePixelRatio()) {
-      logo_ = fittedImage(dark ? QStringLiteral(":/assets/images/logo_mark_dark.png")
-                               : QStringLiteral(":/assets/images/logo_mark.png"),
+      logo_ = fittedImage(appDataFile(dark ? QStringLiteral("assets/images/logo_mark_dark.png")
+                                           : QStringLiteral("assets/images/logo_mark.png")),
                           size(), ratio);
       logoDark_ = dark;
     }

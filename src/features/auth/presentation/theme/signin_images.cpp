@@ -1,5 +1,6 @@
 #include "features/auth/presentation/theme/signin_images.h"
 
+#include "platform/modules/app_module.h"
 #include "presentation/theme/fitted_image.h"
 
 namespace tallora {
@@ -9,11 +10,11 @@ QPixmap SigninImages::scaled(const QString& assetPath, int size, qreal devicePix
 }
 
 QPixmap SigninImages::fitted(const QString& assetPath, const QSize& box, qreal devicePixelRatio) {
-  return fittedImage(QStringLiteral(":/") + assetPath, box, devicePixelRatio);
+  return fittedImage(appDataFile(assetPath), box, devicePixelRatio);
 }
 
 QPixmap SigninImages::cover(const QString& assetPath, const QSize& box, qreal devicePixelRatio) {
-  QImageReader reader(QStringLiteral(":/") + assetPath);
+  QImageReader reader(appDataFile(assetPath));
   readAsSuffixSays(reader);
   const QSize pixels = box * devicePixelRatio;
   if (!reader.canRead() || pixels.isEmpty()) return QPixmap();

@@ -5,8 +5,9 @@
 
 namespace tallora {
 
-// The artwork of the sign-in and onboarding screens, built into the library
-// under the same paths as in the assets folder.
+// The artwork of the sign-in and onboarding screens, files beside the app's
+// library (data/assets/). Read from there, their bytes leave memory once
+// decoded; built into the library they would stay resident all session.
 class SigninImages {
  public:
   static inline const QString logoMark = QStringLiteral("assets/images/logo_mark.png");
