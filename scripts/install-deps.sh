@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  build-essential cmake ninja-build ccache lld pkg-config
+  build-essential cmake ninja-build ccache lld-15 pkg-config
   # Qt and libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev qcoro-qt6-dev qt6-websockets-dev qtkeychain-qt6-dev
   qt6-svg-dev qt6-charts-dev qt6-pdf-dev qt6-speech-dev qt6-multimedia-dev
