@@ -131,6 +131,28 @@ TEST_F(NarrowLayoutTest, TheRolesTabsWithTheAssistantsPlaceInTheMiddle) {
   EXPECT_EQ(row(), (QStringList{u"Inicio"_s, u"Asistente"_s, u"Notificaciones"_s, u"Menú"_s}));
 }
 
+// A window kept wide never makes the tabs or the narrow bar's badges; the
+// first narrowing makes them with the features' widgets in their places.
+TEST_F(NarrowLayoutTest, TheNarrowPartsAreMadeWhenTheWindowFirstNarrows) {
+  signIn(u"OWNER"_s);
+  openWindow({1280, 800});
+  EXPECT_EQ(root->findChild<AppBottomNavigation*>(), nullptr);
+  EXPECT_EQ(root->findChild<QWidget*>(u"NarrowEnvironmentBadgeSlot"_s), nullptr);
+
+  resize(800);
+  auto* made = root->findChild<AppBottomNavigation*>();
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->isVisible());
+  EXPECT_TRUE(tab(u"Inicio"_s)->isSelected());
+  EXPECT_EQ(row(), (QStringList{u"Inicio"_s, u"Analíticas"_s, u"Asistente"_s, u"Notificaciones"_s, u"Menú"_s}));
+  EXPECT_NE(made->assistantSlot()->findChild<QWidget*>(u"AssistantButton"_s), nullptr);
+  EXPECT_NE(layout()->narrowEnvironmentBadgeSlot()->findChild<QWidget*>(), nullptr);
+  EXPECT_NE(layout()->narrowRemainingDocumentsSlot()->findChild<QWidget*>(), nullptr);
+  resize(1280);
+  resize(800);
+  EXPECT_EQ(root->findChildren<AppBottomNavigation*>().size(), 1);
+}
+
 TEST_F(NarrowLayoutTest, TabsSwitchBranchesAndTheSelectedTabGoesBackToItsFirstPage) {
   signIn(u"OWNER"_s);
   openWindow({800, 700});

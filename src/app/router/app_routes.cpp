@@ -252,14 +252,10 @@ QList<RouteDefinition> secondaryPrivateRoutes() {
 
 // The assistant's button: in the title bar on the home pages (the bar shows
 // the slot there only), and in the middle of the narrow bottom bar.
-void fillAssistantSlots(DesktopAppLayout& layout) {
+void fillAssistantSlot(QWidget* slot, DesktopAppLayout& layout, bool narrow) {
   const auto open = [context = &layout] { runDetached(AssistantPresenter::show(context)); };
-  layout.titleBar()->assistantSlot()->layout()->addWidget(
-      new AssistantButton({.size = 33, .iconSize = 21, .showTooltip = true}, open));
-  QWidget* cell = layout.bottomNavigation()->assistantSlot();
-  cell->layout()->addWidget(new AssistantButton({.size = 48, .iconSize = 23, .showTooltip = false}, open));
-  cell->layout()->setAlignment(Qt::AlignCenter);
-  cell->show();
+  slot->layout()->addWidget(narrow ? new AssistantButton({.size = 48, .iconSize = 23, .showTooltip = false}, open)
+                                   : new AssistantButton({.size = 33, .iconSize = 21, .showTooltip = true}, open));
 }
 
 // The shell is shared; the company's badges are the taxpayer feature's.
@@ -274,9 +270,15 @@ void fillShellSlots(AdaptiveAppShell& shell) {
   place(layout->isSidebarExpanded());
   QObject::connect(layout, &DesktopAppLayout::sidebarExpandedChanged, remaining, place);
   layout->environmentBadgeSlot()->layout()->addWidget(new TaxpayerEnvironmentBadge);
-  layout->narrowEnvironmentBadgeSlot()->layout()->addWidget(new TaxpayerEnvironmentBadge);
-  layout->narrowRemainingDocumentsSlot()->layout()->addWidget(new RemainingDocumentsBadge({.compact = true}));
-  fillAssistantSlots(*layout);
+  fillAssistantSlot(layout->titleBar()->assistantSlot(), *layout, false);
+  layout->whenNarrowPartsMade([layout] {
+    layout->narrowEnvironmentBadgeSlot()->layout()->addWidget(new TaxpayerEnvironmentBadge);
+    layout->narrowRemainingDocumentsSlot()->layout()->addWidget(new RemainingDocumentsBadge({.compact = true}));
+    QWidget* cell = layout->bottomNavigation()->assistantSlot();
+    fillAssistantSlot(cell, *layout, true);
+    cell->layout()->setAlignment(Qt::AlignCenter);
+    cell->show();
+  });
 }
 
 }  // namespace

@@ -68,7 +68,17 @@ DesktopAppLayout::DesktopAppLayout(AppNavigator& router, QWidget* branches,
   row->addWidget(sidebar_);
   row->addWidget(contentFrame_, 1);
 
-  bottomNavigation_ = new AppBottomNavigation(router, this);
+  narrowBar_ = new AppMobileAppBar({}, systemClock(), contentFrame_);
+  narrowBar_->setObjectName(QStringLiteral("ShellNarrowAppBar"));
+  narrowBar_->hide();
+
+  connect(&router, &AppNavigator::locationChanged, this, &DesktopAppLayout::refresh);
+  refresh();
+}
+
+void DesktopAppLayout::ensureNarrowParts() {
+  if (bottomNavigation_ || !router_) return;
+  bottomNavigation_ = new AppBottomNavigation(*router_, this);
   bottomNavigation_->hide();
   for (QWidget** slot : {&narrowEnvironmentSlot_, &narrowRemainingSlot_}) {
     *slot = new QWidget(this);
@@ -77,12 +87,28 @@ DesktopAppLayout::DesktopAppLayout(AppNavigator& router, QWidget* branches,
   }
   narrowEnvironmentSlot_->setObjectName(QStringLiteral("NarrowEnvironmentBadgeSlot"));
   narrowRemainingSlot_->setObjectName(QStringLiteral("NarrowRemainingDocumentsSlot"));
-  narrowBar_ = new AppMobileAppBar({}, systemClock(), contentFrame_);
-  narrowBar_->setObjectName(QStringLiteral("ShellNarrowAppBar"));
-  narrowBar_->hide();
+  if (fillNarrowParts_) fillNarrowParts_();
+  updateBottomNavigation();
+}
 
-  connect(&router, &AppNavigator::locationChanged, this, &DesktopAppLayout::refresh);
-  refresh();
+void DesktopAppLayout::whenNarrowPartsMade(std::function<void()> fill) {
+  fillNarrowParts_ = std::move(fill);
+  if (bottomNavigation_ && fillNarrowParts_) fillNarrowParts_();
+}
+
+AppBottomNavigation* DesktopAppLayout::bottomNavigation() {
+  ensureNarrowParts();
+  return bottomNavigation_;
+}
+
+QWidget* DesktopAppLayout::narrowEnvironmentBadgeSlot() {
+  ensureNarrowParts();
+  return narrowEnvironmentSlot_;
+}
+
+QWidget* DesktopAppLayout::narrowRemainingDocumentsSlot() {
+  ensureNarrowParts();
+  return narrowRemainingSlot_;
 }
 
 // The router may build the shell before its view joins the window that holds
@@ -157,14 +183,23 @@ void DesktopAppLayout::refresh() {
   homePage_ = homePage;
   listPage_ = listPage;
   dashboard_ = locationPath == QStringLiteral("/dashboard");
+  if (narrow_) ensureNarrowParts();
   // The page's actions stand in one bar at a time: the one losing them gives them back first.
   if (narrow_) titleBar_->setActions({});
   updateNarrowBar();
   if (!narrow_) titleBar_->setActions(pageActions_);
 
-  bottomNavigation_->setRole(role);
+  updateBottomNavigation();
+}
+
+void DesktopAppLayout::updateBottomNavigation() {
+  if (!bottomNavigation_ || !router_) return;
+  const std::optional<Session> session =
+      container_ ? container_->read(sessionProvider)->state().session : std::optional<Session>();
+  bottomNavigation_->setRole(session ? RoleVisibility::normalize(session->role) : QString());
   bottomNavigation_->setCurrentBranch(router_->currentBranchIndex());
-  bottomNavigation_->setVisible(narrow_ && AppBottomNavigationConfig::isBottomNavigationRoute(locationPath));
+  bottomNavigation_->setVisible(
+      narrow_ && AppBottomNavigationConfig::isBottomNavigationRoute(router_->currentRouteLocation().path()));
   placeBottomNavigation();
 }
 
@@ -208,6 +243,7 @@ void DesktopAppLayout::updateNarrowBar() {
 
 // Over the page's lower edge: the page runs on under the translucent bar.
 void DesktopAppLayout::placeBottomNavigation() {
+  if (!bottomNavigation_) return;
   bottomNavigation_->setGeometry(0, height() - AppBottomNavigation::kHeight, width(), AppBottomNavigation::kHeight);
   bottomNavigation_->raise();
 }

@@ -61,13 +61,18 @@ class DesktopAppLayout : public QWidget {
   QWidget* environmentBadgeSlot() const;
   // The narrow bar's places for the same badges: the environment on the home
   // pages, the remaining documents wherever the sidebar would show them.
-  QWidget* narrowEnvironmentBadgeSlot() const { return narrowEnvironmentSlot_; }
-  QWidget* narrowRemainingDocumentsSlot() const { return narrowRemainingSlot_; }
+  QWidget* narrowEnvironmentBadgeSlot();
+  QWidget* narrowRemainingDocumentsSlot();
   AppTitleBar* titleBar() const { return titleBar_; }
   QWidget* accountControl() const { return account_.widget; }
   DesktopContentFrame* contentFrame() const { return contentFrame_; }
   // The narrow layout's tabs, shown only on the four top-level sections.
-  AppBottomNavigation* bottomNavigation() const { return bottomNavigation_; }
+  AppBottomNavigation* bottomNavigation();
+  // The narrow layout's own parts (the tabs, the badges' slots) are made the
+  // first time the window is narrow or one of them is asked for: a window
+  // kept wide never holds them. `fill` puts the features' widgets into them
+  // then, or at once when they are made already.
+  void whenNarrowPartsMade(std::function<void()> fill);
   // The narrow layout's header in place of the title bar, over pages that do
   // not bring an app bar of their own at the window's width: the page title,
   // the back button, the page's actions and the company's badges.
@@ -90,6 +95,8 @@ class DesktopAppLayout : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void ensureNarrowParts();
+  void updateBottomNavigation();
   void placeBottomNavigation();
   void updateNarrowBar();
   QWidget* currentPage() const;
@@ -111,6 +118,7 @@ class DesktopAppLayout : public QWidget {
   AppMobileAppBar* narrowBar_ = nullptr;
   QWidget* narrowEnvironmentSlot_ = nullptr;
   QWidget* narrowRemainingSlot_ = nullptr;
+  std::function<void()> fillNarrowParts_;
   QList<QWidget*> pageActions_;
   QString narrowTitle_;
   bool homePage_ = false;
