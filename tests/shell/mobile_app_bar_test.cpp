@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -161,6 +162,11 @@ TEST(MobileAppBarContent, IsBuiltWhenFirstShownWithTheLatestSettings) {
   EXPECT_EQ(action->parentWidget()->parentWidget(), bar);
   EXPECT_TRUE(action->isVisible());
   EXPECT_EQ(bar->actions(), QList<QWidget*>{action});
+
+  // An action made without a parent belongs to the bar, built or not.
+  const QPointer<QWidget> loose = new QPushButton(u"Relacionados"_s);
+  delete new AppMobileAppBar({.title = u"Detalle"_s, .actions = {loose.data()}});
+  EXPECT_TRUE(loose.isNull());
 }
 
 }  // namespace

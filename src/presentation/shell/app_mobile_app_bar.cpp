@@ -97,10 +97,13 @@ void AppMobileAppBar::ensureContent() {
 }
 
 // Until the bar is built, the page's actions stay where the page made them,
-// hidden, as they would be inside a hidden bar.
+// hidden, as they would be inside a hidden bar. One made without a parent is
+// the bar's to keep (and delete), as it would be once built.
 void AppMobileAppBar::hidePendingActions() {
   for (QWidget* action : settings_.actions) {
-    if (action) action->hide();
+    if (!action) continue;
+    if (!action->parentWidget()) action->setParent(this);
+    action->hide();
   }
 }
 
