@@ -158,8 +158,7 @@ QList<QWidget*> DesktopAppLayout::shownActions(const PageActionsTop& top, const 
 void DesktopAppLayout::refresh() {
   if (!router_) return;
   bindContainer();
-  const std::optional<Session> session =
-      container_ ? container_->read(sessionProvider)->state().session : std::optional<Session>();
+  const std::optional<Session> session = currentSession();
   const QString role = session ? RoleVisibility::normalize(session->role) : QString();
   const QString locationPath = router_->currentRouteLocation().path();
   const QString activePath = activePagePath(*router_);
@@ -183,19 +182,24 @@ void DesktopAppLayout::refresh() {
   homePage_ = homePage;
   listPage_ = listPage;
   dashboard_ = locationPath == QStringLiteral("/dashboard");
-  if (narrow_) ensureNarrowParts();
   // The page's actions stand in one bar at a time: the one losing them gives them back first.
-  if (narrow_) titleBar_->setActions({});
+  if (narrow_) {
+    ensureNarrowParts();
+    titleBar_->setActions({});
+  }
   updateNarrowBar();
   if (!narrow_) titleBar_->setActions(pageActions_);
 
   updateBottomNavigation();
 }
 
+std::optional<Session> DesktopAppLayout::currentSession() const {
+  return container_ ? container_->read(sessionProvider)->state().session : std::optional<Session>();
+}
+
 void DesktopAppLayout::updateBottomNavigation() {
   if (!bottomNavigation_ || !router_) return;
-  const std::optional<Session> session =
-      container_ ? container_->read(sessionProvider)->state().session : std::optional<Session>();
+  const std::optional<Session> session = currentSession();
   bottomNavigation_->setRole(session ? RoleVisibility::normalize(session->role) : QString());
   bottomNavigation_->setCurrentBranch(router_->currentBranchIndex());
   bottomNavigation_->setVisible(

@@ -96,6 +96,7 @@ class DesktopAppLayout : public QWidget {
 
  private:
   void ensureNarrowParts();
+  std::optional<Session> currentSession() const;
   void updateBottomNavigation();
   void placeBottomNavigation();
   void updateNarrowBar();
