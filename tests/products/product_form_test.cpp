@@ -146,14 +146,14 @@ TEST(ProductFormInputs, TheMessageIsTheValidatorsWhileItFailsElseTheGivenError) 
   EXPECT_EQ(field.shownMessage(), QString());
 
   // A filter runs on every user edit; a disabled field takes no input and fades.
-  field.setInputFilter(&ProductCommercialSection::filterDecimal);
+  field.setInputFilter([](const QString& text) { return text.left(4); });
   field.lineEdit()->clear();
   field.show();
   QTest::keyClicks(field.lineEdit(), u"12,34567x"_s);
-  EXPECT_EQ(field.text(), u"12,3456"_s);
+  EXPECT_EQ(field.text(), u"12,3"_s);
   field.setEnabled(false);
   QTest::keyClicks(field.lineEdit(), u"9"_s);
-  EXPECT_EQ(field.text(), u"12,3456"_s);
+  EXPECT_EQ(field.text(), u"12,3"_s);
   auto* fade = qobject_cast<QGraphicsOpacityEffect*>(field.lineEdit()->graphicsEffect());
   ASSERT_TRUE(fade);
   EXPECT_DOUBLE_EQ(fade->opacity(), 0.45);
@@ -211,19 +211,29 @@ TEST(ProductFormInputs, TheWheelOverADropdownTheUserIsNotOnScrollsTheForm) {
 }
 
 TEST(ProductFormSections, DecimalsAndNumbersReadAndWriteAsShown) {
+  // The cost as typed, keystroke by keystroke: nothing is dropped, a refusal is named.
+  ProductCommercialSection section;
+  section.show();
   const struct {
     QString typed;
-    QString kept;
-  } filters[] = {{u"12.5"_s, u"12.5"_s}, {u"12,12345"_s, u"12,1234"_s}, {u"1.2.3"_s, u"1.2"_s},
-                 {u"a12"_s, QString()},   {u"-3"_s, QString()},          {u",5"_s, u",5"_s},
-                 {u" 12,50 "_s, u"12,50"_s}, {u"\t7\n"_s, u"7"_s}};  // pasted with blanks around
-  for (const auto& c : filters) {
-    EXPECT_EQ(ProductCommercialSection::filterDecimal(c.typed), c.kept) << c.typed.toStdString();
+    std::optional<QString> message;
+  } typed[] = {{u"-1"_s, u"El costo no puede ser negativo"_s},
+               {u"1e309"_s, u"Ingresa un costo válido"_s},
+               {u"12,5"_s, std::nullopt},
+               {u"12.12345"_s, u"El costo admite hasta 4 decimales"_s},
+               {u"1.234,50"_s, u"Usa un solo separador decimal y ninguno de miles, por ejemplo 1234.50"_s}};
+  for (const auto& c : typed) {
+    ProductFormField* cost = section.costField();
+    cost->lineEdit()->clear();
+    QTest::keyClicks(cost->lineEdit(), c.typed);
+    EXPECT_EQ(cost->text(), c.typed);
+    EXPECT_EQ(cost->validate(), !c.message) << c.typed.toStdString();
+    EXPECT_EQ(cost->shownMessage(), c.message.value_or(QString())) << c.typed.toStdString();
   }
   EXPECT_EQ(ProductCommercialSection::parse(u" 12,5 "_s), 12.5);
   EXPECT_EQ(ProductCommercialSection::parse(u","_s), std::nullopt);
+  EXPECT_EQ(ProductCommercialSection::parse(u"-1"_s), std::nullopt);
   EXPECT_EQ(ProductCommercialSection::validateCost(QString()), u"Ingresa un costo válido"_s);
-  EXPECT_EQ(ProductCommercialSection::validateCost(u"-1"_s), u"El costo no puede ser negativo"_s);
   // Beyond what the server stores the amount would be sent as another number.
   EXPECT_EQ(ProductCommercialSection::validateCost(u"12345678901234567890"_s),
             u"El costo no puede tener más de 10 cifras enteras"_s);

@@ -2,32 +2,53 @@
 
 #include "features/pos/application/pos_number_input.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QStackedLayout>
+#include <QStyle>
+#include <QTimer>
 
 namespace tallora {
 
 PosInlinePrice::PosInlinePrice(QWidget* parent)
-    : QWidget(parent), stack_(new QStackedLayout(this)), label_(new QLabel(this)), editor_(new QLineEdit(this)) {
+    : QWidget(parent), stack_(new QStackedLayout(this)), label_(new QLabel(this)), frame_(new QFrame(this)),
+      prefix_(new QLabel(QStringLiteral("$ "), frame_)), editor_(new QLineEdit(frame_)) {
   stack_->setContentsMargins(0, 0, 0, 0);
   label_->setObjectName(QStringLiteral("posPriceCell"));
   label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   label_->setFixedHeight(40);
+  frame_->setObjectName(QStringLiteral("posPriceEditorFrame"));
+  frame_->setFixedHeight(40);
+  frame_->setProperty("invalid", false);
+  auto* row = new QHBoxLayout(frame_);
+  row->setContentsMargins(8, 0, 8, 0);
+  row->setSpacing(0);
+  prefix_->setObjectName(QStringLiteral("posPricePrefix"));
   editor_->setObjectName(QStringLiteral("posPriceEditor"));
-  editor_->setFixedHeight(40);
-  editor_->setAlignment(Qt::AlignRight);
+  editor_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  editor_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   editor_->installEventFilter(this);
+  row->addWidget(prefix_);
+  row->addWidget(editor_, 1);
   stack_->addWidget(label_);
-  stack_->addWidget(editor_);
-  connect(editor_, &QLineEdit::editingFinished, this, [this] { finishEditing(true); });
+  stack_->addWidget(frame_);
+  connect(editor_, &QLineEdit::textEdited, this, &PosInlinePrice::keepOnlyPriceCharacters);
+  // Enter is taken in the event filter; this is the focus leaving the field.
+  connect(editor_, &QLineEdit::editingFinished, this, [this] {
+    if (isEditing() && !editor_->hasFocus()) submit();
+  });
   setPrice(0);
   setEditable(true);
 }
 
 void PosInlinePrice::setPrice(double price) {
+  // While the cashier types, what was typed stays; the label follows at once.
   price_ = price;
   label_->setText(QStringLiteral("$") + QString::number(price, 'f', 2));
 }
@@ -36,15 +57,16 @@ void PosInlinePrice::setEditable(bool editable) {
   editable_ = editable;
   label_->setToolTip(editable ? QStringLiteral("Doble clic para cambiar el precio") : QStringLiteral("Precio unitario"));
   label_->setCursor(editable ? Qt::IBeamCursor : Qt::ArrowCursor);
-  if (!editable && isEditing()) finishEditing(false);
+  if (!editable && isEditing()) cancel();
 }
 
-bool PosInlinePrice::isEditing() const { return stack_->currentWidget() == editor_; }
+bool PosInlinePrice::isEditing() const { return stack_->currentWidget() == frame_; }
 
 void PosInlinePrice::startEditing() {
   if (!editable_ || isEditing()) return;
+  setInvalid(false);
   editor_->setText(QString::number(price_, 'f', 2));
-  stack_->setCurrentWidget(editor_);
+  stack_->setCurrentWidget(frame_);
   editor_->setFocus(Qt::OtherFocusReason);
   editor_->selectAll();
 }
@@ -60,26 +82,68 @@ bool PosInlinePrice::eventFilter(QObject* watched, QEvent* event) {
   if (watched == editor_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Escape) {
-      finishEditing(false);
+      cancel();
       return true;
     }
     // Enter ends here: the line beneath would take it as its own.
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      finishEditing(true);
+      submit();
       return true;
     }
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void PosInlinePrice::finishEditing(bool confirm) {
-  // Enter also ends the editing, and hiding the editor moves the focus: one pass only.
+void PosInlinePrice::keepOnlyPriceCharacters(const QString& text) {
+  static const QRegularExpression other(QStringLiteral("[^0-9.,]"));
+  QString kept = text;
+  kept.remove(other);
+  if (kept != text) {
+    // The cursor stays where it was, less the characters dropped before it.
+    QString before = text.left(editor_->cursorPosition());
+    before.remove(other);
+    editor_->setText(kept);
+    editor_->setCursorPosition(int(before.size()));
+  }
+  setInvalid(false);
+}
+
+void PosInlinePrice::submit() {
+  // Hiding the editor moves the focus, which would submit again: one pass only.
   if (finishing_ || !isEditing()) return;
+  const std::optional<double> value = parsePosDecimal(editor_->text(), DecimalLimits::unitPrice());
+  if (!value || *value < 0) {
+    setInvalid(true);
+    // The focus may be on its way elsewhere: take it back once it got there.
+    QTimer::singleShot(0, editor_, [self = QPointer<PosInlinePrice>(this)] {
+      if (self && self->isEditing() && self->isVisible()) self->editor_->setFocus(Qt::OtherFocusReason);
+    });
+    return;
+  }
   finishing_ = true;
-  const auto value = confirm ? parsePosDecimal(editor_->text()) : std::nullopt;
+  setInvalid(false);
   stack_->setCurrentWidget(label_);
   finishing_ = false;
-  if (value && *value >= 0 && *value != price_) emit priceChanged(*value);
+  if (*value != price_) emit priceChanged(*value);
+}
+
+void PosInlinePrice::cancel() {
+  if (finishing_ || !isEditing()) return;
+  finishing_ = true;
+  editor_->setText(QString::number(price_, 'f', 2));
+  setInvalid(false);
+  editor_->clearFocus();
+  stack_->setCurrentWidget(label_);
+  finishing_ = false;
+}
+
+void PosInlinePrice::setInvalid(bool invalid) {
+  if (invalid_ == invalid) return;
+  invalid_ = invalid;
+  frame_->setProperty("invalid", invalid);
+  frame_->style()->unpolish(frame_);
+  frame_->style()->polish(frame_);
+  frame_->update();
 }
 
 }  // namespace tallora

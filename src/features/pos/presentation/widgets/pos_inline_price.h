@@ -2,16 +2,19 @@
 
 #include <QWidget>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QStackedLayout;
 
 namespace tallora {
 
-// A line's unit price, "$" and two decimals; a double click edits it in place.
-// Confirming (Enter or leaving the field) reports a finite price of 0 or more
-// that differs from the current one; anything else is dropped and the price
-// shown again. Escape cancels.
+// A line's unit price, "$" and two decimals; a double click edits it in place
+// behind a "$ " prefix. Only digits, "." and "," can be typed or pasted.
+// Enter or leaving the field reports a readable price of 0 or more that
+// differs from the current one; an entry that cannot be read keeps the editor
+// open, red and focused, so a mistyped price is never dropped in silence nor
+// replaced by the old one. Escape restores the price.
 class PosInlinePrice : public QWidget {
   Q_OBJECT
 
@@ -22,7 +25,11 @@ class PosInlinePrice : public QWidget {
   double price() const { return price_; }
   void setEditable(bool editable);
   bool isEditing() const;
+  // Set by a refused entry until the cashier types again or editing ends.
+  bool isInvalid() const { return invalid_; }
   QLineEdit* editor() const { return editor_; }
+  QLabel* prefix() const { return prefix_; }
+  QFrame* editorFrame() const { return frame_; }
   QLabel* label() const { return label_; }
   void startEditing();
 
@@ -34,13 +41,19 @@ class PosInlinePrice : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void finishEditing(bool confirm);
+  void submit();
+  void cancel();
+  void setInvalid(bool invalid);
+  void keepOnlyPriceCharacters(const QString& text);
 
   QStackedLayout* stack_;
   QLabel* label_;
+  QFrame* frame_;
+  QLabel* prefix_;
   QLineEdit* editor_;
   double price_ = 0;
   bool editable_ = true;
+  bool invalid_ = false;
   bool finishing_ = false;
 };
 

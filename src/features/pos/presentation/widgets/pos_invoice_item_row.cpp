@@ -121,8 +121,11 @@ QToolButton#posLineEdit:hover { color: @accent; background: @accentFaint; }
 QToolButton#posLineEdit:disabled { color: @onSurfaceDisabled; }
 QLabel#posPriceCell { color: @onSurface; font-size: 14px; font-weight: 600; border: 1px solid @outlineVariant;
   border-radius: 10px; padding: 0 10px; }
-QLineEdit#posPriceEditor { background: @fieldFill; color: @onSurface; border: 2px solid @accent; border-radius: 10px;
-  padding: 0 8px; font-size: 14px; selection-background-color: @accent; selection-color: #FFFFFF; }
+QFrame#posPriceEditorFrame { background: @fieldFill; border: 2px solid @accent; border-radius: 10px; }
+QFrame#posPriceEditorFrame[invalid="true"] { border: 2px solid @error; }
+QLabel#posPricePrefix { color: @onSurfaceVariant; font-size: 14px; font-weight: 600; }
+QLineEdit#posPriceEditor { background: transparent; color: @onSurface; border: none; padding: 0;
+  font-size: 14px; selection-background-color: @accent; selection-color: #FFFFFF; }
 )"));
 
   connect(decrease_, &QPushButton::clicked, this, &PosInvoiceItemRow::decreaseRequested);

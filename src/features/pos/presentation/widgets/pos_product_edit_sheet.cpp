@@ -169,7 +169,7 @@ QPushButton#posSheetSave { border-radius: 14px; font-size: 15px; font-weight: 60
   connect(quantity_, &PosQuantityEditor::incrementRequested, this, &PosProductEditSheet::incrementQuantity);
   connect(quantity_, &PosQuantityEditor::decrementRequested, this, &PosProductEditSheet::decrementQuantity);
   connect(quantity_, &PosQuantityEditor::textChanged, this, [this](const QString& text) {
-    const auto value = parsePosDecimal(text);
+    const auto value = parsePosDecimal(text, DecimalLimits::quantity());
     if (value && *value > 0) {
       quantityValue_ = *value;
       quantity_->setCanDecrement(quantityValue_ > 1);
@@ -177,7 +177,7 @@ QPushButton#posSheetSave { border-radius: 14px; font-size: 15px; font-weight: 60
     renderSubtotal();
   });
   connect(price_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    const auto value = parsePosDecimal(text);
+    const auto value = parsePosDecimal(text, DecimalLimits::unitPrice());
     if (value && *value >= 0) unitPrice_ = *value;
     renderSubtotal();
   });
@@ -301,8 +301,8 @@ bool PosProductEditSheet::takeScan(QLineEdit* field, qint64 nowMs) {
 void PosProductEditSheet::renderSubtotal() {
   // The fields as they read now: a cleared or unusable one leaves no subtotal
   // rather than the last one, which would no longer be what gets saved.
-  const auto quantity = parsePosDecimal(quantity_->field()->text());
-  const auto price = parsePosDecimal(price_->text());
+  const auto quantity = parsePosDecimal(quantity_->field()->text(), DecimalLimits::quantity());
+  const auto price = parsePosDecimal(price_->text(), DecimalLimits::unitPrice());
   const bool usable = quantity && *quantity > 0 && price && *price >= 0;
   const QString text = usable ? QStringLiteral("$") + QString::number(DecimalMoney::lineTotal(quantityValue_, unitPrice_), 'f', 2)
                               : QStringLiteral("—");
@@ -314,12 +314,12 @@ void PosProductEditSheet::renderSubtotal() {
 
 void PosProductEditSheet::submit() {
   // The texts decide, not the last good numbers behind the subtotal.
-  const auto quantity = parsePosDecimal(quantity_->field()->text());
+  const auto quantity = parsePosDecimal(quantity_->field()->text(), DecimalLimits::quantity());
   if (!quantity || *quantity <= 0) {
     refuse(QStringLiteral("Ingresa una cantidad válida."));
     return;
   }
-  const auto price = parsePosDecimal(price_->text());
+  const auto price = parsePosDecimal(price_->text(), DecimalLimits::unitPrice());
   if (!price || *price < 0) {
     refuse(QStringLiteral("Ingresa un precio válido."));
     return;

@@ -1,5 +1,7 @@
 #include "features/product/presentation/widgets/product_form_sections.h"
 
+#include "core/text/decimal_input.h"
+
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
@@ -280,43 +282,42 @@ void ProductTaxSection::resizeEvent(QResizeEvent* event) {
 
 // ---- commercial ----
 
-std::optional<double> ProductCommercialSection::parse(const QString& text) {
-  const QString normalised = text.trimmed().replace(u',', u'.');
-  if (normalised.isEmpty()) return std::nullopt;
-  bool ok = false;
-  const double value = normalised.toDouble(&ok);
-  if (!ok || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-QString ProductCommercialSection::filterDecimal(const QString& text) {
-  // A pasted amount often comes with blanks around it (" 12,50 ").
-  static const QRegularExpression leading(QStringLiteral("^\\d*[.,]?\\d{0,4}"));
-  return leading.match(text.trimmed()).captured(0);
-}
-
 namespace {
 
 // The server keeps amounts with ten whole digits and four decimals; more
-// whole digits would be stored (and sent, as a double) as another number.
-constexpr double kLargestAmount = 9999999999.9999;
+// would be stored (and sent, as a double) as another number.
+constexpr DecimalLimits kProductAmount{10, 4};
+
+std::optional<QString> amountError(const QString& text, const QString& invalid, const QString& negative,
+                                   const QString& noun) {
+  const DecimalReading reading = readDecimal(text, kProductAmount);
+  switch (reading.status) {
+    case DecimalReading::Status::ok: return std::nullopt;
+    case DecimalReading::Status::empty:
+    case DecimalReading::Status::invalid: return invalid;
+    case DecimalReading::Status::negative: return negative;
+    case DecimalReading::Status::tooManyIntegers:
+      return noun + QStringLiteral(" no puede tener más de 10 cifras enteras");
+    case DecimalReading::Status::tooManyDecimals: return noun + QStringLiteral(" admite hasta 4 decimales");
+    case DecimalReading::Status::ambiguous: return reading.message();
+  }
+  return invalid;
+}
 
 }  // namespace
 
+std::optional<double> ProductCommercialSection::parse(const QString& text) {
+  return readDecimal(text, kProductAmount).number();
+}
+
 std::optional<QString> ProductCommercialSection::validateCost(const QString& text) {
-  const std::optional<double> value = parse(text);
-  if (!value) return QStringLiteral("Ingresa un costo válido");
-  if (*value < 0) return QStringLiteral("El costo no puede ser negativo");
-  if (*value > kLargestAmount) return QStringLiteral("El costo no puede tener más de 10 cifras enteras");
-  return std::nullopt;
+  return amountError(text, QStringLiteral("Ingresa un costo válido"), QStringLiteral("El costo no puede ser negativo"),
+                     QStringLiteral("El costo"));
 }
 
 std::optional<QString> ProductCommercialSection::validateMargin(const QString& text) {
-  const std::optional<double> value = parse(text);
-  if (!value) return QStringLiteral("Ingresa un margen válido");
-  if (*value < 0) return QStringLiteral("El margen no puede ser negativo");
-  if (*value > kLargestAmount) return QStringLiteral("El margen no puede tener más de 10 cifras enteras");
-  return std::nullopt;
+  return amountError(text, QStringLiteral("Ingresa un margen válido"),
+                     QStringLiteral("El margen no puede ser negativo"), QStringLiteral("El margen"));
 }
 
 ProductCommercialSection::ProductCommercialSection(QWidget* parent) : QWidget(parent) {
@@ -329,7 +330,8 @@ ProductCommercialSection::ProductCommercialSection(QWidget* parent) : QWidget(pa
     field->setHint(QStringLiteral("0.00"));
     field->setHelperText(helper);
     field->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    field->setInputFilter(&ProductCommercialSection::filterDecimal);
+    // What is typed stays as typed: a refused amount is named at the field,
+    // never trimmed into another number.
     connect(field, &ProductFormField::changed, this, [this, key] { emit fieldChanged(key); });
     return field;
   };

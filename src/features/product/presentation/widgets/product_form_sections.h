@@ -128,11 +128,9 @@ class ProductCommercialSection : public QWidget {
   void setFieldErrors(const QMap<QString, QString>& errors);
   bool validate();
 
-  // None for a blank text or one that is not a number; "," reads as ".".
+  // The amount as the shared reader reads it, within what the server keeps
+  // (ten whole digits, four decimals); none otherwise.
   static std::optional<double> parse(const QString& text);
-  // The leading part of `text` that is digits, at most one "." or "," and at
-  // most four decimals.
-  static QString filterDecimal(const QString& text);
   static std::optional<QString> validateCost(const QString& text);
   static std::optional<QString> validateMargin(const QString& text);
 
