@@ -332,3 +332,214 @@ TEST_F(DocumentFormTest, TheFormAndItsEditorFollowTheWindowsTheme) {
 
 }  // namespace
 }  // namespace tallora::testing
+
+namespace tallora::testing {
+namespace {
+
+// What the line and tax editors accept, by field: the digits a document
+// carries, never NaN or infinite, never changed.
+TEST(DocumentRowRules, NumbersAreReadWithinWhatTheDocumentCarries) {
+  const auto fieldOf = [](const QList<RowField>& fields, const char* key) {
+    for (const RowField& field : fields) {
+      if (field.key == QLatin1String(key)) return field;
+    }
+    return RowField{};
+  };
+  const QList<RowField> line = DocumentRowEditor::lineFields();
+  const QList<RowField> retention = DocumentRowEditor::retentionFields();
+  const struct {
+    RowField field;
+    const char* typed;
+    std::optional<QString> message;
+  } cases[] = {
+      {fieldOf(line, "unitPrice"), "14197530736419751936", QStringLiteral("Admite hasta 12 cifras enteras")},
+      {fieldOf(line, "unitPrice"), "0.123456", std::nullopt},
+      {fieldOf(line, "unitPrice"), "0.1234567", QStringLiteral("Admite hasta 6 decimales")},
+      {fieldOf(line, "unitPrice"), "nan", QStringLiteral("Número inválido")},
+      {fieldOf(line, "unitPrice"), "Infinity", QStringLiteral("Número inválido")},
+      {fieldOf(line, "unitPrice"), "1e3", QStringLiteral("Número inválido")},
+      {fieldOf(line, "unitPrice"), "12,5", std::nullopt},
+      {fieldOf(line, "unitPrice"), "1.234,50",
+       QStringLiteral("Usa un solo separador decimal y ninguno de miles, por ejemplo 1234.50")},
+      {fieldOf(line, "quantity"), "-1", QStringLiteral("Número inválido")},
+      {fieldOf(line, "quantity"), "0", QStringLiteral("Debe ser mayor que cero")},
+      {fieldOf(line, "quantity"), "", QStringLiteral("Campo obligatorio")},
+      {fieldOf(line, "quantity"), "2.5", std::nullopt},
+      {fieldOf(line, "quantity"), "1.05", std::nullopt},
+      {fieldOf(line, "discount"), "0.0001", QStringLiteral("Admite hasta 2 decimales")},
+      {fieldOf(line, "discount"), "1.500",
+       QStringLiteral("Usa un solo separador decimal y ninguno de miles, por ejemplo 1234.50")},
+      {fieldOf(retention, "rate"), "100", std::nullopt},
+      {fieldOf(retention, "rate"), "100.5", QStringLiteral("Máximo 100")},
+      {fieldOf(retention, "rate"), "1000", QStringLiteral("Máximo 100")},
+      {fieldOf(retention, "rate"), "1.75 %", std::nullopt},
+      {fieldOf(retention, "base"), "36,10", std::nullopt},
+      {fieldOf(retention, "code"), "3", QStringLiteral("Código de impuesto retenido inválido (1, 2, 6)")},
+      {fieldOf(retention, "code"), "2", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DocumentRowEditor::fieldError(c.field, QString::fromUtf8(c.typed)), c.message)
+        << c.field.key.toStdString() << " " << c.typed;
+  }
+}
+
+class DocumentMoneyTest : public DocumentFormTest {
+ protected:
+  InvoiceDetail issue(const QList<InvoiceDetailRequest>& details) {
+    InvoiceRequest request;
+    request.ptoEmissionId = QStringLiteral("pe-1");
+    request.customerId = QStringLiteral("c-1");
+    request.details = details;
+    const Invoice created = awaitTask(container->read(createInvoiceUseCaseProvider)
+                                          ->call(request, QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    return awaitTask(container->read(invoiceRepositoryProvider)->getById(created.id));
+  }
+
+  void typeInto(DocumentForm* form, const QString& key, const QString& text) {
+    form->input(key)->setText(text);
+    emit form->input(key)->changed(text);
+  }
+
+  QString totalsText(DocumentForm* form) { return form->findChild<QLabel*>("DocumentFormTotals")->text(); }
+};
+
+// A credit note carries every tax its invoice carried: crediting all of an
+// invoice comes to its total, to the cent, on the form and on the server.
+TEST_F(DocumentMoneyTest, AFullCreditNoteEqualsItsInvoice) {
+  const struct {
+    const char* name;
+    QList<InvoiceDetailRequest> details;
+    const char* shownTax;
+  } cases[] = {
+      {"rice and cola with its IRBPNR", {{catalogueProductId(1), 2, 1.25}, {catalogueProductId(5), 3, 1.0}}, "IRBPNR"},
+      {"rum with its ICE, and water", {{catalogueProductId(24), 1, 20.0}, {catalogueProductId(4), 7, 0.35}}, "ICE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(waitFor([&] { return !root->findChild<DocumentForm*>(); }));
+    invoice = issue(c.details);
+    DocumentForm* form = openFromMenu(ElectronicDocumentKind::credit);
+    ASSERT_TRUE(form && linesReady(form, int(c.details.size())));
+    EXPECT_DOUBLE_EQ(form->model()->totals().total, invoice.totalValue);
+    EXPECT_DOUBLE_EQ(form->model()->totals().subtotal, invoice.totalWithoutTaxes);
+    EXPECT_TRUE(totalsText(form).contains(QLatin1String(c.shownTax))) << totalsText(form).toStdString();
+    EXPECT_TRUE(totalsText(form).contains(QString::number(invoice.totalValue, 'f', 2)));
+    typeInto(form, "reason", QStringLiteral("Devolución total"));
+    form->primaryButton()->click();
+    ASSERT_EQ(form->model()->step(), 1);
+    const qsizetype before = documents->documents().size();
+    form->primaryButton()->click();
+    ASSERT_TRUE(waitFor([&] { return documents->documents().size() == before + 1; }))
+        << form->model()->error().value_or("").toStdString();
+    EXPECT_DOUBLE_EQ(documents->documents().last()["totalValue"].toDouble(), invoice.totalValue);
+  }
+}
+
+// A credit-note line may return at most what its invoice line billed; the
+// refusal names the line's limit at its field, and the form names the line.
+TEST_F(DocumentMoneyTest, ACreditAboveTheInvoiceIsNamedAtItsLineAndField) {
+  DocumentForm* form = openFromMenu(ElectronicDocumentKind::credit);
+  ASSERT_TRUE(form && linesReady(form, 2));
+  const QJsonObject cola = form->model()->lines()[1];
+  const auto invoiced = form->model()->invoicedLine(cola);
+  ASSERT_TRUE(invoiced);
+  EXPECT_EQ(invoiced->quantity, 3);
+  EXPECT_EQ(invoiced->value, 3.0);
+
+  typeInto(form, "reason", QStringLiteral("Devolución"));
+  form->primaryButton()->click();
+  runDetached(form->editLine(1));
+  DocumentRowEditor* editor = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (editor = root->findChild<DocumentRowEditor*>()) != nullptr; }));
+  editor->input("quantity")->setText("4");
+  editor->save();
+  EXPECT_EQ(editor->input("quantity")->shownMessage(), "Supera lo facturado en esta línea: hasta 3");
+  editor->input("quantity")->setText("3");
+  editor->input("unitPrice")->setText("1.5");
+  editor->save();
+  EXPECT_EQ(editor->input("unitPrice")->shownMessage(), "El valor supera el de la factura: esta línea admite hasta $3.00");
+  editor->input("unitPrice")->setText("1");
+  editor->save();
+  ASSERT_TRUE(waitFor([&] { return !root->findChild<DocumentRowEditor*>(); }));
+
+  // A line changed past its limit some other way is stopped before it is sent.
+  QJsonObject over = cola;
+  over.insert("unitPrice", 1.5);
+  over.insert("percentageCode", "4");
+  over.insert("rate", 15);
+  form->model()->saveLine(1, over);
+  form->primaryButton()->click();
+  EXPECT_EQ(form->model()->error(), "El valor supera el de la factura en la línea 2 (Cola 1,5 L): hasta $3.00.");
+  EXPECT_TRUE(creations().isEmpty());
+}
+
+// "1.75 % of $36,10" retains $0.63: typed as people type it, shown on the
+// last step, and sent as the withholding's value; a wrong tax code is
+// refused at its field, and the checks on the data bring the user back there.
+TEST_F(DocumentMoneyTest, AWithholdingRetainsBaseTimesRate) {
+  DocumentForm* form = openFromMenu(ElectronicDocumentKind::retention);
+  ASSERT_TRUE(form);
+  form->primaryButton()->click();
+  ASSERT_EQ(form->model()->step(), 1);
+  typeInto(form, "identification", "1790012345001");
+  typeInto(form, "name", "Proveedor S.A.");
+  typeInto(form, "address", "Av. Amazonas");
+  typeInto(form, "documentNumber", "001001000000123");
+  typeInto(form, "authorizationNumber", "1234567890");
+  typeInto(form, "totalWithoutTaxes", "nan");
+  typeInto(form, "total", "inf");
+  form->primaryButton()->click();
+  EXPECT_EQ(form->model()->step(), 1);
+  EXPECT_EQ(form->input("totalWithoutTaxes")->shownMessage(), "Ingresa un número positivo");
+  EXPECT_EQ(form->input("total")->shownMessage(), "Ingresa un número positivo");
+  typeInto(form, "totalWithoutTaxes", "36,10");
+  typeInto(form, "total", "41,52");
+
+  form->model()->saveTaxRow(false, std::nullopt,
+                            row({{"code", "2"}, {"percentageCode", "4"}, {"base", 36.1}, {"rate", 15}, {"value", 5.42}}));
+  runDetached(form->editTax(true, std::nullopt));
+  DocumentRowEditor* editor = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (editor = root->findChild<DocumentRowEditor*>()) != nullptr; }));
+  editor->input("code")->setText("3");
+  editor->input("retentionCode")->setText("312");
+  editor->input("base")->setText("36,10");
+  editor->input("rate")->setText("1.75 %");
+  editor->save();
+  EXPECT_EQ(editor->input("code")->shownMessage(), "Código de impuesto retenido inválido (1, 2, 6)");
+  editor->input("code")->setText("1");
+  editor->save();
+  ASSERT_TRUE(waitFor([&] { return form->model()->retentions().size() == 1; }));
+  EXPECT_EQ(form->model()->retentions()[0]["base"].toDouble(), 36.1);
+  EXPECT_EQ(form->model()->retentions()[0]["rate"].toDouble(), 1.75);
+
+  form->primaryButton()->click();
+  ASSERT_EQ(form->model()->step(), 2);
+  EXPECT_TRUE(totalsText(form).contains("Total retenido"));
+  EXPECT_TRUE(totalsText(form).contains("0.63"));
+  const QLabel* summary = form->findChild<QLabel*>("RetentionLine");
+  ASSERT_TRUE(summary);
+  EXPECT_EQ(summary->text(), "Código 312 · 1.75% de 36.10");
+
+  // A row that reached the form with a wrong code: its step shows the refusal.
+  QJsonObject wrong = form->model()->retentions()[0];
+  wrong.insert("code", "3");
+  form->model()->saveTaxRow(true, 0, wrong);
+  form->primaryButton()->click();
+  ASSERT_TRUE(waitFor([&] { return !form->model()->submitting(); }));
+  EXPECT_EQ(form->model()->error(), "Código de impuesto retenido inválido.");
+  EXPECT_EQ(form->model()->step(), 1);
+  wrong.insert("code", "1");
+  form->model()->saveTaxRow(true, 0, wrong);
+  form->model()->goToStep(2);
+  form->primaryButton()->click();
+  const QString path = "/billing/invoices/" + invoice.id + "/retentions";
+  ASSERT_TRUE(waitFor([&] { return documents->documents().size() == 1; }))
+      << form->model()->error().value_or("").toStdString();
+  EXPECT_EQ(documents->documents().first()["totalValue"].toDouble(), 0.63);
+  const QJsonObject sent = requestsTo("POST", path).first().json()["withholding"].toObject();
+  EXPECT_EQ(sent["totalWithoutTaxes"].toDouble(), 36.1);
+  EXPECT_EQ(sent["total"].toDouble(), 41.52);
+}
+
+}  // namespace
+}  // namespace tallora::testing

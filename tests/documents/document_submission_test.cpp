@@ -222,7 +222,10 @@ TEST_F(DocumentSubmissionTest, ATimedOutCreationIsRetriedWithTheSameBytesAndKey)
   const DocumentFormSubmitResult timedOut = awaitTask(std::move(first));
   EXPECT_FALSE(timedOut.success);
   EXPECT_TRUE(timedOut.retryable);
-  EXPECT_EQ(timedOut.message, "No se pudo completar la solicitud. Revisa la conexión e inténtalo nuevamente.");
+  // The document may well exist: the message says so and offers the same request again.
+  EXPECT_EQ(timedOut.message,
+            "El servidor no respondió a tiempo: el documento puede haberse creado ya. Usa «Reintentar solicitud», "
+            "que envía la misma solicitud y no lo duplica, o revisa el listado de documentos.");
   ASSERT_EQ(documents->documents().size(), 1);
 
   // The form passes newer data; the retry ignores it.
@@ -243,10 +246,38 @@ TEST_F(DocumentSubmissionTest, ALostReplyIsAnsweredWithTheDocumentAlreadyMade) {
   documents->dropCreateReplies();
   const DocumentFormSubmitResult lost = awaitTask(submitter->submit(creditNote({line(5, 2, 1.0)})));
   EXPECT_TRUE(lost.retryable);
+  EXPECT_TRUE(lost.message.startsWith("No se pudo confirmar la creación: el documento puede haberse creado ya."));
   const DocumentFormSubmitResult retried = awaitTask(submitter->submit(creditNote({line(5, 2, 1.0)})));
   ASSERT_TRUE(retried.success);
   EXPECT_EQ(documents->documents().size(), 1);
   EXPECT_EQ(creations().size(), 2);
+}
+
+// A success the client cannot read is no success: the dialog stays, says the
+// outcome is unknown, and its retry is the same request under the same key.
+TEST_F(DocumentSubmissionTest, AnUnreadableCreationReplyIsAnUnknownOutcome) {
+  const QString path = QStringLiteral("POST /billing/invoices/") + invoice.id + "/credit-notes";
+  for (const QByteArray& body : {QByteArray("<html>Bad gateway</html>"), QByteArray(R"({"success":true,"data":{}})"),
+                                 QByteArray(R"({"success":true,"data":[1,2]})")}) {
+    SCOPED_TRACE(body.toStdString());
+    const auto submitter = coordinator(QString::fromLatin1(body.toHex()));
+    sandbox::SandboxResponse unreadable;
+    unreadable.body = body;
+    documents->replyOnce(path, unreadable);
+    const DocumentFormSubmitResult unknown = awaitTask(submitter->submit(creditNote({line(5, 1, 1.0)})));
+    EXPECT_FALSE(unknown.success);
+    EXPECT_TRUE(unknown.retryable);
+    EXPECT_EQ(unknown.message,
+              "La respuesta del servidor no se pudo leer: no sabemos si el documento se creó. Usa «Reintentar "
+              "solicitud», que envía la misma solicitud y no lo duplica, o revisa el listado de documentos.");
+    EXPECT_TRUE(submitter->holdsRequest());
+    const DocumentFormSubmitResult retried = awaitTask(submitter->submit(creditNote({line(5, 2, 1.0)})));
+    ASSERT_TRUE(retried.success) << retried.message.toStdString();
+    const auto sent = creations();
+    ASSERT_GE(sent.size(), 2);
+    EXPECT_EQ(sent.last().header("Idempotency-Key"), sent[sent.size() - 2].header("Idempotency-Key"));
+    EXPECT_EQ(sent.last().body, sent[sent.size() - 2].body);
+  }
 }
 
 // A refusal releases the request: the user's corrected data goes out under a new key.

@@ -249,14 +249,11 @@ TEST_F(StockScreensTest, TheStockFormKeepsValidQuantitiesAndReportsWhatWasEntere
   QSignalSpy finished(form, &ProductStockForm::finished);
   EXPECT_EQ(form->stockLabel()->text(), u"12.50"_s);
   QLineEdit* quantity = form->quantityField()->lineEdit();
-  const struct {
-    QString typed;
-    QString kept;
-  } filters[] = {{u"12.34567"_s, u"12.3456"_s}, {u"12a"_s, u"12"_s}, {u"5-"_s, u"5"_s}, {u"2,5"_s, u"2,5"_s}, {u"1.2.3"_s, u"1.23"_s}};
-  for (const auto& row : filters) {
+  // What is typed stays as typed; a quantity that cannot be read is named below.
+  for (const QString& typed : {u"12.34567"_s, u"5-"_s, u"2,5"_s}) {
     quantity->clear();
-    QTest::keyClicks(quantity, row.typed);
-    EXPECT_EQ(quantity->text(), row.kept) << row.typed.toStdString();
+    QTest::keyClicks(quantity, typed);
+    EXPECT_EQ(quantity->text(), typed);
   }
   shoot(root.get(), u"form"_s);
 
@@ -266,7 +263,13 @@ TEST_F(StockScreensTest, TheStockFormKeepsValidQuantitiesAndReportsWhatWasEntere
     QString message;
   } checks[] = {{ProductStockOperation::add, u"."_s, u"Ingresa una cantidad válida"_s},
                 {ProductStockOperation::remove, u"0"_s, u"La cantidad debe ser mayor que cero"_s},
-                {ProductStockOperation::adjust, u""_s, u"Ingresa una cantidad válida"_s}};
+                {ProductStockOperation::adjust, u""_s, u"Ingresa una cantidad válida"_s},
+                {ProductStockOperation::add, u"5-"_s, u"Ingresa una cantidad válida"_s},
+                {ProductStockOperation::add, u"-5"_s, u"La cantidad debe ser mayor que cero"_s},
+                {ProductStockOperation::adjust, u"-5"_s, u"La existencia no puede ser negativa"_s},
+                {ProductStockOperation::add, u"12.34567"_s, u"Admite hasta 4 decimales"_s},
+                {ProductStockOperation::add, u"1.2.3"_s,
+                 u"Usa un solo separador decimal y ninguno de miles, por ejemplo 1234.50"_s}};
   for (const auto& row : checks) {
     form->selectOperation(row.operation);
     quantity->setText(row.text);

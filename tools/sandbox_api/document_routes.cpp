@@ -6,6 +6,8 @@
 #include "sandbox_api/route_replies.h"
 #include "sandbox_api/sandbox_auth.h"
 
+#include "core/money/decimal_money.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
@@ -197,7 +199,7 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
     invoiced[line.value(QStringLiteral("productId")).toString()] += line.value(QStringLiteral("quantity")).toDouble();
   }
   double subtotal = 0;
-  double iva = 0;
+  double taxed = 0;  // the lines' taxes, or what a withholding retains
   QHash<QString, double> returned;
   const QJsonArray lines = body.value(QStringLiteral("lines")).toArray();
   if (withholding) {
@@ -219,9 +221,21 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
                    QStringLiteral("El descuento supera el valor de una línea."));
     const QJsonArray taxes = line.value(QStringLiteral("taxes")).toArray();
     checks.require(!taxes.isEmpty(), field + QStringLiteral("taxes"), QStringLiteral("Cada detalle necesita su IVA."));
-    const double value = quantity * unitPrice - discount;
+    // Each line's taxes to the cent, as its invoice computed them: ICE (code 3)
+    // a percentage of the value, IRBPNR (code 5) an amount per unit, IVA on
+    // the value and its ICE.
+    const double value = DecimalMoney::lineTotal(quantity, unitPrice) - discount;
+    double iceRate = 0, ivaRate = 0, lineIrbpnr = 0;
+    for (const QJsonValue& tax : taxes) {
+      const QString code = tax.toObject().value(QStringLiteral("code")).toString();
+      const double rate = tax.toObject().value(QStringLiteral("rate")).toDouble();
+      if (code == u"3") iceRate += rate;
+      else if (code == u"5") lineIrbpnr += DecimalMoney::roundToCents(quantity * rate);
+      else ivaRate += rate;
+    }
+    const double lineIce = DecimalMoney::roundToCents(value * iceRate / 100);
     subtotal += value;
-    for (const QJsonValue& tax : taxes) iva += value * tax.toObject().value(QStringLiteral("rate")).toDouble() / 100;
+    taxed += lineIce + lineIrbpnr + DecimalMoney::roundToCents((value + lineIce) * ivaRate / 100);
     returned[line.value(QStringLiteral("productId")).toString()] += quantity;
   }
   if (kind == QLatin1String("credit-notes")) {
@@ -229,8 +243,11 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
       checks.require(it.value() <= invoiced.value(it.key()) + 1e-9, QStringLiteral("lines"),
                      QStringLiteral("La cantidad supera la facturada."));
     }
-    checks.require(subtotal <= invoice->value(QStringLiteral("totalWithoutTaxes")).toDouble() + 0.005,
-                   QStringLiteral("lines"), QStringLiteral("El valor supera el de la factura."));
+    const double invoiced = invoice->value(QStringLiteral("totalWithoutTaxes")).toDouble();
+    checks.require(subtotal <= invoiced + 0.005, QStringLiteral("lines"),
+                   QStringLiteral("El valor supera el de la factura: los detalles suman $%1 sin impuestos y la "
+                                  "factura, $%2.")
+                       .arg(QString::number(subtotal, 'f', 2), QString::number(invoiced, 'f', 2)));
   }
   if (guide) {
     const QJsonObject transport = body.value(QStringLiteral("transport")).toObject();
@@ -252,6 +269,15 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
       checks.require(QStringList{"1", "2", "6"}.contains(row.toObject().value(QStringLiteral("code")).toString()),
                      QStringLiteral("withholding.retentions.code"),
                      QStringLiteral("Código de impuesto retenido inválido."));
+    }
+    // What a withholding is worth: each retention's base × rate, to the cent.
+    for (const QJsonValue& row : retentions) {
+      const QJsonObject retention = row.toObject();
+      const double base = retention.value(QStringLiteral("base")).toDouble(-1);
+      const double rate = retention.value(QStringLiteral("rate")).toDouble(-1);
+      checks.require(base >= 0 && rate >= 0 && rate <= 100, QStringLiteral("withholding.retentions.base"),
+                     QStringLiteral("La base o el porcentaje de una retención no son válidos."));
+      if (base >= 0 && rate >= 0) taxed += DecimalMoney::roundToCents(base * rate / 100);
     }
     const QDate support = dateOf(data, "documentDate");
     checks.require(support.isValid() && (!emission.isValid() || support <= emission),
@@ -284,12 +310,12 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
        needsParty ? party.value(QStringLiteral("identification")) : QJsonValue(QStringLiteral("9999999999999"))},
       {QStringLiteral("partyEmail"), party.value(QStringLiteral("email")).toString()},
       {QStringLiteral("authNumber"), QString()},
-      {QStringLiteral("totalValue"), std::round((subtotal + iva) * 100) / 100},
+      {QStringLiteral("totalValue"), std::round((subtotal + taxed) * 100) / 100},
       {QStringLiteral("request"), body},
   };
   documents_ << record;
   for (const Outcome& outcome : outcomes_) {
-    if ((outcome.kind.isEmpty() || outcome.kind == kind) && subtotal + iva >= outcome.minTotal) {
+    if ((outcome.kind.isEmpty() || outcome.kind == kind) && subtotal + taxed >= outcome.minTotal) {
       finalStatusByDocument_.insert(id, outcome.finalStatus);
     }
   }

@@ -3,30 +3,56 @@
 #include "core/async/detached.h"
 #include "core/async/settle.h"
 #include "core/json/json_reader.h"
+#include "core/money/decimal_money.h"
+#include "core/text/decimal_input.h"
 #include "core/time/clock.h"
 #include "features/documents/data/document_error.h"
 
 #include <QJsonArray>
 
+#include <cmath>
+
 namespace tallora {
 namespace {
 
+// A number of a line or row: a JSON number as it is, a text through the
+// reader of typed numbers; 0 when it is neither (the checks before sending
+// refuse such a line).
 double numberOr0(const QJsonValue& value) {
-  if (value.isDouble()) return value.toDouble();
-  bool ok = false;
-  const double number = json::textForm(value).trimmed().toDouble(&ok);
-  return ok ? number : 0;
+  if (value.isDouble()) return std::isfinite(value.toDouble()) ? value.toDouble() : 0;
+  const DecimalReading reading =
+      readDecimal(json::textForm(value), DecimalLimits{.integerDigits = 15, .decimals = 6, .allowNegative = true});
+  return reading.ok() ? reading.value : 0;
 }
+
+QString taxCode(const QJsonValue& tax) { return json::textForm(tax.toObject().value(QStringLiteral("code"))).trimmed(); }
 
 QString plainNumber(double value) { return json::textForm(value); }
 
-QJsonArray ivaEntry(const QJsonValue& percentageCode, const QJsonValue& rate) {
-  return QJsonArray{QJsonObject{{QStringLiteral("code"), QStringLiteral("2")},
-                                {QStringLiteral("percentageCode"), percentageCode},
-                                {QStringLiteral("rate"), rate}}};
+QJsonObject taxEntry(const QString& code, const QJsonValue& percentageCode, const QJsonValue& rate) {
+  return QJsonObject{{QStringLiteral("code"), code},
+                     {QStringLiteral("percentageCode"), percentageCode},
+                     {QStringLiteral("rate"), rate}};
+}
+
+QJsonObject ivaEntry(const QJsonValue& percentageCode, const QJsonValue& rate) {
+  return taxEntry(DocumentFormModel::kIvaCode, percentageCode, rate);
+}
+
+// The messages of the checks on what the data step holds.
+bool belongsToDataStep(const QString& message) {
+  static const QStringList messages{QStringLiteral("Agrega los impuestos del sustento y las retenciones."),
+                                    QStringLiteral("La fecha del sustento no puede ser posterior a la retención."),
+                                    QStringLiteral("Código de impuesto retenido inválido."),
+                                    QStringLiteral("El fin del transporte debe ser posterior o igual al inicio.")};
+  return messages.contains(message);
 }
 
 }  // namespace
+
+const QString DocumentFormModel::kIvaCode = QStringLiteral("2");
+const QString DocumentFormModel::kIceCode = QStringLiteral("3");
+const QString DocumentFormModel::kIrbpnrCode = QStringLiteral("5");
 
 const QString DocumentFormModel::kTenantChanged = QStringLiteral(
     "Sesión cambiada: la empresa activa ya no es la de esta factura. Cierra el formulario y vuelve a abrirlo desde "
@@ -69,11 +95,14 @@ QCoro::Task<> DocumentFormModel::loadSource() {
     self->error_ = documentError(failure);
   } else {
     QList<QJsonObject> lines;
+    self->invoiced_.clear();
     for (QJsonObject line : *source) {
       const QJsonValue discount = line.value(QStringLiteral("discount"));
       line.insert(QStringLiteral("discount"), discount.isUndefined() || discount.isNull() ? QJsonValue(0) : discount);
       line.insert(QStringLiteral("taxes"), QJsonArray());
       line.insert(QStringLiteral("restock"), false);
+      self->invoiced_.insert(invoicedKey(line), InvoicedLine{numberOr0(line.value(QStringLiteral("quantity"))),
+                                                             lineTotal(line)});
       lines << line;
     }
     self->lines_ = lines;
@@ -101,7 +130,8 @@ QCoro::Task<> DocumentFormModel::prefillLineTaxes(QPointer<DocumentFormModel> se
     const QString id = json::textForm(line.value(QStringLiteral("productId"))).trimmed();
     if (!id.isEmpty() && id != u"null" && !ids.contains(id)) ids << id;
   }
-  QHash<QString, QString> taxOfProduct;
+  QHash<QString, Product> productOf;
+  bool otherTaxes = false;
   for (const QString& id : ids) {
     std::optional<Product> product;
     co_await settle(products->execute(id), product);
@@ -109,23 +139,55 @@ QCoro::Task<> DocumentFormModel::prefillLineTaxes(QPointer<DocumentFormModel> se
     if (!product) continue;
     self->knownProducts_.insert(id);
     if (product->service) self->serviceProducts_.insert(id);
-    taxOfProduct.insert(id, product->taxIvaId);
+    productOf.insert(id, *product);
+    otherTaxes = otherTaxes || product->taxIceId || product->taxIrbpnrId;
   }
+  // The invoice carried its lines' ICE and IRBPNR as well: a credit note
+  // returns them too, or crediting a whole invoice would not come to its total.
+  QList<Tax> others;
+  if (otherTaxes) {
+    for (TaxType type : {TaxType::ice, TaxType::irbpnr}) {
+      std::optional<QList<Tax>> listed;
+      co_await settle(taxes->getTaxesByType(type), listed);
+      if (!self) co_return;
+      if (listed) others << *listed;
+    }
+  }
+  const auto otherEntry = [&others](const QString& code, const std::optional<QString>& id,
+                                    const std::optional<double>& fee) -> std::optional<QJsonObject> {
+    if (!id || id->trimmed().isEmpty()) return std::nullopt;
+    for (const Tax& rate : others) {
+      if (rate.id == *id) return taxEntry(code, rate.code, fee.value_or(rate.fee));
+    }
+    if (!fee) return std::nullopt;
+    return taxEntry(code, QString(), *fee);
+  };
   for (QJsonObject& line : self->lines_) {
-    const QString taxId = taxOfProduct.value(json::textForm(line.value(QStringLiteral("productId"))).trimmed());
-    if (taxId.isEmpty()) continue;
+    const auto product = productOf.constFind(json::textForm(line.value(QStringLiteral("productId"))).trimmed());
+    if (product == productOf.cend()) continue;
+    QJsonArray entries;
     for (const Tax& rate : active) {
-      if (rate.id != taxId) continue;
-      line.insert(QStringLiteral("taxes"), ivaEntry(rate.code, rate.fee));
+      if (product->taxIvaId.isEmpty() || rate.id != product->taxIvaId) continue;
+      entries.append(ivaEntry(rate.code, rate.fee));
       break;
     }
+    if (const auto ice = otherEntry(kIceCode, product->taxIceId, product->taxIceFee)) entries.append(*ice);
+    if (const auto irbpnr = otherEntry(kIrbpnrCode, product->taxIrbpnrId, product->taxIrbpnrFee)) {
+      entries.append(*irbpnr);
+    }
+    line.insert(QStringLiteral("taxes"), entries);
   }
 }
 
 void DocumentFormModel::saveLine(std::optional<int> index, QJsonObject row) {
   const QJsonValue code = row.take(QStringLiteral("percentageCode"));
   const QJsonValue rate = row.take(QStringLiteral("rate"));
-  row.insert(QStringLiteral("taxes"), ivaEntry(code, rate));
+  // The editor chooses the IVA; the line's other taxes (ICE, IRBPNR) stay.
+  QJsonArray taxes{ivaEntry(code, rate)};
+  for (const QJsonValue& tax : row.value(QStringLiteral("taxes")).toArray()) {
+    if (taxCode(tax) != kIvaCode) taxes.append(tax);
+  }
+  row.insert(QStringLiteral("taxes"), taxes);
   if (index && *index >= 0 && *index < lines_.size()) {
     lines_[*index] = row;
   } else {
@@ -219,26 +281,79 @@ void DocumentFormModel::setInternalTransfer(bool on) {
 }
 
 double DocumentFormModel::lineTotal(const QJsonObject& line) {
-  return numberOr0(line.value(QStringLiteral("quantity"))) * numberOr0(line.value(QStringLiteral("unitPrice"))) -
-         numberOr0(line.value(QStringLiteral("discount")));
+  // Priced as the invoice was: quantity × price to the cent, less the discount.
+  return DecimalMoney::roundToCents(DecimalMoney::lineTotal(numberOr0(line.value(QStringLiteral("quantity"))),
+                                                            numberOr0(line.value(QStringLiteral("unitPrice")))) -
+                                    numberOr0(line.value(QStringLiteral("discount"))));
 }
 
-double DocumentFormModel::subtotal() const {
-  double sum = 0;
-  for (const QJsonObject& line : lines_) sum += lineTotal(line);
-  return sum;
-}
-
-double DocumentFormModel::ivaTotal() const {
-  double sum = 0;
-  for (const QJsonObject& line : lines_) {
-    double rates = 0;
-    for (const QJsonValue& tax : line.value(QStringLiteral("taxes")).toArray()) {
-      rates += numberOr0(tax.toObject().value(QStringLiteral("rate")));
+DocumentFormModel::LineTaxes DocumentFormModel::lineTaxes(const QJsonObject& line) {
+  const double value = lineTotal(line);
+  const double quantity = numberOr0(line.value(QStringLiteral("quantity")));
+  double iceRate = 0;
+  double ivaRate = 0;
+  LineTaxes taxes;
+  for (const QJsonValue& tax : line.value(QStringLiteral("taxes")).toArray()) {
+    const double rate = numberOr0(tax.toObject().value(QStringLiteral("rate")));
+    const QString code = taxCode(tax);
+    if (code == kIceCode) {
+      iceRate += rate;
+    } else if (code == kIrbpnrCode) {
+      // A fixed amount per bottle, not a percentage.
+      taxes.irbpnr += DecimalMoney::roundToCents(quantity * rate);
+    } else {
+      ivaRate += rate;
     }
-    sum += lineTotal(line) * rates / 100;
   }
-  return sum;
+  // Each tax to the cent per line, as the invoice computed it; IVA is charged on the ICE too.
+  taxes.ice = DecimalMoney::roundToCents(value * iceRate / 100);
+  taxes.iva = DecimalMoney::roundToCents((value + taxes.ice) * ivaRate / 100);
+  return taxes;
+}
+
+DocumentFormModel::Totals DocumentFormModel::totals() const {
+  Totals totals;
+  for (const QJsonObject& line : lines_) {
+    const LineTaxes taxes = lineTaxes(line);
+    totals.subtotal += lineTotal(line);
+    totals.ice += taxes.ice;
+    totals.irbpnr += taxes.irbpnr;
+    totals.iva += taxes.iva;
+  }
+  totals.subtotal = DecimalMoney::roundToCents(totals.subtotal);
+  totals.ice = DecimalMoney::roundToCents(totals.ice);
+  totals.irbpnr = DecimalMoney::roundToCents(totals.irbpnr);
+  totals.iva = DecimalMoney::roundToCents(totals.iva);
+  totals.total = DecimalMoney::roundToCents(totals.subtotal + totals.ice + totals.irbpnr + totals.iva);
+  return totals;
+}
+
+double DocumentFormModel::subtotal() const { return totals().subtotal; }
+
+double DocumentFormModel::ivaTotal() const { return totals().iva; }
+
+double DocumentFormModel::retainedValue(const QJsonObject& retention) {
+  return DecimalMoney::roundToCents(numberOr0(retention.value(QStringLiteral("base"))) *
+                                    numberOr0(retention.value(QStringLiteral("rate"))) / 100);
+}
+
+double DocumentFormModel::retainedTotal() const {
+  double sum = 0;
+  for (const QJsonObject& row : retentions_) sum += retainedValue(row);
+  return DecimalMoney::roundToCents(sum);
+}
+
+QString DocumentFormModel::invoicedKey(const QJsonObject& line) {
+  const QString id = json::textForm(line.value(QStringLiteral("invoiceLineId"))).trimmed();
+  if (!id.isEmpty() && id != u"null") return id;
+  return json::textForm(line.value(QStringLiteral("productId"))).trimmed();
+}
+
+std::optional<DocumentFormModel::InvoicedLine> DocumentFormModel::invoicedLine(const QJsonObject& line) const {
+  if (kind_ != ElectronicDocumentKind::credit) return std::nullopt;
+  const auto found = invoiced_.constFind(invoicedKey(line));
+  if (found == invoiced_.cend()) return std::nullopt;
+  return *found;
 }
 
 QDateTime DocumentFormModel::dateField(const QString& key) const {
@@ -271,16 +386,37 @@ DocumentFormData DocumentFormModel::formData() const {
                                            internalTransfer_};
   }
   if (kind_ == ElectronicDocumentKind::retention) {
-    bool ok = false;
-    const double withoutTaxes = text("totalWithoutTaxes").toDouble(&ok);
-    bool totalOk = false;
-    const double total = text("total").toDouble(&totalOk);
+    // Never NaN or infinite: the fields refuse what the reader cannot read.
+    const double withoutTaxes = readDecimal(text("totalWithoutTaxes"), DecimalLimits::amount()).number().value_or(0);
+    const double total = readDecimal(text("total"), DecimalLimits::amount()).number().value_or(0);
     data.withholding = DocumentWithholdingData{text("supportCode"), text("documentCode"), text("documentNumber"),
                                                text("authorizationNumber"), dateField(QStringLiteral("documentDate")),
-                                               ok ? withoutTaxes : 0, totalOk ? total : 0, relatedParty_,
-                                               supportTaxes_, retentions_};
+                                               withoutTaxes, total, relatedParty_, supportTaxes_, retentions_};
   }
   return data;
+}
+
+std::optional<QString> DocumentFormModel::overInvoice() const {
+  if (kind_ != ElectronicDocumentKind::credit) return std::nullopt;
+  for (int i = 0; i < lines_.size(); ++i) {
+    const std::optional<InvoicedLine> invoiced = invoicedLine(lines_[i]);
+    if (!invoiced || lineTotal(lines_[i]) <= invoiced->value + 0.005) continue;
+    return overInvoiceMessage(i, lines_[i], *invoiced);
+  }
+  const double subtotal = totals().subtotal;
+  if (subtotal > invoice_.totalWithoutTaxes + 0.005) {
+    return QStringLiteral("El valor supera el de la factura: los detalles suman $%1 sin impuestos y la factura, $%2.")
+        .arg(QString::number(subtotal, 'f', 2), QString::number(invoice_.totalWithoutTaxes, 'f', 2));
+  }
+  return std::nullopt;
+}
+
+QString DocumentFormModel::overInvoiceMessage(int index, const QJsonObject& line, const InvoicedLine& invoiced) {
+  const QString description = json::textForm(line.value(QStringLiteral("description"))).trimmed();
+  return QStringLiteral("El valor supera el de la factura en la línea %1%2: hasta $%3.")
+      .arg(index + 1)
+      .arg(description.isEmpty() ? QString() : QStringLiteral(" (") + description + u')')
+      .arg(QString::number(invoiced.value, 'f', 2));
 }
 
 void DocumentFormModel::unlock() {
@@ -297,6 +433,10 @@ QCoro::Task<> DocumentFormModel::submit() {
     setError(kTenantChanged);
     co_return;
   }
+  if (const std::optional<QString> over = overInvoice()) {
+    setError(over);
+    co_return;
+  }
   submitting_ = true;
   locked_ = true;
   error_.reset();
@@ -310,6 +450,8 @@ QCoro::Task<> DocumentFormModel::submit() {
   }
   self->submitting_ = false;
   self->error_ = result.message;
+  // A refusal of what the data step holds is shown there, beside its fields.
+  if (documentKindHasDataStep(self->kind_) && belongsToDataStep(result.message)) self->step_ = 1;
   if (!result.retryable) self->unlock();
   emit self->changed();
 }

@@ -49,6 +49,29 @@ class DocumentFormModel : public QObject {
   };
 
   static const QString kTenantChanged;
+  // The tax authority's codes of the taxes a line carries.
+  static const QString kIvaCode;
+  static const QString kIceCode;
+  static const QString kIrbpnrCode;
+
+  // What a line's taxes come to, each to the cent as the invoice computed them.
+  struct LineTaxes {
+    double ice = 0;
+    double irbpnr = 0;
+    double iva = 0;
+  };
+  struct Totals {
+    double subtotal = 0;
+    double ice = 0;
+    double irbpnr = 0;
+    double iva = 0;
+    double total = 0;
+  };
+  // What the invoice billed for one of its lines: a credit note returns at most that.
+  struct InvoicedLine {
+    double quantity = 0;
+    double value = 0;
+  };
 
   DocumentFormModel(ElectronicDocumentKind kind, InvoiceDetail invoice, Services services, QObject* parent = nullptr);
 
@@ -100,9 +123,21 @@ class DocumentFormModel : public QObject {
   // Empties the lines; turned off, reloads the invoice's.
   void setInternalTransfer(bool on);
 
+  // Quantity × unit price to the cent, less the line's discount.
   static double lineTotal(const QJsonObject& line);
+  // IVA (code 2, on the value and its ICE), ICE (code 3, a percentage) and
+  // IRBPNR (code 5, an amount per unit).
+  static LineTaxes lineTaxes(const QJsonObject& line);
+  Totals totals() const;
   double subtotal() const;
   double ivaTotal() const;
+  // A withholding's retained amount: base × rate, to the cent.
+  static double retainedValue(const QJsonObject& retention);
+  double retainedTotal() const;
+  // For a credit note's line loaded from the invoice, what the invoice billed for it.
+  std::optional<InvoicedLine> invoicedLine(const QJsonObject& line) const;
+  // "El valor supera el de la factura…" naming the line and its limit.
+  static QString overInvoiceMessage(int index, const QJsonObject& line, const InvoicedLine& invoiced);
 
   DocumentFormData formData() const;
   // Submits what the form holds; ignored while a submit runs.
@@ -117,6 +152,8 @@ class DocumentFormModel : public QObject {
                                         std::shared_ptr<GetProductUseCase> products);
   QDateTime dateField(const QString& key) const;
   void unlock();
+  std::optional<QString> overInvoice() const;
+  static QString invoicedKey(const QJsonObject& line);
 
   ElectronicDocumentKind kind_;
   InvoiceDetail invoice_;
@@ -127,6 +164,7 @@ class DocumentFormModel : public QObject {
   QList<QJsonObject> retentions_;
   QSet<QString> knownProducts_;
   QSet<QString> serviceProducts_;
+  QHash<QString, InvoicedLine> invoiced_;
   bool loading_ = false;
   bool submitting_ = false;
   bool locked_ = false;

@@ -4,6 +4,7 @@
 #include "core/errors/app_errors.h"
 #include "core/json/json_reader.h"
 #include "core/network/http/http_cancel_token.h"
+#include "core/network/http/http_transport_error.h"
 #include "core/network/user_message.h"
 #include "core/time/clock.h"
 #include "features/documents/data/document_error.h"
@@ -27,9 +28,30 @@ double numberOf(const QJsonObject& line, const char* key) {
   return number;
 }
 
+// A line is ready once its IVA is set; its ICE or IRBPNR alone does not make it so.
 bool hasTaxes(const QJsonObject& line) {
-  const QJsonValue taxes = line.value(QStringLiteral("taxes"));
-  return taxes.isArray() && !taxes.toArray().isEmpty();
+  for (const QJsonValue& tax : line.value(QStringLiteral("taxes")).toArray()) {
+    const QJsonValue code = tax.toObject().value(QStringLiteral("code"));
+    if (json::textForm(code).trimmed() == u"2") return true;
+  }
+  return false;
+}
+
+const QString kRetryNote = QStringLiteral(
+    " Usa «Reintentar solicitud», que envía la misma solicitud y no lo duplica, o revisa el listado de documentos.");
+
+// A creation whose reply never came, came late or could not be read: the
+// server may have made the document all the same.
+QString unknownOutcome(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const HttpTransportError& e) {
+    if (e.kind() == HttpTransportError::Kind::timeout || e.kind() == HttpTransportError::Kind::cancel) {
+      return QStringLiteral("El servidor no respondió a tiempo: el documento puede haberse creado ya.") + kRetryNote;
+    }
+  } catch (...) {
+  }
+  return QStringLiteral("No se pudo confirmar la creación: el documento puede haberse creado ya.") + kRetryNote;
 }
 
 void check(bool holds, const char* message) {
@@ -142,24 +164,37 @@ QCoro::Task<DocumentFormSubmitResult> DocumentSubmitCoordinator::submit(Document
   std::optional<ElectronicDocument> created;
   const std::exception_ptr failure =
       co_await settle(api_->create(data.kind, data.invoiceId, body, key, cancel), created);
-  if (!failure) co_return DocumentFormSubmitResult{.success = true, .document = created};
+  if (!failure && created && !created->id().isEmpty()) {
+    co_return DocumentFormSubmitResult{.success = true, .document = created};
+  }
+  if (!failure) {
+    // A success whose body names no document: it may exist, so the request is kept.
+    co_return DocumentFormSubmitResult{
+        .message = QStringLiteral("La respuesta del servidor no se pudo leer: no sabemos si el documento se creó.") +
+                   kRetryNote,
+        .retryable = true};
+  }
 
   const QString message = documentError(failure);
   bool refused = false;
+  std::optional<int> status;
   try {
     std::rethrow_exception(failure);
   } catch (const FormatException&) {
     // The server answered with "success" false: nothing was created.
     refused = true;
   } catch (...) {
-    const std::optional<int> status = httpStatusOf(failure);
+    status = httpStatusOf(failure);
     refused = status == 400 || status == 422;
   }
   if (refused) {
     self->releaseRequest();
     co_return DocumentFormSubmitResult{.message = message};
   }
-  co_return DocumentFormSubmitResult{.message = message, .retryable = true};
+  // No answer, or a server fault: the outcome is unknown. Another status is
+  // the server's own answer, whose words are shown as they are.
+  const bool unknown = !status || *status >= 500 || *status == 408;
+  co_return DocumentFormSubmitResult{.message = unknown ? unknownOutcome(failure) : message, .retryable = true};
 }
 
 }  // namespace tallora

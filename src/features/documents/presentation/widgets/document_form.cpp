@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "core/async/settle.h"
 #include "core/json/json_reader.h"
+#include "core/text/decimal_input.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/documents/data/document_error.h"
@@ -269,13 +270,27 @@ void DocumentForm::refresh() {
 
   buildStep();
 
-  const bool hasLines = !model_->lines().isEmpty();
-  totals_->setVisible(hasLines);
-  totals_->setText(QStringLiteral("<table width='100%'><tr><td>Subtotal</td><td align='right'>%1</td></tr>"
-                                  "<tr><td>IVA</td><td align='right'>%2</td></tr>"
-                                  "<tr><td><b>Total</b></td><td align='right'><b>%3</b></td></tr></table>")
-                       .arg(money(model_->subtotal()), money(model_->ivaTotal()),
-                            money(model_->subtotal() + model_->ivaTotal())));
+  const auto totalRow = [](const QString& name, double value, bool strong = false) {
+    const QString shown = money(value);
+    return strong ? QStringLiteral("<tr><td><b>%1</b></td><td align='right'><b>%2</b></td></tr>").arg(name, shown)
+                  : QStringLiteral("<tr><td>%1</td><td align='right'>%2</td></tr>").arg(name, shown);
+  };
+  if (model_->kind() == ElectronicDocumentKind::retention) {
+    totals_->setVisible(!model_->retentions().isEmpty());
+    totals_->setText(QStringLiteral("<table width='100%'>") +
+                     totalRow(QStringLiteral("Total retenido"), model_->retainedTotal(), true) +
+                     QStringLiteral("</table>"));
+  } else {
+    // ICE and IRBPNR only when the lines carry them, as the invoice lists them.
+    const DocumentFormModel::Totals totals = model_->totals();
+    QString rows = totalRow(QStringLiteral("Subtotal"), totals.subtotal);
+    if (totals.ice != 0) rows += totalRow(QStringLiteral("ICE"), totals.ice);
+    rows += totalRow(QStringLiteral("IVA"), totals.iva);
+    if (totals.irbpnr != 0) rows += totalRow(QStringLiteral("IRBPNR"), totals.irbpnr);
+    totals_->setVisible(!model_->lines().isEmpty());
+    totals_->setText(QStringLiteral("<table width='100%'>") + rows +
+                     totalRow(QStringLiteral("Total"), totals.total, true) + QStringLiteral("</table>"));
+  }
   if (!isDetails) {
     primary_->setText(QStringLiteral("Siguiente"));
   } else if (busy) {
@@ -319,8 +334,13 @@ ProductFormField* DocumentForm::textField(const QString& key, const QString& lab
       if (optional) return std::nullopt;
       return QStringLiteral("Campo obligatorio");
     }
-    bool ok = false;
-    if (numeric && (trimmed.toDouble(&ok) < 0 || !ok)) return QStringLiteral("Ingresa un número positivo");
+    if (numeric) {
+      const DecimalReading reading = readDecimal(trimmed, DecimalLimits::amount());
+      if (reading.status == DecimalReading::Status::invalid || reading.status == DecimalReading::Status::negative) {
+        return QStringLiteral("Ingresa un número positivo");
+      }
+      if (!reading.ok()) return reading.message();
+    }
     if (!pattern.isEmpty() && !QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(trimmed).hasMatch()) {
       return QStringLiteral("Formato inválido");
     }
@@ -499,9 +519,10 @@ QWidget* DocumentForm::taxList(const QString& title, bool retention) {
   for (int i = 0; i < rows.size(); ++i) {
     const QJsonObject& row = rows[i];
     auto* line = new QHBoxLayout;
+    QString subtitle = QStringLiteral("Base ") + rowText(row, "base") + QStringLiteral(" · ") + rowText(row, "rate") + u'%';
+    if (retention) subtitle += QStringLiteral(" · retiene ") + money(DocumentFormModel::retainedValue(row));
     auto* open = new QPushButton(QStringLiteral("Código ") +
-                                 rowText(row, retention ? "retentionCode" : "percentageCode") + QStringLiteral("\nBase ") +
-                                 rowText(row, "base") + QStringLiteral(" · ") + rowText(row, "rate") + u'%');
+                                 rowText(row, retention ? "retentionCode" : "percentageCode") + u'\n' + subtitle);
     open->setFlat(true);
     open->setStyleSheet(QStringLiteral("text-align:left"));
     open->setEnabled(!locked);
@@ -524,6 +545,7 @@ QWidget* DocumentForm::detailsStep() {
   layout->setSpacing(12);
   const ElectronicDocumentKind kind = model_->kind();
   if (kind == ElectronicDocumentKind::retention) {
+    layout->addWidget(retentionSummary());
     if (model_->locked() && !model_->submitting()) {
       auto* notice = new QLabel(QStringLiteral(
           "Se conserva la misma solicitud para reintentar sin duplicar el comprobante. Si deseas cambiar datos, "
@@ -572,7 +594,10 @@ QWidget* DocumentForm::detailsStep() {
     name->setWordWrap(true);
     texts->addWidget(name);
     texts->addWidget(new QLabel(rowText(line, "quantity") + QStringLiteral(" × ") + rowText(line, "unitPrice")));
-    const bool taxed = !line.value(QStringLiteral("taxes")).toArray().isEmpty();
+    bool taxed = false;
+    for (const QJsonValue& tax : line.value(QStringLiteral("taxes")).toArray()) {
+      taxed = taxed || json::textForm(tax.toObject().value(QStringLiteral("code"))).trimmed() == DocumentFormModel::kIvaCode;
+    }
     auto* chip = new QLabel(taxed ? QStringLiteral("IVA configurado") : QStringLiteral("IVA pendiente"));
     chip->setObjectName(QStringLiteral("IvaChip"));
     chip->setStyleSheet(taxed ? QStringLiteral("background:rgba(52,199,89,0.15);color:#248A3D;border-radius:8px;padding:2px 8px")
@@ -620,6 +645,34 @@ QWidget* DocumentForm::detailsStep() {
         "consulta primero el listado para verificar si se creó."));
     notice->setWordWrap(true);
     layout->addWidget(notice);
+  }
+  return box;
+}
+
+QWidget* DocumentForm::retentionSummary() {
+  // What is withheld, row by row, before it is issued.
+  auto* box = new QFrame;
+  box->setObjectName(QStringLiteral("RetentionSummary"));
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(8);
+  layout->addWidget(bold(QStringLiteral("Resumen de la retención"), 16));
+  const QList<QJsonObject>& rows = model_->retentions();
+  if (rows.isEmpty()) {
+    auto* empty = new QLabel(QStringLiteral("Agrega las retenciones en el paso «Datos»."));
+    empty->setWordWrap(true);
+    layout->addWidget(empty);
+    return box;
+  }
+  for (const QJsonObject& row : rows) {
+    auto* line = new QHBoxLayout;
+    auto* name = new QLabel(QStringLiteral("Código ") + rowText(row, "retentionCode") + QStringLiteral(" · ") +
+                            rowText(row, "rate") + QStringLiteral("% de ") +
+                            money(readDecimal(rowText(row, "base"), DecimalLimits::amount()).number().value_or(0)));
+    name->setObjectName(QStringLiteral("RetentionLine"));
+    line->addWidget(name, 1);
+    line->addWidget(bold(money(DocumentFormModel::retainedValue(row)), 14));
+    layout->addLayout(line);
   }
   return box;
 }
@@ -682,6 +735,10 @@ QCoro::Task<> DocumentForm::editLine(std::optional<int> index) {
       .showRestock = model->kind() == ElectronicDocumentKind::credit,
       .ivaRates = rates,
       .isService = model->isService(row)};
+  if (const auto invoiced = model->invoicedLine(row)) {
+    options.invoicedQuantity = invoiced->quantity;
+    options.invoicedValue = invoiced->value;
+  }
   const std::optional<QJsonObject> edited = co_await self->openDialog(new DocumentRowEditor(options));
   if (!self || !edited) co_return;
   model->saveLine(index, *edited);

@@ -52,6 +52,7 @@ class DocumentForm : public QWidget {
   QWidget* dataStep();
   QWidget* detailsStep();
   QWidget* taxList(const QString& title, bool retention);
+  QWidget* retentionSummary();
   ProductFormField* textField(const QString& key, const QString& label, bool optional, std::optional<int> maxLength,
                               const QString& pattern = {}, bool numeric = false);
   ProductFormField* dateField(const QString& key, const QString& label, bool allowFuture);

@@ -1,6 +1,7 @@
 #include "features/documents/presentation/widgets/document_row_editor.h"
 
 #include "core/json/json_reader.h"
+#include "core/money/decimal_money.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
@@ -45,10 +46,17 @@ QList<RowField> DocumentRowEditor::supportTaxFields() {
 }
 
 QList<RowField> DocumentRowEditor::retentionFields() {
-  return {{"code", "Impuesto retenido (1, 2, 6)", "", true, false, 5},
+  return {{"code", "Impuesto retenido (1, 2, 6)", "", true, false, 5, {"1", "2", "6"}},
           {"retentionCode", "Código de retención", "", true, false, 5},
           {"base", "Base imponible", "", false, true, std::nullopt},
           {"rate", "Porcentaje", "", false, true, std::nullopt}};
+}
+
+DecimalLimits DocumentRowEditor::limitsOf(const QString& key) {
+  if (key == u"quantity") return DecimalLimits::documentQuantity();
+  if (key == u"unitPrice") return DecimalLimits::unitPrice();
+  if (key == u"rate") return DecimalLimits::percentage();
+  return DecimalLimits::amount();
 }
 
 std::optional<QString> DocumentRowEditor::fieldError(const RowField& field, const QString& text) {
@@ -57,12 +65,45 @@ std::optional<QString> DocumentRowEditor::fieldError(const RowField& field, cons
     if (field.required || field.numeric) return QStringLiteral("Campo obligatorio");
     return std::nullopt;
   }
+  if (!field.allowed.isEmpty() && !field.allowed.contains(trimmed)) {
+    return QStringLiteral("Código de impuesto retenido inválido (") + field.allowed.join(QStringLiteral(", ")) + u')';
+  }
   if (!field.numeric) return std::nullopt;
-  bool ok = false;
-  const double value = trimmed.toDouble(&ok);
-  if (!ok || !std::isfinite(value) || value < 0) return QStringLiteral("Número inválido");
-  if (field.key == u"quantity" && value == 0) return QStringLiteral("Debe ser mayor que cero");
-  if (field.key == u"rate" && value > 100) return QStringLiteral("Máximo 100");
+  const DecimalReading reading = readDecimal(trimmed, limitsOf(field.key));
+  switch (reading.status) {
+    case DecimalReading::Status::ok: break;
+    case DecimalReading::Status::invalid:
+    case DecimalReading::Status::negative: return QStringLiteral("Número inválido");
+    case DecimalReading::Status::tooManyIntegers:
+      if (field.key == u"rate") return QStringLiteral("Máximo 100");
+      return reading.message();
+    default: return reading.message();
+  }
+  if (field.key == u"quantity" && reading.value == 0) return QStringLiteral("Debe ser mayor que cero");
+  if (field.key == u"rate" && reading.value > 100) return QStringLiteral("Máximo 100");
+  return std::nullopt;
+}
+
+std::optional<double> DocumentRowEditor::numberIn(const QString& key) const {
+  const ProductFormField* field = input(key);
+  if (!field) return std::nullopt;
+  return readDecimal(field->text(), limitsOf(key)).number();
+}
+
+std::optional<QString> DocumentRowEditor::lineError(const QString& key) const {
+  const std::optional<double> quantity = numberIn(QStringLiteral("quantity"));
+  const std::optional<double> price = numberIn(QStringLiteral("unitPrice"));
+  if (key == u"quantity" && quantity && options_.invoicedQuantity && *quantity > *options_.invoicedQuantity + 1e-9) {
+    return QStringLiteral("Supera lo facturado en esta línea: hasta ") + json::textForm(*options_.invoicedQuantity);
+  }
+  if (key != u"unitPrice" || !quantity || !price) return std::nullopt;
+  const double value = DecimalMoney::lineTotal(*quantity, *price) - numberIn(QStringLiteral("discount")).value_or(0);
+  // A document's totals carry twelve whole digits.
+  if (value >= 1e12) return QStringLiteral("El valor de la línea supera las 12 cifras enteras de un comprobante");
+  if (options_.invoicedValue && value > *options_.invoicedValue + 0.005) {
+    return QStringLiteral("El valor supera el de la factura: esta línea admite hasta $") +
+           QString::number(*options_.invoicedValue, 'f', 2);
+  }
   return std::nullopt;
 }
 
@@ -97,7 +138,10 @@ DocumentRowEditor::DocumentRowEditor(Options options, QWidget* parent) : QWidget
     input->setText(text);
     if (field.maxLength) input->lineEdit()->setMaxLength(*field.maxLength);
     if (field.numeric) input->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    input->setValidator([field](const QString& value) { return fieldError(field, value); });
+    input->setValidator([this, field](const QString& value) {
+      if (std::optional<QString> error = fieldError(field, value)) return error;
+      return lineError(field.key);
+    });
     layout->addWidget(input);
     inputs_.append({field, input});
   }
@@ -154,7 +198,7 @@ void DocumentRowEditor::save() {
     const QString text = input->text().trimmed();
     if (text.isEmpty()) continue;
     if (field.numeric) {
-      row.insert(field.key, text.toDouble());
+      row.insert(field.key, readDecimal(text, limitsOf(field.key)).value);
     } else {
       row.insert(field.key, text);
     }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/text/decimal_input.h"
 #include "features/tax/domain/entities/tax.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -24,6 +26,8 @@ struct RowField {
   bool required = false;
   bool numeric = false;
   std::optional<int> maxLength;
+  // The only texts the field takes, when not empty.
+  QStringList allowed = {};
 };
 
 // The dialog content that edits a line, a support tax or a retention: one
@@ -40,12 +44,17 @@ class DocumentRowEditor : public QWidget {
     bool showRestock = false;
     std::optional<QList<Tax>> ivaRates;
     std::optional<bool> isService;
+    // A credit note's line: what the invoice billed for it, which it may not exceed.
+    std::optional<double> invoicedQuantity;
+    std::optional<double> invoicedValue;
   };
 
   explicit DocumentRowEditor(Options options, QWidget* parent = nullptr);
 
   // The message of one field for its text, or none.
   static std::optional<QString> fieldError(const RowField& field, const QString& text);
+  // The digits each numeric key may carry.
+  static DecimalLimits limitsOf(const QString& key);
   static QList<RowField> lineFields();
   static QList<RowField> supportTaxFields();
   static QList<RowField> retentionFields();
@@ -58,6 +67,11 @@ class DocumentRowEditor : public QWidget {
   void finished(const std::optional<QJsonObject>& row);
 
  private:
+  // What the line's fields say together: within a document's digits and,
+  // for a credit note, within what the invoice billed.
+  std::optional<QString> lineError(const QString& key) const;
+  std::optional<double> numberIn(const QString& key) const;
+
   Options options_;
   QList<std::pair<RowField, ProductFormField*>> inputs_;
   ProductFormDropdown* iva_ = nullptr;

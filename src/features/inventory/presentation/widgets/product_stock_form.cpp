@@ -1,5 +1,7 @@
 #include "features/inventory/presentation/widgets/product_stock_form.h"
 
+#include "core/text/decimal_input.h"
+
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_bottom_sheet.h"
@@ -107,26 +109,29 @@ const QList<std::pair<QString, QString>>& ProductStockForm::referenceTypes() {
   return types;
 }
 
-QString ProductStockForm::filterQuantity(const QString& text) {
-  static const QRegularExpression allowed(QStringLiteral("^\\d*[.,]?\\d{0,4}"));
-  return allowed.match(text).captured(0);
-}
+namespace {
+
+// Stock is kept with ten whole digits and four decimals.
+constexpr DecimalLimits kStockQuantity{10, 4};
+
+}  // namespace
 
 std::optional<double> ProductStockForm::parseQuantity(const QString& text) {
-  const QString value = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
-  if (value.isEmpty()) return std::nullopt;
-  bool ok = false;
-  const double parsed = value.toDouble(&ok);
-  if (!ok || !std::isfinite(parsed)) return std::nullopt;
-  return parsed;
+  return readDecimal(text, kStockQuantity).number();
 }
 
 std::optional<QString> ProductStockForm::quantityError(ProductStockOperation operation, const QString& text) {
-  const std::optional<double> value = parseQuantity(text);
-  if (!value) return QStringLiteral("Ingresa una cantidad válida");
-  if (operation == ProductStockOperation::adjust) {
-    if (*value < 0) return QStringLiteral("La existencia no puede ser negativa");
-  } else if (*value <= 0) {
+  const DecimalReading reading = readDecimal(text, kStockQuantity);
+  switch (reading.status) {
+    case DecimalReading::Status::ok: break;
+    case DecimalReading::Status::empty:
+    case DecimalReading::Status::invalid: return QStringLiteral("Ingresa una cantidad válida");
+    case DecimalReading::Status::negative:
+      return operation == ProductStockOperation::adjust ? QStringLiteral("La existencia no puede ser negativa")
+                                                        : QStringLiteral("La cantidad debe ser mayor que cero");
+    default: return reading.message();
+  }
+  if (operation != ProductStockOperation::adjust && reading.value <= 0) {
     return QStringLiteral("La cantidad debe ser mayor que cero");
   }
   return std::nullopt;
@@ -250,14 +255,7 @@ ProductStockForm::ProductStockForm(const QString& productName, std::optional<dou
   quantity_ = new ProductFormField(QString(), 0, body);
   quantity_->setObjectName(QStringLiteral("ProductStockQuantity"));
   quantity_->setValidator([this](const QString& text) { return quantityError(operation_, text); });
-  connect(quantity_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
-    const QString kept = filterQuantity(text);
-    if (kept != text) {
-      const int cursor = std::min<int>(quantity_->lineEdit()->cursorPosition(), static_cast<int>(kept.size()));
-      quantity_->lineEdit()->setText(kept);
-      quantity_->lineEdit()->setCursorPosition(cursor);
-    }
-  });
+  // Kept as typed: a quantity that cannot be read is named at the field, never trimmed into another.
   column->addWidget(quantity_);
   auto* help = new QLabel(body);
   help->setObjectName(QStringLiteral("ProductStockQuantityHelp"));

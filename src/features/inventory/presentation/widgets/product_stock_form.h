@@ -46,9 +46,6 @@ class ProductStockForm : public QWidget {
   // The reasons an operation offers, and the reference types (value, label).
   static QList<InventoryMovementType> reasonsOf(ProductStockOperation operation);
   static const QList<std::pair<QString, QString>>& referenceTypes();
-  // The leading part of `text` a quantity may hold: digits, one "." or ",",
-  // at most four decimals.
-  static QString filterQuantity(const QString& text);
   static std::optional<double> parseQuantity(const QString& text);
   // The message for a quantity of `operation`, none when it is valid.
   static std::optional<QString> quantityError(ProductStockOperation operation, const QString& text);

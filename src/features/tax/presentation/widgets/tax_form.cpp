@@ -1,5 +1,7 @@
 #include "features/tax/presentation/widgets/tax_form.h"
 
+#include "core/text/decimal_input.h"
+
 #include "core/async/detached.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
@@ -131,12 +133,8 @@ QString TaxForm::feeText(double fee) {
 }
 
 std::optional<double> TaxForm::parseFee(const QString& text) {
-  QString normalized = text.trimmed();
-  normalized.replace(u',', u'.');
-  bool ok = false;
-  const double fee = normalized.toDouble(&ok);
-  if (!ok || !std::isfinite(fee)) return std::nullopt;
-  return fee;
+  // A percentage, or an IRBPNR's amount per unit, with four decimals at most.
+  return readDecimal(text, DecimalLimits{.integerDigits = 6, .decimals = 4}).number();
 }
 
 TaxForm::TaxForm(std::shared_ptr<TaxesNotifier> taxes, std::optional<Tax> tax, QWidget* parent)

@@ -1,0 +1,99 @@
+#include "features/documents/application/document_form_model.h"
+#include "support/manual_clock.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+namespace tallora::testing {
+namespace {
+
+QJsonObject taxOf(const char* code, double rate) {
+  return QJsonObject{{QStringLiteral("code"), QString::fromLatin1(code)},
+                     {QStringLiteral("percentageCode"), QStringLiteral("x")},
+                     {QStringLiteral("rate"), rate}};
+}
+
+QJsonObject lineOf(QJsonValue quantity, QJsonValue unitPrice, QJsonValue discount, QJsonArray taxes) {
+  return QJsonObject{{QStringLiteral("quantity"), quantity},
+                     {QStringLiteral("unitPrice"), unitPrice},
+                     {QStringLiteral("discount"), discount},
+                     {QStringLiteral("taxes"), taxes}};
+}
+
+// The footer's figures: each line priced and taxed to the cent as its invoice
+// was, the discount taken off, IVA charged on the value and its ICE, IRBPNR
+// per unit.
+TEST(DocumentFormTotals, LinesAndTotalsAddUpAsTheInvoiceDid) {
+  const QJsonArray iva15{taxOf("2", 15)};
+  const struct {
+    const char* name;
+    QList<QJsonObject> lines;
+    double subtotal;
+    double ice;
+    double irbpnr;
+    double iva;
+    double total;
+  } cases[] = {
+      {"2 × 10.00 − 1.00, IVA 15", {lineOf(2, 10, 1, iva15)}, 19.00, 0, 0, 2.85, 21.85},
+      {"discount of the whole line", {lineOf(3, 1.5, 4.5, iva15)}, 0, 0, 0, 0, 0},
+      {"IVA 0", {lineOf(2, 1.25, 0, QJsonArray{taxOf("2", 0)})}, 2.50, 0, 0, 0, 2.50},
+      {"price to the cent first", {lineOf(3, 0.333333, 0, iva15)}, 1.00, 0, 0, 0.15, 1.15},
+      {"IVA per line, then summed",
+       {lineOf(1, 0.10, 0, iva15), lineOf(1, 0.10, 0, iva15), lineOf(1, 0.10, 0, iva15)},
+       0.30, 0, 0, 0.06, 0.36},
+      {"IRBPNR per bottle", {lineOf(3, 1, 0, QJsonArray{taxOf("2", 15), taxOf("5", 0.02)})}, 3.00, 0, 0.06, 0.45,
+       3.51},
+      {"ICE, and IVA on it", {lineOf(1, 10, 0, QJsonArray{taxOf("2", 15), taxOf("3", 75)})}, 10.00, 7.50, 0, 2.63,
+       20.13},
+      {"numbers typed as text", {lineOf("2,5", "4", "0", iva15)}, 10.00, 0, 0, 1.50, 11.50},
+      {"unreadable text counts as nothing", {lineOf("nan", 4, 0, iva15), lineOf(1, "inf", 0, iva15)}, 0, 0, 0, 0, 0},
+      {"two lines", {lineOf(2, 10, 1, iva15), lineOf(1, 5, 0, QJsonArray{taxOf("2", 0)})}, 24.00, 0, 0, 2.85, 26.85},
+  };
+  for (const auto& c : cases) {
+    ManualClock clock(QDateTime(QDate(2025, 3, 7), QTime(10, 0)));
+    DocumentFormModel model(ElectronicDocumentKind::debit, InvoiceDetail{}, {.clock = &clock});
+    for (const QJsonObject& line : c.lines) {
+      // As the line editor gives it back: the IVA as two keys, other taxes in the list.
+      QJsonObject edited = line;
+      QJsonArray others;
+      for (const QJsonValue& tax : line.value("taxes").toArray()) {
+        if (tax.toObject().value("code") == "2") {
+          edited.insert("percentageCode", "4");
+          edited.insert("rate", tax.toObject().value("rate"));
+        } else {
+          others.append(tax);
+        }
+      }
+      edited.insert("taxes", others);
+      model.saveLine(std::nullopt, edited);
+    }
+    const DocumentFormModel::Totals totals = model.totals();
+    EXPECT_DOUBLE_EQ(totals.subtotal, c.subtotal) << c.name;
+    EXPECT_DOUBLE_EQ(totals.ice, c.ice) << c.name;
+    EXPECT_DOUBLE_EQ(totals.irbpnr, c.irbpnr) << c.name;
+    EXPECT_DOUBLE_EQ(totals.iva, c.iva) << c.name;
+    EXPECT_DOUBLE_EQ(totals.total, c.total) << c.name;
+    EXPECT_DOUBLE_EQ(model.subtotal(), c.subtotal) << c.name;
+    EXPECT_DOUBLE_EQ(model.ivaTotal(), c.iva) << c.name;
+  }
+  EXPECT_DOUBLE_EQ(DocumentFormModel::lineTotal(lineOf(2, 10, 1, iva15)), 19.00);
+}
+
+// Base × rate to the cent: "1.75 % of $36,10" retains $0.63, not nothing.
+TEST(DocumentFormTotals, AWithholdingRetainsBaseTimesRate) {
+  ManualClock clock(QDateTime(QDate(2025, 3, 7), QTime(10, 0)));
+  DocumentFormModel model(ElectronicDocumentKind::retention, InvoiceDetail{}, {.clock = &clock});
+  const auto retention = [](QJsonValue base, QJsonValue rate) {
+    return QJsonObject{{"code", "1"}, {"retentionCode", "312"}, {"base", base}, {"rate", rate}};
+  };
+  EXPECT_DOUBLE_EQ(DocumentFormModel::retainedValue(retention(36.10, 1.75)), 0.63);
+  EXPECT_DOUBLE_EQ(DocumentFormModel::retainedValue(retention("36,10", "1.75")), 0.63);
+  EXPECT_DOUBLE_EQ(DocumentFormModel::retainedValue(retention(100, 0)), 0);
+  model.saveTaxRow(true, std::nullopt, retention(36.10, 1.75));
+  model.saveTaxRow(true, std::nullopt, retention(36.10, 10));
+  EXPECT_DOUBLE_EQ(model.retainedTotal(), 4.24);
+}
+
+}  // namespace
+}  // namespace tallora::testing
