@@ -32,7 +32,7 @@ class InlinePriceTest : public ::testing::Test {
 
   void type(const QString& text) {
     cell->startEditing();
-    cell->editor()->selectAll();
+    cell->editor()->clear();
     QTest::keyClicks(cell->editor(), text);
   }
 

@@ -224,17 +224,19 @@ TEST_F(PosPageTest, LineControlsChangeTheCartAndThePriceEditorTakesOnlyFiniteNon
   first->increaseButton()->click();
   EXPECT_EQ(first->quantityLabel()->text(), "2.5");
   const double price = draft().items[1].unitPrice;
-  for (const char* text : {"-1", "abc", "inf", "nan", "1e400", "", "2,5,0"}) {
-    QTest::mouseDClick(cola->price()->label(), Qt::LeftButton);
+  // What cannot be read stays in the open editor, marked, and never reaches the sale.
+  QTest::mouseDClick(cola->price()->label(), Qt::LeftButton);
+  for (const char* text : {"-1", "abc", "inf", "nan", "1e400", "", "2,5,0", "1.234,50"}) {
     cola->price()->editor()->setText(QString::fromLatin1(text));
     QTest::keyClick(cola->price()->editor(), Qt::Key_Return);
-    EXPECT_FALSE(cola->price()->isEditing()) << text;
+    EXPECT_TRUE(cola->price()->isEditing()) << text;
+    EXPECT_TRUE(cola->price()->isInvalid()) << text;
     EXPECT_EQ(draft().items[1].unitPrice, price) << text;
   }
   // Escape drops the typed price.
-  QTest::mouseDClick(cola->price()->label(), Qt::LeftButton);
   cola->price()->editor()->setText(QStringLiteral("9"));
   QTest::keyClick(cola->price()->editor(), Qt::Key_Escape);
+  EXPECT_FALSE(cola->price()->isEditing());
   EXPECT_EQ(draft().items[1].unitPrice, price);
 
   // Removing the first line keeps the second line's own widgets.
