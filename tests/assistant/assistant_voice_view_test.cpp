@@ -391,9 +391,10 @@ TEST_F(AssistantVoiceTurnTest, AMicrophoneThatCannotOpenIsNamed) {
   recognizer->listenFailure = microphone;
   QTest::mousePress(window->button(), Qt::LeftButton);
   settle();
-  QTest::mouseRelease(window->button(), Qt::LeftButton);
   EXPECT_FALSE(assistant->state().isListening);
   EXPECT_EQ(assistant->state().error, microphone);
+  QTest::mouseRelease(window->button(), Qt::LeftButton);
+  if (pending) settle();
   EXPECT_TRUE(assistant->state().messages.isEmpty());
 
   // The next press tries the microphone again.
@@ -402,6 +403,8 @@ TEST_F(AssistantVoiceTurnTest, AMicrophoneThatCannotOpenIsNamed) {
   settle();
   EXPECT_TRUE(assistant->state().isListening);
   EXPECT_EQ(recognizer->listenCount, 2);
+  QTest::mouseRelease(window->button(), Qt::LeftButton);
+  settle();
 }
 
 }  // namespace

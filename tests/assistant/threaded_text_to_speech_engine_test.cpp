@@ -184,7 +184,8 @@ TEST_F(AssistantOverHungSpeechTest, TheConversationGoesOnAndClosingReturns) {
   ASSERT_TRUE(waitFor([&] { return now().messages.size() == 4; }));
   EXPECT_FALSE(now().isSpeaking);
   EXPECT_FALSE(now().isProcessing);
-  EXPECT_TRUE(now().hasError());
+  // The spoken answer is reported failed; its text stays in the chat.
+  EXPECT_TRUE(container->read(assistantTtsServiceProvider)->lastError().has_value());
   EXPECT_EQ(now().messages[0].text, u"ayuda"_s);
   EXPECT_EQ(now().messages[1].text, firstAnswer);
   EXPECT_EQ(now().messages[2].text, u"crear cliente"_s);
