@@ -111,6 +111,7 @@ class AssistantDialogTest : public CustomersFixture {
     ui()->startPushToTalk();
     ASSERT_TRUE(waitFor([&] { return now().isListening; }));
     recognizer->hear(words);
+    recognizer->finalWordsOnStop = words;
     ui()->stopPushToTalk();
     clock.advance(900ms);  // the recogniser's last results settle
     awaitAnswer(before + 2);
@@ -232,6 +233,7 @@ TEST_F(AssistantDialogTest, HoldingToTalkShowsTheWordsAndTheAnswerIsShownAndSpok
   ASSERT_TRUE(waitFor([&] { return ui()->header()->status() == u"Escuchando"_s; }));
   recognizer->hear(u"crear"_s);
   recognizer->hear(u"crear cliente"_s);
+  recognizer->finalWordsOnStop = u"crear cliente"_s;
   EXPECT_EQ(ui()->voiceView()->inputs().recognizedText, u"crear cliente"_s);
   EXPECT_EQ(ui()->voiceView()->inputs().orbState, AssistantVoiceOrbState::listening);
   EXPECT_FALSE(ui()->header()->newConversationButton()->isEnabled());

@@ -291,6 +291,7 @@ TEST_F(AssistantVoiceTurnTest, HoldToTalkListensShowsTheWordsAndSendsTheFinalTex
   testing::saveShot(&window->root, u"assistant_voice_turn_listening"_s);
 
   // Released away from the button: the turn still ends and is sent.
+  recognizer->finalWordsOnStop = u"quiero ver los productos"_s;
   QTest::mouseRelease(window->button(), Qt::LeftButton, {}, QPoint(-60, -40));
   settle();
   EXPECT_EQ(said(AssistantChatMessageRole::user), QStringList{u"quiero ver los productos"_s});
@@ -344,6 +345,66 @@ TEST(AssistantVoiceScreens, EachStateInBothThemes) {
                                                                      dark ? u"dark"_s : u"light"_s));
     }
   }
+}
+
+}  // namespace
+}  // namespace tallora
+
+namespace tallora {
+namespace {
+
+// Words the recogniser is unsure of, or never settled on, are neither sent
+// nor stored: the assistant asks again, or to type them.
+TEST_F(AssistantVoiceTurnTest, UnsureOrPartialWordsAreNotSentAndAskedAgain) {
+  struct Case {
+    const char* name;
+    QString settled;
+    double confidence;
+  };
+  const Case cases[] = {
+      {"a final result below the threshold", u"maria punto cedeno arroba gmail com"_s,
+       SpeechRecognitionResult::kMinimumConfidence / 2},
+      {"partial words only", QString(), 1.0},
+  };
+  int answers = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTest::mousePress(window->button(), Qt::LeftButton);
+    settle();
+    recognizer->hear(u"maria punto cedeno arroba gmail com"_s);
+    recognizer->finalWordsOnStop = c.settled;
+    recognizer->finalConfidenceOnStop = c.confidence;
+    QTest::mouseRelease(window->button(), Qt::LeftButton);
+    settle();
+    ++answers;
+    EXPECT_TRUE(said(AssistantChatMessageRole::user).isEmpty());
+    ASSERT_EQ(said(AssistantChatMessageRole::assistant).size(), answers);
+    EXPECT_TRUE(said(AssistantChatMessageRole::assistant).last().contains(u"escríbelo en el chat"_s));
+    EXPECT_EQ(speaker->spoken.size(), answers);
+    speaker->handlers.onCompletion();
+  }
+}
+
+TEST_F(AssistantVoiceTurnTest, AMicrophoneThatCannotOpenIsNamed) {
+  const QString microphone =
+      u"No se pudo iniciar el micrófono. Revisa los permisos de micrófono y reconocimiento de voz y vuelve a intentarlo."_s;
+  recognizer->listenFailure = microphone;
+  QTest::mousePress(window->button(), Qt::LeftButton);
+  settle();
+  EXPECT_FALSE(assistant->state().isListening);
+  EXPECT_EQ(assistant->state().error, microphone);
+  QTest::mouseRelease(window->button(), Qt::LeftButton);
+  if (pending) settle();
+  EXPECT_TRUE(assistant->state().messages.isEmpty());
+
+  // The next press tries the microphone again.
+  recognizer->listenFailure.clear();
+  QTest::mousePress(window->button(), Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(assistant->state().isListening);
+  EXPECT_EQ(recognizer->listenCount, 2);
+  QTest::mouseRelease(window->button(), Qt::LeftButton);
+  settle();
 }
 
 }  // namespace

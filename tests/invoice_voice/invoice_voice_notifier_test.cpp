@@ -187,7 +187,9 @@ TEST_F(InvoiceVoiceNotifierTest, AChangeThePointOfSaleDidNotMakeIsNeverReportedD
     const char* message;
   };
   for (const Case& c : {Case{"agrega un cafe y dos panes", "El producto no pertenece al establecimiento actual."},
-                        Case{"incrementa pan", "Ese producto no está en la factura."}}) {
+                        Case{"incrementa pan", "Ese producto no está en la factura."},
+                        Case{"cambia la cantidad de pan a tres", "Ese producto no está en la factura."},
+                        Case{"cambia el precio de pan a dos dólares", "Ese producto no está en la factura."}}) {
     SCOPED_TRACE(c.utterance);
     voice()->start();
     say(c.utterance);

@@ -110,6 +110,18 @@ TEST(InvoiceVoiceParserTest, StepGrammar) {
       {kOpenSteps, u"el pan cuesta cero"_s, expectOps({op(Op::setUnitPrice, u"pan"_s, std::nullopt, 0)})},
       {kOpenSteps, u"pon el precio de pan en dos punto cinco"_s,
        expectOps({op(Op::setUnitPrice, u"pan"_s, std::nullopt, 2.5)})},
+      // Articles before a name, lists joined by "y" and an article, price
+      // changes whose price is unreadable.
+      {kOpenSteps, u"un arroz flor cuesta dos dólares"_s,
+       expectOps({op(Op::setUnitPrice, u"arroz flor"_s, std::nullopt, 2)})},
+      {{Step::waitingProducts}, u"agrega dos arroz flor y los pan de molde"_s,
+       expectOps({op(Op::add, u"arroz flor"_s, 2), op(Op::add, u"pan de molde"_s, 1)})},
+      {{Step::waitingProducts}, u"una leche y unas galletas"_s,
+       expectOps({op(Op::add, u"leche"_s, 1), op(Op::add, u"galletas"_s, 1)})},
+      {kOpenSteps, u"cambia precio de arroz flor a dos dólares"_s,
+       expectOps({op(Op::setUnitPrice, u"arroz flor"_s, std::nullopt, 2)})},
+      {kOpenSteps, u"cambia el precio del pan a 0,50"_s, expectOps({op(Op::setUnitPrice, u"pan"_s, std::nullopt, 0.5)})},
+      {kOpenSteps, u"cambia precio de arroz flor a tres yogur de fresa"_s, expectType(Type::unknown)},
   };
   const InvoiceVoiceParser parser;
   for (const StepCase& c : cases) {
@@ -206,6 +218,9 @@ TEST(InvoiceVoiceParserTest, PushToTalkCommands) {
       {false, u"bórrame el pan"_s, expectOps({op(Op::remove, u"pan"_s, std::nullopt)})},
       {false, u"quita el último producto"_s, expectOps({op(Op::remove, kLast, std::nullopt)})},
       {false, u"cambia el precio de pan a 2,50"_s, expectOps({op(Op::setUnitPrice, u"pan"_s, std::nullopt, 2.5)})},
+      {false, u"agrega dos arroz flor y los pan de molde"_s,
+       expectOps({op(Op::add, u"arroz flor"_s, 2), op(Op::add, u"pan de molde"_s, 1)})},
+      {false, u"cambia precio de arroz flor a dos yogur"_s, expectType(Type::unknown)},
       {false, u"pan"_s, expectType(Type::unknown)},
       {false, u"déjale el pan"_s, expectType(Type::unknown)},
       // Refusals, checkout and customers.

@@ -63,8 +63,22 @@ class InvoiceVoiceSheetEndToEndTest : public PosPageFixture {
     recognizer->hear(words);
     ASSERT_TRUE(waitFor([this, words] { return sheet()->recognizedText() == words; }));
     if (!picture.isEmpty()) shot(sheet()->window(), picture);
+    // Letting go ends the run: the recogniser settles on the words, as sure
+    // of them as the test says.
+    recognizer->finalWordsOnStop = settledWords.value_or(words);
+    recognizer->finalConfidenceOnStop = confidence;
     QTest::mouseRelease(mic(), Qt::LeftButton);
   }
+
+  void openSheet() {
+    QTest::mouseClick(page->invoiceVoiceAction(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return sheet() && sheet()->isVisible(); }));
+  }
+  int timesSaid(const QString& answer) const { return int(engine->spoken.count(answer)); }
+
+  // What the next `say` ends with: other final words (empty: none), and how sure.
+  std::optional<QString> settledWords;
+  double confidence = 1.0;
 
   // A picture once the views' cross-fades have settled.
   void shot(QWidget* widget, const QString& name) {
@@ -153,6 +167,96 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, ClosingKeepsTheConversationAndReopeningSpe
   // The reopened sheet said nothing until the conversation answered.
   ASSERT_TRUE(waitFor([this] { return engine->spoken.size() == 3; }));
   EXPECT_EQ(createRequests(), 0);
+}
+
+// Words the recogniser never settled on, settled on unsure, or could not
+// match change nothing: the sheet answers that it did not understand, on
+// screen and aloud, every time.
+TEST_F(InvoiceVoiceSheetEndToEndTest, UnsureOrUnsettledWordsChangeNothingAndAreAnsweredNotUnderstood) {
+  const QString notUnderstood = u"No reconocí la instrucción. Inténtalo de nuevo."_s;
+  openSheet();
+  say(u"consumidor final"_s);
+  ASSERT_TRUE(waitFor([this] { return draft().customerId == SandboxCustomers::kFinalConsumerId; }));
+  ASSERT_TRUE(waitFor([this] { return engine->spoken.size() == 2; }));
+
+  struct Case {
+    const char* name;
+    std::optional<QString> settled;
+    double confidence;
+  };
+  const Case cases[] = {
+      {"a final result below the threshold", std::nullopt, SpeechRecognitionResult::kMinimumConfidence / 2},
+      {"partial words only", QString(), 1.0},
+      {"the same answer again", QString(), 1.0},
+  };
+  int answers = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settledWords = c.settled;
+    confidence = c.confidence;
+    say(u"agrega dos arroz flor"_s);
+    ++answers;
+    ASSERT_TRUE(waitFor([&] { return timesSaid(notUnderstood) == answers; }));
+    EXPECT_EQ(sheet()->view()->shownAnswer(), notUnderstood);
+    EXPECT_TRUE(draft().items.isEmpty());
+  }
+
+  // The recogniser heard speech it could not match.
+  settledWords = QString();
+  confidence = 1.0;
+  ASSERT_TRUE(waitFor([this] {
+    finishSpeaking();
+    return sheet()->controls()->canInteract();
+  }));
+  QTest::mousePress(mic(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return sheet()->isListening() && !sheet()->controls()->isPending(); }));
+  recognizer->hear(u"elimina el yogur de fresa"_s);
+  recognizer->fail(u"No reconocí lo que dijiste."_s, false);
+  ASSERT_TRUE(waitFor([&] { return timesSaid(notUnderstood) == answers + 1; }));
+  QTest::mouseRelease(mic(), Qt::LeftButton);
+  EXPECT_TRUE(draft().items.isEmpty());
+
+  // Words it is sure of act, and the answer is shown.
+  settledWords.reset();
+  say(u"agrega dos arroz flor"_s);
+  ASSERT_TRUE(waitFor([this] { return draft().items.size() == 1; }));
+  EXPECT_EQ(draft().items.first().quantity, 2);
+  ASSERT_TRUE(waitFor([this] { return sheet()->view()->shownAnswer() == u"Listo."_s; }));
+}
+
+TEST_F(InvoiceVoiceSheetEndToEndTest, AMicrophoneThatCannotOpenIsNamed) {
+  const QString microphone =
+      u"No se pudo iniciar el micrófono. Revisa los permisos de micrófono y reconocimiento de voz y vuelve a intentarlo."_s;
+  recognizer->listenFailure = microphone;
+  openSheet();
+  ASSERT_TRUE(waitFor([this] {
+    finishSpeaking();
+    return sheet()->controls()->canInteract();
+  }));
+  QTest::mousePress(mic(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this, microphone] { return sheet()->view()->shownError() == microphone; }));
+  QTest::mouseRelease(mic(), Qt::LeftButton);
+  EXPECT_FALSE(sheet()->isListening());
+
+  // The next press tries the microphone again.
+  recognizer->listenFailure.clear();
+  say(u"consumidor final"_s);
+  ASSERT_TRUE(waitFor([this] { return draft().customerId == SandboxCustomers::kFinalConsumerId; }));
+  EXPECT_EQ(recognizer->listenCount, 2);
+  EXPECT_FALSE(sheet()->view()->shownError().has_value());
+}
+
+TEST_F(InvoiceVoiceSheetEndToEndTest, ANewSaleStartsItsOwnConversation) {
+  openSheet();
+  say(u"consumidor final"_s);
+  ASSERT_TRUE(waitFor([this] { return draft().customerId == SandboxCustomers::kFinalConsumerId; }));
+  QTest::mouseClick(sheet()->header()->closeButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return sheet() == nullptr; }));
+
+  pos()->newSale();
+  openSheet();
+  ASSERT_TRUE(waitFor([this] { return timesSaid(u"¿A nombre de quién?"_s) == 2; }));
+  EXPECT_EQ(container->read(invoiceVoiceProvider)->state().step, InvoiceVoiceStep::waitingCustomer);
 }
 
 // Lists read without a search: the names the recogniser is given.

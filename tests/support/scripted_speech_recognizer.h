@@ -20,10 +20,13 @@ class ScriptedSpeechRecognizer final : public SpeechRecognizer {
   QString initializeFailure;
   // Whether a listen request makes it report that it listens.
   bool startsListening = true;
+  // A listen request fails with this permanent error (no microphone) when set.
+  QString listenFailure;
   // Keeps `initialize` waiting until `releaseInitialize`.
   bool holdInitialize = false;
-  // Words delivered as the last result when stopped.
+  // Words delivered as the final result when stopped, with that confidence.
   QString finalWordsOnStop;
+  double finalConfidenceOnStop = 1.0;
 
   int initializeCount = 0;
   int listenCount = 0;
@@ -58,6 +61,10 @@ class ScriptedSpeechRecognizer final : public SpeechRecognizer {
     onSoundLevel_ = std::move(onSoundLevel);
     lastOptions = options;
     vocabularyAtListen = vocabulary;
+    if (!listenFailure.isEmpty()) {
+      fail(listenFailure, true);
+      co_return;
+    }
     if (startsListening) {
       listening_ = true;
       status(QStringLiteral("listening"));
@@ -69,7 +76,7 @@ class ScriptedSpeechRecognizer final : public SpeechRecognizer {
     ++stopCount;
     if (!listening_) co_return;
     listening_ = false;
-    if (!finalWordsOnStop.isEmpty()) hear(finalWordsOnStop);
+    if (!finalWordsOnStop.isEmpty()) hearFinal(finalWordsOnStop, finalConfidenceOnStop);
     status(QStringLiteral("notListening"));
     status(QStringLiteral("done"));
   }
@@ -86,6 +93,10 @@ class ScriptedSpeechRecognizer final : public SpeechRecognizer {
   // The user says `words` (the whole hypothesis of the current run).
   void hear(const QString& words) {
     if (onResult_) onResult_(SpeechRecognitionResult{.recognizedWords = words});
+  }
+  // The recogniser settles on `words` for the run, as sure of them as `confidence`.
+  void hearFinal(const QString& words, double confidence = 1.0) {
+    if (onResult_) onResult_(SpeechRecognitionResult{.recognizedWords = words, .finalResult = true, .confidence = confidence});
   }
   // The user paused long enough for the platform to end the run by itself.
   void pause() {

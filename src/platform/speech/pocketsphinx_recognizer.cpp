@@ -11,6 +11,8 @@ namespace {
 
 const QString kNotInGrammarMessage = QStringLiteral(
     "No reconocí lo que dijiste. Las direcciones, los correos y otros textos libres escríbelos en el chat.");
+const QString kNoMicrophoneMessage = QStringLiteral(
+    "No se pudo iniciar el micrófono. Revisa los permisos de micrófono y reconocimiento de voz y vuelve a intentarlo.");
 const QString kNoModelMessage = QStringLiteral("No se pudo preparar el reconocimiento de voz.");
 
 }  // namespace
@@ -28,7 +30,9 @@ PocketsphinxRecognizer::PocketsphinxRecognizer(std::unique_ptr<AudioCapture> cap
   QObject::connect(worker_, &SpeechDecoderWorker::started, inbox_.get(),
                    [this](quint64, bool ok) { onStarted(ok); });
   QObject::connect(worker_, &SpeechDecoderWorker::finished, inbox_.get(),
-                   [this](quint64 run, const QString& words, bool heardSpeech) { onFinished(run, words, heardSpeech); });
+                   [this](quint64 run, const QString& words, bool heardSpeech, double confidence) {
+                     onFinished(run, words, heardSpeech, confidence);
+                   });
   QObject::connect(worker_, &SpeechDecoderWorker::soundLevel, inbox_.get(), [this](quint64 run, double level) {
     if (run == run_ && listening_ && onSoundLevel_) onSoundLevel_(level);
   });
@@ -86,10 +90,13 @@ QCoro::Task<> PocketsphinxRecognizer::listen(ResultHandler onResult, SoundLevelH
     co_return;
   }
   // A stop or cancel while the decoder was getting ready: this run never listens.
-  // Without a microphone nothing starts either, and the caller's start times out.
   const bool current = run == run_;
-  if (!current || !capture_->start(kSampleRate, [this, run](std::span<const qint16> samples) { postSamples(run, samples); })) {
+  const bool capturing =
+      current && capture_->start(kSampleRate, [this, run](std::span<const qint16> samples) { postSamples(run, samples); });
+  if (!capturing) {
     QMetaObject::invokeMethod(worker_, [worker = worker_, run] { worker->finish(run, false); }, Qt::QueuedConnection);
+    // No microphone (none plugged, no audio server): said, and tried again at the next start.
+    if (current && onError_) onError_(SpeechRecognitionError{.message = kNoMicrophoneMessage, .permanent = true});
     co_return;
   }
   listening_ = true;
@@ -125,7 +132,7 @@ quint64 PocketsphinxRecognizer::endRun(bool deliver) {
   return run;
 }
 
-void PocketsphinxRecognizer::onFinished(quint64 run, const QString& words, bool heardSpeech) {
+void PocketsphinxRecognizer::onFinished(quint64 run, const QString& words, bool heardSpeech, double confidence) {
   const auto found = endings_.find(run);
   if (found == endings_.end()) return;
   const Ending ending = found->second;
@@ -133,7 +140,10 @@ void PocketsphinxRecognizer::onFinished(quint64 run, const QString& words, bool 
   wakeWaiters();
   if (ending.deliver) {
     if (!words.isEmpty()) {
-      if (ending.onResult) ending.onResult(SpeechRecognitionResult{.recognizedWords = words, .finalResult = true});
+      if (ending.onResult) {
+        ending.onResult(
+            SpeechRecognitionResult{.recognizedWords = words, .finalResult = true, .confidence = confidence});
+      }
     } else if (heardSpeech && onError_) {
       onError_(SpeechRecognitionError{.message = kNotInGrammarMessage, .permanent = false});
     }

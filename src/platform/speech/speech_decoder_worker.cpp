@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallora {
@@ -138,7 +139,7 @@ void SpeechDecoderWorker::process(quint64 run, const std::vector<qint16>& sample
 
 void SpeechDecoderWorker::finish(quint64 run, bool deliver) {
   if (run != run_ || !inUtterance_) {
-    emit finished(run, QString(), false);
+    emit finished(run, QString(), false, 0);
     return;
   }
   inUtterance_ = false;
@@ -152,12 +153,19 @@ void SpeechDecoderWorker::finish(quint64 run, bool deliver) {
   }
   replay_ = {};
   const QString words = deliver ? decoder_->grammar.toText(hypothesis()) : QString();
-  emit finished(run, words, heardSpeech_);
+  emit finished(run, words, heardSpeech_, words.isEmpty() ? 0 : confidence());
 }
 
 QString SpeechDecoderWorker::hypothesis() const {
   const char* words = decoder_->ps.hypothesis(decoder_->decoder, nullptr);
   return words ? QString::fromUtf8(words) : QString();
+}
+
+double SpeechDecoderWorker::confidence() const {
+  // A log value in the decoder's base; 0 (a probability of 1) when the
+  // search could not tell.
+  const qint32 posterior = decoder_->ps.probability(decoder_->decoder);
+  return std::clamp(decoder_->ps.logExp(decoder_->ps.logmath(decoder_->decoder), posterior), 0.0, 1.0);
 }
 
 }  // namespace tallora

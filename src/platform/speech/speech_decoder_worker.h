@@ -38,13 +38,15 @@ class SpeechDecoderWorker final : public QObject {
   void partialResult(quint64 run, const QString& words);
   // Sound after speech went quiet for the pause, or the run grew too long.
   void limitReached(quint64 run);
-  void finished(quint64 run, const QString& words, bool heardSpeech);
+  // `confidence`: the utterance's posterior probability, 0..1.
+  void finished(quint64 run, const QString& words, bool heardSpeech, double confidence);
 
  private:
   struct Decoder;
 
   bool prepare(const SpeechVocabulary& vocabulary);
   QString hypothesis() const;
+  double confidence() const;
 
   // The decoder normalises each utterance by a running mean of the audio's
   // spectrum, which starts from the model's training data and learns the

@@ -1,8 +1,10 @@
 #include "platform/speech/speech_engine_factory.h"
 
+#include "core/time/clock.h"
 #include "platform/modules/app_module.h"
 #include "platform/speech/lazy_speech_recognizer.h"
 #include "platform/speech/lazy_text_to_speech_engine.h"
+#include "platform/speech/threaded_text_to_speech_engine.h"
 #include "platform/speech/unavailable_speech_recognizer.h"
 #include "platform/speech/unavailable_text_to_speech_engine.h"
 
@@ -31,7 +33,15 @@ std::shared_ptr<SpeechRecognizer> createSpeechRecognizer() {
 }
 
 std::shared_ptr<TextToSpeechEngine> createTextToSpeechEngine() {
+#ifdef Q_OS_WIN
   return std::make_shared<LazyTextToSpeechEngine>(&loadTextToSpeechEngine);
+#else
+  // speech-dispatcher's client waits for the daemon's every answer, and
+  // reads its whole voice list when it starts: never on the UI thread.
+  return std::make_shared<LazyTextToSpeechEngine>([]() -> std::shared_ptr<TextToSpeechEngine> {
+    return std::make_shared<ThreadedTextToSpeechEngine>(&loadTextToSpeechEngine, systemClock());
+  });
+#endif
 }
 
 }  // namespace tallora

@@ -24,6 +24,7 @@ struct Pocketsphinx {
   decltype(&::ps_process_raw) processRaw;
   decltype(&::ps_get_in_speech) inSpeech;
   decltype(&::ps_get_hyp) hypothesis;
+  decltype(&::ps_get_prob) probability;
   decltype(&::cmd_ln_init) configInit;
   decltype(&::cmd_ln_free_r) configFree;
   decltype(&::cmd_ln_float_r) configFloat;
@@ -34,6 +35,7 @@ struct Pocketsphinx {
   decltype(&::fsg_model_free) fsgFree;
   decltype(&::cmn_live_get) cmnGet;
   decltype(&::cmn_live_set) cmnSet;
+  decltype(&::logmath_exp) logExp;
 
   // Opened once; null (with a warning) when a library or one of its functions is missing.
   static const Pocketsphinx* get();

@@ -29,8 +29,20 @@ struct SpeechListenOptions {
 
 // The words recognised so far in the current run.
 struct SpeechRecognitionResult {
+  // Below this a final result is taken as not understood: nothing acts on it.
+  // Provisional: it is the posterior probability pocketsphinx gives a whole
+  // utterance, to be set from recordings of in-grammar and out-of-grammar
+  // sentences (the lowest value that rejects every wrongly read command).
+  static constexpr double kMinimumConfidence = 0.5;
+
   QString recognizedWords;
   bool finalResult = false;
+  // 0..1, how sure the recogniser is of a final result; 1 when it cannot tell.
+  // Partial results carry none worth reading.
+  double confidence = 1.0;
+
+  // A final result the caller may act on.
+  bool isConfident() const { return finalResult && confidence >= kMinimumConfidence; }
 };
 
 struct SpeechRecognitionError {

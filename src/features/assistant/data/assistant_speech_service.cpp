@@ -132,6 +132,9 @@ QCoro::Task<bool> AssistantSpeechService::startListening() {
   lastEmittedText_.clear();
   committedText_.clear();
   currentSegment_.clear();
+  segmentFinal_ = false;
+  segmentConfidence_ = 1.0;
+  turnConfidence_ = 1.0;
   lastError_.reset();
   turnOn_ = true;
   stopping_ = false;
@@ -380,6 +383,8 @@ void AssistantSpeechService::onResult(const SpeechRecognitionResult& result) {
   const QString words = result.recognizedWords.trimmed();
   if (words.isEmpty()) return;
   currentSegment_ = words;
+  segmentFinal_ = result.finalResult;
+  segmentConfidence_ = result.finalResult ? result.confidence : 0.0;
   publishIfNew(fullText());
   if (turnOn_ && !stopping_) publishState(AssistantSpeechState::listening);
 }
@@ -436,9 +441,16 @@ QString AssistantSpeechService::fullText() const {
   return (committed + QLatin1Char(' ') + segment).trimmed();
 }
 
+double AssistantSpeechService::lastConfidence() const {
+  // Words the recogniser never settled on count as unsure.
+  const double segment = currentSegment_.trimmed().isEmpty() ? 1.0 : segmentConfidence_;
+  return std::min(turnConfidence_, segment);
+}
+
 void AssistantSpeechService::commitSegment() {
   const QString segment = currentSegment_.trimmed();
   if (segment.isEmpty()) return;
+  turnConfidence_ = std::min(turnConfidence_, segmentFinal_ ? segmentConfidence_ : 0.0);
   const QString committed = committedText_.trimmed();
   if (committed.isEmpty()) {
     committedText_ = segment;

@@ -52,6 +52,9 @@ class AssistantSpeechService final : public QObject {
 
   bool isListening() const;
   const std::optional<QString>& lastError() const { return lastError_; }
+  // How sure the recogniser was of the last turn's text: the least sure of
+  // its final results, 0 when part of it was never final.
+  double lastConfidence() const;
 
   // What the recogniser should be able to hear (phrases and names); taken at
   // the next start of the platform recogniser.
@@ -95,6 +98,9 @@ class AssistantSpeechService final : public QObject {
   QString lastEmittedText_;
   QString committedText_;
   QString currentSegment_;
+  bool segmentFinal_ = false;
+  double segmentConfidence_ = 1.0;
+  double turnConfidence_ = 1.0;
   std::optional<QString> lastError_;
   SpeechListenOptions listenOptions_;
   quint64 resultCount_ = 0;

@@ -9,6 +9,10 @@ namespace tallora {
 
 namespace {
 
+// The answer to words heard without enough certainty.
+const QString kNotUnderstood = QStringLiteral(
+    "No estoy seguro de haberte entendido. Repítelo, o escríbelo en el chat si es un nombre, una dirección o un correo.");
+
 using namespace Qt::StringLiterals;
 
 QString orDefault(const std::optional<QString>& text, const QString& fallback) {
@@ -175,9 +179,26 @@ QCoro::Task<> AssistantNotifier::stopPushToTalkAndProcess() {
     speech->completeProcessing();
     co_return;
   }
+  // Words the recogniser is unsure of are never acted on, nor stored as a
+  // customer's name, address or e-mail: the user is asked again, or to type.
+  if (!(speech->lastConfidence() >= SpeechRecognitionResult::kMinimumConfidence)) {
+    co_await answerNotUnderstood();
+    if (!self || isDisposed()) co_return;
+    speech->completeProcessing();
+    co_return;
+  }
   co_await processUtterance(text);
   if (!self || isDisposed()) co_return;
   speech->completeProcessing();
+}
+
+QCoro::Task<> AssistantNotifier::answerNotUnderstood() {
+  const QString answer = kNotUnderstood;
+  appendMessage(AssistantChatMessageRole::assistant, answer);
+  setState(state().copyWith({.isListening = false, .isProcessing = false, .recognizedText = QString(),
+                             .assistantMessage = answer, .clearError = true}));
+  AssistantResult result = AssistantResult::failure(answer, answer, true);
+  co_await handleResult(std::move(result));
 }
 
 QCoro::Task<> AssistantNotifier::processUtterance(QString text) {

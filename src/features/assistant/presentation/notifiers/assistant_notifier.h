@@ -69,6 +69,7 @@ class AssistantNotifier final : public StateNotifier<AssistantState> {
 
  private:
   QCoro::Task<> processUtterance(QString text);
+  QCoro::Task<> answerNotUnderstood();
   QCoro::Task<> processInput(QString text);
   QCoro::Task<AssistantResult> carryOut(AssistantResult result);
   QCoro::Task<AssistantResult> createCustomer(AssistantResult result);

@@ -31,6 +31,8 @@ class AssistantSpeechInput : public QObject {
   virtual void completeProcessing() = 0;
   virtual bool isListening() const = 0;
   virtual std::optional<QString> lastError() const = 0;
+  // How sure the recogniser was of the last turn's text, 0..1.
+  virtual double lastConfidence() const { return 1.0; }
   // What the recogniser can hear from the next turn on: the process has one
   // recogniser, and the point of sale sets its own.
   virtual void setVocabulary(const SpeechVocabulary& vocabulary) = 0;

@@ -21,6 +21,7 @@ class AssistantSpeechServiceInput final : public AssistantSpeechInput {
   void completeProcessing() override { service_->completeProcessing(); }
   bool isListening() const override { return service_->isListening(); }
   std::optional<QString> lastError() const override { return service_->lastError(); }
+  double lastConfidence() const override { return service_->lastConfidence(); }
   void setVocabulary(const SpeechVocabulary& vocabulary) override { service_->setVocabulary(vocabulary); }
 
  private:

@@ -195,6 +195,8 @@ class StepGrammar {
   Reading unitPrice() const {
     if (const auto rest = afterPrefix(text_, InvoiceVoicePhrases::unitPricePrefixes())) {
       if (auto intent = productAtPrice(Patterns::kProductAtAmount, *rest)) return intent;
+      // A price change whose price cannot be read is not understood, never an addition.
+      return InvoiceVoiceIntent::unknown(raw_);
     }
     return productAtPrice(Patterns::kProductCosts, text_);
   }

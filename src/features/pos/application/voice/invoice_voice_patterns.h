@@ -28,8 +28,9 @@ struct InvoiceVoicePatterns {
   static constexpr QStringView kTrailingMore = u"\\s+(?:mas|m\u00e1s)$";
   static constexpr QStringView kLeadingQuantity =
       u"^(\\d+(?:[.,]\\d+)?|un|una|uno|dos|tres|cuatro|cinco|seis|siete|ocho|nueve|diez|once|doce|trece|catorce|quince|dieciseis|diecisiete|dieciocho|diecinueve|veinte)\\s+(.+)$";
+  // A comma or "y" before a number, or "y" before an article ("y los panes").
   static constexpr QStringView kListSplit =
-      u"\\s*,\\s*(?=(?:\\d+(?:[.,]\\d+)?|un|una|uno|dos|tres|cuatro|cinco|seis|siete|ocho|nueve|diez|once|doce|trece|catorce|quince|veinte)\\b)|\\s+y\\s+(?=(?:\\d+(?:[.,]\\d+)?|un|una|uno|dos|tres|cuatro|cinco|seis|siete|ocho|nueve|diez|once|doce|trece|catorce|quince|veinte)\\b)";
+      u"\\s*,\\s*(?=(?:\\d+(?:[.,]\\d+)?|un|una|uno|dos|tres|cuatro|cinco|seis|siete|ocho|nueve|diez|once|doce|trece|catorce|quince|veinte)\\b)|\\s+y\\s+(?=(?:\\d+(?:[.,]\\d+)?|un|una|uno|unos|unas|el|la|los|las|dos|tres|cuatro|cinco|seis|siete|ocho|nueve|diez|once|doce|trece|catorce|quince|veinte)\\b)";
 
   // Numbers and money. "dolar(?:es)?" takes the singular too ("un dólar con veinte").
   static constexpr QStringView kTensAndUnits =

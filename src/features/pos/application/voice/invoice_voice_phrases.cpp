@@ -66,7 +66,8 @@ const QStringList& InvoiceVoicePhrases::unitPricePrefixes() {
       u"cambia el precio de "_s,    u"cambiar el precio de "_s,    u"cambia precio de "_s,
       u"cambiar precio de "_s,      u"pon el precio de "_s,        u"poner el precio de "_s,
       u"establece el precio de "_s, u"establecer el precio de "_s, u"modifica el precio de "_s,
-      u"modificar el precio de "_s, u"actualiza el precio de "_s,  u"actualizar el precio de "_s};
+      u"modificar el precio de "_s, u"actualiza el precio de "_s,  u"actualizar el precio de "_s,
+      u"cambia el precio del "_s,   u"cambia precio del "_s,       u"pon el precio del "_s};
   return phrases;
 }
 
@@ -102,7 +103,11 @@ const QStringList& InvoiceVoicePhrases::articlePrefixes() {
                                    u"el "_s,
                                    u"la "_s,
                                    u"los "_s,
-                                   u"las "_s};
+                                   u"las "_s,
+                                   u"unos "_s,
+                                   u"unas "_s,
+                                   u"una "_s,
+                                   u"un "_s};
   return phrases;
 }
 

@@ -20,6 +20,7 @@ using OperationType = InvoiceVoiceProductOperationType;
 using IntentType = InvoiceVoiceIntentType;
 
 const QString kDone = QStringLiteral("Listo.");
+const QString kNotUnderstood = QStringLiteral("No reconocí la instrucción. Inténtalo de nuevo.");
 const QString kWhichLine = QStringLiteral("¿Qué producto? Indica su nombre o toca el que quieres modificar.");
 const QString kNotInSale = QStringLiteral("Ese producto no está en la factura.");
 const QString kChangeFailed = QStringLiteral("No pude modificar ese producto en la factura.");
@@ -73,7 +74,12 @@ std::shared_ptr<PosFlowNotifier> InvoiceVoiceNotifier::_flow() const { return re
 
 std::optional<QString> InvoiceVoiceNotifier::_resolveEstablishmentId() const { return _flow()->establishmentId(); }
 
+bool InvoiceVoiceNotifier::isAboutCurrentSale() const {
+  return saleKey_ && *saleKey_ == ref_.read(posProvider)->idempotencyKey();
+}
+
 void InvoiceVoiceNotifier::start() {
+  saleKey_ = ref_.read(posProvider)->idempotencyKey();
   const PosDraft draft = _draft();
   if (!draft.hasCustomer()) {
     _writeWhole(InvoiceVoiceState::withMessage(Step::waitingCustomer, QStringLiteral("¿A nombre de quién?")));
@@ -86,6 +92,13 @@ void InvoiceVoiceNotifier::start() {
 }
 
 void InvoiceVoiceNotifier::cancel() { _writeWhole(InvoiceVoiceState::withMessage(Step::idle, kDone)); }
+
+void InvoiceVoiceNotifier::notUnderstood() {
+  if (state().isProcessing) return;
+  // Cleared first: the same answer twice is a new answer, and is said again.
+  _publish({.clearAssistantMessage = true});
+  _publish({.assistantMessage = kNotUnderstood});
+}
 
 void InvoiceVoiceNotifier::reset() { _writeWhole(InvoiceVoiceState::initial()); }
 
@@ -159,7 +172,7 @@ QCoro::Task<> InvoiceVoiceNotifier::submitDirect(QString utterance, bool isCusto
     co_return;
   }
   if (command.type == IntentType::unknown) {
-    _publish({.assistantMessage = QStringLiteral("No reconocí la instrucción. Inténtalo de nuevo.")});
+    _publish({.assistantMessage = kNotUnderstood});
     co_return;
   }
   co_await _executeIntent(command);
@@ -207,7 +220,8 @@ void InvoiceVoiceNotifier::_handleUnknown() {
       _publish({.assistantMessage = QStringLiteral("¿Qué producto?")});
       return;
     case Step::waitingConfirmation:
-      _publish({.assistantMessage = kDone});
+      // Never "Listo." for words that did nothing.
+      _publish({.assistantMessage = QStringLiteral("No entendí. Di facturar para continuar.")});
       return;
     default:
       _publish({.assistantMessage = QStringLiteral("No entendí.")});

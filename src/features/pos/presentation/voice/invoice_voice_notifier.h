@@ -58,6 +58,12 @@ class InvoiceVoiceNotifier final : public StateNotifier<InvoiceVoiceState> {
   QCoro::Task<> submitDirect(QString utterance, bool isCustomerStep, std::optional<QString> focusedProductId,
                              CommandCheck isCommandCurrent);
   void cancel();
+  // Words heard without enough certainty: they change nothing, and the
+  // cashier is asked to say them again.
+  void notUnderstood();
+  // Whether the conversation was started for the sale now under way: each
+  // sale has a conversation of its own.
+  bool isAboutCurrentSale() const;
   void reset();
   void consumeOpenConfirmationRequest();
 
@@ -101,6 +107,8 @@ class InvoiceVoiceNotifier final : public StateNotifier<InvoiceVoiceState> {
   static void _log(const QString& text);
 
   Ref ref_;
+  // The sale `start` began the conversation for.
+  std::optional<QString> saleKey_;
   std::shared_ptr<const InvoiceVoiceParser> _parser;
   std::shared_ptr<InvoiceVoiceCustomerResolver> _customerResolver;
   std::shared_ptr<InvoiceVoiceProductResolver> _productResolver;

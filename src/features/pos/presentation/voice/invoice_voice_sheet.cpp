@@ -30,6 +30,9 @@ void logLine(const char* prefix, const QString& value = {}) {
   qDebug("%s%s", prefix, qPrintable(value));
 }
 
+const QString kMicrophoneMessage = QStringLiteral(
+    "No se pudo iniciar el micrófono. Revisa los permisos de micrófono y reconocimiento de voz y vuelve a intentarlo.");
+
 QString trimmedMessage(const std::optional<QString>& text) { return text ? text->trimmed() : QString(); }
 
 bool refusesInput(const InvoiceVoiceState& voice, const PosState& sale) {
@@ -138,8 +141,9 @@ QCoro::Task<> InvoiceVoiceSheet::initializeConversation(QPointer<InvoiceVoiceShe
     // The names the recogniser hears are read again each time a sheet opens.
     runDetached(refreshSaleVocabulary(self->container_));
     const std::shared_ptr<InvoiceVoiceNotifier> voice = self->voice();
-    // A conversation left by an earlier sheet goes on where it was, without a greeting.
-    if (voice && voice->state().step == InvoiceVoiceStep::idle) voice->start();
+    // A conversation left by an earlier sheet goes on where it was, without a
+    // greeting, while it is about the same sale; a new sale starts its own.
+    if (voice && (voice->state().step == InvoiceVoiceStep::idle || !voice->isAboutCurrentSale())) voice->start();
   } catch (const std::exception& error) {
     logLine("InvoiceVoice init error: ", QString::fromUtf8(error.what()));
   }
@@ -213,6 +217,10 @@ QString InvoiceVoiceSheet::speechErrorMessage(const QString& error) {
     return QStringLiteral("Tallora necesita permiso para utilizar el micrófono.");
   }
   if (text.contains(QLatin1String("busy"))) return QStringLiteral("El reconocimiento de voz está ocupado. Intenta nuevamente.");
+  if (text.contains(QStringLiteral("micrófono")) || text.contains(QLatin1String("microphone")) ||
+      text.contains(QLatin1String("audio"))) {
+    return kMicrophoneMessage;
+  }
   return QStringLiteral("Ocurrió un problema con el reconocimiento de voz.");
 }
 
@@ -233,7 +241,8 @@ void InvoiceVoiceSheet::render() {
                     .speaking = speaking_,
                     .soundLevel = soundLevel_,
                     .processing = shown.processing,
-                    .errorMessage = shown.errorMessage});
+                    .errorMessage = speechError_.isEmpty() ? shown.errorMessage : std::optional<QString>(speechError_),
+                    .answer = trimmedMessage(voiceState.assistantMessage)});
   controls_->setValues(listening_, shown.busy, shown.enabled);
 }
 
@@ -257,8 +266,9 @@ void InvoiceVoiceSheet::onVoiceStateChanged(const InvoiceVoiceState& next) {
     return;
   }
   const QString message = trimmedMessage(next.assistantMessage);
-  // A question repeated with the same words is not said again.
-  if (message.isEmpty() || message == before || message == lastSpoken_) return;
+  // Each new answer is said, the same words again too; a change that keeps
+  // the answer says nothing.
+  if (message.isEmpty() || message == before) return;
   QTimer::singleShot(0, this, [self, message] {
     if (self) runDetached(speak(self, message));
   });
@@ -294,6 +304,7 @@ QCoro::Task<> InvoiceVoiceSheet::listen(QPointer<InvoiceVoiceSheet> self) {
     if (recognizer->isListening()) co_await recognizer->cancel();
     if (!self) co_return;
     self->submitted_ = false;
+    self->speechError_.clear();
     self->recognizedText_.clear();
     self->listening_ = true;
     self->soundLevel_ = 0;
@@ -376,13 +387,20 @@ void InvoiceVoiceSheet::onSpeechResult(const SpeechRecognitionResult& result) {
     recognizedText_ = words;
     render();
   }
-  if (result.finalResult && !submitted_) {
-    const QString text = recognizedText_.trimmed();
-    if (!text.isEmpty()) {
-      submitted_ = true;
-      scheduleSubmit(text);
-    }
+  // Only a final result the recogniser is sure of acts; partial words are
+  // only shown.
+  if (!result.finalResult || submitted_) return;
+  submitted_ = true;
+  if (!result.isConfident() || words.isEmpty()) {
+    answerNotUnderstood();
+    return;
   }
+  scheduleSubmit(words);
+}
+
+void InvoiceVoiceSheet::answerNotUnderstood() {
+  logLine("InvoiceVoice not understood");
+  if (const std::shared_ptr<InvoiceVoiceNotifier> voice = this->voice()) voice->notUnderstood();
 }
 
 void InvoiceVoiceSheet::onSpeechStatus(const QString& status) {
@@ -401,11 +419,11 @@ void InvoiceVoiceSheet::onSpeechStatus(const QString& status) {
     soundLevel_ = 0;
     render();
   }
-  // Whichever comes first, the final result or the end of listening, submits the turn once.
-  const QString text = recognizedText_.trimmed();
-  if (!text.isEmpty() && !submitted_) {
+  // Words heard but never settled on (the recogniser found no match) are
+  // not acted on: the cashier is asked to repeat.
+  if (!recognizedText_.trimmed().isEmpty() && !submitted_) {
     submitted_ = true;
-    scheduleSubmit(text);
+    answerNotUnderstood();
   }
 }
 
@@ -413,8 +431,16 @@ void InvoiceVoiceSheet::onSpeechError(const SpeechRecognitionError& error) {
   if (!open()) return;
   listening_ = false;
   soundLevel_ = 0;
+  // Speech the recogniser could not match is a sentence not understood.
+  if (!error.permanent && !submitted_ && !recognizedText_.trimmed().isEmpty()) {
+    submitted_ = true;
+    render();
+    answerNotUnderstood();
+    return;
+  }
+  speechError_ = speechErrorMessage(error.message);
   render();
-  showSpeechMessage(speechErrorMessage(error.message));
+  showSpeechMessage(speechError_);
 }
 
 void InvoiceVoiceSheet::onSoundLevelChange(double level) {
@@ -471,7 +497,7 @@ QCoro::Task<> InvoiceVoiceSheet::speak(QPointer<InvoiceVoiceSheet> self, QString
   QCoro::Task<bool> reading = voiceResponsesOn(self->container_->read(assistantVoiceResponsesProvider));
   const bool on = co_await std::move(reading);
   text = text.trimmed();
-  if (!on || !self || text.isEmpty() || self->lastSpoken_ == text || self->closing_ || self->outputFailed_) co_return;
+  if (!on || !self || text.isEmpty() || self->closing_ || self->outputFailed_) co_return;
   if (!self->outputReady_) {
     co_await initializeTts(self);
     if (!self || !self->outputReady_) co_return;

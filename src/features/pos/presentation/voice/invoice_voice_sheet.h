@@ -103,6 +103,7 @@ class InvoiceVoiceSheet : public QWidget {
   void onSpeechError(const SpeechRecognitionError& error);
   void onSoundLevelChange(double level);
   void scheduleSubmit(const QString& text);
+  void answerNotUnderstood();
 
   static QCoro::Task<> initializeConversation(QPointer<InvoiceVoiceSheet> self);
   static QCoro::Task<> listen(QPointer<InvoiceVoiceSheet> self);
@@ -142,6 +143,8 @@ class InvoiceVoiceSheet : public QWidget {
   bool closing_ = false;
   bool opened_ = false;
   QString lastMessage_;
+  // The recogniser's last problem, shown in the view until the next turn.
+  QString speechError_;
 };
 
 }  // namespace tallora

@@ -21,7 +21,7 @@ namespace tallora {
 
 InvoiceVoiceView::InvoiceVoiceView(QWidget* parent)
     : QWidget(parent), ticker_(new AssistantVoiceTicker(this)), scroll_(new QScrollArea(this)), words_(new QStackedWidget), recognized_(new QLabel),
-      instruction_(new QLabel), label_(new QLabel), ring_(new ProgressRing(20, AppTheme::accent())),
+      instruction_(new QLabel), answer_(new QLabel), label_(new QLabel), ring_(new ProgressRing(20, AppTheme::accent())),
       error_(new ErrorCard(QMargins(14, 12, 14, 12))) {
   setObjectName(QStringLiteral("InvoiceVoiceView"));
   auto* outer = new QVBoxLayout(this);
@@ -77,6 +77,13 @@ InvoiceVoiceView::InvoiceVoiceView(QWidget* parent)
   words_->addWidget(cardHolder);
   words_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   layout->addWidget(words_);
+  answer_->setObjectName(QStringLiteral("InvoiceVoiceAnswer"));
+  answer_->setWordWrap(true);
+  answer_->setAlignment(Qt::AlignCenter);
+  answer_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  AppTheme::setThemedStyleSheet(
+      answer_, QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 15px; font-weight: 500; padding-top: 12px; }"));
+  layout->addWidget(answer_);
   layout->addSpacing(26);
 
   wave_ = new AssistantVoiceWave(ticker_);
@@ -161,6 +168,9 @@ void InvoiceVoiceView::setValues(const InvoiceVoiceViewValues& values) {
       words_->setCurrentIndex(page);
     });
   }
+  const QString answer = values.answer.trimmed();
+  answer_->setText(answer);
+  answer_->setVisible(!answer.isEmpty());
   const QString label = voiceLabelFor(values);
   if (label_->text() != label) crossFadeChange(label_, 180, [this, label] { label_->setText(label); });
   ringReveal_->setShown(showsProgress(values));
@@ -169,6 +179,8 @@ void InvoiceVoiceView::setValues(const InvoiceVoiceViewValues& values) {
   if (!error.isEmpty()) error_->setText(error);
   errorReveal_->setShown(!error.isEmpty());
 }
+
+QString InvoiceVoiceView::shownAnswer() const { return answer_->isHidden() ? QString() : answer_->text(); }
 
 bool InvoiceVoiceView::showsRecognizedText() const { return words_->currentIndex() == 1; }
 QString InvoiceVoiceView::shownText() const { return showsRecognizedText() ? recognized_->text() : instruction_->text(); }

@@ -30,6 +30,8 @@ struct InvoiceVoiceViewValues {
   double soundLevel = 0;
   bool processing = false;
   std::optional<QString> errorMessage;
+  // The assistant's last answer, shown as well as spoken.
+  QString answer;
 };
 
 // The middle of the voice invoicing sheet: the orb, the recognised words
@@ -59,6 +61,8 @@ class InvoiceVoiceView : public QWidget {
   QString voiceLabel() const;
   bool showsProgressRing() const;
   std::optional<QString> shownError() const;
+  // The answer on screen, empty when none.
+  QString shownAnswer() const;
   // Drives the orb's and the wave's frames (tests step it).
   AssistantVoiceTicker* frameTicker() const { return ticker_; }
 
@@ -70,6 +74,7 @@ class InvoiceVoiceView : public QWidget {
   QStackedWidget* words_;
   QLabel* recognized_;
   QLabel* instruction_;
+  QLabel* answer_;
   AssistantVoiceWave* wave_;
   QLabel* label_;
   ProgressRing* ring_;

@@ -187,7 +187,9 @@ QCoro::Task<> PosPushToTalk::release(QPointer<PosPushToTalk> self, quint64 token
   try {
     const std::optional<QString> text = co_await speech->stopListening();
     if (self && self->current(token)) {
-      if (!text || text->trimmed().isEmpty()) {
+      // Words the recogniser is unsure of never change the sale.
+      if (!text || text->trimmed().isEmpty() ||
+          !(speech->lastConfidence() >= SpeechRecognitionResult::kMinimumConfidence)) {
         self->feedback({QStringLiteral("No se reconoció una instrucción. Inténtalo de nuevo."), false});
       } else {
         const IsCurrent isCurrent = [self, token] { return self && self->current(token); };
