@@ -1,4 +1,4 @@
-#include "platform/speech/threaded_text_to_speech_engine.h"
+#include "core/speech/threaded_text_to_speech_engine.h"
 
 #include "core/async/detached.h"
 #include "customers/customers_fixture.h"

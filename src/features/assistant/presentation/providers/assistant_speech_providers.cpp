@@ -3,7 +3,7 @@
 #include "core/async/detached.h"
 #include "core/providers/ref.h"
 #include "core/time/clock_provider.h"
-#include "platform/speech/speech_engine_factory.h"
+#include "core/speech/speech_engine_factory.h"
 
 namespace tallora {
 namespace {

@@ -5,7 +5,7 @@
 #include "features/pos/application/voice/invoice_voice_vocabulary.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/product/presentation/providers/product_providers.h"
-#include "platform/speech/speech_engine_factory.h"
+#include "core/speech/speech_engine_factory.h"
 
 namespace tallora {
 namespace {

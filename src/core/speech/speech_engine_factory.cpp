@@ -1,10 +1,10 @@
-#include "platform/speech/speech_engine_factory.h"
+#include "core/speech/speech_engine_factory.h"
 
 #include "core/time/clock.h"
 #include "platform/modules/app_module.h"
 #include "platform/speech/lazy_speech_recognizer.h"
 #include "platform/speech/lazy_text_to_speech_engine.h"
-#include "platform/speech/threaded_text_to_speech_engine.h"
+#include "core/speech/threaded_text_to_speech_engine.h"
 #include "platform/speech/unavailable_speech_recognizer.h"
 #include "platform/speech/unavailable_text_to_speech_engine.h"
 
