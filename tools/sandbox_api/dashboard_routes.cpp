@@ -18,7 +18,7 @@ namespace {
 constexpr int kRecentInvoices = 10;
 constexpr int kMonths = 6;
 // Statuses the tax authority has settled; any other is still in process.
-const QSet<QString> kSettled{QStringLiteral("AUTORIZADO"), QStringLiteral("RECHAZADO"), QStringLiteral("NO AUTORIZADO"),
+const QSet<QString> kSettled{QStringLiteral("AUTORIZADO"), QStringLiteral("RECHAZADO"), QStringLiteral("NO_AUTORIZADO"),
                              QStringLiteral("ANULADO"), QStringLiteral("DEVUELTA")};
 
 

@@ -226,7 +226,7 @@ SandboxResponse SandboxInvoices::createInvoice(const SandboxRequest& request) {
   QJsonObject record;
   if (auto refused = computeTotals(body, &record)) return *refused;
   const int number = nextSequential_++;
-  const QDateTime now = QDateTime::currentDateTimeUtc();
+  const QDateTime now = QDateTime::currentDateTime();
   const QString pointId = body.value(QStringLiteral("ptoEmissionId")).toString().trimmed();
   const QString sequential = takeSequential(pointId);
   QString establishmentCode = QStringLiteral("001");
@@ -237,7 +237,7 @@ SandboxResponse SandboxInvoices::createInvoice(const SandboxRequest& request) {
       pointCode = point->value(QStringLiteral("code")).toString();
     }
   }
-  record.insert(QStringLiteral("createdAt"), now.toString(Qt::ISODateWithMs));
+  record.insert(QStringLiteral("createdAt"), localStamp(now));
   record.insert(QStringLiteral("createdBy"), QStringLiteral("user-1"));
   record.insert(QStringLiteral("version"), 0);
   record.insert(QStringLiteral("id"), invoiceId(number));
@@ -250,7 +250,7 @@ SandboxResponse SandboxInvoices::createInvoice(const SandboxRequest& request) {
                     QStringLiteral("1") + establishmentCode + pointCode + sequential + QStringLiteral("123456781"));
   record.insert(QStringLiteral("authNumber"), QJsonValue::Null);
   record.insert(QStringLiteral("authDate"), QJsonValue::Null);
-  record.insert(QStringLiteral("emissionDate"), now.toString(Qt::ISODateWithMs));
+  record.insert(QStringLiteral("emissionDate"), localStamp(now));
   record.insert(QStringLiteral("status"), QStringLiteral("CREADO"));
   record.insert(QStringLiteral("environment"), QStringLiteral("1"));
   record.insert(QStringLiteral("typeIssue"), QStringLiteral("1"));
@@ -360,13 +360,13 @@ bool SandboxInvoices::advanceLifecycle(const QString& invoiceId) {
         refused = refused || rejected_.contains(line.toObject().value(QStringLiteral("productId")).toString());
       }
       if (refused) {
-        next = QStringLiteral("NO AUTORIZADO");
-        recordSriAnswer(invoiceId, QStringLiteral("NO AUTORIZADO"), QStringLiteral("AUTORIZACION"),
+        next = QStringLiteral("NO_AUTORIZADO");
+        recordSriAnswer(invoiceId, QStringLiteral("NO_AUTORIZADO"), QStringLiteral("AUTORIZACION"),
                         QStringLiteral("ERROR 52: Error en diferencias de totales del comprobante"));
       } else {
         next = QStringLiteral("AUTORIZADO");
         record.insert(QStringLiteral("authNumber"), record.value(QStringLiteral("accessKey")));
-        record.insert(QStringLiteral("authDate"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+        record.insert(QStringLiteral("authDate"), localStamp(QDateTime::currentDateTime()));
         recordSriAnswer(invoiceId, QStringLiteral("AUTORIZADO"), QStringLiteral("AUTORIZACION"), QString());
       }
     } else {

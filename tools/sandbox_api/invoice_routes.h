@@ -72,6 +72,12 @@ class SandboxInvoices : public QObject {
   void releaseHeldSearches(bool newestFirst = false);
   int heldSearches() const { return static_cast<int>(heldSearches_.size()); }
 
+  // Restamps an invoice's emission, as a server writing another zone would.
+  void setEmissionDate(const QString& invoiceId, const QString& stamp) {
+    for (QJsonObject& record : invoices_) {
+      if (record.value(QStringLiteral("id")).toString() == invoiceId) record.insert(QStringLiteral("emissionDate"), stamp);
+    }
+  }
   // Created invoices, oldest first.
   const QList<QJsonObject>& invoices() const { return invoices_; }
   std::optional<QJsonObject> invoice(const QString& id) const;
@@ -88,6 +94,8 @@ class SandboxInvoices : public QObject {
   QByteArray xmlOf(const QJsonObject& invoice) const;
   // The detail as "GET /billing/invoices/:id" answers it.
   QJsonObject detailOf(const QJsonObject& invoice) const;
+  // The invoice's buyer (the final consumer when its customer is unknown).
+  QJsonObject customerOf(const QJsonObject& invoice) const;
 
  private:
   using Handler = SandboxResponse (SandboxInvoices::*)(const SandboxRequest&);
@@ -108,7 +116,6 @@ class SandboxInvoices : public QObject {
   void scheduleStep(const QString& invoiceId);
   void publish(const QString& invoiceId, const QString& suffix, const QJsonObject& event);
   void recordSriAnswer(const QString& invoiceId, const QString& status, const QString& type, const QString& message);
-  QJsonObject customerOf(const QJsonObject& invoice) const;
   void respondToSearch(const SandboxRequest& request, QHttpServerResponder&& responder);
 
   SandboxResponse refusal(int status, const QString& code, const QString& message) const;

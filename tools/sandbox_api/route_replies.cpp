@@ -131,6 +131,17 @@ bool matchesSearch(const QJsonObject& record, const QString& search, std::initia
   return false;
 }
 
+QString localStamp(const QDateTime& instant) {
+  const QDateTime local = instant.toLocalTime();
+  return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
+}
+
+QDate localDayOf(const QString& isoStamp) {
+  QDateTime parsed = QDateTime::fromString(isoStamp, Qt::ISODateWithMs);
+  if (!parsed.isValid()) parsed = QDateTime::fromString(isoStamp, Qt::ISODate);
+  return parsed.toLocalTime().date();
+}
+
 qsizetype indexById(const QList<QJsonObject>& records, const QString& id) {
   for (qsizetype i = 0; i < records.size(); ++i) {
     if (records[i].value(QStringLiteral("id")).toString() == id) return i;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tallora::sandbox {
@@ -82,6 +83,11 @@ class SandboxServer : public QObject {
   void route(const QString& method, const QString& pattern, Handler handler);
   void streamRoute(const QString& method, const QString& pattern, StreamHandler handler);
 
+  // Consulted for every request before its route (after the test faults): a
+  // reply answers the request instead, as a server's security filter would.
+  using Gate = std::function<std::optional<SandboxResponse>(const SandboxRequest&)>;
+  void addGate(Gate gate) { gates_.push_back(std::move(gate)); }
+
   // Makes every request whose path starts with `pathPrefix` fail as `fault`.
   void setFault(const QString& pathPrefix, Fault fault);
   void clearFaults() { faults_.clear(); }
@@ -109,6 +115,7 @@ class SandboxServer : public QObject {
   QHttpServer server_;
   quint16 port_ = 0;
   std::vector<Route> routes_;
+  std::vector<Gate> gates_;
   QHash<QString, Fault> faults_;
   QHash<QString, int> hits_;
   std::vector<SandboxRequest> requests_;
