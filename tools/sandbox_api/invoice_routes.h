@@ -121,7 +121,10 @@ class SandboxInvoices : public QObject {
   SandboxResponse refusal(int status, const QString& code, const QString& message) const;
   SandboxResponse strictOk(const QJsonObject& data) const;
   // The totals of a request body, or the refusal when it is unusable.
-  std::optional<SandboxResponse> computeTotals(const QJsonObject& body, QJsonObject* totals) const;
+  // `ownCatalogue`: the caller's company holds the catalogue's products.
+  std::optional<SandboxResponse> computeTotals(const QJsonObject& body, QJsonObject* totals, bool ownCatalogue) const;
+  // Whether the invoice is the caller's company's (every invoice without sessions).
+  bool belongsToCaller(const QString& invoiceId, const SandboxRequest& request) const;
   // The 403 for a cashier's emission point that is not assigned to them.
   std::optional<SandboxResponse> refusedEmissionPoint(const SandboxRequest& request) const;
   // The next invoice number of an emission point, its sequence moved on.

@@ -131,6 +131,13 @@ bool matchesSearch(const QJsonObject& record, const QString& search, std::initia
   return false;
 }
 
+QString callerTenant(SandboxServer& server, const SandboxRequest& request) {
+  SandboxAuth* auth = SandboxAuth::of(server);
+  if (!auth) return server.seedTenant();
+  const auto claims = auth->verify(request.bearerToken());
+  return claims ? claims->value(QStringLiteral("tenantId")).toString() : QString();
+}
+
 QString localStamp(const QDateTime& instant) {
   const QDateTime local = instant.toLocalTime();
   return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);

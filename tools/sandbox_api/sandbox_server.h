@@ -88,6 +88,12 @@ class SandboxServer : public QObject {
   using Gate = std::function<std::optional<SandboxResponse>(const SandboxRequest&)>;
   void addGate(Gate gate) { gates_.push_back(std::move(gate)); }
 
+  // The company the seeded records (catalogue, customers, stock) belong to;
+  // every other company starts without them. Tests that sign in to a company
+  // of their own give it its id.
+  void setSeedTenant(const QString& tenantId) { seedTenant_ = tenantId; }
+  const QString& seedTenant() const { return seedTenant_; }
+
   // Makes every request whose path starts with `pathPrefix` fail as `fault`.
   void setFault(const QString& pathPrefix, Fault fault);
   void clearFaults() { faults_.clear(); }
@@ -116,6 +122,7 @@ class SandboxServer : public QObject {
   quint16 port_ = 0;
   std::vector<Route> routes_;
   std::vector<Gate> gates_;
+  QString seedTenant_;
   QHash<QString, Fault> faults_;
   QHash<QString, int> hits_;
   std::vector<SandboxRequest> requests_;
