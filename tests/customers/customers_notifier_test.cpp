@@ -250,7 +250,7 @@ TEST_F(CustomersNotifierTest, TheListBelongsToTheCompany) {
 // Signed in to the second company, none of the first's customers shows: not
 // the list already loaded, nor what the server answers, nor one read by id.
 TEST_F(CustomersNotifierTest, AnotherCompanySeesNoneOfTheFirstsCustomers) {
-  CompanySwitch companies(*container, *sandbox);
+  testing::CompanySwitch companies(*container, *sandbox);
   companies.signIn(u"user-1"_s, u"tenant-1"_s);
   awaitTask(notifier()->loadInitial());
   ASSERT_GT(state().customers.size(), 1);
@@ -260,7 +260,7 @@ TEST_F(CustomersNotifierTest, AnotherCompanySeesNoneOfTheFirstsCustomers) {
   EXPECT_TRUE(state().customers.isEmpty());
   awaitTask(notifier()->loadInitial());
   EXPECT_EQ(names(), QStringList{u"Consumidor Final"_s});
-  EXPECT_TRUE(failureOf(container->read(customerRepositoryProvider)->getCustomer(firstsCustomer))
+  EXPECT_TRUE(testing::failureOf(container->read(customerRepositoryProvider)->getCustomer(firstsCustomer))
                   .contains(u"CUSTOMER_NOT_FOUND"_s));
 }
 

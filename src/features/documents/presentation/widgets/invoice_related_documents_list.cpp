@@ -69,9 +69,10 @@ QCoro::Task<> InvoiceRelatedDocumentsList::reload() {
   QString failure;
   try {
     const std::shared_ptr<ElectronicDocumentsApi> api = container->read(electronicDocumentsApiProvider);
-    const QString invoiceId = invoice_.id;
+    const std::optional<QString> invoiceId = invoice_.id;
+    const QString noSearch;
     for (const ElectronicDocumentKind kind : allDocumentKinds()) {
-      const QJsonObject page = co_await api->search(kind, invoiceId, 0, QString());
+      const QJsonObject page = co_await api->search(kind, invoiceId, 0, noSearch);
       if (!self || generation != generation_) co_return;
       for (const QJsonValue& item : page.value(QStringLiteral("content")).toArray()) {
         rows << Row{kind, ElectronicDocument(documentMap(item))};
