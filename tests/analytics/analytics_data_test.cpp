@@ -147,7 +147,9 @@ TEST(AnalyticsReaders, StatusWordsAndEnvironments) {
       {"anulado", "InvoiceStatus.anulado InvoiceStatusGroup.rejected"},
       {"DEVUELTO", "InvoiceStatus.devuelto InvoiceStatusGroup.pending"},
       {"", "InvoiceStatus.desconocido InvoiceStatusGroup.pending"},
-      {"NO AUTORIZADO", "InvoiceStatus.desconocido InvoiceStatusGroup.pending"},
+      {" no autorizado ", "InvoiceStatus.noAutorizado InvoiceStatusGroup.rejected"},
+      {"RIDE GENERADO", "InvoiceStatus.rideGenerado InvoiceStatusGroup.valid"},
+      {"NO-AUTORIZADO", "InvoiceStatus.desconocido InvoiceStatusGroup.pending"},
   };
   for (const auto& [word, expected] : statuses) {
     const InvoiceStatus status = InvoiceStatus::fromApi(word);

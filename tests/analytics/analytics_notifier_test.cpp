@@ -1,5 +1,6 @@
 #include "analytics/analytics_fixture.h"
 #include "core/auth/session_notifier.h"
+#include "support/company_switch.h"
 
 #include <QRegularExpression>
 
@@ -126,6 +127,32 @@ TEST_F(AnalyticsState_, TheProviderStartsAnewForAnotherUserAndKeepsItsFiguresFor
   EXPECT_FALSE(second->state().kpis.has_value());
   EXPECT_TRUE(first->isDisposed());
   ASSERT_TRUE(waitFor([&] { return second->state().kpis && !second->state().isLoading; }));
+}
+
+// Signed in to the second company, the first company's figures leave the
+// analytics and the server counts none of its sales or customers.
+TEST_F(AnalyticsState_, AnotherCompanySeesNoneOfTheFirstsFigures) {
+  CompanySwitch companies(*container, *sandbox);
+  companies.signIn(QStringLiteral("user-1"), QStringLiteral("tenant-1"));
+  sell();
+  auto subscription = container->listenState(analyticsProvider, [](const AnalyticsState&) {});
+  ASSERT_TRUE(waitFor([&] {
+    const AnalyticsState& state = container->read(analyticsProvider)->state();
+    return state.kpis && !state.isLoading;
+  }));
+  ASSERT_EQ(container->read(analyticsProvider)->state().kpis->todayInvoices, 1);
+  ASSERT_FALSE(container->read(analyticsProvider)->state().ranking.isEmpty());
+
+  companies.toSecondCompany();
+  EXPECT_FALSE(container->read(analyticsProvider)->state().kpis.has_value());
+  ASSERT_TRUE(waitFor([&] {
+    const AnalyticsState& state = container->read(analyticsProvider)->state();
+    return state.kpis && !state.isLoading;
+  }));
+  const AnalyticsState& second = container->read(analyticsProvider)->state();
+  EXPECT_EQ(second.kpis->todayInvoices, 0);
+  EXPECT_TRUE(second.ranking.isEmpty());
+  EXPECT_TRUE(second.topCustomers.isEmpty());
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ namespace tallora::testing {
 using sandbox::SandboxCatalogue;
 
 // The catalogue as the app wires it: the app's provider container over the
-// sandbox, signed in to the demo company with a token valid for an hour.
+// sandbox, signed in to "tenant-1" (the company the seeded records belong to)
+// with a token valid for an hour.
 class CatalogueFixture : public SandboxFixture {
  protected:
   void SetUp() override {
@@ -32,6 +33,8 @@ class CatalogueFixture : public SandboxFixture {
     DotEnv::loadFromString("API_BASE_URL=" + sandbox->baseUrl());
     auth = sandbox::SandboxAuth::of(*sandbox);
     catalogue = SandboxCatalogue::of(*sandbox);
+    // The seeded catalogue, customers and stock are this company's.
+    sandbox->setSeedTenant(QStringLiteral("tenant-1"));
     ASSERT_TRUE(auth && catalogue);
     storage = std::make_shared<SecureStorageServiceImpl>(std::make_shared<InMemorySecureStore>());
     container = appContainer(storage);

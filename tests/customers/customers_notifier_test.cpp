@@ -1,4 +1,5 @@
 #include "customers/customers_fixture.h"
+#include "support/company_switch.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,23 @@ TEST_F(CustomersNotifierTest, TheListBelongsToTheCompany) {
   EXPECT_EQ(state().search, QString());
   fireSearchDelay();
   EXPECT_EQ(listRequests(), 1);
+}
+
+// Signed in to the second company, none of the first's customers shows: not
+// the list already loaded, nor what the server answers, nor one read by id.
+TEST_F(CustomersNotifierTest, AnotherCompanySeesNoneOfTheFirstsCustomers) {
+  testing::CompanySwitch companies(*container, *sandbox);
+  companies.signIn(u"user-1"_s, u"tenant-1"_s);
+  awaitTask(notifier()->loadInitial());
+  ASSERT_GT(state().customers.size(), 1);
+  const QString firstsCustomer = seeded(3)[u"id"_s].toString();
+
+  companies.toSecondCompany();
+  EXPECT_TRUE(state().customers.isEmpty());
+  awaitTask(notifier()->loadInitial());
+  EXPECT_EQ(names(), QStringList{u"Consumidor Final"_s});
+  EXPECT_TRUE(testing::failureOf(container->read(customerRepositoryProvider)->getCustomer(firstsCustomer))
+                  .contains(u"CUSTOMER_NOT_FOUND"_s));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "dashboard/dashboard_fixture.h"
+#include "support/company_switch.h"
 
 #include <QCoreApplication>
 
@@ -93,6 +94,26 @@ TEST_F(DashboardProviderTest, AFailureStartsNoTimerUntilARefreshSucceeds) {
   EXPECT_FALSE(dashboardState().hasError());
   EXPECT_TRUE(reloadPending());
   EXPECT_EQ(dashboardRequests(), 2);
+}
+
+// Signed in to the second company, the first company's sales, invoices and
+// stock movements leave the dashboard and the server counts none of them.
+TEST_F(DashboardProviderTest, AnotherCompanySeesNoneOfTheFirstsFigures) {
+  CompanySwitch companies(*container, *sandbox);
+  companies.signIn(QStringLiteral("user-1"), QStringLiteral("tenant-1"));
+  sell();
+  watch();
+  ASSERT_TRUE(waitFor([&] { return settled() && dashboardState().hasValue(); }));
+  ASSERT_EQ(dashboardState().value()->recentInvoices.size(), 1);
+
+  companies.toSecondCompany();
+  EXPECT_FALSE(dashboardState().hasValue() && !dashboardState().value()->recentInvoices.isEmpty());
+  ASSERT_TRUE(waitFor([&] { return settled() && dashboardState().hasValue(); }));
+  const DashboardData& data = *dashboardState().value();
+  EXPECT_TRUE(data.recentInvoices.isEmpty());
+  EXPECT_EQ(data.summary.todayInvoices, 0);
+  EXPECT_DOUBLE_EQ(data.summary.todaySales, 0);
+  EXPECT_TRUE(data.movements.isEmpty());
 }
 
 }  // namespace

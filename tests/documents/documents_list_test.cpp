@@ -2,6 +2,8 @@
 #include "core/auth/session_providers.h"
 #include "core/time/clock_provider.h"
 #include "documents/documents_fixture.h"
+#include "features/documents/presentation/providers/document_providers.h"
+#include "support/company_switch.h"
 #include "documents/recording_navigator.h"
 #include "features/documents/application/document_submit_coordinator.h"
 #include "features/documents/presentation/notifiers/documents_list_notifier.h"
@@ -348,6 +350,24 @@ TEST_F(DocumentsListTest, ListScreens) {
     QCoreApplication::processEvents();
     saveShot(root.get(), "documents_list_narrow_scrolled" + suffix);
   }
+}
+
+// Signed in to the second company, none of the first's documents shows: not
+// the rows on screen, nor a search, nor one read by its id.
+TEST_F(DocumentsListTest, AnotherCompanySeesNoneOfTheFirstsDocuments) {
+  CompanySwitch companies(*container, *sandbox);
+  companies.signIn(QStringLiteral("user-1"), QStringLiteral("tenant-1"));
+  const ElectronicDocument note = issueCreditNote(1);
+  showPage(std::nullopt);
+  ASSERT_EQ(page->list()->state().documents.size(), 1);
+
+  companies.toSecondCompany();
+  EXPECT_TRUE(waitFor([&] { return !page->list()->state().loading && page->list()->state().documents.isEmpty(); }));
+  const auto second = container->read(electronicDocumentsApiProvider);
+  EXPECT_EQ(second->tenantId(), sandbox::SandboxSignin::of(*sandbox)->secondDemoAccount().tenantId);
+  EXPECT_TRUE(awaitTask(second->search(ElectronicDocumentKind::credit, std::nullopt, 0, QString()))
+                  .value("content").toArray().isEmpty());
+  EXPECT_NE(failureOf(second->get(ElectronicDocumentKind::credit, invoice.id, note.id())), "ok");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "pos/pos_fixture.h"
 #include "sandbox_api/stomp_endpoint.h"
+#include "support/company_switch.h"
 #include "support/log_capture.h"
 #include "support/sandbox_sessions.h"
 
@@ -96,6 +97,39 @@ TEST_F(InvoiceListTest, ATokenRenewalKeepsPageAndQueryWhileAnotherCompanyStartsO
   signIn(QStringLiteral("user-1"), QStringLiteral("tenant-2"));
   EXPECT_EQ(notifier->state().page, 0);
   EXPECT_EQ(notifier->state().query, "");
+}
+
+// Signed in to the second company, none of the first's invoices shows: not the
+// rows already listed, nor a new search, a detail, its RIDE or its history,
+// nor the first company's live feed.
+TEST_F(InvoiceListTest, AnotherCompanySeesNoneOfTheFirstsInvoices) {
+  CompanySwitch companies(*container, *sandbox);
+  companies.signIn(QStringLiteral("user-1"), QStringLiteral("tenant-1"));
+  createInvoices(2);
+  const QString firsts = invoices->invoices().first().value("id").toString();
+  ASSERT_TRUE(waitFor([&] { return !list()->state().loading && list()->state().items.size() == 2; }));
+
+  companies.toSecondCompany();
+  EXPECT_TRUE(list()->state().items.isEmpty());
+  awaitTask(list()->refresh(QString()));
+  EXPECT_TRUE(list()->state().items.isEmpty()) << list()->state().items.size();
+  const auto repository = container->read(invoiceRepositoryProvider);
+  EXPECT_TRUE(failureOf(repository->getById(firsts)).contains("INVOICE_NOT_FOUND"));
+  EXPECT_NE(failureOf(repository->getDocument(firsts, QStringLiteral("PDF"))), "ok");
+  EXPECT_NE(failureOf(repository->getSriResponses(firsts)), "ok");
+
+  // The first company's topic is refused to the second company's token.
+  auto* stomp = sandbox::StompEndpoint::of(*sandbox);
+  const QString topic = InvoiceLiveFeed::listTopic(QStringLiteral("tenant-1"));
+  std::unique_ptr<InvoiceLiveFeed> feed(container->read(invoiceLiveFeedFactoryProvider)(topic, nullptr));
+  feed->start(container->read(sessionProvider)->state().session->accessToken);
+  ASSERT_TRUE(waitFor([&] {
+    for (const auto& frame : stomp->received(QStringLiteral("SUBSCRIBE"))) {
+      if (frame.header(QStringLiteral("destination")) == topic) return true;
+    }
+    return false;
+  }));
+  EXPECT_EQ(stomp->publish(topic, "{\"invoiceId\":\"x\",\"status\":\"AUTORIZADO\"}"), 0);
 }
 
 // The feed's address carries the token: no log line shows it, through a

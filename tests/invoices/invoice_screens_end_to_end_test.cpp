@@ -1,4 +1,5 @@
 #include "core/auth/session_providers.h"
+#include "core/network/network_providers.h"
 #include "features/billing/invoice/presentation/pages/invoice_detail_page.h"
 #include "features/billing/invoice/presentation/pages/invoices_page.h"
 #include "features/billing/invoice/presentation/widgets/invoice_document_screen.h"
@@ -7,7 +8,10 @@
 #include "features/billing/invoice/presentation/state/invoice_selection.h"
 #include "features/billing/invoice/printing/invoice_reprint.h"
 #include "features/documents/presentation/invoice_related_documents_install.h"
+#include "features/documents/data/electronic_documents_api.h"
 #include "features/documents/presentation/widgets/invoice_document_actions.h"
+#include "features/documents/presentation/widgets/invoice_related_documents_list.h"
+#include "sandbox_api/document_routes.h"
 #include "features/pos/presentation/views/pos_invoice_success.h"
 #include "features/pos/presentation/widgets/pos_receipt_action.h"
 #include "pos/pos_app_fixture.h"
@@ -22,6 +26,7 @@
 #include "support/recording_share_sheet.h"
 #include "support/sandbox_sessions.h"
 
+#include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -359,6 +364,46 @@ TEST_F(InvoiceScreensTest, ThePanelSharesWhatItShowsAndTheNarrowHeaderOpensTheRe
   ASSERT_TRUE(waitFor([&] { return root->findChild<QWidget*>(QStringLiteral("RelatedDocumentsSheet")) != nullptr; }));
   for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
   saveShot(root.get(), QStringLiteral("invoice-detail-narrow-sheet"));
+}
+
+// A credit note made from the invoice is addressed to the invoice's buyer, and
+// the invoice's detail lists it once the user is back on it.
+TEST_F(InvoiceScreensTest, TheDetailListsTheDocumentsMadeFromTheInvoiceWithItsBuyer) {
+  openPointOfSale();
+  startQuotableSale();
+  const Customer buyer = customerRecord(1);
+  flow()->selectCustomer(buyer);
+  quoteNow();
+  const std::optional<Invoice> invoice = awaitTask(checkout()->checkout());
+  ASSERT_TRUE(invoice);
+  router->push(QStringLiteral("/invoices/") + invoice->id);
+  InvoiceRelatedDocumentsList* related = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    related = detailPage() ? detailPage()->findChild<InvoiceRelatedDocumentsList*>() : nullptr;
+    return related && !related->loading() && related->isVisible();
+  }));
+  EXPECT_EQ(related->rowTexts(), QStringList());
+
+  ElectronicDocumentsApi api(container->read(apiClientProvider)->client(), QStringLiteral("tenant-1"),
+                             QStringLiteral("user-1"));
+  const QByteArray body = QJsonDocument(QJsonObject{
+      {"ptoEmissionId", invoice->ptoEmissionId}, {"environment", "TEST"},
+      {"emissionDate", QDate::currentDate().toString(Qt::ISODate)}, {"reason", "Devolución"}, {"paymentMethod", "01"},
+      {"lines", QJsonArray{QJsonObject{{"productId", productId(1)}, {"quantity", 1}, {"unitPrice", 1.25},
+                                       {"discount", 0}, {"taxes", QJsonArray{QJsonObject{{"code", "2"}, {"percentageCode", "0"}, {"rate", 0}}}}}}}})
+                             .toJson(QJsonDocument::Compact);
+  const ElectronicDocument note = awaitTask(api.create(ElectronicDocumentKind::credit, invoice->id, body, "k-1"));
+  EXPECT_EQ(note.text("partyName"), buyer.name);
+  EXPECT_EQ(note.text("partyIdentification"), buyer.identification);
+
+  // Away to the note's detail and back: the invoice lists it.
+  related->hide();
+  related->show();
+  ASSERT_TRUE(waitFor([&] { return !related->rowTexts().isEmpty(); }));
+  EXPECT_EQ(related->rowTexts(),
+            QStringList{QStringLiteral("Nota de crédito ") + note.number() + QStringLiteral(" · ") + buyer.name +
+                        QStringLiteral(" · GENERADO")});
+  saveShot(root.get(), QStringLiteral("invoice-detail-related-documents"));
 }
 
 // Below 700 px a document opens over the whole window with its own bar; from

@@ -1,6 +1,7 @@
 // The signing flow over the sandbox: a real multipart upload with progress,
 // the sign with its idempotency key, the stamped PDF read back with QtPdf,
 // lost and late replies, and the flow dropped with its company.
+#include "support/company_switch.h"
 #include "catalogue/catalogue_fixture.h"
 #include "features/pdf_signature/presentation/providers/pdf_signature_providers.h"
 #include "pdf_signature/pdf_fixture.h"
@@ -245,6 +246,20 @@ TEST_F(PdfSignatureFlowTest, TheFlowIsDroppedWithItsCompanyAndKeptAcrossReads) {
   EXPECT_FALSE(state().document);
   EXPECT_FALSE(state().originalBytes);
   EXPECT_FALSE(state().signedBytes);
+}
+
+// Signed in to the second company, the first company's document leaves the
+// flow and the server hands its bytes to no one else.
+TEST_F(PdfSignatureFlowTest, AnotherCompanySeesNoneOfTheFirstsDocument) {
+  CompanySwitch companies(*container, *sandbox);
+  companies.signIn(QStringLiteral("user-1"), QStringLiteral("tenant-1"));
+  upload();
+  const QString firsts = state().document->documentId;
+
+  companies.toSecondCompany();
+  EXPECT_FALSE(state().document);
+  EXPECT_FALSE(state().originalBytes);
+  EXPECT_NE(failureOf(container->read(pdfSignatureRepositoryProvider)->getOriginalBytes(firsts)), "ok");
 }
 
 }  // namespace

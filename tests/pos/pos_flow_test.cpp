@@ -1,3 +1,5 @@
+#include "features/billing/invoice/presentation/providers/invoice_providers.h"
+#include "support/company_switch.h"
 #include "pos/pos_fixture.h"
 #include "support/log_capture.h"
 
@@ -217,6 +219,26 @@ TEST_F(PosFlowTest, TheFinalConsumerIsSelectedOnlyOnceItIsCheckedToBeOne) {
   EXPECT_EQ(resolve(flow()->resolveFinalConsumer()).message,
             "No se encontró el registro de Consumidor Final. Este cliente debe existir previamente en el sistema.");
   EXPECT_FALSE(draft().customerId);
+}
+
+// Signed in to the second company, the first company's sale, places and
+// products are gone, and the server sells none of them to it.
+TEST_F(PosFlowTest, AnotherCompanyKeepsNoneOfTheFirstsSale) {
+  CompanySwitch companies(*container, *sandbox);
+  companies.signIn(QStringLiteral("user-1"), QStringLiteral("tenant-1"));
+  startQuotableSale();
+  ASSERT_EQ(draft().items.size(), 2);
+
+  companies.toSecondCompany();
+  EXPECT_TRUE(draft().items.isEmpty());
+  EXPECT_FALSE(awaitTask(flow()->initialize()));
+  EXPECT_FALSE(flow()->state().establishment);
+  EXPECT_NE(failureOf(container->read(productsProvider)->getProduct(productId(1))), "ok");
+  InvoiceRequest request;
+  request.ptoEmissionId = QStringLiteral("ep-m1");
+  request.customerId = finalConsumer().id;
+  request.details = {InvoiceDetailRequest{productId(1), 1, 2.5}};
+  EXPECT_NE(failureOf(container->read(invoiceRepositoryProvider)->quote(request)), "ok");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "support/company_switch.h"
 #include "core/async/detached.h"
 #include "core/async/wake_signal.h"
 #include "features/product/presentation/pages/products_page.h"
@@ -512,6 +513,24 @@ TEST(ProductDeleteConfirmationTest, ShowsTheRowAndRunsTheActionOnceAtATime) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return closed.has_value(); }, 5000));
   EXPECT_TRUE(*closed);
   EXPECT_EQ(calls, 2);
+}
+
+class ProductsCompanyTest : public testing::ProductsFixture {};
+
+// Signed in to the second company, none of the first's products shows: not
+// the page already loaded, nor a new read of the establishment, nor one product.
+TEST_F(ProductsCompanyTest, AnotherCompanySeesNoneOfTheFirstsProducts) {
+  testing::CompanySwitch companies(*container, *sandbox);
+  companies.signIn(QStringLiteral("user-1"), QStringLiteral("tenant-1"));
+  awaitTask(products()->load(kMain));
+  ASSERT_FALSE(state().products.isEmpty());
+  const QString firsts = state().products.first().id;
+
+  companies.toSecondCompany();
+  EXPECT_TRUE(state().products.isEmpty());
+  awaitTask(products()->load(kMain));
+  EXPECT_TRUE(state().products.isEmpty());
+  EXPECT_NE(testing::failureOf(products()->getProduct(firsts)), "ok");
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ class ReconnectingClientTest : public testing::SandboxFixture {
     SandboxFixture::SetUp();
     stomp = sandbox::StompEndpoint::of(*sandbox);
     stomp->setHeartBeat(0, 0);
+    stomp->setChecksSessions(false);  // the reconnection alone
     start();
   }
 

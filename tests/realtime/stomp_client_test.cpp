@@ -38,6 +38,8 @@ class StompClientTest : public testing::SandboxFixture {
     stomp = StompEndpoint::of(*sandbox);
     ASSERT_NE(stomp, nullptr);
     stomp->setHeartBeat(0, 0);
+    // The protocol alone: any token, any topic.
+    stomp->setChecksSessions(false);
   }
 
   std::unique_ptr<StompClient> makeClient(std::chrono::milliseconds outgoing = 0ms,

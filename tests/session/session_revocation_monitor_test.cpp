@@ -43,6 +43,31 @@ TEST(SessionEventParserTest, OnlyACompleteRevocationEventCounts) {
   }
 }
 
+// The revoking event's data may say why; only a short text of that event counts.
+TEST(SessionEventParserTest, TheRevokingEventsMessageIsItsReason) {
+  const QByteArray event = "event:USER_STATUS_CHANGED\n";
+  const struct {
+    const char* name;
+    QByteArray chunk;
+    QString reason;
+  } cases[] = {
+      {"message", event + "data:{\"status\":\"BLOCKED\",\"message\":\"Tu cuenta está bloqueada.\"}\n\n",
+       QStringLiteral("Tu cuenta está bloqueada.")},
+      {"spaced out", event + "data: {\"message\":\"  Cuenta\\n deshabilitada \"}\r\n\r\n",
+       QStringLiteral("Cuenta deshabilitada")},
+      {"no data", event + "\n", QString()},
+      {"not JSON", event + "data:bloqueada\n\n", QString()},
+      {"not a text", event + "data:{\"message\":12}\n\n", QString()},
+      {"too long", event + "data:{\"message\":\"" + QByteArray(400, 'x') + "\"}\n\n", QString()},
+      {"another event's data", "event:PING\ndata:{\"message\":\"otro\"}\n\n" + event + "\n", QString()},
+  };
+  for (const auto& c : cases) {
+    SessionEventParser parser;
+    EXPECT_TRUE(parser.feed(c.chunk)) << c.name;
+    EXPECT_EQ(parser.revocationReason(), c.reason) << c.name;
+  }
+}
+
 // An 8 MiB line or event trickled in is refused early, and what the parser
 // keeps never outgrows one line.
 TEST(SessionEventParserTest, RefusesAnOverLongLineOrEventWithoutGrowingItsBuffer) {
@@ -93,7 +118,12 @@ class SessionRevocationMonitorTest : public testing::SandboxFixture {
           const QString token = tokenFor(userId);
           return open(client, token, userId);
         },
-        [this] { return state; }, [this] { logouts += 1; }, clock);
+        [this] { return state; },
+        [this](const QString& reason) {
+          logouts += 1;
+          lastReason = reason;
+        },
+        clock);
   }
 
   static QCoro::Task<std::shared_ptr<HttpStream>> open(std::shared_ptr<HttpClient> http, QString token,
@@ -129,6 +159,7 @@ class SessionRevocationMonitorTest : public testing::SandboxFixture {
   std::unique_ptr<SessionRevocationMonitor> monitor;
   SessionState state;
   int logouts = 0;
+  QString lastReason;
   int streamRequests = 0;  // counted as the monitor asks, before anything reaches the sandbox
 };
 
@@ -145,6 +176,12 @@ TEST_F(SessionRevocationMonitorTest, RevocationEventSignsOutOnce) {
   events().push("u-1", "event:USER_STATUS_CHANGED\n\n");
   ASSERT_TRUE(waitFor([&] { return logouts >= 2; }));
   EXPECT_EQ(logouts, 2);
+  EXPECT_EQ(lastReason, "");
+
+  // The sandbox says why, as the server does when an owner blocks the user.
+  events().pushStatusChanged("u-1", QStringLiteral("BLOCKED"), QStringLiteral("Tu cuenta está bloqueada."));
+  ASSERT_TRUE(waitFor([&] { return logouts >= 3; }));
+  EXPECT_EQ(lastReason, "Tu cuenta está bloqueada.");
 }
 
 // A sign-in publishes several states within milliseconds, each before the

@@ -50,6 +50,8 @@ class TaxpayerWebSocketDataSourceTest : public testing::TaxpayerFixture {
 };
 
 TEST_F(TaxpayerWebSocketDataSourceTest, ConnectsWithTheTokenInTheAddressAndHeadersAndSubscribesOnce) {
+  // A token no server signed, to see how it is carried: the broker's own check is off.
+  sandbox::StompEndpoint::of(*sandbox)->setChecksSessions(false);
   const QString awkward = token + u"+/="_s;
   TaxpayerConfigEventStream* stream = webSocket->watchConfig(u"  "_s + awkward + u" "_s, u" "_s + kRuc + u" "_s);
   ASSERT_TRUE(subscribedTo(kRuc));

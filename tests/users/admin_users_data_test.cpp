@@ -1,5 +1,6 @@
 #include "features/users/data/assignment_option.h"
 #include "features/users/domain/entities/user_created_without_assignment.h"
+#include "support/company_switch.h"
 #include "users/users_fixture.h"
 
 #include <QJsonDocument>
@@ -249,6 +250,22 @@ TEST(AssignmentOptionTest, ReadsTheFourShapesAndSkipsWhatIsNotAChoice) {
   }
   EXPECT_TRUE(AssignmentOption::listFrom(items, QStringLiteral("Caja")).isEmpty());
   EXPECT_TRUE(AssignmentOption::listFrom(QJsonObject{{"data", "x"}}, QStringLiteral("Caja")).isEmpty());
+}
+
+// The owner of the second company sees its own staff alone, not the list the
+// first company's owner had open.
+TEST_F(AdminUsersDataTest, AnotherCompanySeesNoneOfTheFirstsUsers) {
+  CompanySwitch companies(*container, *sandbox);
+  companies.signIn(QStringLiteral("user-1"), kTenant);
+  load();
+  ASSERT_TRUE(listed(QStringLiteral("Ana.Caja@Andina.ec")));
+
+  companies.toSecondCompany();
+  EXPECT_FALSE(listed(QStringLiteral("Ana.Caja@Andina.ec")));
+  load();
+  QStringList emails;
+  for (const AdminUser& row : list().value().value_or(QList<AdminUser>())) emails << row.email;
+  EXPECT_EQ(emails, QStringList{QStringLiteral("demo.sierra@tallora.ec")});
 }
 
 }  // namespace

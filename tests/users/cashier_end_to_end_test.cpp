@@ -2,8 +2,11 @@
 // HTTP against the sandbox: the owner creates a cashier on "Caja 2", the
 // cashier sets a password through the mailed link and signs in with the
 // one-time code, and the point of sale offers that point alone. A blocked
-// cashier is refused at sign-in with the server's message.
+// cashier is refused at sign-in with the server's message, and one still
+// signed in loses the session at once, with that reason, and invoices nothing.
 #include "core/network/network_providers.h"
+#include "sandbox_api/session_events.h"
+#include "support/sandbox_sessions.h"
 #include "features/auth/data/datasources/auth_remote_data_source.h"
 #include "features/auth/data/datasources/password_requests.h"
 #include "features/auth/data/repositories/auth_repository_impl.h"
@@ -43,6 +46,33 @@ class CashierEndToEndTest : public UsersFixture {
     awaitTask(sendPasswordReset(client, *token, kPassword, kPassword));
   }
 
+  // Luis, a cashier on "Caja 1", signed in on this app with his own session.
+  AdminUser signedInCashier() {
+    const AdminUser luis = createCashier(QStringLiteral("ep-m1"));
+    setPasswordThroughTheLink(luis);
+    const AuthUser user = awaitTask(repository->login({kEmail, kPassword}));
+    Session session = awaitTask(repository->verifyOtp({user.userId, signin->otpCode()}));
+    awaitTask(storage->saveDeviceId(session.deviceId));
+    awaitTask(container->read(sessionProvider)->saveSession(session));
+    EXPECT_TRUE(container->read(sessionProvider)->state().isAuthenticated);
+    return luis;
+  }
+  // The owner blocks Luis from another device, over HTTP with the owner's own session.
+  void ownerBlocks(const AdminUser& luis) {
+    const Session owner = sandboxSession(*sandbox, QStringLiteral("user-1"), kTenant, QStringLiteral("Rosa Andrade"));
+    HttpClient ownersApp(HttpClientOptions{.baseUrl = sandbox->baseUrl()});
+    HttpRequestOptions options;
+    options.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + owner.accessToken);
+    options.headers.set(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+    const HttpResponse reply = awaitTask(ownersApp.patch(
+        QStringLiteral("/users/") + luis.id + QStringLiteral("/status"),
+        QJsonValue(QJsonObject{{"status", "BLOCKED"}, {"reason", "Faltante de caja"}}), options));
+    EXPECT_EQ(reply.statusCode, 200);
+  }
+  const SessionState& sessionState() { return container->read(sessionProvider)->state(); }
+
+  static inline const QString kBlockedNotice =
+      QStringLiteral("Tu sesión se cerró. Tu cuenta está bloqueada. Comunícate con el propietario de la empresa.");
   static inline const QString kEmail = QStringLiteral("luis.caja@andina.ec");
   static inline const QString kPassword = QStringLiteral("caja-nueva-2026");
   std::shared_ptr<HttpClient> client;
@@ -99,6 +129,40 @@ TEST_F(CashierEndToEndTest, ABlockedCashierIsRefusedAtSignInWithTheServersMessag
   awaitTask(admin()->changeStatus(*blocked, QStringLiteral("ACTIVE"), QStringLiteral("Aclarado")));
   awaitTask(notifier.login(kEmail, kPassword));
   EXPECT_TRUE(notifier.state().user);
+}
+
+// The app listening on the session event stream ends the session the moment
+// the owner blocks the cashier, before he tries anything.
+TEST_F(CashierEndToEndTest, BlockingASignedInCashierEndsHisSessionThroughTheEventStream) {
+  const AdminUser luis = signedInCashier();
+  auto monitor = container->watch(sessionRevocationMonitorProvider);
+  auto* events = sandbox::SessionEvents::of(*sandbox);
+  ASSERT_TRUE(waitFor([&] { return events->isOpen(luis.id); }));
+
+  ownerBlocks(luis);
+  ASSERT_TRUE(waitFor([&] { return !sessionState().isAuthenticated && !sessionState().isLoading; }));
+  EXPECT_FALSE(sessionState().session);
+  EXPECT_EQ(sessionState().endNotice, kBlockedNotice);
+  EXPECT_FALSE(awaitTask(storage->getAccessToken()));
+}
+
+// Without the stream (a dropped connection), the next request is refused, no
+// invoice is made, and the app ends the session with the server's reason.
+TEST_F(CashierEndToEndTest, ABlockedCashiersNextRequestIsRefusedAndEndsHisSession) {
+  const AdminUser luis = signedInCashier();
+  ASSERT_TRUE(awaitTask(flow()->initialize())) << flow()->state().errorMessage.value_or(QString()).toStdString();
+  flow()->selectCustomer(finalConsumer());
+  flow()->addProduct(product(1), 2);
+  const qsizetype invoicesBefore = invoices->invoices().size();
+
+  ownerBlocks(luis);
+  const auto invoice = awaitTask(checkout()->checkout());
+  EXPECT_FALSE(invoice);
+  EXPECT_EQ(invoices->invoices().size(), invoicesBefore);
+  ASSERT_TRUE(waitFor([&] { return !sessionState().isAuthenticated && !sessionState().isLoading; }));
+  EXPECT_EQ(sessionState().endNotice, kBlockedNotice);
+  // His token and its renewal are refused alike: nothing of the session works any more.
+  EXPECT_EQ(sandbox->hits(QStringLiteral("POST /auth/refresh-token")), 0);
 }
 
 }  // namespace

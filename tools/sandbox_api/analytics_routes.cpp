@@ -86,6 +86,10 @@ struct Holdings {
   QList<QJsonObject> invoices;  // of the caller's company and environment
   SandboxCustomers* customers = nullptr;
   SandboxCatalogue* catalogue = nullptr;
+  QString tenant;
+
+  // The customers of the caller's company.
+  QList<QJsonObject> companyCustomers() const { return customers ? customers->customersOf(tenant) : QList<QJsonObject>(); }
 
   QJsonObject customer(const QString& id) const {
     if (customers) {
@@ -129,7 +133,7 @@ SandboxResponse kpis(const Holdings& held, const std::optional<Periods>&) {
   else if (todaySales > 0) change = 100.0;
   int onFile = 0, newThisMonth = 0;
   if (held.customers) {
-    for (const QJsonObject& customer : held.customers->customers()) {
+    for (const QJsonObject& customer : held.companyCustomers()) {
       if (text(customer, "identification") == kFinalConsumer) continue;
       ++onFile;
       const QDate created = localDay(text(customer, "createdAt"));
@@ -316,7 +320,7 @@ SandboxResponse topCustomers(const Holdings& held, const std::optional<Periods>&
 SandboxResponse newCustomers(const Holdings& held, const std::optional<Periods>& periods) {
   QList<int> counts(periods->count, 0);
   if (held.customers) {
-    for (const QJsonObject& customer : held.customers->customers()) {
+    for (const QJsonObject& customer : held.companyCustomers()) {
       if (text(customer, "identification") == kFinalConsumer) continue;
       const int at = periods->indexOf(localDay(text(customer, "createdAt")));
       if (at >= 0) ++counts[at];
@@ -379,6 +383,7 @@ SandboxAnalytics::SandboxAnalytics(SandboxServer& server) : QObject(&server), se
           tenant = claims->value(QStringLiteral("tenantId")).toString();
         }
       }
+      held.tenant = tenant;
       const QString environment = request.query.queryItemValue(QStringLiteral("environment"));
       if (SandboxInvoices* invoices = SandboxInvoices::of(server_)) {
         for (const QJsonObject& invoice : invoices->invoices()) {

@@ -479,9 +479,13 @@ std::optional<SandboxResponse> SandboxCatalogue::completeProduct(QJsonObject& re
   return std::nullopt;
 }
 
+bool SandboxCatalogue::ownsProducts(const SandboxRequest& request) const {
+  return callerTenant(server_, request) == server_.seedTenant();
+}
+
 SandboxResponse SandboxCatalogue::listProducts(const SandboxRequest& request) {
   const QString establishment = request.params.value(0);
-  if (!establishments_.contains(establishment)) {
+  if (!establishments_.contains(establishment) || !ownsProducts(request)) {
     return refusal(404, QStringLiteral("ESTABLISHMENT_NOT_FOUND"), QStringLiteral("Establecimiento no encontrado"));
   }
   int page = 0;
@@ -498,7 +502,7 @@ SandboxResponse SandboxCatalogue::listProducts(const SandboxRequest& request) {
 }
 
 SandboxResponse SandboxCatalogue::readProduct(const SandboxRequest& request) {
-  const qsizetype index = indexById(products_, request.params.value(0));
+  const qsizetype index = ownsProducts(request) ? indexById(products_, request.params.value(0)) : -1;
   if (index < 0) return refusal(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("Producto no encontrado"));
   return ok(products_[index], QStringLiteral("Producto obtenido"));
 }
@@ -508,6 +512,9 @@ SandboxResponse SandboxCatalogue::createProduct(const SandboxRequest& request) {
   record.remove(QStringLiteral("basePrice"));
   record.remove(QStringLiteral("finalPrice"));
   record.insert(QStringLiteral("id"), recordId('d', nextId_));
+  if (!ownsProducts(request)) {
+    return refusal(404, QStringLiteral("ESTABLISHMENT_NOT_FOUND"), QStringLiteral("Establecimiento no encontrado"));
+  }
   if (auto refused = completeProduct(record)) return *refused;
   ++nextId_;
   // Newest first, as the server lists them.
@@ -516,7 +523,7 @@ SandboxResponse SandboxCatalogue::createProduct(const SandboxRequest& request) {
 }
 
 SandboxResponse SandboxCatalogue::updateProduct(const SandboxRequest& request) {
-  const qsizetype index = indexById(products_, request.params.value(0));
+  const qsizetype index = ownsProducts(request) ? indexById(products_, request.params.value(0)) : -1;
   if (index < 0) return refusal(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("Producto no encontrado"));
   QJsonObject record = request.json();
   record.insert(QStringLiteral("id"), products_[index].value(QStringLiteral("id")));
@@ -526,7 +533,7 @@ SandboxResponse SandboxCatalogue::updateProduct(const SandboxRequest& request) {
 }
 
 SandboxResponse SandboxCatalogue::deleteProduct(const SandboxRequest& request) {
-  const qsizetype index = indexById(products_, request.params.value(0));
+  const qsizetype index = ownsProducts(request) ? indexById(products_, request.params.value(0)) : -1;
   if (index < 0) return refusal(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("Producto no encontrado"));
   products_.removeAt(index);
   return ok(QJsonValue::Null, QStringLiteral("Producto eliminado"));

@@ -93,6 +93,8 @@ class SandboxCatalogue : public QObject {
   SandboxResponse listTaxes(const SandboxRequest& request);
   SandboxResponse createTax(const SandboxRequest& request);
   SandboxResponse updateTax(const SandboxRequest& request);
+  // The products are the seed company's: its establishments hold them.
+  bool ownsProducts(const SandboxRequest& request) const;
   SandboxResponse listProducts(const SandboxRequest& request);
   SandboxResponse readProduct(const SandboxRequest& request);
   SandboxResponse createProduct(const SandboxRequest& request);

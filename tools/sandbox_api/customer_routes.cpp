@@ -146,6 +146,19 @@ SandboxResponse SandboxCustomers::refusal(int status, const QString& code, const
   return wrap ? wrapped(body) : SandboxResponse::json(body);
 }
 
+bool SandboxCustomers::belongsTo(const QJsonObject& customer, const QString& tenantId) const {
+  const QString id = customer.value(QStringLiteral("id")).toString();
+  return id == kFinalConsumerId || ownerById_.value(id, server_.seedTenant()) == tenantId;
+}
+
+QList<QJsonObject> SandboxCustomers::customersOf(const QString& tenantId) const {
+  QList<QJsonObject> mine;
+  for (const QJsonObject& record : customers_) {
+    if (belongsTo(record, tenantId)) mine << record;
+  }
+  return mine;
+}
+
 void SandboxCustomers::truncate(qsizetype count) {
   if (count < customers_.size()) customers_.resize(count);
 }
@@ -162,7 +175,7 @@ SandboxResponse SandboxCustomers::listCustomers(const SandboxRequest& request) {
   }
   const QString search = searchText(request);
   QList<QJsonObject> rows;
-  for (const QJsonObject& record : customers_) {
+  for (const QJsonObject& record : customersOf(callerTenant(server_, request))) {
     if (matchesSearch(record, search, {"name", "identification", "email"})) rows << record;
   }
   return wrapped(envelope(pageOf(rows, page, size), QStringLiteral("Clientes obtenidos")));
@@ -170,11 +183,12 @@ SandboxResponse SandboxCustomers::listCustomers(const SandboxRequest& request) {
 
 SandboxResponse SandboxCustomers::readCustomer(const SandboxRequest& request) {
   const qsizetype index = indexById(customers_, request.params.value(0));
-  if (index < 0) return refusal(404, QStringLiteral("CUSTOMER_NOT_FOUND"), QStringLiteral("Cliente no encontrado"));
+  if (index < 0 || !belongsTo(customers_[index], callerTenant(server_, request))) return refusal(404, QStringLiteral("CUSTOMER_NOT_FOUND"), QStringLiteral("Cliente no encontrado"));
   return wrapped(envelope(customers_[index], QStringLiteral("Cliente obtenido")));
 }
 
-std::optional<SandboxResponse> SandboxCustomers::refuseBody(const QJsonObject& body, const QString& exceptId) const {
+std::optional<SandboxResponse> SandboxCustomers::refuseBody(const QJsonObject& body, const QString& exceptId,
+                                                            const QString& tenantId) const {
   QJsonArray errors;
   for (const char* key : {"name", "address", "phone"}) {
     if (bodyText(body, QString::fromLatin1(key)).isEmpty()) {
@@ -198,7 +212,7 @@ std::optional<SandboxResponse> SandboxCustomers::refuseBody(const QJsonObject& b
     return refusal(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Los datos del cliente no son válidos."),
                    errors);
   }
-  for (const QJsonObject& existing : customers_) {
+  for (const QJsonObject& existing : customersOf(tenantId)) {
     if (existing.value(QStringLiteral("identification")).toString() == identification &&
         existing.value(QStringLiteral("id")).toString() != exceptId) {
       const QString message = QStringLiteral("Ya existe un cliente con esta identificación.");
@@ -211,25 +225,30 @@ std::optional<SandboxResponse> SandboxCustomers::refuseBody(const QJsonObject& b
 
 SandboxResponse SandboxCustomers::createCustomer(const SandboxRequest& request) {
   const QJsonObject body = request.json();
-  if (auto refused = refuseBody(body, QString())) return *refused;
+  const QString tenant = callerTenant(server_, request);
+  if (auto refused = refuseBody(body, QString(), tenant)) return *refused;
   QJsonObject record = customer(nextId_++, bodyText(body, QStringLiteral("name")), bodyText(body, QStringLiteral("typeId")),
                                 bodyText(body, QStringLiteral("identification")), bodyText(body, QStringLiteral("address")),
                                 bodyText(body, QStringLiteral("email")), bodyText(body, QStringLiteral("phone")));
   record.insert(QStringLiteral("createdAt"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
   // Newest first after the final consumer, as the server lists them.
   customers_.insert(customers_.isEmpty() ? 0 : 1, record);
+  ownerById_.insert(record.value(QStringLiteral("id")).toString(), tenant);
   return wrapped(envelope(record, QStringLiteral("Cliente creado")));
 }
 
 SandboxResponse SandboxCustomers::updateCustomer(const SandboxRequest& request) {
   const QString id = request.params.value(0);
   const qsizetype index = indexById(customers_, id);
-  if (index < 0) return refusal(404, QStringLiteral("CUSTOMER_NOT_FOUND"), QStringLiteral("Cliente no encontrado"));
+  const QString tenant = callerTenant(server_, request);
+  if (index < 0 || !belongsTo(customers_[index], tenant)) {
+    return refusal(404, QStringLiteral("CUSTOMER_NOT_FOUND"), QStringLiteral("Cliente no encontrado"));
+  }
   if (id == kFinalConsumerId) {
     return refusal(409, QStringLiteral("FINAL_CONSUMER_PROTECTED"), QStringLiteral("Consumidor Final no puede ser modificado."));
   }
   const QJsonObject body = request.json();
-  if (auto refused = refuseBody(body, id)) return *refused;
+  if (auto refused = refuseBody(body, id, tenant)) return *refused;
   QJsonObject& record = customers_[index];
   for (const char* key : {"name", "typeId", "identification", "address", "email", "phone"}) {
     record.insert(QString::fromLatin1(key), bodyText(body, QString::fromLatin1(key)));
@@ -242,7 +261,7 @@ SandboxResponse SandboxCustomers::updateCustomer(const SandboxRequest& request) 
 SandboxResponse SandboxCustomers::deleteCustomer(const SandboxRequest& request) {
   const QString id = request.params.value(0);
   const qsizetype index = indexById(customers_, id);
-  if (index < 0) {
+  if (index < 0 || !belongsTo(customers_[index], callerTenant(server_, request))) {
     return refusal(404, QStringLiteral("CUSTOMER_NOT_FOUND"), QStringLiteral("Cliente no encontrado"), {}, false);
   }
   if (id == kFinalConsumerId) {

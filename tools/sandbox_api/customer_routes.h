@@ -62,6 +62,9 @@ class SandboxCustomers : public QObject {
   int heldReplies(const QString& methodAndPath = {}) const { return replies_.heldReplies(methodAndPath); }
 
   const QList<QJsonObject>& customers() const { return customers_; }
+  // The customers one company sees: its own, and the final consumer every company has.
+  QList<QJsonObject> customersOf(const QString& tenantId) const;
+  bool belongsTo(const QJsonObject& customer, const QString& tenantId) const;
   // Keeps the first `count` customers.
   void truncate(qsizetype count);
   // A reply with the envelope wrapped in "body", as the customer routes send.
@@ -81,12 +84,14 @@ class SandboxCustomers : public QObject {
 
   SandboxResponse refusal(int status, const QString& code, const QString& message, const QJsonArray& errors = {},
                           bool wrap = true) const;
-  std::optional<SandboxResponse> refuseBody(const QJsonObject& body, const QString& exceptId) const;
+  std::optional<SandboxResponse> refuseBody(const QJsonObject& body, const QString& exceptId,
+                                           const QString& tenantId) const;
 
   SandboxServer& server_;
   RouteReplies replies_;
   RefusalStyle style_ = RefusalStyle::errorStatus;
   QList<QJsonObject> customers_;
+  QHash<QString, QString> ownerById_;  // created customers → their company; the seeded ones are the seed company's
   QHash<QString, QJsonObject> register_;
   int nextId_ = 1000;
 };

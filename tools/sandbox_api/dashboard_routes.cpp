@@ -18,7 +18,7 @@ namespace {
 constexpr int kRecentInvoices = 10;
 constexpr int kMonths = 6;
 // Statuses the tax authority has settled; any other is still in process.
-const QSet<QString> kSettled{QStringLiteral("AUTORIZADO"), QStringLiteral("RECHAZADO"), QStringLiteral("NO AUTORIZADO"),
+const QSet<QString> kSettled{QStringLiteral("AUTORIZADO"), QStringLiteral("RECHAZADO"), QStringLiteral("NO_AUTORIZADO"),
                              QStringLiteral("ANULADO"), QStringLiteral("DEVUELTA")};
 
 
@@ -35,7 +35,7 @@ QString customerName(SandboxCustomers* customers, const QString& id) {
 }
 
 SandboxResponse dashboard(SandboxServer& server, const SandboxRequest& request) {
-  QString tenant;
+  QString tenant = server.seedTenant();
   if (SandboxAuth* auth = SandboxAuth::of(server)) {
     const auto claims = auth->verify(request.bearerToken());
     if (!claims) return error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Token inválido o expirado"));
@@ -80,7 +80,7 @@ SandboxResponse dashboard(SandboxServer& server, const SandboxRequest& request) 
 
   int onFile = 0, newThisMonth = 0;
   if (customers) {
-    for (const QJsonObject& customer : customers->customers()) {
+    for (const QJsonObject& customer : customers->customersOf(tenant)) {
       if (customer.value(QStringLiteral("identification")).toString() == kFinalConsumer) continue;
       ++onFile;
       const QDate created =

@@ -176,8 +176,8 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
   checks.require(environment == u"TEST" || environment == u"PRODUCTION", QStringLiteral("environment"),
                  QStringLiteral("El ambiente debe ser TEST o PRODUCTION."));
   const QDate emission = dateOf(body, "emissionDate");
-  const QDate invoiceDate =
-      QDateTime::fromString(invoice->value(QStringLiteral("emissionDate")).toString(), Qt::ISODateWithMs).date();
+  // Both are the shop's calendar days, whatever zone the invoice's stamp is in.
+  const QDate invoiceDate = localDayOf(invoice->value(QStringLiteral("emissionDate")).toString());
   checks.require(emission.isValid() && emission <= QDate::currentDate().addDays(1), QStringLiteral("emissionDate"),
                  QStringLiteral("La fecha de emisión no es válida o es futura."));
   if (!withholding && !needsParty) {
@@ -290,6 +290,10 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
   const QString sequential = QStringLiteral("%1").arg(++nextSequential_[tenant + kind], 9, 10, QLatin1Char('0'));
   const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
   const QJsonObject party = body.value(QStringLiteral("party")).toObject();
+  // A note or a guide is addressed to the invoice's buyer; a withholding or a
+  // purchase settlement to the supplier the request names.
+  SandboxInvoices* invoices = SandboxInvoices::of(server_);
+  const QJsonObject buyer = invoices ? invoices->customerOf(*invoice) : QJsonObject();
   QJsonObject record{
       {QStringLiteral("id"), id},
       {QStringLiteral("kind"), kind},
@@ -305,10 +309,11 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
       {QStringLiteral("environment"), environment},
       {QStringLiteral("reason"), body.value(QStringLiteral("reason"))},
       {QStringLiteral("paymentMethod"), body.value(QStringLiteral("paymentMethod"))},
-      {QStringLiteral("partyName"), needsParty ? party.value(QStringLiteral("name")) : QJsonValue(QStringLiteral("Consumidor final"))},
+      {QStringLiteral("partyName"), needsParty ? party.value(QStringLiteral("name")) : buyer.value(QStringLiteral("name"))},
       {QStringLiteral("partyIdentification"),
-       needsParty ? party.value(QStringLiteral("identification")) : QJsonValue(QStringLiteral("9999999999999"))},
-      {QStringLiteral("partyEmail"), party.value(QStringLiteral("email")).toString()},
+       needsParty ? party.value(QStringLiteral("identification")) : buyer.value(QStringLiteral("identification"))},
+      {QStringLiteral("partyEmail"),
+       needsParty ? party.value(QStringLiteral("email")).toString() : buyer.value(QStringLiteral("email")).toString()},
       {QStringLiteral("authNumber"), QString()},
       {QStringLiteral("totalValue"), std::round((subtotal + taxed) * 100) / 100},
       {QStringLiteral("request"), body},

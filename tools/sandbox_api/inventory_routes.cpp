@@ -37,7 +37,14 @@ SandboxInventory* SandboxInventory::of(SandboxServer& server) {
 }
 
 void SandboxInventory::serve(const QString& method, const QString& pattern, Handler handler) {
-  replies_.serve(method, pattern, [this, handler](const SandboxRequest& request) { return (this->*handler)(request); });
+  replies_.serve(method, pattern, [this, handler](const SandboxRequest& request) {
+    // A product of another company is none of the caller's.
+    const bool recentOnly = handler == &SandboxInventory::recentMovements;
+    if (!recentOnly && callerTenant(server_, request) != server_.seedTenant()) {
+      return error(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("Producto no encontrado"));
+    }
+    return (this->*handler)(request);
+  });
 }
 
 SandboxInventory::Stock* SandboxInventory::stock(const QString& productId) {
@@ -133,7 +140,10 @@ SandboxResponse SandboxInventory::recentMovements(const SandboxRequest& request)
     return error(400, QStringLiteral("INVALID_PAGINATION"), *refused);
   }
   QJsonArray content;
-  for (const QJsonObject& movement : recent(size)) content.append(movement);
+  // The stock is the seed company's, as its products are.
+  if (callerTenant(server_, request) == server_.seedTenant()) {
+    for (const QJsonObject& movement : recent(size)) content.append(movement);
+  }
   if (style_ == ReplyStyle::bare) return SandboxResponse::json(QJsonObject{{QStringLiteral("data"), content}});
   return ok(QJsonObject{{QStringLiteral("content"), content},
                         {QStringLiteral("number"), 0},

@@ -87,7 +87,13 @@ SandboxResponse SandboxInvoices::strictOk(const QJsonObject& data) const {
   return SandboxResponse::json(QJsonObject{{QStringLiteral("body"), envelope(data)}});
 }
 
-std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject& body, QJsonObject* totals) const {
+bool SandboxInvoices::belongsToCaller(const QString& invoiceId, const SandboxRequest& request) const {
+  if (!SandboxAuth::of(server_)) return true;
+  return !tenantOf(invoiceId).isEmpty() && tenantOf(invoiceId) == callerTenant(server_, request);
+}
+
+std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject& body, QJsonObject* totals,
+                                                              bool ownCatalogue) const {
   const auto invalid = [this](const QString& message) {
     return refusal(400, QStringLiteral("VALIDATION_ERROR"), message);
   };
@@ -109,8 +115,9 @@ std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject&
   double rated = 0, zero = 0, ice = 0, irbpnr = 0, iva = 0, discount = 0;
   for (const QJsonValue& value : lines) {
     const QJsonObject line = value.toObject();
-    const auto product = catalogue ? catalogue->product(line.value(QStringLiteral("productId")).toString())
-                                   : std::optional<QJsonObject>();
+    const auto product = catalogue && ownCatalogue
+                             ? catalogue->product(line.value(QStringLiteral("productId")).toString())
+                             : std::optional<QJsonObject>();
     if (!product) return refusal(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("Producto no encontrado"));
     const double quantity = line.value(QStringLiteral("quantity")).toDouble(-1);
     const double price = line.value(QStringLiteral("unitPrice")).toDouble(-1);
@@ -189,7 +196,9 @@ SandboxResponse SandboxInvoices::quote(const SandboxRequest& request) {
     if (auto refused = refusedEmissionPoint(request)) return *refused;
     const QJsonObject body = request.json();
     QJsonObject data;
-    if (auto refused = computeTotals(body, &data)) return *refused;
+    if (auto refused = computeTotals(body, &data, callerTenant(server_, request) == server_.seedTenant())) {
+      return *refused;
+    }
     for (const char* key : {"paysheetId", "ptoEmissionId", "customerId", "saleChanel", "paymentMethod", "term",
                             "observation"}) {
       data.insert(QLatin1String(key), body.value(QLatin1String(key)));
@@ -224,9 +233,11 @@ SandboxResponse SandboxInvoices::createInvoice(const SandboxRequest& request) {
     if (const auto first = invoice(invoiceByKey_.value(key))) return strictOk(*first);
   }
   QJsonObject record;
-  if (auto refused = computeTotals(body, &record)) return *refused;
+  if (auto refused = computeTotals(body, &record, callerTenant(server_, request) == server_.seedTenant())) {
+    return *refused;
+  }
   const int number = nextSequential_++;
-  const QDateTime now = QDateTime::currentDateTimeUtc();
+  const QDateTime now = QDateTime::currentDateTime();
   const QString pointId = body.value(QStringLiteral("ptoEmissionId")).toString().trimmed();
   const QString sequential = takeSequential(pointId);
   QString establishmentCode = QStringLiteral("001");
@@ -237,7 +248,7 @@ SandboxResponse SandboxInvoices::createInvoice(const SandboxRequest& request) {
       pointCode = point->value(QStringLiteral("code")).toString();
     }
   }
-  record.insert(QStringLiteral("createdAt"), now.toString(Qt::ISODateWithMs));
+  record.insert(QStringLiteral("createdAt"), localStamp(now));
   record.insert(QStringLiteral("createdBy"), QStringLiteral("user-1"));
   record.insert(QStringLiteral("version"), 0);
   record.insert(QStringLiteral("id"), invoiceId(number));
@@ -250,7 +261,7 @@ SandboxResponse SandboxInvoices::createInvoice(const SandboxRequest& request) {
                     QStringLiteral("1") + establishmentCode + pointCode + sequential + QStringLiteral("123456781"));
   record.insert(QStringLiteral("authNumber"), QJsonValue::Null);
   record.insert(QStringLiteral("authDate"), QJsonValue::Null);
-  record.insert(QStringLiteral("emissionDate"), now.toString(Qt::ISODateWithMs));
+  record.insert(QStringLiteral("emissionDate"), localStamp(now));
   record.insert(QStringLiteral("status"), QStringLiteral("CREADO"));
   record.insert(QStringLiteral("environment"), QStringLiteral("1"));
   record.insert(QStringLiteral("typeIssue"), QStringLiteral("1"));
@@ -310,6 +321,7 @@ SandboxResponse SandboxInvoices::search(const SandboxRequest& request) {
   QList<QJsonObject> rows;
   for (auto it = invoices_.crbegin(); it != invoices_.crend(); ++it) {
     const QJsonObject& record = *it;
+    if (!belongsToCaller(record.value(QStringLiteral("id")).toString(), request)) continue;
     const QJsonObject customer = customerOf(record);
     QJsonObject row{{QStringLiteral("id"), record.value(QStringLiteral("id"))},
                     {QStringLiteral("accessKey"), record.value(QStringLiteral("accessKey"))},
@@ -360,13 +372,13 @@ bool SandboxInvoices::advanceLifecycle(const QString& invoiceId) {
         refused = refused || rejected_.contains(line.toObject().value(QStringLiteral("productId")).toString());
       }
       if (refused) {
-        next = QStringLiteral("NO AUTORIZADO");
-        recordSriAnswer(invoiceId, QStringLiteral("NO AUTORIZADO"), QStringLiteral("AUTORIZACION"),
+        next = QStringLiteral("NO_AUTORIZADO");
+        recordSriAnswer(invoiceId, QStringLiteral("NO_AUTORIZADO"), QStringLiteral("AUTORIZACION"),
                         QStringLiteral("ERROR 52: Error en diferencias de totales del comprobante"));
       } else {
         next = QStringLiteral("AUTORIZADO");
         record.insert(QStringLiteral("authNumber"), record.value(QStringLiteral("accessKey")));
-        record.insert(QStringLiteral("authDate"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+        record.insert(QStringLiteral("authDate"), localStamp(QDateTime::currentDateTime()));
         recordSriAnswer(invoiceId, QStringLiteral("AUTORIZADO"), QStringLiteral("AUTORIZACION"), QString());
       }
     } else {
@@ -406,7 +418,7 @@ void SandboxInvoices::publish(const QString& invoiceId, const QString& suffix, c
 
 SandboxResponse SandboxInvoices::detail(const SandboxRequest& request) {
   const auto record = invoice(request.params.value(0));
-  if (!record) return refusal(404, QStringLiteral("INVOICE_NOT_FOUND"), QStringLiteral("Factura no encontrada"));
+  if (!record || !belongsToCaller(request.params.value(0), request)) return refusal(404, QStringLiteral("INVOICE_NOT_FOUND"), QStringLiteral("Factura no encontrada"));
   return ok(detailOf(*record));
 }
 
@@ -559,7 +571,7 @@ QByteArray SandboxInvoices::xmlOf(const QJsonObject& record) const {
 
 SandboxResponse SandboxInvoices::document(const SandboxRequest& request) {
   const auto record = invoice(request.params.value(0));
-  if (!record) return refusal(404, QStringLiteral("INVOICE_NOT_FOUND"), QStringLiteral("Factura no encontrada"));
+  if (!record || !belongsToCaller(request.params.value(0), request)) return refusal(404, QStringLiteral("INVOICE_NOT_FOUND"), QStringLiteral("Factura no encontrada"));
   const QString type = request.params.value(1);
   SandboxResponse reply;
   if (type == QLatin1String("PDF")) {
@@ -575,7 +587,7 @@ SandboxResponse SandboxInvoices::document(const SandboxRequest& request) {
 }
 
 SandboxResponse SandboxInvoices::resendEmail(const SandboxRequest& request) {
-  if (!invoice(request.params.value(0))) {
+  if (!invoice(request.params.value(0)) || !belongsToCaller(request.params.value(0), request)) {
     return refusal(404, QStringLiteral("INVOICE_NOT_FOUND"), QStringLiteral("Factura no encontrada"));
   }
   emailsResent_ << request.params.value(0);
@@ -584,6 +596,12 @@ SandboxResponse SandboxInvoices::resendEmail(const SandboxRequest& request) {
 
 SandboxResponse SandboxInvoices::retryAuthorization(const SandboxRequest& request) {
   for (const QJsonValue& id : request.json().value(QStringLiteral("invoiceIds")).toArray()) {
+    // Another company's invoice is not the caller's to send.
+    if (invoice(id.toString()) && !belongsToCaller(id.toString(), request)) {
+      return refusal(404, QStringLiteral("INVOICE_NOT_FOUND"), QStringLiteral("Factura no encontrada"));
+    }
+  }
+  for (const QJsonValue& id : request.json().value(QStringLiteral("invoiceIds")).toArray()) {
     retriedIds_ << id.toString();
   }
   return ok(QJsonValue::Null, QStringLiteral("Reintento en curso"));
@@ -591,7 +609,7 @@ SandboxResponse SandboxInvoices::retryAuthorization(const SandboxRequest& reques
 
 SandboxResponse SandboxInvoices::sriResponses(const SandboxRequest& request) {
   const QString id = request.params.value(0);
-  if (!invoice(id)) return refusal(404, QStringLiteral("INVOICE_NOT_FOUND"), QStringLiteral("Factura no encontrada"));
+  if (!invoice(id) || !belongsToCaller(id, request)) return refusal(404, QStringLiteral("INVOICE_NOT_FOUND"), QStringLiteral("Factura no encontrada"));
   return ok(sriHistory_.value(id));
 }
 

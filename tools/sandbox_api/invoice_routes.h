@@ -72,6 +72,12 @@ class SandboxInvoices : public QObject {
   void releaseHeldSearches(bool newestFirst = false);
   int heldSearches() const { return static_cast<int>(heldSearches_.size()); }
 
+  // Restamps an invoice's emission, as a server writing another zone would.
+  void setEmissionDate(const QString& invoiceId, const QString& stamp) {
+    for (QJsonObject& record : invoices_) {
+      if (record.value(QStringLiteral("id")).toString() == invoiceId) record.insert(QStringLiteral("emissionDate"), stamp);
+    }
+  }
   // Created invoices, oldest first.
   const QList<QJsonObject>& invoices() const { return invoices_; }
   std::optional<QJsonObject> invoice(const QString& id) const;
@@ -88,6 +94,8 @@ class SandboxInvoices : public QObject {
   QByteArray xmlOf(const QJsonObject& invoice) const;
   // The detail as "GET /billing/invoices/:id" answers it.
   QJsonObject detailOf(const QJsonObject& invoice) const;
+  // The invoice's buyer (the final consumer when its customer is unknown).
+  QJsonObject customerOf(const QJsonObject& invoice) const;
 
  private:
   using Handler = SandboxResponse (SandboxInvoices::*)(const SandboxRequest&);
@@ -108,13 +116,15 @@ class SandboxInvoices : public QObject {
   void scheduleStep(const QString& invoiceId);
   void publish(const QString& invoiceId, const QString& suffix, const QJsonObject& event);
   void recordSriAnswer(const QString& invoiceId, const QString& status, const QString& type, const QString& message);
-  QJsonObject customerOf(const QJsonObject& invoice) const;
   void respondToSearch(const SandboxRequest& request, QHttpServerResponder&& responder);
 
   SandboxResponse refusal(int status, const QString& code, const QString& message) const;
   SandboxResponse strictOk(const QJsonObject& data) const;
   // The totals of a request body, or the refusal when it is unusable.
-  std::optional<SandboxResponse> computeTotals(const QJsonObject& body, QJsonObject* totals) const;
+  // `ownCatalogue`: the caller's company holds the catalogue's products.
+  std::optional<SandboxResponse> computeTotals(const QJsonObject& body, QJsonObject* totals, bool ownCatalogue) const;
+  // Whether the invoice is the caller's company's (every invoice without sessions).
+  bool belongsToCaller(const QString& invoiceId, const SandboxRequest& request) const;
   // The 403 for a cashier's emission point that is not assigned to them.
   std::optional<SandboxResponse> refusedEmissionPoint(const SandboxRequest& request) const;
   // The next invoice number of an emission point, its sequence moved on.

@@ -131,6 +131,24 @@ bool matchesSearch(const QJsonObject& record, const QString& search, std::initia
   return false;
 }
 
+QString callerTenant(SandboxServer& server, const SandboxRequest& request) {
+  SandboxAuth* auth = SandboxAuth::of(server);
+  if (!auth) return server.seedTenant();
+  const auto claims = auth->verify(request.bearerToken());
+  return claims ? claims->value(QStringLiteral("tenantId")).toString() : QString();
+}
+
+QString localStamp(const QDateTime& instant) {
+  const QDateTime local = instant.toLocalTime();
+  return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
+}
+
+QDate localDayOf(const QString& isoStamp) {
+  QDateTime parsed = QDateTime::fromString(isoStamp, Qt::ISODateWithMs);
+  if (!parsed.isValid()) parsed = QDateTime::fromString(isoStamp, Qt::ISODate);
+  return parsed.toLocalTime().date();
+}
+
 qsizetype indexById(const QList<QJsonObject>& records, const QString& id) {
   for (qsizetype i = 0; i < records.size(); ++i) {
     if (records[i].value(QStringLiteral("id")).toString() == id) return i;

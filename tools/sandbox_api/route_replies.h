@@ -2,6 +2,8 @@
 
 #include "sandbox_api/sandbox_server.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -25,6 +27,14 @@ QJsonObject fieldError(const QString& field, const QString& message);
 SandboxResponse invalidField(const QString& field, const QString& message);
 // An amount rounded to cents the way the reports and dashboard add them up.
 double cents(double value);
+// An instant as the server writes it: the shop's local time with its offset
+// ("2026-03-07T20:00:00.000-05:00"), so its calendar day is the shop's.
+QString localStamp(const QDateTime& instant);
+// The shop's calendar day of a stamp, whatever zone it was written in.
+QDate localDayOf(const QString& isoStamp);
+// The company of the request's token (already checked by the route); the
+// seed company when the server has no sessions.
+QString callerTenant(SandboxServer& server, const SandboxRequest& request);
 // The final consumer's identification.
 inline const QString kFinalConsumer = QStringLiteral("9999999999999");
 // Short Spanish month names, January first.

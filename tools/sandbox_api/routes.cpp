@@ -21,6 +21,7 @@
 namespace tallora::sandbox {
 
 void installRoutes(SandboxServer& server) {
+  server.setSeedTenant(SandboxTaxpayers::kDemoTenantId);
   installAuthRoutes(server);
   installSigninRoutes(server);
   installSessionEventRoutes(server);

@@ -1,6 +1,7 @@
 #include "sandbox_api/sandbox_auth.h"
 
 #include "sandbox_api/sandbox_server.h"
+#include "sandbox_api/sandbox_signin.h"
 
 #include <QJsonDocument>
 #include <QMessageAuthenticationCode>
@@ -72,7 +73,18 @@ std::optional<QJsonObject> SandboxAuth::verify(const QString& token) const {
 void installAuthRoutes(SandboxServer& server) {
   auto* auth = new SandboxAuth(server);
 
-  server.route(QStringLiteral("POST"), QStringLiteral("/auth/refresh-token"), [auth](const SandboxRequest& request) {
+  // A token stays valid until it expires, but its user may have been blocked
+  // or disabled since: every request it carries is refused from then on.
+  server.addGate([&server, auth](const SandboxRequest& request) -> std::optional<SandboxResponse> {
+    const QString token = request.bearerToken();
+    if (token.isEmpty()) return std::nullopt;
+    const auto claims = auth->verify(token);
+    const SandboxSignin* signin = SandboxSignin::of(server);
+    if (!claims || !signin) return std::nullopt;
+    return signin->accountRefusal(claims->value(QStringLiteral("sub")).toString());
+  });
+
+  server.route(QStringLiteral("POST"), QStringLiteral("/auth/refresh-token"), [&server, auth](const SandboxRequest& request) {
     if (auth->refreshRefused_) {
       return SandboxResponse::json(envelope(QJsonValue::Null, QStringLiteral("No se pudo renovar la sesión."), false,
                                             QStringLiteral("REFRESH_REJECTED"), request.path));
@@ -86,6 +98,9 @@ void installAuthRoutes(SandboxServer& server) {
     }
     const SandboxAuth::RefreshGrant owner = *grant;
     auth->grants_.erase(grant);
+    if (const SandboxSignin* signin = SandboxSignin::of(server)) {
+      if (auto refused = signin->accountRefusal(owner.userId)) return *refused;
+    }
     const SandboxAuth::Tokens tokens = auth->issueSession(
         owner.userId, owner.tenantId, owner.deviceId, QDateTime::currentDateTimeUtc().addSecs(auth->lifetime_.count()));
     if (auth->refreshObserver_) auth->refreshObserver_();

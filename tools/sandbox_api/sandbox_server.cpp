@@ -162,6 +162,13 @@ void SandboxServer::dispatch(const QHttpServerRequest& request, QHttpServerRespo
     }
   }
 
+  for (const Gate& gate : gates_) {
+    if (const std::optional<SandboxResponse> refused = gate(req)) {
+      respond(responder, *refused);
+      return;
+    }
+  }
+
   // Split before decoding: an encoded "/" inside a value stays in its segment.
   const QStringList segments = request.url().path(QUrl::FullyEncoded).split(u'/', Qt::SkipEmptyParts);
   for (const Route& route : routes_) {

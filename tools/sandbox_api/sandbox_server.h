@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tallora::sandbox {
@@ -82,6 +83,17 @@ class SandboxServer : public QObject {
   void route(const QString& method, const QString& pattern, Handler handler);
   void streamRoute(const QString& method, const QString& pattern, StreamHandler handler);
 
+  // Consulted for every request before its route (after the test faults): a
+  // reply answers the request instead, as a server's security filter would.
+  using Gate = std::function<std::optional<SandboxResponse>(const SandboxRequest&)>;
+  void addGate(Gate gate) { gates_.push_back(std::move(gate)); }
+
+  // The company the seeded records (catalogue, customers, stock) belong to;
+  // every other company starts without them. Tests that sign in to a company
+  // of their own give it its id.
+  void setSeedTenant(const QString& tenantId) { seedTenant_ = tenantId; }
+  const QString& seedTenant() const { return seedTenant_; }
+
   // Makes every request whose path starts with `pathPrefix` fail as `fault`.
   void setFault(const QString& pathPrefix, Fault fault);
   void clearFaults() { faults_.clear(); }
@@ -109,6 +121,8 @@ class SandboxServer : public QObject {
   QHttpServer server_;
   quint16 port_ = 0;
   std::vector<Route> routes_;
+  std::vector<Gate> gates_;
+  QString seedTenant_;
   QHash<QString, Fault> faults_;
   QHash<QString, int> hits_;
   std::vector<SandboxRequest> requests_;

@@ -120,6 +120,10 @@ SandboxSignin::User* SandboxSignin::mutableUser(const QString& userId) {
   return nullptr;
 }
 
+std::optional<SandboxResponse> SandboxSignin::accountRefusal(const QString& userId) const {
+  return refusedStatus(statuses_.value(userId));
+}
+
 std::optional<QString> SandboxSignin::issueResetToken(const QString& email) {
   const auto user = userByEmail(email);
   if (!user) return std::nullopt;
@@ -149,7 +153,7 @@ void installSigninRoutes(SandboxServer& server) {
       return error(401, QStringLiteral("INVALID_CREDENTIALS"), QStringLiteral("Correo o contraseña incorrectos."));
     }
     // Only after the password matched, so the refusal tells nothing to a stranger.
-    if (auto refused = refusedStatus(signin->statuses_.value(user->userId))) return *refused;
+    if (auto refused = signin->accountRefusal(user->userId)) return *refused;
     signin->failedCodes_.remove(user->userId);
     return ok(QJsonObject{{QStringLiteral("userId"), user->userId}, {QStringLiteral("fullName"), user->fullName}},
               QStringLiteral("Código de verificación enviado"));
@@ -162,7 +166,7 @@ void installSigninRoutes(SandboxServer& server) {
     const auto user = signin->userById(body->value(QStringLiteral("idUser")).toString());
     if (!user) return error(404, QStringLiteral("USER_NOT_FOUND"), QStringLiteral("Usuario no encontrado."));
     // Blocked between the password and the code: no session either.
-    if (auto refused = refusedStatus(signin->statuses_.value(user->userId))) return *refused;
+    if (auto refused = signin->accountRefusal(user->userId)) return *refused;
     int& failures = signin->failedCodes_[user->userId];
     if (failures >= SandboxSignin::kMaxCodeAttempts) {
       return error(429, QStringLiteral("OTP_ATTEMPTS_EXCEEDED"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sandbox_api/sandbox_server.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -50,6 +52,9 @@ class SandboxSignin : public QObject {
   // The account's status as the user administration last set it; "BLOCKED"
   // and "DISABLED" accounts are refused at sign-in.
   void setStatus(const QString& userId, const QString& status) { statuses_.insert(userId, status); }
+  // The refusal of a user whose account may no longer be used (403
+  // "USER_BLOCKED" or "USER_DISABLED" with the reason); none for an active one.
+  std::optional<SandboxResponse> accountRefusal(const QString& userId) const;
 
   // A recovery token for an existing e-mail, as the recovery mail would carry.
   std::optional<QString> issueResetToken(const QString& email);

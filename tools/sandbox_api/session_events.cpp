@@ -3,6 +3,9 @@
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_server.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace tallora::sandbox {
 
 SessionEvents::SessionEvents(SandboxServer& server) : QObject(&server) {
@@ -20,8 +23,11 @@ bool SessionEvents::push(const QString& userId, const QByteArray& bytes) {
   return true;
 }
 
-bool SessionEvents::pushStatusChanged(const QString& userId) {
-  return push(userId, "event:USER_STATUS_CHANGED\ndata:{\"userId\":\"" + userId.toUtf8() + "\"}\n\n");
+bool SessionEvents::pushStatusChanged(const QString& userId, const QString& status, const QString& message) {
+  QJsonObject data{{QStringLiteral("userId"), userId}};
+  if (!status.isEmpty()) data.insert(QStringLiteral("status"), status);
+  if (!message.isEmpty()) data.insert(QStringLiteral("message"), message);
+  return push(userId, "event:USER_STATUS_CHANGED\ndata:" + QJsonDocument(data).toJson(QJsonDocument::Compact) + "\n\n");
 }
 
 void SessionEvents::finish(const QString& userId) {

@@ -23,8 +23,9 @@ class SessionEvents : public QObject {
 
   // Sends raw bytes to the user's open stream; false when none is open.
   bool push(const QString& userId, const QByteArray& bytes);
-  // Announces that the user's status changed (the app signs out).
-  bool pushStatusChanged(const QString& userId);
+  // Announces that the user's status changed (the app signs out); the
+  // event's data carries the new status and, when given, why.
+  bool pushStatusChanged(const QString& userId, const QString& status = {}, const QString& message = {});
   // Ends the user's stream cleanly.
   void finish(const QString& userId);
   bool isOpen(const QString& userId) const;

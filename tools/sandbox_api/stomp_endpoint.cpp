@@ -1,5 +1,8 @@
 #include "sandbox_api/stomp_endpoint.h"
 
+#include "sandbox_api/sandbox_auth.h"
+#include "sandbox_api/taxpayer_routes.h"
+
 #include "sandbox_api/sandbox_server.h"
 
 #include <QHttpServerRouter>
@@ -227,8 +230,40 @@ void StompEndpoint::onMessage(Session& session, const QByteArray& bytes) {
   }
 }
 
+std::optional<QString> StompEndpoint::refusalOf(Session& session, const Frame& frame) const {
+  SandboxAuth* auth = SandboxAuth::of(server_);
+  if (!checksSessions_ || !auth) return std::nullopt;
+  if (frame.command == QLatin1String("CONNECT") || frame.command == QLatin1String("STOMP")) {
+    const QString value = frame.header(QStringLiteral("Authorization"));
+    const auto claims = value.startsWith(QStringLiteral("Bearer ")) ? auth->verify(value.mid(7)) : std::nullopt;
+    if (!claims) return QStringLiteral("Token inválido o expirado");
+    session.tenantId = claims->value(QStringLiteral("tenantId")).toString();
+    return std::nullopt;
+  }
+  if (frame.command != QLatin1String("SUBSCRIBE")) return std::nullopt;
+  if (session.tenantId.isEmpty()) return QStringLiteral("Conéctate antes de suscribirte.");
+  const QString destination = frame.header(QStringLiteral("destination"));
+  const QString invoices = QStringLiteral("/topic/invoices/") + session.tenantId;
+  if (destination == invoices || destination.startsWith(invoices + u'/')) return std::nullopt;
+  if (destination.startsWith(QStringLiteral("/topic/taxpayer/"))) {
+    const SandboxTaxpayers* taxpayers = SandboxTaxpayers::of(server_);
+    const auto company = taxpayers ? taxpayers->taxpayer(session.tenantId) : std::nullopt;
+    const QString ruc = company ? company->value(QStringLiteral("ruc")).toString() : QString();
+    if (!ruc.isEmpty() && destination.startsWith(QStringLiteral("/topic/taxpayer/") + ruc + u'/')) return std::nullopt;
+  }
+  return QStringLiteral("No tienes acceso a este tema.");
+}
+
 void StompEndpoint::handleFrame(Session& session, const Frame& frame) {
   received_.append(frame);
+  if (session.refused) return;
+  if (const std::optional<QString> refusal = refusalOf(session, frame)) {
+    session.refused = true;
+    send(session, QStringLiteral("ERROR"), {{QStringLiteral("message"), *refusal}});
+    session.socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
+    emit frameReceived(frame.command);
+    return;
+  }
   if (frame.command == QLatin1String("CONNECT") || frame.command == QLatin1String("STOMP")) {
     const QStringList clientBeats = frame.header(QStringLiteral("heart-beat")).split(u',');
     const int clientWants = clientBeats.value(1).toInt();

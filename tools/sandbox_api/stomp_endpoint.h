@@ -61,6 +61,13 @@ class StompEndpoint : public QObject {
   // upgrading; 0 accepts again.
   void refuseHandshakes(int status) { refusal_ = status; }
 
+  // Whether CONNECT must carry a valid bearer token ("Authorization") and a
+  // SUBSCRIBE may only name the topics of the token's company (its invoices,
+  // its taxpayer record), as the server's broker checks; a refusal is an
+  // ERROR frame and the end of the connection. On by default; a test of the
+  // protocol alone may turn it off.
+  void setChecksSessions(bool checks) { checksSessions_ = checks; }
+
   // The heart-beat offered in CONNECTED (sx,sy). With `sendsBeats` false the
   // endpoint offers beats but stays silent, like a dead peer.
   void setHeartBeat(int sendMs, int wantMs, bool sendsBeats = true);
@@ -90,7 +97,11 @@ class StompEndpoint : public QObject {
     QWebSocket* socket = nullptr;
     QHash<QString, QString> subscriptions;  // id → destination
     QTimer* beats = nullptr;
+    QString tenantId;  // the company of the CONNECT's token
+    bool refused = false;
   };
+  // Why the frame is refused, or none.
+  std::optional<QString> refusalOf(Session& session, const Frame& frame) const;
 
   void acceptPending();
   void onMessage(Session& session, const QByteArray& bytes);
@@ -101,6 +112,7 @@ class StompEndpoint : public QObject {
 
   SandboxServer& server_;
   int refusal_ = 0;
+  bool checksSessions_ = true;
   int beatSend_ = 10000;
   int beatWant_ = 10000;
   bool sendsBeats_ = true;

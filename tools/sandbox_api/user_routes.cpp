@@ -4,8 +4,10 @@
 #include "sandbox_api/invoice_routes.h"
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_signin.h"
+#include "sandbox_api/session_events.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUuid>
@@ -179,8 +181,16 @@ SandboxResponse SandboxUsers::changeStatus(const SandboxRequest& request, const 
   if (!kStatuses.contains(status)) return invalidUserData(QStringLiteral("status"), QStringLiteral("El estado no es válido."));
   records[index].insert(QStringLiteral("status"), status);
   records[index].insert(QStringLiteral("statusReason"), bodyText(body, QStringLiteral("reason")));
+  const QString userId = records[index].value(QStringLiteral("id")).toString();
   if (SandboxSignin* signin = SandboxSignin::of(server_)) {
-    signin->setStatus(records[index].value(QStringLiteral("id")).toString(), status);
+    signin->setStatus(userId, status);
+    // The user's open sessions end now: their tokens are refused from the
+    // next request on, and the app still listening is told at once.
+    if (const auto refusal = signin->accountRefusal(userId); refusal && SessionEvents::of(server_)) {
+      const QString reason = QJsonDocument::fromJson(refusal->body).object().value(QStringLiteral("message")).toString();
+      SessionEvents::of(server_)->pushStatusChanged(userId, status, reason);
+      SessionEvents::of(server_)->finish(userId);
+    }
   }
   return ok(records[index], QStringLiteral("Estado actualizado"));
 }

@@ -2,12 +2,22 @@
 
 #include "core/errors/app_errors.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 
 namespace tallora {
 namespace {
 
 const QString kRevocationLine = QStringLiteral("event:USER_STATUS_CHANGED");
+
+// The "message" of an event's JSON data, when it is one short line of text.
+QString reasonOf(const QByteArray& data) {
+  const QJsonValue message = QJsonDocument::fromJson(data).object().value(QStringLiteral("message"));
+  const QString text = message.toString().simplified();
+  if (text.size() > SessionEventParser::kMaxReasonLength) return {};
+  return text;
+}
 
 }  // namespace
 
@@ -17,11 +27,16 @@ bool SessionEventParser::feed(const QByteArray& chunk) {
   // character split across chunks is whole again once its line is.
   lines_.append(chunk);
   bool revoked = false;
+  reason_.clear();
   try {
     while (const std::optional<QByteArray> line = lines_.takeLine()) {
       if (line->isEmpty()) {
-        revoked = revoked || eventRevokes_;
+        if (eventRevokes_ && !revoked) {
+          revoked = true;
+          reason_ = reasonOf(eventData_);
+        }
         eventRevokes_ = false;
+        eventData_.clear();
         eventBytes_ = 0;
         continue;
       }
@@ -32,9 +47,12 @@ bool SessionEventParser::feed(const QByteArray& chunk) {
                 .arg(limits_.maxEventBytes));
       }
       if (!eventRevokes_ && QString::fromUtf8(*line).trimmed() == kRevocationLine) eventRevokes_ = true;
+      if (line->startsWith("data:")) eventData_ = line->mid(5);
     }
   } catch (const FormatException&) {
+    const QString reason = reason_;
     reset();
+    reason_ = reason;
     refused_ = true;
     if (!revoked) throw;
   }
@@ -45,6 +63,8 @@ void SessionEventParser::reset() {
   lines_.clear();
   eventBytes_ = 0;
   eventRevokes_ = false;
+  eventData_.clear();
+  reason_.clear();
   refused_ = false;
 }
 

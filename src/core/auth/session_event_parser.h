@@ -3,6 +3,7 @@
 #include "core/network/http/line_buffer.h"
 
 #include <QByteArray>
+#include <QString>
 
 namespace tallora {
 
@@ -33,6 +34,12 @@ class SessionEventParser {
   bool feed(const QByteArray& chunk);
   void reset();
 
+  // Why the session was revoked, as the revoking event's data said it
+  // ({"message": …}, one line of at most `kMaxReasonLength` characters);
+  // empty when it said nothing usable. Set by the `feed` that reports a revocation.
+  const QString& revocationReason() const { return reason_; }
+  static constexpr qsizetype kMaxReasonLength = 300;
+
   // Bytes kept between chunks: the line not yet ended, at most `maxLineBytes` + 1.
   qsizetype bufferedBytes() const { return lines_.bufferedBytes(); }
 
@@ -41,6 +48,8 @@ class SessionEventParser {
   LineBuffer lines_;
   qsizetype eventBytes_ = 0;  // lines of the current event so far
   bool eventRevokes_ = false;  // the current event holds the revocation line
+  QByteArray eventData_;       // the current event's last "data:" line
+  QString reason_;
   bool refused_ = false;
 };
 

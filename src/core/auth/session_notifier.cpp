@@ -197,7 +197,8 @@ QString SessionNotifier::refusedRenewalNotice() {
   return QStringLiteral("Tu sesión terminó porque ya no se pudo renovar. Vuelve a iniciar sesión.");
 }
 
-QString SessionNotifier::revokedSessionNotice() {
+QString SessionNotifier::revokedSessionNotice(const QString& reason) {
+  if (!reason.trimmed().isEmpty()) return QStringLiteral("Tu sesión se cerró. ") + reason.trimmed();
   return QStringLiteral("Tu sesión se cerró porque fue revocada o tu usuario cambió. Vuelve a iniciar sesión.");
 }
 

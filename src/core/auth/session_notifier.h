@@ -71,7 +71,8 @@ class SessionNotifier final : public StateNotifier<SessionState> {
   void acknowledgeEndNotice();
   // Texts of the sessions that end without the user asking.
   static QString refusedRenewalNotice();
-  static QString revokedSessionNotice();
+  // With the server's reason when it gave one (e.g. the account was blocked).
+  static QString revokedSessionNotice(const QString& reason = {});
 
   // Fails with a StateError while a switch runs.
   void beginAccountSwitch();

@@ -50,9 +50,9 @@ const Provider<std::shared_ptr<SessionRevocationMonitor>> sessionRevocationMonit
             const auto current = weakSession.lock();
             return current ? current->state() : SessionState{};
           },
-          [weakSession] {
+          [weakSession](const QString& reason) {
             if (const auto current = weakSession.lock()) {
-              runDetached(current->endSession(SessionNotifier::revokedSessionNotice(),
+              runDetached(current->endSession(SessionNotifier::revokedSessionNotice(reason),
                                               QStringLiteral("el servidor anunció que la sesión fue revocada")));
             }
           });

@@ -11,7 +11,7 @@ namespace tallora {
 using std::chrono::milliseconds;
 
 SessionRevocationMonitor::SessionRevocationMonitor(OpenStream openStream, std::function<SessionState()> currentState,
-                                                   std::function<void()> logout, Clock& clock)
+                                                   Logout logout, Clock& clock)
     : openStream_(std::move(openStream)),
       currentState_(std::move(currentState)),
       logout_(std::move(logout)),
@@ -78,7 +78,7 @@ QCoro::Task<> SessionRevocationMonitor::_listen(std::weak_ptr<HttpStream> stream
       if (!chunk) break;
       lastChunkAt_ = clock_.now();
       const bool revoked = parser_.feed(*chunk);
-      if (revoked) logout_();
+      if (revoked) logout_(parser_.revocationReason());
       if (!self || generation != generation_) co_return;
     }
   } catch (...) {

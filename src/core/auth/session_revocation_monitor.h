@@ -33,8 +33,11 @@ class SessionRevocationMonitor : public QObject {
   // Opens the stream of one user (the reply's headers have arrived).
   using OpenStream = std::function<QCoro::Task<std::shared_ptr<HttpStream>>(QString userId)>;
 
-  SessionRevocationMonitor(OpenStream openStream, std::function<SessionState()> currentState,
-                           std::function<void()> logout, Clock& clock = systemClock());
+  // Ends the session; the reason is the server's (empty when it gave none).
+  using Logout = std::function<void(const QString& reason)>;
+
+  SessionRevocationMonitor(OpenStream openStream, std::function<SessionState()> currentState, Logout logout,
+                           Clock& clock = systemClock());
   ~SessionRevocationMonitor() override;
 
   QCoro::Task<> sync(SessionState state);
@@ -55,7 +58,7 @@ class SessionRevocationMonitor : public QObject {
 
   OpenStream openStream_;
   std::function<SessionState()> currentState_;
-  std::function<void()> logout_;
+  Logout logout_;
   Clock& clock_;
   std::shared_ptr<HttpStream> stream_;
   std::unique_ptr<TimerHandle> reconnectTimer_;

@@ -3,6 +3,7 @@
 #include "core/auth/jwt_utils.h"
 #include "core/auth/session_refusal.h"
 #include "core/network/http/http_client.h"
+#include "core/network/http/http_response.h"
 #include "core/network/refresh_token_service.h"
 #include "core/storage/secure_storage_service.h"
 #include "core/time/clock.h"
@@ -32,11 +33,12 @@ bool AuthInterceptor::isPublicPath(const QString& path) {
 AuthInterceptor::AuthInterceptor(std::shared_ptr<SecureStorageService> storage,
                                  std::shared_ptr<RefreshTokenService> refreshTokenService,
                                  TokensRenewedCallback onTokensRenewed, Clock& clock,
-                                 RenewalRefusedCallback onRenewalRefused)
+                                 RenewalRefusedCallback onRenewalRefused, AccountRefusedCallback onAccountRefused)
     : storage_(std::move(storage)),
       refreshTokenService_(std::move(refreshTokenService)),
       onTokensRenewed_(std::move(onTokensRenewed)),
       onRenewalRefused_(std::move(onRenewalRefused)),
+      onAccountRefused_(std::move(onAccountRefused)),
       clock_(clock) {}
 
 QCoro::Task<RequestInterception> AuthInterceptor::onRequest(HttpRequestOptions options) {
@@ -78,6 +80,19 @@ QCoro::Task<RequestInterception> AuthInterceptor::onRequest(HttpRequestOptions o
 QCoro::Task<ErrorInterception> AuthInterceptor::onError(HttpTransportError error) {
   const auto self = shared_from_this();
   const std::optional<HttpResponse>& response = error.response();
+  if (response && !isPublicPath(error.request().path)) {
+    if (const std::optional<QString> reason = accountRefusalReason(*response)) {
+      // No renewal can help an account the server no longer accepts. Only the
+      // stored session ends: a late reply to an account since left says
+      // nothing of the one in use.
+      const std::optional<QString> stored = co_await self->storage_->getAccessToken();
+      const std::optional<QString> sent = error.request().headers.value(kAuthorization);
+      if (self->onAccountRefused_ && isPresent(stored) && sent == bearer(stored->trimmed())) {
+        co_await self->onAccountRefused_(*reason);
+      }
+      co_return ErrorInterception::next(std::move(error));
+    }
+  }
   if (!response || response->statusCode != 401 || isPublicPath(error.request().path) ||
       error.request().extra.value(kRetryMarker).toBool()) {
     co_return ErrorInterception::next(std::move(error));
@@ -142,9 +157,16 @@ QCoro::Task<std::optional<QString>> AuthInterceptor::_performRefresh() {
     // A refusal of the tokens still stored means the server no longer knows
     // this session (it forgot it, or revoked it): end it instead of letting
     // every request fail the same way. Tokens renewed meanwhile are not ours to end.
-    if (isSessionRefused(failure) && self->onRenewalRefused_) {
+    const std::optional<QString> accountRefused = accountRefusalReason(failure);
+    if (isSessionRefused(failure) && (self->onRenewalRefused_ || (accountRefused && self->onAccountRefused_))) {
       const std::optional<QString> current = co_await self->storage_->getRefreshToken();
-      if (current.value_or(QString()).trimmed() == usedRefreshToken) co_await self->onRenewalRefused_();
+      if (current.value_or(QString()).trimmed() == usedRefreshToken) {
+        if (accountRefused && self->onAccountRefused_) {
+          co_await self->onAccountRefused_(*accountRefused);
+        } else if (self->onRenewalRefused_) {
+          co_await self->onRenewalRefused_();
+        }
+      }
     }
     std::rethrow_exception(failure);
   }

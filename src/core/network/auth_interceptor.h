@@ -31,6 +31,10 @@ class AuthInterceptor final : public HttpInterceptor, public std::enable_shared_
   // refusal: every later request would be refused too); the session ends
   // there (SessionNotifier::endRefusedSession). Same rules as above.
   using RenewalRefusedCallback = std::function<QCoro::Task<>()>;
+  // Awaited when the server refuses the account itself (blocked or disabled
+  // since it signed in) on a request or a renewal of the stored session, with
+  // the server's reason; the session ends there. Same rules as above.
+  using AccountRefusedCallback = std::function<QCoro::Task<>(QString reason)>;
 
   // Set on a request's extra once it has been retried.
   static inline const QString kRetryMarker = QStringLiteral("__auth_retry__");
@@ -39,7 +43,8 @@ class AuthInterceptor final : public HttpInterceptor, public std::enable_shared_
 
   AuthInterceptor(std::shared_ptr<SecureStorageService> storage,
                   std::shared_ptr<RefreshTokenService> refreshTokenService, TokensRenewedCallback onTokensRenewed,
-                  Clock& clock, RenewalRefusedCallback onRenewalRefused = {});
+                  Clock& clock, RenewalRefusedCallback onRenewalRefused = {},
+                  AccountRefusedCallback onAccountRefused = {});
 
   QCoro::Task<RequestInterception> onRequest(HttpRequestOptions options) override;
   QCoro::Task<ErrorInterception> onError(HttpTransportError error) override;
@@ -56,6 +61,7 @@ class AuthInterceptor final : public HttpInterceptor, public std::enable_shared_
   std::shared_ptr<RefreshTokenService> refreshTokenService_;
   TokensRenewedCallback onTokensRenewed_;
   RenewalRefusedCallback onRenewalRefused_;
+  AccountRefusedCallback onAccountRefused_;
   Clock& clock_;
   PendingResult<std::optional<QString>> inFlight_;
 };

@@ -21,6 +21,13 @@ QCoro::Task<> endRefusedSession(Ref ref) {
   co_await session->endRefusedSession();
 }
 
+// Ends the session of an account the server no longer accepts, with its reason.
+QCoro::Task<> endRefusedAccount(Ref ref, QString reason) {
+  const std::shared_ptr<SessionNotifier> session = ref.read(sessionProvider);
+  co_await session->endSession(SessionNotifier::revokedSessionNotice(reason),
+                               QStringLiteral("el servidor rechazó la cuenta: ") + reason);
+}
+
 }  // namespace
 
 const Provider<std::shared_ptr<RefreshApiClient>> refreshApiClientProvider{
@@ -35,7 +42,8 @@ const Provider<std::shared_ptr<AuthInterceptor>> authInterceptorProvider{
     QStringLiteral("authInterceptorProvider"), [](Ref& ref) {
       return std::make_shared<AuthInterceptor>(ref.read(secureStorageProvider), ref.read(refreshTokenServiceProvider),
                                                [ref]() { return synchronizeSessionTokens(ref); }, systemClock(),
-                                               [ref]() { return endRefusedSession(ref); });
+                                               [ref]() { return endRefusedSession(ref); },
+                                               [ref](QString reason) { return endRefusedAccount(ref, std::move(reason)); });
     }};
 
 const Provider<std::shared_ptr<ApiClient>> apiClientProvider{

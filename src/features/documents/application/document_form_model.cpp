@@ -61,13 +61,14 @@ const QString DocumentFormModel::kTenantChanged = QStringLiteral(
 DocumentFormModel::DocumentFormModel(ElectronicDocumentKind kind, InvoiceDetail invoice, Services services,
                                      QObject* parent)
     : QObject(parent), kind_(kind), invoice_(std::move(invoice)), services_(std::move(services)) {
-  const QString today = services_.clock->now().date().toString(Qt::ISODate);
+  const QString today = services_.clock->now().toLocalTime().date().toString(Qt::ISODate);
   fields_ = {
       {QStringLiteral("emissionDate"), today},
       {QStringLiteral("ptoEmissionId"), invoice_.ptoEmissionId},
       {QStringLiteral("startDate"), today},
       {QStringLiteral("endDate"), today},
-      {QStringLiteral("documentDate"), invoice_.emissionDate.date().toString(Qt::ISODate)},
+      // The invoice's day in the shop, whatever zone its stamp was written in.
+      {QStringLiteral("documentDate"), invoice_.emissionDate.toLocalTime().date().toString(Qt::ISODate)},
       // Establishment, emission point and sequential of a 49-digit access key.
       {QStringLiteral("documentNumber"), invoice_.accessKey.size() == 49 ? invoice_.accessKey.mid(24, 15) : QString()},
       {QStringLiteral("authorizationNumber"), invoice_.authorizationNumber},

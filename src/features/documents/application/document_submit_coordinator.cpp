@@ -68,7 +68,9 @@ void checkRecord(const DocumentFormData& data, const QDateTime& now) {
   }
   check(data.emissionDate <= now, "La fecha de emisión no puede ser futura.");
   if (data.kind == Kind::credit || data.kind == Kind::debit || data.kind == Kind::guide) {
-    check(data.emissionDate >= data.invoiceDate.date().startOfDay(), "La emisión no puede ser anterior a la factura.");
+    // Days are the shop's: an invoice stamped in UTC late in the evening is still today's.
+    check(data.emissionDate >= data.invoiceDate.toLocalTime().date().startOfDay(),
+          "La emisión no puede ser anterior a la factura.");
   }
   if (data.kind == Kind::guide && data.transport) {
     check(data.transport->endDate >= data.transport->startDate,

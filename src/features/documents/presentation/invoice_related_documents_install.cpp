@@ -4,6 +4,7 @@
 #include "core/providers/provider_container.h"
 #include "features/billing/invoice/presentation/invoice_related_documents.h"
 #include "features/documents/presentation/widgets/invoice_document_actions.h"
+#include "features/documents/presentation/widgets/invoice_related_documents_list.h"
 
 namespace tallora {
 namespace {
@@ -15,6 +16,9 @@ class DocumentsOfInvoice final : public InvoiceRelatedDocuments {
   }
   void showRelatedDocumentsSheet(QWidget* context, const InvoiceDetail& detail) override {
     runDetached(tallora::showRelatedDocumentsSheet(context, detail));
+  }
+  QWidget* createRelatedDocumentsList(const InvoiceDetail& detail, QWidget* parent) override {
+    return new InvoiceRelatedDocumentsList(detail, parent);
   }
 };
 

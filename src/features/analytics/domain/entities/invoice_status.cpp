@@ -35,7 +35,9 @@ constexpr std::array<StatusEntry, 17> kStatuses{{
 }  // namespace
 
 InvoiceStatus InvoiceStatus::fromApi(const QString& word) {
-  const QString normalized = word.trimmed().toUpper();
+  // The tax authority writes some words with blanks ("NO AUTORIZADO") where
+  // the server joins them with "_": both read alike.
+  const QString normalized = word.trimmed().toUpper().replace(u' ', u'_');
   if (normalized.isEmpty()) return desconocido;
   for (std::size_t i = 0; i + 1 < kStatuses.size(); ++i) {
     if (normalized == QLatin1String(kStatuses[i].api)) return static_cast<Value>(i);

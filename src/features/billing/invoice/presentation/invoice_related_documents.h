@@ -19,6 +19,8 @@ class InvoiceRelatedDocuments {
   virtual QWidget* createTitleBarActions(const InvoiceDetail& detail, QWidget* parent) = 0;
   // The narrow layout's sheet of related documents, opened from `context`.
   virtual void showRelatedDocumentsSheet(QWidget* context, const InvoiceDetail& detail) = 0;
+  // The detail's section listing the documents issued against the invoice.
+  virtual QWidget* createRelatedDocumentsList(const InvoiceDetail& detail, QWidget* parent) = 0;
 };
 
 // None until the app installs one (ProviderContainer::overrideProvider).

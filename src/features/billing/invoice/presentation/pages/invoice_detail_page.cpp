@@ -408,6 +408,17 @@ void InvoiceDetailPage::renderDetail() {
   }
   contentColumn_->addWidget(summary);
 
+  // What was issued from this invoice (credit notes and the rest), when the app offers them.
+  if (ProviderContainer* container = ProviderScope::maybeOf(this)) {
+    if (const auto related = container->read(invoiceRelatedDocumentsProvider)) {
+      QFrame* documents = card(content_);
+      auto* documentsColumn = new QVBoxLayout(documents);
+      documentsColumn->setContentsMargins(0, 0, 0, 0);
+      if (QWidget* list = related->createRelatedDocumentsList(d, documents)) documentsColumn->addWidget(list);
+      contentColumn_->addWidget(documents);
+    }
+  }
+
   // Fiscal details and the tax authority's history, side by side.
   // Side by side, or one under the other while the document panel takes the room.
   auto* lower = new QBoxLayout(QBoxLayout::LeftToRight);
