@@ -160,7 +160,7 @@ void SpeechDecoderWorker::finish(quint64 run, bool deliver) {
 std::vector<qint16> SpeechDecoderWorker::dithered(const std::vector<qint16>& samples) {
   std::vector<qint16> out(samples.size());
   for (size_t i = 0; i < samples.size(); ++i) {
-    // Triangular noise of ±kDitherAmplitude: the sum of two uniform draws.
+    // Triangular noise of ±kDitherAmplitude: the difference of two uniform draws.
     ditherState_ = ditherState_ * 1664525u + 1013904223u;
     const int first = int(ditherState_ >> 16) % (kDitherAmplitude + 1);
     ditherState_ = ditherState_ * 1664525u + 1013904223u;

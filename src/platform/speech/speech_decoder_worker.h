@@ -58,12 +58,12 @@ class SpeechDecoderWorker final : public QObject {
   std::vector<qint16> replay_;
 
   // A line of exact zeros (a noise gate, a muted or virtual input; never a
-  // real microphone's room) leaves the decoder's noise estimate and speech
-  // detection nothing to measure: the frames' energy falls to the floor, the
-  // running mean of the spectrum is dragged with it and the words after such
-  // a stretch are misheard. A faint noise, about -75 dBFS, far under any
-  // room's, goes under every sample, the same on every line.
-  static constexpr int kDitherAmplitude = 100;
+  // real microphone's room), and the empty bands of a synthetic voice, leave
+  // the decoder's noise estimate, speech detection and spectrum nothing to
+  // measure: it mishears most words. A faint noise (about -61 dBFS, under a
+  // quiet room's -55) goes under every sample, the same on every line; at
+  // -58 dBFS it began to cover short words over a room's noise ("dos").
+  static constexpr int kDitherAmplitude = 70;
   std::vector<qint16> dithered(const std::vector<qint16>& samples);
   quint32 ditherState_ = 1;
 
