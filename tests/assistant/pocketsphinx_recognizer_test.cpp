@@ -217,6 +217,35 @@ TEST(PocketsphinxRecognizerTest, HearsTheAssistantsRequestsWithItsOwnVocabulary)
   EXPECT_GE(accuracy, 0.6);
 }
 
+// A company's legal form is part of its name, never a word said alone: as one
+// it took the place of "cero" in a dictated number.
+TEST(AssistantVocabularyTest, ACompanysLegalFormIsNoNameOfItsOwn) {
+  const SpeechVocabulary vocabulary = AssistantVocabulary::build({u"Distribuidora Mora Cía. Ltda."_s});
+  EXPECT_EQ(vocabulary.names, (QStringList{u"Distribuidora Mora Cía. Ltda."_s, u"distribuidora"_s, u"mora"_s}));
+}
+
+// A line of exact zeros around the voice (a noise gate, a virtual input) is
+// heard as well as a quiet room.
+TEST(PocketsphinxRecognizerTest, HearsTheCommandsOnALineOfDigitalSilence) {
+  if (!haveModel()) GTEST_SKIP() << "no acoustic model";
+  QTemporaryDir folder;
+  Listening listening;
+  ASSERT_TRUE(listening.initialize());
+  int wordsRight = 0;
+  int words = 0;
+  for (const testing::SpokenCommand& command : testing::spokenCommands()) {
+    const QString path = folder.filePath(u"%1-%2.wav"_s.arg(command.voice).arg(qHash(command.sentence)));
+    if (!testing::speakToWav(command.voice, command.sentence, path)) GTEST_SKIP() << "espeak-ng is missing";
+    listening.heard.clear();
+    listening.listen();
+    listening.microphone->play(testing::withSilence(testing::readWavAt16k(path)));
+    awaitTask(listening.recognizer->stop());
+    wordsRight += testing::wordsRight(command.sentence, listening.heard.words);
+    words += int(command.sentence.split(u' ').size());
+  }
+  EXPECT_GE(double(wordsRight) / words, 0.9);
+}
+
 TEST(PocketsphinxRecognizerTest, WithoutAMicrophoneTheRunNeverStarts) {
   struct NoMicrophone final : AudioCapture {
     bool start(int, SamplesHandler) override { return false; }

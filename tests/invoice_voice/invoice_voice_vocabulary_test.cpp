@@ -81,12 +81,13 @@ TEST(InvoiceVoiceVocabularyTest, TheRecognisersWordsReadAsTheSaleMeansThem) {
   }
 }
 
-// A name is said up to its first figure, or whole; a product also by its first word.
+// A name is said up to its first figure or its unit, or whole; a product also by its first word.
 TEST(InvoiceVoiceVocabularyTest, NamesAsTheyAreSaid) {
-  const SpeechVocabulary vocabulary =
-      InvoiceVoiceVocabulary::build({u"Arroz Flor 2 kg"_s, u"Cola 1,5 L"_s}, {u"Consumidor Final"_s});
-  EXPECT_EQ(vocabulary.names, (QStringList{u"arroz"_s, u"arroz flor"_s, u"arroz flor kg"_s, u"cola"_s, u"cola l"_s,
-                                           u"consumidor final"_s}));
+  const SpeechVocabulary vocabulary = InvoiceVoiceVocabulary::build(
+      {u"Arroz Flor 2 kg"_s, u"Cola 1,5 L"_s, u"Tomate riñón kg"_s}, {u"Consumidor Final"_s});
+  EXPECT_EQ(vocabulary.names,
+            (QStringList{u"arroz"_s, u"arroz flor"_s, u"arroz flor kg"_s, u"cola"_s, u"cola l"_s, u"tomate"_s,
+                         u"tomate riñón"_s, u"tomate riñón kg"_s, u"consumidor final"_s}));
 }
 
 // A recogniser without sentence grammars (the Windows one) hears the words of

@@ -94,6 +94,16 @@ inline std::vector<qint16> withRoomNoise(const std::vector<qint16>& speech, size
   return audio;
 }
 
+// `speech` as a line that delivers digital silence around the voice (a
+// microphone with a noise gate, a muted input, a virtual one): exact zeros for
+// `margin` samples before and after it.
+inline std::vector<qint16> withSilence(const std::vector<qint16>& speech, size_t margin = 4800) {
+  std::vector<qint16> audio(margin, 0);
+  audio.insert(audio.end(), speech.begin(), speech.end());
+  audio.insert(audio.end(), margin, 0);
+  return audio;
+}
+
 // Commands of the assistant and the sale, each with the voice that says it,
 // and what the recogniser is told it may hear.
 struct SpokenCommand {

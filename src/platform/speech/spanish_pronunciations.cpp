@@ -75,7 +75,10 @@ QStringList SpanishPronunciations::phonesForIpa(const QString& ipa) {
     bool matched = false;
     for (const auto& [symbol, mapped] : ipaTable()) {
       if (QStringView(ipa).mid(at).startsWith(symbol)) {
-        phones << mapped;
+        for (const QString& phone : mapped) {
+          // A doubled sound is one longer sound ("ʝʝ", "oo"): the model's phones carry no length.
+          if (phones.isEmpty() || phones.last() != phone) phones << phone;
+        }
         at += symbol.size();
         matched = true;
         break;

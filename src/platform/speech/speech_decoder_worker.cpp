@@ -113,8 +113,9 @@ void SpeechDecoderWorker::process(quint64 run, const std::vector<qint16>& sample
   for (const qint16 sample : samples) sum += double(sample) * double(sample);
   emit soundLevel(run, 20 * std::log10(std::sqrt(sum / double(samples.size())) + 1));
 
-  decoder_->ps.processRaw(decoder_->decoder, samples.data(), samples.size(), FALSE, FALSE);
-  if (!meanLearnt_ && qint64(replay_.size()) < kMaxReplaySamples) replay_.insert(replay_.end(), samples.begin(), samples.end());
+  const std::vector<qint16> heard = dithered(samples);
+  decoder_->ps.processRaw(decoder_->decoder, heard.data(), heard.size(), FALSE, FALSE);
+  if (!meanLearnt_ && qint64(replay_.size()) < kMaxReplaySamples) replay_.insert(replay_.end(), heard.begin(), heard.end());
   samplesInRun_ += qint64(samples.size());
   if (decoder_->ps.inSpeech(decoder_->decoder)) {
     heardSpeech_ = true;
@@ -154,6 +155,19 @@ void SpeechDecoderWorker::finish(quint64 run, bool deliver) {
   replay_ = {};
   const QString words = deliver ? decoder_->grammar.toText(hypothesis()) : QString();
   emit finished(run, words, heardSpeech_, words.isEmpty() ? 0 : confidence());
+}
+
+std::vector<qint16> SpeechDecoderWorker::dithered(const std::vector<qint16>& samples) {
+  std::vector<qint16> out(samples.size());
+  for (size_t i = 0; i < samples.size(); ++i) {
+    // Triangular noise of ±kDitherAmplitude: the difference of two uniform draws.
+    ditherState_ = ditherState_ * 1664525u + 1013904223u;
+    const int first = int(ditherState_ >> 16) % (kDitherAmplitude + 1);
+    ditherState_ = ditherState_ * 1664525u + 1013904223u;
+    const int second = int(ditherState_ >> 16) % (kDitherAmplitude + 1);
+    out[i] = qint16(std::clamp(int(samples[i]) + first - second, -32768, 32767));
+  }
+  return out;
 }
 
 QString SpeechDecoderWorker::hypothesis() const {

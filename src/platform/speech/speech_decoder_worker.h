@@ -28,8 +28,8 @@ class SpeechDecoderWorker final : public QObject {
   // and opens an utterance; answers with `started`.
   void begin(quint64 run, const SpeechVocabulary& vocabulary, bool vocabularyChanged, SpeechListenOptions options);
   void process(quint64 run, const std::vector<qint16>& samples);
-  // Closes the utterance; answers with `finished`, with the words only when
-  // `deliver` is set.
+  // Closes the utterance; answers with `finished`, with the words and their
+  // confidence only when `deliver` is set.
   void finish(quint64 run, bool deliver);
 
  signals:
@@ -56,6 +56,16 @@ class SpeechDecoderWorker final : public QObject {
   static constexpr qint64 kMaxReplaySamples = 30 * kSampleRate;
   bool meanLearnt_ = false;
   std::vector<qint16> replay_;
+
+  // A line of exact zeros (a noise gate, a muted or virtual input; never a
+  // real microphone's room), and the empty bands of a synthetic voice, leave
+  // the decoder's noise estimate, speech detection and spectrum nothing to
+  // measure: it mishears most words. A faint noise (about -61 dBFS, under a
+  // quiet room's -55) goes under every sample, the same on every line; at
+  // -58 dBFS it began to cover short words over a room's noise ("dos").
+  static constexpr int kDitherAmplitude = 70;
+  std::vector<qint16> dithered(const std::vector<qint16>& samples);
+  quint32 ditherState_ = 1;
 
   QString modelPath_;
   std::unique_ptr<Decoder> decoder_;

@@ -11,6 +11,15 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// The abbreviations of a company's legal form ("Cía. Ltda.", "S.A."): part of
+// a name as written, never a word said alone. Short and everywhere, they
+// competed with the number words in the slots where both may stand ("cero"
+// heard as "cía").
+bool isLegalForm(const QString& word) {
+  static const QStringList forms{u"cia"_s, u"ltda"_s, u"sas"_s, u"sa"_s, u"ca"_s};
+  return forms.contains(SpeechGrammarBuilder::tokenFor(word));
+}
+
 bool isPlainAscii(const QString& text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
 }
@@ -30,7 +39,7 @@ SpeechVocabulary AssistantVocabulary::build(const QStringList& customerNames) {
     if (whole.isEmpty()) continue;
     names << whole;
     for (const QString& word : SpeechGrammarBuilder::spokenWords(whole)) {
-      if (word.size() >= 3) names << word;
+      if (word.size() >= 3 && !isLegalForm(word)) names << word;
     }
   }
   names.removeDuplicates();

@@ -106,8 +106,12 @@ QStringList InvoiceVoiceVocabulary::partsOf(const QString& name) {
     if (std::ranges::any_of(word, [](QChar c) { return c.isDigit(); })) break;
     said << word;
   }
+  // Nor is a unit of measure at its end said: "Tomate riñón kg" is "tomate riñón".
+  static const QStringList units{u"kg"_s, u"g"_s, u"gr"_s, u"l"_s, u"ml"_s, u"mg"_s, u"lb"_s, u"und"_s};
+  QStringList withoutUnit = said;
+  while (withoutUnit.size() > 1 && units.contains(withoutUnit.last().toLower())) withoutUnit.removeLast();
   QStringList parts;
-  for (const QString& text : {said.join(u' '), name}) {
+  for (const QString& text : {withoutUnit.join(u' '), said.join(u' '), name}) {
     const QString spoken = SpeechGrammarBuilder::spokenWords(text).join(u' ');
     if (!spoken.isEmpty() && !parts.contains(spoken)) parts << spoken;
   }
