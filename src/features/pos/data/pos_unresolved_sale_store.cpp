@@ -7,9 +7,9 @@
 namespace tallora {
 namespace {
 
-QJsonValue optionalText(const std::optional<QString>& text) { return text ? QJsonValue(*text) : QJsonValue(); }
+QJsonValue unresolvedText(const std::optional<QString>& text) { return text ? QJsonValue(*text) : QJsonValue(); }
 
-std::optional<QString> readOptionalText(const QJsonValue& value) {
+std::optional<QString> readUnresolvedText(const QJsonValue& value) {
   if (!value.isString()) return std::nullopt;
   return value.toString();
 }
@@ -22,15 +22,15 @@ QString PosUnresolvedSaleStore::toText(const PosUnresolvedSale& sale) {
   for (const PosItem& item : draft.items) {
     items.append(QJsonObject{{"productId", item.productId},
                              {"name", item.name},
-                             {"codeMain", optionalText(item.codeMain)},
-                             {"codeAuxiliar", optionalText(item.codeAuxiliar)},
+                             {"codeMain", unresolvedText(item.codeMain)},
+                             {"codeAuxiliar", unresolvedText(item.codeAuxiliar)},
                              {"quantity", item.quantity},
                              {"unitPrice", item.unitPrice}});
   }
   QJsonObject json{{"tenantId", sale.tenantId},
                    {"idempotencyKey", sale.idempotencyKey},
-                   {"ptoEmissionId", optionalText(draft.ptoEmissionId)},
-                   {"customerId", optionalText(draft.customerId)},
+                   {"ptoEmissionId", unresolvedText(draft.ptoEmissionId)},
+                   {"customerId", unresolvedText(draft.customerId)},
                    {"paymentMethod", draft.paymentMethod.apiValue()},
                    {"term", draft.term},
                    {"tip", draft.tip},
@@ -59,8 +59,8 @@ std::optional<PosUnresolvedSale> PosUnresolvedSaleStore::fromText(const QString&
     return std::nullopt;
   }
   PosDraft& draft = sale.draft;
-  draft.ptoEmissionId = readOptionalText(json.value("ptoEmissionId"));
-  draft.customerId = readOptionalText(json.value("customerId"));
+  draft.ptoEmissionId = readUnresolvedText(json.value("ptoEmissionId"));
+  draft.customerId = readUnresolvedText(json.value("customerId"));
   try {
     draft.paymentMethod = InvoicePaymentMethod::fromApiValue(json.value("paymentMethod").toString());
   } catch (...) {
@@ -73,7 +73,7 @@ std::optional<PosUnresolvedSale> PosUnresolvedSaleStore::fromText(const QString&
     const QJsonObject line = value.toObject();
     if (!line.value("quantity").isDouble() || !line.value("unitPrice").isDouble()) return std::nullopt;
     draft.items.append(PosItem{line.value("productId").toString(), line.value("name").toString(),
-                               readOptionalText(line.value("codeMain")), readOptionalText(line.value("codeAuxiliar")),
+                               readUnresolvedText(line.value("codeMain")), readUnresolvedText(line.value("codeAuxiliar")),
                                line.value("quantity").toDouble(), line.value("unitPrice").toDouble()});
   }
   // Only what could have gone out as a creation.
