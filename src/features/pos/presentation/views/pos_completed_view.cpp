@@ -106,6 +106,11 @@ PosCompletedView::PosCompletedView(QWidget* parent)
   total_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @onSurface; font-size: 46px; font-weight: 800; }"), column_);
   total_->setAlignment(Qt::AlignCenter);
   layout->addWidget(total_);
+  auto* usd = posThemedLabel(QStringLiteral("USD"), QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 13px; "
+                                                                   "font-weight: 600; }"),
+                             column_);
+  usd->setAlignment(Qt::AlignCenter);
+  layout->addWidget(usd);
   resolved_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @onSurface; background: @accentFaint; "
                                                       "border-radius: 12px; padding: 10px 12px; font-size: 14px; "
                                                       "font-weight: 600; }"),
@@ -126,11 +131,6 @@ PosCompletedView::PosCompletedView(QWidget* parent)
   connect(printerNotice_, &QLabel::linkActivated, this, [this](const QString& route) {
     if (AppNavigator* router = AppNavigator::of(this)) router->go(route);
   });
-  auto* usd = posThemedLabel(QStringLiteral("USD"), QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 13px; "
-                                                                   "font-weight: 600; }"),
-                             column_);
-  usd->setAlignment(Qt::AlignCenter);
-  layout->addWidget(usd);
 
   actions_->setParent(column_);
   auto* actionsLayout = new QVBoxLayout(actions_);
