@@ -56,16 +56,18 @@ QString kind(const QVariant& value) {
   return QString::fromLatin1(value.metaType().name());
 }
 
-TEST(CustomerDisplaySnapshot, TwentyKeysInOrderWithTheirValuesPerState) {
+TEST(CustomerDisplaySnapshot, KeysInOrderWithTheirValuesPerState) {
   const QStringList keys{"version",   "status",    "isProcessing", "isCompleted", "customerId",
                          "customerName", "customerIdentification", "customerIdentificationType",
                          "hasCustomer", "items",     "itemCount",    "hasItems",    "subtotal",
-                         "iva",       "discount",  "total",        "isQuoting",   "hasQuote",
-                         "hasInvoice", "invoiceSequential"};
+                         "iva",       "discount",  "total",        "ice",         "irbpnr",
+                         "tip",       "isQuoting", "hasQuote",     "hasInvoice",  "invoiceSequential"};
 
   // A sale of 4.23 taxed at 15% and 6.00 at 0%, 0.84 below the catalogue's
-  // prices: the display's subtotal is the sale before IVA and discount, so
-  // Subtotal + IVA - Descuento = TOTAL on screen (11.07 + 0.63 - 0.84 = 10.86).
+  // prices: the display's subtotal is the sale before taxes and discount, so
+  // Subtotal - Descuento + IVA = TOTAL on screen (11.07 - 0.84 + 0.63 = 10.86).
+  // Before a quote there are no sums at all: the lines' prices are not what
+  // the customer pays.
   InvoiceQuote quote;
   quote.subtotal = 4.23;
   quote.subtotal0 = 6;
@@ -96,11 +98,11 @@ TEST(CustomerDisplaySnapshot, TwentyKeysInOrderWithTheirValuesPerState) {
     QStringList expected;
   } cases[] = {
       {"idle", idle, std::nullopt,
-       {"IDLE", "false", "false", "false", "draft-customer", "null", "int 0", "int 0", "int 0", "int 0", "false",
-        "false"}},
+       {"IDLE", "false", "false", "false", "draft-customer", "null", "null null", "null null", "null null",
+        "null null", "false", "false"}},
       {"sale", sale, customer("  Ana Pérez ", " 1712345678 "),
-       {"SALE", "false", "false", "true", "cust-1", "Ana Pérez", "double 4", "int 0", "int 0", "double 4", "false",
-        "false"}},
+       {"SALE", "false", "false", "true", "cust-1", "Ana Pérez", "null null", "null null", "null null", "null null",
+        "false", "false"}},
       {"processing", processing, customer("   ", "1712345678"),
        {"PROCESSING", "true", "false", "true", "cust-1", "null", "double 11.07", "double 0.63", "double 0.84",
         "double 10.86", "true", "true"}},

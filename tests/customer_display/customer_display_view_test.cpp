@@ -68,9 +68,10 @@ TEST(CustomerDisplaySteps, AmountsFallBackAsTheCustomerShouldSeeThem) {
                    {"p2", "Queso", std::nullopt, std::nullopt, 0.5, 4}};
     PosDisplayProductsStep products(state, &root);
     EXPECT_EQ(textOf(products, "productsLabel"), "2 productos agregados");
-    EXPECT_EQ(textOf(products, "summarySubtotal"), "$5.00");  // the lines' own sum
-    EXPECT_EQ(textOf(products, "summaryTotal"), "$5.00");
-    EXPECT_EQ(textOf(products, "summaryIva"), "$0.00");
+    // Not quoted yet: no sums (the lines' own sum is not what is paid).
+    EXPECT_EQ(textOf(products, "summarySubtotal"), "<none>");
+    EXPECT_EQ(textOf(products, "summaryIva"), "<none>");
+    EXPECT_EQ(textOf(products, "summaryTotal"), "Calculando…");
     EXPECT_EQ(textOf(products, "summaryDiscount"), "<none>");
     EXPECT_EQ(textOf(products, "summaryCustomer"), "<none>");
     const QList<QLabel*> details = products.findChildren<QLabel*>("lineDetail");
@@ -87,7 +88,14 @@ TEST(CustomerDisplaySteps, AmountsFallBackAsTheCustomerShouldSeeThem) {
     products.setState(state);
     EXPECT_EQ(textOf(products, "summarySubtotal"), "$10.00");
     EXPECT_EQ(textOf(products, "summaryDiscount"), "-$0.25");
+    EXPECT_EQ(textOf(products, "summaryIrbpnr"), "<none>");
     EXPECT_EQ(textOf(products, "summaryTotal"), "$11.25");
+    // A charge besides IVA on a row of its own.
+    state.irbpnr = 0.06;
+    state.total = 11.31;
+    products.setState(state);
+    EXPECT_EQ(textOf(products, "summaryIrbpnr"), "$0.06");
+    EXPECT_EQ(textOf(products, "summaryTotal"), "$11.31");
     EXPECT_EQ(textOf(products, "summaryCustomer"), "Ana");
 
     PosCustomerDisplayState bare;

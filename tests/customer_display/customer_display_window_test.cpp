@@ -68,11 +68,33 @@ TEST_F(CustomerDisplayWindowTest, OpenedDisplayFollowsTheSale) {
   EXPECT_EQ(state.version, 3);
   EXPECT_TRUE(state.hasCustomer);
   EXPECT_EQ(state.customerName, customerRecord(0).name.trimmed());
-  EXPECT_DOUBLE_EQ(*state.subtotal, localSum());
-  EXPECT_DOUBLE_EQ(*state.total, localSum());
-  EXPECT_EQ(state.iva, 0.0);
+  // Not quoted yet: no sums, rather than the lines' prices as if they were the total.
+  EXPECT_FALSE(state.subtotal);
+  EXPECT_FALSE(state.iva);
+  EXPECT_FALSE(state.total);
   EXPECT_FALSE(state.hasQuote);
   EXPECT_EQ(page()->view()->step(), PosCustomerDisplayView::Step::products);
+
+  // Quoted: the cashier's figures, each charge on its own row, adding up to the total.
+  const std::optional<InvoiceQuote> quote = awaitTask(pos()->quote());
+  ASSERT_TRUE(quote);
+  ASSERT_GT(quote->valueIrbpnr, 0);
+  ASSERT_TRUE(waitFor([&] { return shown().hasQuote && !sync->isSending(); }));
+  const PosCustomerDisplayState quoted = shown();
+  EXPECT_NEAR(*quoted.subtotal, quote->totalWithoutTaxes + quote->totalDiscount, 0.001);
+  EXPECT_NEAR(*quoted.subtotal, localSum(), 0.001);  // the lines, before taxes
+  EXPECT_DOUBLE_EQ(*quoted.iva, quote->valueIva);
+  EXPECT_DOUBLE_EQ(*quoted.irbpnr, quote->valueIrbpnr);
+  EXPECT_DOUBLE_EQ(*quoted.total, quote->totalValue);
+  EXPECT_NEAR(*quoted.subtotal - quoted.discount.value_or(0) + *quoted.iva + quoted.ice.value_or(0) + *quoted.irbpnr +
+                  quoted.tip.value_or(0),
+              *quoted.total, 0.001);
+
+  // A change drops the quote: the display drops its sums with it.
+  flow()->setProductQuantity(draft().items.at(0).productId, 5);
+  ASSERT_TRUE(waitFor([&] { return shown().items.at(0).quantity == 5 && !sync->isSending(); }));
+  EXPECT_FALSE(shown().total);
+  EXPECT_FALSE(shown().hasQuote);
 }
 
 TEST_F(CustomerDisplayWindowTest, ChangesDuringADeliveryCollapseIntoOneFollowUp) {
@@ -89,7 +111,7 @@ TEST_F(CustomerDisplayWindowTest, ChangesDuringADeliveryCollapseIntoOneFollowUp)
   QCoreApplication::processEvents();
   EXPECT_EQ(updatesReceived(log), 2);
   EXPECT_EQ(shown().items.at(0).quantity, 13);
-  EXPECT_DOUBLE_EQ(*shown().total, localSum());
+  EXPECT_FALSE(shown().total);
 }
 
 TEST_F(CustomerDisplayWindowTest, DisplayOpenedMidSaleShowsItAtOnce) {

@@ -3,6 +3,7 @@
 #include "features/pos/presentation/views/pos_customer_step.h"
 #include "features/pos/presentation/views/pos_mobile_view.h"
 #include "features/pos/presentation/views/pos_products_step.h"
+#include "features/pos/presentation/widgets/pos_product_item_card.h"
 #include "features/pos/presentation/widgets/pos_product_picker.h"
 #include "pos/pos_app_fixture.h"
 #include "presentation/widgets/swipe_to_confirm.h"
@@ -74,15 +75,26 @@ class PosNarrowEndToEnd : public PosAppFixture {
     EXPECT_EQ(step->countText(), QStringLiteral("2 productos  ·  USD"));
     EXPECT_EQ(step->customerName(), flow()->state().customer->name);
     EXPECT_EQ(step->totalText(), QStringLiteral("$") + QString::number(sale().quote->totalValue, 'f', 2));
+    // One basis throughout: the cart's lines before taxes make the subtotal,
+    // each tax on its own row (the cola's IRBPNR too), and the rows add up.
     const auto rows = step->summaryRows();
-    ASSERT_EQ(rows.size(), 2);
+    ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].first, "Subtotal");
     EXPECT_EQ(rows[1].first, "IVA");
     EXPECT_EQ(rows[1].second, QStringLiteral("$") + QString::number(sale().quote->valueIva, 'f', 2));
-    // The cart mixes a 0 % line with a taxed one: what the cashier reads adds up.
+    EXPECT_EQ(rows[2].first, "IRBPNR");
+    EXPECT_EQ(rows[2].second, QStringLiteral("$") + QString::number(sale().quote->valueIrbpnr, 'f', 2));
     const auto amount = [](const QString& text) { return QString(text).remove(u'$').toDouble(); };
     ASSERT_GT(sale().quote->subtotal0, 0);
-    EXPECT_NEAR(amount(rows[0].second) + amount(rows[1].second), sale().quote->totalValue, 0.001);
+    ASSERT_GT(sale().quote->valueIrbpnr, 0);
+    double lines = 0;
+    for (PosProductItemCard* card : products->cards()) {
+      EXPECT_TRUE(card->detailText().endsWith(QStringLiteral(" sin impuestos"))) << card->detailText().toStdString();
+      lines += amount(card->amountText());
+    }
+    EXPECT_NEAR(lines, amount(rows[0].second), 0.001);
+    EXPECT_NEAR(amount(rows[0].second) + amount(rows[1].second) + amount(rows[2].second), sale().quote->totalValue,
+                0.001);
     shot(QStringLiteral("4-sheet"));
 
     SwipeToConfirm* swipe = step->swipe();

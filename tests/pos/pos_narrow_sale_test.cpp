@@ -289,11 +289,11 @@ TEST(PosNarrowCard, ShowsTheLineAndReactsOnlyWhenEnabled) {
   item.unitPrice = 1.5;
   PosProductItemCard card(item, true, true);
   EXPECT_EQ(card.objectName(), "pos-product-p");
-  EXPECT_EQ(card.detailText(), "3 × $1.50");
+  EXPECT_EQ(card.detailText(), "3 × $1.50 sin impuestos");
   EXPECT_EQ(card.amountText(), "$4.50");
   EXPECT_EQ(card.hintText(), "Toca para editar");
   item.quantity = 2.5;
-  EXPECT_EQ(PosProductItemCard(item, false, true).detailText(), "2.50 × $1.50");
+  EXPECT_EQ(PosProductItemCard(item, false, true).detailText(), "2.50 × $1.50 sin impuestos");
 
   card.resize(360, PosProductItemCard::kMinHeight);
   card.show();

@@ -256,8 +256,8 @@ TEST_F(PosPageTest, AnUnknownCodeAddsNothingAndSaysWhatFoundNothing) {
   EXPECT_EQ(cart()->picker()->stateText(), "Sin resultados\nNo encontramos \"nada-con-este-codigo\"");
   EXPECT_TRUE(draft().items.isEmpty());
   EXPECT_TRUE(cart()->picker()->errorMessage().isEmpty());
-  // The text stays for a correction.
-  EXPECT_EQ(codeField()->text(), "nada-con-este-codigo");
+  // The field is free for the next scan, which would otherwise be glued to it.
+  EXPECT_TRUE(codeField()->text().isEmpty());
 }
 
 TEST_F(PosPageTest, ACodeThatTwoProductsCarryIsNotGuessed) {

@@ -222,16 +222,17 @@ TEST(PosProductResultTileTest, ShowsKindCodeUnitCategoryAndPrice) {
     p.categoryName = category;
     p.service = service;
     p.inventory = inventory;
-    p.finalPrice = price;
+    p.basePrice = price;
+    p.finalPrice = price * 1.15;
     return p;
   };
   const QList<Case> cases{
       {summary(" Arroz ", "P1", "786", "UNIDAD", "Granos", false, true, 3.456), "Arroz", "P1 · UNIDAD",
-       "Inventario · Granos", "$3.46", PosProductResultTile::Kind::inventory},
+       "Inventario · Granos", "$3.46\nsin impuestos", PosProductResultTile::Kind::inventory},
       {summary("  ", "", " 786 ", "", "", true, true, 10), "Producto", "786", "Servicio",
-       "$10.00", PosProductResultTile::Kind::service},
-      {summary("Bolsa", "", "", "", "", false, false, 0.5), "Bolsa", "", "", "$0.50", PosProductResultTile::Kind::product},
-      {summary("Bolsa", "", "", "", "Varios", false, false, 0), "Bolsa", "", "Producto · Varios", "$0.00",
+       "$10.00\nsin impuestos", PosProductResultTile::Kind::service},
+      {summary("Bolsa", "", "", "", "", false, false, 0.5), "Bolsa", "", "", "$0.50\nsin impuestos", PosProductResultTile::Kind::product},
+      {summary("Bolsa", "", "", "", "Varios", false, false, 0), "Bolsa", "", "Producto · Varios", "$0.00\nsin impuestos",
        PosProductResultTile::Kind::product},
   };
   for (const Case& c : cases) {
@@ -258,6 +259,28 @@ TEST_F(PosProductSearchTest, ResultsOpenOnlyForACodeThatAddsNothing) {
   ASSERT_TRUE(waitFor([&] { return picker()->stateText().startsWith(QStringLiteral("Sin resultados")); }));
   EXPECT_EQ(shows, 1);
   EXPECT_TRUE(panel->isVisible());
+}
+
+// A code that adds nothing leaves the field like any other and is named, so
+// the next scan is read alone.
+TEST_F(PosProductSearchTest, AnUnknownCodeIsNamedAndTheNextScanIsReadAlone) {
+  field()->setFocus();
+  scan(QStringLiteral("78600000003"));
+  ASSERT_TRUE(waitFor([&] { return picker()->stateText().startsWith(QStringLiteral("Sin resultados")); }));
+  EXPECT_EQ(picker()->stateText(), QStringLiteral("Sin resultados\nNo encontramos \"78600000003\""));
+  EXPECT_TRUE(field()->text().isEmpty());
+  // A code that only finds rows by other words is named above them.
+  scan(QStringLiteral("Arroz"));
+  ASSERT_TRUE(waitFor([&] { return !picker()->errorMessage().isEmpty() && !picker()->search()->isBusy(); }));
+  EXPECT_EQ(picker()->errorMessage(), QStringLiteral("No se encontró ningún producto con el código \"Arroz\"."));
+  EXPECT_EQ(picker()->captionText(), QStringLiteral("RESULTADOS 1"));
+  EXPECT_TRUE(field()->text().isEmpty());
+  scan(QStringLiteral("P0005"));
+  ASSERT_TRUE(waitFor([&] { return draft().items.size() == 1 && !picker()->isAdding() && !picker()->search()->isBusy(); }))
+      << field()->text().toStdString();
+  EXPECT_EQ(draft().items[0].productId, productId(5));
+  EXPECT_TRUE(field()->text().isEmpty());
+  EXPECT_TRUE(picker()->errorMessage().isEmpty());
 }
 
 // ---- the keyboard ----

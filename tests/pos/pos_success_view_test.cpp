@@ -1,6 +1,8 @@
 #include "core/async/wake_signal.h"
 #include "features/pos/presentation/views/pos_invoice_success.h"
+#include "features/pos/presentation/views/pos_completed_view.h"
 #include "features/pos/presentation/widgets/pos_animated_success_check.h"
+#include "features/pos/presentation/widgets/pos_completed_success_check.h"
 #include "features/pos/presentation/widgets/pos_receipt_action.h"
 #include "pos/pos_app_fixture.h"
 #include "presentation/widgets/app_snack_bar.h"
@@ -90,6 +92,47 @@ TEST(PosInvoiceSuccessParts, TheCheckSettlesAndJumpsToItsEndWithoutAnimations) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return check.progress() == 1; }, 1000));
   EXPECT_FALSE(check.isRunning());
   // Played once; a new sale plays it again from the start.
+  QApplication::setEffectEnabled(Qt::UI_General, true);
+  check.replay();
+  EXPECT_EQ(check.progress(), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return check.isRunning(); }, 1000));
+  QApplication::setEffectEnabled(Qt::UI_General, effects);
+}
+
+TEST(PosInvoiceSuccessParts, TheNarrowCheckPopsItsMarkAfterItsCircleAndJumpsToItsEndWithoutAnimations) {
+  using Check = PosCompletedSuccessCheck;
+  EXPECT_EQ(Check::kDurationMs, 900);
+  const Check::Frame start = Check::frameAt(0);
+  EXPECT_DOUBLE_EQ(start.circleScale, 0.55);
+  EXPECT_DOUBLE_EQ(start.haloScale, 0.75);
+  EXPECT_DOUBLE_EQ(start.haloOpacity, 0);
+  // The mark waits for the circle: hidden until 24 %, unscaled until 28 %.
+  EXPECT_DOUBLE_EQ(Check::frameAt(0.24).checkOpacity, 0);
+  EXPECT_DOUBLE_EQ(Check::frameAt(0.28).checkScale, 0);
+  EXPECT_DOUBLE_EQ(Check::frameAt(0.52).checkOpacity, 1);
+  // The halo peaks at 35 % of its time and is gone at 85 %.
+  EXPECT_NEAR(Check::frameAt(0.35 * 0.85).haloOpacity, 0.55, 1e-9);
+  EXPECT_DOUBLE_EQ(Check::frameAt(0.85).haloOpacity, 0);
+  double largest = 0;
+  for (double t = 0; t <= 0.58; t += 0.01) largest = std::max(largest, Check::frameAt(t).circleScale);
+  EXPECT_GT(largest, 1.0);  // ease-out-back overshoots before it settles
+  const Check::Frame end = Check::frameAt(1);
+  EXPECT_DOUBLE_EQ(end.circleScale, 1);
+  EXPECT_DOUBLE_EQ(end.checkScale, 1);
+  EXPECT_DOUBLE_EQ(end.checkOpacity, 1);
+  EXPECT_DOUBLE_EQ(end.haloScale, 1.45);
+
+  // The narrow completed view plays this one, not the desktop's.
+  PosCompletedView view;
+  ASSERT_NE(view.successCheck(), nullptr);
+  EXPECT_EQ(view.successCheck()->size(), QSize(Check::kSize, Check::kSize));
+
+  const bool effects = QApplication::isEffectEnabled(Qt::UI_General);
+  QApplication::setEffectEnabled(Qt::UI_General, false);
+  Check check;
+  check.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return check.progress() == 1; }, 1000));
+  EXPECT_FALSE(check.isRunning());
   QApplication::setEffectEnabled(Qt::UI_General, true);
   check.replay();
   EXPECT_EQ(check.progress(), 0);

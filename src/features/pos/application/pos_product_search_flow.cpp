@@ -136,7 +136,13 @@ QCoro::Task<> PosProductSearchFlow::_drainCodes(QPointer<PosProductSearchFlow> s
   while (self && !self->pendingCodes_.isEmpty()) {
     const QString code = self->pendingCodes_.takeFirst();
     const bool added = co_await _submit(self, code);
-    if (self && !added && self->pendingCodes_.isEmpty()) emit self->codeNotAdded(code);
+    if (!self || added) continue;
+    // Said by name where rows found by other words show instead (without
+    // rows the empty results name it): the field is already free for the next code.
+    if (self->error_.isEmpty() && !self->rows().isEmpty()) {
+      self->_setError(QStringLiteral("No se encontró ningún producto con el código \"") + code + QStringLiteral("\"."));
+    }
+    if (self->pendingCodes_.isEmpty()) emit self->codeNotAdded(code);
   }
   if (self) self->draining_ = false;
 }

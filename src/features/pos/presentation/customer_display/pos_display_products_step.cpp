@@ -1,5 +1,7 @@
 #include "features/pos/presentation/customer_display/pos_display_products_step.h"
 
+#include "features/pos/application/pos_totals_rows.h"
+
 #include "core/money/decimal_money.h"
 
 #include "presentation/widgets/progress_ring.h"
@@ -7,6 +9,7 @@
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -189,15 +192,26 @@ void PosDisplayProductsStep::build(QVBoxLayout* layout, const PosDisplayColors& 
     row->addWidget(customer);
     row->addWidget(divider(colors, true));
   }
-  const double subtotal = current.subtotal.value_or(_localSubtotal(current));
-  row->addWidget(summaryEntry(QStringLiteral("Subtotal"), pos_display::money(subtotal), QStringLiteral("summarySubtotal"),
-                              colors));
-  row->addWidget(summaryEntry(QStringLiteral("IVA"), pos_display::money(current.iva.value_or(0)),
-                              QStringLiteral("summaryIva"), colors));
-  const double discount = current.discount.value_or(0);
-  if (discount > 0) {
-    row->addWidget(summaryEntry(QStringLiteral("Descuento"), QStringLiteral("-") + pos_display::money(discount),
-                                QStringLiteral("summaryDiscount"), colors));
+  // The sums are the cashier's quote, row for row, or none while it is not in.
+  const bool quoted = current.subtotal && current.total;
+  if (quoted) {
+    const PosTotalsAmounts amounts{.subtotal = *current.subtotal,
+                                   .discount = current.discount.value_or(0),
+                                   .iva = current.iva.value_or(0),
+                                   .ice = current.ice.value_or(0),
+                                   .irbpnr = current.irbpnr.value_or(0),
+                                   .tip = current.tip.value_or(0)};
+    static const QHash<QString, QString> names{{QStringLiteral("Subtotal"), QStringLiteral("summarySubtotal")},
+                                               {QStringLiteral("Descuento"), QStringLiteral("summaryDiscount")},
+                                               {QStringLiteral("IVA"), QStringLiteral("summaryIva")},
+                                               {QStringLiteral("ICE"), QStringLiteral("summaryIce")},
+                                               {QStringLiteral("IRBPNR"), QStringLiteral("summaryIrbpnr")},
+                                               {QStringLiteral("Propina"), QStringLiteral("summaryTip")}};
+    for (const PosTotalsRow& entry : posTotalsRows(amounts)) {
+      row->addWidget(summaryEntry(entry.label,
+                                  (entry.subtracted ? QStringLiteral("-") : QString()) + pos_display::money(entry.amount),
+                                  names.value(entry.label), colors));
+    }
   }
   row->addStretch(1);
   if (current.isQuoting) {
@@ -210,7 +224,8 @@ void PosDisplayProductsStep::build(QVBoxLayout* layout, const PosDisplayColors& 
   auto* caption = pos_display::label(QStringLiteral("TOTAL"), 13, colors.muted, true);
   caption->setAlignment(Qt::AlignRight);
   totalColumn->addWidget(caption);
-  auto* total = pos_display::label(pos_display::money(current.total.value_or(subtotal)), 36, colors.accent, true);
+  auto* total = quoted ? pos_display::label(pos_display::money(*current.total), 36, colors.accent, true)
+                       : pos_display::label(QStringLiteral("Calculando…"), 24, colors.muted, true);
   total->setObjectName(QStringLiteral("summaryTotal"));
   total->setAlignment(Qt::AlignRight);
   totalColumn->addWidget(total);

@@ -1,8 +1,14 @@
 #include "features/pos/presentation/notifiers/pos_checkout_notifier.h"
 
+#include "core/auth/jwt_utils.h"
 #include "core/errors/app_errors.h"
+#include "core/logging/debug_console.h"
+#include "core/money/decimal_money.h"
+#include "core/storage/storage_providers.h"
 #include "core/network/user_message.h"
 #include "features/pos/presentation/providers/pos_providers.h"
+
+#include "core/async/settle.h"
 
 #include <QPointer>
 
@@ -38,6 +44,32 @@ QString PosCheckoutNotifier::_errorMessage(std::exception_ptr error) {
   return userMessageOr(error, kNotCreated);
 }
 
+QCoro::Task<QString> PosCheckoutNotifier::_tenantId(Ref ref) {
+  std::optional<QString> token;
+  try {
+    const std::shared_ptr<SecureStorageService> storage = ref.read(secureStorageProvider);
+    token = co_await storage->getAccessToken();
+  } catch (...) {
+    // Unknown company: nothing is kept, and the sale goes on.
+    debugLog(QStringLiteral("[POS] Sin empresa para la venta en curso: ") + describeError(std::current_exception()));
+  }
+  if (!token) co_return QString();
+  const QString tenant = JwtUtils::tenantId(*token).value_or(QString());
+  co_return tenant;
+}
+
+std::shared_ptr<PosUnresolvedSaleStore> PosCheckoutNotifier::_store() const {
+  return std::make_shared<PosUnresolvedSaleStore>(ref_.read(preferencesServiceProvider));
+}
+
+QString PosCheckoutNotifier::_resolvedNotice(const Invoice& invoice) {
+  const QString number = invoice.sequential.trimmed();
+  return QStringLiteral("La venta que quedó sin confirmar al cerrar la aplicación sí se facturó") +
+         (number.isEmpty() ? QString() : QStringLiteral(": factura ") + number) + QStringLiteral(" por $") +
+         QString::number(DecimalMoney::roundToCents(invoice.totalValue), 'f', 2) +
+         QStringLiteral(". No la cobres otra vez.");
+}
+
 QCoro::Task<std::optional<Invoice>> PosCheckoutNotifier::checkout() {
   if (state().isProcessing) co_return std::nullopt;
   const QPointer<PosCheckoutNotifier> self(this);
@@ -51,8 +83,24 @@ QCoro::Task<std::optional<Invoice>> PosCheckoutNotifier::checkout() {
     }
     setState(PosCheckoutState{.isProcessing = true});
     ref.read(posQuoteAutoProvider)->cancel();
+    // Written before the creation can go out: what is kept is what is sent.
+    const std::shared_ptr<PosUnresolvedSaleStore> store = _store();
+    const QString tenant = co_await _tenantId(ref);
+    if (!self || self->isDisposed()) co_return std::nullopt;
+    if (!tenant.isEmpty()) {
+      PosUnresolvedSale sending{tenant, pos->idempotencyKey(), *pos->state().draft,
+                                ref.read(posFlowProvider)->state().customer};
+      const std::exception_ptr unsaved = co_await settle(store->save(std::move(sending)));
+      if (unsaved) debugLog(QStringLiteral("[POS] No se pudo guardar la venta en curso: ") + describeError(unsaved));
+      if (!self || self->isDisposed()) co_return std::nullopt;
+    }
     const std::optional<Invoice> invoice = co_await pos->checkout();
     if (!self || self->isDisposed()) co_return std::nullopt;
+    // Answered (invoiced, refused, or never sent): nothing is left to resolve.
+    if (!tenant.isEmpty() && !pos->state().isOutcomeUnknown) {
+      co_await settle(store->clear(tenant));
+      if (!self || self->isDisposed()) co_return std::nullopt;
+    }
     if (invoice) {
       setState(PosCheckoutState{.isProcessing = false, .invoice = invoice});
       co_return invoice;
@@ -65,6 +113,35 @@ QCoro::Task<std::optional<Invoice>> PosCheckoutNotifier::checkout() {
   if (!self || self->isDisposed()) co_return std::nullopt;
   setState(PosCheckoutState{.isProcessing = false, .invoice = std::nullopt, .error = _errorMessage(failure)});
   co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<PosUnresolvedSale>> PosCheckoutNotifier::restoreUnresolved() {
+  const QPointer<PosCheckoutNotifier> self(this);
+  const Ref ref = ref_;
+  const std::shared_ptr<PosUnresolvedSaleStore> store = _store();
+  const QString tenant = co_await _tenantId(ref);
+  if (!self || self->isDisposed() || tenant.isEmpty()) co_return std::nullopt;
+  std::optional<PosUnresolvedSale> unresolved;
+  try {
+    unresolved = co_await store->load(tenant);
+  } catch (...) {
+    debugLog(QStringLiteral("[POS] No se pudo leer la venta pendiente: ") + describeError(std::current_exception()));
+  }
+  if (!self || self->isDisposed() || !unresolved) co_return std::nullopt;
+  const auto pos = ref.read(posProvider);
+  // This run already holds it (or another sale waiting for its answer).
+  if (pos->state().isFrozen() || self->state().isProcessing) co_return std::nullopt;
+  pos->restoreUnresolved(unresolved->draft, unresolved->idempotencyKey);
+  co_return unresolved;
+}
+
+QCoro::Task<> PosCheckoutNotifier::resolveUnresolved() {
+  const QPointer<PosCheckoutNotifier> self(this);
+  const std::optional<Invoice> invoice = co_await checkout();
+  if (!self || self->isDisposed() || !invoice) co_return;
+  PosCheckoutState told = self->state();
+  told.notice = _resolvedNotice(*invoice);
+  self->setState(std::move(told));
 }
 
 void PosCheckoutNotifier::clearError() {

@@ -2,6 +2,7 @@
 
 #include "core/providers/ref.h"
 #include "core/providers/state_notifier.h"
+#include "features/pos/data/pos_unresolved_sale_store.h"
 #include "features/pos/domain/entities/pos_draft.h"
 #include "features/pos/presentation/state/pos_checkout_state.h"
 
@@ -23,7 +24,17 @@ class PosCheckoutNotifier final : public StateNotifier<PosCheckoutState> {
 
   static PosCheckoutState build() { return PosCheckoutState{}; }
 
+  // Every creation is kept in the device's preferences before it goes out
+  // and forgotten once answered, so one whose answer never came (or whose
+  // app ended first) is still known at the next start.
   QCoro::Task<std::optional<Invoice>> checkout();
+  // The signed-in company's creation left unanswered by an earlier run of the
+  // app: its sale comes back into the sale notifier, frozen as it was sent.
+  // None when there is none or the current sale is already frozen.
+  QCoro::Task<std::optional<PosUnresolvedSale>> restoreUnresolved();
+  // Sends the restored creation again under its key and says what came of
+  // it in `notice` (what was invoiced), or keeps it unresolved.
+  QCoro::Task<> resolveUnresolved();
   void clearError();
   // Back to idle, unless a checkout runs.
   void reset();
@@ -35,8 +46,14 @@ class PosCheckoutNotifier final : public StateNotifier<PosCheckoutState> {
   // The first problem of the draft for the cashier, or none.
   static std::optional<QString> _validateDraft(const PosDraft& draft);
   static QString _errorMessage(std::exception_ptr error);
+  // What the cashier reads once a sale left by an earlier run was invoiced.
+  static QString _resolvedNotice(const Invoice& invoice);
 
  private:
+  // The signed-in company, from the session's token; empty without one.
+  static QCoro::Task<QString> _tenantId(Ref ref);
+  std::shared_ptr<PosUnresolvedSaleStore> _store() const;
+
   Ref ref_;
 };
 

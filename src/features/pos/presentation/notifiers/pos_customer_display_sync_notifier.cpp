@@ -3,6 +3,7 @@
 #include "core/async/settle.h"
 #include "core/async/detached.h"
 #include "core/money/decimal_money.h"
+#include "features/pos/application/pos_totals_rows.h"
 #include "features/pos/presentation/providers/pos_customer_display_providers.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 
@@ -111,12 +112,7 @@ OrderedVariantMap PosCustomerDisplaySyncNotifier::snapshotOf(const PosState& sal
   const PosDraft& draft = *sale.draft;
 
   QVariantList items;
-  // From the integer 0: a sale without lines sends 0 as an integer.
-  QVariant localSum = 0;
-  for (const PosItem& item : draft.items) {
-    items.append(_itemToJson(item));
-    localSum = DecimalMoney::roundToCents(localSum.toDouble() + DecimalMoney::lineTotal(item.quantity, item.unitPrice));
-  }
+  for (const PosItem& item : draft.items) items.append(_itemToJson(item));
 
   const auto trimmedOrNull = [](const QString& text) {
     const QString trimmed = text.trimmed();
@@ -139,10 +135,17 @@ OrderedVariantMap PosCustomerDisplaySyncNotifier::snapshotOf(const PosState& sal
   }
 
   // Once invoiced, the display shows what the server invoiced, not the last quote.
-  const std::optional<InvoiceQuote> quote = sale.invoice ? std::optional<InvoiceQuote>(invoicedTotals(*sale.invoice))
-                                                         : sale.quote;
-  // The display shows Subtotal, IVA, Descuento and TOTAL, which add up.
-  const QVariant subtotal = quote ? QVariant(quote->subtotalBeforeIvaAndDiscount()) : localSum;
+  std::optional<InvoiceQuote> quote = sale.quote;
+  if (sale.invoice) {
+    quote = invoicedTotals(*sale.invoice);
+    // An invoice does not carry its tip: the quote it was made from does.
+    if (sale.quote) quote->tip = sale.quote->tip;
+  }
+  // The sums are the server's, as the cashier reads them, or none: the
+  // lines' prices alone are not what the customer pays.
+  const auto amount = [&quote](double PosTotalsAmounts::*field) {
+    return quote ? QVariant(PosTotalsAmounts::of(*quote).*field) : QVariant();
+  };
   return OrderedVariantMap{
       {QStringLiteral("version"), kVersion},
       {QStringLiteral("status"), status},
@@ -156,10 +159,13 @@ OrderedVariantMap PosCustomerDisplaySyncNotifier::snapshotOf(const PosState& sal
       {QStringLiteral("items"), items},
       {QStringLiteral("itemCount"), static_cast<int>(draft.items.size())},
       {QStringLiteral("hasItems"), draft.hasItems()},
-      {QStringLiteral("subtotal"), subtotal},
-      {QStringLiteral("iva"), quote ? QVariant(quote->valueIva) : QVariant(0)},
-      {QStringLiteral("discount"), quote ? QVariant(quote->totalDiscount) : QVariant(0)},
-      {QStringLiteral("total"), quote ? QVariant(quote->totalValue) : localSum},
+      {QStringLiteral("subtotal"), amount(&PosTotalsAmounts::subtotal)},
+      {QStringLiteral("iva"), amount(&PosTotalsAmounts::iva)},
+      {QStringLiteral("discount"), amount(&PosTotalsAmounts::discount)},
+      {QStringLiteral("total"), quote ? QVariant(quote->totalValue) : QVariant()},
+      {QStringLiteral("ice"), amount(&PosTotalsAmounts::ice)},
+      {QStringLiteral("irbpnr"), amount(&PosTotalsAmounts::irbpnr)},
+      {QStringLiteral("tip"), amount(&PosTotalsAmounts::tip)},
       {QStringLiteral("isQuoting"), sale.isQuoting},
       {QStringLiteral("hasQuote"), quote.has_value()},
       {QStringLiteral("hasInvoice"), sale.invoice.has_value()},

@@ -149,14 +149,25 @@ QCoro::Task<bool> PosFlowNotifier::initialize() {
       _fail(error, {.establishment = selected, .emissionPoint = point});
       co_return false;
     }
+    // Before any new sale: a creation an earlier run never heard back from
+    // comes back as it was sent, and goes out again under its key.
+    const auto checkout = ref.read(posCheckoutProvider);
+    const std::optional<PosUnresolvedSale> unresolved = co_await checkout->restoreUnresolved();
+    if (!self || self->isDisposed()) co_return false;
+    const std::optional<Customer> customer = unresolved ? unresolved->customer : std::nullopt;
     _publish({.establishment = selected,
               .emissionPoint = point,
+              .customer = customer,
               .isInitializing = false,
-              .clearCustomer = true,
+              .clearCustomer = !customer.has_value(),
               .clearError = true});
     _log(QStringLiteral("Venta lista: establecimiento ") + selected->id + QStringLiteral(", punto de emisión ") +
          point->id + QStringLiteral(" (") + QString::number(pointsState.emissionPoints.size()) +
          QStringLiteral(" puntos)."));
+    if (unresolved) {
+      _log(QStringLiteral("Confirmando la venta que quedó sin respuesta."));
+      co_await checkout->resolveUnresolved();
+    }
     co_return true;
   } catch (...) {
     failure = std::current_exception();
@@ -338,7 +349,15 @@ QCoro::Task<PosCustomerResolution> PosFlowNotifier::resolveFinalConsumer(PosFina
 
 void PosFlowNotifier::newSale() {
   _log(QStringLiteral("Iniciando nueva venta."));
-  ref_.read(posProvider)->newSale();
+  const auto pos = ref_.read(posProvider);
+  // A sale restored from an earlier run was made on its own point: the next
+  // one goes on the flow's.
+  if (state().emissionPoint && pos->state().draft->ptoEmissionId != state().emissionPoint->id &&
+      !pos->state().isFrozen()) {
+    pos->initialize(state().emissionPoint->id);
+  } else {
+    pos->newSale();
+  }
   _publish({.clearCustomer = true, .clearError = true});
 }
 

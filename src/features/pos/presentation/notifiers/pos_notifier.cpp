@@ -91,6 +91,19 @@ void PosNotifier::newSale() {
   _startFresh(state().draft->ptoEmissionId);
 }
 
+void PosNotifier::restoreUnresolved(const PosDraft& draft, const QString& idempotencyKey) {
+  if (_frozen()) return;
+  _invalidatePendingQuotes();
+  auto restored = std::make_shared<const PosDraft>(draft);
+  unansweredRequest_ = PosInvoiceMapper::toInvoiceRequest(*restored);
+  idempotencyKey_ = idempotencyKey;
+  PosState state;
+  state.draft = std::move(restored);
+  state.isOutcomeUnknown = true;
+  state.errorMessage = kOutcomeUnknown;
+  setState(std::move(state));
+}
+
 void PosNotifier::addProduct(const Product& product, double quantity) {
   if (_frozen()) return;
   requireQuantity(quantity, QStringLiteral("quantity"));

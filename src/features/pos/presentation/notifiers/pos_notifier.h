@@ -69,6 +69,12 @@ class PosNotifier final : public StateNotifier<PosState> {
   // Trimmed; blank becomes "N/A".
   void setObservation(const QString& observation);
 
+  // The sale of a creation an earlier run of the app sent and never heard
+  // back from, frozen as it was sent (outcome unknown): the next checkout
+  // sends that very request again under `idempotencyKey`. Ignored while the
+  // current sale is frozen.
+  void restoreUnresolved(const PosDraft& draft, const QString& idempotencyKey);
+
   // The server's totals for the current draft, stored in the state; none when
   // the draft cannot be quoted, an invoice is being created, the answer was
   // overtaken or the request failed (its message goes into the state).

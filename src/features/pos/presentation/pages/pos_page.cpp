@@ -2,6 +2,7 @@
 
 #include "core/async/detached.h"
 #include "core/providers/provider_scope.h"
+#include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "features/pos/presentation/customer_display/pos_customer_display_action.h"
 #include "features/pos/presentation/providers/pos_customer_display_providers.h"
 #include "features/pos/presentation/providers/pos_providers.h"
@@ -52,6 +53,15 @@ PosPage::PosPage(QWidget* parent)
   listeningFrame_ = new PosVoiceListeningFrame(this);
 }
 
+PosPage::~PosPage() {
+  const std::shared_ptr<PosCheckoutNotifier> checkout = keptCheckout_;
+  if (!checkout) return;
+  // After the page has gone, as its own task: the notifier outlives the page.
+  QTimer::singleShot(0, checkout.get(), [checkout] {
+    if (!checkout->isDisposed() && checkout->state().invoice) checkout->newSale();
+  });
+}
+
 void PosPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (container_) return;
@@ -65,6 +75,13 @@ void PosPage::showEvent(QShowEvent* event) {
     listening_ = container_->listenState(posVoiceListeningProvider, [this](const bool& on) {
       listeningFrame_->setListening(on);
     }, true);
+    keptCheckout_ = container_->read(posCheckoutProvider);
+    // The invoice list open behind the point of sale shows the new invoice at once.
+    checkout_ = container_->listenState(posCheckoutProvider, [this](const PosCheckoutState& state) {
+      if (!state.invoice || state.invoice->id == listedInvoice_ || !container_) return;
+      listedInvoice_ = state.invoice->id;
+      if (container_->exists(invoiceListProvider)) runDetached(container_->read(invoiceListProvider)->refresh());
+    });
   } catch (const std::exception& error) {
     qWarning("[POS] %s", error.what());
     return;

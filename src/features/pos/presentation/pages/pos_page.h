@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "features/pos/presentation/notifiers/pos_checkout_notifier.h"
 #include "features/pos/presentation/notifiers/pos_customer_display_sync_notifier.h"
 #include "features/pos/presentation/notifiers/pos_quote_auto_notifier.h"
 #include "features/pos/presentation/notifiers/pos_voice_listening_notifier.h"
@@ -31,6 +32,9 @@ class PosPage : public QWidget {
   static constexpr int kNarrowBelow = 900;
 
   explicit PosPage(QWidget* parent = nullptr);
+  // Leaving the page closes a finished sale (its invoice made), so coming back
+  // starts the next one; a sale still being put together stays.
+  ~PosPage() override;
 
   PosDesktopView* desktopView() const { return desktop_; }
   // The narrow layout, made the first time the page is narrow; null before.
@@ -63,6 +67,9 @@ class PosPage : public QWidget {
   QWidget* voiceSlot_;
   PosVoiceListeningFrame* listeningFrame_;
   ProviderSubscription<std::shared_ptr<PosVoiceListeningNotifier>> listening_;
+  ProviderSubscription<std::shared_ptr<PosCheckoutNotifier>> checkout_;
+  std::shared_ptr<PosCheckoutNotifier> keptCheckout_;
+  QString listedInvoice_;
 };
 
 }  // namespace tallora

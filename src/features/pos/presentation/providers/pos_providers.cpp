@@ -26,6 +26,9 @@ const Provider<std::shared_ptr<PosProductSearchFlow>> posProductSearchFlowProvid
     QStringLiteral("posProductSearchFlowProvider"),
     [](Ref& ref) { return std::make_shared<PosProductSearchFlow>(ref); }, ProviderOptions{.tenantScoped = true}};
 
+const Provider<std::shared_ptr<PosPrinterReminder>> posPrinterReminderProvider{
+    QStringLiteral("posPrinterReminderProvider"), [](Ref&) { return std::make_shared<PosPrinterReminder>(); }};
+
 const Provider<std::shared_ptr<PosQuoteAutoNotifier>> posQuoteAutoProvider{
     QStringLiteral("posQuoteAutoProvider"), [](Ref& ref) {
       auto notifier = std::make_shared<PosQuoteAutoNotifier>(ref, *ref.read(clockProvider));

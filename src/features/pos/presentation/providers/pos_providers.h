@@ -29,6 +29,12 @@ extern const Provider<std::shared_ptr<PosFlowNotifier>> posFlowProvider;
 extern const Provider<std::shared_ptr<PosCheckoutNotifier>> posCheckoutProvider;
 // Finding products and adding them to the sale: searches, queued codes, chosen rows.
 extern const Provider<std::shared_ptr<PosProductSearchFlow>> posProductSearchFlowProvider;
+// Whether the cashier was told, this run, that a sale's ticket found no
+// printer to print on by itself: said once, not after every sale.
+struct PosPrinterReminder {
+  bool told = false;
+};
+extern const Provider<std::shared_ptr<PosPrinterReminder>> posPrinterReminderProvider;
 // The automatic quote; exists for its timer.
 extern const Provider<std::shared_ptr<PosQuoteAutoNotifier>> posQuoteAutoProvider;
 

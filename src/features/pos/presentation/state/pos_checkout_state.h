@@ -14,9 +14,12 @@ struct PosCheckoutState {
   bool isProcessing = false;
   std::optional<Invoice> invoice;
   std::optional<QString> error;
+  // What the cashier is told once a sale left unresolved by an earlier run of
+  // the app is settled (what was invoiced); gone with the next transition.
+  std::optional<QString> notice;
 
   // The same state without its error.
-  PosCheckoutState copyWith() const { return PosCheckoutState{isProcessing, invoice, std::nullopt}; }
+  PosCheckoutState copyWith() const { return PosCheckoutState{isProcessing, invoice, std::nullopt, notice}; }
   bool hasError() const { return error && !error->trimmed().isEmpty(); }
   QString toString() const;
 };

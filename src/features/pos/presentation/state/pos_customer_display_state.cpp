@@ -173,6 +173,9 @@ PosCustomerDisplayState PosCustomerDisplayState::fromJson(const QVariantMap& jso
   state.iva = _number(json.value(QStringLiteral("iva")));
   state.discount = _number(json.value(QStringLiteral("discount")));
   state.total = _number(json.value(QStringLiteral("total")));
+  state.ice = _number(json.value(QStringLiteral("ice")));
+  state.irbpnr = _number(json.value(QStringLiteral("irbpnr")));
+  state.tip = _number(json.value(QStringLiteral("tip")));
   state.isQuoting = _bool(json.value(QStringLiteral("isQuoting")));
   state.hasQuote = _bool(json.value(QStringLiteral("hasQuote")));
   state.isProcessing = _bool(json.value(QStringLiteral("isProcessing")));
@@ -212,6 +215,9 @@ OrderedVariantMap PosCustomerDisplayState::toJson() const {
       {QStringLiteral("iva"), optionalNumber(iva)},
       {QStringLiteral("discount"), optionalNumber(discount)},
       {QStringLiteral("total"), optionalNumber(total)},
+      {QStringLiteral("ice"), optionalNumber(ice)},
+      {QStringLiteral("irbpnr"), optionalNumber(irbpnr)},
+      {QStringLiteral("tip"), optionalNumber(tip)},
       {QStringLiteral("isQuoting"), isQuoting},
       {QStringLiteral("hasQuote"), hasQuote},
       {QStringLiteral("hasInvoice"), hasInvoice},

@@ -44,6 +44,10 @@ struct PosCustomerDisplayState {
   std::optional<double> iva;
   std::optional<double> discount;
   std::optional<double> total;
+  // The charges besides IVA, each on a row of its own (absent: none).
+  std::optional<double> ice;
+  std::optional<double> irbpnr;
+  std::optional<double> tip;
   bool isQuoting = false;
   bool hasQuote = false;
   bool isProcessing = false;

@@ -10,7 +10,8 @@
 #include "features/billing/invoice/printing/pos_printer_service.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/pos/presentation/views/pos_invoice_success.h"
-#include "features/pos/presentation/widgets/pos_animated_success_check.h"
+#include "features/pos/presentation/widgets/pos_auto_print_feedback.h"
+#include "features/pos/presentation/widgets/pos_completed_success_check.h"
 #include "features/pos/presentation/widgets/pos_mobile_parts.h"
 #include "features/taxpayer/presentation/notifiers/taxpayer_notifier.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
@@ -64,7 +65,7 @@ QPushButton* actionRow(char16_t icon, const QString& title, const QString& subti
 }  // namespace
 
 PosCompletedView::PosCompletedView(QWidget* parent)
-    : QWidget(parent), column_(new QWidget), check_(new PosAnimatedSuccessCheck), actions_(new QWidget) {
+    : QWidget(parent), column_(new QWidget), check_(new PosCompletedSuccessCheck), actions_(new QWidget) {
   setObjectName(QStringLiteral("PosCompletedView"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -110,6 +111,26 @@ PosCompletedView::PosCompletedView(QWidget* parent)
                              column_);
   usd->setAlignment(Qt::AlignCenter);
   layout->addWidget(usd);
+  resolved_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @onSurface; background: @accentFaint; "
+                                                      "border-radius: 12px; padding: 10px 12px; font-size: 14px; "
+                                                      "font-weight: 600; }"),
+                             column_);
+  resolved_->setObjectName(QStringLiteral("PosResolvedNotice"));
+  resolved_->setWordWrap(true);
+  resolved_->setAlignment(Qt::AlignCenter);
+  resolved_->hide();
+  layout->addWidget(resolved_);
+  // Said in the view, once a run, where it covers nothing.
+  printerNotice_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 13px; }"), column_);
+  printerNotice_->setObjectName(QStringLiteral("PosPrinterNotice"));
+  printerNotice_->setAlignment(Qt::AlignCenter);
+  printerNotice_->setWordWrap(true);
+  printerNotice_->setTextFormat(Qt::RichText);
+  printerNotice_->hide();
+  layout->addWidget(printerNotice_);
+  connect(printerNotice_, &QLabel::linkActivated, this, [this](const QString& route) {
+    if (AppNavigator* router = AppNavigator::of(this)) router->go(route);
+  });
 
   actions_->setParent(column_);
   auto* actionsLayout = new QVBoxLayout(actions_);
@@ -148,6 +169,8 @@ QString PosCompletedView::title() const { return title_->text(); }
 QString PosCompletedView::pendingText() const { return pending_->isHidden() ? QString() : pending_->text(); }
 QString PosCompletedView::sequentialText() const { return sequential_->isHidden() ? QString() : sequential_->text(); }
 QString PosCompletedView::totalText() const { return total_->text(); }
+QString PosCompletedView::printerNotice() const { return printerNotice_->isHidden() ? QString() : printerNotice_->text(); }
+QString PosCompletedView::resolvedNotice() const { return resolved_->isHidden() ? QString() : resolved_->text(); }
 bool PosCompletedView::offersInvoiceActions() const { return !actions_->isHidden(); }
 
 void PosCompletedView::showEvent(QShowEvent* event) {
@@ -162,7 +185,10 @@ void PosCompletedView::showEvent(QShowEvent* event) {
 
 void PosCompletedView::render() {
   if (!container_) return;
-  const std::optional<Invoice>& invoice = container_->read(posCheckoutProvider)->state().invoice;
+  const PosCheckoutState& checkout = container_->read(posCheckoutProvider)->state();
+  const std::optional<Invoice>& invoice = checkout.invoice;
+  resolved_->setText(checkout.notice.value_or(QString()));
+  resolved_->setVisible(checkout.notice.has_value());
   column_->setVisible(invoice.has_value());
   if (invoice) display(*invoice);
 }
@@ -181,11 +207,20 @@ void PosCompletedView::display(const Invoice& shown) {
   total_->setText(posMoneyText(invoice->totalValue));
   actions_->setVisible(!invoice->accessKey.trimmed().isEmpty());
   if (!another || invoice->id.isEmpty()) return;
+  printerNotice_->hide();
   check_->replay();
   // After the frame that shows the invoice, once per invoice.
   QTimer::singleShot(0, this, [self = QPointer<PosCompletedView>(this)] {
-    if (!self || !self->isVisible() || !self->invoice_) return;
-    runDetached(autoPrintPosInvoice(self->printingBars(), PosPrinterService::instance(), self->autoPrint_,
+    if (!self || !self->isVisible() || !self->invoice_ || !self->container_) return;
+    const std::function<void(const QString&)> tell = [self](const QString& message) {
+      if (!self) return;
+      self->printerNotice_->setText(message.toHtmlEscaped() +
+                                    QStringLiteral(" <a href=\"/settings\">Configurar impresora</a>"));
+      self->printerNotice_->show();
+    };
+    auto feedback = std::make_shared<PosAutoPrintFeedback>(
+        self->printingBars(), self->container_->read(posPrinterReminderProvider), tell);
+    runDetached(autoPrintPosInvoice(std::move(feedback), PosPrinterService::instance(), self->autoPrint_,
                                     *self->invoice_, self->saleLines(), self->ticketContext()));
   });
 }

@@ -19,7 +19,7 @@ class QPushButton;
 
 namespace tallora {
 
-class PosAnimatedSuccessCheck;
+class PosCompletedSuccessCheck;
 class PosPrintSnackBars;
 
 // The narrow sale's last step: the invoice just made (pending or issued), its
@@ -51,6 +51,11 @@ class PosCompletedView : public QWidget {
   QPushButton* printButton() const { return print_; }
   QPushButton* shareButton() const { return share_; }
   QPushButton* newSaleButton() const { return newSaleButton_; }
+  PosCompletedSuccessCheck* successCheck() const { return check_; }
+  // The one-time word that automatic printing found no printer, or empty.
+  QString printerNotice() const;
+  // The sale left by an earlier run that turned out invoiced, or empty.
+  QString resolvedNotice() const;
 
   void openInvoice();
 
@@ -73,11 +78,13 @@ class PosCompletedView : public QWidget {
   PosAutoPrintGate autoPrint_;
   std::vector<std::shared_ptr<PosPrintSnackBars>> printing_;
   QWidget* column_;
-  PosAnimatedSuccessCheck* check_;
+  PosCompletedSuccessCheck* check_;
   QLabel* title_;
   QLabel* pending_;
   QLabel* sequential_;
   QLabel* total_;
+  QLabel* printerNotice_;
+  QLabel* resolved_;
   QWidget* actions_;
   QPushButton* view_;
   QPushButton* print_;

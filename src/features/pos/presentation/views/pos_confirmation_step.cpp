@@ -2,6 +2,7 @@
 
 #include "core/async/detached.h"
 #include "core/providers/provider_scope.h"
+#include "features/pos/application/pos_totals_rows.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/pos/presentation/widgets/pos_checkout_tabs.h"
 #include "features/pos/presentation/widgets/pos_mobile_parts.h"
@@ -9,6 +10,8 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/swipe_to_confirm.h"
+
+#include <algorithm>
 
 #include <QDateTime>
 #include <QFrame>
@@ -176,7 +179,9 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   summaryLayout->setContentsMargins(0, 8, 0, 0);
   summaryLayout->setSpacing(8);
   summaryLayout->addWidget(posSectionLabel(QStringLiteral("RESUMEN"), summary_));
-  for (const QString& label : {QStringLiteral("Subtotal"), QStringLiteral("IVA"), QStringLiteral("Descuento")}) {
+  // Every row a sale's totals can have, in their order; those it has not are hidden.
+  for (const QString& label : {QStringLiteral("Subtotal"), QStringLiteral("Descuento"), QStringLiteral("IVA"),
+                               QStringLiteral("ICE"), QStringLiteral("IRBPNR"), QStringLiteral("Propina")}) {
     auto* row = new QWidget(summary_);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
@@ -204,13 +209,13 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   error_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @error; font-size: 13px; }"), errorRow_);
   error_->setWordWrap(true);
   errorLayout->addWidget(error_, 1);
-  auto* dismiss = new QToolButton(errorRow_);
-  dismiss->setIcon(MaterialIcons::icon(MaterialIcons::close, QColor(0xD9, 0x30, 0x25)));
-  dismiss->setAutoRaise(true);
-  errorLayout->addWidget(dismiss);
+  dismiss_ = new QToolButton(errorRow_);
+  dismiss_->setIcon(MaterialIcons::icon(MaterialIcons::close, QColor(0xD9, 0x30, 0x25)));
+  dismiss_->setAutoRaise(true);
+  errorLayout->addWidget(dismiss_);
   bodyLayout->addWidget(errorRow_);
   bodyLayout->addStretch(1);
-  connect(dismiss, &QToolButton::clicked, this, [this] {
+  connect(dismiss_, &QToolButton::clicked, this, [this] {
     if (container_) container_->read(posCheckoutProvider)->clearError();
   });
   scroll->setWidget(body);
@@ -272,6 +277,12 @@ void PosConfirmationStep::render() {
   canConfirm_ = sale.canCheckout() && !busy;
   close_->setEnabled(canConfirm_);
   swipe_->setActive(canConfirm_, false);
+  // A creation whose outcome is unknown stays said until its retry answers; other errors can be put away.
+  const std::optional<QString> warning = sale.isOutcomeUnknown ? sale.errorMessage : checkout.error;
+  const QString warningText = warning ? warning->trimmed() : QString();
+  errorRow_->setVisible(!warningText.isEmpty());
+  error_->setText(warningText);
+  dismiss_->setVisible(!sale.isOutcomeUnknown);
   if (!sale.quote) {
     faces_->setCurrentIndex(0);
     return;
@@ -285,15 +296,15 @@ void PosConfirmationStep::render() {
   identification_->setText(identification);
   identification_->setVisible(!identification.isEmpty());
 
-  // Subtotal, IVA and Descuento add up to the total above them.
-  summaryRows_[0].second->setText(amountText(quote.subtotalBeforeIvaAndDiscount(), false));
-  summaryRows_[1].second->setText(amountText(quote.valueIva, false));
-  summaryRows_[2].second->setText(amountText(quote.totalDiscount, true));
-  summaryRows_[2].first->setVisible(quote.totalDiscount > 0);
+  // The rows add up to the total above them.
+  const QList<PosTotalsRow> rows = posTotalsRows(PosTotalsAmounts::of(quote));
+  for (const auto& [row, amount] : summaryRows_) {
+    const QString label = row->findChild<QLabel*>()->text();
+    const auto shown = std::find_if(rows.begin(), rows.end(), [&](const PosTotalsRow& r) { return r.label == label; });
+    row->setVisible(shown != rows.end());
+    if (shown != rows.end()) amount->setText(amountText(shown->amount, shown->subtracted));
+  }
 
-  const bool hasError = checkout.hasError();
-  errorRow_->setVisible(hasError);
-  error_->setText(hasError ? checkout.error->trimmed() : QString());
 }
 
 void PosConfirmationStep::confirm() {

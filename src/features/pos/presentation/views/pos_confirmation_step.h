@@ -75,6 +75,7 @@ class PosConfirmationStep : public QWidget {
   // Subtotal, IVA and discount: a row each, its label then its amount.
   QList<QPair<QWidget*, QLabel*>> summaryRows_;
   QWidget* errorRow_;
+  QToolButton* dismiss_;
   QLabel* error_;
   SwipeToConfirm* swipe_;
   bool canConfirm_ = false;

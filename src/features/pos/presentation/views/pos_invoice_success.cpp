@@ -10,6 +10,7 @@
 #include "features/billing/invoice/printing/pos_print_entry_points.h"
 #include "features/billing/invoice/printing/pos_printer_service.h"
 #include "features/pos/presentation/providers/pos_providers.h"
+#include "features/pos/presentation/widgets/pos_auto_print_feedback.h"
 #include "features/pos/presentation/widgets/pos_animated_success_check.h"
 #include "features/pos/presentation/widgets/pos_receipt_action.h"
 #include "features/taxpayer/presentation/notifiers/taxpayer_notifier.h"
@@ -234,6 +235,11 @@ void PosInvoiceSuccess::display(const Invoice& invoice) {
   const bool pending = isPendingEmission(invoice);
   title_->setText(pending ? kPendingTitle : kIssuedTitle);
   message_->setText(pending ? kPendingText : kIssuedText);
+  // A sale left unresolved by an earlier run says what came of it instead.
+  if (ProviderContainer* providers = container()) {
+    const std::optional<QString>& notice = providers->read(posCheckoutProvider)->state().notice;
+    if (notice) message_->setText(*notice);
+  }
   total_ = totalText(invoice.totalValue);
   static_cast<FittedAmount*>(amount_)->setText(total_);
   receiptActions_->setHidden(invoice.accessKey.trimmed().isEmpty());
@@ -274,8 +280,16 @@ void PosInvoiceSuccess::scheduleAutoPrint() {
     self->autoPrintPending_ = false;
     // The gate marks the invoice before the first suspension: it is only
     // touched while this view is certainly alive.
-    runDetached(autoPrintPosInvoice(self->printingBars(), PosPrinterService::instance(),
-                                    self->autoPrint_, *self->invoice_, self->saleLines(), self->ticketContext()));
+    ProviderContainer* providers = self->container();
+    if (!providers) return;
+    // No printer is said once a run, as a snack bar with its way to the setting.
+    const std::shared_ptr<PosPrintSnackBars> bars = self->printingBars();
+    const std::function<void(const QString&)> tell = [bars](const QString& message) {
+      bars->showConfigurationRequired(message, false);
+    };
+    auto feedback = std::make_shared<PosAutoPrintFeedback>(bars, providers->read(posPrinterReminderProvider), tell);
+    runDetached(autoPrintPosInvoice(std::move(feedback), PosPrinterService::instance(), self->autoPrint_,
+                                    *self->invoice_, self->saleLines(), self->ticketContext()));
   });
 }
 

@@ -108,6 +108,7 @@ PosMobileView::PosMobileView(QWidget* parent)
   connect(customer_, &PosCustomerStep::continued, this, [this] { goTo(PosMobileStep::products); });
   connect(products_, &PosProductsStep::productTouched, this, [this](const QString& id) { setHighlighted(id); });
   const auto openPicker = [this](bool scanning) {
+    if (!add_->isEnabled()) return;
     if (QWidget* focused = focusWidget()) focused->clearFocus();
     runDetached(PosProductPickerPresenter::show(this, scanning));
   };
@@ -213,11 +214,19 @@ void PosMobileView::render() {
   const PosState& sale = container_->read(posProvider)->state();
   const PosCheckoutState& checkout = container_->read(posCheckoutProvider)->state();
   const bool busy = checkout.isProcessing || sale.isCreatingInvoice;
+  // A sale whose invoice may exist takes no change until its retry answers.
+  const bool frozen = busy || sale.isFrozen();
   const bool initializing = container_->read(posFlowProvider)->state().isInitializing;
-  establishment_->setEnabled(!busy && !initializing);
-  scan_->setEnabled(!busy);
-  add_->setEnabled(!busy);
-  talk_->setTalkEnabled(!busy && !initializing && step_ != PosMobileStep::completed);
+  establishment_->setEnabled(!frozen && !initializing);
+  scan_->setEnabled(!frozen);
+  add_->setEnabled(!frozen);
+  talk_->setTalkEnabled(!frozen && !initializing && step_ != PosMobileStep::completed);
+  // Its warning and retry are on the cart step.
+  if (sale.isOutcomeUnknown && !busy && step_ == PosMobileStep::customer) {
+    QTimer::singleShot(0, this, [self = QPointer<PosMobileView>(this)] {
+      if (self && self->step_ == PosMobileStep::customer) self->goTo(PosMobileStep::products);
+    });
+  }
   overlay_->setGeometry(QRect(body_->mapTo(this, QPoint()), body_->size()));
   overlay_->setVisible(busy);
   if (busy) overlay_->raise();
@@ -286,9 +295,13 @@ QCoro::Task<PosVoiceFeedback> PosMobileView::executeVoice(QPointer<PosMobileView
   const PosMobileStep step = self->step_;
   const std::optional<QString> establishment = self->establishmentId();
   const std::shared_ptr<InvoiceVoiceNotifier> voice = container->read(invoiceVoiceProvider);
-  // The command counts only while its session, step and establishment are the ones it started with.
+  // The command counts only while its session, step and establishment are the
+  // ones it started with; a change of establishment under way (its draft is
+  // already the new one's) counts as changed.
   const InvoiceVoiceNotifier::CommandCheck stillCurrent = [self, isCurrent, step, establishment] {
-    return self && isCurrent() && self->step_ == step && self->establishmentId() == establishment;
+    return self && self->container_ && isCurrent() && self->step_ == step &&
+           !self->container_->read(posFlowProvider)->state().isInitializing &&
+           self->establishmentId() == establishment;
   };
   QCoro::Task<> running = voice->submitDirect(text, step == PosMobileStep::customer, self->highlighted_, stillCurrent);
   co_await std::move(running);

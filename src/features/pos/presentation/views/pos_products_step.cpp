@@ -95,6 +95,11 @@ PosProductsStep::PosProductsStep(QWidget* parent)
   auto* bottom = new QWidget(this);
   auto* bottomLayout = new QVBoxLayout(bottom);
   bottomLayout->setContentsMargins(16, 10, 16, 16);
+  warning_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @error; font-size: 13px; font-weight: 600; }"), bottom);
+  warning_->setObjectName(QStringLiteral("PosProductsWarning"));
+  warning_->setWordWrap(true);
+  warning_->hide();
+  bottomLayout->addWidget(warning_);
   continue_ = posWideButton(QStringLiteral("Continuar"), 0, 60, true, bottom);
   continue_->setObjectName(QStringLiteral("PosProductsContinue"));
   bottomLayout->addWidget(continue_);
@@ -122,13 +127,18 @@ void PosProductsStep::showEvent(QShowEvent* event) {
   container_ = ProviderScope::maybeOf(this);
   if (!container_) return;
   subscription_ = container_->listenState(posProvider, [this](const PosState&) { render(); });
+  checkoutSubscription_ = container_->listenState(posCheckoutProvider, [this](const PosCheckoutState&) { render(); });
   render();
 }
+
+QString PosProductsStep::warningText() const { return warning_->isHidden() ? QString() : warning_->text(); }
 
 void PosProductsStep::render() {
   if (!container_) return;
   const PosState& sale = container_->read(posProvider)->state();
-  const bool enabled = !sale.isCreatingInvoice;
+  const PosCheckoutState& checkout = container_->read(posCheckoutProvider)->state();
+  // Frozen while the invoice is made, and while it may have been: changes would be dropped.
+  const bool enabled = !sale.isFrozen();
   // Cards of the last drawing go; a tap may still be on its way out of one.
   for (PosProductItemCard* card : cards_) {
     card->hide();
@@ -153,10 +163,15 @@ void PosProductsStep::render() {
   scanTile_->setEnabled(enabled);
   searchTile_->setEnabled(enabled);
   continue_->parentWidget()->setVisible(!empty);
+  // The confirmation sheet closes once the checkout starts: what came of it is said here.
+  const std::optional<QString> warning = sale.isOutcomeUnknown ? sale.errorMessage : checkout.error;
+  const QString text = warning ? warning->trimmed() : QString();
+  warning_->setText(text.isEmpty() ? QString() : QStringLiteral("⚠  ") + text);
+  warning_->setVisible(!text.isEmpty() && !empty);
   const double total = sale.quote ? sale.quote->totalValue : 0;
-  continue_->setText(sale.isQuoting ? QStringLiteral("…")
-                                    : QStringLiteral("Continuar  •  ") + posMoneyText(total));
-  continue_->setEnabled(sale.quote.has_value() && !sale.isQuoting);
+  const QString action = sale.isOutcomeUnknown ? QStringLiteral("Reintentar  •  ") : QStringLiteral("Continuar  •  ");
+  continue_->setText(sale.isQuoting ? QStringLiteral("…") : action + posMoneyText(total));
+  continue_->setEnabled(sale.quote.has_value() && !sale.isQuoting && !sale.isCreatingInvoice);
 }
 
 void PosProductsStep::editLine(const PosItem& line) {
@@ -173,6 +188,7 @@ QCoro::Task<> PosProductsStep::runEdit(QPointer<PosProductsStep> self, PosItem l
 }
 
 void PosProductsStep::applyEdit(PosNotifier& sale, const PosItem& line, const PosProductEditResult& edit) {
+  if (sale.state().isFrozen()) return;
   if (std::abs(edit.quantity - line.quantity) > kEpsilon) {
     if (isWhole(line.quantity) && isWhole(edit.quantity)) {
       // Whole units go one at a time, as the cart's own buttons add them.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "features/pos/presentation/notifiers/pos_checkout_notifier.h"
 #include "features/pos/presentation/notifiers/pos_notifier.h"
 #include "features/pos/presentation/widgets/pos_product_edit_result.h"
 
@@ -10,6 +11,7 @@
 
 #include <optional>
 
+class QLabel;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -37,6 +39,9 @@ class PosProductsStep : public QWidget {
   QPushButton* scanTile() const { return scanTile_; }
   QPushButton* searchTile() const { return searchTile_; }
   QPushButton* continueButton() const { return continue_; }
+  // The checkout's warning above the button (a creation whose outcome is
+  // unknown, a refusal); empty when none shows.
+  QString warningText() const;
 
   void editLine(const PosItem& line);
   void openConfirmation();
@@ -62,6 +67,7 @@ class PosProductsStep : public QWidget {
 
   ProviderContainer* container_ = nullptr;
   ProviderSubscription<std::shared_ptr<PosNotifier>> subscription_;
+  ProviderSubscription<std::shared_ptr<PosCheckoutNotifier>> checkoutSubscription_;
   std::optional<QString> highlighted_;
   QScrollArea* scroll_;
   QWidget* list_;
@@ -71,6 +77,7 @@ class PosProductsStep : public QWidget {
   QPushButton* scanTile_;
   QPushButton* searchTile_;
   QPushButton* continue_;
+  QLabel* warning_;
   bool confirming_ = false;
 };
 

@@ -30,7 +30,9 @@ PosProductItemCard::PosProductItemCard(const PosItem& item, bool highlighted, bo
 }
 
 QString PosProductItemCard::detailText() const {
-  return PosProductEditSheet::formatQuantity(item_.quantity) + QStringLiteral(" × ") + posMoneyText(item_.unitPrice);
+  // The basis the search and the confirmation use too: taxes come on their own rows.
+  return PosProductEditSheet::formatQuantity(item_.quantity) + QStringLiteral(" × ") + posMoneyText(item_.unitPrice) +
+         QStringLiteral(" sin impuestos");
 }
 
 QString PosProductItemCard::amountText() const { return posMoneyText(item_.quantity * item_.unitPrice); }

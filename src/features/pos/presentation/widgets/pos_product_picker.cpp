@@ -177,11 +177,8 @@ void PosProductPicker::showEvent(QShowEvent* event) {
     render();
     emit productAdded(productId);
   });
-  connect(searching.get(), &PosProductSearchFlow::codeNotAdded, this, [this](const QString& code) {
-    // A code that added nothing goes back to the field to be corrected,
-    // unless something else has been typed there meanwhile.
-    if (field()->text().isEmpty()) field()->setText(code);
-  });
+  // A code that added nothing stays out of the field (the next scan would be
+  // glued to it); the flow's message names it.
   render();
 }
 

@@ -63,6 +63,7 @@ PosProductResultTile::PosProductResultTile(const ProductSummary& product, QWidge
 
   price_->setObjectName(QStringLiteral("posResultPrice"));
   price_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  price_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   layout->addWidget(price_, 0, Qt::AlignVCenter);
   auto* chevron = new QLabel(MaterialIcons::glyph(MaterialIcons::chevronRight), this);
   chevron->setObjectName(QStringLiteral("posResultChevron"));
@@ -110,7 +111,8 @@ QString PosProductResultTile::secondaryDetailOf(const ProductSummary& product) {
 }
 
 QString PosProductResultTile::priceOf(const ProductSummary& product) {
-  return QStringLiteral("$") + QString::number(product.finalPrice, 'f', 2);
+  // The price a sale line carries: before taxes, which the quote adds.
+  return QStringLiteral("$") + QString::number(product.basePrice, 'f', 2) + QStringLiteral("\nsin impuestos");
 }
 
 PosProductResultTile::Kind PosProductResultTile::kindOf(const ProductSummary& product) {

@@ -1,0 +1,118 @@
+#include "features/pos/data/pos_unresolved_sale_store.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace tallora {
+namespace {
+
+QJsonValue unresolvedText(const std::optional<QString>& text) { return text ? QJsonValue(*text) : QJsonValue(); }
+
+std::optional<QString> readUnresolvedText(const QJsonValue& value) {
+  if (!value.isString()) return std::nullopt;
+  return value.toString();
+}
+
+}  // namespace
+
+QString PosUnresolvedSaleStore::toText(const PosUnresolvedSale& sale) {
+  const PosDraft& draft = sale.draft;
+  QJsonArray items;
+  for (const PosItem& item : draft.items) {
+    items.append(QJsonObject{{"productId", item.productId},
+                             {"name", item.name},
+                             {"codeMain", unresolvedText(item.codeMain)},
+                             {"codeAuxiliar", unresolvedText(item.codeAuxiliar)},
+                             {"quantity", item.quantity},
+                             {"unitPrice", item.unitPrice}});
+  }
+  QJsonObject json{{"tenantId", sale.tenantId},
+                   {"idempotencyKey", sale.idempotencyKey},
+                   {"ptoEmissionId", unresolvedText(draft.ptoEmissionId)},
+                   {"customerId", unresolvedText(draft.customerId)},
+                   {"paymentMethod", draft.paymentMethod.apiValue()},
+                   {"term", draft.term},
+                   {"tip", draft.tip},
+                   {"observation", draft.observation},
+                   {"items", items}};
+  if (sale.customer) {
+    json.insert("customer", QJsonObject{{"id", sale.customer->id},
+                                        {"name", sale.customer->name},
+                                        {"typeId", sale.customer->typeId},
+                                        {"identification", sale.customer->identification},
+                                        {"email", sale.customer->email}});
+  }
+  return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
+}
+
+std::optional<PosUnresolvedSale> PosUnresolvedSaleStore::fromText(const QString& text) {
+  QJsonParseError error{};
+  const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+  if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+  const QJsonObject json = document.object();
+  PosUnresolvedSale sale;
+  sale.tenantId = json.value("tenantId").toString();
+  sale.idempotencyKey = json.value("idempotencyKey").toString();
+  if (sale.tenantId.isEmpty() || sale.idempotencyKey.isEmpty() || !json.value("items").isArray() ||
+      !json.value("term").isDouble() || !json.value("tip").isDouble()) {
+    return std::nullopt;
+  }
+  PosDraft& draft = sale.draft;
+  draft.ptoEmissionId = readUnresolvedText(json.value("ptoEmissionId"));
+  draft.customerId = readUnresolvedText(json.value("customerId"));
+  try {
+    draft.paymentMethod = InvoicePaymentMethod::fromApiValue(json.value("paymentMethod").toString());
+  } catch (...) {
+    return std::nullopt;
+  }
+  draft.term = json.value("term").toInt();
+  draft.tip = json.value("tip").toDouble();
+  draft.observation = json.value("observation").toString(PosDraft::kDefaultObservation);
+  for (const QJsonValue& value : json.value("items").toArray()) {
+    const QJsonObject line = value.toObject();
+    if (!line.value("quantity").isDouble() || !line.value("unitPrice").isDouble()) return std::nullopt;
+    draft.items.append(PosItem{line.value("productId").toString(), line.value("name").toString(),
+                               readUnresolvedText(line.value("codeMain")), readUnresolvedText(line.value("codeAuxiliar")),
+                               line.value("quantity").toDouble(), line.value("unitPrice").toDouble()});
+  }
+  // Only what could have gone out as a creation.
+  if (!draft.canQuote()) return std::nullopt;
+  if (json.value("customer").isObject()) {
+    const QJsonObject record = json.value("customer").toObject();
+    Customer customer;
+    customer.id = record.value("id").toString();
+    customer.name = record.value("name").toString();
+    customer.typeId = record.value("typeId").toString();
+    customer.identification = record.value("identification").toString();
+    customer.email = record.value("email").toString();
+    sale.customer = customer;
+  }
+  return sale;
+}
+
+QCoro::Task<std::optional<PosUnresolvedSale>> PosUnresolvedSaleStore::load(QString tenantId) {
+  if (tenantId.isEmpty()) co_return std::nullopt;
+  const std::shared_ptr<PreferencesService> preferences = preferences_;
+  const QString key = keyOf(tenantId);
+  const std::optional<QString> text = co_await preferences->getString(key);
+  if (!text || text->isEmpty()) co_return std::nullopt;
+  std::optional<PosUnresolvedSale> sale = fromText(*text);
+  if (!sale || sale->tenantId != tenantId) co_return std::nullopt;
+  co_return sale;
+}
+
+QCoro::Task<> PosUnresolvedSaleStore::save(PosUnresolvedSale sale) {
+  const std::shared_ptr<PreferencesService> preferences = preferences_;
+  const QString key = keyOf(sale.tenantId);
+  co_await preferences->setString(key, toText(sale));
+}
+
+QCoro::Task<> PosUnresolvedSaleStore::clear(QString tenantId) {
+  const std::shared_ptr<PreferencesService> preferences = preferences_;
+  // The preferences keep no removal: an empty value is "nothing kept".
+  const QString key = keyOf(tenantId);
+  co_await preferences->setString(key, QString());
+}
+
+}  // namespace tallora

@@ -1,0 +1,210 @@
+// A creation whose reply was lost, carried over a restart of the app (a new
+// provider container over the same preferences) and resolved with its key
+// before any new sale; and the narrow layout while it is unresolved.
+#include "core/storage/storage_providers.h"
+#include "features/pos/data/pos_unresolved_sale_store.h"
+#include "features/pos/presentation/views/pos_completed_view.h"
+#include "features/pos/presentation/views/pos_confirmation_step.h"
+#include "features/pos/presentation/views/pos_customer_step.h"
+#include "features/pos/presentation/views/pos_mobile_view.h"
+#include "features/pos/presentation/views/pos_products_step.h"
+#include "features/pos/presentation/widgets/pos_product_item_card.h"
+#include "pos/pos_app_fixture.h"
+#include "presentation/widgets/swipe_to_confirm.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace tallora::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kUnknown = QStringLiteral("La factura pudo haberse creado. Reintenta para confirmarla.");
+
+class PosUnresolvedSaleTest : public PosFixture {
+ protected:
+  void SetUp() override {
+    PosFixture::SetUp();
+    ASSERT_TRUE(scratch.isValid());
+    usePreferences();
+  }
+
+  void usePreferences() {
+    const QString file = scratch.filePath(QStringLiteral("preferences.ini"));
+    container->overrideProvider(preferencesServiceProvider, [file](Ref&) -> std::shared_ptr<PreferencesService> {
+      return std::make_shared<PreferencesServiceImpl>(file);
+    });
+  }
+
+  // The app started again: everything in memory is gone but the device's
+  // preferences and the signed-in session.
+  void restart() {
+    container.reset();
+    container = appContainer(storage);
+    container->overrideProvider(clockProvider, [this](Ref&) -> Clock* { return &clock; });
+    usePreferences();
+  }
+
+  QString key(int creation) const {
+    return requestsTo(QStringLiteral("POST"), QStringLiteral("/billing/invoices"))
+        .at(creation)
+        .header(QStringLiteral("Idempotency-Key"));
+  }
+
+  QTemporaryDir scratch;
+};
+
+// Lost at the sale, lost again at the first restart, answered at the second:
+// one invoice, always the same request and key, the draft frozen until then,
+// and the cashier told what was invoiced before any new sale.
+TEST_F(PosUnresolvedSaleTest, ALostCreationIsResolvedWithItsKeyAtTheNextStart) {
+  startQuotableSale();
+  const PosDraft sent = draft();
+  invoices->dropCreateReplies(1);
+  awaitTask(checkout()->checkout());
+  ASSERT_TRUE(sale().isOutcomeUnknown);
+  ASSERT_EQ(invoices->invoices().size(), 1);
+  const QJsonObject record = invoices->invoices()[0];
+
+  restart();
+  invoices->dropCreateReplies(1);
+  ASSERT_TRUE(awaitTask(flow()->initialize()));
+  EXPECT_EQ(createRequests(), 2);
+  EXPECT_TRUE(sale().isOutcomeUnknown);
+  EXPECT_EQ(checkout()->state().error, kUnknown);
+  EXPECT_FALSE(checkout()->state().notice);
+  EXPECT_EQ(draft().items, sent.items);
+  // Frozen: nothing is added to a sale that may be invoiced, and no new sale starts.
+  flow()->addProduct(product(3));
+  checkout()->newSale();
+  EXPECT_EQ(draft().items, sent.items);
+  EXPECT_EQ(flow()->state().customer->id, finalConsumer().id);
+
+  restart();
+  ASSERT_TRUE(awaitTask(flow()->initialize()));
+  ASSERT_EQ(createRequests(), 3);
+  EXPECT_EQ(invoices->invoices().size(), 1);
+  const auto creations = requestsTo(QStringLiteral("POST"), QStringLiteral("/billing/invoices"));
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_EQ(key(i), key(0));
+    EXPECT_EQ(creations[i].body, creations[0].body);
+  }
+  ASSERT_TRUE(checkout()->state().invoice);
+  const Invoice invoice = *checkout()->state().invoice;
+  EXPECT_EQ(invoice.id, record.value("id").toString());
+  EXPECT_FALSE(sale().isOutcomeUnknown);
+  EXPECT_EQ(checkout()->state().notice,
+            QStringLiteral("La venta que quedó sin confirmar al cerrar la aplicación sí se facturó: factura ") +
+                invoice.sequential + QStringLiteral(" por $") + QString::number(invoice.totalValue, 'f', 2) +
+                QStringLiteral(". No la cobres otra vez."));
+  // Its lines and customer are there for the ticket.
+  EXPECT_EQ(draft().items, sent.items);
+  EXPECT_EQ(flow()->state().customer->id, finalConsumer().id);
+
+  // Resolved for good: the next sale goes on the flow's point, and a later
+  // start has nothing to send.
+  checkout()->newSale();
+  EXPECT_TRUE(draft().items.isEmpty());
+  EXPECT_EQ(draft().ptoEmissionId, flow()->state().emissionPoint->id);
+  restart();
+  ASSERT_TRUE(awaitTask(flow()->initialize()));
+  EXPECT_EQ(createRequests(), 3);
+  EXPECT_FALSE(checkout()->state().invoice);
+  EXPECT_TRUE(draft().items.isEmpty());
+}
+
+// A sale answered at once leaves nothing behind; one kept for a company is
+// not the next company's.
+TEST_F(PosUnresolvedSaleTest, OnlyAnUnansweredCreationOfTheSignedInCompanyIsKept) {
+  startQuotableSale();
+  awaitTask(checkout()->checkout());
+  ASSERT_TRUE(checkout()->state().invoice);
+  PosUnresolvedSaleStore store(container->read(preferencesServiceProvider));
+  EXPECT_FALSE(awaitTask(store.load(QStringLiteral("tenant-1"))));
+
+  PosUnresolvedSale other{QStringLiteral("tenant-2"), QStringLiteral("k-2"), draft(), std::nullopt};
+  awaitTask(store.save(other));
+  EXPECT_FALSE(awaitTask(store.load(QStringLiteral("tenant-1"))));
+  const auto kept = awaitTask(store.load(QStringLiteral("tenant-2")));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->idempotencyKey, QStringLiteral("k-2"));
+  EXPECT_EQ(kept->draft.items, draft().items);
+  EXPECT_EQ(kept->draft.ptoEmissionId, draft().ptoEmissionId);
+  for (const char* unreadable : {"", "{", "[]", R"({"tenantId":"tenant-2","idempotencyKey":"k","items":[]})"}) {
+    EXPECT_FALSE(PosUnresolvedSaleStore::fromText(QString::fromLatin1(unreadable))) << unreadable;
+  }
+}
+
+// ---- the narrow layout while the outcome is unknown ----
+
+class PosNarrowUnresolvedTest : public PosAppFixture {
+ protected:
+  PosMobileView* mobile() const { return page()->mobileView(); }
+
+  void swipe(PosConfirmationStep* step) {
+    SwipeToConfirm* control = step->swipe();
+    const QPoint start = control->thumbRect().center();
+    const QPoint end = start + QPoint(int(control->travel()), 0);
+    QTest::mousePress(control, Qt::LeftButton, {}, start);
+    QTest::mouseMove(control, end);
+    QTest::mouseRelease(control, Qt::LeftButton, {}, end);
+  }
+
+  PosConfirmationStep* openConfirmation() {
+    QTest::mouseClick(mobile()->productsStep()->continueButton(), Qt::LeftButton);
+    PosConfirmationStep* step = nullptr;
+    if (!waitFor([&] { return (step = root->findChild<PosConfirmationStep*>()) && step->isVisible(); })) return nullptr;
+    return step;
+  }
+};
+
+TEST_F(PosNarrowUnresolvedTest, TheCartFreezesAndTheWarningShowsUntilTheRetryAnswers) {
+  openPointOfSale();
+  root->resize(800, 700);
+  ASSERT_TRUE(waitFor([&] { return mobile() && mobile()->isVisible(); }));
+  QTest::mouseClick(mobile()->customerStep()->finalConsumerButton(), Qt::LeftButton);
+  clock.advance(350ms);
+  ASSERT_TRUE(waitFor([&] { return mobile()->step() == PosMobileStep::products; }));
+  flow()->addProduct(product(1), 2);
+  quoteNow();
+  PosProductsStep* products = mobile()->productsStep();
+
+  invoices->dropCreateReplies(1);
+  PosConfirmationStep* step = openConfirmation();
+  ASSERT_TRUE(step);
+  ASSERT_TRUE(waitFor([&] { return step->canConfirm(); }));
+  swipe(step);
+  ASSERT_TRUE(waitFor([&] { return sale().isOutcomeUnknown && !checkout()->state().isProcessing; }));
+  QCoreApplication::processEvents();
+
+  // What could change the sale is frozen, and the cart says why.
+  EXPECT_EQ(products->warningText(), QStringLiteral("⚠  ") + kUnknown);
+  EXPECT_TRUE(products->continueButton()->text().startsWith(QStringLiteral("Reintentar")));
+  EXPECT_FALSE(mobile()->addButton()->isEnabled());
+  EXPECT_FALSE(mobile()->scanButton()->isEnabled());
+  ASSERT_EQ(products->cards().size(), 1);
+  EXPECT_TRUE(products->cards()[0]->hintText().isEmpty());  // no "Toca para editar"
+  QTest::mouseClick(mobile()->addButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(root->findChild<QWidget*>(QStringLiteral("PosProductPickerSheet")));
+  // Back to the customer: it comes straight back to the cart, where the retry is.
+  mobile()->goBack();
+  ASSERT_TRUE(waitFor([&] { return mobile()->step() == PosMobileStep::products; }));
+  saveShot(root.get(), QStringLiteral("pos-narrow-unresolved-cart"));
+
+  // The confirmation says it too, and cannot be told to forget it.
+  step = openConfirmation();
+  ASSERT_TRUE(step);
+  EXPECT_EQ(step->errorText(), kUnknown);
+  saveShot(root.get(), QStringLiteral("pos-narrow-unresolved-sheet"));
+  ASSERT_TRUE(waitFor([&] { return step->canConfirm(); }));
+  swipe(step);
+  ASSERT_TRUE(waitFor([&] { return mobile()->step() == PosMobileStep::completed; }, 15000));
+  EXPECT_EQ(invoices->invoices().size(), 1);
+  EXPECT_EQ(createRequests(), 2);
+}
+
+}  // namespace
+}  // namespace tallora::testing
