@@ -92,6 +92,10 @@ TEST_F(AdminUsersScreensTest, ATableFrom760PixelsAndCardsBelow) {
   EXPECT_TRUE(narrow->createButton()->isVisible());
   // The list is loaded once and kept for the second visit.
   EXPECT_EQ(hits(QStringLiteral("GET /users")), 1);
+  // Narrow, the bar reloads it.
+  ASSERT_TRUE(narrow->narrowRefreshButton()->isVisible());
+  QTest::mouseClick(narrow->narrowRefreshButton(), Qt::LeftButton);
+  EXPECT_TRUE(waitFor([&] { return hits(QStringLiteral("GET /users")) == 2; }));
 }
 
 TEST_F(AdminUsersScreensTest, AnAccountantSeesTheRefusalAndSendsNothing) {
