@@ -8,12 +8,12 @@
 #include "features/users/presentation/widgets/user_status_dialog.h"
 #include "presentation/widgets/desktop_table_search_field.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
-#include <QAbstractButton>
 #include "presentation/widgets/form/product_form_field.h"
 #include "support/screen_root.h"
 #include "support/screenshots.h"
 #include "users/users_fixture.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
 #include <QPainter>
