@@ -351,6 +351,9 @@ QCoro::Task<> PdfSignaturePage::pickAndUpload(QPointer<PdfSignaturePage> self) {
   if (!self) co_return;
   if (file && (!file->bytes || file->bytes->isEmpty())) {
     self->snack(QStringLiteral("No se pudo leer el archivo PDF."));
+  } else if (file && notifier->state().document && !PdfFileCheck::isPdf(*file->bytes)) {
+    // The document on screen stays: the new file cannot replace it.
+    self->snack(QStringLiteral("El archivo elegido no es un PDF. Elige un documento PDF."));
   } else if (file) {
     const bool alreadySigned = PdfFileCheck::isPdf(*file->bytes) && PdfFileCheck::hasSignature(*file->bytes);
     self->showSigned_ = false;
