@@ -1,6 +1,8 @@
 #include "dashboard/dashboard_fixture.h"
 #include "support/company_switch.h"
 
+#include "core/network/user_message.h"
+
 #include <QCoreApplication>
 
 namespace tallora::testing {
@@ -15,6 +17,9 @@ class DashboardProviderTest : public DashboardFixture {
     watching = container->listenState(dashboardProvider, [](const AsyncValue<DashboardData>&) {});
   }
   bool settled() { return !dashboardState().isLoading(); }
+  bool retryPending() {
+    return clock.pendingDelays().contains(std::chrono::milliseconds(DashboardNotifier::kRetryAfterFailure));
+  }
 
   Subscription watching;
 };
@@ -86,7 +91,7 @@ TEST_F(DashboardProviderTest, AFailureIsRetriedInTheBackgroundAndKeepsTheFigures
   ASSERT_TRUE(waitFor([&] { return settled(); }));
   ASSERT_TRUE(dashboardState().hasError());
   EXPECT_FALSE(dashboardState().hasValue());
-  EXPECT_TRUE(reloadPending());
+  EXPECT_TRUE(retryPending());
   EXPECT_EQ(movementRequests(), 1);  // the movements were asked too, and waited for
 
   sandbox->clearFaults();
@@ -102,7 +107,7 @@ TEST_F(DashboardProviderTest, AFailureIsRetriedInTheBackgroundAndKeepsTheFigures
   ASSERT_TRUE(waitFor([&] { return settled() && dashboardRequests() == 3; }));
   EXPECT_TRUE(dashboardState().hasError());
   EXPECT_TRUE(dashboardState().hasValue());
-  EXPECT_TRUE(reloadPending());
+  EXPECT_TRUE(retryPending());
 }
 
 // A reply that cannot be read, or that the server marked as failed, is an
@@ -128,7 +133,7 @@ TEST_F(DashboardProviderTest, AnUnreadableOrRefusedReplyIsAnErrorNotZeros) {
     EXPECT_THROW(awaitTask(dashboard()->refresh()), std::exception) << name;
     EXPECT_TRUE(dashboardState().hasError()) << name;
   }
-  EXPECT_EQ(dashboardState().errorText(), "Sin datos");
+  EXPECT_EQ(userMessageOf(dashboardState().error()), "Sin datos");
 }
 
 // Signed in to the second company, the first company's sales, invoices and

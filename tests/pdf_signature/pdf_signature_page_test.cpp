@@ -26,6 +26,7 @@
 #include "support/screenshots.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QPointer>
 #include <QWheelEvent>
 #include <QCheckBox>
@@ -314,23 +315,29 @@ TEST_F(PdfSignaturePageTest, ChangingTheDocumentKeepsTheSignedOneUntilAnotherPdf
   ASSERT_EQ(state().phase, PdfSignaturePhase::signed_);
   const QByteArray signedBytes = *state().signedBytes;
 
-  QAbstractButton* change = page->titleActions()->button(QStringLiteral("Cambiar documento"));
+  // "Cambiar documento" from the title bar's "Más acciones" menu.
+  QAction* change = nullptr;
+  for (QAction* action : page->titleActions()->findChildren<QAction*>()) {
+    if (action->text() == QStringLiteral("Cambiar documento")) change = action;
+  }
   ASSERT_TRUE(change);
-  change->click();  // the dialog is cancelled
+  change->trigger();  // the dialog is cancelled
   ASSERT_TRUE(waitFor([&] { return page->pickButton()->isEnabled() && picker->offered.size() == 2; }));
   EXPECT_EQ(state().phase, PdfSignaturePhase::signed_);
   EXPECT_EQ(state().signedBytes, signedBytes);
 
   picker->files.push_back(PickedFile{QStringLiteral("foto.png"), 8, QByteArray("\x89PNG\r\n\x1a\n0000", 12)});
-  change->click();
+  change->trigger();
   ASSERT_TRUE(waitFor([&] { return picker->offered.size() == 3 && page->pickButton()->isEnabled(); }));
   EXPECT_EQ(state().signedBytes, signedBytes);
   EXPECT_EQ(sandbox->hits(QStringLiteral("POST /taxpayer/pdf-documents")), 1);
   EXPECT_TRUE(snackText().contains("no es un PDF")) << snackText().toStdString();
 
-  // The signed file chosen again: taken, with a warning.
-  picker->files.push_back(PickedFile{QStringLiteral("Contrato-firmado.pdf"), 0, signedBytes});
-  change->click();
+  // A PDF that already holds a signature dictionary: taken, with a warning.
+  const QByteArray alreadySigned = fixturePdf({{595, 842, 0}}) +
+                                   "\n1 0 obj << /Type /Sig /Filter /Adobe.PPKLite /ByteRange [0 10 20 30] >> endobj\n";
+  picker->files.push_back(PickedFile{QStringLiteral("Contrato-firmado.pdf"), 0, alreadySigned});
+  change->trigger();
   ASSERT_TRUE(waitFor([&] { return state().phase == PdfSignaturePhase::preview && page->pickButton()->isEnabled(); }));
   EXPECT_TRUE(waitFor([&] { return snackText().contains("ya tiene una firma electrónica"); }))
       << snackText().toStdString();

@@ -107,7 +107,7 @@ TEST_P(ResetPasswordErrorTest, ShowsTheServersWordsOrATextForTheStatus) {
   if (answer.status != 0) DotEnv::loadFromString("API_BASE_URL=" + server.baseUrl());
   if (answer.status == 0) DotEnv::loadFromString("API_BASE_URL=http://127.0.0.1:1");  // nobody listens
   sharedApi = std::make_shared<ApiClient>(interceptor);
-  open("token-1");
+  open("token-0123456789abcdef");
   fill("Clave-segura", "Clave-segura");
   save();
   EXPECT_EQ(testing::toastText(window.get()), answer.shown);
