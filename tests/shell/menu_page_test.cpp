@@ -284,11 +284,12 @@ TEST_F(MenuPageTest, TheNarrowPagesHeaders) {
       {1280, u"/dashboard"_s, u"title bar"_s, false},
       {800, u"/dashboard"_s, u"shell: Hola, Ana 👋"_s, false},
       {800, u"/menu"_s, u"page: Menú"_s, false},
-      {800, u"/my-company"_s, u"page: Mi empresa"_s, false},
-      {800, u"/taxes"_s, u"shell: Impuestos"_s, false},
+      // Opened on their own, the pages outside the tabs go back to the menu.
+      {800, u"/my-company"_s, u"page: Mi empresa"_s, true},
+      {800, u"/taxes"_s, u"shell: Impuestos"_s, true},
       {800, u"/taxes/"_s + kUuid, u"shell: Impuestos"_s, true},
-      {800, u"/quotes"_s, u"shell: Cotizaciones"_s, false},
-      {650, u"/quotes"_s, u"page: Cotizaciones"_s, false},
+      {800, u"/quotes"_s, u"shell: Cotizaciones"_s, true},
+      {650, u"/quotes"_s, u"page: Cotizaciones"_s, true},
       {650, u"/taxes/"_s + kUuid, u"page: Impuestos"_s, true},
       {650, u"/notifications"_s, u"page: Notificaciones"_s, false},
   };
