@@ -28,6 +28,12 @@ extern "C" __attribute__((visibility("default"))) int tallora_app_main(const Tal
   // The main window's controller: window 0, no arguments. The binding lives as long as the view.
   auto* binding = new tallora::EngineBinding(view, QString::fromUtf8(api->assets_path),
                                              tallora::WindowController{}, tallora::hostMessageSender(*api), frameReady);
+  // The program's own arguments reach the app: a recovery link the desktop opened it with.
+  QStringList arguments;
+  for (int i = 0; i < api->argc; ++i) {
+    if (api->argv && api->argv[i]) arguments << QString::fromUtf8(api->argv[i]);
+  }
+  binding->setEntryArguments(std::move(arguments));
   QObject::connect(view, &QObject::destroyed, [binding] { delete binding; });
 
   api->set_ui_error_hook(api->engine, reportUiError, nullptr);

@@ -22,14 +22,16 @@
 
 namespace tallora {
 
-App::App(ProviderContainer* container, QWidget* parent) : QWidget(parent), container_(container) {
+App::App(ProviderContainer* container, QWidget* parent, const QString& initialLocation)
+    : QWidget(parent), container_(container) {
   setObjectName(QStringLiteral("App"));
   ProviderScope::bind(this, container_);
   // The foreground state reaches core code through the container's lifecycle.
   QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, container_->read(appLifecycleProvider).get(),
                    &AppLifecycle::setState);
   OverlayHost::mark(this);
-  router_ = createAppRouter([this] { return redirectContext(); }, &RoleVisibility::canAccessRoute, this);
+  router_ = createAppRouter([this] { return redirectContext(); }, &RoleVisibility::canAccessRoute, this,
+                            initialLocation);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(router_->view());

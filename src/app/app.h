@@ -21,7 +21,10 @@ class App : public QWidget {
   Q_OBJECT
 
  public:
-  explicit App(ProviderContainer* container, QWidget* parent = nullptr);
+  // `initialLocation` is where the window opens: the splash, or the page of a
+  // link the program was opened with.
+  explicit App(ProviderContainer* container, QWidget* parent = nullptr,
+               const QString& initialLocation = QStringLiteral("/"));
   ~App() override;
 
   AppRouter* router() const { return router_; }

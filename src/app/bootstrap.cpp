@@ -13,6 +13,7 @@
 #include "features/pos/presentation/customer_display/pos_customer_display_page.h"
 #include "features/billing/invoice/printing/host_pos_printer_channel.h"
 #include "features/documents/presentation/invoice_related_documents_install.h"
+#include "features/auth/domain/links/password_reset_link.h"
 #include "platform/dotenv/dot_env.h"
 #include "platform/engine/engine_binding.h"
 #include "platform/engine/engine_windows.h"
@@ -152,7 +153,11 @@ QCoro::Task<> _bootstrapMainApplication(EngineBinding& binding) {
 
   ProviderContainer* container = createContainer(binding);
   try {
-    binding.setRootView(new App(container));
+    // Opened with a recovery link: its page first, whatever the session.
+    const QString initialLocation =
+        PasswordResetLink::locationFromArguments(binding.entryArguments()).value_or(QStringLiteral("/"));
+    if (initialLocation != QLatin1String("/")) debugLog(QStringLiteral("[BOOTSTRAP] Abierto con un enlace de recuperación"));
+    binding.setRootView(new App(container, nullptr, initialLocation));
   } catch (const AppError& error) {
     // The shared clients are built here: a configuration they cannot use
     // (no API_BASE_URL) ends the start-up with a message, not an empty window.

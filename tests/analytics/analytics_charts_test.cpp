@@ -48,6 +48,10 @@ TEST(AnalyticsChartModels, AxesAndLabelSteps) {
   EXPECT_DOUBLE_EQ(AnalyticsCharts::axisMaximum({0, 0}), 1);
   EXPECT_DOUBLE_EQ(AnalyticsCharts::axisMaximum({}), 1);
   EXPECT_DOUBLE_EQ(AnalyticsCharts::axisMaximum({-5}), 1);
+  // Counts: four whole ticks ("Clientes nuevos" never reads 0,3 clientes).
+  EXPECT_DOUBLE_EQ(AnalyticsCharts::countAxisMaximum({1, 0}), 4);
+  EXPECT_DOUBLE_EQ(AnalyticsCharts::countAxisMaximum({0}), 4);
+  EXPECT_DOUBLE_EQ(AnalyticsCharts::countAxisMaximum({7, 3}), 12);
 
   // count → the positions that carry their label
   const QList<std::pair<int, QList<int>>> steps{
@@ -70,7 +74,7 @@ TEST(AnalyticsChartModels, AxesAndLabelSteps) {
 
 TEST(AnalyticsChartModels, TheCurvePassesThroughEveryValueAndStaysFlatOnFlatData) {
   const QList<double> values{0, 10, 4, 4, 20};
-  const auto curve = AnalyticsCharts::smoothCurve(values, 0.3, 8);
+  const auto curve = AnalyticsCharts::smoothCurve(values, 8);
   ASSERT_EQ(curve.size(), 1 + 4 * 8);
   for (qsizetype i = 0; i < values.size(); ++i) {
     EXPECT_DOUBLE_EQ(curve.at(i * 8).first, double(i));
@@ -79,6 +83,19 @@ TEST(AnalyticsChartModels, TheCurvePassesThroughEveryValueAndStaysFlatOnFlatData
   for (const auto& [x, y] : AnalyticsCharts::smoothCurve({3, 3, 3})) EXPECT_NEAR(y, 3, 1e-9) << x;
   EXPECT_TRUE(AnalyticsCharts::smoothCurve({}).isEmpty());
   EXPECT_EQ(AnalyticsCharts::smoothCurve({7}).size(), 1);
+}
+
+// Between two values the line never leaves their range: no dip below zero
+// after a sale, no rise through months without sales.
+TEST(AnalyticsChartModels, TheCurveNeverOvershootsTheValues) {
+  for (const QList<double>& values : QList<QList<double>>{{0, 120, 0, 0, 0, 35, 0}, {5, 0, 0, 300, 2}, {0, 0, 90}}) {
+    const auto curve = AnalyticsCharts::smoothCurve(values, 12);
+    for (const auto& [x, y] : curve) {
+      const qsizetype k = std::min<qsizetype>(qsizetype(x), values.size() - 2);
+      EXPECT_GE(y, std::min(values.at(k), values.at(k + 1)) - 1e-9) << x;
+      EXPECT_LE(y, std::max(values.at(k), values.at(k + 1)) + 1e-9) << x;
+    }
+  }
 }
 
 TEST(AnalyticsChartModels, DonutSections) {

@@ -87,7 +87,7 @@ TEST_F(AnalyticsData, EnvelopeVariantsAndDataShapes) {
       {"data absent, another code", R"({)" + kMeta + R"(,"success":true,"code":"EMPTY","message":"m"})",
        "fails: La respuesta EMPTY no contiene datos."},
       {"success false with data", R"({)" + kMeta + R"(,"success":false,"code":"X","message":"m","data":[{"name":"Kept","revenue":1.5}]})",
-       "[Kept=1.5]"},
+       "api: X"},  // figures the server marks as failed are not figures
       {"not an object", R"([1,2])", "fails: La respuesta del servidor no tiene un formato válido."},
       {"data not a list", R"({)" + kMeta + R"(,"success":true,"code":"OK","message":"m","data":{"name":"A"}})",
        "fails: El contenido de data no tiene un formato válido."},

@@ -50,6 +50,9 @@ TEST(RoleVisibilityTest, RouteAccessByRole) {
       {"/analytics/sales", "EMPLOYEE", false},
       {"/analytics", "CASHIER", false},
       {"/analyticsx", "ADMIN", true},  // not an analytics route
+      {"/reports", "ACCOUNTANT", true},
+      {"/reports", "CASHIER", false},
+      {"/reports", "ADMIN", false},
       {"/taxes", "CASHIER", false},
       {"/taxes/new", "ROLE_CAJERO", false},
       {"/taxesx", "CASHIER", true},
@@ -70,7 +73,8 @@ TEST(RoleVisibilityTest, NavigationItemsByRole) {
     const char* role;
     bool shown;
   } cases[] = {
-      {"analytics", "CASHIER", false}, {"taxes", "CASHIER", false},    {"products", "CASHIER", true},
+      {"analytics", "CASHIER", false}, {"taxes", "CASHIER", false},    {"reports", "CASHIER", false},
+      {"reports", "OWNER", true},      {"reports", "ADMIN", false},    {"products", "CASHIER", true},
       {"analytics", "ADMIN", false},   {"taxes", "ADMIN", true},       {"analytics", "OWNER", true},
       {"analytics", "CONTADOR", true}, {"taxes", "ACCOUNTANT", true}, {"dashboard", "EMPLOYEE", true},
   };

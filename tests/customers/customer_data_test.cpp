@@ -56,6 +56,20 @@ TEST_F(CustomerDataTest, ListsWithItsQueryAndReadsTheBodyEnvelope) {
             u"FormatException CustomerRemoteDatasource: respuesta HTTP debe ser un objeto JSON."_s);
 }
 
+// A server that answers thousands of rows for a page of 25 gets a page of 25.
+TEST_F(CustomerDataTest, AReplyFarLargerThanThePageIsCutToThePage) {
+  QJsonArray rows;
+  for (int i = 0; i < 2000; ++i) rows.append(seeded(1 + i % 3));
+  const QJsonObject page{{u"content"_s, rows},         {u"number"_s, 0},     {u"size"_s, 25},
+                         {u"totalElements"_s, 48411}, {u"totalPages"_s, 1}, {u"first"_s, true},
+                         {u"last"_s, true},           {u"numberOfElements"_s, 48411}};
+  customers->replyOnce(u"GET /customers"_s, sandbox::SandboxResponse::json(wrappedEnvelope(page)));
+  const CustomerResult result = awaitTask(container->read(getCustomersUseCaseProvider)->call(0, std::nullopt, 25));
+  EXPECT_EQ(result.customers.size(), 25);
+  EXPECT_EQ(result.numberOfElements, 25);
+  EXPECT_EQ(result.totalElements, 48411);
+}
+
 TEST_F(CustomerDataTest, AnEnvelopeSayingSuccessFalseIsARefusalEvenWithData) {
   const QJsonObject customer = seeded(3);
   const QString path = u"GET /customers/"_s + customer[u"id"_s].toString();

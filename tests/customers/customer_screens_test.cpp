@@ -1,3 +1,4 @@
+#include "presentation/shell/app_mobile_app_bar.h"
 #include "core/providers/provider_scope.h"
 #include "customers/customers_fixture.h"
 #include "features/customer/presentation/pages/customers_page.h"
@@ -16,6 +17,7 @@
 #include "support/screen_root.h"
 #include "support/screenshots.h"
 
+#include <QLineEdit>
 #include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
@@ -319,6 +321,45 @@ TEST_F(CustomerScreensTest, TheDeleteConfirmationShowsTheServersError) {
 
   // The final consumer's confirmation never opens.
   EXPECT_EQ(awaitTask(CustomerDeletePresenter::show(root.get(), state().customers.front())), std::nullopt);
+}
+
+// The point of sale looks customers up in the same list: its search never
+// filters this page, which shows (and searches again) only its own.
+TEST_F(CustomerScreensTest, ThePageShowsItsOwnSearchNotThePointOfSales) {
+  const auto list = container->read(customersProvider);
+  auto posSearch = list->search(u"9999999999999"_s);  // what the point of sale does
+  clock.advance(CustomersNotifier::kSearchDelay);
+  awaitTask(std::move(posSearch));
+  ASSERT_EQ(state().search, u"9999999999999"_s);
+  auto* page = new CustomersPage;
+  root->layout()->addWidget(page);
+  root->show();
+  ASSERT_TRUE(waitFor([&] {
+    return page->desktopView() && state().search.isEmpty() && !state().isLoadInProgress() &&
+           page->desktopView()->table()->rowCount() == 25;
+  }));
+  EXPECT_TRUE(page->desktopView()->searchField()->text().isEmpty());
+
+  // The page's own search survives a visit to the point of sale.
+  // The field sits in the title bar, which this window has not: its edit is reported as typing would.
+  emit page->desktopView()->searchField()->changed(u"Mora"_s);
+  clock.advance(CustomersNotifier::kSearchDelay);
+  ASSERT_TRUE(waitFor([&] { return state().search == u"Mora"_s && !state().isLoadInProgress(); }));
+  page->hide();
+  auto otherSearch = list->search(u"0912345678"_s);
+  clock.advance(CustomersNotifier::kSearchDelay);
+  awaitTask(std::move(otherSearch));
+  page->show();
+  clock.advance(CustomersNotifier::kSearchDelay);
+  ASSERT_TRUE(waitFor([&] { return state().search == u"Mora"_s && !state().isLoadInProgress(); }));
+  EXPECT_EQ(page->desktopView()->searchField()->text(), u"Mora"_s);
+
+  // Narrow, the bar shows the page's search.
+  root->resize(600, 760);
+  ASSERT_TRUE(waitFor([&] { return page->mobileView() != nullptr; }));
+  AppMobileAppBar* bar = page->findChild<AppMobileAppBar*>();
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->searchField()->text(), u"Mora"_s);
 }
 
 TEST_F(CustomerScreensTest, TheNarrowListOffersNoActionsOnTheFinalConsumerAndKeepsItsStateAcrossWidths) {

@@ -4,6 +4,7 @@
 #include "core/auth/session_providers.h"
 #include "features/dashboard/presentation/providers/dashboard_providers.h"
 #include "pos/pos_fixture.h"
+#include "sandbox_api/dashboard_routes.h"
 #include "sandbox_api/inventory_routes.h"
 
 namespace tallora::testing {
@@ -36,6 +37,7 @@ class DashboardFixture : public PosFixture {
   }
 
   sandbox::SandboxInventory* inventory() { return sandbox::SandboxInventory::of(*sandbox); }
+  sandbox::SandboxDashboard* billing() { return sandbox::SandboxDashboard::of(*sandbox); }
 };
 
 }  // namespace tallora::testing

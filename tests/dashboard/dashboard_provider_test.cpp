@@ -1,6 +1,8 @@
 #include "dashboard/dashboard_fixture.h"
 #include "support/company_switch.h"
 
+#include "core/network/user_message.h"
+
 #include <QCoreApplication>
 
 namespace tallora::testing {
@@ -15,6 +17,9 @@ class DashboardProviderTest : public DashboardFixture {
     watching = container->listenState(dashboardProvider, [](const AsyncValue<DashboardData>&) {});
   }
   bool settled() { return !dashboardState().isLoading(); }
+  bool retryPending() {
+    return clock.pendingDelays().contains(std::chrono::milliseconds(DashboardNotifier::kRetryAfterFailure));
+  }
 
   Subscription watching;
 };
@@ -78,22 +83,57 @@ TEST_F(DashboardProviderTest, ReloadsEveryFortyFiveSecondsWhileWatchedAndStopsWh
   EXPECT_FALSE(container->exists(dashboardProvider));
 }
 
-TEST_F(DashboardProviderTest, AFailureStartsNoTimerUntilARefreshSucceeds) {
+// One failed load never leaves the screens on their error: it is tried again
+// in the background, and figures already shown stay beside the failure.
+TEST_F(DashboardProviderTest, AFailureIsRetriedInTheBackgroundAndKeepsTheFiguresShown) {
   sandbox->setFault(QStringLiteral("/billing/dashboard"), sandbox::Fault::serverError);
   watch();
   ASSERT_TRUE(waitFor([&] { return settled(); }));
   ASSERT_TRUE(dashboardState().hasError());
   EXPECT_FALSE(dashboardState().hasValue());
-  EXPECT_FALSE(reloadPending());
+  EXPECT_TRUE(retryPending());
   EXPECT_EQ(movementRequests(), 1);  // the movements were asked too, and waited for
 
   sandbox->clearFaults();
-  const DashboardData data = awaitTask(dashboard()->refresh());
-  EXPECT_EQ(data.sales.size(), 6);
-  EXPECT_TRUE(dashboardState().hasValue());
+  clock.advance(DashboardNotifier::kRetryAfterFailure);
+  ASSERT_TRUE(waitFor([&] { return settled() && dashboardRequests() == 2; }));
+  ASSERT_TRUE(dashboardState().hasValue());
   EXPECT_FALSE(dashboardState().hasError());
-  EXPECT_TRUE(reloadPending());
-  EXPECT_EQ(dashboardRequests(), 2);
+  EXPECT_EQ(dashboardState().value()->sales.size(), 6);
+
+  // A failed reload later keeps the figures and tries again.
+  sandbox->setFault(QStringLiteral("/billing/dashboard"), sandbox::Fault::serverError);
+  clock.advance(DashboardNotifier::kReloadAfter);
+  ASSERT_TRUE(waitFor([&] { return settled() && dashboardRequests() == 3; }));
+  EXPECT_TRUE(dashboardState().hasError());
+  EXPECT_TRUE(dashboardState().hasValue());
+  EXPECT_TRUE(retryPending());
+}
+
+// A reply that cannot be read, or that the server marked as failed, is an
+// error: never a dashboard of zeros.
+TEST_F(DashboardProviderTest, AnUnreadableOrRefusedReplyIsAnErrorNotZeros) {
+  const QList<std::pair<const char*, sandbox::SandboxResponse>> replies{
+      {"not an object", sandbox::SandboxResponse::json(QJsonArray{1, 2})},
+      {"no summary", sandbox::ok(QJsonObject{{QStringLiteral("sales"), QJsonArray()}})},
+      {"summary without figures",
+       sandbox::ok(QJsonObject{{QStringLiteral("summary"), QJsonObject{{QStringLiteral("x"), 1}}}})},
+      {"figures as words",
+       sandbox::ok(QJsonObject{{QStringLiteral("summary"), QJsonObject{{QStringLiteral("todaySales"), "mucho"},
+                                                                        {QStringLiteral("todayInvoices"), 1},
+                                                                        {QStringLiteral("totalCustomers"), 56}}}})},
+      {"refused", sandbox::SandboxResponse::json(QJsonObject{{QStringLiteral("success"), false},
+                                                             {QStringLiteral("message"), QStringLiteral("Sin datos")},
+                                                             {QStringLiteral("data"), QJsonObject()}})},
+  };
+  watch();
+  ASSERT_TRUE(waitFor([&] { return settled(); }));
+  for (const auto& [name, reply] : replies) {
+    billing()->replyOnce(QStringLiteral("GET /billing/dashboard"), reply);
+    EXPECT_THROW(awaitTask(dashboard()->refresh()), std::exception) << name;
+    EXPECT_TRUE(dashboardState().hasError()) << name;
+  }
+  EXPECT_EQ(userMessageOf(dashboardState().error()), "Sin datos");
 }
 
 // Signed in to the second company, the first company's sales, invoices and

@@ -170,15 +170,17 @@ TEST_F(PdfSignatureFlowTest, BadInputIsRefusedBeforeAnythingIsSent) {
   const auto model = awaitTask(remote->uploadPdf(kThreePages, QStringLiteral("  ACTA.PDF "), {}));
   EXPECT_EQ(model.originalFileName, "ACTA.PDF");
 
-  // Bytes that are not a PDF: the server's refusal reaches the state as its message.
-  awaitTask(notifier()->uploadPickedPdf("hola", QStringLiteral("falso.pdf")));
+  // Bytes that are not a PDF (a picture) are refused by name before anything is sent.
+  const int uploads = sandbox->hits(QStringLiteral("POST /taxpayer/pdf-documents"));
+  awaitTask(notifier()->uploadPickedPdf(QByteArray("\x89PNG\r\n\x1a\n", 8), QStringLiteral("foto.pdf")));
   EXPECT_EQ(state().phase, PdfSignaturePhase::error);
-  EXPECT_EQ(state().errorMessage, "El archivo no es un PDF válido.");
+  EXPECT_EQ(state().errorMessage, "El archivo elegido no es un PDF. Elige un documento PDF.");
   EXPECT_FALSE(state().document);
-  // A reply that is not an envelope: the generic message.
+  EXPECT_EQ(sandbox->hits(QStringLiteral("POST /taxpayer/pdf-documents")), uploads);
+  // A reply that is not an envelope: the shared words for it, never "Error inesperado".
   sandbox->setFault(QStringLiteral("/taxpayer/pdf-documents"), sandbox::Fault::malformedBody);
   awaitTask(notifier()->uploadPickedPdf(kThreePages, QStringLiteral("a.pdf")));
-  EXPECT_EQ(state().errorMessage, "Error inesperado. Inténtalo de nuevo.");
+  EXPECT_EQ(state().errorMessage, "La respuesta de subida del PDF es inválida.");
 }
 
 TEST_F(PdfSignatureFlowTest, KeysPagesAndErrorsFollowTheirRules) {

@@ -19,12 +19,16 @@
 #include "features/pdf_signature/presentation/widgets/signature_overlay.h"
 #include "pdf_signature/pdf_fixture.h"
 #include "presentation/widgets/app_bottom_sheet.h"
+#include "presentation/widgets/app_snack_bar.h"
 #include "presentation/widgets/file_picker_provider.h"
 #include "sandbox_api/signature_routes.h"
 #include "support/screen_root.h"
 #include "support/screenshots.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QPointer>
+#include <QWheelEvent>
 #include <QCheckBox>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -114,6 +118,15 @@ class PdfSignaturePageTest : public CatalogueFixture {
         3000);
     QCoreApplication::processEvents();
     saveShot(root.get(), name);
+  }
+  QString snackText() const {
+    QWidget* snack = AppSnackBar::current(page);
+    if (!snack) return {};
+    QStringList texts;
+    for (QLabel* label : snack->findChildren<QLabel*>()) {
+      if (!label->text().isEmpty()) texts << label->text();
+    }
+    return texts.join(u' ');
   }
   QPushButton* dialogButton(const char* name) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -239,7 +252,7 @@ TEST_F(PdfSignaturePageTest, TheToolbarDrivesTheViewerAndAFailureShowsInTheIdleV
   QTest::mouseClick(page->pickButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return state().phase == PdfSignaturePhase::error; }));
   ASSERT_TRUE(waitFor([&] { return page->pickButton()->isEnabled(); }));
-  EXPECT_EQ(page->idleError()->text(), "El archivo no es un PDF válido.");
+  EXPECT_EQ(page->idleError()->text(), "El archivo elegido no es un PDF. Elige un documento PDF.");
   EXPECT_TRUE(page->idleError()->isVisible());
   shoot(QStringLiteral("pdf-signature-empty-dark"));
 
@@ -249,15 +262,34 @@ TEST_F(PdfSignaturePageTest, TheToolbarDrivesTheViewerAndAFailureShowsInTheIdleV
   EXPECT_FALSE(bar->button(QStringLiteral("Página anterior"))->isEnabled());
   bar->button(QStringLiteral("Acercar"))->click();
   EXPECT_EQ(bar->zoomLabel(), "125%");
-  bar->button(QStringLiteral("Ajustar página"))->click();
+  bar->button(QStringLiteral("Alejar"))->click();
   bar->button(QStringLiteral("Alejar"))->click();
   EXPECT_EQ(bar->zoomLabel(), "80%");
+  // Ctrl + wheel zooms the pages; the plain wheel only scrolls.
+  QWidget* pages = page->viewer()->scrollArea()->viewport();
+  QWheelEvent zoomIn(QPointF(50, 50), pages->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, 120), Qt::NoButton,
+                     Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(pages, &zoomIn);
+  EXPECT_EQ(bar->zoomLabel(), "100%");
+  QWheelEvent scroll(QPointF(50, 50), pages->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(pages, &scroll);
+  EXPECT_EQ(bar->zoomLabel(), "100%");
+  // The fit shows the whole current page.
   bar->button(QStringLiteral("Ajustar página"))->click();
+  QCoreApplication::processEvents();
+  EXPECT_LE(page->viewer()->canvas()->pageRect(0).height(), pages->height());
+  EXPECT_LT(page->controls()->zoom(), 1.0);
   // A zoom brings its page back into view on the next turn; the jump comes after.
   QCoreApplication::processEvents();
   bar->button(QStringLiteral("Página siguiente"))->click();
   ASSERT_TRUE(waitFor([&] { return state().currentPage == 2; }));
   EXPECT_EQ(bar->pageLabel(), "2 / 3");
+  // The rail follows the page in view and names the box's page.
+  PdfThumbnailRail* rail = page->viewer()->rail();
+  EXPECT_EQ(rail->selected(), 1);
+  EXPECT_EQ(rail->toolTipAt(QPointF(PdfThumbnailRail::kWidth - 10 - 13, rail->itemTop(0) + 13)), "Firma colocada");
+  EXPECT_EQ(rail->toolTipAt(QPointF(PdfThumbnailRail::kWidth - 10 - 13, rail->itemTop(1) + 13)), "");
   EXPECT_TRUE(bar->button(QStringLiteral("Página anterior"))->isEnabled());
   shoot(QStringLiteral("pdf-signature-document-dark"));
 
@@ -271,6 +303,55 @@ TEST_F(PdfSignaturePageTest, TheToolbarDrivesTheViewerAndAFailureShowsInTheIdleV
   ASSERT_EQ(state().phase, PdfSignaturePhase::signed_);
   ASSERT_TRUE(waitFor([&] { return page->viewer() != nullptr; }));
   shoot(QStringLiteral("pdf-signature-signed-dark"));
+}
+
+// "Cambiar documento" keeps what is on screen until another PDF is chosen; a
+// picture is refused by name; an already signed PDF is taken with a warning;
+// an error shows once, not again on every scroll.
+TEST_F(PdfSignaturePageTest, ChangingTheDocumentKeepsTheSignedOneUntilAnotherPdfIsChosen) {
+  open(AppTheme::light());
+  pickFixture();
+  awaitTask(container->read(pdfSignatureProvider)->sign());
+  ASSERT_EQ(state().phase, PdfSignaturePhase::signed_);
+  const QByteArray signedBytes = *state().signedBytes;
+
+  // "Cambiar documento" from the title bar's "Más acciones" menu.
+  QAction* change = nullptr;
+  for (QAction* action : page->titleActions()->findChildren<QAction*>()) {
+    if (action->text() == QStringLiteral("Cambiar documento")) change = action;
+  }
+  ASSERT_TRUE(change);
+  change->trigger();  // the dialog is cancelled
+  ASSERT_TRUE(waitFor([&] { return page->pickButton()->isEnabled() && picker->offered.size() == 2; }));
+  EXPECT_EQ(state().phase, PdfSignaturePhase::signed_);
+  EXPECT_EQ(state().signedBytes, signedBytes);
+
+  picker->files.push_back(PickedFile{QStringLiteral("foto.png"), 8, QByteArray("\x89PNG\r\n\x1a\n0000", 12)});
+  change->trigger();
+  ASSERT_TRUE(waitFor([&] { return picker->offered.size() == 3 && page->pickButton()->isEnabled(); }));
+  EXPECT_EQ(state().signedBytes, signedBytes);
+  EXPECT_EQ(sandbox->hits(QStringLiteral("POST /taxpayer/pdf-documents")), 1);
+  EXPECT_TRUE(snackText().contains("no es un PDF")) << snackText().toStdString();
+
+  // A PDF that already holds a signature dictionary: taken, with a warning.
+  const QByteArray alreadySigned = fixturePdf({{595, 842, 0}}) +
+                                   "\n1 0 obj << /Type /Sig /Filter /Adobe.PPKLite /ByteRange [0 10 20 30] >> endobj\n";
+  picker->files.push_back(PickedFile{QStringLiteral("Contrato-firmado.pdf"), 0, alreadySigned});
+  change->trigger();
+  ASSERT_TRUE(waitFor([&] { return state().phase == PdfSignaturePhase::preview && page->pickButton()->isEnabled(); }));
+  EXPECT_TRUE(waitFor([&] { return snackText().contains("ya tiene una firma electrónica"); }))
+      << snackText().toStdString();
+
+  // An error is said once: scrolling keeps it and shows nothing new.
+  sandbox->setFault(QStringLiteral("/taxpayer/pdf-documents"), sandbox::Fault::serverError);
+  awaitTask(container->read(pdfSignatureProvider)->sign());
+  ASSERT_TRUE(state().errorMessage);
+  ASSERT_TRUE(waitFor([&] { return snackText() == *state().errorMessage; })) << snackText().toStdString();
+  const QPointer<QWidget> shown = AppSnackBar::current(page);
+  container->read(pdfSignatureProvider)->setCurrentPage(2);
+  container->read(pdfSignatureProvider)->setCurrentPage(3);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(AppSnackBar::current(page), shown.data());
 }
 
 // A narrow window: the page's own bar with the compact toolbar, and the

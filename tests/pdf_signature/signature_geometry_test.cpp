@@ -152,5 +152,44 @@ TEST(PdfViewerControls, ZoomStaysInRangeAndOnlyChangesAreAnnounced) {
   EXPECT_EQ(jumps.size(), 2);
 }
 
+// Two fingers zoom by the ratio of their distances; one finger, or three, never do.
+TEST(PdfPinch, TwoFingersZoomByTheirDistanceAndOthersNever) {
+  PdfPinch pinch;
+  pinch.press(1, {100, 100}, 1.0);
+  EXPECT_FALSE(pinch.move(1, {120, 100}));  // one finger scrolls
+  pinch.press(2, {200, 100}, 1.0);          // 80 apart
+  EXPECT_DOUBLE_EQ(*pinch.move(2, {280, 100}), 2.0);
+  EXPECT_DOUBLE_EQ(*pinch.move(2, {1500, 100}), 3.0);  // within the steps' range
+  pinch.press(3, {50, 50}, 2.0);
+  EXPECT_FALSE(pinch.move(2, {300, 100}));  // three fingers
+  pinch.release(3);
+  EXPECT_FALSE(pinch.move(2, {310, 100}));  // until two go down anew
+  pinch.release(2);
+  pinch.release(1);
+  EXPECT_EQ(pinch.fingers(), 0);
+}
+
+// "Ajustar página" shows the whole page: a tall page in a wide, low window
+// goes below the steps' least zoom; a wide page fits its width.
+TEST(PdfViewerGeometry, AFitShowsTheWholePage) {
+  const double a4 = 595.0 / 842;
+  const double zoom = PdfViewerGeometry::fitZoom(1232, 700, a4);
+  EXPECT_LT(zoom, PdfViewerGeometry::kMinZoom);
+  EXPECT_LE(PdfViewerGeometry::pageWidth(1232, zoom) / a4, 700 - 2 * PdfViewerGeometry::kListMargin + 1e-9);
+  EXPECT_DOUBLE_EQ(PdfViewerGeometry::fitZoom(632, 2000, a4), 1.0);  // already whole at the width
+  EXPECT_DOUBLE_EQ(PdfViewerGeometry::fitZoom(632, 700, 0), 1.0);
+
+  PdfViewerControls controls;
+  int fits = 0;
+  controls.attach(&controls, {}, {}, [&] { ++fits; });
+  controls.fitPage();
+  EXPECT_EQ(fits, 1);
+  controls.sync(1, 1, zoom);
+  EXPECT_DOUBLE_EQ(controls.zoom(), zoom);  // a fit's zoom is kept as it is
+  EXPECT_DOUBLE_EQ(PdfViewerGeometry::revealOffset(500, 1000), 340);
+  EXPECT_DOUBLE_EQ(PdfViewerGeometry::revealOffset(100, 1000), 0);
+  EXPECT_DOUBLE_EQ(PdfViewerGeometry::revealOffset(5000, 1000), 1000);
+}
+
 }  // namespace
 }  // namespace tallora::testing

@@ -287,6 +287,13 @@ TEST_F(ProductFormTest, CreateModeStartsEmptyAndAnEmptyFirstStepStays) {
   // A jump ahead walks through the checks and stops at the first that fails.
   form->selectStep(3);
   EXPECT_EQ(form->currentStep(), 0);
+  // A name longer than an invoice line takes stops at its field.
+  field(form, u"name"_s)->setText(QString(4878, u'x'));
+  field(form, u"codeMain"_s)->setText(u"PN1"_s);
+  choose(dropdown(form, u"categoryId"_s), u"c-2"_s);
+  form->nextStep();
+  EXPECT_EQ(form->currentStep(), 0);
+  EXPECT_EQ(field(form, u"name"_s)->shownMessage(), u"El nombre no puede superar los 300 caracteres."_s);
   field(form, u"name"_s)->setText(u"  Pan  "_s);
   field(form, u"codeMain"_s)->setText(u"PN1"_s);
   choose(dropdown(form, u"categoryId"_s), u"c-2"_s);

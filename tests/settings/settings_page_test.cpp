@@ -131,6 +131,24 @@ TEST_F(SettingsPageTest, ControlsThatActOnNothingAreShownAsNotAvailable) {
   EXPECT_TRUE(privacy->preferenceField()->itemText(2).startsWith("Eliminar datos"));
   EXPECT_FALSE(privacy->preferenceField()->model()->index(2, 0).flags() & Qt::ItemIsEnabled);
   EXPECT_TRUE(security->extraRow(QStringLiteral("Cambiar contraseña")));
+  EXPECT_TRUE(security->extraRow(QStringLiteral("Cambiar contraseña"))->isEnabled());
+  EXPECT_FALSE(security->extraRow(QStringLiteral("Dispositivos y sesiones"))->isEnabled());
+  EXPECT_FALSE(security->preferenceField()->isEnabled());
+
+  // Nothing keeps the notification and regional choices: every control says so.
+  for (SettingsSection section : {SettingsSection::notifications, SettingsSection::locale}) {
+    openSection(section);
+    auto* card = qobject_cast<PreferenceSettingsCard*>(tile(section)->content());
+    ASSERT_TRUE(card);
+    for (SettingsSwitchRow* row : {card->firstRow(), card->secondRow()}) {
+      EXPECT_FALSE(row->toggle()->isEnabled()) << row->title().toStdString();
+      EXPECT_FALSE(row->toggle()->isChecked()) << row->title().toStdString();
+    }
+    EXPECT_FALSE(card->preferenceField()->isEnabled());
+  }
+  auto* notifications = qobject_cast<PreferenceSettingsCard*>(tile(SettingsSection::notifications)->content());
+  EXPECT_EQ(notifications->firstRow()->title(), "Notificaciones push");
+  EXPECT_FALSE(notifications->extraRow(QStringLiteral("Canales de alerta"))->isEnabled());
 }
 
 TEST_F(SettingsPageTest, TheBiometricLockIsStoredAndTurnsOffOnlyAfterThePrompt) {
@@ -167,6 +185,17 @@ TEST_F(SettingsPageTest, TheBiometricLockIsStoredAndTurnsOffOnlyAfterThePrompt) 
   biometrics->outcome = BiometricFailure::none;
   awaitTask(security->onBiometricToggle(false));
   EXPECT_FALSE(storedBiometric());
+  ASSERT_TRUE(testing::waitFor([&] { return !lock->isChecked(); }));
+
+  // On a machine whose biometrics are gone, the stored lock still comes off, asking nothing.
+  awaitTask(preferences->saveBiometricEnabled(true));
+  container->invalidate(biometricEnabledProvider);
+  ASSERT_TRUE(testing::waitFor([&] { return lock->isChecked(); }));
+  biometrics->available = false;
+  biometrics->reasons.clear();
+  awaitTask(security->onBiometricToggle(false));
+  EXPECT_FALSE(storedBiometric());
+  EXPECT_TRUE(biometrics->reasons.isEmpty());
   ASSERT_TRUE(testing::waitFor([&] { return !lock->isChecked(); }));
 }
 

@@ -176,6 +176,8 @@ class MenuPageTest : public ::testing::Test {
 TEST_F(MenuPageTest, EverySectionOfTheSidebarByRole) {
   const QString company = u"Empresa: Mi empresa, Impuestos"_s;
   const QString management = u"Gestión: Clientes, Inventario, Facturación"_s;
+  // The reports sit beside the analytics, for the same roles.
+  const QString managementWithReports = management + u", Reportes"_s;
   const QString preferences = u"Preferencias: Configuración, Privacidad y seguridad, Ayuda y soporte"_s;
   const QString logout = u": Cerrar sesión"_s;
   const struct {
@@ -183,9 +185,10 @@ TEST_F(MenuPageTest, EverySectionOfTheSidebarByRole) {
     QStringList expected;
   } cases[] = {
       {u"OWNER"_s,
-       {u"Administración: Usuarios y accesos"_s, company, management, preferences, logout}},
-      {u"propietario"_s, {u"Administración: Usuarios y accesos"_s, company, management, preferences, logout}},
-      {u"ACCOUNTANT"_s, {company, management, preferences, logout}},
+       {u"Administración: Usuarios y accesos"_s, company, managementWithReports, preferences, logout}},
+      {u"propietario"_s,
+       {u"Administración: Usuarios y accesos"_s, company, managementWithReports, preferences, logout}},
+      {u"ACCOUNTANT"_s, {company, managementWithReports, preferences, logout}},
       {u"ADMIN"_s, {company, management, preferences, logout}},
       {u"ROLE_CASHIER"_s, {u"Empresa: Mi empresa"_s, management, preferences, logout}},
       {u"cajero"_s, {u"Empresa: Mi empresa"_s, management, preferences, logout}},
@@ -281,11 +284,12 @@ TEST_F(MenuPageTest, TheNarrowPagesHeaders) {
       {1280, u"/dashboard"_s, u"title bar"_s, false},
       {800, u"/dashboard"_s, u"shell: Hola, Ana 👋"_s, false},
       {800, u"/menu"_s, u"page: Menú"_s, false},
-      {800, u"/my-company"_s, u"page: Mi empresa"_s, false},
-      {800, u"/taxes"_s, u"shell: Impuestos"_s, false},
+      // Opened on their own, the pages outside the tabs go back to the menu.
+      {800, u"/my-company"_s, u"page: Mi empresa"_s, true},
+      {800, u"/taxes"_s, u"shell: Impuestos"_s, true},
       {800, u"/taxes/"_s + kUuid, u"shell: Impuestos"_s, true},
-      {800, u"/quotes"_s, u"shell: Cotizaciones"_s, false},
-      {650, u"/quotes"_s, u"page: Cotizaciones"_s, false},
+      {800, u"/quotes"_s, u"shell: Cotizaciones"_s, true},
+      {650, u"/quotes"_s, u"page: Cotizaciones"_s, true},
       {650, u"/taxes/"_s + kUuid, u"page: Impuestos"_s, true},
       {650, u"/notifications"_s, u"page: Notificaciones"_s, false},
   };

@@ -6,9 +6,11 @@
 #include "core/providers/provider_scope.h"
 #include "platform/dotenv/dot_env.h"
 #include "presentation/navigation/app_bottom_navigation_config.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/sidebar/app_sidebar.h"
 #include "presentation/shell/adaptive_app_shell.h"
 #include "presentation/shell/app_bottom_navigation.h"
+#include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/shell/desktop_app_layout.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/title_bar/app_title_bar.h"
@@ -219,6 +221,36 @@ TEST_F(NarrowLayoutTest, NarrowingAndWideningKeepsThePageItsStacksAndTheSidebars
   EXPECT_FALSE(layout()->isSidebarExpanded());
   EXPECT_FALSE(layout()->sidebar()->isExpanded());
   EXPECT_TRUE(layout()->titleBar()->isVisible());
+}
+
+// No narrow page is a dead end: a page opened on its own (a dashboard
+// shortcut goes, it does not push) goes back to the menu that lists it; the
+// tabs' own pages have no back.
+TEST_F(NarrowLayoutTest, EveryNarrowPageHasAWayBack) {
+  signIn(u"OWNER"_s);
+  openWindow({420, 800});
+  EXPECT_FALSE(AppNavigator::canGoBack(*router));  // on "/dashboard"
+  router->go("/customers");
+  QCoreApplication::processEvents();
+  auto* page = root->findChild<QWidget*>(u"CustomersPage"_s);
+  ASSERT_TRUE(page);
+  AppMobileAppBar* own = page->findChild<AppMobileAppBar*>();
+  ASSERT_TRUE(own && own->isVisible());
+  ASSERT_TRUE(own->backButton()->isVisible());
+  click(own->backButton());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(router->currentLocation(), "/menu");
+  EXPECT_TRUE(bar()->isVisible());  // the tabs are back
+
+  // The same for pages under the shell's own bar.
+  for (const QString& location : {u"/invoices"_s, u"/settings"_s, u"/products"_s}) {
+    router->go(location);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(AppNavigator::canGoBack(*router)) << location.toStdString();
+    AppNavigator::goBack(*router);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(router->currentLocation(), "/menu") << location.toStdString();
+  }
 }
 
 TEST_F(NarrowLayoutTest, ShotsOfTheNarrowShell) {

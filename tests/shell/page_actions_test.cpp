@@ -34,7 +34,7 @@ TEST(AppPageTitleResolver, TitlesFollowThePathPrefixes) {
       {"customers/", "Clientes"},
       {"/invoices/new", "Facturas"},
       {"/administration/users", "Tallora"},
-      {"/reports", "Tallora"},
+      {"/reports", "Reportes"},
       {"/settings/change-password", "Configuraciones"},
       {"/configuration", "Configuración de empresa"},
       {"/private-not-found", "Página no encontrada"},

@@ -71,6 +71,8 @@ std::vector<RedirectCase> redirectCases() {
       {"12 accountant opens analytics", signedIn("ACCOUNTANT"), "/analytics", stay},
       {"12 admin may not open analytics", signedIn("ADMIN"), "/analytics", "/dashboard"},
       {"12 no role may not open analytics", signedIn(""), "/analytics", "/dashboard"},
+      {"12 accountant opens the reports", signedIn("ACCOUNTANT"), "/reports", stay},
+      {"12 cashier may not open the reports", signedIn("CASHIER"), "/reports", "/dashboard"},
       {"12 admin opens taxes", signedIn("ADMIN"), "/taxes", stay},
       {"12 cashier may not open taxes", signedIn("CASHIER"), "/taxes", "/dashboard"},
       {"12 nor a tax detail", signedIn("CASHIER"), "/taxes/" + uuid, "/dashboard"},

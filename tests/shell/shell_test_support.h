@@ -13,11 +13,13 @@
 namespace tallora::testing {
 
 // The route access rules of the role rules, for tests of the redirect until
-// they are wired to the real ones: analytics for owners and accountants only,
-// taxes for everyone but cashiers.
+// they are wired to the real ones: analytics and the reports for owners and
+// accountants only, taxes for everyone but cashiers.
 inline bool canAccessRouteForTests(const QString& path, const QString& role) {
   const auto under = [&path](const QString& prefix) { return path == prefix || path.startsWith(prefix + u'/'); };
-  if (under(QStringLiteral("/analytics"))) return role == QStringLiteral("OWNER") || role == QStringLiteral("ACCOUNTANT");
+  if (under(QStringLiteral("/analytics")) || under(QStringLiteral("/reports"))) {
+    return role == QStringLiteral("OWNER") || role == QStringLiteral("ACCOUNTANT");
+  }
   return !(role == QStringLiteral("CASHIER") && under(QStringLiteral("/taxes")));
 }
 

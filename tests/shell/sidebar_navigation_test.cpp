@@ -40,15 +40,15 @@ TEST(SidebarNavigation, EachRoleSeesOnlyItsEntries) {
                         "taxes",        "categories",       "products",             "sales",
                         "invoices",     "credit_notes",     "debit_notes",          "purchase_settlements",
                         "remission_guides", "withholdings", "customers",            "analytics",
-                        "admin_users"};
+                        "reports",      "admin_users"};
   const QList<RoleCase> cases{
       {"OWNER", {}},
       {"ROLE_propietario", {}},
       {"ACCOUNTANT", {"admin_users"}},
-      {"ADMIN", {"analytics", "admin_users"}},
-      {"CASHIER", {"analytics", "admin_users", "taxes"}},
-      {"EMPLOYEE", {"analytics", "admin_users"}},
-      {"", {"analytics", "admin_users"}},
+      {"ADMIN", {"analytics", "reports", "admin_users"}},
+      {"CASHIER", {"analytics", "reports", "admin_users", "taxes"}},
+      {"EMPLOYEE", {"analytics", "reports", "admin_users"}},
+      {"", {"analytics", "reports", "admin_users"}},
   };
   for (const RoleCase& c : cases) {
     SidebarTree tree(c.role, "/dashboard", true, {});

@@ -86,7 +86,8 @@ TEST_F(LoginPageTest, SignsInWithTheMailedCodeAndHandsTheSessionOverWithABootstr
   EXPECT_EQ(state.session->tenantId, demo().tenantId);
   EXPECT_FALSE(state.isSwitchingAccount);
   EXPECT_EQ(awaitTask(storage->getAccessToken()), state.session->accessToken);
-  EXPECT_EQ(savedAccounts().size(), 1);
+  ASSERT_EQ(savedAccounts().size(), 1);
+  EXPECT_EQ(savedAccounts()[0].email, demo().email);  // for signing in again once the session is gone
   EXPECT_FALSE(container->read(authProvider)->state().session);  // the flow forgot the verified tokens
   const QString token = location().mid(QStringLiteral("/?otpBootstrap=").size());
   EXPECT_TRUE(session()->consumeOtpBootstrapToken(token));
@@ -151,6 +152,47 @@ TEST_F(LoginPageTest, SavedAccountsAreOfferedAndASwitchOpensTheDashboardOrKeepsT
   ASSERT_TRUE(waitFor([&] { return location() == "/dashboard"; })) << testing::toastText(window.get()).toStdString();
   EXPECT_EQ(session()->state().session->tenantId, demo().tenantId);
   EXPECT_FALSE(session()->state().isSwitchingAccount);
+}
+
+// The server forgot every session (a restart with a new key): the saved
+// account opens the password form with its address instead of failing again.
+TEST_F(LoginPageTest, ASavedAccountWhoseSessionIsGoneOpensThePasswordSignInWithItsAddress) {
+  Session forgotten = sessionOf(demo().userId, demo().tenantId, demo().fullName);
+  forgotten.email = demo().email;
+  const auto sessions = container->read(sessionServiceProvider);
+  awaitTask(sessions->saveSession(forgotten));
+  // The active session's keys carry no address; reading them back keeps the saved one's.
+  ASSERT_TRUE(awaitTask(sessions->getSession()));
+  awaitTask(sessions->clearSession());
+  ASSERT_EQ(savedAccounts().size(), 1);
+  EXPECT_EQ(savedAccounts()[0].email, demo().email);
+  sandbox::SandboxAuth::of(*sandbox)->setSecret("otra-clave-tras-reiniciar");
+  sandbox::SandboxAuth::of(*sandbox)->setRefreshRefused(true);
+
+  start("/login");
+  AccountChooser* chooser = loginPage()->accountChooser();
+  ASSERT_TRUE(waitFor([&] { return chooser->cards().size() == 1 && chooser->cards()[0]->isEnabled(); }));
+  QTest::mouseClick(chooser->cards()[0], Qt::LeftButton);
+  LoginForm* form = loginPage()->loginForm();
+  ASSERT_TRUE(waitFor([&] { return form->isVisible(); })) << testing::toastText(window.get()).toStdString();
+  EXPECT_FALSE(chooser->isVisible());
+  EXPECT_FALSE(loginPage()->isSwitching());
+  EXPECT_EQ(form->emailField()->input()->text(), demo().email);
+  EXPECT_TRUE(form->passwordField()->input()->text().isEmpty());
+  EXPECT_TRUE(form->passwordField()->input()->hasFocus());
+  EXPECT_TRUE(loginPage()->backToAccountsButton()->isVisible());
+  const QString toast = testing::toastText(window.get());
+  EXPECT_TRUE(toast.contains("Vuelve a ingresar con tu contraseña")) << toast.toStdString();
+  EXPECT_FALSE(toast.contains("Token inválido")) << toast.toStdString();
+  EXPECT_EQ(location(), "/login");
+  EXPECT_FALSE(session()->state().isAuthenticated);
+  EXPECT_EQ(savedAccounts().size(), 1);  // kept until the new sign-in replaces it
+  testing::screenshot(window.get(), "login_session_gone");
+
+  // The password signs in again (the code step comes next).
+  type(demo().email, demo().password);
+  submit();
+  EXPECT_TRUE(waitFor([&] { return loginPage()->step() == AuthStep::otp; }));
 }
 
 TEST_F(LoginPageTest, AddingAnAccountShowsTheFormAtOnceWithoutTheWayBackToTheAccounts) {

@@ -2,6 +2,7 @@
 // servers that answer in every way the page has a text for.
 #include "core/network/network_providers.h"
 #include "core/providers/provider_container.h"
+#include "features/auth/domain/links/password_reset_link.h"
 #include "features/auth/presentation/pages/reset_password_page.h"
 #include "features/auth/presentation/widgets/app_text_field.h"
 #include "qt_printers.h"
@@ -84,6 +85,53 @@ TEST_F(ResetPasswordTest, WithoutATokenThereIsNoFormOnlyTheWayBack) {
   }
 }
 
+// The mail's link: only this app's reset link with one well-formed token opens the page.
+TEST(PasswordResetLink, TakesTheTokenOfTheRecoveryLinkOnly) {
+  const QString token = QStringLiteral("5f1c2a3e-7b44-4d0e-9a51-1c9e8f0d2b6a");
+  const struct {
+    QString text;
+    std::optional<QString> token;
+  } cases[] = {
+      {"tallora://reset-password?token=" + token, token},
+      {"  TALLORA://reset-password/?token=" + token + "  ", token},
+      {"tallora:/reset-password?token=" + token, token},
+      {"tallora://reset-password?token=abc", std::nullopt},                    // too short
+      {"tallora://reset-password?token=" + token + "%22%3E", std::nullopt},    // not URL-safe
+      {"tallora://reset-password?token=" + token + "&token=" + token, std::nullopt},
+      {"tallora://login?token=" + token, std::nullopt},
+      {"https://evil.example/reset-password?token=" + token, std::nullopt},
+      {token, std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PasswordResetLink::tokenOf(c.text), c.token) << c.text.toStdString();
+  EXPECT_EQ(PasswordResetLink::locationFromArguments({"--verbose", "tallora://reset-password?token=" + token}),
+            "/reset-password?token=" + token);
+  EXPECT_EQ(PasswordResetLink::locationFromArguments({"tallora://reset-password?token=x"}), std::nullopt);
+  EXPECT_EQ(PasswordResetLink::locationFromArguments({}), std::nullopt);
+}
+
+// Without a usable token the page takes the mail's link pasted in.
+TEST_F(ResetPasswordTest, APastedLinkOpensTheFormWithItsToken) {
+  open(QStringLiteral("corto"));
+  EXPECT_FALSE(page->hasToken());
+  EXPECT_FALSE(page->saveButton()->isVisible());
+  page->linkField()->input()->setText(QStringLiteral("https://otro.sitio/reset-password?token=abc"));
+  QTest::mouseClick(page->useLinkButton(), Qt::LeftButton);
+  EXPECT_EQ(page->linkField()->errorText(),
+            "El enlace no es válido. Copia el enlace completo del correo de recuperación.");
+  EXPECT_FALSE(page->saveButton()->isVisible());
+
+  const QString token = *signin->issueResetToken(demo().email);
+  page->linkField()->input()->setText(sandbox::SandboxSignin::resetLink(token));
+  QTest::mouseClick(page->useLinkButton(), Qt::LeftButton);
+  EXPECT_EQ(page->token(), token);
+  ASSERT_TRUE(page->saveButton()->isVisible());
+  EXPECT_TRUE(page->newPasswordField()->input()->hasFocus());
+  fill("Clave-segura-1", "Clave-segura-1");
+  save();
+  EXPECT_TRUE(page->isDone());
+}
+
 // Answers of a recovery server, each with the text the page shows for it.
 struct ErrorCase {
   const char* name;
@@ -107,7 +155,7 @@ TEST_P(ResetPasswordErrorTest, ShowsTheServersWordsOrATextForTheStatus) {
   if (answer.status != 0) DotEnv::loadFromString("API_BASE_URL=" + server.baseUrl());
   if (answer.status == 0) DotEnv::loadFromString("API_BASE_URL=http://127.0.0.1:1");  // nobody listens
   sharedApi = std::make_shared<ApiClient>(interceptor);
-  open("token-1");
+  open("token-0123456789abcdef");
   fill("Clave-segura", "Clave-segura");
   save();
   EXPECT_EQ(testing::toastText(window.get()), answer.shown);

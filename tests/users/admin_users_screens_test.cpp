@@ -13,6 +13,7 @@
 #include "support/screenshots.h"
 #include "users/users_fixture.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
 #include <QPainter>
@@ -92,6 +93,10 @@ TEST_F(AdminUsersScreensTest, ATableFrom760PixelsAndCardsBelow) {
   EXPECT_TRUE(narrow->createButton()->isVisible());
   // The list is loaded once and kept for the second visit.
   EXPECT_EQ(hits(QStringLiteral("GET /users")), 1);
+  // Narrow, the bar reloads it.
+  ASSERT_TRUE(narrow->narrowRefreshButton()->isVisible());
+  QTest::mouseClick(narrow->narrowRefreshButton(), Qt::LeftButton);
+  EXPECT_TRUE(waitFor([&] { return hits(QStringLiteral("GET /users")) == 2; }));
 }
 
 TEST_F(AdminUsersScreensTest, AnAccountantSeesTheRefusalAndSendsNothing) {

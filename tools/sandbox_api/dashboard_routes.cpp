@@ -124,9 +124,15 @@ SandboxResponse dashboard(SandboxServer& server, const SandboxRequest& request) 
 
 }  // namespace
 
-void installDashboardRoutes(SandboxServer& server) {
-  server.route(QStringLiteral("GET"), QStringLiteral("/billing/dashboard"),
-               [&server](const SandboxRequest& request) { return dashboard(server, request); });
+SandboxDashboard::SandboxDashboard(SandboxServer& server) : QObject(&server), replies_(server) {
+  replies_.serve(QStringLiteral("GET"), QStringLiteral("/billing/dashboard"),
+                 [&server](const SandboxRequest& request) { return dashboard(server, request); });
 }
+
+SandboxDashboard* SandboxDashboard::of(SandboxServer& server) {
+  return server.findChild<SandboxDashboard*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void installDashboardRoutes(SandboxServer& server) { new SandboxDashboard(server); }
 
 }  // namespace tallora::sandbox

@@ -433,10 +433,9 @@ void MenuPage::rebuild() {
     }
     return cells;
   };
-  column->addWidget(section(
-      QStringLiteral("Gestión"),
-      {tile(QStringLiteral("Clientes"), QStringLiteral("Gestiona al cliente y sus ventas"), MaterialIcons::people, kTeal,
-            item(QStringLiteral("customers"))),
+  QList<QWidget*> managementEntries{
+      tile(QStringLiteral("Clientes"), QStringLiteral("Gestiona al cliente y sus ventas"), MaterialIcons::people, kTeal,
+           item(QStringLiteral("customers"))),
        new ExpandableMenuTile(QStringLiteral("Inventario"), QStringLiteral("Productos, categorías y existencias"),
                               MaterialIcons::inventory2, kAmber,
                               grid({{QStringLiteral("categories"), {QStringLiteral("Categorías"), MaterialIcons::category}},
@@ -448,7 +447,12 @@ void MenuPage::rebuild() {
                  {QStringLiteral("debit_notes"), {QStringLiteral("Notas de débito"), MaterialIcons::description}},
                  {QStringLiteral("purchase_settlements"), {QStringLiteral("Liquidaciones de compra"), MaterialIcons::shoppingCart}},
                  {QStringLiteral("withholdings"), {QStringLiteral("Retenciones"), MaterialIcons::requestQuote}},
-                 {QStringLiteral("remission_guides"), {QStringLiteral("Guías de remisión"), MaterialIcons::localShipping}}}))}));
+                 {QStringLiteral("remission_guides"), {QStringLiteral("Guías de remisión"), MaterialIcons::localShipping}}}))};
+  if (RoleVisibility::canSeeNavigationItem(QStringLiteral("reports"), role)) {
+    managementEntries << tile(QStringLiteral("Reportes"), QStringLiteral("RIDE y tickets en PDF de tus comprobantes"),
+                              MaterialIcons::assessment, kViolet, item(QStringLiteral("reports")));
+  }
+  column->addWidget(section(QStringLiteral("Gestión"), managementEntries));
 
   column->addWidget(section(
       QStringLiteral("Preferencias"),

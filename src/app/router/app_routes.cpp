@@ -312,11 +312,12 @@ RouteTable appRoutes(const RedirectContextSource& context) {
 }
 
 AppRouter* createAppRouter(const RedirectContextSource& context, const RouteAccessRule& canAccessRoute,
-                           QObject* parent) {
+                           QObject* parent, const QString& initialLocation) {
   // The notifier is the router's child: it goes right after the router.
   auto refresh = std::make_unique<RouterRefreshNotifier>();
   AppRouter::Options options;
   options.refresh = refresh.get();
+  options.initialLocation = initialLocation;
   options.redirect = [context, canAccessRoute](const RouteState& state) {
     return appRedirect(state, context ? context() : RedirectContext{}, canAccessRoute);
   };

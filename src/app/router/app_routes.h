@@ -21,9 +21,10 @@ using RedirectContextSource = std::function<RedirectContext()>;
 // every other private route).
 RouteTable appRoutes(const RedirectContextSource& context);
 
-// The app's router, starting at "/": the route tree, `appRedirect` with the
-// given inputs and role rule, and a refresh notifier owned by the router.
+// The app's router, starting at `initialLocation` ("/" unless the program was
+// opened with a link): the route tree, `appRedirect` with the given inputs and
+// role rule, and a refresh notifier owned by the router.
 AppRouter* createAppRouter(const RedirectContextSource& context, const RouteAccessRule& canAccessRoute,
-                           QObject* parent = nullptr);
+                           QObject* parent = nullptr, const QString& initialLocation = QStringLiteral("/"));
 
 }  // namespace tallora

@@ -22,6 +22,7 @@ Session Session::fromJson(const QJsonObject& json) {
   session.deviceId = json::requireString(json, QStringLiteral("deviceId"), kSessionModel);
   session.companyName = json::optionalString(json, QStringLiteral("companyName"), kSessionModel).value_or(QString());
   session.ruc = json::optionalString(json, QStringLiteral("ruc"), kSessionModel).value_or(QString());
+  session.email = json::optionalString(json, QStringLiteral("email"), kSessionModel).value_or(QString());
   return session;
 }
 
@@ -34,6 +35,7 @@ QJsonObject Session::toJson() const {
   };
   if (!companyName.isEmpty()) json.insert(QStringLiteral("companyName"), companyName);
   if (!ruc.isEmpty()) json.insert(QStringLiteral("ruc"), ruc);
+  if (!email.isEmpty()) json.insert(QStringLiteral("email"), email);
   return json;
 }
 

@@ -31,8 +31,11 @@ struct Session {
   QString deviceId;
   QString companyName;  // empty when the server sent none
   QString ruc;          // empty when the server sent none
+  // The address this account signed in with, so a session the server forgot
+  // can sign in again with it filled in; empty when unknown.
+  QString email;
 
-  // Every key but "fullName", "companyName" and "ruc" must hold text; fails with a FormatException that
+  // Every key but "fullName", "companyName", "ruc" and "email" must hold text; fails with a FormatException that
   // names the key, never a value.
   static Session fromJson(const QJsonObject& json);
   QJsonObject toJson() const;

@@ -45,8 +45,15 @@ QCoro::Task<QList<Session>> loadSavedAccounts(Storage storage) {
 
 QCoro::Task<> writeWithoutTenant(Storage storage, QString tenantId, std::optional<Session> front) {
   auto sessions = co_await loadSavedAccounts(storage);
+  std::optional<Session> kept = front;
+  for (const Session& saved : sessions) {
+    // The active session's keys hold no e-mail: the saved one of the same user stays.
+    if (kept && kept->email.isEmpty() && saved.tenantId == tenantId && saved.userId == kept->userId) {
+      kept->email = saved.email;
+    }
+  }
   sessions.removeIf([&tenantId](const Session& saved) { return saved.tenantId == tenantId; });
-  if (front) sessions.prepend(*front);
+  if (kept) sessions.prepend(*kept);
   co_await storage->write(SecureStorageKeys::savedCompanyAccounts, savedAccountsText(sessions));
 }
 

@@ -5,9 +5,11 @@
 namespace tallora {
 namespace {
 
-const QString kAnalyticsRoute = QStringLiteral("/analytics");
+// The reports are the analytics' printed form: the same roles see both.
+const QStringList kAnalyticsRoutes{QStringLiteral("/analytics"), QStringLiteral("/reports")};
+const QStringList kAnalyticsItems{QStringLiteral("analytics"), QStringLiteral("reports")};
 const QStringList kRoutesBarredToCashiers{QStringLiteral("/taxes")};
-const QStringList kItemsHiddenFromCashiers{QStringLiteral("analytics"), QStringLiteral("taxes")};
+const QStringList kItemsHiddenFromCashiers{QStringLiteral("taxes")};
 
 bool isAtOrBelow(const QString& path, const QString& prefix) {
   return path == prefix || path.startsWith(prefix + QLatin1Char('/'));
@@ -36,7 +38,9 @@ bool RoleVisibility::canSeeAnalytics(const QString& role) {
 }
 
 bool RoleVisibility::canAccessRoute(const QString& path, const QString& role) {
-  if (isAtOrBelow(path, kAnalyticsRoute)) return canSeeAnalytics(role);
+  for (const QString& route : kAnalyticsRoutes) {
+    if (isAtOrBelow(path, route)) return canSeeAnalytics(role);
+  }
   if (!isCashier(role)) return true;
   for (const QString& prefix : kRoutesBarredToCashiers) {
     if (isAtOrBelow(path, prefix)) return false;
@@ -45,7 +49,7 @@ bool RoleVisibility::canAccessRoute(const QString& path, const QString& role) {
 }
 
 bool RoleVisibility::canSeeNavigationItem(const QString& itemId, const QString& role) {
-  if (itemId == QStringLiteral("analytics")) return canSeeAnalytics(role);
+  if (kAnalyticsItems.contains(itemId)) return canSeeAnalytics(role);
   if (isCashier(role)) return !kItemsHiddenFromCashiers.contains(itemId);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -34,6 +35,11 @@ class EngineBinding {
   void setRootView(QWidget* root);
   QWidget* rootView() const { return root_; }
 
+  // The arguments the program was started with (the main window's only; no
+  // program path), e.g. a link the desktop opened it with.
+  const QStringList& entryArguments() const { return entryArguments_; }
+  void setEntryArguments(QStringList arguments) { entryArguments_ = std::move(arguments); }
+
   // Sends a binary message to a host channel; the reply is empty for "not implemented".
   void sendPlatformMessage(const QString& channel, const QByteArray& message, Reply reply) const;
   // The way to the host's channels, for a channel that may outlive the binding
@@ -44,6 +50,7 @@ class EngineBinding {
   QPointer<QWidget> view_;
   QPointer<QWidget> root_;
   QString assetsPath_;
+  QStringList entryArguments_;
   std::optional<WindowController> window_;
   MessageSender sender_;
   std::function<void()> frameReady_;

@@ -57,6 +57,7 @@ QList<AppNavigationGroup> buildGroups() {
                          leaf(QStringLiteral("customers"), QStringLiteral("Clientes"), I::people, QStringLiteral("/customers")),
                      }),
               leaf(QStringLiteral("analytics"), QStringLiteral("Analíticas"), I::insights, QStringLiteral("/analytics")),
+              leaf(QStringLiteral("reports"), QStringLiteral("Reportes"), I::assessment, QStringLiteral("/reports")),
               leaf(QStringLiteral("admin_users"), QStringLiteral("Usuarios y accesos"), I::adminPanelSettings,
                    QStringLiteral("/administration/users"), std::nullopt, kUsersManage),
           }},

@@ -29,6 +29,11 @@ class AppNavigator : public QObject {
   // can go back, and going back there; neither does anything once `page` is gone.
   static std::function<bool()> canPopFrom(QWidget* page);
   static std::function<void()> popFrom(QWidget* page);
+  // Back from the page shown: the page before it, or, for a private page
+  // opened on its own (a shortcut, a link), the menu that lists it, so no
+  // narrow page is a dead end. The tabs' own pages have no back.
+  static bool canGoBack(const AppNavigator& navigator);
+  static void goBack(AppNavigator& navigator);
 
   // The widget showing the navigation's content; `of` finds the navigator from inside it.
   virtual QWidget* view() const = 0;

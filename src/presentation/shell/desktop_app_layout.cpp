@@ -231,9 +231,9 @@ void DesktopAppLayout::updateNarrowBar() {
     if (homePage_) settings.actions << narrowEnvironmentSlot_;
     settings.translucent = true;
     const QPointer<AppNavigator> router(router_);
-    settings.canPop = [router] { return router && router->canPop(); };
+    settings.canPop = [router] { return router && AppNavigator::canGoBack(*router); };
     settings.pop = [router] {
-      if (router) router->pop();
+      if (router) AppNavigator::goBack(*router);
     };
   }
   narrowBar_->setSettings(std::move(settings));

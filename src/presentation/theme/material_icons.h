@@ -38,6 +38,7 @@ class MaterialIcons {
   static constexpr char16_t checkCircle = 0xe86c;
   static constexpr char16_t chevronRight = 0xe5cc;
   static constexpr char16_t fingerprint = 0xe90d;
+  static constexpr char16_t link = 0xe157;
   static constexpr char16_t linkOff = 0xe16f;
   static constexpr char16_t lock = 0xe897;
   static constexpr char16_t lockOpen = 0xe898;
@@ -59,6 +60,7 @@ class MaterialIcons {
   static constexpr char16_t receipt = 0xe8b0;
   static constexpr char16_t noteAdd = 0xe89c;
   static constexpr char16_t description = 0xe873;
+  static constexpr char16_t assessment = 0xe85c;
   static constexpr char16_t shoppingCart = 0xe8cc;
   static constexpr char16_t localShipping = 0xe558;
   static constexpr char16_t people = 0xe7fb;

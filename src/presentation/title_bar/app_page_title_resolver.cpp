@@ -30,6 +30,7 @@ const QList<std::pair<QString, QString>>& titles() {
       {QStringLiteral("/customers"), QStringLiteral("Clientes")},
       {QStringLiteral("/quotes"), QStringLiteral("Cotizaciones")},
       {QStringLiteral("/analytics"), QStringLiteral("Analíticas")},
+      {QStringLiteral("/reports"), QStringLiteral("Reportes")},
       {QStringLiteral("/news"), QStringLiteral("Noticias")},
       {QStringLiteral("/settings"), QStringLiteral("Configuraciones")},
       {QStringLiteral("/configuration"), QStringLiteral("Configuración de empresa")},

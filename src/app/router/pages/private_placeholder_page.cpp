@@ -2,6 +2,7 @@
 
 #include "app/router/app_router.h"
 #include "presentation/navigation/app_bottom_navigation_config.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/material_icons.h"
 
@@ -107,9 +108,9 @@ void PrivatePlaceholderPage::updateAppBar() {
     appBar_->setSettings({.title = title_,
                           .showBackButton = !AppBottomNavigationConfig::isBottomNavigationRoute(path),
                           .translucent = false,
-                          .canPop = [router] { return router && router->canPop(); },
+                          .canPop = [router] { return router && AppNavigator::canGoBack(*router); },
                           .pop = [router] {
-                            if (router) router->pop();
+                            if (router) AppNavigator::goBack(*router);
                           }});
     appBar_->setLocationPath(path);
   }

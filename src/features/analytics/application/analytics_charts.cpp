@@ -14,6 +14,12 @@ double AnalyticsCharts::axisMaximum(const QList<double>& values) {
   return largest > 0 ? largest * 1.15 : 1.0;
 }
 
+double AnalyticsCharts::countAxisMaximum(const QList<double>& values, int ticks) {
+  const int parts = std::max(ticks, 1);
+  const double top = std::ceil(axisMaximum(values) / parts) * parts;
+  return std::max(top, double(parts));
+}
+
 int AnalyticsCharts::labelStep(qsizetype count) {
   if (count <= 0) return 1;
   return static_cast<int>(std::clamp<qsizetype>(count / 6, 1, count));
@@ -31,25 +37,44 @@ QString AnalyticsCharts::pointTooltip(qsizetype position, const QList<QString>& 
   return label.isEmpty() ? valueText : label + u'\n' + valueText;
 }
 
-QList<std::pair<double, double>> AnalyticsCharts::smoothCurve(const QList<double>& values, double smoothness,
-                                                              int samples) {
+QList<std::pair<double, double>> AnalyticsCharts::smoothCurve(const QList<double>& values, int samples) {
   QList<std::pair<double, double>> curve;
   if (values.isEmpty()) return curve;
   curve.append({0.0, values.first()});
-  const auto at = [&values](qsizetype i) {
-    return values.at(std::clamp<qsizetype>(i, 0, values.size() - 1));
-  };
-  for (qsizetype i = 1; i < values.size(); ++i) {
-    // Control points: each end's tangent follows its neighbours.
-    const double x0 = double(i - 1), y0 = at(i - 1), x3 = double(i), y3 = at(i);
-    const double x1 = x0 + smoothness * (x3 - std::max(0.0, x0 - 1)), y1 = y0 + smoothness * (y3 - at(i - 2));
-    const double x2 = x3 - smoothness * (std::min(double(values.size() - 1), x3 + 1) - x0),
-                 y2 = y3 - smoothness * (at(i + 1) - y0);
-    for (int step = 1; step <= samples; ++step) {
-      const double t = double(step) / samples, u = 1 - t;
-      const double x = u * u * u * x0 + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t * t * t * x3;
-      const double y = u * u * u * y0 + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t * t * t * y3;
-      curve.append({x, y});
+  const qsizetype n = values.size();
+  if (n == 1) return curve;
+  // Secant slopes, then tangents that keep each segment monotone.
+  QList<double> slope(n - 1), tangent(n);
+  for (qsizetype k = 0; k + 1 < n; ++k) slope[k] = values.at(k + 1) - values.at(k);
+  tangent[0] = slope[0];
+  tangent[n - 1] = slope[n - 2];
+  for (qsizetype k = 1; k + 1 < n; ++k) {
+    tangent[k] = slope[k - 1] * slope[k] <= 0 ? 0.0 : (slope[k - 1] + slope[k]) / 2;
+  }
+  for (qsizetype k = 0; k + 1 < n; ++k) {
+    if (slope[k] == 0) {
+      tangent[k] = tangent[k + 1] = 0;
+      continue;
+    }
+    const double a = tangent[k] / slope[k], b = tangent[k + 1] / slope[k];
+    if (a < 0) tangent[k] = 0;
+    if (b < 0) tangent[k + 1] = 0;
+    const double length = a * a + b * b;
+    if (length > 9) {
+      const double scale = 3 / std::sqrt(length);
+      tangent[k] = scale * a * slope[k];
+      tangent[k + 1] = scale * b * slope[k];
+    }
+  }
+  const int steps = std::max(samples, 1);
+  for (qsizetype k = 0; k + 1 < n; ++k) {
+    const double y0 = values.at(k), y1 = values.at(k + 1);
+    for (int step = 1; step <= steps; ++step) {
+      const double t = double(step) / steps, t2 = t * t, t3 = t2 * t;
+      const double y = (2 * t3 - 3 * t2 + 1) * y0 + (t3 - 2 * t2 + t) * tangent[k] + (-2 * t3 + 3 * t2) * y1 +
+                       (t3 - t2) * tangent[k + 1];
+      // Rounding never carries a point out of its segment's range.
+      curve.append({double(k) + t, std::clamp(y, std::min(y0, y1), std::max(y0, y1))});
     }
   }
   return curve;

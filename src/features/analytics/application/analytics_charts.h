@@ -17,6 +17,9 @@ class AnalyticsCharts {
 
   // A value axis from 0 to 1.15 times the largest value, or to 1 when none is above 0.
   static double axisMaximum(const QList<double>& values);
+  // The same for counts: a whole multiple of `ticks` (at least `ticks`), so
+  // every tick of an axis cut in `ticks` parts is a whole number.
+  static double countAxisMaximum(const QList<double>& values, int ticks = 4);
   // Every n-th position is labelled: n = count / 6, held between 1 and count.
   static int labelStep(qsizetype count);
   // The label shown under `position`: its label when it is a whole position
@@ -26,11 +29,11 @@ class AnalyticsCharts {
   // value text alone when the position has no label.
   static QString pointTooltip(qsizetype position, const QList<QString>& labels, const QString& valueText);
 
-  // The curve through the values at positions 0, 1, 2, …: cubic segments
-  // whose control points lie `smoothness` times the neighbours' distance
-  // away, sampled `samples` times per segment; it passes through every value.
-  static QList<std::pair<double, double>> smoothCurve(const QList<double>& values, double smoothness = 0.3,
-                                                      int samples = 12);
+  // The curve through the values at positions 0, 1, 2, …, sampled `samples`
+  // times per segment: a monotone cubic (Fritsch–Carlson), so between two
+  // values it never leaves their range (no dip below zero, no rise through a
+  // month without sales) and it passes through every value.
+  static QList<std::pair<double, double>> smoothCurve(const QList<double>& values, int samples = 12);
 
   struct Section {
     qsizetype position = 0;  // in the whole list: picks the palette colour

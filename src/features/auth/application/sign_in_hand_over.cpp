@@ -80,6 +80,7 @@ QCoro::Task<SignInHandOver::SwitchOutcome> SignInHandOver::switchToSavedAccount(
   // Why the chosen company did not open, in the words of its state, and whether that is final.
   std::optional<QString> refusal;
   bool finalRefusal = false;
+  bool sessionRefused = false;
   bool activated = false;
   bool prepared = false;
   try {
@@ -100,7 +101,8 @@ QCoro::Task<SignInHandOver::SwitchOutcome> SignInHandOver::switchToSavedAccount(
         const TaxpayerState company = taxpayer->state();
         refusal = company.errorMessage.value_or(QString()).trimmed();
         if (refusal->isEmpty()) refusal = QStringLiteral("No se pudo cargar la empresa de esta cuenta.");
-        finalRefusal = company.isCompanyNotFound() || isSessionRefusalStatus(company.errorStatus);
+        sessionRefused = isSessionRefusalStatus(company.errorStatus);
+        finalRefusal = company.isCompanyNotFound() || sessionRefused;
         co_await taxpayer->reset();
       }
     }
@@ -111,6 +113,7 @@ QCoro::Task<SignInHandOver::SwitchOutcome> SignInHandOver::switchToSavedAccount(
   if (failure) {
     debugLog(QStringLiteral("[AUTH] Cambio de cuenta fallido: ") + describeError(failure));
     finalRefusal = isSessionRefused(failure);
+    sessionRefused = finalRefusal;
   }
   // The previous account comes back. The chosen one leaves the saved accounts
   // only when the caller asked so and its refusal is final (its session
@@ -123,7 +126,7 @@ QCoro::Task<SignInHandOver::SwitchOutcome> SignInHandOver::switchToSavedAccount(
   if (!failure && !refusal) co_return SwitchOutcome{false, std::nullopt};
 
   QString reason;
-  if (failure && finalRefusal) {
+  if (sessionRefused) {
     reason = QStringLiteral("La sesión de esta cuenta expiró. Vuelve a ingresar con tu contraseña.");
   } else if (failure) {
     reason = QStringLiteral("No se pudo abrir la cuenta: ") + userMessageOf(failure);
@@ -137,7 +140,7 @@ QCoro::Task<SignInHandOver::SwitchOutcome> SignInHandOver::switchToSavedAccount(
   } else if (!finalRefusal) {
     reason += QStringLiteral(" La cuenta sigue guardada; inténtalo de nuevo más tarde.");
   }
-  co_return SwitchOutcome{false, reason};
+  co_return SwitchOutcome{false, reason, sessionRefused};
 }
 
 QCoro::Task<> SignInHandOver::discardQuietly(Session staged, bool removeSavedAccount) {

@@ -38,6 +38,9 @@ class SignInHandOver {
     bool switched = false;
     // What to tell the user when it did not switch; none when there is nothing to say.
     std::optional<QString> message;
+    // The server refused the account's session (it expired or the server forgot
+    // it): only signing in again with the password opens it.
+    bool sessionRefused = false;
   };
 
   explicit SignInHandOver(Services services);

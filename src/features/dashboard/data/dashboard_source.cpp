@@ -1,5 +1,7 @@
 #include "features/dashboard/data/dashboard_source.h"
 
+#include "core/errors/app_errors.h"
+#include "core/network/api_exception.h"
 #include "features/dashboard/data/dashboard_json.h"
 
 #include <exception>
@@ -20,6 +22,38 @@ QCoro::Task<QJsonValue> recentMovements(std::shared_ptr<HttpClient> client) {
   }
 }
 
+const QString kUnreadable =
+    QStringLiteral("No se pudieron leer las cifras del panel: la respuesta del servidor no es válida.");
+
+bool isNumeric(const QJsonValue& value) {
+  if (value.isDouble()) return true;
+  bool ok = false;
+  if (value.isString()) value.toString().trimmed().toDouble(&ok);
+  return ok;
+}
+
+// The dashboard's figures, or a failure: a refused or unreadable reply is
+// never read as zeros. Inside a readable reply, single odd values still take
+// their defaults.
+QJsonObject requireDashboard(const QJsonValue& body) {
+  if (!body.isObject()) throw FormatException(kUnreadable);
+  const QJsonObject envelope = body.toObject();
+  if (envelope.value(QStringLiteral("success")) == QJsonValue(false)) {
+    const QString message = envelope.value(QStringLiteral("message")).toString().trimmed();
+    throw ApiException(envelope.value(QStringLiteral("code")).toString(),
+                       message.isEmpty() ? QStringLiteral("El servidor no entregó las cifras del panel.") : message);
+  }
+  const QJsonObject dashboard = DashboardJson::unwrap(body);
+  const QJsonValue summary = dashboard.value(QStringLiteral("summary"));
+  if (!summary.isObject()) throw FormatException(kUnreadable);
+  for (const char* key : {"todaySales", "todayInvoices", "totalCustomers"}) {
+    if (!isNumeric(summary.toObject().value(QLatin1String(key)))) throw FormatException(kUnreadable);
+  }
+  const QJsonValue sales = dashboard.value(QStringLiteral("sales"));
+  if (!sales.isUndefined() && !sales.isNull() && !sales.isArray()) throw FormatException(kUnreadable);
+  return dashboard;
+}
+
 }  // namespace
 
 QCoro::Task<DashboardData> DashboardSource::load(std::shared_ptr<HttpClient> client) {
@@ -37,7 +71,7 @@ QCoro::Task<DashboardData> DashboardSource::load(std::shared_ptr<HttpClient> cli
   const QJsonValue movementsBody = co_await std::move(movementsRequest);
   if (failure) std::rethrow_exception(failure);
   const QJsonArray items = DashboardJson::list(DashboardJson::unwrap(movementsBody).value(QStringLiteral("content")));
-  co_return DashboardData::fromJson(DashboardJson::unwrap(dashboardBody), items);
+  co_return DashboardData::fromJson(requireDashboard(dashboardBody), items);
 }
 
 }  // namespace tallora

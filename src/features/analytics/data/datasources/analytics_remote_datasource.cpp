@@ -2,6 +2,7 @@
 
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
+#include "core/network/api_exception.h"
 #include "core/network/api_response.h"
 
 #include <QJsonArray>
@@ -45,6 +46,8 @@ QCoro::Task<T> fetch(std::shared_ptr<HttpClient> client, QString path, HttpQuery
   const HttpResponse reply = co_await client->get(path, std::move(options));
   if (logged) debugLog(kAnalyticsSourceTag + QStringLiteral("← ") + QString::number(reply.statusCode) + u' ' + path);
   const ApiResponse<T> envelope = ApiResponse<T>::fromJson(envelopeOf(reply), reader);
+  // Figures the server itself marks as failed are never shown as figures.
+  if (!envelope.success) throw ApiException(envelope.code, envelope.message, reply.statusCode, envelope.errors);
   if (!envelope.data) {
     throw FormatException(QStringLiteral("La respuesta ") + envelope.code + QStringLiteral(" no contiene datos."));
   }

@@ -25,6 +25,7 @@ class AnalyticsLineChart : public QWidget {
     QColor area;
     ValueText axisText;     // the left axis' tick labels
     ValueText tooltipText;  // a point's value in its tooltip
+    bool wholeNumbers = false;  // counts: the axis ticks are whole numbers
   };
 
   static AnalyticsLineChart* create(int height, QWidget* parent = nullptr);

@@ -67,7 +67,8 @@ void ChartsLineChart::setData(Data data) {
   parts_->line->replace(points);
   parts_->upper->replace(points);
 
-  const double top = AnalyticsCharts::axisMaximum(data_.values);
+  const double top = data_.wholeNumbers ? AnalyticsCharts::countAxisMaximum(data_.values)
+                                        : AnalyticsCharts::axisMaximum(data_.values);
   ChartLook::fillValueAxis(*parts_->left, top, data_.axisText);
   QCategoryAxis& bottom = *parts_->bottom;
   for (const QString& label : bottom.categoriesLabels()) bottom.remove(label);

@@ -25,10 +25,8 @@ namespace {
 QColor paletteAt(qsizetype position) { return AnalyticsUi::colour(AnalyticsFormat::paletteColour(position)); }
 
 // Counts of customers: whole ticks as whole numbers, others with one decimal.
-QString customers(double count) {
-  if (count == std::round(count)) return AnalyticsFormat::number(std::llround(count));
-  return QString::number(count, 'f', 1).replace(u'.', u',');
-}
+// Customers come whole.
+QString customers(double count) { return AnalyticsFormat::number(std::llround(count)); }
 
 // The legend and ring of a distribution's items.
 template <class Item, class LabelOf>
@@ -155,6 +153,7 @@ void AnalyticsContent::showSeries(const AnalyticsState& state) {
   fresh.line = paletteAt(1);
   fresh.area = AnalyticsUi::withAlpha(paletteAt(1), 0.16);
   fresh.axisText = &customers;
+  fresh.wholeNumbers = true;
   fresh.tooltipText = [](double count) { return customers(count) + QStringLiteral(" clientes"); };
   newCustomersChart_->setData(std::move(fresh));
 

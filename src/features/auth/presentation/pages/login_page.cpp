@@ -349,6 +349,8 @@ void LoginPage::completeAuthenticationIfPossible() {
 
 QCoro::Task<> LoginPage::completeAuthentication(Session verified) {
   const QPointer<LoginPage> self(this);
+  // Kept with the saved account for signing in again once its session is gone.
+  if (verified.email.isEmpty()) verified.email = loginForm_->emailField()->text().trimmed();
   SignInHandOver handOver({.session = session_,
                            .taxpayer = [weak = container_] {
                              return weak ? weak->read(taxpayerProvider) : nullptr;
@@ -398,6 +400,7 @@ QCoro::Task<> LoginPage::continueWithAccount(Session account) {
                                    if (weak) weak->read(tenantScopeProvider)->prepare(tenantId);
                                  }});
     std::function<bool()> stillShown = [self] { return !self.isNull(); };
+    const QString email = account.email;
     const SignInHandOver::SwitchOutcome outcome =
         co_await handOver.switchToSavedAccount(std::move(account), std::move(stillShown));
     if (!self) co_return;
@@ -406,12 +409,31 @@ QCoro::Task<> LoginPage::continueWithAccount(Session account) {
     if (outcome.switched) {
       if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
       go(QStringLiteral("/dashboard"));
-    } else if (outcome.message) {
-      message(*outcome.message);
+    } else {
+      if (outcome.message) message(*outcome.message);
+      // A session the server no longer knows opens only with the password:
+      // the form takes over, with the account's address filled in.
+      if (outcome.sessionRefused) {
+        switching_ = false;
+        showPasswordSignIn(email);
+        co_return;
+      }
     }
   }
   switching_ = false;
   render();
+}
+
+void LoginPage::showPasswordSignIn(const QString& email) {
+  showLoginForm_ = true;
+  if (!email.isEmpty()) loginForm_->emailField()->input()->setText(email);
+  loginForm_->passwordField()->input()->clear();
+  render();
+  if (email.isEmpty()) {
+    loginForm_->focusFirstEmpty();
+  } else {
+    loginForm_->focusPassword();
+  }
 }
 
 QCoro::Task<bool> LoginPage::confirmAccountSwitch() {

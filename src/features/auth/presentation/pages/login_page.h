@@ -58,6 +58,8 @@ class LoginPage : public QWidget {
  private:
   void attach();
   void render();
+  // The password form for an account whose session is gone, its address filled in.
+  void showPasswordSignIn(const QString& email);
   void showContent(QWidget* content);
   void onAuthState(const AuthState& previous, const AuthState& next);
   void watchSavedAccounts(int revision);

@@ -7,6 +7,7 @@
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/auth/data/datasources/password_requests.h"
+#include "features/auth/domain/links/password_reset_link.h"
 #include "features/auth/presentation/pages/auth_page_parts.h"
 #include "features/auth/presentation/state/password_error_text.h"
 #include "features/auth/presentation/theme/signin_style.h"
@@ -58,6 +59,24 @@ ResetPasswordPage::ResetPasswordPage(QString token, QWidget* parent)
       QStringLiteral("El enlace de recuperación no es válido o no contiene token. Solicita un nuevo enlace desde "
                      "\"¿Olvidaste tu contraseña?\"."),
       noToken));
+  // The mail's link pasted here opens the form as the link itself would.
+  link_ = new AppTextField(QStringLiteral("Enlace de recuperación"), MaterialIcons::link, noToken);
+  link_->setObjectName(QStringLiteral("ResetLinkField"));
+  link_->setHint(QStringLiteral("Pega aquí el enlace del correo (tallora://reset-password?token=…)"));
+  link_->setCheck([](const QString& text) -> std::optional<QString> {
+    if (text.trimmed().isEmpty()) return QStringLiteral("Pega el enlace que recibiste por correo.");
+    if (!PasswordResetLink::tokenOf(text)) {
+      return QStringLiteral("El enlace no es válido. Copia el enlace completo del correo de recuperación.");
+    }
+    return std::nullopt;
+  });
+  noTokenColumn->addWidget(link_);
+  useLink_ = AuthPageParts::button(QStringLiteral("filled"), MaterialIcons::check, QStringLiteral("Usar enlace"),
+                                   noToken);
+  useLink_->setObjectName(QStringLiteral("UseResetLinkButton"));
+  noTokenColumn->addWidget(useLink_);
+  connect(useLink_, &QPushButton::clicked, this, [this] { useLink(link_->text()); });
+  connect(link_, &AppTextField::submitted, this, [this] { useLink(link_->text()); });
   auto* backToLogin = AuthPageParts::button(QStringLiteral("tonal"), MaterialIcons::login,
                                             QStringLiteral("Volver a iniciar sesión"), noToken);
   connect(backToLogin, &QPushButton::clicked, this, &ResetPasswordPage::goToLogin);
@@ -122,6 +141,22 @@ ResetPasswordPage::ResetPasswordPage(QString token, QWidget* parent)
 
   showBody();
   if (hasToken()) setFocusProxy(password_->input());
+}
+
+bool ResetPasswordPage::hasToken() const { return PasswordResetLink::isWellFormedToken(token_.trimmed()); }
+
+bool ResetPasswordPage::useLink(const QString& link) {
+  if (!link_->validate()) {
+    link_->input()->setFocus();
+    return false;
+  }
+  token_ = *PasswordResetLink::tokenOf(link);
+  link_->setText(QString());
+  done_ = false;
+  showBody();
+  setFocusProxy(password_->input());
+  password_->input()->setFocus();
+  return true;
 }
 
 void ResetPasswordPage::showBody() {

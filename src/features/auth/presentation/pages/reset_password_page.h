@@ -23,12 +23,19 @@ class ResetPasswordPage : public QWidget {
   explicit ResetPasswordPage(QString token, QWidget* parent = nullptr);
 
   const QString& token() const { return token_; }
-  bool hasToken() const { return !token_.trimmed().isEmpty(); }
+  // A token of the form the server issues; the page asks for the link otherwise.
+  bool hasToken() const;
   bool isDone() const { return done_; }
   bool isSubmitting() const { return submitting_; }
   AppTextField* newPasswordField() const { return password_; }
   AppTextField* confirmationField() const { return confirmation_; }
   QPushButton* saveButton() const { return save_; }
+  AppTextField* linkField() const { return link_; }
+  QPushButton* useLinkButton() const { return useLink_; }
+
+  // Takes the token of a recovery link the user pasted; false (and the
+  // field says why) when it holds none.
+  bool useLink(const QString& link);
 
   // Saves the new password: checks the form, sends it, then shows the result.
   QCoro::Task<> submit();
@@ -47,6 +54,8 @@ class ResetPasswordPage : public QWidget {
   QStackedWidget* bodies_;
   AppTextField* password_;
   AppTextField* confirmation_;
+  AppTextField* link_;
+  QPushButton* useLink_;
   QPushButton* save_;
   ProgressRing* saveRing_;
   QPushButton* back_;

@@ -7,6 +7,9 @@
 #include "core/network/http/http_client.h"
 #include "core/network/path_segment.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace tallora {
 namespace {
 
@@ -22,13 +25,14 @@ enum class Envelope { wrapped, plain };
 // The operation's data read by `Model`. A refusal in the envelope wins over
 // any data it carries.
 template <class Model>
-Model readData(const HttpResponse& reply, Envelope shape, const QString& dataName, const QString& operation) {
+Model readData(const HttpResponse& reply, Envelope shape, const QString& dataName, const QString& operation,
+               const std::function<Model(const QJsonObject&)>& readModel = &Model::fromJson) {
   const QJsonObject body = requireObject(reply.json, QStringLiteral("respuesta HTTP"));
   const QJsonObject envelopeJson =
       shape == Envelope::wrapped ? requireObject(body.value(QStringLiteral("body")), QStringLiteral("body de respuesta HTTP"))
                                  : body;
   const auto envelope = ApiResponse<Model>::fromJson(
-      envelopeJson, [&dataName](const QJsonValue& data) { return Model::fromJson(requireObject(data, dataName)); });
+      envelopeJson, [&dataName, &readModel](const QJsonValue& data) { return readModel(requireObject(data, dataName)); });
   if (!envelope.success) throw ApiException(envelope.code, envelope.message, reply.statusCode, envelope.errors);
   if (!envelope.data) {
     throw FormatException(kSource + QStringLiteral("la operación \"") + operation + QStringLiteral("\" no devolvió data."));
@@ -57,8 +61,12 @@ QCoro::Task<CustomerPageModel> CustomerRemoteDatasource::getCustomers(int page, 
   if (!text.isEmpty()) options.query.append({QStringLiteral("search"), text});
   const std::shared_ptr<HttpClient> client = client_;
   const HttpResponse reply = co_await client->get(kCustomers, options);
+  // Never more rows than the page asked for, whatever the server sent.
+  const std::function<CustomerPageModel(const QJsonObject&)> readPage = [size](const QJsonObject& json) {
+    return CustomerPageModel::fromJson(json, std::max(size, 0));
+  };
   co_return readData<CustomerPageModel>(reply, Envelope::wrapped, QStringLiteral("data de listado de clientes"),
-                                        QStringLiteral("listar clientes"));
+                                        QStringLiteral("listar clientes"), readPage);
 }
 
 QCoro::Task<CustomerModel> CustomerRemoteDatasource::getCustomer(QString id) {

@@ -97,15 +97,16 @@ OrderedJsonObject CustomerModel::toJson() const {
   return json;
 }
 
-CustomerPageModel CustomerPageModel::fromJson(const QJsonObject& json) {
+CustomerPageModel CustomerPageModel::fromJson(const QJsonObject& json, int maxRows) {
   static const json::StrictPageTexts texts{
       QStringLiteral("CustomerPageModel: \"content\" debe ser una lista."),
       QStringLiteral("CustomerPageModel: cada elemento de \"content\" debe ser un objeto."),
       QStringLiteral("CustomerPageModel: \"%1\" debe ser un número entero."),
       QStringLiteral("CustomerPageModel: \"%1\" debe ser boolean.")};
   CustomerPageModel page;
-  const PageModel read = json::readStrictPage(
-      json, texts, [&page](const QJsonObject& row) { page.content << CustomerModel::fromJson(row); });
+  const PageModel read = json::readStrictPage(json, texts, [&page, maxRows](const QJsonObject& row) {
+    if (maxRows < 0 || page.content.size() < maxRows) page.content << CustomerModel::fromJson(row);
+  });
   page.number = read.number;
   page.size = read.size;
   page.totalElements = read.totalElements;
@@ -113,6 +114,9 @@ CustomerPageModel CustomerPageModel::fromJson(const QJsonObject& json) {
   page.first = read.first;
   page.last = read.last;
   page.numberOfElements = read.numberOfElements;
+  if (maxRows >= 0 && page.numberOfElements > page.content.size()) {
+    page.numberOfElements = static_cast<int>(page.content.size());
+  }
   return page;
 }
 

@@ -32,7 +32,9 @@ struct CustomerPageModel {
   bool last = true;
   int numberOfElements = 0;
 
-  static CustomerPageModel fromJson(const QJsonObject& json);
+  // Reads at most `maxRows` rows (all when negative): a reply far larger than
+  // the page asked for is cut to it instead of filling memory and the screen.
+  static CustomerPageModel fromJson(const QJsonObject& json, int maxRows = -1);
   CustomerResult toEntity() const;
 };
 

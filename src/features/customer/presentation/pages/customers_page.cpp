@@ -58,9 +58,7 @@ CustomersPage::CustomersPage(QWidget* parent)
   // The narrow layout's own header; in wide windows the shell's title bar
   // carries the title.
   AppMobileAppBar::declarePageBar(this, Breakpoints::kNarrowPage);
-  narrowTitle_->setSettings({.title = QStringLiteral("Clientes"),
-                             .canPop = AppNavigator::canPopFrom(this),
-                             .pop = AppNavigator::popFrom(this)});
+  renderNarrowTitle();
   narrowTitle_->setLocationPath(QStringLiteral("/customers"));
   narrowTitle_->hide();
   column->addWidget(narrowTitle_);
@@ -140,7 +138,38 @@ CustomersPage::CustomersPage(QWidget* parent)
 
 void CustomersPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!customers_) attach();
+  if (!customers_) {
+    attach();
+  } else {
+    reclaimSearch();
+  }
+}
+
+void CustomersPage::renderNarrowTitle() {
+  AppMobileAppBarSearch search;
+  search.query = query_;
+  search.hintText = QStringLiteral("Buscar clientes");
+  search.onSearch = [this](std::optional<QString> text) { searchFor(text.value_or(QString())); };
+  search.onClear = [this] { searchFor(QString()); };
+  narrowTitle_->setSettings({.title = QStringLiteral("Clientes"),
+                             .search = search,
+                             .canPop = AppNavigator::canPopFrom(this),
+                             .pop = AppNavigator::popFrom(this)});
+}
+
+void CustomersPage::searchFor(const QString& text) {
+  query_ = text.trimmed();
+  if (!customers_) return;
+  if (query_.isEmpty()) {
+    runDetached(customers_->clearSearch());
+  } else {
+    runDetached(customers_->search(query_));
+  }
+}
+
+// Another screen may have searched the shared list while this page was away.
+void CustomersPage::reclaimSearch() {
+  if (customers_ && customers_->state().search != query_) searchFor(query_);
 }
 
 void CustomersPage::resizeEvent(QResizeEvent* event) {
@@ -186,7 +215,12 @@ void CustomersPage::attach() {
   }
   render();
   QTimer::singleShot(0, this, [self = QPointer<CustomersPage>(this)] {
-    if (self && self->customers_) runDetached(self->customers_->loadInitial());
+    if (!self || !self->customers_) return;
+    if (self->customers_->state().search != self->query_) {
+      self->reclaimSearch();
+    } else {
+      runDetached(self->customers_->loadInitial());
+    }
   });
 }
 
@@ -206,6 +240,7 @@ void CustomersPage::render() {
   }
   if (!customers_) return;
   const bool narrow = isNarrow();
+  if (narrow) renderNarrowTitle();
   narrowTitle_->setVisible(narrow);
   fab_->setVisible(narrow);
   const CustomersState& state = customers_->state();
@@ -246,6 +281,7 @@ void CustomersPage::render() {
         desktop_ = new CustomersDesktopView(
             customers_, [this] { createCustomer(); }, [this](const Customer& c) { editCustomer(c); },
             [this](const Customer& c) { deleteCustomer(c); });
+        connect(desktop_, &CustomersDesktopView::searched, this, [this](const QString& text) { query_ = text; });
         stack_->addWidget(desktop_);
       }
       stack_->setCurrentWidget(desktop_);

@@ -54,6 +54,9 @@ class CustomersPage : public QWidget {
   bool isBusy() const;
   void placeCreateButton();
   void setCreateExtended(bool extended);
+  void searchFor(const QString& text);
+  void reclaimSearch();
+  void renderNarrowTitle();
 
   std::shared_ptr<CustomersNotifier> customers_;
   ProviderSubscription<std::shared_ptr<CustomersNotifier>> subscription_;
@@ -66,6 +69,9 @@ class CustomersPage : public QWidget {
   CustomersMobileView* mobile_ = nullptr;
   AppMobileAppBar* narrowTitle_;
   QPushButton* fab_;
+  // What the user searched on this page. The list is shared with the point of
+  // sale's customer lookup, so the page searches this again when it is shown.
+  QString query_;
   bool fabExtended_ = true;
   int lastScroll_ = 0;
 };

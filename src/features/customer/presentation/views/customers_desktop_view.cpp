@@ -106,9 +106,13 @@ CustomersDesktopView::CustomersDesktopView(std::shared_ptr<CustomersNotifier> cu
   }
 
   connect(search_, &DesktopTableSearchField::changed, this,
-          [this](const QString& text) { runDetached(customers_->search(text)); });
+          [this](const QString& text) {
+            emit searched(text.trimmed());
+            runDetached(customers_->search(text));
+          });
   connect(search_, &DesktopTableSearchField::clearRequested, this, [this] {
     search_->clear();
+    emit searched(QString());
     runDetached(customers_->clearSearch());
   });
   connect(refresh_, &QToolButton::clicked, this, [this] { runDetached(customers_->refresh()); });
@@ -239,8 +243,7 @@ void CustomersDesktopView::render() {
   presentPaging(*pagination_, state);
   refresh_->setEnabled(!state.isRefreshing);
   refresh_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, theme.scheme.onSurfaceVariant));
-  // The list may be filtered by a search started elsewhere (the point of sale
-  // looks customers up in the same list): the field always says so.
+  // The field always says what the rows shown were searched with.
   if (!search_->hasFocus() && search_->text().trimmed() != state.search) search_->setText(state.search);
 }
 

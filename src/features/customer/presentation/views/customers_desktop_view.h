@@ -41,6 +41,10 @@ class CustomersDesktopView : public QWidget {
   int hoveredRow() const { return hoveredRow_; }
   DesktopTableSearchField* searchField() const { return search_; }
 
+ signals:
+  // The text the user searched for here (empty when cleared).
+  void searched(const QString& text);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;

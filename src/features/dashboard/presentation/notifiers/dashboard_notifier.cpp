@@ -26,7 +26,12 @@ QCoro::Task<DashboardData> DashboardNotifier::refresh() {
     }
     co_return data;
   } catch (...) {
-    if (self && self->ticket_ == ticket) self->setState(self->state().withError(std::current_exception()));
+    if (self && !self->isDisposed() && self->ticket_ == ticket) {
+      self->setState(self->state().withError(std::current_exception()));
+      self->reloadTimer_ = self->clock_.startTimer(kRetryAfterFailure, [self] {
+        if (self) self->reload();
+      });
+    }
     throw;
   }
 }

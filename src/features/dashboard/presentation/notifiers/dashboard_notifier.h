@@ -16,15 +16,17 @@ namespace tallora {
 
 // The dashboard's one result, shared by the dashboard page and the
 // notifications feed. It loads when created and again 45 seconds after each
-// successful load, on the injected clock; a failed load starts no timer and
-// waits for a refresh. A refresh cancels the pending timer, keeps the earlier
-// result in the state while it runs, and only the latest load publishes.
-// Disposal cancels the timer.
+// successful load, on the injected clock; after a failed load it tries again
+// in the background 15 seconds later, so one failure never leaves the screens
+// on their error. A refresh cancels the pending timer, keeps the earlier
+// result in the state while it runs (and beside a failure), and only the
+// latest load publishes. Disposal cancels the timer.
 //   co_await container->read(dashboardProvider)->refresh();
 class DashboardNotifier : public StateNotifier<AsyncValue<DashboardData>> {
  public:
   using Loader = std::function<QCoro::Task<DashboardData>()>;
   static constexpr std::chrono::seconds kReloadAfter{45};
+  static constexpr std::chrono::seconds kRetryAfterFailure{15};
 
   DashboardNotifier(Loader loader, Clock& clock);
 

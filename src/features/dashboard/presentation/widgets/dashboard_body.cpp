@@ -12,6 +12,7 @@
 #include "features/taxpayer/presentation/widgets/remaining_documents_badge.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/app_spacing.h"
+#include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/refresh_scroll_area.h"
 
@@ -102,6 +103,15 @@ void DashboardBody::setRole(const QString& normalizedRole) {
 
 void DashboardBody::render(const AsyncValue<DashboardData>& state) {
   if (state.hasError()) {
+    // Figures on screen stay until new ones arrive; the notifier tries again by itself.
+    if (shown_ && content_) {
+      if (!staleReported_) {
+        staleReported_ = true;
+        AppToast::show(this, QStringLiteral("No se pudieron actualizar las cifras: ") + userMessageOf(state.error()) +
+                                 QStringLiteral(" Se mostrarán las últimas recibidas mientras se reintenta."));
+      }
+      return;
+    }
     error_->setMessage(userMessageOf(state.error()));
     stack_->setCurrentWidget(error_);
     shown_.reset();
@@ -109,6 +119,7 @@ void DashboardBody::render(const AsyncValue<DashboardData>& state) {
     return;
   }
   if (state.hasValue() && !state.isLoading()) {
+    staleReported_ = false;
     shown_ = *state.value();
     rebuild();
   }

@@ -60,6 +60,8 @@ class DashboardBody : public QWidget {
   std::shared_ptr<DashboardNotifier> notifier_;
   ProviderSubscription<std::shared_ptr<DashboardNotifier>> subscription_;
   std::optional<DashboardData> shown_;
+  // A failed reload was reported once over the figures still shown.
+  bool staleReported_ = false;
   bool narrow_ = false;
   int topOffset_ = 76;
   QString role_;

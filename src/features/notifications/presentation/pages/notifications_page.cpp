@@ -171,6 +171,10 @@ void NotificationsPage::unwatch() {
 }
 
 void NotificationsPage::render(const AsyncValue<DashboardData>& state) {
+  if (state.hasError() && feed_ && stack_->currentWidget() == feed_) {
+    // The feed shown stays while the dashboard tries again by itself.
+    return;
+  }
   if (state.hasError()) {
     showMessage(MaterialIcons::cloudOff, QStringLiteral("No pudimos cargar la actividad"), userMessageOf(state.error()),
                 true);

@@ -1,6 +1,8 @@
 #include "features/pdf_signature/presentation/notifiers/pdf_signature_notifier.h"
 
 #include "core/network/api_exception.h"
+#include "core/network/user_message.h"
+#include "features/pdf_signature/domain/entities/pdf_file_check.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -11,8 +13,10 @@ namespace tallora {
 namespace {
 
 QString failureMessage(std::exception_ptr error) {
-  if (const std::optional<ApiException> api = ApiException::from(error)) return api->message();
-  return QStringLiteral("Error inesperado. Inténtalo de nuevo.");
+  if (const std::optional<ApiException> api = ApiException::from(error); api && !api->message().trimmed().isEmpty()) {
+    return api->message();
+  }
+  return userMessageOf(error);
 }
 
 }  // namespace
@@ -34,6 +38,11 @@ QCoro::Task<> PdfSignatureNotifier::uploadPickedPdf(QByteArray bytes, QString fi
   if (isDisposed() || isBusy()) co_return;
   if (bytes.isEmpty()) {
     setState(state().copyWith({.phase = PdfSignaturePhase::error, .errorMessage = QStringLiteral("El archivo PDF está vacío.")}));
+    co_return;
+  }
+  if (!PdfFileCheck::isPdf(bytes)) {
+    setState(state().copyWith({.phase = PdfSignaturePhase::error,
+                               .errorMessage = QStringLiteral("El archivo elegido no es un PDF. Elige un documento PDF.")}));
     co_return;
   }
   const QPointer<PdfSignatureNotifier> self(this);

@@ -1,6 +1,7 @@
 #include "features/pdf_signature/presentation/pages/pdf_signature_page.h"
 
 #include "core/async/detached.h"
+#include "features/pdf_signature/domain/entities/pdf_file_check.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/pdf_signature/application/signed_pdf_transfer.h"
@@ -226,7 +227,10 @@ void PdfSignaturePage::showEvent(QShowEvent* event) {
 }
 
 void PdfSignaturePage::render(const PdfSignatureState& previous, const PdfSignatureState& state) {
-  if (state.errorMessage && !state.errorMessage->isEmpty()) snack(*state.errorMessage);
+  // Said once when it arrives: scrolling and other state changes keep the same error.
+  if (state.errorMessage && !state.errorMessage->isEmpty() && state.errorMessage != previous.errorMessage) {
+    snack(*state.errorMessage);
+  }
   if (state.phase == PdfSignaturePhase::signed_ && previous.phase != PdfSignaturePhase::signed_) showSigned_ = true;
   pickButton_->setEnabled(!picking_);
   pickButton_->setText(picking_ ? QStringLiteral("Seleccionando...") : QStringLiteral("Seleccionar PDF"));
@@ -322,11 +326,8 @@ void PdfSignaturePage::snack(const QString& text) {
   AppSnackBar::show(this, {.message = text});
 }
 
-void PdfSignaturePage::handlePickNew() {
-  if (notifier_) notifier_->reset();
-  showSigned_ = false;
-  runDetached(pickAndUpload(this));
-}
+// The document on screen (and its signed copy) stays until another file is chosen.
+void PdfSignaturePage::handlePickNew() { runDetached(pickAndUpload(this)); }
 
 void PdfSignaturePage::handleToggleView() {
   showSigned_ = !showSigned_;
@@ -350,9 +351,18 @@ QCoro::Task<> PdfSignaturePage::pickAndUpload(QPointer<PdfSignaturePage> self) {
   if (!self) co_return;
   if (file && (!file->bytes || file->bytes->isEmpty())) {
     self->snack(QStringLiteral("No se pudo leer el archivo PDF."));
+  } else if (file && notifier->state().document && !PdfFileCheck::isPdf(*file->bytes)) {
+    // The document on screen stays: the new file cannot replace it.
+    self->snack(QStringLiteral("El archivo elegido no es un PDF. Elige un documento PDF."));
   } else if (file) {
+    const bool alreadySigned = PdfFileCheck::isPdf(*file->bytes) && PdfFileCheck::hasSignature(*file->bytes);
     self->showSigned_ = false;
+    notifier->reset();
     co_await notifier->uploadPickedPdf(*file->bytes, file->name);
+    if (self && alreadySigned && notifier->state().document) {
+      self->snack(QStringLiteral("Este PDF ya tiene una firma electrónica. Si lo firmas, se añade otra firma y la "
+                                 "anterior puede dejar de ser válida."));
+    }
   }
   if (!self) co_return;
   self->picking_ = false;

@@ -15,6 +15,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QNativeGestureEvent>
+#include <QTouchEvent>
+#include <QWheelEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
@@ -76,6 +79,13 @@ PdfSignViewer::PdfSignViewer(PdfViewerControls* controls, Options options, QWidg
   jump_->setEasingCurve(QEasingCurve::InOutCubic);
   connect(jump_, &QVariantAnimation::valueChanged, this,
           [this](const QVariant& value) { scroll_->verticalScrollBar()->setValue(value.toInt()); });
+  railReveal_ = new QVariantAnimation(this);
+  railReveal_->setDuration(250);
+  railReveal_->setEasingCurve(QEasingCurve::OutCubic);
+  connect(railReveal_, &QVariantAnimation::valueChanged, this,
+          [this](const QVariant& value) { railScroll_->verticalScrollBar()->setValue(value.toInt()); });
+  scroll_->viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+  scroll_->viewport()->installEventFilter(this);
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
   // The scroll range follows the canvas's new height a turn later.
   connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { tryReveal(); });
@@ -93,7 +103,8 @@ PdfSignViewer::PdfSignViewer(PdfViewerControls* controls, Options options, QWidg
   });
 
   if (controls_) {
-    controls_->attach(this, [this](int index) { jumpTo(index); }, [this](double zoom) { applyZoom(zoom); });
+    controls_->attach(
+        this, [this](int index) { jumpTo(index); }, [this](double zoom) { applyZoom(zoom); }, [this] { fitPage(); });
     connect(controls_, &PdfViewerControls::changed, this, &PdfSignViewer::syncFromControls);
   }
 }
@@ -137,6 +148,7 @@ void PdfSignViewer::setPlacement(const SignaturePlacement& placement, bool overl
   overlayShown_ = overlayShown;
   placeOverlay();
   rail_->setSelected(controls_ ? controls_->currentPage() - 1 : 0, placement.page - 1);
+  revealThumbnail();
 }
 
 void PdfSignViewer::revealPlacement() {
@@ -176,6 +188,81 @@ void PdfSignViewer::syncFromControls() {
   divider_->setVisible(thumbs);
   relayout();
   if (controls_) rail_->setSelected(controls_->currentPage() - 1, placement_.page - 1);
+  revealThumbnail();
+}
+
+// The rail follows the page in view: its thumbnail is brought into sight.
+void PdfSignViewer::revealThumbnail() {
+  const int index = rail_->selected();
+  if (index == revealedThumb_ || !railScroll_->isVisible() || index < 0 || index >= aspects_.size()) return;
+  revealedThumb_ = index;
+  QScrollBar* bar = railScroll_->verticalScrollBar();
+  railReveal_->stop();
+  railReveal_->setStartValue(bar->value());
+  railReveal_->setEndValue(int(PdfViewerGeometry::revealOffset(rail_->itemTop(index), bar->maximum())));
+  railReveal_->start();
+}
+
+void PdfSignViewer::fitPage() {
+  if (!controls_ || aspects_.isEmpty()) return;
+  const bool thumbs = options_.showThumbs && !controls_->focus();
+  const double available =
+      width() - (thumbs ? PdfThumbnailRail::kWidth + 1 : 0) - scroll_->verticalScrollBar()->sizeHint().width();
+  const int index = std::clamp(controls_->currentPage() - 1, 0, int(aspects_.size()) - 1);
+  const double zoom = PdfViewerGeometry::fitZoom(available, scroll_->viewport()->height(), aspects_.at(index));
+  if (zoom == controls_->zoom()) {
+    jumpTo(index);
+    return;
+  }
+  applyZoom(zoom);
+}
+
+bool PdfSignViewer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != scroll_->viewport() || !controls_) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::Wheel: {
+      auto* wheel = static_cast<QWheelEvent*>(event);
+      if (!(wheel->modifiers() & Qt::ControlModifier)) break;
+      const int delta = wheel->angleDelta().y() != 0 ? wheel->angleDelta().y() : wheel->pixelDelta().y();
+      if (delta != 0) controls_->setZoom(controls_->zoom() * (delta > 0 ? 1.25 : 0.8));
+      return true;
+    }
+    case QEvent::NativeGesture: {
+      // A touchpad's pinch arrives whole from the platform.
+      auto* gesture = static_cast<QNativeGestureEvent*>(event);
+      if (gesture->gestureType() != Qt::ZoomNativeGesture) break;
+      controls_->setZoom(controls_->zoom() * (1 + gesture->value()));
+      return true;
+    }
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+      return pinch(event);
+    default: break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool PdfSignViewer::pinch(QEvent* event) {
+  auto* touch = static_cast<QTouchEvent*>(event);
+  std::optional<double> zoom;
+  for (const QEventPoint& point : touch->points()) {
+    switch (point.state()) {
+      case QEventPoint::Pressed: pinch_.press(point.id(), point.position(), controls_->zoom()); break;
+      case QEventPoint::Updated:
+        if (const auto asked = pinch_.move(point.id(), point.position())) zoom = asked;
+        break;
+      case QEventPoint::Released: pinch_.release(point.id()); break;
+      default: break;
+    }
+  }
+  if (event->type() == QEvent::TouchCancel) {
+    for (const QEventPoint& point : touch->points()) pinch_.release(point.id());
+  }
+  if (zoom) applyZoom(*zoom);
+  // One finger still drags and scrolls as a mouse would.
+  return pinch_.fingers() >= 2;
 }
 
 void PdfSignViewer::relayout() {

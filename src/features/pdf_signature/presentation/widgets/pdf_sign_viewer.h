@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/pdf_signature/domain/entities/signature_placement.h"
+#include "features/pdf_signature/presentation/widgets/pdf_viewer_geometry.h"
 
 #include <QByteArray>
 #include <QList>
@@ -59,6 +60,8 @@ class PdfSignViewer : public QWidget {
   PdfPageImages* images() const { return images_; }
   QLabel* message() const { return message_; }
   const QList<double>& pageHeights() const { return heights_; }
+  // Zooms so the current page is whole in view ("Ajustar página").
+  void fitPage();
 
  signals:
   void pageChanged(int page);
@@ -67,6 +70,8 @@ class PdfSignViewer : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Ctrl + wheel and two-finger pinches on the pages zoom; the plain wheel scrolls.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void relayout();
@@ -77,6 +82,8 @@ class PdfSignViewer : public QWidget {
   void showMenu(int index, QPointF inPage, QPoint global);
   void syncFromControls();
   void tryReveal();
+  void revealThumbnail();
+  bool pinch(QEvent* event);
 
   QPointer<PdfViewerControls> controls_;
   Options options_;
@@ -93,6 +100,9 @@ class PdfSignViewer : public QWidget {
   PdfPagesCanvas* canvas_;
   SignatureOverlay* overlay_;
   QVariantAnimation* jump_;
+  QVariantAnimation* railReveal_;
+  PdfPinch pinch_;
+  int revealedThumb_ = -1;
   QList<double> aspects_;
   QList<double> heights_;
   double pageWidth_ = 0;

@@ -136,7 +136,7 @@ void PdfSignatureTitleActions::rebuild() {
                     false, content_)},
         content_));
     row->addSpacing(4);
-    row->addWidget(toolGroup({toolButton(QStringLiteral("Ajustar página"), PdfSignatureGlyphs::fit, [c] { c->resetZoom(); },
+    row->addWidget(toolGroup({toolButton(QStringLiteral("Ajustar página"), PdfSignatureGlyphs::fit, [c] { c->fitPage(); },
                                          false, content_)},
                              content_));
     row->addSpacing(4);

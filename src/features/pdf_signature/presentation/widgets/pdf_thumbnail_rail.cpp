@@ -5,7 +5,9 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -47,6 +49,32 @@ double PdfThumbnailRail::itemTop(int index) const {
   return top;
 }
 
+QRectF PdfThumbnailRail::badgeRect(int index) const {
+  const QRectF frame(kSide, itemTop(index), kWidth - 2 * kSide, thumbHeight(index));
+  return QRectF(frame.right() - 22, frame.top() + 4, 18, 18);
+}
+
+QString PdfThumbnailRail::toolTipAt(QPointF at) const {
+  if (placement_ < 0 || placement_ >= aspects_.size()) return {};
+  // A little room around the small badge.
+  return badgeRect(placement_).adjusted(-3, -3, 3, 3).contains(at) ? QStringLiteral("Firma colocada") : QString();
+}
+
+bool PdfThumbnailRail::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = toolTipAt(help->pos());
+    if (text.isEmpty()) {
+      QToolTip::hideText();
+      event->ignore();
+    } else {
+      QToolTip::showText(help->globalPos(), text, this);
+    }
+    return true;
+  }
+  return QWidget::event(event);
+}
+
 void PdfThumbnailRail::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -70,7 +98,7 @@ void PdfThumbnailRail::paintEvent(QPaintEvent* event) {
     painter.setPen(QPen(selected ? AppTheme::accent() : theme.divider, selected ? 2.5 : 1));
     painter.drawRoundedRect(frame, 6, 6);
     if (i == placement_) {
-      const QRectF badge(frame.right() - 22, frame.top() + 4, 18, 18);
+      const QRectF badge = badgeRect(i);
       painter.setPen(Qt::NoPen);
       painter.setBrush(AppTheme::accent());
       painter.drawEllipse(badge);

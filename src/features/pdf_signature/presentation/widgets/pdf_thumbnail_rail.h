@@ -21,16 +21,21 @@ class PdfThumbnailRail : public QWidget {
   void setSelected(int index, int placementIndex);
   // Where item `index` begins in the rail.
   double itemTop(int index) const;
+  int selected() const { return selected_; }
+  // The tooltip at `at`: "Firma colocada" over the badge of the box's page.
+  QString toolTipAt(QPointF at) const;
 
  signals:
   void pageTapped(int index);
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
   double thumbHeight(int index) const;
+  QRectF badgeRect(int index) const;
 
   PdfPageImages* images_;
   QList<double> aspects_;

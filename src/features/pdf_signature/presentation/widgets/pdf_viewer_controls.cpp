@@ -21,6 +21,10 @@ void PdfViewerControls::resetZoom() {
   if (zoomHandler_) zoomHandler_(1.0);
 }
 
+void PdfViewerControls::fitPage() {
+  if (fitHandler_) fitHandler_();
+}
+
 void PdfViewerControls::toggleFocus() {
   focus_ = !focus_;
   emit changed();
@@ -29,7 +33,7 @@ void PdfViewerControls::toggleFocus() {
 void PdfViewerControls::sync(int page, int pageCount, double zoom) {
   const int count = std::max(1, pageCount);
   const int clampedPage = std::clamp(page, 1, count);
-  const double clampedZoom = PdfViewerGeometry::clampZoom(zoom);
+  const double clampedZoom = PdfViewerGeometry::clampStoredZoom(zoom);
   if (clampedPage == currentPage_ && count == pageCount_ && clampedZoom == zoom_) return;
   currentPage_ = clampedPage;
   pageCount_ = count;
@@ -37,10 +41,11 @@ void PdfViewerControls::sync(int page, int pageCount, double zoom) {
   emit changed();
 }
 
-void PdfViewerControls::attach(const void* viewer, JumpHandler jump, ZoomHandler zoom) {
+void PdfViewerControls::attach(const void* viewer, JumpHandler jump, ZoomHandler zoom, std::function<void()> fit) {
   viewer_ = viewer;
   jump_ = std::move(jump);
   zoomHandler_ = std::move(zoom);
+  fitHandler_ = std::move(fit);
 }
 
 void PdfViewerControls::detach(const void* viewer) {
@@ -48,6 +53,7 @@ void PdfViewerControls::detach(const void* viewer) {
   viewer_ = nullptr;
   jump_ = nullptr;
   zoomHandler_ = nullptr;
+  fitHandler_ = nullptr;
 }
 
 }  // namespace tallora

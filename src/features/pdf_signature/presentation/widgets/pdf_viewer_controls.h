@@ -31,11 +31,13 @@ class PdfViewerControls : public QObject {
   void jumpTo(int page);
   void setZoom(double zoom);
   void resetZoom();
+  // "Ajustar página": the current page whole in view.
+  void fitPage();
   void toggleFocus();
   // Stores the viewer's values (clamped) and tells listeners when any changed.
   void sync(int page, int pageCount, double zoom);
 
-  void attach(const void* viewer, JumpHandler jump, ZoomHandler zoom);
+  void attach(const void* viewer, JumpHandler jump, ZoomHandler zoom, std::function<void()> fit = {});
   void detach(const void* viewer);
 
  signals:
@@ -49,6 +51,7 @@ class PdfViewerControls : public QObject {
   const void* viewer_ = nullptr;
   JumpHandler jump_;
   ZoomHandler zoomHandler_;
+  std::function<void()> fitHandler_;
 };
 
 }  // namespace tallora

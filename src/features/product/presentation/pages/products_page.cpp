@@ -137,7 +137,10 @@ bool ProductsPage::isNarrow() const { return ProductPlatform::isNarrow(this); }
 
 void ProductsPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (container_) return;
+  if (container_) {
+    reclaimSearch();
+    return;
+  }
   attach();
   // The first load starts once the page has been drawn.
   QTimer::singleShot(0, this, [self = QPointer<ProductsPage>(this)] {
@@ -187,6 +190,14 @@ QCoro::Task<> ProductsPage::initialize(QPointer<ProductsPage> self) {
     const auto products = self->products_;
     co_await products->load(*id);
   }
+  if (self) self->reclaimSearch();
+}
+
+// Another screen may have searched the shared list while this page was away.
+void ProductsPage::reclaimSearch() {
+  if (!products_ || !selectedEstablishmentId()) return;
+  if (products_->state().search == ProductsNotifier::_normalizeSearch(query_)) return;
+  search(query_);
 }
 
 std::optional<QString> ProductsPage::selectedEstablishmentId() const {
@@ -311,6 +322,7 @@ void ProductsPage::showMessage(const QString& message) {
 // ---- search ----
 
 void ProductsPage::search(const std::optional<QString>& text) {
+  query_ = text;
   if (!products_) return;
   // The list ignores a search while a request runs; keep the text and search
   // it as soon as that request ends, so nothing typed is lost.
@@ -323,6 +335,7 @@ void ProductsPage::search(const std::optional<QString>& text) {
 }
 
 void ProductsPage::clearSearch() {
+  query_.reset();
   if (!products_) return;
   if (!listIdle(products_->state())) {
     pendingSearch_ = std::optional<QString>();
@@ -445,6 +458,7 @@ QCoro::Task<> ProductsPage::runSelectEstablishment(QPointer<ProductsPage> self, 
   if (self->selectedEstablishmentId() != establishmentId) co_return;
   const auto products = self->products_;
   self->pendingSearch_.reset();
+  self->query_.reset();
   runDetached(products->clearSearch());
   co_await products->load(establishmentId, true);
 }

@@ -105,6 +105,10 @@ class ProductsPage : public QWidget {
   QPointer<ProductEstablishmentMobileSelector> selector_;
   // Text typed while a list request ran, searched once it ends.
   std::optional<std::optional<QString>> pendingSearch_;
+  // What the user searched on this page. The list is shared with the point of
+  // sale's product search, so the page searches this again when it is shown.
+  std::optional<QString> query_;
+  void reclaimSearch();
   bool actionsScheduled_ = false;
   bool actionsRegistered_ = false;
   bool lastNarrow_ = false;

@@ -24,6 +24,7 @@ namespace tallora {
 namespace {
 
 const QString kRequired = QStringLiteral("Este campo es obligatorio");
+constexpr int kProductNameMaxLength = 300;
 
 std::optional<QString> required(const QString& text) {
   if (text.trimmed().isEmpty()) return kRequired;
@@ -116,7 +117,15 @@ ProductBasicInformationSection::ProductBasicInformationSection(QWidget* parent) 
   name_ = new ProductFormField(QStringLiteral("Nombre"), MaterialIcons::label, this);
   name_->setObjectName(QStringLiteral("field-name"));
   name_->setHint(QStringLiteral("Ej. Leche entera 1 L"));
-  name_->setValidator(required);
+  // The tax authority takes at most 300 characters for an invoice line's
+  // description. Checked, not cut: a longer name already saved opens as it is.
+  name_->setValidator([](const QString& text) -> std::optional<QString> {
+    if (const auto missing = required(text)) return missing;
+    if (text.trimmed().size() > kProductNameMaxLength) {
+      return QStringLiteral("El nombre no puede superar los %1 caracteres.").arg(kProductNameMaxLength);
+    }
+    return std::nullopt;
+  });
   description_ = new ProductFormField(QStringLiteral("Descripción"), MaterialIcons::notes, this);
   description_->setObjectName(QStringLiteral("field-description"));
   description_->setLines(3, 5);

@@ -76,26 +76,34 @@ PreferenceSettingsCard::PreferenceSettingsCard(SettingsSection section, QWidget*
             [this](bool on) { runDetached(onBiometricToggle(on)); });
   } else if (section == SettingsSection::privacy) {
     markUnavailable(first_);
+    markUnavailable(second_);
     auto* model = static_cast<QStandardItemModel*>(preference_->model());
     QStandardItem* erase = model->item(texts.options.indexOf(QStringLiteral("Eliminar datos")));
     erase->setEnabled(false);
     erase->setText(erase->text() + QStringLiteral(" (no disponible)"));
   } else {
-    connect(first_->toggle(), &QAbstractButton::clicked, this, [this](bool on) { firstOn_ = on; });
+    // Nothing stores or acts on the notification and regional choices yet.
+    markUnavailable(first_);
+    markUnavailable(second_);
+    preference_->setEnabled(false);
+    preference_->setToolTip(kNotAvailable);
+  }
+  if (section == SettingsSection::security) {
+    // The lock's delay belongs to "Bloqueo automático", which is not available.
+    preference_->setEnabled(false);
+    preference_->setToolTip(kNotAvailable);
   }
 
   if (section == SettingsSection::notifications) {
     column->addWidget(settingsDivider(this));
-    column->addWidget(linkRow(QStringLiteral("Canales de alerta"), QStringLiteral("Inventario · Facturación · Seguridad"),
-                              nullptr));
+    column->addWidget(linkRow(QStringLiteral("Canales de alerta"), kNotAvailable, nullptr));
   } else if (section == SettingsSection::security) {
     column->addWidget(settingsDivider(this));
     column->addWidget(linkRow(QStringLiteral("Cambiar contraseña"), QStringLiteral("Actualiza tu contraseña de acceso"), [this] {
       if (AppNavigator* navigator = AppNavigator::of(this)) navigator->pushNamed(QStringLiteral("change-password"));
     }));
     column->addWidget(settingsDivider(this));
-    column->addWidget(linkRow(QStringLiteral("Dispositivos y sesiones"),
-                              QStringLiteral("Revisa dónde está abierta tu cuenta"), nullptr));
+    column->addWidget(linkRow(QStringLiteral("Dispositivos y sesiones"), kNotAvailable, nullptr));
   }
 }
 
@@ -128,7 +136,14 @@ QWidget* PreferenceSettingsCard::linkRow(const QString& title, const QString& su
   chevron->setProperty("textRole", "icon");
   line->addWidget(chevron);
   for (QLabel* label : row->findChildren<QLabel*>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  if (onTap) connect(row, &QPushButton::clicked, this, std::move(onTap));
+  if (onTap) {
+    connect(row, &QPushButton::clicked, this, std::move(onTap));
+  } else {
+    // A row that leads nowhere yet says so and takes no clicks.
+    row->setEnabled(false);
+    row->setCursor(Qt::ArrowCursor);
+    chevron->hide();
+  }
   return row;
 }
 
@@ -171,12 +186,14 @@ QCoro::Task<> PreferenceSettingsCard::onBiometricToggle(bool enabled) {
   } catch (...) {
   }
   if (!self || !guarded) co_return;
-  if (!allowed) {
+  if (!allowed && enabled) {
     AppSnackBar::show(self, {.message = kBiometricsUnavailable});
     renderBiometric();
     co_return;
   }
-  if (!enabled) {
+  // Turning the lock off never needs the lock: without biometrics there is
+  // nothing to confirm with, and a lock that cannot open must still come off.
+  if (!enabled && allowed) {
     // The lock guards start-up, account switches and the password change:
     // only the person it protects may take it off.
     try {

@@ -17,6 +17,7 @@
 #include "features/users/presentation/widgets/user_status_dialog.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/app_mobile_app_bar.h"
+#include "presentation/title_bar/title_bar_action.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_snack_bar.h"
 
@@ -49,13 +50,19 @@ AdminUsersPage::AdminUsersPage(QWidget* parent)
     : QWidget(parent),
       stack_(new QStackedWidget(this)),
       narrowTitle_(new AppMobileAppBar({.title = QStringLiteral("Usuarios y accesos")}, systemClock(), this)),
+      narrowRefresh_(new TitleBarAction(MaterialIcons::refresh, QStringLiteral("Actualizar usuarios"), this)),
       fab_(new QPushButton(QStringLiteral("Agregar usuario"), this)) {
   setObjectName(QStringLiteral("AdminUsersPage"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   AppMobileAppBar::declarePageBar(this, UserFormFrame::kNarrowWidth);
+  narrowRefresh_->setObjectName(QStringLiteral("UsersNarrowRefreshButton"));
+  connect(narrowRefresh_, &QAbstractButton::clicked, this, [this] {
+    if (users_) runDetached(users_->refresh());
+  });
   narrowTitle_->setSettings({.title = QStringLiteral("Usuarios y accesos"),
+                             .actions = {narrowRefresh_},
                              .canPop = AppNavigator::canPopFrom(this),
                              .pop = AppNavigator::popFrom(this)});
   narrowTitle_->setLocationPath(QStringLiteral("/administration/users"));
@@ -83,6 +90,8 @@ void AdminUsersPage::resizeEvent(QResizeEvent* event) {
 }
 
 bool AdminUsersPage::isNarrow() const { return window()->width() < UserFormFrame::kNarrowWidth; }
+
+QAbstractButton* AdminUsersPage::narrowRefreshButton() const { return narrowRefresh_; }
 
 QWidget* AdminUsersPage::currentContent() const { return stack_->currentWidget(); }
 

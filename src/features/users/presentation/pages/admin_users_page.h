@@ -13,9 +13,12 @@
 class QPushButton;
 class QStackedWidget;
 
+class QAbstractButton;
+
 namespace tallora {
 
 class AppMobileAppBar;
+class TitleBarAction;
 class UsersDesktopView;
 
 // The screen of "/administration/users". Only an owner sees the company's
@@ -32,6 +35,8 @@ class AdminUsersPage : public QWidget {
   QString currentRole() const { return role_; }
   UsersDesktopView* desktopView() const { return desktop_; }
   QPushButton* createButton() const { return fab_; }
+  // The narrow bar's reload (the wide list has its own in the title bar).
+  QAbstractButton* narrowRefreshButton() const;
   QWidget* currentContent() const;
 
   void act(const AdminUser& user, const QString& code);
@@ -59,6 +64,7 @@ class AdminUsersPage : public QWidget {
   bool lastNarrow_ = false;
   QStackedWidget* stack_;
   AppMobileAppBar* narrowTitle_;
+  TitleBarAction* narrowRefresh_;
   QPushButton* fab_;
   UsersDesktopView* desktop_ = nullptr;
 };
