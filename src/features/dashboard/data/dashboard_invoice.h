@@ -12,6 +12,7 @@ namespace tallora {
 struct DashboardInvoice {
   QString id;
   QString sequential;
+  QString accessKey;  // carries the establishment and point codes of the number
   QString customerName;
   QString status;
   double total = 0;

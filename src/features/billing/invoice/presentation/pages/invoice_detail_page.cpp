@@ -1054,7 +1054,7 @@ QCoro::Task<> InvoiceDetailPage::printPdf() {
     const QString id = self->invoiceId_;
     const std::shared_ptr<PdfPrintingService> pdf = PdfPrintingService::create();
     co_await printConfiguredPdf(std::make_shared<PosPrintSnackBars>(self), PosPrinterService::instance(), *pdf,
-                                self->documentFileName(QStringLiteral("pdf")), QStringLiteral("Factura"),
+                                self->documentFileName(QStringLiteral("pdf")), QStringLiteral("RIDE"),
                                 [repository, id] { return repository->getDocument(id, QStringLiteral("PDF")); });
   };
   co_await run(QStringLiteral("printPdf"), std::move(action));
