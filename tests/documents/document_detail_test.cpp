@@ -48,9 +48,10 @@ TEST(DocumentDetailFormat, Tables) {
     const char* in;
     const char* out;
   };
-  for (const MoneyCase& c : {MoneyCase{"12.5", "$ 12,50"}, MoneyCase{"12,5", "$ 12,50"},
-                             MoneyCase{"1,234.56", "$ 1,234.56"}, MoneyCase{"", "$ "}, MoneyCase{"-3", "$ -3,00"},
-                             MoneyCase{" 1234.5 ", "$ 1234,50"}}) {
+  // An amount that is no number stays as sent, without a made-up symbol.
+  for (const MoneyCase& c : {MoneyCase{"12.5", "$12,50"}, MoneyCase{"12,5", "$12,50"},
+                             MoneyCase{"1,234.56", "1,234.56"}, MoneyCase{"", ""}, MoneyCase{"-3", "-$3,00"},
+                             MoneyCase{" 1234.5 ", "$1.234,50"}}) {
     EXPECT_EQ(documentMoney(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
   }
 

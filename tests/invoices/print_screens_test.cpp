@@ -7,6 +7,7 @@
 #include "features/billing/invoice/printing/pos_print_entry_points.h"
 #include "features/billing/invoice/printing/pos_printer_service.h"
 #include "invoices/printing_fakes.h"
+#include "platform/share/share_sheet.h"
 #include "presentation/widgets/app_snack_bar.h"
 #include "support/await_task.h"
 
@@ -303,6 +304,40 @@ class RecordingPicker final : public FilePicker {
   std::optional<QString> chosen;
   QStringList asked;
 };
+
+// A desktop that cannot show the share folder (no launcher) offers to save
+// the file instead; cancelling saves nothing and says nothing.
+TEST(FolderShare, WithoutALauncherTheFileIsSavedWhereTheUserChooses) {
+  QTemporaryDir dir;
+  auto picker = std::make_shared<RecordingPicker>();
+  QStringList shown;
+  FolderShareSheet sheet(picker, [&shown](const QUrl& url) {
+    shown << url.toLocalFile();
+    return false;
+  });
+  const QList<SharedFile> files{{"%PDF-1.4 factura", "application/pdf", "factura-001-001-000000152.pdf"}};
+  const ShareOutcome cancelled = awaitTask(sheet.share(nullptr, files));
+  EXPECT_EQ(cancelled.kind, ShareOutcome::Kind::cancelled);
+  EXPECT_EQ(shown.size(), 1);
+  EXPECT_EQ(picker->asked,
+            QStringList{"Guardar factura-001-001-000000152.pdf factura-001-001-000000152.pdf pdf"});
+
+  picker->chosen = dir.filePath(QStringLiteral("copia.pdf"));
+  const ShareOutcome saved = awaitTask(sheet.share(nullptr, files));
+  EXPECT_EQ(saved.kind, ShareOutcome::Kind::saved);
+  EXPECT_EQ(saved.savedPath, *picker->chosen);
+  QFile written(*picker->chosen);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), "%PDF-1.4 factura");
+
+  // A desktop that shows the folder gets the files there; no dialog.
+  FolderShareSheet handed(picker, [](const QUrl&) { return true; });
+  EXPECT_EQ(awaitTask(handed.share(nullptr, files)).kind, ShareOutcome::Kind::handedOver);
+  EXPECT_EQ(picker->asked.size(), 2);
+  // Without a picker there is nowhere to put it: a failure the page shows.
+  FolderShareSheet bare({}, [](const QUrl&) { return false; });
+  EXPECT_ANY_THROW(awaitTask(bare.share(nullptr, files)));
+}
 
 TEST(DesktopInvoiceShare, SavesWhereTheUserChoosesAndOffersToOpenIt) {
   QTemporaryDir dir;

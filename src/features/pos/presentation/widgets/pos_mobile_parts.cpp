@@ -1,7 +1,5 @@
 #include "features/pos/presentation/widgets/pos_mobile_parts.h"
 
-#include "core/money/money_text.h"
-
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 
@@ -11,7 +9,7 @@
 
 namespace tallora {
 
-QString posMoneyText(double amount) { return MoneyText::format(amount); }
+QString posMoneyText(double amount) { return QStringLiteral("$") + QString::number(amount, 'f', 2); }
 
 QLabel* posThemedLabel(const QString& text, const QString& sheet, QWidget* parent) {
   auto* label = new QLabel(text, parent);

@@ -804,7 +804,21 @@ void InvoiceDetailPage::renderHistory() {
   }
 }
 
+// The panel's buttons: each shows a spinner while its own action runs.
+void InvoiceDetailPage::renderViewerActions() {
+  const QString format = selectedDocument_;
+  const auto busy = [this](const QString& key) { return busyAction_ == key; };
+  viewerButtons_.value(QStringLiteral("Descargar"))
+      ->setAction([this, format] { runDetached(save(format)); }, busy(QStringLiteral("save") + format));
+  viewerButtons_.value(QStringLiteral("Compartir"))
+      ->setAction([this, format] { runDetached(share(format)); }, busy(QStringLiteral("share") + format));
+  ViewerActionButton* print = viewerButtons_.value(QStringLiteral("Imprimir"));
+  print->setVisible(format == QLatin1String("PDF"));
+  print->setAction([this] { runDetached(printPdf()); }, busy(QStringLiteral("printPdf")));
+}
+
 void InvoiceDetailPage::renderTiles() {
+  renderViewerActions();
   const bool idle = !busyAction_.has_value();
   const auto set = [&](const QString& title, const QString& loadingKey, const QString& selected) {
     if (DocAttachmentTile* tile = tiles_.value(title)) {
@@ -846,13 +860,6 @@ void InvoiceDetailPage::renderViewer() {
   }
   const QString format = selectedDocument_;
   const auto busy = [this](const QString& key) { return busyAction_ == key; };
-  viewerButtons_.value(QStringLiteral("Descargar"))
-      ->setAction([this, format] { runDetached(save(format)); }, busy(QStringLiteral("save") + format));
-  viewerButtons_.value(QStringLiteral("Compartir"))
-      ->setAction([this, format] { runDetached(share(format)); }, busy(QStringLiteral("share") + format));
-  ViewerActionButton* print = viewerButtons_.value(QStringLiteral("Imprimir"));
-  print->setVisible(format == QLatin1String("PDF"));
-  print->setAction([this] { runDetached(printPdf()); }, busy(QStringLiteral("printPdf")));
   if (busy(QStringLiteral("viewer") + format)) {
     viewerMessage_->setText(QStringLiteral("Cargando documento…"));
     viewer_->setCurrentWidget(viewerMessage_);

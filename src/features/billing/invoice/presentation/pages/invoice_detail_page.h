@@ -94,6 +94,7 @@ class InvoiceDetailPage final : public QWidget {
  private:
   void arrange();
   void placePanel();
+  void renderViewerActions();
   QCoro::Task<> resolveEmissionPoint(QString pointId, QString series);
   QCoro::Task<> run(QString key, std::function<QCoro::Task<>()> action);
   void attach();
