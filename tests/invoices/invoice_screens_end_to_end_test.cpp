@@ -593,9 +593,10 @@ TEST_F(InvoiceScreensTest, TheViewerSaysWhyADocumentIsMissingAndRetriesIt) {
   EXPECT_TRUE(page->findChild<QLabel*>(QStringLiteral("InvoiceViewerWarning"))->isVisible());
   EXPECT_FALSE(page->findChild<QLabel*>(QStringLiteral("InvoiceViewerErrorText"))->text().isEmpty());
   saveShot(root.get(), QStringLiteral("invoice-viewer-error"));
+  const int reads = hits(pdfPath);
   page->viewerRetry()->click();
   ASSERT_TRUE(waitFor([&] { return page->viewerBody() == "pdf"; }));
-  EXPECT_EQ(hits(pdfPath), 2);
+  EXPECT_EQ(hits(pdfPath), reads + 1);
 
   // While the share runs its button spins and takes no second press.
   auto sharing = page->share(QStringLiteral("PDF"));

@@ -19,6 +19,8 @@
 #include "features/billing/invoice/printing/pdf_printing_service.h"
 #include "features/billing/invoice/printing/pos_print_entry_points.h"
 #include "features/billing/invoice/printing/pos_printer_service.h"
+#include "features/taxpayer/domain/repositories/emission_point_repository.h"
+#include "features/taxpayer/domain/repositories/establishment_repository.h"
 #include "features/taxpayer/presentation/providers/establishment_providers.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 #include "platform/file_picker/file_picker.h"
@@ -54,6 +56,8 @@
 #include <QStringDecoder>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tallora {
 namespace {

@@ -237,7 +237,7 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   tiles_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* tilesHolder = new QWidget;
   auto* tilesColumn = new QVBoxLayout(tilesHolder);
-  tilesColumn->setContentsMargins(0, 0, 0, 0);
+  tilesColumn->setContentsMargins(12, 8, 12, 8);
   tilesColumn->addWidget(tiles_);
   tilesColumn->addStretch(1);
   tilesArea_->setObjectName(QStringLiteral("InvoiceTilesArea"));
@@ -530,6 +530,8 @@ void InvoicesPage::render() {
   narrowPager_->setVisible(narrow);
   toolbar_->setVisible(!narrow);
   bar_->setVisible(narrow);
+  // The narrow header spans the window; the list keeps its own margins.
+  layout()->setContentsMargins(narrow ? QMargins(0, 0, 0, 8) : QMargins(24, 16, 24, 12));
   renderNarrowBar();
   placeFab();
 }
