@@ -1,5 +1,6 @@
 #include "presentation/widgets/share_sheet_provider.h"
 
+#include "core/providers/ref.h"
 #include "presentation/widgets/file_picker_provider.h"
 
 namespace tallora {

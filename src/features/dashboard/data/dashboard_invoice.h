@@ -12,11 +12,11 @@ namespace tallora {
 struct DashboardInvoice {
   QString id;
   QString sequential;
-  QString accessKey;  // carries the establishment and point codes of the number
   QString customerName;
   QString status;
   double total = 0;
   std::optional<QDateTime> emissionDate;
+  QString accessKey;  // carries the establishment and point codes of the number
 
   static DashboardInvoice fromJson(const QJsonObject& json);
 };
