@@ -20,6 +20,7 @@
 #include "presentation/widgets/paging_bar.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/title_bar/title_bar_action.h"
+#include "presentation/widgets/file_picker_provider.h"
 #include "presentation/widgets/share_sheet_provider.h"
 #include "sandbox_api/stomp_endpoint.h"
 #include "presentation/widgets/refresh_scroll_area.h"
@@ -53,6 +54,7 @@ class InvoiceScreensTest : public PosAppFixture {
     PosAppFixture::SetUp();
     installInvoiceRelatedDocuments(*container);
     container->overrideProvider(shareSheetProvider, [this](Ref&) -> std::shared_ptr<ShareSheet> { return shares; });
+    container->overrideProvider(filePickerProvider, [this](Ref&) -> std::shared_ptr<FilePicker> { return picker; });
     invoices->setLifecycleStep(std::nullopt);
     awaitTask(container->read(sessionProvider)
                   ->saveSession(sandboxSession(*sandbox, QStringLiteral("user-1"), QStringLiteral("tenant-1"),
@@ -93,6 +95,15 @@ class InvoiceScreensTest : public PosAppFixture {
   }
 
   std::shared_ptr<RecordingShareSheet> shares = std::make_shared<RecordingShareSheet>();
+  // Every save dialog is cancelled.
+  class CancellingPicker final : public FilePicker {
+   public:
+    QCoro::Task<std::optional<PickedFile>> pickFile(QWidget*, QString, QStringList) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> saveFile(QWidget*, QString, QString, QStringList) override {
+      co_return std::nullopt;
+    }
+  };
+  std::shared_ptr<FilePicker> picker = std::make_shared<CancellingPicker>();
 
   InvoicesPage* listPage() const { return root->findChild<InvoicesPage*>(); }
   InvoiceDetailPage* detailPage() const { return root->findChild<InvoiceDetailPage*>(); }
@@ -111,7 +122,9 @@ TEST_F(InvoiceScreensTest, ASaleIsListedTurnsAuthorisedLiveAndOpensWithItsRideAn
   // First in the list, pending, then authorised by the live feed alone.
   router->go(QStringLiteral("/invoices"));
   ASSERT_TRUE(waitFor([&] { return listPage() && listPage()->table()->rowCount() >= 1; }));
-  EXPECT_EQ(listPage()->table()->item(0, 1)->text(), invoice.sequential);
+  // The number with its establishment and point, as the access key names them.
+  EXPECT_EQ(listPage()->table()->item(0, 1)->text(), InvoiceNumber::display(invoice.sequential, invoice.accessKey));
+  EXPECT_TRUE(listPage()->table()->item(0, 1)->text().startsWith(InvoiceNumber::series(invoice.accessKey) + u'-'));
   EXPECT_EQ(statusShown(0), "CREADO");
   ASSERT_TRUE(waitFor([&] { return listPage()->list()->state().live; }));
   ASSERT_TRUE(subscribedTo(QStringLiteral("/topic/invoices/tenant-1")));
@@ -598,13 +611,17 @@ TEST_F(InvoiceScreensTest, TheViewerSaysWhyADocumentIsMissingAndRetriesIt) {
   ASSERT_TRUE(waitFor([&] { return page->viewerBody() == "pdf"; }));
   EXPECT_EQ(hits(pdfPath), reads + 1);
 
-  // While the share runs its button spins and takes no second press.
-  auto sharing = page->share(QStringLiteral("PDF"));
-  EXPECT_TRUE(page->viewerButton(QStringLiteral("Compartir"))->isBusy());
-  EXPECT_FALSE(page->viewerButton(QStringLiteral("Compartir"))->isEnabled());
-  EXPECT_FALSE(page->viewerButton(QStringLiteral("Descargar"))->isBusy());
-  awaitTask(std::move(sharing));
+  // While the download for saving runs its button spins and takes no second press.
+  auto saving = page->save(QStringLiteral("PDF"));
+  ViewerActionButton* download = page->viewerButton(QStringLiteral("Descargar"));
+  EXPECT_TRUE(download->isBusy());
+  EXPECT_FALSE(download->isEnabled());
   EXPECT_FALSE(page->viewerButton(QStringLiteral("Compartir"))->isBusy());
+  download->click();
+  awaitTask(std::move(saving));
+  EXPECT_EQ(hits(pdfPath), reads + 2);
+  EXPECT_FALSE(download->isBusy());
+  EXPECT_TRUE(download->isEnabled());
 }
 
 // On a desktop that cannot take a shared file, the file is saved where the

@@ -28,7 +28,8 @@ QCoro::Task<ShareOutcome> FolderShareSheet::share(QWidget* parent, QList<SharedF
       throw std::runtime_error("share folder not writable");
     }
   }
-  if (open_(QUrl::fromLocalFile(folder_->path()))) co_return ShareOutcome{};
+  ShareOutcome outcome;
+  if (open_(QUrl::fromLocalFile(folder_->path()))) co_return outcome;
   if (!picker_ || files.isEmpty()) throw std::runtime_error("no share service on this desktop");
   // Kept by value: the service and the parent may be gone when the dialog closes.
   const std::shared_ptr<FilePicker> picker = picker_;
@@ -37,12 +38,17 @@ QCoro::Task<ShareOutcome> FolderShareSheet::share(QWidget* parent, QList<SharedF
   const QStringList extensions{suffix.isEmpty() ? QStringLiteral("*") : suffix};
   const std::optional<QString> chosen =
       co_await picker->saveFile(parent, QStringLiteral("Guardar ") + first.name, first.name, extensions);
-  if (!chosen) co_return ShareOutcome{ShareOutcome::Kind::cancelled, {}};
+  if (!chosen) {
+    outcome.kind = ShareOutcome::Kind::cancelled;
+    co_return outcome;
+  }
   QSaveFile target(*chosen);
   if (!target.open(QIODevice::WriteOnly) || target.write(first.bytes) != first.bytes.size() || !target.commit()) {
     throw std::runtime_error("file not writable");
   }
-  co_return ShareOutcome{ShareOutcome::Kind::saved, *chosen};
+  outcome.kind = ShareOutcome::Kind::saved;
+  outcome.savedPath = *chosen;
+  co_return outcome;
 }
 
 }  // namespace tallora

@@ -479,7 +479,7 @@ void InvoiceDetailPage::renderDetail() {
   date_->setObjectName(QStringLiteral("InvoiceHeaderDate"));
   headerText->addWidget(date_);
   headerRow->addLayout(headerText, 1);
-  pill_ = new QLabel(QStringLiteral("● ") + invoice_status::pillLabel(d.status), header);
+  pill_ = new QLabel(invoice_status::pillLabel(d.status), header);
   pill_->setObjectName(QStringLiteral("InvoiceStatusPill"));
   const QColor pillColour = invoiceStatusColor(invoice_status::pillTone(d.status));
   QColor pillTint = pillColour;

@@ -568,7 +568,7 @@ void InvoicesPage::placeFab() {
   fab_->setVisible(narrow && selection_.isEmpty());
   if (!fab_->isVisible()) return;
   const bool compact = tilesArea_->verticalScrollBar()->value() > kFabScrolledFrom;
-  if (compact != fabCompact_ || fab_->text().isEmpty() == compact) {
+  if (compact != fabCompact_ || fab_->text().isEmpty() != compact) {
     fabCompact_ = compact;
     fab_->setText(compact ? QString() : QStringLiteral("Nueva factura"));
     fab_->setToolTip(QStringLiteral("Nueva factura"));
