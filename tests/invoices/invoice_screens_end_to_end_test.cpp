@@ -569,7 +569,9 @@ TEST_F(InvoiceScreensTest, TheDetailFitsTheWindowAtEveryWidth) {
     EXPECT_TRUE(insideWindow(root.get(), page->summaryCard(), "totals"));
     EXPECT_TRUE(insideWindow(root.get(), page->historyCard(), "Estado SRI"));
     EXPECT_TRUE(insideWindow(root.get(), page->fiscalDetailsToggle(), "Detalles fiscales"));
-    if (width >= 700) EXPECT_TRUE(insideWindow(root.get(), page->totalValue(), "total"));
+    if (width >= 700) {
+      EXPECT_TRUE(insideWindow(root.get(), page->totalValue(), "total"));
+    }
     // The narrow tiles offer a download, the wide ones the panel.
     EXPECT_EQ(page->tile(QStringLiteral("RIDE PDF"))->subtitle(), width >= 700 ? "Ver en panel" : "Descargar");
     saveShot(root.get(), QStringLiteral("invoice-detail-fit-%1").arg(width));

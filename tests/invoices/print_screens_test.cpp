@@ -322,11 +322,12 @@ TEST(FolderShare, WithoutALauncherTheFileIsSavedWhereTheUserChooses) {
   EXPECT_EQ(picker->asked,
             QStringList{"Guardar factura-001-001-000000152.pdf factura-001-001-000000152.pdf pdf"});
 
-  picker->chosen = dir.filePath(QStringLiteral("copia.pdf"));
+  const QString copy = dir.filePath(QStringLiteral("copia.pdf"));
+  picker->chosen = copy;
   const ShareOutcome saved = awaitTask(sheet.share(nullptr, files));
   EXPECT_EQ(saved.kind, ShareOutcome::Kind::saved);
-  EXPECT_EQ(saved.savedPath, *picker->chosen);
-  QFile written(*picker->chosen);
+  EXPECT_EQ(saved.savedPath, copy);
+  QFile written(copy);
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_EQ(written.readAll(), "%PDF-1.4 factura");
 
