@@ -134,7 +134,7 @@ TEST(AnalyticsChartModels, KeyFigureCards) {
   };
   EXPECT_EQ(texts(std::nullopt), (QStringList{"Ventas de hoy | $0,00 | +0.0% vs. ayer",
                                               "Comprobantes | 0 | 0 en proceso", "Clientes | 0 | +0 este mes",
-                                              "Ticket promedio | 0,00" + nb + "$ | Total 0 clientes"}));
+                                              "Ticket promedio | $0,00 | Total 0 clientes"}));
   DashboardKpis kpis;
   kpis.todaySales = 1234.5;
   kpis.salesChangePercent = -4.2;

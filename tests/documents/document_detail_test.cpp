@@ -351,9 +351,9 @@ TEST_F(DocumentDetailTest, ACreditNoteIsAuthorisedByThePollShowsItsRideAndRetrie
   }
   EXPECT_EQ(controller->document()->status(), "AUTORIZADO");
   EXPECT_EQ(page->shown(), "document");
-  // The line's value as the server keeps it: 2 × $ 1,00.
+  // The line's value as the server keeps it: 2 × $1,00.
   const QList<QLabel*> labels = page->findChildren<QLabel*>();
-  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == "$ 2,00"; }));
+  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == "$2,00"; }));
 
   // Its RIDE renders in the panel.
   page->detailLayout()->tile(QStringLiteral("RIDE PDF"))->setFocus();
