@@ -560,9 +560,10 @@ void InvoiceDetailPage::renderDetail() {
   auto* toggle = new QToolButton(fiscal);
   toggle->setObjectName(QStringLiteral("InvoiceFiscalToggle"));
   toggle->setText(QStringLiteral("Detalles fiscales"));
-  toggle->setCheckable(true);
-  toggle->setChecked(true);
   toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  // A header, not a pressed button: no fill in either theme.
+  AppTheme::setThemedStyleSheet(toggle, QStringLiteral("QToolButton { background: transparent; border: none;"
+                                                       " color: @onSurface; padding: 2px 0; }"));
   toggle->setLayoutDirection(Qt::RightToLeft);
   toggle->setAutoRaise(true);
   toggle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -606,7 +607,8 @@ void InvoiceDetailPage::renderDetail() {
     toggle->setIcon(MaterialIcons::icon(open ? MaterialIcons::expandMore : kChevronRight, AppTheme::accent()));
   };
   chevron(true);
-  connect(toggle, &QToolButton::toggled, this, [reveal, chevron](bool open) {
+  connect(toggle, &QToolButton::clicked, this, [reveal, chevron] {
+    const bool open = !reveal->isShown();
     chevron(open);
     reveal->setShown(open);
   });
