@@ -10,8 +10,8 @@ const QString nb(QChar(0x00A0));
 
 TEST(AnalyticsFormatTable, MoneyCompactMoneyNumberAndPercent) {
   const QList<std::pair<double, QString>> money{
-      {1234.5, "1.234,50" + nb + "$"},   {0, "0,00" + nb + "$"},          {-1234.5, "-1.234,50" + nb + "$"},
-      {999.995, "1.000,00" + nb + "$"},  {1234567.891, "1.234.567,89" + nb + "$"}, {-0.001, "0,00" + nb + "$"},
+      {1234.5, "$1.234,50"},   {0, "$0,00"},          {-1234.5, "-$1.234,50"},
+      {999.995, "$1.000,00"},  {1234567.891, "$1.234.567,89"}, {-0.001, "$0,00"},
   };
   for (const auto& [value, text] : money) EXPECT_EQ(AnalyticsFormat::money(value), text) << value;
 
@@ -149,9 +149,9 @@ TEST(AnalyticsChartModels, KeyFigureCards) {
     for (const auto& card : AnalyticsCharts::kpiCards(kpis)) lines << card.label + " | " + card.value + " | " + card.caption;
     return lines;
   };
-  EXPECT_EQ(texts(std::nullopt), (QStringList{"Ventas de hoy | 0,00" + nb + "$ | +0.0 vs. ayer",
+  EXPECT_EQ(texts(std::nullopt), (QStringList{"Ventas de hoy | $0,00 | +0.0% vs. ayer",
                                               "Comprobantes | 0 | 0 en proceso", "Clientes | 0 | +0 este mes",
-                                              "Ticket promedio | 0,00" + nb + "$ | Total 0 clientes"}));
+                                              "Ticket promedio | $0,00 | Total 0 clientes"}));
   DashboardKpis kpis;
   kpis.todaySales = 1234.5;
   kpis.salesChangePercent = -4.2;
@@ -161,9 +161,9 @@ TEST(AnalyticsChartModels, KeyFigureCards) {
   kpis.newCustomersMonth = 1500;
   kpis.averageTicket = 20;
   kpis.totalCustomers = 12345;
-  EXPECT_EQ(texts(kpis), (QStringList{"Ventas de hoy | 1.234,50" + nb + "$ | -4.2 vs. ayer",
+  EXPECT_EQ(texts(kpis), (QStringList{"Ventas de hoy | $1.234,50 | -4.2% vs. ayer",
                                       "Comprobantes | 1.200 | 3 en proceso", "Clientes | 7 | +1.500 este mes",
-                                      "Ticket promedio | 20,00" + nb + "$ | Total 12.345 clientes"}));
+                                      "Ticket promedio | $20,00 | Total 12.345 clientes"}));
 }
 
 }  // namespace

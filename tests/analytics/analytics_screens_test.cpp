@@ -64,7 +64,7 @@ TEST_F(AnalyticsScreens, ThePageShowsEveryCardFromTheSandboxByMonthAndByDayInBot
     EXPECT_FALSE(page->appBar()->isVisible());
     AnalyticsContent* shown = content(page);
     EXPECT_EQ(shown->kpis()->texts().first(),
-              "Ventas de hoy | " + AnalyticsFormat::money(sold.totalValue) + " | +100.0 vs. ayer");
+              "Ventas de hoy | " + AnalyticsFormat::money(sold.totalValue) + " | +100.0% vs. ayer");
     EXPECT_FALSE(shown->salesCard()->isEmpty());
     EXPECT_EQ(shown->salesChart()->bottomLabels().size(), 12);  // a year of months
     EXPECT_EQ(shown->channelCard()->legendTexts(), QStringList{"POS 100.0%"});

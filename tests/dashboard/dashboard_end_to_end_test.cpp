@@ -1,3 +1,4 @@
+#include "features/billing/invoice/domain/entities/invoice_number.h"
 #include "features/dashboard/presentation/pages/dashboard_page.h"
 #include "features/dashboard/presentation/state/dashboard_format.h"
 #include "features/dashboard/presentation/widgets/activity_card.h"
@@ -50,7 +51,9 @@ TEST_F(DashboardEndToEnd, ASaleAtThePointOfSaleMovesTheDashboard) {
   EXPECT_EQ(todaySales(), DashboardFormat::money(invoice.totalValue));
   const QList<ActivityRow*> rows = dashboardPage()->findChild<ActivityCard*>()->rows();
   ASSERT_FALSE(rows.isEmpty());
-  EXPECT_EQ(rows.first()->text(), "Factura " + invoice.sequential);
+  // Establishment, point and sequential, as on the invoice.
+  EXPECT_EQ(rows.first()->text(), "Factura " + InvoiceNumber::display(invoice.sequential, invoice.accessKey));
+  EXPECT_TRUE(rows.first()->text().startsWith("Factura " + InvoiceNumber::series(invoice.accessKey) + u'-'));
   EXPECT_EQ(rows.first()->content().amount, DashboardFormat::money(invoice.totalValue));
   saveShot(root.get(), QStringLiteral("dashboard-after-sale"));
 

@@ -2,6 +2,7 @@
 #include "features/dashboard/data/dashboard_json.h"
 #include "features/dashboard/presentation/state/dashboard_format.h"
 
+#include <cmath>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
@@ -110,12 +111,12 @@ TEST(DashboardReaders, AMissingSummaryIsZerosAndOddShapesAreEmpty) {
 }
 
 TEST(DashboardFormats, MoneyQuantityGrowthAndLabels) {
-  const QString nbsp(QChar(0x00A0));
+  // The app's one money format (MoneyText), also for what no other screen shows.
   const QList<std::pair<double, QString>> money{
-      {1234.5, "1.234,50" + nbsp + "$"},   {-8, "-8,00" + nbsp + "$"},
-      {0, "0,00" + nbsp + "$"},            {1234567.891, "1.234.567,89" + nbsp + "$"},
-      {999.999, "1.000,00" + nbsp + "$"},  {12, "12,00" + nbsp + "$"},
-      {-0.001, "0,00" + nbsp + "$"},
+      {1234.5, "$1.234,50"},   {-8, "-$8,00"},
+      {0, "$0,00"},            {1234567.891, "$1.234.567,89"},
+      {999.999, "$1.000,00"},  {12, "$12,00"},
+      {-0.001, "$0,00"},       {std::nan(""), "—"},
   };
   for (const auto& [amount, text] : money) EXPECT_EQ(DashboardFormat::money(amount), text) << amount;
 

@@ -1,3 +1,4 @@
+#include "features/billing/invoice/domain/entities/invoice_number.h"
 #include "dashboard/dashboard_fixture.h"
 #include "features/auth/presentation/widgets/app_account_switcher.h"
 #include "features/dashboard/presentation/pages/dashboard_page.h"
@@ -180,7 +181,9 @@ TEST_F(DashboardScreens, NotificationsGroupTheActivityByDayAndSayWhenThereIsNone
   ASSERT_FALSE(page->dayHeadings().isEmpty());
   EXPECT_EQ(page->dayHeadings().first(), "HOY");
   const NotificationTile* first = page->tiles().first();
-  EXPECT_EQ(first->text(), "Factura " + sold.sequential);
+  // Establishment, point and sequential, as on the invoice.
+  EXPECT_EQ(first->text(), "Factura " + InvoiceNumber::display(sold.sequential, sold.accessKey));
+  EXPECT_TRUE(first->text().startsWith("Factura " + InvoiceNumber::series(sold.accessKey) + u'-'));
   EXPECT_EQ(first->event().route, "/invoices/" + sold.id);
   EXPECT_TRUE(first->isEnabled());
   const NotificationTile* movement = page->tiles().last();

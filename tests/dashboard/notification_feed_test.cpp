@@ -74,7 +74,7 @@ TEST(NotificationFeed, YesterdayIsTheCalendarDayBefore) {
 }
 
 TEST(NotificationFeed, TextsOfAmountsQuantitiesAndTypes) {
-  EXPECT_EQ(NotificationFeed::money(1234.5), "$1234,50");
+  EXPECT_EQ(NotificationFeed::money(1234.5), "$1.234,50");
   EXPECT_EQ(NotificationFeed::money(8), "$8,00");
   EXPECT_EQ(NotificationFeed::quantity(3.0), "3");
   EXPECT_EQ(NotificationFeed::quantity(0.75), "0.75");

@@ -48,9 +48,10 @@ TEST(DocumentDetailFormat, Tables) {
     const char* in;
     const char* out;
   };
-  for (const MoneyCase& c : {MoneyCase{"12.5", "$ 12,50"}, MoneyCase{"12,5", "$ 12,50"},
-                             MoneyCase{"1,234.56", "$ 1,234.56"}, MoneyCase{"", "$ "}, MoneyCase{"-3", "$ -3,00"},
-                             MoneyCase{" 1234.5 ", "$ 1234,50"}}) {
+  // An amount that is no number stays as sent, without a made-up symbol.
+  for (const MoneyCase& c : {MoneyCase{"12.5", "$12,50"}, MoneyCase{"12,5", "$12,50"},
+                             MoneyCase{"1,234.56", "1,234.56"}, MoneyCase{"", ""}, MoneyCase{"-3", "-$3,00"},
+                             MoneyCase{" 1234.5 ", "$1.234,50"}}) {
     EXPECT_EQ(documentMoney(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
   }
 
@@ -350,9 +351,9 @@ TEST_F(DocumentDetailTest, ACreditNoteIsAuthorisedByThePollShowsItsRideAndRetrie
   }
   EXPECT_EQ(controller->document()->status(), "AUTORIZADO");
   EXPECT_EQ(page->shown(), "document");
-  // The line's value as the server keeps it: 2 × $ 1,00.
+  // The line's value as the server keeps it: 2 × $1,00.
   const QList<QLabel*> labels = page->findChildren<QLabel*>();
-  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == "$ 2,00"; }));
+  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == "$2,00"; }));
 
   // Its RIDE renders in the panel.
   page->detailLayout()->tile(QStringLiteral("RIDE PDF"))->setFocus();

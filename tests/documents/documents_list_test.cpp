@@ -164,7 +164,7 @@ TEST_F(DocumentsListTest, ThePagerAndTableShowWhatTheServerSent) {
     EXPECT_FALSE(page->desktopPager()->lastButton()->isEnabled());
   }
   ASSERT_EQ(page->body()->currentWidget(), page->table()->parentWidget());
-  EXPECT_EQ(page->table()->item(0, 5)->text(), "$12.5");
+  EXPECT_EQ(page->table()->item(0, 5)->text(), "$12,50");
   EXPECT_EQ(page->table()->item(1, 2)->text(), "Consumidor final");
   EXPECT_EQ(page->table()->item(0, 1)->text(), "05/03/2026");
 }

@@ -3,6 +3,8 @@
 #include "features/billing/invoice/data/models/invoice_request_model.h"
 #include "features/billing/invoice/data/models/invoice_response_model.h"
 #include "features/billing/invoice/domain/entities/invoice_detail.h"
+#include "features/billing/invoice/domain/entities/invoice_number.h"
+#include "core/money/money_text.h"
 #include "features/billing/invoice/domain/entities/invoice_summary.h"
 #include "support/json_edits.h"
 
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace tallora {
@@ -221,6 +224,40 @@ TEST(LenientReaders, AnEventUpdatesOnlyWhatItCarries) {
   EXPECT_EQ(next.status, "CREADO");
   EXPECT_DOUBLE_EQ(next.totalValue, 5);
   EXPECT_EQ(next.sequential, "2");
+}
+
+// The number a shop reads: series from the access key, only when the key is
+// this invoice's; anything else is shown as the server sent it.
+TEST(InvoiceNumberText, SeriesComesFromTheInvoicesOwnAccessKey) {
+  // date, type 01, RUC, environment, series 002-003, sequential, code, emission type, check digit
+  const QString key = QStringLiteral("0703202601179001234500110020030000001521234567813");
+  ASSERT_EQ(key.size(), 49);
+  struct Case {
+    const char* sequential;
+    QString accessKey;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"000000152", key, "002-003-000000152"},
+                        Case{"152", key, "002-003-000000152"},  // padded as the key writes it
+                        Case{"000000153", key, "000000153"},    // the key is another invoice's
+                        Case{"001-001-000000152", key, "001-001-000000152"},
+                        Case{"000000152", QStringLiteral("clave"), "000000152"},
+                        Case{"000000152", QString(), "000000152"},
+                        Case{"", key, ""}}) {
+    EXPECT_EQ(InvoiceNumber::display(QString::fromLatin1(c.sequential), c.accessKey), QString::fromLatin1(c.shown))
+        << c.sequential << " " << c.accessKey.toStdString();
+  }
+  EXPECT_EQ(InvoiceNumber::series(key), "002-003");
+  EXPECT_EQ(InvoiceNumber::series(key.left(48) + u'x'), "");
+}
+
+TEST(MoneyTextTable, OneFormatForEveryAmount) {
+  const QList<std::pair<double, QString>> rows{
+      {0, "$0,00"},          {11.71, "$11,71"},        {1234.5, "$1.234,50"}, {1234567.891, "$1.234.567,89"},
+      {2.675, "$2,68"},      {-8, "-$8,00"},           {-0.001, "$0,00"},     {999.995, "$1.000,00"},
+      {std::nan(""), "—"},   {HUGE_VAL, "—"},
+  };
+  for (const auto& [amount, text] : rows) EXPECT_EQ(MoneyText::format(amount), text) << amount;
 }
 
 }  // namespace

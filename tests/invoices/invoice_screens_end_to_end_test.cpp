@@ -20,9 +20,13 @@
 #include "presentation/widgets/paging_bar.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/title_bar/title_bar_action.h"
+#include "presentation/widgets/file_picker_provider.h"
 #include "presentation/widgets/share_sheet_provider.h"
 #include "sandbox_api/stomp_endpoint.h"
 #include "presentation/widgets/refresh_scroll_area.h"
+#include "presentation/widgets/viewer_action_button.h"
+#include "features/billing/invoice/domain/entities/invoice_number.h"
+#include "presentation/widgets/desktop_table_search_field.h"
 #include "support/recording_share_sheet.h"
 #include "support/sandbox_sessions.h"
 
@@ -34,6 +38,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
+#include <QRegularExpression>
+#include <QToolButton>
 #include <QUuid>
 #include <QWheelEvent>
 
@@ -48,6 +54,7 @@ class InvoiceScreensTest : public PosAppFixture {
     PosAppFixture::SetUp();
     installInvoiceRelatedDocuments(*container);
     container->overrideProvider(shareSheetProvider, [this](Ref&) -> std::shared_ptr<ShareSheet> { return shares; });
+    container->overrideProvider(filePickerProvider, [this](Ref&) -> std::shared_ptr<FilePicker> { return picker; });
     invoices->setLifecycleStep(std::nullopt);
     awaitTask(container->read(sessionProvider)
                   ->saveSession(sandboxSession(*sandbox, QStringLiteral("user-1"), QStringLiteral("tenant-1"),
@@ -88,6 +95,15 @@ class InvoiceScreensTest : public PosAppFixture {
   }
 
   std::shared_ptr<RecordingShareSheet> shares = std::make_shared<RecordingShareSheet>();
+  // Every save dialog is cancelled.
+  class CancellingPicker final : public FilePicker {
+   public:
+    QCoro::Task<std::optional<PickedFile>> pickFile(QWidget*, QString, QStringList) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> saveFile(QWidget*, QString, QString, QStringList) override {
+      co_return std::nullopt;
+    }
+  };
+  std::shared_ptr<FilePicker> picker = std::make_shared<CancellingPicker>();
 
   InvoicesPage* listPage() const { return root->findChild<InvoicesPage*>(); }
   InvoiceDetailPage* detailPage() const { return root->findChild<InvoiceDetailPage*>(); }
@@ -106,7 +122,9 @@ TEST_F(InvoiceScreensTest, ASaleIsListedTurnsAuthorisedLiveAndOpensWithItsRideAn
   // First in the list, pending, then authorised by the live feed alone.
   router->go(QStringLiteral("/invoices"));
   ASSERT_TRUE(waitFor([&] { return listPage() && listPage()->table()->rowCount() >= 1; }));
-  EXPECT_EQ(listPage()->table()->item(0, 1)->text(), invoice.sequential);
+  // The number with its establishment and point, as the access key names them.
+  EXPECT_EQ(listPage()->table()->item(0, 1)->text(), InvoiceNumber::display(invoice.sequential, invoice.accessKey));
+  EXPECT_TRUE(listPage()->table()->item(0, 1)->text().startsWith(InvoiceNumber::series(invoice.accessKey) + u'-'));
   EXPECT_EQ(statusShown(0), "CREADO");
   ASSERT_TRUE(waitFor([&] { return listPage()->list()->state().live; }));
   ASSERT_TRUE(subscribedTo(QStringLiteral("/topic/invoices/tenant-1")));
@@ -334,13 +352,17 @@ TEST_F(InvoiceScreensTest, ThePanelSharesWhatItShowsAndTheNarrowHeaderOpensTheRe
   const QString xmlPath = QStringLiteral("GET /billing/invoices/") + invoice.id + QStringLiteral("/documents/XML");
   awaitTask(detailPage()->selectDocument(QStringLiteral("PDF")));
   ASSERT_EQ(hits(pdfPath), 1);
-  QPushButton* shareButton = detailPage()->findChild<QPushButton*>(QStringLiteral("InvoiceViewerCompartir"));
+  ViewerActionButton* shareButton = detailPage()->viewerButton(QStringLiteral("Compartir"));
   ASSERT_TRUE(shareButton && shareButton->isVisible());
   shareButton->click();
   ASSERT_TRUE(waitFor([&] { return shares->shared.size() == 1; }));
   EXPECT_EQ(hits(pdfPath), 1);
   EXPECT_EQ(shares->shared[0].mimeType, "application/pdf");
-  EXPECT_EQ(shares->shared[0].name, QStringLiteral("factura-") + invoice.id + QStringLiteral(".pdf"));
+  // Named by the number a shop reads, not by an internal id.
+  EXPECT_EQ(shares->shared[0].name, QStringLiteral("factura-") + InvoiceNumber::display(invoice.sequential, invoice.accessKey) +
+                                        QStringLiteral(".pdf"));
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^factura-\\d{3}-\\d{3}-\\d{9}\\.pdf$")).match(shares->shared[0].name).hasMatch())
+      << shares->shared[0].name.toStdString();
   // The panel's own bytes: no second read (the sandbox draws each read anew, so they are not compared).
   EXPECT_TRUE(shares->shared[0].bytes.startsWith("%PDF"));
   awaitTask(detailPage()->share(QStringLiteral("XML")));
@@ -491,6 +513,162 @@ TEST_F(InvoiceScreensTest, BelowSevenHundredPixelsADocumentOpensFullScreen) {
   QTest::mouseClick(detailPage()->tile(QStringLiteral("RIDE PDF")), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return toastText(root.get()) == "El servidor no envió el documento."; }));
   EXPECT_EQ(screen(), nullptr);
+}
+
+
+// Whether `widget` is on screen and wholly inside the window once its scroll
+// area brought it into view: what a user can see and reach.
+::testing::AssertionResult insideWindow(QWidget* window, QWidget* widget, const char* name) {
+  if (!widget || !widget->isVisible()) return ::testing::AssertionFailure() << name << " is not shown";
+  for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+    if (auto* area = qobject_cast<QScrollArea*>(up)) {
+      area->ensureWidgetVisible(widget, 0, 0);
+      break;
+    }
+  }
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  const QRect at(widget->mapTo(window, QPoint(0, 0)), widget->size());
+  if (window->rect().contains(at)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << name << " at " << at.x() << "," << at.y() << " " << at.width() << "x"
+                                       << at.height() << " is outside the " << window->width() << "x"
+                                       << window->height() << " window";
+}
+
+// The detail fits any window: no part is cut at the right edge, the tiles
+// share the width, the fiscal details fold, and the number and the point
+// read as a shop reads them.
+TEST_F(InvoiceScreensTest, TheDetailFitsTheWindowAtEveryWidth) {
+  openPointOfSale();
+  const Invoice invoice = checkOutASale();
+  router->push(QStringLiteral("/invoices/") + invoice.id);
+  ASSERT_TRUE(waitFor([&] { return detailPage() && detailPage()->tile(QStringLiteral("Ticket")); }));
+  InvoiceDetailPage* page = detailPage();
+  const QString number = InvoiceNumber::display(invoice.sequential, invoice.accessKey);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{3}-\\d{3}-\\d{9}$")).match(number).hasMatch()) << number.toStdString();
+  EXPECT_EQ(page->headerNumber()->text(), QStringLiteral("Factura ") + number);
+  // The point's code and name, never its internal id.
+  ASSERT_TRUE(waitFor([&] { return page->emissionPointValue()->text().contains(u'·'); }));
+  EXPECT_TRUE(page->emissionPointValue()->text().startsWith(number.left(7))) << page->emissionPointValue()->text().toStdString();
+  EXPECT_FALSE(page->emissionPointValue()->text().contains(invoice.ptoEmissionId));
+  // The point of sale's "N/A" is what the invoice carries: shown as written.
+  auto* observation = page->findChild<QLabel*>(QStringLiteral("InvoiceObservation"));
+  ASSERT_TRUE(observation);
+  EXPECT_EQ(observation->text(), "N/A");
+
+  for (const int width : {1100, 800, 420}) {
+    SCOPED_TRACE(width);
+    root->resize(width, 820);
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    QWidget* content = page->findChild<QWidget*>(QStringLiteral("InvoiceDetailContent"));
+    ASSERT_TRUE(content);
+    EXPECT_LE(content->minimumSizeHint().width(), width) << "the content asks for more than the window";
+    for (const char* title : {"RIDE PDF", "XML", "Enviar", "Ticket"}) {
+      EXPECT_TRUE(insideWindow(root.get(), page->tile(QLatin1String(title)), title));
+    }
+    EXPECT_TRUE(insideWindow(root.get(), page->statusPill(), "status pill"));
+    EXPECT_TRUE(insideWindow(root.get(), page->summaryCard(), "totals"));
+    EXPECT_TRUE(insideWindow(root.get(), page->historyCard(), "Estado SRI"));
+    EXPECT_TRUE(insideWindow(root.get(), page->fiscalDetailsToggle(), "Detalles fiscales"));
+    if (width >= 700) {
+      EXPECT_TRUE(insideWindow(root.get(), page->totalValue(), "total"));
+    }
+    // The narrow tiles offer a download, the wide ones the panel.
+    EXPECT_EQ(page->tile(QStringLiteral("RIDE PDF"))->subtitle(), width >= 700 ? "Ver en panel" : "Descargar");
+    saveShot(root.get(), QStringLiteral("invoice-detail-fit-%1").arg(width));
+  }
+
+  // "Detalles fiscales" folds and unfolds.
+  ASSERT_TRUE(page->fiscalDetails()->isVisible());
+  page->fiscalDetailsToggle()->click();
+  ASSERT_TRUE(waitFor([&] { return !page->fiscalDetails()->isVisible(); }));
+  page->fiscalDetailsToggle()->click();
+  ASSERT_TRUE(waitFor([&] { return page->fiscalDetails()->isVisible(); }));
+  AppTheme::apply(root.get(), AppTheme::dark());
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  saveShot(root.get(), QStringLiteral("invoice-detail-fit-420-dark"));
+  AppTheme::apply(root.get(), AppTheme::light());
+}
+
+// A failed download shows why, with a warning and "Reintentar", which reads
+// the same document again; a running action shows on its own button.
+TEST_F(InvoiceScreensTest, TheViewerSaysWhyADocumentIsMissingAndRetriesIt) {
+  openPointOfSale();
+  const Invoice invoice = checkOutASale();
+  router->push(QStringLiteral("/invoices/") + invoice.id);
+  ASSERT_TRUE(waitFor([&] { return detailPage() && detailPage()->tile(QStringLiteral("RIDE PDF")); }));
+  InvoiceDetailPage* page = detailPage();
+  const QString pdfPath = QStringLiteral("GET /billing/invoices/") + invoice.id + QStringLiteral("/documents/PDF");
+  sandbox::SandboxResponse failed;
+  failed.status = 500;
+  failed.body = R"({"success":false,"message":"Documento no generado"})";
+  invoices->replyOnce(pdfPath, failed);
+  awaitTask(page->selectDocument(QStringLiteral("PDF")));
+  EXPECT_EQ(page->viewerBody(), "error");
+  ASSERT_TRUE(page->viewerRetry()->isVisible());
+  EXPECT_TRUE(page->findChild<QLabel*>(QStringLiteral("InvoiceViewerWarning"))->isVisible());
+  EXPECT_FALSE(page->findChild<QLabel*>(QStringLiteral("InvoiceViewerErrorText"))->text().isEmpty());
+  saveShot(root.get(), QStringLiteral("invoice-viewer-error"));
+  const int reads = hits(pdfPath);
+  page->viewerRetry()->click();
+  ASSERT_TRUE(waitFor([&] { return page->viewerBody() == "pdf"; }));
+  EXPECT_EQ(hits(pdfPath), reads + 1);
+
+  // While the download for saving runs its button spins and takes no second press.
+  auto saving = page->save(QStringLiteral("PDF"));
+  ViewerActionButton* download = page->viewerButton(QStringLiteral("Descargar"));
+  EXPECT_TRUE(download->isBusy());
+  EXPECT_FALSE(download->isEnabled());
+  EXPECT_FALSE(page->viewerButton(QStringLiteral("Compartir"))->isBusy());
+  download->click();
+  awaitTask(std::move(saving));
+  EXPECT_EQ(hits(pdfPath), reads + 2);
+  EXPECT_FALSE(download->isBusy());
+  EXPECT_TRUE(download->isEnabled());
+}
+
+// On a desktop that cannot take a shared file, the file is saved where the
+// user chooses and the page says so.
+TEST_F(InvoiceScreensTest, ShareWithoutAShareServiceSavesTheFileAndSaysSo) {
+  openPointOfSale();
+  const Invoice invoice = checkOutASale();
+  router->push(QStringLiteral("/invoices/") + invoice.id);
+  ASSERT_TRUE(waitFor([&] { return detailPage() && detailPage()->tile(QStringLiteral("RIDE PDF")); }));
+  shares->outcome = {ShareOutcome::Kind::saved, QStringLiteral("/home/caja/factura-001-001-000000007.pdf")};
+  awaitTask(detailPage()->share(QStringLiteral("PDF")));
+  ASSERT_TRUE(waitFor([&] {
+    return toastText(root.get()) ==
+           "Este equipo no tiene un servicio para compartir: el archivo se guardó en factura-001-001-000000007.pdf.";
+  }));
+}
+
+// Below 700 px the list has the narrow header: its own search and the
+// floating "Nueva factura", not the desktop toolbar.
+TEST_F(InvoiceScreensTest, TheNarrowListSearchesFromItsHeader) {
+  openPointOfSale();
+  const Invoice invoice = checkOutASale();
+  router->go(QStringLiteral("/invoices"));
+  ASSERT_TRUE(waitFor([&] { return listPage() && listPage()->list() && !listPage()->list()->state().items.isEmpty(); }));
+  root->resize(420, 820);
+  ASSERT_TRUE(waitFor([&] { return listPage()->mobileBar()->isVisible(); }));
+  EXPECT_FALSE(listPage()->desktopToolbar()->isVisible());
+  EXPECT_EQ(listPage()->mobileBar()->title(), "Facturas");
+  ASSERT_TRUE(listPage()->newInvoiceButton()->isVisible());
+  EXPECT_EQ(listPage()->newInvoiceButton()->text(), "Nueva factura");
+  EXPECT_TRUE(insideWindow(root.get(), listPage()->newInvoiceButton(), "Nueva factura"));
+  listPage()->mobileBar()->openSearch();
+  QLineEdit* field = listPage()->mobileBar()->searchField();
+  EXPECT_EQ(field->placeholderText(), "Buscar facturas");
+  const int searches = hits(QStringLiteral("GET /billing/invoices/search"));
+  QTest::keyClicks(field, QStringLiteral("zzz-nadie"));
+  ASSERT_TRUE(waitFor([&] { return listPage()->list()->state().query == "zzz-nadie" && !listPage()->list()->state().loading; }));
+  EXPECT_GT(hits(QStringLiteral("GET /billing/invoices/search")), searches);
+  EXPECT_TRUE(listPage()->list()->state().items.isEmpty());
+  // The empty list's text is whole, not cut to one line.
+  EXPECT_GE(listPage()->messageText()->height(), listPage()->messageText()->heightForWidth(listPage()->messageText()->width()));
+  saveShot(root.get(), QStringLiteral("invoices-narrow-search"));
+  root->resize(1366, 820);
+  ASSERT_TRUE(waitFor([&] { return listPage()->desktopToolbar()->isVisible(); }));
+  EXPECT_FALSE(listPage()->mobileBar()->isVisible());
 }
 
 TEST(InvoiceFileName, KeepsOnlyLettersDigitsAndDashes) {

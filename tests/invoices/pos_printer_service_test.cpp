@@ -231,6 +231,11 @@ TEST(PdfPrinterMatch, PrefersTheExactNameThenTheFirstOverlap) {
   EXPECT_EQ(matchSystemPrinter(printers, QStringLiteral("T20"))->address, "usb://1");
   EXPECT_EQ(matchSystemPrinter(printers, QStringLiteral("oficina.local"))->name, "Oficina");
   EXPECT_EQ(matchSystemPrinter(printers, QStringLiteral("  ")), std::nullopt);
+
+  // A raw queue passes the PDF's source to the device: never chosen, even by its exact name.
+  const QList<SystemPrinter> withRaw{{"Ticketera80", "usb://3", true}, {"Ticketera80 PDF", "ipp://4"}};
+  EXPECT_EQ(matchSystemPrinter(withRaw, QStringLiteral("ticketera80"))->address, "ipp://4");
+  EXPECT_EQ(matchSystemPrinter({{"Ticketera80", "usb://3", true}}, QStringLiteral("Ticketera80")), std::nullopt);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "features/billing/invoice/printing/pos_print_entry_points.h"
 #include "features/billing/invoice/printing/pos_printer_service.h"
 #include "invoices/printing_fakes.h"
+#include "platform/share/share_sheet.h"
 #include "presentation/widgets/app_snack_bar.h"
 #include "support/await_task.h"
 
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -192,6 +194,8 @@ TEST(PrintConfiguredPdf, PrintsDirectlyOnTheMatchingPrinterElseOpensTheDialog) {
        {progress, "success Factura enviado a EPSON TM-T20."}, {direct}},
       {"no match opens the dialog", QStringLiteral("EPSON TM-T20"), office, false, true, false, false, true,
        {progress, "hide"}, {dialog}},
+      {"the receipt printer's raw queue opens the dialog", QStringLiteral("EPSON TM-T20"),
+       {{QStringLiteral("EPSON TM-T20"), {}, true}}, false, true, false, false, true, {progress, "hide"}, {dialog}},
       {"a failed direct print opens the dialog", QStringLiteral("EPSON TM-T20"), both, false, false, false, false,
        true, {progress, "hide"}, {direct, dialog}},
       {"an unreadable printer list opens the dialog", QStringLiteral("EPSON TM-T20"), both, true, true, false, false,
@@ -301,6 +305,41 @@ class RecordingPicker final : public FilePicker {
   QStringList asked;
 };
 
+// A desktop that cannot show the share folder (no launcher) offers to save
+// the file instead; cancelling saves nothing and says nothing.
+TEST(FolderShare, WithoutALauncherTheFileIsSavedWhereTheUserChooses) {
+  QTemporaryDir dir;
+  auto picker = std::make_shared<RecordingPicker>();
+  QStringList shown;
+  FolderShareSheet sheet(picker, [&shown](const QUrl& url) {
+    shown << url.toLocalFile();
+    return false;
+  });
+  const QList<SharedFile> files{{"%PDF-1.4 factura", "application/pdf", "factura-001-001-000000152.pdf"}};
+  const ShareOutcome cancelled = awaitTask(sheet.share(nullptr, files));
+  EXPECT_EQ(cancelled.kind, ShareOutcome::Kind::cancelled);
+  EXPECT_EQ(shown.size(), 1);
+  EXPECT_EQ(picker->asked,
+            QStringList{"Guardar factura-001-001-000000152.pdf factura-001-001-000000152.pdf pdf"});
+
+  const QString copy = dir.filePath(QStringLiteral("copia.pdf"));
+  picker->chosen = copy;
+  const ShareOutcome saved = awaitTask(sheet.share(nullptr, files));
+  EXPECT_EQ(saved.kind, ShareOutcome::Kind::saved);
+  EXPECT_EQ(saved.savedPath, copy);
+  QFile written(copy);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), "%PDF-1.4 factura");
+
+  // A desktop that shows the folder gets the files there; no dialog.
+  FolderShareSheet handed(picker, [](const QUrl&) { return true; });
+  EXPECT_EQ(awaitTask(handed.share(nullptr, files)).kind, ShareOutcome::Kind::handedOver);
+  EXPECT_EQ(picker->asked.size(), 2);
+  // Without a picker there is nowhere to put it: a failure the page shows.
+  FolderShareSheet bare({}, [](const QUrl&) { return false; });
+  EXPECT_ANY_THROW(awaitTask(bare.share(nullptr, files)));
+}
+
 TEST(DesktopInvoiceShare, SavesWhereTheUserChoosesAndOffersToOpenIt) {
   QTemporaryDir dir;
   const QString prepared = dir.filePath(QStringLiteral("factura-001-001-000000123.pdf"));
@@ -347,18 +386,37 @@ TEST(DesktopInvoiceShare, SavesWhereTheUserChoosesAndOffersToOpenIt) {
 // name selects: the private CUPS daemon's raw queue receives it.
 using testing::CupsRawPrinting;
 
-TEST_F(CupsRawPrinting, APdfGoesToTheSystemPrinterTheConfiguredNameSelects) {
+TEST_F(CupsRawPrinting, APdfGoesDirectlyOnlyToAQueueWithADriver) {
   qputenv("CUPS_SERVER", server_.toUtf8());
   QtPdfPrintingService pdf;
-  bool listed = false;
-  for (const SystemPrinter& printer : pdf.printers()) listed = listed || printer.name == kQueue;
-  EXPECT_TRUE(listed);
+  const auto listed = [&pdf](const QString& name) -> std::optional<SystemPrinter> {
+    for (const SystemPrinter& printer : pdf.printers()) {
+      if (printer.name == name) return printer;
+    }
+    return std::nullopt;
+  };
+  ASSERT_TRUE(listed(kQueue));
+  EXPECT_TRUE(listed(kQueue)->raw);
 
+  // The receipt printer's raw queue would print the PDF's source: not matched,
+  // so the caller opens the print dialog, and the queue receives nothing.
   const bool printed = awaitTask(_directPrint(pdf, twoPagePdf(), QStringLiteral("Factura inv-1.pdf"),
                                               QStringLiteral(" TALLORA-RAW ")));
-  EXPECT_TRUE(printed);
-  ASSERT_TRUE(waitForJob()) << "the queue never sent the job";
-  EXPECT_TRUE(received().startsWith("%PDF")) << received().left(64).toStdString();
+  EXPECT_FALSE(printed);
+  EXPECT_EQ(queue_->listener().hasPendingConnections() || closed() > 0, false);
+
+  // A queue with a driver of the same name renders it: printed without a dialog.
+  QProcess lpadmin;
+  lpadmin.start(QStringLiteral("lpadmin"),
+                {QStringLiteral("-h"), server_, QStringLiteral("-p"), QStringLiteral("tallora-raw-pdf"),
+                 QStringLiteral("-v"), QStringLiteral("socket://127.0.0.1:9"), QStringLiteral("-m"),
+                 QStringLiteral("drv:///sample.drv/generic.ppd"), QStringLiteral("-E")});
+  ASSERT_TRUE(lpadmin.waitForFinished(20000));
+  ASSERT_EQ(lpadmin.exitCode(), 0) << lpadmin.readAllStandardError().toStdString();
+  ASSERT_TRUE(listed(QStringLiteral("tallora-raw-pdf")));
+  EXPECT_FALSE(listed(QStringLiteral("tallora-raw-pdf"))->raw);
+  EXPECT_TRUE(awaitTask(_directPrint(pdf, twoPagePdf(), QStringLiteral("Factura inv-1.pdf"),
+                                     QStringLiteral(" TALLORA-RAW "))));
   qunsetenv("CUPS_SERVER");
 }
 #endif

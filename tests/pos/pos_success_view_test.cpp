@@ -1,3 +1,4 @@
+#include "features/billing/invoice/domain/entities/invoice_number.h"
 #include "core/async/wake_signal.h"
 #include "features/pos/presentation/views/pos_invoice_success.h"
 #include "features/pos/presentation/views/pos_completed_view.h"
@@ -324,7 +325,11 @@ TEST_F(PosSuccessViewTest, SharingOffersTheInvoiceDocumentOnceItIsIssued) {
   EXPECT_EQ(success()->title(), "Factura generada");
   QTest::keyClick(success()->shareAction(), Qt::Key_Space);
   ASSERT_TRUE(waitFor([&] { return !picker->offered.isEmpty(); }));
-  EXPECT_EQ(picker->offered, QStringList{QStringLiteral("factura-") + invoice.sequential + QStringLiteral(".pdf")});
+  // Named by the number a shop reads: establishment, point and sequential.
+  EXPECT_EQ(picker->offered, QStringList{QStringLiteral("factura-") +
+                                         InvoiceNumber::display(invoice.sequential, invoice.accessKey) +
+                                         QStringLiteral(".pdf")});
+  EXPECT_TRUE(picker->offered.first().startsWith(QStringLiteral("factura-") + InvoiceNumber::series(invoice.accessKey)));
 }
 
 TEST_F(PosSuccessViewTest, InBothThemes) {

@@ -7,10 +7,12 @@ namespace tallora::testing {
 // What a screen shared, as the share sheet received it.
 class RecordingShareSheet final : public ShareSheet {
  public:
-  QCoro::Task<> share(QWidget*, QList<SharedFile> files) override {
+  QCoro::Task<ShareOutcome> share(QWidget*, QList<SharedFile> files) override {
     shared << files;
-    co_return;
+    co_return outcome;
   }
+  // What the next shares report.
+  ShareOutcome outcome;
   QList<SharedFile> shared;
 };
 

@@ -100,6 +100,7 @@ SandboxResponse dashboard(SandboxServer& server, const SandboxRequest& request) 
     recent.append(QJsonObject{
         {QStringLiteral("id"), it->value(QStringLiteral("id"))},
         {QStringLiteral("sequential"), it->value(QStringLiteral("sequential"))},
+        {QStringLiteral("access_key"), it->value(QStringLiteral("accessKey"))},
         {QStringLiteral("customer_name"), customerName(customers, it->value(QStringLiteral("customerId")).toString())},
         {QStringLiteral("status"), it->value(QStringLiteral("status"))},
         {QStringLiteral("total"), it->value(QStringLiteral("totalValue"))},

@@ -256,9 +256,16 @@ SandboxResponse SandboxInvoices::createInvoice(const SandboxRequest& request) {
                             "observation"}) {
     record.insert(QLatin1String(field), body.value(QLatin1String(field)));
   }
-  record.insert(QStringLiteral("accessKey"),
-                now.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral("01") + QStringLiteral("1790012345001") +
-                    QStringLiteral("1") + establishmentCode + pointCode + sequential + QStringLiteral("123456781"));
+  // 48 digits and the tax authority's module-11 check digit: 49, as a real key.
+  QString accessKey = now.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral("01") + QStringLiteral("1790012345001") +
+                QStringLiteral("1") + establishmentCode + pointCode + sequential + QStringLiteral("123456781");
+  int weighted = 0;
+  for (qsizetype at = accessKey.size() - 1, weight = 2; at >= 0; --at, weight = weight == 7 ? 2 : weight + 1) {
+    weighted += accessKey.at(at).digitValue() * int(weight);
+  }
+  const int check = 11 - weighted % 11;
+  accessKey += QString::number(check == 11 ? 0 : check == 10 ? 1 : check);
+  record.insert(QStringLiteral("accessKey"), accessKey);
   record.insert(QStringLiteral("authNumber"), QJsonValue::Null);
   record.insert(QStringLiteral("authDate"), QJsonValue::Null);
   record.insert(QStringLiteral("emissionDate"), localStamp(now));

@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/progress_ring.h"
 
 #include <QGraphicsOpacityEffect>
@@ -36,15 +37,17 @@ DocAttachmentTile::DocAttachmentTile(Settings settings, QWidget* parent)
   row->addWidget(icon);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto* title = new QLabel(settings_.title, this);
+  // Both texts shorten with "…" so two tiles side by side fit a narrow window.
+  auto* title = new ElidedLabel(settings_.title, this);
   title->setObjectName(QStringLiteral("DocAttachmentTileTitle"));
   QFont bold = title->font();
   bold.setBold(true);
   title->setFont(bold);
-  auto* subtitle = new QLabel(settings_.subtitle, this);
-  subtitle->setProperty("textRole", "muted");
+  subtitle_ = new ElidedLabel(settings_.subtitle, this);
+  subtitle_->setObjectName(QStringLiteral("DocAttachmentTileSubtitle"));
+  subtitle_->setProperty("textRole", "muted");
   texts->addWidget(title);
-  texts->addWidget(subtitle);
+  texts->addWidget(subtitle_);
   row->addLayout(texts, 1);
   trailing_->setText(MaterialIcons::glyph(settings_.trailingIcon));
   trailing_->setFont(MaterialIcons::font(20));
@@ -60,6 +63,11 @@ void DocAttachmentTile::setState(bool enabled, bool loading, bool selected) {
   settings_.loading = loading;
   settings_.selected = selected;
   refresh();
+}
+
+void DocAttachmentTile::setSubtitle(const QString& subtitle) {
+  settings_.subtitle = subtitle;
+  subtitle_->setFullText(subtitle);
 }
 
 void DocAttachmentTile::refresh() {

@@ -10,6 +10,7 @@ class QLabel;
 
 namespace tallora {
 
+class ElidedLabel;
 class ProgressRing;
 
 // A tappable tile for one attached file of a document or invoice: its icon in
@@ -36,6 +37,8 @@ class DocAttachmentTile final : public QWidget {
   explicit DocAttachmentTile(Settings settings, QWidget* parent = nullptr);
 
   void setState(bool enabled, bool loading, bool selected);
+  void setSubtitle(const QString& subtitle);
+  QString subtitle() const { return settings_.subtitle; }
   bool isTileEnabled() const { return settings_.enabled; }
   bool isLoading() const { return settings_.loading; }
   bool isSelected() const { return settings_.selected; }
@@ -51,6 +54,7 @@ class DocAttachmentTile final : public QWidget {
 
   Settings settings_;
   QLabel* trailing_;
+  ElidedLabel* subtitle_;
   ProgressRing* spinner_;
 };
 

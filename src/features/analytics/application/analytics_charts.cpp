@@ -130,7 +130,7 @@ QList<AnalyticsCharts::KpiCard> AnalyticsCharts::kpiCards(const std::optional<Da
   const QString sign = k.salesChangePercent >= 0 ? QStringLiteral("+") : QString();
   return {
       {QStringLiteral("Ventas de hoy"), AnalyticsFormat::money(k.todaySales),
-       sign + AnalyticsFormat::percent(k.salesChangePercent) + QStringLiteral(" vs. ayer"), 0},
+       sign + AnalyticsFormat::percent(k.salesChangePercent) + QStringLiteral("% vs. ayer"), 0},
       {QStringLiteral("Comprobantes"), AnalyticsFormat::number(k.todayInvoices),
        QString::number(k.pendingInvoices) + QStringLiteral(" en proceso"), 3},
       {QStringLiteral("Clientes"), AnalyticsFormat::number(k.todayCustomers),

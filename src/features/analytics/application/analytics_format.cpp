@@ -1,5 +1,6 @@
 #include "features/analytics/application/analytics_format.h"
 
+#include "core/money/money_text.h"
 #include <cmath>
 
 namespace tallora {
@@ -36,13 +37,7 @@ double roundedToThree(double value) {
 
 }  // namespace
 
-QString AnalyticsFormat::money(double amount) {
-  const QString digits = QString::number(std::fabs(amount), 'f', 2);
-  const qsizetype point = digits.indexOf(u'.');
-  const bool negative = amount < 0 && digits != QLatin1String("0.00");
-  return (negative ? QStringLiteral("-") : QString()) + grouped(digits.left(point)) + u',' + digits.mid(point + 1) +
-         kNoBreak + u'$';
-}
+QString AnalyticsFormat::money(double amount) { return MoneyText::format(amount); }
 
 QString AnalyticsFormat::compactMoney(double amount) {
   if (!std::isfinite(amount)) amount = 0;

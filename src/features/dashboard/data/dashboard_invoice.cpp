@@ -12,6 +12,7 @@ DashboardInvoice DashboardInvoice::fromJson(const QJsonObject& json) {
       .status = DashboardJson::text(json.value(QStringLiteral("status"))),
       .total = DashboardJson::real(json.value(QStringLiteral("total"))),
       .emissionDate = DashboardJson::dateTime(json.value(QStringLiteral("emission_date"))),
+      .accessKey = DashboardJson::text(json.value(QStringLiteral("access_key"))),
   };
 }
 

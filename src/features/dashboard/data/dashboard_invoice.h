@@ -16,6 +16,7 @@ struct DashboardInvoice {
   QString status;
   double total = 0;
   std::optional<QDateTime> emissionDate;
+  QString accessKey;  // carries the establishment and point codes of the number
 
   static DashboardInvoice fromJson(const QJsonObject& json);
 };

@@ -2,8 +2,10 @@
 
 #include "core/errors/app_errors.h"
 #include "core/json/json_reader.h"
+#include "core/money/money_text.h"
 #include "features/documents/domain/document_envelope.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -62,8 +64,16 @@ void collect(const QJsonValue& value, QStringList& lines) {
 QString documentMoney(const QString& amount) {
   bool ok = false;
   const double value = QString(amount).replace(u',', u'.').trimmed().toDouble(&ok);
-  if (!ok) return QStringLiteral("$ ") + amount.trimmed();
-  return QStringLiteral("$ ") + QString::number(value, 'f', 2).replace(u'.', u',');
+  if (!ok) return amount.trimmed();
+  return MoneyText::format(value);
+}
+
+QString documentTimestamp(const QString& text) {
+  const QString trimmed = text.trimmed();
+  QDateTime instant = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+  if (!instant.isValid()) instant = QDateTime::fromString(trimmed, Qt::ISODate);
+  if (!instant.isValid()) return text;
+  return instant.toLocalTime().toString(QStringLiteral("dd/MM/yyyy · HH:mm"));
 }
 
 QString sriMessage(const QJsonValue& payload) {

@@ -1,6 +1,7 @@
 #include "features/billing/invoice/application/invoice_share_service.h"
 
 #include "core/errors/app_errors.h"
+#include "features/billing/invoice/domain/entities/invoice_number.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,10 +50,11 @@ QCoro::Task<> shareInvoiceReceipt(std::shared_ptr<InvoiceShareHost> host, Invoic
   QString path;
   try {
     const QByteArray bytes = co_await repository->getDocument(invoice.id, QStringLiteral("PDF"));
-    path = writePdf(folder, invoiceShareFileName(invoice.sequential), bytes);
+    const QString number = InvoiceNumber::display(invoice.sequential, invoice.accessKey);
+    path = writePdf(folder, invoiceShareFileName(number), bytes);
     // Built apart: g++ 12 mishandles a braced temporary inside co_await.
     InvoiceShareRequest request{QStringLiteral("Factura electrónica de Tallora"),
-                                QStringLiteral("Factura ") + invoice.sequential, path,
+                                QStringLiteral("Factura ") + number, path,
                                 QStringLiteral("application/pdf")};
     co_await host->share(std::move(request));
   } catch (...) {

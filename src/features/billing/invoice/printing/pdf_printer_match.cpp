@@ -6,14 +6,14 @@ std::optional<SystemPrinter> matchSystemPrinter(const QList<SystemPrinter>& prin
   const QString wanted = configuredName.trimmed().toLower();
   if (wanted.isEmpty()) return std::nullopt;
   for (const SystemPrinter& printer : printers) {
-    if (printer.name.trimmed().toLower() == wanted) return printer;
+    if (!printer.raw && printer.name.trimmed().toLower() == wanted) return printer;
   }
   const auto overlaps = [&wanted](const QString& value) {
     const QString text = value.trimmed().toLower();
     return !text.isEmpty() && (text.contains(wanted) || wanted.contains(text));
   };
   for (const SystemPrinter& printer : printers) {
-    if (overlaps(printer.name) || overlaps(printer.address)) return printer;
+    if (!printer.raw && (overlaps(printer.name) || overlaps(printer.address))) return printer;
   }
   return std::nullopt;
 }

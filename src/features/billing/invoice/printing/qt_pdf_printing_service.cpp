@@ -50,7 +50,11 @@ bool printPdfPages(const QByteArray& pdf, QPrinter& printer) {
 
 QList<SystemPrinter> QtPdfPrintingService::printers() {
   QList<SystemPrinter> printers;
-  for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) printers << SystemPrinter{info.printerName(), {}};
+  for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
+    // CUPS names a queue without a driver "Local Raw Printer".
+    const bool raw = info.makeAndModel().trimmed().compare(QLatin1String("Local Raw Printer"), Qt::CaseInsensitive) == 0;
+    printers << SystemPrinter{info.printerName(), {}, raw};
+  }
   return printers;
 }
 

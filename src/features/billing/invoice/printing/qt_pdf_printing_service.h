@@ -7,7 +7,7 @@ class QPrinter;
 namespace tallora {
 
 // Qt's print support with the pages drawn by Qt's PDF renderer. A printer's
-// address is not known here, so it stays empty.
+// address is not known here, so it stays empty; a raw queue is marked so.
 class QtPdfPrintingService final : public PdfPrintingService {
  public:
   QList<SystemPrinter> printers() override;

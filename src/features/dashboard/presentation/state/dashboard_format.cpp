@@ -1,19 +1,14 @@
 #include "features/dashboard/presentation/state/dashboard_format.h"
 
+#include "core/money/money_text.h"
+
 #include <QHash>
 
 #include <cmath>
 
 namespace tallora {
 
-QString DashboardFormat::money(double amount) {
-  const QString digits = QString::number(std::fabs(amount), 'f', 2);
-  const qsizetype point = digits.indexOf(u'.');
-  QString whole = digits.left(point);
-  for (qsizetype at = whole.size() - 3; at > 0; at -= 3) whole.insert(at, u'.');
-  const bool negative = amount < 0 && digits != QLatin1String("0.00");
-  return (negative ? QStringLiteral("-") : QString()) + whole + u',' + digits.mid(point + 1) + QChar(0x00A0) + u'$';
-}
+QString DashboardFormat::money(double amount) { return MoneyText::format(amount); }
 
 QString DashboardFormat::quantity(double value) {
   if (std::isfinite(value) && value == std::trunc(value)) return QString::number(static_cast<qint64>(value));

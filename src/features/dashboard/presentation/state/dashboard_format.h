@@ -8,8 +8,7 @@ namespace tallora {
 // The dashboard's texts of amounts, quantities, growth, movement types and dates.
 class DashboardFormat {
  public:
-  // The Spanish currency pattern "#,##0.00 ¤" with "$": 1234.5 gives
-  // "1.234,50 $" (a no-break space before the symbol), -8 gives "-8,00 $".
+  // The app's one money format: 1234.5 gives "$1.234,50", -8 gives "-$8,00".
   static QString money(double amount);
   // A whole quantity as an integer ("3"), any other with two decimals ("2.50").
   static QString quantity(double value);

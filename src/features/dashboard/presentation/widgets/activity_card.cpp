@@ -1,5 +1,6 @@
 #include "features/dashboard/presentation/widgets/activity_card.h"
 
+#include "features/billing/invoice/domain/entities/invoice_number.h"
 #include "features/dashboard/presentation/state/dashboard_format.h"
 #include "features/dashboard/presentation/widgets/dashboard_ui.h"
 #include "presentation/theme/material_icons.h"
@@ -24,7 +25,7 @@ constexpr int kRowTextIndent = 16 + 40 + 12;
 ActivityRow::Content ActivityCard::invoiceRow(const DashboardInvoice& invoice) {
   return {MaterialIcons::receipt,
           kInvoiceColor,
-          QStringLiteral("Factura ") + invoice.sequential,
+          QStringLiteral("Factura ") + InvoiceNumber::display(invoice.sequential, invoice.accessKey),
           invoice.customerName,
           DashboardFormat::money(invoice.total),
           QStringLiteral("Factura"),

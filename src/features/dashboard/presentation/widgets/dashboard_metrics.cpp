@@ -61,7 +61,8 @@ QList<DashboardMetrics::Tile> DashboardMetrics::tilesOf(const DashboardSummary& 
        QStringLiteral("+") + QString::number(summary.newCustomersMonth) + QStringLiteral(" este mes"),
        MaterialIcons::people, QColor(0x7C, 0x3A, 0xED)},
       {QStringLiteral("Ticket promedio"), DashboardFormat::money(summary.averageTicket),
-       QString::number(summary.todayCustomers) + QStringLiteral(" clientes hoy"), kPayments, QColor(0x16, 0xA3, 0x4A)},
+       QString::number(summary.todayCustomers) +
+           (summary.todayCustomers == 1 ? QStringLiteral(" cliente hoy") : QStringLiteral(" clientes hoy")), kPayments, QColor(0x16, 0xA3, 0x4A)},
   };
 }
 

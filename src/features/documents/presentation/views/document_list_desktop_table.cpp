@@ -1,5 +1,6 @@
 #include "features/documents/presentation/views/document_list_desktop_table.h"
 
+#include "features/documents/application/document_detail_format.h"
 #include "features/documents/domain/document_envelope.h"
 #include "features/documents/presentation/widgets/document_status_pill.h"
 #include "presentation/theme/app_theme.h"
@@ -17,14 +18,15 @@ namespace {
 
 enum Column { kNumber, kEmission, kParty, kIdentification, kStatus, kTotal, kChevron };
 // Shares of the width the chevron leaves.
-constexpr int kShares[] = {15, 14, 23, 15, 17, 12};
+// The number is the widest value ("001-001-000000152"): it gets the largest share.
+constexpr int kShares[] = {22, 13, 20, 14, 15, 12};
 constexpr int kChevronWidth = 40;
 
 QWidget* numberCell(const ElectronicDocument& document) {
   auto* cell = new QWidget;
   auto* row = new QHBoxLayout(cell);
-  row->setContentsMargins(12, 0, 8, 0);
-  row->setSpacing(10);
+  row->setContentsMargins(8, 0, 4, 0);
+  row->setSpacing(8);
   auto* icon = new QLabel(MaterialIcons::glyph(MaterialIcons::description));
   icon->setFont(MaterialIcons::font(18));
   icon->setFixedSize(32, 32);
@@ -100,7 +102,7 @@ void DocumentListDesktopTable::present(const QList<ElectronicDocument>& document
     setItem(row, kIdentification, identification);
     setItem(row, kStatus, new QTableWidgetItem);
     setCellWidget(row, kStatus, pillCell(document));
-    auto* total = new QTableWidgetItem(u'$' + document.text(QStringLiteral("totalValue")));
+    auto* total = new QTableWidgetItem(documentMoney(document.text(QStringLiteral("totalValue"))));
     total->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont bold = total->font();
     bold.setBold(true);

@@ -14,7 +14,9 @@ class DocumentListDesktopTable : public QTableWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kMinimumWidth = 1050;
+  // Narrower than this the table scrolls sideways; a 1280-pixel window with
+  // the side menu open still shows every column.
+  static constexpr int kMinimumWidth = 880;
 
   explicit DocumentListDesktopTable(QWidget* parent = nullptr);
 

@@ -90,7 +90,7 @@ QCoro::Task<std::optional<QString>> history(QWidget* host, QString title, QStrin
                                 (attempts.isEmpty() ? QStringLiteral("0") : attempts),
                             "muted"));
       if (!record.value(QStringLiteral("sent_at")).isUndefined() && !record.value(QStringLiteral("sent_at")).isNull()) {
-        inner->addWidget(line(QStringLiteral("Enviado: ") + textOf(record, "sent_at"), "muted"));
+        inner->addWidget(line(QStringLiteral("Enviado: ") + documentTimestamp(textOf(record, "sent_at")), "muted"));
       }
       if (!record.value(QStringLiteral("last_error")).isUndefined() && !record.value(QStringLiteral("last_error")).isNull()) {
         QLabel* failure = line(textOf(record, "last_error"));
@@ -109,7 +109,7 @@ QCoro::Task<std::optional<QString>> history(QWidget* host, QString title, QStrin
     } else {
       const QString phase = textOf(record, "phase");
       inner->addWidget(line((phase.isEmpty() ? QStringLiteral("Respuesta") : phase) + QStringLiteral(" · ") +
-                                textOf(record, "created_at"),
+                                documentTimestamp(textOf(record, "created_at")),
                             nullptr, true));
       inner->addWidget(line(sriMessage(record.value(QStringLiteral("response_payload"))), "muted"));
     }

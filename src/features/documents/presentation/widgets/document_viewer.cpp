@@ -1,7 +1,7 @@
 #include "features/documents/presentation/widgets/document_viewer.h"
 
 #include "features/documents/presentation/widgets/document_pdf_view.h"
-#include "features/documents/presentation/widgets/viewer_action_button.h"
+#include "presentation/widgets/viewer_action_button.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/progress_ring.h"

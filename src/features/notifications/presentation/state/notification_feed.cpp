@@ -1,5 +1,8 @@
 #include "features/notifications/presentation/state/notification_feed.h"
 
+#include "core/money/money_text.h"
+#include "features/billing/invoice/domain/entities/invoice_number.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -12,7 +15,7 @@ QList<NotificationEvent> NotificationFeed::events(const DashboardData& data) {
   for (const DashboardInvoice& invoice : data.recentInvoices) {
     if (!invoice.emissionDate) continue;
     events << NotificationEvent{NotificationEvent::Kind::invoice,
-                                QStringLiteral("Factura ") + invoice.sequential,
+                                QStringLiteral("Factura ") + InvoiceNumber::display(invoice.sequential, invoice.accessKey),
                                 invoice.customerName + QStringLiteral(" · ") + invoice.status,
                                 money(invoice.total),
                                 *invoice.emissionDate,
@@ -70,9 +73,7 @@ QString NotificationFeed::timeText(const QDateTime& time, const QTimeZone& zone)
   return inZone(time, zone).toString(QStringLiteral("HH:mm"));
 }
 
-QString NotificationFeed::money(double amount) {
-  return QStringLiteral("$") + QString::number(amount, 'f', 2).replace(u'.', u',');
-}
+QString NotificationFeed::money(double amount) { return MoneyText::format(amount); }
 
 QString NotificationFeed::quantity(double value) {
   if (std::isfinite(value) && value == std::trunc(value)) return QString::number(static_cast<qint64>(value));

@@ -5,6 +5,9 @@
 #include "core/network/user_message.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
+#include "core/money/money_text.h"
+#include "features/billing/invoice/domain/entities/invoice_number.h"
+#include "features/billing/invoice/domain/entities/invoice_payment_method.h"
 #include "features/billing/invoice/presentation/invoice_related_documents.h"
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "features/billing/invoice/presentation/state/invoice_status.h"
@@ -16,6 +19,9 @@
 #include "features/billing/invoice/printing/pdf_printing_service.h"
 #include "features/billing/invoice/printing/pos_print_entry_points.h"
 #include "features/billing/invoice/printing/pos_printer_service.h"
+#include "features/taxpayer/domain/repositories/emission_point_repository.h"
+#include "features/taxpayer/domain/repositories/establishment_repository.h"
+#include "features/taxpayer/presentation/providers/establishment_providers.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 #include "platform/file_picker/file_picker.h"
 #include "presentation/navigation/app_navigator.h"
@@ -27,10 +33,17 @@
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/centred_wrapped_text.h"
 #include "presentation/widgets/doc_attachment_tile.h"
+#include "presentation/widgets/elided_label.h"
+#include "presentation/widgets/height_reveal.h"
+#include "presentation/widgets/progress_ring.h"
+#include "presentation/widgets/viewer_action_button.h"
 #include "presentation/widgets/file_picker_provider.h"
 #include "presentation/widgets/share_sheet_provider.h"
 
+#include <QEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QToolButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,13 +57,44 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tallora {
 namespace {
 
 constexpr int kTitleBarClearance = 64;
 constexpr int kWideFrom = 700;
+// The fiscal details beside the history from this much room for the content.
+constexpr int kSideBySideFrom = 820;
+constexpr int kContentMaxWidth = 1080;
+// The document panel: 46 % of the row, within these bounds; the content keeps
+// at least kContentMinWidth beside it, else the panel takes the whole row.
+constexpr int kPanelMinWidth = 480;
+constexpr int kPanelMaxWidth = 760;
+constexpr int kContentMinWidth = 360;
+constexpr char16_t kWarningIcon = 0xe002;
+constexpr char16_t kPersonIcon = 0xe7fd;
+constexpr char16_t kChevronRight = 0xe5cc;
+constexpr char16_t kBoxIcon = 0xe1a1;
 
-QString dollars(double value) { return QStringLiteral("$ ") + QString::number(value, 'f', 2).replace(u'.', u','); }
+QString dollars(double value) { return MoneyText::format(value); }
+
+// Long digit strings (access key, authorisation) may break between any two
+// digits, so a narrow window wraps them instead of widening the page.
+QString breakable(const QString& value) {
+  QString out;
+  out.reserve(value.size() * 2);
+  for (const QChar c : value) out += QString(c) + QChar(0x200B);
+  return out;
+}
+
+QString paymentText(const QString& stored) {
+  try {
+    return InvoicePaymentMethod::fromApiValue(stored).label();
+  } catch (...) {
+    return stored.trimmed() == QLatin1String("01") ? QStringLiteral("Sin utilización del sistema financiero") : stored;
+  }
+}
 
 QString quantity(double value) {
   return value == static_cast<qint64>(value) ? QString::number(static_cast<qint64>(value)) : QString::number(value);
@@ -85,13 +129,22 @@ QLabel* text(const QString& value, QWidget* parent, const char* role = nullptr, 
   return label;
 }
 
-QHBoxLayout* pair(const QString& label, const QString& value, QWidget* parent, bool bold = false) {
+QHBoxLayout* pair(const QString& label, const QString& value, QWidget* parent, bool bold = false,
+                  QLabel** valueLabel = nullptr) {
   auto* row = new QHBoxLayout;
   row->addWidget(text(label, parent, "muted"), 4);
   QLabel* shown = text(value, parent, nullptr, bold);
   shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   row->addWidget(shown, 6);
+  if (valueLabel) *valueLabel = shown;
   return row;
+}
+
+QLabel* icon(char16_t glyph, const QColor& colour, QWidget* parent, int size = 20) {
+  auto* label = new QLabel(MaterialIcons::glyph(glyph), parent);
+  label->setFont(MaterialIcons::font(size));
+  label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+  return label;
 }
 
 }  // namespace
@@ -166,7 +219,12 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   contentColumn_->setContentsMargins(28, 24, 28, 40);
   contentColumn_->setSpacing(16);
+  content_->setObjectName(QStringLiteral("InvoiceDetailContent"));
+  content_->setMaximumWidth(kContentMaxWidth + 56);
   scroll->setWidget(content_);
+  scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  scroll->viewport()->installEventFilter(this);
+  scroll_ = scroll;
   stack_->addWidget(loading);
   stack_->addWidget(errorView);
   stack_->addWidget(scroll);
@@ -174,8 +232,6 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
 
   // The document panel.
   panel_->setObjectName(QStringLiteral("InvoiceDocumentPanel"));
-  panel_->setMinimumWidth(480);
-  panel_->setMaximumWidth(760);
   auto* panelColumn = new QVBoxLayout(panel_);
   panelColumn->setContentsMargins(0, 0, 0, 0);
   auto* toolbar = new QHBoxLayout;
@@ -191,32 +247,64 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
   segment(QStringLiteral("PDF"), MaterialIcons::pictureAsPdf);
   segment(QStringLiteral("XML"), MaterialIcons::code);
   toolbar->addStretch(1);
-  const auto action = [this, toolbar](const QString& label, char16_t icon, std::function<void()> press) {
-    auto* button = new QPushButton(panel_);
+  const auto action = [this, toolbar](const QString& label, char16_t glyph) {
+    auto* button = new ViewerActionButton(label, glyph, panel_);
     button->setObjectName(QStringLiteral("InvoiceViewer") + label.section(u' ', 0, 0));
-    button->setIcon(MaterialIcons::icon(icon, AppTheme::accent()));
-    button->setToolTip(label);
-    button->setAccessibleName(label);
-    button->setFixedSize(36, 36);
-    connect(button, &QPushButton::clicked, this, std::move(press));
+    viewerButtons_.insert(label, button);
     toolbar->addWidget(button);
     return button;
   };
-  action(QStringLiteral("Descargar"), MaterialIcons::fileDownload, [this] { runDetached(save(selectedDocument_)); });
-  action(QStringLiteral("Compartir"), MaterialIcons::share, [this] { runDetached(share(selectedDocument_)); });
-  action(QStringLiteral("Imprimir"), MaterialIcons::print, [this] { runDetached(printPdf()); });
-  action(QStringLiteral("Cerrar vista previa"), MaterialIcons::close, [this] { runDetached(selectDocument({})); });
+  action(QStringLiteral("Descargar"), MaterialIcons::fileDownload);
+  action(QStringLiteral("Compartir"), MaterialIcons::share);
+  action(QStringLiteral("Imprimir"), MaterialIcons::print);
+  auto* separator = new QFrame(panel_);
+  separator->setFixedSize(1, 22);
+  separator->setProperty("surface", "divider");
+  AppTheme::setThemedStyleSheet(separator, QStringLiteral("QFrame { background: @divider; }"));
+  toolbar->addWidget(separator);
+  action(QStringLiteral("Cerrar vista previa"), MaterialIcons::close)->setAction([this] { runDetached(selectDocument({})); }, false);
   panelColumn->addLayout(toolbar);
   viewerMessage_->setAlignment(Qt::AlignCenter);
   viewerMessage_->setWordWrap(true);
   viewerMessage_->setObjectName(QStringLiteral("InvoiceViewerMessage"));
+  viewerMessage_->setProperty("textRole", "muted");
   xml_->setObjectName(QStringLiteral("InvoiceXmlPreview"));
   xml_->setReadOnly(true);
   QFont mono(QStringLiteral("monospace"));
   mono.setStyleHint(QFont::Monospace);
   mono.setPointSizeF(12.5);
   xml_->setFont(mono);
+  // A failed download: what went wrong and a way to try again.
+  viewerError_ = new QWidget(viewer_);
+  viewerError_->setObjectName(QStringLiteral("InvoiceViewerError"));
+  auto* errorBox = new QVBoxLayout(viewerError_);
+  errorBox->setContentsMargins(24, 24, 24, 24);
+  errorBox->setSpacing(10);
+  errorBox->addStretch(1);
+  auto* warning = new QLabel(MaterialIcons::glyph(kWarningIcon), viewerError_);
+  warning->setObjectName(QStringLiteral("InvoiceViewerWarning"));
+  warning->setFont(MaterialIcons::font(28));
+  warning->setAlignment(Qt::AlignCenter);
+  warning->setFixedSize(56, 56);
+  warning->setStyleSheet(QStringLiteral("color: #FF3B30; background: rgba(255,59,48,30); border-radius: 14px;"));
+  errorBox->addWidget(warning, 0, Qt::AlignHCenter);
+  QLabel* errorTitle = text(QStringLiteral("Archivo no disponible"), viewerError_, nullptr, true);
+  errorTitle->setAlignment(Qt::AlignCenter);
+  errorBox->addWidget(errorTitle);
+  viewerErrorText_ = text(QString(), viewerError_, "muted");
+  viewerErrorText_->setObjectName(QStringLiteral("InvoiceViewerErrorText"));
+  viewerErrorText_->setAlignment(Qt::AlignCenter);
+  errorBox->addWidget(viewerErrorText_);
+  viewerRetry_ = new QPushButton(QStringLiteral("Reintentar"), viewerError_);
+  viewerRetry_->setObjectName(QStringLiteral("InvoiceViewerRetry"));
+  viewerRetry_->setProperty("variant", "filled");
+  connect(viewerRetry_, &QPushButton::clicked, this, [this] {
+    if (!selectedDocument_.isEmpty()) runDetached(selectDocument(selectedDocument_));
+  });
+  errorBox->addWidget(viewerRetry_, 0, Qt::AlignHCenter);
+  errorBox->addStretch(1);
   viewer_->addWidget(viewerMessage_);
+  viewer_->addWidget(viewerError_);
   viewer_->addWidget(pdf_);
   viewer_->addWidget(xml_);
   panelColumn->addWidget(viewer_, 1);
@@ -230,8 +318,11 @@ bool InvoiceDetailPage::wide() const { return window()->width() >= kWideFrom; }
 
 void InvoiceDetailPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (panel_->isVisibleTo(this) != (wide() && !selectedDocument_.isEmpty())) renderViewer();
-  renderChrome();
+  const bool panelWas = panel_->isVisibleTo(this);
+  placePanel();
+  if (panelWas != panel_->isVisibleTo(this)) renderViewer();
+  arrange();
+  renderTiles();
 }
 
 // The header of the layout shown: the narrow app bar, or the desktop title
@@ -337,27 +428,52 @@ void InvoiceDetailPage::renderDetail() {
   rendered_ = true;
   const InvoiceDetail& d = *value.value();
 
-  // Customer and total.
+  // Customer and, on a wide window, the total.
   QFrame* overview = card(content_);
+  overview->setObjectName(QStringLiteral("InvoiceOverview"));
   auto* overviewRow = new QHBoxLayout(overview);
+  overviewRow->setSpacing(12);
+  overviewRow->addWidget(icon(kPersonIcon, AppTheme::accent(), overview, 26), 0, Qt::AlignTop);
   auto* who = new QVBoxLayout;
-  who->addWidget(text(d.customerName, overview, "title", true));
-  who->addWidget(text(d.customerIdentification + (d.customerEmail.isEmpty() ? QString() : QStringLiteral(" · ") + d.customerEmail),
-                      overview, "muted"));
+  auto* name = new ElidedLabel(d.customerName.trimmed().isEmpty() ? QStringLiteral("Consumidor final") : d.customerName,
+                               overview);
+  name->setProperty("textRole", "title");
+  QFont nameFont = name->font();
+  nameFont.setBold(true);
+  name->setFont(nameFont);
+  who->addWidget(name);
+  auto* identity = new ElidedLabel(
+      d.customerIdentification + (d.customerEmail.isEmpty() ? QString() : QStringLiteral(" · ") + d.customerEmail), overview);
+  identity->setProperty("textRole", "muted");
+  who->addWidget(identity);
   overviewRow->addLayout(who, 1);
+  totalBlock_ = new QWidget(overview);
+  auto* totalRow = new QHBoxLayout(totalBlock_);
+  totalRow->setContentsMargins(0, 0, 0, 0);
+  auto* rule = new QFrame(totalBlock_);
+  rule->setFixedWidth(1);
+  AppTheme::setThemedStyleSheet(rule, QStringLiteral("QFrame { background: @divider; }"));
+  totalRow->addWidget(rule);
   auto* total = new QVBoxLayout;
-  QLabel* totalValue = text(dollars(d.totalValue), overview, "title", true);
-  totalValue->setObjectName(QStringLiteral("InvoiceTotal"));
-  total->addWidget(totalValue, 0, Qt::AlignRight);
-  total->addWidget(text(QStringLiteral("Total"), overview, "muted"), 0, Qt::AlignRight);
-  overviewRow->addLayout(total);
+  total_ = text(dollars(d.totalValue), totalBlock_, "title", true);
+  total_->setObjectName(QStringLiteral("InvoiceTotal"));
+  total_->setWordWrap(false);
+  total->addWidget(total_, 0, Qt::AlignRight);
+  total->addWidget(text(QStringLiteral("Total"), totalBlock_, "muted"), 0, Qt::AlignRight);
+  totalRow->addLayout(total);
+  totalRow->addWidget(icon(MaterialIcons::attachMoney, QColor(0xFF34C759), totalBlock_, 24));
+  overviewRow->addWidget(totalBlock_);
   contentColumn_->addWidget(overview);
 
   // Header: number, date, status pill.
   QFrame* header = card(content_);
+  header->setObjectName(QStringLiteral("InvoiceHeader"));
   auto* headerRow = new QHBoxLayout(header);
+  headerRow->addWidget(icon(MaterialIcons::description, AppTheme::accent(), header, 22), 0, Qt::AlignTop);
   auto* headerText = new QVBoxLayout;
-  headerText->addWidget(text(QStringLiteral("Factura ") + d.sequential, header, nullptr, true));
+  number_ = text(QStringLiteral("Factura ") + InvoiceNumber::display(d.sequential, d.accessKey), header, nullptr, true);
+  number_->setObjectName(QStringLiteral("InvoiceHeaderNumber"));
+  headerText->addWidget(number_);
   // The instant the server sent, on this machine's clock.
   date_ = text(d.emissionDate.toLocalTime().toString(QStringLiteral("dd/MM/yyyy · HH:mm")), header, "muted");
   date_->setObjectName(QStringLiteral("InvoiceHeaderDate"));
@@ -370,13 +486,24 @@ void InvoiceDetailPage::renderDetail() {
   pillTint.setAlphaF(0.09);
   pill_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 12px; padding: 4px 12px; font-weight: 700;")
                            .arg(pillColour.name(), pillTint.name(QColor::HexArgb)));
-  headerRow->addWidget(pill_);
+  headerRow->addWidget(pill_, 0, Qt::AlignVCenter);
   contentColumn_->addWidget(header);
 
   // Products.
   QFrame* products = card(content_);
+  products->setObjectName(QStringLiteral("InvoiceProducts"));
   auto* productColumn = new QVBoxLayout(products);
-  productColumn->addWidget(text(QStringLiteral("Productos (%1)").arg(d.items.size()), products, nullptr, true));
+  auto* productsHeader = new QHBoxLayout;
+  productsHeader->addWidget(icon(kBoxIcon, QColor(0xFFFF9500), products));
+  productsHeader->addWidget(text(QStringLiteral("Productos"), products, nullptr, true), 1);
+  QLabel* count = text(QString::number(d.items.size()), products, nullptr, true);
+  count->setObjectName(QStringLiteral("InvoiceProductsCount"));
+  count->setWordWrap(false);
+  count->setAlignment(Qt::AlignCenter);
+  count->setMinimumWidth(24);
+  AppTheme::setThemedStyleSheet(count, QStringLiteral("QLabel { background: @surfaceLow; border-radius: 11px; padding: 2px 8px; }"));
+  productsHeader->addWidget(count);
+  productColumn->addLayout(productsHeader);
   for (const InvoiceDetailItem& item : d.items) {
     auto* line = new QHBoxLayout;
     auto* what = new QVBoxLayout;
@@ -385,13 +512,17 @@ void InvoiceDetailPage::renderDetail() {
                              (item.code.isEmpty() ? QString() : QStringLiteral("  ·  ") + item.code),
                          products, "muted"));
     line->addLayout(what, 1);
-    line->addWidget(text(dollars(item.total()), products, nullptr, true));
+    QLabel* lineTotal = text(dollars(item.total()), products, nullptr, true);
+    lineTotal->setWordWrap(false);
+    line->addWidget(lineTotal, 0, Qt::AlignTop);
     productColumn->addLayout(line);
   }
   contentColumn_->addWidget(products);
 
   // Totals.
   QFrame* summary = card(content_);
+  summary->setObjectName(QStringLiteral("InvoiceSummary"));
+  summary_ = summary;
   auto* summaryColumn = new QVBoxLayout(summary);
   summaryColumn->addWidget(text(QStringLiteral("Resumen de totales"), summary, nullptr, true));
   summaryColumn->addLayout(pair(QStringLiteral("Subtotal"), dollars(d.totalWithoutTaxes), summary));
@@ -402,9 +533,11 @@ void InvoiceDetailPage::renderDetail() {
     if (amount > 0) summaryColumn->addLayout(pair(QLatin1String(label), dollars(amount), summary));
   }
   summaryColumn->addLayout(pair(QStringLiteral("Total"), dollars(d.totalValue), summary, true));
-  // "N/A" is what the point of sale sends for no observation.
-  if (!d.observation.trimmed().isEmpty() && d.observation != QLatin1String("N/A")) {
-    summaryColumn->addWidget(text(d.observation, summary, "muted"));
+  // Shown as written, "N/A" included: it is what the invoice carries.
+  if (!d.observation.isEmpty()) {
+    QLabel* observation = text(d.observation, summary, "muted");
+    observation->setObjectName(QStringLiteral("InvoiceObservation"));
+    summaryColumn->addWidget(observation);
   }
   contentColumn_->addWidget(summary);
 
@@ -419,41 +552,77 @@ void InvoiceDetailPage::renderDetail() {
     }
   }
 
-  // Fiscal details and the tax authority's history, side by side.
-  // Side by side, or one under the other while the document panel takes the room.
-  auto* lower = new QBoxLayout(QBoxLayout::LeftToRight);
-  lower->setSpacing(16);
-  lower_ = lower;
+  // Fiscal details, folded by their header.
   QFrame* fiscal = card(content_);
+  fiscal->setObjectName(QStringLiteral("InvoiceFiscalDetails"));
+  fiscal_ = fiscal;
   auto* fiscalColumn = new QVBoxLayout(fiscal);
-  fiscalColumn->addWidget(text(QStringLiteral("Detalles fiscales"), fiscal, nullptr, true));
-  fiscalColumn->addLayout(pair(QStringLiteral("Ambiente"), environmentLabel(d.environment), fiscal));
-  fiscalColumn->addLayout(pair(QStringLiteral("Punto de emisión"), d.ptoEmissionId, fiscal));
-  fiscalColumn->addLayout(pair(QStringLiteral("Método de pago"), d.paymentMethod, fiscal));
-  // The 49-digit numbers cannot wrap: each gets a line of its own under its label.
+  auto* toggle = new QToolButton(fiscal);
+  toggle->setObjectName(QStringLiteral("InvoiceFiscalToggle"));
+  toggle->setText(QStringLiteral("Detalles fiscales"));
+  toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  // A header, not a pressed button: no fill in either theme.
+  AppTheme::setThemedStyleSheet(toggle, QStringLiteral("QToolButton { background: transparent; border: none;"
+                                                       " color: @onSurface; padding: 2px 0; }"));
+  toggle->setLayoutDirection(Qt::RightToLeft);
+  toggle->setAutoRaise(true);
+  toggle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  QFont toggleFont = toggle->font();
+  toggleFont.setBold(true);
+  toggle->setFont(toggleFont);
+  fiscalToggle_ = toggle;
+  fiscalColumn->addWidget(toggle);
+  fiscalBody_ = new QWidget(fiscal);
+  fiscalBody_->setObjectName(QStringLiteral("InvoiceFiscalBody"));
+  auto* body = new QVBoxLayout(fiscalBody_);
+  body->setContentsMargins(0, 0, 0, 0);
+  QLabel* environment = nullptr;
+  body->addLayout(pair(QStringLiteral("Ambiente"), environmentLabel(d.environment), fiscalBody_, false, &environment));
+  environment->setStyleSheet(QStringLiteral("color: #FF9500;"));
+  const QString series = InvoiceNumber::series(d.accessKey);
+  body->addLayout(pair(QStringLiteral("Punto de emisión"), series.isEmpty() ? QStringLiteral("—") : series, fiscalBody_,
+                       false, &pointValue_));
+  pointValue_->setObjectName(QStringLiteral("InvoiceEmissionPoint"));
+  body->addLayout(pair(QStringLiteral("Método de pago"), paymentText(d.paymentMethod), fiscalBody_));
   QFont mono(QStringLiteral("monospace"));
   mono.setStyleHint(QFont::Monospace);
   const auto longNumber = [&](const QString& label, const QString& value) {
-    fiscalColumn->addWidget(text(label, fiscal, "muted"));
-    QLabel* shown = text(value, fiscal);
+    body->addWidget(text(label, fiscalBody_, "muted"));
+    QLabel* shown = text(breakable(value), fiscalBody_);
+    shown->setObjectName(QStringLiteral("InvoiceLongNumber"));
     shown->setFont(mono);
-    fiscalColumn->addWidget(shown);
+    AppTheme::setThemedStyleSheet(shown, QStringLiteral("QLabel { background: @surfaceLow; border-radius: 8px; padding: 6px; }"));
+    body->addWidget(shown);
   };
   if (d.authorizationNumber.isEmpty()) {
-    fiscalColumn->addLayout(pair(QStringLiteral("Autorización"), QStringLiteral("Pendiente"), fiscal));
+    body->addLayout(pair(QStringLiteral("Autorización"), QStringLiteral("Pendiente"), fiscalBody_));
   } else {
     longNumber(QStringLiteral("Autorización"), d.authorizationNumber);
   }
   longNumber(QStringLiteral("Clave de acceso"), d.accessKey);
+  fiscalColumn->addWidget(fiscalBody_);
   fiscalColumn->addStretch(1);
-  lower->addWidget(fiscal, 1);
+  auto* reveal = new HeightReveal(fiscalBody_, 220);
+  const auto chevron = [toggle](bool open) {
+    toggle->setIcon(MaterialIcons::icon(open ? MaterialIcons::expandMore : kChevronRight, AppTheme::accent()));
+  };
+  chevron(true);
+  connect(toggle, &QToolButton::clicked, this, [reveal, chevron] {
+    const bool open = !reveal->isShown();
+    chevron(open);
+    reveal->setShown(open);
+  });
 
-  auto* right = new QVBoxLayout;
+  // The tax authority's answers.
   QFrame* sri = card(content_);
+  sri->setObjectName(QStringLiteral("InvoiceSriHistory"));
+  sri_ = sri;
   auto* sriColumn = new QVBoxLayout(sri);
   auto* sriHeader = new QHBoxLayout;
+  sriHeader->addWidget(icon(MaterialIcons::checkCircle, QColor(0xFF34C759), sri));
   sriHeader->addWidget(text(QStringLiteral("Estado SRI"), sri, nullptr, true), 1);
   liveMark_ = text(QString(), sri, "muted");
+  liveMark_->setWordWrap(false);
   liveMark_->setObjectName(QStringLiteral("SriLiveMark"));
   sriHeader->addWidget(liveMark_);
   sriColumn->addLayout(sriHeader);
@@ -461,13 +630,19 @@ void InvoiceDetailPage::renderDetail() {
   history_->setObjectName(QStringLiteral("SriHistory"));
   new QVBoxLayout(history_);
   sriColumn->addWidget(history_);
-  right->addWidget(sri);
 
-  auto* grid = new QGridLayout;
+  // The documents and actions, two by two.
+  tilesBox_ = new QWidget(content_);
+  tilesBox_->setObjectName(QStringLiteral("InvoiceAttachmentTiles"));
+  auto* grid = new QGridLayout(tilesBox_);
+  grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(10);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 1);
   const auto tile = [this, grid](int r, int c, DocAttachmentTile::Settings settings) {
     const QString title = settings.title;
-    auto* made = new DocAttachmentTile(std::move(settings), content_);
+    auto* made = new DocAttachmentTile(std::move(settings), tilesBox_);
+    made->setMinimumWidth(0);
     tiles_.insert(title, made);
     grid->addWidget(made, r, c);
   };
@@ -504,14 +679,91 @@ void InvoiceDetailPage::renderDetail() {
         .subtitle = QStringLiteral("Imprimir"),
         .trailingIcon = MaterialIcons::print,
         .onTap = [this] { runDetached(printTicket()); }});
-  right->addLayout(grid);
-  lower->addLayout(right, 1);
-  contentColumn_->addLayout(lower);
+
+  lower_ = new QGridLayout;
+  lower_->setSpacing(16);
+  contentColumn_->addLayout(lower_);
   contentColumn_->addStretch(1);
 
   renderHistory();
   renderTiles();
-  renderViewer();
+  const bool panelWas = panel_->isVisibleTo(this);
+  placePanel();
+  if (panelWas != panel_->isVisibleTo(this)) renderViewer();
+  arrange();
+  renderTiles();
+  if (!d.ptoEmissionId.trimmed().isEmpty()) runDetached(resolveEmissionPoint(d.ptoEmissionId.trimmed(), series));
+}
+
+// The point's code and name, read from the company's establishments; until
+// then (or when it cannot be read) the code the access key carries.
+QCoro::Task<> InvoiceDetailPage::resolveEmissionPoint(QString pointId, QString series) {
+  ProviderContainer* container = ProviderScope::maybeOf(this);
+  if (!container) co_return;
+  const QPointer<InvoiceDetailPage> self(this);
+  std::shared_ptr<EstablishmentRepository> establishments;
+  std::shared_ptr<EmissionPointRepository> points;
+  try {
+    establishments = container->read(establishmentRepositoryProvider);
+    points = container->read(emissionPointRepositoryProvider);
+  } catch (...) {
+    co_return;
+  }
+  std::optional<EmissionPoint> found;
+  try {
+    const EstablishmentResult listed = co_await establishments->getEstablishments(0, 100);
+    for (const Establishment& establishment : listed.establishments) {
+      // The access key names the establishment: look there first and only there when it is known.
+      if (!series.isEmpty() && establishment.code.trimmed() != series.left(3)) continue;
+      const EmissionPointResult held = co_await points->getEmissionPointsByEstablishment(establishment.id, 0, 100);
+      for (const EmissionPoint& point : held.emissionPoints) {
+        if (point.id == pointId) found = point;
+      }
+      if (found) break;
+    }
+  } catch (...) {
+    co_return;
+  }
+  if (!self || !found || !pointValue_) co_return;
+  const QString code = (found->establishmentCode.trimmed().isEmpty() ? series.left(3) : found->establishmentCode.trimmed()) +
+                       u'-' + found->code.trimmed();
+  const QString named = found->name.trimmed();
+  pointValue_->setText(named.isEmpty() ? code : code + QStringLiteral(" · ") + named);
+}
+
+// Lays the sections out for the room the content has: the total in the
+// overview and the panel's tiles only on a wide window; the fiscal details
+// beside the history from 820 pixels, else one under the other (the history
+// first on a narrow window, as a phone reads it).
+void InvoiceDetailPage::arrange() {
+  if (!lower_) return;
+  const bool isWide = wide();
+  const int margin = isWide ? 28 : 16;
+  contentColumn_->setContentsMargins(margin, isWide ? 24 : 16, margin, isWide ? 40 : 32);
+  const int available = (scroll_ ? static_cast<QScrollArea*>(scroll_)->viewport()->width() : width()) - 2 * margin;
+  totalBlock_->setVisible(isWide);
+  for (DocAttachmentTile* tile : {tiles_.value(QStringLiteral("RIDE PDF")), tiles_.value(QStringLiteral("XML"))}) {
+    if (tile) tile->setSubtitle(isWide ? QStringLiteral("Ver en panel") : QStringLiteral("Descargar"));
+  }
+  const bool sideBySide = isWide && std::min(available, kContentMaxWidth) >= kSideBySideFrom;
+  for (QWidget* part : {fiscal_, sri_, tilesBox_}) lower_->removeWidget(part);
+  if (sideBySide) {
+    lower_->addWidget(fiscal_, 0, 0, 2, 1);
+    lower_->addWidget(sri_, 0, 1);
+    lower_->addWidget(tilesBox_, 1, 1);
+    lower_->setColumnStretch(0, 1);
+    lower_->setColumnStretch(1, 1);
+  } else {
+    const QList<QWidget*> order = isWide ? QList<QWidget*>{fiscal_, sri_, tilesBox_} : QList<QWidget*>{sri_, fiscal_, tilesBox_};
+    for (int r = 0; r < order.size(); ++r) lower_->addWidget(order[r], r, 0);
+    lower_->setColumnStretch(0, 1);
+    lower_->setColumnStretch(1, 0);
+  }
+}
+
+bool InvoiceDetailPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && scroll_ && watched == static_cast<QScrollArea*>(scroll_)->viewport()) arrange();
+  return QWidget::eventFilter(watched, event);
 }
 
 void InvoiceDetailPage::renderHistory() {
@@ -558,7 +810,21 @@ void InvoiceDetailPage::renderHistory() {
   }
 }
 
+// The panel's buttons: each shows a spinner while its own action runs.
+void InvoiceDetailPage::renderViewerActions() {
+  const QString format = selectedDocument_;
+  const auto busy = [this](const QString& key) { return busyAction_ == key; };
+  viewerButtons_.value(QStringLiteral("Descargar"))
+      ->setAction([this, format] { runDetached(save(format)); }, busy(QStringLiteral("save") + format));
+  viewerButtons_.value(QStringLiteral("Compartir"))
+      ->setAction([this, format] { runDetached(share(format)); }, busy(QStringLiteral("share") + format));
+  ViewerActionButton* print = viewerButtons_.value(QStringLiteral("Imprimir"));
+  print->setVisible(format == QLatin1String("PDF"));
+  print->setAction([this] { runDetached(printPdf()); }, busy(QStringLiteral("printPdf")));
+}
+
 void InvoiceDetailPage::renderTiles() {
+  renderViewerActions();
   const bool idle = !busyAction_.has_value();
   const auto set = [&](const QString& title, const QString& loadingKey, const QString& selected) {
     if (DocAttachmentTile* tile = tiles_.value(title)) {
@@ -573,29 +839,43 @@ void InvoiceDetailPage::renderTiles() {
   renderChrome();
 }
 
-void InvoiceDetailPage::renderViewer() {
+void InvoiceDetailPage::placePanel() {
   // A narrow window shows the document full screen instead; the selection
   // made there stays and opens the panel once the window is wide again.
-  panel_->setVisible(wide() && !selectedDocument_.isEmpty());
-  if (lower_) lower_->setDirection(panel_->isVisibleTo(this) ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  const bool shown = wide() && !selectedDocument_.isEmpty();
+  panel_->setVisible(shown);
+  if (shown) {
+    // 46 % of the row within its bounds; where the content would keep less
+    // than it needs beside it, the panel takes the row until it is closed.
+    const int row = width();
+    const int share = std::clamp(row * 46 / 100, kPanelMinWidth, kPanelMaxWidth);
+    const bool alone = row - share < kContentMinWidth;
+    stack_->setVisible(!alone);
+    panel_->setFixedWidth(alone ? row : share);
+  } else {
+    stack_->setVisible(true);
+  }
+}
+
+void InvoiceDetailPage::renderViewer() {
+  placePanel();
   for (QPushButton* segment : panel_->findChildren<QPushButton*>()) {
     if (segment->objectName().startsWith(QLatin1String("InvoiceSegment"))) {
       segment->setChecked(segment->objectName().endsWith(selectedDocument_) && !selectedDocument_.isEmpty());
     }
-    if (segment->objectName() == QLatin1String("InvoiceViewerImprimir")) {
-      segment->setVisible(selectedDocument_ == QLatin1String("PDF"));
-    }
   }
-  if (busyAction_ == QStringLiteral("viewer") + selectedDocument_) {
+  const QString format = selectedDocument_;
+  const auto busy = [this](const QString& key) { return busyAction_ == key; };
+  if (busy(QStringLiteral("viewer") + format)) {
     viewerMessage_->setText(QStringLiteral("Cargando documento…"));
     viewer_->setCurrentWidget(viewerMessage_);
   } else if (documentError_) {
-    viewerMessage_->setText(QStringLiteral("<b>Archivo no disponible</b><br>") + documentError_->toHtmlEscaped());
-    viewer_->setCurrentWidget(viewerMessage_);
-  } else if (documentBytes_ && selectedDocument_ == QLatin1String("PDF")) {
+    viewerErrorText_->setText(*documentError_);
+    viewer_->setCurrentWidget(viewerError_);
+  } else if (documentBytes_ && format == QLatin1String("PDF")) {
     if (!pdf_->setDocument(*documentBytes_)) {
-      viewerMessage_->setText(QStringLiteral("<b>Archivo no disponible</b><br>El PDF no se pudo leer."));
-      viewer_->setCurrentWidget(viewerMessage_);
+      viewerErrorText_->setText(QStringLiteral("El PDF no se pudo leer."));
+      viewer_->setCurrentWidget(viewerError_);
     } else {
       viewer_->setCurrentWidget(pdf_);
     }
@@ -604,8 +884,30 @@ void InvoiceDetailPage::renderViewer() {
     QStringDecoder decode(QStringDecoder::Utf8);
     xml_->setPlainText(decode(*documentBytes_));
     viewer_->setCurrentWidget(xml_);
+  } else {
+    viewerMessage_->setText(QString());
+    viewer_->setCurrentWidget(viewerMessage_);
   }
   renderTiles();
+}
+
+QString InvoiceDetailPage::viewerBody() const {
+  QWidget* current = viewer_->currentWidget();
+  if (current == viewerError_) return QStringLiteral("error");
+  if (current == pdf_) return QStringLiteral("pdf");
+  if (current == xml_) return QStringLiteral("xml");
+  return viewerMessage_->text().isEmpty() ? QStringLiteral("waiting") : QStringLiteral("loading");
+}
+
+ViewerActionButton* InvoiceDetailPage::viewerButton(const QString& label) const { return viewerButtons_.value(label); }
+
+QString InvoiceDetailPage::documentFileName(const QString& extension) const {
+  QString number;
+  if (detail_ && detail_->state().hasValue()) {
+    const InvoiceDetail& d = *detail_->state().value();
+    number = InvoiceNumber::display(d.sequential, d.accessKey);
+  }
+  return safeFileName(number.isEmpty() ? invoiceId_ : number, extension);
 }
 
 QCoro::Task<> InvoiceDetailPage::run(QString key, std::function<QCoro::Task<>()> action) {
@@ -706,7 +1008,7 @@ QCoro::Task<> InvoiceDetailPage::save(QString format) {
     if (!self) co_return;
     const QString extension = format.toLower();
     const QStringList extensions{extension};
-    const QString suggested = safeFileName(id, extension);
+    const QString suggested = self->documentFileName(extension);
     const std::optional<QString> path =
         co_await picker->saveFile(self, QStringLiteral("Guardar factura"), suggested, extensions);
     if (!self || !path) co_return;
@@ -744,8 +1046,12 @@ QCoro::Task<> InvoiceDetailPage::share(QString format) {
     if (bytes.isEmpty()) throw StateError(QStringLiteral("No se pudo preparar el archivo para compartir."));
     const bool pdf = format == QLatin1String("PDF");
     const QList<SharedFile> files{{bytes, pdf ? QStringLiteral("application/pdf") : QStringLiteral("application/xml"),
-                                   safeFileName(id, format.toLower())}};
-    co_await sheet->share(self, files);
+                                   self->documentFileName(format.toLower())}};
+    const ShareOutcome outcome = co_await sheet->share(self, files);
+    if (self && outcome.kind == ShareOutcome::Kind::saved) {
+      AppToast::show(self, QStringLiteral("Este equipo no tiene un servicio para compartir: el archivo se guardó en ") +
+                               QFileInfo(outcome.savedPath).fileName() + u'.');
+    }
   };
   co_await run(QStringLiteral("share") + format, std::move(action));
 }
@@ -761,7 +1067,7 @@ QCoro::Task<> InvoiceDetailPage::printPdf() {
     const QString id = self->invoiceId_;
     const std::shared_ptr<PdfPrintingService> pdf = PdfPrintingService::create();
     co_await printConfiguredPdf(std::make_shared<PosPrintSnackBars>(self), PosPrinterService::instance(), *pdf,
-                                safeFileName(id, QStringLiteral("pdf")), QStringLiteral("Factura"),
+                                self->documentFileName(QStringLiteral("pdf")), QStringLiteral("RIDE"),
                                 [repository, id] { return repository->getDocument(id, QStringLiteral("PDF")); });
   };
   co_await run(QStringLiteral("printPdf"), std::move(action));

@@ -16,8 +16,11 @@
 #include <optional>
 
 class QBoxLayout;
+class QGridLayout;
 class QLabel;
+class QAbstractButton;
 class QPlainTextEdit;
+class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -25,6 +28,7 @@ namespace tallora {
 
 class AppMobileAppBar;
 class DocAttachmentTile;
+class ViewerActionButton;
 class InvoicePdfPreview;
 class TitleBarAction;
 
@@ -49,6 +53,20 @@ class InvoiceDetailPage final : public QWidget {
   QWidget* historyList() const { return history_; }
   QLabel* statusPill() const { return pill_; }
   QLabel* headerDate() const { return date_; }
+  QLabel* headerNumber() const { return number_; }
+  QLabel* emissionPointValue() const { return pointValue_; }
+  QWidget* fiscalDetails() const { return fiscalBody_; }
+  QAbstractButton* fiscalDetailsToggle() const { return fiscalToggle_; }
+  QWidget* summaryCard() const { return summary_; }
+  QWidget* historyCard() const { return sri_; }
+  QLabel* totalValue() const { return total_; }
+  ViewerActionButton* viewerButton(const QString& label) const;
+  QPushButton* viewerRetry() const { return viewerRetry_; }
+  // The panel's body on screen: "loading", "error", "waiting", "pdf" or "xml".
+  QString viewerBody() const;
+  // The file name a saved or shared document takes: "factura-" and the
+  // invoice's number ("factura-001-003-000000152.pdf"), its id before it loaded.
+  QString documentFileName(const QString& extension) const;
   AppMobileAppBar* mobileBar() const { return bar_; }
   TitleBarAction* relatedDocumentsButton() const { return related_; }
   // The desktop title bar's actions as last registered.
@@ -71,8 +89,13 @@ class InvoiceDetailPage final : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void arrange();
+  void placePanel();
+  void renderViewerActions();
+  QCoro::Task<> resolveEmissionPoint(QString pointId, QString series);
   QCoro::Task<> run(QString key, std::function<QCoro::Task<>()> action);
   void attach();
   void renderDetail();
@@ -103,12 +126,27 @@ class InvoiceDetailPage final : public QWidget {
   QLabel* pill_ = nullptr;
   QLabel* date_ = nullptr;
   QWidget* history_ = nullptr;
-  QBoxLayout* lower_ = nullptr;
+  QLabel* number_ = nullptr;
+  QLabel* pointValue_ = nullptr;
+  QLabel* total_ = nullptr;
+  QWidget* totalBlock_ = nullptr;
+  QWidget* summary_ = nullptr;
+  QWidget* fiscal_ = nullptr;
+  QWidget* fiscalBody_ = nullptr;
+  QAbstractButton* fiscalToggle_ = nullptr;
+  QWidget* sri_ = nullptr;
+  QWidget* tilesBox_ = nullptr;
+  QGridLayout* lower_ = nullptr;
+  QWidget* scroll_ = nullptr;
   QLabel* liveMark_ = nullptr;
   QHash<QString, DocAttachmentTile*> tiles_;
   QWidget* panel_;
   QStackedWidget* viewer_;
   QLabel* viewerMessage_;
+  QWidget* viewerError_;
+  QLabel* viewerErrorText_;
+  QPushButton* viewerRetry_;
+  QHash<QString, ViewerActionButton*> viewerButtons_;
   InvoicePdfPreview* pdf_;
   QPlainTextEdit* xml_;
   TitleBarAction* related_;

@@ -8,7 +8,12 @@
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "features/billing/invoice/presentation/state/invoice_status.h"
 #include "features/billing/invoice/presentation/widgets/invoice_status_colors.h"
+#include "core/money/money_text.h"
+#include "features/billing/invoice/domain/entities/invoice_number.h"
 #include "presentation/layout/breakpoints.h"
+#include "presentation/shell/app_mobile_app_bar.h"
+#include "presentation/title_bar/title_bar_action.h"
+#include "presentation/widgets/centred_wrapped_text.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
@@ -27,9 +32,13 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tallora {
 namespace {
@@ -38,9 +47,11 @@ constexpr int kPageSize = 20;
 constexpr int kSelectionColumn = 0;
 constexpr int kTileHeight = 60;
 
-QString currency(double value) {
-  return QLocale(QStringLiteral("es_EC")).toCurrencyString(value, QStringLiteral("$"), 2);
-}
+QString currency(double value) { return MoneyText::format(value); }
+
+// The table is at least this wide; a narrower window scrolls it sideways.
+constexpr int kTableMinWidth = 1050;
+constexpr int kFabScrolledFrom = 24;
 
 QLabel* badge(const QString& status, QWidget* parent) {
   const QColor colour = invoiceStatusColor(invoice_status::listTone(status));
@@ -109,7 +120,10 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   column->setContentsMargins(24, 16, 24, 12);
   column->setSpacing(12);
 
-  auto* toolbar = new QHBoxLayout;
+  toolbar_ = new QWidget(this);
+  toolbar_->setObjectName(QStringLiteral("InvoiceDesktopToolbar"));
+  auto* toolbar = new QHBoxLayout(toolbar_);
+  toolbar->setContentsMargins(0, 0, 0, 0);
   search_->setObjectName(QStringLiteral("InvoiceSearchField"));
   search_->setMaximumWidth(550);
   auto* reload = new QPushButton(this);
@@ -125,7 +139,15 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   toolbar->addWidget(search_, 1);
   toolbar->addWidget(reload);
   toolbar->addWidget(create);
-  column->addLayout(toolbar);
+  // The narrow layout's header: the title, its search and, while invoices
+  // are picked, the retry.
+  barRetry_ = new TitleBarAction(MaterialIcons::refresh, QStringLiteral("Reintentar autorización"));
+  bar_ = new AppMobileAppBar({.title = QStringLiteral("Facturas"), .actions = {barRetry_}, .showBackButton = false});
+  bar_->setObjectName(QStringLiteral("InvoicesMobileBar"));
+  AppMobileAppBar::declarePageBar(this, Breakpoints::kNarrowPage);
+  connect(barRetry_, &TitleBarAction::clicked, this, [this] { runDetached(retrySelected()); });
+  column->insertWidget(0, bar_);
+  column->addWidget(toolbar_);
 
   // Shown while invoices are picked.
   selectionBar_->setObjectName(QStringLiteral("InvoiceSelectionBar"));
@@ -161,11 +183,18 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   messageText_->setProperty("textRole", "muted");
   messageText_->setWordWrap(true);
   messageText_->setAlignment(Qt::AlignCenter);
+  messageText_->setMaximumWidth(420);
+  messageText_->setObjectName(QStringLiteral("InvoiceMessageText"));
+  messageTitle_->setWordWrap(true);
+  messageTitle_->setAlignment(Qt::AlignCenter);
+  messageTitle_->setMaximumWidth(420);
   messageRetry_->setProperty("variant", "tonal");
-  for (QWidget* part : {static_cast<QWidget*>(messageIcon_), static_cast<QWidget*>(messageTitle_),
-                        static_cast<QWidget*>(messageText_), static_cast<QWidget*>(messageRetry_)}) {
-    messageColumn->addWidget(part, 0, Qt::AlignHCenter);
-  }
+  // Wrapped texts go in rows of their own: a label added with an alignment
+  // keeps a one-line height and its other lines are cut.
+  messageColumn->addWidget(messageIcon_, 0, Qt::AlignHCenter);
+  messageColumn->addLayout(centredWrappedText(messageTitle_));
+  messageColumn->addLayout(centredWrappedText(messageText_));
+  messageColumn->addWidget(messageRetry_, 0, Qt::AlignHCenter);
   messageColumn->addStretch(1);
 
   table_->setObjectName(QStringLiteral("InvoiceTable"));
@@ -175,7 +204,8 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   table_->setShowGrid(false);
-  table_->setMinimumWidth(700);
+  // Wide enough for the full number and the total; narrower windows scroll.
+  table_->setMinimumWidth(kTableMinWidth);
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   table_->horizontalHeader()->setSectionResizeMode(kSelectionColumn, QHeaderView::Fixed);
@@ -191,7 +221,8 @@ InvoicesPage::InvoicesPage(QWidget* parent)
                      " border-radius: 14px; }"
                      "QTableWidget::item { border-bottom: 1px solid @divider; padding-left: 8px; }"
                      "QHeaderView::section { background: @surfaceLow; color: @onSurfaceVariant; border: none;"
-                     " border-bottom: 1px solid @divider; padding-left: 12px; font-weight: 600; }"));
+                     " border-bottom: 1px solid @divider; padding-left: 12px; font-size: 11px; font-weight: 700;"
+                     " letter-spacing: 0.35px; }"));
   AppTheme::setThemedStyleSheet(
       tiles_, QStringLiteral("QListWidget { background: @surfaceLowest; color: @onSurface; border: 1px solid @cardBorder;"
                              " border-radius: 14px; }"
@@ -208,13 +239,26 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   tiles_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* tilesHolder = new QWidget;
   auto* tilesColumn = new QVBoxLayout(tilesHolder);
-  tilesColumn->setContentsMargins(0, 0, 0, 0);
+  tilesColumn->setContentsMargins(12, 8, 12, 8);
   tilesColumn->addWidget(tiles_);
   tilesColumn->addStretch(1);
   tilesArea_->setObjectName(QStringLiteral("InvoiceTilesArea"));
   tilesArea_->setWidget(tilesHolder);
 
-  for (QWidget* page : {spinner_, message_, static_cast<QWidget*>(table_), static_cast<QWidget*>(tilesArea_)}) {
+  // The table takes its full height; the area around it scrolls both ways.
+  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  tableArea_ = new QScrollArea;
+  tableArea_->setObjectName(QStringLiteral("InvoiceTableArea"));
+  tableArea_->setFrameShape(QFrame::NoFrame);
+  tableArea_->setWidgetResizable(true);
+  auto* tableHolder = new QWidget;
+  auto* tableColumn = new QVBoxLayout(tableHolder);
+  tableColumn->setContentsMargins(0, 0, 0, 0);
+  tableColumn->addWidget(table_);
+  tableColumn->addStretch(1);
+  tableArea_->setWidget(tableHolder);
+  for (QWidget* page : {spinner_, message_, static_cast<QWidget*>(tableArea_), static_cast<QWidget*>(tilesArea_)}) {
     body_->addWidget(page);
   }
   column->addWidget(body_, 1);
@@ -245,9 +289,23 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   connect(create, &QPushButton::clicked, this, [this] {
     if (AppNavigator* navigator = AppNavigator::of(this)) navigator->pushNamed(QStringLiteral("invoice-create"));
   });
+  buildFab();
 }
 
 InvoicesPage::~InvoicesPage() = default;
+
+void InvoicesPage::buildFab() {
+  fab_ = new QPushButton(this);
+  fab_->setObjectName(QStringLiteral("NewInvoiceFab"));
+  fab_->setProperty("variant", "filled");
+  fab_->setIcon(MaterialIcons::icon(0xe145, Qt::white));
+  fab_->setAccessibleName(QStringLiteral("Nueva factura"));
+  fab_->hide();
+  connect(fab_, &QPushButton::clicked, this, [this] {
+    if (AppNavigator* navigator = AppNavigator::of(this)) navigator->pushNamed(QStringLiteral("invoice-create"));
+  });
+  connect(tilesArea_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeFab(); });
+}
 
 void InvoicesPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -353,6 +411,7 @@ void InvoicesPage::renderSelection() {
   selectionBar_->setVisible(n > 0);
   selectionCount_->setText(QString::number(n) + QStringLiteral(" seleccionada") + (n == 1 ? QString() : QStringLiteral("s")));
   retry_->setEnabled(!retrying_);
+  barRetry_->setEnabled(!retrying_);
   retry_->setText(retrying_ ? QStringLiteral("Reintentando…") : QStringLiteral("Reintentar autorización"));
 }
 
@@ -397,7 +456,7 @@ void InvoicesPage::render() {
       const QString name = row.customerName.value_or(QString()).trimmed();
       const QString text =
           (name.isEmpty() ? QStringLiteral("Consumidor final") : name) + u'\n' + QStringLiteral("Factura ") +
-          (row.sequential.isEmpty() ? QStringLiteral("pendiente") : row.sequential) + QStringLiteral("   ·   ") +
+          (row.sequential.isEmpty() ? QStringLiteral("pendiente") : InvoiceNumber::display(row.sequential, row.accessKey)) + QStringLiteral("   ·   ") +
           currency(row.totalValue) + QStringLiteral("   ·   ") + mobileDate(row.emissionDate);
       auto* item = new QListWidgetItem(text, tiles_);
       item->setData(Qt::UserRole, row.id);
@@ -417,7 +476,8 @@ void InvoicesPage::render() {
     table_->setRowCount(static_cast<int>(s.items.size()));
     for (int r = 0; r < s.items.size(); ++r) {
       const InvoiceSummary& row = s.items[r];
-      auto* number = new QTableWidgetItem(row.sequential.isEmpty() ? QStringLiteral("Pendiente") : row.sequential);
+      auto* number = new QTableWidgetItem(row.sequential.isEmpty() ? QStringLiteral("Pendiente")
+                                                                   : InvoiceNumber::display(row.sequential, row.accessKey));
       number->setIcon(MaterialIcons::icon(MaterialIcons::receipt, invoiceStatusColor(invoice_status::listTone(row.status))));
       QFont bold = table_->font();
       bold.setBold(true);
@@ -457,7 +517,9 @@ void InvoicesPage::render() {
         }
       }
     }
-    body_->setCurrentWidget(table_);
+    table_->setFixedHeight(table_->horizontalHeader()->height() + table_->rowCount() * table_->verticalHeader()->defaultSectionSize() +
+                           2 * table_->frameWidth());
+    body_->setCurrentWidget(tableArea_);
   }
   const int from = s.totalElements == 0 ? 0 : s.page * kPageSize + 1;
   const int to = s.totalElements == 0 ? 0 : from + static_cast<int>(s.items.size()) - 1;
@@ -468,6 +530,54 @@ void InvoicesPage::render() {
                          .hasNext = at.hasNext, .loading = s.loading && hasRows});
   desktopPager_->setVisible(!narrow);
   narrowPager_->setVisible(narrow);
+  toolbar_->setVisible(!narrow);
+  bar_->setVisible(narrow);
+  // The narrow header spans the window; the list keeps its own margins.
+  layout()->setContentsMargins(narrow ? QMargins(0, 0, 0, 8) : QMargins(24, 16, 24, 12));
+  renderNarrowBar();
+  placeFab();
+}
+
+void InvoicesPage::renderNarrowBar() {
+  if (!list_) return;
+  const InvoiceListState& s = list_->state();
+  barRetry_->setVisible(!selection_.isEmpty());
+  barRetry_->setEnabled(!retrying_);
+  const QPointer<InvoicesPage> self(this);
+  bar_->setSettings({.title = QStringLiteral("Facturas"),
+                     .actions = {barRetry_},
+                     .search = AppMobileAppBarSearch{.query = s.query,
+                                                     .hintText = QStringLiteral("Buscar facturas"),
+                                                     .enabled = !s.loading,
+                                                     .onSearch =
+                                                         [self](std::optional<QString> query) {
+                                                           if (self && self->list_)
+                                                             runDetached(self->list_->refresh(query.value_or(QString())));
+                                                         },
+                                                     .onClear =
+                                                         [self] {
+                                                           if (self && self->list_) runDetached(self->list_->refresh(QString()));
+                                                         }},
+                     .showBackButton = false});
+}
+
+// The narrow list's floating "Nueva factura": extended while the list is at
+// its top, a round plus once it is scrolled; hidden while invoices are picked.
+void InvoicesPage::placeFab() {
+  const bool narrow = window()->width() < Breakpoints::kNarrowPage;
+  fab_->setVisible(narrow && selection_.isEmpty());
+  if (!fab_->isVisible()) return;
+  const bool compact = tilesArea_->verticalScrollBar()->value() > kFabScrolledFrom;
+  if (compact != fabCompact_ || fab_->text().isEmpty() != compact) {
+    fabCompact_ = compact;
+    fab_->setText(compact ? QString() : QStringLiteral("Nueva factura"));
+    fab_->setToolTip(QStringLiteral("Nueva factura"));
+  }
+  fab_->adjustSize();
+  if (compact) fab_->setFixedSize(48, 48);
+  else fab_->setFixedSize(std::max(fab_->sizeHint().width(), 140), 48);
+  fab_->move(width() - fab_->width() - 16, height() - fab_->height() - 60);
+  fab_->raise();
 }
 
 }  // namespace tallora

@@ -13,13 +13,16 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QTableWidget;
 class QListWidget;
 
 namespace tallora {
 
+class AppMobileAppBar;
 class DesktopTableSearchField;
+class TitleBarAction;
 class PagingBar;
 class RefreshScrollArea;
 
@@ -46,6 +49,10 @@ class InvoicesPage final : public QWidget {
   PagingBar* desktopPager() const { return desktopPager_; }
   PagingBar* narrowPager() const { return narrowPager_; }
   QPushButton* retryButton() const { return retry_; }
+  AppMobileAppBar* mobileBar() const { return bar_; }
+  QWidget* desktopToolbar() const { return toolbar_; }
+  QPushButton* newInvoiceButton() const { return fab_; }
+  QLabel* messageText() const { return messageText_; }
 
   // Sends the picked invoices to the tax authority again, in the order picked.
   QCoro::Task<> retrySelected();
@@ -62,6 +69,9 @@ class InvoicesPage final : public QWidget {
   void openInvoice(const QString& id);
   QString rowIdAt(QObject* viewport, const QPoint& position) const;
   void renderSelection();
+  void renderNarrowBar();
+  void placeFab();
+  void buildFab();
 
   std::shared_ptr<InvoiceListNotifier> list_;
   ProviderSubscription<std::shared_ptr<InvoiceListNotifier>> subscription_;
@@ -82,6 +92,7 @@ class InvoicesPage final : public QWidget {
   QLabel* messageText_;
   QPushButton* messageRetry_;
   QTableWidget* table_;
+  QScrollArea* tableArea_;
   QListWidget* tiles_;
   RefreshScrollArea* tilesArea_;
   PagingBar* desktopPager_;
@@ -89,6 +100,11 @@ class InvoicesPage final : public QWidget {
   QWidget* selectionBar_;
   QLabel* selectionCount_;
   QPushButton* retry_;
+  QWidget* toolbar_;
+  AppMobileAppBar* bar_;
+  TitleBarAction* barRetry_;
+  QPushButton* fab_;
+  bool fabCompact_ = false;
 };
 
 }  // namespace tallora

@@ -1,4 +1,4 @@
-#include "features/documents/presentation/widgets/viewer_action_button.h"
+#include "presentation/widgets/viewer_action_button.h"
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"

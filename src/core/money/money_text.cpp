@@ -1,0 +1,20 @@
+#include "core/money/money_text.h"
+
+#include "core/money/decimal_money.h"
+
+#include <cmath>
+
+namespace tallora {
+
+QString MoneyText::format(double amount) {
+  if (!std::isfinite(amount)) return QStringLiteral("—");
+  const double cents = DecimalMoney::roundToCents(amount);
+  const QString digits = QString::number(std::fabs(cents), 'f', 2);
+  const qsizetype point = digits.indexOf(u'.');
+  QString whole = digits.left(point);
+  for (qsizetype at = whole.size() - 3; at > 0; at -= 3) whole.insert(at, u'.');
+  const bool negative = cents < 0 && digits != QLatin1String("0.00");
+  return (negative ? QStringLiteral("-$") : QStringLiteral("$")) + whole + u',' + digits.mid(point + 1);
+}
+
+}  // namespace tallora
