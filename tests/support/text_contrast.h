@@ -100,8 +100,10 @@ inline QList<LowContrastText> lowContrastTexts(QWidget* window) {
     if (!widget->isVisible() || !widget->isEnabled()) continue;
     const QString text = detail::shownText(widget).trimmed();
     if (text.isEmpty()) continue;
-    const QRect visible = widget->visibleRegion().boundingRect().intersected(widget->contentsRect());
-    if (visible.width() < 4 || visible.height() < 4) continue;
+    // Only what is shown whole: a text cut by a scrolled view's edge may show no ink.
+    const QRect box = widget->contentsRect();
+    const QRect visible = widget->visibleRegion().boundingRect().intersected(box);
+    if (visible.width() < 4 || visible.height() < box.height()) continue;
     const QRect inWindow(widget->mapTo(window, visible.topLeft()) * scale, visible.size() * scale);
     const double ratio = drawnContrast(image, inWindow);
     const double needed = detail::neededContrast(widget);

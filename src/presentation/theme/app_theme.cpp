@@ -15,6 +15,9 @@
 namespace tallora {
 namespace {
 
+// Set on every root a theme was applied to: whether it shows the dark one.
+constexpr const char* kThemeProperty = "talloraThemeDark";
+
 QString css(const QColor& color) {
   return color.alpha() == 255 ? color.name(QColor::HexRgb)
                               : QStringLiteral("rgba(%1, %2, %3, %4)")
@@ -228,18 +231,6 @@ bool AppTheme::systemPrefersDark() {
   return system.color(QPalette::Window).lightness() < system.color(QPalette::WindowText).lightness();
 }
 
-void AppTheme::apply(QWidget* root, const AppThemeData& theme) {
-  AppStyle::install();
-  AppInputFilter::install();
-  // A styled widget puts back the palette it had when its first sheet came
-  // whenever the sheet changes: the palette goes after the sheet, or a theme
-  // switched at run time would keep the first theme's colours.
-  root->setStyleSheet(theme.styleSheet);
-  root->setPalette(theme.palette);
-  root->setAutoFillBackground(true);
-  QToolTip::setPalette(theme.palette);
-}
-
 QString AppTheme::resolveStyleSheet(QString sheet, const AppThemeData& theme) {
   for (const auto& [name, colour] : colourNames(theme)) sheet.replace(name, css(colour));
   return sheet;
@@ -263,6 +254,8 @@ class ThemedStyleSheet : public QObject {
     apply();
   }
 
+  void refresh() { apply(); }
+
   bool eventFilter(QObject*, QEvent* event) override {
     const QEvent::Type type = event->type();
     if (type == QEvent::PaletteChange || type == QEvent::ParentChange || type == QEvent::Show) apply();
@@ -270,11 +263,9 @@ class ThemedStyleSheet : public QObject {
   }
 
  private:
-  // The window tells the theme: a widget's own style sheet may change its own
-  // palette while it is applied, the window's stays as the theme set it.
   void apply() {
     if (applying_) return;
-    const AppThemeData& theme = AppTheme::themeOf(widget_->window());
+    const AppThemeData& theme = AppTheme::themeOf(widget_);
     if (dark_ == theme.dark) return;
     dark_ = theme.dark;
     applying_ = true;
@@ -290,6 +281,24 @@ class ThemedStyleSheet : public QObject {
 
 }  // namespace
 
+void AppTheme::apply(QWidget* root, const AppThemeData& theme) {
+  AppStyle::install();
+  AppInputFilter::install();
+  // A styled widget puts back the palette it had when its first sheet came
+  // whenever the sheet changes: the palette goes after the sheet, or a theme
+  // switched at run time would keep the first theme's colours.
+  root->setProperty(kThemeProperty, theme.dark);
+  root->setStyleSheet(theme.styleSheet);
+  root->setPalette(theme.palette);
+  root->setAutoFillBackground(true);
+  QToolTip::setPalette(theme.palette);
+  // Screen parts with sheets of their own follow at once, whether or not a
+  // palette change reaches them through their own sheets.
+  for (QObject* keeper : root->findChildren<QObject*>(QLatin1String(ThemedStyleSheet::kName))) {
+    static_cast<ThemedStyleSheet*>(keeper)->refresh();
+  }
+}
+
 void AppTheme::setThemedStyleSheet(QWidget* widget, const QString& sheet) {
   auto* keeper = static_cast<ThemedStyleSheet*>(
       widget->findChild<QObject*>(QLatin1String(ThemedStyleSheet::kName), Qt::FindDirectChildrenOnly));
@@ -297,9 +306,15 @@ void AppTheme::setThemedStyleSheet(QWidget* widget, const QString& sheet) {
   keeper->setSheet(sheet);
 }
 
-// The text colour decides: the themes' style sheet sets it on every widget,
-// while a styled widget's window colour may stay the style's default.
+// The nearest root a theme was applied to decides (a dialog's parent chain
+// leads to it too). A widget's own style sheet may change its own palette, and
+// the top-level window around the app's root may never be themed. Outside any
+// themed root the text colour tells: light text, dark theme.
 const AppThemeData& AppTheme::themeOf(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    const QVariant dark = w->property(kThemeProperty);
+    if (dark.isValid()) return dark.toBool() ? AppTheme::dark() : AppTheme::light();
+  }
   const bool dark = widget->palette().color(QPalette::WindowText).lightness() > 127;
   return dark ? AppTheme::dark() : AppTheme::light();
 }
