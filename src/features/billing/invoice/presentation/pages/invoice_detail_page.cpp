@@ -181,7 +181,7 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
   auto* toolbar = new QHBoxLayout;
   toolbar->setContentsMargins(12, 12, 12, 12);
   const auto segment = [this, toolbar](const QString& format, char16_t icon) {
-    auto* button = new QPushButton(MaterialIcons::icon(icon, AppTheme::accent()), format, panel_);
+    auto* button = new QPushButton(MaterialIcons::icon(icon, ColorRole::accentText), format, panel_);
     button->setObjectName(QStringLiteral("InvoiceSegment") + format);
     button->setCheckable(true);
     connect(button, &QPushButton::clicked, this, [this, format] { runDetached(selectDocument(format)); });
@@ -194,7 +194,7 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
   const auto action = [this, toolbar](const QString& label, char16_t icon, std::function<void()> press) {
     auto* button = new QPushButton(panel_);
     button->setObjectName(QStringLiteral("InvoiceViewer") + label.section(u' ', 0, 0));
-    button->setIcon(MaterialIcons::icon(icon, AppTheme::accent()));
+    button->setIcon(MaterialIcons::icon(icon, ColorRole::accentText));
     button->setToolTip(label);
     button->setAccessibleName(label);
     button->setFixedSize(36, 36);
