@@ -66,14 +66,14 @@ ActivityCard::ActivityCard(const DashboardData& data, bool narrow, QWidget* pare
   if (narrow) {
     auto* button = new QToolButton(card);
     button->setProperty("variant", "icon");
-    button->setIcon(MaterialIcons::icon(MaterialIcons::arrowForward, QColor(0x08, 0x66, 0xFF)));
+    button->setIcon(MaterialIcons::icon(MaterialIcons::arrowForward, ColorRole::accentText));
     button->setToolTip(QStringLiteral("Ver facturas"));
     all = button;
   } else {
     auto* button = new QPushButton(QStringLiteral("Ver facturas"), card);
     button->setProperty("variant", "text");
     button->setLayoutDirection(Qt::RightToLeft);
-    button->setIcon(MaterialIcons::icon(MaterialIcons::arrowForward, QColor(0x08, 0x66, 0xFF)));
+    button->setIcon(MaterialIcons::icon(MaterialIcons::arrowForward, ColorRole::accentText));
     all = button;
   }
   all->setObjectName(QStringLiteral("SeeInvoices"));

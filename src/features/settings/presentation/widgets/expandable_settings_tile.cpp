@@ -16,23 +16,25 @@
 namespace tallora {
 namespace {
 
+// Each section's icon, in a colour role on its soft tint.
 struct SectionLook {
   char16_t icon;
-  QColor color;
+  const char* color;
+  const char* tint;
 };
 
 SectionLook lookOf(SettingsSection section) {
   switch (section) {
-    case SettingsSection::printing: return {0xe8ad, QColor(0x08, 0x66, 0xFF)};       // print
-    case SettingsSection::assistant: return {0xe029, QColor(0x7C, 0x3A, 0xED)};      // mic
-    case SettingsSection::permissions: return {0xe32a, QColor(0x0D, 0x94, 0x88)};    // security
-    case SettingsSection::notifications: return {0xe7f4, QColor(0xF5, 0x9E, 0x0B)};  // notifications
-    case SettingsSection::appearance: return {0xe40a, QColor(0xDB, 0x27, 0x77)};     // palette
-    case SettingsSection::locale: return {0xe894, QColor(0x16, 0xA3, 0x4A)};         // language
-    case SettingsSection::security: return {0xe897, QColor(0xFA, 0x38, 0x3E)};       // lock
-    case SettingsSection::privacy: return {0xe8e8, QColor(0x64, 0x74, 0x8B)};        // verified_user
+    case SettingsSection::printing: return {0xe8ad, "@accentText", "@accentSoft"};            // print
+    case SettingsSection::assistant: return {0xe029, "@accentText", "@accentSoft"};           // mic
+    case SettingsSection::permissions: return {0xe32a, "@authorized", "@authorizedSoft"};     // security
+    case SettingsSection::notifications: return {0xe7f4, "@warning", "@warningSoft"};         // notifications
+    case SettingsSection::appearance: return {0xe40a, "@pending", "@pendingSoft"};            // palette
+    case SettingsSection::locale: return {0xe894, "@authorized", "@authorizedSoft"};          // language
+    case SettingsSection::security: return {0xe897, "@refused", "@refusedSoft"};              // lock
+    case SettingsSection::privacy: return {0xe8e8, "@onSurfaceVariant", "@onSurfaceFaint"};   // verified_user
   }
-  return {};
+  return {0, "@onSurfaceVariant", "@onSurfaceFaint"};
 }
 
 // The permissions section: where the device's permissions are managed.
@@ -80,8 +82,8 @@ ExpandableSettingsTile::ExpandableSettingsTile(SettingsSection section, QWidget*
   icon->setFont(MaterialIcons::font(20));
   icon->setAlignment(Qt::AlignCenter);
   icon->setFixedSize(36, 36);
-  icon->setStyleSheet(
-      QStringLiteral("QLabel#SettingsMenuIcon { background: %1; color: white; border-radius: 10px; }").arg(look.color.name()));
+  AppTheme::setThemedStyleSheet(icon, QStringLiteral("QLabel#SettingsMenuIcon { background: %1; color: %2; border-radius: 10px; }")
+                                          .arg(QLatin1String(look.tint), QLatin1String(look.color)));
   row->addWidget(icon);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);
