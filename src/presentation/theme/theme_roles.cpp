@@ -122,6 +122,19 @@ QString roleName(ColorRole role) {
   return {};
 }
 
+ColorRole softRoleOf(ColorRole role) {
+  switch (role) {
+    case ColorRole::authorized: return ColorRole::authorizedSoft;
+    case ColorRole::refused: return ColorRole::refusedSoft;
+    case ColorRole::pending: return ColorRole::pendingSoft;
+    case ColorRole::warning: return ColorRole::warningSoft;
+    case ColorRole::error: return ColorRole::errorContainer;
+    case ColorRole::onSurface:
+    case ColorRole::onSurfaceVariant: return ColorRole::onSurfaceFaint;
+    default: return ColorRole::accentSoft;
+  }
+}
+
 QColor roleColor(ColorRole role, const AppThemeData& theme) {
   const ColorScheme& c = theme.scheme;
   const QColor accent = AppTheme::accent();

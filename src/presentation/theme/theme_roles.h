@@ -66,6 +66,10 @@ enum class ColorRole {
 
 // "@name" of a role, for a themed style sheet.
 QString roleName(ColorRole role);
+// The faint tint that carries text or an icon in `role` (a pill's or an icon
+// square's background): the state's own soft role, else the accent's or a
+// neutral one.
+ColorRole softRoleOf(ColorRole role);
 // The role's colour in `theme`.
 QColor roleColor(ColorRole role, const AppThemeData& theme);
 // `sheet` with every "@name" in the colours of `theme`.

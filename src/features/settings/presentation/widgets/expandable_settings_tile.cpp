@@ -5,6 +5,7 @@
 #include "features/settings/presentation/widgets/preference_settings_card.h"
 #include "features/settings/presentation/widgets/printing_settings_card.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/theme_roles.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QHBoxLayout>
@@ -19,22 +20,21 @@ namespace {
 // Each section's icon, in a colour role on its soft tint.
 struct SectionLook {
   char16_t icon;
-  const char* color;
-  const char* tint;
+  ColorRole color;
 };
 
 SectionLook lookOf(SettingsSection section) {
   switch (section) {
-    case SettingsSection::printing: return {0xe8ad, "@accentText", "@accentSoft"};            // print
-    case SettingsSection::assistant: return {0xe029, "@accentText", "@accentSoft"};           // mic
-    case SettingsSection::permissions: return {0xe32a, "@authorized", "@authorizedSoft"};     // security
-    case SettingsSection::notifications: return {0xe7f4, "@warning", "@warningSoft"};         // notifications
-    case SettingsSection::appearance: return {0xe40a, "@pending", "@pendingSoft"};            // palette
-    case SettingsSection::locale: return {0xe894, "@authorized", "@authorizedSoft"};          // language
-    case SettingsSection::security: return {0xe897, "@refused", "@refusedSoft"};              // lock
-    case SettingsSection::privacy: return {0xe8e8, "@onSurfaceVariant", "@onSurfaceFaint"};   // verified_user
+    case SettingsSection::printing: return {0xe8ad, ColorRole::accentText};            // print
+    case SettingsSection::assistant: return {0xe029, ColorRole::accentText};           // mic
+    case SettingsSection::permissions: return {0xe32a, ColorRole::authorized};         // security
+    case SettingsSection::notifications: return {0xe7f4, ColorRole::warning};          // notifications
+    case SettingsSection::appearance: return {0xe40a, ColorRole::pending};             // palette
+    case SettingsSection::locale: return {0xe894, ColorRole::authorized};              // language
+    case SettingsSection::security: return {0xe897, ColorRole::refused};               // lock
+    case SettingsSection::privacy: return {0xe8e8, ColorRole::onSurfaceVariant};       // verified_user
   }
-  return {0, "@onSurfaceVariant", "@onSurfaceFaint"};
+  return {0, ColorRole::onSurfaceVariant};
 }
 
 // The permissions section: where the device's permissions are managed.
@@ -83,7 +83,7 @@ ExpandableSettingsTile::ExpandableSettingsTile(SettingsSection section, QWidget*
   icon->setAlignment(Qt::AlignCenter);
   icon->setFixedSize(36, 36);
   AppTheme::setThemedStyleSheet(icon, QStringLiteral("QLabel#SettingsMenuIcon { background: %1; color: %2; border-radius: 10px; }")
-                                          .arg(QLatin1String(look.tint), QLatin1String(look.color)));
+                                          .arg(roleName(softRoleOf(look.color)), roleName(look.color)));
   row->addWidget(icon);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);

@@ -53,7 +53,7 @@ QWidget* progress(int completed, int total, double ratio, QWidget* parent) {
   auto* top = new QHBoxLayout;
   top->addWidget(CompanyUi::text(QStringLiteral("Progreso de configuración"), 14, 600, std::nullopt, box), 1);
   QLabel* count = CompanyUi::text(QString::number(completed) + QStringLiteral(" de ") + QString::number(total), 14, 600,
-                                  AppTheme::accent(), box);
+                                  ColorRole::accentText, box);
   count->setObjectName(QStringLiteral("ProgressCount"));
   top->addWidget(count);
   column->addLayout(top);

@@ -11,18 +11,7 @@ namespace tallora {
 
 namespace CompanyUi {
 
-QString tint(ColorRole color) {
-  switch (color) {
-    case ColorRole::authorized: return roleName(ColorRole::authorizedSoft);
-    case ColorRole::refused: return roleName(ColorRole::refusedSoft);
-    case ColorRole::pending: return roleName(ColorRole::pendingSoft);
-    case ColorRole::warning: return roleName(ColorRole::warningSoft);
-    case ColorRole::error: return roleName(ColorRole::errorContainer);
-    case ColorRole::onSurface:
-    case ColorRole::onSurfaceVariant: return roleName(ColorRole::onSurfaceFaint);
-    default: return roleName(ColorRole::accentSoft);
-  }
-}
+QString tint(ColorRole color) { return roleName(softRoleOf(color)); }
 
 QLabel* glyph(char16_t codePoint, int pixelSize, ColorRole color, QWidget* parent) {
   auto* label = new QLabel(MaterialIcons::glyph(codePoint), parent);
