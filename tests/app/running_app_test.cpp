@@ -2,21 +2,15 @@
 // driven by real input. Its root view sits inside the engine's view inside the
 // host's window, so a dialog (a window of its own) is outside the view that
 // holds the container.
+#include "running_app_fixture.h"
+
 #include "app/router/app_router.h"
 #include "core/auth/session_notifier.h"
 #include "core/providers/provider_scope.h"
 #include "features/analytics/presentation/widgets/analytics_content.h"
-#include "features/auth/presentation/pages/login_page.h"
-#include "features/auth/presentation/widgets/email_field.h"
-#include "features/auth/presentation/widgets/login_form.h"
-#include "features/auth/presentation/widgets/otp_form.h"
-#include "features/auth/presentation/widgets/otp_input.h"
-#include "features/auth/presentation/widgets/password_field.h"
-#include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/taxpayer/presentation/widgets/create_emission_point_form.h"
 #include "sandbox_api/company_routes.h"
 #include "sandbox_api/routes.h"
-#include "sandbox_api/sandbox_signin.h"
 #include "sandbox_api/taxpayer_routes.h"
 #include "support/sandbox_fixture.h"
 #include "support/screenshots.h"
@@ -24,7 +18,6 @@
 #include "support/wait_for.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -38,70 +31,7 @@
 namespace tallora::testing {
 namespace {
 
-using sandbox::SandboxCompany;
 using sandbox::SandboxTaxpayers;
-
-class RunningAppTest : public SandboxFixture {
- protected:
-  void SetUp() override {
-    SandboxFixture::SetUp();
-    // A configured company, so a sign-in ends on the dashboard.
-    auto* companies = SandboxTaxpayers::of(*sandbox);
-    const QString tenant = SandboxTaxpayers::kDemoTenantId;
-    companies->setTaxpayerField(tenant, QStringLiteral("hasSignature"), true);
-    companies->setTaxpayerField(tenant, QStringLiteral("hasLogo"), true);
-    companies->setTaxpayerField(tenant, QStringLiteral("configurate"), false);
-    started = std::make_unique<StartedMainApp>(sandbox->baseUrl());
-    ASSERT_TRUE(started->started);
-  }
-  void TearDown() override { started.reset(); }
-
-  App* app() const { return started->app(); }
-  QString location() const { return app()->router()->currentLocation(); }
-
-  template <class T>
-  T* findVisible(QWidget* root, const QString& name = QString()) const {
-    for (T* candidate : root->findChildren<T*>(name)) {
-      if (candidate->isVisible()) return candidate;
-    }
-    return nullptr;
-  }
-
-  // The login page as a user meets it: e-mail, password, Enter, the mailed code pasted.
-  void signIn() {
-    ASSERT_TRUE(waitFor([&] { return location() == "/onboarding" || location() == "/login"; }))
-        << location().toStdString();
-    if (location() == "/onboarding") {
-      auto* onboarding = app()->findChild<OnboardingPage*>();
-      ASSERT_TRUE(onboarding);
-      QTest::mouseClick(onboarding->haveAccountButton(), Qt::LeftButton);
-    }
-    ASSERT_TRUE(waitFor([&] { return findVisible<LoginPage>(app()) != nullptr; }));
-    auto* signin = sandbox::SandboxSignin::of(*sandbox);
-    LoginPage* login = findVisible<LoginPage>(app());
-    QTest::keyClicks(login->loginForm()->emailField()->input(), signin->demoUser().email);
-    QTest::keyClicks(login->loginForm()->passwordField()->input(), signin->demoUser().password);
-    QTest::keyClick(login->loginForm()->passwordField()->input(), Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return login->step() == AuthStep::otp; }));
-    QApplication::clipboard()->setText(signin->otpCode());
-    QTest::keyClick(login->otpForm()->input()->box(0), Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&] { return location() == "/dashboard"; })) << location().toStdString();
-  }
-
-  // The sidebar's entry, clicked.
-  void openFromSidebar(const QString& label) {
-    QWidget* tile = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-      for (QWidget* candidate : app()->findChildren<QWidget*>(QStringLiteral("SidebarNodeTile"))) {
-        if (candidate->isVisible() && candidate->accessibleName() == label) tile = candidate;
-      }
-      return tile != nullptr;
-    })) << label.toStdString();
-    QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
-  }
-
-  std::unique_ptr<StartedMainApp> started;
-};
 
 TEST_F(RunningAppTest, AnEmissionPointCreatedFromItsDialogAppearsInTheList) {
   signIn();

@@ -25,23 +25,28 @@ inline void saveShot(QWidget* widget, const QString& name) {
   saveShot(widget->grab().toImage(), name);
 }
 
-// Saves `widget` once it shows the end of its animations: two pictures taken
-// `gapMs` apart (longer than any animation on it) are the same, or after 3 s
-// regardless. Two pictures taken back to back can both come before an
-// animation's first step.
-inline void saveSettledShot(QWidget* widget, const QString& name, int gapMs = 250) {
-  if (shotsFolder().isEmpty()) return;
+// The picture of `widget` once it shows the end of its animations: two
+// pictures taken `gapMs` apart (longer than any animation on it) are the same,
+// or after `limitMs` regardless. Two pictures taken back to back can both come
+// before an animation's first step.
+inline QImage settledPicture(QWidget* widget, int gapMs = 250, int limitMs = 3000) {
   QImage last = widget->grab().toImage();
   (void)QTest::qWaitFor(
       [&] {
         QTest::qWait(gapMs);
-        const QImage now = widget->grab().toImage();
+        QImage now = widget->grab().toImage();
         const bool settled = now == last;
-        last = now;
+        last = std::move(now);
         return settled;
       },
-      3000);
-  saveShot(last, name);
+      limitMs);
+  return last;
+}
+
+// Saves `widget` once it shows the end of its animations.
+inline void saveSettledShot(QWidget* widget, const QString& name, int gapMs = 250) {
+  if (shotsFolder().isEmpty()) return;
+  saveShot(settledPicture(widget, gapMs), name);
 }
 
 }  // namespace tallora::testing

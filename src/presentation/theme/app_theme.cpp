@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_style.h"
 #include "presentation/theme/colors.h"
+#include "presentation/theme/theme_roles.h"
 #include "presentation/widgets/app_input_filter.h"
 
 #include <QApplication>
@@ -15,14 +16,8 @@
 namespace tallora {
 namespace {
 
-QString css(const QColor& color) {
-  return color.alpha() == 255 ? color.name(QColor::HexRgb)
-                              : QStringLiteral("rgba(%1, %2, %3, %4)")
-                                    .arg(color.red())
-                                    .arg(color.green())
-                                    .arg(color.blue())
-                                    .arg(color.alpha());
-}
+// Set on every root a theme was applied to: whether it shows the dark one.
+constexpr const char* kThemeProperty = "talloraThemeDark";
 
 QPalette paletteOf(const AppThemeData& theme) {
   const ColorScheme& c = theme.scheme;
@@ -58,7 +53,7 @@ QWidget { color: @onSurface; }
 QToolTip { background: @inverseSurface; color: @onInverseSurface; border: none; border-radius: 4px; padding: 4px 8px; }
 
 QPushButton[variant="filled"] {
-  background: @accent; color: #FFFFFF; border: none; border-radius: 20px;
+  background: @accent; color: @onAccent; border: none; border-radius: 20px;
   padding: 10px 24px; font-weight: 600; min-height: 20px;
 }
 QPushButton[variant="filled"]:hover { background: @accentHover; }
@@ -71,10 +66,17 @@ QLabel[textRole="title"] { color: @onSurface; font-size: 20px; font-weight: 600;
 QLabel[textRole="headline"] { color: @onSurface; font-size: 40px; font-weight: 700; }
 QLabel[textRole="muted"] { color: @onSurfaceVariant; font-size: 14px; }
 QLabel[textRole="pill"] {
-  color: @accent; background: @accentSoft; border-radius: 12px; padding: 4px 12px; font-weight: 600;
+  color: @accentText; background: @accentSoft; border-radius: 12px; padding: 4px 12px; font-weight: 600;
 }
-QLabel[textRole="iconTile"] { color: @accent; background: @accentSoft; border-radius: 16px; }
+QLabel[textRole="iconTile"] { color: @accentText; background: @accentSoft; border-radius: 16px; }
 QLabel[textRole="icon"] { color: @onSurfaceVariant; }
+QLabel[textRole="accentIcon"] { color: @accentText; }
+QLabel[textRole="accent"] { color: @accentText; }
+QLabel[textRole="error"] { color: @error; }
+QLabel[textRole="authorized"] { color: @authorized; }
+QLabel[textRole="refused"] { color: @refused; }
+QLabel[textRole="pending"] { color: @pending; }
+QLabel[textRole="warning"] { color: @warning; }
 
 QFrame#AppToastContent { background: @toastBackground; border: 1px solid @toastOutline; border-radius: 8px; }
 QFrame#AppToastContent QLabel { color: @toastText; background: transparent; border: none; }
@@ -82,7 +84,7 @@ QFrame#AppToastContent QToolButton { background: transparent; border: none; }
 
 tallora--DesktopTableSearchField {
   background: @surfaceLow; color: @onSurface; border: 1px solid @outlineVariant; border-radius: 10px;
-  padding: 6px 6px; min-height: 24px; selection-background-color: @accent; selection-color: #FFFFFF;
+  padding: 6px 6px; min-height: 24px; selection-background-color: @accent; selection-color: @onAccent;
 }
 tallora--DesktopTableSearchField:focus { border: 1px solid @accent; }
 tallora--DesktopTableSearchField:disabled { color: @onSurfaceDisabled; }
@@ -90,7 +92,7 @@ tallora--DesktopTableSearchField:disabled { color: @onSurfaceDisabled; }
 QLabel[textRole="fieldLabel"] { color: @onSurfaceVariant; font-size: 13px; font-weight: 600; }
 QLineEdit#ProductFormFieldEdit, QPlainTextEdit#ProductFormFieldEdit, QComboBox#ProductFormDropdownBox {
   background: @fieldFill; color: @onSurface; border: 1px solid @outlineVariant; border-radius: 12px;
-  padding: 8px 12px; selection-background-color: @accent; selection-color: #FFFFFF;
+  padding: 8px 12px; selection-background-color: @accent; selection-color: @onAccent;
 }
 QLineEdit#ProductFormFieldEdit:focus, QPlainTextEdit#ProductFormFieldEdit:focus, QComboBox#ProductFormDropdownBox:focus { border: 2px solid @accent; }
 QComboBox#ProductFormDropdownBox::drop-down { border: none; width: 28px; }
@@ -100,29 +102,29 @@ QLineEdit#ProductFormFieldEdit[hasError="true"]:focus, QPlainTextEdit#ProductFor
 QLineEdit#ProductFormFieldEdit:disabled, QComboBox#ProductFormDropdownBox:disabled { border: 1px solid @onSurfaceFaint; }
 QLabel#ProductFormFieldMessage { color: @error; font-size: 12px; }
 QPushButton[variant="text"] {
-  background: transparent; color: @accent; border: none; border-radius: 20px; padding: 10px 18px; font-weight: 600;
+  background: transparent; color: @accentText; border: none; border-radius: 20px; padding: 10px 18px; font-weight: 600;
 }
 QPushButton[variant="text"]:hover { background: @accentFaint; }
 QPushButton[variant="text"]:disabled { color: @onSurfaceDisabled; }
 QPushButton[variant="tonal"] {
-  background: @accentSoft; color: @accent; border: none; border-radius: 20px; padding: 10px 20px; font-weight: 600;
+  background: @accentSoft; color: @accentText; border: none; border-radius: 20px; padding: 10px 20px; font-weight: 600;
 }
 QPushButton[variant="tonal"]:disabled { background: @onSurfaceFaint; color: @onSurfaceDisabled; }
 QPushButton[variant="outlined"] {
-  background: transparent; color: @accent; border: 1px solid @outlineVariant; border-radius: 16px;
+  background: transparent; color: @accentText; border: 1px solid @outlineVariant; border-radius: 16px;
   padding: 10px 20px; font-weight: 600;
 }
 QPushButton[variant="outlined"]:hover { background: @accentFaint; }
 QPushButton[variant="outlined"]:disabled { color: @onSurfaceDisabled; border-color: @onSurfaceFaint; }
 QPushButton[variant="danger"] {
-  background: #FA383E; color: #FFFFFF; border: none; border-radius: 20px; padding: 10px 22px; font-weight: 600;
+  background: @danger; color: @onAccent; border: none; border-radius: 20px; padding: 10px 22px; font-weight: 600;
 }
 QPushButton[variant="danger"]:disabled { background: @onSurfaceFaint; color: @onSurfaceDisabled; }
 QToolButton[variant="icon"] { background: transparent; border: none; border-radius: 18px; padding: 6px; }
 QToolButton[variant="icon"]:hover { background: @onSurfaceFaint; }
 QFrame[errorCard="true"] { background: @errorContainer; border-radius: 12px; }
 QFrame[errorCard="true"] QLabel { color: @onErrorContainer; background: transparent; }
-QFrame[warningCard="true"] { background: rgba(217, 119, 6, 30); border-radius: 12px; }
+QFrame[warningCard="true"] { background: @warningSoft; border-radius: 12px; }
 QFrame[outlinedBox="true"] { border: 1px solid @outlineVariant; border-radius: 14px; background: transparent; }
 QFrame#AppDialogPanel { background: @surfaceLowest; border-radius: 20px; }
 
@@ -139,48 +141,6 @@ QScrollArea { background: transparent; border: none; }
 QScrollArea > QWidget > QWidget { background: transparent; }
 )");
   return AppTheme::resolveStyleSheet(sheet, theme);
-}
-
-// Every "@name" colour the style sheets use.
-QList<std::pair<QString, QColor>> colourNames(const AppThemeData& theme) {
-  const ColorScheme& c = theme.scheme;
-  const QColor accent = AppTheme::accent();
-  QList<std::pair<QString, QColor>> colours = {
-      {QStringLiteral("@accentPressed"), accent.darker(120)},
-      {QStringLiteral("@accentHover"), accent.lighter(112)},
-      {QStringLiteral("@accentSoft"), withAlpha(accent, 0.12)},
-      {QStringLiteral("@accentFaint"), withAlpha(accent, 0.06)},
-      {QStringLiteral("@accent"), accent},
-      {QStringLiteral("@errorContainer"), c.errorContainer},
-      {QStringLiteral("@onErrorContainer"), c.onErrorContainer},
-      {QStringLiteral("@error"), c.error},
-      {QStringLiteral("@onError"), c.onError},
-      {QStringLiteral("@fieldFill"), theme.dark ? c.surfaceContainerHigh : c.surfaceContainerLowest},
-      {QStringLiteral("@onSurfaceVariant"), c.onSurfaceVariant},
-      {QStringLiteral("@onSurfaceDisabled"), withAlpha(c.onSurface, 0.38)},
-      {QStringLiteral("@onSurfaceFaint"), withAlpha(c.onSurface, 0.12)},
-      {QStringLiteral("@onSurface"), c.onSurface},
-      {QStringLiteral("@surfaceLowest"), c.surfaceContainerLowest},
-      {QStringLiteral("@surfaceLow"), c.surfaceContainerLow},
-      {QStringLiteral("@surfaceHighest"), c.surfaceContainerHighest},
-      {QStringLiteral("@surface"), c.surfaceContainerHigh},
-      {QStringLiteral("@outlineVariant"), c.outlineVariant},
-      {QStringLiteral("@outline"), c.outline},
-      {QStringLiteral("@inverseSurface"), c.inverseSurface},
-      {QStringLiteral("@onInverseSurface"), c.onInverseSurface},
-      {QStringLiteral("@divider"), theme.divider},
-      {QStringLiteral("@pageBackground"), theme.pageBackground},
-      {QStringLiteral("@scrollThumb"), withAlpha(c.onSurfaceVariant, 0.45)},
-      {QStringLiteral("@toastBackground"), theme.toast.background},
-      {QStringLiteral("@toastOutline"), theme.toast.outline},
-      {QStringLiteral("@toastText"), theme.toast.text},
-      {QStringLiteral("@cardBorder"), theme.dark ? c.outlineVariant : theme.divider},
-      {QStringLiteral("@barrier"), QColor(0, 0, 0, 82)},
-  };
-  // Longer names first, so "@accent" never eats the start of "@accentSoft".
-  std::stable_sort(colours.begin(), colours.end(),
-                   [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
-  return colours;
 }
 
 AppThemeData build(bool dark) {
@@ -228,21 +188,8 @@ bool AppTheme::systemPrefersDark() {
   return system.color(QPalette::Window).lightness() < system.color(QPalette::WindowText).lightness();
 }
 
-void AppTheme::apply(QWidget* root, const AppThemeData& theme) {
-  AppStyle::install();
-  AppInputFilter::install();
-  // A styled widget puts back the palette it had when its first sheet came
-  // whenever the sheet changes: the palette goes after the sheet, or a theme
-  // switched at run time would keep the first theme's colours.
-  root->setStyleSheet(theme.styleSheet);
-  root->setPalette(theme.palette);
-  root->setAutoFillBackground(true);
-  QToolTip::setPalette(theme.palette);
-}
-
 QString AppTheme::resolveStyleSheet(QString sheet, const AppThemeData& theme) {
-  for (const auto& [name, colour] : colourNames(theme)) sheet.replace(name, css(colour));
-  return sheet;
+  return resolveRoleNames(std::move(sheet), theme);
 }
 
 namespace {
@@ -263,6 +210,8 @@ class ThemedStyleSheet : public QObject {
     apply();
   }
 
+  void refresh() { apply(); }
+
   bool eventFilter(QObject*, QEvent* event) override {
     const QEvent::Type type = event->type();
     if (type == QEvent::PaletteChange || type == QEvent::ParentChange || type == QEvent::Show) apply();
@@ -270,11 +219,9 @@ class ThemedStyleSheet : public QObject {
   }
 
  private:
-  // The window tells the theme: a widget's own style sheet may change its own
-  // palette while it is applied, the window's stays as the theme set it.
   void apply() {
     if (applying_) return;
-    const AppThemeData& theme = AppTheme::themeOf(widget_->window());
+    const AppThemeData& theme = AppTheme::themeOf(widget_);
     if (dark_ == theme.dark) return;
     dark_ = theme.dark;
     applying_ = true;
@@ -290,6 +237,31 @@ class ThemedStyleSheet : public QObject {
 
 }  // namespace
 
+namespace {
+const AppThemeData* currentTheme = nullptr;
+}  // namespace
+
+const AppThemeData& AppTheme::current() { return currentTheme ? *currentTheme : light(); }
+
+void AppTheme::apply(QWidget* root, const AppThemeData& theme) {
+  currentTheme = &theme;
+  AppStyle::install();
+  AppInputFilter::install();
+  // A styled widget puts back the palette it had when its first sheet came
+  // whenever the sheet changes: the palette goes after the sheet, or a theme
+  // switched at run time would keep the first theme's colours.
+  root->setProperty(kThemeProperty, theme.dark);
+  root->setStyleSheet(theme.styleSheet);
+  root->setPalette(theme.palette);
+  root->setAutoFillBackground(true);
+  QToolTip::setPalette(theme.palette);
+  // Screen parts with sheets of their own follow at once, whether or not a
+  // palette change reaches them through their own sheets.
+  for (QObject* keeper : root->findChildren<QObject*>(QLatin1String(ThemedStyleSheet::kName))) {
+    static_cast<ThemedStyleSheet*>(keeper)->refresh();
+  }
+}
+
 void AppTheme::setThemedStyleSheet(QWidget* widget, const QString& sheet) {
   auto* keeper = static_cast<ThemedStyleSheet*>(
       widget->findChild<QObject*>(QLatin1String(ThemedStyleSheet::kName), Qt::FindDirectChildrenOnly));
@@ -297,9 +269,15 @@ void AppTheme::setThemedStyleSheet(QWidget* widget, const QString& sheet) {
   keeper->setSheet(sheet);
 }
 
-// The text colour decides: the themes' style sheet sets it on every widget,
-// while a styled widget's window colour may stay the style's default.
+// The nearest root a theme was applied to decides (a dialog's parent chain
+// leads to it too). A widget's own style sheet may change its own palette, and
+// the top-level window around the app's root may never be themed. Outside any
+// themed root the text colour tells: light text, dark theme.
 const AppThemeData& AppTheme::themeOf(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    const QVariant dark = w->property(kThemeProperty);
+    if (dark.isValid()) return dark.toBool() ? AppTheme::dark() : AppTheme::light();
+  }
   const bool dark = widget->palette().color(QPalette::WindowText).lightness() > 127;
   return dark ? AppTheme::dark() : AppTheme::light();
 }

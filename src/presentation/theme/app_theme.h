@@ -51,14 +51,17 @@ class AppTheme {
   // Gives a window's root widget the theme's palette and style sheet.
   static void apply(QWidget* root, const AppThemeData& theme);
 
-  // A style sheet written with "@name" colours (@accent, @onSurface, @outline,
-  // …) in the colours of `theme`; every screen part uses the same names.
+  // A style sheet written with "@name" colours (the roles of theme_roles.h:
+  // @accent, @onSurface, @authorized, …) in the colours of `theme`.
   static QString resolveStyleSheet(QString sheet, const AppThemeData& theme);
   // Gives `widget` a style sheet written with "@name" colours in the theme it
   // shows, and resolves it again whenever it comes to show the other theme: a
   // widget built before it joins its window reads the default palette first.
   // A later call replaces the sheet.
   static void setThemedStyleSheet(QWidget* widget, const QString& sheet);
+  // The theme last applied to a window: what icons drawn by role show (every
+  // window of the app shows the same theme).
+  static const AppThemeData& current();
   // The theme a widget shows: dark when its text is light.
   static const AppThemeData& themeOf(const QWidget* widget);
 };

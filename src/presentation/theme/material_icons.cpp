@@ -1,10 +1,13 @@
 #include "presentation/theme/material_icons.h"
 
 #include "core/logging/debug_console.h"
+#include "presentation/theme/app_theme.h"
 
 #include <QFontDatabase>
 #include <QIconEngine>
 #include <QPainter>
+
+#include <optional>
 
 namespace tallora {
 namespace {
@@ -16,9 +19,10 @@ const QString kFontPath =
 class GlyphIconEngine : public QIconEngine {
  public:
   GlyphIconEngine(char16_t codePoint, QColor color) : codePoint_(codePoint), color_(std::move(color)) {}
+  GlyphIconEngine(char16_t codePoint, ColorRole role) : codePoint_(codePoint), role_(role) {}
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-    QColor color = color_;
+    QColor color = role_ ? roleColor(*role_, AppTheme::current()) : color_;
     if (mode == QIcon::Disabled) color.setAlphaF(color.alphaF() * 0.38f);
     MaterialIcons::paint(*painter, rect, codePoint_, color);
   }
@@ -31,11 +35,12 @@ class GlyphIconEngine : public QIconEngine {
     return pixmap;
   }
 
-  QIconEngine* clone() const override { return new GlyphIconEngine(codePoint_, color_); }
+  QIconEngine* clone() const override { return new GlyphIconEngine(*this); }
 
  private:
   char16_t codePoint_;
   QColor color_;
+  std::optional<ColorRole> role_;
 };
 
 }  // namespace
@@ -63,6 +68,8 @@ QFont MaterialIcons::font(int pixelSize) {
 QIcon MaterialIcons::icon(char16_t codePoint, const QColor& color) {
   return QIcon(new GlyphIconEngine(codePoint, color));
 }
+
+QIcon MaterialIcons::icon(char16_t codePoint, ColorRole role) { return QIcon(new GlyphIconEngine(codePoint, role)); }
 
 void MaterialIcons::paint(QPainter& painter, const QRectF& rect, char16_t codePoint, const QColor& color) {
   painter.save();

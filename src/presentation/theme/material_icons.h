@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/theme/theme_roles.h"
+
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -129,6 +131,8 @@ class MaterialIcons {
 
   // An icon that draws the glyph in `color` (faded when disabled).
   static QIcon icon(char16_t codePoint, const QColor& color);
+  // An icon in the colour of `role` in the theme on screen when it is drawn.
+  static QIcon icon(char16_t codePoint, ColorRole role);
   static void paint(QPainter& painter, const QRectF& rect, char16_t codePoint, const QColor& color);
 };
 

@@ -17,7 +17,7 @@ QWidget* emptyBlock(QWidget* parent) {
   auto* column = new QVBoxLayout(block);
   column->setAlignment(Qt::AlignCenter);
   column->setSpacing(6);
-  column->addWidget(AnalyticsUi::icon(AnalyticsUi::kStatistics, 38, QColor(0x9E, 0x9E, 0x9E), block), 0, Qt::AlignHCenter);
+  column->addWidget(AnalyticsUi::icon(AnalyticsUi::kStatistics, 38, ColorRole::onSurfaceVariant, block), 0, Qt::AlignHCenter);
   column->addWidget(AnalyticsUi::text(QStringLiteral("Aún no hay datos para mostrar"), 14, QFont::Bold, false, block), 0,
                     Qt::AlignHCenter);
   column->addWidget(AnalyticsUi::text(QStringLiteral("Los resultados aparecerán con la primera venta."), 11,

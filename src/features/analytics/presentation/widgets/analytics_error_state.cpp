@@ -1,6 +1,7 @@
 #include "features/analytics/presentation/widgets/analytics_error_state.h"
 
 #include "features/analytics/presentation/widgets/analytics_ui.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/widgets/centred_wrapped_text.h"
 
 #include <QHBoxLayout>
@@ -16,7 +17,7 @@ AnalyticsErrorState::AnalyticsErrorState(std::function<void()> onRetry, QWidget*
   column->setContentsMargins(24, 80, 24, 24);
   column->setSpacing(12);
   column->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-  column->addWidget(AnalyticsUi::icon(AnalyticsUi::kCloudOff, 50, QColor(0x9E, 0x9E, 0x9E), this), 0, Qt::AlignHCenter);
+  column->addWidget(AnalyticsUi::icon(AnalyticsUi::kCloudOff, 50, ColorRole::onSurfaceVariant, this), 0, Qt::AlignHCenter);
   column->addWidget(AnalyticsUi::text(QStringLiteral("No pudimos cargar las analíticas"), 18, QFont::ExtraBold, false, this),
                     0, Qt::AlignHCenter);
   description_->setAlignment(Qt::AlignCenter);
@@ -32,9 +33,9 @@ AnalyticsErrorState::AnalyticsErrorState(std::function<void()> onRetry, QWidget*
   auto* inside = new QHBoxLayout(retry);
   inside->setContentsMargins(18, 0, 18, 0);
   inside->setSpacing(8);
-  inside->addWidget(AnalyticsUi::icon(AnalyticsUi::kRefresh, 18, Qt::white, retry));
+  inside->addWidget(AnalyticsUi::icon(AnalyticsUi::kRefresh, 18, ColorRole::onAccent, retry));
   QLabel* label = AnalyticsUi::text(QStringLiteral("Reintentar"), 14, QFont::DemiBold, false, retry);
-  label->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"));
+  AppTheme::setThemedStyleSheet(label, QStringLiteral("QLabel { color: @onAccent; background: transparent; }"));
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   inside->addWidget(label);
   retry->setMinimumSize(inside->sizeHint().width(), 40);

@@ -2,6 +2,7 @@
 
 #include "features/analytics/application/analytics_format.h"
 #include "features/analytics/presentation/widgets/analytics_ui.h"
+#include "presentation/theme/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,20 +12,18 @@ namespace tallora {
 
 AnalyticsInlineError::AnalyticsInlineError(std::function<void()> onRetry, QWidget* parent)
     : QFrame(parent), text_(new QLabel(this)) {
-  const QColor red = AnalyticsUi::colour(AnalyticsFormat::kRejectedColour);
   setObjectName(QStringLiteral("AnalyticsInlineError"));
-  setStyleSheet(QStringLiteral("QFrame#AnalyticsInlineError { background: %1; border-radius: 10px; }")
-                    .arg(AnalyticsUi::withAlpha(red, 0.08).name(QColor::HexArgb)));
+  AppTheme::setThemedStyleSheet(this, QStringLiteral("QFrame#AnalyticsInlineError { background: @refusedSoft; border-radius: 10px; }"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(12, 8, 8, 8);
   row->setSpacing(8);
-  row->addWidget(AnalyticsUi::icon(AnalyticsUi::kError, 16, red, this));
+  row->addWidget(AnalyticsUi::icon(AnalyticsUi::kError, 16, ColorRole::refused, this));
   text_->setTextFormat(Qt::PlainText);
   text_->setWordWrap(true);
   QFont font = text_->font();
   font.setPixelSize(11);
   text_->setFont(font);
-  text_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(red.name()));
+  AppTheme::setThemedStyleSheet(text_, QStringLiteral("QLabel { color: @refused; background: transparent; }"));
   text_->setMaximumHeight(text_->fontMetrics().lineSpacing() * 2 + 2);
   row->addWidget(text_, 1);
   auto* retry = new QPushButton(QStringLiteral("Reintentar"), this);

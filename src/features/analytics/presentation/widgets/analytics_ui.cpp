@@ -38,11 +38,11 @@ QLabel* AnalyticsUi::text(const QString& text, int pixelSize, int weight, bool m
   return label;
 }
 
-QLabel* AnalyticsUi::icon(char16_t glyph, int pixelSize, const QColor& colour, QWidget* parent) {
+QLabel* AnalyticsUi::icon(char16_t glyph, int pixelSize, ColorRole role, QWidget* parent) {
   auto* label = new QLabel(MaterialIcons::glyph(glyph), parent);
   label->setFont(MaterialIcons::font(pixelSize));
-  label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; border: none; }")
-                           .arg(colour.name(QColor::HexArgb)));
+  AppTheme::setThemedStyleSheet(
+      label, QStringLiteral("QLabel { color: %1; background: transparent; border: none; }").arg(roleName(role)));
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
 }

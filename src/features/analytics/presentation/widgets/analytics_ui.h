@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/theme/theme_roles.h"
+
 #include <QColor>
 #include <QString>
 
@@ -42,8 +44,8 @@ class AnalyticsUi {
 
   // A plain-text label; `muted` in the secondary text colour.
   static QLabel* text(const QString& text, int pixelSize, int weight, bool muted = false, QWidget* parent = nullptr);
-  // An icon glyph of `pixelSize` in `colour`.
-  static QLabel* icon(char16_t glyph, int pixelSize, const QColor& colour, QWidget* parent = nullptr);
+  // An icon glyph of `pixelSize` in the colour of `role`.
+  static QLabel* icon(char16_t glyph, int pixelSize, ColorRole role, QWidget* parent = nullptr);
 };
 
 }  // namespace tallora

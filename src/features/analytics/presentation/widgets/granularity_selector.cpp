@@ -37,7 +37,7 @@ GranularitySelector::GranularitySelector(std::function<void(Granularity)> onChoo
     // The glyph and the label side by side: the icon font draws only the first.
     auto* inner = new QHBoxLayout(button);
     inner->setSpacing(6);
-    QLabel* icon = AnalyticsUi::icon(segment.icon, 16, QColor(), button);
+    QLabel* icon = AnalyticsUi::icon(segment.icon, 16, ColorRole::onSurface, button);
     icon->setObjectName(QStringLiteral("segmentIcon"));
     icon->setStyleSheet(QString());
     icon->setProperty("analyticsText", "plain");

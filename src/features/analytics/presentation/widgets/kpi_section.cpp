@@ -2,6 +2,7 @@
 
 #include "features/analytics/application/analytics_format.h"
 #include "features/analytics/presentation/widgets/analytics_ui.h"
+#include "presentation/theme/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,8 @@ namespace {
 
 const std::array<char16_t, 4> kIcons{AnalyticsUi::kTrendingUp, AnalyticsUi::kReceipt, AnalyticsUi::kPeople,
                                      AnalyticsUi::kPayments};
+const std::array<ColorRole, 4> kIconRoles{ColorRole::accentText, ColorRole::authorized, ColorRole::pending,
+                                          ColorRole::warning};
 
 // One card's surface, as the card frame paints it.
 class KpiCard : public QWidget {
@@ -46,12 +49,12 @@ KpiSection::KpiSection(QWidget* parent)
     column->setSpacing(2);
     auto* head = new QHBoxLayout();
     head->setSpacing(8);
-    const QColor accent = AnalyticsUi::colour(AnalyticsFormat::paletteColour(data.at(i).paletteIndex));
-    QLabel* icon = AnalyticsUi::icon(kIcons.at(i), 19, accent, frame);
+    const ColorRole role = kIconRoles.at(i);
+    QLabel* icon = AnalyticsUi::icon(kIcons.at(i), 19, role, frame);
     icon->setFixedSize(32, 32);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; }")
-                            .arg(accent.name(), AnalyticsUi::withAlpha(accent, 0.14).name(QColor::HexArgb)));
+    AppTheme::setThemedStyleSheet(icon, QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; }")
+                                            .arg(roleName(role), roleName(softRoleOf(role))));
     QLabel* label = AnalyticsUi::text(QString(), 12, QFont::DemiBold, true, frame);
     label->setWordWrap(true);
     label->setMaximumHeight(32);

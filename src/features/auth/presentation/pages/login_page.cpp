@@ -127,7 +127,7 @@ LoginPage::LoginPage(bool addAccountMode, Clock& clock, QWidget* parent)
   loginColumn->addWidget(endNotice_);
   chooser_ = new AccountChooser(loginStep_);
   loginColumn->addWidget(chooser_);
-  backToAccounts_ = new QPushButton(MaterialIcons::icon(MaterialIcons::arrowBack, AppTheme::accent()),
+  backToAccounts_ = new QPushButton(MaterialIcons::icon(MaterialIcons::arrowBack, ColorRole::accentText),
                                     QStringLiteral("Volver a mis cuentas"), loginStep_);
   backToAccounts_->setObjectName(QStringLiteral("BackToAccountsButton"));
   backToAccounts_->setProperty("variant", "text");

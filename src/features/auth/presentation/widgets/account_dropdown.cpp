@@ -298,7 +298,7 @@ QWidget* AccountDropdown::buildActionBar() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   const auto action = [bar](const QString& label, char16_t glyph, const char* side) {
-    auto* button = new QPushButton(MaterialIcons::icon(glyph, AppTheme::accent()), label, bar);
+    auto* button = new QPushButton(MaterialIcons::icon(glyph, ColorRole::accentText), label, bar);
     button->setObjectName(QStringLiteral("AccountAction"));
     button->setProperty("side", side);
     button->setIconSize(QSize(20, 20));

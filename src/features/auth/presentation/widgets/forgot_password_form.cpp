@@ -28,7 +28,7 @@ ForgotPasswordForm::ForgotPasswordForm(const QString& email, Send send, std::fun
       email_(new AppTextField(QStringLiteral("Correo electrónico"), MaterialIcons::mail, this)),
       send_(new QPushButton(QStringLiteral("Enviar enlace"), this)),
       ring_(new ProgressRing(18, Qt::white, send_)),
-      back_(new QPushButton(MaterialIcons::icon(MaterialIcons::arrowBack, AppTheme::accent()),
+      back_(new QPushButton(MaterialIcons::icon(MaterialIcons::arrowBack, ColorRole::accentText),
                             QStringLiteral("Volver a iniciar sesión"), this)) {
   setObjectName(QStringLiteral("ForgotPasswordForm"));
   auto* column = new QVBoxLayout(this);

@@ -38,7 +38,7 @@ OtpForm::OtpForm(AuthUser user, std::shared_ptr<AuthProvider> auth, Callbacks ca
       lastState_(auth_->state()),
       input_(new OtpInput(clock, this)),
       resend_(new ResendCodeButton([this] { return resend(); }, kResendCountdown, clock, this)),
-      back_(new QPushButton(MaterialIcons::icon(MaterialIcons::arrowBack, AppTheme::accent()),
+      back_(new QPushButton(MaterialIcons::icon(MaterialIcons::arrowBack, ColorRole::accentText),
                             QStringLiteral("Volver"), this)) {
   setObjectName(QStringLiteral("OtpForm"));
   auto* column = new QVBoxLayout(this);

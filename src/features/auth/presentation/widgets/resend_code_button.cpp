@@ -118,7 +118,7 @@ void ResendCodeButton::refresh() {
   button_->setVisible(!counting);
   button_->setEnabled(!resending_ && shown_);
   button_->setText(resending_ ? QStringLiteral("Reenviando...") : QStringLiteral("Reenviar código"));
-  button_->setIcon(resending_ ? QIcon() : MaterialIcons::icon(MaterialIcons::refresh, AppTheme::accent()));
+  button_->setIcon(resending_ ? QIcon() : MaterialIcons::icon(MaterialIcons::refresh, ColorRole::accentText));
   button_->setStyleSheet(resending_ ? QStringLiteral("padding-left: 36px;") : QString());
   ring_->setVisible(resending_);
   ring_->move(12, (button_->sizeHint().height() - ring_->height()) / 2);

@@ -85,12 +85,11 @@ void CapabilityFeaturesPanel::rebuild(const CapabilityProfileState& state) {
   } else {
     const QString count = QString::number(granted.size());
     const auto& code = state.profile->businessTypeCode;
-    QLabel* badge = CompanyUi::text(count, 13, 700, Qt::white);
+    QLabel* badge = CompanyUi::text(count, 13, 700, ColorRole::onAccent);
     badge->setObjectName(QStringLiteral("FeaturesCountBadge"));
     badge->setAlignment(Qt::AlignCenter);
     badge->setMinimumWidth(30);
-    badge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 11px; padding: 3px 8px;")
-                             .arg(AppTheme::accent().name()));
+    AppTheme::setThemedStyleSheet(badge, QStringLiteral("background: @accent; color: @onAccent; border-radius: 11px; padding: 3px 8px;"));
     const bool hasCode = code.has_value();
     auto* plan = new TaxpayerCompanyTile(
         CompanyGlyphs::plan, CompanyColors::blue, hasCode ? businessTypeLabel(*code) : QStringLiteral("Acceso completo"),

@@ -3,7 +3,8 @@
 #include "core/providers/provider_subscription.h"
 #include "features/capabilities/presentation/state/capability_profile_state.h"
 
-#include <QColor>
+#include "presentation/theme/theme_roles.h"
+
 #include <QWidget>
 
 #include <vector>
@@ -13,7 +14,7 @@ namespace tallora {
 // How a module is shown: its glyph, colour and Spanish label.
 struct CapabilityModuleStyle {
   char16_t icon;
-  QColor color;
+  ColorRole color;
   QString label;
 
   static CapabilityModuleStyle of(const QString& module);

@@ -98,7 +98,7 @@ CategoriesPage::CategoriesPage(QWidget* parent)
     button->setObjectName(QStringLiteral("CategoriesNarrowCreate"));
     button->setProperty("variant", "icon");
     button->setToolTip(QStringLiteral("Nueva categoría"));
-    button->setIcon(MaterialIcons::icon(MaterialIcons::add, AppTheme::accent()));
+    button->setIcon(MaterialIcons::icon(MaterialIcons::add, ColorRole::accentText));
     button->setIconSize(QSize(22, 22));
     button->setEnabled(!isBusy());
     connect(button, &QToolButton::clicked, this, &CategoriesPage::createCategory);

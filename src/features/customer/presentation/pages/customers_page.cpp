@@ -100,7 +100,7 @@ CustomersPage::CustomersPage(QWidget* parent)
   errorMessage_->setAlignment(Qt::AlignCenter);
   auto* retry = new QPushButton(QStringLiteral("Reintentar"), error);
   retry->setProperty("variant", "tonal");
-  retry->setIcon(MaterialIcons::icon(MaterialIcons::refresh, AppTheme::accent()));
+  retry->setIcon(MaterialIcons::icon(MaterialIcons::refresh, ColorRole::accentText));
   errorColumn->addWidget(errorTitle, 0, Qt::AlignHCenter);
   errorColumn->addWidget(errorMessage_);
   errorColumn->addWidget(retry, 0, Qt::AlignHCenter);

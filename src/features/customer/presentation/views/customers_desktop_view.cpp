@@ -204,7 +204,7 @@ void CustomersDesktopView::render() {
   for (int row = 0; row < state.customers.size(); ++row) {
     const Customer& customer = state.customers[row];
     auto* name = new QTableWidgetItem(
-        MaterialIcons::icon(customer.isFinalConsumer() ? MaterialIcons::groups : MaterialIcons::person, AppTheme::accent()),
+        MaterialIcons::icon(customer.isFinalConsumer() ? MaterialIcons::groups : MaterialIcons::person, ColorRole::accentText),
         customer.name);
     QFont bold = name->font();
     bold.setWeight(QFont::DemiBold);

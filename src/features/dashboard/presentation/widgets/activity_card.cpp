@@ -15,8 +15,8 @@
 namespace tallora {
 namespace {
 
-const QColor kInvoiceColor(0x08, 0x66, 0xFF);
-const QColor kMovementColor(0x16, 0xA3, 0x4A);
+constexpr ColorRole kInvoiceColor = ColorRole::accentText;
+constexpr ColorRole kMovementColor = ColorRole::authorized;
 // Dividers between rows start under the row texts.
 constexpr int kRowTextIndent = 16 + 40 + 12;
 
@@ -55,7 +55,7 @@ ActivityCard::ActivityCard(const DashboardData& data, bool narrow, QWidget* pare
   auto* header = new QHBoxLayout;
   header->setContentsMargins(16, 10, 10, 10);
   header->setSpacing(10);
-  header->addWidget(DashboardUi::iconSquare(MaterialIcons::history, QColor(0x64, 0x74, 0x8B), 36, card));
+  header->addWidget(DashboardUi::iconSquare(MaterialIcons::history, ColorRole::onSurfaceVariant, 36, card));
   auto* titles = new QVBoxLayout;
   titles->setSpacing(1);
   titles->addWidget(DashboardUi::text(QStringLiteral("Actividad reciente"), 15, QFont::Bold, false, card));
@@ -67,14 +67,14 @@ ActivityCard::ActivityCard(const DashboardData& data, bool narrow, QWidget* pare
   if (narrow) {
     auto* button = new QToolButton(card);
     button->setProperty("variant", "icon");
-    button->setIcon(MaterialIcons::icon(MaterialIcons::arrowForward, QColor(0x08, 0x66, 0xFF)));
+    button->setIcon(MaterialIcons::icon(MaterialIcons::arrowForward, ColorRole::accentText));
     button->setToolTip(QStringLiteral("Ver facturas"));
     all = button;
   } else {
     auto* button = new QPushButton(QStringLiteral("Ver facturas"), card);
     button->setProperty("variant", "text");
     button->setLayoutDirection(Qt::RightToLeft);
-    button->setIcon(MaterialIcons::icon(MaterialIcons::arrowForward, QColor(0x08, 0x66, 0xFF)));
+    button->setIcon(MaterialIcons::icon(MaterialIcons::arrowForward, ColorRole::accentText));
     all = button;
   }
   all->setObjectName(QStringLiteral("SeeInvoices"));

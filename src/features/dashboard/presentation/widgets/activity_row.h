@@ -1,7 +1,8 @@
 #pragma once
 
+#include "presentation/theme/theme_roles.h"
+
 #include <QAbstractButton>
-#include <QColor>
 #include <QDateTime>
 
 #include <optional>
@@ -18,7 +19,7 @@ class ActivityRow : public QAbstractButton {
  public:
   struct Content {
     char16_t icon = 0;
-    QColor color;
+    ColorRole color = ColorRole::accentText;
     QString title;
     QString subtitle;
     QString amount;

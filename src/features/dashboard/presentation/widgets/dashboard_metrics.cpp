@@ -56,13 +56,14 @@ QList<DashboardMetrics::Tile> DashboardMetrics::tilesOf(const DashboardSummary& 
   return {
       {QStringLiteral("Comprobantes"), QString::number(summary.todayInvoices),
        QString::number(summary.pendingInvoices) + QStringLiteral(" en proceso"), MaterialIcons::receipt,
-       QColor(0x08, 0x66, 0xFF)},
+       ColorRole::accentText},
       {QStringLiteral("Clientes"), QString::number(summary.totalCustomers),
        QStringLiteral("+") + QString::number(summary.newCustomersMonth) + QStringLiteral(" este mes"),
-       MaterialIcons::people, QColor(0x7C, 0x3A, 0xED)},
+       MaterialIcons::people, ColorRole::accentText},
       {QStringLiteral("Ticket promedio"), DashboardFormat::money(summary.averageTicket),
        QString::number(summary.todayCustomers) +
-           (summary.todayCustomers == 1 ? QStringLiteral(" cliente hoy") : QStringLiteral(" clientes hoy")), kPayments, QColor(0x16, 0xA3, 0x4A)},
+           (summary.todayCustomers == 1 ? QStringLiteral(" cliente hoy") : QStringLiteral(" clientes hoy")),
+       kPayments, ColorRole::authorized},
   };
 }
 

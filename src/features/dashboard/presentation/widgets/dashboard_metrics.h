@@ -2,7 +2,8 @@
 
 #include "features/dashboard/data/dashboard_summary.h"
 
-#include <QColor>
+#include "presentation/theme/theme_roles.h"
+
 #include <QWidget>
 
 namespace tallora {
@@ -18,7 +19,7 @@ class DashboardMetrics : public QWidget {
     QString value;
     QString caption;
     char16_t icon = 0;
-    QColor color;
+    ColorRole color = ColorRole::accentText;
   };
 
   explicit DashboardMetrics(const DashboardSummary& summary, QWidget* parent = nullptr);

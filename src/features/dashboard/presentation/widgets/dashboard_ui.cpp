@@ -1,7 +1,7 @@
 #include "features/dashboard/presentation/widgets/dashboard_ui.h"
 
 #include "presentation/navigation/app_navigator.h"
-#include "presentation/theme/colors.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QFrame>
@@ -38,27 +38,28 @@ QLabel* DashboardUi::text(const QString& text, int pixelSize, int weight, bool m
   return label;
 }
 
-QLabel* DashboardUi::iconSquare(char16_t glyph, const QColor& color, int size, QWidget* parent) {
+QLabel* DashboardUi::iconSquare(char16_t glyph, ColorRole color, int size, QWidget* parent) {
   auto* icon = new QLabel(MaterialIcons::glyph(glyph), parent);
   icon->setFont(MaterialIcons::font(size / 2 + 2));
   icon->setAlignment(Qt::AlignCenter);
   icon->setFixedSize(size, size);
-  icon->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: %3px; border: none; }")
-                          .arg(color.name(), rgba(color, 34))
-                          .arg(size / 4 + 2));
+  AppTheme::setThemedStyleSheet(icon, QStringLiteral("QLabel { color: %1; background: %2; border-radius: %3px; border: none; }")
+                                          .arg(roleName(color), roleName(softRoleOf(color)))
+                                          .arg(size / 4 + 2));
   icon->setAttribute(Qt::WA_TransparentForMouseEvents);
   return icon;
 }
 
-QLabel* DashboardUi::pill(const QString& text, const QColor& color, QWidget* parent) {
+QLabel* DashboardUi::pill(const QString& text, ColorRole color, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   QFont font = label->font();
   font.setPixelSize(11);
   font.setWeight(QFont::ExtraBold);
   label->setFont(font);
-  label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 2px 8px; border: none; }")
-                           .arg(color.name(), rgba(color, 34)));
+  AppTheme::setThemedStyleSheet(
+      label, QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 2px 8px; border: none; }")
+                 .arg(roleName(color), roleName(softRoleOf(color))));
   label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   return label;
 }

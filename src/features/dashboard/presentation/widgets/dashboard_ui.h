@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "presentation/theme/theme_roles.h"
+
 #include <QHash>
 #include <QString>
 
@@ -26,9 +27,9 @@ class DashboardUi {
   // A plain-text label; `muted` in the secondary text colour.
   static QLabel* text(const QString& text, int pixelSize, int weight, bool muted = false, QWidget* parent = nullptr);
   // An icon in `color` on a rounded square of that colour's tint.
-  static QLabel* iconSquare(char16_t glyph, const QColor& color, int size, QWidget* parent = nullptr);
+  static QLabel* iconSquare(char16_t glyph, ColorRole color, int size, QWidget* parent = nullptr);
   // A small text in `color` on a pill of its tint.
-  static QLabel* pill(const QString& text, const QColor& color, QWidget* parent = nullptr);
+  static QLabel* pill(const QString& text, ColorRole color, QWidget* parent = nullptr);
   // The hairline between rows, starting `indent` pixels in.
   static QWidget* divider(int indent, QWidget* parent = nullptr);
 

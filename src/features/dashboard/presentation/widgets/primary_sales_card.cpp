@@ -16,8 +16,8 @@ namespace tallora {
 namespace {
 
 constexpr char16_t kWallet = 0xe850;
-const QColor kGreen(0x16, 0xA3, 0x4A);
-const QColor kRed(0xDC, 0x26, 0x26);
+constexpr ColorRole kGreen = ColorRole::authorized;
+constexpr ColorRole kRed = ColorRole::refused;
 constexpr int kAmountSize = 34;
 
 // Two overlapping tilted cards, the front one with a receipt icon (and a word).
@@ -97,7 +97,7 @@ PrimarySalesCard::PrimarySalesCard(const DashboardSummary& summary, bool narrow,
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
     QLabel* invoices = DashboardUi::pill(QString::number(summary.todayInvoices) + QStringLiteral(" comprobantes"),
-                                         AppTheme::accent(), surface);
+                                         ColorRole::accentText, surface);
     QLabel* ticket = DashboardUi::text(QStringLiteral("Ticket ") + DashboardFormat::money(summary.averageTicket), 12,
                                        QFont::Medium, true, surface);
     texts_ << invoices << ticket;
@@ -111,7 +111,7 @@ PrimarySalesCard::PrimarySalesCard(const DashboardSummary& summary, bool narrow,
   }
   auto* header = new QHBoxLayout;
   header->setSpacing(10);
-  header->addWidget(DashboardUi::iconSquare(kWallet, AppTheme::accent(), 34, surface));
+  header->addWidget(DashboardUi::iconSquare(kWallet, ColorRole::accentText, 34, surface));
   header->addWidget(DashboardUi::text(QStringLiteral("Ventas de hoy"), 15, QFont::DemiBold, false, surface));
   header->addStretch(1);
   column->addLayout(header);

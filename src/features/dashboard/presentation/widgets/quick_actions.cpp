@@ -27,7 +27,7 @@ QColor tinted(const QColor& color, double alpha) {
 // as wide as high.
 class MobileActionTile : public QAbstractButton {
  public:
-  MobileActionTile(char16_t icon, const QString& label, const QColor& color, QWidget* parent)
+  MobileActionTile(char16_t icon, const QString& label, ColorRole color, QWidget* parent)
       : QAbstractButton(parent), icon_(icon), color_(color) {
     setText(label);
     setAccessibleName(label);
@@ -47,10 +47,11 @@ class MobileActionTile : public QAbstractButton {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(tinted(color_, isDown() ? 0.22 : 0.13));
+    const QColor color = roleColor(color_, this);
+    painter.setBrush(tinted(color, isDown() ? 0.22 : 0.13));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
     const double iconSize = std::min(30.0, height() * 0.36);
-    MaterialIcons::paint(painter, QRectF((width() - iconSize) / 2, height() * 0.2, iconSize, iconSize), icon_, color_);
+    MaterialIcons::paint(painter, QRectF((width() - iconSize) / 2, height() * 0.2, iconSize, iconSize), icon_, color);
     QFont font = this->font();
     font.setPixelSize(12);
     font.setWeight(QFont::DemiBold);
@@ -62,13 +63,13 @@ class MobileActionTile : public QAbstractButton {
 
  private:
   char16_t icon_;
-  QColor color_;
+  ColorRole color_;
 };
 
 }  // namespace
 
 DashboardActionTile::DashboardActionTile(char16_t icon, const QString& title, const QString& subtitle,
-                                         const QColor& color, QWidget* parent)
+                                         ColorRole color, QWidget* parent)
     : QAbstractButton(parent), icon_(icon), subtitle_(subtitle), color_(color), animation_(new QVariantAnimation(this)) {
   setText(title);
   setAccessibleName(title);
@@ -113,9 +114,10 @@ void DashboardActionTile::paintEvent(QPaintEvent*) {
   painter.translate(-centre);
   const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(tinted(color_, 0.11 + 0.08 * progress_));
+  const QColor color = roleColor(color_, this);
+  painter.setBrush(tinted(color, 0.11 + 0.08 * progress_));
   painter.drawRoundedRect(box, 16, 16);
-  MaterialIcons::paint(painter, QRectF(box.left() + 14, box.top() + 12, 26, 26), icon_, color_);
+  MaterialIcons::paint(painter, QRectF(box.left() + 14, box.top() + 12, 26, 26), icon_, color);
   const AppThemeData& theme = AppTheme::themeOf(this);
   QFont title = font();
   title.setPixelSize(14);
@@ -137,22 +139,22 @@ void DashboardActionTile::paintEvent(QPaintEvent*) {
   // The arrow moves right by 0.22 of its width.
   const QRectF arrow(box.right() - 14 - arrowSize + 0.22 * arrowSize * progress_, box.bottom() - 14 - arrowSize,
                      arrowSize, arrowSize);
-  MaterialIcons::paint(painter, arrow, MaterialIcons::arrowForward, color_);
+  MaterialIcons::paint(painter, arrow, MaterialIcons::arrowForward, color);
 }
 
 QList<QuickActions::Shortcut> QuickActions::shortcuts(bool narrow, const QString& normalizedRole) {
   const Shortcut sell{MaterialIcons::pointOfSale, QStringLiteral("Facturar"), QStringLiteral("Nueva venta"),
-                      QColor(0x08, 0x66, 0xFF), QStringLiteral("invoice-create")};
+                      ColorRole::accentText, QStringLiteral("invoice-create")};
   const Shortcut products{MaterialIcons::inventory2, QStringLiteral("Productos"), QStringLiteral("Inventario"),
-                          QColor(0x16, 0xA3, 0x4A), QStringLiteral("products")};
+                          ColorRole::authorized, QStringLiteral("products")};
   const Shortcut customers{MaterialIcons::people, QStringLiteral("Clientes"), QStringLiteral("Directorio"),
-                           QColor(0x7C, 0x3A, 0xED), QStringLiteral("customers")};
+                           ColorRole::accentText, QStringLiteral("customers")};
   const Shortcut invoices{MaterialIcons::receipt, QStringLiteral("Facturas"), QStringLiteral("Comprobantes"),
-                          QColor(0xF5, 0x9E, 0x0B), QStringLiteral("invoices")};
+                          ColorRole::warning, QStringLiteral("invoices")};
   const Shortcut analytics{kAnalytics, QStringLiteral("Analíticas"), QStringLiteral("Rendimiento"),
-                           QColor(0x0D, 0x94, 0x88), QStringLiteral("analytics")};
+                           ColorRole::authorized, QStringLiteral("analytics")};
   Shortcut company{MaterialIcons::business, QStringLiteral("Mi empresa"), QStringLiteral("Configuración"),
-                   QColor(0xE1, 0x1D, 0x74), QStringLiteral("my-company")};
+                   ColorRole::pending, QStringLiteral("my-company")};
   if (narrow) {
     company.title = QStringLiteral("Empresa");
     return {sell, products, customers, company};

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractButton>
+#include "presentation/theme/theme_roles.h"
+
 #include <QColor>
 #include <QList>
 #include <QWidget>
@@ -17,7 +19,7 @@ class DashboardActionTile : public QAbstractButton {
   Q_OBJECT
 
  public:
-  DashboardActionTile(char16_t icon, const QString& title, const QString& subtitle, const QColor& color,
+  DashboardActionTile(char16_t icon, const QString& title, const QString& subtitle, ColorRole color,
                       QWidget* parent = nullptr);
 
   const QString& subtitle() const { return subtitle_; }
@@ -33,7 +35,7 @@ class DashboardActionTile : public QAbstractButton {
 
   char16_t icon_;
   QString subtitle_;
-  QColor color_;
+  ColorRole color_;
   bool hovered_ = false;
   double progress_ = 0;
   QVariantAnimation* animation_;
@@ -50,7 +52,7 @@ class QuickActions : public QWidget {
     char16_t icon = 0;
     QString title;
     QString subtitle;
-    QColor color;
+    ColorRole color;
     QString route;
   };
 

@@ -68,7 +68,7 @@ SalesChart::SalesChart(const QList<DashboardSalesPoint>& sales, QWidget* parent)
 
   auto* header = new QHBoxLayout;
   header->setSpacing(10);
-  header->addWidget(DashboardUi::iconSquare(kBarChart, kChartAccent, 36, card));
+  header->addWidget(DashboardUi::iconSquare(kBarChart, ColorRole::accentText, 36, card));
   auto* titles = new QVBoxLayout;
   titles->setSpacing(1);
   titles->addWidget(DashboardUi::text(QStringLiteral("Rendimiento semestral"), 15, QFont::Bold, false, card));

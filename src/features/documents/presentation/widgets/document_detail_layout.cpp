@@ -268,7 +268,7 @@ QWidget* sriCard(const ElectronicDocument& document, const DocumentDetailInputs&
   column->addLayout(pillRow);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(8);
-  auto* retry = new QPushButton(MaterialIcons::icon(MaterialIcons::sync, AppTheme::accent()),
+  auto* retry = new QPushButton(MaterialIcons::icon(MaterialIcons::sync, ColorRole::accentText),
                                 authorized ? QStringLiteral("Reintentar entrega") : QStringLiteral("Reintentar SRI"));
   retry->setObjectName(QStringLiteral("DocSriRetry"));
   retry->setProperty("variant", "outlined");
@@ -276,7 +276,7 @@ QWidget* sriCard(const ElectronicDocument& document, const DocumentDetailInputs&
   retry->setEnabled(!inputs.busy);
   QObject::connect(retry, &QPushButton::clicked, retry, [action = inputs.onRetry] { action(); });
   auto* history =
-      new QPushButton(MaterialIcons::icon(MaterialIcons::history, AppTheme::accent()), QStringLiteral("Historial SRI"));
+      new QPushButton(MaterialIcons::icon(MaterialIcons::history, ColorRole::accentText), QStringLiteral("Historial SRI"));
   history->setObjectName(QStringLiteral("DocSriHistory"));
   history->setProperty("variant", "outlined");
   history->setEnabled(!inputs.busy);

@@ -63,7 +63,7 @@ void DocumentMessage::paintIcon() {
   const AppThemeData& theme = AppTheme::themeOf(this);
   icon_->setText(MaterialIcons::glyph(glyph_));
   icon_->setStyleSheet(QStringLiteral("color: %1;").arg(theme.scheme.outline.name()));
-  retry_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, AppTheme::accent()));
+  retry_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, ColorRole::accentText));
 }
 
 }  // namespace tallora

@@ -81,7 +81,7 @@ DocumentViewer::DocumentViewer(QWidget* parent)
                                       std::tuple{xmlSegment_, MaterialIcons::code, "XML"}}) {
     button->setObjectName(QStringLiteral("DocumentViewerSegment") + QLatin1String(format));
     button->setCheckable(true);
-    button->setIcon(MaterialIcons::icon(icon, AppTheme::accent()));
+    button->setIcon(MaterialIcons::icon(icon, ColorRole::accentText));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     group->addButton(button);
     segmentRow->addWidget(button);

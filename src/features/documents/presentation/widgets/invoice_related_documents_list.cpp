@@ -8,6 +8,7 @@
 #include "features/documents/domain/document_envelope.h"
 #include "features/documents/presentation/providers/document_providers.h"
 #include "features/documents/presentation/widgets/invoice_document_actions.h"
+#include "presentation/theme/app_theme.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -40,7 +41,7 @@ InvoiceRelatedDocumentsList::InvoiceRelatedDocumentsList(InvoiceDetail invoice, 
   message_ = new QLabel(this);
   message_->setObjectName(QStringLiteral("InvoiceRelatedDocumentsMessage"));
   message_->setWordWrap(true);
-  message_->setStyleSheet(QStringLiteral("color:#8E8E93"));
+  AppTheme::setThemedStyleSheet(message_, QStringLiteral("color: @onSurfaceVariant;"));
   column->addWidget(message_);
   rowsColumn_ = new QVBoxLayout;
   rowsColumn_->setSpacing(2);

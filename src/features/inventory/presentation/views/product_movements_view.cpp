@@ -503,7 +503,7 @@ QWidget* ProductMovementsView::buildHistory(const ProductInventoryState& state) 
       more->setStyleSheet(more->styleSheet() + QStringLiteral(" QPushButton { padding-left: 32px; }"));
     } else {
       more->setText(QStringLiteral("Cargar más"));
-      more->setIcon(MaterialIcons::icon(MaterialIcons::arrowDownward, AppTheme::accent()));
+      more->setIcon(MaterialIcons::icon(MaterialIcons::arrowDownward, ColorRole::accentText));
       connect(more, &QPushButton::clicked, this, [this] {
         if (loadMore_) loadMore_();
       });

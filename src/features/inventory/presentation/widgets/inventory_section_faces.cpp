@@ -25,7 +25,7 @@ void InventorySectionFaces::addRetry(QWidget* face, const QString& objectName, R
   auto* retry = new QPushButton(QStringLiteral("Reintentar"), face);
   retry->setObjectName(objectName);
   retry->setProperty("variant", "tonal");
-  retry->setIcon(MaterialIcons::icon(MaterialIcons::refresh, AppTheme::accent()));
+  retry->setIcon(MaterialIcons::icon(MaterialIcons::refresh, ColorRole::accentText));
   QObject::connect(retry, &QPushButton::clicked, scroll, [scroll] { scroll->triggerRefresh(); });
   static_cast<QVBoxLayout*>(face->layout())->insertWidget(2, retry, 0, Qt::AlignHCenter);
 }

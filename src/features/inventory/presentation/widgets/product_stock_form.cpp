@@ -237,7 +237,7 @@ ProductStockForm::ProductStockForm(const QString& productName, std::optional<dou
     button->setCheckable(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(44);
-    button->setIcon(MaterialIcons::icon(texts.icon, AppTheme::accent()));
+    button->setIcon(MaterialIcons::icon(texts.icon, ColorRole::accentText));
     button->setProperty("stockOperation", static_cast<int>(operation));
     button->setStyleSheet(QStringLiteral(
         "QPushButton { border: 1px solid rgba(127,127,127,90); border-radius: 12px; padding: 8px; font-weight: 600;"

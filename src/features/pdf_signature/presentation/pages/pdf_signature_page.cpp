@@ -173,7 +173,7 @@ QWidget* PdfSignaturePage::buildUploading() {
   column->setSpacing(20);
   column->addWidget(pageHeader(content));
   auto* ring = new ProgressRing(24, AppTheme::accent());
-  auto* tile = new TaxpayerCompanyTile(PdfSignatureGlyphs::upload, AppTheme::accent(), QStringLiteral("Subiendo documento PDF"),
+  auto* tile = new TaxpayerCompanyTile(PdfSignatureGlyphs::upload, ColorRole::accentText, QStringLiteral("Subiendo documento PDF"),
                                        QStringLiteral("Progreso 0% · Solo archivos PDF"), {.trailing = ring});
   uploadValue_ = tile->valueLabel();
   column->addWidget(new TaxpayerCompanySection(QStringLiteral("DOCUMENTO PDF"), {tile}, content));

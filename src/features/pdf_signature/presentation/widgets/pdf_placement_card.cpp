@@ -52,7 +52,7 @@ PdfPlacementCard::PdfPlacementCard(Actions actions, QWidget* parent) : QFrame(pa
   content->setContentsMargins(14, 10, 14, 10);
   content->setSpacing(12);
   auto* icon = new QLabel(face_);
-  icon->setPixmap(MaterialIcons::icon(PdfSignatureGlyphs::draw, AppTheme::accent()).pixmap(24, 24));
+  icon->setPixmap(MaterialIcons::icon(PdfSignatureGlyphs::draw, ColorRole::accentText).pixmap(24, 24));
   content->addWidget(icon);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);

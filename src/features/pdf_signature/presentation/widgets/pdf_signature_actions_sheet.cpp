@@ -83,7 +83,7 @@ PdfSignatureActionsSheet::PdfSignatureActionsSheet(std::shared_ptr<PdfSignatureN
   titleFont.setPixelSize(18);
   titleFont.setBold(true);
   title->setFont(titleFont);
-  auto* pickNew = new QPushButton(MaterialIcons::icon(PdfSignatureGlyphs::swap, AppTheme::accent()),
+  auto* pickNew = new QPushButton(MaterialIcons::icon(PdfSignatureGlyphs::swap, ColorRole::accentText),
                                   QStringLiteral("Cambiar documento"), background);
   pickNew->setObjectName(QStringLiteral("PdfSheetPickNew"));
   pickNew->setProperty("variant", "text");

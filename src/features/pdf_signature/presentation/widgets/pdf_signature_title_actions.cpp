@@ -151,7 +151,7 @@ void PdfSignatureTitleActions::rebuild() {
     if (compact_) {
       row->addWidget(toolButton(QStringLiteral("Colocar firma"), PdfSignatureGlyphs::draw, toggle, false, content_));
     } else {
-      auto* place = new QPushButton(MaterialIcons::icon(PdfSignatureGlyphs::draw, AppTheme::accent()),
+      auto* place = new QPushButton(MaterialIcons::icon(PdfSignatureGlyphs::draw, ColorRole::accentText),
                                     QStringLiteral("Colocar firma"), content_);
       place->setProperty("variant", "text");
       connect(place, &QPushButton::clicked, place, toggle);

@@ -18,8 +18,8 @@ SignedFileActions::SignedFileActions(std::function<void()> share, std::function<
   layout_->setSpacing(12);
   leading_ = new QSpacerItem(0, 0);
   layout_->addSpacerItem(leading_);
-  share_ = new QPushButton(MaterialIcons::icon(PdfSignatureGlyphs::share, AppTheme::accent()), QString(), this);
-  download_ = new QPushButton(MaterialIcons::icon(PdfSignatureGlyphs::download, AppTheme::accent()), QString(), this);
+  share_ = new QPushButton(MaterialIcons::icon(PdfSignatureGlyphs::share, ColorRole::accentText), QString(), this);
+  download_ = new QPushButton(MaterialIcons::icon(PdfSignatureGlyphs::download, ColorRole::accentText), QString(), this);
   for (QPushButton* button : {share_, download_}) {
     button->setProperty("variant", "outlined");
     layout_->addWidget(button);

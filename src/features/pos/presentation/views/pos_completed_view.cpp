@@ -45,7 +45,7 @@ QPushButton* actionRow(char16_t icon, const QString& title, const QString& subti
   line->setContentsMargins(14, 8, 14, 8);
   line->setSpacing(12);
   auto* glyph = new QLabel(row);
-  glyph->setPixmap(MaterialIcons::icon(icon, AppTheme::accent()).pixmap(24, 24));
+  glyph->setPixmap(MaterialIcons::icon(icon, ColorRole::accentText).pixmap(24, 24));
   line->addWidget(glyph);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);

@@ -71,7 +71,7 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   auto* noQuoteLayout = new QVBoxLayout(noQuote);
   noQuoteLayout->setContentsMargins(24, 16, 24, 24);
   auto* noQuoteClose = new QToolButton(noQuote);
-  noQuoteClose->setIcon(MaterialIcons::icon(MaterialIcons::close, AppTheme::accent()));
+  noQuoteClose->setIcon(MaterialIcons::icon(MaterialIcons::close, ColorRole::accentText));
   noQuoteClose->setToolTip(QStringLiteral("Cerrar"));
   noQuoteLayout->addWidget(noQuoteClose, 0, Qt::AlignRight);
   noQuoteLayout->addStretch(1);

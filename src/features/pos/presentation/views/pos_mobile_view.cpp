@@ -36,7 +36,7 @@ constexpr int kStepFadeMs = 220;
 
 QToolButton* headerButton(char16_t icon, const QString& tooltip, QWidget* parent) {
   auto* button = new QToolButton(parent);
-  button->setIcon(MaterialIcons::icon(icon, AppTheme::accent()));
+  button->setIcon(MaterialIcons::icon(icon, ColorRole::accentText));
   button->setIconSize(QSize(22, 22));
   button->setFixedSize(40, 40);
   button->setToolTip(tooltip);

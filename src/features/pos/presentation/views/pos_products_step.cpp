@@ -27,7 +27,7 @@ QPushButton* tile(const QString& title, const QString& subtitle, char16_t icon, 
   auto* button = new QPushButton(parent);
   button->setObjectName(tinted ? QStringLiteral("PosScanTile") : QStringLiteral("PosSearchTile"));
   button->setText(title + QLatin1Char('\n') + subtitle);
-  button->setIcon(MaterialIcons::icon(icon, AppTheme::accent()));
+  button->setIcon(MaterialIcons::icon(icon, ColorRole::accentText));
   button->setIconSize(QSize(26, 26));
   button->setMinimumHeight(68);
   button->setCursor(Qt::PointingHandCursor);

@@ -61,7 +61,7 @@ QCoro::Task<> PosProductPickerPresenter::show(QWidget* context, bool autoOpenSca
                                      QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 13px; }"), content));
     header->addLayout(titles, 1);
     auto* close = new QToolButton(content);
-    close->setIcon(MaterialIcons::icon(MaterialIcons::close, AppTheme::accent()));
+    close->setIcon(MaterialIcons::icon(MaterialIcons::close, ColorRole::accentText));
     close->setToolTip(QStringLiteral("Cerrar"));
     close->setAutoRaise(true);
     header->addWidget(close, 0, Qt::AlignTop);

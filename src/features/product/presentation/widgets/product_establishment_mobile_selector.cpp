@@ -120,7 +120,7 @@ void ProductEstablishmentMobileSelector::build() {
     auto* retry = new QPushButton(QStringLiteral("Reintentar"), content_);
     retry->setObjectName(QStringLiteral("EstablishmentRetry"));
     retry->setProperty("variant", "outlined");
-    retry->setIcon(MaterialIcons::icon(MaterialIcons::refresh, AppTheme::accent()));
+    retry->setIcon(MaterialIcons::icon(MaterialIcons::refresh, ColorRole::accentText));
     static_cast<QVBoxLayout*>(content_->layout())->addWidget(retry, 0, Qt::AlignHCenter);
     connect(retry, &QPushButton::clicked, this, [this] {
       if (onRefresh_) onRefresh_();
@@ -197,7 +197,7 @@ void ProductEstablishmentMobileSelector::build() {
         loadMore->setEnabled(false);
       } else {
         loadMore->setText(QStringLiteral("Cargar más establecimientos"));
-        loadMore->setIcon(MaterialIcons::icon(MaterialIcons::expandMore, AppTheme::accent()));
+        loadMore->setIcon(MaterialIcons::icon(MaterialIcons::expandMore, ColorRole::accentText));
       }
       connect(loadMore, &QPushButton::clicked, this, [this] {
         if (onLoadMore_) onLoadMore_();

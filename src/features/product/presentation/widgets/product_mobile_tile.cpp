@@ -60,16 +60,13 @@ ProductMobileTile::ProductMobileTile(ProductSummary product, bool mayManage, std
   auto* row = new QHBoxLayout(content_);
   row->setContentsMargins(14, 10, 14, 10);
   row->setSpacing(12);
-  const QColor tone = product_.service ? product_list::kServiceGreen : AppTheme::accent();
+  const QString tone = product_.service ? QStringLiteral("@authorized") : QStringLiteral("@accentText");
+  const QString tint = product_.service ? QStringLiteral("@authorizedSoft") : QStringLiteral("@accentSoft");
   auto* icon = new QLabel(MaterialIcons::glyph(product_.service ? product_list::kServiceGlyph : MaterialIcons::inventory2), content_);
   icon->setFont(MaterialIcons::font(22));
   icon->setFixedSize(46, 46);
   icon->setAlignment(Qt::AlignCenter);
-  icon->setStyleSheet(QStringLiteral("color: %1; background: rgba(%2,%3,%4,30); border-radius: 12px;")
-                          .arg(tone.name())
-                          .arg(tone.red())
-                          .arg(tone.green())
-                          .arg(tone.blue()));
+  AppTheme::setThemedStyleSheet(icon, QStringLiteral("color: %1; background: %2; border-radius: 12px;").arg(tone, tint));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(6);
   auto* nameRow = new QHBoxLayout;
@@ -83,17 +80,11 @@ ProductMobileTile::ProductMobileTile(ProductSummary product, bool mayManage, std
   nameRow->addWidget(chevron);
   auto* badges = new QHBoxLayout;
   badges->setSpacing(6);
-  const auto badge = [this](const QString& text, const QColor& colour) {
-    auto* label = new QLabel(text, content_);
-    label->setStyleSheet(QStringLiteral("color: %1; background: rgba(%2,%3,%4,28); border-radius: 8px;"
-                                        " padding: 2px 8px; font-size: 11px; font-weight: 600;")
-                             .arg(colour.name())
-                             .arg(colour.red())
-                             .arg(colour.green())
-                             .arg(colour.blue()));
-    return label;
-  };
-  badges->addWidget(badge(product_list::typeLabel(product_), tone));
+  auto* type = new QLabel(product_list::typeLabel(product_), content_);
+  AppTheme::setThemedStyleSheet(type, QStringLiteral("color: %1; background: %2; border-radius: 8px;"
+                                                     " padding: 2px 8px; font-size: 11px; font-weight: 600;")
+                                          .arg(tone, tint));
+  badges->addWidget(type);
   if (product_.inventory) {
     auto* stock = new QLabel(QStringLiteral("Inventario"), content_);
     AppTheme::setThemedStyleSheet(stock, QStringLiteral("color: @onSurfaceVariant; background: @onSurfaceFaint; border-radius: 8px;"

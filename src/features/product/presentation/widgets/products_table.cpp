@@ -101,7 +101,7 @@ void ProductsTable::present(const QList<ProductSummary>& rows, bool mayManage) {
   for (int row = 0; row < rows.size(); ++row) {
     const ProductSummary& product = rows[row];
     auto* name = new QTableWidgetItem(
-        MaterialIcons::icon(product.service ? product_list::kServiceGlyph : MaterialIcons::inventory2, AppTheme::accent()), product.name);
+        MaterialIcons::icon(product.service ? product_list::kServiceGlyph : MaterialIcons::inventory2, ColorRole::accentText), product.name);
     name->setData(Qt::UserRole, product.id);
     QFont semibold = name->font();
     semibold.setWeight(QFont::DemiBold);
@@ -119,13 +119,10 @@ void ProductsTable::present(const QList<ProductSummary>& rows, bool mayManage) {
     badgeRow->setContentsMargins(12, 0, 8, 0);
     auto* badge = new QLabel(product_list::typeLabel(product), badgeCell);
     badge->setObjectName(QStringLiteral("type"));
-    const QColor tone = product.service ? product_list::kServiceGreen : AppTheme::accent();
-    badge->setStyleSheet(QStringLiteral("color: %1; background: rgba(%2,%3,%4,28); border-radius: 10px;"
-                                        " padding: 3px 10px; font-size: 12px; font-weight: 600;")
-                             .arg(tone.name())
-                             .arg(tone.red())
-                             .arg(tone.green())
-                             .arg(tone.blue()));
+    AppTheme::setThemedStyleSheet(badge, QStringLiteral("color: %1; background: %2; border-radius: 10px;"
+                                                        " padding: 3px 10px; font-size: 12px; font-weight: 600;")
+                                             .arg(product.service ? QStringLiteral("@authorized") : QStringLiteral("@accentText"),
+                                                  product.service ? QStringLiteral("@authorizedSoft") : QStringLiteral("@accentSoft")));
     badge->setFixedHeight(24);
     badgeRow->addWidget(badge, 0, Qt::AlignVCenter);
     badgeRow->addStretch(1);
@@ -147,7 +144,7 @@ void ProductsTable::present(const QList<ProductSummary>& rows, bool mayManage) {
     if (mayManage) {
       auto* edit = iconButton(MaterialIcons::edit, QStringLiteral("Editar"), theme.scheme.onSurfaceVariant, actions);
       edit->setObjectName(QStringLiteral("edit"));
-      auto* remove = iconButton(MaterialIcons::deleteOutline, QStringLiteral("Eliminar"), product_list::kDanger, actions);
+      auto* remove = iconButton(MaterialIcons::deleteOutline, QStringLiteral("Eliminar"), theme.scheme.error, actions);
       remove->setObjectName(QStringLiteral("delete"));
       connect(edit, &QToolButton::clicked, this, [this, product] {
         if (actions_.edit) actions_.edit(product);

@@ -8,6 +8,7 @@
 #include "features/reports/presentation/widgets/pdf_result_card.h"
 #include "features/reports/presentation/widgets/reports_section_card.h"
 #include "presentation/widgets/error_card.h"
+#include "presentation/widgets/app_spacing.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -27,7 +28,8 @@ ReportsPage::ReportsPage(QWidget* parent) : QWidget(parent) {
   outer->addWidget(scroll);
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(24, 24, 24, 24);
+  // The page runs on under the translucent title bar: its first card starts below it.
+  column->setContentsMargins(AppSpacing::pageInsets());
   column->setSpacing(16);
   // A result or error card grows the content in the same layout pass; left to
   // the scroll area's next pass, the forms' fields are squeezed below their

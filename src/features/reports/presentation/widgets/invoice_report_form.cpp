@@ -93,7 +93,7 @@ InvoiceReportForm::InvoiceReportForm(QWidget* parent) : QWidget(parent) {
   ride_ = new QPushButton(QStringLiteral("Generar RIDE"), this);
   ride_->setObjectName(QStringLiteral("GenerateInvoiceRideButton"));
   ride_->setProperty("variant", "outlined");
-  ride_->setIcon(MaterialIcons::icon(MaterialIcons::pictureAsPdf, AppTheme::accent()));
+  ride_->setIcon(MaterialIcons::icon(MaterialIcons::pictureAsPdf, ColorRole::accentText));
   for (QPushButton* button : {ticket_, ride_}) {
     button->setMinimumHeight(44);
     buttons->addWidget(button, 1);

@@ -45,7 +45,7 @@ PdfResultCard::PdfResultCard(QByteArray pdf, QString fileName, QWidget* parent)
   row->setSpacing(12);
   auto* icon = new QLabel(MaterialIcons::glyph(MaterialIcons::pictureAsPdf), this);
   icon->setFont(MaterialIcons::font(28));
-  icon->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::accent().name()));
+  icon->setProperty("textRole", "accentIcon");
   row->addWidget(icon);
   name_ = new QLabel(fileName_, this);
   name_->setObjectName(QStringLiteral("PdfResultName"));
@@ -66,7 +66,7 @@ PdfResultCard::PdfResultCard(QByteArray pdf, QString fileName, QWidget* parent)
   download_ =
       new QPushButton(MaterialIcons::icon(MaterialIcons::download, Qt::white), QStringLiteral("Descargar"), this);
   download_->setProperty("variant", "filled");
-  open_ = new QPushButton(MaterialIcons::icon(kOpenIcon, AppTheme::accent()), QStringLiteral("Abrir en pestaña"), this);
+  open_ = new QPushButton(MaterialIcons::icon(kOpenIcon, ColorRole::accentText), QStringLiteral("Abrir en pestaña"), this);
   open_->setProperty("variant", "outlined");
   buttons->addWidget(download_);
   buttons->addWidget(open_);

@@ -12,7 +12,8 @@ ReportsSectionCard::ReportsSectionCard(const QString& title, const QString& subt
     : QFrame(parent) {
   setObjectName(QStringLiteral("ReportsSectionCard"));
   AppTheme::setThemedStyleSheet(
-      this, QStringLiteral("QFrame#ReportsSectionCard { background: @surfaceLow; border-radius: 16px; }"));
+      this, QStringLiteral("QFrame#ReportsSectionCard { background: @surfaceLow; border-radius: 16px; }"
+                           "QLabel#ReportsSectionCardTitle { color: @onSurface; background: transparent; }"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 18, 20, 20);
   column->setSpacing(4);

@@ -5,6 +5,7 @@
 #include "features/settings/presentation/widgets/preference_settings_card.h"
 #include "features/settings/presentation/widgets/printing_settings_card.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/theme_roles.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QHBoxLayout>
@@ -16,23 +17,24 @@
 namespace tallora {
 namespace {
 
+// Each section's icon, in a colour role on its soft tint.
 struct SectionLook {
   char16_t icon;
-  QColor color;
+  ColorRole color;
 };
 
 SectionLook lookOf(SettingsSection section) {
   switch (section) {
-    case SettingsSection::printing: return {0xe8ad, QColor(0x08, 0x66, 0xFF)};       // print
-    case SettingsSection::assistant: return {0xe029, QColor(0x7C, 0x3A, 0xED)};      // mic
-    case SettingsSection::permissions: return {0xe32a, QColor(0x0D, 0x94, 0x88)};    // security
-    case SettingsSection::notifications: return {0xe7f4, QColor(0xF5, 0x9E, 0x0B)};  // notifications
-    case SettingsSection::appearance: return {0xe40a, QColor(0xDB, 0x27, 0x77)};     // palette
-    case SettingsSection::locale: return {0xe894, QColor(0x16, 0xA3, 0x4A)};         // language
-    case SettingsSection::security: return {0xe897, QColor(0xFA, 0x38, 0x3E)};       // lock
-    case SettingsSection::privacy: return {0xe8e8, QColor(0x64, 0x74, 0x8B)};        // verified_user
+    case SettingsSection::printing: return {0xe8ad, ColorRole::accentText};            // print
+    case SettingsSection::assistant: return {0xe029, ColorRole::accentText};           // mic
+    case SettingsSection::permissions: return {0xe32a, ColorRole::authorized};         // security
+    case SettingsSection::notifications: return {0xe7f4, ColorRole::warning};          // notifications
+    case SettingsSection::appearance: return {0xe40a, ColorRole::pending};             // palette
+    case SettingsSection::locale: return {0xe894, ColorRole::authorized};              // language
+    case SettingsSection::security: return {0xe897, ColorRole::refused};               // lock
+    case SettingsSection::privacy: return {0xe8e8, ColorRole::onSurfaceVariant};       // verified_user
   }
-  return {};
+  return {0, ColorRole::onSurfaceVariant};
 }
 
 // The permissions section: where the device's permissions are managed.
@@ -80,8 +82,8 @@ ExpandableSettingsTile::ExpandableSettingsTile(SettingsSection section, QWidget*
   icon->setFont(MaterialIcons::font(20));
   icon->setAlignment(Qt::AlignCenter);
   icon->setFixedSize(36, 36);
-  icon->setStyleSheet(
-      QStringLiteral("QLabel#SettingsMenuIcon { background: %1; color: white; border-radius: 10px; }").arg(look.color.name()));
+  AppTheme::setThemedStyleSheet(icon, QStringLiteral("QLabel#SettingsMenuIcon { background: %1; color: %2; border-radius: 10px; }")
+                                          .arg(roleName(softRoleOf(look.color)), roleName(look.color)));
   row->addWidget(icon);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);

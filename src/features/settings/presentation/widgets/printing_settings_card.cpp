@@ -80,7 +80,7 @@ PrintingSettingsCard::PrintingSettingsCard(QWidget* parent)
 
   auto* device = new QHBoxLayout;
   device->addWidget(boldLabel(QStringLiteral("Dispositivo"), this), 1);
-  refresh_ = new QPushButton(MaterialIcons::icon(MaterialIcons::refresh, AppTheme::accent()), QStringLiteral("Actualizar"),
+  refresh_ = new QPushButton(MaterialIcons::icon(MaterialIcons::refresh, ColorRole::accentText), QStringLiteral("Actualizar"),
                              this);
   refresh_->setProperty("variant", "text");
   device->addWidget(refresh_);
@@ -114,7 +114,7 @@ PrintingSettingsCard::PrintingSettingsCard(QWidget* parent)
     segment->setObjectName(QStringLiteral("PaperSegment"));
     segment->setCheckable(true);
     segment->setMinimumHeight(40);
-    segment->setIcon(MaterialIcons::icon(MaterialIcons::receipt, AppTheme::accent()));
+    segment->setIcon(MaterialIcons::icon(MaterialIcons::receipt, ColorRole::accentText));
     AppTheme::setThemedStyleSheet(
         segment, QStringLiteral("QPushButton#PaperSegment { border: 1px solid @outlineVariant; padding: 8px 18px;"
                                 " background: transparent; font-weight: 600; border-radius: 0px; }"
@@ -143,7 +143,7 @@ PrintingSettingsCard::PrintingSettingsCard(QWidget* parent)
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(10);
   buttons->addStretch();
-  test_ = new QPushButton(MaterialIcons::icon(MaterialIcons::science, AppTheme::accent()),
+  test_ = new QPushButton(MaterialIcons::icon(MaterialIcons::science, ColorRole::accentText),
                           QStringLiteral("Imprimir prueba"), this);
   test_->setProperty("variant", "outlined");
   save_ = new QPushButton(QStringLiteral("Guardar"), this);

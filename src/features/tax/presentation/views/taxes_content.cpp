@@ -392,7 +392,7 @@ QWidget* TaxesContent::desktopTable(const QList<Tax>& taxes) {
     auto* edit = new QToolButton(row);
     edit->setProperty("variant", "icon");
     edit->setToolTip(QStringLiteral("Editar impuesto"));
-    edit->setIcon(MaterialIcons::icon(MaterialIcons::edit, AppTheme::accent()));
+    edit->setIcon(MaterialIcons::icon(MaterialIcons::edit, ColorRole::accentText));
     edit->setIconSize(QSize(18, 18));
     edit->setCursor(Qt::PointingHandCursor);
     connect(edit, &QToolButton::clicked, this, [this, tax] {

@@ -52,7 +52,7 @@ QString extensionOf(const QString& name) {
   return dot < 0 ? QString() : name.mid(dot + 1).trimmed().toLower();
 }
 
-QWidget* centredMessage(char16_t icon, const QColor& color, const QString& title, const QString& message,
+QWidget* centredMessage(char16_t icon, ColorRole color, const QString& title, const QString& message,
                         const QString& objectName) {
   auto* box = new QWidget;
   box->setObjectName(objectName);
@@ -60,10 +60,10 @@ QWidget* centredMessage(char16_t icon, const QColor& color, const QString& title
   column->setAlignment(Qt::AlignCenter);
   QLabel* badge = CompanyUi::glyph(icon, 34, color, box);
   badge->setFixedSize(64, 64);
-  badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 32px; color: %2;")
-                           .arg(CompanyUi::tint(color, 30), color.name()));
+  AppTheme::setThemedStyleSheet(badge, QStringLiteral("background: %1; border-radius: 32px; color: %2;")
+                                           .arg(CompanyUi::tint(color), roleName(color)));
   column->addWidget(badge, 0, Qt::AlignHCenter);
-  QLabel* heading = CompanyUi::text(title, 17, 700, QColor(), box);
+  QLabel* heading = CompanyUi::text(title, 17, 700, std::nullopt, box);
   heading->setAlignment(Qt::AlignCenter);
   column->addWidget(heading);
   QLabel* line = CompanyUi::text(message, 13, 400, CompanyColors::grey, box);
@@ -112,8 +112,8 @@ void TaxpayerCompanyHeader::rebuild() {
   avatar->setObjectName(QStringLiteral("CompanyAvatar"));
   avatar->setGeometry(0, 0, 96, 96);
   avatar->setAlignment(Qt::AlignCenter);
-  avatar->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 48px; font-size: 34px; font-weight: 700;")
-                            .arg(AppTheme::accent().name()));
+  AppTheme::setThemedStyleSheet(
+      avatar, QStringLiteral("background: @accent; color: @onAccent; border-radius: 48px; font-size: 34px; font-weight: 700;"));
   const bool spinning = data_.isLogoLoading || busy_ || uploading_;
   const QString name = data_.name.trimmed();
   const QString initial = name.isEmpty() ? QStringLiteral("T") : name.left(1).toUpper();
@@ -123,7 +123,8 @@ void TaxpayerCompanyHeader::rebuild() {
     QImage image;
     if (image.loadFromData(*data_.logoBytes)) {
       avatar->setPixmap(QPixmap::fromImage(image.scaled(72, 72, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-      avatar->setStyleSheet(QStringLiteral("background: white; border: 2px solid %1; border-radius: 48px;").arg(AppTheme::accent().name()));
+      // A logo is drawn for a white page in either theme.
+      AppTheme::setThemedStyleSheet(avatar, QStringLiteral("background: @onAccent; border: 2px solid @accent; border-radius: 48px;"));
     } else {
       avatar->setText(initial);
     }
@@ -139,7 +140,7 @@ void TaxpayerCompanyHeader::rebuild() {
     connect(edit, &QPushButton::clicked, this, [this] { runDetached(_pickAndUpload()); });
   }
   column->addWidget(avatarBox, 0, Qt::AlignHCenter);
-  QLabel* title = CompanyUi::text(name.isEmpty() ? QStringLiteral("Empresa") : name, 18, 700, QColor(), card);
+  QLabel* title = CompanyUi::text(name.isEmpty() ? QStringLiteral("Empresa") : name, 18, 700, std::nullopt, card);
   title->setObjectName(QStringLiteral("CompanyName"));
   title->setAlignment(Qt::AlignCenter);
   title->setWordWrap(true);
@@ -157,7 +158,7 @@ void TaxpayerCompanyHeader::rebuild() {
                                           : QStringLiteral("Agregar logo");
     auto* button = new QPushButton(label, card);
     button->setObjectName(QStringLiteral("LogoButton"));
-    button->setIcon(MaterialIcons::icon(CompanyGlyphs::addPhoto, AppTheme::accent()));
+    button->setIcon(MaterialIcons::icon(CompanyGlyphs::addPhoto, ColorRole::accentText));
     button->setEnabled(!busy_ && !uploading_);
     connect(button, &QPushButton::clicked, this, [this] { runDetached(_pickAndUpload()); });
     column->addWidget(button, 0, Qt::AlignHCenter);
@@ -421,12 +422,12 @@ void TaxpayerCompanyPage::rebuild() {
       auto* item = new QPushButton(tabLabel(tab), strip);
       item->setObjectName(QStringLiteral("TaxpayerCompanyTabItem"));
       item->setProperty("tab", int(tab));
-      item->setIcon(MaterialIcons::icon(tabIcon(tab), selected ? AppTheme::accent() : CompanyColors::grey));
+      item->setIcon(MaterialIcons::icon(tabIcon(tab), selected ? ColorRole::accentText : CompanyColors::grey));
       item->setCursor(Qt::PointingHandCursor);
-      item->setStyleSheet(QStringLiteral("QPushButton { border: none; border-bottom: 3px solid %1; padding: 10px 14px;"
-                                         " color: %2; font-weight: %3; background: transparent; }")
-                              .arg(selected ? AppTheme::accent().name() : QStringLiteral("transparent"),
-                                   selected ? AppTheme::accent().name() : CompanyColors::grey.name(),
+      AppTheme::setThemedStyleSheet(item, QStringLiteral("QPushButton { border: none; border-bottom: 3px solid %1; padding: 10px 14px;"
+                                                         " color: %2; font-weight: %3; background: transparent; }")
+                              .arg(selected ? QStringLiteral("@accent") : QStringLiteral("transparent"),
+                                   roleName(selected ? ColorRole::accentText : CompanyColors::grey),
                                    selected ? QStringLiteral("700") : QStringLiteral("500")));
       connect(item, &QPushButton::clicked, this, [this, tab] { _selectTab(tab); });
       stripRow->addWidget(item);

@@ -33,9 +33,9 @@ QWidget* header(QWidget* parent) {
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(14);
-  row->addWidget(CompanyUi::badge(CompanyGlyphs::settings, AppTheme::accent(), 48, box), 0, Qt::AlignTop);
+  row->addWidget(CompanyUi::badge(CompanyGlyphs::settings, ColorRole::accentText, 48, box), 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
-  texts->addWidget(CompanyUi::text(QStringLiteral("Configura tu empresa"), 24, 700, QColor(), box));
+  texts->addWidget(CompanyUi::text(QStringLiteral("Configura tu empresa"), 24, 700, std::nullopt, box));
   QLabel* line = CompanyUi::text(QStringLiteral("Completa la configuración necesaria antes de comenzar a utilizar Tallora."),
                                  14, 400, CompanyColors::grey, box);
   line->setWordWrap(true);
@@ -51,9 +51,9 @@ QWidget* progress(int completed, int total, double ratio, QWidget* parent) {
   auto* column = new QVBoxLayout(box);
   column->setSpacing(8);
   auto* top = new QHBoxLayout;
-  top->addWidget(CompanyUi::text(QStringLiteral("Progreso de configuración"), 14, 600, QColor(), box), 1);
+  top->addWidget(CompanyUi::text(QStringLiteral("Progreso de configuración"), 14, 600, std::nullopt, box), 1);
   QLabel* count = CompanyUi::text(QString::number(completed) + QStringLiteral(" de ") + QString::number(total), 14, 600,
-                                  AppTheme::accent(), box);
+                                  ColorRole::accentText, box);
   count->setObjectName(QStringLiteral("ProgressCount"));
   top->addWidget(count);
   column->addLayout(top);
@@ -62,15 +62,14 @@ QWidget* progress(int completed, int total, double ratio, QWidget* parent) {
   bar->setValue(int(std::clamp(ratio, 0.0, 1.0) * 1000));
   bar->setTextVisible(false);
   bar->setFixedHeight(8);
-  bar->setStyleSheet(QStringLiteral("QProgressBar { background: rgba(8,102,255,30); border: none; border-radius: 4px; }"
-                                    "QProgressBar::chunk { background: %1; border-radius: 4px; }")
-                         .arg(AppTheme::accent().name()));
+  AppTheme::setThemedStyleSheet(bar, QStringLiteral("QProgressBar { background: @accentSoft; border: none; border-radius: 4px; }"
+                                                     "QProgressBar::chunk { background: @accent; border-radius: 4px; }"));
   column->addWidget(bar);
   QLabel* percent = CompanyUi::text(QString::number(std::lround(ratio * 100)) + QStringLiteral("% completado"), 12, 400,
                                     CompanyColors::grey, box);
   percent->setObjectName(QStringLiteral("ProgressPercent"));
   column->addWidget(percent);
-  return new TaxpayerConfigurationSurface(box, 16, AppTheme::accent(), parent);
+  return new TaxpayerConfigurationSurface(box, 16, ColorRole::accent, parent);
 }
 
 QWidget* errorView(const QString& message, QWidget* parent) {
@@ -79,7 +78,7 @@ QWidget* errorView(const QString& message, QWidget* parent) {
   auto* column = new QVBoxLayout(box);
   column->setAlignment(Qt::AlignCenter);
   column->addWidget(CompanyUi::glyph(CompanyGlyphs::error, 40, CompanyColors::red, box), 0, Qt::AlignHCenter);
-  QLabel* title = CompanyUi::text(QStringLiteral("No pudimos cargar tu empresa"), 16, 700, QColor(), box);
+  QLabel* title = CompanyUi::text(QStringLiteral("No pudimos cargar tu empresa"), 16, 700, std::nullopt, box);
   title->setAlignment(Qt::AlignCenter);
   column->addWidget(title);
   QLabel* text = CompanyUi::text(message, 13, 400, CompanyColors::grey, box);
@@ -100,17 +99,17 @@ QWidget* requirementsCard(bool hasSignature, bool hasLogo, QWidget* parent) {
   box->setObjectName(QStringLiteral("RequirementsCard"));
   auto* column = new QVBoxLayout(box);
   column->setSpacing(10);
-  column->addWidget(CompanyUi::text(QStringLiteral("Requisitos"), 15, 700, QColor(), box));
+  column->addWidget(CompanyUi::text(QStringLiteral("Requisitos"), 15, 700, std::nullopt, box));
   const auto addRow = [&](char16_t icon, const QString& label, bool done) {
     auto* row = new QHBoxLayout;
-    row->addWidget(CompanyUi::glyph(icon, 20, done ? AppTheme::accent() : CompanyColors::grey, box));
-    row->addWidget(CompanyUi::text(label, 14, 500, QColor(), box), 1);
+    row->addWidget(CompanyUi::glyph(icon, 20, done ? ColorRole::accentText : CompanyColors::grey, box));
+    row->addWidget(CompanyUi::text(label, 14, 500, std::nullopt, box), 1);
     row->addWidget(statusBadge(done, box));
     column->addLayout(row);
   };
   addRow(CompanyGlyphs::key, QStringLiteral("Firma electrónica"), hasSignature);
   addRow(CompanyGlyphs::image, QStringLiteral("Logo de la empresa"), hasLogo);
-  return new TaxpayerConfigurationSurface(box, 16, AppTheme::accent(), parent);
+  return new TaxpayerConfigurationSurface(box, 16, ColorRole::accent, parent);
 }
 
 QWidget* configurationStatus(bool isComplete, QWidget* parent) {
@@ -118,11 +117,11 @@ QWidget* configurationStatus(bool isComplete, QWidget* parent) {
   box->setObjectName(QStringLiteral("ConfigurationStatus"));
   auto* column = new QVBoxLayout(box);
   column->setSpacing(8);
-  const QColor color = isComplete ? CompanyColors::green : CompanyColors::amber;
+  const ColorRole color = isComplete ? CompanyColors::green : CompanyColors::amber;
   auto* top = new QHBoxLayout;
   top->addWidget(CompanyUi::glyph(isComplete ? CompanyGlyphs::verified : CompanyGlyphs::shield, 26, color, box));
   top->addWidget(CompanyUi::text(isComplete ? QStringLiteral("Requisitos completados") : QStringLiteral("Configuración requerida"),
-                                 15, 700, QColor(), box),
+                                 15, 700, std::nullopt, box),
                  1);
   column->addLayout(top);
   QLabel* line = CompanyUi::text(
@@ -146,21 +145,22 @@ QWidget* configurationStatus(bool isComplete, QWidget* parent) {
 
 // One numbered step: indicator, title and description, a divider and its content.
 QWidget* configurationStep(int number, const QString& title, const QString& description, QWidget* content,
-                           const QColor& accent, QWidget* parent) {
+                           ColorRole accent, QWidget* parent) {
   auto* box = new QWidget;
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
   auto* top = new QHBoxLayout;
   top->setSpacing(12);
-  QLabel* indicator = CompanyUi::text(QString::number(number), 15, 700, Qt::white, box);
+  QLabel* indicator = CompanyUi::text(QString::number(number), 15, 700, accent, box);
   indicator->setObjectName(QStringLiteral("StepNumber"));
   indicator->setAlignment(Qt::AlignCenter);
   indicator->setFixedSize(32, 32);
-  indicator->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 16px;").arg(accent.name()));
+  AppTheme::setThemedStyleSheet(indicator, QStringLiteral("background: %1; color: %2; border-radius: 16px;")
+                                               .arg(CompanyUi::tint(accent), roleName(accent)));
   top->addWidget(indicator, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
-  QLabel* heading = CompanyUi::text(title, 16, 700, QColor(), box);
+  QLabel* heading = CompanyUi::text(title, 16, 700, std::nullopt, box);
   heading->setObjectName(QStringLiteral("StepTitle"));
   texts->addWidget(heading);
   QLabel* line = CompanyUi::text(description, 13, 400, CompanyColors::grey, box);
@@ -170,7 +170,7 @@ QWidget* configurationStep(int number, const QString& title, const QString& desc
   column->addLayout(top);
   auto* divider = new QFrame(box);
   divider->setFixedHeight(1);
-  divider->setStyleSheet(QStringLiteral("background: rgba(0,0,0,25);"));
+  AppTheme::setThemedStyleSheet(divider, QStringLiteral("background: @divider;"));
   column->addWidget(divider);
   content->setParent(box);
   column->addWidget(content);
@@ -232,7 +232,7 @@ QWidget* TaxpayerConfigurationPage::pendingSteps(bool hasSignature, bool hasLogo
     column->addWidget(configurationStep(
         ++number, QStringLiteral("Firma electrónica"),
         QStringLiteral("Carga tu certificado electrónico en formato .p12 e ingresa la contraseña correspondiente."),
-        signature_, AppTheme::accent(), box));
+        signature_, ColorRole::accentText, box));
   } else if (signature_) {
     signature_->deleteLater();
   }
@@ -291,7 +291,7 @@ void TaxpayerConfigurationPage::rebuild() {
       layout->addWidget(scrolling(left, body_), 3);
       auto* divider = new QFrame(body_);
       divider->setFixedWidth(1);
-      divider->setStyleSheet(QStringLiteral("background: rgba(0,0,0,25);"));
+      AppTheme::setThemedStyleSheet(divider, QStringLiteral("background: @divider;"));
       layout->addWidget(divider);
       auto* right = new QWidget;
       auto* rightColumn = new QVBoxLayout(right);

@@ -55,7 +55,7 @@ QWidget* formSection(const QString& title, const QString& description, const QLi
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  column->addWidget(CompanyUi::text(title, 15, 700, QColor(), box));
+  column->addWidget(CompanyUi::text(title, 15, 700, std::nullopt, box));
   if (!description.trimmed().isEmpty()) {
     QLabel* line = CompanyUi::text(description, 12, 400, CompanyColors::grey, box);
     line->setWordWrap(true);
@@ -89,7 +89,7 @@ EmissionPointFormField::EmissionPointFormField(const QString& label, const QStri
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(3);
-  column->addWidget(CompanyUi::text(label, 13, 600, QColor(), this));
+  column->addWidget(CompanyUi::text(label, 13, 600, std::nullopt, this));
   input_ = new QLineEdit(this);
   input_->setPlaceholderText(hint);
   if (maxLength > 0) input_->setMaxLength(maxLength);
@@ -172,8 +172,7 @@ CreateEmissionPointForm::CreateEmissionPointForm(QString establishmentId, std::o
   banner_ = CompanyUi::text(QString(), 13, 500, CompanyColors::red, this);
   banner_->setObjectName(QStringLiteral("FormErrorBanner"));
   banner_->setWordWrap(true);
-  banner_->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 10px; padding: 10px;")
-                             .arg(CompanyUi::tint(CompanyColors::red, 25), CompanyColors::red.name()));
+  AppTheme::setThemedStyleSheet(banner_, QStringLiteral("background: @refusedSoft; color: @refused; border-radius: 10px; padding: 10px;"));
   banner_->hide();
   column->addWidget(banner_);
 
@@ -196,7 +195,7 @@ CreateEmissionPointForm::CreateEmissionPointForm(QString establishmentId, std::o
   auto* statusColumn = new QVBoxLayout(statusField);
   statusColumn->setContentsMargins(0, 0, 0, 0);
   statusColumn->setSpacing(3);
-  statusColumn->addWidget(CompanyUi::text(QStringLiteral("Estado"), 13, 600, QColor(), statusField));
+  statusColumn->addWidget(CompanyUi::text(QStringLiteral("Estado"), 13, 600, std::nullopt, statusField));
   status_ = new QComboBox(statusField);
   status_->setObjectName(QStringLiteral("StatusBox"));
   status_->addItem(QStringLiteral("Online"), QStringLiteral("ONLINE"));
@@ -365,7 +364,7 @@ QWidget* presentedForm(QString establishmentId, std::optional<EmissionPoint> poi
   head->setContentsMargins(24, 18, 12, 12);
   auto* titles = new QVBoxLayout;
   titles->addWidget(CompanyUi::text(editing ? QStringLiteral("Editar punto de emisión") : QStringLiteral("Nuevo punto de emisión"),
-                                    20, 700, QColor(), frame));
+                                    20, 700, std::nullopt, frame));
   const QString subtitle =
       sheet ? (editing ? QStringLiteral("Actualiza los datos del punto de emisión.") : QStringLiteral("Configura los datos del punto de emisión."))
             : (editing ? QStringLiteral("Actualiza la identificación, estado y secuenciales del punto de emisión.")

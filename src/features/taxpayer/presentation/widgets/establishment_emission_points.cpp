@@ -45,7 +45,7 @@ QWidget* sequenceSection(const EmissionPoint& point, bool production) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
   auto* title = new QHBoxLayout;
-  const QColor color = production ? CompanyColors::green : QColor(0xF5, 0x7C, 0x00);
+  const ColorRole color = production ? CompanyColors::green : ColorRole::pending;
   title->addWidget(CompanyUi::glyph(production ? CompanyGlyphs::globe : CompanyGlyphs::science, 18, color, box));
   auto* texts = new QVBoxLayout;
   texts->addWidget(CompanyUi::text(production ? QStringLiteral("SECUENCIALES DE PRODUCCIÓN") : QStringLiteral("SECUENCIALES DE PRUEBAS"),
@@ -59,7 +59,7 @@ QWidget* sequenceSection(const EmissionPoint& point, bool production) {
     auto* line = new QHBoxLayout;
     line->addWidget(CompanyUi::text(row.label, 13, 400, CompanyColors::grey, box), 1);
     const QString value = emissionPointSequence(point, production ? row.production : row.test).trimmed();
-    QLabel* shown = CompanyUi::text(value.isEmpty() ? QStringLiteral("No disponible") : value, 13, 600, QColor(), box);
+    QLabel* shown = CompanyUi::text(value.isEmpty() ? QStringLiteral("No disponible") : value, 13, 600, std::nullopt, box);
     QFont font = shown->font();
     font.setFamily(QStringLiteral("monospace"));
     font.setStyleHint(QFont::Monospace);
@@ -76,7 +76,7 @@ QWidget* sequenceSection(const EmissionPoint& point, bool production) {
 QWidget* emissionPointStatus(const QString& status, QWidget* parent) {
   const QString value = status.trimmed().toUpper();
   QString label = value;
-  QColor color = CompanyColors::blue;
+  ColorRole color = CompanyColors::blue;
   if (value == QLatin1String("ONLINE")) {
     color = CompanyColors::green;
   } else if (value == QLatin1String("OFFLINE")) {
@@ -121,9 +121,9 @@ void EmissionPointCard::rebuild() {
   auto* row = new QHBoxLayout(header);
   row->setContentsMargins(16, 12, 12, 12);
   row->setSpacing(12);
-  row->addWidget(CompanyUi::badge(CompanyGlyphs::pointOfSale, AppTheme::accent(), 38, header));
+  row->addWidget(CompanyUi::badge(CompanyGlyphs::pointOfSale, ColorRole::accentText, 38, header));
   auto* names = new QVBoxLayout;
-  QLabel* title = CompanyUi::text(point_.displayFullName(), 15, 700, QColor(), header);
+  QLabel* title = CompanyUi::text(point_.displayFullName(), 15, 700, std::nullopt, header);
   title->setObjectName(QStringLiteral("EmissionPointName"));
   names->addWidget(title);
   names->addWidget(CompanyUi::text(QStringLiteral("Establecimiento ") + point_.establishmentDisplayName(), 12, 400,
@@ -218,7 +218,7 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
     box->setObjectName(QStringLiteral("EmissionPointsInitialError"));
     auto* inner = new QVBoxLayout(box);
     inner->addWidget(CompanyUi::glyph(CompanyGlyphs::error, 32, CompanyColors::red, box), 0, Qt::AlignHCenter);
-    inner->addWidget(CompanyUi::text(QStringLiteral("No se pudieron cargar los puntos de emisión"), 15, 700, QColor(), box), 0,
+    inner->addWidget(CompanyUi::text(QStringLiteral("No se pudieron cargar los puntos de emisión"), 15, 700, std::nullopt, box), 0,
                      Qt::AlignHCenter);
     QLabel* message = CompanyUi::text(*state.errorMessage, 13, 400, CompanyColors::grey, box);
     message->setWordWrap(true);
@@ -232,7 +232,7 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
     const bool busy = state.isLoading || state.isLoadingMore || state.isCreating || state.isUpdating;
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
-    titles->addWidget(CompanyUi::text(QStringLiteral("Puntos de emisión"), 16, 700, QColor(), content_));
+    titles->addWidget(CompanyUi::text(QStringLiteral("Puntos de emisión"), 16, 700, std::nullopt, content_));
     QLabel* subtitle = CompanyUi::text(_buildSubtitle(state.totalElements), 13, 400, CompanyColors::grey, content_);
     subtitle->setObjectName(QStringLiteral("EmissionPointsSubtitle"));
     titles->addWidget(subtitle);
@@ -241,10 +241,10 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
     QPushButton* create = nullptr;
     if (!window || window->width() >= 600) {
       create = new QPushButton(state.isCreating ? QStringLiteral("Creando...") : QStringLiteral("Nuevo punto"), content_);
-      create->setIcon(MaterialIcons::icon(CompanyGlyphs::add, Qt::white));
-      create->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
-                                           " padding: 8px 14px; font-weight: 600; } QPushButton:disabled { background: #9aa4b2; }")
-                                .arg(AppTheme::accent().name()));
+      create->setIcon(MaterialIcons::icon(CompanyGlyphs::add, ColorRole::onAccent));
+      AppTheme::setThemedStyleSheet(create, QStringLiteral("QPushButton { background: @accent; color: @onAccent; border: none; border-radius: 10px;"
+                                                           " padding: 8px 14px; font-weight: 600; }"
+                                                           " QPushButton:disabled { background: @onSurfaceFaint; color: @onSurfaceDisabled; }"));
     } else {
       create = new QPushButton(MaterialIcons::glyph(CompanyGlyphs::add), content_);
       create->setFont(MaterialIcons::font(22));
@@ -267,8 +267,8 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
       auto* empty = new QWidget(content_);
       empty->setObjectName(QStringLiteral("EmissionPointEmpty"));
       auto* inner = new QVBoxLayout(empty);
-      inner->addWidget(CompanyUi::glyph(CompanyGlyphs::pointOfSale, 30, AppTheme::accent(), empty), 0, Qt::AlignHCenter);
-      inner->addWidget(CompanyUi::text(QStringLiteral("Sin puntos de emisión"), 15, 700, QColor(), empty), 0, Qt::AlignHCenter);
+      inner->addWidget(CompanyUi::glyph(CompanyGlyphs::pointOfSale, 30, ColorRole::accentText, empty), 0, Qt::AlignHCenter);
+      inner->addWidget(CompanyUi::text(QStringLiteral("Sin puntos de emisión"), 15, 700, std::nullopt, empty), 0, Qt::AlignHCenter);
       inner->addWidget(CompanyUi::text(QStringLiteral("Este establecimiento no tiene puntos de emisión registrados."), 13, 400,
                                        CompanyColors::grey, empty),
                        0, Qt::AlignHCenter);
@@ -315,8 +315,7 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
       if (state.errorMessage) {
         auto* error = new QFrame(content_);
         error->setObjectName(QStringLiteral("PaginationError"));
-        error->setStyleSheet(QStringLiteral("QFrame#PaginationError { background: %1; border-radius: 10px; }")
-                                 .arg(CompanyUi::tint(CompanyColors::red, 25)));
+        AppTheme::setThemedStyleSheet(error, QStringLiteral("QFrame#PaginationError { background: @refusedSoft; border-radius: 10px; }"));
         auto* row = new QHBoxLayout(error);
         row->addWidget(CompanyUi::glyph(CompanyGlyphs::error, 18, CompanyColors::red, error));
         QLabel* text = CompanyUi::text(*state.errorMessage, 13, 500, CompanyColors::red, error);

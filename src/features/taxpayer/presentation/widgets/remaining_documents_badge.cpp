@@ -15,7 +15,7 @@ namespace tallora {
 namespace {
 
 constexpr int kNarrowWindow = 600;
-const QColor kAmber{0xF5, 0x9E, 0x0B};
+constexpr ColorRole kAmber = ColorRole::warning;
 
 QColor withAlpha255(QColor color, int alpha) {
   color.setAlpha(alpha);
@@ -54,7 +54,7 @@ RemainingDocumentsBadge::RemainingDocumentsBadge(Inputs inputs, QWidget* parent)
   setSizePolicy(inputs_.compact ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QColor RemainingDocumentsBadge::colorOf(RemainingDocumentsSummary::Level level) {
+ColorRole RemainingDocumentsBadge::colorOf(RemainingDocumentsSummary::Level level) {
   switch (level) {
     case RemainingDocumentsSummary::Level::green: return CompanyColors::green;
     case RemainingDocumentsSummary::Level::blue: return CompanyColors::blue;
@@ -144,7 +144,7 @@ void RemainingDocumentsBadge::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   if (inputs_.compact) {
     const QRectF box = QRectF(rect()).adjusted(4, 4, -4, -4);
-    paintRing(painter, box, summary_->ratio.value_or(1.0), colorOf(summary_->countLevel), glyphOf(summary_->icon), 15);
+    paintRing(painter, box, summary_->ratio.value_or(1.0), roleColor(colorOf(summary_->countLevel), this), glyphOf(summary_->icon), 15);
   } else if (inputs_.fullCard) {
     paintCard(painter);
   } else {
@@ -154,7 +154,7 @@ void RemainingDocumentsBadge::paintEvent(QPaintEvent*) {
 
 void RemainingDocumentsBadge::paintTile(QPainter& painter) {
   const RemainingDocumentsSummary& s = *summary_;
-  const QColor color = colorOf(s.countLevel);
+  const QColor color = roleColor(colorOf(s.countLevel), this);
   const AppThemeData& theme = AppTheme::themeOf(this);
   const bool dense = inputs_.dense;
   const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
@@ -204,7 +204,7 @@ void RemainingDocumentsBadge::paintTile(QPainter& painter) {
 
 void RemainingDocumentsBadge::paintCard(QPainter& painter) {
   const RemainingDocumentsSummary& s = *summary_;
-  const QColor color = colorOf(s.level);
+  const QColor color = roleColor(colorOf(s.level), this);
   const AppThemeData& theme = AppTheme::themeOf(this);
   const bool narrow = isNarrowCard();
   const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);

@@ -3,6 +3,8 @@
 #include "core/providers/provider_subscription.h"
 #include "features/taxpayer/presentation/state/remaining_documents_summary.h"
 
+#include "presentation/theme/theme_roles.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -33,7 +35,7 @@ class RemainingDocumentsBadge : public QWidget {
   // The card's narrow layout: the window is narrower than 600 px.
   bool isNarrowCard() const;
 
-  static QColor colorOf(RemainingDocumentsSummary::Level level);
+  static ColorRole colorOf(RemainingDocumentsSummary::Level level);
   static char16_t glyphOf(RemainingDocumentsSummary::Icon icon);
 
   QSize sizeHint() const override;

@@ -11,34 +11,33 @@ namespace tallora {
 
 namespace CompanyUi {
 
-QString tint(const QColor& color, int alpha) {
-  return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
-}
+QString tint(ColorRole color) { return roleName(softRoleOf(color)); }
 
-QLabel* glyph(char16_t codePoint, int pixelSize, const QColor& color, QWidget* parent) {
+QLabel* glyph(char16_t codePoint, int pixelSize, ColorRole color, QWidget* parent) {
   auto* label = new QLabel(MaterialIcons::glyph(codePoint), parent);
   label->setFont(MaterialIcons::font(pixelSize));
-  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+  AppTheme::setThemedStyleSheet(label, QStringLiteral("color: %1; background: transparent;").arg(roleName(color)));
   label->setAlignment(Qt::AlignCenter);
   label->setFixedSize(pixelSize + 4, pixelSize + 4);
   return label;
 }
 
-QLabel* text(const QString& value, int pixelSize, int weight, const QColor& color, QWidget* parent) {
+QLabel* text(const QString& value, int pixelSize, int weight, std::optional<ColorRole> color, QWidget* parent) {
   auto* label = new QLabel(value, parent);
   QFont font = label->font();
   font.setPixelSize(pixelSize);
   font.setWeight(QFont::Weight(weight));
   label->setFont(font);
-  label->setStyleSheet(color.isValid() ? QStringLiteral("color: %1; background: transparent;").arg(color.name())
-                                       : QStringLiteral("background: transparent;"));
+  AppTheme::setThemedStyleSheet(
+      label, QStringLiteral("color: %1; background: transparent;").arg(roleName(color.value_or(ColorRole::onSurface))));
   return label;
 }
 
-QWidget* pill(const QString& label, const QColor& color, char16_t codePoint, QWidget* parent) {
+QWidget* pill(const QString& label, ColorRole color, char16_t codePoint, QWidget* parent) {
   auto* box = new QFrame(parent);
   box->setObjectName(QStringLiteral("CompanyPill"));
-  box->setStyleSheet(QStringLiteral("QFrame#CompanyPill { background: %1; border-radius: 11px; }").arg(tint(color, 28)));
+  AppTheme::setThemedStyleSheet(
+      box, QStringLiteral("QFrame#CompanyPill { background: %1; border-radius: 11px; }").arg(tint(color)));
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(8, 3, 10, 3);
   row->setSpacing(5);
@@ -47,7 +46,7 @@ QWidget* pill(const QString& label, const QColor& color, char16_t codePoint, QWi
   } else {
     auto* dot = new QFrame(box);
     dot->setFixedSize(8, 8);
-    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(color.name()));
+    AppTheme::setThemedStyleSheet(dot, QStringLiteral("background: %1; border-radius: 4px;").arg(roleName(color)));
     row->addWidget(dot);
   }
   QLabel* caption = text(label, 12, 600, color, box);
@@ -57,13 +56,15 @@ QWidget* pill(const QString& label, const QColor& color, char16_t codePoint, QWi
   return box;
 }
 
-QWidget* badge(char16_t codePoint, const QColor& color, int size, QWidget* parent) {
+QWidget* badge(char16_t codePoint, ColorRole color, int size, QWidget* parent) {
   auto* box = new QFrame(parent);
+  box->setObjectName(QStringLiteral("CompanyBadge"));
   box->setFixedSize(size, size);
-  box->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(color.name()).arg(size / 4));
+  AppTheme::setThemedStyleSheet(
+      box, QStringLiteral("QFrame#CompanyBadge { background: %1; border-radius: %2px; }").arg(tint(color)).arg(size / 4));
   auto* layout = new QHBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(glyph(codePoint, size / 2 + 2, Qt::white, box), 0, Qt::AlignCenter);
+  layout->addWidget(glyph(codePoint, size / 2 + 2, color, box), 0, Qt::AlignCenter);
   return box;
 }
 
@@ -114,7 +115,7 @@ QString TaxpayerCompanyTile::shownValue(const QString& value) {
   return trimmed;
 }
 
-TaxpayerCompanyTile::TaxpayerCompanyTile(char16_t icon, const QColor& iconColor, const QString& title,
+TaxpayerCompanyTile::TaxpayerCompanyTile(char16_t icon, ColorRole iconColor, const QString& title,
                                          const QString& value, Options options, QWidget* parent)
     : QFrame(parent), onTap_(std::move(options.onTap)) {
   setObjectName(QStringLiteral("TaxpayerCompanyTile"));
@@ -125,7 +126,7 @@ TaxpayerCompanyTile::TaxpayerCompanyTile(char16_t icon, const QColor& iconColor,
   row->addWidget(CompanyUi::badge(icon, iconColor, 36, this), 0, align);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  QLabel* heading = CompanyUi::text(title, 14, 600, QColor(), this);
+  QLabel* heading = CompanyUi::text(title, 14, 600, std::nullopt, this);
   heading->setObjectName(QStringLiteral("TileTitle"));
   texts->addWidget(heading);
   value_ = CompanyUi::text(shownValue(value), 13, 400, CompanyColors::grey, this);
@@ -208,7 +209,7 @@ class AccordionHeader : public QFrame {
 
 }  // namespace
 
-TaxpayerCompanyAccordionTile::TaxpayerCompanyAccordionTile(char16_t icon, const QColor& iconColor, const QString& title,
+TaxpayerCompanyAccordionTile::TaxpayerCompanyAccordionTile(char16_t icon, ColorRole iconColor, const QString& title,
                                                            const QString& subtitle, bool isExpanded,
                                                            std::function<void()> onToggle, QWidget* content,
                                                            QWidget* trailing, QWidget* parent)
@@ -225,7 +226,7 @@ TaxpayerCompanyAccordionTile::TaxpayerCompanyAccordionTile(char16_t icon, const 
   row->addWidget(CompanyUi::badge(icon, iconColor, 36, header_));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  texts->addWidget(CompanyUi::text(title, 14, 600, QColor(), header_));
+  texts->addWidget(CompanyUi::text(title, 14, 600, std::nullopt, header_));
   QLabel* sub = CompanyUi::text(subtitle, 13, 400, CompanyColors::grey, header_);
   sub->setObjectName(QStringLiteral("AccordionSubtitle"));
   texts->addWidget(sub);
@@ -239,8 +240,7 @@ TaxpayerCompanyAccordionTile::TaxpayerCompanyAccordionTile(char16_t icon, const 
   if (isExpanded && content) {
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("AccordionContent"));
-    panel->setStyleSheet(QStringLiteral("QFrame#AccordionContent { background: %1; border-radius: 12px; }")
-                             .arg(CompanyUi::tint(iconColor, 14)));
+    AppTheme::setThemedStyleSheet(panel, QStringLiteral("QFrame#AccordionContent { background: %1; border-radius: 12px; }").arg(CompanyUi::tint(iconColor)));
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(16, 16, 16, 16);
     content->setParent(panel);

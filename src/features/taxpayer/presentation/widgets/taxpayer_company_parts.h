@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QColor>
+#include "presentation/theme/theme_roles.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QVBoxLayout;
 
@@ -56,27 +58,29 @@ inline constexpr char16_t check = 0xe5ca;
 inline constexpr char16_t numbers = 0xeac7;
 }  // namespace CompanyGlyphs
 
+// The company screens' colours, by what they mean.
 namespace CompanyColors {
-inline const QColor blue{0x08, 0x66, 0xFF};
-inline const QColor amber{0xF7, 0xB9, 0x28};
-inline const QColor green{0x31, 0xA2, 0x4C};
-inline const QColor violet{0x8B, 0x5C, 0xF6};
-inline const QColor teal{0x14, 0xB8, 0xA6};
-inline const QColor red{0xFA, 0x38, 0x3E};
-inline const QColor grey{0x65, 0x67, 0x6B};
+inline constexpr ColorRole blue = ColorRole::accentText;
+inline constexpr ColorRole amber = ColorRole::warning;
+inline constexpr ColorRole green = ColorRole::authorized;
+inline constexpr ColorRole violet = ColorRole::accentText;
+inline constexpr ColorRole teal = ColorRole::authorized;
+inline constexpr ColorRole red = ColorRole::refused;
+inline constexpr ColorRole grey = ColorRole::onSurfaceVariant;
 }  // namespace CompanyColors
 
 // Small builders of the company screens' pieces.
 namespace CompanyUi {
-QLabel* glyph(char16_t codePoint, int pixelSize, const QColor& color, QWidget* parent = nullptr);
-// A label in the given size and weight; `color` invalid keeps the palette's.
-QLabel* text(const QString& text, int pixelSize, int weight = 400, const QColor& color = QColor(),
+QLabel* glyph(char16_t codePoint, int pixelSize, ColorRole color, QWidget* parent = nullptr);
+// A label in the given size and weight; without `color` it takes the page's text colour.
+QLabel* text(const QString& text, int pixelSize, int weight = 400, std::optional<ColorRole> color = std::nullopt,
              QWidget* parent = nullptr);
 // A rounded pill: a glyph (or a dot when 0) and a label in `color` on a faint tint of it.
-QWidget* pill(const QString& label, const QColor& color, char16_t codePoint = 0, QWidget* parent = nullptr);
-// A rounded square badge filled with `color`, holding the glyph in white.
-QWidget* badge(char16_t codePoint, const QColor& color, int size = 36, QWidget* parent = nullptr);
-QString tint(const QColor& color, int alpha);
+QWidget* pill(const QString& label, ColorRole color, char16_t codePoint = 0, QWidget* parent = nullptr);
+// A rounded square badge tinted with `color`, holding the glyph in `color`.
+QWidget* badge(char16_t codePoint, ColorRole color, int size = 36, QWidget* parent = nullptr);
+// The "@name" of the faint tint of `color` that still carries text in `color`.
+QString tint(ColorRole color);
 }  // namespace CompanyUi
 
 // A titled card of rows: nothing at all without children; hairline dividers
@@ -103,7 +107,7 @@ class TaxpayerCompanyTile : public QFrame {
 
  public:
   using Options = TaxpayerCompanyTileOptions;
-  TaxpayerCompanyTile(char16_t icon, const QColor& iconColor, const QString& title, const QString& value,
+  TaxpayerCompanyTile(char16_t icon, ColorRole iconColor, const QString& title, const QString& value,
                       Options options = {}, QWidget* parent = nullptr);
 
   static QString shownValue(const QString& value);
@@ -137,7 +141,7 @@ class TaxpayerCompanyAccordionTile : public QWidget {
   Q_OBJECT
 
  public:
-  TaxpayerCompanyAccordionTile(char16_t icon, const QColor& iconColor, const QString& title, const QString& subtitle,
+  TaxpayerCompanyAccordionTile(char16_t icon, ColorRole iconColor, const QString& title, const QString& subtitle,
                                bool isExpanded, std::function<void()> onToggle, QWidget* content, QWidget* trailing,
                                QWidget* parent = nullptr);
 

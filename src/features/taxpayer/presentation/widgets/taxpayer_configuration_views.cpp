@@ -48,8 +48,8 @@ QPushButton* pickFileButton(char16_t icon, const QString& title, const QString& 
   button->setCursor(Qt::PointingHandCursor);
   auto* column = new QVBoxLayout(button);
   column->setSpacing(4);
-  column->addWidget(CompanyUi::glyph(icon, 28, AppTheme::accent(), button), 0, Qt::AlignHCenter);
-  QLabel* heading = CompanyUi::text(title, 14, 600, QColor(), button);
+  column->addWidget(CompanyUi::glyph(icon, 28, ColorRole::accentText, button), 0, Qt::AlignHCenter);
+  QLabel* heading = CompanyUi::text(title, 14, 600, std::nullopt, button);
   heading->setObjectName(QStringLiteral("PickTitle"));
   column->addWidget(heading, 0, Qt::AlignHCenter);
   column->addWidget(CompanyUi::text(line, 12, 400, CompanyColors::grey, button), 0, Qt::AlignHCenter);
@@ -63,10 +63,10 @@ QWidget* fileRow(char16_t icon, const PickedFile& file, bool busy, std::function
   frame->setObjectName(QStringLiteral("FileRow"));
   auto* row = new QHBoxLayout(frame);
   row->setContentsMargins(12, 10, 8, 10);
-  row->addWidget(CompanyUi::glyph(icon, 22, AppTheme::accent(), frame));
+  row->addWidget(CompanyUi::glyph(icon, 22, ColorRole::accentText, frame));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);
-  QLabel* name = CompanyUi::text(file.name, 14, 600, QColor(), frame);
+  QLabel* name = CompanyUi::text(file.name, 14, 600, std::nullopt, frame);
   name->setObjectName(QStringLiteral("FileName"));
   name->setText(name->fontMetrics().elidedText(file.name, Qt::ElideRight, 320));
   texts->addWidget(name);
@@ -251,7 +251,7 @@ void TaxpayerSignatureConfiguration::rebuild() {
     column->addWidget(pick_);
   } else {
     column->addWidget(fileRow(CompanyGlyphs::key, *file_, isUploading_, [this] { _removeSelection(); }, body_));
-    column->addWidget(CompanyUi::text(QStringLiteral("Contraseña de la firma"), 13, 600, QColor(), body_));
+    column->addWidget(CompanyUi::text(QStringLiteral("Contraseña de la firma"), 13, 600, std::nullopt, body_));
     auto* fieldRow = new QHBoxLayout;
     fieldRow->setSpacing(6);
     fieldRow->addWidget(CompanyUi::glyph(CompanyGlyphs::lock, 20, CompanyColors::grey, body_));
@@ -357,7 +357,7 @@ void TaxpayerLogoConfiguration::rebuild() {
     column->addWidget(new TaxpayerConfigurationCompleted(QStringLiteral("Logo configurado correctamente."), body_));
   } else if (!file_) {
     if (isConfigured_) {
-      column->addWidget(CompanyUi::text(QStringLiteral("Cambiar logo"), 14, 600, QColor(), body_));
+      column->addWidget(CompanyUi::text(QStringLiteral("Cambiar logo"), 14, 600, std::nullopt, body_));
       column->addWidget(CompanyUi::text(QStringLiteral("Selecciona una nueva imagen para reemplazar el logo actual."), 13,
                                         400, CompanyColors::grey, body_));
     }
@@ -447,7 +447,7 @@ QWidget* environmentPill(const QString& environment, QWidget* parent) {
   if (value == QLatin1String("PROD") || value == QLatin1String("PRODUCTION")) {
     return CompanyUi::pill(QStringLiteral("PRODUCCIÓN"), CompanyColors::green, 0, parent);
   }
-  if (value == QLatin1String("TEST")) return CompanyUi::pill(QStringLiteral("PRUEBAS"), QColor(0xF5, 0x7C, 0x00), 0, parent);
+  if (value == QLatin1String("TEST")) return CompanyUi::pill(QStringLiteral("PRUEBAS"), ColorRole::pending, 0, parent);
   if (value == QLatin1String("DEV") || value == QLatin1String("DEVELOPMENT")) {
     return CompanyUi::pill(QStringLiteral("DESARROLLO"), CompanyColors::blue, 0, parent);
   }
@@ -463,15 +463,15 @@ TaxpayerCompanyProfileCard::TaxpayerCompanyProfileCard(const Taxpayer& taxpayer,
 
   auto* top = new QHBoxLayout;
   top->setSpacing(14);
-  QLabel* avatar = CompanyUi::text(nameInitials(taxpayer.socialReason), 18, 700, Qt::white, content);
+  QLabel* avatar = CompanyUi::text(nameInitials(taxpayer.socialReason), 18, 700, ColorRole::onAccent, content);
   avatar->setObjectName(QStringLiteral("ProfileAvatar"));
   avatar->setAlignment(Qt::AlignCenter);
   avatar->setFixedSize(52, 52);
-  avatar->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 26px;").arg(AppTheme::accent().name()));
+  AppTheme::setThemedStyleSheet(avatar, QStringLiteral("background: @accent; color: @onAccent; border-radius: 26px;"));
   top->addWidget(avatar, 0, Qt::AlignTop);
   auto* names = new QVBoxLayout;
   names->setSpacing(2);
-  QLabel* legal = CompanyUi::text(_value(taxpayer.socialReason), 17, 700, QColor(), content);
+  QLabel* legal = CompanyUi::text(_value(taxpayer.socialReason), 17, 700, std::nullopt, content);
   legal->setWordWrap(true);
   names->addWidget(legal);
   const QString trade = taxpayer.tradeName.trimmed();
@@ -483,7 +483,7 @@ TaxpayerCompanyProfileCard::TaxpayerCompanyProfileCard(const Taxpayer& taxpayer,
   auto* rucRow = new QHBoxLayout;
   const QString ruc = taxpayer.ruc.trimmed();
   QLabel* rucLabel = CompanyUi::text(ruc.isEmpty() ? QStringLiteral("RUC —") : QStringLiteral("RUC ") + ruc, 13, 500,
-                                     QColor(), content);
+                                     std::nullopt, content);
   rucLabel->setObjectName(QStringLiteral("ProfileRuc"));
   rucRow->addWidget(rucLabel);
   if (!ruc.isEmpty()) {
@@ -534,7 +534,7 @@ TaxpayerCompanyProfileCard::TaxpayerCompanyProfileCard(const Taxpayer& taxpayer,
     QLabel* name = CompanyUi::text(label, 13, 400, CompanyColors::grey, content);
     name->setFixedWidth(140);
     grid->addWidget(name, line, 0, Qt::AlignTop);
-    QLabel* shown = CompanyUi::text(_value(value), 13, 500, QColor(), content);
+    QLabel* shown = CompanyUi::text(_value(value), 13, 500, std::nullopt, content);
     shown->setWordWrap(true);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(shown, line++, 1);
@@ -547,10 +547,10 @@ TaxpayerCompanyProfileCard::TaxpayerCompanyProfileCard(const Taxpayer& taxpayer,
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(new TaxpayerConfigurationSurface(content, 18, AppTheme::accent(), this));
+  layout->addWidget(new TaxpayerConfigurationSurface(content, 18, ColorRole::accent, this));
 }
 
-TaxpayerConfigurationSurface::TaxpayerConfigurationSurface(QWidget* child, int spacing, const QColor& accent,
+TaxpayerConfigurationSurface::TaxpayerConfigurationSurface(QWidget* child, int spacing, ColorRole accent,
                                                            QWidget* parent)
     : QWidget(parent), accent_(accent) {
   setObjectName(QStringLiteral("TaxpayerConfigurationSurface"));
@@ -565,7 +565,8 @@ void TaxpayerConfigurationSurface::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   const AppThemeData& theme = AppTheme::themeOf(this);
   QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-  QColor faint = accent_;
+  const QColor accent = roleColor(accent_, theme);
+  QColor faint = accent;
   faint.setAlpha(theme.dark ? 40 : 22);
   gradient.setColorAt(0, faint);
   gradient.setColorAt(0.6, theme.scheme.surface);
@@ -573,7 +574,7 @@ void TaxpayerConfigurationSurface::paintEvent(QPaintEvent*) {
   path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
   painter.fillPath(path, theme.scheme.surface);
   painter.fillPath(path, gradient);
-  QColor border = accent_;
+  QColor border = accent;
   border.setAlpha(50);
   painter.setPen(QPen(border, 1));
   painter.drawPath(path);

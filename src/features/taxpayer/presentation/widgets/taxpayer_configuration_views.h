@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/taxpayer/domain/entities/taxpayer.h"
+#include "presentation/theme/theme_roles.h"
 #include "presentation/widgets/file_picker_provider.h"
 
 #include <QCoroTask>
@@ -114,13 +115,13 @@ class TaxpayerConfigurationSurface : public QWidget {
   Q_OBJECT
 
  public:
-  TaxpayerConfigurationSurface(QWidget* child, int spacing, const QColor& accent, QWidget* parent = nullptr);
+  TaxpayerConfigurationSurface(QWidget* child, int spacing, ColorRole accent, QWidget* parent = nullptr);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QColor accent_;
+  ColorRole accent_;
 };
 
 // The environment pill: "PRODUCCIÓN" in green, "PRUEBAS" in orange,

@@ -26,7 +26,7 @@
 namespace tallora {
 namespace {
 
-const QColor kOrange{0xF5, 0x7C, 0x00};
+constexpr ColorRole kOrange = ColorRole::pending;
 constexpr char16_t kGlobe = 0xe80b;
 constexpr char16_t kRocket = 0xeb9b;
 constexpr int kPillFont = 11;
@@ -47,9 +47,7 @@ class MenuRow : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    QColor tint = AppTheme::accent();
-    tint.setAlpha(22);
-    painter.setBrush(tint);
+    painter.setBrush(roleColor(ColorRole::accentFaint, this));
     painter.drawRoundedRect(QRectF(rect()).adjusted(4, 2, -4, -2), 8, 8);
   }
 
@@ -58,7 +56,7 @@ class MenuRow : public QWidget {
 };
 
 // A tinted square with an icon, then a title above a muted line.
-MenuRow* menuRow(char16_t icon, const QColor& color, const QString& title, const QString& subtitle, bool arrow,
+MenuRow* menuRow(char16_t icon, ColorRole color, const QString& title, const QString& subtitle, bool arrow,
                  bool titleFirst) {
   auto* row = new MenuRow;
   auto* layout = new QHBoxLayout(row);
@@ -69,9 +67,9 @@ MenuRow* menuRow(char16_t icon, const QColor& color, const QString& title, const
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);
   QLabel* first = CompanyUi::text(titleFirst ? title : subtitle, titleFirst ? 13 : 11, titleFirst ? 600 : 400,
-                                  titleFirst ? QColor() : CompanyColors::grey, row);
+                                  titleFirst ? std::nullopt : std::optional(CompanyColors::grey), row);
   QLabel* second = CompanyUi::text(titleFirst ? subtitle : title, titleFirst ? 11 : 13, titleFirst ? 400 : 600,
-                                   titleFirst ? CompanyColors::grey : QColor(), row);
+                                   titleFirst ? std::optional(CompanyColors::grey) : std::nullopt, row);
   second->setWordWrap(titleFirst);
   second->setMaximumWidth(240);
   texts->addWidget(first);
@@ -90,7 +88,7 @@ TaxpayerEnvironmentBadge::TaxpayerEnvironmentBadge(QWidget* parent) : QWidget(pa
   setAccessibleName(QStringLiteral("Ambiente"));
 }
 
-QColor TaxpayerEnvironmentBadge::colorOf(const QString& normalized) {
+ColorRole TaxpayerEnvironmentBadge::colorOf(const QString& normalized) {
   switch (TaxpayerEnvironment::tone(normalized)) {
     case TaxpayerEnvironment::Tone::green: return CompanyColors::green;
     case TaxpayerEnvironment::Tone::orange: return kOrange;
@@ -174,15 +172,15 @@ void TaxpayerEnvironmentBadge::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   const AppThemeData& theme = AppTheme::themeOf(this);
   const bool grey = TaxpayerEnvironment::tone(environment_) == TaxpayerEnvironment::Tone::grey;
-  const QColor color = grey ? theme.scheme.onSurfaceVariant : colorOf(environment_);
+  const QColor color = roleColor(grey ? ColorRole::onSurfaceVariant : colorOf(environment_), theme);
   QColor tint = color;
-  tint.setAlpha(theme.dark ? 46 : 30);
+  tint.setAlpha(theme.dark ? 40 : 30);
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   painter.setPen(Qt::NoPen);
   painter.setBrush(grey ? theme.scheme.surfaceContainerHigh : tint);
   painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
   if (hasFocus()) {
-    painter.setPen(QPen(AppTheme::accent(), 1.5));
+    painter.setPen(QPen(roleColor(ColorRole::accent, theme), 1.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
   }

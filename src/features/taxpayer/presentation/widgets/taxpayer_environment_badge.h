@@ -2,6 +2,8 @@
 
 #include "core/providers/provider_subscription.h"
 
+#include "presentation/theme/theme_roles.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
@@ -30,7 +32,7 @@ class TaxpayerEnvironmentBadge : public QWidget {
   // Builds the owner's menu without showing it (none for anyone else or while switching).
   QMenu* buildMenu();
 
-  static QColor colorOf(const QString& normalizedEnvironment);
+  static ColorRole colorOf(const QString& normalizedEnvironment);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }

@@ -26,7 +26,7 @@ std::shared_ptr<EstablishmentsNotifier> notifierOf(QWidget* widget) {
   return ProviderScope::of(widget).read(establishmentsProvider);
 }
 
-QWidget* informationTile(char16_t icon, const QColor& color, const QString& label, const QString& value, bool multiline) {
+QWidget* informationTile(char16_t icon, ColorRole color, const QString& label, const QString& value, bool multiline) {
   auto* tile = new QWidget;
   tile->setObjectName(QStringLiteral("EstablishmentInformationTile"));
   auto* row = new QHBoxLayout(tile);
@@ -38,7 +38,7 @@ QWidget* informationTile(char16_t icon, const QColor& color, const QString& labe
   texts->setSpacing(2);
   texts->addWidget(CompanyUi::text(label, 12, 400, CompanyColors::grey, tile));
   const QString trimmed = value.trimmed();
-  QLabel* shown = CompanyUi::text(trimmed.isEmpty() ? QStringLiteral("No disponible") : trimmed, 14, 600, QColor(), tile);
+  QLabel* shown = CompanyUi::text(trimmed.isEmpty() ? QStringLiteral("No disponible") : trimmed, 14, 600, std::nullopt, tile);
   shown->setObjectName(QStringLiteral("InformationValue"));
   shown->setWordWrap(true);
   texts->addWidget(shown);
@@ -52,12 +52,12 @@ QWidget* profileHeader(const Establishment& establishment) {
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(16, 14, 16, 14);
   row->setSpacing(14);
-  QLabel* circle = CompanyUi::glyph(CompanyGlyphs::store, 22, Qt::white, box);
+  QLabel* circle = CompanyUi::glyph(CompanyGlyphs::store, 22, ColorRole::onAccent, box);
   circle->setFixedSize(44, 44);
-  circle->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 22px;").arg(AppTheme::accent().name()));
+  AppTheme::setThemedStyleSheet(circle, QStringLiteral("background: @accent; color: @onAccent; border-radius: 22px;"));
   row->addWidget(circle);
   auto* names = new QVBoxLayout;
-  names->addWidget(CompanyUi::text(establishment.displayName(), 15, 700, QColor(), box));
+  names->addWidget(CompanyUi::text(establishment.displayName(), 15, 700, std::nullopt, box));
   names->addWidget(CompanyUi::text(establishment.displayCode(), 12, 400, CompanyColors::grey, box));
   row->addLayout(names, 1);
   row->addWidget(establishmentStatus(establishment.status, box));
@@ -125,7 +125,7 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
     box->setObjectName(QStringLiteral("EstablishmentError"));
     auto* inner = new QVBoxLayout(box);
     inner->addWidget(CompanyUi::glyph(CompanyGlyphs::error, 36, CompanyColors::red, box), 0, Qt::AlignHCenter);
-    inner->addWidget(CompanyUi::text(QStringLiteral("No pudimos cargar los establecimientos"), 16, 700, QColor(), box), 0,
+    inner->addWidget(CompanyUi::text(QStringLiteral("No pudimos cargar los establecimientos"), 16, 700, std::nullopt, box), 0,
                      Qt::AlignHCenter);
     const QString message = state.errorMessage.value_or(QString()).trimmed();
     QLabel* text = CompanyUi::text(message.isEmpty() ? QStringLiteral("Ocurrió un error al obtener los establecimientos.") : message,
@@ -135,7 +135,7 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
     inner->addWidget(text);
     auto* retry = new QPushButton(QStringLiteral("Reintentar"), box);
     retry->setObjectName(QStringLiteral("RetryButton"));
-    retry->setIcon(MaterialIcons::icon(CompanyGlyphs::refresh, AppTheme::accent()));
+    retry->setIcon(MaterialIcons::icon(CompanyGlyphs::refresh, ColorRole::accentText));
     connect(retry, &QPushButton::clicked, this, [this] { runDetached(notifierOf(this)->load()); });
     inner->addWidget(retry, 0, Qt::AlignHCenter);
     column->addWidget(centred(box));
@@ -143,8 +143,8 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("EstablishmentEmpty"));
     auto* inner = new QVBoxLayout(box);
-    inner->addWidget(CompanyUi::glyph(CompanyGlyphs::store, 36, AppTheme::accent(), box), 0, Qt::AlignHCenter);
-    inner->addWidget(CompanyUi::text(QStringLiteral("No existen establecimientos"), 16, 700, QColor(), box), 0, Qt::AlignHCenter);
+    inner->addWidget(CompanyUi::glyph(CompanyGlyphs::store, 36, ColorRole::accentText, box), 0, Qt::AlignHCenter);
+    inner->addWidget(CompanyUi::text(QStringLiteral("No existen establecimientos"), 16, 700, std::nullopt, box), 0, Qt::AlignHCenter);
     inner->addWidget(CompanyUi::text(QStringLiteral("Este contribuyente no tiene establecimientos disponibles."), 13, 400,
                                      CompanyColors::grey, box),
                      0, Qt::AlignHCenter);
@@ -167,7 +167,7 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
       auto* chipLayout = new QHBoxLayout(chip);
       chipLayout->setContentsMargins(12, 6, 12, 6);
       chipLayout->setSpacing(6);
-      const QColor color = selected ? AppTheme::accent() : CompanyColors::grey;
+      const ColorRole color = selected ? ColorRole::accentText : CompanyColors::grey;
       chipLayout->addWidget(CompanyUi::glyph(CompanyGlyphs::store, 16, color, chip));
       chipLayout->addWidget(CompanyUi::text(establishment.code, 13, 700, color, chip));
       chipLayout->addWidget(CompanyUi::text(QStringLiteral("·"), 13, 400, color, chip));
@@ -178,13 +178,13 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
         auto* dot = new QFrame(chip);
         dot->setObjectName(QStringLiteral("OnlineDot"));
         dot->setFixedSize(8, 8);
-        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(CompanyColors::green.name()));
+        AppTheme::setThemedStyleSheet(dot, QStringLiteral("background: @authorized; border-radius: 4px;"));
         chipLayout->addWidget(dot);
       }
       chip->setMinimumSize(chipLayout->sizeHint());
       if (selected) {
-        chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1.5px solid %2; border-radius: 16px; }")
-                                .arg(CompanyUi::tint(AppTheme::accent(), 30), AppTheme::accent().name()));
+        AppTheme::setThemedStyleSheet(
+            chip, QStringLiteral("QPushButton { background: @accentSoft; border: 1.5px solid @accent; border-radius: 16px; }"));
       } else {
         AppTheme::setThemedStyleSheet(
             chip, QStringLiteral("QPushButton { background: transparent; border: 1px solid @outlineVariant; border-radius: 16px; }"));
@@ -213,7 +213,7 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
     if (state.hasMorePages() || state.isLoadingMore) {
       auto* more = new QPushButton(state.isLoadingMore ? QStringLiteral("Cargando...") : QStringLiteral("Cargar más establecimientos"));
       more->setObjectName(QStringLiteral("LoadMoreEstablishmentsButton"));
-      more->setIcon(MaterialIcons::icon(CompanyGlyphs::expandMore, AppTheme::accent()));
+      more->setIcon(MaterialIcons::icon(CompanyGlyphs::expandMore, ColorRole::accentText));
       more->setFlat(true);
       more->setEnabled(!state.isLoadingMore);
       connect(more, &QPushButton::clicked, this, [this] { runDetached(notifierOf(this)->loadMore()); });
@@ -254,8 +254,7 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
     if (state.hasError()) {
       auto* inline_ = new QFrame;
       inline_->setObjectName(QStringLiteral("InlineError"));
-      inline_->setStyleSheet(QStringLiteral("QFrame#InlineError { background: %1; border-radius: 10px; }")
-                                 .arg(CompanyUi::tint(CompanyColors::red, 25)));
+      AppTheme::setThemedStyleSheet(inline_, QStringLiteral("QFrame#InlineError { background: @refusedSoft; border-radius: 10px; }"));
       auto* row = new QHBoxLayout(inline_);
       row->addWidget(CompanyUi::glyph(CompanyGlyphs::error, 18, CompanyColors::red, inline_));
       QLabel* text = CompanyUi::text(state.errorMessage.value_or(QStringLiteral("No se pudo completar la operación.")), 13, 500,

@@ -237,7 +237,7 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
   auto* toolbar = new QHBoxLayout;
   toolbar->setContentsMargins(12, 12, 12, 12);
   const auto segment = [this, toolbar](const QString& format, char16_t icon) {
-    auto* button = new QPushButton(MaterialIcons::icon(icon, AppTheme::accent()), format, panel_);
+    auto* button = new QPushButton(MaterialIcons::icon(icon, ColorRole::accentText), format, panel_);
     button->setObjectName(QStringLiteral("InvoiceSegment") + format);
     button->setCheckable(true);
     connect(button, &QPushButton::clicked, this, [this, format] { runDetached(selectDocument(format)); });

@@ -86,7 +86,7 @@ QCoro::Task<> reloadList(std::shared_ptr<InvoiceListNotifier> list) {
 
 QPushButton* iconButton(char16_t icon, const QString& tip, QWidget* parent) {
   auto* button = new QPushButton(parent);
-  button->setIcon(MaterialIcons::icon(icon, AppTheme::accent()));
+  button->setIcon(MaterialIcons::icon(icon, ColorRole::accentText));
   button->setToolTip(tip);
   button->setAccessibleName(tip);
   button->setFixedSize(36, 36);
@@ -129,7 +129,7 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   auto* reload = new QPushButton(this);
   reload->setProperty("variant", "tonal");
   reload->setFixedSize(40, 40);
-  reload->setIcon(MaterialIcons::icon(MaterialIcons::refresh, AppTheme::accent()));
+  reload->setIcon(MaterialIcons::icon(MaterialIcons::refresh, ColorRole::accentText));
   reload->setToolTip(QStringLiteral("Actualizar facturas"));
   reload->setAccessibleName(reload->toolTip());
   auto* create = new QPushButton(QStringLiteral("Nueva venta"), this);

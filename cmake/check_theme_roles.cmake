@@ -1,0 +1,79 @@
+# Refuses a literal colour or an unknown colour or text role in a feature's
+# source: screens name the theme's roles (src/presentation/theme/theme_roles.cpp)
+# so that both themes stay readable.
+#   SOURCE_DIR  the src/ folder to check
+#   ROLES_FILE  the file that names the roles ("@name" and {TextRole::…, "name"})
+#   ALLOWED     a file listing, one per line, the sources still allowed colours of
+#               their own; a listed file that is clean must leave the list.
+file(READ ${ROLES_FILE} roles_source)
+string(REGEX MATCHALL "\"@[A-Za-z]+\"" colour_roles "${roles_source}")
+string(REPLACE "\"" "" colour_roles "${colour_roles}")
+string(REGEX MATCHALL "TextRole::[A-Za-z]+, \"[A-Za-z]+\"" text_pairs "${roles_source}")
+set(text_roles "")
+foreach(pair IN LISTS text_pairs)
+  string(REGEX REPLACE ".*\"([A-Za-z]+)\"" "\\1" name "${pair}")
+  list(APPEND text_roles ${name})
+endforeach()
+
+set(allowed "")
+if(ALLOWED AND EXISTS ${ALLOWED})
+  file(STRINGS ${ALLOWED} allowed REGEX "^[^#]")
+endif()
+
+set(hex "[0-9A-Fa-f]")
+set(literal_patterns
+  "#${hex}${hex}${hex}(${hex}${hex}${hex})?(${hex}${hex})?[^0-9A-Za-z_]"
+  "rgba?\\("
+  "Qt::(white|black|red|green|blue|gray|darkGray|lightGray|yellow|cyan|magenta)[^A-Za-z]"
+  "QColor\\((0x|[0-9]|\"|Qt::)"
+  "QColor::from(Rgb|Hsl|Hsv)"
+  "(color|background)[-a-z]*: *(white|black)[; ]")
+
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/features/*.cpp ${SOURCE_DIR}/features/*.h)
+list(SORT sources)
+set(failures "")
+foreach(source IN LISTS sources)
+  file(READ ${SOURCE_DIR}/${source} text)
+  set(found "")
+  foreach(pattern IN LISTS literal_patterns)
+    string(REGEX MATCH "${pattern}" hit "${text}")
+    if(hit)
+      string(REGEX REPLACE "[^A-Za-z0-9(]$" "" hit "${hit}")
+      list(APPEND found "a literal colour (${hit})")
+    endif()
+  endforeach()
+  # An "@name" on a screen that is no role (e-mail addresses have a letter
+  # before the @; the core layers' own tokens are no style).
+  set(names "")
+  if(source MATCHES "/presentation/")
+    string(REGEX MATCHALL "[^A-Za-z0-9_.@]@[a-z][A-Za-z]*" names "${text}")
+  endif()
+  foreach(name IN LISTS names)
+    string(REGEX REPLACE "^.@" "@" name "${name}")
+    list(FIND colour_roles ${name} index)
+    if(index EQUAL -1)
+      list(APPEND found "an unknown colour role ${name}")
+    endif()
+  endforeach()
+  string(REGEX MATCHALL "\"textRole\"\\)?, *(QStringLiteral\\()?\"[A-Za-z]+\"" uses "${text}")
+  foreach(use IN LISTS uses)
+    string(REGEX REPLACE ".*\"([A-Za-z]+)\"$" "\\1" name "${use}")
+    list(FIND text_roles ${name} index)
+    if(index EQUAL -1)
+      list(APPEND found "an unknown text role \"${name}\"")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES found)
+  list(FIND allowed ${source} listed)
+  if(found AND listed EQUAL -1)
+    foreach(what IN LISTS found)
+      string(APPEND failures "  ${source}: ${what}\n")
+    endforeach()
+  elseif(NOT found AND NOT listed EQUAL -1)
+    string(APPEND failures "  ${source}: uses only roles now; take it off ${ALLOWED}\n")
+  endif()
+endforeach()
+
+if(failures)
+  message(FATAL_ERROR "Colours outside the theme's roles:\n${failures}")
+endif()

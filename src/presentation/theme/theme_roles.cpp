@@ -1,0 +1,218 @@
+#include "presentation/theme/theme_roles.h"
+
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
+#include "presentation/theme/tonal_palette.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStyle>
+#include <QVariant>
+#include <QWidget>
+
+#include <algorithm>
+#include <utility>
+
+namespace tallora {
+namespace {
+
+struct NamedRole {
+  ColorRole role;
+  const char* name;
+};
+
+// Every "@name" a style sheet may use; the layer checks read this list too.
+constexpr NamedRole kColorRoles[] = {
+    {ColorRole::accent, "@accent"},
+    {ColorRole::accentHover, "@accentHover"},
+    {ColorRole::accentPressed, "@accentPressed"},
+    {ColorRole::accentSoft, "@accentSoft"},
+    {ColorRole::accentFaint, "@accentFaint"},
+    {ColorRole::accentText, "@accentText"},
+    {ColorRole::onAccent, "@onAccent"},
+    {ColorRole::onSurface, "@onSurface"},
+    {ColorRole::onSurfaceVariant, "@onSurfaceVariant"},
+    {ColorRole::onSurfaceDisabled, "@onSurfaceDisabled"},
+    {ColorRole::onSurfaceFaint, "@onSurfaceFaint"},
+    {ColorRole::pageBackground, "@pageBackground"},
+    {ColorRole::surfaceLowest, "@surfaceLowest"},
+    {ColorRole::surfaceLow, "@surfaceLow"},
+    {ColorRole::surface, "@surface"},
+    {ColorRole::surfaceHighest, "@surfaceHighest"},
+    {ColorRole::fieldFill, "@fieldFill"},
+    {ColorRole::outline, "@outline"},
+    {ColorRole::outlineVariant, "@outlineVariant"},
+    {ColorRole::divider, "@divider"},
+    {ColorRole::cardBorder, "@cardBorder"},
+    {ColorRole::scrollThumb, "@scrollThumb"},
+    {ColorRole::barrier, "@barrier"},
+    {ColorRole::inverseSurface, "@inverseSurface"},
+    {ColorRole::onInverseSurface, "@onInverseSurface"},
+    {ColorRole::error, "@error"},
+    {ColorRole::onError, "@onError"},
+    {ColorRole::errorContainer, "@errorContainer"},
+    {ColorRole::onErrorContainer, "@onErrorContainer"},
+    {ColorRole::danger, "@danger"},
+    {ColorRole::authorized, "@authorized"},
+    {ColorRole::authorizedSoft, "@authorizedSoft"},
+    {ColorRole::refused, "@refused"},
+    {ColorRole::refusedSoft, "@refusedSoft"},
+    {ColorRole::pending, "@pending"},
+    {ColorRole::pendingSoft, "@pendingSoft"},
+    {ColorRole::warning, "@warning"},
+    {ColorRole::warningSoft, "@warningSoft"},
+    {ColorRole::toastBackground, "@toastBackground"},
+    {ColorRole::toastOutline, "@toastOutline"},
+    {ColorRole::toastText, "@toastText"},
+};
+
+struct NamedTextRole {
+  TextRole role;
+  const char* name;
+};
+
+constexpr NamedTextRole kTextRoles[] = {
+    {TextRole::title, "title"},           {TextRole::headline, "headline"},   {TextRole::muted, "muted"},
+    {TextRole::fieldLabel, "fieldLabel"}, {TextRole::pill, "pill"},           {TextRole::iconTile, "iconTile"},
+    {TextRole::icon, "icon"},             {TextRole::accentIcon, "accentIcon"}, {TextRole::accent, "accent"},
+    {TextRole::error, "error"},           {TextRole::authorized, "authorized"}, {TextRole::refused, "refused"},
+    {TextRole::pending, "pending"},       {TextRole::warning, "warning"},
+};
+
+// Hues (OKLCH degrees) of the states that have no scheme colour of their own.
+constexpr double kGreenHue = 150.0;
+constexpr double kOrangeHue = 55.0;
+constexpr double kAmberHue = 80.0;
+constexpr double kStatusChroma = 0.16;
+constexpr double kErrorHue = 27.0;
+constexpr double kErrorChroma = 0.25;
+
+// A state's colour as text: dark on the light theme's surfaces, light on the
+// dark theme's, both well past 4.5:1 on a card and on the state's own tint.
+QColor statusTone(double hue, bool dark) { return TonalPalette(hue, kStatusChroma).tone(dark ? 80 : 40); }
+
+QString css(const QColor& color) {
+  return color.alpha() == 255 ? color.name(QColor::HexRgb)
+                              : QStringLiteral("rgba(%1, %2, %3, %4)")
+                                    .arg(color.red())
+                                    .arg(color.green())
+                                    .arg(color.blue())
+                                    .arg(color.alpha());
+}
+
+// The names longest first, so "@accent" never eats the start of "@accentSoft".
+const QList<std::pair<QString, ColorRole>>& namesLongestFirst() {
+  static const QList<std::pair<QString, ColorRole>> names = [] {
+    QList<std::pair<QString, ColorRole>> list;
+    for (const NamedRole& entry : kColorRoles) list.append({QString::fromLatin1(entry.name), entry.role});
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    return list;
+  }();
+  return names;
+}
+
+}  // namespace
+
+QString roleName(ColorRole role) {
+  for (const NamedRole& entry : kColorRoles) {
+    if (entry.role == role) return QString::fromLatin1(entry.name);
+  }
+  return {};
+}
+
+ColorRole softRoleOf(ColorRole role) {
+  switch (role) {
+    case ColorRole::authorized: return ColorRole::authorizedSoft;
+    case ColorRole::refused: return ColorRole::refusedSoft;
+    case ColorRole::pending: return ColorRole::pendingSoft;
+    case ColorRole::warning: return ColorRole::warningSoft;
+    case ColorRole::error: return ColorRole::errorContainer;
+    case ColorRole::onSurface:
+    case ColorRole::onSurfaceVariant: return ColorRole::onSurfaceFaint;
+    default: return ColorRole::accentSoft;
+  }
+}
+
+QColor roleColor(ColorRole role, const AppThemeData& theme) {
+  const ColorScheme& c = theme.scheme;
+  const QColor accent = AppTheme::accent();
+  const bool dark = theme.dark;
+  switch (role) {
+    case ColorRole::accent: return accent;
+    case ColorRole::accentHover: return accent.lighter(112);
+    case ColorRole::accentPressed: return accent.darker(120);
+    case ColorRole::accentSoft: return withAlpha(accent, 0.12);
+    case ColorRole::accentFaint: return withAlpha(accent, 0.06);
+    case ColorRole::accentText: return c.primary;
+    case ColorRole::onAccent: return QColor(Qt::white);
+    case ColorRole::onSurface: return c.onSurface;
+    case ColorRole::onSurfaceVariant: return c.onSurfaceVariant;
+    case ColorRole::onSurfaceDisabled: return withAlpha(c.onSurface, 0.38);
+    case ColorRole::onSurfaceFaint: return withAlpha(c.onSurface, 0.12);
+    case ColorRole::pageBackground: return theme.pageBackground;
+    case ColorRole::surfaceLowest: return c.surfaceContainerLowest;
+    case ColorRole::surfaceLow: return c.surfaceContainerLow;
+    case ColorRole::surface: return c.surfaceContainerHigh;
+    case ColorRole::surfaceHighest: return c.surfaceContainerHighest;
+    case ColorRole::fieldFill: return dark ? c.surfaceContainerHigh : c.surfaceContainerLowest;
+    case ColorRole::outline: return c.outline;
+    case ColorRole::outlineVariant: return c.outlineVariant;
+    case ColorRole::divider: return theme.divider;
+    case ColorRole::cardBorder: return dark ? c.outlineVariant : theme.divider;
+    case ColorRole::scrollThumb: return withAlpha(c.onSurfaceVariant, 0.45);
+    case ColorRole::barrier: return QColor(0, 0, 0, 82);
+    case ColorRole::inverseSurface: return c.inverseSurface;
+    case ColorRole::onInverseSurface: return c.onInverseSurface;
+    case ColorRole::error: return c.error;
+    case ColorRole::onError: return c.onError;
+    case ColorRole::errorContainer: return c.errorContainer;
+    case ColorRole::onErrorContainer: return c.onErrorContainer;
+    case ColorRole::danger: return TonalPalette(kErrorHue, kErrorChroma).tone(45);
+    case ColorRole::authorized: return statusTone(kGreenHue, dark);
+    case ColorRole::authorizedSoft: return withAlpha(statusTone(kGreenHue, dark), 0.14);
+    case ColorRole::refused: return c.error;
+    case ColorRole::refusedSoft: return withAlpha(c.error, 0.14);
+    case ColorRole::pending: return statusTone(kOrangeHue, dark);
+    case ColorRole::pendingSoft: return withAlpha(statusTone(kOrangeHue, dark), 0.14);
+    case ColorRole::warning: return statusTone(kAmberHue, dark);
+    case ColorRole::warningSoft: return withAlpha(statusTone(kAmberHue, dark), 0.16);
+    case ColorRole::toastBackground: return theme.toast.background;
+    case ColorRole::toastOutline: return theme.toast.outline;
+    case ColorRole::toastText: return theme.toast.text;
+  }
+  return {};
+}
+
+QColor roleColor(ColorRole role, const QWidget* widget) { return roleColor(role, AppTheme::themeOf(widget)); }
+
+QString resolveRoleNames(QString sheet, const AppThemeData& theme) {
+  if (!sheet.contains(QLatin1Char('@'))) return sheet;
+  for (const auto& [name, role] : namesLongestFirst()) sheet.replace(name, css(roleColor(role, theme)));
+  static const QRegularExpression leftOver(QStringLiteral("@[A-Za-z]\\w*"));
+  const QRegularExpressionMatch unknown = leftOver.match(sheet);
+  if (unknown.hasMatch()) {
+    static QSet<QString> reported;
+    if (!reported.contains(unknown.captured())) {
+      reported.insert(unknown.captured());
+      qWarning() << "style sheet names an unknown colour role:" << unknown.captured();
+    }
+  }
+  return sheet;
+}
+
+QString textRoleName(TextRole role) {
+  for (const NamedTextRole& entry : kTextRoles) {
+    if (entry.role == role) return QString::fromLatin1(entry.name);
+  }
+  return {};
+}
+
+void setTextRole(QWidget* widget, TextRole role) {
+  widget->setProperty("textRole", textRoleName(role));
+  widget->style()->unpolish(widget);
+  widget->style()->polish(widget);
+}
+
+}  // namespace tallora

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QWidget;
+
+namespace tallora {
+
+struct AppThemeData;
+
+// The colours every screen part names. Style sheets write them as "@name"
+// (`AppTheme::setThemedStyleSheet` resolves them in the theme the widget
+// shows); code names a `ColorRole`. Each theme fills every role, so a screen
+// part never picks a colour of its own and reads in both themes.
+enum class ColorRole {
+  // The brand blue as a fill (white text on it), its states and tints.
+  accent,
+  accentHover,
+  accentPressed,
+  accentSoft,
+  accentFaint,
+  // The accent as text or an icon on a surface or on accentSoft.
+  accentText,
+  onAccent,
+  // Text and icons on the page and its cards.
+  onSurface,
+  onSurfaceVariant,
+  onSurfaceDisabled,
+  onSurfaceFaint,
+  // Surfaces, lowest (cards) to highest.
+  pageBackground,
+  surfaceLowest,
+  surfaceLow,
+  surface,
+  surfaceHighest,
+  fieldFill,
+  outline,
+  outlineVariant,
+  divider,
+  cardBorder,
+  scrollThumb,
+  barrier,
+  inverseSurface,
+  onInverseSurface,
+  error,
+  onError,
+  errorContainer,
+  onErrorContainer,
+  // A destructive action's fill, with onAccent text.
+  danger,
+  // A document's or a task's state: the colour as text or an icon on a
+  // surface, and its soft tint (a pill's background) under that text.
+  authorized,
+  authorizedSoft,
+  refused,
+  refusedSoft,
+  pending,
+  pendingSoft,
+  warning,
+  warningSoft,
+  toastBackground,
+  toastOutline,
+  toastText,
+};
+
+// "@name" of a role, for a themed style sheet.
+QString roleName(ColorRole role);
+// The faint tint that carries text or an icon in `role` (a pill's or an icon
+// square's background): the state's own soft role, else the accent's or a
+// neutral one.
+ColorRole softRoleOf(ColorRole role);
+// The role's colour in `theme`.
+QColor roleColor(ColorRole role, const AppThemeData& theme);
+// `sheet` with every "@name" in the colours of `theme`.
+QString resolveRoleNames(QString sheet, const AppThemeData& theme);
+// The colour of a role in the theme `widget` shows. Only for painting (a
+// paintEvent runs once the widget sits in its window); anything built ahead
+// of that takes a themed style sheet.
+QColor roleColor(ColorRole role, const QWidget* widget);
+
+// The text looks of the app's style sheet, given to a label as its
+// "textRole" property.
+enum class TextRole {
+  title,
+  headline,
+  muted,
+  fieldLabel,
+  pill,
+  iconTile,
+  icon,
+  accentIcon,
+  accent,
+  error,
+  authorized,
+  refused,
+  pending,
+  warning,
+};
+
+QString textRoleName(TextRole role);
+// Gives `widget` the look of `role`, now or later (the style is re-read).
+void setTextRole(QWidget* widget, TextRole role);
+
+}  // namespace tallora

@@ -1,0 +1,46 @@
+// Every main page of the signed-in app, in each theme, drawn as a user sees
+// it: no text, button, field or icon may be drawn below WCAG AA's contrast
+// with its own background (white text on a white card reads as nothing).
+#include "running_app_fixture.h"
+
+#include "core/providers/provider_scope.h"
+#include "presentation/theme/theme_mode_notifier.h"
+#include "support/await_task.h"
+#include "support/screenshots.h"
+#include "support/text_contrast.h"
+
+namespace tallora::testing {
+namespace {
+
+class ThemeContrastTest : public RunningAppTest, public ::testing::WithParamInterface<ThemeMode> {};
+
+TEST_P(ThemeContrastTest, EveryMainPageIsReadable) {
+  signIn();
+  const auto themeMode = ProviderScope::of(app()).read(themeModeProvider);
+  awaitTask(themeMode->setMode(GetParam()));
+  ASSERT_EQ(app()->themeMode(), GetParam());
+  const QString theme = GetParam() == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+  for (const char* route : {"/dashboard", "/invoices", "/invoices/new", "/customers", "/products", "/categories",
+                            "/taxes", "/my-company", "/analytics", "/reports", "/settings",
+                            "/pdf-signature", "/credit-notes", "/withholdings", "/notifications"}) {
+    SCOPED_TRACE(route);
+    app()->router()->go(QString::fromUtf8(route));
+    if (!waitFor([&] { return location() == QString::fromUtf8(route); })) {
+      ADD_FAILURE() << "not reached: " << location().toStdString();
+      continue;
+    }
+    // Pages load their data, then fade it in.
+    const QImage picture = settledPicture(started->window.get(), 300, 6000);
+    saveShot(picture, QStringLiteral("contrast-%1%2").arg(theme, QString::fromUtf8(route).replace('/', '-')));
+    for (const LowContrastText& low : lowContrastTexts(started->window.get())) {
+      ADD_FAILURE() << low.widget.toStdString() << " \"" << low.text.toStdString() << "\": " << low.ratio << ":1, needs "
+                    << low.needed << ":1";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothThemes, ThemeContrastTest, ::testing::Values(ThemeMode::light, ThemeMode::dark),
+                         [](const auto& info) { return info.param == ThemeMode::dark ? "Dark" : "Light"; });
+
+}  // namespace
+}  // namespace tallora::testing

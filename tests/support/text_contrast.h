@@ -1,0 +1,118 @@
+#pragma once
+
+#include "presentation/theme/material_icons.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tallora::testing {
+
+// Contrast as WCAG 2 defines it, from the colours actually drawn.
+inline double relativeLuminance(QRgb colour) {
+  const auto channel = [](int value) {
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) + 0.0722 * channel(qBlue(colour));
+}
+
+inline double contrastRatio(QRgb a, QRgb b) {
+  double lighter = relativeLuminance(a);
+  double darker = relativeLuminance(b);
+  if (lighter < darker) std::swap(lighter, darker);
+  return (lighter + 0.05) / (darker + 0.05);
+}
+
+// The contrast of what is drawn in `box` of `image`: its most common colour is
+// the background, and the colour that stands out most from it is the ink (the
+// core of a glyph's stem reaches the text's full colour; its antialiased
+// edges never stand out more than it).
+inline double drawnContrast(const QImage& image, const QRect& box) {
+  QHash<QRgb, int> counts;
+  const QRect area = box.intersected(image.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = area.left(); x <= area.right(); ++x) ++counts[line[x] | 0xFF000000u];
+  }
+  if (counts.isEmpty()) return 21.0;
+  QRgb background = counts.constBegin().key();
+  for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+    if (it.value() > counts.value(background)) background = it.key();
+  }
+  double best = 1.0;
+  for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+    best = std::max(best, contrastRatio(background, it.key()));
+  }
+  return best;
+}
+
+struct LowContrastText {
+  QString widget;  // class and object name
+  QString text;
+  double ratio = 0;
+  double needed = 0;
+};
+
+namespace detail {
+
+inline QString shownText(const QWidget* widget) {
+  if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+    return label->pixmap().isNull() ? label->text() : QString();
+  }
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+  if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+    return edit->echoMode() == QLineEdit::Normal ? edit->text() : QString();
+  }
+  if (const auto* combo = qobject_cast<const QComboBox*>(widget)) return combo->currentText();
+  return {};
+}
+
+// WCAG AA: 4.5:1 for text, 3:1 for large text (24 px, or 18.66 px bold) and
+// for icons, which are graphics that carry meaning.
+inline double neededContrast(const QWidget* widget) {
+  const QFont font = widget->font();
+  if (font.family() == MaterialIcons::fontFamily()) return 3.0;
+  const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+  const bool large = pixels >= 24.0 || (pixels >= 18.66 && font.weight() >= QFont::Bold);
+  return large ? 3.0 : 4.5;
+}
+
+}  // namespace detail
+
+// Every enabled text, button, field and icon shown in `window` whose drawn
+// contrast with its own background is below WCAG AA. Disabled controls are
+// exempt, as the guideline says.
+inline QList<LowContrastText> lowContrastTexts(QWidget* window) {
+  const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const qreal scale = image.devicePixelRatio();
+  QList<LowContrastText> found;
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    if (!widget->isVisible() || !widget->isEnabled()) continue;
+    const QString text = detail::shownText(widget).trimmed();
+    if (text.isEmpty()) continue;
+    // Only what is shown whole: a text cut by a scrolled view's edge may show no ink.
+    const QRect box = widget->contentsRect();
+    const QRect visible = widget->visibleRegion().boundingRect().intersected(box);
+    if (visible.width() < 4 || visible.height() < box.height()) continue;
+    const QRect inWindow(widget->mapTo(window, visible.topLeft()) * scale, visible.size() * scale);
+    const double ratio = drawnContrast(image, inWindow);
+    const double needed = detail::neededContrast(widget);
+    if (ratio + 0.01 < needed) {
+      found.append({QStringLiteral("%1#%2").arg(QString::fromUtf8(widget->metaObject()->className()), widget->objectName()),
+                    text.left(60), ratio, needed});
+    }
+  }
+  return found;
+}
+
+}  // namespace tallora::testing
