@@ -760,9 +760,11 @@ QCoro::Task<> InvoiceDetailPage::printPdf() {
     const std::shared_ptr<InvoiceRepository> repository = container->read(invoiceRepositoryProvider);
     const QString id = self->invoiceId_;
     const std::shared_ptr<PdfPrintingService> pdf = PdfPrintingService::create();
+    // Named for the same reason: made inside the awaited call, its copy of the
+    // id was released twice and the id's text freed under its other holders.
+    PdfBytesLoader loader = [repository, id] { return repository->getDocument(id, QStringLiteral("PDF")); };
     co_await printConfiguredPdf(std::make_shared<PosPrintSnackBars>(self), PosPrinterService::instance(), *pdf,
-                                safeFileName(id, QStringLiteral("pdf")), QStringLiteral("Factura"),
-                                [repository, id] { return repository->getDocument(id, QStringLiteral("PDF")); });
+                                safeFileName(id, QStringLiteral("pdf")), QStringLiteral("Factura"), std::move(loader));
   };
   co_await run(QStringLiteral("printPdf"), std::move(action));
 }
