@@ -162,7 +162,7 @@ TEST_F(AnalyticsState_, AnotherCompanySeesNoneOfTheFirstsFigures) {
 TEST_F(AnalyticsState_, AChangeOfEnvironmentReadsTheFiguresAgainForTheNewOne) {
   const QString tenant = sandbox::SandboxTaxpayers::kDemoTenantId;
   const Session session = sandboxSession(*sandbox, QStringLiteral("user-1"), tenant, QStringLiteral("Ana"));
-  container->read(sessionProvider)->activateStagedSession(session);
+  awaitTask(container->read(sessionProvider)->saveSession(session));
   const auto taxpayer = container->read(taxpayerProvider);
   awaitTask(taxpayer->initialize(session.accessToken, tenant));
   ASSERT_EQ(taxpayer->state().taxpayer->environment, "TEST");
@@ -182,6 +182,8 @@ TEST_F(AnalyticsState_, AChangeOfEnvironmentReadsTheFiguresAgainForTheNewOne) {
   ASSERT_EQ(askedFor(QStringLiteral("2")), 0);
 
   awaitTask(taxpayer->switchEnvironment());
+  // Confirmed by the company's event, or else by the read again due after eight seconds.
+  clock.advance(std::chrono::seconds(8));
   ASSERT_TRUE(waitFor([&] { return taxpayer->state().taxpayer->environment == "PRODUCTION"; }));
   ASSERT_TRUE(waitFor([&] {
     const auto current = container->read(analyticsProvider);

@@ -294,6 +294,7 @@ TEST_F(DocumentDetailTest, AnotherCompanyTakesTheOpenDocumentItsActionsAndItsPol
   clock.advance(DocumentDetailController::kPollInterval * 3);
   page->refreshButton()->click();
   awaitTask(page->controller()->refresh());
+  ASSERT_TRUE(waitFor([&] { return !page->controller()->loading(); }));
   EXPECT_EQ(reads(document), before);
   for (size_t i = requests; i < sandbox->requests().size(); ++i) {
     EXPECT_FALSE(sandbox->requests()[i].path.contains(document.id())) << sandbox->requests()[i].path.toStdString();
