@@ -1,6 +1,8 @@
 #include "analytics/analytics_fixture.h"
 #include "core/auth/session_notifier.h"
 #include "support/company_switch.h"
+#include "features/taxpayer/presentation/providers/taxpayer_providers.h"
+#include "sandbox_api/taxpayer_routes.h"
 
 #include <QRegularExpression>
 
@@ -153,6 +155,43 @@ TEST_F(AnalyticsState_, AnotherCompanySeesNoneOfTheFirstsFigures) {
   EXPECT_EQ(second.kpis->todayInvoices, 0);
   EXPECT_TRUE(second.ranking.isEmpty());
   EXPECT_TRUE(second.topCustomers.isEmpty());
+}
+
+// The company switched from the test to the production environment: the
+// figures are read again for production, never left showing the test ones.
+TEST_F(AnalyticsState_, AChangeOfEnvironmentReadsTheFiguresAgainForTheNewOne) {
+  const QString tenant = sandbox::SandboxTaxpayers::kDemoTenantId;
+  const Session session = sandboxSession(*sandbox, QStringLiteral("user-1"), tenant, QStringLiteral("Ana"));
+  awaitTask(container->read(sessionProvider)->saveSession(session));
+  const auto taxpayer = container->read(taxpayerProvider);
+  awaitTask(taxpayer->initialize(session.accessToken, tenant));
+  ASSERT_EQ(taxpayer->state().taxpayer->environment, "TEST");
+  auto subscription = container->listenState(analyticsProvider, [](const AnalyticsState&) {});
+  const auto first = container->read(analyticsProvider);
+  ASSERT_TRUE(waitFor([&] { return first->state().kpis && !first->state().isLoading; }));
+  EXPECT_EQ(first->environment(), "1");
+  const auto askedFor = [&](const QString& environment) {
+    int asked = 0;
+    for (const auto& request : sandbox->requests()) {
+      asked += request.path.startsWith(QStringLiteral("/analytics/")) &&
+               request.query.queryItemValue(QStringLiteral("environment")) == environment;
+    }
+    return asked;
+  };
+  ASSERT_GT(askedFor(QStringLiteral("1")), 0);
+  ASSERT_EQ(askedFor(QStringLiteral("2")), 0);
+
+  awaitTask(taxpayer->switchEnvironment());
+  // Confirmed by the company's event, or else by the read again due after eight seconds.
+  clock.advance(std::chrono::seconds(8));
+  ASSERT_TRUE(waitFor([&] { return taxpayer->state().taxpayer->environment == "PRODUCTION"; }));
+  ASSERT_TRUE(waitFor([&] {
+    const auto current = container->read(analyticsProvider);
+    return current != first && current->state().kpis && !current->state().isLoading;
+  }));
+  EXPECT_TRUE(first->isDisposed());
+  EXPECT_EQ(container->read(analyticsProvider)->environment(), "2");
+  EXPECT_GT(askedFor(QStringLiteral("2")), 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "invoices/printing_fakes.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/app_mobile_app_bar.h"
+#include "presentation/title_bar/page_actions.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/widgets/doc_attachment_tile.h"
 #include "presentation/widgets/share_sheet_provider.h"
@@ -265,6 +266,41 @@ TEST_F(DocumentDetailTest, ThePollReadsEveryTenSecondsUntilTheFinalAnswerAndPaus
   clock.advance(60s);
   EXPECT_FALSE(controller->loading());
   EXPECT_EQ(reads(document), 3);
+}
+
+// Signed in to another company while a document of the first one is open:
+// the document, its title-bar actions and its poll go, and nothing more is
+// asked about it with the new company's token.
+TEST_F(DocumentDetailTest, AnotherCompanyTakesTheOpenDocumentItsActionsAndItsPollAway) {
+  const ElectronicDocument document = createCreditNote();
+  ElectronicDocumentDetailPage* page = open(document);
+  covering.reset(new CoveringNavigator(root.get()));
+  // A new status places the actions again, now with a navigator on top.
+  documents->step();
+  awaitTask(page->controller()->refresh());
+  const auto actions = container->read(pageActionsProvider);
+  ASSERT_TRUE(waitFor([&] { return actions->state() && actions->state()->owner == page; }));
+  ASSERT_EQ(page->shown(), "document");
+  const int before = reads(document);
+  const int requests = static_cast<int>(sandbox->requests().size());
+
+  awaitTask(container->read(sessionProvider)
+                ->saveSession(sandboxSession(*sandbox, QStringLiteral("user-1"), QStringLiteral("tenant-2"),
+                                             QStringLiteral("Ana"))));
+  ASSERT_TRUE(waitFor([&] { return page->shown() == "session"; }));
+  ASSERT_TRUE(waitFor([&] { return !actions->state() || actions->state()->owner != page; }));
+
+  // Neither the poll nor a press of "Actualizar" reads it again.
+  documents->step();
+  clock.advance(DocumentDetailController::kPollInterval * 3);
+  page->refreshButton()->click();
+  awaitTask(page->controller()->refresh());
+  ASSERT_TRUE(waitFor([&] { return !page->controller()->loading(); }));
+  EXPECT_EQ(reads(document), before);
+  for (size_t i = requests; i < sandbox->requests().size(); ++i) {
+    EXPECT_FALSE(sandbox->requests()[i].path.contains(document.id())) << sandbox->requests()[i].path.toStdString();
+  }
+  EXPECT_EQ(page->shown(), "session");
 }
 
 TEST_F(DocumentDetailTest, ARefreshDuringAReadSendsNothingAndALaterChoiceDropsTheEarlierPreview) {

@@ -66,13 +66,53 @@ TEST_F(InvoiceListTest, AReplyForAnOlderSearchNeverReplacesTheNewerOnesRows) {
   ASSERT_TRUE(waitFor([&] { return invoices->heldSearches() == 1; }));
   auto newer = notifier->refresh(newest);
   ASSERT_TRUE(waitFor([&] { return invoices->heldSearches() == 2; }));
-  invoices->releaseHeldSearches(/*newestFirst=*/true);
+  // The newer reply lands first; only then does the older one arrive.
+  invoices->releaseHeldSearch(1);
   awaitTask(std::move(newer));
+  ASSERT_EQ(notifier->state().items.size(), 1);
+  invoices->releaseHeldSearch(0);
   awaitTask(std::move(older));
 
   EXPECT_EQ(notifier->state().query, newest);
   ASSERT_EQ(notifier->state().items.size(), 1);
   EXPECT_EQ(notifier->state().items[0].sequential, newest);
+}
+
+// The company's "/sri" topic carries the answers for every invoice: one
+// invoice's history takes only its own.
+TEST_F(InvoiceListTest, AnInvoicesHistoryTakesOnlyItsOwnAnswersFromTheCompanysFeed) {
+  createInvoices(2);
+  const QString mine = invoices->invoices()[0].value(QStringLiteral("id")).toString();
+  const QString other = invoices->invoices()[1].value(QStringLiteral("id")).toString();
+  const auto provider = sriResponseHistoryProvider(mine);
+  auto watching = container->watch(provider);
+  auto history = container->read(provider);
+  ASSERT_TRUE(waitFor([&] {
+    for (const auto& frame : sandbox::StompEndpoint::of(*sandbox)->received(QStringLiteral("SUBSCRIBE"))) {
+      if (frame.header(QStringLiteral("destination")) == InvoiceLiveFeed::historyTopic(QStringLiteral("tenant-1"))) {
+        return !history->state().loading;
+      }
+    }
+    return false;
+  }));
+  const qsizetype before = history->state().items.size();
+
+  // The other invoice is received and authorised, then this one is received:
+  // one feed, in order, so when this one's answer is in, the other's came first.
+  ASSERT_TRUE(invoices->advanceLifecycle(other));
+  ASSERT_FALSE(invoices->advanceLifecycle(other));
+  ASSERT_TRUE(invoices->advanceLifecycle(mine));
+  ASSERT_TRUE(waitFor([&] { return history->state().items.size() > before; }));
+  QStringList ids;
+  QStringList statuses;
+  for (const SriResponseHistoryItem& item : history->state().items) {
+    ids << item.id.section(QStringLiteral("-r"), 0, -2);
+    statuses << item.sriStatus;
+  }
+  EXPECT_EQ(ids.size(), before + 1);
+  EXPECT_EQ(ids.count(mine), ids.size()) << ids.join(u',').toStdString();
+  EXPECT_EQ(statuses.first(), "RECIBIDA");
+  EXPECT_FALSE(statuses.contains(QStringLiteral("AUTORIZADO")));
 }
 
 TEST_F(InvoiceListTest, ATokenRenewalKeepsPageAndQueryWhileAnotherCompanyStartsOver) {

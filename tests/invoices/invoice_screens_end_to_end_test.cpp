@@ -31,6 +31,7 @@
 #include "support/sandbox_sessions.h"
 
 #include <QJsonDocument>
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -426,6 +427,44 @@ TEST_F(InvoiceScreensTest, TheDetailListsTheDocumentsMadeFromTheInvoiceWithItsBu
             QStringList{QStringLiteral("Nota de crédito ") + note.number() + QStringLiteral(" · ") + buyer.name +
                         QStringLiteral(" · GENERADO")});
   saveShot(root.get(), QStringLiteral("invoice-detail-related-documents"));
+}
+
+// Printing the RIDE from the detail and then leaving it: the detail, its
+// tax-authority history and their running reads are disposed while the id
+// they share has had many holders (the print's loader among them). Under the
+// address sanitizer a holder released twice shows as a use after free here.
+TEST_F(InvoiceScreensTest, LeavingTheDetailAfterPrintingDisposesItsProvidersCleanly) {
+  openPointOfSale();
+  const Invoice invoice = checkOutASale();
+  router->push(QStringLiteral("/invoices/") + invoice.id);
+  ASSERT_TRUE(waitFor([&] { return detailPage() && detailPage()->tile(QStringLiteral("RIDE PDF")); }));
+  awaitTask(detailPage()->selectDocument(QStringLiteral("PDF")));
+  const QString pdfPath = QStringLiteral("GET /billing/invoices/") + invoice.id + QStringLiteral("/documents/PDF");
+  const int reads = hits(pdfPath);
+
+  // No system printer is named like the receipt printer: the print dialog opens.
+  QPushButton* print = detailPage()->findChild<QPushButton*>(QStringLiteral("InvoiceViewerImprimir"));
+  ASSERT_TRUE(print && print->isVisible());
+  print->click();
+  QDialog* dialog = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    dialog = root->findChild<QDialog*>(QStringLiteral("PdfPrintDialog"));
+    return dialog && dialog->isVisible();
+  }));
+  EXPECT_EQ(hits(pdfPath), reads + 1);
+  dialog->reject();
+  ASSERT_TRUE(waitFor([&] { return !root->findChild<QDialog*>(QStringLiteral("PdfPrintDialog")); }));
+
+  // A reload of the detail is still in flight when the page goes; it ends
+  // after its provider was disposed and publishes nothing.
+  QCoro::Task<InvoiceDetail> reloading = container->read(invoiceDetailProvider(invoice.id))->reload();
+  router->go(QStringLiteral("/credit-notes"));
+  ASSERT_TRUE(waitFor([&] {
+    return !detailPage() && !container->exists(invoiceDetailProvider(invoice.id)) &&
+           !container->exists(sriResponseHistoryProvider(invoice.id));
+  }));
+  EXPECT_EQ(awaitTask(std::move(reloading)).id, invoice.id);
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/credit-notes"));
 }
 
 // Below 700 px a document opens over the whole window with its own bar; from

@@ -218,19 +218,23 @@ TEST_F(PdfSignatureFlowTest, KeysPagesAndErrorsFollowTheirRules) {
 
 TEST_F(PdfSignatureFlowTest, ALateSignResultNeverLandsOnTheNextDocument) {
   upload();
-  signatures->setSlowSigns(std::chrono::milliseconds(300));
-  QCoro::Task<> slow = notifier()->sign();
+  signatures->holdSigns(true);
+  QCoro::Task<> late = notifier()->sign();
   ASSERT_EQ(state().phase, PdfSignaturePhase::signing);
+  ASSERT_TRUE(waitFor([&] { return signatures->heldSigns() == 1; }));
   // A sign or an upload while signing is ignored.
   awaitTask(notifier()->sign());
   awaitTask(notifier()->uploadPickedPdf(kThreePages, QStringLiteral("otro.pdf")));
   EXPECT_EQ(state().phase, PdfSignaturePhase::signing);
 
+  // The next document is uploaded in full before the first one's result arrives.
   notifier()->reset();
-  signatures->setSlowSigns(std::chrono::milliseconds(0));
+  signatures->holdSigns(false);
   awaitTask(notifier()->uploadPickedPdf(fixturePdf({{300, 300, 0}}), QStringLiteral("B.pdf")));
   const PdfSignatureState next = state();
-  awaitTask(std::move(slow));
+  ASSERT_EQ(next.phase, PdfSignaturePhase::preview);
+  signatures->releaseHeldSigns();
+  awaitTask(std::move(late));
   EXPECT_EQ(signRequests().size(), 1);
   EXPECT_EQ(signatures->stampsDrawn(), 1);
   EXPECT_EQ(state().phase, PdfSignaturePhase::preview);

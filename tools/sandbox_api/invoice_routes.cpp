@@ -308,17 +308,13 @@ void SandboxInvoices::respondToSearch(const SandboxRequest& request, QHttpServer
   responder.write(reply.body, reply.contentType, static_cast<QHttpServerResponder::StatusCode>(reply.status));
 }
 
-void SandboxInvoices::releaseHeldSearches(bool newestFirst) {
-  holdSearches_ = false;
-  auto responders = std::move(heldSearches_);
-  auto replies = std::move(heldSearchReplies_);
-  heldSearches_.clear();
-  heldSearchReplies_.clear();
-  for (size_t n = 0; n < responders.size(); ++n) {
-    const size_t i = newestFirst ? responders.size() - 1 - n : n;
-    responders[i]->write(replies[i].body, replies[i].contentType,
-                         static_cast<QHttpServerResponder::StatusCode>(replies[i].status));
-  }
+void SandboxInvoices::releaseHeldSearch(int index) {
+  if (index < 0 || index >= heldSearches()) return;
+  const std::unique_ptr<QHttpServerResponder> responder = std::move(heldSearches_[index]);
+  const SandboxResponse reply = heldSearchReplies_[index];
+  heldSearches_.erase(heldSearches_.begin() + index);
+  heldSearchReplies_.erase(heldSearchReplies_.begin() + index);
+  responder->write(reply.body, reply.contentType, static_cast<QHttpServerResponder::StatusCode>(reply.status));
 }
 
 SandboxResponse SandboxInvoices::search(const SandboxRequest& request) {

@@ -68,8 +68,8 @@ class SandboxInvoices : public QObject {
   void markRejected(const QString& productOrCustomerId) { rejected_.insert(productOrCustomerId); }
   // Keeps the replies of the invoice searches until released (their work is done at once).
   void holdSearches(bool hold) { holdSearches_ = hold; }
-  // Sends the held search replies, newest first when `newestFirst`.
-  void releaseHeldSearches(bool newestFirst = false);
+  // Sends one held search reply, the `index`-th in arrival order; the others stay held.
+  void releaseHeldSearch(int index);
   int heldSearches() const { return static_cast<int>(heldSearches_.size()); }
 
   // Restamps an invoice's emission, as a server writing another zone would.

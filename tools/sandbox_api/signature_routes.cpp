@@ -72,8 +72,22 @@ SandboxSignatures::SandboxSignatures(SandboxServer& server) : QObject(&server), 
                [this](const SandboxRequest& r) { return content(r, false); });
   server.route(QStringLiteral("GET"), kBase + QStringLiteral("/:id/signed-content"),
                [this](const SandboxRequest& r) { return content(r, true); });
-  server.route(QStringLiteral("POST"), kBase + QStringLiteral("/:id/sign"),
-               [this](const SandboxRequest& r) { return sign(r); });
+  server.streamRoute(QStringLiteral("POST"), kBase + QStringLiteral("/:id/sign"),
+                     [this](const SandboxRequest& r, QHttpServerResponder&& responder) {
+                       SandboxResponse reply = sign(r);
+                       if (holdSigns_ && !reply.dropConnection) {
+                         heldSigns_.push_back({std::make_unique<QHttpServerResponder>(std::move(responder)), reply});
+                         return;
+                       }
+                       server_.deliver(std::move(responder), reply);
+                     });
+}
+
+void SandboxSignatures::releaseHeldSigns() {
+  for (const HeldSign& held : std::exchange(heldSigns_, {})) {
+    held.responder->write(held.reply.body, held.reply.contentType,
+                          static_cast<QHttpServerResponder::StatusCode>(held.reply.status));
+  }
 }
 
 SandboxSignatures* SandboxSignatures::of(SandboxServer& server) {

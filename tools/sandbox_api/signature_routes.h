@@ -7,6 +7,8 @@
 #include <QRectF>
 
 #include <chrono>
+#include <memory>
+#include <vector>
 
 namespace tallora::sandbox {
 
@@ -17,8 +19,8 @@ namespace tallora::sandbox {
 // repeated with the same "Idempotency-Key" and the same placement answers the
 // first result and draws nothing; with another placement it is refused (409
 // "IDEMPOTENCY_CONFLICT"). Every route needs a valid bearer token when the
-// server has sessions. Tests can slow signs down and lose a sign's reply
-// after the stamp was drawn.
+// server has sessions. Tests can slow signs down, hold their replies, and
+// lose a sign's reply after the stamp was drawn.
 class SandboxSignatures : public QObject {
   Q_OBJECT
 
@@ -28,6 +30,10 @@ class SandboxSignatures : public QObject {
 
   // Signs answer this long after they came in (0: at once).
   void setSlowSigns(std::chrono::milliseconds delay) { slowSigns_ = delay; }
+  // While on, signs do their work and keep their replies until `releaseHeldSigns`.
+  void holdSigns(bool hold) { holdSigns_ = hold; }
+  void releaseHeldSigns();
+  int heldSigns() const { return static_cast<int>(heldSigns_.size()); }
   // The next `count` signs do their work and then close the connection unanswered.
   void dropSignReplies(int count = 1) { signRepliesToDrop_ = count; }
   // Stamps drawn so far (a replayed key draws none).
@@ -70,6 +76,12 @@ class SandboxSignatures : public QObject {
   int stampsDrawn_ = 0;
   int signRepliesToDrop_ = 0;
   std::chrono::milliseconds slowSigns_{0};
+  bool holdSigns_ = false;
+  struct HeldSign {
+    std::unique_ptr<QHttpServerResponder> responder;
+    SandboxResponse reply;
+  };
+  std::vector<HeldSign> heldSigns_;
 };
 
 void installSignatureRoutes(SandboxServer& server);

@@ -145,7 +145,9 @@ QCoro::Task<std::optional<bool>> CustomerDeletePresenter::show(QWidget* context,
   const auto customers = container->read(customersProvider);
   QWidget* host = OverlayHost::of(context);
   if (host->width() < Breakpoints::kNarrowPage) {
-    const QVariant result = co_await AppBottomSheet::show(context, [=]() -> QWidget* {
+    // Named before the await: a capturing lambda made inside the awaited call
+    // is a temporary that GCC 12 destroys twice.
+    AppBottomSheet::Builder builder = [=]() -> QWidget* {
       auto* confirmation =
           new CustomerDeleteConfirmation(customers, customer, CustomerDeleteConfirmationPresentation::bottomSheet);
       confirmation->setAutoFillBackground(true);
@@ -154,7 +156,8 @@ QCoro::Task<std::optional<bool>> CustomerDeletePresenter::show(QWidget* context,
       QObject::connect(confirmation, &CustomerDeleteConfirmation::cancelled, confirmation,
                        [confirmation] { AppBottomSheet::close(confirmation); });
       return confirmation;
-    });
+    };
+    const QVariant result = co_await AppBottomSheet::show(context, std::move(builder));
     if (result.toBool()) co_return true;
     co_return std::nullopt;
   }

@@ -450,13 +450,16 @@ QCoro::Task<std::optional<Customer>> CustomerFormPresenter::show(
   const auto customers = container->read(customersProvider);
   QWidget* host = OverlayHost::of(context);
   if (host->width() < Breakpoints::kNarrowPage) {
-    const QVariant result = co_await AppBottomSheet::show(context, [=]() -> QWidget* {
+    // Named before the await: a capturing lambda made inside the awaited call
+    // is a temporary that GCC 12 destroys twice.
+    AppBottomSheet::Builder builder = [=]() -> QWidget* {
       auto* form = new CustomerForm(customers, customer, initialIdentification, initialIdentificationType);
       QObject::connect(form, &CustomerForm::finished, form, [form](const std::optional<Customer>& saved) {
         AppBottomSheet::close(form, saved ? QVariant::fromValue(*saved) : QVariant());
       });
       return form;
-    });
+    };
+    const QVariant result = co_await AppBottomSheet::show(context, std::move(builder));
     if (result.canConvert<Customer>() && result.isValid()) co_return result.value<Customer>();
     co_return std::nullopt;
   }

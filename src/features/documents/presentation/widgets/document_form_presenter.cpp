@@ -50,7 +50,9 @@ QCoro::Task<std::optional<ElectronicDocument>> DocumentFormPresenter::show(QWidg
   QWidget* host = OverlayHost::of(context);
   DocumentForm* form = build(context, invoice, kind, true);
   if (host->width() < Breakpoints::kNarrowPage) {
-    const QVariant result = co_await AppBottomSheet::show(context, [form, host]() -> QWidget* {
+    // Named before the await: a capturing lambda made inside the awaited call
+    // is a temporary that GCC 12 destroys twice.
+    AppBottomSheet::Builder builder = [form, host]() -> QWidget* {
       auto* sheet = new AssistantBackground(1.0);
       auto* layout = new QVBoxLayout(sheet);
       layout->setContentsMargins(0, 8, 0, 0);
@@ -60,7 +62,8 @@ QCoro::Task<std::optional<ElectronicDocument>> DocumentFormPresenter::show(QWidg
         AppBottomSheet::close(sheet, created ? QVariant::fromValue(created->json()) : QVariant());
       });
       return sheet;
-    });
+    };
+    const QVariant result = co_await AppBottomSheet::show(context, std::move(builder));
     if (result.canConvert<QJsonObject>() && result.isValid()) co_return ElectronicDocument(result.toJsonObject());
     co_return std::nullopt;
   }

@@ -400,7 +400,9 @@ QCoro::Task<std::optional<ProductStockFormData>> ProductStockFormPresenter::show
   QWidget* host = context ? OverlayHost::of(context) : nullptr;
   if (!host) co_return std::nullopt;
   if (usesBottomSheet(phonePlatform(), host->window()->width())) {
-    const QVariant result = co_await AppBottomSheet::show(context, [=]() -> QWidget* {
+    // Named before the await: a capturing lambda made inside the awaited call
+    // is a temporary that GCC 12 destroys twice.
+    AppBottomSheet::Builder builder = [=]() -> QWidget* {
       auto* background = new AssistantBackground(0.9);
       auto* inner = new QVBoxLayout(background);
       inner->setContentsMargins(0, 0, 0, 0);
@@ -410,7 +412,8 @@ QCoro::Task<std::optional<ProductStockFormData>> ProductStockFormPresenter::show
         AppBottomSheet::close(form, data ? QVariant::fromValue(*data) : QVariant());
       });
       return background;
-    });
+    };
+    const QVariant result = co_await AppBottomSheet::show(context, std::move(builder));
     if (result.isValid() && result.canConvert<ProductStockFormData>()) co_return result.value<ProductStockFormData>();
     co_return std::nullopt;
   }

@@ -21,7 +21,9 @@ QCoro::Task<std::optional<InvoiceVoicePresenterResult>> InvoiceVoicePresenter::s
   if (!host) co_return std::nullopt;
   if (host->width() < kDialogFromWidth) {
     const int tallest = host->height() * 9 / 10;
-    const QVariant result = co_await AppBottomSheet::show(context, [tallest]() -> QWidget* {
+    // Named before the await: a capturing lambda made inside the awaited call
+    // is a temporary that GCC 12 destroys twice.
+    AppBottomSheet::Builder builder = [tallest]() -> QWidget* {
       auto* content = new QWidget;
       content->setObjectName(QStringLiteral("InvoiceVoiceBottomSheet"));
       content->setAutoFillBackground(true);
@@ -35,7 +37,8 @@ QCoro::Task<std::optional<InvoiceVoicePresenterResult>> InvoiceVoicePresenter::s
         AppBottomSheet::close(content, openConfirmation ? QVariant(true) : QVariant());
       });
       return content;
-    });
+    };
+    const QVariant result = co_await AppBottomSheet::show(context, std::move(builder));
     if (result.toBool()) co_return InvoiceVoicePresenterResult::openConfirmation;
     co_return std::nullopt;
   }

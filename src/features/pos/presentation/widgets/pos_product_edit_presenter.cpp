@@ -15,7 +15,9 @@ QCoro::Task<std::optional<PosProductEditResult>> PosProductEditPresenter::show(
   QWidget* host = context ? OverlayHost::of(context) : nullptr;
   if (!host) co_return std::nullopt;
   if (host->width() < kDialogFromWidth) {
-    const QVariant result = co_await AppBottomSheet::show(context, [item, onScan]() -> QWidget* {
+    // Named before the await: a capturing lambda made inside the awaited call
+    // is a temporary that GCC 12 destroys twice.
+    AppBottomSheet::Builder builder = [item, onScan]() -> QWidget* {
       auto* content = new QWidget;
       content->setAutoFillBackground(true);
       auto* layout = new QVBoxLayout(content);
@@ -28,7 +30,8 @@ QCoro::Task<std::optional<PosProductEditResult>> PosProductEditPresenter::show(
       });
       QObject::connect(sheet, &PosProductEditSheet::closeRequested, content, [content] { AppBottomSheet::close(content); });
       return content;
-    });
+    };
+    const QVariant result = co_await AppBottomSheet::show(context, std::move(builder));
     const QList<double> values = result.value<QList<double>>();
     if (values.size() != 2) co_return std::nullopt;
     co_return PosProductEditResult{values.at(0), values.at(1)};

@@ -194,7 +194,9 @@ QCoro::Task<> ProductDeleteConfirmation::runDelete(QPointer<ProductDeleteConfirm
 QCoro::Task<bool> ProductDeletePresenter::show(QWidget* context, ProductDeleteAction onDelete, ProductSummary product) {
   if (!context) co_return false;
   if (ProductPlatform::isPhone()) {
-    const QVariant result = co_await AppBottomSheet::show(context, [=]() -> QWidget* {
+    // Named before the await: a capturing lambda made inside the awaited call
+    // is a temporary that GCC 12 destroys twice.
+    AppBottomSheet::Builder builder = [=]() -> QWidget* {
       auto* container = new QFrame;
       container->setObjectName(QStringLiteral("AppDialogPanel"));
       auto* column = new QVBoxLayout(container);
@@ -206,7 +208,8 @@ QCoro::Task<bool> ProductDeletePresenter::show(QWidget* context, ProductDeleteAc
       QObject::connect(confirmation, &ProductDeleteConfirmation::closed, container,
                        [container](bool deleted) { AppBottomSheet::close(container, deleted); });
       return container;
-    });
+    };
+    const QVariant result = co_await AppBottomSheet::show(context, std::move(builder));
     co_return result.toBool();
   }
   QWidget* host = OverlayHost::of(context);

@@ -660,7 +660,9 @@ QCoro::Task<std::optional<ProductFormData>> ProductFormPresenter::show(
   if (!context) co_return std::nullopt;
   const bool editing = product.has_value();
   if (ProductPlatform::isPhone()) {
-    const QVariant result = co_await AppBottomSheet::show(context, [=]() -> QWidget* {
+    // Named before the await: a capturing lambda made inside the awaited call
+    // is a temporary that GCC 12 destroys twice.
+    AppBottomSheet::Builder builder = [=]() -> QWidget* {
       auto* sheet = new AssistantBackground(0.9);
       sheet->setObjectName(QStringLiteral("ProductFormSheet"));
       auto* column = new QVBoxLayout(sheet);
@@ -674,7 +676,8 @@ QCoro::Task<std::optional<ProductFormData>> ProductFormPresenter::show(
         AppBottomSheet::close(sheet, saved ? QVariant::fromValue(*saved) : QVariant());
       });
       return sheet;
-    });
+    };
+    const QVariant result = co_await AppBottomSheet::show(context, std::move(builder));
     if (result.isValid() && result.canConvert<ProductFormData>()) co_return result.value<ProductFormData>();
     co_return std::nullopt;
   }

@@ -399,7 +399,9 @@ QCoro::Task<std::optional<bool>> TaxFormPresenter::show(QWidget* context, TaxTyp
   const auto taxes = container->read(taxesProvider(type));
   QWidget* host = OverlayHost::of(context);
   if (host->width() < Breakpoints::kNarrowPage) {
-    const QVariant result = co_await AppBottomSheet::show(context, [=]() -> QWidget* {
+    // Named before the await: a capturing lambda made inside the awaited call
+    // is a temporary that GCC 12 destroys twice.
+    AppBottomSheet::Builder builder = [=]() -> QWidget* {
       auto* sheet = new AssistantBackground(0.9);
       sheet->setObjectName(QStringLiteral("TaxFormSheet"));
       sheet->setPalette(host->palette());
@@ -420,7 +422,8 @@ QCoro::Task<std::optional<bool>> TaxFormPresenter::show(QWidget* context, TaxTyp
       sheet->setMinimumHeight(static_cast<int>(host->height() * 0.9));
       QObject::connect(form, &TaxForm::finished, sheet, [sheet](bool saved) { AppBottomSheet::close(sheet, saved); });
       return sheet;
-    });
+    };
+    const QVariant result = co_await AppBottomSheet::show(context, std::move(builder));
     if (!result.isValid()) co_return std::nullopt;
     co_return result.toBool();
   }

@@ -429,13 +429,16 @@ QCoro::Task<bool> CreateEmissionPointPresenter::show(QWidget* context, QString e
     co_return co_await showDialog(context, container, std::move(establishmentId), std::move(emissionPoint));
   }
   auto holder = std::make_shared<QPointer<QWidget>>();
-  const QVariant result = co_await AppBottomSheet::show(context, [establishmentId, emissionPoint, holder]() -> QWidget* {
+  // Named before the await: a capturing lambda made inside the awaited call
+  // is a temporary that GCC 12 destroys twice.
+  AppBottomSheet::Builder builder = [establishmentId, emissionPoint, holder]() -> QWidget* {
     QWidget* content = presentedForm(establishmentId, emissionPoint, true, [holder](bool saved) {
       if (*holder) AppBottomSheet::close(*holder, saved);
     });
     *holder = content;
     return content;
-  });
+  };
+  const QVariant result = co_await AppBottomSheet::show(context, std::move(builder));
   co_return result.isValid() && result.toBool();
 }
 

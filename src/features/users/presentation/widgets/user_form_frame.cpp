@@ -122,14 +122,17 @@ QCoro::Task<> UserFormFrame::present(QWidget* context, UserFormFrame* form) {
   QWidget* host = OverlayHost::of(context);
   if (host->width() < kNarrowWidth) {
     const int maxHeight = int(host->height() * 0.92);
-    co_await AppBottomSheet::show(context, [form, maxHeight]() -> QWidget* {
+    // Named before the await: a capturing lambda made inside the awaited call
+    // is a temporary that GCC 12 destroys twice.
+    AppBottomSheet::Builder builder = [form, maxHeight]() -> QWidget* {
       auto* background = new AssistantBackground(0.9);
       AssistantBackground::addScrollArea(background)->setWidget(form);
       background->setMaximumHeight(maxHeight);
       QObject::connect(form, &UserFormFrame::closeRequested, background,
                        [background] { AppBottomSheet::close(background); });
       return background;
-    });
+    };
+    co_await AppBottomSheet::show(context, std::move(builder));
     co_return;
   }
   auto* background = new AssistantBackground(0.9);

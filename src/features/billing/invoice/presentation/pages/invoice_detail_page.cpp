@@ -1066,9 +1066,12 @@ QCoro::Task<> InvoiceDetailPage::printPdf() {
     const std::shared_ptr<InvoiceRepository> repository = container->read(invoiceRepositoryProvider);
     const QString id = self->invoiceId_;
     const std::shared_ptr<PdfPrintingService> pdf = PdfPrintingService::create();
+    // Named for the same reason: made inside the awaited call, its copy of the
+    // id was released twice and the id's text freed under its other holders.
+    PdfBytesLoader loader = [repository, id] { return repository->getDocument(id, QStringLiteral("PDF")); };
+    const QString fileName = self->documentFileName(QStringLiteral("pdf"));
     co_await printConfiguredPdf(std::make_shared<PosPrintSnackBars>(self), PosPrinterService::instance(), *pdf,
-                                self->documentFileName(QStringLiteral("pdf")), QStringLiteral("RIDE"),
-                                [repository, id] { return repository->getDocument(id, QStringLiteral("PDF")); });
+                               fileName, QStringLiteral("RIDE"), std::move(loader));
   };
   co_await run(QStringLiteral("printPdf"), std::move(action));
 }
