@@ -143,11 +143,12 @@ TEST_F(InvoiceScreensTest, ASaleIsListedTurnsAuthorisedLiveAndOpensWithItsRideAn
   AppTheme::apply(root.get(), AppTheme::light());
 
   // The detail: its history lists each step; the RIDE shows in the panel.
-  // Back at the point of sale, the success view's "Ver comprobante" opens it.
+  // Leaving the point of sale closed the finished sale: coming back starts a
+  // new one instead of showing the last "Factura creada" again.
   router->go(QStringLiteral("/invoices/new"));
-  ASSERT_TRUE(waitFor([&] { return page() && page()->isVisible() && view()->showsSuccess(); }));
-  QTest::mouseClick(success()->viewAction(), Qt::LeftButton, {}, success()->viewAction()->rect().center());
-  EXPECT_EQ(router->currentLocation(), QStringLiteral("/invoices/") + invoice.id);
+  ASSERT_TRUE(waitFor([&] { return page() && page()->isVisible(); }));
+  EXPECT_FALSE(view()->showsSuccess());
+  router->push(QStringLiteral("/invoices/") + invoice.id);
   ASSERT_TRUE(waitFor([&] { return detailPage() && detailPage()->historyList(); }));
   // The documents' menu the app installs sits in the title bar: one entry per kind of related document.
   ASSERT_TRUE(waitFor([&] { return shownDocumentActions() != nullptr; }));
@@ -443,7 +444,7 @@ TEST_F(InvoiceScreensTest, LeavingTheDetailAfterPrintingDisposesItsProvidersClea
   const int reads = hits(pdfPath);
 
   // No system printer is named like the receipt printer: the print dialog opens.
-  QPushButton* print = detailPage()->findChild<QPushButton*>(QStringLiteral("InvoiceViewerImprimir"));
+  QAbstractButton* print = detailPage()->findChild<QAbstractButton*>(QStringLiteral("InvoiceViewerImprimir"));
   ASSERT_TRUE(print && print->isVisible());
   print->click();
   QDialog* dialog = nullptr;

@@ -93,7 +93,7 @@ class SandboxCatalogue : public QObject {
   SandboxResponse listTaxes(const SandboxRequest& request);
   SandboxResponse createTax(const SandboxRequest& request);
   SandboxResponse updateTax(const SandboxRequest& request);
-  // The products are the seed company's: its establishments hold them.
+  // The products are the demo company's: its establishments hold them.
   bool ownsProducts(const SandboxRequest& request) const;
   SandboxResponse listProducts(const SandboxRequest& request);
   SandboxResponse readProduct(const SandboxRequest& request);

@@ -91,7 +91,7 @@ class SandboxCustomers : public QObject {
   RouteReplies replies_;
   RefusalStyle style_ = RefusalStyle::errorStatus;
   QList<QJsonObject> customers_;
-  QHash<QString, QString> ownerById_;  // created customers → their company; the seeded ones are the seed company's
+  QHash<QString, QString> ownerById_;  // created customers → their company; the ones it starts with are the demo company's
   QHash<QString, QJsonObject> register_;
   int nextId_ = 1000;
 };

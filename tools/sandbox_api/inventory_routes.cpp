@@ -140,7 +140,7 @@ SandboxResponse SandboxInventory::recentMovements(const SandboxRequest& request)
     return error(400, QStringLiteral("INVALID_PAGINATION"), *refused);
   }
   QJsonArray content;
-  // The stock is the seed company's, as its products are.
+  // The stock is the demo company's, as its products are.
   if (callerTenant(server_, request) == server_.seedTenant()) {
     for (const QJsonObject& movement : recent(size)) content.append(movement);
   }

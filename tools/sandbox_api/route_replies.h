@@ -33,7 +33,7 @@ QString localStamp(const QDateTime& instant);
 // The shop's calendar day of a stamp, whatever zone it was written in.
 QDate localDayOf(const QString& isoStamp);
 // The company of the request's token (already checked by the route); the
-// seed company when the server has no sessions.
+// demo company when the server has no sessions.
 QString callerTenant(SandboxServer& server, const SandboxRequest& request);
 // The final consumer's identification.
 inline const QString kFinalConsumer = QStringLiteral("9999999999999");

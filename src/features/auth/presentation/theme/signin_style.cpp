@@ -33,7 +33,7 @@ QFrame[notice="info"] QLabel { color: @onSurface; background: transparent; }
 
 QLineEdit[appField="true"] {
   background: @fieldFill; color: @onSurface; border: 1px solid @outlineVariant; border-radius: 12px;
-  padding: 10px 8px; font-size: 15px; selection-background-color: @accent; selection-color: #FFFFFF;
+  padding: 10px 8px; font-size: 15px; selection-background-color: @accent; selection-color: @onAccent;
 }
 QLineEdit[appField="true"]:focus { border: 2px solid @accent; padding: 9px 7px; }
 QLineEdit[appField="true"][fieldState="error"] { border: 1px solid @error; }

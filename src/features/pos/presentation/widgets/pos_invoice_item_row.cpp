@@ -125,7 +125,7 @@ QFrame#posPriceEditorFrame { background: @fieldFill; border: 2px solid @accent; 
 QFrame#posPriceEditorFrame[invalid="true"] { border: 2px solid @error; }
 QLabel#posPricePrefix { color: @onSurfaceVariant; font-size: 14px; font-weight: 600; }
 QLineEdit#posPriceEditor { background: transparent; color: @onSurface; border: none; padding: 0;
-  font-size: 14px; selection-background-color: @accent; selection-color: #FFFFFF; }
+  font-size: 14px; selection-background-color: @accent; selection-color: @onAccent; }
 )"));
 
   connect(decrease_, &QPushButton::clicked, this, &PosInvoiceItemRow::decreaseRequested);

@@ -153,7 +153,7 @@ QLabel#posSheetEach { color: @onSurfaceVariant; font-size: 13px; background: tra
 QFrame#posPriceBox { background: @fieldFill; border: 1px solid @outlineVariant; border-radius: 14px; }
 QLabel#posPricePrefix { color: @onSurfaceVariant; font-size: 16px; background: transparent; }
 QLineEdit#posPriceField { background: transparent; border: none; color: @onSurface; font-size: 16px;
-  selection-background-color: @accent; selection-color: #FFFFFF; }
+  selection-background-color: @accent; selection-color: @onAccent; }
 QFrame#posSubtotalBox { background: @accentFaint; border: 1px solid @accentSoft; border-radius: 14px; }
 QLabel#posSubtotalLabel { color: @onSurfaceVariant; font-size: 14px; font-weight: 600; background: transparent; }
 QLabel#posSubtotalValue { color: @accent; font-size: 18px; font-weight: 700; background: transparent; }

@@ -57,7 +57,7 @@ PosProductSearch::PosProductSearch(QWidget* parent)
   AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
 QLabel#posSearchIcon { color: @onSurfaceVariant; background: transparent; }
 QLineEdit#posProductCode { background: transparent; border: none; color: @onSurface; font-size: 14px;
-  selection-background-color: @accent; selection-color: #FFFFFF; }
+  selection-background-color: @accent; selection-color: @onAccent; }
 QToolButton#posSearchClear { color: @surfaceLowest; background: @onSurfaceVariant; border: none; border-radius: 11px; }
 )"));
 

@@ -50,7 +50,7 @@ PosQuantityEditor::PosQuantityEditor(QWidget* parent)
   AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
 QFrame#posQuantityEditor { background: @fieldFill; border: 1px solid @outlineVariant; border-radius: 14px; }
 QLineEdit#posQuantityField { background: transparent; border: none; color: @onSurface; font-size: 18px; font-weight: 700;
-  selection-background-color: @accent; selection-color: #FFFFFF; }
+  selection-background-color: @accent; selection-color: @onAccent; }
 QToolButton#posQuantityButton { color: @accent; background: transparent; border: none; border-radius: 14px; }
 QToolButton#posQuantityButton:hover { background: @accentFaint; }
 QToolButton#posQuantityButton:disabled { color: @onSurfaceDisabled; }

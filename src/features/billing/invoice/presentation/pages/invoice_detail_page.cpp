@@ -286,7 +286,7 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
   warning->setFont(MaterialIcons::font(28));
   warning->setAlignment(Qt::AlignCenter);
   warning->setFixedSize(56, 56);
-  warning->setStyleSheet(QStringLiteral("color: #FF3B30; background: rgba(255,59,48,30); border-radius: 14px;"));
+  AppTheme::setThemedStyleSheet(warning, QStringLiteral("color: @refused; background: @refusedSoft; border-radius: 14px;"));
   errorBox->addWidget(warning, 0, Qt::AlignHCenter);
   QLabel* errorTitle = text(QStringLiteral("Archivo no disponible"), viewerError_, nullptr, true);
   errorTitle->setAlignment(Qt::AlignCenter);
@@ -578,7 +578,7 @@ void InvoiceDetailPage::renderDetail() {
   body->setContentsMargins(0, 0, 0, 0);
   QLabel* environment = nullptr;
   body->addLayout(pair(QStringLiteral("Ambiente"), environmentLabel(d.environment), fiscalBody_, false, &environment));
-  environment->setStyleSheet(QStringLiteral("color: #FF9500;"));
+  AppTheme::setThemedStyleSheet(environment, QStringLiteral("color: @warning;"));
   const QString series = InvoiceNumber::series(d.accessKey);
   body->addLayout(pair(QStringLiteral("Punto de emisión"), series.isEmpty() ? QStringLiteral("—") : series, fiscalBody_,
                        false, &pointValue_));
