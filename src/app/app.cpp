@@ -4,6 +4,7 @@
 #include "app/reconnect_notice.h"
 #include "app/router/app_router.h"
 #include "app/router/app_routes.h"
+#include "app/unresolved_sale_resume.h"
 #include "core/auth/session_providers.h"
 #include "core/auth/tenant_scope.h"
 #include "core/lifecycle/app_lifecycle.h"
@@ -37,6 +38,7 @@ App::App(ProviderContainer* container, QWidget* parent, const QString& initialLo
   layout->addWidget(router_->view());
   new DesktopBackNavigation(router_, this);
   reconnectNotice_ = new ReconnectNotice(this);
+  new UnresolvedSaleResume(container_, router_, this);
 
   subscriptions_.push_back(container_->watch(sessionRevocationMonitorProvider));
   subscriptions_.push_back(container_->watch(tenantScopeProvider));

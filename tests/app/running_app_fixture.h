@@ -56,8 +56,9 @@ class RunningAppTest : public SandboxFixture {
     return nullptr;
   }
 
-  // The login page as a user meets it: e-mail, password, Enter, the mailed code pasted.
-  void signIn() {
+  // The login page as a user meets it: e-mail, password, Enter, the mailed
+  // code pasted; the app then shows `landing`.
+  void signIn(const QString& landing = QStringLiteral("/dashboard")) {
     ASSERT_TRUE(waitFor([&] { return location() == "/onboarding" || location() == "/login"; }))
         << location().toStdString();
     if (location() == "/onboarding") {
@@ -74,7 +75,7 @@ class RunningAppTest : public SandboxFixture {
     ASSERT_TRUE(waitFor([&] { return login->step() == AuthStep::otp; }));
     QApplication::clipboard()->setText(signin->otpCode());
     QTest::keyClick(login->otpForm()->input()->box(0), Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&] { return location() == "/dashboard"; })) << location().toStdString();
+    ASSERT_TRUE(waitFor([&] { return location() == landing; })) << location().toStdString();
   }
 
   // The sidebar's entry, clicked.

@@ -7,14 +7,22 @@
 #include "app/router/app_router.h"
 #include "core/auth/session_notifier.h"
 #include "core/providers/provider_scope.h"
+#include "core/storage/preferences_service.h"
+#include "features/billing/invoice/domain/entities/invoice_number.h"
+#include "features/customer/data/models/customer_model.h"
+#include "features/pos/data/pos_unresolved_sale_store.h"
 #include "features/analytics/presentation/widgets/analytics_content.h"
 #include "features/taxpayer/presentation/widgets/create_emission_point_form.h"
+#include "sandbox_api/catalogue_routes.h"
 #include "sandbox_api/company_routes.h"
+#include "sandbox_api/customer_routes.h"
+#include "sandbox_api/invoice_routes.h"
 #include "sandbox_api/routes.h"
 #include "sandbox_api/taxpayer_routes.h"
 #include "support/sandbox_fixture.h"
 #include "support/screenshots.h"
 #include "support/started_main_app.h"
+#include "support/await_task.h"
 #include "support/wait_for.h"
 
 #include <QApplication>
@@ -124,6 +132,62 @@ TEST_F(RunningAppTest, ARestartedServerEndsTheSessionOnTheLoginPageWithItsNotice
   EXPECT_EQ(notice->findChild<QLabel*>(QStringLiteral("AuthNoticeText"))->text(), SessionNotifier::refusedRenewalNotice());
   EXPECT_GE(sandbox->hits("POST /auth/refresh-token"), 1);
   saveShot(started->window.get(), QStringLiteral("running-app-session-ended"));
+}
+
+// A sale an earlier run sent and never heard back from, kept on this device:
+// signing in takes the cashier to the point of sale, which settles it with its
+// key and says what was invoiced, before any new sale can start.
+TEST_F(RunningAppTest, ASaleLeftUnconfirmedByAnEarlierRunIsSettledRightAfterSignIn) {
+  const QString tenant = sandbox::SandboxTaxpayers::kDemoTenantId;
+  const QJsonObject product = sandbox::SandboxCatalogue::of(*sandbox)
+                                  ->products(sandbox::SandboxCatalogue::kMainEstablishmentId)
+                                  .first();
+  const QJsonObject consumer = sandbox::SandboxCustomers::of(*sandbox)->customersOf(tenant).first();
+  QString pointId;
+  for (const QJsonValue point : sandbox::SandboxCompany::of(*sandbox)->emissionPoints(
+           sandbox::SandboxCompany::kFirstEstablishmentId)) {
+    if (pointId.isEmpty() && point[QStringLiteral("status")] == QStringLiteral("ONLINE")) {
+      pointId = point[QStringLiteral("id")].toString();
+    }
+  }
+  ASSERT_FALSE(pointId.isEmpty());
+  PosUnresolvedSale kept{.tenantId = tenant,
+                         .idempotencyKey = QStringLiteral("5b0f3c1e-8d2a-4c6b-9e7f-0a1b2c3d4e5f"),
+                         .customer = CustomerModel::fromJson(consumer).toEntity()};
+  kept.draft.ptoEmissionId = pointId;
+  kept.draft.customerId = consumer[QStringLiteral("id")].toString();
+  kept.draft.items = {PosItem{.productId = product[QStringLiteral("id")].toString(),
+                              .name = product[QStringLiteral("name")].toString(),
+                              .codeMain = product[QStringLiteral("codeMain")].toString(),
+                              .quantity = 2,
+                              .unitPrice = product[QStringLiteral("basePrice")].toDouble()}};
+  PosUnresolvedSaleStore store(std::make_shared<PreferencesServiceImpl>());
+  awaitTask(store.save(kept));
+
+  signIn(QStringLiteral("/invoices/new"));
+  auto* invoices = sandbox::SandboxInvoices::of(*sandbox);
+  ASSERT_TRUE(waitFor([&] { return invoices->invoices().size() == 1; }));
+  for (const sandbox::SandboxRequest& request : sandbox->requests()) {
+    if (request.method == QStringLiteral("POST") && request.path == QStringLiteral("/billing/invoices")) {
+      EXPECT_EQ(request.header(QStringLiteral("Idempotency-Key")), kept.idempotencyKey);
+    }
+  }
+  const QJsonObject invoice = invoices->invoices().first();
+  const QString number = InvoiceNumber::display(invoice[QStringLiteral("sequential")].toString(),
+                                                invoice[QStringLiteral("accessKey")].toString());
+  ASSERT_TRUE(number.contains(u'-')) << number.toStdString();
+  const auto told = [&] {
+    for (QLabel* label : app()->findChildren<QLabel*>()) {
+      if (label->isVisible() && label->text().contains(QStringLiteral("sí se facturó")) &&
+          label->text().contains(number)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(waitFor(told));
+  EXPECT_FALSE(awaitTask(store.load(tenant)));
+  saveShot(started->window.get(), QStringLiteral("running-app-unresolved-sale-settled"));
 }
 
 // What the process has mapped, as /proc/self/maps lists it.

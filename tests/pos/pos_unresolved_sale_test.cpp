@@ -2,6 +2,7 @@
 // provider container over the same preferences) and resolved with its key
 // before any new sale; and the narrow layout while it is unresolved.
 #include "core/storage/storage_providers.h"
+#include "features/billing/invoice/domain/entities/invoice_number.h"
 #include "features/pos/data/pos_unresolved_sale_store.h"
 #include "features/pos/presentation/views/pos_completed_view.h"
 #include "features/pos/presentation/views/pos_confirmation_step.h"
@@ -97,7 +98,7 @@ TEST_F(PosUnresolvedSaleTest, ALostCreationIsResolvedWithItsKeyAtTheNextStart) {
   EXPECT_FALSE(sale().isOutcomeUnknown);
   EXPECT_EQ(checkout()->state().notice,
             QStringLiteral("La venta que quedó sin confirmar al cerrar la aplicación sí se facturó: factura ") +
-                invoice.sequential + QStringLiteral(" por $") + QString::number(invoice.totalValue, 'f', 2) +
+                InvoiceNumber::display(invoice.sequential, invoice.accessKey) + QStringLiteral(" por $") + QString::number(invoice.totalValue, 'f', 2) +
                 QStringLiteral(". No la cobres otra vez."));
   // Its lines and customer are there for the ticket.
   EXPECT_EQ(draft().items, sent.items);

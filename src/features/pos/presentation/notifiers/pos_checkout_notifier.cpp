@@ -5,6 +5,7 @@
 #include "core/logging/debug_console.h"
 #include "core/money/decimal_money.h"
 #include "core/storage/storage_providers.h"
+#include "features/billing/invoice/domain/entities/invoice_number.h"
 #include "core/network/user_message.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 
@@ -63,7 +64,7 @@ std::shared_ptr<PosUnresolvedSaleStore> PosCheckoutNotifier::_store() const {
 }
 
 QString PosCheckoutNotifier::_resolvedNotice(const Invoice& invoice) {
-  const QString number = invoice.sequential.trimmed();
+  const QString number = InvoiceNumber::display(invoice.sequential.trimmed(), invoice.accessKey);
   return QStringLiteral("La venta que quedó sin confirmar al cerrar la aplicación sí se facturó") +
          (number.isEmpty() ? QString() : QStringLiteral(": factura ") + number) + QStringLiteral(" por $") +
          QString::number(DecimalMoney::roundToCents(invoice.totalValue), 'f', 2) +

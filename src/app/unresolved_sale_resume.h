@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+namespace tallora {
+
+class AppNavigator;
+class ProviderContainer;
+
+// A sale an earlier run sent and never heard back from must be settled before
+// anyone sells again. When a company's session first lands on the dashboard
+// and such a sale is kept for that company, the cashier is taken to the point
+// of sale, which sends it again under its key and says what was invoiced.
+// Once per company and run; users who may not sell are left where they are.
+class UnresolvedSaleResume : public QObject {
+ public:
+  UnresolvedSaleResume(ProviderContainer* container, AppNavigator* router, QObject* parent = nullptr);
+
+ private:
+  void onLocationChanged(const QString& location);
+
+  QPointer<ProviderContainer> container_;
+  QPointer<AppNavigator> router_;
+  QSet<QString> checkedTenants_;
+};
+
+}  // namespace tallora
