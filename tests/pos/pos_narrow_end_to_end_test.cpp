@@ -9,6 +9,7 @@
 #include "presentation/widgets/swipe_to_confirm.h"
 #include "support/screenshots.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -25,6 +26,8 @@ class PosNarrowEndToEnd : public PosAppFixture {
   void openNarrow(const AppThemeData& theme) {
     openPointOfSale(theme);
     root->resize(800, 700);
+    // The cashier's window is the active one, so the keyboard focus can move as it does at a counter.
+    QApplication::setActiveWindow(root.get());
     ASSERT_TRUE(waitFor([&] { return page()->mobileView() && page()->mobileView()->isVisible(); }));
     look = theme.dark ? "dark" : "light";
   }
@@ -45,7 +48,8 @@ class PosNarrowEndToEnd : public PosAppFixture {
     auto* picker = sheet->findChild<PosProductPicker*>();
     ASSERT_NE(picker, nullptr);
     QLineEdit* field = picker->field();
-    field->setFocus();
+    // Ready for the keys as it opens.
+    ASSERT_TRUE(waitFor([&] { return field->hasFocus(); }));
     QTest::keyClicks(field, code);
     QTest::keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return draft().items.size() == lines; })) << sale().toString().toStdString();

@@ -122,6 +122,8 @@ QPushButton[variant="danger"] {
 QPushButton[variant="danger"]:disabled { background: @onSurfaceFaint; color: @onSurfaceDisabled; }
 QToolButton[variant="icon"] { background: transparent; border: none; border-radius: 18px; padding: 6px; }
 QToolButton[variant="icon"]:hover { background: @onSurfaceFaint; }
+/* A button that opens its menu shows its own icon for it (the three dots), not the style's arrow. */
+QToolButton[popupMode="2"]::menu-indicator { image: none; width: 0px; }
 QFrame[errorCard="true"] { background: @errorContainer; border-radius: 12px; }
 QFrame[errorCard="true"] QLabel { color: @onErrorContainer; background: transparent; }
 QFrame[warningCard="true"] { background: @warningSoft; border-radius: 12px; }

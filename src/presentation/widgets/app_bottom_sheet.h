@@ -10,7 +10,8 @@ class QWidget;
 namespace tallora {
 
 // Modal bottom sheets over the whole window (above the shell and its bottom
-// navigation). The content paints its own surface.
+// navigation). The content paints its own surface; its focus proxy, when it
+// names one, has the keyboard as the sheet opens.
 class AppBottomSheet {
  public:
   using Builder = std::function<QWidget*()>;

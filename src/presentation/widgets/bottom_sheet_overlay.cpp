@@ -34,7 +34,13 @@ BottomSheetOverlay::BottomSheetOverlay(QWidget* host, QWidget* content)
   layoutSheet();
   show();
   raise();
-  setFocus();
+  // A content that names a focus proxy (its search field) takes the keys at
+  // once; keys it leaves (Escape) still reach the barrier.
+  if (content && content->focusProxy()) {
+    content->setFocus(Qt::PopupFocusReason);
+  } else {
+    setFocus();
+  }
 }
 
 BottomSheetOverlay::~BottomSheetOverlay() {

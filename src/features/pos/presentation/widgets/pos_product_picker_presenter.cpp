@@ -85,6 +85,8 @@ QCoro::Task<> PosProductPickerPresenter::show(QWidget* context, bool autoOpenSca
       }
     }
     layout->addLayout(row, 1);
+    // The cashier types or scans straight away: the search takes the keys from the start.
+    content->setFocusProxy(picker->field());
     QObject::connect(close, &QToolButton::clicked, content, [content] { AppBottomSheet::close(content); });
     QObject::connect(picker, &PosProductPicker::productAdded, content, [content] { AppBottomSheet::close(content); });
     return content;
