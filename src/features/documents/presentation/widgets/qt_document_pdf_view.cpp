@@ -31,26 +31,26 @@ bool QtDocumentPdfView::setDocument(const QByteArray& pdf) {
   renderPages();
   // A panel that has just opened gets its final width after this turn.
   QTimer::singleShot(0, this, [this] {
-    if (document_ && viewport()->width() != renderedWidth_) renderPages();
+    if (document_ && pages_.pageWidth() != renderedWidth_) renderPages();
   });
   return ready;
 }
 
 void QtDocumentPdfView::showEvent(QShowEvent* event) {
   QScrollArea::showEvent(event);
-  if (document_ && viewport()->width() != renderedWidth_) renderPages();
+  if (document_ && pages_.pageWidth() != renderedWidth_) renderPages();
 }
 
 void QtDocumentPdfView::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
-  if (document_ && viewport()->width() != renderedWidth_) renderPages();
+  if (document_ && pages_.pageWidth() != renderedWidth_) renderPages();
 }
 
 void QtDocumentPdfView::renderPages() {
-  renderedWidth_ = viewport()->width();
+  const int width = pages_.pageWidth();
+  renderedWidth_ = width;
   QList<QImage> images;
   if (document_) {
-    const int width = pages_.pageWidth();
     const qreal ratio = devicePixelRatioF();
     for (int page = 0; page < pageCount_; ++page) {
       const QSizeF points = document_->pagePointSize(page);

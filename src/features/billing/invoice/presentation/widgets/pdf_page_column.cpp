@@ -24,7 +24,11 @@ PdfPageColumn::PdfPageColumn(QScrollArea& view) : view_(&view), content_(new QWi
 }
 
 int PdfPageColumn::pageWidth() const {
-  return std::max(120, view_->viewport()->width() - 2 * kMargin - view_->verticalScrollBar()->sizeHint().width());
+  // From the view's own width, the bar's room always kept: measured on the
+  // viewport, the width would change as the bar comes and goes, and pages
+  // drawn at each width would make it come and go again, for ever.
+  const int inner = view_->width() - 2 * view_->frameWidth();
+  return std::max(120, inner - 2 * kMargin - view_->verticalScrollBar()->sizeHint().width());
 }
 
 void PdfPageColumn::show(const QList<QImage>& pages, const QString& objectName) {

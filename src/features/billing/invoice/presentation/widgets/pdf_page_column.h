@@ -17,8 +17,8 @@ class PdfPageColumn {
  public:
   explicit PdfPageColumn(QScrollArea& view);
 
-  // The width a page is drawn at: what the view leaves beside its vertical bar
-  // and the margins, never less than 120.
+  // The width a page is drawn at: what the view leaves beside room for its
+  // vertical bar (shown or not) and the margins, never less than 120.
   int pageWidth() const;
   // Shows `pages` (each with its device pixel ratio) in place of the earlier ones.
   void show(const QList<QImage>& pages, const QString& objectName);

@@ -36,12 +36,12 @@ bool QtInvoicePdfPreview::setDocument(const QByteArray& pdf) {
 
 void QtInvoicePdfPreview::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
-  if (!rendered_.isEmpty() && viewport()->width() != renderedWidth_) renderPages();
+  if (!rendered_.isEmpty() && pages_.pageWidth() != renderedWidth_) renderPages();
 }
 
 void QtInvoicePdfPreview::renderPages() {
-  renderedWidth_ = viewport()->width();
   const int width = pages_.pageWidth();
+  renderedWidth_ = width;
   const qreal ratio = devicePixelRatioF();
   QList<QImage> scaled;
   for (const QImage& page : rendered_) {
