@@ -116,6 +116,9 @@ QPushButton[variant="outlined"] {
 }
 QPushButton[variant="outlined"]:hover { background: @accentFaint; }
 QPushButton[variant="outlined"]:disabled { color: @onSurfaceDisabled; border-color: @onSurfaceFaint; }
+QPushButton[variant="outlined"]:checked { background: @accentSoft; border-color: @accent; }
+/* Read-only text (an XML file, a log) on the theme's surface, never the platform's white. */
+QPlainTextEdit, QTextEdit { background: @surfaceLowest; color: @onSurface; }
 QPushButton[variant="danger"] {
   background: @danger; color: @onAccent; border: none; border-radius: 20px; padding: 10px 22px; font-weight: 600;
 }

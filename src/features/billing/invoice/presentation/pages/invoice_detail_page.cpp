@@ -240,6 +240,7 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
     auto* button = new QPushButton(MaterialIcons::icon(icon, ColorRole::accentText), format, panel_);
     button->setObjectName(QStringLiteral("InvoiceSegment") + format);
     button->setCheckable(true);
+    button->setProperty("variant", "outlined");
     connect(button, &QPushButton::clicked, this, [this, format] { runDetached(selectDocument(format)); });
     toolbar->addWidget(button);
     return button;
