@@ -141,6 +141,16 @@ TEST_F(InvoiceScreensTest, ASaleIsListedTurnsAuthorisedLiveAndOpensWithItsRideAn
   QCoreApplication::processEvents();
   saveShot(root.get(), QStringLiteral("invoices-list-dark"));
   AppTheme::apply(root.get(), AppTheme::light());
+  // Beside the side menu of an 1100-pixel window, the total is still in view.
+  const QSize size = root->size();
+  root->resize(1100, size.height());
+  QTableWidget* table = listPage()->table();
+  ASSERT_TRUE(waitFor([&] { return table->width() <= root->width(); }));
+  QCoreApplication::processEvents();
+  const QRect total = table->visualItemRect(table->item(0, 6));
+  EXPECT_GT(total.width(), 0);
+  EXPECT_LE(table->viewport()->mapTo(root.get(), total.topRight()).x(), root->width()) << table->width();
+  root->resize(size);
 
   // The detail: its history lists each step; the RIDE shows in the panel.
   // Leaving the point of sale closed the finished sale: coming back starts a

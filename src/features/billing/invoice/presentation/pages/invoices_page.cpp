@@ -50,7 +50,9 @@ constexpr int kTileHeight = 60;
 QString currency(double value) { return MoneyText::format(value); }
 
 // The table is at least this wide; a narrower window scrolls it sideways.
-constexpr int kTableMinWidth = 1050;
+constexpr int kTableMinWidth = 760;
+constexpr int kCustomerColumn = 3;
+constexpr int kStatusColumn = 5;
 constexpr int kFabScrolledFrom = 24;
 
 QLabel* badge(const QString& status, QWidget* parent) {
@@ -204,12 +206,17 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   table_->setShowGrid(false);
-  // Wide enough for the full number and the total; narrower windows scroll.
+  // Every column as wide as what it shows, the customer's taking the rest:
+  // the full number and the total stay in view; narrower windows scroll.
   table_->setMinimumWidth(kTableMinWidth);
-  table_->horizontalHeader()->setStretchLastSection(true);
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  table_->horizontalHeader()->setStretchLastSection(false);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setSectionResizeMode(kCustomerColumn, QHeaderView::Stretch);
   table_->horizontalHeader()->setSectionResizeMode(kSelectionColumn, QHeaderView::Fixed);
   table_->horizontalHeader()->resizeSection(kSelectionColumn, 42);
+  // The status pill is a widget of its own, which the contents' width leaves out.
+  table_->horizontalHeader()->setSectionResizeMode(kStatusColumn, QHeaderView::Fixed);
+  table_->horizontalHeader()->resizeSection(kStatusColumn, 150);
   table_->horizontalHeaderItem(6)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   table_->verticalHeader()->setDefaultSectionSize(56);
   table_->setCursor(Qt::PointingHandCursor);
