@@ -429,6 +429,9 @@ TEST(PosNarrowCompleted, ShowsWhatTheInvoiceSays) {
     const char* totalText;
   } cases[] = {
       {" creado ", "clave", "001-002-000000152", 12.5, "Factura creada", pending, true, "001-002-000000152", "$12.50"},
+      // The server's bare sequential, with the series its access key names.
+      {"AUTORIZADO", "1612202601179001234500110010030000001521234567818", "000000152", 2.28, "Factura generada",
+       QString(), true, "001-003-000000152", "$2.28"},
       {"CREADO", "", "", 3, "Factura creada", pending, false, "", "$3.00"},
       {"AUTORIZADO", "clave", "  ", 0, "Factura generada", QString(), true, "", "$0.00"},
   };

@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "core/providers/provider_scope.h"
 #include "features/billing/invoice/application/invoice_share_service.h"
+#include "features/billing/invoice/domain/entities/invoice_number.h"
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "features/billing/invoice/presentation/widgets/desktop_invoice_share_host.h"
 #include "features/billing/invoice/presentation/widgets/pos_print_snack_bars.h"
@@ -201,7 +202,7 @@ void PosCompletedView::display(const Invoice& shown) {
   const bool pending = PosInvoiceSuccess::isPendingEmission(*invoice);
   title_->setText(pending ? QStringLiteral("Factura creada") : QStringLiteral("Factura generada"));
   pending_->setVisible(pending);
-  const QString sequential = invoice->sequential.trimmed();
+  const QString sequential = InvoiceNumber::display(invoice->sequential.trimmed(), invoice->accessKey);
   sequential_->setText(sequential);
   sequential_->setVisible(!sequential.isEmpty());
   total_->setText(posMoneyText(invoice->totalValue));
