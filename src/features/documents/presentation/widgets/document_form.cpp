@@ -6,6 +6,7 @@
 #include "core/text/decimal_input.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
+#include "features/billing/invoice/domain/entities/invoice_number.h"
 #include "features/documents/data/document_error.h"
 #include "features/documents/presentation/widgets/document_catalog_picker.h"
 #include "features/documents/presentation/widgets/document_row_editor.h"
@@ -114,7 +115,8 @@ DocumentForm::DocumentForm(DocumentFormModel* model, bool overlay, QWidget* pare
   close_ = iconButton(MaterialIcons::close, QStringLiteral("Cerrar"));
   auto* titles = new QVBoxLayout;
   title_ = bold(QStringLiteral("Crear ") + documentKindSingular(model_->kind()).toLower(), 19);
-  auto* subtitle = new QLabel(QStringLiteral("Documento vinculado a la factura ") + model_->invoice().sequential + u'.');
+  auto* subtitle = new QLabel(QStringLiteral("Documento vinculado a la factura ") +
+                                InvoiceNumber::display(model_->invoice().sequential, model_->invoice().accessKey) + u'.');
   subtitle->setStyleSheet(QStringLiteral("color:#8E8E93"));
   titles->addWidget(title_);
   titles->addWidget(subtitle);
