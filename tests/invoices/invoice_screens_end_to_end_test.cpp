@@ -440,6 +440,34 @@ TEST_F(InvoiceScreensTest, TheDetailListsTheDocumentsMadeFromTheInvoiceWithItsBu
   saveShot(root.get(), QStringLiteral("invoice-detail-related-documents"));
 }
 
+// The detail open while the tax authority answers: its pill and its
+// authorisation number follow the live history, not only the history list.
+TEST_F(InvoiceScreensTest, AnOpenDetailFollowsTheAuthorisationItsHistoryShows) {
+  openPointOfSale();
+  const Invoice invoice = checkOutASale();
+  ASSERT_FALSE(invoice.id.isEmpty());
+  router->push(QStringLiteral("/invoices/") + invoice.id);
+  ASSERT_TRUE(waitFor([&] { return detailPage() && detailPage()->statusPill() && !detailPage()->statusPill()->text().isEmpty(); }));
+  ASSERT_NE(detailPage()->statusPill()->text(), "AUTORIZADO");
+  const auto shows = [&](const QString& text) {
+    for (QLabel* label : detailPage()->findChildren<QLabel*>()) {
+      if (label->isVisible() && label->text() == text) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(waitFor([&] { return shows(QStringLiteral("● En vivo")); }));
+  ASSERT_TRUE(subscribedTo(QStringLiteral("/topic/invoices/tenant-1/sri")));
+  ASSERT_TRUE(invoices->advanceLifecycle(invoice.id));
+  EXPECT_FALSE(invoices->advanceLifecycle(invoice.id));
+  ASSERT_TRUE(waitFor([&] { return shows(QStringLiteral("Factura autorizada")); })) << [&] {
+    QStringList titles;
+    for (QLabel* title : detailPage()->findChildren<QLabel*>(QStringLiteral("SriTimelineTitle"))) titles << title->text();
+    return titles.join(u',').toStdString();
+  }();
+  ASSERT_TRUE(waitFor([&] { return detailPage()->statusPill()->text() == "AUTORIZADO"; }))
+      << detailPage()->statusPill()->text().toStdString();
+}
+
 // Printing the RIDE from the detail and then leaving it: the detail, its
 // tax-authority history and their running reads are disposed while the id
 // they share has had many holders (the print's loader among them). Under the

@@ -62,6 +62,14 @@
 namespace tallora {
 namespace {
 
+// Reads the invoice again; a failure shows on the page through its state.
+QCoro::Task<> reloadDetail(std::shared_ptr<FutureNotifier<InvoiceDetail>> detail) {
+  try {
+    co_await detail->reload();
+  } catch (...) {
+  }
+}
+
 constexpr int kTitleBarClearance = 64;
 constexpr int kWideFrom = 700;
 // The fiscal details beside the history from this much room for the content.
@@ -205,12 +213,7 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
   errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
   errorColumn->addStretch(1);
   connect(retry, &QPushButton::clicked, this, [this] {
-    if (detail_) runDetached([](std::shared_ptr<FutureNotifier<InvoiceDetail>> d) -> QCoro::Task<> {
-      try {
-        co_await d->reload();
-      } catch (...) {
-      }
-    }(detail_));
+    if (detail_) runDetached(reloadDetail(detail_));
   });
 
   auto* scroll = new QScrollArea;
@@ -392,7 +395,10 @@ void InvoiceDetailPage::attach() {
     detailSubscription_ = container->listenState(invoiceDetailProvider(invoiceId_),
                                                  [this](const AsyncValue<InvoiceDetail>&) { renderDetail(); });
     historySubscription_ = container->listenState(sriResponseHistoryProvider(invoiceId_),
-                                                  [this](const SriResponseHistoryState&) { renderHistory(); });
+                                                  [this](const SriResponseHistoryState&) {
+                                                    renderHistory();
+                                                    followHistory();
+                                                  });
     detail_ = container->read(invoiceDetailProvider(invoiceId_));
     historyNotifier_ = container->read(sriResponseHistoryProvider(invoiceId_));
   } catch (const std::exception& error) {
@@ -425,7 +431,10 @@ void InvoiceDetailPage::renderDetail() {
     return;
   }
   stack_->setCurrentIndex(2);
-  if (rendered_) return;
+  if (rendered_) {
+    renderStatus(*value.value());
+    return;
+  }
   rendered_ = true;
   const InvoiceDetail& d = *value.value();
 
@@ -480,13 +489,8 @@ void InvoiceDetailPage::renderDetail() {
   date_->setObjectName(QStringLiteral("InvoiceHeaderDate"));
   headerText->addWidget(date_);
   headerRow->addLayout(headerText, 1);
-  pill_ = new QLabel(invoice_status::pillLabel(d.status), header);
+  pill_ = new QLabel(header);
   pill_->setObjectName(QStringLiteral("InvoiceStatusPill"));
-  const QColor pillColour = invoiceStatusColor(invoice_status::pillTone(d.status));
-  QColor pillTint = pillColour;
-  pillTint.setAlphaF(0.09);
-  pill_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 12px; padding: 4px 12px; font-weight: 700;")
-                           .arg(pillColour.name(), pillTint.name(QColor::HexArgb)));
   headerRow->addWidget(pill_, 0, Qt::AlignVCenter);
   contentColumn_->addWidget(header);
 
@@ -596,11 +600,12 @@ void InvoiceDetailPage::renderDetail() {
     body->addWidget(shown);
   };
   if (d.authorizationNumber.isEmpty()) {
-    body->addLayout(pair(QStringLiteral("Autorización"), QStringLiteral("Pendiente"), fiscalBody_));
+    body->addLayout(pair(QStringLiteral("Autorización"), QString(), fiscalBody_, false, &authorisationValue_));
   } else {
     longNumber(QStringLiteral("Autorización"), d.authorizationNumber);
   }
   longNumber(QStringLiteral("Clave de acceso"), d.accessKey);
+  renderStatus(d);
   fiscalColumn->addWidget(fiscalBody_);
   fiscalColumn->addStretch(1);
   auto* reveal = new HeightReveal(fiscalBody_, 220);
@@ -765,6 +770,38 @@ void InvoiceDetailPage::arrange() {
 bool InvoiceDetailPage::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize && scroll_ && watched == static_cast<QScrollArea*>(scroll_)->viewport()) arrange();
   return QWidget::eventFilter(watched, event);
+}
+
+void InvoiceDetailPage::renderStatus(const InvoiceDetail& d) {
+  pill_->setText(invoice_status::pillLabel(d.status));
+  const QColor pillColour = invoiceStatusColor(invoice_status::pillTone(d.status));
+  QColor pillTint = pillColour;
+  pillTint.setAlphaF(0.09);
+  pill_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 12px; padding: 4px 12px; font-weight: 700;")
+                           .arg(pillColour.name(), pillTint.name(QColor::HexArgb)));
+  if (authorisationValue_) {
+    const bool pending = d.authorizationNumber.isEmpty();
+    authorisationValue_->setText(pending ? QStringLiteral("Pendiente") : breakable(d.authorizationNumber));
+    authorisationValue_->setWordWrap(!pending);
+  }
+}
+
+// The live history can settle the invoice before its detail knows: the
+// detail is read again, once for each new answer, so its status pill and its
+// authorisation number follow what the history shows.
+void InvoiceDetailPage::followHistory() {
+  if (!detail_ || !historyNotifier_) return;
+  const SriResponseHistoryState& s = historyNotifier_->state();
+  const std::optional<InvoiceDetail>& shown = detail_->state().value();
+  if (!shown || s.items.size() <= followedHistory_ || detail_->state().isLoading()) return;
+  const auto settled = [](InvoiceStatusTone tone) { return tone == InvoiceStatusTone::done || tone == InvoiceStatusTone::failed; };
+  bool historySettled = false;
+  for (const SriResponseHistoryItem& item : s.items) {
+    historySettled = historySettled || settled(invoice_status::timelineTone(item.sriStatus.isEmpty() ? item.typeResponse : item.sriStatus));
+  }
+  if (!historySettled || settled(invoice_status::pillTone(shown->status))) return;
+  followedHistory_ = s.items.size();
+  runDetached(reloadDetail(detail_));
 }
 
 void InvoiceDetailPage::renderHistory() {

@@ -100,6 +100,9 @@ class InvoiceDetailPage final : public QWidget {
   void attach();
   void renderDetail();
   void renderHistory();
+  void followHistory();
+  // A detail read again after the page was built: its status and authorisation.
+  void renderStatus(const InvoiceDetail& d);
   void renderTiles();
   void renderViewer();
   void renderChrome();
@@ -116,6 +119,8 @@ class InvoiceDetailPage final : public QWidget {
   ProviderSubscription<std::shared_ptr<FutureNotifier<InvoiceDetail>>> detailSubscription_;
   ProviderSubscription<std::shared_ptr<SriResponseHistoryNotifier>> historySubscription_;
   bool rendered_ = false;
+  // History length for which the detail was last read again.
+  qsizetype followedHistory_ = 0;
   QString pageActionsKey_;
   QPointer<QWidget> pageActions_;
 
@@ -128,6 +133,7 @@ class InvoiceDetailPage final : public QWidget {
   QWidget* history_ = nullptr;
   QLabel* number_ = nullptr;
   QLabel* pointValue_ = nullptr;
+  QLabel* authorisationValue_ = nullptr;  // "Pendiente" until the number comes
   QLabel* total_ = nullptr;
   QWidget* totalBlock_ = nullptr;
   QWidget* summary_ = nullptr;
