@@ -175,9 +175,25 @@ TEST_F(CompanyAppTest, AnUnconfiguredCompanyUploadsItsSignatureAndLogoAndMovesOn
   signature->passwordField()->setText(QStringLiteral("   "));
   shot(QStringLiteral("configuration-signature-ready"));
   QTest::mouseClick(signature->uploadButton(), Qt::LeftButton);
-  ASSERT_TRUE(waitFor([&] { return testing::toastText(app.get()) == "Ingresa la contraseña de la firma electrónica."; }))
-      << testing::toastText(app.get()).toStdString();
+  EXPECT_EQ(signature->passwordError(), "Ingresa la contraseña de la firma electrónica.");
   EXPECT_EQ(sandbox->hits("POST /taxpayer/signature"), 0);
+
+  // The server's refusal of the password is named at the field, under it;
+  // the company stays loaded and the page says nothing about loading it.
+  signature->passwordField()->setText(QStringLiteral("clave-errada"));
+  QTest::mouseClick(signature->uploadButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return !signature->isUploading() && !signature->passwordError().isEmpty(); }));
+  EXPECT_EQ(signature->passwordError(),
+            "La contraseña no abre el certificado .p12 o el archivo no es una firma válida.");
+  ASSERT_TRUE(waitFor([&] {
+    const auto named = signature->findChildren<QLabel*>(QStringLiteral("PasswordError"));
+    return named.size() == 1 && named.first()->isVisible() && named.first()->text() == signature->passwordError();
+  }));
+  EXPECT_TRUE(page->findChildren<QWidget*>(QStringLiteral("TaxpayerConfigurationError")).isEmpty());
+  EXPECT_TRUE(container->read(taxpayerProvider)->state().taxpayer.has_value());
+  shot(QStringLiteral("configuration-signature-refused"));
+  QTest::keyClicks(signature->passwordField(), QStringLiteral("x"));  // typing again clears the refusal
+  EXPECT_TRUE(signature->passwordError().isEmpty());
 
   signature->passwordField()->setText(QStringLiteral("clave-segura"));
   QTest::mouseClick(signature->uploadButton(), Qt::LeftButton);
@@ -200,7 +216,7 @@ TEST_F(CompanyAppTest, AnUnconfiguredCompanyUploadsItsSignatureAndLogoAndMovesOn
   ASSERT_TRUE(waitFor([&] { return location() == "/dashboard"; })) << location().toStdString();
   EXPECT_FALSE(taxpayer->state().requiresConfiguration());
   EXPECT_EQ(companies->logo(SandboxTaxpayers::kDemoRuc), QByteArray("PNG-bytes"));
-  EXPECT_EQ(sandbox->hits("POST /taxpayer/signature"), 1);
+  EXPECT_EQ(sandbox->hits("POST /taxpayer/signature"), 2);  // the refused password and the right one
 }
 
 TEST_F(CompanyAppTest, TheCompanyPageCreatesAnEmissionPointAndShowsTheServersFieldError) {
