@@ -349,8 +349,8 @@ QWidget* TaxpayerCompanyPage::buildInformationContent(QWidget* parent) {
     auto* sign = new Tile(CompanyGlyphs::key, CompanyColors::blue, QStringLiteral("Firmar PDF"),
                           taxpayer.hasSignature ? QStringLiteral("Sube un PDF, coloca la firma y fírmalo")
                                                 : QStringLiteral("Configura primero la firma electrónica"),
-                          {.trailing = CompanyUi::glyph(CompanyGlyphs::chevronRight, 18, CompanyColors::grey),
-                           .onTap = [this] {
+                          // A tile with an action draws its own chevron.
+                          {.onTap = [this] {
                              if (AppNavigator* router = AppNavigator::of(this)) router->pushNamed(QStringLiteral("pdf-signature"));
                            }});
     sign->setObjectName(QStringLiteral("SignPdfTile"));
