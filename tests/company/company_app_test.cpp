@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -192,10 +194,19 @@ TEST_F(CompanyAppTest, AnUnconfiguredCompanyUploadsItsSignatureAndLogoAndMovesOn
   EXPECT_TRUE(page->findChildren<QWidget*>(QStringLiteral("TaxpayerConfigurationError")).isEmpty());
   EXPECT_TRUE(container->read(taxpayerProvider)->state().taxpayer.has_value());
   shot(QStringLiteral("configuration-signature-refused"));
-  QTest::keyClicks(signature->passwordField(), QStringLiteral("x"));  // typing again clears the refusal
+  // Typing again clears the refusal and every key lands in the field.
+  QLineEdit* field = signature->passwordField();
+  field->clear();
+  field->setFocus();
+  QTest::keyClicks(field, QStringLiteral("clave-segura"));
   EXPECT_TRUE(signature->passwordError().isEmpty());
+  EXPECT_EQ(field->text(), "clave-segura");
+  EXPECT_EQ(field->window()->focusWidget(), field);  // still where the user types
+  EXPECT_TRUE(waitFor([&] {
+    const auto named = signature->findChildren<QLabel*>(QStringLiteral("PasswordError"));
+    return std::none_of(named.begin(), named.end(), [](QLabel* label) { return label->isVisible(); });
+  }));
 
-  signature->passwordField()->setText(QStringLiteral("clave-segura"));
   QTest::mouseClick(signature->uploadButton(), Qt::LeftButton);
   const auto taxpayer = container->read(taxpayerProvider);
   // The step goes only when the server's event sets the flag.

@@ -229,9 +229,11 @@ TaxpayerSignatureConfiguration::TaxpayerSignatureConfiguration(bool isConfigured
   connect(password_, &QLineEdit::returnPressed, this, [this] {
     if (!isUploading_) runDetached(_upload());
   });
-  // A refused password is named until the user types another.
+  // A refused password is named until the user types another; the field
+  // stays as it is (a rebuild would take it from under the typing).
   connect(password_, &QLineEdit::textEdited, this, [this] {
-    if (!passwordError_.isEmpty()) showPasswordError(QString());
+    passwordError_.clear();
+    if (passwordErrorLabel_) passwordErrorLabel_->hide();
   });
   styleButtons(this);
   rebuild();
@@ -274,10 +276,10 @@ void TaxpayerSignatureConfiguration::rebuild() {
     fieldRow->addWidget(eye);
     column->addLayout(fieldRow);
     if (!passwordError_.isEmpty()) {
-      QLabel* refusal = CompanyUi::text(passwordError_, 12, 500, CompanyColors::red, body_);
-      refusal->setObjectName(QStringLiteral("PasswordError"));
-      refusal->setWordWrap(true);
-      column->addWidget(refusal);
+      passwordErrorLabel_ = CompanyUi::text(passwordError_, 12, 500, CompanyColors::red, body_);
+      passwordErrorLabel_->setObjectName(QStringLiteral("PasswordError"));
+      passwordErrorLabel_->setWordWrap(true);
+      column->addWidget(passwordErrorLabel_);
     }
     upload_ = filledButton(QStringLiteral("Configurar firma"), isUploading_, QStringLiteral("Configurando..."), body_);
     connect(upload_, &QPushButton::clicked, this, [this] { runDetached(_upload()); });

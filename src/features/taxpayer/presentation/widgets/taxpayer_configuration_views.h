@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -62,6 +63,7 @@ class TaxpayerSignatureConfiguration : public QWidget {
   bool allowReplace_;
   std::optional<PickedFile> file_;
   QString passwordError_;
+  QPointer<QLabel> passwordErrorLabel_;
   bool passwordHidden_ = true;
   bool isPicking_ = false;
   bool isUploading_ = false;
