@@ -239,6 +239,16 @@ TEST_F(CompanyAppTest, TheCompanyPageCreatesAnEmissionPointAndShowsTheServersFie
   auto* page = findVisible<TaxpayerCompanyPage>();
   ASSERT_TRUE(waitFor([&] { return findVisible<QLabel>(QStringLiteral("CompanyName")) != nullptr; }));
   shot(QStringLiteral("company-information"));
+  // A 420-pixel window folds the page: nothing runs past its right edge.
+  app->resize(420, 860);
+  ASSERT_TRUE(waitFor([&] { return page->width() <= 420; }));
+  QCoreApplication::processEvents();
+  QStringList cut;
+  for (QWidget* part : page->findChildren<QWidget*>()) {
+    if (part->isVisible() && part->mapTo(page, QPoint(part->width(), 0)).x() > page->width()) cut << part->objectName();
+  }
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(u',').toStdString();
+  app->resize(1280, 860);
 
   page->_selectTab(TaxpayerCompanyTab::establishments);
   ASSERT_TRUE(waitFor([&] { return findVisible<QWidget>(QStringLiteral("EmissionPointsPanel")) != nullptr; }));

@@ -424,7 +424,7 @@ void TaxpayerCompanyPage::rebuild() {
       item->setProperty("tab", int(tab));
       item->setIcon(MaterialIcons::icon(tabIcon(tab), selected ? ColorRole::accentText : CompanyColors::grey));
       item->setCursor(Qt::PointingHandCursor);
-      AppTheme::setThemedStyleSheet(item, QStringLiteral("QPushButton { border: none; border-bottom: 3px solid %1; padding: 10px 14px;"
+      AppTheme::setThemedStyleSheet(item, QStringLiteral("QPushButton { border: none; border-bottom: 3px solid %1; padding: 10px 10px;"
                                                          " color: %2; font-weight: %3; background: transparent; }")
                               .arg(selected ? QStringLiteral("@accent") : QStringLiteral("transparent"),
                                    roleName(selected ? ColorRole::accentText : CompanyColors::grey),
