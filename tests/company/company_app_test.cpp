@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -175,11 +177,36 @@ TEST_F(CompanyAppTest, AnUnconfiguredCompanyUploadsItsSignatureAndLogoAndMovesOn
   signature->passwordField()->setText(QStringLiteral("   "));
   shot(QStringLiteral("configuration-signature-ready"));
   QTest::mouseClick(signature->uploadButton(), Qt::LeftButton);
-  ASSERT_TRUE(waitFor([&] { return testing::toastText(app.get()) == "Ingresa la contraseña de la firma electrónica."; }))
-      << testing::toastText(app.get()).toStdString();
+  EXPECT_EQ(signature->passwordError(), "Ingresa la contraseña de la firma electrónica.");
   EXPECT_EQ(sandbox->hits("POST /taxpayer/signature"), 0);
 
-  signature->passwordField()->setText(QStringLiteral("clave-segura"));
+  // The server's refusal of the password is named at the field, under it;
+  // the company stays loaded and the page says nothing about loading it.
+  signature->passwordField()->setText(QStringLiteral("clave-errada"));
+  QTest::mouseClick(signature->uploadButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return !signature->isUploading() && !signature->passwordError().isEmpty(); }));
+  EXPECT_EQ(signature->passwordError(),
+            "La contraseña no abre el certificado .p12 o el archivo no es una firma válida.");
+  ASSERT_TRUE(waitFor([&] {
+    const auto named = signature->findChildren<QLabel*>(QStringLiteral("PasswordError"));
+    return named.size() == 1 && named.first()->isVisible() && named.first()->text() == signature->passwordError();
+  }));
+  EXPECT_TRUE(page->findChildren<QWidget*>(QStringLiteral("TaxpayerConfigurationError")).isEmpty());
+  EXPECT_TRUE(container->read(taxpayerProvider)->state().taxpayer.has_value());
+  shot(QStringLiteral("configuration-signature-refused"));
+  // Typing again clears the refusal and every key lands in the field.
+  QLineEdit* field = signature->passwordField();
+  field->clear();
+  field->setFocus();
+  QTest::keyClicks(field, QStringLiteral("clave-segura"));
+  EXPECT_TRUE(signature->passwordError().isEmpty());
+  EXPECT_EQ(field->text(), "clave-segura");
+  EXPECT_EQ(field->window()->focusWidget(), field);  // still where the user types
+  EXPECT_TRUE(waitFor([&] {
+    const auto named = signature->findChildren<QLabel*>(QStringLiteral("PasswordError"));
+    return std::none_of(named.begin(), named.end(), [](QLabel* label) { return label->isVisible(); });
+  }));
+
   QTest::mouseClick(signature->uploadButton(), Qt::LeftButton);
   const auto taxpayer = container->read(taxpayerProvider);
   // The step goes only when the server's event sets the flag.
@@ -200,7 +227,7 @@ TEST_F(CompanyAppTest, AnUnconfiguredCompanyUploadsItsSignatureAndLogoAndMovesOn
   ASSERT_TRUE(waitFor([&] { return location() == "/dashboard"; })) << location().toStdString();
   EXPECT_FALSE(taxpayer->state().requiresConfiguration());
   EXPECT_EQ(companies->logo(SandboxTaxpayers::kDemoRuc), QByteArray("PNG-bytes"));
-  EXPECT_EQ(sandbox->hits("POST /taxpayer/signature"), 1);
+  EXPECT_EQ(sandbox->hits("POST /taxpayer/signature"), 2);  // the refused password and the right one
 }
 
 TEST_F(CompanyAppTest, TheCompanyPageCreatesAnEmissionPointAndShowsTheServersFieldError) {
@@ -212,6 +239,16 @@ TEST_F(CompanyAppTest, TheCompanyPageCreatesAnEmissionPointAndShowsTheServersFie
   auto* page = findVisible<TaxpayerCompanyPage>();
   ASSERT_TRUE(waitFor([&] { return findVisible<QLabel>(QStringLiteral("CompanyName")) != nullptr; }));
   shot(QStringLiteral("company-information"));
+  // A 420-pixel window folds the page: nothing runs past its right edge.
+  app->resize(420, 860);
+  ASSERT_TRUE(waitFor([&] { return page->width() <= 420; }));
+  QCoreApplication::processEvents();
+  QStringList cut;
+  for (QWidget* part : page->findChildren<QWidget*>()) {
+    if (part->isVisible() && part->mapTo(page, QPoint(part->width(), 0)).x() > page->width()) cut << part->objectName();
+  }
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(u',').toStdString();
+  app->resize(1280, 860);
 
   page->_selectTab(TaxpayerCompanyTab::establishments);
   ASSERT_TRUE(waitFor([&] { return findVisible<QWidget>(QStringLiteral("EmissionPointsPanel")) != nullptr; }));

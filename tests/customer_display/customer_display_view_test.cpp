@@ -98,12 +98,19 @@ TEST(CustomerDisplaySteps, AmountsFallBackAsTheCustomerShouldSeeThem) {
     EXPECT_EQ(textOf(products, "summaryTotal"), "$11.31");
     EXPECT_EQ(textOf(products, "summaryCustomer"), "Ana");
 
+    // Processing and thanks show the quote's total, or no amount at all:
+    // neither $0.00 nor a subtotal is what the customer pays.
     PosCustomerDisplayState bare;
     PosProcessingStep processing(bare, &root);
-    EXPECT_EQ(textOf(processing, "processingTotal"), "$0.00");
+    EXPECT_EQ(textOf(processing, "processingTotal"), "<none>");
     bare.subtotal = 1234.5;
     PosCompletedStep completed(bare, &root);
-    EXPECT_EQ(textOf(completed, "completedTotal"), "$1234.50");
+    EXPECT_EQ(textOf(completed, "completedTotal"), "<none>");
+    bare.total = 1270.25;
+    processing.setState(bare);
+    completed.setState(bare);
+    EXPECT_EQ(textOf(processing, "processingTotal"), "$1270.25");
+    EXPECT_EQ(textOf(completed, "completedTotal"), "$1270.25");
     EXPECT_EQ(textOf(completed, "invoiceSequential"), "<none>");
     bare.invoiceSequential = QStringLiteral("001-002-000000152");
     completed.setState(bare);

@@ -2,6 +2,7 @@
 #include "app/router/app_router.h"
 #include "app/router/app_routes.h"
 #include "core/auth/session_providers.h"
+#include "core/money/money_text.h"
 #include "core/permissions/role_visibility.h"
 #include "core/providers/provider_scope.h"
 #include "features/pos/presentation/customer_display/pos_completed_step.h"
@@ -22,6 +23,7 @@
 #include "shell/shell_test_support.h"
 #include "support/log_capture.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -163,12 +165,23 @@ TEST_F(CustomerDisplayWindowTest, DisplayShowsProcessingThenThanks) {
   startSale();
   openDisplay();
   ASSERT_TRUE(waitFor([&] { return shown().items.size() == 2 && !sync->isSending(); }));
+  // Paid before any quote: the sale is quoted on the way, and until then
+  // the display names no amount rather than $0.00.
+  ASSERT_FALSE(pos()->state().quote.has_value());
+  const auto amountShown = [&](const char* name) {
+    const auto* label = page()->view()->currentStep()->findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? label->text() : QString();
+  };
+  QStringList processingAmounts;
   auto checkingOut = checkout()->checkout();
   ASSERT_TRUE(waitFor([&] { return page()->view()->step() == PosCustomerDisplayView::Step::processing; }));
+  processingAmounts << amountShown("processingTotal");
   ASSERT_TRUE(awaitTask(std::move(checkingOut)).has_value());
   ASSERT_TRUE(waitFor([&] { return page()->view()->step() == PosCustomerDisplayView::Step::completed; }));
+  EXPECT_FALSE(processingAmounts.contains(QStringLiteral("$0.00")));
   EXPECT_EQ(shown().status, PosCustomerDisplayStatus::success);
   EXPECT_DOUBLE_EQ(*shown().total, pos()->state().quote->totalValue);
+  EXPECT_EQ(amountShown("completedTotal"), MoneyText::plain(pos()->state().invoice->totalValue));
   EXPECT_TRUE(qobject_cast<PosCompletedStep*>(page()->view()->currentStep()));
 
   // The next sale takes the display back to the customer step.

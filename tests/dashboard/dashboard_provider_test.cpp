@@ -1,4 +1,5 @@
 #include "dashboard/dashboard_fixture.h"
+#include "sandbox_api/taxpayer_routes.h"
 #include "support/company_switch.h"
 
 #include "core/network/user_message.h"
@@ -25,8 +26,14 @@ class DashboardProviderTest : public DashboardFixture {
 };
 
 TEST_F(DashboardProviderTest, ShowsWhatTheSandboxHoldsAndAskedForBothAtOnce) {
-  const Invoice first = sell();
+  invoices->setLifecycleStep(std::nullopt);
+  const Invoice first = sell();  // in the test environment
+  // The company goes to production; its next sale is authorised there.
+  sandbox::SandboxTaxpayers::of(*sandbox)->addTaxpayer(
+      QStringLiteral("tenant-1"), QJsonObject{{"ruc", "1790000000001"}, {"environment", "PRODUCTION"}});
   const Invoice second = sell();
+  invoices->advanceLifecycle(second.id);
+  invoices->advanceLifecycle(second.id);
   watch();
   ASSERT_TRUE(waitFor([&] { return settled(); }));
   ASSERT_TRUE(dashboardState().hasValue()) << dashboardState().errorText().toStdString();
@@ -34,9 +41,10 @@ TEST_F(DashboardProviderTest, ShowsWhatTheSandboxHoldsAndAskedForBothAtOnce) {
   EXPECT_EQ(data.summary.todayInvoices, 2);
   EXPECT_DOUBLE_EQ(data.summary.todaySales, first.totalValue + second.totalValue);
   EXPECT_EQ(data.summary.todayCustomers, 1);
-  EXPECT_EQ(data.summary.pendingInvoices, 2);
+  EXPECT_EQ(data.summary.pendingInvoices, 1);
+  // The monthly chart is production's: the test environment's sale is not in it.
   ASSERT_EQ(data.sales.size(), 6);
-  EXPECT_DOUBLE_EQ(data.sales.last().total, first.totalValue + second.totalValue);
+  EXPECT_DOUBLE_EQ(data.sales.last().total, second.totalValue);
   ASSERT_EQ(data.recentInvoices.size(), 2);
   EXPECT_EQ(data.recentInvoices[0].sequential, second.sequential);  // newest first
   EXPECT_EQ(data.recentInvoices[0].id, second.id);

@@ -60,7 +60,7 @@ TEST_F(DashboardScreens, NarrowBelowSevenHundredWithItsOwnHeaderWideFromThere) {
   EXPECT_EQ(page->body()->dataView()->objectName(), "DashboardNarrowContent");
   EXPECT_FALSE(root->findChild<DashboardMetrics*>());
   const QStringList band = root->findChild<PrimarySalesCard*>()->texts();
-  EXPECT_EQ(band, QStringList({DashboardFormat::money(sold.totalValue), "1 comprobantes",
+  EXPECT_EQ(band, QStringList({DashboardFormat::money(sold.totalValue), "1 comprobante",
                                "Ticket " + DashboardFormat::money(sold.totalValue)}));
   QList<QAbstractButton*> shortcuts = root->findChild<QuickActions*>()->buttons();
   ASSERT_EQ(shortcuts.size(), 4);

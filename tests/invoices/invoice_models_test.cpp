@@ -260,5 +260,15 @@ TEST(MoneyTextTable, OneFormatForEveryAmount) {
   for (const auto& [amount, text] : rows) EXPECT_EQ(MoneyText::format(amount), text) << amount;
 }
 
+// The point of sale's form rounds as the shared one does: 2.675 is $2.68
+// there too, not the $2.67 that binary rounding gives.
+TEST(MoneyTextTable, ThePointOfSalesFormRoundsTheSameCents) {
+  const QList<std::pair<double, QString>> rows{
+      {0, "$0.00"},        {11.71, "$11.71"},  {1234.5, "$1234.50"}, {2.675, "$2.68"},
+      {-8, "-$8.00"},      {-0.001, "$0.00"},  {999.995, "$1000.00"}, {std::nan(""), "—"},
+  };
+  for (const auto& [amount, text] : rows) EXPECT_EQ(MoneyText::plain(amount), text) << amount;
+}
+
 }  // namespace
 }  // namespace tallora

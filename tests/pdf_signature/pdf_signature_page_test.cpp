@@ -15,6 +15,7 @@
 #include "features/pdf_signature/presentation/widgets/pdf_viewer_controls.h"
 #include "features/pdf_signature/presentation/widgets/signed_file_actions.h"
 #include "presentation/shell/app_mobile_app_bar.h"
+#include "presentation/title_bar/app_title_bar.h"
 #include "presentation/widgets/swipe_to_confirm.h"
 #include "features/pdf_signature/presentation/widgets/signature_overlay.h"
 #include "pdf_signature/pdf_fixture.h"
@@ -275,9 +276,14 @@ TEST_F(PdfSignaturePageTest, TheToolbarDrivesTheViewerAndAFailureShowsInTheIdleV
                      Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(pages, &scroll);
   EXPECT_EQ(bar->zoomLabel(), "100%");
-  // The fit shows the whole current page.
+  // The fit shows the whole current page, below the shell's title bar that
+  // lies over the page's top on a wide window.
   bar->button(QStringLiteral("Ajustar página"))->click();
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(waitFor([&] {
+    const QRect shown(page->viewer()->canvas()->mapTo(page, page->viewer()->canvas()->pageRect(0).topLeft().toPoint()),
+                      page->viewer()->canvas()->pageRect(0).size().toSize());
+    return shown.top() >= AppTitleBar::kHeight && shown.bottom() <= page->height();
+  }));
   EXPECT_LE(page->viewer()->canvas()->pageRect(0).height(), pages->height());
   EXPECT_LT(page->controls()->zoom(), 1.0);
   // A zoom brings its page back into view on the next turn; the jump comes after.

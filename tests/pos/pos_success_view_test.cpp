@@ -50,7 +50,7 @@ TEST(PosInvoiceSuccessView, ShowsWhatTheInvoiceSays) {
       {"  creado ", "clave", 0, "Factura creada", pending, true, "$0.00"},
       {"AUTORIZADO", "clave", 10, "Factura generada", issued, true, "$10.00"},
       {"", "", 1234567.891, "Factura generada", issued, false, "$1234567.89"},
-      {"PENDIENTE", "   ", 3.005, "Factura generada", issued, false, "$3.00"},
+      {"PENDIENTE", "   ", 3.005, "Factura generada", issued, false, "$3.01"},  // to the cent as every screen rounds
   };
   PosInvoiceSuccess view;
   for (const Case& c : cases) {

@@ -16,6 +16,7 @@
 #include "support/screenshots.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPushButton>
@@ -230,7 +231,20 @@ TEST_F(ReportsPageTest, TheFormsCheckTheirFieldsAndNameTheResult) {
   EXPECT_EQ(page->resultCard()->nameLabel()->text(), "nota-debito-ticket.pdf");
   EXPECT_EQ(sandbox->requests().back().path, "/reports/documents/nota-debito/ticket");
 
+  // "Formato" decides the invoice's file: only its button is offered.
   InvoiceReportForm* invoice = page->invoiceForm();
+  EXPECT_EQ(invoice->formatField()->value(), int(ReportFormat::ride));
+  EXPECT_FALSE(invoice->rideButton()->isHidden());
+  EXPECT_TRUE(invoice->ticketButton()->isHidden());
+  // Chosen as a user does.
+  const auto choose = [invoice](ReportFormat format) {
+    QComboBox* formats = invoice->formatField()->comboBox();
+    formats->setCurrentIndex(formats->findData(int(format)));
+    emit formats->activated(formats->currentIndex());
+  };
+  choose(ReportFormat::ticket);
+  EXPECT_FALSE(invoice->ticketButton()->isHidden());
+  EXPECT_TRUE(invoice->rideButton()->isHidden());
   QTest::mouseClick(invoice->ticketButton(), Qt::LeftButton);
   EXPECT_EQ(reportRequests(), 1);
   EXPECT_EQ(invoice->field(QStringLiteral("RUC"))->shownMessage(), "Requerido");
@@ -248,6 +262,7 @@ TEST_F(ReportsPageTest, TheFormsCheckTheirFieldsAndNameTheResult) {
   EXPECT_EQ(page->resultCard()->nameLabel()->text(), "ticket-___000000007.pdf");
 
   invoice->field(QStringLiteral("Ambiente (1/2)"))->setText(QStringLiteral("3"));
+  choose(ReportFormat::ride);
   QTest::mouseClick(invoice->rideButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return reportRequests() == 3 && page->resultCard() && !state().isLoading; }));
   EXPECT_EQ(parsed(sandbox->requests().back().body)["invoice"].toObject()["environment"], QJsonValue(3));

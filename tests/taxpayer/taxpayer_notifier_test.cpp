@@ -1,7 +1,9 @@
 #include "support/pkcs12_file.h"
 #include "support/log_capture.h"
 #include "taxpayer/taxpayer_fixture.h"
+#include "sandbox_api/invoice_routes.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -123,6 +125,41 @@ TEST_F(TaxpayerNotifierTest, AppliesEachEventFieldByFieldAndIgnoresOtherCompanie
   EXPECT_EQ(taxpayer(), before.copyWith({.hasLogo = true}));
   EXPECT_FALSE(notifier->state().hasError());
   EXPECT_TRUE(notifier->state().isConnected);
+}
+
+// The plan's count follows the server: each invoice it authorises leaves one
+// document less, and the company on screen learns it from the channel.
+TEST_F(TaxpayerNotifierTest, EachAuthorisedInvoiceLeavesOneDocumentLessInThePlan) {
+  sandbox->setSeedTenant(kTenant);  // the catalogue's products are the demo company's
+  auto* invoices = sandbox::SandboxInvoices::of(*sandbox);
+  invoices->setLifecycleStep(std::nullopt);
+  loadDemo();
+  ASSERT_EQ(taxpayer().remainingDocs, u"500"_s);
+
+  const QJsonObject sale{
+      {"ptoEmissionId", "ep-demo"}, {"customerId", "c-1"}, {"saleChanel", "POS"}, {"paymentMethod", "EFECTIVO"},
+      {"details", QJsonArray{QJsonObject{{"productId", "b0000001-0000-4000-8000-000000000001"},
+                                         {"quantity", 1}, {"unitPrice", 1.0}}}}};
+  const HttpResponse created = awaitTask(api->client()->post(u"/billing/invoices"_s, sale));
+  ASSERT_EQ(created.statusCode, 200) << created.body.toStdString();
+  const QString id = invoices->invoices().last().value("id").toString();
+  invoices->advanceLifecycle(id);  // received: nothing issued yet
+  QCoreApplication::processEvents();
+  EXPECT_EQ(taxpayers->taxpayer(kTenant)->value("remainingDocs").toInt(), 500);
+  invoices->advanceLifecycle(id);  // authorised
+  ASSERT_TRUE(waitFor([&] { return taxpayer().remainingDocs == u"499"_s; }));
+  EXPECT_EQ(taxpayers->taxpayer(kTenant)->value("remainingDocs").toInt(), 499);
+
+  // The last document of a plan leaves 0, never fewer; an unlimited plan counts nothing.
+  taxpayers->setTaxpayerField(kTenant, u"remainingDocs"_s, 1);
+  taxpayers->countAuthorisedDocument(kTenant);
+  taxpayers->countAuthorisedDocument(kTenant);
+  ASSERT_TRUE(waitFor([&] { return taxpayer().remainingDocs == u"0"_s; }));
+  EXPECT_EQ(taxpayers->taxpayer(kTenant)->value("remainingDocs").toInt(), 0);
+  taxpayers->setTaxpayerField(kTenant, u"remainingDocs"_s, 40);
+  taxpayers->setTaxpayerField(kTenant, u"unlimitedDocuments"_s, true);
+  taxpayers->countAuthorisedDocument(kTenant);
+  EXPECT_EQ(taxpayers->taxpayer(kTenant)->value("remainingDocs").toInt(), 40);
 }
 
 TEST_F(TaxpayerNotifierTest, AConfirmingEventBeforeTheSwitchReplyStartsNoTimer) {

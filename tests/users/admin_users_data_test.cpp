@@ -1,3 +1,4 @@
+#include "core/network/network_providers.h"
 #include "features/users/data/assignment_option.h"
 #include "features/users/domain/entities/user_created_without_assignment.h"
 #include "support/company_switch.h"
@@ -73,6 +74,23 @@ TEST_F(AdminUsersDataTest, ReadsEveryPageLeavesAdminsOutAndJoinsAssignmentsByLow
   ASSERT_TRUE(listed(QStringLiteral("Ana.Caja@Andina.ec"))->assignment);
   EXPECT_EQ(listed(QStringLiteral("Ana.Caja@Andina.ec"))->assignment->emissionPointCode, "002");
   EXPECT_FALSE(listed(QStringLiteral("conta@andina.ec"))->assignment);
+}
+
+// A completed sign-in (password, then the mailed code) is the user's last access.
+TEST_F(AdminUsersDataTest, ASignInIsTheUsersLastAccess) {
+  const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+  const auto client = container->read(apiClientProvider)->client();
+  awaitTask(client->post(QStringLiteral("/auth/login"),
+                         QJsonObject{{"email", "duena@andina.ec"}, {"password", "clave-dueña-1"}}));
+  awaitTask(client->post(QStringLiteral("/auth/confirm-login"),
+                         QJsonObject{{"idUser", "user-1"}, {"otpCode", signin->otpCode()}}));
+  signInAs(QStringLiteral("OWNER"));
+  load();
+  const auto owner = listed(QStringLiteral("duena@andina.ec"));
+  ASSERT_TRUE(owner && owner->lastLogin);
+  EXPECT_GE(*owner->lastLogin, before);
+  EXPECT_LE(*owner->lastLogin, QDateTime::currentDateTimeUtc());
+  EXPECT_FALSE(listed(QStringLiteral("Ana.Caja@Andina.ec"))->lastLogin);  // never signed in
 }
 
 TEST_F(AdminUsersDataTest, AssignmentFailuresStillListTheUsers) {

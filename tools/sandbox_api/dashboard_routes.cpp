@@ -68,8 +68,12 @@ SandboxResponse dashboard(SandboxServer& server, const SandboxRequest& request) 
       yesterdaySales += total;
     }
     if (!kSettled.contains(invoice.value(QStringLiteral("status")).toString())) ++pending;
+    // The monthly series is the production's authorised sales: what the test
+    // environment issues is no sale.
+    const bool productionSale = invoice.value(QStringLiteral("environment")).toString() == QLatin1String("2") &&
+                                invoice.value(QStringLiteral("status")).toString() == QLatin1String("AUTORIZADO");
     const int month = (day.year() - firstMonth.year()) * 12 + day.month() - firstMonth.month();
-    if (month >= 0 && month < kMonths) {
+    if (productionSale && month >= 0 && month < kMonths) {
       monthly[month] += total;
       ++documents[month];
     }

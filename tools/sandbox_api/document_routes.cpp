@@ -5,6 +5,7 @@
 #include "sandbox_api/report_routes.h"
 #include "sandbox_api/route_replies.h"
 #include "sandbox_api/sandbox_auth.h"
+#include "sandbox_api/taxpayer_routes.h"
 
 #include "core/money/decimal_money.h"
 
@@ -477,6 +478,11 @@ void SandboxDocuments::stepDocument(qsizetype index) {
     return;  // final
   }
   record.insert(QStringLiteral("status"), next);
+  if (next == QLatin1String("AUTORIZADO")) {
+    if (SandboxTaxpayers* taxpayers = SandboxTaxpayers::of(server_)) {
+      taxpayers->countAuthorisedDocument(tenantByDocument_.value(id));
+    }
+  }
   if (next == QLatin1String("AUTORIZADO") && !record.value(QStringLiteral("partyEmail")).toString().isEmpty()) {
     deliver(id);
   }

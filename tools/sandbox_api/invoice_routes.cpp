@@ -7,6 +7,7 @@
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_signin.h"
 #include "sandbox_api/stomp_endpoint.h"
+#include "sandbox_api/taxpayer_routes.h"
 
 #include "core/money/decimal_money.h"
 
@@ -256,9 +257,13 @@ SandboxResponse SandboxInvoices::createInvoice(const SandboxRequest& request) {
                             "observation"}) {
     record.insert(QLatin1String(field), body.value(QLatin1String(field)));
   }
+  // Issued in the environment the company is in when it is created.
+  SandboxTaxpayers* taxpayers = SandboxTaxpayers::of(server_);
+  const QString environment =
+      taxpayers ? taxpayers->documentEnvironment(callerTenant(server_, request)) : QStringLiteral("1");
   // 48 digits and the tax authority's module-11 check digit: 49, as a real key.
   QString accessKey = now.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral("01") + QStringLiteral("1790012345001") +
-                QStringLiteral("1") + establishmentCode + pointCode + sequential + QStringLiteral("123456781");
+                environment + establishmentCode + pointCode + sequential + QStringLiteral("123456781");
   int weighted = 0;
   for (qsizetype at = accessKey.size() - 1, weight = 2; at >= 0; --at, weight = weight == 7 ? 2 : weight + 1) {
     weighted += accessKey.at(at).digitValue() * int(weight);
@@ -270,7 +275,7 @@ SandboxResponse SandboxInvoices::createInvoice(const SandboxRequest& request) {
   record.insert(QStringLiteral("authDate"), QJsonValue::Null);
   record.insert(QStringLiteral("emissionDate"), localStamp(now));
   record.insert(QStringLiteral("status"), QStringLiteral("CREADO"));
-  record.insert(QStringLiteral("environment"), QStringLiteral("1"));
+  record.insert(QStringLiteral("environment"), environment);
   record.insert(QStringLiteral("typeIssue"), QStringLiteral("1"));
   record.insert(QStringLiteral("sequential"), sequential);
   record.insert(QStringLiteral("details"), body.value(QStringLiteral("details")));
@@ -383,6 +388,9 @@ bool SandboxInvoices::advanceLifecycle(const QString& invoiceId) {
         record.insert(QStringLiteral("authNumber"), record.value(QStringLiteral("accessKey")));
         record.insert(QStringLiteral("authDate"), localStamp(QDateTime::currentDateTime()));
         recordSriAnswer(invoiceId, QStringLiteral("AUTORIZADO"), QStringLiteral("AUTORIZACION"), QString());
+        if (SandboxTaxpayers* taxpayers = SandboxTaxpayers::of(server_)) {
+          taxpayers->countAuthorisedDocument(tenantOf(invoiceId));
+        }
       }
     } else {
       return false;

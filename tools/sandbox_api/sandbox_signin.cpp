@@ -3,6 +3,7 @@
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_server.h"
 #include "sandbox_api/taxpayer_routes.h"
+#include "sandbox_api/user_routes.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -194,6 +195,9 @@ void installSigninRoutes(SandboxServer& server) {
     if (const auto company = companies ? companies->taxpayer(user->tenantId) : std::nullopt) {
       session.insert(QStringLiteral("companyName"), company->value(QStringLiteral("socialReason")));
       session.insert(QStringLiteral("ruc"), company->value(QStringLiteral("ruc")));
+    }
+    if (SandboxUsers* staff = SandboxUsers::of(server)) {
+      staff->stampLastLogin(user->tenantId, user->userId, QDateTime::currentDateTimeUtc());
     }
     return ok(session, QStringLiteral("Inicio de sesión exitoso"));
   });

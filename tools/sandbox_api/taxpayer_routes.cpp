@@ -255,6 +255,23 @@ SandboxResponse SandboxTaxpayers::uploadLogo(const SandboxRequest& request) {
   return ok(QJsonValue::Null, QStringLiteral("Logo cargado"));
 }
 
+void SandboxTaxpayers::countAuthorisedDocument(const QString& tenantId) {
+  const auto it = taxpayers_.find(tenantId);
+  if (it == taxpayers_.end() || it->value(QStringLiteral("unlimitedDocuments")).toBool()) return;
+  const int remaining = it->value(QStringLiteral("remainingDocs")).toInt(-1);
+  if (remaining <= 0) return;  // none left, or a negative count: no limit
+  it->insert(QStringLiteral("remainingDocs"), remaining - 1);
+  publishChange(*it, QJsonObject{{QStringLiteral("remainingDocs"), remaining - 1},
+                                 {QStringLiteral("eventType"), QStringLiteral("DOCUMENTS_UPDATED")}});
+}
+
+QString SandboxTaxpayers::documentEnvironment(const QString& tenantId) const {
+  const QString environment =
+      taxpayers_.value(tenantId).value(QStringLiteral("environment")).toString().trimmed().toUpper();
+  return environment == QLatin1String("PRODUCTION") || environment == QLatin1String("PROD") ? QStringLiteral("2")
+                                                                                             : QStringLiteral("1");
+}
+
 SandboxResponse SandboxTaxpayers::downloadLogo(const SandboxRequest& request) {
   QJsonObject claims;
   if (auto refusal = refuseUnauthorized(request, &claims)) return *refusal;

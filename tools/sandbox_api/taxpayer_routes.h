@@ -19,8 +19,9 @@ namespace tallora::sandbox {
 // user's second company, fully configured, and a company that the server
 // learns about only through "/taxpayer/sync".
 // Every route needs a valid bearer token of the company's tenant. Switching
-// the environment and uploading a signature or logo publish a configuration
-// event on "/topic/taxpayer/" + RUC + "/config" of the STOMP endpoint.
+// the environment, uploading a signature or logo and every authorised
+// document (one less left in the plan) publish a configuration event on
+// "/topic/taxpayer/" + RUC + "/config" of the STOMP endpoint.
 class SandboxTaxpayers : public QObject {
   Q_OBJECT
 
@@ -42,6 +43,8 @@ class SandboxTaxpayers : public QObject {
   std::optional<QJsonObject> taxpayer(const QString& tenantId) const;
   // Replaces one key of a held record (or removes it, with an undefined value).
   void setTaxpayerField(const QString& tenantId, const QString& key, const QJsonValue& value);
+  // A company this server holds from now on (replacing the one it held).
+  void addTaxpayer(const QString& tenantId, const QJsonObject& record) { taxpayers_.insert(tenantId, record); }
   // A company the tax authority knows and this server learns through a sync.
   void addUnsyncedTaxpayer(const QString& tenantId, const QJsonObject& record);
   // How a read of a company the server does not hold is refused.
@@ -59,6 +62,13 @@ class SandboxTaxpayers : public QObject {
   // Sends every kept reply and stops keeping them.
   void releaseHeldReplies();
   int heldReplies() const { return static_cast<int>(heldReplies_.size()); }
+  // One more document authorised for the company: its plan's remaining
+  // documents go down by one (never below 0, never for an unlimited plan)
+  // and the change is published as a configuration event.
+  void countAuthorisedDocument(const QString& tenantId);
+  // The company's environment as an SRI document states it: "2" in
+  // production, "1" in the test environment (also for an unknown company).
+  QString documentEnvironment(const QString& tenantId) const;
   // Publishes `event` as JSON on the company's topic; returns the subscriptions reached.
   int publishConfigEvent(const QString& ruc, const QJsonObject& event);
   QByteArray logo(const QString& ruc) const { return logos_.value(ruc); }

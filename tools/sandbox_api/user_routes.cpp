@@ -97,6 +97,16 @@ void SandboxUsers::addDemoCompanyStaff() {
 
 void SandboxUsers::addUser(const QString& tenantId, const QJsonObject& user) { users_[tenantId].append(user); }
 
+void SandboxUsers::stampLastLogin(const QString& tenantId, const QString& userId, const QDateTime& when) {
+  const auto found = users_.find(tenantId);
+  if (found == users_.end()) return;
+  for (QJsonObject& user : *found) {
+    if (user.value(QStringLiteral("id")).toString() == userId) {
+      user.insert(QStringLiteral("lastLogin"), when.toUTC().toString(Qt::ISODate));
+    }
+  }
+}
+
 const QList<QJsonObject>& SandboxUsers::users(const QString& tenantId) const {
   static const QList<QJsonObject> none;
   const auto found = users_.constFind(tenantId);

@@ -4,6 +4,7 @@
 #include "sandbox_api/sandbox_server.h"
 
 #include <QHash>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -30,6 +31,8 @@ class SandboxUsers : public QObject {
   // Adds a user record (the server's JSON) to a company's list, as if created.
   void addUser(const QString& tenantId, const QJsonObject& user);
   const QList<QJsonObject>& users(const QString& tenantId) const;
+  // A sign-in of the user completed: its last access becomes `when` (UTC).
+  void stampLastLogin(const QString& tenantId, const QString& userId, const QDateTime& when);
   QList<QJsonObject> assignments(const QString& tenantId) const { return assignments_.value(tenantId); }
 
   void replyOnce(const QString& methodAndPath, SandboxResponse reply) {

@@ -17,4 +17,12 @@ QString MoneyText::format(double amount) {
   return (negative ? QStringLiteral("-$") : QStringLiteral("$")) + whole + u',' + digits.mid(point + 1);
 }
 
+QString MoneyText::plain(double amount) {
+  if (!std::isfinite(amount)) return QStringLiteral("—");
+  const double cents = DecimalMoney::roundToCents(amount);
+  const QString digits = QString::number(std::fabs(cents), 'f', 2);
+  const bool negative = cents < 0 && digits != QLatin1String("0.00");
+  return (negative ? QStringLiteral("-$") : QStringLiteral("$")) + digits;
+}
+
 }  // namespace tallora

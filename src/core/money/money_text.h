@@ -12,6 +12,11 @@ namespace tallora {
 class MoneyText {
  public:
   static QString format(double amount);
+  // The point of sale's and the customer display's form, the one their
+  // screens write: the dollar sign and two decimals after a point, without
+  // grouping: 1234.5 gives "$1234.50", -8 gives "-$8.00".
+  // Rounded as `format` rounds, so both sides of a sale read the same cents.
+  static QString plain(double amount);
 };
 
 }  // namespace tallora

@@ -96,7 +96,9 @@ PrimarySalesCard::PrimarySalesCard(const DashboardSummary& summary, bool narrow,
     column->addWidget(amount_);
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
-    QLabel* invoices = DashboardUi::pill(QString::number(summary.todayInvoices) + QStringLiteral(" comprobantes"),
+    QLabel* invoices = DashboardUi::pill(QString::number(summary.todayInvoices) +
+                                             (summary.todayInvoices == 1 ? QStringLiteral(" comprobante")
+                                                                         : QStringLiteral(" comprobantes")),
                                          ColorRole::accentText, surface);
     QLabel* ticket = DashboardUi::text(QStringLiteral("Ticket ") + DashboardFormat::money(summary.averageTicket), 12,
                                        QFont::Medium, true, surface);

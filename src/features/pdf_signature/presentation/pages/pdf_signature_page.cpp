@@ -19,6 +19,7 @@
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/title_bar/app_title_bar.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/app_snack_bar.h"
@@ -298,6 +299,9 @@ void PdfSignaturePage::resizeEvent(QResizeEvent* event) {
 
 void PdfSignaturePage::applyWidth() {
   narrowBar_->setVisible(isNarrow());
+  // Wide, the shell's translucent title bar lies over the page's top: the
+  // pages and their rail start below it, so a fitted page is seen whole.
+  signingColumn_->setContentsMargins(0, isNarrow() ? 0 : AppTitleBar::kHeight, 0, 0);
   if (viewer_) viewer_->setShowThumbs(width() >= 900);
   if (notifier_ && stack_->currentWidget() == signing_) renderSigning(notifier_->state());
 }

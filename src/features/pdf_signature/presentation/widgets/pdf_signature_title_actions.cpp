@@ -22,9 +22,16 @@ QToolButton* toolButton(const QString& tooltip, char16_t icon, const std::functi
   button->setObjectName(QStringLiteral("PdfToolButton"));
   button->setToolTip(tooltip);
   button->setAccessibleName(tooltip);
-  button->setIcon(MaterialIcons::icon(icon, active ? AppTheme::accent() : AppTheme::themeOf(parent->window()).scheme.onSurface));
+  // By role: the bar is built before it reaches the themed window, and a
+  // colour read then is the light theme's, nearly invisible on a dark bar.
+  button->setIcon(MaterialIcons::icon(icon, active ? ColorRole::accent : ColorRole::onSurface));
   button->setIconSize(QSize(16, 16));
   button->setFixedSize(28, 28);
+  // Hovered, pressed and checked on the theme's soft accent, not the style's
+  // light square (glaring on the dark bar).
+  AppTheme::setThemedStyleSheet(button, QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 7px; }"
+                                                      " QToolButton:hover, QToolButton:pressed, QToolButton:checked"
+                                                      " { background: @accentSoft; }"));
   button->setAutoRaise(true);
   button->setCheckable(active);
   button->setChecked(active);
@@ -188,7 +195,7 @@ void PdfSignatureTitleActions::rebuild() {
   } else {
     auto* more = new QToolButton(content_);
     more->setToolTip(QStringLiteral("Más acciones"));
-    more->setIcon(MaterialIcons::icon(PdfSignatureGlyphs::more, AppTheme::themeOf(window()).scheme.onSurface));
+    more->setIcon(MaterialIcons::icon(PdfSignatureGlyphs::more, ColorRole::onSurface));
     more->setAutoRaise(true);
     more->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(more);

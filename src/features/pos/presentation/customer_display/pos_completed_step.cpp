@@ -103,17 +103,20 @@ void PosCompletedStep::build(QVBoxLayout* layout, const PosDisplayColors& colors
     column->addWidget(text);
   }
   column->addSpacing(14);
-  auto* caption = pos_display::label(QStringLiteral("TOTAL"), 14, colors.muted, true);
-  QFont spaced = caption->font();
-  spaced.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-  caption->setFont(spaced);
-  caption->setAlignment(Qt::AlignCenter);
-  column->addWidget(caption);
-  auto* amount = pos_display::label(pos_display::money(current.total.value_or(current.subtotal.value_or(0))), 60,
-                                    colors.success, true);
-  amount->setObjectName(QStringLiteral("completedTotal"));
-  amount->setAlignment(Qt::AlignCenter);
-  column->addWidget(amount);
+  // The total the cashier's quote or invoice gave, or none: a subtotal or a
+  // $0.00 is not what the customer paid.
+  if (current.total) {
+    auto* caption = pos_display::label(QStringLiteral("TOTAL"), 14, colors.muted, true);
+    QFont spaced = caption->font();
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    caption->setFont(spaced);
+    caption->setAlignment(Qt::AlignCenter);
+    column->addWidget(caption);
+    auto* amount = pos_display::label(pos_display::money(*current.total), 60, colors.success, true);
+    amount->setObjectName(QStringLiteral("completedTotal"));
+    amount->setAlignment(Qt::AlignCenter);
+    column->addWidget(amount);
+  }
   if (current.hasInvoiceSequential()) {
     QColor tint = colors.success;
     tint.setAlphaF(colors.dark ? 0.22 : 0.12);

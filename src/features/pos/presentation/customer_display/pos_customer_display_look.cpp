@@ -1,5 +1,6 @@
 #include "features/pos/presentation/customer_display/pos_customer_display_look.h"
 
+#include "core/money/money_text.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 
@@ -26,7 +27,7 @@ PosDisplayColors PosDisplayColors::of(const QWidget* widget) { return of(AppThem
 
 namespace pos_display {
 
-QString money(double amount) { return QLatin1Char('$') + QString::number(amount, 'f', 2); }
+QString money(double amount) { return MoneyText::plain(amount); }
 
 QString quantity(double value) {
   if (value == std::round(value)) return QString::number(static_cast<qint64>(std::round(value)));

@@ -54,14 +54,17 @@ void PosProcessingStep::build(QVBoxLayout* layout, const PosDisplayColors& color
   text->setAlignment(Qt::AlignCenter);
   content->addWidget(text);
   content->addSpacing(16);
-  auto* caption = pos_display::label(QStringLiteral("TOTAL"), 14, colors.muted, true);
-  caption->setAlignment(Qt::AlignCenter);
-  content->addWidget(caption);
-  auto* amount = pos_display::label(pos_display::money(current.total.value_or(current.subtotal.value_or(0))), 56,
-                                    colors.accent, true);
-  amount->setObjectName(QStringLiteral("processingTotal"));
-  amount->setAlignment(Qt::AlignCenter);
-  content->addWidget(amount);
+  // The quote's total while it is the cashier's; none while the sale is
+  // quoted again, rather than a $0.00 the customer would read as the sum.
+  if (current.total) {
+    auto* caption = pos_display::label(QStringLiteral("TOTAL"), 14, colors.muted, true);
+    caption->setAlignment(Qt::AlignCenter);
+    content->addWidget(caption);
+    auto* amount = pos_display::label(pos_display::money(*current.total), 56, colors.accent, true);
+    amount->setObjectName(QStringLiteral("processingTotal"));
+    amount->setAlignment(Qt::AlignCenter);
+    content->addWidget(amount);
+  }
   if (current.hasCustomer) {
     auto* name = pos_display::label(current.customerName.value_or(QString()), 18, colors.text);
     name->setObjectName(QStringLiteral("processingCustomer"));

@@ -4,6 +4,7 @@
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
 #include "core/money/decimal_money.h"
+#include "core/money/money_text.h"
 #include "core/storage/storage_providers.h"
 #include "features/billing/invoice/domain/entities/invoice_number.h"
 #include "core/network/user_message.h"
@@ -66,8 +67,8 @@ std::shared_ptr<PosUnresolvedSaleStore> PosCheckoutNotifier::_store() const {
 QString PosCheckoutNotifier::_resolvedNotice(const Invoice& invoice) {
   const QString number = InvoiceNumber::display(invoice.sequential.trimmed(), invoice.accessKey);
   return QStringLiteral("La venta que quedó sin confirmar al cerrar la aplicación sí se facturó") +
-         (number.isEmpty() ? QString() : QStringLiteral(": factura ") + number) + QStringLiteral(" por $") +
-         QString::number(DecimalMoney::roundToCents(invoice.totalValue), 'f', 2) +
+         (number.isEmpty() ? QString() : QStringLiteral(": factura ") + number) + QStringLiteral(" por ") +
+         MoneyText::plain(invoice.totalValue) +
          QStringLiteral(". No la cobres otra vez.");
 }
 

@@ -1,6 +1,7 @@
 #include "features/pos/presentation/views/pos_checkout_panel.h"
 
 #include "core/async/detached.h"
+#include "core/money/money_text.h"
 #include "core/providers/provider_scope.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/pos/presentation/widgets/pos_checkout_tabs.h"
@@ -39,7 +40,7 @@ void showError(QLabel* card, const std::optional<QString>& message) {
 
 QString PosCheckoutPanel::money(std::optional<double> amount) {
   if (!amount) return QStringLiteral("—");
-  return QStringLiteral("$") + QString::number(*amount, 'f', 2);
+  return MoneyText::plain(*amount);
 }
 
 PosCheckoutPanel::PosCheckoutPanel(QWidget* parent)

@@ -1,6 +1,7 @@
 #include "features/pos/presentation/views/pos_invoice_success.h"
 
 #include "core/async/detached.h"
+#include "core/money/money_text.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/billing/invoice/application/invoice_share_service.h"
@@ -223,7 +224,7 @@ bool PosInvoiceSuccess::isPendingEmission(const Invoice& invoice) {
   return invoice.status.trimmed().toUpper() == QLatin1String("CREADO");
 }
 
-QString PosInvoiceSuccess::totalText(double amount) { return QStringLiteral("$") + QString::number(amount, 'f', 2); }
+QString PosInvoiceSuccess::totalText(double amount) { return MoneyText::plain(amount); }
 
 QString PosInvoiceSuccess::title() const { return title_->text(); }
 QString PosInvoiceSuccess::message() const { return message_->text(); }

@@ -1,5 +1,6 @@
 #include "features/pos/presentation/widgets/pos_inline_price.h"
 
+#include "core/money/money_text.h"
 #include "features/pos/application/pos_number_input.h"
 
 #include <QFrame>
@@ -50,7 +51,7 @@ PosInlinePrice::PosInlinePrice(QWidget* parent)
 void PosInlinePrice::setPrice(double price) {
   // While the cashier types, what was typed stays; the label follows at once.
   price_ = price;
-  label_->setText(QStringLiteral("$") + QString::number(price, 'f', 2));
+  label_->setText(MoneyText::plain(price));
 }
 
 void PosInlinePrice::setEditable(bool editable) {

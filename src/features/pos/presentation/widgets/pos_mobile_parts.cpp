@@ -1,5 +1,6 @@
 #include "features/pos/presentation/widgets/pos_mobile_parts.h"
 
+#include "core/money/money_text.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 
@@ -9,7 +10,7 @@
 
 namespace tallora {
 
-QString posMoneyText(double amount) { return QStringLiteral("$") + QString::number(amount, 'f', 2); }
+QString posMoneyText(double amount) { return MoneyText::plain(amount); }
 
 QLabel* posThemedLabel(const QString& text, const QString& sheet, QWidget* parent) {
   auto* label = new QLabel(text, parent);

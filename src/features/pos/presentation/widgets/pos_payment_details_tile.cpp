@@ -1,5 +1,6 @@
 #include "features/pos/presentation/widgets/pos_payment_details_tile.h"
 
+#include "core/money/money_text.h"
 #include "features/pos/domain/entities/pos_draft.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
@@ -48,7 +49,7 @@ PosPaymentDetailsTile::PosPaymentDetailsTile(QWidget* parent) : QAbstractButton(
 }
 
 QString PosPaymentDetailsTile::subtitleFor(int term, double tip, const QString& observation) {
-  QString text = QString::number(term) + QStringLiteral(" días · Propina $") + QString::number(tip, 'f', 2);
+  QString text = QString::number(term) + QStringLiteral(" días · Propina ") + MoneyText::plain(tip);
   if (observation != PosDraft::kDefaultObservation) text += QStringLiteral(" · Con observación");
   return text;
 }

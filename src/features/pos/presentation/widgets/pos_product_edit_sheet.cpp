@@ -1,6 +1,7 @@
 #include "features/pos/presentation/widgets/pos_product_edit_sheet.h"
 
 #include "core/money/decimal_money.h"
+#include "core/money/money_text.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "core/time/clock_provider.h"
@@ -85,7 +86,7 @@ PosProductEditSheet::PosProductEditSheet(const PosItem& item, QWidget* parent)
   name->setTextFormat(Qt::PlainText);
   name->setWordWrap(true);
   name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 8);
-  auto* each = new QLabel(QStringLiteral("$") + QString::number(item.unitPrice, 'f', 2) + QStringLiteral(" c/u"), product);
+  auto* each = new QLabel(MoneyText::plain(item.unitPrice) + QStringLiteral(" c/u"), product);
   each->setObjectName(QStringLiteral("posSheetEach"));
   productText->addWidget(name);
   productText->addWidget(each);
@@ -304,7 +305,7 @@ void PosProductEditSheet::renderSubtotal() {
   const auto quantity = parsePosDecimal(quantity_->field()->text(), DecimalLimits::quantity());
   const auto price = parsePosDecimal(price_->text(), DecimalLimits::unitPrice());
   const bool usable = quantity && *quantity > 0 && price && *price >= 0;
-  const QString text = usable ? QStringLiteral("$") + QString::number(DecimalMoney::lineTotal(quantityValue_, unitPrice_), 'f', 2)
+  const QString text = usable ? MoneyText::plain(DecimalMoney::lineTotal(quantityValue_, unitPrice_))
                               : QStringLiteral("—");
   if (text == subtotal_->text()) return;
   // A new figure cross-fades in; the text is the new one at once.

@@ -1,5 +1,6 @@
 #include "features/pos/presentation/widgets/pos_product_result_tile.h"
 
+#include "core/money/money_text.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QHBoxLayout>
@@ -112,7 +113,7 @@ QString PosProductResultTile::secondaryDetailOf(const ProductSummary& product) {
 
 QString PosProductResultTile::priceOf(const ProductSummary& product) {
   // The price a sale line carries: before taxes, which the quote adds.
-  return QStringLiteral("$") + QString::number(product.basePrice, 'f', 2) + QStringLiteral("\nsin impuestos");
+  return MoneyText::plain(product.basePrice) + QStringLiteral("\nsin impuestos");
 }
 
 PosProductResultTile::Kind PosProductResultTile::kindOf(const ProductSummary& product) {

@@ -100,8 +100,16 @@ InvoiceReportForm::InvoiceReportForm(QWidget* parent) : QWidget(parent) {
   }
   column->addSpacing(4);
   column->addLayout(buttons);
-  connect(ticket_, &QPushButton::clicked, this, [this] { generate(Kind::ticket); });
-  connect(ride_, &QPushButton::clicked, this, [this] { generate(Kind::ride); });
+  connect(ticket_, &QPushButton::clicked, this, &InvoiceReportForm::generate);
+  connect(ride_, &QPushButton::clicked, this, &InvoiceReportForm::generate);
+  connect(format_, &ProductFormDropdown::chosen, this, &InvoiceReportForm::followFormat);
+  followFormat();
+}
+
+void InvoiceReportForm::followFormat() {
+  const bool ticket = format_->value().toInt() == int(ReportFormat::ticket);
+  ticket_->setVisible(ticket);
+  ride_->setVisible(!ticket);
 }
 
 ProductFormField* InvoiceReportForm::addField(QWidget* box, const QString& key, const QString& label, bool required) {
@@ -156,13 +164,13 @@ InvoiceReportRequest InvoiceReportForm::request() const {
   return request;
 }
 
-void InvoiceReportForm::generate(Kind kind) {
+void InvoiceReportForm::generate() {
   if (!validate()) return;
   ProviderContainer* container = ProviderScope::maybeOf(this);
   if (!container) return;
   const std::shared_ptr<ReportsNotifier> notifier = container->read(reportsProvider);
   const InvoiceReportRequest built = request();
-  if (kind == Kind::ticket) {
+  if (format_->value().toInt() == int(ReportFormat::ticket)) {
     runDetached(notifier->generateInvoiceTicketPdf(reportFileName(QStringLiteral("ticket-"), built.invoice.sequential),
                                                    built));
   } else {

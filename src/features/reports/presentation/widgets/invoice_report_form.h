@@ -13,8 +13,9 @@ class ProductFormDropdown;
 class ProductFormField;
 
 // The invoice form: the invoice's data field by field, validated only when a
-// generate button is pressed; "Generar Ticket" and "Generar RIDE" each ask the
-// notifier for their PDF without waiting.
+// generate button is pressed. "Formato" decides the file: its button,
+// "Generar Ticket" or "Generar RIDE", is the one shown, and asks the
+// notifier for that PDF without waiting.
 class InvoiceReportForm : public QWidget {
   Q_OBJECT
 
@@ -27,6 +28,7 @@ class InvoiceReportForm : public QWidget {
   // customer's.
   ProductFormField* field(const QString& key) const { return fields_.value(key); }
   ProductFormDropdown* identificationTypeField() const { return identificationType_; }
+  ProductFormDropdown* formatField() const { return format_; }
   QPushButton* ticketButton() const { return ticket_; }
   QPushButton* rideButton() const { return ride_; }
 
@@ -34,10 +36,11 @@ class InvoiceReportForm : public QWidget {
   InvoiceReportRequest request() const;
 
  private:
-  enum class Kind { ticket, ride };
   ProductFormField* addField(QWidget* box, const QString& key, const QString& label, bool required);
   bool validate();
-  void generate(Kind kind);
+  // Shows the button of the chosen format.
+  void followFormat();
+  void generate();
 
   QHash<QString, ProductFormField*> fields_;
   QList<ProductFormField*> required_;

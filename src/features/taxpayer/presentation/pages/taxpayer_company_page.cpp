@@ -349,8 +349,8 @@ QWidget* TaxpayerCompanyPage::buildInformationContent(QWidget* parent) {
     auto* sign = new Tile(CompanyGlyphs::key, CompanyColors::blue, QStringLiteral("Firmar PDF"),
                           taxpayer.hasSignature ? QStringLiteral("Sube un PDF, coloca la firma y fírmalo")
                                                 : QStringLiteral("Configura primero la firma electrónica"),
-                          {.trailing = CompanyUi::glyph(CompanyGlyphs::chevronRight, 18, CompanyColors::grey),
-                           .onTap = [this] {
+                          // A tile with an action draws its own chevron.
+                          {.onTap = [this] {
                              if (AppNavigator* router = AppNavigator::of(this)) router->pushNamed(QStringLiteral("pdf-signature"));
                            }});
     sign->setObjectName(QStringLiteral("SignPdfTile"));
@@ -424,7 +424,7 @@ void TaxpayerCompanyPage::rebuild() {
       item->setProperty("tab", int(tab));
       item->setIcon(MaterialIcons::icon(tabIcon(tab), selected ? ColorRole::accentText : CompanyColors::grey));
       item->setCursor(Qt::PointingHandCursor);
-      AppTheme::setThemedStyleSheet(item, QStringLiteral("QPushButton { border: none; border-bottom: 3px solid %1; padding: 10px 14px;"
+      AppTheme::setThemedStyleSheet(item, QStringLiteral("QPushButton { border: none; border-bottom: 3px solid %1; padding: 10px 10px;"
                                                          " color: %2; font-weight: %3; background: transparent; }")
                               .arg(selected ? QStringLiteral("@accent") : QStringLiteral("transparent"),
                                    roleName(selected ? ColorRole::accentText : CompanyColors::grey),

@@ -254,7 +254,10 @@ void TaxpayerConfigurationPage::rebuild() {
   const bool hasTaxpayer = state.taxpayer.has_value();
   const bool hasSignature = hasTaxpayer && state.taxpayer->hasSignature;
   const bool hasLogo = hasTaxpayer && state.taxpayer->hasLogo;
-  const QString errorText = state.hasError()
+  // With the company loaded, what fails on this page is an upload, and the
+  // upload's view names it at its field: "No pudimos cargar tu empresa"
+  // would be untrue. The error view is for a company that did not load.
+  const QString errorText = state.hasError() && !hasTaxpayer
                                 ? state.errorMessage.value_or(QStringLiteral("Ocurrió un error durante la configuración."))
                                 : QString();
   // Only what the page shows decides a rebuild, so the upload views keep

@@ -226,9 +226,13 @@ TaxpayerCompanyAccordionTile::TaxpayerCompanyAccordionTile(char16_t icon, ColorR
   row->addWidget(CompanyUi::badge(icon, iconColor, 36, header_));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  texts->addWidget(CompanyUi::text(title, 14, 600, std::nullopt, header_));
+  // Wrapped, so a narrow window folds the texts instead of cutting the row.
+  QLabel* heading = CompanyUi::text(title, 14, 600, std::nullopt, header_);
+  heading->setWordWrap(true);
+  texts->addWidget(heading);
   QLabel* sub = CompanyUi::text(subtitle, 13, 400, CompanyColors::grey, header_);
   sub->setObjectName(QStringLiteral("AccordionSubtitle"));
+  sub->setWordWrap(true);
   texts->addWidget(sub);
   row->addLayout(texts, 1);
   if (trailing) row->addWidget(trailing);

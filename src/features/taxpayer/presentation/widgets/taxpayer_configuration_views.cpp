@@ -229,6 +229,12 @@ TaxpayerSignatureConfiguration::TaxpayerSignatureConfiguration(bool isConfigured
   connect(password_, &QLineEdit::returnPressed, this, [this] {
     if (!isUploading_) runDetached(_upload());
   });
+  // A refused password is named until the user types another; the field
+  // stays as it is (a rebuild would take it from under the typing).
+  connect(password_, &QLineEdit::textEdited, this, [this] {
+    passwordError_.clear();
+    if (passwordErrorLabel_) passwordErrorLabel_->hide();
+  });
   styleButtons(this);
   rebuild();
 }
@@ -269,6 +275,12 @@ void TaxpayerSignatureConfiguration::rebuild() {
     connect(eye, &QPushButton::clicked, this, [this] { _togglePasswordVisibility(); });
     fieldRow->addWidget(eye);
     column->addLayout(fieldRow);
+    if (!passwordError_.isEmpty()) {
+      passwordErrorLabel_ = CompanyUi::text(passwordError_, 12, 500, CompanyColors::red, body_);
+      passwordErrorLabel_->setObjectName(QStringLiteral("PasswordError"));
+      passwordErrorLabel_->setWordWrap(true);
+      column->addWidget(passwordErrorLabel_);
+    }
     upload_ = filledButton(QStringLiteral("Configurar firma"), isUploading_, QStringLiteral("Configurando..."), body_);
     connect(upload_, &QPushButton::clicked, this, [this] { runDetached(_upload()); });
     column->addLayout(uploadActions(upload_, isUploading_, [this] { runDetached(_selectFile()); }, body_));
@@ -288,8 +300,15 @@ QCoro::Task<> TaxpayerSignatureConfiguration::_selectFile() {
   rebuild();
 }
 
+void TaxpayerSignatureConfiguration::showPasswordError(const QString& message) {
+  passwordError_ = message;
+  rebuild();
+  if (!message.isEmpty()) password_->setFocus();
+}
+
 void TaxpayerSignatureConfiguration::_removeSelection() {
   if (isUploading_) return;
+  passwordError_.clear();
   password_->clear();
   file_.reset();
   passwordHidden_ = true;
@@ -307,10 +326,11 @@ QCoro::Task<> TaxpayerSignatureConfiguration::_upload() {
   if (!readyToUpload(this, file_, kSignatureFile)) co_return;
   const QString password = password_->text().trimmed();
   if (password.isEmpty()) {
-    AppToast::show(this, QStringLiteral("Ingresa la contraseña de la firma electrónica."));
+    showPasswordError(QStringLiteral("Ingresa la contraseña de la firma electrónica."));
     co_return;
   }
   if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
+  passwordError_.clear();
   isUploading_ = true;
   rebuild();
   const QPointer<TaxpayerSignatureConfiguration> self(this);
@@ -325,16 +345,18 @@ QCoro::Task<> TaxpayerSignatureConfiguration::_upload() {
     failed = true;
   }
   if (!self) co_return;
+  isUploading_ = false;
+  // A refusal (a wrong password, a file that is no certificate) is named at
+  // the password field; the company stays loaded and nothing else says it.
   if (failed) {
-    AppToast::show(this, QStringLiteral("No se pudo configurar la firma electrónica."));
+    showPasswordError(QStringLiteral("No se pudo configurar la firma electrónica."));
   } else if (notifier->state().hasError()) {
-    AppToast::show(this, notifier->state().errorMessage.value_or(QStringLiteral("No se pudo configurar la firma electrónica.")));
+    showPasswordError(notifier->state().errorMessage.value_or(QStringLiteral("No se pudo configurar la firma electrónica.")));
   } else {
     password_->clear();
+    rebuild();
     AppToast::show(this, QStringLiteral("Firma electrónica configurada correctamente."));
   }
-  isUploading_ = false;
-  rebuild();
 }
 
 // ---- Logo ----

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -51,13 +52,18 @@ class TaxpayerSignatureConfiguration : public QWidget {
   QPushButton* uploadButton() const { return upload_; }
   const std::optional<PickedFile>& selectedFile() const { return file_; }
   bool isUploading() const { return isUploading_; }
+  // The refusal shown under the password field; empty when none is shown.
+  QString passwordError() const { return passwordError_; }
 
  private:
   void rebuild();
+  void showPasswordError(const QString& message);
 
   bool isConfigured_;
   bool allowReplace_;
   std::optional<PickedFile> file_;
+  QString passwordError_;
+  QPointer<QLabel> passwordErrorLabel_;
   bool passwordHidden_ = true;
   bool isPicking_ = false;
   bool isUploading_ = false;
