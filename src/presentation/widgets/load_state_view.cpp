@@ -108,8 +108,7 @@ void LoadStateView::buildBanner() {
   setAttribute(Qt::WA_StyledBackground, true);
   setProperty("loadState", "banner");
   AppTheme::setThemedStyleSheet(this, QStringLiteral("*[loadState=\"banner\"] { background: @refusedSoft; border-radius: 10px; }"
-                                                     "QLabel#LoadStateMessage, QLabel#LoadStateTitle"
-                                                     " { color: @refused; background: transparent; }"));
+                                                     "QLabel#LoadStateMessage { color: @refused; background: transparent; }"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(12, 8, 8, 8);
   row->setSpacing(8);
@@ -184,7 +183,8 @@ void LoadStateView::paintIcon() {
   icon_->setText(glyph_ ? MaterialIcons::glyph(glyph_) : QString());
   const bool failed = state_ == State::failed;
   AppTheme::setThemedStyleSheet(icon_, failed ? QStringLiteral("QLabel { color: @refused; background: transparent; }")
-                                              : QStringLiteral("QLabel { color: @onSurfaceVariant; background: transparent; }"));
+                                              : QStringLiteral("QLabel { color: @onSurfaceVariant; "
+                                                               "background: transparent; }"));
 }
 
 }  // namespace tallora
