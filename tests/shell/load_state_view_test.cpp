@@ -96,15 +96,21 @@ TEST(LoadStateViewTest, ShowsTheFailureTextAsPlainText) {
 }
 
 // The banner keeps to one strip and draws its text and icon in the refused
-// role on the refused tint, in both themes.
-TEST(LoadStateViewTest, BannerReadsInBothThemes) {
+// role on the refused tint; the page's texts take the page's roles. Both
+// read in either theme, down to a narrow window.
+TEST(LoadStateViewTest, ReadsInBothThemes) {
   for (const AppThemeData* theme : {&AppTheme::light(), &AppTheme::dark()}) {
     const char* name = theme->dark ? "dark" : "light";
     QWidget window;
     AppTheme::apply(&window, *theme);
-    window.resize(700, 120);
+    window.resize(420, 520);
     auto* banner = new LoadStateView(LoadStateView::Form::banner, &window);
-    banner->setGeometry(20, 20, 660, 60);
+    banner->setGeometry(12, 12, 396, 60);
+    auto* page = new LoadStateView(LoadStateView::Form::page, &window);
+    page->setGeometry(0, 80, 420, 440);
+    page->showFailure(u"No se pudieron cargar los documentos"_s,
+                      u"El servidor tuvo un problema y no pudo atender la solicitud. Inténtalo de nuevo en unos minutos."_s,
+                      [] {});
     int retried = 0;
     banner->showFailure(QString(), u"Error al actualizar: Servicio no disponible"_s, [&] { ++retried; });
     window.show();
@@ -126,7 +132,16 @@ TEST(LoadStateViewTest, BannerReadsInBothThemes) {
         << name;
     QTest::mouseClick(banner->retryButton(), Qt::LeftButton);
     EXPECT_EQ(retried, 1) << name;
-    testing::saveShot(image, QStringLiteral("load_state_banner_%1").arg(name));
+
+    EXPECT_EQ(page->titleLabel()->palette().color(QPalette::WindowText).rgb(),
+              roleColor(ColorRole::onSurface, *theme).rgb())
+        << name;
+    EXPECT_EQ(page->messageLabel()->palette().color(QPalette::WindowText).rgb(),
+              roleColor(ColorRole::onSurfaceVariant, *theme).rgb())
+        << name;
+    // Every wrapped line of the message shows in the narrow window.
+    EXPECT_GE(page->messageLabel()->height(), page->messageLabel()->heightForWidth(page->messageLabel()->width())) << name;
+    testing::saveShot(image, QStringLiteral("load_state_%1").arg(name));
   }
 }
 
