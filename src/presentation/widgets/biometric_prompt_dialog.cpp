@@ -115,7 +115,7 @@ void BiometricPromptDialog::buildCard() {
   connect(cancel_, &QPushButton::clicked, this, [this] { model_->cancel(); });
   layout->addWidget(cancel_);
 
-  retry_ = LoadStateView::retryButton({}, card_, "filled");
+  retry_ = LoadStateView::makeRetryButton(card_, "filled");
   retry_->setObjectName(QStringLiteral("BiometricPromptRetry"));
   retry_->setIconSize(QSize(18, 18));
   retry_->setCursor(Qt::PointingHandCursor);

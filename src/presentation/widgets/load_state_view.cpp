@@ -32,14 +32,13 @@ QProgressBar* LoadStateView::busyLine(QWidget* parent, int height) {
   return bar;
 }
 
-QPushButton* LoadStateView::retryButton(const std::function<void()>& retry, QWidget* parent, const char* variant) {
+QPushButton* LoadStateView::makeRetryButton(QWidget* parent, const char* variant) {
   auto* button = new QPushButton(QStringLiteral("Reintentar"), parent);
   button->setObjectName(QStringLiteral("LoadStateRetry"));
   button->setProperty("variant", variant);
   button->setCursor(Qt::PointingHandCursor);
   const bool filled = qstrcmp(variant, "filled") == 0 || qstrcmp(variant, "danger") == 0;
   button->setIcon(MaterialIcons::icon(MaterialIcons::refresh, filled ? ColorRole::onAccent : ColorRole::accentText));
-  if (retry) QObject::connect(button, &QPushButton::clicked, button, [retry] { retry(); });
   return button;
 }
 
@@ -55,7 +54,7 @@ LoadStateView::LoadStateView(Form form, QWidget* parent)
   message_->setWordWrap(true);
   icon_ = new QLabel(this);
   icon_->setObjectName(QStringLiteral("LoadStateIcon"));
-  retry_ = retryButton({}, this, form == Form::page ? "outlined" : "text");
+  retry_ = makeRetryButton(this, form == Form::page ? "outlined" : "text");
   connect(retry_, &QPushButton::clicked, this, [this] {
     // The action may rebuild the screen around this view: run a copy.
     if (std::function<void()> retry = onRetry_) retry();

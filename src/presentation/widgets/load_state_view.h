@@ -47,9 +47,8 @@ class LoadStateView : public QWidget {
   // inside other content (a list's refresh line, a form's wait).
   static QProgressBar* busyLine(QWidget* parent = nullptr, int height = 2);
   // The app's "Reintentar" button with its icon, for a failure drawn inside
-  // other content.
-  static QPushButton* retryButton(const std::function<void()>& retry, QWidget* parent = nullptr,
-                                  const char* variant = "outlined");
+  // other content; the caller connects its action.
+  static QPushButton* makeRetryButton(QWidget* parent = nullptr, const char* variant = "outlined");
 
  private:
   void buildPage();

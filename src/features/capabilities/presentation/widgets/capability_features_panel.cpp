@@ -70,7 +70,7 @@ void CapabilityFeaturesPanel::rebuild(const CapabilityProfileState& state) {
     message->setObjectName(QStringLiteral("CapabilityFeaturesError"));
     message->setWordWrap(true);
     row->addWidget(message, 1);
-    QPushButton* retry = LoadStateView::retryButton({}, content_, "text");
+    QPushButton* retry = LoadStateView::makeRetryButton(content_, "text");
     connect(retry, &QPushButton::clicked, this, [this] {
       runDetached(ProviderScope::of(this).read(capabilityProfileProvider)->load());
     });

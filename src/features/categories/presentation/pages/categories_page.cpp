@@ -133,7 +133,7 @@ CategoriesPage::CategoriesPage(QWidget* parent)
   errorMessage_ = mutedLabel(QString(), error);
   errorMessage_->setObjectName(QStringLiteral("CategoryErrorMessage"));
   errorColumn->addWidget(errorMessage_);
-  QPushButton* retry = LoadStateView::retryButton({}, error, "filled");
+  QPushButton* retry = LoadStateView::makeRetryButton(error, "filled");
   retry->setObjectName(QStringLiteral("CategoryRetry"));
   errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
   error_ = centredScroll(error, 440);

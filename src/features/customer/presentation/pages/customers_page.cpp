@@ -97,7 +97,7 @@ CustomersPage::CustomersPage(QWidget* parent)
   errorMessage_->setProperty("textRole", "muted");
   errorMessage_->setWordWrap(true);
   errorMessage_->setAlignment(Qt::AlignCenter);
-  QPushButton* retry = LoadStateView::retryButton({}, error, "tonal");
+  QPushButton* retry = LoadStateView::makeRetryButton(error, "tonal");
   errorColumn->addWidget(errorTitle, 0, Qt::AlignHCenter);
   errorColumn->addWidget(errorMessage_);
   errorColumn->addWidget(retry, 0, Qt::AlignHCenter);

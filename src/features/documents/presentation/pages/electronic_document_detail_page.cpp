@@ -115,7 +115,7 @@ ElectronicDocumentDetailPage::ElectronicDocumentDetailPage(ElectronicDocumentKin
   failedText_->setWordWrap(true);
   failedText_->setProperty("textRole", "muted");
   failedColumn->addWidget(failedText_);
-  QPushButton* retry = LoadStateView::retryButton({});
+  QPushButton* retry = LoadStateView::makeRetryButton();
   retry->setObjectName(QStringLiteral("DocumentLoadRetry"));
   connect(retry, &QPushButton::clicked, this, [this] {
     if (controller_) runDetached(controller_->refresh());

@@ -23,7 +23,7 @@ QWidget* InventorySectionFaces::loading(const QString& objectName) {
 }
 
 void InventorySectionFaces::addRetry(QWidget* face, const QString& objectName, RefreshScrollArea* scroll) {
-  QPushButton* retry = LoadStateView::retryButton({}, face, "tonal");
+  QPushButton* retry = LoadStateView::makeRetryButton(face, "tonal");
   retry->setObjectName(objectName);
   QObject::connect(retry, &QPushButton::clicked, scroll, [scroll] { scroll->triggerRefresh(); });
   static_cast<QVBoxLayout*>(face->layout())->insertWidget(2, retry, 0, Qt::AlignHCenter);

@@ -79,7 +79,7 @@ NotificationsPage::NotificationsPage(QWidget* parent)
   messageText_->setAlignment(Qt::AlignCenter);
   messageText_->setMaximumWidth(440);
   column->addLayout(centredWrappedText(messageText_));
-  retry_ = LoadStateView::retryButton({}, message_);
+  retry_ = LoadStateView::makeRetryButton(message_);
   retry_->setMinimumHeight(40);
   connect(retry_, &QPushButton::clicked, this, [this] {
     if (notifier_) notifier_->reload();

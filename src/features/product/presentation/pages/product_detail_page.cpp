@@ -293,7 +293,7 @@ ProductDetailPage::ProductDetailPage(QString productId, QWidget* parent)
   errorMessage_->setWordWrap(true);
   errorMessage_->setAlignment(Qt::AlignCenter);
   errorColumn->addWidget(errorMessage_);
-  QPushButton* retry = LoadStateView::retryButton({}, errorCard, "filled");
+  QPushButton* retry = LoadStateView::makeRetryButton(errorCard, "filled");
   retry->setObjectName(QStringLiteral("ProductDetailRetry"));
   connect(retry, &QPushButton::clicked, this, &ProductDetailPage::_retry);
   errorColumn->addWidget(retry, 0, Qt::AlignHCenter);

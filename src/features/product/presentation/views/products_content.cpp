@@ -108,7 +108,7 @@ ProductsContent::ProductsContent(ProductListActions actions, QWidget* parent)
   errorMessage_ = centredText(QString(), "muted", error);
   errorMessage_->setObjectName(QStringLiteral("ProductErrorMessage"));
   errorColumn->addWidget(errorMessage_);
-  QPushButton* retry = LoadStateView::retryButton({}, error, "filled");
+  QPushButton* retry = LoadStateView::makeRetryButton(error, "filled");
   retry->setObjectName(QStringLiteral("ProductRetry"));
   errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
   error_ = centredStateCard(error, 480);

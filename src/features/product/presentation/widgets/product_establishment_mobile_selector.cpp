@@ -118,7 +118,7 @@ void ProductEstablishmentMobileSelector::build() {
     content_ = centredState(MaterialIcons::errorOutline, QStringLiteral("#FA383E"),
                             QStringLiteral("No se pudieron cargar los establecimientos"),
                             state.errorMessage.value_or(QStringLiteral("No fue posible obtener los establecimientos.")));
-    QPushButton* retry = LoadStateView::retryButton({}, content_);
+    QPushButton* retry = LoadStateView::makeRetryButton(content_);
     retry->setObjectName(QStringLiteral("EstablishmentRetry"));
     static_cast<QVBoxLayout*>(content_->layout())->addWidget(retry, 0, Qt::AlignHCenter);
     connect(retry, &QPushButton::clicked, this, [this] {

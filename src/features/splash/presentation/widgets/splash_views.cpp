@@ -74,7 +74,7 @@ SplashErrorView::SplashErrorView(QWidget* parent) : QWidget(parent) {
   error_->setFixedWidth(520);  // a wrapped label asks for too little width on its own
   column->addWidget(error_, 0, Qt::AlignHCenter);
   column->addSpacing(12);
-  QPushButton* retry = LoadStateView::retryButton({}, this);
+  QPushButton* retry = LoadStateView::makeRetryButton(this);
   auto* signOut = button(QStringLiteral("Cerrar sesión"), "text", this);
   retry->setMinimumWidth(220);
   column->addWidget(retry, 0, Qt::AlignHCenter);

@@ -306,7 +306,7 @@ QWidget* TaxesContent::messageView(char16_t icon, const QString& title, const QS
   column->addWidget(messageTitle_);
   column->addWidget(messageText_);
   if (retry) {
-    QPushButton* button = LoadStateView::retryButton({}, view);
+    QPushButton* button = LoadStateView::makeRetryButton(view);
     button->setObjectName(QStringLiteral("TaxRetry"));
     connect(button, &QPushButton::clicked, this, [this] {
       if (actions_.retry) actions_.retry();

@@ -224,7 +224,7 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
     inner->addWidget(message);
-    QPushButton* retry = LoadStateView::retryButton({}, box);
+    QPushButton* retry = LoadStateView::makeRetryButton(box);
     connect(retry, &QPushButton::clicked, this, [this] { runDetached(notifier()->load()); });
     inner->addWidget(retry, 0, Qt::AlignHCenter);
     column->addWidget(box);

@@ -133,7 +133,7 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     inner->addWidget(text);
-    QPushButton* retry = LoadStateView::retryButton({}, box);
+    QPushButton* retry = LoadStateView::makeRetryButton(box);
     retry->setObjectName(QStringLiteral("RetryButton"));
     connect(retry, &QPushButton::clicked, this, [this] { runDetached(notifierOf(this)->load()); });
     inner->addWidget(retry, 0, Qt::AlignHCenter);

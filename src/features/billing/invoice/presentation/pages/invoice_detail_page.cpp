@@ -200,7 +200,7 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
   auto* errorColumn = new QVBoxLayout(errorView);
   errorColumn->addStretch(1);
   errorColumn->addLayout(centredWrappedText(loadError_));
-  QPushButton* retry = LoadStateView::retryButton({}, errorView, "tonal");
+  QPushButton* retry = LoadStateView::makeRetryButton(errorView, "tonal");
   retry->setObjectName(QStringLiteral("InvoiceLoadRetry"));
   errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
   errorColumn->addStretch(1);
@@ -296,7 +296,7 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
   viewerErrorText_->setObjectName(QStringLiteral("InvoiceViewerErrorText"));
   viewerErrorText_->setAlignment(Qt::AlignCenter);
   errorBox->addWidget(viewerErrorText_);
-  viewerRetry_ = LoadStateView::retryButton({}, viewerError_, "filled");
+  viewerRetry_ = LoadStateView::makeRetryButton(viewerError_, "filled");
   viewerRetry_->setObjectName(QStringLiteral("InvoiceViewerRetry"));
   connect(viewerRetry_, &QPushButton::clicked, this, [this] {
     if (!selectedDocument_.isEmpty()) runDetached(selectDocument(selectedDocument_));

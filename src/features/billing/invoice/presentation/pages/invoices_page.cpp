@@ -108,7 +108,7 @@ InvoicesPage::InvoicesPage(QWidget* parent)
       messageIcon_(new QLabel(message_)),
       messageTitle_(new QLabel(message_)),
       messageText_(new QLabel(message_)),
-      messageRetry_(LoadStateView::retryButton({}, message_, "tonal")),
+      messageRetry_(LoadStateView::makeRetryButton(message_, "tonal")),
       table_(new QTableWidget(0, 7)),
       tiles_(new QListWidget),
       tilesArea_(new RefreshScrollArea([this] { return reloadList(list_); })),
