@@ -336,7 +336,11 @@ TEST_F(InvoiceVoiceNotifierTest, AFailedLookupShowsPlainWordsNeverTheTechnicalFo
     QString shown;  // empty: any plain sentence
   };
   const Case cases[] = {
-      {"server words", [] { throw ApiException(QStringLiteral("CUSTOMERS_DOWN"), QStringLiteral("Servicio de clientes en mantenimiento."), 503); },
+      {"server words",
+       [] {
+         throw ApiException(QStringLiteral("CUSTOMERS_DOWN"), QStringLiteral("Servicio de clientes en mantenimiento."),
+                            503);
+       },
        QStringLiteral("Servicio de clientes en mantenimiento.")},
       {"no words", [] { throw ApiException(QStringLiteral("INTERNAL_ERROR"), QString(), 500); }, QString()},
       {"bad reply", [] { throw FormatException(QStringLiteral("La respuesta de clientes no es válida.")); },
@@ -346,7 +350,8 @@ TEST_F(InvoiceVoiceNotifierTest, AFailedLookupShowsPlainWordsNeverTheTechnicalFo
   const auto plain = [](const QString& text, const QString& expected) {
     EXPECT_FALSE(text.trimmed().isEmpty());
     if (!expected.isEmpty()) EXPECT_EQ(text, expected);
-    for (const char* technical : {"Exception", "(code:", "statusCode", "INTERNAL_ERROR", "CUSTOMERS_DOWN", "0x7f", "std::"}) {
+    for (const char* technical :
+         {"Exception", "(code:", "statusCode", "INTERNAL_ERROR", "CUSTOMERS_DOWN", "0x7f", "std::"}) {
       EXPECT_FALSE(text.contains(QLatin1String(technical))) << text.toStdString();
     }
   };

@@ -109,7 +109,8 @@ TEST(LoadStateViewTest, ReadsInBothThemes) {
     auto* page = new LoadStateView(LoadStateView::Form::page, &window);
     page->setGeometry(0, 80, 420, 440);
     page->showFailure(u"No se pudieron cargar los documentos"_s,
-                      u"El servidor tuvo un problema y no pudo atender la solicitud. Inténtalo de nuevo en unos minutos."_s,
+                      u"El servidor tuvo un problema y no pudo atender la solicitud. "
+                      u"Inténtalo de nuevo en unos minutos."_s,
                       [] {});
     int retried = 0;
     banner->showFailure(QString(), u"Error al actualizar: Servicio no disponible"_s, [&] { ++retried; });
@@ -140,7 +141,8 @@ TEST(LoadStateViewTest, ReadsInBothThemes) {
               roleColor(ColorRole::onSurfaceVariant, *theme).rgb())
         << name;
     // Every wrapped line of the message shows in the narrow window.
-    EXPECT_GE(page->messageLabel()->height(), page->messageLabel()->heightForWidth(page->messageLabel()->width())) << name;
+    const QLabel* message = page->messageLabel();
+    EXPECT_GE(message->height(), message->heightForWidth(message->width())) << name;
     testing::saveShot(image, QStringLiteral("load_state_%1").arg(name));
   }
 }

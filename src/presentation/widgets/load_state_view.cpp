@@ -16,7 +16,8 @@ namespace tallora {
 namespace {
 
 void themeBusyBar(QProgressBar* bar) {
-  AppTheme::setThemedStyleSheet(bar, QStringLiteral("QProgressBar { border: none; border-radius: 1px; background: @accentSoft; }"
+  AppTheme::setThemedStyleSheet(bar, QStringLiteral("QProgressBar { border: none; border-radius: 1px;"
+                                                    " background: @accentSoft; }"
                                                     "QProgressBar::chunk { background: @accent; border-radius: 1px; }"));
 }
 
@@ -106,8 +107,10 @@ void LoadStateView::buildPage() {
 void LoadStateView::buildBanner() {
   setAttribute(Qt::WA_StyledBackground, true);
   setProperty("loadState", "banner");
-  AppTheme::setThemedStyleSheet(this, QStringLiteral("*[loadState=\"banner\"] { background: @refusedSoft; border-radius: 10px; }"
-                                                     "QLabel#LoadStateMessage { color: @refused; background: transparent; }"));
+  AppTheme::setThemedStyleSheet(this, QStringLiteral("*[loadState=\"banner\"] { background: @refusedSoft;"
+                                                     " border-radius: 10px; }"
+                                                     "QLabel#LoadStateMessage { color: @refused;"
+                                                     " background: transparent; }"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(12, 8, 8, 8);
   row->setSpacing(8);

@@ -114,7 +114,8 @@ void DashboardBody::render(const AsyncValue<DashboardData>& state) {
       }
       return;
     }
-    error_->showFailure(QStringLiteral("No pudimos cargar el resumen"), userMessageOf(state.error()), [this] { retry(); });
+    error_->showFailure(QStringLiteral("No pudimos cargar el resumen"), userMessageOf(state.error()),
+                        [this] { retry(); });
     stack_->setCurrentWidget(error_);
     shown_.reset();
     delete content_;

@@ -23,7 +23,9 @@ int totalOf(const QJsonObject& reply, const QString& key) {
 
 QList<ElectronicDocument> rowsOf(const QJsonObject& reply) {
   QList<ElectronicDocument> rows;
-  for (const QJsonValue& row : json::pageContent(reply, kInvalidDocumentsReply)) rows << ElectronicDocument(documentMap(row));
+  for (const QJsonValue& row : json::pageContent(reply, kInvalidDocumentsReply)) {
+    rows << ElectronicDocument(documentMap(row));
+  }
   return rows;
 }
 
