@@ -18,7 +18,8 @@ namespace {
 void themeBusyBar(QProgressBar* bar) {
   AppTheme::setThemedStyleSheet(bar, QStringLiteral("QProgressBar { border: none; border-radius: 1px;"
                                                     " background: @accentSoft; }"
-                                                    "QProgressBar::chunk { background: @accent; border-radius: 1px; }"));
+                                                    "QProgressBar::chunk { background: @accent;"
+                                                    " border-radius: 1px; }"));
 }
 
 }  // namespace
