@@ -9,6 +9,37 @@
 set(TALLORA_CORE_LAYER_REGEX
   "^(core/|platform/(errors|dotenv|biometric|updater|multi_window|modules|speech)/|features/.+/(data|domain|application|presentation/(providers|state|notifiers))/)")
 
+# Paths relative to src/ that belong to the UI layer: the app, the shared
+# presentation, the platform's window layers, each feature's screen folders,
+# and today's folders of feature code that sits there for now (the voice
+# sale and the printing settings' screens with their notifiers, the ticket
+# printing). A path in neither layer fails the configure step: a new folder
+# is given its layer here, never by default.
+set(TALLORA_UI_LAYER_REGEX
+  "^(app/|app_entry\\.cpp$|presentation/(layout|navigation|shell|theme|title_bar|widgets|window)/|platform/(engine|file_picker|share|window_manager)/|features/.+/presentation/(pages|widgets|views|theme|charts|chat|presenter|scanner|customer_display|voice|printing)/|features/.+/presentation/[^/]+$|features/billing/invoice/printing/)")
+
+# Sorts `relatives` (paths under src/) into `core_out` and `ui_out`; fails,
+# naming every path, when one belongs to neither layer.
+function(tallora_sort_layers relatives core_out ui_out)
+  set(core "")
+  set(ui "")
+  set(unknown "")
+  foreach(relative IN LISTS relatives)
+    if(relative MATCHES "${TALLORA_CORE_LAYER_REGEX}")
+      list(APPEND core ${relative})
+    elseif(relative MATCHES "${TALLORA_UI_LAYER_REGEX}")
+      list(APPEND ui ${relative})
+    else()
+      string(APPEND unknown "  src/${relative}\n")
+    endif()
+  endforeach()
+  if(unknown)
+    message(FATAL_ERROR "Sources in a folder of no layer (name the folder in cmake/TalloraLayers.cmake):\n${unknown}")
+  endif()
+  set(${core_out} ${core} PARENT_SCOPE)
+  set(${ui_out} ${ui} PARENT_SCOPE)
+endfunction()
+
 # Registers the layer checks with CTest:
 #   layers_core_builds_alone     a source with core headers builds with tallora_core's flags;
 #   layers_widget_in_core_fails  one that includes <QWidget> does not;
@@ -16,6 +47,11 @@ set(TALLORA_CORE_LAYER_REGEX
 #   layers_include_directions    no include line goes the wrong way between layers;
 #   layers_feature_directions    no feature includes one that builds on it (and a
 #                                sample of such an include is refused).
+#   layers_feature_includes      a feature includes another only where
+#                                layer_checks/feature_includes.txt lets it, and
+#                                every pair there is still used (and a sample
+#                                include not on a list is refused).
+#   layers_unknown_folder_fails  a source in a folder of no layer is refused.
 #   layers_app_from_below_fails  the same check refuses a small tree where a
 #                                feature and the shared presentation include app/.
 #   layers_theme_roles           no feature source writes a colour or names an
@@ -57,6 +93,21 @@ function(tallora_add_layer_checks)
             -P ${PROJECT_SOURCE_DIR}/cmake/check_feature_directions.cmake)
   set_tests_properties(layers_feature_directions_refuses PROPERTIES
     PASS_REGULAR_EXPRESSION "features/billing/ticket.h: #include \"features/pos/sale.h\": billing includes pos")
+  add_test(NAME layers_feature_includes
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/src -DALLOWED=${dir}/feature_includes.txt
+            -P ${PROJECT_SOURCE_DIR}/cmake/check_feature_includes.cmake)
+  add_test(NAME layers_feature_includes_refuses
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${dir}/feature_includes -DALLOWED=${dir}/feature_includes/allowed.txt
+            -P ${PROJECT_SOURCE_DIR}/cmake/check_feature_includes.cmake)
+  # Passes only when the unlisted include and the unused pair were both named.
+  set_tests_properties(layers_feature_includes_refuses PROPERTIES
+    PASS_REGULAR_EXPRESSION "features/billing/ticket.h: #include \"features/pos/sale.h\": billing may not include pos[^\n]*\n[^\n]*customer may include billing but no longer does")
+  add_test(NAME layers_unknown_folder_fails
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${dir}/unknown_folder -P ${PROJECT_SOURCE_DIR}/cmake/check_layer_folders.cmake)
+  # Only the file in the unknown folder is named, not its neighbour in pages/.
+  set_tests_properties(layers_unknown_folder_fails PROPERTIES
+    PASS_REGULAR_EXPRESSION "folder of no layer.*src/features/sample/helpers/sample_helper.h"
+    FAIL_REGULAR_EXPRESSION "sample_page")
   add_test(NAME layers_app_from_below_fails
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${dir}/app_from_below "-DCORE_LAYER_REGEX=${TALLORA_CORE_LAYER_REGEX}"
             -P ${PROJECT_SOURCE_DIR}/cmake/check_layer_includes.cmake)

@@ -5,8 +5,7 @@
 #include "features/analytics/presentation/pages/analytics_page.h"
 #include "features/analytics/presentation/widgets/analytics_body.h"
 #include "features/analytics/presentation/widgets/analytics_card.h"
-#include "features/analytics/presentation/widgets/analytics_error_state.h"
-#include "features/analytics/presentation/widgets/analytics_inline_error.h"
+#include "presentation/widgets/load_state_view.h"
 #include "features/analytics/presentation/widgets/category_card.h"
 #include "features/analytics/presentation/widgets/donut_card.h"
 #include "features/analytics/presentation/widgets/granularity_selector.h"
@@ -106,10 +105,10 @@ TEST_F(AnalyticsScreens, FailuresShowTheErrorViewFirstAndTheInlineStripLater) {
   AnalyticsPage* page = open({1200, 900});
   ASSERT_TRUE(waitFor([&] { return settled(); }));
   ASSERT_EQ(page->body()->currentWidget(), page->body()->errorView());
-  EXPECT_EQ(page->body()->errorView()->description(), "Servicio no disponible");
+  EXPECT_EQ(page->body()->errorView()->message(), "Servicio no disponible");
   shot("analytics-error-light");
 
-  page->body()->errorView()->findChild<QPushButton*>(QStringLiteral("AnalyticsRetry"))->click();
+  page->body()->errorView()->retryButton()->click();
   ASSERT_TRUE(waitFor([&] { return settled() && state().kpis.has_value(); }));
   EXPECT_EQ(page->body()->currentWidget(), content(page));
   // Every card empty: no sale yet.
@@ -124,10 +123,10 @@ TEST_F(AnalyticsScreens, FailuresShowTheErrorViewFirstAndTheInlineStripLater) {
   QCoreApplication::processEvents();
   EXPECT_EQ(page->body()->currentWidget(), content(page));
   EXPECT_TRUE(content(page)->inlineError()->isVisible());
-  EXPECT_EQ(content(page)->inlineError()->text(), "Error al actualizar: Servicio no disponible");
+  EXPECT_EQ(content(page)->inlineError()->message(), "Error al actualizar: Servicio no disponible");
   shot("analytics-inline-error-light");
 
-  content(page)->inlineError()->findChild<QPushButton*>(QStringLiteral("AnalyticsInlineRetry"))->click();
+  content(page)->inlineError()->retryButton()->click();
   ASSERT_TRUE(waitFor([&] { return settled() && !state().hasError(); }));
   EXPECT_FALSE(content(page)->inlineError()->isVisible());
 }

@@ -5,7 +5,7 @@
 #include "features/dashboard/presentation/widgets/activity_card.h"
 #include "features/dashboard/presentation/widgets/bar_chart_geometry.h"
 #include "features/dashboard/presentation/widgets/dashboard_body.h"
-#include "features/dashboard/presentation/widgets/dashboard_error_state.h"
+#include "presentation/widgets/load_state_view.h"
 #include "features/dashboard/presentation/widgets/dashboard_metrics.h"
 #include "features/dashboard/presentation/widgets/primary_sales_card.h"
 #include "features/dashboard/presentation/widgets/quick_actions.h"
@@ -137,7 +137,7 @@ TEST_F(DashboardScreens, AFailedLoadOffersARetryThatKeepsTheErrorUntilItEnds) {
   ASSERT_TRUE(waitFor([&] { return page->body()->currentView() == page->body()->errorView(); }));
   EXPECT_FALSE(page->body()->errorView()->message().isEmpty());
   // Every wrapped line of the message shows.
-  auto* message = page->body()->errorView()->findChild<QLabel*>(QStringLiteral("DashboardErrorMessage"));
+  auto* message = page->body()->errorView()->findChild<QLabel*>(QStringLiteral("LoadStateMessage"));
   ASSERT_NE(message, nullptr);
   EXPECT_GE(message->height(), message->heightForWidth(message->width()));
   EXPECT_GT(message->height(), message->fontMetrics().lineSpacing());

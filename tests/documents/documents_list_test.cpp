@@ -11,7 +11,7 @@
 #include "features/documents/presentation/pages/electronic_documents_page.h"
 #include "features/documents/presentation/views/document_list_desktop_table.h"
 #include "features/documents/presentation/widgets/document_form.h"
-#include "features/documents/presentation/widgets/document_message.h"
+#include "presentation/widgets/load_state_view.h"
 #include "features/documents/presentation/widgets/document_status_pill.h"
 #include "presentation/widgets/desktop_table_search_field.h"
 #include "presentation/widgets/form/product_form_field.h"

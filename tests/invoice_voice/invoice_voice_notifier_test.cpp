@@ -1,10 +1,14 @@
 #include "core/async/wake_signal.h"
+#include "core/errors/app_errors.h"
+#include "core/network/api_exception.h"
 #include "features/pos/presentation/voice/invoice_voice_providers.h"
 #include "pos/pos_fixture.h"
 #include "support/await_task.h"
 #include "support/wait_for.h"
 
 #include <QMap>
+
+#include <stdexcept>
 
 namespace tallora::testing {
 namespace {
@@ -17,6 +21,7 @@ class HandCustomerResolver final : public InvoiceVoiceCustomerResolver {
   QCoro::Task<InvoiceVoiceCustomerResolution> resolve(QString words, bool) const override {
     asked << words;
     while (held) co_await wake->next();
+    if (fail) fail();
     co_return answers.value(words, InvoiceVoiceCustomerResolution::notFound());
   }
   void release() {
@@ -25,6 +30,7 @@ class HandCustomerResolver final : public InvoiceVoiceCustomerResolver {
   }
   QMap<QString, InvoiceVoiceCustomerResolution> answers;
   mutable QStringList asked;
+  std::function<void()> fail;
   bool held = false;
   std::unique_ptr<WakeSignal> wake = std::make_unique<WakeSignal>();
 };
@@ -34,10 +40,12 @@ class HandProductResolver final : public InvoiceVoiceProductResolver {
   HandProductResolver() : InvoiceVoiceProductResolver(nullptr, nullptr) {}
   QCoro::Task<InvoiceVoiceProductResolution> resolve(QString, QString words, bool) const override {
     asked << words;
+    if (fail) fail();
     co_return answers.value(words, InvoiceVoiceProductResolution::notFound());
   }
   QMap<QString, InvoiceVoiceProductResolution> answers;
   mutable QStringList asked;
+  std::function<void()> fail;
 };
 
 // The conversation over the real point of sale ("Caja 1" of "Matriz" on the
@@ -309,6 +317,63 @@ TEST_F(InvoiceVoiceNotifierTest, ACustomerChoiceIsAnsweredRepeatedOrRefused) {
     if (c.step == InvoiceVoiceStep::resolvingCustomer) {
       EXPECT_EQ(message(), question);
     }
+  }
+}
+
+}  // namespace
+}  // namespace tallora::testing
+
+namespace tallora::testing {
+namespace {
+
+// A lookup that fails shows the person plain words, never the failure's
+// technical form (its type, code or status), in the customer step and the
+// product step alike.
+TEST_F(InvoiceVoiceNotifierTest, AFailedLookupShowsPlainWordsNeverTheTechnicalForm) {
+  struct Case {
+    const char* name;
+    std::function<void()> fail;
+    QString shown;  // empty: any plain sentence
+  };
+  const Case cases[] = {
+      {"server words",
+       [] {
+         throw ApiException(QStringLiteral("CUSTOMERS_DOWN"), QStringLiteral("Servicio de clientes en mantenimiento."),
+                            503);
+       },
+       QStringLiteral("Servicio de clientes en mantenimiento.")},
+      {"no words", [] { throw ApiException(QStringLiteral("INTERNAL_ERROR"), QString(), 500); }, QString()},
+      {"bad reply", [] { throw FormatException(QStringLiteral("La respuesta de clientes no es válida.")); },
+       QStringLiteral("La respuesta de clientes no es válida.")},
+      {"unknown", [] { throw std::runtime_error("std::bad_variant_access at 0x7f"); }, QString()},
+  };
+  const auto plain = [](const QString& text, const QString& expected) {
+    EXPECT_FALSE(text.trimmed().isEmpty());
+    if (!expected.isEmpty()) EXPECT_EQ(text, expected);
+    for (const char* technical :
+         {"Exception", "(code:", "statusCode", "INTERNAL_ERROR", "CUSTOMERS_DOWN", "0x7f", "std::"}) {
+      EXPECT_FALSE(text.contains(QLatin1String(technical))) << text.toStdString();
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pos()->newSale();
+    voice()->reset();
+    customerLookups->fail = c.fail;
+    push("es para consumidor final", true);
+    EXPECT_EQ(said().step, InvoiceVoiceStep::waitingCustomer);
+    ASSERT_TRUE(said().errorMessage);
+    plain(*said().errorMessage, c.shown);
+    customerLookups->fail = nullptr;
+
+    flow()->selectCustomer(finalConsumer());
+    voice()->start();
+    productLookups->fail = c.fail;
+    say("agrega dos leches");
+    EXPECT_EQ(quantityOf(milk), 0);
+    ASSERT_TRUE(said().errorMessage);
+    plain(*said().errorMessage, c.shown);
+    productLookups->fail = nullptr;
   }
 }
 

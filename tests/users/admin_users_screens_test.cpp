@@ -103,7 +103,7 @@ TEST_F(AdminUsersScreensTest, AnAccountantSeesTheRefusalAndSendsNothing) {
   signInAs(QStringLiteral("ACCOUNTANT"), kTenant, QStringLiteral("u-3"));
   for (const QSize size : {QSize(1200, 700), QSize(500, 700)}) {
     AdminUsersPage* page = open(size);
-    EXPECT_EQ(page->currentContent()->findChild<QLabel*>("AdminMessageTitle")->text(), "Acceso restringido");
+    EXPECT_EQ(page->currentContent()->findChild<QLabel*>("LoadStateTitle")->text(), "Acceso restringido");
     EXPECT_FALSE(page->createButton()->isVisible());
   }
   EXPECT_EQ(sent(), QStringList());
@@ -130,7 +130,7 @@ TEST_F(AdminUsersScreensTest, SearchMatchesCodesNamesAndPointsAndTheFooterCounts
     EXPECT_EQ(footer(page), c.footer);
   }
   EXPECT_EQ(rows(), 0);
-  EXPECT_TRUE(page->desktopView()->findChild<QLabel*>("AdminMessageTitle")->isVisible());
+  EXPECT_TRUE(page->desktopView()->findChild<QLabel*>("LoadStateTitle")->isVisible());
   search(page, QStringLiteral("cajero"));
   EXPECT_EQ(page->desktopView()->findChild<QLabel*>("UserIdentityName")->text(), "Luis Cajero");
 }

@@ -53,6 +53,37 @@ QList<QJsonObject> objectsIn(const QJsonValue& value) {
   return rows;
 }
 
+namespace {
+
+bool absentPart(const QJsonValue& value) { return value.isUndefined() || value.isNull(); }
+
+[[noreturn]] void refusePart(const QString& failureText, const QString& key) {
+  throw FormatException(failureText.contains(QLatin1String("%1")) ? failureText.arg(key) : failureText);
+}
+
+}  // namespace
+
+QJsonArray pageContent(const QJsonObject& json, const QString& failureText) {
+  const QJsonValue content = json.value(QStringLiteral("content"));
+  if (content.isArray()) return content.toArray();
+  if (!absentPart(content) && !failureText.isEmpty()) refusePart(failureText, QStringLiteral("content"));
+  return {};
+}
+
+std::optional<int> pageWholeInt(const QJsonObject& json, const QString& key, const QString& failureText) {
+  const QJsonValue value = json.value(key);
+  const std::optional<int> number = lenient::wholeNumber(value);
+  if (!number && !absentPart(value) && !failureText.isEmpty()) refusePart(failureText, key);
+  return number;
+}
+
+std::optional<bool> pageBoolean(const QJsonObject& json, const QString& key, const QString& failureText) {
+  const QJsonValue value = json.value(key);
+  if (value.isBool()) return value.toBool();
+  if (!absentPart(value) && !failureText.isEmpty()) refusePart(failureText, key);
+  return std::nullopt;
+}
+
 PageModel readLenientPage(const QJsonObject& json) {
   const auto count = [&json](const char* key) {
     return lenient::wholeNumber(json.value(QLatin1String(key))).value_or(0);

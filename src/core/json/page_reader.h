@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace tallora {
 
@@ -55,6 +57,17 @@ bool requireBoolean(const QJsonObject& json, const QString& key, const QString& 
 
 // The objects of a list; anything that is not a list, or not an object in it, is skipped.
 QList<QJsonObject> objectsIn(const QJsonValue& value);
+
+// The parts of a page whose server may leave some out. Absent or null reads
+// as none. A part of another kind fails with a FormatException carrying
+// `failureText` ("%1" stands for the key), or reads as none when no text is
+// given.
+//
+// "content" as it came: the list decides what a row that is no object means.
+QJsonArray pageContent(const QJsonObject& json, const QString& failureText = QString());
+// A whole number within the int range, fractions truncated.
+std::optional<int> pageWholeInt(const QJsonObject& json, const QString& key, const QString& failureText = QString());
+std::optional<bool> pageBoolean(const QJsonObject& json, const QString& key, const QString& failureText = QString());
 
 }  // namespace json
 }  // namespace tallora

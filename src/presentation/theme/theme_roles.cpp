@@ -85,8 +85,8 @@ constexpr double kGreenHue = 150.0;
 constexpr double kOrangeHue = 55.0;
 constexpr double kAmberHue = 80.0;
 constexpr double kStatusChroma = 0.16;
-constexpr double kErrorHue = 27.0;
-constexpr double kErrorChroma = 0.25;
+constexpr double kDangerHue = 27.0;
+constexpr double kDangerChroma = 0.25;
 
 // A state's colour as text: dark on the light theme's surfaces, light on the
 // dark theme's, both well past 4.5:1 on a card and on the state's own tint.
@@ -169,7 +169,7 @@ QColor roleColor(ColorRole role, const AppThemeData& theme) {
     case ColorRole::onError: return c.onError;
     case ColorRole::errorContainer: return c.errorContainer;
     case ColorRole::onErrorContainer: return c.onErrorContainer;
-    case ColorRole::danger: return TonalPalette(kErrorHue, kErrorChroma).tone(45);
+    case ColorRole::danger: return TonalPalette(kDangerHue, kDangerChroma).tone(45);
     case ColorRole::authorized: return statusTone(kGreenHue, dark);
     case ColorRole::authorizedSoft: return withAlpha(statusTone(kGreenHue, dark), 0.14);
     case ColorRole::refused: return c.error;

@@ -4,6 +4,7 @@
 #include "core/security/biometric_prompt_model.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/load_state_view.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -102,11 +103,8 @@ void BiometricPromptDialog::buildCard() {
                       QStringLiteral("Configura la biometría de tu dispositivo y vuelve a intentarlo."), card_);
   layout->addWidget(hint_);
 
-  progress_ = new QProgressBar(card_);
+  progress_ = LoadStateView::busyLine(card_, 4);
   progress_->setObjectName(QStringLiteral("BiometricPromptProgress"));
-  progress_->setRange(0, 0);
-  progress_->setTextVisible(false);
-  progress_->setFixedHeight(4);
   progress_->setAccessibleName(QStringLiteral("Verificando"));
   layout->addWidget(progress_);
   layout->addSpacing(8);
@@ -117,7 +115,7 @@ void BiometricPromptDialog::buildCard() {
   connect(cancel_, &QPushButton::clicked, this, [this] { model_->cancel(); });
   layout->addWidget(cancel_);
 
-  retry_ = new QPushButton(MaterialIcons::icon(MaterialIcons::refresh, Qt::white), QStringLiteral("Reintentar"), card_);
+  retry_ = LoadStateView::makeRetryButton(card_, "filled");
   retry_->setObjectName(QStringLiteral("BiometricPromptRetry"));
   retry_->setIconSize(QSize(18, 18));
   retry_->setCursor(Qt::PointingHandCursor);

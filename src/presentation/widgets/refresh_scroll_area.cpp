@@ -1,6 +1,7 @@
 #include "presentation/widgets/refresh_scroll_area.h"
 
 #include "core/async/detached.h"
+#include "presentation/widgets/load_state_view.h"
 
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -17,16 +18,11 @@ constexpr int kDragPull = 80;
 }  // namespace
 
 RefreshScrollArea::RefreshScrollArea(Action onRefresh, QWidget* parent)
-    : QScrollArea(parent), onRefresh_(std::move(onRefresh)), bar_(new QProgressBar(this)) {
+    : QScrollArea(parent), onRefresh_(std::move(onRefresh)), bar_(LoadStateView::busyLine(this, 3)) {
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   bar_->setObjectName(QStringLiteral("RefreshScrollAreaBar"));
-  bar_->setRange(0, 0);
-  bar_->setTextVisible(false);
-  bar_->setFixedHeight(3);
-  bar_->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: rgba(8,102,255,40); }"
-                                     "QProgressBar::chunk { background: #0866FF; }"));
   bar_->hide();
 }
 

@@ -1,6 +1,7 @@
 #include "features/dashboard/data/dashboard_source.h"
 
 #include "core/errors/app_errors.h"
+#include "core/json/page_reader.h"
 #include "core/network/api_exception.h"
 #include "features/dashboard/data/dashboard_json.h"
 
@@ -70,7 +71,7 @@ QCoro::Task<DashboardData> DashboardSource::load(std::shared_ptr<HttpClient> cli
   }
   const QJsonValue movementsBody = co_await std::move(movementsRequest);
   if (failure) std::rethrow_exception(failure);
-  const QJsonArray items = DashboardJson::list(DashboardJson::unwrap(movementsBody).value(QStringLiteral("content")));
+  const QJsonArray items = json::pageContent(DashboardJson::unwrap(movementsBody));
   co_return DashboardData::fromJson(requireDashboard(dashboardBody), items);
 }
 

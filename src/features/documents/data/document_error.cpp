@@ -1,24 +1,27 @@
 #include "features/documents/data/document_error.h"
 
-#include "core/errors/app_errors.h"
-#include "core/json/json_reader.h"
-#include "core/network/api_exception.h"
 #include "core/network/http/http_transport_error.h"
+#include "core/network/user_message.h"
 #include "features/documents/domain/document_envelope.h"
+
+#include <optional>
 
 namespace tallora {
 namespace {
 
-QString fromReply(const HttpTransportError& error) {
+// A refused reply the error mapping did not read: the documents' server
+// writes its words in "body.message" (or "message") of the reply.
+std::optional<QString> replyMessage(const HttpTransportError& error) {
   const std::optional<HttpResponse>& reply = error.response();
-  const QJsonObject body = reply ? documentMap(reply->json) : QJsonObject();
+  if (!reply) return std::nullopt;
+  const QJsonObject body = documentMap(reply->json);
   QJsonValue candidate = documentMap(body.value(QStringLiteral("body"))).value(QStringLiteral("message"));
   if (candidate.isUndefined() || candidate.isNull()) candidate = body.value(QStringLiteral("message"));
-  if (candidate.isString() && !candidate.toString().isEmpty()) return candidate.toString();
-  if (reply && reply->statusCode == 404) {
+  if (candidate.isString() && !candidate.toString().trimmed().isEmpty()) return candidate.toString().trimmed();
+  if (reply->statusCode == 404) {
     return QStringLiteral("El recurso todavía no está disponible. Actualiza e inténtalo de nuevo.");
   }
-  return QStringLiteral("No se pudo completar la solicitud. Revisa la conexión e inténtalo nuevamente.");
+  return std::nullopt;
 }
 
 }  // namespace
@@ -26,16 +29,13 @@ QString fromReply(const HttpTransportError& error) {
 QString documentError(std::exception_ptr error) {
   try {
     if (error) std::rethrow_exception(error);
-  } catch (const ApiException& e) {
-    return e.message();
   } catch (const HttpTransportError& e) {
-    if (e.apiException()) return e.apiException()->message();
-    return fromReply(e);
-  } catch (const FormatException& e) {
-    return e.message();
+    if (!e.apiException()) {
+      if (std::optional<QString> text = replyMessage(e)) return *text;
+    }
   } catch (...) {
   }
-  return QStringLiteral("No se pudo completar la operación.");
+  return userMessageOf(error);
 }
 
 }  // namespace tallora

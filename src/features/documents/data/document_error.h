@@ -6,9 +6,9 @@
 
 namespace tallora {
 
-// The one Spanish sentence the documents show for any failure: the server's
-// message when the failure carries one, else the connection or "not yet
-// available" sentence, a format error's own message, or a generic one.
+// The one Spanish sentence the documents show for any failure:
+// `userMessageOf`, after the words a refused reply of the documents' server
+// carries in its body (or its "not yet available" sentence for a 404).
 QString documentError(std::exception_ptr error);
 
 }  // namespace tallora

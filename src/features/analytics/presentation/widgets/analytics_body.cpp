@@ -1,7 +1,8 @@
 #include "features/analytics/presentation/widgets/analytics_body.h"
 
-#include "features/analytics/presentation/widgets/analytics_error_state.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/progress_ring.h"
 
 #include <QVBoxLayout>
@@ -12,7 +13,9 @@ AnalyticsBody::AnalyticsBody(AnalyticsContent::Actions actions, QWidget* parent)
     : QStackedWidget(parent),
       progress_(new QWidget(this)),
       content_(new AnalyticsContent(actions, this)),
-      error_(new AnalyticsErrorState(actions.retry, this)) {
+      error_(new LoadStateView(LoadStateView::Form::page, this)),
+      retry_(actions.retry) {
+  error_->setFailureIcon(MaterialIcons::cloudOff);
   auto* centre = new QVBoxLayout(progress_);
   centre->setAlignment(Qt::AlignCenter);
   centre->addWidget(new ProgressRing(36, AppTheme::accent(), progress_));
@@ -31,7 +34,7 @@ void AnalyticsBody::show(const AnalyticsState& state, bool narrow, int top) {
     setCurrentWidget(content_);
     return;
   }
-  error_->setDescription(state.errorDescription());
+  error_->showFailure(QStringLiteral("No pudimos cargar las analíticas"), state.errorDescription(), retry_);
   setCurrentWidget(error_);
 }
 

@@ -7,7 +7,7 @@
 
 namespace tallora {
 
-class AnalyticsErrorState;
+class LoadStateView;
 
 // What the page shows for a state: the progress indicator while the first
 // load runs, the error view while no load ever succeeded, else the content
@@ -20,12 +20,13 @@ class AnalyticsBody : public QStackedWidget {
 
   QWidget* progressView() const { return progress_; }
   AnalyticsContent* content() const { return content_; }
-  AnalyticsErrorState* errorView() const { return error_; }
+  LoadStateView* errorView() const { return error_; }
 
  private:
   QWidget* progress_;
   AnalyticsContent* content_;
-  AnalyticsErrorState* error_;
+  LoadStateView* error_;
+  std::function<void()> retry_;
 };
 
 }  // namespace tallora

@@ -5,13 +5,13 @@
 #include "features/analytics/presentation/charts/analytics_bar_chart.h"
 #include "features/analytics/presentation/charts/analytics_line_chart.h"
 #include "features/analytics/presentation/widgets/analytics_card.h"
-#include "features/analytics/presentation/widgets/analytics_inline_error.h"
 #include "features/analytics/presentation/widgets/analytics_ui.h"
 #include "features/analytics/presentation/widgets/category_card.h"
 #include "features/analytics/presentation/widgets/donut_card.h"
 #include "features/analytics/presentation/widgets/granularity_selector.h"
 #include "features/analytics/presentation/widgets/kpi_section.h"
 #include "features/analytics/presentation/widgets/top_customers_card.h"
+#include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/refresh_scroll_area.h"
 
 #include <QBoxLayout>
@@ -59,7 +59,8 @@ AnalyticsContent::AnalyticsContent(Actions actions, QWidget* parent)
       scroll_(new RefreshScrollArea(actions.refresh, this)),
       column_(nullptr),
       selector_(new GranularitySelector(actions.choose)),
-      inlineError_(new AnalyticsInlineError(actions.retry)),
+      inlineError_(new LoadStateView(LoadStateView::Form::banner)),
+      retry_(actions.retry),
       inlineGap_(new QWidget()),
       kpis_(new KpiSection()),
       salesChart_(AnalyticsLineChart::create(240)),
@@ -123,7 +124,9 @@ void AnalyticsContent::show(const AnalyticsState& state, bool narrow, int top) {
   // The failure's strip takes the place of the selector's gap below it.
   inlineError_->setVisible(state.hasError());
   inlineGap_->setVisible(state.hasError());
-  if (state.hasError()) inlineError_->setDescription(state.errorDescription());
+  if (state.hasError()) {
+    inlineError_->showFailure(QString(), QStringLiteral("Error al actualizar: ") + state.errorDescription(), retry_);
+  }
   kpis_->show(state.kpis, narrow);
   showSeries(state);
   showDonuts(state, narrow);

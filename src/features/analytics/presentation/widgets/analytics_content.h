@@ -14,7 +14,7 @@ namespace tallora {
 
 class AnalyticsBarChart;
 class AnalyticsCard;
-class AnalyticsInlineError;
+class LoadStateView;
 class AnalyticsLineChart;
 class CategoryCard;
 class DonutCard;
@@ -41,7 +41,7 @@ class AnalyticsContent : public QWidget {
 
   RefreshScrollArea* scrollArea() const { return scroll_; }
   GranularitySelector* selector() const { return selector_; }
-  AnalyticsInlineError* inlineError() const { return inlineError_; }
+  LoadStateView* inlineError() const { return inlineError_; }
   KpiSection* kpis() const { return kpis_; }
   AnalyticsCard* salesCard() const { return salesCard_; }
   AnalyticsLineChart* salesChart() const { return salesChart_; }
@@ -62,7 +62,8 @@ class AnalyticsContent : public QWidget {
   RefreshScrollArea* scroll_;
   QVBoxLayout* column_;
   GranularitySelector* selector_;
-  AnalyticsInlineError* inlineError_;
+  LoadStateView* inlineError_;
+  std::function<void()> retry_;
   QWidget* inlineGap_;
   KpiSection* kpis_;
   AnalyticsLineChart* salesChart_;

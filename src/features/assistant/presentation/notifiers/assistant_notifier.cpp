@@ -1,6 +1,7 @@
 #include "features/assistant/presentation/notifiers/assistant_notifier.h"
 
 #include "core/errors/app_errors.h"
+#include "core/network/user_message.h"
 #include "features/assistant/application/assistant_action_execution_exception.h"
 
 #include <QPointer>
@@ -68,17 +69,6 @@ void AssistantNotifier::onDisposed() {
   services_.orchestrator->reset();
 }
 
-QString AssistantNotifier::errorText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const AssistantActionExecutionException& refused) {
-    return refused.message();
-  } catch (...) {
-  }
-  const QString text = describeError(error).trimmed();
-  return text.isEmpty() ? u"Ocurrió un error inesperado."_s : text;
-}
-
 QCoro::Task<> AssistantNotifier::open() {
   if (isDisposed()) co_return;
   closed_ = false;
@@ -105,7 +95,7 @@ QCoro::Task<> AssistantNotifier::initialize() {
     failure = std::current_exception();
   }
   if (!failure || !self || isDisposed()) co_return;
-  setState(state().copyWith({.isInitializing = false, .error = errorText(failure)}));
+  setState(state().copyWith({.isInitializing = false, .error = userMessageOf(failure)}));
 }
 
 QCoro::Task<> AssistantNotifier::submitText(QString text) {
@@ -240,7 +230,7 @@ QCoro::Task<> AssistantNotifier::processInput(QString text) {
   if (!failure || !self || isDisposed()) co_return;
   const QString problem = u"Ocurrió un problema procesando tu solicitud."_s;
   appendMessage(AssistantChatMessageRole::assistant, problem);
-  setState(state().copyWith({.isProcessing = false, .assistantMessage = problem, .error = errorText(failure)}));
+  setState(state().copyWith({.isProcessing = false, .assistantMessage = problem, .error = userMessageOf(failure)}));
 }
 
 QCoro::Task<AssistantResult> AssistantNotifier::carryOut(AssistantResult result) {
@@ -286,7 +276,7 @@ QCoro::Task<AssistantResult> AssistantNotifier::createCustomer(AssistantResult r
   AssistantData data = result.data;
   data.set(u"shouldCreateCustomer"_s, false);
   data.set(u"creationFailed"_s, true);
-  co_return AssistantResult::failure(errorText(failure),
+  co_return AssistantResult::failure(userMessageOf(failure),
                                      u"No pude crear el cliente. Puedes revisar los datos e intentarlo nuevamente."_s,
                                      true, AssistantModule::customer, AssistantAction::create, std::move(data));
 }

@@ -60,9 +60,6 @@ class AssistantNotifier final : public StateNotifier<AssistantState> {
   QCoro::Task<> cancelPushToTalk();
   QCoro::Task<> resetConversation();
 
-  // The text a failure shows: an execution refusal's message, else the
-  // failure's own text, else a plain sentence.
-  static QString errorText(std::exception_ptr error);
 
  protected:
   void onDisposed() override;

@@ -6,6 +6,7 @@
 #include "features/capabilities/presentation/providers/capability_providers.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/widgets/load_state_view.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -57,9 +58,8 @@ void CapabilityFeaturesPanel::rebuild(const CapabilityProfileState& state) {
     }
   }
   if (state.isLoading && !state.profile) {
-    auto* spinner = new QProgressBar(content_);
+    QProgressBar* spinner = LoadStateView::busyLine(content_, 4);
     spinner->setObjectName(QStringLiteral("CapabilityFeaturesLoading"));
-    spinner->setRange(0, 0);
     spinner->setFixedWidth(140);
     column->addWidget(spinner, 0, Qt::AlignCenter);
   } else if (state.hasError() && !state.profile) {
@@ -70,8 +70,7 @@ void CapabilityFeaturesPanel::rebuild(const CapabilityProfileState& state) {
     message->setObjectName(QStringLiteral("CapabilityFeaturesError"));
     message->setWordWrap(true);
     row->addWidget(message, 1);
-    auto* retry = new QPushButton(QStringLiteral("Reintentar"), content_);
-    retry->setFlat(true);
+    QPushButton* retry = LoadStateView::makeRetryButton(content_, "text");
     connect(retry, &QPushButton::clicked, this, [this] {
       runDetached(ProviderScope::of(this).read(capabilityProfileProvider)->load());
     });

@@ -17,6 +17,7 @@
 #include "presentation/title_bar/app_page_title_resolver.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/widgets/app_toast.h"
+#include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/role_gated.h"
 
@@ -132,10 +133,8 @@ CategoriesPage::CategoriesPage(QWidget* parent)
   errorMessage_ = mutedLabel(QString(), error);
   errorMessage_->setObjectName(QStringLiteral("CategoryErrorMessage"));
   errorColumn->addWidget(errorMessage_);
-  auto* retry = new QPushButton(QStringLiteral("Reintentar"), error);
+  QPushButton* retry = LoadStateView::makeRetryButton(error, "filled");
   retry->setObjectName(QStringLiteral("CategoryRetry"));
-  retry->setProperty("variant", "filled");
-  retry->setIcon(MaterialIcons::icon(MaterialIcons::refresh, Qt::white));
   errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
   error_ = centredScroll(error, 440);
   error_->setObjectName(QStringLiteral("CategoryErrorState"));

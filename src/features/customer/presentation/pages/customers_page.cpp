@@ -12,6 +12,7 @@
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/load_state_view.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -75,10 +76,8 @@ CustomersPage::CustomersPage(QWidget* parent)
 
   auto* loading = new QWidget;
   auto* loadingColumn = new QVBoxLayout(loading);
-  auto* ring = new QProgressBar(loading);
-  ring->setRange(0, 0);
+  QProgressBar* ring = LoadStateView::busyLine(loading, 4);
   ring->setFixedWidth(160);
-  ring->setTextVisible(false);
   auto* loadingText = new QLabel(QStringLiteral("Cargando clientes..."), loading);
   loadingText->setProperty("textRole", "muted");
   loadingColumn->addWidget(ring, 0, Qt::AlignHCenter);
@@ -98,9 +97,7 @@ CustomersPage::CustomersPage(QWidget* parent)
   errorMessage_->setProperty("textRole", "muted");
   errorMessage_->setWordWrap(true);
   errorMessage_->setAlignment(Qt::AlignCenter);
-  auto* retry = new QPushButton(QStringLiteral("Reintentar"), error);
-  retry->setProperty("variant", "tonal");
-  retry->setIcon(MaterialIcons::icon(MaterialIcons::refresh, ColorRole::accentText));
+  QPushButton* retry = LoadStateView::makeRetryButton(error, "tonal");
   errorColumn->addWidget(errorTitle, 0, Qt::AlignHCenter);
   errorColumn->addWidget(errorMessage_);
   errorColumn->addWidget(retry, 0, Qt::AlignHCenter);

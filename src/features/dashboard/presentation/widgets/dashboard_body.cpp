@@ -4,15 +4,16 @@
 #include "core/providers/provider_container.h"
 #include "features/dashboard/presentation/providers/dashboard_providers.h"
 #include "features/dashboard/presentation/widgets/activity_card.h"
-#include "features/dashboard/presentation/widgets/dashboard_error_state.h"
 #include "features/dashboard/presentation/widgets/dashboard_metrics.h"
 #include "features/dashboard/presentation/widgets/primary_sales_card.h"
 #include "features/dashboard/presentation/widgets/quick_actions.h"
 #include "features/dashboard/presentation/widgets/sales_chart.h"
 #include "features/taxpayer/presentation/widgets/remaining_documents_badge.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_spacing.h"
 #include "presentation/widgets/app_toast.h"
+#include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/refresh_scroll_area.h"
 
@@ -54,7 +55,8 @@ DashboardBody::DashboardBody(QWidget* parent)
   loadingColumn->addStretch(1);
   stack_->addWidget(loading_);
 
-  error_ = new DashboardErrorState([this] { retry(); });
+  error_ = new LoadStateView;
+  error_->setFailureIcon(MaterialIcons::cloudOff);
   stack_->addWidget(error_);
 }
 
@@ -112,7 +114,8 @@ void DashboardBody::render(const AsyncValue<DashboardData>& state) {
       }
       return;
     }
-    error_->setMessage(userMessageOf(state.error()));
+    error_->showFailure(QStringLiteral("No pudimos cargar el resumen"), userMessageOf(state.error()),
+                        [this] { retry(); });
     stack_->setCurrentWidget(error_);
     shown_.reset();
     delete content_;

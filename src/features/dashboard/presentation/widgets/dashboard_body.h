@@ -17,7 +17,7 @@ class QStackedWidget;
 
 namespace tallora {
 
-class DashboardErrorState;
+class LoadStateView;
 class ProviderContainer;
 
 
@@ -42,7 +42,7 @@ class DashboardBody : public QWidget {
   bool isNarrow() const { return narrow_; }
   QWidget* currentView() const;
   QWidget* loadingView() const { return loading_; }
-  DashboardErrorState* errorView() const { return error_; }
+  LoadStateView* errorView() const { return error_; }
   // The data's layout, null until data arrived.
   QWidget* dataView() const { return content_; }
   RefreshScrollArea* refreshArea() const { return scroll_; }
@@ -68,7 +68,7 @@ class DashboardBody : public QWidget {
   QStackedWidget* stack_;
   QWidget* loading_;
   QWidget* loadingBox_;
-  DashboardErrorState* error_;
+  LoadStateView* error_;
   QPointer<QWidget> content_;
   QPointer<RefreshScrollArea> scroll_;
 };

@@ -3,31 +3,29 @@
 #include "core/async/detached.h"
 #include "core/async/settle.h"
 #include "core/errors/app_errors.h"
+#include "core/json/page_reader.h"
 #include "features/documents/data/document_error.h"
 #include "features/documents/domain/document_envelope.h"
 
 #include <QJsonArray>
 #include <QPointer>
 
-#include <cmath>
 
 namespace tallora {
 namespace {
 
-// A total as a whole number; missing or null is 0, anything else not a number fails.
+const QString kInvalidDocumentsReply = QStringLiteral("La respuesta del servidor no es válida.");
+
+// A total: missing or null is 0, anything but a whole number fails.
 int totalOf(const QJsonObject& reply, const QString& key) {
-  const QJsonValue value = reply.value(key);
-  if (value.isUndefined() || value.isNull()) return 0;
-  if (!value.isDouble()) throw FormatException(QStringLiteral("La respuesta del servidor no es válida."));
-  return static_cast<int>(std::trunc(value.toDouble()));
+  return json::pageWholeInt(reply, key, kInvalidDocumentsReply).value_or(0);
 }
 
 QList<ElectronicDocument> rowsOf(const QJsonObject& reply) {
-  const QJsonValue content = reply.value(QStringLiteral("content"));
   QList<ElectronicDocument> rows;
-  if (content.isUndefined() || content.isNull()) return rows;
-  if (!content.isArray()) throw FormatException(QStringLiteral("La respuesta del servidor no es válida."));
-  for (const QJsonValue& row : content.toArray()) rows << ElectronicDocument(documentMap(row));
+  for (const QJsonValue& row : json::pageContent(reply, kInvalidDocumentsReply)) {
+    rows << ElectronicDocument(documentMap(row));
+  }
   return rows;
 }
 

@@ -28,6 +28,7 @@
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/file_picker_provider.h"
+#include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/share_sheet_provider.h"
 
 #include <QFile>
@@ -114,10 +115,8 @@ ElectronicDocumentDetailPage::ElectronicDocumentDetailPage(ElectronicDocumentKin
   failedText_->setWordWrap(true);
   failedText_->setProperty("textRole", "muted");
   failedColumn->addWidget(failedText_);
-  auto* retry = new QPushButton(MaterialIcons::icon(MaterialIcons::refresh, palette().color(QPalette::ButtonText)),
-                                QStringLiteral("Reintentar"));
+  QPushButton* retry = LoadStateView::makeRetryButton();
   retry->setObjectName(QStringLiteral("DocumentLoadRetry"));
-  retry->setProperty("variant", "outlined");
   connect(retry, &QPushButton::clicked, this, [this] {
     if (controller_) runDetached(controller_->refresh());
   });

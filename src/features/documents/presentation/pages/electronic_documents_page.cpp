@@ -14,7 +14,6 @@
 #include "features/documents/presentation/providers/document_providers.h"
 #include "features/documents/presentation/views/document_list_desktop_table.h"
 #include "features/documents/presentation/views/document_mobile_tile.h"
-#include "features/documents/presentation/widgets/document_message.h"
 #include "features/documents/presentation/widgets/document_glyphs.h"
 #include "features/documents/presentation/widgets/invoice_document_actions.h"
 #include "presentation/layout/breakpoints.h"
@@ -25,6 +24,7 @@
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/desktop_table_search_field.h"
+#include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/refresh_scroll_area.h"
 #include "presentation/widgets/paging_bar.h"
 
@@ -50,17 +50,10 @@ QCoro::Task<> reloadList(std::shared_ptr<DocumentsListNotifier> list) {
   if (list) co_await list->reload();
 }
 
-QWidget* spinner() {
-  auto* holder = new QWidget;
-  auto* column = new QVBoxLayout(holder);
-  auto* ring = new QProgressBar(holder);
-  ring->setRange(0, 0);
-  ring->setFixedWidth(160);
-  ring->setTextVisible(false);
-  column->addStretch(1);
-  column->addWidget(ring, 0, Qt::AlignHCenter);
-  column->addStretch(1);
-  return holder;
+LoadStateView* failureView() {
+  auto* view = new LoadStateView;
+  view->setFailureIcon(MaterialIcons::cloudOff);
+  return view;
 }
 
 }  // namespace
@@ -72,11 +65,11 @@ ElectronicDocumentsPage::ElectronicDocumentsPage(ElectronicDocumentKind kind, st
       invoiceId_(std::move(invoiceId)),
       column_(new QVBoxLayout(this)),
       body_(new QStackedWidget(this)),
-      spinner_(spinner()),
-      failure_(new DocumentMessage(MaterialIcons::cloudOff)),
-      empty_(new DocumentMessage(MaterialIcons::description)),
+      spinner_(new LoadStateView),
+      failure_(failureView()),
+      empty_(new LoadStateView),
       desktopList_(new QWidget),
-      progressLine_(new QProgressBar(desktopList_)),
+      progressLine_(LoadStateView::busyLine(desktopList_)),
       table_(new DocumentListDesktopTable(desktopList_)),
       narrowList_(new RefreshScrollArea([this] { return reloadList(list_); })),
       tiles_(new QFrame),
@@ -94,9 +87,6 @@ ElectronicDocumentsPage::ElectronicDocumentsPage(ElectronicDocumentKind kind, st
   listColumn->setContentsMargins(16, 16, 16, 0);
   listColumn->setSpacing(0);
   progressLine_->setObjectName(QStringLiteral("DocumentsProgressLine"));
-  progressLine_->setRange(0, 0);
-  progressLine_->setFixedHeight(2);
-  progressLine_->setTextVisible(false);
   listColumn->addWidget(progressLine_);
   listColumn->addWidget(table_, 1);
   connect(table_, &DocumentListDesktopTable::opened, this, &ElectronicDocumentsPage::open);
@@ -118,8 +108,8 @@ ElectronicDocumentsPage::ElectronicDocumentsPage(ElectronicDocumentKind kind, st
   connect(narrowList_->verticalScrollBar(), &QScrollBar::valueChanged, this,
           [this](int offset) { setCreateExtended(offset <= kScrolledOffset); });
 
-  for (QWidget* content : {spinner_, static_cast<QWidget*>(failure_), static_cast<QWidget*>(empty_), desktopList_,
-                           static_cast<QWidget*>(narrowList_)}) {
+  for (QWidget* content :
+       std::initializer_list<QWidget*>{spinner_, failure_, empty_, desktopList_, narrowList_}) {
     body_->addWidget(content);
   }
   column_->addWidget(body_, 1);
@@ -273,7 +263,7 @@ void ElectronicDocumentsPage::render() {
   if (state.loading && !rows) {
     body_->setCurrentWidget(spinner_);
   } else if (state.error && !rows) {
-    failure_->present(QStringLiteral("No se pudieron cargar los documentos"), *state.error, [this] {
+    failure_->showFailure(QStringLiteral("No se pudieron cargar los documentos"), *state.error, [this] {
       if (list_) runDetached(list_->reload());
     });
     body_->setCurrentWidget(failure_);
@@ -288,9 +278,9 @@ void ElectronicDocumentsPage::render() {
     }
   } else {
     const bool searched = !state.search.trimmed().isEmpty();
-    empty_->present(QStringLiteral("No hay ") + pluralLower(),
-                    narrow && searched ? QStringLiteral("No existen resultados para esta búsqueda.")
-                                       : QStringLiteral("Los documentos emitidos aparecerán aquí."));
+    empty_->showEmpty(MaterialIcons::description, QStringLiteral("No hay ") + pluralLower(),
+                      narrow && searched ? QStringLiteral("No existen resultados para esta búsqueda.")
+                                         : QStringLiteral("Los documentos emitidos aparecerán aquí."));
     body_->setCurrentWidget(empty_);
   }
 

@@ -24,7 +24,7 @@ namespace tallora {
 class AppMobileAppBar;
 class DesktopTableSearchField;
 class DocumentListDesktopTable;
-class DocumentMessage;
+class LoadStateView;
 class DocumentsListNotifier;
 class PagingBar;
 
@@ -56,8 +56,8 @@ class ElectronicDocumentsPage : public QWidget {
   // Parts shown for the layout of the moment.
   QStackedWidget* body() const { return body_; }
   DocumentListDesktopTable* table() const { return table_; }
-  DocumentMessage* failureMessage() const { return failure_; }
-  DocumentMessage* emptyMessage() const { return empty_; }
+  LoadStateView* failureMessage() const { return failure_; }
+  LoadStateView* emptyMessage() const { return empty_; }
   PagingBar* desktopPager() const { return desktopPager_; }
   PagingBar* narrowPager() const { return narrowPager_; }
   QWidget* tiles() const { return tiles_; }
@@ -96,9 +96,9 @@ class ElectronicDocumentsPage : public QWidget {
   QVBoxLayout* column_;
   AppMobileAppBar* narrowTitle_ = nullptr;
   QStackedWidget* body_;
-  QWidget* spinner_;
-  DocumentMessage* failure_;
-  DocumentMessage* empty_;
+  LoadStateView* spinner_;
+  LoadStateView* failure_;
+  LoadStateView* empty_;
   QWidget* desktopList_;
   QProgressBar* progressLine_;
   DocumentListDesktopTable* table_;

@@ -4,6 +4,7 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
+#include "presentation/widgets/load_state_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,10 +48,7 @@ DocumentCatalogPicker::DocumentCatalogPicker(DocumentCatalogLoader* loader, QWid
   searchRow->addWidget(search_, 1);
   searchRow->addWidget(searchButton, 0, Qt::AlignBottom);
   layout->addLayout(searchRow);
-  progress_ = new QProgressBar;
-  progress_->setRange(0, 0);
-  progress_->setMaximumHeight(4);
-  progress_->setTextVisible(false);
+  progress_ = LoadStateView::busyLine(nullptr, 4);
   layout->addWidget(progress_);
   error_ = new QLabel;
   error_->setWordWrap(true);

@@ -7,6 +7,7 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/theme_cross_fade.h"
 #include "presentation/widgets/doc_attachment_tile.h"
+#include "presentation/widgets/load_state_view.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -325,7 +326,7 @@ QJsonArray listMember(const QJsonObject& map, const char* key) {
 
 DocumentDetailLayout::DocumentDetailLayout(QWidget* parent)
     : QWidget(parent),
-      progress_(new QProgressBar),
+      progress_(LoadStateView::busyLine()),
       errorLine_(new QLabel),
       scroll_(new QScrollArea),
       panel_(new QWidget),
@@ -336,10 +337,6 @@ DocumentDetailLayout::DocumentDetailLayout(QWidget* parent)
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto* bar = static_cast<QProgressBar*>(progress_);
-  bar->setRange(0, 0);
-  bar->setTextVisible(false);
-  bar->setFixedHeight(2);
   column->addWidget(progress_);
   errorLine_->setObjectName(QStringLiteral("DocumentDetailError"));
   errorLine_->setWordWrap(true);

@@ -18,6 +18,7 @@
 #include "presentation/widgets/form/form_error_reveal.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
+#include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/overlay_host.h"
 
 #include <QCalendarWidget>
@@ -145,10 +146,7 @@ DocumentForm::DocumentForm(DocumentFormModel* model, bool overlay, QWidget* pare
   error_->setWordWrap(true);
   error_->setStyleSheet(
       QStringLiteral("#DocumentFormError{background:rgba(255,59,48,0.12);color:#FF3B30;border-radius:10px;padding:10px}"));
-  progress_ = new QProgressBar;
-  progress_->setRange(0, 0);
-  progress_->setTextVisible(false);
-  progress_->setMaximumHeight(4);
+  progress_ = LoadStateView::busyLine(nullptr, 4);
   reload_ = new QPushButton(QStringLiteral("Recargar líneas de factura"));
   reload_->setFlat(true);
   bodyLayout->addWidget(error_);

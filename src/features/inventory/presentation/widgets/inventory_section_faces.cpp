@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/refresh_scroll_area.h"
 
@@ -22,10 +23,8 @@ QWidget* InventorySectionFaces::loading(const QString& objectName) {
 }
 
 void InventorySectionFaces::addRetry(QWidget* face, const QString& objectName, RefreshScrollArea* scroll) {
-  auto* retry = new QPushButton(QStringLiteral("Reintentar"), face);
+  QPushButton* retry = LoadStateView::makeRetryButton(face, "tonal");
   retry->setObjectName(objectName);
-  retry->setProperty("variant", "tonal");
-  retry->setIcon(MaterialIcons::icon(MaterialIcons::refresh, ColorRole::accentText));
   QObject::connect(retry, &QPushButton::clicked, scroll, [scroll] { scroll->triggerRefresh(); });
   static_cast<QVBoxLayout*>(face->layout())->insertWidget(2, retry, 0, Qt::AlignHCenter);
 }

@@ -11,6 +11,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_spacing.h"
+#include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/refresh_scroll_area.h"
 #include "presentation/widgets/centred_wrapped_text.h"
@@ -78,8 +79,7 @@ NotificationsPage::NotificationsPage(QWidget* parent)
   messageText_->setAlignment(Qt::AlignCenter);
   messageText_->setMaximumWidth(440);
   column->addLayout(centredWrappedText(messageText_));
-  retry_ = new QPushButton(QStringLiteral("Reintentar"), message_);
-  retry_->setProperty("variant", "outlined");
+  retry_ = LoadStateView::makeRetryButton(message_);
   retry_->setMinimumHeight(40);
   connect(retry_, &QPushButton::clicked, this, [this] {
     if (notifier_) notifier_->reload();

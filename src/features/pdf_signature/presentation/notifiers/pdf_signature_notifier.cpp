@@ -1,6 +1,5 @@
 #include "features/pdf_signature/presentation/notifiers/pdf_signature_notifier.h"
 
-#include "core/network/api_exception.h"
 #include "core/network/user_message.h"
 #include "features/pdf_signature/domain/entities/pdf_file_check.h"
 
@@ -10,16 +9,6 @@
 #include <algorithm>
 
 namespace tallora {
-namespace {
-
-QString failureMessage(std::exception_ptr error) {
-  if (const std::optional<ApiException> api = ApiException::from(error); api && !api->message().trimmed().isEmpty()) {
-    return api->message();
-  }
-  return userMessageOf(error);
-}
-
-}  // namespace
 
 PdfSignatureNotifier::PdfSignatureNotifier(UploadPdfForSignatureUseCase upload, SignPdfUseCase sign,
                                            GetPdfBytesUseCase bytes, QObject* parent)
@@ -69,7 +58,7 @@ QCoro::Task<> PdfSignatureNotifier::uploadPickedPdf(QByteArray bytes, QString fi
   }
   if (!current()) co_return;
   if (failure) {
-    setState(state().copyWith({.phase = PdfSignaturePhase::error, .errorMessage = failureMessage(failure)}));
+    setState(state().copyWith({.phase = PdfSignaturePhase::error, .errorMessage = userMessageOf(failure)}));
     co_return;
   }
   PdfSignatureState ready;
@@ -118,7 +107,7 @@ QCoro::Task<> PdfSignatureNotifier::sign() {
   }
   if (!current()) co_return;
   if (failure) {
-    setState(state().copyWith({.phase = PdfSignaturePhase::preview, .errorMessage = failureMessage(failure)}));
+    setState(state().copyWith({.phase = PdfSignaturePhase::preview, .errorMessage = userMessageOf(failure)}));
     co_return;
   }
   PdfSignatureDocument result = *signedDocument;

@@ -8,6 +8,7 @@
 #include "features/pos/presentation/widgets/pos_payment_configuration.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/progress_ring.h"
 
 #include <QHBoxLayout>
@@ -51,7 +52,7 @@ PosCheckoutPanel::PosCheckoutPanel(QWidget* parent)
       completedMessage_(new QLabel(completed_)),
       resultFields_(new QVBoxLayout),
       newSale_(new QPushButton(QStringLiteral("Nueva venta"), completed_)),
-      quoting_(new QProgressBar(sale_)),
+      quoting_(LoadStateView::busyLine(sale_)),
       saleError_(errorCard(sale_)),
       tabs_(nullptr),
       configuration_(new PosPaymentConfiguration),
@@ -79,11 +80,6 @@ PosCheckoutPanel::PosCheckoutPanel(QWidget* parent)
   auto* body = new QWidget;
   auto* bodyLayout = new QVBoxLayout(body);
   bodyLayout->setContentsMargins(0, 0, 0, 0);
-  quoting_->setRange(0, 0);
-  quoting_->setFixedHeight(2);
-  quoting_->setTextVisible(false);
-  quoting_->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: transparent; } "
-                                         "QProgressBar::chunk { background: #0866FF; }"));
   bodyLayout->addWidget(quoting_);
   bodyLayout->addWidget(saleError_);
 

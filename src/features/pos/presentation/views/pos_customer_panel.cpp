@@ -8,6 +8,7 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_snack_bar.h"
 #include "presentation/widgets/elided_label.h"
+#include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/progress_ring.h"
 
 #include <QFrame>
@@ -79,7 +80,7 @@ PosCustomerPanel::PosCustomerPanel(QWidget* parent)
       change_(nullptr),
       changeChevron_(nullptr),
       changeSpinner_(nullptr),
-      resolving_(new QProgressBar(this)),
+      resolving_(LoadStateView::busyLine(this)),
       context_(new QLabel(this)) {
   AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
 QLabel#PosPanelTitle { font-size: 18px; font-weight: 700; }
@@ -147,9 +148,6 @@ QLabel#PosPanelContext { color: @onSurfaceVariant; }
   layout->addWidget(selected_);
 
   resolving_->setObjectName(QStringLiteral("PosPanelResolving"));
-  resolving_->setRange(0, 0);
-  resolving_->setFixedHeight(2);
-  resolving_->setTextVisible(false);
   layout->addWidget(resolving_);
   layout->addStretch(1);
   // Where the sale is issued: a building, the establishment, the point.

@@ -3,6 +3,7 @@
 #include "core/async/settle.h"
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
+#include "core/network/user_message.h"
 #include "features/pos/application/voice/utils/invoice_voice_text_normalizer.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/pos/presentation/voice/invoice_voice_providers.h"
@@ -296,7 +297,7 @@ QCoro::Task<> InvoiceVoiceNotifier::_selectCustomer(InvoiceVoiceIntent intent) {
     co_return;
   }
   if (failure) {
-    self->_handleProcessingError(describeError(failure), Step::waitingCustomer, kCustomersFailed);
+    self->_handleProcessingError(failure, Step::waitingCustomer, kCustomersFailed);
     co_return;
   }
   _log(QStringLiteral("clientes: ") + QString::number(resolution->candidates().size() + (resolution->customer() ? 1 : 0)));
@@ -306,7 +307,7 @@ QCoro::Task<> InvoiceVoiceNotifier::_selectCustomer(InvoiceVoiceIntent intent) {
       try {
         self->_flow()->selectCustomer(customer);
       } catch (...) {
-        self->_handleProcessingError(describeError(std::current_exception()), Step::waitingCustomer, kCustomersFailed);
+        self->_handleProcessingError(std::current_exception(), Step::waitingCustomer, kCustomersFailed);
         co_return;
       }
       self->_publish({.step = Step::waitingProducts,
@@ -364,13 +365,13 @@ void InvoiceVoiceNotifier::_resolveCustomerCandidate(const QString& answer) {
             .clearError = true});
 }
 
-void InvoiceVoiceNotifier::_handleProcessingError(const QString& failure, InvoiceVoiceStep step,
+void InvoiceVoiceNotifier::_handleProcessingError(std::exception_ptr failure, InvoiceVoiceStep step,
                                                   const QString& message, bool clearProductWork) {
   _log(QStringLiteral("fallo en el paso ") + invoice_voice_step::name(step));
   _publish({.step = step,
             .assistantMessage = message,
             .isProcessing = false,
-            .errorMessage = failure,
+            .errorMessage = userMessageOf(failure),
             .clearProductCandidates = clearProductWork,
             .clearPendingProductOperation = clearProductWork,
             .clearPendingProductOperations = clearProductWork});
@@ -483,7 +484,7 @@ QCoro::Task<> InvoiceVoiceNotifier::_processCurrentProductOperation() {
     }
   }
   if (failure && self && self->generation_ == generation) {
-    self->_handleProcessingError(describeError(failure), Step::waitingProducts, kProductsFailed, true);
+    self->_handleProcessingError(failure, Step::waitingProducts, kProductsFailed, true);
   }
 }
 
@@ -563,7 +564,7 @@ QCoro::Task<> InvoiceVoiceNotifier::_resolveProductCandidate(QString answer) {
     failure = std::current_exception();
   }
   if (failure && self && self->generation_ == generation) {
-    self->_handleProcessingError(describeError(failure), Step::waitingProducts, kChangeFailed, true);
+    self->_handleProcessingError(failure, Step::waitingProducts, kChangeFailed, true);
   }
 }
 

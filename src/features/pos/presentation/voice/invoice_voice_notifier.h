@@ -11,6 +11,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,7 +86,7 @@ class InvoiceVoiceNotifier final : public StateNotifier<InvoiceVoiceState> {
   void _checkout();
   QCoro::Task<> _selectCustomer(InvoiceVoiceIntent intent);
   void _resolveCustomerCandidate(const QString& answer);
-  void _handleProcessingError(const QString& failure, InvoiceVoiceStep step, const QString& message,
+  void _handleProcessingError(std::exception_ptr failure, InvoiceVoiceStep step, const QString& message,
                               bool clearProductWork = false);
 
   QCoro::Task<> _startProductOperations(QList<InvoiceVoiceProductOperation> operations);

@@ -16,20 +16,15 @@ namespace tallora {
 namespace {
 
 // `t` mapped onto the interval [begin, end] of the animation, clamped to 0..1.
-double within(double t, double begin, double end) { return std::clamp((t - begin) / (end - begin), 0.0, 1.0); }
+double phaseOf(double t, double begin, double end) { return std::clamp((t - begin) / (end - begin), 0.0, 1.0); }
 
 double eased(QEasingCurve::Type curve, double t, double begin, double end) {
-  return QEasingCurve(curve).valueForProgress(within(t, begin, end));
+  return QEasingCurve(curve).valueForProgress(phaseOf(t, begin, end));
 }
 
 void drawDisc(QPainter& painter, double diameter, const QColor& color) {
   painter.setBrush(color);
   painter.drawEllipse(QPointF(0, 0), diameter / 2, diameter / 2);
-}
-
-QColor withAlpha(QColor color, double alpha) {
-  color.setAlphaF(float(alpha));
-  return color;
 }
 
 }  // namespace
@@ -41,7 +36,7 @@ PosCompletedSuccessCheck::Frame PosCompletedSuccessCheck::frameAt(double t) {
   frame.checkOpacity = eased(QEasingCurve::OutQuad, t, 0.24, 0.52);
   frame.haloScale = 0.75 + 0.70 * eased(QEasingCurve::OutCubic, t, 0.05, 0.75);
   // Up over the first 35 % of its interval, down over the rest.
-  const double halo = within(t, 0.0, 0.85);
+  const double halo = phaseOf(t, 0.0, 0.85);
   frame.haloOpacity = halo <= 0.35 ? 0.55 * halo / 0.35 : 0.55 * (1 - (halo - 0.35) / 0.65);
   return frame;
 }

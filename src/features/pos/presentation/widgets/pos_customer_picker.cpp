@@ -11,6 +11,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/error_card.h"
+#include "presentation/widgets/load_state_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -86,7 +87,7 @@ PosCustomerPicker::PosCustomerPicker(ProviderContainer* container, QWidget* pare
       search_(new PosCustomerSearch(this)),
       finalConsumer_(new QPushButton(this)),
       finalConsumerTitle_(nullptr),
-      progress_(new QProgressBar(this)),
+      progress_(LoadStateView::busyLine(this, 3)),
       errorCard_(new ErrorCard(QMargins(12, 10, 12, 10), this)),
       foundSection_(new QWidget(this)),
       foundTitle_(nullptr),
@@ -175,9 +176,6 @@ QProgressBar#PosPickerProgress::chunk { background: @accent; border-radius: 1px;
   layout->addWidget(finalConsumer_);
 
   progress_->setObjectName(QStringLiteral("PosPickerProgress"));
-  progress_->setRange(0, 0);
-  progress_->setFixedHeight(3);
-  progress_->setTextVisible(false);
   layout->addWidget(progress_);
   layout->addWidget(errorCard_);
 

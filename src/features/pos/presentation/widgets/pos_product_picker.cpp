@@ -10,6 +10,7 @@
 #include "features/product/presentation/providers/product_providers.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/theme_cross_fade.h"
+#include "presentation/widgets/load_state_view.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -48,7 +49,7 @@ PosProductPicker::PosProductPicker(QWidget* parent)
       panel_(new QFrame(this)),
       caption_(new QLabel(QStringLiteral("RESULTADOS"), panel_)),
       count_(new QLabel(panel_)),
-      progress_(new QProgressBar(panel_)),
+      progress_(LoadStateView::busyLine(panel_)),
       results_(new QListWidget(panel_)),
       footer_(new QLabel(QStringLiteral("Selecciona un producto para agregarlo al carrito"), panel_)),
       face_(new PosProductSearchFace(panel_)),
@@ -72,9 +73,6 @@ PosProductPicker::PosProductPicker(QWidget* parent)
   captionRow->addStretch();
   captionRow->addWidget(count_);
   panelLayout->addLayout(captionRow);
-  progress_->setRange(0, 0);
-  progress_->setFixedHeight(2);
-  progress_->setTextVisible(false);
   panelLayout->addWidget(progress_);
   results_->setObjectName(QStringLiteral("posProductResults"));
   results_->setFrameShape(QFrame::NoFrame);

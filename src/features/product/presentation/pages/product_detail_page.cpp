@@ -16,6 +16,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_toast.h"
+#include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/progress_ring.h"
 
 #include <QGraphicsOpacityEffect>
@@ -95,7 +96,7 @@ QCoro::Task<> refreshPage(QPointer<ProductDetailPage> page) {
 
 ProductDetailContent::ProductDetailContent(Actions actions, QWidget* parent)
     : QWidget(parent),
-      progress_(new QProgressBar(this)),
+      progress_(LoadStateView::busyLine(this)),
       navigation_(new QWidget(this)),
       navigationRow_(new QWidget),
       sections_(new QStackedWidget(this)) {
@@ -104,11 +105,6 @@ ProductDetailContent::ProductDetailContent(Actions actions, QWidget* parent)
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   progress_->setObjectName(QStringLiteral("ProductDetailProgress"));
-  progress_->setRange(0, 0);
-  progress_->setTextVisible(false);
-  progress_->setFixedHeight(2);
-  progress_->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: rgba(8,102,255,30); }"
-                                          "QProgressBar::chunk { background: #0866FF; }"));
   progress_->hide();
   column->addWidget(progress_);
 
@@ -297,10 +293,8 @@ ProductDetailPage::ProductDetailPage(QString productId, QWidget* parent)
   errorMessage_->setWordWrap(true);
   errorMessage_->setAlignment(Qt::AlignCenter);
   errorColumn->addWidget(errorMessage_);
-  auto* retry = new QPushButton(QStringLiteral("Reintentar"), errorCard);
+  QPushButton* retry = LoadStateView::makeRetryButton(errorCard, "filled");
   retry->setObjectName(QStringLiteral("ProductDetailRetry"));
-  retry->setProperty("variant", "filled");
-  retry->setIcon(MaterialIcons::icon(MaterialIcons::refresh, Qt::white));
   connect(retry, &QPushButton::clicked, this, &ProductDetailPage::_retry);
   errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
   error_ = centredCard(errorCard, 460, QStringLiteral("ProductDetailError"));

@@ -5,6 +5,7 @@
 #include "features/product/presentation/views/products_mobile_view.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/progress_ring.h"
 
 #include <QFrame>
@@ -107,10 +108,8 @@ ProductsContent::ProductsContent(ProductListActions actions, QWidget* parent)
   errorMessage_ = centredText(QString(), "muted", error);
   errorMessage_->setObjectName(QStringLiteral("ProductErrorMessage"));
   errorColumn->addWidget(errorMessage_);
-  auto* retry = new QPushButton(QStringLiteral("Reintentar"), error);
+  QPushButton* retry = LoadStateView::makeRetryButton(error, "filled");
   retry->setObjectName(QStringLiteral("ProductRetry"));
-  retry->setProperty("variant", "filled");
-  retry->setIcon(MaterialIcons::icon(MaterialIcons::refresh, Qt::white));
   errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
   error_ = centredStateCard(error, 480);
   error_->setObjectName(QStringLiteral("ProductErrorState"));

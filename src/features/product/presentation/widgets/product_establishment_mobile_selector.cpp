@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/progress_ring.h"
 
 #include <QFrame>
@@ -117,10 +118,8 @@ void ProductEstablishmentMobileSelector::build() {
     content_ = centredState(MaterialIcons::errorOutline, QStringLiteral("#FA383E"),
                             QStringLiteral("No se pudieron cargar los establecimientos"),
                             state.errorMessage.value_or(QStringLiteral("No fue posible obtener los establecimientos.")));
-    auto* retry = new QPushButton(QStringLiteral("Reintentar"), content_);
+    QPushButton* retry = LoadStateView::makeRetryButton(content_);
     retry->setObjectName(QStringLiteral("EstablishmentRetry"));
-    retry->setProperty("variant", "outlined");
-    retry->setIcon(MaterialIcons::icon(MaterialIcons::refresh, ColorRole::accentText));
     static_cast<QVBoxLayout*>(content_->layout())->addWidget(retry, 0, Qt::AlignHCenter);
     connect(retry, &QPushButton::clicked, this, [this] {
       if (onRefresh_) onRefresh_();

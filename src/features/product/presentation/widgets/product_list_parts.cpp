@@ -2,6 +2,7 @@
 
 #include "features/product/presentation/state/products_state.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/widgets/load_state_view.h"
 
 #include <QProgressBar>
 
@@ -21,14 +22,8 @@ QString rangeText(const ProductsState& s) {
 }
 
 QProgressBar* refreshBar(QWidget* parent) {
-  auto* bar = new QProgressBar(parent);
+  QProgressBar* bar = LoadStateView::busyLine(parent);
   bar->setObjectName(QStringLiteral("ProductsRefreshBar"));
-  bar->setRange(0, 0);
-  bar->setTextVisible(false);
-  bar->setFixedHeight(2);
-  bar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: transparent; }"
-                                    "QProgressBar::chunk { background: %1; }")
-                         .arg(AppTheme::accent().name()));
   bar->hide();
   return bar;
 }

@@ -9,6 +9,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_snack_bar.h"
+#include "presentation/widgets/load_state_view.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -85,10 +86,7 @@ PrintingSettingsCard::PrintingSettingsCard(QWidget* parent)
   refresh_->setProperty("variant", "text");
   device->addWidget(refresh_);
   column->addLayout(device);
-  progress_ = new QProgressBar(this);
-  progress_->setRange(0, 0);
-  progress_->setTextVisible(false);
-  progress_->setFixedHeight(4);
+  progress_ = LoadStateView::busyLine(this, 4);
   column->addWidget(progress_);
   empty_ = new QLabel(
       QStringLiteral("No se encontraron impresoras. Empareja Bluetooth o instala la impresora USB/red y actualiza."), this);

@@ -3,6 +3,7 @@
 #include "features/auth/presentation/theme/signin_images.h"
 #include "features/auth/presentation/theme/signin_style.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/load_state_view.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -73,7 +74,7 @@ SplashErrorView::SplashErrorView(QWidget* parent) : QWidget(parent) {
   error_->setFixedWidth(520);  // a wrapped label asks for too little width on its own
   column->addWidget(error_, 0, Qt::AlignHCenter);
   column->addSpacing(12);
-  auto* retry = button(QStringLiteral("Reintentar"), "outlined", this);
+  QPushButton* retry = LoadStateView::makeRetryButton(this);
   auto* signOut = button(QStringLiteral("Cerrar sesión"), "text", this);
   retry->setMinimumWidth(220);
   column->addWidget(retry, 0, Qt::AlignHCenter);
@@ -100,10 +101,8 @@ BiometricGate::BiometricGate(QWidget* parent) : QWidget(parent) {
   message_->setFixedWidth(440);  // a wrapped label asks for too little width on its own
   column->addWidget(title_);
   column->addWidget(message_, 0, Qt::AlignHCenter);
-  auto* ring = new QProgressBar(this);
-  ring->setRange(0, 0);
-  ring->setTextVisible(false);
-  ring->setFixedSize(160, 6);
+  QProgressBar* ring = LoadStateView::busyLine(this, 6);
+  ring->setFixedWidth(160);
   progress_ = ring;
   column->addWidget(progress_, 0, Qt::AlignHCenter);
   remaining_ = label(QString(), "version", this);

@@ -6,6 +6,7 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/widgets/desktop_table_search_field.h"
+#include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/paging_bar.h"
 #include "presentation/widgets/progress_ring.h"
 
@@ -158,11 +159,8 @@ void TaxesContent::build() {
   typeRow->addStretch(1);
   column->addWidget(typeBar_);
 
-  refreshing_ = new QProgressBar(this);
+  refreshing_ = LoadStateView::busyLine(this);
   refreshing_->setObjectName(QStringLiteral("TaxRefreshBar"));
-  refreshing_->setRange(0, 0);
-  refreshing_->setTextVisible(false);
-  refreshing_->setFixedHeight(2);
   refreshing_->hide();
   column->addWidget(refreshing_);
   mobileDivider_ = new Divider(this);
@@ -308,13 +306,8 @@ QWidget* TaxesContent::messageView(char16_t icon, const QString& title, const QS
   column->addWidget(messageTitle_);
   column->addWidget(messageText_);
   if (retry) {
-    auto* button = new QPushButton(QStringLiteral("Reintentar"), view);
+    QPushButton* button = LoadStateView::makeRetryButton(view);
     button->setObjectName(QStringLiteral("TaxRetry"));
-    button->setStyleSheet(AppTheme::resolveStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; color: @accent; border: 1px solid @outlineVariant;"
-                       " border-radius: 12px; padding: 8px 18px; font-weight: 600; }"
-                       "QPushButton:hover { background: @accentFaint; }"),
-        AppTheme::themeOf(this)));
     connect(button, &QPushButton::clicked, this, [this] {
       if (actions_.retry) actions_.retry();
     });

@@ -17,6 +17,7 @@
 #include "presentation/widgets/app_spacing.h"
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/file_picker_provider.h"
+#include "presentation/widgets/load_state_view.h"
 
 #include <QHBoxLayout>
 #include <QImage>
@@ -373,8 +374,7 @@ void TaxpayerCompanyPage::rebuild() {
       content = new QWidget;
       content->setObjectName(QStringLiteral("TaxpayerCompanyLoading"));
       auto* column = new QVBoxLayout(content);
-      auto* spinner = new QProgressBar(content);
-      spinner->setRange(0, 0);
+      QProgressBar* spinner = LoadStateView::busyLine(content, 4);
       spinner->setFixedWidth(160);
       column->addWidget(spinner, 0, Qt::AlignCenter);
     } else if (state.hasError()) {

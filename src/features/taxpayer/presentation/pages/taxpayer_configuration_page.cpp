@@ -6,6 +6,7 @@
 #include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_configuration_views.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/widgets/load_state_view.h"
 #include "presentation/window/desktop_window_buttons.h"
 #include "presentation/window/desktop_window_drag_area.h"
 
@@ -132,10 +133,8 @@ QWidget* configurationStatus(bool isComplete, QWidget* parent) {
   column->addWidget(line);
   if (isComplete) {
     auto* waiting = new QHBoxLayout;
-    auto* spinner = new QProgressBar(box);
-    spinner->setRange(0, 0);
-    spinner->setFixedSize(16, 4);
-    spinner->setTextVisible(false);
+    QProgressBar* spinner = LoadStateView::busyLine(box, 4);
+    spinner->setFixedWidth(16);
     waiting->addWidget(spinner);
     waiting->addWidget(CompanyUi::text(QStringLiteral("Esperando confirmación del servidor..."), 12, 500, CompanyColors::green, box), 1);
     column->addLayout(waiting);

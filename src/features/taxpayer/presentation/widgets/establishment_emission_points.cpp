@@ -9,6 +9,7 @@
 #include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/load_state_view.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -207,8 +208,7 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
   column->setContentsMargins(0, 8, 0, 0);
   column->setSpacing(12);
   if (state.isLoading && state.emissionPoints.isEmpty()) {
-    auto* spinner = new QProgressBar(content_);
-    spinner->setRange(0, 0);
+    QProgressBar* spinner = LoadStateView::busyLine(content_, 4);
     spinner->setFixedWidth(140);
     column->addWidget(spinner, 0, Qt::AlignHCenter);
     column->addWidget(CompanyUi::text(QStringLiteral("Cargando puntos de emisión..."), 13, 400, CompanyColors::grey, content_), 0,
@@ -224,7 +224,7 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
     inner->addWidget(message);
-    auto* retry = new QPushButton(QStringLiteral("Reintentar"), box);
+    QPushButton* retry = LoadStateView::makeRetryButton(box);
     connect(retry, &QPushButton::clicked, this, [this] { runDetached(notifier()->load()); });
     inner->addWidget(retry, 0, Qt::AlignHCenter);
     column->addWidget(box);
@@ -313,19 +313,11 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
         column->addWidget(more, 0, Qt::AlignHCenter);
       }
       if (state.errorMessage) {
-        auto* error = new QFrame(content_);
+        auto* error = new LoadStateView(LoadStateView::Form::banner, content_);
         error->setObjectName(QStringLiteral("PaginationError"));
-        AppTheme::setThemedStyleSheet(error, QStringLiteral("QFrame#PaginationError { background: @refusedSoft; border-radius: 10px; }"));
-        auto* row = new QHBoxLayout(error);
-        row->addWidget(CompanyUi::glyph(CompanyGlyphs::error, 18, CompanyColors::red, error));
-        QLabel* text = CompanyUi::text(*state.errorMessage, 13, 500, CompanyColors::red, error);
-        text->setWordWrap(true);
-        row->addWidget(text, 1);
-        if (!state.isLoadingMore) {
-          auto* retry = new QPushButton(QStringLiteral("Reintentar"), error);
-          connect(retry, &QPushButton::clicked, this, [this] { runDetached(notifier()->loadMore()); });
-          row->addWidget(retry);
-        }
+        std::function<void()> retry;
+        if (!state.isLoadingMore) retry = [this] { runDetached(notifier()->loadMore()); };
+        error->showFailure(QString(), *state.errorMessage, std::move(retry));
         column->addWidget(error);
       }
     }

@@ -9,6 +9,7 @@
 #include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/role_gated.h"
 
 #include <QHBoxLayout>
@@ -113,8 +114,7 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("EstablishmentsLoading"));
     auto* inner = new QVBoxLayout(box);
-    auto* spinner = new QProgressBar(box);
-    spinner->setRange(0, 0);
+    QProgressBar* spinner = LoadStateView::busyLine(box, 4);
     spinner->setFixedWidth(140);
     inner->addWidget(spinner, 0, Qt::AlignHCenter);
     inner->addWidget(CompanyUi::text(QStringLiteral("Cargando establecimientos..."), 13, 400, CompanyColors::grey, box), 0,
@@ -133,9 +133,8 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     inner->addWidget(text);
-    auto* retry = new QPushButton(QStringLiteral("Reintentar"), box);
+    QPushButton* retry = LoadStateView::makeRetryButton(box);
     retry->setObjectName(QStringLiteral("RetryButton"));
-    retry->setIcon(MaterialIcons::icon(CompanyGlyphs::refresh, ColorRole::accentText));
     connect(retry, &QPushButton::clicked, this, [this] { runDetached(notifierOf(this)->load()); });
     inner->addWidget(retry, 0, Qt::AlignHCenter);
     column->addWidget(centred(box));

@@ -4,6 +4,7 @@
 #include "core/async/settle.h"
 #include "core/errors/app_errors.h"
 #include "core/json/json_reader.h"
+#include "core/json/page_reader.h"
 #include "core/network/http/http_client.h"
 #include "core/network/path_segment.h"
 #include "features/users/domain/entities/user_created_without_assignment.h"
@@ -20,6 +21,7 @@ const QString kUsersPath = QStringLiteral("/users");
 const QString kAssignmentsPath = QStringLiteral("/emission-points/assignments");
 // A server whose pages never end must not keep the list loading forever.
 constexpr int kMaxPages = 1000;
+const QString kInvalidUsersReply = QStringLiteral("La respuesta de usuarios no tiene un formato válido.");
 
 HttpRequestOptions pageQuery(int page) {
   HttpRequestOptions options;
@@ -55,7 +57,7 @@ QCoro::Task<QHash<QString, UserEmissionAssignment>> loadAssignments(std::shared_
 
 // The "content" of one users page; refuses any other shape.
 QJsonArray pageContent(const HttpResponse& reply, bool* last, int page) {
-  const auto refuse = [] { throw FormatException(QStringLiteral("La respuesta de usuarios no tiene un formato válido.")); };
+  const auto refuse = [] { throw FormatException(kInvalidUsersReply); };
   if (!reply.json.isObject()) refuse();
   const QJsonValue data = reply.json.toObject().value(QStringLiteral("data"));
   if (json::absent(data)) {
@@ -64,17 +66,15 @@ QJsonArray pageContent(const HttpResponse& reply, bool* last, int page) {
   }
   if (!data.isObject()) refuse();
   const QJsonObject pageObject = data.toObject();
-  const QJsonValue content = pageObject.value(QStringLiteral("content"));
-  if (!json::absent(content) && !content.isArray()) refuse();
-  const QJsonArray rows = content.toArray();
+  const QJsonArray rows = json::pageContent(pageObject, kInvalidUsersReply);
   // A page says whether more follow by "last" or "totalPages"; without
   // either, a short page is the last one.
-  const QJsonValue lastFlag = pageObject.value(QStringLiteral("last"));
-  const QJsonValue totalPages = pageObject.value(QStringLiteral("totalPages"));
-  if (lastFlag.isBool()) {
-    *last = lastFlag.toBool();
-  } else if (totalPages.isDouble()) {
-    *last = page + 1 >= totalPages.toDouble();
+  const std::optional<bool> lastFlag = json::pageBoolean(pageObject, QStringLiteral("last"));
+  const std::optional<int> totalPages = json::pageWholeInt(pageObject, QStringLiteral("totalPages"));
+  if (lastFlag) {
+    *last = *lastFlag;
+  } else if (totalPages) {
+    *last = page + 1 >= *totalPages;
   } else {
     *last = rows.size() < AdminUsersNotifier::kPageSize;
   }

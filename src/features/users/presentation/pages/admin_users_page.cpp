@@ -9,7 +9,6 @@
 #include "core/providers/provider_scope.h"
 #include "features/users/presentation/providers/admin_users_providers.h"
 #include "features/users/presentation/views/users_desktop_view.h"
-#include "features/users/presentation/widgets/admin_message.h"
 #include "features/users/presentation/widgets/create_user_form.h"
 #include "features/users/presentation/widgets/emission_assignment_form.h"
 #include "features/users/presentation/widgets/user_card.h"
@@ -20,8 +19,8 @@
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_snack_bar.h"
+#include "presentation/widgets/load_state_view.h"
 
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -31,17 +30,22 @@ namespace tallora {
 namespace {
 
 QWidget* centredProgress() {
-  auto* holder = new QWidget;
-  holder->setObjectName(QStringLiteral("UsersLoading"));
-  auto* column = new QVBoxLayout(holder);
-  auto* ring = new QProgressBar(holder);
-  ring->setRange(0, 0);
-  ring->setFixedWidth(160);
-  ring->setTextVisible(false);
-  column->addStretch(1);
-  column->addWidget(ring, 0, Qt::AlignHCenter);
-  column->addStretch(1);
-  return holder;
+  auto* view = new LoadStateView;
+  view->setObjectName(QStringLiteral("UsersLoading"));
+  return view;
+}
+
+QWidget* notice(char16_t icon, const QString& title, const QString& message) {
+  auto* view = new LoadStateView;
+  view->showEmpty(icon, title, message);
+  return view;
+}
+
+QWidget* failure(const QString& message, std::function<void()> retry) {
+  auto* view = new LoadStateView;
+  view->setFailureIcon(MaterialIcons::cloudOff);
+  view->showFailure(QStringLiteral("No se pudieron cargar los usuarios"), message, std::move(retry));
+  return view;
 }
 
 }  // namespace
@@ -140,13 +144,12 @@ void AdminUsersPage::render() {
   QWidget* content = nullptr;
   const AsyncValue<QList<AdminUser>>& state = users_->state();
   if (!owner) {
-    content = new AdminMessage(MaterialIcons::lock, QStringLiteral("Acceso restringido"),
-                               QStringLiteral("Tu rol no permite administrar usuarios."));
+    content = notice(MaterialIcons::lock, QStringLiteral("Acceso restringido"),
+                     QStringLiteral("Tu rol no permite administrar usuarios."));
   } else if (state.isLoading()) {
     content = centredProgress();
   } else if (state.hasError()) {
-    content = new AdminMessage(MaterialIcons::cloudOff, QStringLiteral("No se pudieron cargar los usuarios"),
-                               userMessageOf(state.error()), [users = users_] { runDetached(users->refresh()); });
+    content = failure(userMessageOf(state.error()), [users = users_] { runDetached(users->refresh()); });
   } else if (!narrow) {
     desktop_ = new UsersDesktopView(
         state.value().value_or(QList<AdminUser>()), role_,
@@ -154,8 +157,8 @@ void AdminUsersPage::render() {
         [users = users_] { runDetached(users->refresh()); });
     content = desktop_;
   } else if (state.value()->isEmpty()) {
-    content = new AdminMessage(MaterialIcons::groups, QStringLiteral("No hay usuarios"),
-                               QStringLiteral("Agrega el primer usuario de la empresa."));
+    content = notice(MaterialIcons::groups, QStringLiteral("No hay usuarios"),
+                     QStringLiteral("Agrega el primer usuario de la empresa."));
   } else {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("UsersCards"));

@@ -1,11 +1,11 @@
 #include "features/users/presentation/views/users_desktop_view.h"
 
 #include "features/users/application/admin_user_rules.h"
-#include "features/users/presentation/widgets/admin_message.h"
 #include "features/users/presentation/widgets/user_table_row.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/widgets/desktop_table_search_field.h"
+#include "presentation/widgets/load_state_view.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -34,8 +34,7 @@ UsersDesktopView::UsersDesktopView(QList<AdminUser> users, QString currentRole, 
       refresh_(new QToolButton(this)),
       create_(new QPushButton(QStringLiteral("Agregar usuario"), this)),
       body_(new QStackedWidget(this)),
-      noResults_(new AdminMessage(0xf106 /* person_search */, QStringLiteral("Sin resultados"),
-                                  QStringLiteral("Prueba con otro nombre, correo, rol o caja."), {}, this)),
+      noResults_(new LoadStateView(LoadStateView::Form::page, this)),
       footer_(new QLabel(this)) {
   setObjectName(QStringLiteral("UsersDesktopView"));
   search_->setFixedWidth(300);
@@ -64,6 +63,8 @@ UsersDesktopView::UsersDesktopView(QList<AdminUser> users, QString currentRole, 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 12, 16, 8);
   column->setSpacing(8);
+  noResults_->showEmpty(0xf106 /* person_search */, QStringLiteral("Sin resultados"),
+                        QStringLiteral("Prueba con otro nombre, correo, rol o caja."));
   body_->addWidget(noResults_);
   column->addWidget(body_, 1);
   footer_->setObjectName(QStringLiteral("UsersFooter"));

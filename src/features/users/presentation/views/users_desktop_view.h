@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace tallora {
 
 class DesktopTableSearchField;
+class LoadStateView;
 
 // The wide layout of the users: a table filtered by the title bar's search,
 // and the footer "3 de 12 usuarios". Its search, refresh and add buttons go
@@ -48,7 +49,7 @@ class UsersDesktopView : public QWidget {
   QToolButton* refresh_;
   QPushButton* create_;
   QStackedWidget* body_;
-  QWidget* noResults_;
+  LoadStateView* noResults_;
   QWidget* table_ = nullptr;
   QLabel* footer_;
 };

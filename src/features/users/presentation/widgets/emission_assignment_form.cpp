@@ -8,6 +8,7 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
+#include "presentation/widgets/load_state_view.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -52,9 +53,7 @@ EmissionAssignmentForm::EmissionAssignmentForm(std::shared_ptr<HttpClient> clien
 
   auto* progressColumn = new QVBoxLayout(progress_);
   progressColumn->setContentsMargins(0, 40, 0, 40);
-  auto* ring = new QProgressBar(progress_);
-  ring->setRange(0, 0);
-  ring->setTextVisible(false);
+  QProgressBar* ring = LoadStateView::busyLine(progress_, 4);
   ring->setFixedWidth(120);
   progressColumn->addWidget(ring, 0, Qt::AlignHCenter);
   body()->addWidget(progress_);

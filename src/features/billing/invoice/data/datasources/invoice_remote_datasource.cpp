@@ -1,7 +1,7 @@
 #include "features/billing/invoice/data/datasources/invoice_remote_datasource.h"
 
 #include "core/errors/app_errors.h"
-#include "core/json/lenient_json.h"
+#include "core/json/page_reader.h"
 #include "core/network/http/http_client.h"
 #include "core/network/path_segment.h"
 #include "features/billing/invoice/data/models/invoice_request_model.h"
@@ -20,14 +20,8 @@ const QString kInvoicesPath = QStringLiteral("/billing/invoices");
 // A page figure: absent or null gives none; a number is truncated; any other
 // kind fails.
 std::optional<int> pageFigure(const QJsonObject& data, const char* key) {
-  const QJsonValue value = data.value(QLatin1String(key));
-  if (value.isUndefined() || value.isNull()) return std::nullopt;
-  const std::optional<int> number = lenient::wholeNumber(value);
-  if (!number) {
-    throw FormatException(QStringLiteral("El campo \"") + QLatin1String(key) +
-                          QStringLiteral("\" de la lista de facturas debe ser numérico."));
-  }
-  return number;
+  return json::pageWholeInt(data, QLatin1String(key),
+                            QStringLiteral("El campo \"%1\" de la lista de facturas debe ser numérico."));
 }
 
 QString invoicePath(const QString& id) { return kInvoicesPath + u'/' + encodePathSegment(id); }
@@ -90,8 +84,8 @@ QCoro::Task<InvoicePageResult> InvoiceRemoteDatasource::search(QString query, in
   if (!data.isObject()) throw FormatException(QStringLiteral("La lista de facturas no contiene una página válida."));
   const QJsonObject object = data.toObject();
   InvoicePageResult result;
-  for (const QJsonValue& row : object.value(QStringLiteral("content")).toArray()) {
-    if (row.isObject()) result.items << InvoiceSummary::fromJson(row.toObject());
+  for (const QJsonObject& row : json::objectsIn(object.value(QStringLiteral("content")))) {
+    result.items << InvoiceSummary::fromJson(row);
   }
   const std::optional<int> number = pageFigure(object, "number");
   const std::optional<int> totalPages = pageFigure(object, "totalPages");

@@ -35,6 +35,7 @@
 #include "presentation/widgets/doc_attachment_tile.h"
 #include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/height_reveal.h"
+#include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/viewer_action_button.h"
 #include "presentation/widgets/file_picker_provider.h"
@@ -207,9 +208,8 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
   auto* errorColumn = new QVBoxLayout(errorView);
   errorColumn->addStretch(1);
   errorColumn->addLayout(centredWrappedText(loadError_));
-  auto* retry = new QPushButton(QStringLiteral("Reintentar"), errorView);
+  QPushButton* retry = LoadStateView::makeRetryButton(errorView, "tonal");
   retry->setObjectName(QStringLiteral("InvoiceLoadRetry"));
-  retry->setProperty("variant", "tonal");
   errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
   errorColumn->addStretch(1);
   connect(retry, &QPushButton::clicked, this, [this] {
@@ -299,9 +299,8 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
   viewerErrorText_->setObjectName(QStringLiteral("InvoiceViewerErrorText"));
   viewerErrorText_->setAlignment(Qt::AlignCenter);
   errorBox->addWidget(viewerErrorText_);
-  viewerRetry_ = new QPushButton(QStringLiteral("Reintentar"), viewerError_);
+  viewerRetry_ = LoadStateView::makeRetryButton(viewerError_, "filled");
   viewerRetry_->setObjectName(QStringLiteral("InvoiceViewerRetry"));
-  viewerRetry_->setProperty("variant", "filled");
   connect(viewerRetry_, &QPushButton::clicked, this, [this] {
     if (!selectedDocument_.isEmpty()) runDetached(selectDocument(selectedDocument_));
   });

@@ -19,6 +19,7 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/desktop_table_search_field.h"
+#include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/paging_bar.h"
 #include "presentation/widgets/refresh_scroll_area.h"
 #include "presentation/widgets/row_tint_delegate.h"
@@ -107,7 +108,7 @@ InvoicesPage::InvoicesPage(QWidget* parent)
       messageIcon_(new QLabel(message_)),
       messageTitle_(new QLabel(message_)),
       messageText_(new QLabel(message_)),
-      messageRetry_(new QPushButton(QStringLiteral("Reintentar"), message_)),
+      messageRetry_(LoadStateView::makeRetryButton(message_, "tonal")),
       table_(new QTableWidget(0, 7)),
       tiles_(new QListWidget),
       tilesArea_(new RefreshScrollArea([this] { return reloadList(list_); })),
@@ -190,7 +191,6 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   messageTitle_->setWordWrap(true);
   messageTitle_->setAlignment(Qt::AlignCenter);
   messageTitle_->setMaximumWidth(420);
-  messageRetry_->setProperty("variant", "tonal");
   // Wrapped texts go in rows of their own: a label added with an alignment
   // keeps a one-line height and its other lines are cut.
   messageColumn->addWidget(messageIcon_, 0, Qt::AlignHCenter);

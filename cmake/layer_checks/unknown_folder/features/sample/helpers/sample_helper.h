@@ -1,0 +1,3 @@
+#pragma once
+
+// In a folder no layer names: the configure step must refuse it.

@@ -1,0 +1,3 @@
+#pragma once
+
+// In a folder of the UI layer: accepted.
