@@ -349,7 +349,9 @@ TEST_F(InvoiceVoiceNotifierTest, AFailedLookupShowsPlainWordsNeverTheTechnicalFo
   };
   const auto plain = [](const QString& text, const QString& expected) {
     EXPECT_FALSE(text.trimmed().isEmpty());
-    if (!expected.isEmpty()) EXPECT_EQ(text, expected);
+    if (!expected.isEmpty()) {
+      EXPECT_EQ(text, expected);
+    }
     for (const char* technical :
          {"Exception", "(code:", "statusCode", "INTERNAL_ERROR", "CUSTOMERS_DOWN", "0x7f", "std::"}) {
       EXPECT_FALSE(text.contains(QLatin1String(technical))) << text.toStdString();
