@@ -12,6 +12,7 @@
 #include "features/pos/presentation/views/pos_invoice_details_panel.h"
 #include "features/pos/presentation/widgets/pos_product_picker.h"
 #include "features/pos/presentation/widgets/pos_product_result_tile.h"
+#include "features/product/presentation/providers/product_providers.h"
 #include "sandbox_api/catalogue_routes.h"
 #include "sandbox_api/routes.h"
 #include "sandbox_api/sandbox_server.h"
@@ -76,8 +77,9 @@ class TilePaintWatch : public QObject {
 
 class LargeReplyRun {
  public:
-  LargeReplyRun(sandbox::SandboxServer& server, PosProductPicker* picker)
+  LargeReplyRun(sandbox::SandboxServer& server, ProviderContainer& container, PosProductPicker* picker)
       : catalogue_(SandboxCatalogue::of(server)),
+        products_(container.read(productsProvider)),
         picker_(picker),
         path_(QStringLiteral("GET /products/establishment/") + SandboxCatalogue::kMainEstablishmentId),
         sample_(catalogue_->products(SandboxCatalogue::kMainEstablishmentId)
@@ -101,15 +103,23 @@ class LargeReplyRun {
     if (!waitUntil([&] { return watch_.painted(); })) throw std::runtime_error("no result was painted");
     const double ms = elapsedMs(clock);
     if (picker_->results()->count() > rows) throw std::runtime_error("more rows listed than answered");
-    // Back to an empty field, its own list request answered.
+    // Back to an empty field, its own list request answered. The results close
+    // at once, before that request is even sent: waited for on the list itself,
+    // else the next search's canned reply would answer it.
     typeKey(picker_->field(), Qt::Key_Escape);
-    waitUntil([&] { return picker_->captionText().isEmpty() && catalogue_->heldReplies() == 0; });
+    if (!waitUntil([&] {
+          const ProductsState& list = products_->state();
+          return picker_->captionText().isEmpty() && !list.search && !list.isBusy();
+        })) {
+      throw std::runtime_error("the search was not cleared");
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return ms;
   }
 
  private:
   SandboxCatalogue* catalogue_;
+  std::shared_ptr<ProductsNotifier> products_;
   PosProductPicker* picker_;
   QString path_;
   QString sample_;
@@ -150,7 +160,7 @@ int main(int argc, char** argv) {
 
   try {
     PosPageSession session(server.baseUrl());
-    LargeReplyRun run(server, session.page()->desktopView()->detailsPanel()->picker());
+    LargeReplyRun run(server, session.container(), session.page()->desktopView()->detailsPanel()->picker());
     QList<double> oversize;
     QList<double> page;
     for (int i = 0; i < runs; ++i) {
