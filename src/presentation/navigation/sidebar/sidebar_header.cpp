@@ -14,33 +14,30 @@ namespace tallora {
 namespace {
 
 // The logo in the current theme's version, decoded at the square's size (once
-// per theme and screen) rather than at full size on every paint.
+// per theme and screen, off the UI thread) rather than at full size on every paint.
 class SidebarLogo : public QWidget {
  public:
-  SidebarLogo(int size, QWidget* parent) : QWidget(parent) {
+  SidebarLogo(int size, QWidget* parent) : QWidget(parent), logo_(new FittedImageLoader(this)) {
     setObjectName(QStringLiteral("SidebarLogo"));
     setFixedSize(size, size);
+    connect(logo_, &FittedImageLoader::ready, this, qOverload<>(&QWidget::update));
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     const bool dark = AppTheme::themeOf(this).dark;
-    const qreal ratio = devicePixelRatioF();
-    if (logo_.isNull() || dark != logoDark_ || ratio != logo_.devicePixelRatio()) {
-      logo_ = fittedImage(appDataFile(dark ? QStringLiteral("assets/images/logo_mark_dark.png")
-                                           : QStringLiteral("assets/images/logo_mark.png")),
-                          size(), ratio);
-      logoDark_ = dark;
-    }
-    if (logo_.isNull()) return;
+    logo_->load(appDataFile(dark ? QStringLiteral("assets/images/logo_mark_dark.png")
+                                 : QStringLiteral("assets/images/logo_mark.png")),
+                size(), devicePixelRatioF());
+    const QPixmap& logo = logo_->pixmap();
+    if (logo.isNull()) return;
     QPainter painter(this);
-    const QSizeF fitted = logo_.deviceIndependentSize();
-    painter.drawPixmap(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), logo_);
+    const QSizeF fitted = logo.deviceIndependentSize();
+    painter.drawPixmap(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), logo);
   }
 
  private:
-  QPixmap logo_;
-  bool logoDark_ = false;
+  FittedImageLoader* logo_;
 };
 
 }  // namespace

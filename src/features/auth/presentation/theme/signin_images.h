@@ -17,15 +17,14 @@ class SigninImages {
   static inline const QString onboardingCollaboration = QStringLiteral("assets/images/onboarding/collaboration.png");
   static inline const QString onboardingDashboard = QStringLiteral("assets/images/onboarding/dashboard.png");
 
-  // Fitted into a square of `size` logical pixels, sharp on this screen.
-  static QPixmap scaled(const QString& assetPath, int size, qreal devicePixelRatio);
+  // The file of an asset beside the app's library.
+  static QString fileOf(const QString& assetPath);
   // Fitted into a box of logical pixels, keeping its proportions; a null
-  // pixmap when there is no such image or the box is empty. Every one of these is decoded straight
+  // pixmap when there is no such image or the box is empty. Decoded straight
   // at the size it is drawn and never cached: the full-size artwork would stay
-  // in memory for the whole session otherwise.
+  // in memory for the whole session otherwise. Screens decode theirs off the
+  // UI thread (FittedImageLoader, setFittedPixmap) so no frame waits for it.
   static QPixmap fitted(const QString& assetPath, const QSize& box, qreal devicePixelRatio);
-  // Filling a box of logical pixels, centred and cropped where it overflows.
-  static QPixmap cover(const QString& assetPath, const QSize& box, qreal devicePixelRatio);
 };
 
 }  // namespace tallora

@@ -1,6 +1,7 @@
 #include "features/auth/presentation/widgets/account_dropdown.h"
 
 #include "features/auth/presentation/theme/signin_images.h"
+#include "presentation/theme/fitted_image.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/overlay_host.h"
@@ -212,7 +213,7 @@ QWidget* AccountDropdown::buildAccountsSection(const QList<Session>& accounts,
   headerLayout->setSpacing(10);
   auto* logo = new QLabel(header);
   logo->setFixedSize(32, 32);
-  logo->setPixmap(SigninImages::scaled(SigninImages::logoMark, 32, devicePixelRatioF()));
+  setFittedPixmap(logo, SigninImages::fileOf(SigninImages::logoMark), 32);
   headerLayout->addWidget(logo);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(0);

@@ -1,6 +1,7 @@
 #include "features/auth/presentation/widgets/login_header.h"
 
 #include "features/auth/presentation/theme/signin_images.h"
+#include "presentation/theme/fitted_image.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -36,7 +37,7 @@ void LoginHeader::applyWindowWidth(int width) {
   const bool compact = width < kCompactBelow;
   logoSize_ = compact ? 64 : 76;
   logo_->setFixedSize(logoSize_, logoSize_);
-  logo_->setPixmap(SigninImages::scaled(SigninImages::logoMark, logoSize_, devicePixelRatioF()));
+  setFittedPixmap(logo_, SigninImages::fileOf(SigninImages::logoMark), logoSize_);
   title_->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: 800;").arg(compact ? 28 : 34));
   subtitle_->setStyleSheet(QStringLiteral("font-size: %1px;").arg(compact ? 15 : 17));
 }

@@ -1,6 +1,7 @@
 #include "features/auth/presentation/widgets/login_showcase.h"
 
 #include "features/auth/presentation/theme/signin_images.h"
+#include "presentation/theme/fitted_image.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,8 +11,9 @@
 
 namespace tallora {
 
-LoginShowcase::LoginShowcase(QWidget* parent) : QWidget(parent) {
+LoginShowcase::LoginShowcase(QWidget* parent) : QWidget(parent), collage_(new FittedImageLoader(this)) {
   setObjectName(QStringLiteral("LoginShowcase"));
+  connect(collage_, &FittedImageLoader::ready, this, qOverload<>(&QWidget::update));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(40, 32, 40, 44);
   column->setSpacing(0);
@@ -20,7 +22,7 @@ LoginShowcase::LoginShowcase(QWidget* parent) : QWidget(parent) {
   brand->setSpacing(10);
   auto* logo = new QLabel(this);
   logo->setFixedSize(40, 40);
-  logo->setPixmap(SigninImages::scaled(SigninImages::logoMark, 40, devicePixelRatioF()));
+  setFittedPixmap(logo, SigninImages::fileOf(SigninImages::logoMark), 40);
   brand->addWidget(logo);
   auto* word = new QLabel(QStringLiteral("Tallora"), this);
   word->setStyleSheet(QStringLiteral("color: #FFFFFF; font-size: 22px; font-weight: 800; background: transparent;"));
@@ -43,15 +45,15 @@ LoginShowcase::LoginShowcase(QWidget* parent) : QWidget(parent) {
   column->addWidget(line);
 }
 
-void LoginShowcase::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  collage_ = SigninImages::cover(SigninImages::loginCollage, size(), devicePixelRatioF());
-}
-
+// The collage is decoded for the pane's size when first painted at it, off
+// the UI thread; until it comes the pane shows the one it had (stretched
+// while a window is resized) or the brand's blue.
 void LoginShowcase::paintEvent(QPaintEvent*) {
+  collage_->load(SigninImages::fileOf(SigninImages::loginCollage), size(), devicePixelRatioF(), ImageFit::cover);
   QPainter painter(this);
-  if (!collage_.isNull()) {
-    painter.drawPixmap(0, 0, collage_);
+  const QPixmap& collage = collage_->pixmap();
+  if (!collage.isNull()) {
+    painter.drawPixmap(rect(), collage);
   } else {
     painter.fillRect(rect(), QColor(0x08, 0x66, 0xFF));
   }

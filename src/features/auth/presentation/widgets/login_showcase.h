@@ -5,6 +5,8 @@
 
 namespace tallora {
 
+class FittedImageLoader;
+
 // The login page's left pane: the editorial collage under a gradient that
 // darkens towards the bottom, the brand at the top left and the headline below.
 class LoginShowcase : public QWidget {
@@ -15,10 +17,9 @@ class LoginShowcase : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  QPixmap collage_;  // at the pane's size, made again when it changes
+  FittedImageLoader* collage_;  // at the pane's size, decoded again when it changes
 };
 
 }  // namespace tallora

@@ -6,6 +6,8 @@
 
 namespace tallora {
 
+class FittedImageLoader;
+
 // An artwork asset contained in its box, fading and growing in when shown.
 class WorldGraphic : public QWidget {
   Q_OBJECT
@@ -26,8 +28,7 @@ class WorldGraphic : public QWidget {
  private:
   QString imageAsset_;
   double reveal_ = 1.0;
-  QPixmap image_;
-  QSize imageBox_;  // the device pixels image_ was decoded for
+  FittedImageLoader* image_;
 };
 
 }  // namespace tallora

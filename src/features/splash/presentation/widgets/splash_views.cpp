@@ -1,6 +1,7 @@
 #include "features/splash/presentation/widgets/splash_views.h"
 
 #include "features/auth/presentation/theme/signin_images.h"
+#include "presentation/theme/fitted_image.h"
 #include "features/auth/presentation/theme/signin_style.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/load_state_view.h"
@@ -52,8 +53,7 @@ SplashLogo::SplashLogo(int size, QWidget* parent) : QLabel(parent), size_(size) 
 
 void SplashLogo::showEvent(QShowEvent* event) {
   const bool dark = SigninStyle::themeOf(this).dark;
-  setPixmap(SigninImages::scaled(dark ? SigninImages::logoMarkDark : SigninImages::logoMark, size_,
-                                 devicePixelRatioF()));
+  setFittedPixmap(this, SigninImages::fileOf(dark ? SigninImages::logoMarkDark : SigninImages::logoMark), size_);
   fadeIn(this);
   QLabel::showEvent(event);
 }
