@@ -5,6 +5,9 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace tallora::host {
 namespace {
@@ -38,9 +41,21 @@ std::optional<std::uint32_t> appsUseLightThemeFromColorScheme(const QVariant& va
 }
 
 DesktopColorScheme::DesktopColorScheme(QObject* parent) : QObject(parent) {
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) return;
+  // Reaching the session bus waits for it, and where the session has none it
+  // starts one (dbus-launch) first: done on the thread pool, so the window's
+  // first frame never waits for it. The portal is asked back on this thread.
+  const QPointer<DesktopColorScheme> self(this);
+  QThreadPool::globalInstance()->start([self] {
+    if (!QDBusConnection::sessionBus().isConnected()) return;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) return;
+    QMetaObject::invokeMethod(
+        application, [self] { if (self) self->listen(); }, Qt::QueuedConnection);
+  });
+}
 
+void DesktopColorScheme::listen() {
+  QDBusConnection bus = QDBusConnection::sessionBus();
   bus.connect(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"), this,
               SLOT(onSettingChanged(QString, QString, QDBusVariant)));
 

@@ -17,8 +17,8 @@ namespace tallora::host {
 std::optional<std::uint32_t> appsUseLightThemeFromColorScheme(const QVariant& value);
 
 // Follows the desktop's colour scheme through the XDG desktop portal on the
-// session bus. Reading never blocks: the value is unknown until the portal
-// answers, and stays unknown without a bus or a portal.
+// session bus. Neither reaching the bus nor reading blocks: the value is
+// unknown until the portal answers, and stays unknown without a bus or a portal.
 class DesktopColorScheme : public QObject {
   Q_OBJECT
 
@@ -34,6 +34,8 @@ class DesktopColorScheme : public QObject {
   void onSettingChanged(const QString& settingNamespace, const QString& key, const QDBusVariant& value);
 
  private:
+  // Once the session bus is reached: follows the portal's setting and asks for its value.
+  void listen();
   void onReadFinished(QDBusPendingCallWatcher* watcher);
   void update(std::optional<std::uint32_t> value);
 
