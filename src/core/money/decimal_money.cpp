@@ -1,84 +1,102 @@
 #include "core/money/decimal_money.h"
 
-#include <QLocale>
-#include <QString>
-
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <vector>
 
 namespace tallora {
 namespace {
 
 // A non-negative decimal: digits (most significant first) times 10^-scale.
+// Every double prints in fixed notation within 330 digits, and a product of
+// two within twice that.
 struct Decimal {
-  std::vector<int> digits;
+  std::array<signed char, 700> digits;
+  int size = 0;
   int scale = 0;
 };
 
 // The shortest decimal text that reads back as the same double is the value
 // the number stands for.
 Decimal decimalOf(double value) {
-  const QString text = QString::number(std::fabs(value), 'f', QLocale::FloatingPointShortest);
+  char text[400];
+  const auto [end, failed] = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed);
   Decimal decimal;
-  const qsizetype point = text.indexOf(u'.');
-  for (const QChar c : text) {
-    if (c.isDigit()) decimal.digits.push_back(c.digitValue());
+  if (failed != std::errc()) return decimal;
+  const char* point = std::find(text, end, '.');
+  for (const char* c = text; c != end; ++c) {
+    if (*c != '.') decimal.digits[decimal.size++] = static_cast<signed char>(*c - '0');
   }
-  decimal.scale = point < 0 ? 0 : static_cast<int>(text.size() - point - 1);
+  decimal.scale = point == end ? 0 : static_cast<int>(end - point - 1);
   return decimal;
 }
 
 Decimal multiply(const Decimal& a, const Decimal& b) {
-  std::vector<int> sum(a.digits.size() + b.digits.size(), 0);
-  for (size_t i = a.digits.size(); i-- > 0;) {
-    for (size_t j = b.digits.size(); j-- > 0;) sum[i + j + 1] += a.digits[i] * b.digits[j];
+  std::array<int, 700> sum;
+  const int size = a.size + b.size;
+  std::fill_n(sum.begin(), size, 0);
+  for (int i = a.size; i-- > 0;) {
+    for (int j = b.size; j-- > 0;) sum[i + j + 1] += a.digits[i] * b.digits[j];
   }
-  for (size_t k = sum.size(); k-- > 1;) {
+  for (int k = size; k-- > 1;) {
     sum[k - 1] += sum[k] / 10;
     sum[k] %= 10;
   }
-  return Decimal{sum, a.scale + b.scale};
+  Decimal product;
+  product.size = size;
+  product.scale = a.scale + b.scale;
+  for (int k = 0; k < size; ++k) product.digits[k] = static_cast<signed char>(sum[k]);
+  return product;
 }
 
-// The text of the value rounded half up to two decimals.
-QString centsText(Decimal value) {
-  // Never fewer than two decimals, and one digit before the point.
-  while (value.scale < 2) {
-    value.digits.push_back(0);
-    ++value.scale;
-  }
-  const size_t dropped = static_cast<size_t>(value.scale - 2);
-  std::vector<int> kept(value.digits.begin(), value.digits.end() - static_cast<std::ptrdiff_t>(dropped));
-  const bool roundUp = dropped > 0 && value.digits[value.digits.size() - dropped] >= 5;
-  if (roundUp) {
-    size_t k = kept.size();
-    while (k > 0 && kept[k - 1] == 9) kept[--k] = 0;
+// The value rounded half up to two decimals.
+double rounded(const Decimal& value) {
+  // The digits down to the second decimal, and whether the first one dropped rounds them up.
+  std::array<char, 704> cents;
+  int size = value.size - std::max(value.scale - 2, 0);
+  std::copy_n(value.digits.begin(), size, cents.begin());
+  for (int k = value.scale; k < 2; ++k) cents[size++] = 0;
+  if (size < value.size + std::max(2 - value.scale, 0) && value.digits[size] >= 5) {
+    int k = size;
+    while (k > 0 && cents[k - 1] == 9) cents[--k] = 0;
     if (k == 0) {
-      kept.insert(kept.begin(), 1);
+      std::copy_backward(cents.begin(), cents.begin() + size, cents.begin() + size + 1);
+      cents[0] = 1;
+      ++size;
     } else {
-      ++kept[k - 1];
+      ++cents[k - 1];
     }
   }
-  while (kept.size() < 3) kept.insert(kept.begin(), 0);
-  QString text;
-  for (size_t k = 0; k < kept.size(); ++k) {
-    if (k == kept.size() - 2) text += u'.';
-    text += QChar(u'0' + kept[k]);
+  // Up to 15 digits the whole cents are exact in a double, and one division
+  // gives the double nearest the decimal; longer ones are read as text.
+  if (size <= 15) {
+    double whole = 0;
+    for (int k = 0; k < size; ++k) whole = whole * 10 + cents[k];
+    return whole / 100;
   }
-  return text;
+  std::array<char, 708> text;
+  int length = 0;
+  for (int k = 0; k < size; ++k) {
+    if (k == size - 2) text[length++] = '.';
+    text[length++] = static_cast<char>('0' + cents[k]);
+  }
+  double result = 0;
+  std::from_chars(text.data(), text.data() + length, result);
+  return result;
 }
 
 }  // namespace
 
 double DecimalMoney::lineTotal(double quantity, double unitPrice) {
   if (!std::isfinite(quantity * unitPrice)) return quantity * unitPrice;
-  const double magnitude = centsText(multiply(decimalOf(quantity), decimalOf(unitPrice))).toDouble();
+  const double magnitude = rounded(multiply(decimalOf(quantity), decimalOf(unitPrice)));
   return std::signbit(quantity) != std::signbit(unitPrice) && magnitude != 0 ? -magnitude : magnitude;
 }
 
 double DecimalMoney::roundToCents(double amount) {
   if (!std::isfinite(amount)) return amount;
-  const double magnitude = centsText(decimalOf(amount)).toDouble();
+  const double magnitude = rounded(decimalOf(amount));
   return std::signbit(amount) && magnitude != 0 ? -magnitude : magnitude;
 }
 

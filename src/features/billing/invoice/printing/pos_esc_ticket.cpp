@@ -195,20 +195,34 @@ void footer(QByteArray& bytes, bool autoCut, const Geometry& g) {
 
 }  // namespace
 
-QString PosEscTicket::ascii(const QString& text) {
+namespace {
+
+// The printable ASCII character a ticket prints for `c`: itself, the letter
+// without its accent, or "?".
+char16_t asciiOf(QChar c) {
+  // Nearly every character of a ticket is printable ASCII already.
+  if (c.unicode() >= 0x20 && c.unicode() <= 0x7e) return c.unicode();
   static const QString from = QStringLiteral("áéíóúÁÉÍÓÚñÑüÜçÇ");
   static const QString to = QStringLiteral("aeiouAEIOUnNuUcC");
-  QString folded;
-  folded.reserve(text.size());
-  for (const QChar c : text) {
-    const qsizetype index = from.indexOf(c);
-    const QChar plain = index >= 0 ? to[index] : c;
-    folded += plain.unicode() >= 0x20 && plain.unicode() <= 0x7e ? plain : QChar(u'?');
-  }
+  const qsizetype index = c.unicode() < 0x80 ? -1 : from.indexOf(c);
+  return index >= 0 ? to[index].unicode() : u'?';
+}
+
+}  // namespace
+
+QString PosEscTicket::ascii(const QString& text) {
+  QString folded(text.size(), Qt::Uninitialized);
+  QChar* out = folded.data();
+  for (const QChar c : text) *out++ = QChar(asciiOf(c));
   return folded;
 }
 
-QByteArray PosEscTicket::encode(const QString& text) { return ascii(text).toLatin1(); }
+QByteArray PosEscTicket::encode(const QString& text) {
+  QByteArray bytes(text.size(), Qt::Uninitialized);
+  char* out = bytes.data();
+  for (const QChar c : text) *out++ = static_cast<char>(asciiOf(c));
+  return bytes;
+}
 
 QString PosEscTicket::fit(const QString& text, int width, bool right) {
   const QString cut = text.left(width);
