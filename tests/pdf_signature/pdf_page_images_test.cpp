@@ -1,4 +1,5 @@
 #include "features/pdf_signature/presentation/widgets/pdf_page_images.h"
+#include "features/pdf_signature/presentation/widgets/pdf_pages_canvas.h"
 
 #include "pdf_fixture.h"
 #include "support/wait_for.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -32,6 +35,32 @@ TEST(PdfPageImages, ThePageAskedForLastIsDrawnBeforeThePagesScrolledPast) {
   EXPECT_EQ(drawn, QList<int>({0, 1, 39, 38, 37, 36}));
   EXPECT_FALSE(images->image(kPages - 1, size).isNull());
   EXPECT_LE(images->cachedImages(), kCache);
+}
+
+// A page at the viewer's width is several MiB: the pictures kept follow what
+// is on screen, never the pages visited.
+TEST(PdfPageImages, TheCanvasKeepsThePagesOnScreenAndOneOnEachSide) {
+  constexpr int kPages = 10;
+  const std::unique_ptr<PdfPageImages> images(PdfPageImages::create(12));
+  images->open(fixturePdf(QList<FixturePage>(kPages)));
+  ASSERT_EQ(images->status(), PdfPageImages::Status::ready);
+  QScrollArea area;
+  auto* canvas = new PdfPagesCanvas(images.get());
+  canvas->setLayout(300, QList<double>(kPages, 424), PdfPagesCanvas::kMargin);
+  area.setWidget(canvas);
+  area.setFrameShape(QFrame::NoFrame);
+  area.resize(360, 300);
+  area.show();
+  int drawn = 0;
+  QObject::connect(images.get(), &PdfPageImages::pageReady, [&] { ++drawn; });
+  for (int page = 0; page < kPages; ++page) {
+    area.verticalScrollBar()->setValue(int(canvas->pageRect(page).top()));
+    const int before = drawn;
+    ASSERT_TRUE(waitFor([&] { return drawn > before; })) << page;
+    // At most two pages of 424 px show in 300 px.
+    EXPECT_LE(images->cachedImages(), 4) << page;
+  }
+  EXPECT_GE(images->cachedImages(), 1);
 }
 
 }  // namespace

@@ -32,4 +32,6 @@ QImage PdfPageImages::image(int, QSize) { return QImage(); }
 
 int PdfPageImages::cachedImages() const { return 0; }
 
+void PdfPageImages::setCacheLimit(int) {}
+
 }  // namespace tallora

@@ -46,6 +46,8 @@ class PdfPageImages : public QObject {
   // null image until the first drawing of it arrives.
   virtual QImage image(int index, QSize pixelSize);
   virtual int cachedImages() const;
+  // Keeps at most `pages` pictures (at least one), the least recently used going first.
+  virtual void setCacheLimit(int pages);
 
  signals:
   void pageReady(int index);

@@ -39,6 +39,18 @@ int PdfPagesCanvas::pageAt(QPointF point) const {
 }
 
 void PdfPagesCanvas::paintEvent(QPaintEvent* event) {
+  // The pictures kept are those of the pages on screen and one on each side
+  // (a short scroll back finds it drawn): memory follows the screen, not the
+  // pages visited. A page at the viewer's width is several MiB.
+  const QRectF visible = visibleRegion().boundingRect();
+  int onScreen = 0;
+  for (int i = 0; i < heights_.size(); ++i) {
+    const QRectF page = pageRect(i);
+    if (page.top() > visible.bottom()) break;
+    if (page.bottom() >= visible.top()) ++onScreen;
+  }
+  images_->setCacheLimit(onScreen + 2);
+
   QPainter painter(this);
   const QRectF exposed = event->rect();
   const qreal ratio = devicePixelRatioF();

@@ -115,7 +115,17 @@ PdfSignViewer::~PdfSignViewer() {
 
 void PdfSignViewer::setBytes(const QByteArray& bytes) {
   images_->open(bytes);
-  thumbImages_->open(bytes);
+  // The thumbnails are drawn once the first page's picture is here: the PDF
+  // library draws one picture at a time, and the page comes first.
+  thumbImages_->open(QByteArray());
+  disconnect(thumbsAfterFirstPage_);
+  if (images_->status() == PdfPageImages::Status::ready) {
+    thumbsAfterFirstPage_ = connect(images_, &PdfPageImages::pageReady, this, [this, bytes] {
+      disconnect(thumbsAfterFirstPage_);
+      thumbImages_->open(bytes);
+      rail_->update();
+    });
+  }
   if (images_->status() != PdfPageImages::Status::ready) {
     const QString moduleError = PdfPageImages::moduleError();
     message_->setText(moduleError.isEmpty() ? QStringLiteral("No se pudo renderizar el PDF.") : moduleError);

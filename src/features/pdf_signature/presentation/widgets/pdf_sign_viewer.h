@@ -90,6 +90,8 @@ class PdfSignViewer : public QWidget {
   PdfPageImages* images_;
   // The rail draws the same pages far smaller: its own cache, so the two never evict each other.
   PdfPageImages* thumbImages_;
+  // Opens the thumbnails' document once the first page's picture has come.
+  QMetaObject::Connection thumbsAfterFirstPage_;
   QStackedLayout* stack_;
   QLabel* message_;
   QWidget* body_;

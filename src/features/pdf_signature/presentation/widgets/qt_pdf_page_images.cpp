@@ -4,6 +4,8 @@
 #include <QPdfDocument>
 #include <QPdfPageRenderer>
 
+#include <algorithm>
+
 namespace tallora {
 namespace {
 
@@ -105,6 +107,11 @@ void QtPdfPageImages::onRendered(int index, QSize size, const QImage& image) {
   evict();
   sendWanted();
   emit pageReady(index);
+}
+
+void QtPdfPageImages::setCacheLimit(int pages) {
+  cacheLimit_ = std::max(1, pages);
+  evict();
 }
 
 void QtPdfPageImages::evict() {

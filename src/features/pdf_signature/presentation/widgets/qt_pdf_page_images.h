@@ -29,6 +29,7 @@ class QtPdfPageImages final : public PdfPageImages {
   // null image until the first drawing of it arrives.
   QImage image(int index, QSize pixelSize) override;
   int cachedImages() const override { return int(cache_.size()); }
+  void setCacheLimit(int pages) override;
 
  private:
   struct Entry {
