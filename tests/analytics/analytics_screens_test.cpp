@@ -5,6 +5,7 @@
 #include "features/analytics/presentation/pages/analytics_page.h"
 #include "features/analytics/presentation/widgets/analytics_body.h"
 #include "features/analytics/presentation/widgets/analytics_card.h"
+#include "features/analytics/presentation/widgets/analytics_content.h"
 #include "presentation/widgets/load_state_view.h"
 #include "features/analytics/presentation/widgets/category_card.h"
 #include "features/analytics/presentation/widgets/donut_card.h"
@@ -17,6 +18,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 namespace tallora::testing {
@@ -129,6 +131,27 @@ TEST_F(AnalyticsScreens, FailuresShowTheErrorViewFirstAndTheInlineStripLater) {
   content(page)->inlineError()->retryButton()->click();
   ASSERT_TRUE(waitFor([&] { return settled() && !state().hasError(); }));
   EXPECT_FALSE(content(page)->inlineError()->isVisible());
+}
+
+// The series arrive one at a time; each arrival draws again only the cards
+// whose data changed.
+TEST(AnalyticsContentCards, ASeriesArrivingLeavesTheOtherCardsAsTheyWere) {
+  AnalyticsContent content(AnalyticsContent::Actions{});
+  AnalyticsState state;
+  state.kpis = DashboardKpis{};
+  state.topCustomers = {TopCustomer{QStringLiteral("Ana Paredes"), 120, 3}};
+  content.show(state, false, 0);
+  const QPointer<QLabel> initial = content.findChild<QLabel*>(QStringLiteral("customerInitial"));
+  ASSERT_FALSE(initial.isNull());
+
+  state.series = {SalesSeriesPoint{QStringLiteral("ene"), 10}};
+  content.show(state, false, 0);
+  EXPECT_FALSE(initial.isNull());
+
+  state.topCustomers = {TopCustomer{QStringLiteral("Bruno Vera"), 90, 2}};
+  content.show(state, false, 0);
+  EXPECT_TRUE(initial.isNull());
+  EXPECT_EQ(content.findChild<QLabel*>(QStringLiteral("customerInitial"))->text(), QStringLiteral("B"));
 }
 
 }  // namespace

@@ -127,11 +127,24 @@ void AnalyticsContent::show(const AnalyticsState& state, bool narrow, int top) {
   if (state.hasError()) {
     inlineError_->showFailure(QString(), QStringLiteral("Error al actualizar: ") + state.errorDescription(), retry_);
   }
-  kpis_->show(state.kpis, narrow);
-  showSeries(state);
-  showDonuts(state, narrow);
-  categories_->show(state.byCategory);
-  customers_->show(state.topCustomers);
+  // The series arrive one after another, each a new state: only the cards
+  // whose data changed are drawn again (a list carried over unchanged is
+  // shared, so comparing it costs nothing).
+  const bool redrawAll = !shown_ || narrow != shownNarrow_;
+  const auto changed = [&](auto member) { return redrawAll || !((*shown_).*member == state.*member); };
+  if (changed(&AnalyticsState::kpis)) kpis_->show(state.kpis, narrow);
+  if (changed(&AnalyticsState::series) || changed(&AnalyticsState::newCustomers) ||
+      changed(&AnalyticsState::ranking)) {
+    showSeries(state);
+  }
+  if (changed(&AnalyticsState::byChannel) || changed(&AnalyticsState::byPaymentMethod) ||
+      changed(&AnalyticsState::documentStatus)) {
+    showDonuts(state, narrow);
+  }
+  if (changed(&AnalyticsState::byCategory)) categories_->show(state.byCategory);
+  if (changed(&AnalyticsState::topCustomers)) customers_->show(state.topCustomers);
+  shown_ = state;
+  shownNarrow_ = narrow;
 }
 
 void AnalyticsContent::showSeries(const AnalyticsState& state) {

@@ -5,6 +5,8 @@
 #include <QCoroTask>
 #include <QWidget>
 
+#include <optional>
+
 #include <functional>
 
 class QBoxLayout;
@@ -78,6 +80,9 @@ class AnalyticsContent : public QWidget {
   DonutCard* documents_;
   CategoryCard* categories_;
   TopCustomersCard* customers_;
+  // What the cards show now, to draw again only those whose data changed.
+  std::optional<AnalyticsState> shown_;
+  bool shownNarrow_ = false;
 };
 
 }  // namespace tallora
