@@ -10,6 +10,20 @@
 #include <QThreadPool>
 
 namespace tallora {
+namespace {
+
+// One thread decodes the pictures, one after another: they are few and small
+// once fitted, and every extra thread would keep a heap arena of its own.
+QThreadPool& picturePool() {
+  static QThreadPool* pool = [] {
+    auto* made = new QThreadPool(QCoreApplication::instance());
+    made->setMaxThreadCount(1);
+    return made;
+  }();
+  return *pool;
+}
+
+}  // namespace
 
 QImage decodeFittedImage(const QString& path, const QSize& pixels, ImageFit fit) {
   QImageReader reader(path);
@@ -48,7 +62,7 @@ void FittedImageLoader::load(const QString& path, const QSize& box, qreal device
   pending_ = true;
   // The pointer is only read back on this thread, once the decode is posted here.
   const QPointer<FittedImageLoader> self(this);
-  QThreadPool::globalInstance()->start([self, request, path, pixels, fit, devicePixelRatio] {
+  picturePool().start([self, request, path, pixels, fit, devicePixelRatio] {
     QImage image = decodeFittedImage(path, pixels, fit);
     QCoreApplication* application = QCoreApplication::instance();
     if (!application) return;  // the program is ending
