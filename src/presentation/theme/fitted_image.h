@@ -23,7 +23,7 @@ QImage decodeFittedImage(const QString& path, const QSize& pixels, ImageFit fit 
 // The same on the calling thread, at `box` device-independent pixels.
 QPixmap fittedImage(const QString& path, const QSize& box, qreal devicePixelRatio);
 
-// Decodes a widget's picture on the thread pool, so no frame waits for a
+// Decodes a widget's picture on a thread of its own, so no frame waits for a
 // file to be read, inflated and scaled (a large artwork costs tens of
 // milliseconds). Each `load` replaces the one before: an older result that
 // comes back late is dropped. `ready` says the latest picture is in `pixmap`.
