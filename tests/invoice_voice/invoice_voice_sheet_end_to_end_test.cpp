@@ -67,8 +67,11 @@ class InvoiceVoiceSheetEndToEndTest : public PosPageFixture {
     // of them as the test says.
     recognizer->finalWordsOnStop = settledWords.value_or(words);
     recognizer->finalConfidenceOnStop = confidence;
+    hold();
     QTest::mouseRelease(mic(), Qt::LeftButton);
   }
+  // Keeps the microphone down long enough to be a hold, not a tap.
+  void hold() { clock.advance(std::chrono::milliseconds(InvoiceVoiceControls::kTapMs)); }
 
   void openSheet() {
     QTest::mouseClick(page->invoiceVoiceAction(), Qt::LeftButton);
@@ -213,6 +216,7 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, UnsureOrUnsettledWordsChangeNothingAndAreA
   recognizer->hear(u"elimina el yogur de fresa"_s);
   recognizer->fail(u"No reconocí lo que dijiste."_s, false);
   ASSERT_TRUE(waitFor([&] { return timesSaid(notUnderstood) == answers + 1; }));
+  hold();
   QTest::mouseRelease(mic(), Qt::LeftButton);
   EXPECT_TRUE(draft().items.isEmpty());
 
@@ -235,6 +239,7 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, AMicrophoneThatCannotOpenIsNamed) {
   }));
   QTest::mousePress(mic(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([this, microphone] { return sheet()->view()->shownError() == microphone; }));
+  hold();
   QTest::mouseRelease(mic(), Qt::LeftButton);
   EXPECT_FALSE(sheet()->isListening());
 
@@ -293,9 +298,10 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, EachTurnHearsTheNamesReadWhenTheSheetOpene
   ASSERT_TRUE(waitFor([this, products, productLoads] { return nameLoads(*sandbox, products) == productLoads + 2; }));
 }
 
-// The first turn waits for the names the sheet reads when it opens; the
-// microphone let go meanwhile starts no recognition once they arrive.
-TEST_F(InvoiceVoiceSheetEndToEndTest, ALetGoWhileTheNamesLoadStartsNoTurn) {
+// The first turn waits for the names the sheet reads when it opens. A hold
+// let go meanwhile starts no recognition once they arrive; a tap let go
+// meanwhile keeps its turn, which a pause ends.
+TEST_F(InvoiceVoiceSheetEndToEndTest, ALetGoWhileTheNamesLoadEndsAHoldButKeepsATap) {
   const QString names = u"GET /customers"_s;
   customers->holdReplies(names);
   QTest::mouseClick(page->invoiceVoiceAction(), Qt::LeftButton);
@@ -305,8 +311,8 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, ALetGoWhileTheNamesLoadStartsNoTurn) {
   }));
   QTest::mousePress(mic(), Qt::LeftButton);
   ASSERT_TRUE(sheet()->controls()->isPending());
+  hold();
   QTest::mouseRelease(mic(), Qt::LeftButton);
-  clock.advance(std::chrono::milliseconds(InvoiceVoiceControls::kReleaseGraceMs));
   customers->stopHolding(names);
   customers->releaseHeldReplies();
   ASSERT_TRUE(waitFor([this] { return !sheet()->controls()->isPending(); }));
@@ -318,6 +324,58 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, ALetGoWhileTheNamesLoadStartsNoTurn) {
   say(u"consumidor final"_s);
   EXPECT_EQ(recognizer->listenCount, 1);
   EXPECT_TRUE(recognizer->vocabularyAtListen.names.contains(u"maría paredes"_s));
+  ASSERT_TRUE(waitFor([this] { return draft().customerId == SandboxCustomers::kFinalConsumerId; }));
+
+  // A tap while the names load again: the turn opens once they arrive.
+  customers->holdReplies(names);
+  QTest::mouseClick(sheet()->header()->closeButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return sheet() == nullptr; }));
+  openSheet();
+  ASSERT_TRUE(waitFor([this, names] {
+    finishSpeaking();
+    return sheet()->controls()->canInteract() && customers->heldReplies(names) == 1;
+  }));
+  QTest::mouseClick(mic(), Qt::LeftButton);
+  customers->stopHolding(names);
+  customers->releaseHeldReplies();
+  ASSERT_TRUE(waitFor([this] { return sheet()->isListening() && !sheet()->controls()->isPending(); }));
+  recognizer->hearFinal(u"agrega dos arroz flor"_s);
+  recognizer->pause();
+  ASSERT_TRUE(waitFor([this] { return draft().items.size() == 1; }));
+}
+
+// The sheet says "Toca el micrófono": a tap opens a turn that stays open
+// after the release; a pause or a second tap ends it, and what was heard
+// is acted on once.
+TEST_F(InvoiceVoiceSheetEndToEndTest, ATapListensUntilAPauseOrASecondTap) {
+  openSheet();
+  ASSERT_TRUE(waitFor([this] {
+    finishSpeaking();
+    return sheet()->controls()->canInteract();
+  }));
+  QTest::mouseClick(mic(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return sheet()->isListening() && !sheet()->controls()->isPending(); }));
+  EXPECT_EQ(recognizer->stopCount, 0) << "the tap's release ends nothing";
+  recognizer->hear(u"consumidor"_s);
+  recognizer->hearFinal(u"consumidor final"_s);
+  recognizer->pause();
+  ASSERT_TRUE(waitFor([this] { return draft().customerId == SandboxCustomers::kFinalConsumerId; }));
+  EXPECT_FALSE(sheet()->isListening());
+
+  ASSERT_TRUE(waitFor([this] {
+    finishSpeaking();
+    return sheet()->controls()->canInteract();
+  }));
+  QTest::mouseClick(mic(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return sheet()->isListening() && !sheet()->controls()->isPending(); }));
+  recognizer->hear(u"agrega dos arroz flor"_s);
+  recognizer->finalWordsOnStop = u"agrega dos arroz flor"_s;
+  const int stops = recognizer->stopCount;
+  QTest::mouseClick(mic(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return draft().items.size() == 1; }));
+  EXPECT_EQ(recognizer->stopCount, stops + 1);
+  EXPECT_EQ(draft().items.first().quantity, 2);
+  EXPECT_EQ(recognizer->listenCount, 2) << "the second tap opens no new turn";
 }
 
 class InvoiceVoiceSheetDarkShots : public InvoiceVoiceSheetEndToEndTest {

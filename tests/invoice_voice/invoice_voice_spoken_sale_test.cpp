@@ -78,6 +78,8 @@ class InvoiceVoiceSpokenSaleTest : public PosPageFixture {
     ASSERT_TRUE(waitFor([this] { return recognizer->isListening() && !sheet()->controls()->isPending(); }, 60000));
     microphone->play(samples);
     const qsizetype turns = heard.size();
+    // Held, not tapped: the release ends the turn.
+    clock.advance(std::chrono::milliseconds(InvoiceVoiceControls::kTapMs));
     QTest::mouseRelease(mic, Qt::LeftButton);
     ASSERT_TRUE(waitFor([this, turns] { return heard.size() > turns; })) << sentence.toStdString();
   }

@@ -168,11 +168,12 @@ class InvoiceVoiceControlsTest : public ::testing::Test {
   int stops = 0;
 };
 
-TEST_F(InvoiceVoiceControlsTest, HoldingListensUntilTheRelease) {
+TEST_F(InvoiceVoiceControlsTest, AHoldListensUntilTheRelease) {
   press();
   EXPECT_TRUE(controls.isPressed());
   EXPECT_EQ(starts, 1);
   controls.setValues(true, false, true);  // the sheet opened the turn
+  clock.advance(std::chrono::milliseconds(InvoiceVoiceControls::kTapMs));
   release();
   EXPECT_FALSE(controls.isPressed());
   EXPECT_EQ(stops, 1);
@@ -189,20 +190,27 @@ TEST_F(InvoiceVoiceControlsTest, APressWhileBusyOrDisabledDoesNothingAndItsRelea
   EXPECT_EQ(stops, 0);
 }
 
-TEST_F(InvoiceVoiceControlsTest, ASecondPressIsIgnoredAndAShortTapWhoseStartRunsOnIsNotStopped) {
-  holdStart = true;
-  press();
-  press();
-  EXPECT_EQ(starts, 1);
-  controls.setValues(true, false, true);
-  release();
-  // The release waits 80 ms for the start; it is still running then, so nothing is stopped.
-  clock.advance(std::chrono::milliseconds(InvoiceVoiceControls::kReleaseGraceMs));
-  QCoreApplication::processEvents();
-  EXPECT_EQ(stops, 0);
-  startGate.wake();
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !controls.isPending(); }));
-  EXPECT_EQ(stops, 0);
+// A tap leaves the turn open; the next tap ends it, also a turn still opening.
+TEST_F(InvoiceVoiceControlsTest, ATapKeepsTheTurnOpenAndASecondTapEndsIt) {
+  for (const bool stillOpening : {false, true}) {
+    SCOPED_TRACE(stillOpening ? "the turn still opening" : "the turn open");
+    starts = stops = 0;
+    holdStart = stillOpening;
+    controls.setValues(false, false, true);
+    press();
+    press();  // a second pointer down on the same press
+    clock.advance(std::chrono::milliseconds(InvoiceVoiceControls::kTapMs - 1));
+    release();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(stops, 0);
+    if (!stillOpening) controls.setValues(true, false, true);
+    press();
+    release();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(stops, 1);
+    startGate.wake();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !controls.isPending(); }));
+  }
 }
 
 }  // namespace

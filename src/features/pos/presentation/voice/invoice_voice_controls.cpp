@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <utility>
+
 namespace tallora {
 namespace {
 
@@ -27,7 +29,7 @@ class MicButton final : public QWidget {
     setObjectName(QStringLiteral("InvoiceVoiceMicButton"));
     setFixedSize(InvoiceVoiceControls::kButton + 24, InvoiceVoiceControls::kButton + 24);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(QStringLiteral("Mantener presionado para hablar"));
+    setAccessibleName(QStringLiteral("Toca el micrófono para hablar"));
   }
 
  protected:
@@ -136,8 +138,15 @@ bool InvoiceVoiceControls::eventFilter(QObject* watched, QEvent* event) {
 void InvoiceVoiceControls::pointerDown() {
   if (!canInteract() || pressed_) return;
   pressed_ = true;
+  pressedAt_ = (clock_ ? *clock_ : systemClock()).now();
   refresh();
   animateGrowth();
+  // A press while a turn is open or opening is the second tap: it ends the turn.
+  endingPress_ = listening_ || pending_;
+  if (endingPress_) {
+    runDetached(stopListening(QPointer<InvoiceVoiceControls>(this)));
+    return;
+  }
   runDetached(startListening(QPointer<InvoiceVoiceControls>(this)));
 }
 
@@ -158,24 +167,22 @@ void InvoiceVoiceControls::pointerUp() {
   pressed_ = false;
   refresh();
   animateGrowth();
+  if (std::exchange(endingPress_, false)) return;
+  const qint64 heldMs = pressedAt_.msecsTo((clock_ ? *clock_ : systemClock()).now());
+  // A tap leaves the turn open; the release of a hold ends it, also one
+  // still starting (the sheet then opens none).
+  if (heldMs < kTapMs) return;
   runDetached(stopListening(QPointer<InvoiceVoiceControls>(this)));
 }
 
 QCoro::Task<> InvoiceVoiceControls::stopListening(QPointer<InvoiceVoiceControls> self) {
-  if (self->pending_) {
-    Clock& clock = self->clock_ ? *self->clock_ : systemClock();
-    co_await sleepFor(clock, std::chrono::milliseconds(kReleaseGraceMs));
-    if (!self) co_return;
-  }
-  if (!self->listening_ || self->pending_ || !self->stop_) co_return;
-  self->pending_ = true;
+  if (!self->stop_) co_return;
   const Action stop = self->stop_;
   try {
     co_await stop();
   } catch (const std::exception& error) {
     qWarning("[InvoiceVoice] stop: %s", error.what());
   }
-  if (self) self->pending_ = false;
 }
 
 }  // namespace tallora

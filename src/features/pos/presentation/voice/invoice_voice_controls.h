@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,11 +14,12 @@ namespace tallora {
 class Clock;
 class ProgressRing;
 
-// The hold-to-talk microphone of the voice invoicing sheet: a 72 × 72 accent
-// disc at the bottom. A press starts listening (the start action) and the
-// release stops it (the stop action); a release while the start is still
-// running waits 80 ms, and a start still running then ends by itself. It
-// can be used while enabled and not busy.
+// The microphone of the voice invoicing sheet: a 72 × 72 accent disc at the
+// bottom. A press starts listening (the start action). A tap (let go within
+// kTapMs) leaves the turn open, as the sheet's "Toca el micrófono" says: a
+// pause in the speech or a second tap ends it. A press held longer is
+// push-to-talk: its release ends the turn (the stop action). It can be used
+// while enabled and not busy.
 class InvoiceVoiceControls : public QWidget {
   Q_OBJECT
 
@@ -25,13 +27,14 @@ class InvoiceVoiceControls : public QWidget {
   using Action = std::function<QCoro::Task<>()>;
 
   static constexpr int kButton = 72;
-  static constexpr int kReleaseGraceMs = 80;
+  // A press let go sooner is a tap.
+  static constexpr int kTapMs = 350;
 
   explicit InvoiceVoiceControls(QWidget* parent = nullptr);
 
   void setValues(bool listening, bool busy, bool enabled);
   void setActions(Action start, Action stop);
-  // Where the 80 ms wait runs; the wall clock when none is given.
+  // What tells a tap from a hold; the wall clock when none is given.
   void setClock(Clock* clock) { clock_ = clock; }
 
   bool canInteract() const { return enabled_ && !busy_; }
@@ -57,6 +60,9 @@ class InvoiceVoiceControls : public QWidget {
   bool enabled_ = true;
   bool pressed_ = false;
   bool pending_ = false;
+  // The press under way ends the turn rather than starting one.
+  bool endingPress_ = false;
+  QDateTime pressedAt_;
   Action start_;
   Action stop_;
   Clock* clock_ = nullptr;

@@ -283,6 +283,7 @@ QCoro::Task<> InvoiceVoiceSheet::listen(QPointer<InvoiceVoiceSheet> self) {
   if (!self || self->closing_ || self->startingToListen_ || self->listening_ || !self->container_) co_return;
   if (refusesInput(self->voice()->state(), self->container_->read(posProvider)->state())) co_return;
   self->startingToListen_ = true;
+  self->stopAsked_ = false;
   const std::shared_ptr<SpeechRecognizer> recognizer = self->recognizer_;
   try {
     if (self->speaking_) co_await stopSpeaking(self);
@@ -293,10 +294,11 @@ QCoro::Task<> InvoiceVoiceSheet::listen(QPointer<InvoiceVoiceSheet> self) {
       co_return;
     }
     // Each turn hears the sale's words and the names loaded when the sheet
-    // opened; a microphone let go while they still load starts no turn.
+    // opened. A tap let go while they still load keeps its turn; a hold let
+    // go, or a second tap, meanwhile starts none.
     QCoro::Task<SpeechVocabulary> reading = saleVocabulary(self->container_);
     const SpeechVocabulary vocabulary = co_await std::move(reading);
-    if (!self || self->closing_ || !self->container_ || !self->controls_->isPressed()) {
+    if (!self || self->closing_ || !self->container_ || self->stopAsked_) {
       if (self) self->startingToListen_ = false;
       co_return;
     }
@@ -327,6 +329,12 @@ QCoro::Task<> InvoiceVoiceSheet::listen(QPointer<InvoiceVoiceSheet> self) {
     };
     co_await recognizer->listen(onResult, onLevel, options);
     if (!self) co_return;
+    // Ended while the microphone opened: the turn ends as soon as it is open.
+    if (self->stopAsked_ && recognizer->isListening()) {
+      self->startingToListen_ = false;
+      co_await stop(self);
+      co_return;
+    }
     if (!recognizer->isListening() && self->listening_) {
       self->listening_ = false;
       self->soundLevel_ = 0;
@@ -459,6 +467,8 @@ void InvoiceVoiceSheet::scheduleSubmit(const QString& text) {
 
 QCoro::Task<> InvoiceVoiceSheet::stop(QPointer<InvoiceVoiceSheet> self) {
   if (!self) co_return;
+  // A turn still opening is ended once it opens.
+  if (self->startingToListen_) self->stopAsked_ = true;
   const std::shared_ptr<SpeechRecognizer> recognizer = self->recognizer_;
   if (recognizer && recognizer->isListening()) {
     try {

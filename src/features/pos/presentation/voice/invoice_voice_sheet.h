@@ -37,7 +37,8 @@ struct InvoiceVoiceSheetDisplay {
 
 // The window in which the cashier dictates a sale: it starts (or resumes) the
 // voice conversation, listens through the platform's recogniser while the
-// microphone is held (45 s at most, a 3 s pause ends the turn), submits each
+// microphone is held, or from a tap until a pause of 3 s or a second tap
+// (45 s at most), submits each
 // utterance once, speaks each new answer through a speech output of its own
 // when voice responses are on, and asks to close for the sale confirmation
 // when the conversation requests it.
@@ -131,6 +132,8 @@ class InvoiceVoiceSheet : public QWidget {
   bool speechAvailable_ = false;
   bool initializingSpeech_ = false;
   bool startingToListen_ = false;
+  // The turn being opened was ended before it opened.
+  bool stopAsked_ = false;
   bool listening_ = false;
   double soundLevel_ = 0;
   QString recognizedText_;
