@@ -1,6 +1,9 @@
 #include "features/assistant/presentation/providers/assistant_speech_providers.h"
+#include "features/pos/presentation/views/pos_cart_line_list.h"
 #include "features/pos/presentation/views/pos_checkout_panel.h"
+#include "features/pos/presentation/views/pos_invoice_details_panel.h"
 #include "features/pos/presentation/views/pos_desktop_view.h"
+#include "features/pos/presentation/providers/pos_voice_changed_line_provider.h"
 #include "features/pos/presentation/voice/invoice_voice_controls.h"
 #include "features/pos/presentation/voice/invoice_voice_header.h"
 #include "features/pos/presentation/voice/invoice_voice_providers.h"
@@ -342,6 +345,43 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, ALetGoWhileTheNamesLoadEndsAHoldButKeepsAT
   recognizer->hearFinal(u"agrega dos arroz flor"_s);
   recognizer->pause();
   ASSERT_TRUE(waitFor([this] { return draft().items.size() == 1; }));
+}
+
+// The cart behind the sheet marks, for a moment, the line each spoken
+// command changed; words not understood mark nothing.
+TEST_F(InvoiceVoiceSheetEndToEndTest, TheLineASpokenCommandChangedIsMarkedInTheCart) {
+  PosCartLineList* cart = page->desktopView()->detailsPanel()->lines();
+  openSheet();
+  say(u"consumidor final"_s);
+  ASSERT_TRUE(waitFor([this] { return draft().customerId == SandboxCustomers::kFinalConsumerId; }));
+  say(u"agrega dos arroz flor"_s);
+  ASSERT_TRUE(waitFor([this] { return draft().items.size() == 1; }));
+  EXPECT_EQ(cart->flashingLine(), productId(1));
+  ASSERT_NE(cart->row(productId(1)), nullptr);
+  EXPECT_GT(cart->row(productId(1))->flash(), 0.0);
+  shot(sheet()->window(), u"invoice_voice_sheet_marked_line_light"_s);
+
+  say(u"agrega un aceite"_s);
+  ASSERT_TRUE(waitFor([this] { return container->read(invoiceVoiceProvider)->state().hasProductCandidates(); }));
+  say(u"el primero"_s);
+  ASSERT_TRUE(waitFor([this] { return draft().items.size() == 2; }));
+  const QString oil = draft().items.last().productId;
+  EXPECT_EQ(cart->flashingLine(), oil);
+  EXPECT_EQ(cart->row(productId(1))->flash(), 0.0) << "only the line just changed is marked";
+
+  // Changed again: marked again.
+  say(u"cambia la cantidad de arroz flor a cinco"_s);
+  ASSERT_TRUE(waitFor([this] { return draft().items.first().quantity == 5; }));
+  EXPECT_EQ(cart->flashingLine(), productId(1));
+
+  const int serial = container->read(posVoiceChangedLineProvider)->state().serial;
+  confidence = SpeechRecognitionResult::kMinimumConfidence / 2;
+  say(u"elimina arroz flor"_s);
+  ASSERT_TRUE(waitFor([this] {
+    return sheet()->view()->shownAnswer() == u"No reconocí la instrucción. Inténtalo de nuevo."_s;
+  }));
+  EXPECT_EQ(container->read(posVoiceChangedLineProvider)->state().serial, serial);
+  EXPECT_EQ(draft().items.size(), 2);
 }
 
 // The sheet says "Toca el micrófono": a tap opens a turn that stays open

@@ -4,9 +4,11 @@
 #include "features/pos/presentation/widgets/pos_invoice_item_row.h"
 
 #include <QApplication>
+#include <QEasingCurve>
 #include <QHash>
 #include <QScrollBar>
 #include <QSet>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -186,6 +188,38 @@ void PosCartLineList::place() {
     row->setGeometry(0, i * lineHeight_ - top, width, lineHeight_);
     if (row->isHidden()) row->show();
   }
+  applyFlash();
+}
+
+void PosCartLineList::flashLine(const QString& productId) {
+  if (!flash_) {
+    flash_ = new QVariantAnimation(this);
+    flash_->setDuration(kFlashMs);
+    flash_->setStartValue(1.0);
+    flash_->setEndValue(0.0);
+    flash_->setEasingCurve(QEasingCurve::InQuad);
+    connect(flash_, &QVariantAnimation::valueChanged, this, [this] { applyFlash(); });
+    connect(flash_, &QVariantAnimation::finished, this, [this] {
+      flashId_.clear();
+      applyFlash();
+    });
+  }
+  flash_->stop();
+  flashId_ = productId;
+  // A removed line has no row left to mark.
+  if (const int index = indexOf(productId); index >= 0) scrollToLine(index);
+  flash_->start();
+  applyFlash();
+}
+
+QString PosCartLineList::flashingLine() const {
+  return flash_ && flash_->state() == QAbstractAnimation::Running ? flashId_ : QString();
+}
+
+void PosCartLineList::applyFlash() {
+  const QString id = flashingLine();
+  const double strength = id.isEmpty() ? 0.0 : flash_->currentValue().toDouble();
+  for (PosInvoiceItemRow* row : pool_) row->setFlash(!id.isEmpty() && row->productId() == id ? strength : 0.0);
 }
 
 }  // namespace tallora

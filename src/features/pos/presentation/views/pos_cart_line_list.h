@@ -8,6 +8,7 @@
 namespace tallora {
 
 class PosInvoiceItemRow;
+class QVariantAnimation;
 
 // The lines of the sale in the cart column, however many: the list is as tall
 // as all its lines (they are all the same height for a given width), but only
@@ -19,6 +20,8 @@ class PosCartLineList : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
+  static constexpr int kFlashMs = 1600;
+
   explicit PosCartLineList(QWidget* parent = nullptr);
 
   // The sale's lines in order; a row already showing a line keeps it.
@@ -33,6 +36,12 @@ class PosCartLineList : public QAbstractScrollArea {
   PosInvoiceItemRow* row(const QString& productId) const;
   // The rows that show a line, in the order of their lines.
   QList<PosInvoiceItemRow*> rows() const;
+
+  // Tints the line of `productId` for a moment, fading out, and scrolls it
+  // into view: the line a spoken command just changed.
+  void flashLine(const QString& productId);
+  // The line being tinted, empty when none.
+  QString flashingLine() const;
 
   // Scrolls as little as needed to show line `index` whole.
   void scrollToLine(int index);
@@ -59,7 +68,11 @@ class PosCartLineList : public QAbstractScrollArea {
   void updateScrollRange();
   void place();
 
+  void applyFlash();
+
   QList<PosItem> items_;
+  QString flashId_;
+  QVariantAnimation* flash_ = nullptr;
   bool enabled_ = true;
   int lineHeight_ = 56;
   int measuredWidth_ = -1;

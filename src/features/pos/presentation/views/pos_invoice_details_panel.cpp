@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "core/providers/provider_scope.h"
 #include "features/pos/presentation/providers/pos_providers.h"
+#include "features/pos/presentation/providers/pos_voice_changed_line_provider.h"
 #include "features/pos/presentation/views/pos_cart_line_list.h"
 #include "features/pos/presentation/widgets/pos_product_edit_presenter.h"
 #include "features/pos/presentation/widgets/pos_product_picker.h"
@@ -171,6 +172,8 @@ void PosInvoiceDetailsPanel::showEvent(QShowEvent* event) {
   container_ = ProviderScope::maybeOf(this);
   if (!container_) return;
   subscription_ = container_->listenState(posProvider, [this](const PosState&) { render(); });
+  voiceChanges_ = container_->listenState(posVoiceChangedLineProvider,
+                                          [this](const PosVoiceChangedLine& line) { lines_->flashLine(line.productId); });
   render();
 }
 

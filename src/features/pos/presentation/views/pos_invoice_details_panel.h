@@ -2,6 +2,7 @@
 
 #include "core/providers/provider_container.h"
 #include "features/pos/presentation/notifiers/pos_notifier.h"
+#include "features/pos/presentation/notifiers/pos_voice_changed_line_notifier.h"
 #include "features/pos/presentation/widgets/pos_invoice_item_row.h"
 
 #include <QCoroTask>
@@ -48,6 +49,7 @@ class PosInvoiceDetailsPanel : public QWidget {
 
   ProviderContainer* container_ = nullptr;
   ProviderSubscription<std::shared_ptr<PosNotifier>> subscription_;
+  ProviderSubscription<std::shared_ptr<PosVoiceChangedLineNotifier>> voiceChanges_;
   PosProductPicker* picker_;
   QPushButton* add_;
   QWidget* empty_;

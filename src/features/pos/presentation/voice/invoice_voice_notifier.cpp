@@ -6,6 +6,7 @@
 #include "core/network/user_message.h"
 #include "features/pos/application/voice/utils/invoice_voice_text_normalizer.h"
 #include "features/pos/presentation/providers/pos_providers.h"
+#include "features/pos/presentation/providers/pos_voice_changed_line_provider.h"
 #include "features/pos/presentation/voice/invoice_voice_providers.h"
 
 #include <QPointer>
@@ -620,7 +621,11 @@ InvoiceVoiceNotifier::ChangeRefusal InvoiceVoiceNotifier::_verifiedChange(
   }
   QObject::disconnect(counting);
   const std::optional<PosItem> after = _draft().itemByProductId(productId);
-  if (tookEffect(operation, before, after)) return std::nullopt;
+  if (tookEffect(operation, before, after)) {
+    // The cart marks the line for a moment, so the cashier sees what was done.
+    ref_.read(posVoiceChangedLineProvider)->mark(productId);
+    return std::nullopt;
+  }
   if (published > 0 && flow->state().hasError()) return flow->state().errorMessage;
   if (!before && operation.type != OperationType::add) return kNotInSale;
   return kChangeFailed;

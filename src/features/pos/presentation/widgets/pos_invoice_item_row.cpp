@@ -2,6 +2,7 @@
 
 #include "features/pos/presentation/widgets/pos_inline_price.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QGridLayout>
@@ -9,10 +10,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallora {
@@ -225,6 +228,22 @@ void PosInvoiceItemRow::placeParts(bool stacked) {
     grid_->addWidget(controls_, 0, 2);
   }
   grid_->setColumnStretch(1, 1);
+}
+
+void PosInvoiceItemRow::setFlash(double strength) {
+  strength = std::clamp(strength, 0.0, 1.0);
+  if (strength == flash_) return;
+  flash_ = strength;
+  update();
+}
+
+void PosInvoiceItemRow::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (flash_ <= 0) return;
+  QPainter painter(this);
+  const QColor accent = AppTheme::accent();
+  painter.fillRect(rect(), withAlpha(accent, 0.22 * flash_));
+  painter.fillRect(QRect(0, 0, 3, height()), withAlpha(accent, flash_));
 }
 
 }  // namespace tallora

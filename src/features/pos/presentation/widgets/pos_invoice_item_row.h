@@ -46,6 +46,11 @@ class PosInvoiceItemRow : public QWidget {
   // The height of a line `width` wide; every line has it, with or without a code.
   int heightAt(int width);
 
+  // How strongly the row is tinted as the line a spoken command just
+  // changed: 1 at the change, fading to 0.
+  void setFlash(double strength);
+  double flash() const { return flash_; }
+
   // 3.0 as "3", 1.5 as "1.5".
   static QString formatQuantity(double quantity);
 
@@ -62,11 +67,13 @@ class PosInvoiceItemRow : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void placeParts(bool stacked);
 
   QString productId_;
+  double flash_ = 0;
   QLabel* name_;
   QLabel* code_;
   QLabel* quantity_;
