@@ -4,6 +4,7 @@
 #include "core/async/detached.h"
 #include "core/providers/provider_scope.h"
 #include "core/security/voice_permissions.h"
+#include "core/time/clock.h"
 #include "core/time/clock_provider.h"
 #include "features/assistant/presentation/providers/assistant_speech_providers.h"
 #include "features/assistant/presentation/providers/assistant_voice_responses_provider.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tallora {
 namespace {
@@ -32,6 +34,8 @@ void logLine(const char* prefix, const QString& value = {}) {
 
 const QString kMicrophoneMessage = QStringLiteral(
     "No se pudo iniciar el micrófono. Revisa los permisos de micrófono y reconocimiento de voz y vuelve a intentarlo.");
+
+const QString kNoSoundMessage = QStringLiteral("No llega sonido del micrófono");
 
 QString trimmedMessage(const std::optional<QString>& text) { return text ? text->trimmed() : QString(); }
 
@@ -229,8 +233,23 @@ double InvoiceVoiceSheet::calibratedLevel(double raw) {
   return std::clamp(raw > 1 ? raw / 10 : raw, 0.0, 1.0);
 }
 
+void InvoiceVoiceSheet::watchForSound() {
+  lastRawLevel_ = -1;
+  armSoundWatch();
+}
+
+void InvoiceVoiceSheet::armSoundWatch() {
+  soundWatch_ = clock_->startTimer(kNoSoundAfter, [self = QPointer<InvoiceVoiceSheet>(this)] {
+    if (!self || !self->open() || !self->listening_) return;
+    self->speechError_ = kNoSoundMessage;
+    self->render();
+  });
+}
+
 void InvoiceVoiceSheet::render() {
   if (!container_) return;
+  // Only an open turn is watched for sound.
+  if (!listening_) soundWatch_.reset();
   const InvoiceVoiceState& voiceState = voice()->state();
   const PosState& sale = container_->read(posProvider)->state();
   const InvoiceVoiceSheetDisplay shown = derive(voiceState, sale, listening_, speaking_);
@@ -310,6 +329,7 @@ QCoro::Task<> InvoiceVoiceSheet::listen(QPointer<InvoiceVoiceSheet> self) {
     self->recognizedText_.clear();
     self->listening_ = true;
     self->soundLevel_ = 0;
+    self->watchForSound();
     self->render();
     SpeechListenOptions options;
     options.listenFor = kListenFor;
@@ -453,6 +473,16 @@ void InvoiceVoiceSheet::onSpeechError(const SpeechRecognitionError& error) {
 
 void InvoiceVoiceSheet::onSoundLevelChange(double level) {
   if (!open() || !listening_) return;
+  // A level that moves is sound arriving; a microphone that is muted or
+  // gives nothing keeps it flat.
+  const double previous = std::exchange(lastRawLevel_, level);
+  if (previous >= 0 && std::abs(level - previous) > 1e-6) {
+    armSoundWatch();
+    if (speechError_ == kNoSoundMessage) {
+      speechError_.clear();
+      render();
+    }
+  }
   const double shown = calibratedLevel(level);
   if (std::abs(shown - soundLevel_) < 0.02) return;
   soundLevel_ = shown;

@@ -17,6 +17,7 @@
 namespace tallora {
 
 class Clock;
+class TimerHandle;
 class InvoiceVoiceControls;
 class InvoiceVoiceHeader;
 class InvoiceVoiceView;
@@ -57,6 +58,8 @@ class InvoiceVoiceSheet : public QWidget {
   static constexpr std::chrono::seconds kListenFor{45};
   static constexpr std::chrono::seconds kPauseFor{3};
   static constexpr std::chrono::seconds kOutputLimit{8};
+  // A turn whose level has not moved for this long hears no microphone.
+  static constexpr std::chrono::seconds kNoSoundAfter{2};
 
   explicit InvoiceVoiceSheet(QWidget* parent = nullptr);
   ~InvoiceVoiceSheet() override;
@@ -103,6 +106,8 @@ class InvoiceVoiceSheet : public QWidget {
   void onSpeechStatus(const QString& status);
   void onSpeechError(const SpeechRecognitionError& error);
   void onSoundLevelChange(double level);
+  void watchForSound();
+  void armSoundWatch();
   void scheduleSubmit(const QString& text);
   void answerNotUnderstood();
 
@@ -148,6 +153,9 @@ class InvoiceVoiceSheet : public QWidget {
   QString lastMessage_;
   // The recogniser's last problem, shown in the view until the next turn.
   QString speechError_;
+  // Fires when the level of the open turn stays flat (a muted or silent microphone).
+  std::unique_ptr<TimerHandle> soundWatch_;
+  double lastRawLevel_ = -1;
 };
 
 }  // namespace tallora
