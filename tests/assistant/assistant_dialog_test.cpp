@@ -201,24 +201,50 @@ TEST_F(AssistantDialogTest, EnterSendsTheTypedTextAndShiftEnterBreaksTheLine) {
   EXPECT_EQ(now().messages.size(), 2);
 }
 
-TEST_F(AssistantDialogTest, TypingWhileTheAssistantSpeaksStaysInTheField) {
+// Text typed while the answer is spoken is kept, and Enter stops the voice
+// and sends it.
+TEST_F(AssistantDialogTest, TextTypedWhileTheAssistantSpeaksIsKeptAndSent) {
   engine->heldSpeaking = true;
   openDialog();
   type(u"hola"_s);
   pressEnter();
   ASSERT_TRUE(waitFor([&] { return now().isSpeaking; }));
-  EXPECT_FALSE(field()->isEnabled());
+  EXPECT_TRUE(field()->isEnabled());
   EXPECT_FALSE(ui()->header()->newConversationButton()->isEnabled());
   EXPECT_EQ(ui()->header()->status(), u"Respondiendo..."_s);
   EXPECT_EQ(chat()->activityLabel()->text(), u"Tallora está respondiendo..."_s);
-  host()->controller()->textDocument()->setPlainText(u"productos"_s);
-  ui()->submitText(u"productos"_s);
+  type(u"productos"_s);
   EXPECT_EQ(host()->controller()->text(), u"productos"_s);
-  EXPECT_EQ(now().messages.size(), 2);
+  const int stops = engine->stopCount;
+  pressEnter();
+  ASSERT_TRUE(waitFor([&] { return now().messages.size() == 4; }));
+  EXPECT_EQ(now().messages.at(2).text, u"productos"_s);
+  EXPECT_GT(engine->stopCount, stops);
   engine->releaseHeld();
-  engine->handlers.onCompletion();
-  ASSERT_TRUE(waitFor([&] { return !now().isSpeaking; }));
-  EXPECT_TRUE(field()->isEnabled());
+}
+
+// A press on the microphone while the answer is spoken stops the voice and
+// listens.
+TEST_F(AssistantDialogTest, APressWhileTheAnswerIsSpokenStopsTheVoiceAndListens) {
+  engine->heldSpeaking = true;
+  openDialog();
+  type(u"hola"_s);
+  pressEnter();
+  ASSERT_TRUE(waitFor([&] { return now().isSpeaking; }));
+  QTest::mouseClick(ui()->modeSwitch()->segment(AssistantMode::voice), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return talkButton() && talkButton()->isVisible(); }));
+  EXPECT_TRUE(talkButton()->isEnabled());
+  const int stops = engine->stopCount;
+  QTest::mousePress(talkButton(), Qt::LeftButton, {}, talkButton()->rect().center());
+  ASSERT_TRUE(waitFor([&] { return now().isListening; }));
+  EXPECT_FALSE(now().isSpeaking);
+  EXPECT_GT(engine->stopCount, stops);
+  recognizer->finalWordsOnStop = u"productos"_s;
+  QTest::mouseRelease(talkButton(), Qt::LeftButton, {}, talkButton()->rect().center());
+  clock.advance(900ms);
+  ASSERT_TRUE(waitFor([&] { return now().messages.size() == 4; }));
+  EXPECT_EQ(now().messages.at(2).text, u"productos"_s);
+  engine->releaseHeld();
 }
 
 TEST_F(AssistantDialogTest, HoldingToTalkShowsTheWordsAndTheAnswerIsShownAndSpokenOnce) {

@@ -1,9 +1,12 @@
 #include "features/assistant/presentation/state/assistant_state.h"
 #include "features/assistant/presentation/voice/assistant_voice_layout.h"
+#include "features/assistant/presentation/voice/assistant_voice_controls.h"
 #include "features/assistant/presentation/voice/assistant_voice_texts.h"
 #include "features/assistant/presentation/voice/assistant_voice_view.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include <array>
 #include <optional>
@@ -115,7 +118,7 @@ TEST(AssistantVoiceControlFlags, WhichButtonsTakeInputByActivity) {
       {"idle", {.isInitialized = true}, true, true},
       {"listening", {.isInitialized = true, .isListening = true}, true, true},
       {"processing", {.isInitialized = true, .isProcessing = true}, false, false},
-      {"speaking", {.isInitialized = true, .isSpeaking = true}, false, true},
+      {"speaking", {.isInitialized = true, .isSpeaking = true}, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,6 +134,32 @@ TEST(AssistantVoiceControlFlags, WhichButtonsTakeInputByActivity) {
   EXPECT_TRUE(AssistantVoiceControlFlags::of(State::idle, true, true, false).active);
   EXPECT_TRUE(AssistantVoiceControlFlags::of(State::idle, true, false, true).active);
   EXPECT_TRUE(AssistantVoiceControlFlags::of(State::listening, true, false, false).active);
+}
+
+}  // namespace
+}  // namespace tallora
+
+namespace tallora {
+namespace {
+
+// A long spoken summary in a short window scrolls above the microphone; the
+// microphone stays whole in view and usable.
+TEST(AssistantVoiceView, ALongAnswerNeverPushesTheMicrophoneOutOfView) {
+  QString summary;
+  for (int i = 0; i < 12; ++i) summary += u"Resumen de ventas del día con totales por forma de pago y por cliente. "_s;
+  for (const QSize size : {QSize(420, 480), QSize(1366, 560)}) {
+    SCOPED_TRACE(size.width());
+    AssistantVoiceView view;
+    view.resize(size);
+    view.show();
+    view.setInputs({.orbState = AssistantVoiceOrbState::speaking, .assistantMessage = summary});
+    QCoreApplication::processEvents();
+    auto* controls = view.findChild<AssistantVoiceControls*>();
+    ASSERT_NE(controls, nullptr);
+    const QRect placed(controls->mapTo(&view, QPoint(0, 0)), controls->size());
+    EXPECT_TRUE(view.rect().contains(placed)) << placed.y() << "+" << placed.height() << " in " << view.height();
+    EXPECT_TRUE(controls->flags().canUseMicrophone);
+  }
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ QString AssistantActivity::headerStatus(const AssistantState& state) {
   return u"Asistente"_s;
 }
 
+// A press while the answer is spoken stops the voice and listens.
 bool AssistantActivity::pushToTalkEnabled(const AssistantState& state) {
-  return !state.isInitializing && !state.isProcessing && !state.isSpeaking;
+  return !state.isInitializing && !state.isProcessing;
 }
 
 bool AssistantActivity::canReturnToChat(const AssistantState& state) {
@@ -37,8 +38,7 @@ bool AssistantActivity::canReturnToChat(const AssistantState& state) {
 
 bool AssistantActivity::canStartListening(const AssistantState& state) {
   if (state.isListening) return true;
-  return state.isInitialized && state.speechAvailable && !state.isInitializing && !state.isProcessing &&
-         !state.isSpeaking;
+  return state.isInitialized && state.speechAvailable && !state.isInitializing && !state.isProcessing;
 }
 
 QString AssistantActivity::inputHint(const AssistantState& state) {

@@ -238,8 +238,9 @@ QCoro::Task<> AssistantUi::send(QPointer<AssistantUi> self, std::shared_ptr<Assi
                                 QString text) {
   const QString trimmed = text.trimmed();
   if (!self || !assistant || trimmed.isEmpty()) co_return;
-  // Busy: the text stays in the field.
-  if (AssistantActivity::isBusy(assistant->state())) co_return;
+  // Busy: the text stays in the field. A spoken answer is no reason to
+  // wait: the notifier stops the voice and sends.
+  if (!AssistantActivity::composerEnabled(assistant->state())) co_return;
   self->controller_.clear();
   self->scheduleScrollToBottom();
   co_await assistant->submitText(trimmed);

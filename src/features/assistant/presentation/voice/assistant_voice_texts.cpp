@@ -51,7 +51,8 @@ AssistantVoiceTexts AssistantVoiceTexts::of(State state, const QString& recogniz
 AssistantVoiceControlFlags AssistantVoiceControlFlags::of(State state, bool enabled, bool pressed, bool held) {
   return AssistantVoiceControlFlags{
       .active = pressed || held || state == State::listening,
-      .canUseMicrophone = enabled && state != State::processing && state != State::speaking,
+      // While it speaks, a press stops the voice and listens.
+      .canUseMicrophone = enabled && state != State::processing,
       .canReturnToChat = enabled && state != State::processing,
   };
 }

@@ -14,6 +14,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -74,7 +76,9 @@ AssistantVoiceView::AssistantVoiceView(QWidget* parent)
   text_ = new AssistantVoiceConversationText(column_);
   wave_ = new AssistantVoiceWave(ticker_, column_);
   wave_->setObjectName(u"AssistantVoiceWave"_s);
-  controls_ = new AssistantVoiceControls(column_);
+  // Under the scrolling column, not in it: a long spoken answer never
+  // pushes the microphone out of view.
+  controls_ = new AssistantVoiceControls(this);
   controls_->setObjectName(u"AssistantVoiceControls"_s);
 
   auto* layout = new QVBoxLayout(column_);
@@ -88,14 +92,15 @@ AssistantVoiceView::AssistantVoiceView(QWidget* parent)
   layout->addSpacing(0);
   layout->addLayout(centred(wave_));
   layout->addSpacing(0);
-  layout->addWidget(controls_);
   layout->addStretch(1);
   scroll_->setWidget(column_);
   scroll_->viewport()->setAutoFillBackground(false);
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(scroll_);
+  outer->setSpacing(0);
+  outer->addWidget(scroll_, 1);
+  outer->addWidget(controls_);
 
   connect(controls_, &AssistantVoiceControls::startRequested, this, &AssistantVoiceView::startPushToTalkRequested);
   connect(controls_, &AssistantVoiceControls::stopRequested, this, &AssistantVoiceView::stopPushToTalkRequested);
@@ -143,15 +148,17 @@ void AssistantVoiceView::resizeEvent(QResizeEvent* event) {
 void AssistantVoiceView::applyLayout() {
   const AssistantVoiceLayout layout = AssistantVoiceLayout::fromConstraints(width(), height());
   auto* box = static_cast<QVBoxLayout*>(column_->layout());
-  box->setContentsMargins(px(layout.sideMargin), px(layout.topMargin), px(layout.sideMargin), px(layout.bottomMargin));
-  // Items: stretch, status, gap, orb, gap, text, gap, wave, gap, controls, stretch.
+  box->setContentsMargins(px(layout.sideMargin), px(layout.topMargin), px(layout.sideMargin), 0);
+  this->layout()->setContentsMargins(px(layout.sideMargin), 0, px(layout.sideMargin), px(layout.bottomMargin));
+  // Items: stretch, status, gap, orb, gap, text, gap, wave, gap, stretch.
   const double gaps[] = {layout.gapStatusToOrb, layout.gapOrbToText, layout.gapTextToWave, layout.gapWaveToControls};
   for (int i = 0; i < 4; ++i) {
     if (QSpacerItem* spacer = box->itemAt(2 + 2 * i)->spacerItem()) {
       spacer->changeSize(0, px(gaps[i]), QSizePolicy::Minimum, QSizePolicy::Fixed);
     }
   }
-  column_->setMinimumHeight(px(layout.minimumHeight + layout.topMargin + layout.bottomMargin));
+  column_->setMinimumHeight(
+      std::max(0, px(layout.minimumHeight + layout.topMargin) - controls_->sizeHint().height()));
   orb_->setOrbSize(layout.orbSize);
   wave_->setWaveHeight(layout.waveHeight);
   wave_->setBarCount(layout.waveBarCount);
