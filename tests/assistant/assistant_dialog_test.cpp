@@ -247,6 +247,23 @@ TEST_F(AssistantDialogTest, APressWhileTheAnswerIsSpokenStopsTheVoiceAndListens)
   engine->releaseHeld();
 }
 
+// A microphone whose level stays flat while listening (muted, or silent) is
+// named in the header; sound arriving clears it.
+TEST_F(AssistantDialogTest, AMicrophoneGivingNoSoundIsNamedWhileListening) {
+  openDialog();
+  QTest::mouseClick(ui()->modeSwitch()->segment(AssistantMode::voice), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return talkButton() && talkButton()->isVisible(); }));
+  QTest::mousePress(talkButton(), Qt::LeftButton, {}, talkButton()->rect().center());
+  ASSERT_TRUE(waitFor([&] { return now().isListening; }));
+  recognizer->level(0.0);
+  clock.advance(2s);
+  ASSERT_TRUE(waitFor([&] { return ui()->header()->status() == u"No llega sonido del micrófono"_s; }));
+  shoot(u"assistant-voice-no-sound"_s);
+  recognizer->level(0.4);
+  ASSERT_TRUE(waitFor([&] { return ui()->header()->status() == u"Escuchando"_s; }));
+  QTest::mouseRelease(talkButton(), Qt::LeftButton, {}, talkButton()->rect().center());
+}
+
 TEST_F(AssistantDialogTest, HoldingToTalkShowsTheWordsAndTheAnswerIsShownAndSpokenOnce) {
   openDialog();
   QTest::mouseClick(ui()->modeSwitch()->segment(AssistantMode::voice), Qt::LeftButton);

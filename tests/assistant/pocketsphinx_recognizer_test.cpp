@@ -260,5 +260,29 @@ TEST(PocketsphinxRecognizerTest, WithoutAMicrophoneTheRunNeverStarts) {
   EXPECT_TRUE(statuses.isEmpty());
 }
 
+// The audio server came back (or the microphone was plugged in): the next
+// start opens the input again, no restart needed.
+TEST(PocketsphinxRecognizerTest, AMicrophoneThatFailedOpensAgainAtTheNextStart) {
+  if (!haveModel()) GTEST_SKIP() << "no acoustic model";
+  struct ComesBack final : AudioCapture {
+    int starts = 0;
+    bool start(int, SamplesHandler) override { return ++starts > 1; }
+    void stop() override {}
+  };
+  auto capture = std::make_unique<ComesBack>();
+  ComesBack* microphone = capture.get();
+  PocketsphinxRecognizer recognizer(std::move(capture));
+  recognizer.setVocabulary(SpeechVocabulary{.phrases = {u"cancelar"_s}});
+  QStringList errors;
+  awaitTask(recognizer.initialize([&](const SpeechRecognitionError& e) { errors << e.message; }, [](const QString&) {}));
+  awaitTask(recognizer.listen([](const SpeechRecognitionResult&) {}, [](double) {}, SpeechListenOptions{}));
+  EXPECT_FALSE(recognizer.isListening());
+  EXPECT_EQ(errors.size(), 1);
+  awaitTask(recognizer.listen([](const SpeechRecognitionResult&) {}, [](double) {}, SpeechListenOptions{}));
+  EXPECT_TRUE(recognizer.isListening());
+  EXPECT_EQ(microphone->starts, 2);
+  awaitTask(recognizer.cancel());
+}
+
 }  // namespace
 }  // namespace tallora

@@ -384,6 +384,28 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, TheLineASpokenCommandChangedIsMarkedInTheC
   EXPECT_EQ(draft().items.size(), 2);
 }
 
+// A turn whose level stays flat for 2 s (a muted microphone, or none giving
+// sound) says so in the sheet; sound arriving clears it.
+TEST_F(InvoiceVoiceSheetEndToEndTest, AMicrophoneGivingNoSoundIsNamed) {
+  const QString noSound = u"No llega sonido del micrófono"_s;
+  openSheet();
+  ASSERT_TRUE(waitFor([this] {
+    finishSpeaking();
+    return sheet()->controls()->canInteract();
+  }));
+  QTest::mousePress(mic(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return sheet()->isListening() && !sheet()->controls()->isPending(); }));
+  recognizer->level(0.0);
+  recognizer->level(0.0);
+  clock.advance(InvoiceVoiceSheet::kNoSoundAfter);
+  ASSERT_TRUE(waitFor([this, noSound] { return sheet()->view()->shownError() == noSound; }));
+  shot(sheet()->window(), u"invoice_voice_sheet_no_sound_light"_s);
+  recognizer->level(0.3);
+  ASSERT_TRUE(waitFor([this] { return !sheet()->view()->shownError().has_value(); }));
+  hold();
+  QTest::mouseRelease(mic(), Qt::LeftButton);
+}
+
 // The sheet says "Toca el micrófono": a tap opens a turn that stays open
 // after the release; a pause or a second tap ends it, and what was heard
 // is acted on once.

@@ -2,6 +2,8 @@
 
 #include "core/async/detached.h"
 #include "core/providers/provider_container.h"
+#include "core/time/clock.h"
+#include "core/time/clock_provider.h"
 #include "features/assistant/presentation/chat/assistant_chat_view.h"
 #include "features/assistant/presentation/presenter/assistant_chat_controller.h"
 #include "features/assistant/presentation/presenter/assistant_header.h"
@@ -18,6 +20,10 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <chrono>
+#include <cmath>
+#include <utility>
 
 namespace tallora {
 
@@ -74,7 +80,13 @@ AssistantUi::AssistantUi(ProviderContainer& container, AssistantChatController& 
   levelWatch_ = container.listenState(
       assistantSoundLevelProvider,
       [this](const AsyncValue<double>& level) {
-        soundLevel_ = level.value().value_or(0.0);
+        const double next = level.value().value_or(0.0);
+        // A level that moves is sound arriving.
+        if (watchingSound_ && std::abs(next - soundLevel_) > 1e-6) {
+          watchSound();
+          if (std::exchange(noSound_, false)) render();
+        }
+        soundLevel_ = next;
         renderVoice();
       },
       true);
@@ -88,6 +100,16 @@ AssistantUi::AssistantUi(ProviderContainer& container, AssistantChatController& 
 }
 
 AssistantUi::~AssistantUi() { disposed_ = true; }
+
+void AssistantUi::watchSound() {
+  if (!container_) return;
+  const QPointer<AssistantUi> self(this);
+  soundWatch_ = container_->read(clockProvider)->startTimer(std::chrono::seconds(2), [self] {
+    if (!self || self->disposed_ || !self->watchingSound_) return;
+    self->noSound_ = true;
+    self->render();
+  });
+}
 
 void AssistantUi::setCornerRadius(qreal radius) {
   radius_ = radius;
@@ -117,7 +139,16 @@ void AssistantUi::render() {
     lastMessageCount_ = int(s.messages.size());
     if (mode == AssistantMode::chat) scheduleScrollToBottom();
   }
-  header_->setStatus(AssistantActivity::headerStatus(s));
+  if (s.isListening != watchingSound_) {
+    watchingSound_ = s.isListening;
+    noSound_ = false;
+    if (watchingSound_) {
+      watchSound();
+    } else {
+      soundWatch_.reset();
+    }
+  }
+  header_->setStatus(noSound_ ? u"No llega sonido del micrófono"_s : AssistantActivity::headerStatus(s));
   header_->setListening(s.isListening);
   header_->setBusy(AssistantActivity::isBusy(s));
   modeSwitch_->setMode(mode);

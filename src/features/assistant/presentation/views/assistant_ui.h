@@ -15,6 +15,8 @@ class QStackedWidget;
 
 namespace tallora {
 
+class TimerHandle;
+
 class AssistantBackground;
 class AssistantChatController;
 class AssistantChatView;
@@ -93,6 +95,11 @@ class AssistantUi : public QWidget {
   bool disposed_ = false;
   int lastMessageCount_ = 0;
   double soundLevel_ = 0;
+  // A listening turn whose level stays flat hears no microphone (muted or silent).
+  void watchSound();
+  std::unique_ptr<TimerHandle> soundWatch_;
+  bool watchingSound_ = false;
+  bool noSound_ = false;
   qreal radius_ = 0;
   AssistantBackground* background_;
   AssistantHeader* header_;
