@@ -5,10 +5,11 @@
 #include <QAbstractScrollArea>
 #include <QList>
 
+class QVariantAnimation;
+
 namespace tallora {
 
 class PosInvoiceItemRow;
-class QVariantAnimation;
 
 // The lines of the sale in the cart column, however many: the list is as tall
 // as all its lines (they are all the same height for a given width), but only
