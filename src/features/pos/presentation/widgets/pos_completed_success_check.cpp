@@ -1,6 +1,7 @@
 #include "features/pos/presentation/widgets/pos_completed_success_check.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/theme_cross_fade.h"
 
