@@ -296,7 +296,12 @@ void InvoiceVoiceSheet::onVoiceStateChanged(const InvoiceVoiceState& next) {
 void InvoiceVoiceSheet::requestClose() { runDetached(close(QPointer<InvoiceVoiceSheet>(this))); }
 
 QCoro::Task<> InvoiceVoiceSheet::startListening() { return listen(QPointer<InvoiceVoiceSheet>(this)); }
-QCoro::Task<> InvoiceVoiceSheet::stopListening() { return stop(QPointer<InvoiceVoiceSheet>(this)); }
+QCoro::Task<> InvoiceVoiceSheet::stopListening() {
+  // The cashier ending a turn still opening: it ends once it opens. (An
+  // answer spoken meanwhile stops only an open turn.)
+  if (startingToListen_) stopAsked_ = true;
+  return stop(QPointer<InvoiceVoiceSheet>(this));
+}
 
 QCoro::Task<> InvoiceVoiceSheet::listen(QPointer<InvoiceVoiceSheet> self) {
   if (!self || self->closing_ || self->startingToListen_ || self->listening_ || !self->container_) co_return;
@@ -497,8 +502,6 @@ void InvoiceVoiceSheet::scheduleSubmit(const QString& text) {
 
 QCoro::Task<> InvoiceVoiceSheet::stop(QPointer<InvoiceVoiceSheet> self) {
   if (!self) co_return;
-  // A turn still opening is ended once it opens.
-  if (self->startingToListen_) self->stopAsked_ = true;
   const std::shared_ptr<SpeechRecognizer> recognizer = self->recognizer_;
   if (recognizer && recognizer->isListening()) {
     try {
