@@ -135,7 +135,8 @@ TEST(AssistantVoiceView, TheButtonsFollowTheEnableMatrix) {
       {"idle", {}, true, true},
       {"listening", {.orbState = State::listening}, true, true},
       {"processing", {.orbState = State::processing}, false, false},
-      {"speaking", {.orbState = State::speaking}, false, true},
+      // A press while it speaks stops the voice and listens.
+      {"speaking", {.orbState = State::speaking}, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -299,10 +300,10 @@ TEST_F(AssistantVoiceTurnTest, HoldToTalkListensShowsTheWordsAndSendsTheFinalTex
   EXPECT_EQ(speaker->spoken, said(AssistantChatMessageRole::assistant));
   EXPECT_EQ(window->text()->fullText(), assistant->state().assistantMessage);
 
-  // While the answer is spoken only "Volver al chat" takes input.
+  // While the answer is spoken the microphone still takes a press.
   speaker->handlers.onStart();
   EXPECT_EQ(window->status(), u"Respondiendo"_s);
-  EXPECT_FALSE(window->button()->isUsable());
+  EXPECT_TRUE(window->button()->isUsable());
   EXPECT_TRUE(window->chatButton()->isEnabled());
   speaker->handlers.onCompletion();
   EXPECT_EQ(window->status(), u"Listo para conversar"_s);

@@ -110,7 +110,8 @@ QCoro::Task<> AssistantNotifier::submitText(QString text) {
     co_await speech->cancelListening();
     if (!self) co_return;
   }
-  if (!isDisposed() && output->isSpeaking()) {
+  // The answer counts as spoken from the request on, before the engine reports it started.
+  if (!isDisposed() && (output->isSpeaking() || state().isSpeaking)) {
     co_await output->stop();
     if (!self) co_return;
   }
@@ -137,7 +138,7 @@ QCoro::Task<> AssistantNotifier::startPushToTalk() {
   QCoro::Task<SpeechVocabulary> reading = source->vocabulary();
   const SpeechVocabulary vocabulary = co_await std::move(reading);
   if (!self || isDisposed() || pushTurn_ != turn) co_return;
-  if (output->isSpeaking()) {
+  if (output->isSpeaking() || state().isSpeaking) {
     co_await output->stop();
     if (!self || isDisposed()) co_return;
   }
