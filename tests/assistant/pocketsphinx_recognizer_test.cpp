@@ -51,6 +51,7 @@ std::vector<qint16> spoken(const QTemporaryDir& folder, const QString& voice, co
 struct Heard {
   QString words;
   QStringList finals;
+  double confidence = -1;
   QStringList statuses;
   bool offUiThread = false;
   void clear() { *this = Heard{}; }
@@ -78,7 +79,10 @@ struct Listening {
     auto onResult = [this](const SpeechRecognitionResult& result) {
       note();
       heard.words = result.recognizedWords;
-      if (result.finalResult) heard.finals << result.recognizedWords;
+      if (result.finalResult) {
+        heard.finals << result.recognizedWords;
+        heard.confidence = result.confidence;
+      }
     };
     auto onLevel = [this](double) { note(); };
     awaitTask(recognizer->listen(onResult, onLevel, std::move(options)));
@@ -118,6 +122,36 @@ TEST(PocketsphinxRecognizerTest, RecognisesSpokenCommandsOfTheGrammar) {
   const double accuracy = double(wordsRight) / words;
   std::printf("word accuracy: %.3f\n", accuracy);
   EXPECT_GE(accuracy, 0.95);
+}
+
+// A sentence of the grammar, said as it is written, is heard sure enough to
+// act on; speech the grammar does not hold, forced into its nearest words,
+// is not, in either voice.
+TEST(PocketsphinxRecognizerTest, SpeechTheGrammarDoesNotHoldIsHeardWithLowConfidence) {
+  if (!haveModel()) GTEST_SKIP() << "no acoustic model";
+  QTemporaryDir folder;
+  Listening listening;
+  ASSERT_TRUE(listening.initialize());
+  const auto confidenceOf = [&](const std::vector<qint16>& speech) {
+    listening.heard.clear();
+    listening.listen();
+    listening.microphone->play(speech);
+    awaitTask(listening.recognizer->stop());
+    return listening.heard.finals.value(0).isEmpty() ? 0.0 : listening.heard.confidence;
+  };
+  for (const QString voice : {u"es-419"_s, u"es"_s}) {
+    SCOPED_TRACE(voice.toStdString());
+    const std::vector<qint16> said = spoken(folder, voice, u"emitir factura"_s);
+    const std::vector<qint16> other = spoken(folder, voice, u"mañana llueve sobre el puerto viejo"_s);
+    if (said.empty() || other.empty()) GTEST_SKIP() << "espeak-ng is missing";
+    const double sure = confidenceOf(said);
+    EXPECT_EQ(listening.heard.finals, QStringList{u"emitir factura"_s});
+    const double unsure = confidenceOf(other);
+    std::printf("%s: said %.3f, not in the grammar %.3f (heard \"%s\")\n", qPrintable(voice), sure, unsure,
+                qPrintable(listening.heard.words));
+    EXPECT_GE(sure, SpeechRecognitionResult::kMinimumConfidence);
+    EXPECT_LT(unsure, SpeechRecognitionResult::kMinimumConfidence);
+  }
 }
 
 // Quiet after speech for the pause ends the run without a stop: the words

@@ -42,6 +42,17 @@ struct SpeechDecoderWorker::Decoder {
   SpeechGrammar grammar;
   cmd_ln_t* config = nullptr;
   ps_decoder_t* decoder = nullptr;
+  // The mean of the microphone's spectrum the grammar's pass over the run's audio started from.
+  std::vector<mfcc_t> startMean;
+
+  std::vector<mfcc_t> cepstralMean() const {
+    std::vector<mfcc_t> mean(size_t(feat_cepsize(ps.feat(decoder))));
+    ps.cmnGet(ps.feat(decoder)->cmn_struct, mean.data());
+    return mean;
+  }
+  void setCepstralMean(const std::vector<mfcc_t>& mean) const {
+    if (mean.size() == size_t(feat_cepsize(ps.feat(decoder)))) ps.cmnSet(ps.feat(decoder)->cmn_struct, mean.data());
+  }
 };
 
 SpeechDecoderWorker::SpeechDecoderWorker(QString modelPath) : modelPath_(std::move(modelPath)) {}
@@ -67,11 +78,15 @@ bool SpeechDecoderWorker::prepare(const SpeechVocabulary& vocabulary) {
   const QByteArray model = QFile::encodeName(modelPath_);
   const QByteArray words = QFile::encodeName(dictionaryPath);
   decoder->config = ps->configInit(nullptr, ps->args(), TRUE, "-hmm", model.constData(), "-dict", words.constData(),
-                                "-samprate", "16000", "-logfn", "/dev/null", nullptr);
+                                "-samprate", "16000", "-logfn", "/dev/null",
+                                // The phone loop of context-free phones: a tenth of the work of triphones.
+                                "-allphone_ci", "yes", nullptr);
   if (!decoder->config) return false;
   decoder->decoder = ps->init(decoder->config);
   if (!decoder->decoder) return false;
   if (!setGrammar(*ps, decoder->decoder, decoder->config, grammar.jsgf.toUtf8())) return false;
+  // The free phone loop the grammar's result is measured against.
+  if (ps->setAllphone(decoder->decoder, "phones", nullptr) != 0) return false;
   if (ps->setSearch(decoder->decoder, "tallora") != 0) return false;
   if (decoder_ && meanLearnt_) {
     // A new vocabulary keeps what was learnt of the microphone.
@@ -97,6 +112,7 @@ void SpeechDecoderWorker::begin(quint64 run, const SpeechVocabulary& vocabulary,
     return;
   }
   inUtterance_ = true;
+  decoder_->startMean = decoder_->cepstralMean();
   limitSent_ = false;
   options_ = std::move(options);
   heardSpeech_ = false;
@@ -115,7 +131,7 @@ void SpeechDecoderWorker::process(quint64 run, const std::vector<qint16>& sample
 
   const std::vector<qint16> heard = dithered(samples);
   decoder_->ps.processRaw(decoder_->decoder, heard.data(), heard.size(), FALSE, FALSE);
-  if (!meanLearnt_ && qint64(replay_.size()) < kMaxReplaySamples) replay_.insert(replay_.end(), heard.begin(), heard.end());
+  if (qint64(replay_.size()) < kMaxReplaySamples) replay_.insert(replay_.end(), heard.begin(), heard.end());
   samplesInRun_ += qint64(samples.size());
   if (decoder_->ps.inSpeech(decoder_->decoder)) {
     heardSpeech_ = true;
@@ -147,14 +163,16 @@ void SpeechDecoderWorker::finish(quint64 run, bool deliver) {
   decoder_->ps.endUtterance(decoder_->decoder);
   if (!meanLearnt_ && heardSpeech_) {
     meanLearnt_ = true;
+    decoder_->startMean = decoder_->cepstralMean();
     if (deliver && qint64(replay_.size()) < kMaxReplaySamples && decoder_->ps.startUtterance(decoder_->decoder) == 0) {
       decoder_->ps.processRaw(decoder_->decoder, replay_.data(), replay_.size(), FALSE, FALSE);
       decoder_->ps.endUtterance(decoder_->decoder);
     }
   }
-  replay_ = {};
   const QString words = deliver ? decoder_->grammar.toText(hypothesis()) : QString();
-  emit finished(run, words, heardSpeech_, words.isEmpty() ? 0 : confidence());
+  const double sure = words.isEmpty() ? 0 : confidence();
+  replay_ = {};
+  emit finished(run, words, heardSpeech_, sure);
 }
 
 std::vector<qint16> SpeechDecoderWorker::dithered(const std::vector<qint16>& samples) {
@@ -175,11 +193,64 @@ QString SpeechDecoderWorker::hypothesis() const {
   return words ? QString::fromUtf8(words) : QString();
 }
 
-double SpeechDecoderWorker::confidence() const {
-  // A log value in the decoder's base; 0 (a probability of 1) when the
-  // search could not tell.
-  const qint32 posterior = decoder_->ps.probability(decoder_->decoder);
-  return std::clamp(decoder_->ps.logExp(decoder_->ps.logmath(decoder_->decoder), posterior), 0.0, 1.0);
+QList<SpeechPathSegment> SpeechDecoderWorker::segments() const {
+  QList<SpeechPathSegment> path;
+  const Pocketsphinx& ps = decoder_->ps;
+  for (ps_seg_t* seg = ps.segIter(decoder_->decoder); seg; seg = ps.segNext(seg)) {
+    SpeechPathSegment segment;
+    qint32 language = 0, backoff = 0;
+    ps.segProb(seg, &segment.acoustic, &language, &backoff);
+    ps.segFrames(seg, &segment.first, &segment.last);
+    const char* word = ps.segWord(seg);
+    // Silences and noises ("<sil>", "<s>", "[NOISE]", the loop's "SIL") are not speech.
+    segment.speech = word && word[0] != '<' && word[0] != '[' && qstrcmp(word, "SIL") != 0;
+    if (segment.last >= segment.first) path << segment;
+  }
+  return path;
+}
+
+double SpeechDecoderWorker::confidence() {
+  const Pocketsphinx& ps = decoder_->ps;
+  const QList<SpeechPathSegment> words = segments();
+  if (replay_.empty()) return 0;
+  // The same audio through the free phone loop: the best any sequence of
+  // phones explains it, normalised by the same mean of the microphone as the
+  // grammar's pass was. The mean is then left as that pass left it, so
+  // hearing the audio twice counts once.
+  const std::vector<mfcc_t> mean = decoder_->cepstralMean();
+  decoder_->setCepstralMean(decoder_->startMean);
+  QList<SpeechPathSegment> phones;
+  if (ps.setSearch(decoder_->decoder, "phones") == 0 && ps.startUtterance(decoder_->decoder) == 0) {
+    ps.processRaw(decoder_->decoder, replay_.data(), replay_.size(), FALSE, TRUE);
+    ps.endUtterance(decoder_->decoder);
+    phones = segments();
+  }
+  ps.setSearch(decoder_->decoder, "tallora");
+  decoder_->setCepstralMean(mean);
+  if (phones.isEmpty()) return 0;
+  return confidenceOfGap(scoreGap(words, phones));
+}
+
+double SpeechDecoderWorker::scoreGap(const QList<SpeechPathSegment>& words, const QList<SpeechPathSegment>& phones) {
+  // Whole paths, silences included: a wrong sentence often hides speech it
+  // cannot hold in a silence or a noise.
+  const auto total = [](const QList<SpeechPathSegment>& path) {
+    qint64 score = 0;
+    int speech = 0;
+    for (const SpeechPathSegment& segment : path) {
+      score += segment.acoustic;
+      if (segment.speech) speech += segment.last - segment.first + 1;
+    }
+    return std::pair(score, speech);
+  };
+  const auto [grammar, grammarSpeech] = total(words);
+  const auto [loop, loopSpeech] = total(phones);
+  // Per frame of speech, as the two passes found it on average.
+  return 2 * double(grammar - loop) / double(std::max(grammarSpeech + loopSpeech, 1));
+}
+
+double SpeechDecoderWorker::confidenceOfGap(double gap) {
+  return 1 / (1 + std::exp(-(gap - kGapAtHalf) / kGapScale));
 }
 
 }  // namespace tallora

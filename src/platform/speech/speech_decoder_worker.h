@@ -2,6 +2,7 @@
 
 #include "platform/speech/speech_recognizer.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -9,6 +10,15 @@
 #include <vector>
 
 namespace tallora {
+
+// A word (or phone, silence or noise) of a decoder's best path: its acoustic
+// score over its frames, first to last inclusive.
+struct SpeechPathSegment {
+  qint32 acoustic = 0;
+  int first = 0;
+  int last = 0;
+  bool speech = false;
+};
 
 // The pocketsphinx decoder, driven from its own thread: the recogniser posts
 // its calls here (queued) and hears back through the signals, so decoding
@@ -20,6 +30,21 @@ class SpeechDecoderWorker final : public QObject {
  public:
   // What the acoustic model was trained on.
   static constexpr int kSampleRate = 16000;
+
+  // How sure a final result is: how much worse the grammar's words explain
+  // the utterance's audio than the best free sequence of phones does, per
+  // frame of speech (the decoder's log score units, 0 at best). What was
+  // said and is in the grammar costs little; other speech forced into the
+  // grammar's nearest sentence costs much more. bench_speech measured, for
+  // both espeak voices on silence and noise, heard exactly right: median -27,
+  // 5th percentile -38; heard otherwise: median -37; a sale's command acted
+  // on wrongly: median -40, 75th percentile -34. At -35 about 91 % of the
+  // right results pass and 62 % of the rest do not. It maps to 0..1 by a
+  // logistic that gives 0.5 (the confidence asked of a command) there.
+  static constexpr double kGapAtHalf = -35;
+  static constexpr double kGapScale = 5;
+  static double scoreGap(const QList<SpeechPathSegment>& words, const QList<SpeechPathSegment>& phones);
+  static double confidenceOfGap(double gap);
 
   explicit SpeechDecoderWorker(QString modelPath);
   ~SpeechDecoderWorker() override;
@@ -38,7 +63,7 @@ class SpeechDecoderWorker final : public QObject {
   void partialResult(quint64 run, const QString& words);
   // Sound after speech went quiet for the pause, or the run grew too long.
   void limitReached(quint64 run);
-  // `confidence`: the utterance's posterior probability, 0..1.
+  // `confidence`: how well the words explain the audio, 0..1 (see confidence()).
   void finished(quint64 run, const QString& words, bool heardSpeech, double confidence);
 
  private:
@@ -46,7 +71,10 @@ class SpeechDecoderWorker final : public QObject {
 
   bool prepare(const SpeechVocabulary& vocabulary);
   QString hypothesis() const;
-  double confidence() const;
+
+  QList<SpeechPathSegment> segments() const;
+  // The run's words measured against the free phone loop on the same audio.
+  double confidence();
 
   // The decoder normalises each utterance by a running mean of the audio's
   // spectrum, which starts from the model's training data and learns the

@@ -43,14 +43,17 @@ const Pocketsphinx* Pocketsphinx::get() {
                     engine.resolve("ps_start_utt", api.startUtterance) &&
                     engine.resolve("ps_end_utt", api.endUtterance) && engine.resolve("ps_process_raw", api.processRaw) &&
                     engine.resolve("ps_get_in_speech", api.inSpeech) && engine.resolve("ps_get_hyp", api.hypothesis) &&
-                    engine.resolve("ps_get_prob", api.probability) &&
+                    engine.resolve("ps_set_allphone", api.setAllphone) &&
+                    engine.resolve("ps_seg_iter", api.segIter) && engine.resolve("ps_seg_next", api.segNext) &&
+                    engine.resolve("ps_seg_word", api.segWord) && engine.resolve("ps_seg_frames", api.segFrames) &&
+                    engine.resolve("ps_seg_prob", api.segProb) && engine.resolve("ps_seg_free", api.segFree) &&
                     base.resolve("cmd_ln_init", api.configInit) && base.resolve("cmd_ln_free_r", api.configFree) &&
                     base.resolve("cmd_ln_float_r", api.configFloat) &&
                     base.resolve("jsgf_parse_string", api.parseGrammar) &&
                     base.resolve("jsgf_get_public_rule", api.publicRule) &&
                     base.resolve("jsgf_build_fsg", api.buildFsg) && base.resolve("jsgf_grammar_free", api.grammarFree) &&
                     base.resolve("fsg_model_free", api.fsgFree) && base.resolve("cmn_live_get", api.cmnGet) &&
-                    base.resolve("cmn_live_set", api.cmnSet) && base.resolve("logmath_exp", api.logExp);
+                    base.resolve("cmn_live_set", api.cmnSet);
     return ok ? std::optional(api) : std::nullopt;
   }();
   return opened ? &*opened : nullptr;

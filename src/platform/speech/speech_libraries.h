@@ -24,7 +24,13 @@ struct Pocketsphinx {
   decltype(&::ps_process_raw) processRaw;
   decltype(&::ps_get_in_speech) inSpeech;
   decltype(&::ps_get_hyp) hypothesis;
-  decltype(&::ps_get_prob) probability;
+  decltype(&::ps_set_allphone) setAllphone;
+  decltype(&::ps_seg_iter) segIter;
+  decltype(&::ps_seg_next) segNext;
+  decltype(&::ps_seg_word) segWord;
+  decltype(&::ps_seg_frames) segFrames;
+  decltype(&::ps_seg_prob) segProb;
+  decltype(&::ps_seg_free) segFree;
   decltype(&::cmd_ln_init) configInit;
   decltype(&::cmd_ln_free_r) configFree;
   decltype(&::cmd_ln_float_r) configFloat;
@@ -35,7 +41,6 @@ struct Pocketsphinx {
   decltype(&::fsg_model_free) fsgFree;
   decltype(&::cmn_live_get) cmnGet;
   decltype(&::cmn_live_set) cmnSet;
-  decltype(&::logmath_exp) logExp;
 
   // Opened once; null (with a warning) when a library or one of its functions is missing.
   static const Pocketsphinx* get();

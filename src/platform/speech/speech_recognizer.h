@@ -30,9 +30,8 @@ struct SpeechListenOptions {
 // The words recognised so far in the current run.
 struct SpeechRecognitionResult {
   // Below this a final result is taken as not understood: nothing acts on it.
-  // Provisional: it is the posterior probability pocketsphinx gives a whole
-  // utterance, to be set from recordings of in-grammar and out-of-grammar
-  // sentences (the lowest value that rejects every wrongly read command).
+  // A recogniser maps its own measure so that this is where its results turn
+  // from mostly right to mostly wrong (the Linux one: SpeechDecoderWorker).
   static constexpr double kMinimumConfidence = 0.5;
 
   QString recognizedWords;

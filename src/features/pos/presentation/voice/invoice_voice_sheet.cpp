@@ -413,9 +413,10 @@ QCoro::Task<> InvoiceVoiceSheet::initializeSpeech(QPointer<InvoiceVoiceSheet> se
 void InvoiceVoiceSheet::onSpeechResult(const SpeechRecognitionResult& result) {
   if (!open()) return;
   const QString words = result.recognizedWords.trimmed();
-  logLine("InvoiceVoice recognized: ", QStringLiteral("%1 caracteres final=%2")
+  logLine("InvoiceVoice recognized: ", QStringLiteral("%1 caracteres final=%2 confianza=%3")
                                            .arg(words.size())
-                                           .arg(result.finalResult ? u"true"_qs : u"false"_qs));
+                                           .arg(result.finalResult ? u"true"_qs : u"false"_qs)
+                                           .arg(result.confidence, 0, 'f', 2));
   if (!words.isEmpty() && words != recognizedText_) {
     recognizedText_ = words;
     render();
