@@ -11,6 +11,8 @@ namespace tallora {
 namespace {
 
 // espeak-ng's Spanish IPA → the English model's phones. Two-symbol sounds come first.
+// Tried and dropped: "e" as "EH" (all sentences 75 -> 63 % words right); "o"
+// as "AO" (the assistant's 77 -> 83 %, but "pan" turned into "doce").
 const QList<std::pair<QString, QStringList>>& ipaTable() {
   static const QList<std::pair<QString, QStringList>> table{
       {QStringLiteral("tʃ"), {QStringLiteral("CH")}},   {QStringLiteral("aɪ"), {QStringLiteral("AY")}},

@@ -80,13 +80,19 @@ bool SpeechDecoderWorker::prepare(const SpeechVocabulary& vocabulary) {
   decoder->config = ps->configInit(nullptr, ps->args(), TRUE, "-hmm", model.constData(), "-dict", words.constData(),
                                 "-samprate", "16000", "-logfn", "/dev/null",
                                 // The phone loop of context-free phones: a tenth of the work of triphones.
-                                "-allphone_ci", "yes", nullptr);
+                                "-allphone_ci", "yes",
+                                // Wider beams than the defaults (1e-48, 7e-29, 1e-48): Spanish
+                                // through an English model leaves the right words' path far
+                                // below the best one for a while, and the word-exit beam above
+                                // all pruned it (words right 75 -> 82 %, decoding 0.09 -> 0.15
+                                // of real time).
+                                "-beam", "1e-64", "-wbeam", "1e-45", "-pbeam", "1e-64", nullptr);
   if (!decoder->config) return false;
   decoder->decoder = ps->init(decoder->config);
   if (!decoder->decoder) return false;
-  if (!setGrammar(*ps, decoder->decoder, decoder->config, grammar.jsgf.toUtf8())) return false;
   // The free phone loop the grammar's result is measured against.
   if (ps->setAllphone(decoder->decoder, "phones", nullptr) != 0) return false;
+  if (!setGrammar(*ps, decoder->decoder, decoder->config, grammar.jsgf.toUtf8())) return false;
   if (ps->setSearch(decoder->decoder, "tallora") != 0) return false;
   if (decoder_ && meanLearnt_) {
     // A new vocabulary keeps what was learnt of the microphone.

@@ -35,13 +35,15 @@ class SpeechDecoderWorker final : public QObject {
   // the utterance's audio than the best free sequence of phones does, per
   // frame of speech (the decoder's log score units, 0 at best). What was
   // said and is in the grammar costs little; other speech forced into the
-  // grammar's nearest sentence costs much more. bench_speech measured, for
-  // both espeak voices on silence and noise, heard exactly right: median -27,
-  // 5th percentile -38; heard otherwise: median -37; a sale's command acted
-  // on wrongly: median -40, 75th percentile -34. At -35 about 91 % of the
-  // right results pass and 62 % of the rest do not. It maps to 0..1 by a
-  // logistic that gives 0.5 (the confidence asked of a command) there.
-  static constexpr double kGapAtHalf = -35;
+  // grammar's nearest sentence costs more. bench_speech (both espeak voices,
+  // on silence and noise, 211 results) measured: heard exactly right, median
+  // -33, 5th percentile -44; heard otherwise, median -40; a sale's command
+  // acted on wrongly, median -43, 75th percentile -38. At -44, 95 % of the
+  // right results pass, and 15 of the 32 wrong commands and 27 % of all
+  // wrong results do not (at -42: 91 %, 19 and 38 %; a cashier repeating one
+  // right command in ten was judged worse). It maps to 0..1 by a logistic
+  // that gives 0.5 (the confidence asked of a command) there.
+  static constexpr double kGapAtHalf = -44;
   static constexpr double kGapScale = 5;
   static double scoreGap(const QList<SpeechPathSegment>& words, const QList<SpeechPathSegment>& phones);
   static double confidenceOfGap(double gap);
