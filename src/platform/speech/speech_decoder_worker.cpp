@@ -86,7 +86,11 @@ bool SpeechDecoderWorker::prepare(const SpeechVocabulary& vocabulary) {
                                 // below the best one for a while, and the word-exit beam above
                                 // all pruned it (words right 75 -> 82 %, decoding 0.09 -> 0.15
                                 // of real time).
-                                "-beam", "1e-64", "-wbeam", "1e-45", "-pbeam", "1e-64", nullptr);
+                                "-beam", "1e-64", "-wbeam", "1e-45", "-pbeam", "1e-64",
+                                // A word costs more than the default 0.65: short number words
+                                // ("un", "dos") no longer fill a breath (82 -> 84 %; at 0.01
+                                // and 2 it got worse).
+                                "-wip", "0.05", nullptr);
   if (!decoder->config) return false;
   decoder->decoder = ps->init(decoder->config);
   if (!decoder->decoder) return false;

@@ -36,14 +36,14 @@ class SpeechDecoderWorker final : public QObject {
   // frame of speech (the decoder's log score units, 0 at best). What was
   // said and is in the grammar costs little; other speech forced into the
   // grammar's nearest sentence costs more. bench_speech (both espeak voices,
-  // on silence and noise, 211 results) measured: heard exactly right, median
-  // -33, 5th percentile -44; heard otherwise, median -40; a sale's command
-  // acted on wrongly, median -43, 75th percentile -38. At -44, 95 % of the
-  // right results pass, and 15 of the 32 wrong commands and 27 % of all
-  // wrong results do not (at -42: 91 %, 19 and 38 %; a cashier repeating one
-  // right command in ten was judged worse). It maps to 0..1 by a logistic
+  // on silence and noise, 212 results) measured: heard exactly right, median
+  // -40, 5th percentile -52; heard otherwise, median -47; a sale's command
+  // acted on wrongly, median -50, 75th percentile -43. At -52, 95 % of the
+  // right results pass, and 13 of the 31 wrong commands and 22 % of all
+  // wrong results do not (at -48: 83 %, 17 and 44 %; a cashier repeating one
+  // right command in six was judged worse). It maps to 0..1 by a logistic
   // that gives 0.5 (the confidence asked of a command) there.
-  static constexpr double kGapAtHalf = -44;
+  static constexpr double kGapAtHalf = -52;
   static constexpr double kGapScale = 5;
   static double scoreGap(const QList<SpeechPathSegment>& words, const QList<SpeechPathSegment>& phones);
   static double confidenceOfGap(double gap);
