@@ -176,7 +176,13 @@ void InvoiceVoiceView::setValues(const InvoiceVoiceViewValues& values) {
   ringReveal_->setShown(showsProgress(values));
   const QString error = values.errorMessage.value_or(QString()).trimmed();
   // A card going away keeps its words while it shrinks.
-  if (!error.isEmpty()) error_->setText(error);
+  if (!error.isEmpty() && error_->text() != error) {
+    error_->setText(error);
+    // A short message stays on one line: the wrapping label's own hint
+    // would fold it into a card sized for one.
+    QLabel* text = error_->textLabel();
+    text->setMinimumWidth(std::min(text->fontMetrics().horizontalAdvance(error) + 2, 460));
+  }
   errorReveal_->setShown(!error.isEmpty());
 }
 
