@@ -139,7 +139,7 @@ TEST(PocketsphinxRecognizerTest, SpeechTheGrammarDoesNotHoldIsHeardWithLowConfid
     awaitTask(listening.recognizer->stop());
     return listening.heard.finals.value(0).isEmpty() ? 0.0 : listening.heard.confidence;
   };
-  for (const QString voice : {u"es-419"_s, u"es"_s}) {
+  for (const QString& voice : {u"es-419"_s, u"es"_s}) {
     SCOPED_TRACE(voice.toStdString());
     const std::vector<qint16> said = spoken(folder, voice, u"emitir factura"_s);
     const std::vector<qint16> other = spoken(folder, voice, u"mañana llueve sobre el puerto viejo"_s);
