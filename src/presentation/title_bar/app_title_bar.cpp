@@ -4,6 +4,7 @@
 #include "presentation/theme/emoji_fallback.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/title_bar/title_bar_action.h"
+#include "presentation/widgets/elided_label.h"
 #include "presentation/window/desktop_window_buttons.h"
 #include "presentation/window/desktop_window_drag_area.h"
 
@@ -27,7 +28,8 @@ AppTitleBar::AppTitleBar(std::function<void()> onToggleSidebar, QWidget* parent)
   });
   row->addWidget(toggle_);
 
-  title_ = new QLabel;
+  // Shortened with "…" where the page's buttons leave it little room.
+  title_ = new ElidedLabel;
   title_->setObjectName(QStringLiteral("PageTitle"));
   title_->setTextFormat(Qt::PlainText);
   title_->setFont(withEmojiFallback(title_->font()));
@@ -60,8 +62,7 @@ AppTitleBar::AppTitleBar(std::function<void()> onToggleSidebar, QWidget* parent)
 }
 
 void AppTitleBar::setTitle(const QString& title) {
-  title_->setText(title);
-  title_->setToolTip(title);
+  title_->setFullText(title);
 }
 
 // The bar shares the content's background, so bar and page read as one surface.
@@ -69,7 +70,7 @@ void AppTitleBar::paintEvent(QPaintEvent*) {
   QPainter(this).fillRect(rect(), AppTheme::themeOf(this).pageBackground);
 }
 
-QString AppTitleBar::title() const { return title_->text(); }
+QString AppTitleBar::title() const { return title_->fullText(); }
 
 void AppTitleBar::setSidebarExpanded(bool expanded) {
   toggle_->setIcon(expanded ? MaterialIcons::doubleArrowLeft : MaterialIcons::doubleArrowRight);

@@ -11,6 +11,8 @@ class QLabel;
 
 namespace tallora {
 
+class ElidedLabel;
+
 class DesktopWindowButtons;
 class TitleBarAction;
 
@@ -48,7 +50,7 @@ class AppTitleBar : public QWidget {
   void updateExtras();
 
   TitleBarAction* toggle_;
-  QLabel* title_;
+  ElidedLabel* title_;
   QHBoxLayout* actionsRow_;
   QWidget* environmentSlot_;
   QWidget* assistantSlot_;
