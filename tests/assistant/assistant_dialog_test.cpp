@@ -262,6 +262,9 @@ TEST_F(AssistantDialogTest, AMicrophoneGivingNoSoundIsNamedWhileListening) {
   recognizer->level(0.4);
   ASSERT_TRUE(waitFor([&] { return ui()->header()->status() == u"Escuchando"_s; }));
   QTest::mouseRelease(talkButton(), Qt::LeftButton, {}, talkButton()->rect().center());
+  // The turn settles and ends: nothing is left waiting on the clock when the test ends.
+  clock.advance(900ms);
+  ASSERT_TRUE(waitFor([&] { return !now().isListening && !now().isProcessing; }));
 }
 
 TEST_F(AssistantDialogTest, HoldingToTalkShowsTheWordsAndTheAnswerIsShownAndSpokenOnce) {
