@@ -3,7 +3,7 @@
 #include "core/storage/preferences_service.h"
 #include "core/time/clock_provider.h"
 #include "documents/documents_fixture.h"
-#include "features/billing/invoice/printing/pos_printer_service.h"
+#include "features/billing/invoice/application/printing/pos_printer_service.h"
 #include "features/documents/application/document_detail_controller.h"
 #include "features/documents/application/document_detail_format.h"
 #include "features/documents/application/document_submit_coordinator.h"
