@@ -18,7 +18,6 @@
 #include "features/documents/presentation/widgets/doc_toolbar_button.h"
 #include "features/documents/presentation/widgets/document_detail_layout.h"
 #include "features/documents/presentation/widgets/document_dialogs.h"
-#include "features/documents/presentation/widgets/document_pdf_view.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/app_mobile_app_bar.h"
@@ -29,6 +28,7 @@
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/file_picker_provider.h"
 #include "presentation/widgets/load_state_view.h"
+#include "presentation/widgets/pdf_pages_view.h"
 #include "presentation/widgets/share_sheet_provider.h"
 
 #include <QFile>
@@ -371,7 +371,7 @@ QCoro::Task<> ElectronicDocumentDetailPage::openMobileDocument(QString format, Q
     });
   column->addLayout(header);
   if (pdf) {
-    auto* view = DocumentPdfView::create();
+    auto* view = PdfPagesView::create();
     view->setDocument(bytes);
     column->addWidget(view, 1);
   } else {

@@ -16,7 +16,6 @@
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "features/billing/invoice/presentation/state/invoice_status.h"
 #include "features/billing/invoice/presentation/widgets/invoice_document_screen.h"
-#include "features/billing/invoice/presentation/widgets/invoice_pdf_preview.h"
 #include "features/billing/invoice/presentation/widgets/invoice_status_colors.h"
 #include "features/billing/invoice/presentation/widgets/pos_print_snack_bars.h"
 #include "features/taxpayer/domain/repositories/emission_point_repository.h"
@@ -37,6 +36,7 @@
 #include "presentation/widgets/file_picker_provider.h"
 #include "presentation/widgets/height_reveal.h"
 #include "presentation/widgets/load_state_view.h"
+#include "presentation/widgets/pdf_pages_view.h"
 #include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/share_sheet_provider.h"
 #include "presentation/widgets/viewer_action_button.h"
@@ -168,7 +168,7 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
       panel_(new QWidget(this)),
       viewer_(new QStackedWidget(panel_)),
       viewerMessage_(new QLabel(viewer_)),
-      pdf_(InvoicePdfPreview::create(viewer_)),
+      pdf_(PdfPagesView::create(viewer_)),
       xml_(new QPlainTextEdit(viewer_)),
       related_(new TitleBarAction(MaterialIcons::description, QStringLiteral("Documentos relacionados"))),
       band_(new QWidget) {
