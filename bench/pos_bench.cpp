@@ -11,7 +11,7 @@
 #include "core/providers/provider_container.h"
 #include "core/time/clock.h"
 #include "core/time/clock_provider.h"
-#include "features/billing/invoice/printing/pos_esc_ticket.h"
+#include "features/billing/invoice/application/printing/pos_esc_ticket.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 
 #include <QCommandLineParser>

@@ -10,13 +10,12 @@ set(TALLORA_CORE_LAYER_REGEX
   "^(core/|platform/(errors|dotenv|biometric|updater|multi_window|modules|speech)/|features/.+/(data|domain|application|presentation/(providers|state|notifiers))/)")
 
 # Paths relative to src/ that belong to the UI layer: the app, the shared
-# presentation, the platform's window layers, each feature's screen folders,
-# and today's folders of feature code that sits there for now (the voice
-# sale and the printing settings' screens with their notifiers, the ticket
-# printing). A path in neither layer fails the configure step: a new folder
-# is given its layer here, never by default.
+# presentation, the platform's window layers, each feature's screen folders
+# (the voice screens among them), and the invoice printing that drives Qt's
+# printers and the host's printer channel. A path in neither layer fails the
+# configure step: a new folder is given its layer here, never by default.
 set(TALLORA_UI_LAYER_REGEX
-  "^(app/|app_entry\\.cpp$|presentation/(layout|navigation|shell|theme|title_bar|widgets|window)/|platform/(engine|file_picker|share|window_manager)/|features/.+/presentation/(pages|widgets|views|theme|charts|chat|presenter|scanner|customer_display|voice|printing)/|features/.+/presentation/[^/]+$|features/billing/invoice/printing/)")
+  "^(app/|app_entry\\.cpp$|presentation/(layout|navigation|shell|theme|title_bar|widgets|window)/|platform/(engine|file_picker|share|window_manager)/|features/.+/presentation/(pages|widgets|views|theme|charts|chat|presenter|scanner|customer_display|voice)/|features/.+/presentation/[^/]+$|features/billing/invoice/printing/)")
 
 # Sorts `relatives` (paths under src/) into `core_out` and `ui_out`; fails,
 # naming every path, when one belongs to neither layer.

@@ -3,7 +3,7 @@
 #include "core/storage/preferences_service.h"
 #include "core/time/clock_provider.h"
 #include "documents/documents_fixture.h"
-#include "features/billing/invoice/printing/pos_printer_service.h"
+#include "features/billing/invoice/application/printing/pos_printer_service.h"
 #include "features/documents/application/document_detail_controller.h"
 #include "features/documents/application/document_detail_format.h"
 #include "features/documents/application/document_submit_coordinator.h"
@@ -11,7 +11,6 @@
 #include "features/documents/presentation/pages/electronic_document_detail_page.h"
 #include "features/documents/presentation/widgets/doc_toolbar_button.h"
 #include "features/documents/presentation/widgets/document_detail_layout.h"
-#include "features/documents/presentation/widgets/document_pdf_view.h"
 #include "features/documents/presentation/widgets/document_viewer.h"
 #include "invoices/printing_fakes.h"
 #include "presentation/navigation/app_navigator.h"
@@ -19,6 +18,7 @@
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/widgets/doc_attachment_tile.h"
+#include "presentation/widgets/pdf_pages_view.h"
 #include "presentation/widgets/share_sheet_provider.h"
 #include "support/event_watch.h"
 #include "support/interface_motion.h"
@@ -399,9 +399,9 @@ TEST_F(DocumentDetailTest, ACreditNoteIsAuthorisedByThePollShowsItsRideAndRetrie
   EXPECT_EQ(page->detailLayout()->viewer()->body(), "pdf");
   EXPECT_GE(page->detailLayout()->viewer()->pdfView()->pageCount(), 1);
   EXPECT_EQ(page->detailLayout()->panel()->width(), 588);  // 46 % of 1280
-  DocumentPdfView* pages = page->detailLayout()->viewer()->pdfView();
+  PdfPagesView* pages = page->detailLayout()->viewer()->pdfView();
   ASSERT_TRUE(waitFor([&] {
-    auto* first = pages->findChild<QLabel*>(QStringLiteral("DocumentPdfPage"));
+    auto* first = pages->findChild<QLabel*>(QStringLiteral("PdfPage"));
     return first && first->isVisible() && first->width() > 300 &&
            first->mapTo(pages->viewport(), first->rect().bottomRight()).x() < pages->viewport()->width();
   }));  // the RIDE fits the panel

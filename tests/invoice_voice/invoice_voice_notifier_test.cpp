@@ -1,7 +1,7 @@
 #include "core/async/wake_signal.h"
 #include "core/errors/app_errors.h"
 #include "core/network/api_exception.h"
-#include "features/pos/presentation/voice/invoice_voice_providers.h"
+#include "features/pos/presentation/providers/invoice_voice_providers.h"
 #include "pos/pos_fixture.h"
 #include "support/await_task.h"
 #include "support/wait_for.h"

@@ -1,4 +1,4 @@
-#include "features/pos/presentation/voice/invoice_voice_providers.h"
+#include "features/pos/presentation/providers/invoice_voice_providers.h"
 #include "pos/pos_fixture.h"
 #include "support/await_task.h"
 

@@ -6,7 +6,7 @@
 #include "features/pos/presentation/providers/pos_voice_changed_line_provider.h"
 #include "features/pos/presentation/voice/invoice_voice_controls.h"
 #include "features/pos/presentation/voice/invoice_voice_header.h"
-#include "features/pos/presentation/voice/invoice_voice_providers.h"
+#include "features/pos/presentation/providers/invoice_voice_providers.h"
 #include "features/pos/presentation/voice/invoice_voice_sheet.h"
 #include "features/pos/presentation/voice/invoice_voice_view.h"
 #include "features/pos/presentation/widgets/pos_invoice_voice_action.h"

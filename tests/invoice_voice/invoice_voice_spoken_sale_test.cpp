@@ -2,7 +2,7 @@
 #include "features/pos/presentation/views/pos_checkout_panel.h"
 #include "features/pos/presentation/views/pos_desktop_view.h"
 #include "features/pos/presentation/voice/invoice_voice_controls.h"
-#include "features/pos/presentation/voice/invoice_voice_providers.h"
+#include "features/pos/presentation/providers/invoice_voice_providers.h"
 #include "features/pos/presentation/voice/invoice_voice_sheet.h"
 #include "features/pos/presentation/widgets/pos_invoice_voice_action.h"
 #include "platform/speech/pocketsphinx_recognizer.h"

@@ -1,9 +1,9 @@
 #include "catalogue/catalogue_fixture.h"
-#include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "features/billing/invoice/application/invoice_share_service.h"
+#include "features/billing/invoice/application/printing/pos_esc_ticket.h"
 #include "features/billing/invoice/data/models/invoice_request_model.h"
 #include "features/billing/invoice/domain/entities/invoice_json_text.h"
-#include "features/billing/invoice/printing/pos_esc_ticket.h"
+#include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "sandbox_api/invoice_routes.h"
 #include "support/esc_pos_preview.h"
 

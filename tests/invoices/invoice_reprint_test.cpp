@@ -1,5 +1,5 @@
-#include "features/billing/invoice/printing/invoice_reprint.h"
-#include "features/billing/invoice/printing/pos_esc_ticket.h"
+#include "features/billing/invoice/application/printing/invoice_reprint.h"
+#include "features/billing/invoice/application/printing/pos_esc_ticket.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

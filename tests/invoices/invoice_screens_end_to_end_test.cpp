@@ -1,32 +1,32 @@
 #include "core/auth/session_providers.h"
 #include "core/network/network_providers.h"
+#include "features/billing/invoice/application/printing/invoice_reprint.h"
+#include "features/billing/invoice/domain/entities/invoice_number.h"
 #include "features/billing/invoice/presentation/pages/invoice_detail_page.h"
 #include "features/billing/invoice/presentation/pages/invoices_page.h"
-#include "features/billing/invoice/presentation/widgets/invoice_document_screen.h"
-#include "features/billing/invoice/presentation/widgets/invoice_pdf_preview.h"
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "features/billing/invoice/presentation/state/invoice_selection.h"
-#include "features/billing/invoice/printing/invoice_reprint.h"
-#include "features/documents/presentation/invoice_related_documents_install.h"
+#include "features/billing/invoice/presentation/widgets/invoice_document_screen.h"
 #include "features/documents/data/electronic_documents_api.h"
+#include "features/documents/presentation/invoice_related_documents_install.h"
 #include "features/documents/presentation/widgets/invoice_document_actions.h"
 #include "features/documents/presentation/widgets/invoice_related_documents_list.h"
-#include "sandbox_api/document_routes.h"
 #include "features/pos/presentation/views/pos_invoice_success.h"
 #include "features/pos/presentation/widgets/pos_receipt_action.h"
 #include "pos/pos_app_fixture.h"
-#include "presentation/widgets/app_toast_content.h"
-#include "presentation/widgets/doc_attachment_tile.h"
-#include "presentation/widgets/paging_bar.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/title_bar/title_bar_action.h"
-#include "presentation/widgets/file_picker_provider.h"
-#include "presentation/widgets/share_sheet_provider.h"
-#include "sandbox_api/stomp_endpoint.h"
-#include "presentation/widgets/refresh_scroll_area.h"
-#include "presentation/widgets/viewer_action_button.h"
-#include "features/billing/invoice/domain/entities/invoice_number.h"
+#include "presentation/widgets/app_toast_content.h"
 #include "presentation/widgets/desktop_table_search_field.h"
+#include "presentation/widgets/doc_attachment_tile.h"
+#include "presentation/widgets/file_picker_provider.h"
+#include "presentation/widgets/paging_bar.h"
+#include "presentation/widgets/pdf_pages_view.h"
+#include "presentation/widgets/refresh_scroll_area.h"
+#include "presentation/widgets/share_sheet_provider.h"
+#include "presentation/widgets/viewer_action_button.h"
+#include "sandbox_api/document_routes.h"
+#include "sandbox_api/stomp_endpoint.h"
 #include "support/recording_share_sheet.h"
 #include "support/sandbox_sessions.h"
 
@@ -182,7 +182,7 @@ TEST_F(InvoiceScreensTest, ASaleIsListedTurnsAuthorisedLiveAndOpensWithItsRideAn
   ASSERT_TRUE(waitFor([&] { return detailPage()->pdfPreview()->pageCount() > 0; }));
   EXPECT_EQ(detailPage()->pdfPreview()->pageCount(), 1);
   ASSERT_TRUE(waitFor([&] {
-    auto* shown = detailPage()->pdfPreview()->findChild<QLabel*>(QStringLiteral("InvoicePdfPage"));
+    auto* shown = detailPage()->pdfPreview()->findChild<QLabel*>(QStringLiteral("PdfPage"));
     return shown && shown->isVisible() && shown->width() > 300;
   }));
   saveShot(root.get(), QStringLiteral("invoice-detail-pdf"));
@@ -546,7 +546,7 @@ TEST_F(InvoiceScreensTest, BelowSevenHundredPixelsADocumentOpensFullScreen) {
     for (QWidget* action : shown->bar()->actions()) tips << action->toolTip();
     EXPECT_EQ(tips, (QStringList{"Descargar PDF", "Compartir PDF", "Imprimir PDF"}));
     ASSERT_TRUE(waitFor([&] {
-      auto* page = shown->findChild<QLabel*>(QStringLiteral("InvoicePdfPage"));
+      auto* page = shown->findChild<QLabel*>(QStringLiteral("PdfPage"));
       // Laid out whole: the page's picture is not cut.
       return page && page->isVisible() && page->width() > 300 &&
              page->height() >= page->pixmap().deviceIndependentSize().height();

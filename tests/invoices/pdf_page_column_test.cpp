@@ -1,5 +1,5 @@
 // The width pages are drawn at, in the PDF views of invoices and documents.
-#include "features/billing/invoice/presentation/widgets/pdf_page_column.h"
+#include "presentation/widgets/pdf_page_column.h"
 
 #include <QApplication>
 #include <QScrollArea>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/billing/invoice/printing/pos_print_entry_points.h"
-#include "features/billing/invoice/printing/pos_printer_channel.h"
+#include "features/billing/invoice/application/printing/pos_print_entry_points.h"
+#include "features/billing/invoice/application/printing/pos_printer_channel.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // The printer card's state against a scripted printer channel, and what it
 // stores in the preferences file.
 #include "core/storage/preferences_service.h"
-#include "features/billing/invoice/printing/pos_esc_ticket.h"
-#include "features/settings/presentation/printing/printing_settings_notifier.h"
+#include "features/billing/invoice/application/printing/pos_esc_ticket.h"
+#include "features/settings/presentation/notifiers/printing_settings_notifier.h"
 #include "invoices/printing_fakes.h"
 #include "support/await_task.h"
 

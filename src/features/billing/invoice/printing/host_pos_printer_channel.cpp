@@ -1,6 +1,6 @@
 #include "features/billing/invoice/printing/host_pos_printer_channel.h"
 
-#include "features/billing/invoice/printing/pos_printer_service.h"
+#include "features/billing/invoice/application/printing/pos_printer_service.h"
 
 #include <QVariantMap>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/billing/invoice/printing/pos_printer_channel.h"
+#include "features/billing/invoice/application/printing/pos_printer_channel.h"
 #include "platform/engine/engine_binding.h"
 #include "platform/engine/host_method_channel.h"
 

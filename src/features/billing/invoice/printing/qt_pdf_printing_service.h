@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/billing/invoice/printing/pdf_printing_service.h"
+#include "features/billing/invoice/application/printing/pdf_printing_service.h"
 
 class QPrinter;
 

@@ -4,9 +4,9 @@
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/capabilities/presentation/providers/capability_providers.h"
-#include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/load_state_view.h"
+#include "presentation/widgets/taxpayer_company_parts.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

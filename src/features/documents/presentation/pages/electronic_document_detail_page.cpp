@@ -6,11 +6,11 @@
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "core/time/clock_provider.h"
+#include "features/billing/invoice/application/printing/pdf_printing_service.h"
+#include "features/billing/invoice/application/printing/pos_esc_ticket.h"
+#include "features/billing/invoice/application/printing/pos_print_entry_points.h"
+#include "features/billing/invoice/application/printing/pos_printer_service.h"
 #include "features/billing/invoice/presentation/widgets/pos_print_snack_bars.h"
-#include "features/billing/invoice/printing/pdf_printing_service.h"
-#include "features/billing/invoice/printing/pos_esc_ticket.h"
-#include "features/billing/invoice/printing/pos_print_entry_points.h"
-#include "features/billing/invoice/printing/pos_printer_service.h"
 #include "features/documents/application/document_detail_controller.h"
 #include "features/documents/application/document_detail_format.h"
 #include "features/documents/domain/document_envelope.h"
@@ -18,7 +18,6 @@
 #include "features/documents/presentation/widgets/doc_toolbar_button.h"
 #include "features/documents/presentation/widgets/document_detail_layout.h"
 #include "features/documents/presentation/widgets/document_dialogs.h"
-#include "features/documents/presentation/widgets/document_pdf_view.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/app_mobile_app_bar.h"
@@ -29,6 +28,7 @@
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/file_picker_provider.h"
 #include "presentation/widgets/load_state_view.h"
+#include "presentation/widgets/pdf_pages_view.h"
 #include "presentation/widgets/share_sheet_provider.h"
 
 #include <QFile>
@@ -371,7 +371,7 @@ QCoro::Task<> ElectronicDocumentDetailPage::openMobileDocument(QString format, Q
     });
   column->addLayout(header);
   if (pdf) {
-    auto* view = DocumentPdfView::create();
+    auto* view = PdfPagesView::create();
     view->setDocument(bytes);
     column->addWidget(view, 1);
   } else {

@@ -1,10 +1,10 @@
 #include "features/documents/presentation/widgets/document_viewer.h"
 
-#include "features/documents/presentation/widgets/document_pdf_view.h"
-#include "presentation/widgets/viewer_action_button.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/pdf_pages_view.h"
 #include "presentation/widgets/progress_ring.h"
+#include "presentation/widgets/viewer_action_button.h"
 
 #include <QEvent>
 #include <QButtonGroup>
@@ -55,7 +55,7 @@ DocumentViewer::DocumentViewer(QWidget* parent)
       menu_(new QMenu(this)),
       body_(new QStackedWidget),
       errorText_(new QLabel),
-      pdf_(DocumentPdfView::create()),
+      pdf_(PdfPagesView::create()),
       xml_(new QPlainTextEdit) {
   setObjectName(QStringLiteral("DocumentViewer"));
   auto* column = new QVBoxLayout(this);

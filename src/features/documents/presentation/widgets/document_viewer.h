@@ -19,7 +19,7 @@ class QToolButton;
 
 namespace tallora {
 
-class DocumentPdfView;
+class PdfPagesView;
 class ViewerActionButton;
 
 // The preview panel beside a document: its RIDE (PDF) or its XML, the switch
@@ -60,7 +60,7 @@ class DocumentViewer final : public QWidget {
   // "Acciones" button and is returned.
   QMenu* pick(const QString& label);
   QPushButton* segment(const QString& format) const;
-  DocumentPdfView* pdfView() const { return pdf_; }
+  PdfPagesView* pdfView() const { return pdf_; }
   QPlainTextEdit* xmlView() const { return xml_; }
   // The page of the body on screen: "loading", "error", "waiting", "pdf" or "xml".
   QString body() const;
@@ -83,7 +83,7 @@ class DocumentViewer final : public QWidget {
   QMenu* menu_;
   QStackedWidget* body_;
   QLabel* errorText_;
-  DocumentPdfView* pdf_;
+  PdfPagesView* pdf_;
   QPlainTextEdit* xml_;
   std::optional<QByteArray> shownPdf_;
   QString shownName_;

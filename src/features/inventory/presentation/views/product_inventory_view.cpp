@@ -204,7 +204,7 @@ ProductInventoryView::ProductInventoryView(RefreshScrollArea::Action refresh, st
   column->addWidget(scroll_);
 }
 
-void ProductInventoryView::render(const Product& product, const ProductInventoryState& state, bool loadsStock,
+void ProductInventoryView::render(const StockedProduct& product, const ProductInventoryState& state, bool loadsStock,
                                   const std::optional<QString>& normalizedRole) {
   product_ = product;
   state_ = state;
@@ -213,7 +213,7 @@ void ProductInventoryView::render(const Product& product, const ProductInventory
   const bool forProduct = state.holdsProduct(product.id);
   const bool hasFigures = forProduct && state.inventory.has_value();
   QWidget* next = nullptr;
-  if (!product.inventory) {
+  if (!product.tracksStock) {
     face_ = Face::disabled;
     next = messagePanel(kDisabledIcon, QColor(0x8A, 0x8D, 0x91), QStringLiteral("Control de inventario desactivado"),
                         QStringLiteral("Este producto no utiliza control de inventario."), 440,
@@ -244,13 +244,13 @@ void ProductInventoryView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (face_ != Face::content || !product_ || !state_) return;
   if ((width() >= Breakpoints::kNarrowPage) != wideCards_) {
-    const Product product = *product_;
+    const StockedProduct product = *product_;
     const ProductInventoryState state = *state_;
     render(product, state, loadsStock_, role_);
   }
 }
 
-QWidget* ProductInventoryView::buildContent(const Product& product, const ProductInventoryState& state,
+QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const ProductInventoryState& state,
                                             const std::optional<QString>& normalizedRole) {
   const ProductInventory& inventory = *state.inventory;
   const double a = inventory.stockActual;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "features/inventory/presentation/state/product_inventory_state.h"
-#include "features/product/domain/entities/product.h"
 #include "presentation/widgets/refresh_scroll_area.h"
 
 #include <QColor>
@@ -43,6 +42,16 @@ class StockLevelBar : public QWidget {
   QVariantAnimation* grow_;
 };
 
+// What the stock section shows of the product it is about. Inventory knows
+// products by these three facts only, so the product feature may host the
+// section without the two features including each other.
+struct StockedProduct {
+  QString id;
+  QString name;
+  // Whether the product keeps count of its stock at all.
+  bool tracksStock = false;
+};
+
 // The "Inventario" section of a product's detail page: its stock figures
 // judged against the alert level, short advice, the last stock-operation
 // error and the button that opens the stock form. It reads nothing itself.
@@ -56,7 +65,7 @@ class ProductInventoryView : public QWidget {
 
   // `loadsStock`: the page reads this product's stock by itself, so a state
   // about another product means its stock is on the way.
-  void render(const Product& product, const ProductInventoryState& state, bool loadsStock,
+  void render(const StockedProduct& product, const ProductInventoryState& state, bool loadsStock,
               const std::optional<QString>& normalizedRole);
 
   Face face() const { return face_; }
@@ -73,7 +82,7 @@ class ProductInventoryView : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  QWidget* buildContent(const Product& product, const ProductInventoryState& state,
+  QWidget* buildContent(const StockedProduct& product, const ProductInventoryState& state,
                         const std::optional<QString>& normalizedRole);
 
   RefreshScrollArea::Action refresh_;
@@ -82,7 +91,7 @@ class ProductInventoryView : public QWidget {
   Face face_ = Face::loading;
   // What the last render showed, to lay the figure cards out again when the
   // width crosses 700.
-  std::optional<Product> product_;
+  std::optional<StockedProduct> product_;
   std::optional<ProductInventoryState> state_;
   bool loadsStock_ = false;
   std::optional<QString> role_;

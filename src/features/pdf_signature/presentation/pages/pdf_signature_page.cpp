@@ -1,10 +1,10 @@
 #include "features/pdf_signature/presentation/pages/pdf_signature_page.h"
 
 #include "core/async/detached.h"
-#include "features/pdf_signature/domain/entities/pdf_file_check.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/pdf_signature/application/signed_pdf_transfer.h"
+#include "features/pdf_signature/domain/entities/pdf_file_check.h"
 #include "features/pdf_signature/presentation/providers/pdf_signature_providers.h"
 #include "features/pdf_signature/presentation/widgets/desktop_signed_pdf_host.h"
 #include "features/pdf_signature/presentation/widgets/pdf_sign_viewer.h"
@@ -13,7 +13,6 @@
 #include "features/pdf_signature/presentation/widgets/pdf_signature_title_actions.h"
 #include "features/pdf_signature/presentation/widgets/pdf_viewer_controls.h"
 #include "features/pdf_signature/presentation/widgets/signed_file_actions.h"
-#include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
 #include "presentation/layout/breakpoints.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/app_mobile_app_bar.h"
@@ -26,6 +25,7 @@
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/file_picker_provider.h"
 #include "presentation/widgets/progress_ring.h"
+#include "presentation/widgets/taxpayer_company_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "features/billing/invoice/application/printing/pos_auto_print.h"
+#include "features/billing/invoice/application/printing/pos_ticket_context.h"
 #include "features/billing/invoice/domain/entities/invoice.h"
 #include "features/billing/invoice/domain/entities/pos_item.h"
-#include "features/billing/invoice/printing/pos_auto_print.h"
-#include "features/billing/invoice/printing/pos_ticket_context.h"
 #include "features/pos/presentation/notifiers/pos_checkout_notifier.h"
 
 #include <QWidget>

@@ -9,7 +9,7 @@
 #include "features/pos/presentation/views/pos_completed_view.h"
 #include "features/pos/presentation/views/pos_customer_step.h"
 #include "features/pos/presentation/views/pos_products_step.h"
-#include "features/pos/presentation/voice/invoice_voice_providers.h"
+#include "features/pos/presentation/providers/invoice_voice_providers.h"
 #include "features/pos/presentation/widgets/pos_confirmation_presenter.h"
 #include "features/pos/presentation/widgets/pos_establishment_sheet.h"
 #include "features/pos/presentation/widgets/pos_mobile_parts.h"

@@ -12,7 +12,7 @@
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/pos/presentation/voice/invoice_voice_controls.h"
 #include "features/pos/presentation/voice/invoice_voice_header.h"
-#include "features/pos/presentation/voice/invoice_voice_providers.h"
+#include "features/pos/presentation/providers/invoice_voice_providers.h"
 #include "features/pos/presentation/voice/invoice_voice_view.h"
 #include "platform/speech/text_to_speech_engine.h"
 #include "presentation/widgets/app_snack_bar.h"

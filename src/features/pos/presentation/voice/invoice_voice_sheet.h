@@ -2,7 +2,7 @@
 
 #include "core/providers/provider_container.h"
 #include "features/pos/presentation/notifiers/pos_notifier.h"
-#include "features/pos/presentation/voice/invoice_voice_notifier.h"
+#include "features/pos/presentation/notifiers/invoice_voice_notifier.h"
 #include "features/pos/presentation/voice/invoice_voice_status_type.h"
 #include "platform/speech/speech_recognizer.h"
 

@@ -9,7 +9,7 @@
 #include "features/assistant/presentation/providers/assistant_voice_responses_provider.h"
 #include "features/pos/application/pos_voice_responses.h"
 #include "features/pos/presentation/providers/pos_voice_listening_provider.h"
-#include "features/pos/presentation/voice/invoice_voice_providers.h"
+#include "features/pos/presentation/providers/invoice_voice_providers.h"
 #include "presentation/widgets/app_snack_bar.h"
 
 #include <QGuiApplication>

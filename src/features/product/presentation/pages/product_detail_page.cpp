@@ -224,9 +224,10 @@ void ProductDetailContent::render(const ProductDetailState& detail, const Produc
                                   bool loadsStock, const std::optional<QString>& normalizedRole) {
   progress_->setVisible(detail.isRefreshing || inventory.isRefreshing);
   if (!detail.product) return;
-  information_->render(*detail.product, normalizedRole);
-  inventory_->render(*detail.product, inventory, loadsStock, normalizedRole);
-  movements_->render(detail.product->id, inventory, loadsStock);
+  const Product& product = *detail.product;
+  information_->render(product, normalizedRole);
+  inventory_->render({product.id, product.name, product.inventory}, inventory, loadsStock, normalizedRole);
+  movements_->render(product.id, inventory, loadsStock);
 }
 
 // ---- page ----

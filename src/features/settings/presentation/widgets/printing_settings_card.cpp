@@ -1,7 +1,7 @@
 #include "features/settings/presentation/widgets/printing_settings_card.h"
 
 #include "core/async/detached.h"
-#include "features/settings/presentation/printing/printing_settings_notifier.h"
+#include "features/settings/presentation/notifiers/printing_settings_notifier.h"
 #include "features/settings/presentation/widgets/settings_divider.h"
 #include "features/settings/presentation/widgets/settings_status_badge.h"
 #include "features/settings/presentation/widgets/settings_switch.h"

@@ -6,7 +6,6 @@
 #include "core/providers/provider_scope.h"
 #include "features/capabilities/presentation/widgets/capability_features_panel.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
-#include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_configuration_views.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_environment_badge.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_establishments.h"
@@ -18,6 +17,7 @@
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/file_picker_provider.h"
 #include "presentation/widgets/load_state_view.h"
+#include "presentation/widgets/taxpayer_company_parts.h"
 
 #include <QHBoxLayout>
 #include <QImage>

@@ -3,10 +3,10 @@
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
-#include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_configuration_views.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/load_state_view.h"
+#include "presentation/widgets/taxpayer_company_parts.h"
 #include "presentation/window/desktop_window_buttons.h"
 #include "presentation/window/desktop_window_drag_area.h"
 

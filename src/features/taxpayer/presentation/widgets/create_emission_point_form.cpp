@@ -4,12 +4,12 @@
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/taxpayer/presentation/providers/establishment_providers.h"
-#include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
 #include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
-#include "presentation/widgets/barrier_dialog.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_bottom_sheet.h"
+#include "presentation/widgets/barrier_dialog.h"
+#include "presentation/widgets/taxpayer_company_parts.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -5,11 +5,11 @@
 #include "core/providers/provider_scope.h"
 #include "features/taxpayer/presentation/providers/establishment_providers.h"
 #include "features/taxpayer/presentation/widgets/create_emission_point_form.h"
-#include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
 #include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/load_state_view.h"
+#include "presentation/widgets/taxpayer_company_parts.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

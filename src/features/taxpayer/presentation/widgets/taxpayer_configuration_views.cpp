@@ -4,10 +4,10 @@
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
-#include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_toast.h"
+#include "presentation/widgets/taxpayer_company_parts.h"
 
 #include <QApplication>
 #include <QClipboard>

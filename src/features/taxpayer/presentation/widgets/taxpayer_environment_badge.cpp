@@ -1,17 +1,17 @@
 #include "features/taxpayer/presentation/widgets/taxpayer_environment_badge.h"
 
+#include "core/async/detached.h"
 #include "core/auth/session_providers.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
-#include "core/async/detached.h"
 #include "features/taxpayer/presentation/notifiers/taxpayer_notifier.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 #include "features/taxpayer/presentation/state/taxpayer_environment.h"
-#include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_menu.h"
 #include "presentation/widgets/app_toast.h"
+#include "presentation/widgets/taxpayer_company_parts.h"
 
 #include <QHBoxLayout>
 #include <QEnterEvent>

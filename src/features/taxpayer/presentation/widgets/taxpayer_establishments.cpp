@@ -6,11 +6,11 @@
 #include "core/providers/provider_scope.h"
 #include "features/taxpayer/presentation/providers/establishment_providers.h"
 #include "features/taxpayer/presentation/widgets/establishment_emission_points.h"
-#include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/role_gated.h"
+#include "presentation/widgets/taxpayer_company_parts.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

@@ -2,23 +2,22 @@
 
 #include "core/async/detached.h"
 #include "core/errors/app_errors.h"
+#include "core/money/money_text.h"
 #include "core/network/user_message.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
-#include "core/money/money_text.h"
+#include "features/billing/invoice/application/printing/invoice_reprint.h"
+#include "features/billing/invoice/application/printing/pdf_printing_service.h"
+#include "features/billing/invoice/application/printing/pos_print_entry_points.h"
+#include "features/billing/invoice/application/printing/pos_printer_service.h"
 #include "features/billing/invoice/domain/entities/invoice_number.h"
 #include "features/billing/invoice/domain/entities/invoice_payment_method.h"
 #include "features/billing/invoice/presentation/invoice_related_documents.h"
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "features/billing/invoice/presentation/state/invoice_status.h"
 #include "features/billing/invoice/presentation/widgets/invoice_document_screen.h"
-#include "features/billing/invoice/presentation/widgets/invoice_pdf_preview.h"
 #include "features/billing/invoice/presentation/widgets/invoice_status_colors.h"
 #include "features/billing/invoice/presentation/widgets/pos_print_snack_bars.h"
-#include "features/billing/invoice/printing/invoice_reprint.h"
-#include "features/billing/invoice/printing/pdf_printing_service.h"
-#include "features/billing/invoice/printing/pos_print_entry_points.h"
-#include "features/billing/invoice/printing/pos_printer_service.h"
 #include "features/taxpayer/domain/repositories/emission_point_repository.h"
 #include "features/taxpayer/domain/repositories/establishment_repository.h"
 #include "features/taxpayer/presentation/providers/establishment_providers.h"
@@ -26,20 +25,21 @@
 #include "platform/file_picker/file_picker.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/app_mobile_app_bar.h"
-#include "presentation/title_bar/page_actions.h"
-#include "presentation/title_bar/title_bar_action.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/title_bar/page_actions.h"
+#include "presentation/title_bar/title_bar_action.h"
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/centred_wrapped_text.h"
 #include "presentation/widgets/doc_attachment_tile.h"
 #include "presentation/widgets/elided_label.h"
+#include "presentation/widgets/file_picker_provider.h"
 #include "presentation/widgets/height_reveal.h"
 #include "presentation/widgets/load_state_view.h"
+#include "presentation/widgets/pdf_pages_view.h"
 #include "presentation/widgets/progress_ring.h"
-#include "presentation/widgets/viewer_action_button.h"
-#include "presentation/widgets/file_picker_provider.h"
 #include "presentation/widgets/share_sheet_provider.h"
+#include "presentation/widgets/viewer_action_button.h"
 
 #include <QEvent>
 #include <QFile>
@@ -168,7 +168,7 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
       panel_(new QWidget(this)),
       viewer_(new QStackedWidget(panel_)),
       viewerMessage_(new QLabel(viewer_)),
-      pdf_(InvoicePdfPreview::create(viewer_)),
+      pdf_(PdfPagesView::create(viewer_)),
       xml_(new QPlainTextEdit(viewer_)),
       related_(new TitleBarAction(MaterialIcons::description, QStringLiteral("Documentos relacionados"))),
       band_(new QWidget) {

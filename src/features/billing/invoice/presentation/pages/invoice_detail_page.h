@@ -29,7 +29,7 @@ namespace tallora {
 class AppMobileAppBar;
 class DocAttachmentTile;
 class ViewerActionButton;
-class InvoicePdfPreview;
+class PdfPagesView;
 class TitleBarAction;
 
 // One invoice read back from the server: its parties, lines, totals and
@@ -47,7 +47,7 @@ class InvoiceDetailPage final : public QWidget {
   const QString& invoiceId() const { return invoiceId_; }
   const std::optional<QString>& busyAction() const { return busyAction_; }
   const QString& selectedDocument() const { return selectedDocument_; }
-  InvoicePdfPreview* pdfPreview() const { return pdf_; }
+  PdfPagesView* pdfPreview() const { return pdf_; }
   QPlainTextEdit* xmlPreview() const { return xml_; }
   DocAttachmentTile* tile(const QString& title) const { return tiles_.value(title); }
   QWidget* historyList() const { return history_; }
@@ -153,7 +153,7 @@ class InvoiceDetailPage final : public QWidget {
   QLabel* viewerErrorText_;
   QPushButton* viewerRetry_;
   QHash<QString, ViewerActionButton*> viewerButtons_;
-  InvoicePdfPreview* pdf_;
+  PdfPagesView* pdf_;
   QPlainTextEdit* xml_;
   TitleBarAction* related_;
   QWidget* band_;

@@ -1,11 +1,11 @@
 #include "features/billing/invoice/presentation/widgets/invoice_document_screen.h"
 
-#include "features/billing/invoice/presentation/widgets/invoice_pdf_preview.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/widgets/barrier_dialog.h"
+#include "presentation/widgets/pdf_pages_view.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -50,7 +50,7 @@ InvoiceDocumentScreen::InvoiceDocumentScreen(const QString& format, const QByteA
   column->setSpacing(0);
   column->addWidget(bar_);
   if (pdf) {
-    auto* preview = InvoicePdfPreview::create(this);
+    auto* preview = PdfPagesView::create(this);
     // The pages lie on the screen's own background.
     preview->viewport()->setAutoFillBackground(false);
     if (preview->setDocument(bytes)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/billing/invoice/printing/pos_print_entry_points.h"
+#include "features/billing/invoice/application/printing/pos_print_entry_points.h"
 #include "presentation/widgets/app_snack_bar.h"
 
 #include <QPointer>

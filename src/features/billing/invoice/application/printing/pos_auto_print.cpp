@@ -1,4 +1,4 @@
-#include "features/billing/invoice/printing/pos_auto_print.h"
+#include "features/billing/invoice/application/printing/pos_auto_print.h"
 
 namespace tallora {
 namespace {

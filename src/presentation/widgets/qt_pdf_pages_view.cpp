@@ -1,4 +1,4 @@
-#include "features/documents/presentation/widgets/qt_document_pdf_view.h"
+#include "presentation/widgets/qt_pdf_pages_view.h"
 
 #include <QBuffer>
 #include <QPdfDocument>
@@ -9,13 +9,13 @@
 
 namespace tallora {
 
-QtDocumentPdfView::QtDocumentPdfView(QWidget* parent) : DocumentPdfView(parent), pages_(*this) {
+QtPdfPagesView::QtPdfPagesView(QWidget* parent) : PdfPagesView(parent), pages_(*this) {
   setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
 }
 
-QtDocumentPdfView::~QtDocumentPdfView() = default;
+QtPdfPagesView::~QtPdfPagesView() = default;
 
-bool QtDocumentPdfView::setDocument(const QByteArray& pdf) {
+bool QtPdfPagesView::setDocument(const QByteArray& pdf) {
   pageCount_ = 0;
   document_.reset();
   bytes_ = std::make_unique<QBuffer>();
@@ -36,17 +36,17 @@ bool QtDocumentPdfView::setDocument(const QByteArray& pdf) {
   return ready;
 }
 
-void QtDocumentPdfView::showEvent(QShowEvent* event) {
+void QtPdfPagesView::showEvent(QShowEvent* event) {
   QScrollArea::showEvent(event);
   if (document_ && pages_.pageWidth() != renderedWidth_) renderPages();
 }
 
-void QtDocumentPdfView::resizeEvent(QResizeEvent* event) {
+void QtPdfPagesView::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
   if (document_ && pages_.pageWidth() != renderedWidth_) renderPages();
 }
 
-void QtDocumentPdfView::renderPages() {
+void QtPdfPagesView::renderPages() {
   const int width = pages_.pageWidth();
   renderedWidth_ = width;
   QList<QImage> images;
@@ -59,11 +59,11 @@ void QtDocumentPdfView::renderPages() {
       images.last().setDevicePixelRatio(ratio);
     }
   }
-  pages_.show(images, QStringLiteral("DocumentPdfPage"));
+  pages_.show(images, QStringLiteral("PdfPage"));
 }
 
 }  // namespace tallora
 
-extern "C" Q_DECL_EXPORT tallora::DocumentPdfView* tallora_make_document_pdf_view(QWidget* parent) {
-  return new tallora::QtDocumentPdfView(parent);
+extern "C" Q_DECL_EXPORT tallora::PdfPagesView* tallora_make_pdf_pages_view(QWidget* parent) {
+  return new tallora::QtPdfPagesView(parent);
 }

@@ -1,13 +1,13 @@
-#include "features/pos/presentation/voice/invoice_voice_notifier.h"
+#include "features/pos/presentation/notifiers/invoice_voice_notifier.h"
 
 #include "core/async/settle.h"
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
 #include "core/network/user_message.h"
 #include "features/pos/application/voice/utils/invoice_voice_text_normalizer.h"
+#include "features/pos/presentation/providers/invoice_voice_providers.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/pos/presentation/providers/pos_voice_changed_line_provider.h"
-#include "features/pos/presentation/voice/invoice_voice_providers.h"
 
 #include <QPointer>
 #include <QRegularExpression>

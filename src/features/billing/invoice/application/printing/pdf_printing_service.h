@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/billing/invoice/printing/pdf_printer_match.h"
+#include "features/billing/invoice/application/printing/pdf_printer_match.h"
 
 #include <QByteArray>
 #include <QCoroTask>

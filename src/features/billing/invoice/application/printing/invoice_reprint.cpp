@@ -1,4 +1,4 @@
-#include "features/billing/invoice/printing/invoice_reprint.h"
+#include "features/billing/invoice/application/printing/invoice_reprint.h"
 
 #include "features/customer/domain/entities/customer.h"
 

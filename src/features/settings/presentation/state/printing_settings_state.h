@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/billing/invoice/printing/pos_printer_service.h"
+#include "features/billing/invoice/application/printing/pos_printer_service.h"
 
 #include <QList>
 #include <QString>

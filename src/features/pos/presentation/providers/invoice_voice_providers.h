@@ -6,7 +6,7 @@
 #include "features/pos/application/voice/invoice_voice_parser.h"
 #include "features/pos/application/voice/invoice_voice_product_resolver.h"
 #include "features/pos/application/voice/invoice_voice_vocabulary_source.h"
-#include "features/pos/presentation/voice/invoice_voice_notifier.h"
+#include "features/pos/presentation/notifiers/invoice_voice_notifier.h"
 #include "platform/speech/text_to_speech_engine.h"
 
 #include <QCoroTask>

@@ -1,4 +1,4 @@
-#include "features/billing/invoice/printing/pdf_printing_service.h"
+#include "features/billing/invoice/application/printing/pdf_printing_service.h"
 
 #include "core/errors/app_errors.h"
 #include "platform/modules/app_module.h"

@@ -1,4 +1,4 @@
-#include "features/billing/invoice/printing/pos_printer_error_text.h"
+#include "features/billing/invoice/application/printing/pos_printer_error_text.h"
 
 #include "core/errors/app_errors.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/state_notifier.h"
-#include "features/settings/presentation/printing/printing_settings_state.h"
+#include "features/settings/presentation/state/printing_settings_state.h"
 
 #include <QCoroTask>
 

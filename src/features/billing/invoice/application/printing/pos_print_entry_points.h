@@ -1,8 +1,8 @@
 #pragma once
 
+#include "features/billing/invoice/application/printing/pos_auto_print.h"
+#include "features/billing/invoice/application/printing/pos_ticket_context.h"
 #include "features/billing/invoice/domain/entities/invoice.h"
-#include "features/billing/invoice/printing/pos_auto_print.h"
-#include "features/billing/invoice/printing/pos_ticket_context.h"
 #include "features/billing/invoice/domain/entities/pos_item.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "features/billing/invoice/printing/pos_esc_ticket.h"
+#include "features/billing/invoice/application/printing/pos_esc_ticket.h"
 
 #include "core/money/decimal_money.h"
 

@@ -1,9 +1,9 @@
-#include "features/billing/invoice/printing/pos_printer_service.h"
+#include "features/billing/invoice/application/printing/pos_printer_service.h"
 
 #include "core/async/settle.h"
 #include "core/logging/debug_console.h"
 #include "core/storage/preferences_service.h"
-#include "features/billing/invoice/printing/pos_esc_ticket.h"
+#include "features/billing/invoice/application/printing/pos_esc_ticket.h"
 
 #include <QVariantList>
 

@@ -1,4 +1,4 @@
-#include "features/billing/invoice/presentation/widgets/pdf_page_column.h"
+#include "presentation/widgets/pdf_page_column.h"
 
 #include <QLabel>
 #include <QScrollArea>

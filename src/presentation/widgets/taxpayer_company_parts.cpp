@@ -1,4 +1,4 @@
-#include "features/taxpayer/presentation/widgets/taxpayer_company_parts.h"
+#include "presentation/widgets/taxpayer_company_parts.h"
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"

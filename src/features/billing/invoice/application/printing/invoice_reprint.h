@@ -1,9 +1,9 @@
 #pragma once
 
+#include "features/billing/invoice/application/printing/pos_ticket_context.h"
 #include "features/billing/invoice/domain/entities/invoice.h"
 #include "features/billing/invoice/domain/entities/invoice_detail.h"
 #include "features/billing/invoice/domain/entities/pos_item.h"
-#include "features/billing/invoice/printing/pos_ticket_context.h"
 #include "features/taxpayer/domain/entities/taxpayer.h"
 
 #include <QList>

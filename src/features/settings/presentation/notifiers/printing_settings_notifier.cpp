@@ -1,6 +1,6 @@
-#include "features/settings/presentation/printing/printing_settings_notifier.h"
+#include "features/settings/presentation/notifiers/printing_settings_notifier.h"
 
-#include "features/billing/invoice/printing/pos_printer_error_text.h"
+#include "features/billing/invoice/application/printing/pos_printer_error_text.h"
 
 #include <QPointer>
 

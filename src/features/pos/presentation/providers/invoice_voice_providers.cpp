@@ -1,4 +1,4 @@
-#include "features/pos/presentation/voice/invoice_voice_providers.h"
+#include "features/pos/presentation/providers/invoice_voice_providers.h"
 
 #include "core/providers/ref.h"
 #include "features/customer/presentation/providers/customer_providers.h"

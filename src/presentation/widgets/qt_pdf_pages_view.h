@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/billing/invoice/presentation/widgets/pdf_page_column.h"
-#include "features/documents/presentation/widgets/document_pdf_view.h"
+#include "presentation/widgets/pdf_page_column.h"
+#include "presentation/widgets/pdf_pages_view.h"
 
 #include <QByteArray>
 #include <QScrollArea>
@@ -16,10 +16,10 @@ namespace tallora {
 // The pages of a PDF and nothing else, rendered by Qt's PDF renderer one under
 // the other as wide as the view: printing, sharing and page formats belong to
 // the screen around it. The PDF module's own.
-class QtDocumentPdfView final : public DocumentPdfView {
+class QtPdfPagesView final : public PdfPagesView {
  public:
-  explicit QtDocumentPdfView(QWidget* parent);
-  ~QtDocumentPdfView() override;
+  explicit QtPdfPagesView(QWidget* parent);
+  ~QtPdfPagesView() override;
 
   // Shows `pdf` afresh; false (and nothing shown) when it cannot be read.
   bool setDocument(const QByteArray& pdf) override;

@@ -1,4 +1,4 @@
-#include "features/billing/invoice/printing/pdf_printer_match.h"
+#include "features/billing/invoice/application/printing/pdf_printer_match.h"
 
 namespace tallora {
 

@@ -1,9 +1,9 @@
-#include "features/billing/invoice/printing/pos_print_entry_points.h"
+#include "features/billing/invoice/application/printing/pos_print_entry_points.h"
 
 #include "core/async/settle.h"
-#include "features/billing/invoice/printing/pdf_printing_service.h"
-#include "features/billing/invoice/printing/pos_printer_error_text.h"
-#include "features/billing/invoice/printing/pos_printer_service.h"
+#include "features/billing/invoice/application/printing/pdf_printing_service.h"
+#include "features/billing/invoice/application/printing/pos_printer_error_text.h"
+#include "features/billing/invoice/application/printing/pos_printer_service.h"
 
 namespace tallora {
 namespace {

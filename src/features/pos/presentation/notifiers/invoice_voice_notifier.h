@@ -6,7 +6,7 @@
 #include "features/pos/application/voice/invoice_voice_intent.h"
 #include "features/pos/application/voice/invoice_voice_parser.h"
 #include "features/pos/application/voice/invoice_voice_product_resolver.h"
-#include "features/pos/presentation/voice/invoice_voice_state.h"
+#include "features/pos/presentation/state/invoice_voice_state.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "features/pos/presentation/voice/invoice_voice_state.h"
+#include "features/pos/presentation/state/invoice_voice_state.h"
 
 namespace tallora {
 
