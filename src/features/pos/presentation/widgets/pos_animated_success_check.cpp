@@ -2,13 +2,9 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
-#include "presentation/theme/theme_cross_fade.h"
 
 #include <QEasingCurve>
 #include <QPainter>
-#include <QPointer>
-#include <QTimer>
-#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -26,16 +22,9 @@ void drawCircle(QPainter& painter, const QPointF& centre, double diameter, const
 }  // namespace
 
 PosAnimatedSuccessCheck::PosAnimatedSuccessCheck(QWidget* parent)
-    : QWidget(parent), animation_(new QVariantAnimation(this)) {
+    : QWidget(parent), playback_(new PosSuccessCheckPlayback(this, kDurationMs)) {
   setFixedSize(kSize, kSize);
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  animation_->setStartValue(0.0);
-  animation_->setEndValue(1.0);
-  animation_->setDuration(kDurationMs);
-  connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-    progress_ = value.toDouble();
-    update();
-  });
 }
 
 double PosAnimatedSuccessCheck::scaleAt(double t) {
@@ -52,35 +41,9 @@ double PosAnimatedSuccessCheck::haloAt(double t) {
   return QEasingCurve(QEasingCurve::OutCubic).valueForProgress(within(t, 0.15, 1.0));
 }
 
-bool PosAnimatedSuccessCheck::isRunning() const { return animation_->state() == QAbstractAnimation::Running; }
-
-void PosAnimatedSuccessCheck::replay() {
-  animation_->stop();
-  ++generation_;
-  started_ = false;
-  progress_ = 0;
-  update();
-  if (isVisible()) scheduleStart();
-}
-
 void PosAnimatedSuccessCheck::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!started_) scheduleStart();
-}
-
-void PosAnimatedSuccessCheck::scheduleStart() {
-  // After the frame that first shows the check, if it is still shown then.
-  const int generation = generation_;
-  QTimer::singleShot(0, this, [self = QPointer<PosAnimatedSuccessCheck>(this), generation] {
-    if (!self || self->started_ || self->generation_ != generation || !self->isVisible()) return;
-    self->started_ = true;
-    if (interfaceMotionReduced()) {
-      self->progress_ = 1;
-      self->update();
-    } else {
-      self->animation_->start();
-    }
-  });
+  playback_->shown();
 }
 
 void PosAnimatedSuccessCheck::paintEvent(QPaintEvent*) {
@@ -91,7 +54,7 @@ void PosAnimatedSuccessCheck::paintEvent(QPaintEvent*) {
   const QPointF centre = QRectF(rect()).center();
 
   // The halo grows and fades out.
-  const double halo = haloAt(progress_);
+  const double halo = haloAt(playback_->progress());
   painter.save();
   painter.setOpacity((1 - halo) * 0.3);
   QColor haloColor = kSuccessGreen;
@@ -101,9 +64,9 @@ void PosAnimatedSuccessCheck::paintEvent(QPaintEvent*) {
 
   // The badge: a pale ring around the solid green disc with the white check.
   painter.save();
-  painter.setOpacity(opacityAt(progress_));
+  painter.setOpacity(opacityAt(playback_->progress()));
   painter.translate(centre);
-  const double scale = scaleAt(progress_);
+  const double scale = scaleAt(playback_->progress());
   painter.scale(scale, scale);
   drawCircle(painter, {0, 0}, 82, dark ? QColor(0x17, 0x3B, 0x22) : QColor(0xE3, 0xF4, 0xE7));
   drawCircle(painter, {0, 0}, 58, kSuccessGreen);

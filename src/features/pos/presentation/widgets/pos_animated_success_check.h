@@ -1,9 +1,9 @@
 #pragma once
 
+#include "features/pos/presentation/widgets/pos_success_check_playback.h"
+
 #include <QColor>
 #include <QWidget>
-
-class QVariantAnimation;
 
 namespace tallora {
 
@@ -28,10 +28,10 @@ class PosAnimatedSuccessCheck : public QWidget {
   static double haloAt(double t);
 
   // 0 before it starts, 1 once it has finished.
-  double progress() const { return progress_; }
-  bool isRunning() const;
+  double progress() const { return playback_->progress(); }
+  bool isRunning() const { return playback_->isRunning(); }
   // Back to the start; plays again after the next frame it is shown in.
-  void replay();
+  void replay() { playback_->replay(); }
 
   QSize sizeHint() const override { return {kSize, kSize}; }
 
@@ -40,12 +40,7 @@ class PosAnimatedSuccessCheck : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void scheduleStart();
-
-  QVariantAnimation* animation_;
-  double progress_ = 0;
-  bool started_ = false;
-  int generation_ = 0;
+  PosSuccessCheckPlayback* playback_;
 };
 
 }  // namespace tallora

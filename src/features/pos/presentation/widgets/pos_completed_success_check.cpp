@@ -3,13 +3,9 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
-#include "presentation/theme/theme_cross_fade.h"
 
 #include <QEasingCurve>
 #include <QPainter>
-#include <QPointer>
-#include <QTimer>
-#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -43,53 +39,20 @@ PosCompletedSuccessCheck::Frame PosCompletedSuccessCheck::frameAt(double t) {
 }
 
 PosCompletedSuccessCheck::PosCompletedSuccessCheck(QWidget* parent)
-    : QWidget(parent), animation_(new QVariantAnimation(this)) {
+    : QWidget(parent), playback_(new PosSuccessCheckPlayback(this, kDurationMs)) {
   setObjectName(QStringLiteral("PosCompletedSuccessCheck"));
   setFixedSize(kSize, kSize);
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  animation_->setStartValue(0.0);
-  animation_->setEndValue(1.0);
-  animation_->setDuration(kDurationMs);
-  connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-    progress_ = value.toDouble();
-    update();
-  });
-}
-
-bool PosCompletedSuccessCheck::isRunning() const { return animation_->state() == QAbstractAnimation::Running; }
-
-void PosCompletedSuccessCheck::replay() {
-  animation_->stop();
-  ++generation_;
-  started_ = false;
-  progress_ = 0;
-  update();
-  if (isVisible()) scheduleStart();
 }
 
 void PosCompletedSuccessCheck::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!started_) scheduleStart();
-}
-
-void PosCompletedSuccessCheck::scheduleStart() {
-  // After the frame that first shows the check, if it is still shown then.
-  const int generation = generation_;
-  QTimer::singleShot(0, this, [self = QPointer<PosCompletedSuccessCheck>(this), generation] {
-    if (!self || self->started_ || self->generation_ != generation || !self->isVisible()) return;
-    self->started_ = true;
-    if (interfaceMotionReduced()) {
-      self->progress_ = 1;
-      self->update();
-    } else {
-      self->animation_->start();
-    }
-  });
+  playback_->shown();
 }
 
 void PosCompletedSuccessCheck::paintEvent(QPaintEvent*) {
   const bool dark = AppTheme::themeOf(this).dark;
-  const Frame frame = frameAt(progress_);
+  const Frame frame = frameAt(playback_->progress());
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
