@@ -85,7 +85,7 @@ DocumentDetailsStep::DocumentDetailsStep(DocumentFormModel* model, QWidget* pare
     connect(remove, &QToolButton::clicked, model_, [model = model_, i] { model->removeLine(i); });
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addLayout(texts, 1);
-    row->addWidget(chip);
+    row->addWidget(chip, 0, Qt::AlignVCenter);
     row->addWidget(total);
     row->addWidget(edit);
     row->addWidget(remove);

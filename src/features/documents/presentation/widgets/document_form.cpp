@@ -13,6 +13,7 @@
 #include "features/documents/presentation/widgets/document_row_editor.h"
 #include "features/product/presentation/providers/product_providers.h"
 #include "features/taxpayer/presentation/providers/establishment_providers.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/assistant_background.h"
 #include "presentation/widgets/barrier_dialog.h"
@@ -43,7 +44,7 @@ DocumentForm::DocumentForm(DocumentFormModel* model, bool overlay, QWidget* pare
 
   auto* header = new QWidget;
   header->setObjectName(QStringLiteral("DocumentFormHeader"));
-  if (!overlay_) header->setStyleSheet(QStringLiteral("#DocumentFormHeader{background:rgba(8,102,255,0.08)}"));
+  if (!overlay_) AppTheme::setThemedStyleSheet(header, QStringLiteral("#DocumentFormHeader{background:@accentFaint}"));
   auto* headerRow = new QHBoxLayout(header);
   headerRow->setContentsMargins(16, 12, 16, 8);
   back_ = iconButton(MaterialIcons::chevronLeft, QStringLiteral("Atrás"));
@@ -52,7 +53,7 @@ DocumentForm::DocumentForm(DocumentFormModel* model, bool overlay, QWidget* pare
   title_ = bold(QStringLiteral("Crear ") + documentKindSingular(model_->kind()).toLower(), 19);
   auto* subtitle = new QLabel(QStringLiteral("Documento vinculado a la factura ") +
                                 InvoiceNumber::display(model_->invoice().sequential, model_->invoice().accessKey) + u'.');
-  subtitle->setStyleSheet(QStringLiteral("color:#8E8E93"));
+  subtitle->setProperty("textRole", "muted");
   titles->addWidget(title_);
   titles->addWidget(subtitle);
   headerRow->addWidget(back_, 0, Qt::AlignTop);
@@ -78,8 +79,9 @@ DocumentForm::DocumentForm(DocumentFormModel* model, bool overlay, QWidget* pare
   error_ = new QLabel;
   error_->setObjectName(QStringLiteral("DocumentFormError"));
   error_->setWordWrap(true);
-  error_->setStyleSheet(
-      QStringLiteral("#DocumentFormError{background:rgba(255,59,48,0.12);color:#FF3B30;border-radius:10px;padding:10px}"));
+  AppTheme::setThemedStyleSheet(
+      error_, QStringLiteral("#DocumentFormError{background:@errorContainer;color:@onErrorContainer;border-radius:10px;"
+                             "padding:10px}"));
   progress_ = LoadStateView::busyLine(nullptr, 4);
   reload_ = new QPushButton(QStringLiteral("Recargar líneas de factura"));
   reload_->setFlat(true);
@@ -102,9 +104,7 @@ DocumentForm::DocumentForm(DocumentFormModel* model, bool overlay, QWidget* pare
   primary_ = new QPushButton;
   primary_->setObjectName(QStringLiteral("DocumentFormPrimary"));
   primary_->setMinimumHeight(44);
-  primary_->setStyleSheet(QStringLiteral(
-      "#DocumentFormPrimary{background:#0866FF;color:white;border-radius:10px;font-weight:bold}"
-      "#DocumentFormPrimary:disabled{background:rgba(8,102,255,0.4)}"));
+  primary_->setProperty("variant", "filled");
   footerLayout->addWidget(totals_);
   footerLayout->addWidget(primary_);
   layout->addWidget(footer);
@@ -182,11 +182,12 @@ void DocumentForm::refresh() {
                                  names[i]);
     step->setFlat(true);
     const bool reached = index <= model_->step();
-    step->setStyleSheet(reached ? (index == model_->step() ? QStringLiteral("color:#0866FF;font-weight:bold;"
-                                                                            "background:rgba(8,102,255,0.12);"
-                                                                            "border-radius:8px;padding:6px")
-                                                           : QStringLiteral("color:#0866FF;padding:6px"))
-                                : QStringLiteral("color:#8E8E93;padding:6px"));
+    AppTheme::setThemedStyleSheet(
+        step, reached ? (index == model_->step() ? QStringLiteral("color:@accent;font-weight:bold;"
+                                                                  "background:@accentSoft;"
+                                                                  "border-radius:8px;padding:6px")
+                                                 : QStringLiteral("color:@accent;padding:6px"))
+                      : QStringLiteral("color:@onSurfaceVariant;padding:6px"));
     connect(step, &QPushButton::clicked, this, [this, index] {
       if (!model_->submitting() && index <= model_->step()) model_->goToStep(index);
     });
