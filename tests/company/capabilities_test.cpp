@@ -82,8 +82,8 @@ TEST_F(CapabilitiesTest, FailuresLeaveNoProfileAndTheNextLoadTriesAgain) {
   const Case cases[] = {
       {QJsonObject{{"success", false}}, "No se pudieron obtener las capacidades de tu plan."},
       {QJsonObject{{"success", false}, {"message", "  Plan vencido "}}, "  Plan vencido "},
-      {QJsonObject{{"success", true}}, "Bad state: La API no devolvió el perfil de capacidades."},
-      {QJsonObject{{"success", true}, {"data", QJsonArray{}}}, "Bad state: El perfil de capacidades tiene un formato inválido."},
+      {QJsonObject{{"success", true}}, "La API no devolvió el perfil de capacidades."},
+      {QJsonObject{{"success", true}, {"data", QJsonArray{}}}, "El perfil de capacidades tiene un formato inválido."},
   };
   auto notifier = notifierFor(SandboxTaxpayers::kDemoTenantId);
   for (const Case& c : cases) {
@@ -104,7 +104,7 @@ TEST_F(CapabilitiesTest, FailuresLeaveNoProfileAndTheNextLoadTriesAgain) {
   replyWith(QJsonObject{{"success", true},
                         {"data", QJsonObject{{"capabilities", QJsonArray{QJsonObject{{"code", "X"}, {"module", "M"}}}}}}});
   awaitTask(notifier->load());
-  EXPECT_TRUE(notifier->state().errorMessage->startsWith("FormatException")) << notifier->state().errorMessage->toStdString();
+  EXPECT_EQ(notifier->state().errorMessage, "TenantCapability: el campo \"name\" debe ser un texto.");
   awaitTask(notifier->load());
   EXPECT_TRUE(notifier->state().profile.has_value());
   EXPECT_FALSE(notifier->state().errorMessage.has_value());

@@ -159,7 +159,8 @@ TEST_F(EstablishmentsNotifierTest, AFailureKeepsTheListUntilTheNextOperationClea
   EXPECT_EQ(listed(), before);
   EXPECT_EQ(notifier->state().selectedEstablishmentId, SandboxCompany::kOfflineEstablishmentId);
   ASSERT_TRUE(notifier->state().hasError());
-  EXPECT_TRUE(notifier->state().errorMessage->contains("500")) << notifier->state().errorMessage->toStdString();
+  // The server's own words, never the failure's technical form.
+  EXPECT_EQ(notifier->state().errorMessage, "Error interno del servidor");
   EXPECT_FALSE(notifier->state().isRefreshing);
   notifier->selectEstablishment(before.first());
   EXPECT_TRUE(notifier->state().hasError());
@@ -168,7 +169,7 @@ TEST_F(EstablishmentsNotifierTest, AFailureKeepsTheListUntilTheNextOperationClea
   company->replyOnce(QStringLiteral("GET /establishments"), sandbox::SandboxResponse{200, "[1,2]"});
   awaitTask(notifier->load());
   EXPECT_EQ(*notifier->state().errorMessage,
-            "FormatException: La respuesta de establecimientos no tiene un formato válido.");
+            "La respuesta de establecimientos no tiene un formato válido.");
   awaitTask(notifier->load());
   EXPECT_FALSE(notifier->state().hasError());
 }

@@ -7,6 +7,7 @@
 #include "features/documents/application/document_detail_controller.h"
 #include "features/documents/application/document_detail_format.h"
 #include "features/documents/application/document_submit_coordinator.h"
+#include "features/documents/data/document_reader.h"
 #include "features/documents/domain/document_status.h"
 #include "features/documents/presentation/pages/electronic_document_detail_page.h"
 #include "features/documents/presentation/widgets/doc_toolbar_button.h"
@@ -121,22 +122,22 @@ TEST(DocumentDetailFormat, TicketLinesAndTransportAsTables) {
       {"withholding", QJsonObject{{"retentions", QJsonArray{QJsonObject{{"retentionCode", "1"}, {"base", 100.5},
                                                                         {"rate", 2}, {"total", "2,01"}},
                                                             QJsonObject{{"retentionCode", "2"}}}}}}};
-  EXPECT_EQ(describe(_ticketItems(ElectronicDocumentKind::retention, withholding)),
+  EXPECT_EQ(describe(_ticketItems(ElectronicDocumentKind::retention, readDocumentDetails(withholding))),
             "1|Retencion 1 · Base 100.5 (2%)|-|1|2.01\n2|Retencion 2 · Base 0 (0%)|-|1|0");
   const QJsonObject lines{{"lines", QJsonArray{QJsonObject{{"code", "P-1"}, {"description", "Arroz"},
                                                            {"quantity", "2,5"}, {"unitPrice", "1,10"}},
                                                QJsonObject{{"code", "P-2"}, {"quantity", 1}}, QJsonValue(7)}}};
-  EXPECT_EQ(describe(_ticketItems(ElectronicDocumentKind::credit, lines)),
+  EXPECT_EQ(describe(_ticketItems(ElectronicDocumentKind::credit, readDocumentDetails(lines))),
             "P-1|Arroz|P-1|2.5|1.1\nP-2|P-2|P-2|1|0\n|Detalle||0|0");
   EXPECT_TRUE(_ticketItems(ElectronicDocumentKind::debit, {}).isEmpty());
-  EXPECT_THROW(_ticketItems(ElectronicDocumentKind::credit, QJsonObject{{"lines", "x"}}), FormatException);
+  EXPECT_THROW(readDocumentDetails(QJsonObject{{"lines", "x"}}), FormatException);
 
   const QJsonObject transport{{"transport", QJsonObject{{"plate", "PBA-1234"}}}};
-  const auto block = _ticketTransport(ElectronicDocumentKind::guide, transport);
+  const auto block = _ticketTransport(ElectronicDocumentKind::guide, readDocumentDetails(transport));
   ASSERT_EQ(block.size(), 5);
   EXPECT_EQ(block[1], (std::pair<QString, QString>{"Placa", "PBA-1234"}));
   EXPECT_EQ(block[0].second, "");
-  EXPECT_TRUE(_ticketTransport(ElectronicDocumentKind::credit, transport).isEmpty());
+  EXPECT_TRUE(_ticketTransport(ElectronicDocumentKind::credit, readDocumentDetails(transport)).isEmpty());
 }
 
 // A navigator whose top page the test chooses: the detail is on top or covered.
@@ -192,7 +193,7 @@ class DocumentDetailTest : public DocumentsFixture {
   }
 
   QString documentPath(const ElectronicDocument& document) const {
-    return QStringLiteral("/billing/invoices/") + invoice.id + QStringLiteral("/credit-notes/") + document.id();
+    return QStringLiteral("/billing/invoices/") + invoice.id + QStringLiteral("/credit-notes/") + document.id;
   }
 
   int reads(const ElectronicDocument& document) const { return sandbox->hits("GET " + documentPath(document)); }
@@ -200,7 +201,7 @@ class DocumentDetailTest : public DocumentsFixture {
   ElectronicDocumentDetailPage* open(const ElectronicDocument& document, QSize size = {1280, 860},
                                      const AppThemeData& theme = AppTheme::light()) {
     root = screenRoot(container.get(), size, theme);
-    auto* page = new ElectronicDocumentDetailPage(ElectronicDocumentKind::credit, invoice.id, document.id());
+    auto* page = new ElectronicDocumentDetailPage(ElectronicDocumentKind::credit, invoice.id, document.id);
     root->layout()->addWidget(page);
     root->show();
     EXPECT_TRUE(waitFor([&] { return page->controller() && page->controller()->document().has_value(); }));
@@ -223,6 +224,89 @@ class DocumentDetailTest : public DocumentsFixture {
   std::unique_ptr<QWidget> root;
 };
 
+TEST(DocumentReader, AReplyTheScreensCannotShowFailsInPlainSpanish) {
+  const QString document = QStringLiteral("El servidor envió el comprobante en un formato que no se puede leer.");
+  const QString history = QStringLiteral("El servidor envió el historial en un formato que no se puede leer.");
+  const QJsonObject good{{"id", "d-1"}};
+  struct Case {
+    const char* what;
+    std::function<void()> read;
+    QString expected;
+  };
+  const auto detail = [](QJsonObject reply) { return [reply] { readDocumentDetailReply(reply); }; };
+  for (const Case& c : {
+           Case{"no document", detail({{"details", QJsonObject()}}), document},
+           Case{"document a list", detail({{"document", QJsonArray{good}}}), document},
+           Case{"document a text", detail({{"document", "d-1"}}), document},
+           Case{"party name an object", detail({{"document", QJsonObject{{"partyName", QJsonObject{{"a", 1}}}}}}), document},
+           Case{"details a list", detail({{"document", good}, {"details", QJsonArray()}}), document},
+           Case{"lines an object", detail({{"document", good}, {"details", QJsonObject{{"lines", QJsonObject()}}}}), document},
+           Case{"withholding a list",
+                detail({{"document", good}, {"details", QJsonObject{{"withholding", QJsonArray()}}}}), document},
+           Case{"retentions a number",
+                detail({{"document", good},
+                        {"details", QJsonObject{{"withholding", QJsonObject{{"retentions", 3}}}}}}),
+                document},
+           Case{"transport a text", detail({{"document", good}, {"details", QJsonObject{{"transport", "PBC"}}}}), document},
+           Case{"a line's quantity a list",
+                detail({{"document", good},
+                        {"details", QJsonObject{{"lines", QJsonArray{QJsonObject{{"quantity", QJsonArray{1}}}}}}}}),
+                document},
+           Case{"e-mails an object", [] { readEmailHistory(QJsonObject()); }, history},
+           Case{"an e-mail's error a list",
+                [] { readEmailHistory(QJsonArray{QJsonObject{{"last_error", QJsonArray{"x"}}}}); }, history},
+           Case{"answers a text", [] { readSriHistory(QStringLiteral("[]")); }, history},
+       }) {
+    try {
+      c.read();
+      ADD_FAILURE() << c.what << ": read without failing";
+    } catch (const FormatException& e) {
+      EXPECT_EQ(e.message(), c.expected) << c.what;
+    }
+  }
+}
+
+TEST(DocumentReader, ReadsEveryShownFieldAndTakesWhatIsMissingAsEmpty) {
+  const DocumentDetailReply reply = readDocumentDetailReply(QJsonObject{
+      {"document", QJsonObject{{"id", "d-1"}, {"status", "AUTORIZADO"}, {"establishmentCode", "001"},
+                               {"emissionPointCode", QJsonValue()}, {"sequential", "000000007"},
+                               {"totalValue", 12.5}, {"partyEmail", "ana@correo.ec"}}},
+      {"details",
+       QJsonObject{{"lines", QJsonArray{QJsonObject{{"description", "Arroz"}, {"quantity", 2}, {"totalValue", "2.50"}},
+                                        7}},
+                   {"withholding", QJsonObject{{"retentions", QJsonArray{QJsonObject{{"retentionCode", "312"},
+                                                                                     {"base", 100}, {"total", 1.75}}}}}},
+                   {"transport", QJsonObject{{"plate", "PBC-1234"}, {"route", QJsonValue()}}}}}});
+  EXPECT_EQ(reply.document.number(), "001-000000007");
+  EXPECT_TRUE(reply.document.authorized());
+  EXPECT_EQ(reply.document.totalValue, "12.5");
+  EXPECT_EQ(reply.document.partyEmail, "ana@correo.ec");
+  EXPECT_EQ(reply.document.partyName, "");
+  ASSERT_EQ(reply.details.lines.size(), 2);
+  EXPECT_EQ(reply.details.lines[0].quantity, "2");
+  EXPECT_EQ(reply.details.lines[0].total, "2.50");
+  EXPECT_EQ(reply.details.lines[1].description, "");
+  ASSERT_EQ(reply.details.retentions.size(), 1);
+  EXPECT_EQ(reply.details.retentions[0].base, "100");
+  EXPECT_EQ(reply.details.retentions[0].total, "1.75");
+  ASSERT_TRUE(reply.details.transport);
+  EXPECT_EQ(reply.details.transport->plate, "PBC-1234");
+  EXPECT_EQ(reply.details.transport->route, "");
+
+  const DocumentDetails none = readDocumentDetailReply(QJsonObject{{"document", QJsonObject()}, {"details", QJsonValue()}}).details;
+  EXPECT_TRUE(none.lines.isEmpty());
+  EXPECT_FALSE(none.transport);
+
+  const QList<DocumentEmailRecord> emails = readEmailHistory(
+      QJsonArray{QJsonObject{{"id", 9}, {"status", "FAILED"}, {"sent_at", QJsonValue()}, {"last_error", "Buzón lleno"}}});
+  ASSERT_EQ(emails.size(), 1);
+  EXPECT_EQ(emails[0].id, "9");
+  EXPECT_TRUE(emails[0].retryable());
+  EXPECT_FALSE(emails[0].sentAt);
+  EXPECT_EQ(emails[0].lastError, "Buzón lleno");
+  EXPECT_TRUE(readSriHistory(QJsonValue()).isEmpty());
+}
+
 TEST_F(DocumentDetailTest, ThePollReadsEveryTenSecondsUntilTheFinalAnswerAndPausesWhileCoveredOrInactive) {
   const ElectronicDocument document = createCreditNote();
   ElectronicDocumentDetailPage* page = open(document);
@@ -230,7 +314,7 @@ TEST_F(DocumentDetailTest, ThePollReadsEveryTenSecondsUntilTheFinalAnswerAndPaus
   covering.reset(navigator);
   DocumentDetailController* controller = page->controller();
   EXPECT_EQ(reads(document), 1);
-  EXPECT_EQ(controller->document()->status(), "GENERADO");
+  EXPECT_EQ(controller->document()->status, "GENERADO");
 
   documents->step();
   clock.advance(9s);
@@ -238,7 +322,7 @@ TEST_F(DocumentDetailTest, ThePollReadsEveryTenSecondsUntilTheFinalAnswerAndPaus
   clock.advance(1s);
   ASSERT_TRUE(waitFor([&] { return !controller->loading(); }));
   EXPECT_EQ(reads(document), 2);
-  EXPECT_EQ(controller->document()->status(), "RECIBIDO");
+  EXPECT_EQ(controller->document()->status, "RECIBIDO");
 
   // Covered by another page, then in the background: no read.
   navigator->top = QStringLiteral("/elsewhere");
@@ -261,11 +345,30 @@ TEST_F(DocumentDetailTest, ThePollReadsEveryTenSecondsUntilTheFinalAnswerAndPaus
 
   stepTo(QStringLiteral("AUTORIZADO"));
   clock.advance(10s);
-  ASSERT_TRUE(waitFor([&] { return controller->document()->status() == "AUTORIZADO"; }));
+  ASSERT_TRUE(waitFor([&] { return controller->document()->status == "AUTORIZADO"; }));
   EXPECT_EQ(reads(document), 3);
   clock.advance(60s);
   EXPECT_FALSE(controller->loading());
   EXPECT_EQ(reads(document), 3);
+}
+
+// A detail reply whose lines are not a list: the page says so in plain words
+// instead of showing a document with its lines silently left out.
+TEST_F(DocumentDetailTest, AnUnreadableDetailShowsWhyAndKeepsThePage) {
+  const ElectronicDocument document = createCreditNote();
+  const QString path = documentPath(document);
+  sandbox->addGate([path](const sandbox::SandboxRequest& request) -> std::optional<sandbox::SandboxResponse> {
+    if (request.method != QLatin1String("GET") || request.path != path) return std::nullopt;
+    return sandbox::ok(QJsonObject{{"document", QJsonObject{{"id", "x"}}}, {"details", QJsonObject{{"lines", "x"}}}});
+  });
+  root = screenRoot(container.get(), {1280, 860}, AppTheme::light());
+  auto* page = new ElectronicDocumentDetailPage(ElectronicDocumentKind::credit, invoice.id, document.id);
+  root->layout()->addWidget(page);
+  root->show();
+  ASSERT_TRUE(waitFor([&] { return page->controller() && page->controller()->error().has_value(); }));
+  EXPECT_EQ(*page->controller()->error(), "El servidor envió el comprobante en un formato que no se puede leer.");
+  EXPECT_FALSE(page->controller()->document());
+  EXPECT_EQ(reads(document), 1);
 }
 
 // Signed in to another company while a document of the first one is open:
@@ -298,7 +401,7 @@ TEST_F(DocumentDetailTest, AnotherCompanyTakesTheOpenDocumentItsActionsAndItsPol
   ASSERT_TRUE(waitFor([&] { return !page->controller()->loading(); }));
   EXPECT_EQ(reads(document), before);
   for (size_t i = requests; i < sandbox->requests().size(); ++i) {
-    EXPECT_FALSE(sandbox->requests()[i].path.contains(document.id())) << sandbox->requests()[i].path.toStdString();
+    EXPECT_FALSE(sandbox->requests()[i].path.contains(document.id)) << sandbox->requests()[i].path.toStdString();
   }
   EXPECT_EQ(page->shown(), "session");
 }
@@ -344,7 +447,7 @@ TEST_F(DocumentDetailTest, ARunningActionIgnoresASecondOne) {
   const ElectronicDocument document = createCreditNote();
   documents->failDeliveries(1);
   stepTo(QStringLiteral("AUTORIZADO"));
-  awaitTask(api->action(ElectronicDocumentKind::credit, invoice.id, document.id(), QStringLiteral("email-recipient"),
+  awaitTask(api->action(ElectronicDocumentKind::credit, invoice.id, document.id, QStringLiteral("email-recipient"),
                         QJsonValue(QJsonObject{{"email", "ana@correo.ec"}}), QStringLiteral("PUT")));
   ElectronicDocumentDetailPage* page = open(document);
   const QString retries = "POST " + documentPath(document) + "/delivery/retry";
@@ -368,7 +471,7 @@ TEST_F(DocumentDetailTest, TheTicketBytesReachThePrinterChannel) {
   ASSERT_EQ(channel->jobs.size(), 1);
   const QByteArray bytes = channel->jobs.first().second;
   EXPECT_TRUE(bytes.contains("NOTA DE CREDITO ELECTRONICA")) << bytes.toStdString();
-  EXPECT_TRUE(bytes.contains(document.key().toLatin1()));
+  EXPECT_TRUE(bytes.contains(document.accessKey.toLatin1()));
   EXPECT_TRUE(bytes.contains("Producto 5") || bytes.contains("P-5") || bytes.contains("Cola")) << bytes.toStdString();
   EXPECT_FALSE(page->controller()->error());
 }
@@ -379,13 +482,13 @@ TEST_F(DocumentDetailTest, ACreditNoteIsAuthorisedByThePollShowsItsRideAndRetrie
   const ElectronicDocument document = createCreditNote();
   ElectronicDocumentDetailPage* page = open(document);
   DocumentDetailController* controller = page->controller();
-  EXPECT_EQ(controller->document()->status(), "GENERADO");
+  EXPECT_EQ(controller->document()->status, "GENERADO");
   for (int step = 0; step < 3; ++step) {
     documents->step();
     clock.advance(10s);
     ASSERT_TRUE(waitFor([&] { return !controller->loading(); }));
   }
-  EXPECT_EQ(controller->document()->status(), "AUTORIZADO");
+  EXPECT_EQ(controller->document()->status, "AUTORIZADO");
   EXPECT_EQ(page->shown(), "document");
   // The line's value as the server keeps it: 2 × $1,00.
   const QList<QLabel*> labels = page->findChildren<QLabel*>();
@@ -425,7 +528,7 @@ TEST_F(DocumentDetailTest, ACreditNoteIsAuthorisedByThePollShowsItsRideAndRetrie
   saveShot(dialog, QStringLiteral("document_recipient_dialog_light"));
   save->click();
   awaitTask(std::move(change));
-  EXPECT_EQ(controller->document()->text(QStringLiteral("partyEmail")), "ana@correo.ec");
+  EXPECT_EQ(controller->document()->partyEmail, "ana@correo.ec");
 
   // The failed delivery, retried from the e-mail history: one request.
   QCoro::Task<> emails = page->history(QStringLiteral("emails"), QStringLiteral("Entregas por correo"));

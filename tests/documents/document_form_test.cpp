@@ -21,7 +21,9 @@
 #include <QJsonDocument>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QWidgetAction>
 
 #include <gtest/gtest.h>
@@ -304,6 +306,79 @@ TEST_F(DocumentFormTest, TheCataloguePickerStopsReadingEstablishmentsAtAnEmptyPa
     // Drop the unused reply for the next case.
     awaitTask(container->read(establishmentRepositoryProvider)->getEstablishments(0, 1));
   }
+}
+
+// The buttons each step lists its rows with open the form's editors, and
+// what the editors save or remove reaches the model.
+TEST_F(DocumentFormTest, TheStepsRowButtonsOpenTheFormsEditors) {
+  const auto visibleEditor = [this]() -> DocumentRowEditor* {
+    for (DocumentRowEditor* editor : root->findChildren<DocumentRowEditor*>()) {
+      if (editor->isVisible()) return editor;
+    }
+    return nullptr;
+  };
+  const auto toolButton = [](QWidget* in, const QString& tip) -> QToolButton* {
+    for (QToolButton* button : in->findChildren<QToolButton*>()) {
+      if (button->toolTip() == tip) return button;
+    }
+    return nullptr;
+  };
+  const auto retentionsCard = [](DocumentForm* form) -> QWidget* {
+    const QList<QFrame*> cards = form->findChildren<QFrame*>(QStringLiteral("DocumentTaxListCard"));
+    for (QFrame* card : cards) {
+      if (card->isVisible() && card->findChild<QLabel*>() && card->findChild<QLabel*>()->text() == "Retenciones") return card;
+    }
+    return nullptr;
+  };
+
+  DocumentForm* form = openFromMenu(ElectronicDocumentKind::retention);
+  ASSERT_TRUE(form);
+  form->model()->goToStep(1);
+  QWidget* card = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (card = retentionsCard(form)) != nullptr; }));
+  toolButton(card, "Agregar")->click();
+  DocumentRowEditor* editor = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (editor = visibleEditor()) != nullptr; }));
+  editor->input("code")->setText("1");
+  editor->input("retentionCode")->setText("312");
+  editor->input("base")->setText("10");
+  editor->input("rate")->setText("1.75");
+  editor->save();
+  ASSERT_TRUE(waitFor([&] { return form->model()->retentions().size() == 1; }));
+
+  // The row itself opens the editor on what it holds.
+  ASSERT_TRUE(waitFor([&] { return !visibleEditor() && (card = retentionsCard(form)) != nullptr; }));
+  QPushButton* rowButton = nullptr;
+  for (QPushButton* button : card->findChildren<QPushButton*>()) {
+    if (button->text().startsWith("Código 312")) rowButton = button;
+  }
+  ASSERT_TRUE(rowButton);
+  rowButton->click();
+  ASSERT_TRUE(waitFor([&] { return (editor = visibleEditor()) != nullptr; }));
+  EXPECT_EQ(editor->input("retentionCode")->text(), "312");
+  emit editor->finished(std::nullopt);
+  ASSERT_TRUE(waitFor([&] { return !visibleEditor(); }));
+  EXPECT_EQ(form->model()->retentions().size(), 1);
+  toolButton(retentionsCard(form), "Quitar")->click();
+  ASSERT_TRUE(waitFor([&] { return form->model()->retentions().isEmpty(); }));
+
+  // A debit note adds its lines from the details step.
+  const QPointer<DocumentForm> closing(form);
+  toolButton(form, "Cerrar")->click();
+  ASSERT_TRUE(waitFor([&] { return closing.isNull(); }));
+  form = openFromMenu(ElectronicDocumentKind::debit);
+  ASSERT_TRUE(form);
+  form->model()->goToStep(form->model()->detailsIndex());
+  QPushButton* add = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    for (QPushButton* button : form->findChildren<QPushButton*>()) {
+      if (button->isVisible() && button->text() == "Agregar detalle") add = button;
+    }
+    return add != nullptr;
+  }));
+  add->click();
+  ASSERT_TRUE(waitFor([&] { return (editor = visibleEditor()) != nullptr; }));
+  EXPECT_TRUE(editor->input("quantity"));
 }
 
 // The form's dialog and the dialogs over it take the theme the window

@@ -232,7 +232,7 @@ TEST_F(DocumentSubmissionTest, ATimedOutCreationIsRetriedWithTheSameBytesAndKey)
   documents->setSlowReplies(0ms);
   const DocumentFormSubmitResult retried = awaitTask(submitter->submit(creditNote({line(5, 1, 1.0)})));
   ASSERT_TRUE(retried.success) << retried.message.toStdString();
-  EXPECT_EQ(retried.document->id(), documents->documents().first().value("id").toString());
+  EXPECT_EQ(retried.document->id, documents->documents().first().value("id").toString());
   EXPECT_EQ(documents->documents().size(), 1);
   const auto sent = creations();
   ASSERT_EQ(sent.size(), 2);

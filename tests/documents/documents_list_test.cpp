@@ -2,6 +2,7 @@
 #include "core/auth/session_providers.h"
 #include "core/time/clock_provider.h"
 #include "documents/documents_fixture.h"
+#include "features/documents/data/document_reader.h"
 #include "features/documents/presentation/providers/document_providers.h"
 #include "support/company_switch.h"
 #include "documents/recording_navigator.h"
@@ -133,7 +134,7 @@ TEST_F(DocumentsListTest, ThreeFastKeystrokesMakeOneRequestAndALateReplyIsIgnore
   EXPECT_EQ(sent.last().query.queryItemValue("search"), "000");
   EXPECT_EQ(sent.last().query.queryItemValue("invoiceId"), invoice.id);
   ASSERT_EQ(list.state().documents.size(), 1);
-  EXPECT_NE(list.state().documents[0].id(), "doc-99");
+  EXPECT_NE(list.state().documents[0].id, "doc-99");
   EXPECT_EQ(list.state().totalElements, 1);
 }
 
@@ -236,7 +237,7 @@ TEST_F(DocumentsListTest, AnEmptySearchReadsAsNoResultsOnlyInTheNarrowLayout) {
 
 TEST_F(DocumentsListTest, ADocumentWithoutItsInvoiceOpensNothingAndSaysWhy) {
   showPage(std::nullopt);
-  page->open(ElectronicDocument(listRow(1, "1.00", QString())));
+  page->open(readElectronicDocument(listRow(1, "1.00", QString())));
   EXPECT_TRUE(navigator->pushed.isEmpty());
   EXPECT_EQ(page->list()->state().error, "No se encontró la factura de origen del documento.");
 }
@@ -282,7 +283,7 @@ TEST_F(DocumentsListTest, ACreditNoteCreatedFromTheInvoiceAppearsInItsList) {
   EXPECT_EQ(navigator->pushed.first(), "credit-note-detail " + invoice.id + u' ' + id);
   ASSERT_TRUE(waitFor([&] { return !page->list()->state().loading; }));
   ASSERT_EQ(page->list()->state().documents.size(), 1);
-  EXPECT_EQ(page->list()->state().documents[0].id(), id);
+  EXPECT_EQ(page->list()->state().documents[0].id, id);
   EXPECT_EQ(page->table()->rowCount(), 1);
   EXPECT_FALSE(root->findChild<DocumentCreatePage*>());
   EXPECT_EQ(requestsTo("GET", kCreditNotes).last().query.queryItemValue("invoiceId"), invoice.id);
@@ -367,7 +368,7 @@ TEST_F(DocumentsListTest, AnotherCompanySeesNoneOfTheFirstsDocuments) {
   EXPECT_EQ(second->tenantId(), sandbox::SandboxSignin::of(*sandbox)->secondDemoAccount().tenantId);
   EXPECT_TRUE(awaitTask(second->search(ElectronicDocumentKind::credit, std::nullopt, 0, QString()))
                   .value("content").toArray().isEmpty());
-  EXPECT_NE(failureOf(second->get(ElectronicDocumentKind::credit, invoice.id, note.id())), "ok");
+  EXPECT_NE(failureOf(second->get(ElectronicDocumentKind::credit, invoice.id, note.id)), "ok");
 }
 
 }  // namespace

@@ -427,8 +427,8 @@ TEST_F(InvoiceScreensTest, TheDetailListsTheDocumentsMadeFromTheInvoiceWithItsBu
                                        {"discount", 0}, {"taxes", QJsonArray{QJsonObject{{"code", "2"}, {"percentageCode", "0"}, {"rate", 0}}}}}}}})
                              .toJson(QJsonDocument::Compact);
   const ElectronicDocument note = awaitTask(api.create(ElectronicDocumentKind::credit, invoice->id, body, "k-1"));
-  EXPECT_EQ(note.text("partyName"), buyer.name);
-  EXPECT_EQ(note.text("partyIdentification"), buyer.identification);
+  EXPECT_EQ(note.partyName, buyer.name);
+  EXPECT_EQ(note.partyIdentification, buyer.identification);
 
   // Away to the note's detail and back: the invoice lists it.
   related->hide();

@@ -3,7 +3,6 @@
 #include "core/async/detached.h"
 #include "core/errors/app_errors.h"
 #include "features/documents/data/document_error.h"
-#include "features/documents/domain/document_envelope.h"
 #include "features/documents/domain/document_status.h"
 
 #include <QPointer>
@@ -40,7 +39,7 @@ QCoro::Task<> DocumentDetailController::refresh(bool silent) {
   if (loading_) co_return;
   loading_ = true;
   const QPointer<DocumentDetailController> self(this);
-  std::optional<QJsonObject> reply;
+  std::optional<DocumentDetailReply> reply;
   std::exception_ptr failure;
   try {
     const std::shared_ptr<ElectronicDocumentsApi> client = api();
@@ -51,8 +50,8 @@ QCoro::Task<> DocumentDetailController::refresh(bool silent) {
   if (!self) co_return;
   loading_ = false;
   if (reply) {
-    document_ = ElectronicDocument(documentMap(reply->value(QStringLiteral("document"))));
-    details_ = documentMap(reply->value(QStringLiteral("details")));
+    document_ = reply->document;
+    details_ = reply->details;
     error_.reset();
     emit changed();
   } else if (!silent) {
@@ -149,7 +148,7 @@ void DocumentDetailController::setForeground(bool foreground) { foreground_ = fo
 
 void DocumentDetailController::poll() {
   if (!foreground_ || busy() || !hooks_.isCurrentRoute()) return;
-  if (document_ && documentStatusFinal(document_->status())) return;
+  if (document_ && documentStatusFinal(document_->status)) return;
   runDetached(refresh(true));
 }
 

@@ -2,12 +2,12 @@
 
 #include "core/time/clock.h"
 #include "features/documents/data/electronic_documents_api.h"
+#include "features/documents/domain/document_details.h"
 #include "features/documents/domain/electronic_document.h"
 #include "features/documents/domain/electronic_document_kind.h"
 
 #include <QByteArray>
 #include <QCoroTask>
-#include <QJsonObject>
 #include <QObject>
 #include <QString>
 
@@ -53,7 +53,7 @@ class DocumentDetailController : public QObject {
   const QString& documentId() const { return documentId_; }
   const QString& tenantScope() const { return tenantScope_; }
   const std::optional<ElectronicDocument>& document() const { return document_; }
-  const QJsonObject& details() const { return details_; }
+  const DocumentDetails& details() const { return details_; }
   bool loading() const { return loading_; }
   // An action, a preview load or the narrow preview is under way.
   bool busy() const { return actionRunning_ || previewLoads_ > 0 || mobileOpen_; }
@@ -97,7 +97,7 @@ class DocumentDetailController : public QObject {
   Hooks hooks_;
   QString tenantScope_;
   std::optional<ElectronicDocument> document_;
-  QJsonObject details_;
+  DocumentDetails details_;
   std::unique_ptr<TimerHandle> pollTimer_;
   bool loading_ = false;
   bool actionRunning_ = false;

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "features/billing/invoice/domain/entities/pos_item.h"
+#include "features/documents/domain/document_details.h"
 #include "features/documents/domain/electronic_document_kind.h"
 
-#include <QJsonObject>
-#include <QJsonValue>
 #include <QList>
 #include <QString>
 
@@ -19,21 +18,15 @@ QString documentMoney(const QString& amount);
 // machine's clock: "07/03/2026 · 15:00"; a text that is no instant stays as sent.
 QString documentTimestamp(const QString& text);
 
-// The readable lines of one tax-authority response: the values under
-// "estado", "mensaje", "message", "informacionAdicional", "error" and
-// "identificador", depth first, one per line.
-QString sriMessage(const QJsonValue& payload);
-
 // A file name that is safe to write: letters, digits, "-", "_" and "." only,
 // no ".." and no leading dot; every other character becomes "_".
 QString safeDocumentFileName(const QString& name);
 
 // The ticket lines of a document's details: its retentions for a
-// withholding, its lines otherwise. A "lines" or "retentions" member that is
-// not a list fails with a FormatException (nothing is printed).
-QList<PosItem> _ticketItems(ElectronicDocumentKind kind, const QJsonObject& details);
+// withholding, its lines otherwise.
+QList<PosItem> _ticketItems(ElectronicDocumentKind kind, const DocumentDetails& details);
 // The transport block of a remission guide's ticket, in print order; empty
 // for every other kind.
-QList<std::pair<QString, QString>> _ticketTransport(ElectronicDocumentKind kind, const QJsonObject& details);
+QList<std::pair<QString, QString>> _ticketTransport(ElectronicDocumentKind kind, const DocumentDetails& details);
 
 }  // namespace tallora

@@ -166,7 +166,7 @@ QCoro::Task<DocumentFormSubmitResult> DocumentSubmitCoordinator::submit(Document
   std::optional<ElectronicDocument> created;
   const std::exception_ptr failure =
       co_await settle(api_->create(data.kind, data.invoiceId, body, key, cancel), created);
-  if (!failure && created && !created->id().isEmpty()) {
+  if (!failure && created && !created->id.isEmpty()) {
     co_return DocumentFormSubmitResult{.success = true, .document = created};
   }
   if (!failure) {

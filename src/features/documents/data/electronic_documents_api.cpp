@@ -3,6 +3,7 @@
 #include "core/errors/app_errors.h"
 #include "core/network/http/http_client.h"
 #include "core/network/path_segment.h"
+#include "features/documents/data/document_reader.h"
 #include "features/documents/domain/document_envelope.h"
 
 #include <QJsonArray>
@@ -44,12 +45,21 @@ QCoro::Task<QJsonObject> ElectronicDocumentsApi::search(ElectronicDocumentKind k
   co_return documentMap(documentData(reply.json));
 }
 
-QCoro::Task<QJsonObject> ElectronicDocumentsApi::get(ElectronicDocumentKind kind, QString invoiceId,
-                                                     QString documentId) const {
+QCoro::Task<QList<ElectronicDocument>> ElectronicDocumentsApi::firstPage(ElectronicDocumentKind kind,
+                                                                         std::optional<QString> invoiceId) const {
+  const QString noSearch;
+  const QJsonObject page = co_await search(kind, invoiceId, 0, noSearch);
+  QList<ElectronicDocument> rows = readDocumentRows(page);
+  co_return rows;
+}
+
+QCoro::Task<DocumentDetailReply> ElectronicDocumentsApi::get(ElectronicDocumentKind kind, QString invoiceId,
+                                                              QString documentId) const {
   const QString path = basePath(kind, invoiceId) + u'/' + encodePathSegment(documentId);
   const std::shared_ptr<HttpClient> client = client_;
   const HttpResponse reply = co_await client->get(path, optionsFor(tenantId_, userId_));
-  co_return documentMap(documentData(reply.json));
+  DocumentDetailReply read = readDocumentDetailReply(documentMap(documentData(reply.json)));
+  co_return read;
 }
 
 QCoro::Task<ElectronicDocument> ElectronicDocumentsApi::create(ElectronicDocumentKind kind, QString invoiceId,
@@ -62,7 +72,7 @@ QCoro::Task<ElectronicDocument> ElectronicDocumentsApi::create(ElectronicDocumen
   const QString path = basePath(kind, invoiceId);
   const std::shared_ptr<HttpClient> client = client_;
   const HttpResponse reply = co_await client->post(path, body, options);
-  ElectronicDocument document(documentMap(documentData(reply.json)));
+  ElectronicDocument document = readDocumentRow(documentData(reply.json));
   co_return document;
 }
 
@@ -76,6 +86,34 @@ QCoro::Task<QJsonValue> ElectronicDocumentsApi::action(ElectronicDocumentKind ki
   const std::shared_ptr<HttpClient> client = client_;
   const HttpResponse reply = co_await client->send(options);
   co_return documentData(reply.json);
+}
+
+QCoro::Task<QList<DocumentEmailRecord>> ElectronicDocumentsApi::emailHistory(ElectronicDocumentKind kind,
+                                                                          QString invoiceId,
+                                                                          QString documentId) const {
+  const QString suffix = QStringLiteral("emails");
+  const QString method = QStringLiteral("GET");
+  const QJsonValue data = co_await action(kind, invoiceId, documentId, suffix, std::nullopt, method);
+  QList<DocumentEmailRecord> records = readEmailHistory(data);
+  co_return records;
+}
+
+QCoro::Task<QList<DocumentSriResponse>> ElectronicDocumentsApi::sriHistory(ElectronicDocumentKind kind,
+                                                                           QString invoiceId,
+                                                                           QString documentId) const {
+  const QString suffix = QStringLiteral("sri-responses");
+  const QString method = QStringLiteral("GET");
+  const QJsonValue data = co_await action(kind, invoiceId, documentId, suffix, std::nullopt, method);
+  QList<DocumentSriResponse> records = readSriHistory(data);
+  co_return records;
+}
+
+QCoro::Task<> ElectronicDocumentsApi::changeRecipient(ElectronicDocumentKind kind, QString invoiceId,
+                                                      QString documentId, QString email) const {
+  const QString suffix = QStringLiteral("email-recipient");
+  const QString method = QStringLiteral("PUT");
+  const QJsonValue body(QJsonObject{{QStringLiteral("email"), email}});
+  co_await action(kind, invoiceId, documentId, suffix, body, method);
 }
 
 QCoro::Task<QByteArray> ElectronicDocumentsApi::pdf(ElectronicDocumentKind kind, QString invoiceId,

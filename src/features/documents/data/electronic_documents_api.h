@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/documents/domain/document_details.h"
 #include "features/documents/domain/electronic_document.h"
 #include "features/documents/domain/electronic_document_kind.h"
 
@@ -32,8 +33,10 @@ class ElectronicDocumentsApi {
   // GET "/billing/<kind>": "content", "totalPages", "totalElements".
   QCoro::Task<QJsonObject> search(ElectronicDocumentKind kind, std::optional<QString> invoiceId, int page,
                                   QString text) const;
-  // "document" and "details".
-  QCoro::Task<QJsonObject> get(ElectronicDocumentKind kind, QString invoiceId, QString documentId) const;
+  // The first page's documents, unfiltered.
+  QCoro::Task<QList<ElectronicDocument>> firstPage(ElectronicDocumentKind kind, std::optional<QString> invoiceId) const;
+  // The document and its details; a reply that cannot be read fails with a FormatException.
+  QCoro::Task<DocumentDetailReply> get(ElectronicDocumentKind kind, QString invoiceId, QString documentId) const;
   // POST of the JSON `body` as given (its key order kept) with "Idempotency-Key".
   QCoro::Task<ElectronicDocument> create(ElectronicDocumentKind kind, QString invoiceId, QByteArray body,
                                          QString idempotencyKey,
@@ -42,6 +45,14 @@ class ElectronicDocumentsApi {
   QCoro::Task<QJsonValue> action(ElectronicDocumentKind kind, QString invoiceId, QString documentId, QString suffix,
                                  std::optional<QJsonValue> data = std::nullopt,
                                  QString method = QStringLiteral("POST")) const;
+  // The document's e-mails and the tax authority's answers about it.
+  QCoro::Task<QList<DocumentEmailRecord>> emailHistory(ElectronicDocumentKind kind, QString invoiceId,
+                                                       QString documentId) const;
+  QCoro::Task<QList<DocumentSriResponse>> sriHistory(ElectronicDocumentKind kind, QString invoiceId,
+                                                     QString documentId) const;
+  // The address the document's e-mails go to.
+  QCoro::Task<> changeRecipient(ElectronicDocumentKind kind, QString invoiceId, QString documentId,
+                                QString email) const;
   // The RIDE; a FormatException when the bytes are not a PDF yet.
   QCoro::Task<QByteArray> pdf(ElectronicDocumentKind kind, QString invoiceId, QString documentId) const;
   // The invoice's lines the kind starts from.

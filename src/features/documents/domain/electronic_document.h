@@ -1,30 +1,38 @@
 #pragma once
 
-#include <QJsonObject>
+#include <QMetaType>
 #include <QString>
 
 namespace tallora {
 
-// One document as the server sent it: text getters over its JSON object that
-// never fail (a missing key or null reads as the empty text).
-class ElectronicDocument {
- public:
-  ElectronicDocument() = default;
-  explicit ElectronicDocument(QJsonObject json) : json_(std::move(json)) {}
+// One document as the server sent it, every field in its text form (a
+// missing key or null reads as the empty text). Read from a reply by
+// `readElectronicDocument`.
+struct ElectronicDocument {
+  QString id;
+  QString invoiceId;
+  QString status;
+  QString accessKey;
+  QString establishmentCode;
+  QString emissionPointCode;
+  QString sequential;
+  QString emissionDate;
+  QString authNumber;
+  QString environment;
+  QString partyName;
+  QString partyIdentification;
+  QString partyEmail;
+  QString partyAddress;
+  QString reason;
+  QString paymentMethod;
+  QString totalValue;
 
-  const QJsonObject& json() const { return json_; }
-  QString text(const QString& key) const;
-
-  QString id() const { return text(QStringLiteral("id")); }
-  QString status() const { return text(QStringLiteral("status")); }
-  QString key() const { return text(QStringLiteral("accessKey")); }
   // "001-002-000000123", the empty codes left out.
   QString number() const;
   // Exactly "AUTORIZADO", as the server spells it.
-  bool authorized() const { return status() == QLatin1String("AUTORIZADO"); }
-
- private:
-  QJsonObject json_;
+  bool authorized() const { return status == QLatin1String("AUTORIZADO"); }
 };
 
 }  // namespace tallora
+
+Q_DECLARE_METATYPE(tallora::ElectronicDocument)

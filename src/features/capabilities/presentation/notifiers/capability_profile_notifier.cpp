@@ -3,6 +3,7 @@
 #include "core/async/settle.h"
 #include "core/errors/app_errors.h"
 #include "core/network/api_exception.h"
+#include "core/network/user_message.h"
 
 #include <QPointer>
 
@@ -15,8 +16,7 @@ QString CapabilityProfileNotifier::resolveErrorMessage(std::exception_ptr error)
     return e.message();
   } catch (...) {
   }
-  const QString text = describeError(error).trimmed();
-  return text.isEmpty() ? QStringLiteral("No se pudieron obtener las capacidades de tu plan.") : text;
+  return userMessageOr(error, QStringLiteral("No se pudieron obtener las capacidades de tu plan."));
 }
 
 QCoro::Task<> CapabilityProfileNotifier::load() {

@@ -27,6 +27,8 @@ class CapabilityProfileNotifier final : public StateNotifier<CapabilityProfileSt
 
   QCoro::Task<> load();
 
+  // A refusal in the server's words as it sent them; any other failure as
+  // `userMessageOf` says it.
   static QString resolveErrorMessage(std::exception_ptr error);
 
  private:

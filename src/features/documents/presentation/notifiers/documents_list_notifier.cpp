@@ -5,6 +5,7 @@
 #include "core/errors/app_errors.h"
 #include "core/json/page_reader.h"
 #include "features/documents/data/document_error.h"
+#include "features/documents/data/document_reader.h"
 #include "features/documents/domain/document_envelope.h"
 
 #include <QJsonArray>
@@ -24,7 +25,7 @@ int totalOf(const QJsonObject& reply, const QString& key) {
 QList<ElectronicDocument> rowsOf(const QJsonObject& reply) {
   QList<ElectronicDocument> rows;
   for (const QJsonValue& row : json::pageContent(reply, kInvalidDocumentsReply)) {
-    rows << ElectronicDocument(documentMap(row));
+    rows << readDocumentRow(row);
   }
   return rows;
 }

@@ -33,7 +33,6 @@
 
 #include <QFile>
 #include <QHBoxLayout>
-#include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -270,7 +269,7 @@ void ElectronicDocumentDetailPage::render() {
     pageActionsKey_.clear();
     return;
   }
-  const QString key = document->id() + u'|' + document->status() + u'|' +
+  const QString key = document->id + u'|' + document->status + u'|' +
                       (controller_->busy() ? QStringLiteral("true") : QStringLiteral("false")) + u'|' +
                       controller_->selectedFormat();
   if (key == pageActionsKey_) return;
@@ -284,7 +283,7 @@ void ElectronicDocumentDetailPage::registerPageActions() {
   if (!controller_ || !controller_->document() || narrow() || sessionChanged_) return;
   const QPointer<ElectronicDocumentDetailPage> self(this);
   const bool idle = !controller_->busy();
-  const bool authorized = controller_->document()->status() == QLatin1String("AUTORIZADO");
+  const bool authorized = controller_->document()->status == QLatin1String("AUTORIZADO");
   const QString format = controller_->selectedFormat();
   const auto select = [self](const QString& chosen) -> std::function<void()> {
     return [self, chosen] {
@@ -425,7 +424,7 @@ QCoro::Task<> ElectronicDocumentDetailPage::shareRide() {
     const QByteArray bytes = co_await self->controller_->ridePdf();
     if (!self || !self->container_) co_return;
     const std::optional<ElectronicDocument>& document = self->controller_->document();
-    const QString name = safeDocumentFileName(QStringLiteral("RIDE-") + (document ? document->key() : self->documentId_) +
+    const QString name = safeDocumentFileName(QStringLiteral("RIDE-") + (document ? document->accessKey : self->documentId_) +
                                               QStringLiteral(".pdf"));
     const std::shared_ptr<ShareSheet> sheet = self->container_->read(shareSheetProvider);
     const QList<SharedFile> files{{bytes, QStringLiteral("application/pdf"), name}};
@@ -442,7 +441,7 @@ QCoro::Task<> ElectronicDocumentDetailPage::xml() {
     const QByteArray bytes = co_await self->controller_->loadDocument(QStringLiteral("XML"));
     if (!self || !self->container_) co_return;
     const std::optional<ElectronicDocument>& document = self->controller_->document();
-    const QString name = safeDocumentFileName((document ? document->key() : self->documentId_) + QStringLiteral(".xml"));
+    const QString name = safeDocumentFileName((document ? document->accessKey : self->documentId_) + QStringLiteral(".xml"));
     const std::shared_ptr<ShareSheet> sheet = self->container_->read(shareSheetProvider);
     const QList<SharedFile> files{{bytes, QStringLiteral("application/xml"), name}};
     co_await sheet->share(self, files);
@@ -457,7 +456,7 @@ QCoro::Task<> ElectronicDocumentDetailPage::printRide() {
     const QByteArray bytes = co_await self->controller_->ridePdf();
     if (!self) co_return;
     const std::optional<ElectronicDocument>& document = self->controller_->document();
-    const QString name = safeDocumentFileName(QStringLiteral("RIDE-") + (document ? document->key() : QString()) +
+    const QString name = safeDocumentFileName(QStringLiteral("RIDE-") + (document ? document->accessKey : QString()) +
                                               QStringLiteral(".pdf"));
     const std::shared_ptr<PdfPrintingService> pdf = PdfPrintingService::create();
     const PdfBytesLoader loader = [bytes]() -> QCoro::Task<QByteArray> { co_return bytes; };
@@ -473,12 +472,14 @@ QCoro::Task<> ElectronicDocumentDetailPage::history(QString suffix, QString titl
   const std::function<QCoro::Task<>()> action = [self, suffix, title]() -> QCoro::Task<> {
     DocumentDetailController* c = self->controller_;
     const std::shared_ptr<ElectronicDocumentsApi> client = c->api();
-    const QJsonValue data = co_await client->action(c->kind(), c->invoiceId(), c->documentId(), suffix, std::nullopt,
-                                                    QStringLiteral("GET"));
+    if (suffix != QLatin1String("emails")) {
+      const QList<DocumentSriResponse> responses = co_await client->sriHistory(c->kind(), c->invoiceId(), c->documentId());
+      if (self) co_await document_dialogs::sriHistory(self, title, responses);
+      co_return;
+    }
+    const QList<DocumentEmailRecord> emails = co_await client->emailHistory(c->kind(), c->invoiceId(), c->documentId());
     if (!self) co_return;
-    QList<QJsonObject> records;
-    for (const QJsonValue& element : data.toArray()) records << documentMap(element);
-    const std::optional<QString> emailId = co_await document_dialogs::history(self, title, suffix, records);
+    const std::optional<QString> emailId = co_await document_dialogs::emailHistory(self, title, emails);
     if (!self || !emailId) co_return;
     const bool confirmed = co_await document_dialogs::confirmEmailRetry(self);
     if (!self || !confirmed) co_return;
@@ -495,7 +496,7 @@ QCoro::Task<> ElectronicDocumentDetailPage::retrySriOrDelivery() {
   const QPointer<ElectronicDocumentDetailPage> self(this);
   const std::function<QCoro::Task<>()> action = [self]() -> QCoro::Task<> {
     DocumentDetailController* c = self->controller_;
-    const bool authorized = c->document()->status() == QLatin1String("AUTORIZADO");
+    const bool authorized = c->document()->status == QLatin1String("AUTORIZADO");
     const std::shared_ptr<ElectronicDocumentsApi> client = c->api();
     const QString suffix = authorized ? QStringLiteral("delivery/retry") : QStringLiteral("retry");
     co_await client->action(c->kind(), c->invoiceId(), c->documentId(), suffix);
@@ -507,16 +508,14 @@ QCoro::Task<> ElectronicDocumentDetailPage::retrySriOrDelivery() {
 QCoro::Task<> ElectronicDocumentDetailPage::recipient() {
   if (!controller_ || controller_->busy()) co_return;
   const QPointer<ElectronicDocumentDetailPage> self(this);
-  const QString current = controller_->document() ? controller_->document()->text(QStringLiteral("partyEmail")) : QString();
+  const QString current = controller_->document() ? controller_->document()->partyEmail : QString();
   const std::optional<QString> address = co_await document_dialogs::recipient(this, current);
   if (!self || !address) co_return;
   const QString chosen = *address;
   const std::function<QCoro::Task<>()> action = [self, chosen]() -> QCoro::Task<> {
     DocumentDetailController* c = self->controller_;
     const std::shared_ptr<ElectronicDocumentsApi> client = c->api();
-    const QJsonValue body(QJsonObject{{QStringLiteral("email"), chosen}});
-    co_await client->action(c->kind(), c->invoiceId(), c->documentId(), QStringLiteral("email-recipient"), body,
-                            QStringLiteral("PUT"));
+    co_await client->changeRecipient(c->kind(), c->invoiceId(), c->documentId(), chosen);
     if (self) co_await self->controller_->refresh();
   };
   co_await controller_->run(action);
@@ -550,15 +549,15 @@ QCoro::Task<> ElectronicDocumentDetailPage::printTicket() {
     ticket.title = singular.toUpper() + QStringLiteral(" ELECTRONICA");
     ticket.numberLabel = singular;
     ticket.number = document.number().isEmpty() ? c->documentId() : document.number();
-    ticket.accessKey = document.key();
-    ticket.emissionDate = document.text(QStringLiteral("emissionDate"));
-    ticket.environment = document.text(QStringLiteral("environment"));
-    ticket.partyName = document.text(QStringLiteral("partyName"));
-    ticket.partyIdentification = document.text(QStringLiteral("partyIdentification"));
-    ticket.partyAddress = document.text(QStringLiteral("partyAddress"));
-    ticket.paymentMethod = document.text(QStringLiteral("paymentMethod"));
-    ticket.reason = document.text(QStringLiteral("reason"));
-    ticket.total = documentMoney(document.text(QStringLiteral("totalValue")));
+    ticket.accessKey = document.accessKey;
+    ticket.emissionDate = document.emissionDate;
+    ticket.environment = document.environment;
+    ticket.partyName = document.partyName;
+    ticket.partyIdentification = document.partyIdentification;
+    ticket.partyAddress = document.partyAddress;
+    ticket.paymentMethod = document.paymentMethod;
+    ticket.reason = document.reason;
+    ticket.total = documentMoney(document.totalValue);
     ticket.lines = _ticketItems(c->kind(), c->details());
     ticket.transport = _ticketTransport(c->kind(), c->details());
     ticket.context = PosTicketContext{.taxpayer = taxpayer, .customer = std::nullopt};

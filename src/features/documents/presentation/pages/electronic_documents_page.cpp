@@ -367,7 +367,7 @@ void ElectronicDocumentsPage::placeCreateButton() {
 }
 
 void ElectronicDocumentsPage::open(const ElectronicDocument& document) {
-  const QString invoiceId = document.text(QStringLiteral("invoiceId"));
+  const QString invoiceId = document.invoiceId;
   if (invoiceId.isEmpty()) {
     // With rows on screen the list shows no error text: say it as a notice too.
     const QString reason = QStringLiteral("No se encontró la factura de origen del documento.");
@@ -376,7 +376,7 @@ void ElectronicDocumentsPage::open(const ElectronicDocument& document) {
     return;
   }
   reloadOnReturn_ = true;
-  pushElectronicDocumentDetail(this, kind_, invoiceId, document.id());
+  pushElectronicDocumentDetail(this, kind_, invoiceId, document.id);
 }
 
 void ElectronicDocumentsPage::create() {

@@ -45,7 +45,7 @@ QWidget* pillCell(const ElectronicDocument& document) {
   auto* cell = new QWidget;
   auto* row = new QHBoxLayout(cell);
   row->setContentsMargins(8, 0, 8, 0);
-  row->addWidget(new DocumentStatusPill(document.status()), 0, Qt::AlignLeft | Qt::AlignVCenter);
+  row->addWidget(new DocumentStatusPill(document.status), 0, Qt::AlignLeft | Qt::AlignVCenter);
   row->addStretch(1);
   return cell;
 }
@@ -94,15 +94,15 @@ void DocumentListDesktopTable::present(const QList<ElectronicDocument>& document
     const ElectronicDocument& document = documents[row];
     setItem(row, kNumber, new QTableWidgetItem);
     setCellWidget(row, kNumber, numberCell(document));
-    setItem(row, kEmission, new QTableWidgetItem(formatDocumentDate(document.text(QStringLiteral("emissionDate")))));
-    const QString party = document.text(QStringLiteral("partyName"));
+    setItem(row, kEmission, new QTableWidgetItem(formatDocumentDate(document.emissionDate)));
+    const QString party = document.partyName;
     setItem(row, kParty, new QTableWidgetItem(party.isEmpty() ? QStringLiteral("Consumidor final") : party));
-    auto* identification = new QTableWidgetItem(document.text(QStringLiteral("partyIdentification")));
+    auto* identification = new QTableWidgetItem(document.partyIdentification);
     identification->setForeground(theme.scheme.onSurfaceVariant);
     setItem(row, kIdentification, identification);
     setItem(row, kStatus, new QTableWidgetItem);
     setCellWidget(row, kStatus, pillCell(document));
-    auto* total = new QTableWidgetItem(documentMoney(document.text(QStringLiteral("totalValue"))));
+    auto* total = new QTableWidgetItem(documentMoney(document.totalValue));
     total->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont bold = total->font();
     bold.setBold(true);

@@ -60,7 +60,7 @@ DocumentMobileTile::DocumentMobileTile(ElectronicDocument document, ElectronicDo
 
   auto* middle = new QVBoxLayout;
   middle->setSpacing(2);
-  const QString party = document_.text(QStringLiteral("partyName")).trimmed();
+  const QString party = document_.partyName.trimmed();
   auto* name = label(party.isEmpty() ? QStringLiteral("Sin cliente") : party, this);
   QFont bold = name->font();
   bold.setBold(true);
@@ -73,11 +73,11 @@ DocumentMobileTile::DocumentMobileTile(ElectronicDocument document, ElectronicDo
 
   auto* right = new QVBoxLayout;
   right->setSpacing(2);
-  auto* total = label(totalText(document_.text(QStringLiteral("totalValue"))), this);
+  auto* total = label(totalText(document_.totalValue), this);
   total->setFont(bold);
   total->setAlignment(Qt::AlignRight);
   right->addWidget(total);
-  const QDate emitted = QDate::fromString(document_.text(QStringLiteral("emissionDate")).left(10), Qt::ISODate);
+  const QDate emitted = QDate::fromString(document_.emissionDate.left(10), Qt::ISODate);
   if (emitted.isValid()) {
     auto* day = label(QLocale().toString(emitted, QStringLiteral("dd MMM")), this, "muted");
     day->setAlignment(Qt::AlignRight);
@@ -86,7 +86,7 @@ DocumentMobileTile::DocumentMobileTile(ElectronicDocument document, ElectronicDo
   row->addLayout(right);
 
   // The status dot is painted; readers hear it from the tile.
-  setAccessibleDescription(QStringLiteral("Estado: ") + QString(document_.status()).replace(u'_', u' '));
+  setAccessibleDescription(QStringLiteral("Estado: ") + QString(document_.status).replace(u'_', u' '));
 }
 
 void DocumentMobileTile::mouseReleaseEvent(QMouseEvent* event) {
@@ -95,7 +95,7 @@ void DocumentMobileTile::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DocumentMobileTile::paintEvent(QPaintEvent*) {
-  const QColor colour = DocumentStatusPill::color(document_.status());
+  const QColor colour = DocumentStatusPill::color(document_.status);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF badge(kMargin, (height() - 2 * kBadgeRadius) / 2.0, 2 * kBadgeRadius, 2 * kBadgeRadius);

@@ -1,6 +1,5 @@
 #include "features/documents/presentation/widgets/document_detail_layout.h"
 
-#include "features/documents/domain/document_envelope.h"
 #include "features/documents/presentation/widgets/document_status_pill.h"
 #include "features/documents/presentation/widgets/document_viewer.h"
 #include "presentation/theme/app_theme.h"
@@ -13,7 +12,6 @@
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -39,12 +37,6 @@ QString breakable(const QString& text) {
   QString out;
   for (const QChar c : text) out += QString(c) + QChar(0x200B);
   return out;
-}
-
-QString fieldText(const QJsonObject& map, const char* key) {
-  const QJsonValue value = map.value(QLatin1String(key));
-  if (value.isUndefined() || value.isNull()) return {};
-  return ElectronicDocument(QJsonObject{{QStringLiteral("v"), value}}).text(QStringLiteral("v"));
 }
 
 QFrame* card() {
@@ -114,10 +106,10 @@ QWidget* overview(const ElectronicDocument& document, const std::function<QStrin
   circle->setStyleSheet(circle->styleSheet().replace(QStringLiteral("border-radius: 18px"), QStringLiteral("border-radius: 22px")));
   row->addWidget(circle);
   auto* who = new QVBoxLayout;
-  who->addWidget(detailLabel(document.text(QStringLiteral("partyName")), nullptr, 16, true));
-  who->addWidget(detailLabel(document.text(QStringLiteral("partyIdentification")), "muted", 13));
-  if (!document.text(QStringLiteral("partyEmail")).isEmpty()) {
-    who->addWidget(detailLabel(document.text(QStringLiteral("partyEmail")), "muted", 13));
+  who->addWidget(detailLabel(document.partyName, nullptr, 16, true));
+  who->addWidget(detailLabel(document.partyIdentification, "muted", 13));
+  if (!document.partyEmail.isEmpty()) {
+    who->addWidget(detailLabel(document.partyEmail, "muted", 13));
   }
   row->addLayout(who, 1);
   if (total) {
@@ -126,7 +118,7 @@ QWidget* overview(const ElectronicDocument& document, const std::function<QStrin
     AppTheme::setThemedStyleSheet(line, QStringLiteral("background: @divider;"));
     row->addWidget(line);
     auto* amount = new QVBoxLayout;
-    QLabel* value = detailLabel(money(document.text(QStringLiteral("totalValue"))), nullptr, 24);
+    QLabel* value = detailLabel(money(document.totalValue), nullptr, 24);
     value->setStyleSheet(QStringLiteral("font-weight: 800;"));
     value->setObjectName(QStringLiteral("DocOverviewTotal"));
     amount->addWidget(value, 0, Qt::AlignRight);
@@ -147,55 +139,65 @@ QWidget* header(ElectronicDocumentKind kind, const ElectronicDocument& document)
   QLabel* title = detailLabel(documentKindSingular(kind) + u' ' + document.number(), nullptr, 17, true);
   title->setObjectName(QStringLiteral("DesktopDocHeaderTitle"));
   texts->addWidget(title);
-  texts->addWidget(detailLabel(document.text(QStringLiteral("emissionDate")) + QStringLiteral("  ·  ") +
-                                   document.text(QStringLiteral("establishmentCode")) + u'-' +
-                                   document.text(QStringLiteral("emissionPointCode")) + u'-' +
-                                   document.text(QStringLiteral("sequential")),
+  texts->addWidget(detailLabel(document.emissionDate + QStringLiteral("  ·  ") + document.establishmentCode + u'-' +
+                                   document.emissionPointCode + u'-' + document.sequential,
                                "muted", 13));
   row->addLayout(texts, 1);
-  row->addWidget(new DocumentStatusPill(document.status()));
+  row->addWidget(new DocumentStatusPill(document.status));
   return frame;
 }
 
-QWidget* productRow(const QJsonObject& item, const std::function<QString(QString)>& money, bool retention) {
+// A row's icon, title, subtitle and amount.
+struct RowTexts {
+  char16_t icon;
+  QString title;
+  QString subtitle;
+  QString amount;
+};
+
+QString orZero(const QString& text) { return text.isEmpty() ? QStringLiteral("0") : text; }
+
+RowTexts rowTexts(const DocumentDetailLine& line, const std::function<QString(QString)>& money) {
+  QString title = line.description;
+  if (title.isEmpty()) title = line.code;
+  if (title.isEmpty()) title = QStringLiteral("Detalle");
+  QString subtitle = QStringLiteral("Cantidad: ") + orZero(line.quantity) + QStringLiteral(" · Precio: ") +
+                     money(orZero(line.unitPrice));
+  if (!line.discount.isEmpty() && line.discount != QLatin1String("0")) {
+    subtitle += QStringLiteral(" · Descuento: ") + money(line.discount);
+  }
+  return {MaterialIcons::inventory2, title, subtitle, money(orZero(line.total))};
+}
+
+RowTexts rowTexts(const DocumentDetailRetention& retention, const std::function<QString(QString)>& money) {
+  return {MaterialIcons::percent, QStringLiteral("Retención ") + retention.retentionCode,
+          QStringLiteral("Base: ") + money(orZero(retention.base)) + QStringLiteral(" · Porcentaje: ") +
+              orZero(retention.rate) + u'%',
+          money(orZero(retention.total))};
+}
+
+QWidget* productRow(const RowTexts& texts) {
   auto* widget = new QWidget;
   widget->setObjectName(QStringLiteral("DocProductRow"));
   widget->setMinimumHeight(58);
   auto* row = new QHBoxLayout(widget);
   row->setContentsMargins(0, 6, 0, 6);
-  row->addWidget(badge(retention ? MaterialIcons::percent : MaterialIcons::inventory2, AppTheme::accent(), 36));
-  auto* texts = new QVBoxLayout;
-  const auto orZero = [](const QString& text) { return text.isEmpty() ? QStringLiteral("0") : text; };
-  QString title;
-  QString subtitle;
-  if (retention) {
-    title = QStringLiteral("Retención ") + fieldText(item, "retentionCode");
-    subtitle = QStringLiteral("Base: ") + money(orZero(fieldText(item, "base"))) + QStringLiteral(" · Porcentaje: ") +
-               orZero(fieldText(item, "rate")) + u'%';
-  } else {
-    title = fieldText(item, "description");
-    if (title.isEmpty()) title = fieldText(item, "code");
-    if (title.isEmpty()) title = QStringLiteral("Detalle");
-    subtitle = QStringLiteral("Cantidad: ") + orZero(fieldText(item, "quantity")) + QStringLiteral(" · Precio: ") +
-               money(orZero(fieldText(item, "unitPrice")));
-    const QString discount = fieldText(item, "discount");
-    if (!discount.isEmpty() && discount != QLatin1String("0")) subtitle += QStringLiteral(" · Descuento: ") + money(discount);
-  }
-  QLabel* titleLabel = detailLabel(title, nullptr, 14, true);
+  row->addWidget(badge(texts.icon, AppTheme::accent(), 36));
+  auto* column = new QVBoxLayout;
+  QLabel* titleLabel = detailLabel(texts.title, nullptr, 14, true);
   titleLabel->setObjectName(QStringLiteral("DocProductRowTitle"));
-  texts->addWidget(titleLabel);
-  QLabel* subtitleLabel = detailLabel(subtitle, "muted", 12);
+  column->addWidget(titleLabel);
+  QLabel* subtitleLabel = detailLabel(texts.subtitle, "muted", 12);
   subtitleLabel->setObjectName(QStringLiteral("DocProductRowSubtitle"));
-  texts->addWidget(subtitleLabel);
-  row->addLayout(texts, 1);
-  QString amount = fieldText(item, "total");
-  if (amount.isEmpty()) amount = fieldText(item, "totalValue");
-  row->addWidget(detailLabel(money(orZero(amount)), nullptr, 14, true));
+  column->addWidget(subtitleLabel);
+  row->addLayout(column, 1);
+  row->addWidget(detailLabel(texts.amount, nullptr, 14, true));
   return widget;
 }
 
-QWidget* listCard(const QString& title, char16_t icon, const QJsonArray& rows,
-                  const std::function<QString(QString)>& money, bool retention) {
+template <typename Row>
+QWidget* listCard(const QString& title, char16_t icon, const QList<Row>& rows,
+                  const std::function<QString(QString)>& money) {
   QFrame* frame = card();
   frame->setObjectName(QStringLiteral("DocListCard"));
   auto* column = new QVBoxLayout(frame);
@@ -203,7 +205,7 @@ QWidget* listCard(const QString& title, char16_t icon, const QJsonArray& rows,
   column->addLayout(heading(icon, AppTheme::accent(), title));
   column->addWidget(divider());
   for (qsizetype i = 0; i < rows.size(); ++i) {
-    column->addWidget(productRow(documentMap(rows[i]), money, retention));
+    column->addWidget(productRow(rowTexts(rows[i], money)));
     if (i + 1 < rows.size()) {
       auto* indented = new QHBoxLayout;
       indented->setContentsMargins(68, 0, 0, 0);
@@ -214,16 +216,16 @@ QWidget* listCard(const QString& title, char16_t icon, const QJsonArray& rows,
   return frame;
 }
 
-QWidget* transportCard(const QJsonObject& transport) {
+QWidget* transportCard(const DocumentDetailTransport& transport) {
   QFrame* frame = card();
   frame->setObjectName(QStringLiteral("DocTransportCard"));
   auto* column = new QVBoxLayout(frame);
   column->setContentsMargins(18, 14, 18, 14);
   column->addLayout(heading(MaterialIcons::localShipping, QColor(0xFF12A87Au), QStringLiteral("Transporte")));
-  for (const auto& [name, key] : {std::pair{"Transportista", "carrierName"}, std::pair{"Placa", "plate"},
-                                  std::pair{"Ruta", "route"}, std::pair{"Destino", "destinationAddress"}}) {
-    column->addLayout(valueRow(QString::fromUtf8(name), fieldText(transport, key)));
-  }
+  column->addLayout(valueRow(QStringLiteral("Transportista"), transport.carrierName));
+  column->addLayout(valueRow(QStringLiteral("Placa"), transport.plate));
+  column->addLayout(valueRow(QStringLiteral("Ruta"), transport.route));
+  column->addLayout(valueRow(QStringLiteral("Destino"), transport.destinationAddress));
   return frame;
 }
 
@@ -234,7 +236,7 @@ QWidget* summary(const ElectronicDocument& document, const std::function<QString
   column->setContentsMargins(18, 14, 18, 14);
   column->addLayout(heading(kChart, AppTheme::accent(), QStringLiteral("Resumen de totales")));
   column->addWidget(divider());
-  const QString total = money(document.text(QStringLiteral("totalValue")));
+  const QString total = money(document.totalValue);
   column->addLayout(valueRow(QStringLiteral("Total del comprobante"), total));
   auto* band = new QFrame;
   band->setObjectName(QStringLiteral("DocSummaryBand"));
@@ -253,7 +255,7 @@ QWidget* sriCard(const ElectronicDocument& document, const DocumentDetailInputs&
   frame->setObjectName(QStringLiteral("DocSriCard"));
   auto* column = new QVBoxLayout(frame);
   column->setContentsMargins(18, 14, 18, 14);
-  const bool authorized = document.status() == QLatin1String("AUTORIZADO");
+  const bool authorized = document.authorized();
   QHBoxLayout* top = heading(MaterialIcons::checkCircle, QColor(0xFF34C759u), QStringLiteral("Estado SRI"));
   const QString dotColour = authorized ? QStringLiteral("#34C759") : QStringLiteral("#FF9500");
   auto* state = new QLabel(QStringLiteral("<span style='color:%1'>●</span> %2")
@@ -262,7 +264,7 @@ QWidget* sriCard(const ElectronicDocument& document, const DocumentDetailInputs&
   column->addLayout(top);
   column->addWidget(divider());
   auto* pillRow = new QHBoxLayout;
-  pillRow->addWidget(new DocumentStatusPill(document.status()));
+  pillRow->addWidget(new DocumentStatusPill(document.status));
   pillRow->addStretch(1);
   pillRow->addWidget(
       detailLabel(authorized ? QStringLiteral("Envío pendiente") : QStringLiteral("Procesando SRI"), "muted", 12));
@@ -296,12 +298,12 @@ QWidget* fiscalCard(const ElectronicDocument& document) {
   column->addLayout(heading(MaterialIcons::description, AppTheme::accent(), QStringLiteral("Información del comprobante")));
   column->addWidget(divider());
   const QString none = QStringLiteral("No registrado");
-  column->addLayout(valueRow(QStringLiteral("Fecha de emisión"), document.text(QStringLiteral("emissionDate")), none));
-  column->addLayout(valueRow(QStringLiteral("Autorización"), document.text(QStringLiteral("authNumber")), none));
-  column->addLayout(valueRow(QStringLiteral("Motivo"), document.text(QStringLiteral("reason")), none));
-  column->addLayout(valueRow(QStringLiteral("Forma de pago"), document.text(QStringLiteral("paymentMethod")), none));
+  column->addLayout(valueRow(QStringLiteral("Fecha de emisión"), document.emissionDate, none));
+  column->addLayout(valueRow(QStringLiteral("Autorización"), document.authNumber, none));
+  column->addLayout(valueRow(QStringLiteral("Motivo"), document.reason, none));
+  column->addLayout(valueRow(QStringLiteral("Forma de pago"), document.paymentMethod, none));
   column->addWidget(detailLabel(QStringLiteral("Clave de acceso"), "muted", 12));
-  QLabel* key = detailLabel(document.key());
+  QLabel* key = detailLabel(document.accessKey);
   key->setObjectName(QStringLiteral("DocFiscalAccessKey"));
   QFont mono(QStringLiteral("monospace"));
   mono.setStyleHint(QFont::Monospace);
@@ -311,15 +313,10 @@ QWidget* fiscalCard(const ElectronicDocument& document) {
   key->setTextInteractionFlags(Qt::TextSelectableByMouse);
   key->setMinimumHeight(32);
   AppTheme::setThemedStyleSheet(key, QStringLiteral("QLabel { background: @surfaceLow; border-radius: 8px; padding: 8px; }"));
-  key->setText(breakable(document.key()));
+  key->setText(breakable(document.accessKey));
   column->addWidget(key);
   column->addStretch(1);
   return frame;
-}
-
-QJsonArray listMember(const QJsonObject& map, const char* key) {
-  // A member that is not a list is not expected; it shows as no rows.
-  return map.value(QLatin1String(key)).toArray();
 }
 
 }  // namespace
@@ -463,7 +460,7 @@ void DocumentDetailLayout::show(DocumentDetailInputs inputs) {
                               {QStringLiteral("Historial de correo"), MaterialIcons::history, inputs_.onEmailHistory},
                               {QStringLiteral("Cambiar correo"), MaterialIcons::edit, inputs_.onChangeRecipient}},
                  .hasChildren = true},
-             ViewerAction{.label = document.status() == QLatin1String("AUTORIZADO")
+             ViewerAction{.label = document.authorized()
                                        ? QStringLiteral("Reintentar entrega")
                                        : QStringLiteral("Reintentar SRI"),
                           .icon = MaterialIcons::sync,
@@ -495,18 +492,16 @@ void DocumentDetailLayout::build() {
   const ElectronicDocument& document = inputs_.document;
   column->addWidget(overview(document, inputs_.money, desktop));
   column->addWidget(header(inputs_.kind, document));
-  const QJsonArray lines = listMember(inputs_.details, "lines");
-  if (!lines.isEmpty()) {
-    column->addWidget(listCard(QStringLiteral("Detalles (%1)").arg(lines.size()), MaterialIcons::inventory2, lines,
-                               inputs_.money, false));
+  const DocumentDetails& details = inputs_.details;
+  if (!details.lines.isEmpty()) {
+    column->addWidget(listCard(QStringLiteral("Detalles (%1)").arg(details.lines.size()), MaterialIcons::inventory2,
+                               details.lines, inputs_.money));
   }
-  const QJsonArray retentions = listMember(documentMap(inputs_.details.value(QStringLiteral("withholding"))), "retentions");
-  if (!retentions.isEmpty()) {
-    column->addWidget(listCard(QStringLiteral("Retenciones (%1)").arg(retentions.size()), MaterialIcons::percent,
-                               retentions, inputs_.money, true));
+  if (!details.retentions.isEmpty()) {
+    column->addWidget(listCard(QStringLiteral("Retenciones (%1)").arg(details.retentions.size()),
+                               MaterialIcons::percent, details.retentions, inputs_.money));
   }
-  const QJsonValue transport = inputs_.details.value(QStringLiteral("transport"));
-  if (!transport.isUndefined() && !transport.isNull()) column->addWidget(transportCard(documentMap(transport)));
+  if (details.transport) column->addWidget(transportCard(*details.transport));
   column->addWidget(summary(document, inputs_.money));
 
   const auto tile = [this](DocAttachmentTile::Settings settings) {
@@ -548,7 +543,7 @@ void DocumentDetailLayout::build() {
     column->addWidget(sriCard(document, inputs_));
     column->addWidget(fiscalCard(document));
     column->addSpacing(8);
-    const bool authorized = document.status() == QLatin1String("AUTORIZADO");
+    const bool authorized = document.authorized();
     auto* first = new QHBoxLayout;
     first->setSpacing(8);
     first->addWidget(tile({.icon = MaterialIcons::pictureAsPdf,

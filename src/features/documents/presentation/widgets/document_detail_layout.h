@@ -1,11 +1,11 @@
 #pragma once
 
+#include "features/documents/domain/document_details.h"
 #include "features/documents/domain/electronic_document.h"
 #include "features/documents/domain/electronic_document_kind.h"
 
 #include <QByteArray>
 #include <QHash>
-#include <QJsonObject>
 #include <QString>
 #include <QWidget>
 
@@ -27,7 +27,7 @@ class DocumentViewer;
 struct DocumentDetailInputs {
   ElectronicDocumentKind kind = ElectronicDocumentKind::credit;
   ElectronicDocument document;
-  QJsonObject details;
+  DocumentDetails details;
   bool desktop = true;
   bool busy = false;
   std::optional<QString> error;

@@ -1,7 +1,6 @@
 #include "features/documents/presentation/widgets/document_dialogs.h"
 
 #include "features/documents/application/document_detail_format.h"
-#include "features/documents/domain/electronic_document.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/barrier_dialog.h"
 
@@ -16,10 +15,6 @@
 
 namespace tallora::document_dialogs {
 namespace {
-
-QString textOf(const QJsonObject& map, const char* key) {
-  return ElectronicDocument(map).text(QLatin1String(key));
-}
 
 QLabel* line(const QString& text, const char* role = nullptr, bool bold = false) {
   auto* label = new QLabel(text);
@@ -61,9 +56,15 @@ QPushButton* button(const QString& text, const char* variant) {
   return made;
 }
 
-}  // namespace
+// A history's dialog: cards in a scroll under the title, "Cerrar" below.
+struct HistoryDialog {
+  Panel panel;
+  QScrollArea* scroll;
+  QVBoxLayout* column;
+  BarrierDialog* dialog;
+};
 
-QCoro::Task<std::optional<QString>> history(QWidget* host, QString title, QString suffix, QList<QJsonObject> records) {
+HistoryDialog historyDialog(QWidget* host, const QString& title, qsizetype count) {
   Panel p = panel(title);
   auto* scroll = new QScrollArea;
   scroll->setWidgetResizable(true);
@@ -73,58 +74,72 @@ QCoro::Task<std::optional<QString>> history(QWidget* host, QString title, QStrin
   auto* column = new QVBoxLayout(list);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
+  scroll->setWidget(list);
+  scroll->setMinimumHeight(std::min(420, 80 + 110 * int(std::max<qsizetype>(1, count))));
+  p.body->addWidget(scroll);
   auto* dialog = new BarrierDialog(host, p.frame, true);
   dialog->setObjectName(QStringLiteral("DocumentHistoryDialog"));
-  std::optional<QString> chosen;
-  if (records.isEmpty()) column->addWidget(line(QStringLiteral("No hay registros todavía.")));
-  for (const QJsonObject& record : records) {
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("DocumentHistoryCard"));
-    card->setProperty("card", true);
-    auto* inner = new QVBoxLayout(card);
-    inner->setContentsMargins(14, 12, 14, 12);
-    if (suffix == QLatin1String("emails")) {
-      inner->addWidget(line(textOf(record, "recipient"), nullptr, true));
-      const QString attempts = textOf(record, "attempts");
-      inner->addWidget(line(QStringLiteral("Estado: ") + textOf(record, "status") + QStringLiteral(" · Intentos: ") +
-                                (attempts.isEmpty() ? QStringLiteral("0") : attempts),
-                            "muted"));
-      if (!record.value(QStringLiteral("sent_at")).isUndefined() && !record.value(QStringLiteral("sent_at")).isNull()) {
-        inner->addWidget(line(QStringLiteral("Enviado: ") + documentTimestamp(textOf(record, "sent_at")), "muted"));
-      }
-      if (!record.value(QStringLiteral("last_error")).isUndefined() && !record.value(QStringLiteral("last_error")).isNull()) {
-        QLabel* failure = line(textOf(record, "last_error"));
-        AppTheme::setThemedStyleSheet(failure, QStringLiteral("color: @error;"));
-        inner->addWidget(failure);
-      }
-      const QString status = textOf(record, "status");
-      if (status == QLatin1String("UNCERTAIN") || status == QLatin1String("FAILED")) {
-        QPushButton* retry = button(QStringLiteral("Reintentar este correo"), "tonal");
-        QObject::connect(retry, &QPushButton::clicked, dialog, [&chosen, dialog, id = textOf(record, "id")] {
-          chosen = id;
-          dialog->accept();
-        });
-        inner->addWidget(retry, 0, Qt::AlignLeft);
-      }
-    } else {
-      const QString phase = textOf(record, "phase");
-      inner->addWidget(line((phase.isEmpty() ? QStringLiteral("Respuesta") : phase) + QStringLiteral(" · ") +
-                                documentTimestamp(textOf(record, "created_at")),
-                            nullptr, true));
-      inner->addWidget(line(sriMessage(record.value(QStringLiteral("response_payload"))), "muted"));
-    }
-    column->addWidget(card);
-  }
-  column->addStretch(1);
-  scroll->setWidget(list);
-  scroll->setMinimumHeight(std::min(420, 80 + 110 * int(std::max<qsizetype>(1, records.size()))));
-  p.body->addWidget(scroll);
+  if (count == 0) column->addWidget(line(QStringLiteral("No hay registros todavía.")));
   QPushButton* close = button(QStringLiteral("Cerrar"), "text");
   QObject::connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
   p.buttons->addWidget(close);
   dialog->setPanelSize(650);
+  return {p, scroll, column, dialog};
+}
+
+QVBoxLayout* historyCard(QVBoxLayout* column) {
+  auto* card = new QFrame;
+  card->setObjectName(QStringLiteral("DocumentHistoryCard"));
+  card->setProperty("card", true);
+  auto* inner = new QVBoxLayout(card);
+  inner->setContentsMargins(14, 12, 14, 12);
+  column->addWidget(card);
+  return inner;
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<QString>> emailHistory(QWidget* host, QString title, QList<DocumentEmailRecord> records) {
+  HistoryDialog shown = historyDialog(host, title, records.size());
+  BarrierDialog* dialog = shown.dialog;
+  std::optional<QString> chosen;
+  for (const DocumentEmailRecord& record : records) {
+    QVBoxLayout* inner = historyCard(shown.column);
+    inner->addWidget(line(record.recipient, nullptr, true));
+    inner->addWidget(line(QStringLiteral("Estado: ") + record.status + QStringLiteral(" · Intentos: ") +
+                              (record.attempts.isEmpty() ? QStringLiteral("0") : record.attempts),
+                          "muted"));
+    if (record.sentAt) inner->addWidget(line(QStringLiteral("Enviado: ") + documentTimestamp(*record.sentAt), "muted"));
+    if (record.lastError) {
+      QLabel* failure = line(*record.lastError);
+      AppTheme::setThemedStyleSheet(failure, QStringLiteral("color: @error;"));
+      inner->addWidget(failure);
+    }
+    if (record.retryable()) {
+      QPushButton* retry = button(QStringLiteral("Reintentar este correo"), "tonal");
+      QObject::connect(retry, &QPushButton::clicked, dialog, [&chosen, dialog, id = record.id] {
+        chosen = id;
+        dialog->accept();
+      });
+      inner->addWidget(retry, 0, Qt::AlignLeft);
+    }
+  }
+  shown.column->addStretch(1);
   co_await openUntilClosed(dialog);
   co_return chosen;
+}
+
+QCoro::Task<> sriHistory(QWidget* host, QString title, QList<DocumentSriResponse> records) {
+  HistoryDialog shown = historyDialog(host, title, records.size());
+  for (const DocumentSriResponse& record : records) {
+    QVBoxLayout* inner = historyCard(shown.column);
+    inner->addWidget(line((record.phase.isEmpty() ? QStringLiteral("Respuesta") : record.phase) +
+                              QStringLiteral(" · ") + documentTimestamp(record.createdAt),
+                          nullptr, true));
+    inner->addWidget(line(record.message, "muted"));
+  }
+  shown.column->addStretch(1);
+  co_await openUntilClosed(shown.dialog);
 }
 
 QCoro::Task<bool> confirmEmailRetry(QWidget* host) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "features/documents/domain/document_details.h"
+
 #include <QCoroTask>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -14,9 +15,11 @@ namespace tallora {
 // The dialogs of a document's detail, each open until the user answers.
 namespace document_dialogs {
 
-// A history ("emails" or "sri-responses") in cards; for a failed or uncertain
-// e-mail, "Reintentar este correo" closes it with that e-mail's id.
-QCoro::Task<std::optional<QString>> history(QWidget* host, QString title, QString suffix, QList<QJsonObject> records);
+// A document's e-mails in cards; for a failed or uncertain one, "Reintentar
+// este correo" closes it with that e-mail's id.
+QCoro::Task<std::optional<QString>> emailHistory(QWidget* host, QString title, QList<DocumentEmailRecord> records);
+// The tax authority's answers in cards.
+QCoro::Task<> sriHistory(QWidget* host, QString title, QList<DocumentSriResponse> records);
 // "Reintentar correo": true only for "Reintentar".
 QCoro::Task<bool> confirmEmailRetry(QWidget* host);
 // "Correo del destinatario": the trimmed valid address, or none when cancelled.

@@ -2,102 +2,37 @@
 
 #include "core/async/detached.h"
 #include "core/async/settle.h"
-#include "core/json/json_reader.h"
-#include "core/text/decimal_input.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/billing/invoice/domain/entities/invoice_number.h"
 #include "features/documents/data/document_error.h"
 #include "features/documents/presentation/widgets/document_catalog_picker.h"
+#include "features/documents/presentation/widgets/document_data_step.h"
+#include "features/documents/presentation/widgets/document_details_step.h"
+#include "features/documents/presentation/widgets/document_emission_step.h"
 #include "features/documents/presentation/widgets/document_row_editor.h"
 #include "features/product/presentation/providers/product_providers.h"
 #include "features/taxpayer/presentation/providers/establishment_providers.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/assistant_background.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/form/form_error_reveal.h"
-#include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/overlay_host.h"
 
-#include <QCalendarWidget>
-#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QJsonArray>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tallora {
-namespace {
-
-const QList<std::pair<QString, QString>> kPaymentForms{
-    {"01", "Sin sistema financiero"}, {"19", "Tarjeta de crédito"},     {"16", "Tarjeta de débito"},
-    {"20", "Sistema financiero"},     {"15", "Compensación de deudas"}, {"17", "Dinero electrónico"},
-    {"18", "Tarjeta prepago"},        {"21", "Endoso de títulos"}};
-
-QString money(double value) { return QString::number(value, 'f', 2); }
-
-QString rowText(const QJsonObject& row, const char* key) {
-  const QJsonValue value = row.value(QLatin1String(key));
-  return value.isUndefined() || value.isNull() ? QString() : json::textForm(value);
-}
-
-QLabel* bold(const QString& text, int size) {
-  auto* label = new QLabel(text);
-  QFont font = label->font();
-  font.setPixelSize(size);
-  font.setBold(true);
-  label->setFont(font);
-  return label;
-}
-
-QToolButton* iconButton(char16_t icon, const QString& tooltip) {
-  auto* button = new QToolButton;
-  button->setText(MaterialIcons::glyph(icon));
-  button->setFont(MaterialIcons::font(20));
-  button->setToolTip(tooltip);
-  button->setAutoRaise(true);
-  return button;
-}
-
-// A titled group of inputs.
-QWidget* section(const QString& title, const QString& subtitle, const QList<QWidget*>& inputs) {
-  auto* box = new QFrame;
-  box->setObjectName(QStringLiteral("DocumentSection"));
-  auto* layout = new QVBoxLayout(box);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(16);
-  auto* head = new QVBoxLayout;
-  head->setSpacing(2);
-  head->addWidget(bold(title, 16));
-  auto* sub = new QLabel(subtitle);
-  sub->setWordWrap(true);
-  sub->setStyleSheet(QStringLiteral("color:#8E8E93"));
-  head->addWidget(sub);
-  layout->addLayout(head);
-  for (QWidget* input : inputs) layout->addWidget(input);
-  return box;
-}
-
-// Two inputs side by side from 520 logical pixels, one above the other below.
-QWidget* twoColumns(QWidget* first, QWidget* second, int width) {
-  auto* box = new QWidget;
-  QBoxLayout* layout = width >= 520 ? static_cast<QBoxLayout*>(new QHBoxLayout(box)) : new QVBoxLayout(box);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(width >= 520 ? 12 : 16);
-  layout->addWidget(first, 1);
-  layout->addWidget(second, 1);
-  return box;
-}
-
-}  // namespace
+using namespace document_form_parts;
 
 DocumentForm::DocumentForm(DocumentFormModel* model, bool overlay, QWidget* parent)
     : QWidget(parent), model_(model), overlay_(overlay) {
@@ -109,7 +44,7 @@ DocumentForm::DocumentForm(DocumentFormModel* model, bool overlay, QWidget* pare
 
   auto* header = new QWidget;
   header->setObjectName(QStringLiteral("DocumentFormHeader"));
-  if (!overlay_) header->setStyleSheet(QStringLiteral("#DocumentFormHeader{background:rgba(8,102,255,0.08)}"));
+  if (!overlay_) AppTheme::setThemedStyleSheet(header, QStringLiteral("#DocumentFormHeader{background:@accentFaint}"));
   auto* headerRow = new QHBoxLayout(header);
   headerRow->setContentsMargins(16, 12, 16, 8);
   back_ = iconButton(MaterialIcons::chevronLeft, QStringLiteral("Atrás"));
@@ -118,7 +53,7 @@ DocumentForm::DocumentForm(DocumentFormModel* model, bool overlay, QWidget* pare
   title_ = bold(QStringLiteral("Crear ") + documentKindSingular(model_->kind()).toLower(), 19);
   auto* subtitle = new QLabel(QStringLiteral("Documento vinculado a la factura ") +
                                 InvoiceNumber::display(model_->invoice().sequential, model_->invoice().accessKey) + u'.');
-  subtitle->setStyleSheet(QStringLiteral("color:#8E8E93"));
+  subtitle->setProperty("textRole", "muted");
   titles->addWidget(title_);
   titles->addWidget(subtitle);
   headerRow->addWidget(back_, 0, Qt::AlignTop);
@@ -144,8 +79,9 @@ DocumentForm::DocumentForm(DocumentFormModel* model, bool overlay, QWidget* pare
   error_ = new QLabel;
   error_->setObjectName(QStringLiteral("DocumentFormError"));
   error_->setWordWrap(true);
-  error_->setStyleSheet(
-      QStringLiteral("#DocumentFormError{background:rgba(255,59,48,0.12);color:#FF3B30;border-radius:10px;padding:10px}"));
+  AppTheme::setThemedStyleSheet(
+      error_, QStringLiteral("#DocumentFormError{background:@errorContainer;color:@onErrorContainer;border-radius:10px;"
+                             "padding:10px}"));
   progress_ = LoadStateView::busyLine(nullptr, 4);
   reload_ = new QPushButton(QStringLiteral("Recargar líneas de factura"));
   reload_->setFlat(true);
@@ -168,9 +104,7 @@ DocumentForm::DocumentForm(DocumentFormModel* model, bool overlay, QWidget* pare
   primary_ = new QPushButton;
   primary_->setObjectName(QStringLiteral("DocumentFormPrimary"));
   primary_->setMinimumHeight(44);
-  primary_->setStyleSheet(QStringLiteral(
-      "#DocumentFormPrimary{background:#0866FF;color:white;border-radius:10px;font-weight:bold}"
-      "#DocumentFormPrimary:disabled{background:rgba(8,102,255,0.4)}"));
+  primary_->setProperty("variant", "filled");
   footerLayout->addWidget(totals_);
   footerLayout->addWidget(primary_);
   layout->addWidget(footer);
@@ -197,18 +131,9 @@ DocumentForm::DocumentForm(DocumentFormModel* model, bool overlay, QWidget* pare
   model_->start();
 }
 
-ProductFormField* DocumentForm::input(const QString& key) const {
-  for (const auto& [name, field] : inputs_) {
-    if (name == key) return field;
-  }
-  return nullptr;
-}
+ProductFormField* DocumentForm::input(const QString& key) const { return step_ ? step_->input(key) : nullptr; }
 
-bool DocumentForm::validateStep() {
-  bool valid = true;
-  for (const auto& [name, field] : inputs_) valid = field->validate() && valid;
-  return valid;
-}
+bool DocumentForm::validateStep() { return !step_ || step_->validate(); }
 
 void DocumentForm::next() {
   if (!validateStep()) {
@@ -257,11 +182,12 @@ void DocumentForm::refresh() {
                                  names[i]);
     step->setFlat(true);
     const bool reached = index <= model_->step();
-    step->setStyleSheet(reached ? (index == model_->step() ? QStringLiteral("color:#0866FF;font-weight:bold;"
-                                                                            "background:rgba(8,102,255,0.12);"
-                                                                            "border-radius:8px;padding:6px")
-                                                           : QStringLiteral("color:#0866FF;padding:6px"))
-                                : QStringLiteral("color:#8E8E93;padding:6px"));
+    AppTheme::setThemedStyleSheet(
+        step, reached ? (index == model_->step() ? QStringLiteral("color:@accent;font-weight:bold;"
+                                                                  "background:@accentSoft;"
+                                                                  "border-radius:8px;padding:6px")
+                                                 : QStringLiteral("color:@accent;padding:6px"))
+                      : QStringLiteral("color:@onSurfaceVariant;padding:6px"));
     connect(step, &QPushButton::clicked, this, [this, index] {
       if (!model_->submitting() && index <= model_->step()) model_->goToStep(index);
     });
@@ -304,377 +230,23 @@ void DocumentForm::refresh() {
 }
 
 void DocumentForm::buildStep() {
-  inputs_.clear();
-  lockable_.clear();
   if (step_) {
     step_->hide();
     step_->deleteLater();
   }
   const int step = model_->step();
   if (step == 0) {
-    step_ = emissionStep();
+    step_ = new DocumentEmissionStep(model_);
   } else if (step == model_->detailsIndex()) {
-    step_ = detailsStep();
+    step_ = new DocumentDetailsStep(model_);
   } else {
-    step_ = dataStep();
+    step_ = new DocumentDataStep(model_, width());
   }
+  connect(step_, &DocumentFormStep::lineRequested, this,
+          [this](std::optional<int> index) { runDetached(editLine(index)); });
+  connect(step_, &DocumentFormStep::taxRequested, this,
+          [this](bool retention, std::optional<int> index) { runDetached(editTax(retention, index)); });
   content_->addWidget(step_);
-  for (QWidget* widget : lockable_) widget->setEnabled(!model_->locked());
-}
-
-ProductFormField* DocumentForm::textField(const QString& key, const QString& label, bool optional,
-                                          std::optional<int> maxLength, const QString& pattern, bool numeric) {
-  auto* field = new ProductFormField(label);
-  field->setText(model_->field(key));
-  if (maxLength) field->lineEdit()->setMaxLength(*maxLength);
-  if (numeric) field->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  field->setValidator([optional, pattern, numeric](const QString& text) -> std::optional<QString> {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-      if (optional) return std::nullopt;
-      return QStringLiteral("Campo obligatorio");
-    }
-    if (numeric) {
-      const DecimalReading reading = readDecimal(trimmed, DecimalLimits::amount());
-      if (reading.status == DecimalReading::Status::invalid || reading.status == DecimalReading::Status::negative) {
-        return QStringLiteral("Ingresa un número positivo");
-      }
-      if (!reading.ok()) return reading.message();
-    }
-    if (!pattern.isEmpty() && !QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(trimmed).hasMatch()) {
-      return QStringLiteral("Formato inválido");
-    }
-    return std::nullopt;
-  });
-  connect(field, &ProductFormField::changed, model_, [model = model_, key](const QString& text) {
-    model->setField(key, text);
-  });
-  inputs_.append({key, field});
-  lockable_ << field;
-  return field;
-}
-
-ProductFormField* DocumentForm::dateField(const QString& key, const QString& label, bool allowFuture) {
-  auto* field = new ProductFormField(label);
-  field->setText(model_->field(key));
-  field->lineEdit()->setReadOnly(true);
-  field->setValidator([](const QString& text) -> std::optional<QString> {
-    if (!QDate::fromString(text.trimmed(), Qt::ISODate).isValid()) return QStringLiteral("Selecciona una fecha");
-    return std::nullopt;
-  });
-  auto* pick = new QToolButton(field->lineEdit());
-  pick->setText(MaterialIcons::glyph(0xebcc));
-  pick->setFont(MaterialIcons::font(18));
-  pick->setToolTip(label);
-  pick->setCursor(Qt::PointingHandCursor);
-  pick->setStyleSheet(QStringLiteral("border:none;background:transparent"));
-  pick->setGeometry(0, 0, 28, 28);
-  connect(pick, &QToolButton::clicked, this, [this, field, key, allowFuture] {
-    auto* calendar = new QCalendarWidget;
-    calendar->setAttribute(Qt::WA_DeleteOnClose);
-    calendar->setWindowFlag(Qt::Popup);
-    calendar->setMinimumDate(QDate(2000, 1, 1));
-    calendar->setMaximumDate(allowFuture ? QDate(2100, 1, 1) : QDate::currentDate());
-    const QDate current = QDate::fromString(field->text(), Qt::ISODate);
-    calendar->setSelectedDate(current.isValid() ? current : QDate::currentDate());
-    connect(calendar, &QCalendarWidget::clicked, field, [this, field, key, calendar](const QDate& date) {
-      field->setText(date.toString(Qt::ISODate));
-      model_->setField(key, date.toString(Qt::ISODate));
-      calendar->close();
-    });
-    calendar->move(field->mapToGlobal(QPoint(0, field->height())));
-    calendar->show();
-  });
-  inputs_.append({key, field});
-  lockable_ << field;
-  return field;
-}
-
-QWidget* DocumentForm::select(const QString& label, const QList<std::pair<QString, QString>>& entries,
-                              const QString& value, std::function<void(const QString&)> onChosen) {
-  auto* dropdown = new ProductFormDropdown(label);
-  QList<std::pair<QVariant, QString>> items;
-  for (const auto& [code, text] : entries) items.append({code, text});
-  dropdown->setItems(items, value);
-  dropdown->comboBox()->setMaxVisibleItems(8);
-  connect(dropdown, &ProductFormDropdown::chosen, this,
-          [onChosen = std::move(onChosen)](const QVariant& chosen) { onChosen(chosen.toString()); });
-  lockable_ << dropdown;
-  return dropdown;
-}
-
-QWidget* DocumentForm::emissionStep() {
-  const InvoiceDetail& invoice = model_->invoice();
-  auto* tile = new QFrame;
-  tile->setObjectName(QStringLiteral("CustomerTile"));
-  auto* tileLayout = new QHBoxLayout(tile);
-  tileLayout->setContentsMargins(0, 0, 0, 0);
-  const QString name = invoice.customerName.trimmed();
-  auto* avatar = bold(name.isEmpty() ? QStringLiteral("C") : name.left(1).toUpper(), 16);
-  avatar->setFixedSize(40, 40);
-  avatar->setAlignment(Qt::AlignCenter);
-  avatar->setStyleSheet(QStringLiteral("background:rgba(8,102,255,0.15);color:#0866FF;border-radius:20px"));
-  auto* texts = new QVBoxLayout;
-  auto* caption = new QLabel(QStringLiteral("Cliente"));
-  caption->setStyleSheet(QStringLiteral("color:#8E8E93"));
-  texts->addWidget(caption);
-  texts->addWidget(bold(name.isEmpty() ? QStringLiteral("Consumidor final") : name, 14));
-  QStringList details;
-  for (const QString& part : {invoice.customerIdentification.trimmed(), invoice.customerEmail.trimmed()}) {
-    if (!part.isEmpty()) details << part;
-  }
-  if (!details.isEmpty()) texts->addWidget(new QLabel(details.join(QStringLiteral(" · "))));
-  tileLayout->addWidget(avatar);
-  tileLayout->addLayout(texts, 1);
-  const bool reasonOptional =
-      model_->kind() == ElectronicDocumentKind::retention || model_->kind() == ElectronicDocumentKind::liquidation;
-  return section(QStringLiteral("Emisión"),
-                 QStringLiteral("Cliente, motivo y forma de pago. La fecha de emisión es automática."),
-                 {tile, textField(QStringLiteral("reason"), QStringLiteral("Motivo"), reasonOptional, 300),
-                  select(QStringLiteral("Forma de pago"), kPaymentForms, model_->paymentMethod(),
-                         [model = model_](const QString& code) { model->setPaymentMethod(code); })});
-}
-
-QWidget* DocumentForm::dataStep() {
-  const int width = std::max(this->width(), 600) - 40;
-  auto* box = new QWidget;
-  auto* layout = new QVBoxLayout(box);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(20);
-  const ElectronicDocumentKind kind = model_->kind();
-  if (kind == ElectronicDocumentKind::guide) {
-    auto* transfer = new QCheckBox(QStringLiteral("Traslado entre establecimientos"));
-    transfer->setChecked(model_->internalTransfer());
-    connect(transfer, &QCheckBox::toggled, model_, &DocumentFormModel::setInternalTransfer, Qt::QueuedConnection);
-    lockable_ << transfer;
-    layout->addWidget(section(
-        QStringLiteral("Transporte"), QStringLiteral("Origen, destino y transportista."),
-        {textField(QStringLiteral("originAddress"), QStringLiteral("Dirección de origen"), false, 300),
-         textField(QStringLiteral("destinationAddress"), QStringLiteral("Dirección de destino"), false, 300),
-         textField(QStringLiteral("carrierName"), QStringLiteral("Transportista"), false, 300),
-         select(QStringLiteral("Identificación transportista"), {{"04", "RUC"}, {"05", "Cédula"}, {"06", "Pasaporte"}},
-                model_->carrierType(), [model = model_](const QString& code) { model->setCarrierType(code); }),
-         twoColumns(textField(QStringLiteral("carrierIdentification"), QStringLiteral("Número de identificación"),
-                              false, 13),
-                    textField(QStringLiteral("plate"), QStringLiteral("Placa"), false, 8), width),
-         textField(QStringLiteral("route"), QStringLiteral("Ruta"), false, 300),
-         twoColumns(dateField(QStringLiteral("startDate"), QStringLiteral("Inicio de transporte"), true),
-                    dateField(QStringLiteral("endDate"), QStringLiteral("Fin de transporte"), true), width),
-         transfer}));
-    return box;
-  }
-  layout->addWidget(section(
-      QStringLiteral("Proveedor / sujeto retenido"), QStringLiteral("Identificación y datos del tercero."),
-      {select(QStringLiteral("Tipo de identificación"),
-              {{"04", "RUC"}, {"05", "Cédula"}, {"06", "Pasaporte"}, {"08", "Identificación exterior"}},
-              model_->partyType(), [model = model_](const QString& code) { model->setPartyType(code); }),
-       textField(QStringLiteral("identification"), QStringLiteral("Identificación"), false, 20),
-       textField(QStringLiteral("name"), QStringLiteral("Razón social / nombre"), false, 300),
-       textField(QStringLiteral("address"), QStringLiteral("Dirección"), false, 300),
-       textField(QStringLiteral("email"), QStringLiteral("Correo electrónico"), true, 100,
-                 QStringLiteral("[^\\s@]+@[^\\s@]+\\.[^\\s@]+"))}));
-  if (kind == ElectronicDocumentKind::retention) {
-    auto* related = new QCheckBox(QStringLiteral("Parte relacionada"));
-    related->setChecked(model_->relatedParty());
-    connect(related, &QCheckBox::toggled, model_, &DocumentFormModel::setRelatedParty);
-    lockable_ << related;
-    layout->addWidget(section(
-        QStringLiteral("Documento de sustento"), QStringLiteral("Datos del documento que sustenta la retención."),
-        {twoColumns(textField(QStringLiteral("supportCode"), QStringLiteral("Código de sustento"), false, 2,
-                              QStringLiteral("\\d{2}")),
-                    textField(QStringLiteral("documentCode"), QStringLiteral("Código documento"), false, 2,
-                              QStringLiteral("\\d{2}")),
-                    width),
-         twoColumns(textField(QStringLiteral("documentNumber"), QStringLiteral("Número de documento (15 dígitos)"),
-                              false, 15, QStringLiteral("\\d{15}")),
-                    dateField(QStringLiteral("documentDate"), QStringLiteral("Fecha del sustento"), false), width),
-         textField(QStringLiteral("authorizationNumber"), QStringLiteral("Autorización de sustento"), false, 49,
-                   QStringLiteral("\\d{10,49}")),
-         twoColumns(textField(QStringLiteral("totalWithoutTaxes"), QStringLiteral("Total sin impuestos"), false,
-                              std::nullopt, {}, true),
-                    textField(QStringLiteral("total"), QStringLiteral("Total del sustento"), false, std::nullopt, {},
-                              true),
-                    width),
-         related}));
-    layout->addWidget(taxList(QStringLiteral("Impuestos del sustento"), false));
-    layout->addWidget(taxList(QStringLiteral("Retenciones"), true));
-  }
-  return box;
-}
-
-QWidget* DocumentForm::taxList(const QString& title, bool retention) {
-  const bool locked = model_->locked();
-  auto* card = new QFrame;
-  card->setObjectName(QStringLiteral("DocumentTaxListCard"));
-  card->setStyleSheet(QStringLiteral("#DocumentTaxListCard{border:1px solid rgba(142,142,147,0.35);border-radius:12px}"));
-  auto* layout = new QVBoxLayout(card);
-  auto* head = new QHBoxLayout;
-  head->addWidget(bold(title, 14), 1);
-  auto* add = iconButton(0xe145, QStringLiteral("Agregar"));
-  add->setEnabled(!locked);
-  connect(add, &QToolButton::clicked, this, [this, retention] { runDetached(editTax(retention, std::nullopt)); });
-  head->addWidget(add);
-  layout->addLayout(head);
-  const QList<QJsonObject>& rows = retention ? model_->retentions() : model_->supportTaxes();
-  for (int i = 0; i < rows.size(); ++i) {
-    const QJsonObject& row = rows[i];
-    auto* line = new QHBoxLayout;
-    QString subtitle = QStringLiteral("Base ") + rowText(row, "base") + QStringLiteral(" · ") + rowText(row, "rate") + u'%';
-    if (retention) subtitle += QStringLiteral(" · retiene ") + money(DocumentFormModel::retainedValue(row));
-    auto* open = new QPushButton(QStringLiteral("Código ") +
-                                 rowText(row, retention ? "retentionCode" : "percentageCode") + u'\n' + subtitle);
-    open->setFlat(true);
-    open->setStyleSheet(QStringLiteral("text-align:left"));
-    open->setEnabled(!locked);
-    connect(open, &QPushButton::clicked, this, [this, retention, i] { runDetached(editTax(retention, i)); });
-    auto* remove = iconButton(MaterialIcons::deleteOutline, QStringLiteral("Quitar"));
-    remove->setStyleSheet(QStringLiteral("color:#FF3B30"));
-    remove->setEnabled(!locked);
-    connect(remove, &QToolButton::clicked, model_, [model = model_, retention, i] { model->removeTaxRow(retention, i); });
-    line->addWidget(open, 1);
-    line->addWidget(remove);
-    layout->addLayout(line);
-  }
-  return card;
-}
-
-QWidget* DocumentForm::detailsStep() {
-  auto* box = new QWidget;
-  auto* layout = new QVBoxLayout(box);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(12);
-  const ElectronicDocumentKind kind = model_->kind();
-  if (kind == ElectronicDocumentKind::retention) {
-    layout->addWidget(retentionSummary());
-    if (model_->locked() && !model_->submitting()) {
-      auto* notice = new QLabel(QStringLiteral(
-          "Se conserva la misma solicitud para reintentar sin duplicar el comprobante. Si deseas cambiar datos, "
-          "consulta primero el listado para verificar si se creó."));
-      notice->setWordWrap(true);
-      layout->addWidget(notice);
-    }
-    return box;
-  }
-  const bool locked = model_->locked();
-  const QList<QJsonObject>& lines = model_->lines();
-  auto* head = new QHBoxLayout;
-  head->addWidget(bold(kind == ElectronicDocumentKind::debit ? QStringLiteral("Motivos y valores")
-                                                             : QStringLiteral("Detalles"),
-                       16));
-  if (!lines.isEmpty()) {
-    auto* count = new QLabel(QString::number(lines.size()));
-    count->setObjectName(QStringLiteral("DetailsCount"));
-    count->setStyleSheet(QStringLiteral("background:rgba(8,102,255,0.15);color:#0866FF;border-radius:9px;padding:1px 7px"));
-    head->addWidget(count);
-  }
-  head->addStretch();
-  layout->addLayout(head);
-  auto* hint = new QLabel(QStringLiteral("Revisa cantidades, precios e IVA. Los totales definitivos los calcula el servidor."));
-  hint->setWordWrap(true);
-  hint->setStyleSheet(QStringLiteral("color:#8E8E93"));
-  layout->addWidget(hint);
-  const bool mayAdd = model_->canAddLines();
-  for (int i = 0; i < lines.size(); ++i) {
-    const QJsonObject& line = lines[i];
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("DetailLineCard"));
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(0, 8, 0, 8);
-    const QString lineKind = model_->lineKind(line);
-    auto* icon = new QLabel(MaterialIcons::glyph(lineKind == u"service"   ? 0xe8f9
-                                                 : lineKind == u"product" ? 0xe8cc
-                                                                          : MaterialIcons::description));
-    icon->setFont(MaterialIcons::font(22));
-    icon->setStyleSheet(lineKind == u"service"   ? QStringLiteral("color:#8E5CF7")
-                        : lineKind == u"product" ? QStringLiteral("color:#0A84FF")
-                                                 : QStringLiteral("color:#8E8E93"));
-    auto* texts = new QVBoxLayout;
-    const QString description = rowText(line, "description");
-    auto* name = bold(description.isEmpty() ? QStringLiteral("Detalle") : description, 14);
-    name->setWordWrap(true);
-    texts->addWidget(name);
-    texts->addWidget(new QLabel(rowText(line, "quantity") + QStringLiteral(" × ") + rowText(line, "unitPrice")));
-    bool taxed = false;
-    for (const QJsonValue& tax : line.value(QStringLiteral("taxes")).toArray()) {
-      taxed = taxed || json::textForm(tax.toObject().value(QStringLiteral("code"))).trimmed() == DocumentFormModel::kIvaCode;
-    }
-    auto* chip = new QLabel(taxed ? QStringLiteral("IVA configurado") : QStringLiteral("IVA pendiente"));
-    chip->setObjectName(QStringLiteral("IvaChip"));
-    chip->setStyleSheet(taxed ? QStringLiteral("background:rgba(52,199,89,0.15);color:#248A3D;border-radius:8px;padding:2px 8px")
-                              : QStringLiteral("background:rgba(255,149,0,0.18);color:#B25000;border-radius:8px;padding:2px 8px"));
-    auto* total = bold(money(DocumentFormModel::lineTotal(line)), 14);
-    auto* edit = iconButton(MaterialIcons::edit, QStringLiteral("Editar detalle"));
-    auto* remove = iconButton(MaterialIcons::deleteOutline, QStringLiteral("Quitar detalle"));
-    remove->setStyleSheet(QStringLiteral("color:#FF3B30"));
-    edit->setEnabled(!locked);
-    remove->setEnabled(!locked);
-    connect(edit, &QToolButton::clicked, this, [this, i] { runDetached(editLine(i)); });
-    connect(remove, &QToolButton::clicked, model_, [model = model_, i] { model->removeLine(i); });
-    row->addWidget(icon, 0, Qt::AlignTop);
-    row->addLayout(texts, 1);
-    row->addWidget(chip);
-    row->addWidget(total);
-    row->addWidget(edit);
-    row->addWidget(remove);
-    layout->addWidget(card);
-  }
-  if (lines.isEmpty()) {
-    auto* empty = new QFrame;
-    empty->setObjectName(QStringLiteral("DetailsEmpty"));
-    auto* emptyLayout = new QVBoxLayout(empty);
-    emptyLayout->addWidget(bold(QStringLiteral("Sin detalles"), 14), 0, Qt::AlignHCenter);
-    const bool offer = mayAdd && !locked;
-    emptyLayout->addWidget(new QLabel(offer ? QStringLiteral("Agrega el primer detalle del documento.")
-                                            : QStringLiteral("Este documento hereda los detalles de la factura.")),
-                           0, Qt::AlignHCenter);
-    if (offer) {
-      auto* add = new QPushButton(QStringLiteral("Agregar detalle"));
-      connect(add, &QPushButton::clicked, this, [this] { runDetached(editLine(std::nullopt)); });
-      emptyLayout->addWidget(add, 0, Qt::AlignHCenter);
-    }
-    layout->addWidget(empty);
-  } else if (mayAdd) {
-    auto* add = new QPushButton(QStringLiteral("Agregar detalle"));
-    add->setEnabled(!locked);
-    connect(add, &QPushButton::clicked, this, [this] { runDetached(editLine(std::nullopt)); });
-    layout->addWidget(add);
-  }
-  if (documentKindHasDataStep(kind) && locked && !model_->submitting()) {
-    auto* notice = new QLabel(QStringLiteral(
-        "Se conserva la misma solicitud para reintentar sin duplicar el comprobante. Si deseas cambiar datos, "
-        "consulta primero el listado para verificar si se creó."));
-    notice->setWordWrap(true);
-    layout->addWidget(notice);
-  }
-  return box;
-}
-
-QWidget* DocumentForm::retentionSummary() {
-  // What is withheld, row by row, before it is issued.
-  auto* box = new QFrame;
-  box->setObjectName(QStringLiteral("RetentionSummary"));
-  auto* layout = new QVBoxLayout(box);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(8);
-  layout->addWidget(bold(QStringLiteral("Resumen de la retención"), 16));
-  const QList<QJsonObject>& rows = model_->retentions();
-  if (rows.isEmpty()) {
-    auto* empty = new QLabel(QStringLiteral("Agrega las retenciones en el paso «Datos»."));
-    empty->setWordWrap(true);
-    layout->addWidget(empty);
-    return box;
-  }
-  for (const QJsonObject& row : rows) {
-    auto* line = new QHBoxLayout;
-    auto* name = new QLabel(QStringLiteral("Código ") + rowText(row, "retentionCode") + QStringLiteral(" · ") +
-                            rowText(row, "rate") + QStringLiteral("% de ") +
-                            money(readDecimal(rowText(row, "base"), DecimalLimits::amount()).number().value_or(0)));
-    name->setObjectName(QStringLiteral("RetentionLine"));
-    line->addWidget(name, 1);
-    line->addWidget(bold(money(DocumentFormModel::retainedValue(row)), 14));
-    layout->addLayout(line);
-  }
-  return box;
 }
 
 QCoro::Task<std::optional<QJsonObject>> DocumentForm::openDialog(QWidget* content) {

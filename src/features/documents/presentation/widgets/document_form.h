@@ -17,11 +17,14 @@ class QVBoxLayout;
 
 namespace tallora {
 
+class DocumentFormStep;
 class ProductFormField;
 
 // The stepped form that creates a document from an invoice: "Emisión",
-// "Datos" for the kinds with party or transport data, "Detalles". It lays out
-// what its model holds; `closed` once, with the created document or none.
+// "Datos" for the kinds with party or transport data, "Detalles", each a
+// widget of its own made anew at every change of the model. The form holds
+// the header, the stepper, the totals and the primary button, and opens the
+// rows' dialogs; `closed` once, with the created document or none.
 class DocumentForm : public QWidget {
   Q_OBJECT
 
@@ -46,18 +49,9 @@ class DocumentForm : public QWidget {
   void closed(const std::optional<tallora::ElectronicDocument>& document);
 
  private:
+  // The current step, made anew from the model.
   void buildStep();
   void refresh();
-  QWidget* emissionStep();
-  QWidget* dataStep();
-  QWidget* detailsStep();
-  QWidget* taxList(const QString& title, bool retention);
-  QWidget* retentionSummary();
-  ProductFormField* textField(const QString& key, const QString& label, bool optional, std::optional<int> maxLength,
-                              const QString& pattern = {}, bool numeric = false);
-  ProductFormField* dateField(const QString& key, const QString& label, bool allowFuture);
-  QWidget* select(const QString& label, const QList<std::pair<QString, QString>>& entries, const QString& value,
-                  std::function<void(const QString&)> onChosen);
   QCoro::Task<std::optional<QJsonObject>> openDialog(QWidget* content);
   void close(const std::optional<ElectronicDocument>& document);
 
@@ -73,11 +67,9 @@ class DocumentForm : public QWidget {
   QProgressBar* progress_;
   QPushButton* reload_;
   QVBoxLayout* content_;
-  QWidget* step_ = nullptr;
+  DocumentFormStep* step_ = nullptr;
   QLabel* totals_;
   QPushButton* primary_;
-  QList<std::pair<QString, ProductFormField*>> inputs_;
-  QList<QWidget*> lockable_;
 };
 
 }  // namespace tallora

@@ -59,12 +59,12 @@ QCoro::Task<std::optional<ElectronicDocument>> DocumentFormPresenter::show(QWidg
       layout->addWidget(form);
       sheet->setFixedHeight(int(host->height() * 0.9));
       QObject::connect(form, &DocumentForm::closed, sheet, [sheet](const std::optional<ElectronicDocument>& created) {
-        AppBottomSheet::close(sheet, created ? QVariant::fromValue(created->json()) : QVariant());
+        AppBottomSheet::close(sheet, created ? QVariant::fromValue(*created) : QVariant());
       });
       return sheet;
     };
     const QVariant result = co_await AppBottomSheet::show(context, std::move(builder));
-    if (result.canConvert<QJsonObject>() && result.isValid()) co_return ElectronicDocument(result.toJsonObject());
+    if (result.canConvert<ElectronicDocument>()) co_return result.value<ElectronicDocument>();
     co_return std::nullopt;
   }
   auto* background = new AssistantBackground(0.9);

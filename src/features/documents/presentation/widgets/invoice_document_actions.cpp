@@ -100,7 +100,7 @@ QCoro::Task<> openDocumentCreate(QWidget* context, InvoiceDetail invoice, Electr
   const QPointer<QWidget> screen(context);
   const std::optional<ElectronicDocument> created = co_await DocumentFormPresenter::show(context, invoice, kind);
   if (!created || !screen || !screen->window()->isVisible()) co_return;
-  pushElectronicDocumentDetail(screen, kind, invoice.id, created->id());
+  pushElectronicDocumentDetail(screen, kind, invoice.id, created->id);
 }
 
 QCoro::Task<> showRelatedDocumentsSheet(QWidget* context, InvoiceDetail invoice) {

@@ -5,12 +5,10 @@
 #include "core/providers/provider_scope.h"
 #include "features/documents/data/document_error.h"
 #include "features/documents/data/electronic_documents_api.h"
-#include "features/documents/domain/document_envelope.h"
 #include "features/documents/presentation/providers/document_providers.h"
 #include "features/documents/presentation/widgets/invoice_document_actions.h"
 #include "presentation/theme/app_theme.h"
 
-#include <QJsonArray>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -21,9 +19,9 @@ namespace {
 
 QString rowText(ElectronicDocumentKind kind, const ElectronicDocument& document) {
   QStringList parts{documentKindSingular(kind) + u' ' + document.number()};
-  const QString party = document.text(QStringLiteral("partyName")).trimmed();
+  const QString party = document.partyName.trimmed();
   if (!party.isEmpty()) parts << party;
-  if (!document.status().isEmpty()) parts << document.status().replace(u'_', u' ');
+  if (!document.status.isEmpty()) parts << QString(document.status).replace(u'_', u' ');
   return parts.join(QStringLiteral(" · "));
 }
 
@@ -71,13 +69,10 @@ QCoro::Task<> InvoiceRelatedDocumentsList::reload() {
   try {
     const std::shared_ptr<ElectronicDocumentsApi> api = container->read(electronicDocumentsApiProvider);
     const std::optional<QString> invoiceId = invoice_.id;
-    const QString noSearch;
     for (const ElectronicDocumentKind kind : allDocumentKinds()) {
-      const QJsonObject page = co_await api->search(kind, invoiceId, 0, noSearch);
+      const QList<ElectronicDocument> documents = co_await api->firstPage(kind, invoiceId);
       if (!self || generation != generation_) co_return;
-      for (const QJsonValue& item : page.value(QStringLiteral("content")).toArray()) {
-        rows << Row{kind, ElectronicDocument(documentMap(item))};
-      }
+      for (const ElectronicDocument& document : documents) rows << Row{kind, document};
     }
   } catch (...) {
     failure = documentError(std::current_exception());
@@ -110,7 +105,7 @@ void InvoiceRelatedDocumentsList::render(const QList<Row>& rows, const QString& 
     button->setStyleSheet(QStringLiteral("text-align:left;padding:6px 4px"));
     const ElectronicDocumentKind kind = row.kind;
     const QString invoiceId = invoice_.id;
-    const QString documentId = row.document.id();
+    const QString documentId = row.document.id;
     connect(button, &QPushButton::clicked, this,
             [this, kind, invoiceId, documentId] { pushElectronicDocumentDetail(this, kind, invoiceId, documentId); });
     rowsColumn_->addWidget(button);

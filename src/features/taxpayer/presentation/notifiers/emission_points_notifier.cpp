@@ -4,6 +4,7 @@
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
 #include "core/network/api_exception.h"
+#include "core/network/user_message.h"
 
 #include <QPointer>
 
@@ -59,15 +60,7 @@ QString EmissionPointsNotifier::_resolveErrorMessage(std::exception_ptr error, c
     const QString message = api->message().trimmed();
     return message.isEmpty() ? fallback : message;
   }
-  try {
-    std::rethrow_exception(error);
-  } catch (const FormatException& e) {
-    const QString message = e.message().trimmed();
-    return message.isEmpty() ? fallback : message;
-  } catch (...) {
-  }
-  const QString text = describeError(error).trimmed();
-  return text.isEmpty() ? fallback : text;
+  return userMessageOr(error, fallback);
 }
 
 QCoro::Task<> EmissionPointsNotifier::load(bool force) {

@@ -2,6 +2,7 @@
 
 #include "core/async/settle.h"
 #include "core/errors/app_errors.h"
+#include "core/network/user_message.h"
 
 #include <QPointer>
 
@@ -34,8 +35,7 @@ QList<Establishment> EstablishmentsNotifier::merge(const QList<Establishment>& c
 }
 
 QString EstablishmentsNotifier::resolveErrorMessage(std::exception_ptr error) {
-  const QString text = describeError(error).trimmed();
-  return text.isEmpty() ? QStringLiteral("No se pudieron obtener los establecimientos.") : text;
+  return userMessageOr(error, QStringLiteral("No se pudieron obtener los establecimientos."));
 }
 
 EstablishmentsState::Patch EstablishmentsNotifier::replaced(const EstablishmentResult& result) const {

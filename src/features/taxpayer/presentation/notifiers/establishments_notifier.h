@@ -36,6 +36,7 @@ class EstablishmentsNotifier final : public StateNotifier<EstablishmentsState> {
                                                  const QList<Establishment>& list);
   // `incoming` merged into `current` by id: known ids replaced in place, new ones appended.
   static QList<Establishment> merge(const QList<Establishment>& current, const QList<Establishment>& incoming);
+  // What `userMessageOf` says of the failure, or that the list could not be read.
   static QString resolveErrorMessage(std::exception_ptr error);
 
  private:

@@ -1,0 +1,126 @@
+#include "features/documents/presentation/widgets/document_data_step.h"
+
+#include "presentation/theme/app_theme.h"
+#include "presentation/widgets/form/product_form_field.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tallora {
+
+using namespace document_form_parts;
+
+DocumentDataStep::DocumentDataStep(DocumentFormModel* model, int formWidth, QWidget* parent)
+    : DocumentFormStep(model, parent) {
+  const int width = std::max(formWidth, 600) - 40;
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(20);
+  const ElectronicDocumentKind kind = model_->kind();
+  if (kind == ElectronicDocumentKind::guide) {
+    auto* transfer = new QCheckBox(QStringLiteral("Traslado entre establecimientos"));
+    transfer->setChecked(model_->internalTransfer());
+    connect(transfer, &QCheckBox::toggled, model_, &DocumentFormModel::setInternalTransfer, Qt::QueuedConnection);
+    lockWithInputs(transfer);
+    layout->addWidget(section(
+        QStringLiteral("Transporte"), QStringLiteral("Origen, destino y transportista."),
+        {textField(QStringLiteral("originAddress"), QStringLiteral("Dirección de origen"), false, 300),
+         textField(QStringLiteral("destinationAddress"), QStringLiteral("Dirección de destino"), false, 300),
+         textField(QStringLiteral("carrierName"), QStringLiteral("Transportista"), false, 300),
+         select(QStringLiteral("Identificación transportista"), {{"04", "RUC"}, {"05", "Cédula"}, {"06", "Pasaporte"}},
+                model_->carrierType(), [model = model_](const QString& code) { model->setCarrierType(code); }),
+         twoColumns(textField(QStringLiteral("carrierIdentification"), QStringLiteral("Número de identificación"),
+                              false, 13),
+                    textField(QStringLiteral("plate"), QStringLiteral("Placa"), false, 8), width),
+         textField(QStringLiteral("route"), QStringLiteral("Ruta"), false, 300),
+         twoColumns(dateField(QStringLiteral("startDate"), QStringLiteral("Inicio de transporte"), true),
+                    dateField(QStringLiteral("endDate"), QStringLiteral("Fin de transporte"), true), width),
+         transfer}));
+    applyLock();
+    return;
+  }
+  layout->addWidget(section(
+      QStringLiteral("Proveedor / sujeto retenido"), QStringLiteral("Identificación y datos del tercero."),
+      {select(QStringLiteral("Tipo de identificación"),
+              {{"04", "RUC"}, {"05", "Cédula"}, {"06", "Pasaporte"}, {"08", "Identificación exterior"}},
+              model_->partyType(), [model = model_](const QString& code) { model->setPartyType(code); }),
+       textField(QStringLiteral("identification"), QStringLiteral("Identificación"), false, 20),
+       textField(QStringLiteral("name"), QStringLiteral("Razón social / nombre"), false, 300),
+       textField(QStringLiteral("address"), QStringLiteral("Dirección"), false, 300),
+       textField(QStringLiteral("email"), QStringLiteral("Correo electrónico"), true, 100,
+                 QStringLiteral("[^\\s@]+@[^\\s@]+\\.[^\\s@]+"))}));
+  if (kind == ElectronicDocumentKind::retention) {
+    auto* related = new QCheckBox(QStringLiteral("Parte relacionada"));
+    related->setChecked(model_->relatedParty());
+    connect(related, &QCheckBox::toggled, model_, &DocumentFormModel::setRelatedParty);
+    lockWithInputs(related);
+    layout->addWidget(section(
+        QStringLiteral("Documento de sustento"), QStringLiteral("Datos del documento que sustenta la retención."),
+        {twoColumns(textField(QStringLiteral("supportCode"), QStringLiteral("Código de sustento"), false, 2,
+                              QStringLiteral("\\d{2}")),
+                    textField(QStringLiteral("documentCode"), QStringLiteral("Código documento"), false, 2,
+                              QStringLiteral("\\d{2}")),
+                    width),
+         twoColumns(textField(QStringLiteral("documentNumber"), QStringLiteral("Número de documento (15 dígitos)"),
+                              false, 15, QStringLiteral("\\d{15}")),
+                    dateField(QStringLiteral("documentDate"), QStringLiteral("Fecha del sustento"), false), width),
+         textField(QStringLiteral("authorizationNumber"), QStringLiteral("Autorización de sustento"), false, 49,
+                   QStringLiteral("\\d{10,49}")),
+         twoColumns(textField(QStringLiteral("totalWithoutTaxes"), QStringLiteral("Total sin impuestos"), false,
+                              std::nullopt, {}, true),
+                    textField(QStringLiteral("total"), QStringLiteral("Total del sustento"), false, std::nullopt, {},
+                              true),
+                    width),
+         related}));
+    layout->addWidget(taxList(QStringLiteral("Impuestos del sustento"), false));
+    layout->addWidget(taxList(QStringLiteral("Retenciones"), true));
+  }
+  applyLock();
+}
+
+QWidget* DocumentDataStep::taxList(const QString& title, bool retention) {
+  const bool locked = model_->locked();
+  auto* card = new QFrame;
+  card->setObjectName(QStringLiteral("DocumentTaxListCard"));
+  AppTheme::setThemedStyleSheet(card, QStringLiteral("#DocumentTaxListCard{border:1px solid @cardBorder;border-radius:12px}"));
+  auto* layout = new QVBoxLayout(card);
+  auto* head = new QHBoxLayout;
+  head->addWidget(bold(title, 14), 1);
+  auto* add = iconButton(0xe145, QStringLiteral("Agregar"));
+  add->setEnabled(!locked);
+  connect(add, &QToolButton::clicked, this, [this, retention] { emit taxRequested(retention, std::nullopt); });
+  head->addWidget(add);
+  layout->addLayout(head);
+  const QList<QJsonObject>& rows = retention ? model_->retentions() : model_->supportTaxes();
+  for (int i = 0; i < rows.size(); ++i) {
+    const QJsonObject& row = rows[i];
+    auto* line = new QHBoxLayout;
+    QString subtitle = QStringLiteral("Base ") + rowText(row, "base") + QStringLiteral(" · ") + rowText(row, "rate") + u'%';
+    if (retention) subtitle += QStringLiteral(" · retiene ") + money(DocumentFormModel::retainedValue(row));
+    auto* open = new QPushButton(QStringLiteral("Código ") +
+                                 rowText(row, retention ? "retentionCode" : "percentageCode") + u'\n' + subtitle);
+    open->setFlat(true);
+    open->setStyleSheet(QStringLiteral("text-align:left"));
+    open->setEnabled(!locked);
+    connect(open, &QPushButton::clicked, this, [this, retention, i] { emit taxRequested(retention, i); });
+    auto* remove = iconButton(MaterialIcons::deleteOutline, QStringLiteral("Quitar"));
+    AppTheme::setThemedStyleSheet(remove, QStringLiteral("color:@danger"));
+    remove->setEnabled(!locked);
+    connect(remove, &QToolButton::clicked, model_, [model = model_, retention, i] { model->removeTaxRow(retention, i); });
+    line->addWidget(open, 1);
+    line->addWidget(remove);
+    layout->addLayout(line);
+  }
+  return card;
+}
+
+
+}  // namespace tallora

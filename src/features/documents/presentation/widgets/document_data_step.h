@@ -1,0 +1,21 @@
+#pragma once
+
+#include "features/documents/presentation/widgets/document_form_step.h"
+
+namespace tallora {
+
+// "Datos": the transport of a remission guide, or the party of a withholding
+// or settlement with, for a withholding, its supporting document, that
+// document's taxes and what is withheld.
+class DocumentDataStep final : public DocumentFormStep {
+  Q_OBJECT
+
+ public:
+  // Two inputs share a row when the form is wide enough (`formWidth`).
+  DocumentDataStep(DocumentFormModel* model, int formWidth, QWidget* parent = nullptr);
+
+ private:
+  QWidget* taxList(const QString& title, bool retention);
+};
+
+}  // namespace tallora
