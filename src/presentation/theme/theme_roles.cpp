@@ -62,6 +62,9 @@ constexpr NamedRole kColorRoles[] = {
     {ColorRole::pendingSoft, "@pendingSoft"},
     {ColorRole::warning, "@warning"},
     {ColorRole::warningSoft, "@warningSoft"},
+    {ColorRole::tileGreen, "@tileGreen"},
+    {ColorRole::tilePurple, "@tilePurple"},
+    {ColorRole::tileOrange, "@tileOrange"},
     {ColorRole::toastBackground, "@toastBackground"},
     {ColorRole::toastOutline, "@toastOutline"},
     {ColorRole::toastText, "@toastText"},
@@ -178,6 +181,9 @@ QColor roleColor(ColorRole role, const AppThemeData& theme) {
     case ColorRole::pendingSoft: return withAlpha(statusTone(kOrangeHue, dark), 0.14);
     case ColorRole::warning: return statusTone(kAmberHue, dark);
     case ColorRole::warningSoft: return withAlpha(statusTone(kAmberHue, dark), 0.16);
+    case ColorRole::tileGreen: return QColor(0x31, 0xA2, 0x4C);
+    case ColorRole::tilePurple: return QColor(0x8E, 0x44, 0xDB);
+    case ColorRole::tileOrange: return QColor(0xF5, 0x84, 0x1F);
     case ColorRole::toastBackground: return theme.toast.background;
     case ColorRole::toastOutline: return theme.toast.outline;
     case ColorRole::toastText: return theme.toast.text;

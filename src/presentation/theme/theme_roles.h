@@ -59,6 +59,11 @@ enum class ColorRole {
   pendingSoft,
   warning,
   warningSoft,
+  // Fills of the coloured icon tiles that tell apart the rows of a card
+  // (with onAccent glyphs; accent is the blue one).
+  tileGreen,
+  tilePurple,
+  tileOrange,
   toastBackground,
   toastOutline,
   toastText,

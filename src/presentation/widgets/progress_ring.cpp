@@ -16,8 +16,13 @@ ProgressRing::ProgressRing(int diameter, QColor color, QWidget* parent)
   connect(spin_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
+ProgressRing::ProgressRing(int diameter, ColorRole role, QWidget* parent) : ProgressRing(diameter, QColor(), parent) {
+  role_ = role;
+}
+
 void ProgressRing::setColor(const QColor& color) {
   color_ = color;
+  role_.reset();
   update();
 }
 
@@ -26,7 +31,7 @@ void ProgressRing::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   const qreal stroke = std::max(2.0, diameter_ / 10.0);
   const QRectF box = QRectF(rect()).adjusted(stroke, stroke, -stroke, -stroke);
-  QPen pen(color_, stroke, Qt::SolidLine, Qt::RoundCap);
+  QPen pen(role_ ? roleColor(*role_, this) : color_, stroke, Qt::SolidLine, Qt::RoundCap);
   painter.setPen(pen);
   const int start = static_cast<int>(-spin_->currentValue().toDouble() * 16);
   painter.drawArc(box, start, 270 * 16);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "presentation/theme/theme_roles.h"
+
 #include <QColor>
 #include <QWidget>
+
+#include <optional>
 
 class QVariantAnimation;
 
@@ -13,6 +17,8 @@ class ProgressRing : public QWidget {
 
  public:
   explicit ProgressRing(int diameter, QColor color, QWidget* parent = nullptr);
+  // Spins in the colour of `role` in the theme on screen when drawn.
+  ProgressRing(int diameter, ColorRole role, QWidget* parent = nullptr);
 
   void setColor(const QColor& color);
   QSize sizeHint() const override { return {diameter_, diameter_}; }
@@ -25,6 +31,7 @@ class ProgressRing : public QWidget {
  private:
   int diameter_;
   QColor color_;
+  std::optional<ColorRole> role_;
   QVariantAnimation* spin_;
 };
 

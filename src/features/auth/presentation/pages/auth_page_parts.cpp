@@ -108,7 +108,7 @@ QPushButton* AuthPageParts::button(const QString& variant, char16_t glyph, const
   button->setProperty("variant", variant);
   button->setCursor(Qt::PointingHandCursor);
   if (glyph != 0) {
-    const QColor colour = variant == QStringLiteral("filled") ? QColor(Qt::white) : AppTheme::accent();
+    const ColorRole colour = variant == QStringLiteral("filled") ? ColorRole::onAccent : ColorRole::accentText;
     button->setIcon(MaterialIcons::icon(glyph, colour));
   }
   return button;

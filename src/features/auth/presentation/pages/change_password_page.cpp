@@ -78,7 +78,7 @@ ChangePasswordPage::ChangePasswordPage(QWidget* parent) : QWidget(parent) {
   save_ = AuthPageParts::button(QStringLiteral("filled"), 0, QStringLiteral("Guardar nueva contraseña"), card.card);
   save_->setObjectName(QStringLiteral("SaveNewPasswordButton"));
   save_->setMinimumHeight(46);
-  ring_ = new ProgressRing(20, Qt::white, save_);
+  ring_ = new ProgressRing(20, ColorRole::onAccent, save_);
   ring_->hide();
   column->addWidget(save_);
 
@@ -182,7 +182,7 @@ void ChangePasswordPage::refresh() {
   save_->setProperty("busy", busy);
   SigninStyle::repolish(save_);
   save_->setText(busy ? QString() : QStringLiteral("Guardar nueva contraseña"));
-  save_->setIcon(!busy && biometricAvailable_ ? MaterialIcons::icon(MaterialIcons::fingerprint, Qt::white) : QIcon());
+  save_->setIcon(!busy && biometricAvailable_ ? MaterialIcons::icon(MaterialIcons::fingerprint, ColorRole::onAccent) : QIcon());
   ring_->setVisible(busy);
   ring_->move((save_->width() - ring_->width()) / 2, (save_->height() - ring_->height()) / 2);
 }

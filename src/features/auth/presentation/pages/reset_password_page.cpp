@@ -13,6 +13,7 @@
 #include "features/auth/presentation/theme/signin_style.h"
 #include "features/auth/presentation/widgets/app_text_field.h"
 #include "presentation/navigation/app_navigator.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/progress_ring.h"
@@ -107,7 +108,7 @@ ResetPasswordPage::ResetPasswordPage(QString token, QWidget* parent)
   save_ = AuthPageParts::button(QStringLiteral("filled"), MaterialIcons::check, QStringLiteral("Guardar contraseña"),
                                 form);
   save_->setObjectName(QStringLiteral("SavePasswordButton"));
-  saveRing_ = new ProgressRing(18, Qt::white, save_);
+  saveRing_ = new ProgressRing(18, ColorRole::onAccent, save_);
   saveRing_->move(16, 14);
   saveRing_->hide();
   formColumn->addWidget(save_);
@@ -129,7 +130,7 @@ ResetPasswordPage::ResetPasswordPage(QString token, QWidget* parent)
   doneColumn->setSpacing(16);
   auto* check = new QLabel(MaterialIcons::glyph(MaterialIcons::checkCircle), done);
   check->setFont(MaterialIcons::font(56));
-  check->setStyleSheet(QStringLiteral("color: #1E9E63;"));
+  AppTheme::setThemedStyleSheet(check, QStringLiteral("color: @authorized;"));
   check->setAlignment(Qt::AlignCenter);
   doneColumn->addWidget(check);
   auto* signIn = AuthPageParts::button(QStringLiteral("filled"), MaterialIcons::login, QStringLiteral("Iniciar sesión"),
@@ -207,7 +208,7 @@ void ResetPasswordPage::setSubmitting(bool submitting) {
   save_->setEnabled(!submitting);
   save_->setProperty("busy", submitting);
   SigninStyle::repolish(save_);
-  save_->setIcon(submitting ? QIcon() : MaterialIcons::icon(MaterialIcons::check, Qt::white));
+  save_->setIcon(submitting ? QIcon() : MaterialIcons::icon(MaterialIcons::check, ColorRole::onAccent));
   saveRing_->setVisible(submitting);
   back_->setEnabled(!submitting);
 }

@@ -23,7 +23,7 @@ QLabel[textRole="cardTitle"] { color: @onSurface; font-size: 15px; font-weight: 
 QLabel[textRole="cardSubtitle"] { color: @onSurfaceVariant; font-size: 12px; }
 QLabel[textRole="accentIcon"] { color: @accent; background: @accentSoft; border-radius: 32px; }
 QLabel[textRole="avatar"], QPushButton[variant="accountCard"] QLabel[textRole="avatar"] {
-  color: #FFFFFF; background: @accent; border-radius: 20px; font-weight: 700; font-size: 16px;
+  color: @onAccent; background: @accent; border-radius: 20px; font-weight: 700; font-size: 16px;
 }
 QLabel[textRole="chevron"] { color: @onSurfaceVariant; }
 QFrame[notice="error"] { background: @errorContainer; border-radius: 12px; }
@@ -48,7 +48,7 @@ QLineEdit[otpBox="true"]:focus { border: 2px solid @accent; }
 QLineEdit[otpBox="true"]:disabled { color: @onSurfaceDisabled; }
 
 QPushButton[variant="filled"] {
-  background: @accent; color: #FFFFFF; border: none; border-radius: 12px;
+  background: @accent; color: @onAccent; border: none; border-radius: 12px;
   padding: 12px 24px; font-size: 15px; font-weight: 600; min-height: 22px;
 }
 QPushButton[variant="filled"]:hover { background: @accentHover; }

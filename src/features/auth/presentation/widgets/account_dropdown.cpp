@@ -27,9 +27,9 @@ QString dropdownStyleSheet(const AppThemeData& theme) {
 QFrame#AccountDropdown { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 @surfaceLowest,
   stop:0.55 @surface, stop:1 @accentSoft); border: 1px solid @outlineVariant; border-radius: 20px; }
 QWidget#AccountDropdownContent { background: transparent; }
-QLabel#AvatarLarge { background: @accent; color: #FFFFFF; border-radius: 24px; font-size: 20px; font-weight: 600; }
+QLabel#AvatarLarge { background: @accent; color: @onAccent; border-radius: 24px; font-size: 20px; font-weight: 600; }
 QLabel#AvatarSmall { background: @accentSoft; color: @accent; border-radius: 18px; font-size: 15px; font-weight: 600; }
-QPushButton#AccountRow[current="true"] QLabel#AvatarSmall { background: @accent; color: #FFFFFF; }
+QPushButton#AccountRow[current="true"] QLabel#AvatarSmall { background: @accent; color: @onAccent; }
 QPushButton#AccountMenuProfile, QPushButton#AccountsHeader { background: transparent; border: none;
   border-radius: 14px; text-align: left; }
 QPushButton#AccountMenuProfile:hover, QPushButton#AccountsHeader:hover { background: @accentFaint; }
@@ -43,7 +43,7 @@ QLabel#ChevronIcon, QLabel#AccountsArrow { color: @onSurfaceVariant; }
 QPushButton#AccountRow { background: @surfaceLowest; border: 1px solid @outlineVariant; border-radius: 14px; }
 QPushButton#AccountRow:hover { background: @accentFaint; }
 QPushButton#AccountRow[current="true"] { background: @accentSoft; border: 1px solid @accent; }
-QLabel#ActivePill { background: @accent; color: #FFFFFF; border-radius: 9px; padding: 2px 10px; min-height: 14px;
+QLabel#ActivePill { background: @accent; color: @onAccent; border-radius: 9px; padding: 2px 10px; min-height: 14px;
   font-size: 11px; font-weight: 600; }
 QFrame#AccountsSection { background: @surfaceLow; border: 1px solid @outlineVariant; border-radius: 16px; }
 QPushButton#AccountAction { background: @surfaceLowest; color: @onSurface; border: 1px solid @outlineVariant;

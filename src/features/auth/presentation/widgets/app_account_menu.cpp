@@ -26,7 +26,7 @@ QString accountMenuStyleSheet(const AppThemeData& theme) {
 QPushButton#AccountMenuButton { background: transparent; border: none; border-radius: 14px; padding: 0; }
 QPushButton#AccountMenuButton:hover { background: @accentFaint; }
 QPushButton#AccountMenuButton[open="true"] { background: @accentSoft; }
-QLabel#AccountMenuAvatar { background: @accent; color: #FFFFFF; border-radius: 18px; font-size: 15px;
+QLabel#AccountMenuAvatar { background: @accent; color: @onAccent; border-radius: 18px; font-size: 15px;
   font-weight: 600; }
 QLabel#AccountMenuName { color: @onSurface; font-size: 14px; font-weight: 600; }
 QLabel#AccountMenuRole { color: @onSurfaceVariant; font-size: 12px; }

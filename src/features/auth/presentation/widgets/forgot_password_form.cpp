@@ -27,7 +27,7 @@ ForgotPasswordForm::ForgotPasswordForm(const QString& email, Send send, std::fun
       line_(new QLabel(this)),
       email_(new AppTextField(QStringLiteral("Correo electrónico"), MaterialIcons::mail, this)),
       send_(new QPushButton(QStringLiteral("Enviar enlace"), this)),
-      ring_(new ProgressRing(18, Qt::white, send_)),
+      ring_(new ProgressRing(18, ColorRole::onAccent, send_)),
       back_(new QPushButton(MaterialIcons::icon(MaterialIcons::arrowBack, ColorRole::accentText),
                             QStringLiteral("Volver a iniciar sesión"), this)) {
   setObjectName(QStringLiteral("ForgotPasswordForm"));
@@ -114,7 +114,7 @@ void ForgotPasswordForm::refresh() {
   send_->setEnabled(!sending_);
   send_->setProperty("busy", sending_);
   SigninStyle::repolish(send_);
-  send_->setIcon(sending_ ? QIcon() : MaterialIcons::icon(MaterialIcons::send, Qt::white));
+  send_->setIcon(sending_ ? QIcon() : MaterialIcons::icon(MaterialIcons::send, ColorRole::onAccent));
   ring_->setVisible(sending_);
   back_->setEnabled(!sending_);
 }

@@ -10,7 +10,7 @@ const QString kLabel = QStringLiteral("Iniciar sesión");
 }
 
 LoginButton::LoginButton(QWidget* parent)
-    : QPushButton(kLabel, parent), ring_(new ProgressRing(20, Qt::white, this)) {
+    : QPushButton(kLabel, parent), ring_(new ProgressRing(20, ColorRole::onAccent, this)) {
   setObjectName(QStringLiteral("LoginButton"));
   setProperty("variant", "filled");
   setCursor(Qt::PointingHandCursor);

@@ -32,7 +32,7 @@ QString logoutStyleSheet(const AppThemeData& theme) {
   const QString sheet = QStringLiteral(R"(
 QFrame#LogoutCard { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 @surface, stop:1 @surfaceLow);
   border: 1px solid @outlineVariant; border-radius: 24px; }
-QLabel#LogoutBadge { background: @accent; color: #FFFFFF; border-radius: 32px; font-size: 24px; font-weight: 600; }
+QLabel#LogoutBadge { background: @accent; color: @onAccent; border-radius: 32px; font-size: 24px; font-weight: 600; }
 QLabel#LogoutName { color: @onSurface; font-size: 18px; font-weight: 600; }
 QLabel#LogoutQuestion { color: @onSurfaceVariant; font-size: 14px; }
 QFrame#LogoutDivider { background: @outlineVariant; border: none; }

@@ -96,7 +96,7 @@ class OtpStatusBadge final : public QWidget {
     painter.setPen(Qt::NoPen);
     painter.setBrush(color_);
     painter.drawEllipse(disc);
-    MaterialIcons::paint(painter, disc.adjusted(16, 16, -16, -16), glyph_, Qt::white);
+    MaterialIcons::paint(painter, disc.adjusted(16, 16, -16, -16), glyph_, roleColor(ColorRole::onAccent, this));
   }
 
  private:

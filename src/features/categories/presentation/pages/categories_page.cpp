@@ -49,15 +49,13 @@ QWidget* centredScroll(QWidget* content, int maxWidth) {
   return scroll;
 }
 
-QLabel* tintedBadge(char16_t glyph, const QColor& colour) {
+QLabel* tintedBadge(char16_t glyph, ColorRole colour) {
   auto* icon = new QLabel(MaterialIcons::glyph(glyph));
   icon->setFont(MaterialIcons::font(32));
   icon->setFixedSize(72, 72);
   icon->setAlignment(Qt::AlignCenter);
-  QColor fill = colour;
-  fill.setAlphaF(0.12);
-  icon->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 36px;")
-                          .arg(colour.name(), fill.name(QColor::HexArgb)));
+  AppTheme::setThemedStyleSheet(icon, QStringLiteral("color: %1; background: %2; border-radius: 36px;")
+                                          .arg(roleName(colour), roleName(softRoleOf(colour))));
   return icon;
 }
 
@@ -128,7 +126,7 @@ CategoriesPage::CategoriesPage(QWidget* parent)
   auto* error = new QWidget;
   auto* errorColumn = new QVBoxLayout(error);
   errorColumn->setSpacing(12);
-  errorColumn->addWidget(tintedBadge(MaterialIcons::errorOutline, QColor(0xE5, 0x39, 0x35)), 0, Qt::AlignHCenter);
+  errorColumn->addWidget(tintedBadge(MaterialIcons::errorOutline, ColorRole::error), 0, Qt::AlignHCenter);
   errorColumn->addWidget(titleLabel(QStringLiteral("No pudimos cargar las categorías"), error));
   errorMessage_ = mutedLabel(QString(), error);
   errorMessage_->setObjectName(QStringLiteral("CategoryErrorMessage"));
@@ -145,7 +143,7 @@ CategoriesPage::CategoriesPage(QWidget* parent)
   auto* empty = new QWidget;
   auto* emptyColumn = new QVBoxLayout(empty);
   emptyColumn->setSpacing(12);
-  emptyColumn->addWidget(tintedBadge(MaterialIcons::category, AppTheme::accent()), 0, Qt::AlignHCenter);
+  emptyColumn->addWidget(tintedBadge(MaterialIcons::category, ColorRole::accentText), 0, Qt::AlignHCenter);
   emptyColumn->addWidget(titleLabel(QStringLiteral("Aún no tienes categorías"), empty));
   emptyColumn->addWidget(
       mutedLabel(QStringLiteral("Crea categorías para organizar y clasificar los productos de tu inventario."), empty));
@@ -153,7 +151,7 @@ CategoriesPage::CategoriesPage(QWidget* parent)
                            auto* create = new QPushButton(QStringLiteral("Crear categoría"), parent);
                            create->setObjectName(QStringLiteral("CategoryEmptyCreate"));
                            create->setProperty("variant", "filled");
-                           create->setIcon(MaterialIcons::icon(MaterialIcons::add, Qt::white));
+                           create->setIcon(MaterialIcons::icon(MaterialIcons::add, ColorRole::onAccent));
                            create->setEnabled(!isBusy());
                            // From the empty view: no message follows, whatever the form returns.
                            connect(create, &QPushButton::clicked, this,
@@ -181,7 +179,7 @@ CategoriesPage::CategoriesPage(QWidget* parent)
     auto* button = new QPushButton(QStringLiteral("Nueva categoría"), parent);
     button->setObjectName(QStringLiteral("CategoriesCreateButton"));
     button->setProperty("variant", "filled");
-    button->setIcon(MaterialIcons::icon(MaterialIcons::add, Qt::white));
+    button->setIcon(MaterialIcons::icon(MaterialIcons::add, ColorRole::onAccent));
     // Never disabled: the create flow ignores presses while busy.
     connect(button, &QPushButton::clicked, this, &CategoriesPage::createCategory);
     return button;

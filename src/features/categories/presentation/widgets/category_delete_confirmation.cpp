@@ -117,7 +117,7 @@ CategoryDeleteConfirmation::CategoryDeleteConfirmation(std::shared_ptr<Categorie
   delete_->setObjectName(QStringLiteral("CategoryDeleteButton"));
   delete_->setProperty("variant", "danger");
   delete_->setMinimumHeight(44);
-  busy_ = new ProgressRing(20, Qt::white, delete_);
+  busy_ = new ProgressRing(20, ColorRole::onAccent, delete_);
   busy_->hide();
   auto* busyRow = new QHBoxLayout(delete_);
   busyRow->setContentsMargins(0, 0, 0, 0);
@@ -150,7 +150,7 @@ void CategoryDeleteConfirmation::render() {
   cancel_->setEnabled(!deleting);
   delete_->setEnabled(!deleting);
   delete_->setText(deleting ? QString() : QStringLiteral("Eliminar"));
-  delete_->setIcon(deleting ? QIcon() : MaterialIcons::icon(MaterialIcons::deleteIcon, Qt::white));
+  delete_->setIcon(deleting ? QIcon() : MaterialIcons::icon(MaterialIcons::deleteIcon, ColorRole::onAccent));
   busy_->setVisible(deleting);
 }
 

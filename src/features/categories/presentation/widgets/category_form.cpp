@@ -315,8 +315,7 @@ CategoryForm::CategoryForm(std::shared_ptr<CategoriesNotifier> categories, std::
   badge->setFont(MaterialIcons::font(26));
   badge->setFixedSize(52, 52);
   badge->setAlignment(Qt::AlignCenter);
-  badge->setStyleSheet(
-      QStringLiteral("color: white; background: %1; border-radius: 16px;").arg(theme.scheme.primary.name()));
+  AppTheme::setThemedStyleSheet(badge, QStringLiteral("color: @onAccent; background: @accent; border-radius: 16px;"));
   auto* titles = new QVBoxLayout;
   titles->setSpacing(2);
   auto* title = new QLabel(editing ? QStringLiteral("Editar categoría") : QStringLiteral("Nueva categoría"), this);
@@ -376,8 +375,8 @@ CategoryForm::CategoryForm(std::shared_ptr<CategoriesNotifier> categories, std::
   submit_->setObjectName(QStringLiteral("CategoryFormSubmit"));
   submit_->setProperty("variant", "filled");
   submit_->setMinimumHeight(44);
-  submit_->setIcon(MaterialIcons::icon(editing ? MaterialIcons::save : MaterialIcons::check, Qt::white));
-  busy_ = new ProgressRing(20, Qt::white, submit_);
+  submit_->setIcon(MaterialIcons::icon(editing ? MaterialIcons::save : MaterialIcons::check, ColorRole::onAccent));
+  busy_ = new ProgressRing(20, ColorRole::onAccent, submit_);
   busy_->hide();
   auto* busyRow = new QHBoxLayout(submit_);
   busyRow->setContentsMargins(0, 0, 0, 0);
@@ -436,7 +435,7 @@ void CategoryForm::render() {
   submit_->setText(mutating ? QString()
                             : category_ ? QStringLiteral("Guardar cambios") : QStringLiteral("Crear categoría"));
   submit_->setIcon(mutating ? QIcon()
-                            : MaterialIcons::icon(category_ ? MaterialIcons::save : MaterialIcons::check, Qt::white));
+                            : MaterialIcons::icon(category_ ? MaterialIcons::save : MaterialIcons::check, ColorRole::onAccent));
   busy_->setVisible(mutating);
 }
 

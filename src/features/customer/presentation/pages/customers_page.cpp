@@ -36,12 +36,13 @@ QWidget* centredColumn(QWidget* content, int maxWidth) {
   return holder;
 }
 
-QLabel* glyphBadge(char16_t glyph, const QString& colour, const QString& background) {
+QLabel* glyphBadge(char16_t glyph, ColorRole colour) {
   auto* icon = new QLabel(MaterialIcons::glyph(glyph));
   icon->setFont(MaterialIcons::font(32));
   icon->setFixedSize(72, 72);
   icon->setAlignment(Qt::AlignCenter);
-  icon->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 36px;").arg(colour, background));
+  AppTheme::setThemedStyleSheet(icon, QStringLiteral("color: %1; background: %2; border-radius: 36px;")
+                                          .arg(roleName(colour), roleName(softRoleOf(colour))));
   return icon;
 }
 
@@ -67,7 +68,7 @@ CustomersPage::CustomersPage(QWidget* parent)
 
   // The narrow layout's floating create button, kept clear of the pager.
   fab_->setObjectName(QStringLiteral("CustomersCreateFab"));
-  fab_->setIcon(MaterialIcons::icon(MaterialIcons::personAdd, Qt::white));
+  fab_->setIcon(MaterialIcons::icon(MaterialIcons::personAdd, ColorRole::onAccent));
   fab_->setIconSize(QSize(22, 22));
   fab_->setCursor(Qt::PointingHandCursor);
   fab_->hide();
@@ -89,7 +90,7 @@ CustomersPage::CustomersPage(QWidget* parent)
   auto* errorColumn = new QVBoxLayout(error);
   errorColumn->setSpacing(12);
   errorColumn->addWidget(
-      glyphBadge(MaterialIcons::errorOutline, QStringLiteral("#FA383E"), QStringLiteral("rgba(250,56,62,28)")), 0,
+      glyphBadge(MaterialIcons::errorOutline, ColorRole::error), 0,
       Qt::AlignHCenter);
   auto* errorTitle = new QLabel(QStringLiteral("No pudimos cargar los clientes"), error);
   errorTitle->setProperty("textRole", "title");
@@ -111,7 +112,7 @@ CustomersPage::CustomersPage(QWidget* parent)
   auto* emptyColumn = new QVBoxLayout(empty);
   emptyColumn->setSpacing(12);
   emptyColumn->addWidget(
-      glyphBadge(MaterialIcons::groups, QStringLiteral("#0866FF"), QStringLiteral("rgba(8,102,255,30)")), 0,
+      glyphBadge(MaterialIcons::groups, ColorRole::accentText), 0,
       Qt::AlignHCenter);
   auto* emptyTitle = new QLabel(QStringLiteral("Aún no hay clientes"), empty);
   emptyTitle->setProperty("textRole", "title");
@@ -122,7 +123,7 @@ CustomersPage::CustomersPage(QWidget* parent)
   emptyText->setAlignment(Qt::AlignCenter);
   auto* create = new QPushButton(QStringLiteral("Crear cliente"), empty);
   create->setProperty("variant", "filled");
-  create->setIcon(MaterialIcons::icon(MaterialIcons::personAdd, Qt::white));
+  create->setIcon(MaterialIcons::icon(MaterialIcons::personAdd, ColorRole::onAccent));
   emptyColumn->addWidget(emptyTitle, 0, Qt::AlignHCenter);
   emptyColumn->addWidget(emptyText);
   emptyColumn->addWidget(create, 0, Qt::AlignHCenter);
@@ -183,10 +184,10 @@ void CustomersPage::setCreateExtended(bool extended) {
   fabExtended_ = extended;
   fab_->setText(extended ? QStringLiteral("Nuevo cliente") : QString());
   fab_->setToolTip(extended ? QString() : QStringLiteral("Nuevo cliente"));
-  fab_->setStyleSheet(QStringLiteral("QPushButton { background: #0866FF; color: white; border: none; font-weight: 600;"
-                                     " border-radius: 28px; padding: 0 %1px; }"
-                                     "QPushButton:disabled { background: rgba(8, 102, 255, 110); }")
-                          .arg(extended ? 20 : 0));
+  AppTheme::setThemedStyleSheet(fab_, QStringLiteral("QPushButton { background: @accent; color: @onAccent; border: none; font-weight: 600;"
+                                                     " border-radius: 28px; padding: 0 %1px; }"
+                                                     "QPushButton:disabled { background: @onSurfaceDisabled; }")
+                                          .arg(extended ? 20 : 0));
   fab_->setFixedSize(extended ? fab_->fontMetrics().horizontalAdvance(fab_->text()) + 22 + 56 : 56, 56);
   placeCreateButton();
 }

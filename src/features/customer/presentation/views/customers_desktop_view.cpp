@@ -22,7 +22,7 @@ namespace {
 
 enum Column { kCustomer, kIdentification, kType, kEmail, kPhone, kActions };
 
-QToolButton* iconButton(char16_t glyph, const QString& tooltip, const QColor& colour, QWidget* parent) {
+QToolButton* iconButton(char16_t glyph, const QString& tooltip, ColorRole colour, QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setProperty("variant", "icon");
   button->setToolTip(tooltip);
@@ -99,7 +99,7 @@ CustomersDesktopView::CustomersDesktopView(std::shared_ptr<CustomersNotifier> cu
   create_ = new QPushButton(QStringLiteral("Nuevo cliente"));
   create_->setObjectName(QStringLiteral("CreateCustomerButton"));
   create_->setProperty("variant", "filled");
-  create_->setIcon(MaterialIcons::icon(MaterialIcons::personAdd, Qt::white));
+  create_->setIcon(MaterialIcons::icon(MaterialIcons::personAdd, ColorRole::onAccent));
   for (QWidget* action : {static_cast<QWidget*>(search_), static_cast<QWidget*>(refresh_), static_cast<QWidget*>(create_)}) {
     action->setParent(this);
     action->hide();
@@ -225,8 +225,8 @@ void CustomersDesktopView::render() {
     buttons->setContentsMargins(12, 0, 12, 0);
     buttons->setSpacing(4);
     if (!customer.isFinalConsumer()) {
-      auto* edit = iconButton(MaterialIcons::edit, QStringLiteral("Editar"), theme.scheme.onSurfaceVariant, actions);
-      auto* remove = iconButton(MaterialIcons::deleteOutline, QStringLiteral("Eliminar"), QColor(0xFA, 0x38, 0x3E), actions);
+      auto* edit = iconButton(MaterialIcons::edit, QStringLiteral("Editar"), ColorRole::onSurfaceVariant, actions);
+      auto* remove = iconButton(MaterialIcons::deleteOutline, QStringLiteral("Eliminar"), ColorRole::error, actions);
       connect(edit, &QToolButton::clicked, this, [this, customer] {
         if (onEdit_ && !customer.isFinalConsumer()) onEdit_(customer);
       });

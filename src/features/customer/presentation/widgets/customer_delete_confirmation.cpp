@@ -5,6 +5,7 @@
 #include "core/providers/provider_scope.h"
 #include "features/customer/presentation/providers/customer_providers.h"
 #include "presentation/layout/breakpoints.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/barrier_dialog.h"
@@ -20,7 +21,7 @@
 namespace tallora {
 namespace {
 
-QFrame* messageBox(char16_t glyph, const QColor& colour, const QString& text, const char* role, QLabel** label,
+QFrame* messageBox(char16_t glyph, ColorRole colour, const QString& text, const char* role, QLabel** label,
                    QWidget* parent) {
   auto* box = new QFrame(parent);
   box->setProperty(role, true);
@@ -28,7 +29,7 @@ QFrame* messageBox(char16_t glyph, const QColor& colour, const QString& text, co
   row->setContentsMargins(12, 10, 12, 10);
   auto* icon = new QLabel(MaterialIcons::glyph(glyph), box);
   icon->setFont(MaterialIcons::font(20));
-  icon->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+  AppTheme::setThemedStyleSheet(icon, QStringLiteral("color: %1;").arg(roleName(colour)));
   auto* message = new QLabel(text, box);
   message->setWordWrap(true);
   row->addWidget(icon, 0, Qt::AlignTop);
@@ -53,7 +54,7 @@ CustomerDeleteConfirmation::CustomerDeleteConfirmation(std::shared_ptr<Customers
   icon->setFont(MaterialIcons::font(24));
   icon->setFixedSize(48, 48);
   icon->setAlignment(Qt::AlignCenter);
-  icon->setStyleSheet(QStringLiteral("color: #FA383E; background: rgba(250, 56, 62, 28); border-radius: 14px;"));
+  AppTheme::setThemedStyleSheet(icon, QStringLiteral("color: @error; background: @errorContainer; border-radius: 14px;"));
   column->addWidget(icon, 0, Qt::AlignLeft);
   auto* title = new QLabel(QStringLiteral("Eliminar cliente"), this);
   title->setProperty("textRole", "title");
@@ -90,11 +91,11 @@ CustomerDeleteConfirmation::CustomerDeleteConfirmation(std::shared_ptr<Customers
   column->addWidget(card);
 
   if (customer_.isFinalConsumer()) {
-    column->addWidget(messageBox(MaterialIcons::warningAmber, QColor(0xD9, 0x77, 0x06),
+    column->addWidget(messageBox(MaterialIcons::warningAmber, ColorRole::warning,
                                  QStringLiteral("Consumidor Final es un cliente protegido y no puede eliminarse."),
                                  "warningCard", nullptr, this));
   }
-  error_ = messageBox(MaterialIcons::error, QColor(0xFA, 0x38, 0x3E), QString(), "errorCard", &errorText_, this);
+  error_ = messageBox(MaterialIcons::error, ColorRole::error, QString(), "errorCard", &errorText_, this);
   error_->setObjectName(QStringLiteral("DeleteError"));
   column->addWidget(error_);
 
@@ -124,7 +125,7 @@ void CustomerDeleteConfirmation::render() {
   cancel_->setEnabled(!deleting);
   delete_->setEnabled(!deleting && !customer_.isFinalConsumer());
   delete_->setText(deleting ? QStringLiteral("Eliminando...") : QStringLiteral("Eliminar"));
-  delete_->setIcon(deleting ? QIcon() : MaterialIcons::icon(MaterialIcons::deleteOutline, Qt::white));
+  delete_->setIcon(deleting ? QIcon() : MaterialIcons::icon(MaterialIcons::deleteOutline, ColorRole::onAccent));
 }
 
 void CustomerDeleteConfirmation::confirm() {

@@ -5,9 +5,6 @@
 #include <cmath>
 
 namespace tallora::InventoryMovementTypes {
-namespace {
-
-enum class Group { incoming, outgoing, adjustment };
 
 Group groupOf(InventoryMovementType type) {
   switch (type) {
@@ -22,8 +19,6 @@ Group groupOf(InventoryMovementType type) {
       return Group::incoming;
   }
 }
-
-}  // namespace
 
 const QList<InventoryMovementType>& all() {
   static const QList<InventoryMovementType> members{
@@ -95,24 +90,6 @@ QString formatQuantity(InventoryMovementType type, double quantity) {
     if (number.endsWith(QLatin1Char('.'))) number.chop(1);
   }
   return quantitySign(type) + number;
-}
-
-quint32 color(InventoryMovementType type) {
-  switch (groupOf(type)) {
-    case Group::adjustment: return 0xFFF7B928;
-    case Group::outgoing: return 0xFF31A24C;
-    case Group::incoming: return 0xFF0866FF;
-  }
-  return 0xFF0866FF;
-}
-
-quint32 softColor(InventoryMovementType type, bool dark) {
-  switch (groupOf(type)) {
-    case Group::adjustment: return dark ? 0xFF332A10 : 0xFFFFF6DC;
-    case Group::outgoing: return dark ? 0xFF122C1A : 0xFFEAF7EE;
-    case Group::incoming: return dark ? 0xFF102A4C : 0xFFEAF2FF;
-  }
-  return 0xFFEAF2FF;
 }
 
 char16_t icon(InventoryMovementType type) {

@@ -41,11 +41,10 @@ QString quantitySign(InventoryMovementType type);
 // with up to four decimals ("-3", "+2.5", "+1.2346").
 QString formatQuantity(InventoryMovementType type, double quantity);
 
-// Colours as ARGB: amber for the two adjustments, green for the other
-// outgoing kinds, blue for the other incoming ones; `softColor` is the tint
-// behind them.
-quint32 color(InventoryMovementType type);
-quint32 softColor(InventoryMovementType type, bool dark);
+// The two adjustments, the other outgoing kinds and the other incoming ones:
+// each group has its own colour and icon on screen.
+enum class Group { incoming, outgoing, adjustment };
+Group groupOf(InventoryMovementType type);
 // A Material icon code point: one for adjustments, one for the other outgoing
 // kinds and one for the other incoming kinds.
 char16_t icon(InventoryMovementType type);

@@ -4,7 +4,6 @@
 #include "features/inventory/presentation/widgets/inventory_section_faces.h"
 #include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
-#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_spacing.h"
 #include "presentation/widgets/progress_ring.h"
@@ -26,34 +25,35 @@
 namespace tallora {
 namespace {
 
-const QColor kRed(0xFA, 0x38, 0x3E);
-const QColor kGreen(0x31, 0xA2, 0x4C);
-const QColor kAmber(0xF7, 0xB9, 0x28);
-const QColor kBlue(0x08, 0x66, 0xFF);
+constexpr ColorRole kRed = ColorRole::error;
+constexpr ColorRole kGreen = ColorRole::authorized;
+constexpr ColorRole kAmber = ColorRole::warning;
+constexpr ColorRole kBlue = ColorRole::accentText;
 
 constexpr char16_t kDamagedIcon = 0xe6e1;   // broken_image
 constexpr char16_t kTotalIcon = 0xe53b;     // layers
 constexpr char16_t kTipIcon = 0xe0f0;       // lightbulb
 constexpr char16_t kDisabledIcon = 0xe14b;  // block
 
-QLabel* glyph(char16_t icon, int size, const QColor& color, QWidget* parent, int box = 0, int tintAlpha = 0) {
+// An icon in `color`; in a box, on that colour's soft tint.
+QLabel* glyph(char16_t icon, int size, ColorRole color, QWidget* parent, int box = 0) {
   auto* label = new QLabel(MaterialIcons::glyph(icon), parent);
   label->setFont(MaterialIcons::font(size));
   label->setAlignment(Qt::AlignCenter);
   if (box > 0) label->setFixedSize(box, box);
-  label->setStyleSheet(tintAlpha > 0 ? QStringLiteral("color: %1; background: %2; border-radius: %3px;")
-                                           .arg(color.name(), rgba(color, tintAlpha))
-                                           .arg(box / 2 > 12 ? 12 : box / 2)
-                                     : QStringLiteral("color: %1;").arg(color.name()));
+  AppTheme::setThemedStyleSheet(label, box > 0 ? QStringLiteral("color: %1; background: %2; border-radius: %3px;")
+                                                   .arg(roleName(color), roleName(softRoleOf(color)))
+                                                   .arg(box / 2 > 12 ? 12 : box / 2)
+                                             : QStringLiteral("color: %1;").arg(roleName(color)));
   return label;
 }
 
-QLabel* text(const QString& value, int size, int weight, QWidget* parent, const QString& color = {}) {
+QLabel* text(const QString& value, int size, int weight, QWidget* parent, std::optional<ColorRole> color = {}) {
   auto* label = new QLabel(value, parent);
-  label->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: %2; %3")
-                           .arg(size)
-                           .arg(weight)
-                           .arg(color.isEmpty() ? QString() : QStringLiteral("color: %1;").arg(color)));
+  AppTheme::setThemedStyleSheet(label, QStringLiteral("font-size: %1px; font-weight: %2; %3")
+                                           .arg(size)
+                                           .arg(weight)
+                                           .arg(color ? QStringLiteral("color: %1;").arg(roleName(*color)) : QString()));
   return label;
 }
 
@@ -64,7 +64,7 @@ QFrame* cardFrame(QWidget* parent) {
 }
 
 // A centred panel of icon, title, text and an optional button.
-QWidget* messagePanel(char16_t icon, const QColor& color, const QString& title, const QString& message, int maxWidth,
+QWidget* messagePanel(char16_t icon, ColorRole color, const QString& title, const QString& message, int maxWidth,
                       const QString& objectName) {
   auto* holder = new QWidget;
   holder->setObjectName(objectName);
@@ -75,7 +75,7 @@ QWidget* messagePanel(char16_t icon, const QColor& color, const QString& title, 
   box->setMaximumWidth(maxWidth);
   auto* inner = new QVBoxLayout(box);
   inner->setSpacing(10);
-  inner->addWidget(glyph(icon, 34, color, box, 72, 30), 0, Qt::AlignHCenter);
+  inner->addWidget(glyph(icon, 34, color, box, 72), 0, Qt::AlignHCenter);
   QLabel* heading = text(title, 18, 700, box);
   heading->setAlignment(Qt::AlignCenter);
   heading->setWordWrap(true);
@@ -90,7 +90,7 @@ QWidget* messagePanel(char16_t icon, const QColor& color, const QString& title, 
   return holder;
 }
 
-QColor levelColor(StockLevel level) {
+ColorRole levelColor(StockLevel level) {
   switch (level) {
     case StockLevel::empty: return kRed;
     case StockLevel::healthy: return kGreen;
@@ -113,7 +113,7 @@ StockLevelBar::StockLevelBar(QWidget* parent) : QWidget(parent), grow_(new QVari
   });
 }
 
-void StockLevelBar::setLevel(double fraction, std::optional<double> marker, const QColor& color) {
+void StockLevelBar::setLevel(double fraction, std::optional<double> marker, ColorRole color) {
   target_ = std::clamp(fraction, 0.0, 1.0);
   marker_ = marker ? std::optional<double>(std::clamp(*marker, 0.0, 1.0)) : std::nullopt;
   color_ = color;
@@ -129,15 +129,15 @@ void StockLevelBar::paintEvent(QPaintEvent*) {
   const QRectF track = rect();
   const double radius = track.height() / 2.0;
   painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(127, 127, 127, 45));
+  painter.setBrush(roleColor(ColorRole::onSurfaceFaint, this));
   painter.drawRoundedRect(track, radius, radius);
   if (shown_ > 0) {
-    painter.setBrush(color_);
+    painter.setBrush(roleColor(color_, this));
     painter.drawRoundedRect(QRectF(0, 0, std::max(track.height(), track.width() * shown_), track.height()), radius, radius);
   }
   if (marker_) {
     const double x = std::clamp(track.width() * *marker_, 1.0, track.width() - 2.0);
-    painter.setBrush(QColor(60, 60, 60, 200));
+    painter.setBrush(roleColor(ColorRole::onSurfaceVariant, this));
     painter.drawRect(QRectF(x - 1, 0, 2, track.height()));
   }
 }
@@ -215,7 +215,7 @@ void ProductInventoryView::render(const StockedProduct& product, const ProductIn
   QWidget* next = nullptr;
   if (!product.tracksStock) {
     face_ = Face::disabled;
-    next = messagePanel(kDisabledIcon, QColor(0x8A, 0x8D, 0x91), QStringLiteral("Control de inventario desactivado"),
+    next = messagePanel(kDisabledIcon, ColorRole::onSurfaceVariant, QStringLiteral("Control de inventario desactivado"),
                         QStringLiteral("Este producto no utiliza control de inventario."), 440,
                         QStringLiteral("InventoryDisabledFace"));
   } else if ((!forProduct && loadsStock) || (forProduct && state.isLoading && !hasFigures)) {
@@ -256,7 +256,7 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
   const double a = inventory.stockActual;
   const double m = inventory.stockAlert;
   const StockLevel level = levelOf(a, m);
-  const QColor color = levelColor(level);
+  const ColorRole color = levelColor(level);
 
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("InventoryContent"));
@@ -271,7 +271,7 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
   headerColumn->setContentsMargins(20, 18, 20, 18);
   headerColumn->setSpacing(14);
   auto* top = new QHBoxLayout;
-  top->addWidget(glyph(MaterialIcons::inventory, 24, kBlue, header, 48, 30));
+  top->addWidget(glyph(MaterialIcons::inventory, 24, kBlue, header, 48));
   top->addSpacing(8);
   auto* names = new QVBoxLayout;
   names->setSpacing(2);
@@ -283,10 +283,10 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
   top->addLayout(names, 1);
   auto* status = new QHBoxLayout;
   status->setSpacing(4);
-  const QColor statusColor = level == StockLevel::healthy ? QColor(0x65, 0x67, 0x6B) : color;
+  const ColorRole statusColor = level == StockLevel::healthy ? ColorRole::onSurfaceVariant : color;
   status->addWidget(glyph(level == StockLevel::healthy ? MaterialIcons::checkCircle : MaterialIcons::warningAmber, 16,
                           statusColor, header));
-  QLabel* statusText = text(levelText(level), 13, 600, header, statusColor.name());
+  QLabel* statusText = text(levelText(level), 13, 600, header, statusColor);
   statusText->setObjectName(QStringLiteral("InventoryStatus"));
   status->addWidget(statusText);
   top->addLayout(status);
@@ -294,7 +294,7 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
 
   auto* hero = new QHBoxLayout;
   hero->setSpacing(8);
-  QLabel* big = text(figure(a), 40, 800, header, color.name());
+  QLabel* big = text(figure(a), 40, 800, header, color);
   big->setObjectName(QStringLiteral("InventoryHeroFigure"));
   hero->addWidget(big, 0, Qt::AlignBottom);
   QLabel* available = text(QStringLiteral("disponibles"), 14, 500, header);
@@ -324,10 +324,10 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
     if (operating) {
       auto* row = new QHBoxLayout(button);
       row->setContentsMargins(16, 0, 0, 0);
-      row->addWidget(new ProgressRing(16, Qt::white, button), 0, Qt::AlignLeft | Qt::AlignVCenter);
+      row->addWidget(new ProgressRing(16, ColorRole::onAccent, button), 0, Qt::AlignLeft | Qt::AlignVCenter);
       row->addStretch(1);
     } else {
-      button->setIcon(MaterialIcons::icon(MaterialIcons::edit, Qt::white));
+      button->setIcon(MaterialIcons::icon(MaterialIcons::edit, ColorRole::onAccent));
     }
     connect(button, &QPushButton::clicked, this, [this] {
       if (modifyStock_) modifyStock_();
@@ -343,7 +343,7 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
     QString label;
     double value;
     char16_t icon;
-    QColor color;
+    ColorRole color;
     bool highlighted;
   };
   const bool lowAgainstAlert = m > 0 && a <= m;
@@ -364,21 +364,21 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
     QFrame* box = cardFrame(cards);
     box->setObjectName(QStringLiteral("InventoryFigure%1").arg(i));
     box->setProperty("highlighted", item.highlighted);
-    const QColor tone = item.highlighted ? kAmber : item.color;
+    const ColorRole tone = item.highlighted ? kAmber : item.color;
     if (item.highlighted) {
-      box->setStyleSheet(QStringLiteral("QFrame#%1 { border: 2px solid %2; border-radius: 16px; }")
-                             .arg(box->objectName(), kAmber.name()));
+      AppTheme::setThemedStyleSheet(box, QStringLiteral("QFrame#%1 { border: 2px solid @warning; border-radius: 16px; }")
+                                             .arg(box->objectName()));
     }
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(14, 14, 14, 14);
-    row->addWidget(glyph(item.icon, 20, tone, box, 40, 32));
+    row->addWidget(glyph(item.icon, 20, tone, box, 40));
     row->addSpacing(6);
     auto* figureColumn = new QVBoxLayout;
     figureColumn->setSpacing(0);
     QLabel* caption = text(item.label, 12, 500, box);
     caption->setProperty("textRole", "muted");
     figureColumn->addWidget(caption);
-    figureColumn->addWidget(text(figure(item.value), 20, 800, box, item.highlighted ? kAmber.name() : QString()));
+    figureColumn->addWidget(text(figure(item.value), 20, 800, box, item.highlighted ? std::optional(kAmber) : std::nullopt));
     row->addLayout(figureColumn, 1);
     if (wide) {
       grid->addWidget(box, 0, i);
@@ -399,12 +399,12 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
   tipsColumn->setContentsMargins(16, 8, 16, 8);
   const QStringList tips = tipsOf(inventory);
   for (int i = 0; i < tips.size(); ++i) {
-    QColor tone = kBlue;
+    ColorRole tone = kBlue;
     if (i == 0) tone = color;
     else if (tips[i].contains(QStringLiteral("dañadas"))) tone = kAmber;
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 8, 0, 8);
-    row->addWidget(glyph(kTipIcon, 18, tone, tipsCard, 34, 30), 0, Qt::AlignTop);
+    row->addWidget(glyph(kTipIcon, 18, tone, tipsCard, 34), 0, Qt::AlignTop);
     row->addSpacing(6);
     QLabel* line = text(tips[i], 13, 500, tipsCard);
     line->setWordWrap(true);
@@ -414,7 +414,7 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
     if (i + 1 < tips.size()) {
       auto* divider = new QFrame(tipsCard);
       divider->setFixedHeight(1);
-      divider->setStyleSheet(QStringLiteral("background: rgba(127,127,127,40); border: none;"));
+      AppTheme::setThemedStyleSheet(divider, QStringLiteral("background: @divider; border: none;"));
       tipsColumn->addWidget(divider);
     }
   }
@@ -423,12 +423,11 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
   if (state.hasOperationError()) {
     auto* errorCard = new QFrame(content);
     errorCard->setObjectName(QStringLiteral("InventoryOperationError"));
-    errorCard->setStyleSheet(QStringLiteral("QFrame#InventoryOperationError { background: %1; border-radius: 12px; }")
-                                 .arg(rgba(kRed, 28)));
+    AppTheme::setThemedStyleSheet(errorCard, QStringLiteral("QFrame#InventoryOperationError { background: @errorContainer; border-radius: 12px; }"));
     auto* row = new QHBoxLayout(errorCard);
     row->setContentsMargins(14, 12, 14, 12);
     row->addWidget(glyph(MaterialIcons::error, 18, kRed, errorCard));
-    QLabel* message = text(*state.operationError, 13, 600, errorCard, kRed.name());
+    QLabel* message = text(*state.operationError, 13, 600, errorCard, ColorRole::onErrorContainer);
     message->setWordWrap(true);
     row->addWidget(message, 1);
     column->addWidget(errorCard);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "features/inventory/presentation/state/product_inventory_state.h"
+#include "presentation/theme/theme_roles.h"
 #include "presentation/widgets/refresh_scroll_area.h"
 
-#include <QColor>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -26,7 +26,7 @@ class StockLevelBar : public QWidget {
 
  public:
   explicit StockLevelBar(QWidget* parent = nullptr);
-  void setLevel(double fraction, std::optional<double> marker, const QColor& color);
+  void setLevel(double fraction, std::optional<double> marker, ColorRole color);
   double fraction() const { return target_; }
   std::optional<double> marker() const { return marker_; }
   QSize sizeHint() const override { return {200, 10}; }
@@ -38,7 +38,7 @@ class StockLevelBar : public QWidget {
   double shown_ = 0;
   double target_ = 0;
   std::optional<double> marker_;
-  QColor color_;
+  ColorRole color_ = ColorRole::authorized;
   QVariantAnimation* grow_;
 };
 

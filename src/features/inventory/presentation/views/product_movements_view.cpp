@@ -2,7 +2,6 @@
 
 #include "features/inventory/presentation/widgets/inventory_section_faces.h"
 #include "presentation/theme/app_theme.h"
-#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/progress_ring.h"
 
@@ -18,43 +17,68 @@
 namespace tallora {
 namespace {
 
-const QColor kErrorRed(0xFA, 0x38, 0x3E);
-const QColor kMovementBlue(0x08, 0x66, 0xFF);
+constexpr ColorRole kMovementBlue = ColorRole::accentText;
 
-QColor argb(quint32 value) { return QColor::fromRgba(value); }
+// Adjustments amber, the other outgoing kinds green, the other incoming blue.
+ColorRole movementColor(InventoryMovementType type) {
+  switch (InventoryMovementTypes::groupOf(type)) {
+    case InventoryMovementTypes::Group::adjustment: return ColorRole::warning;
+    case InventoryMovementTypes::Group::outgoing: return ColorRole::authorized;
+    case InventoryMovementTypes::Group::incoming: return ColorRole::accentText;
+  }
+  return ColorRole::accentText;
+}
 
-QLabel* plainGlyph(char16_t icon, int size, const QColor& color, QWidget* parent) {
+QLabel* plainGlyph(char16_t icon, int size, ColorRole color, QWidget* parent) {
   auto* label = new QLabel(MaterialIcons::glyph(icon), parent);
   label->setFont(MaterialIcons::font(size));
-  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+  AppTheme::setThemedStyleSheet(label, QStringLiteral("color: %1; background: transparent;").arg(roleName(color)));
   return label;
 }
 
-QLabel* textLabel(const QString& value, int size, int weight, QWidget* parent, const QString& color = {}) {
+// An icon in `color` on a square of its soft tint.
+QLabel* tintedGlyph(char16_t icon, int size, ColorRole color, int box, int radius, QWidget* parent) {
+  QLabel* label = plainGlyph(icon, size, color, parent);
+  label->setFixedSize(box, box);
+  label->setAlignment(Qt::AlignCenter);
+  AppTheme::setThemedStyleSheet(label, QStringLiteral("color: %1; background: %2; border-radius: %3px;")
+                                           .arg(roleName(color), roleName(softRoleOf(color)))
+                                           .arg(radius));
+  return label;
+}
+
+// A label of `size` and `weight`, in `color` if given; with a `pillRadius`,
+// a rounded chip on that colour's soft tint.
+QLabel* textLabel(const QString& value, int size, int weight, QWidget* parent, std::optional<ColorRole> color = {},
+                  int pillRadius = 0) {
   auto* label = new QLabel(value, parent);
-  label->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: %2; background: transparent; %3")
-                           .arg(size)
-                           .arg(weight)
-                           .arg(color.isEmpty() ? QString() : QStringLiteral("color: %1;").arg(color)));
+  QString sheet = QStringLiteral("font-size: %1px; font-weight: %2; background: transparent;").arg(size).arg(weight);
+  if (color) sheet += QStringLiteral(" color: %1;").arg(roleName(*color));
+  if (color && pillRadius > 0) {
+    sheet += QStringLiteral(" background: %1; border-radius: %2px; padding: 3px %3px;")
+                 .arg(roleName(softRoleOf(*color)))
+                 .arg(pillRadius)
+                 .arg(pillRadius + 1);
+  }
+  AppTheme::setThemedStyleSheet(label, sheet);
   return label;
 }
 
 QLabel* muted(const QString& value, int size, QWidget* parent) {
-  QLabel* label = textLabel(value, size, 500, parent);
+  QLabel* label = textLabel(value, size, 500, parent, ColorRole::onSurfaceVariant);
   label->setProperty("textRole", "muted");
-  label->setStyleSheet(label->styleSheet() + QStringLiteral(" color: palette(placeholder-text);"));
   return label;
 }
 
 QFrame* hairline(QWidget* parent) {
   auto* line = new QFrame(parent);
   line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background: rgba(127,127,127,40); border: none;"));
+  AppTheme::setThemedStyleSheet(line, QStringLiteral("background: @divider; border: none;"));
   return line;
 }
 
 // A centred message of icon, title, text; optionally a button.
-QWidget* centredMessage(char16_t icon, const QColor& color, const QString& title, const QString& message,
+QWidget* centredMessage(char16_t icon, ColorRole color, const QString& title, const QString& message,
                         const QString& objectName) {
   auto* holder = new QWidget;
   holder->setObjectName(objectName);
@@ -65,10 +89,7 @@ QWidget* centredMessage(char16_t icon, const QColor& color, const QString& title
   box->setMaximumWidth(420);
   auto* inner = new QVBoxLayout(box);
   inner->setSpacing(10);
-  auto* badge = plainGlyph(icon, 32, color, box);
-  badge->setFixedSize(68, 68);
-  badge->setAlignment(Qt::AlignCenter);
-  badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 16px;").arg(color.name(), rgba(color, 30)));
+  QLabel* badge = tintedGlyph(icon, 32, color, 68, 16, box);
   inner->addWidget(badge, 0, Qt::AlignHCenter);
   QLabel* heading = textLabel(title, 17, 700, box);
   heading->setAlignment(Qt::AlignCenter);
@@ -100,11 +121,7 @@ QWidget* blockHeading(char16_t icon, const QString& title, QWidget* parent) {
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(6);
-  QLabel* badge = plainGlyph(icon, 14, kMovementBlue, row);
-  badge->setFixedSize(24, 24);
-  badge->setAlignment(Qt::AlignCenter);
-  badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 6px;")
-                           .arg(kMovementBlue.name(), rgba(kMovementBlue, 28)));
+  QLabel* badge = tintedGlyph(icon, 14, kMovementBlue, 24, 6, row);
   layout->addWidget(badge);
   layout->addWidget(textLabel(title, 13, 700, row));
   layout->addStretch(1);
@@ -177,7 +194,7 @@ QString ProductMovementsView::_compactText(const QString& referenceId) {
 
 // ---- the expanded part ----
 
-MovementDropdown::MovementDropdown(const InventoryMovement& movement, const QColor& color, QWidget* parent)
+MovementDropdown::MovementDropdown(const InventoryMovement& movement, ColorRole color, QWidget* parent)
     : QWidget(parent),
       hasReference_(ProductMovementsView::_hasValue(movement.referenceType) ||
                     ProductMovementsView::_hasValue(movement.referenceId)) {
@@ -194,16 +211,14 @@ MovementDropdown::MovementDropdown(const InventoryMovement& movement, const QCol
   stockColumn->addWidget(blockHeading(MaterialIcons::inventory2, QStringLiteral("Existencias"), stock_));
   auto* change = new QHBoxLayout;
   change->addWidget(stockNumber(QStringLiteral("Anterior"), movement.previousStock, false, stock_));
-  change->addWidget(plainGlyph(MaterialIcons::arrowForward, 16, QColor(0x8A, 0x8D, 0x91), stock_));
+  change->addWidget(plainGlyph(MaterialIcons::arrowForward, 16, ColorRole::onSurfaceVariant, stock_));
   change->addWidget(stockNumber(QStringLiteral("Actual"), movement.newStock, true, stock_));
   change->addStretch(1);
   const bool outgoing = InventoryMovementTypes::isOutgoing(movement.movementType);
   QLabel* pill = textLabel(
       (outgoing ? QStringLiteral("-") : QStringLiteral("+")) + ProductMovementsView::_formatNumber(movement.quantity),
-      13, 800, stock_);
+      13, 800, stock_, color, 10);
   pill->setObjectName(QStringLiteral("MovementQuantityPill"));
-  pill->setStyleSheet(pill->styleSheet() + QStringLiteral(" color: %1; background: %2; border-radius: 10px; padding: 3px 10px;")
-                                               .arg(color.name(), rgba(color, 36)));
   change->addWidget(pill);
   stockColumn->addLayout(change);
 
@@ -234,11 +249,11 @@ MovementDropdown::MovementDropdown(const InventoryMovement& movement, const QCol
   column->addWidget(hairline(this));
   auto* meta = new QHBoxLayout;
   meta->setSpacing(6);
-  meta->addWidget(plainGlyph(MaterialIcons::schedule, 14, QColor(0x8A, 0x8D, 0x91), this));
+  meta->addWidget(plainGlyph(MaterialIcons::schedule, 14, ColorRole::onSurfaceVariant, this));
   meta->addWidget(muted(ProductMovementsView::_formatDate(movement.createdAt), 12, this));
   if (ProductMovementsView::_hasValue(movement.createdBy)) {
     meta->addSpacing(12);
-    meta->addWidget(plainGlyph(MaterialIcons::person, 14, QColor(0x8A, 0x8D, 0x91), this));
+    meta->addWidget(plainGlyph(MaterialIcons::person, 14, ColorRole::onSurfaceVariant, this));
     QLabel* author = muted(ProductMovementsView::_shortId(*movement.createdBy), 12, this);
     author->setObjectName(QStringLiteral("MovementAuthor"));
     meta->addWidget(author);
@@ -262,7 +277,7 @@ void MovementDropdown::arrange(bool sideBySide) {
     auto* line = new QFrame(blocks_);
     line->setObjectName(QStringLiteral("MovementBlockDivider"));
     line->setFixedSize(1, 78);
-    line->setStyleSheet(QStringLiteral("background: rgba(127,127,127,50); border: none;"));
+    AppTheme::setThemedStyleSheet(line, QStringLiteral("background: @divider; border: none;"));
     row->addWidget(line);
     reference_->setParent(blocks_);
     row->addWidget(reference_, 1);
@@ -297,16 +312,11 @@ MovementTile::MovementTile(const InventoryMovement& movement, bool expanded, QWi
   setObjectName(QStringLiteral("MovementTile-") + movement.id);
   setCursor(Qt::PointingHandCursor);
   const InventoryMovementType type = movement.movementType;
-  const QColor color = argb(InventoryMovementTypes::color(type));
-  const bool dark = AppTheme::themeOf(this).dark;
+  const ColorRole color = movementColor(type);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(16, 12, 16, 12);
   row->setSpacing(12);
-  QLabel* icon = plainGlyph(InventoryMovementTypes::icon(type), 20, color, this);
-  icon->setFixedSize(40, 40);
-  icon->setAlignment(Qt::AlignCenter);
-  icon->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 12px;")
-                          .arg(color.name(), argb(InventoryMovementTypes::softColor(type, dark)).name()));
+  QLabel* icon = tintedGlyph(InventoryMovementTypes::icon(type), 20, color, 40, 12, this);
   row->addWidget(icon, 0, Qt::AlignTop);
 
   auto* column = new QVBoxLayout;
@@ -316,7 +326,7 @@ MovementTile::MovementTile(const InventoryMovement& movement, bool expanded, QWi
   label->setObjectName(QStringLiteral("MovementLabel"));
   first->addWidget(label, 1);
   QLabel* quantity =
-      textLabel(InventoryMovementTypes::formatQuantity(type, movement.quantity), 15, 800, this, color.name());
+      textLabel(InventoryMovementTypes::formatQuantity(type, movement.quantity), 15, 800, this, color);
   quantity->setObjectName(QStringLiteral("MovementQuantity"));
   first->addWidget(quantity);
   column->addLayout(first);
@@ -324,18 +334,18 @@ MovementTile::MovementTile(const InventoryMovement& movement, bool expanded, QWi
   auto* second = new QHBoxLayout;
   second->setSpacing(6);
   second->addWidget(muted(ProductMovementsView::_formatNumber(movement.previousStock), 13, this));
-  second->addWidget(plainGlyph(MaterialIcons::arrowForward, 14, QColor(0x8A, 0x8D, 0x91), this));
+  second->addWidget(plainGlyph(MaterialIcons::arrowForward, 14, ColorRole::onSurfaceVariant, this));
   QLabel* after = textLabel(ProductMovementsView::_formatNumber(movement.newStock), 13, 700, this);
   after->setObjectName(QStringLiteral("MovementNewStock"));
   second->addWidget(after);
   if (ProductMovementsView::_hasValue(movement.referenceType)) {
     auto* chip = new QWidget(this);
     chip->setObjectName(QStringLiteral("MovementReferenceChip"));
-    chip->setStyleSheet(QStringLiteral("QWidget#MovementReferenceChip { background: rgba(127,127,127,30); border-radius: 9px; }"));
+    AppTheme::setThemedStyleSheet(chip, QStringLiteral("QWidget#MovementReferenceChip { background: @onSurfaceFaint; border-radius: 9px; }"));
     auto* chipRow = new QHBoxLayout(chip);
     chipRow->setContentsMargins(8, 2, 8, 2);
     chipRow->setSpacing(4);
-    chipRow->addWidget(plainGlyph(MaterialIcons::localOffer, 12, QColor(0x65, 0x67, 0x6B), chip));
+    chipRow->addWidget(plainGlyph(MaterialIcons::localOffer, 12, ColorRole::onSurfaceVariant, chip));
     chipRow->addWidget(textLabel(ProductMovementsView::_referenceLabel(movement.referenceType), 11, 600, chip));
     second->addSpacing(6);
     second->addWidget(chip);
@@ -352,12 +362,12 @@ MovementTile::MovementTile(const InventoryMovement& movement, bool expanded, QWi
 
   auto* last = new QHBoxLayout;
   last->setSpacing(4);
-  last->addWidget(plainGlyph(MaterialIcons::schedule, 13, QColor(0x8A, 0x8D, 0x91), this));
+  last->addWidget(plainGlyph(MaterialIcons::schedule, 13, ColorRole::onSurfaceVariant, this));
   QLabel* date = muted(ProductMovementsView::_formatDate(movement.createdAt), 12, this);
   date->setObjectName(QStringLiteral("MovementDate"));
   last->addWidget(date);
   last->addStretch(1);
-  chevron_ = plainGlyph(MaterialIcons::expandMore, 20, QColor(0x8A, 0x8D, 0x91), this);
+  chevron_ = plainGlyph(MaterialIcons::expandMore, 20, ColorRole::onSurfaceVariant, this);
   last->addWidget(chevron_);
   column->addLayout(last);
 
@@ -426,7 +436,7 @@ void ProductMovementsView::render(const QString& productId, const ProductInvento
     next = InventorySectionFaces::loading(QStringLiteral("MovementsLoading"));
   } else if (forProduct && state.hasError() && !state.hasMovements()) {
     face_ = Face::error;
-    next = centredMessage(MaterialIcons::error, kErrorRed, QStringLiteral("No fue posible cargar los movimientos"),
+    next = centredMessage(MaterialIcons::error, ColorRole::error, QStringLiteral("No fue posible cargar los movimientos"),
                           *state.error, QStringLiteral("MovementsError"));
     InventorySectionFaces::addRetry(next, QStringLiteral("MovementsRetry"), scroll_);
   } else if (forProduct && state.hasMovements()) {
@@ -457,11 +467,8 @@ QWidget* ProductMovementsView::buildHistory(const ProductInventoryState& state) 
   titles->addWidget(textLabel(QStringLiteral("Historial de movimientos"), 17, 700, header));
   titles->addWidget(muted(QStringLiteral("Consulta las entradas, salidas y ajustes del producto."), 13, header));
   headerRow->addLayout(titles, 1);
-  QLabel* count = textLabel(QString::number(state.totalMovementElements), 13, 700, header, kMovementBlue.name());
+  QLabel* count = textLabel(QString::number(state.totalMovementElements), 13, 700, header, kMovementBlue, 11);
   count->setObjectName(QStringLiteral("MovementCount"));
-  count->setStyleSheet(
-      count->styleSheet() +
-      QStringLiteral(" background: %1; border-radius: 11px; padding: 3px 12px;").arg(rgba(kMovementBlue, 30)));
   headerRow->addWidget(count, 0, Qt::AlignVCenter);
   column->addWidget(header);
   column->addWidget(hairline(content));
@@ -492,9 +499,9 @@ QWidget* ProductMovementsView::buildHistory(const ProductInventoryState& state) 
     column->addSpacing(16);
     auto* more = new QPushButton(content);
     more->setObjectName(QStringLiteral("MovementsLoadMore"));
-    more->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid rgba(127,127,127,110); border-radius: 18px;"
-                                       " padding: 8px 20px; font-weight: 600; background: transparent; }"
-                                       "QPushButton:disabled { color: rgba(127,127,127,160); }"));
+    AppTheme::setThemedStyleSheet(more, QStringLiteral("QPushButton { border: 1px solid @outline; border-radius: 18px;"
+                                                       " padding: 8px 20px; font-weight: 600; background: transparent; }"
+                                                       "QPushButton:disabled { color: @onSurfaceDisabled; }"));
     if (state.isLoadingMoreMovements) {
       more->setText(QStringLiteral("Cargando..."));
       more->setEnabled(false);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "features/inventory/presentation/state/product_inventory_state.h"
+#include "presentation/theme/theme_roles.h"
 #include "presentation/widgets/refresh_scroll_area.h"
 
-#include <QColor>
 #include <QDateTime>
 #include <QList>
 #include <QWidget>
@@ -52,7 +52,7 @@ class MovementDropdown : public QWidget {
   Q_OBJECT
 
  public:
-  MovementDropdown(const InventoryMovement& movement, const QColor& color, QWidget* parent = nullptr);
+  MovementDropdown(const InventoryMovement& movement, ColorRole color, QWidget* parent = nullptr);
   bool isSideBySide() const { return sideBySide_; }
 
  protected:

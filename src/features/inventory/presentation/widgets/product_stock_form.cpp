@@ -169,7 +169,7 @@ ProductStockForm::ProductStockForm(const QString& productName, std::optional<dou
   outer->addWidget(header);
   auto* divider = new QFrame(this);
   divider->setFixedHeight(1);
-  divider->setStyleSheet(QStringLiteral("background: rgba(127,127,127,50); border: none;"));
+  AppTheme::setThemedStyleSheet(divider, QStringLiteral("background: @divider; border: none;"));
   outer->addWidget(divider);
 
   auto* scroll = new QScrollArea(this);
@@ -217,7 +217,7 @@ ProductStockForm::ProductStockForm(const QString& productName, std::optional<dou
     stockCaption->setAlignment(Qt::AlignRight);
     stockLabel_ = new QLabel(stockText(*currentStock), card);
     stockLabel_->setObjectName(QStringLiteral("ProductStockFormStock"));
-    stockLabel_->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 800; color: #0866FF;"));
+    AppTheme::setThemedStyleSheet(stockLabel_, QStringLiteral("font-size: 20px; font-weight: 800; color: @accentText;"));
     stockLabel_->setAlignment(Qt::AlignRight);
     stockBox->addWidget(stockCaption);
     stockBox->addWidget(stockLabel_);
@@ -239,10 +239,10 @@ ProductStockForm::ProductStockForm(const QString& productName, std::optional<dou
     button->setMinimumHeight(44);
     button->setIcon(MaterialIcons::icon(texts.icon, ColorRole::accentText));
     button->setProperty("stockOperation", static_cast<int>(operation));
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { border: 1px solid rgba(127,127,127,90); border-radius: 12px; padding: 8px; font-weight: 600;"
+    AppTheme::setThemedStyleSheet(button, QStringLiteral(
+        "QPushButton { border: 1px solid @outlineVariant; border-radius: 12px; padding: 8px; font-weight: 600;"
         " background: transparent; }"
-        "QPushButton:checked { border: 2px solid #0866FF; background: rgba(8,102,255,30); color: #0866FF; }"));
+        "QPushButton:checked { border: 2px solid @accent; background: @accentSoft; color: @accentText; }"));
     connect(button, &QPushButton::clicked, this, [this, operation] { selectOperation(operation); });
     operations->addWidget(button, 1);
     operationButtons_ << button;
@@ -297,10 +297,10 @@ ProductStockForm::ProductStockForm(const QString& productName, std::optional<dou
   const int line = observation_->fontMetrics().lineSpacing();
   observation_->setMinimumHeight(line * 2 + 20);
   observation_->setMaximumHeight(line * 4 + 20);
-  observation_->setStyleSheet(
-      QStringLiteral("QPlainTextEdit { border: 1px solid rgba(127,127,127,90); border-radius: 12px; padding: 6px 8px;"
-                     " background: palette(base); }"
-                     "QPlainTextEdit:focus { border: 2px solid #0866FF; }"));
+  AppTheme::setThemedStyleSheet(observation_,
+      QStringLiteral("QPlainTextEdit { border: 1px solid @outlineVariant; border-radius: 12px; padding: 6px 8px;"
+                     " background: @fieldFill; }"
+                     "QPlainTextEdit:focus { border: 2px solid @accent; }"));
   column->addWidget(observation_);
 
   column->addSpacing(12);
@@ -358,7 +358,7 @@ void ProductStockForm::render() {
   quantity_->setHint(texts.hint);
   helpLabel_->setText(texts.help);
   submit_->setText(texts.submit);
-  submit_->setIcon(MaterialIcons::icon(texts.icon, Qt::white));
+  submit_->setIcon(MaterialIcons::icon(texts.icon, ColorRole::onAccent));
   const bool movesStock = operation_ != ProductStockOperation::adjust;
   reasonBox_->setVisible(movesStock);
   if (movesStock) {

@@ -43,7 +43,7 @@ NotificationTile::NotificationTile(const NotificationEvent& event, const QTimeZo
   icon->setFont(MaterialIcons::font(20));
   icon->setAlignment(Qt::AlignCenter);
   icon->setFixedSize(38, 38);
-  icon->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 11px; }").arg(color.name()));
+  AppTheme::setThemedStyleSheet(icon, QStringLiteral("QLabel { color: @onAccent; background: %1; border-radius: 11px; }").arg(color.name()));
   row->addWidget(icon);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);

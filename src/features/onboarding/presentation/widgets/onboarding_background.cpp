@@ -2,6 +2,7 @@
 
 #include "features/auth/presentation/theme/signin_style.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -31,14 +32,10 @@ void OnboardingBackground::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const AppThemeData& theme = SigninStyle::themeOf(this);
-  QColor tint = AppTheme::accent();
-  tint.setAlphaF(theme.dark ? 0.10f : 0.05f);
   QLinearGradient base(0, 0, 0, height());
   base.setColorAt(0.0, theme.pageBackground);
   base.setColorAt(0.6, theme.pageBackground);
-  base.setColorAt(1.0, QColor::fromRgbF(theme.pageBackground.redF() * (1 - tint.alphaF()) + tint.redF() * tint.alphaF(),
-                                        theme.pageBackground.greenF() * (1 - tint.alphaF()) + tint.greenF() * tint.alphaF(),
-                                        theme.pageBackground.blueF() * (1 - tint.alphaF()) + tint.blueF() * tint.alphaF()));
+  base.setColorAt(1.0, mix(theme.pageBackground, AppTheme::accent(), theme.dark ? 0.10 : 0.05));
   painter.fillRect(rect(), base);
   QColor accent = AppTheme::accent();
   const double w = width();

@@ -53,14 +53,15 @@ void OnboardingButton::paintEvent(QPaintEvent*) {
   label.setPixelSize(16);
   label.setWeight(QFont::DemiBold);
   painter.setFont(label);
-  painter.setPen(Qt::white);
+  const QColor ink = roleColor(ColorRole::onAccent, this);
+  painter.setPen(ink);
   const QFontMetricsF metrics(label);
   const double textWidth = metrics.horizontalAdvance(text());
   const double iconSize = 20;
   const double left = -(textWidth + 8 + iconSize) / 2.0;
   painter.drawText(QRectF(left, box.top(), textWidth + 2, box.height()), Qt::AlignVCenter | Qt::AlignLeft, text());
   MaterialIcons::paint(painter, QRectF(left + textWidth + 8, -iconSize / 2.0, iconSize, iconSize),
-                       MaterialIcons::arrowForward, Qt::white);
+                       MaterialIcons::arrowForward, ink);
 }
 
 }  // namespace tallora

@@ -2,6 +2,7 @@
 
 #include "features/auth/presentation/theme/signin_style.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -45,13 +46,7 @@ void OnboardingIndicator::paintEvent(QPaintEvent*) {
   for (int i = 0; i < count_; ++i) {
     double grow = i == current_ ? t : (i == previous_ && previous_ != current_ ? 1.0 - t : 0.0);
     const double width = kDot + (kActive - kDot) * grow;
-    QColor colour = outline;
-    if (grow > 0) {
-      colour = QColor::fromRgbF(outline.redF() + (active_.redF() - outline.redF()) * grow,
-                                outline.greenF() + (active_.greenF() - outline.greenF()) * grow,
-                                outline.blueF() + (active_.blueF() - outline.blueF()) * grow);
-    }
-    painter.setBrush(colour);
+    painter.setBrush(grow > 0 ? mix(outline, active_, grow) : outline);
     painter.drawRoundedRect(QRectF(x, 0, width, kDot), kDot / 2.0, kDot / 2.0);
     x += width + kDotGap;
   }

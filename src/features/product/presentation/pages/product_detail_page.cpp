@@ -66,15 +66,16 @@ QToolButton* headerAction(const QString& tooltip, const QString& objectName, boo
   button->setCursor(Qt::PointingHandCursor);
   button->setFixedSize(40, 40);
   button->setIconSize(QSize(20, 20));
-  button->setStyleSheet(filled ? QStringLiteral("QToolButton { background: #0866FF; border: none; border-radius: 20px; }"
-                                                "QToolButton:disabled { background: rgba(127,127,127,70); }")
-                               : QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 20px; }"
-                                                "QToolButton:hover { background: rgba(127,127,127,40); }"));
+  AppTheme::setThemedStyleSheet(
+      button, filled ? QStringLiteral("QToolButton { background: @accent; border: none; border-radius: 20px; }"
+                                      "QToolButton:disabled { background: @onSurfaceDisabled; }")
+                     : QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 20px; }"
+                                      "QToolButton:hover { background: @onSurfaceFaint; }"));
   return button;
 }
 
 // Shows a spinner over an action while it works.
-void setSpinning(QToolButton* button, bool spinning, const QColor& color) {
+void setSpinning(QToolButton* button, bool spinning, ColorRole color) {
   auto* ring = button->findChild<ProgressRing*>();
   if (spinning && !ring) {
     ring = new ProgressRing(18, color, button);
@@ -208,10 +209,10 @@ void ProductDetailContent::layoutNavigation() {
   for (int i = 0; i < buttons_.size(); ++i) {
     QPushButton* button = buttons_[i];
     const bool selected = i == selected_;
-    const QColor color = selected ? AppTheme::accent() : QColor(0x8A, 0x8D, 0x91);
+    const ColorRole color = selected ? ColorRole::accentText : ColorRole::onSurfaceVariant;
     button->setIcon(MaterialIcons::icon(static_cast<char16_t>(button->property("sectionIcon").toInt()), color));
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 10px; padding: 0 14px; %1 }")
-                              .arg(selected ? QStringLiteral("background: rgba(8,102,255,30); color: #0866FF; font-weight: 700;")
+    AppTheme::setThemedStyleSheet(button, QStringLiteral("QPushButton { border: none; border-radius: 10px; padding: 0 14px; %1 }")
+                              .arg(selected ? QStringLiteral("background: @accentSoft; color: @accentText; font-weight: 700;")
                                             : QStringLiteral("background: transparent; color: palette(placeholder-text);"
                                                              " font-weight: 500;")));
     button->setSizePolicy(compact_ ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -281,7 +282,7 @@ ProductDetailPage::ProductDetailPage(QString productId, QWidget* parent)
   errorColumn->setSpacing(12);
   auto* errorIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::error), errorCard);
   errorIcon->setFont(MaterialIcons::font(40));
-  errorIcon->setStyleSheet(QStringLiteral("color: #FA383E;"));
+  AppTheme::setThemedStyleSheet(errorIcon, QStringLiteral("color: @error;"));
   errorIcon->setAlignment(Qt::AlignCenter);
   errorColumn->addWidget(errorIcon);
   auto* errorTitle = new QLabel(QStringLiteral("No pudimos cargar el producto"), errorCard);
@@ -416,7 +417,7 @@ void ProductDetailPage::renderHeader() {
     stockAction_->setEnabled(!detail.isBusy() && !stock.isBusy());
     const bool operating = stock.isOperating();
     stockAction_->setIcon(operating ? QIcon() : MaterialIcons::icon(MaterialIcons::inventory, iconColor));
-    setSpinning(stockAction_, operating, AppTheme::accent());
+    setSpinning(stockAction_, operating, ColorRole::accentText);
     stockAction_->show();
     settings.actions << stockAction_;
   } else {
@@ -425,8 +426,8 @@ void ProductDetailPage::renderHeader() {
   }
   if (allowed) {
     editAction_->setEnabled(product && !detail.isLoading && !detail.isRefreshing && !detail.isUpdating && !stock.isBusy());
-    editAction_->setIcon(detail.isUpdating ? QIcon() : MaterialIcons::icon(MaterialIcons::edit, Qt::white));
-    setSpinning(editAction_, detail.isUpdating, Qt::white);
+    editAction_->setIcon(detail.isUpdating ? QIcon() : MaterialIcons::icon(MaterialIcons::edit, ColorRole::onAccent));
+    setSpinning(editAction_, detail.isUpdating, ColorRole::onAccent);
     editAction_->show();
     settings.actions << editAction_;
   } else {

@@ -89,7 +89,7 @@ ProductsPage::ProductsPage(QWidget* parent) : QWidget(parent) {
         auto* button = new QPushButton(QStringLiteral("Nuevo producto"), parent);
         button->setObjectName(QStringLiteral("CreateProductButton"));
         button->setProperty("variant", "filled");
-        button->setIcon(MaterialIcons::icon(MaterialIcons::add, Qt::white));
+        button->setIcon(MaterialIcons::icon(MaterialIcons::add, ColorRole::onAccent));
         connect(button, &QPushButton::clicked, this, &ProductsPage::create);
         return button;
       },
@@ -239,7 +239,7 @@ void ProductsPage::render() {
   renderEstablishmentButton(establishmentButton_, placesEnabled, selected);
   if (QPushButton* create = createButton()) {
     create->setEnabled(createEnabled());
-    create->setIcon(MaterialIcons::icon(state.isCreating ? MaterialIcons::schedule : MaterialIcons::add, Qt::white));
+    create->setIcon(MaterialIcons::icon(state.isCreating ? MaterialIcons::schedule : MaterialIcons::add, ColorRole::onAccent));
   }
   // The box follows the list's search unless the user is typing in it.
   const QString current = state.search.value_or(QString());
@@ -259,10 +259,10 @@ void ProductsPage::render() {
             button->setObjectName(QStringLiteral("CreateProductIconButton"));
             button->setToolTip(QStringLiteral("Crear producto"));
             button->setFixedSize(40, 40);
-            button->setIcon(MaterialIcons::icon(MaterialIcons::add, Qt::white));
+            button->setIcon(MaterialIcons::icon(MaterialIcons::add, ColorRole::onAccent));
             button->setIconSize(QSize(22, 22));
-            button->setStyleSheet(QStringLiteral("QToolButton { background: #0866FF; border: none; border-radius: 20px; }"
-                                                 "QToolButton:disabled { background: rgba(8,102,255,110); }"));
+            AppTheme::setThemedStyleSheet(button, QStringLiteral("QToolButton { background: @accent; border: none; border-radius: 20px; }"
+                                                                 "QToolButton:disabled { background: @onSurfaceDisabled; }"));
             connect(button, &QToolButton::clicked, this, &ProductsPage::create);
             return button;
           },
@@ -275,7 +275,7 @@ void ProductsPage::render() {
     renderEstablishmentButton(narrowEstablishmentButton_, placesEnabled, selected);
     if (QToolButton* create = narrowCreateButton()) {
       create->setEnabled(createEnabled());
-      create->setIcon(MaterialIcons::icon(state.isCreating ? MaterialIcons::schedule : MaterialIcons::add, Qt::white));
+      create->setIcon(MaterialIcons::icon(state.isCreating ? MaterialIcons::schedule : MaterialIcons::add, ColorRole::onAccent));
     }
     AppMobileAppBar::Settings settings;
     settings.title = QStringLiteral("Productos");

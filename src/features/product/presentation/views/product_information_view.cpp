@@ -22,14 +22,14 @@ namespace {
 
 enum class ProductAccent { blue, green, purple, orange };
 
-QColor accentColor(ProductAccent accent) {
+QString accentColor(ProductAccent accent) {
   switch (accent) {
-    case ProductAccent::blue: return QColor(0x08, 0x66, 0xFF);
-    case ProductAccent::green: return QColor(0x31, 0xA2, 0x4C);
-    case ProductAccent::purple: return QColor(0x8E, 0x44, 0xDB);
-    case ProductAccent::orange: return QColor(0xF5, 0x84, 0x1F);
+    case ProductAccent::blue: return roleName(ColorRole::accent);
+    case ProductAccent::green: return roleName(ColorRole::tileGreen);
+    case ProductAccent::purple: return roleName(ColorRole::tilePurple);
+    case ProductAccent::orange: return roleName(ColorRole::tileOrange);
   }
-  return QColor(0x08, 0x66, 0xFF);
+  return roleName(ColorRole::accent);
 }
 
 constexpr char16_t kServiceIcon = 0xf10a;  // design_services
@@ -53,19 +53,18 @@ QWidget* badgeOf(const QString& text, bool active, QWidget* parent) {
   auto* badge = new QLabel(text, parent);
   badge->setObjectName(QStringLiteral("ProductStatusBadge"));
   badge->setProperty("active", active);
-  badge->setStyleSheet(active ? QStringLiteral("color: #1E7B34; background: rgba(49,162,76,40); border-radius: 9px;"
-                                               " padding: 2px 9px; font-size: 11px; font-weight: 700;")
-                              : QStringLiteral("color: #8A8D91; background: rgba(127,127,127,28); border-radius: 9px;"
-                                               " padding: 2px 9px; font-size: 11px; font-weight: 700;"));
+  AppTheme::setThemedStyleSheet(badge, active ? QStringLiteral("color: @authorized; background: @authorizedSoft; border-radius: 9px;"
+                                                               " padding: 2px 9px; font-size: 11px; font-weight: 700;")
+                                              : QStringLiteral("color: @onSurfaceVariant; background: @onSurfaceFaint; border-radius: 9px;"
+                                                               " padding: 2px 9px; font-size: 11px; font-weight: 700;"));
   return badge;
 }
 
 QWidget* priceBadge(const QString& text, QWidget* parent) {
   auto* badge = new QLabel(text, parent);
   badge->setObjectName(QStringLiteral("ProductPriceBadge"));
-  badge->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 9px; padding: 2px 10px;"
-                                      " font-size: 12px; font-weight: 800;")
-                           .arg(accentColor(ProductAccent::green).name()));
+  AppTheme::setThemedStyleSheet(badge, QStringLiteral("color: @onAccent; background: @tileGreen; border-radius: 9px; padding: 2px 10px;"
+                                                     " font-size: 12px; font-weight: 800;"));
   return badge;
 }
 
@@ -84,7 +83,7 @@ QWidget* tile(const Row& row, bool withDivider, QWidget* parent) {
   icon->setFont(MaterialIcons::font(18));
   icon->setFixedSize(34, 34);
   icon->setAlignment(Qt::AlignCenter);
-  icon->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 10px;").arg(accentColor(row.accent).name()));
+  AppTheme::setThemedStyleSheet(icon, QStringLiteral("color: @onAccent; background: %1; border-radius: 10px;").arg(accentColor(row.accent)));
   line->addWidget(icon);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);
@@ -108,7 +107,7 @@ QWidget* tile(const Row& row, bool withDivider, QWidget* parent) {
   if (withDivider) {
     auto* divider = new QFrame(box);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: rgba(127,127,127,40); border: none;"));
+    AppTheme::setThemedStyleSheet(divider, QStringLiteral("background: @divider; border: none;"));
     auto* indent = new QHBoxLayout;
     indent->setContentsMargins(60, 0, 0, 0);
     indent->addWidget(divider);
@@ -201,17 +200,17 @@ void ProductInformationView::rebuild() {
   const int mediaWidth = wide_ ? 300 - 28 : std::max(width() - AppSpacing::pageHorizontal * 2 - 28, 200);
   media->setFixedHeight(static_cast<int>(mediaWidth / (wide_ ? 1.15 : 16.0 / 9.0)));
   media->setObjectName(QStringLiteral("ProductMediaPlaceholder"));
-  media->setStyleSheet(QStringLiteral("QFrame#ProductMediaPlaceholder { background: rgba(8,102,255,22); border-radius: 14px; }"));
+  AppTheme::setThemedStyleSheet(media, QStringLiteral("QFrame#ProductMediaPlaceholder { background: @accentSoft; border-radius: 14px; }"));
   auto* mediaColumn = new QVBoxLayout(media);
   mediaColumn->addStretch(1);
   auto* mediaIcon = new QLabel(MaterialIcons::glyph(p.service ? kServiceIcon : MaterialIcons::inventory2), media);
   mediaIcon->setFont(MaterialIcons::font(34));
   mediaIcon->setFixedSize(68, 68);
   mediaIcon->setAlignment(Qt::AlignCenter);
-  mediaIcon->setStyleSheet(QStringLiteral("color: white; background: #0866FF; border-radius: 18px;"));
+  AppTheme::setThemedStyleSheet(mediaIcon, QStringLiteral("color: @onAccent; background: @accent; border-radius: 18px;"));
   mediaColumn->addWidget(mediaIcon, 0, Qt::AlignHCenter);
   auto* caption = new QLabel(p.service ? QStringLiteral("Servicio") : QStringLiteral("Producto"), media);
-  caption->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 600; color: #0866FF; background: transparent;"));
+  AppTheme::setThemedStyleSheet(caption, QStringLiteral("font-size: 13px; font-weight: 600; color: @accentText; background: transparent;"));
   mediaColumn->addWidget(caption, 0, Qt::AlignHCenter);
   mediaColumn->addStretch(1);
   cardColumn->addWidget(media);
@@ -243,7 +242,7 @@ void ProductInformationView::rebuild() {
     button->setProperty("variant", "filled");
     button->setFixedHeight(46);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(MaterialIcons::icon(MaterialIcons::edit, Qt::white));
+    button->setIcon(MaterialIcons::icon(MaterialIcons::edit, ColorRole::onAccent));
     connect(button, &QPushButton::clicked, this, [this] {
       if (edit_) edit_();
     });

@@ -40,16 +40,13 @@ QWidget* centredStateCard(QWidget* card, int maxWidth) {
   return scroll;
 }
 
-QLabel* roundBadge(char16_t glyph, const QColor& colour) {
+QLabel* roundBadge(char16_t glyph, ColorRole colour) {
   auto* icon = new QLabel(MaterialIcons::glyph(glyph));
   icon->setFont(MaterialIcons::font(30));
   icon->setFixedSize(64, 64);
   icon->setAlignment(Qt::AlignCenter);
-  icon->setStyleSheet(QStringLiteral("color: %1; background: rgba(%2,%3,%4,30); border-radius: 32px;")
-                          .arg(colour.name())
-                          .arg(colour.red())
-                          .arg(colour.green())
-                          .arg(colour.blue()));
+  AppTheme::setThemedStyleSheet(icon, QStringLiteral("color: %1; background: %2; border-radius: 32px;")
+                                          .arg(roleName(colour), roleName(softRoleOf(colour))));
   return icon;
 }
 
@@ -74,7 +71,7 @@ ProductsContent::ProductsContent(ProductListActions actions, QWidget* parent)
   auto* select = new QWidget;
   auto* selectColumn = new QVBoxLayout(select);
   selectColumn->setSpacing(10);
-  selectColumn->addWidget(roundBadge(MaterialIcons::storefront, AppTheme::accent()), 0, Qt::AlignHCenter);
+  selectColumn->addWidget(roundBadge(MaterialIcons::storefront, ColorRole::accentText), 0, Qt::AlignHCenter);
   auto* selectTitle = centredText(QStringLiteral("Selecciona un establecimiento"), "title", select);
   selectColumn->addWidget(selectTitle);
   selectColumn->addWidget(centredText(QStringLiteral("Utiliza el botón de establecimiento en la parte superior para "
@@ -103,7 +100,7 @@ ProductsContent::ProductsContent(ProductListActions actions, QWidget* parent)
   auto* errorColumn = new QVBoxLayout(error);
   errorColumn->setContentsMargins(28, 28, 28, 28);
   errorColumn->setSpacing(12);
-  errorColumn->addWidget(roundBadge(MaterialIcons::errorOutline, product_list::kDanger), 0, Qt::AlignHCenter);
+  errorColumn->addWidget(roundBadge(MaterialIcons::errorOutline, ColorRole::error), 0, Qt::AlignHCenter);
   errorColumn->addWidget(centredText(QStringLiteral("No pudimos cargar la información"), "title", error));
   errorMessage_ = centredText(QString(), "muted", error);
   errorMessage_->setObjectName(QStringLiteral("ProductErrorMessage"));
@@ -122,7 +119,7 @@ ProductsContent::ProductsContent(ProductListActions actions, QWidget* parent)
   auto* emptyColumn = new QVBoxLayout(empty);
   emptyColumn->setContentsMargins(28, 28, 28, 28);
   emptyColumn->setSpacing(12);
-  emptyIcon_ = roundBadge(MaterialIcons::inventory2, AppTheme::accent());
+  emptyIcon_ = roundBadge(MaterialIcons::inventory2, ColorRole::accentText);
   emptyColumn->addWidget(emptyIcon_, 0, Qt::AlignHCenter);
   emptyTitle_ = centredText(QString(), "title", empty);
   emptyTitle_->setObjectName(QStringLiteral("ProductEmptyTitle"));

@@ -38,7 +38,7 @@ ProductDeleteConfirmation::ProductDeleteConfirmation(ProductSummary product, Pro
   tile->setFont(MaterialIcons::font(26));
   tile->setFixedSize(48, 48);
   tile->setAlignment(Qt::AlignCenter);
-  tile->setStyleSheet(QStringLiteral("color: #FA383E; background: rgba(250,56,62,30); border-radius: 14px;"));
+  AppTheme::setThemedStyleSheet(tile, QStringLiteral("color: @error; background: @errorContainer; border-radius: 14px;"));
   column->addWidget(tile, 0, Qt::AlignLeft);
   auto* title = new QLabel(QStringLiteral("Eliminar producto"), this);
   title->setObjectName(QStringLiteral("ProductDeleteTitle"));
@@ -84,10 +84,10 @@ ProductDeleteConfirmation::ProductDeleteConfirmation(ProductSummary product, Pro
 
   errorBox_ = new QFrame(this);
   errorBox_->setObjectName(QStringLiteral("ProductDeleteError"));
-  errorBox_->setStyleSheet(QStringLiteral("QFrame#ProductDeleteError { background: rgba(250,56,62,22);"
-                                          " border: 1px solid #FA383E; border-radius: 12px; }"
-                                          "QFrame#ProductDeleteError QLabel { color: #D32F2F; background: transparent;"
-                                          " border: none; }"));
+  AppTheme::setThemedStyleSheet(errorBox_, QStringLiteral("QFrame#ProductDeleteError { background: @errorContainer;"
+                                                          " border: 1px solid @error; border-radius: 12px; }"
+                                                          "QFrame#ProductDeleteError QLabel { color: @onErrorContainer; background: transparent;"
+                                                          " border: none; }"));
   auto* errorRow = new QHBoxLayout(errorBox_);
   errorRow->setContentsMargins(12, 10, 12, 10);
   auto* errorIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::errorOutline), errorBox_);
@@ -118,7 +118,7 @@ void ProductDeleteConfirmation::render() {
   cancel_->setEnabled(!deleting_);
   delete_->setEnabled(!deleting_);
   delete_->setText(deleting_ ? QStringLiteral("Eliminando...") : QStringLiteral("Eliminar"));
-  delete_->setIcon(MaterialIcons::icon(deleting_ ? MaterialIcons::schedule : MaterialIcons::deleteOutline, Qt::white));
+  delete_->setIcon(MaterialIcons::icon(deleting_ ? MaterialIcons::schedule : MaterialIcons::deleteOutline, ColorRole::onAccent));
 }
 
 void ProductDeleteConfirmation::resizeEvent(QResizeEvent* event) {

@@ -115,7 +115,7 @@ void ProductEstablishmentMobileSelector::build() {
     column->addWidget(new ProgressRing(28, AppTheme::accent(), content_), 0, Qt::AlignCenter);
   } else if (state.hasError() && none) {
     shown_ = QStringLiteral("error");
-    content_ = centredState(MaterialIcons::errorOutline, QStringLiteral("#FA383E"),
+    content_ = centredState(MaterialIcons::errorOutline, roleColor(ColorRole::error, theme).name(),
                             QStringLiteral("No se pudieron cargar los establecimientos"),
                             state.errorMessage.value_or(QStringLiteral("No fue posible obtener los establecimientos.")));
     QPushButton* retry = LoadStateView::makeRetryButton(content_);
@@ -138,7 +138,7 @@ void ProductEstablishmentMobileSelector::build() {
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(4, 4, 4, 4);
     rows->setSpacing(6);
-    const QString accent = AppTheme::accent().name();
+    const QString accent = roleColor(ColorRole::accentText, theme).name();
     for (const Establishment& establishment : state.establishments) {
       const bool selected = state.selectedEstablishmentId && *state.selectedEstablishmentId == establishment.id;
       auto* tile = new EstablishmentTile(
@@ -148,7 +148,7 @@ void ProductEstablishmentMobileSelector::build() {
           list);
       tile->setObjectName(QStringLiteral("establishment-") + establishment.id);
       tile->setProperty("selected", selected);
-      tile->setStyleSheet(selected ? QStringLiteral("QFrame#%1 { background: rgba(8,102,255,20); border-radius: 12px; }")
+      AppTheme::setThemedStyleSheet(tile, selected ? QStringLiteral("QFrame#%1 { background: @accentSoft; border-radius: 12px; }")
                                          .arg(tile->objectName())
                                    : QString());
       auto* row = new QHBoxLayout(tile);
@@ -159,10 +159,8 @@ void ProductEstablishmentMobileSelector::build() {
       icon->setFont(MaterialIcons::font(22));
       icon->setFixedSize(42, 42);
       icon->setAlignment(Qt::AlignCenter);
-      icon->setStyleSheet(selected ? QStringLiteral("color: %1; background: rgba(8,102,255,30); border-radius: 12px;").arg(accent)
-                                   : QStringLiteral("color: %1; background: %2; border-radius: 12px;")
-                                         .arg(theme.scheme.onSurfaceVariant.name(),
-                                              theme.scheme.surfaceContainerHigh.name()));
+      AppTheme::setThemedStyleSheet(icon, selected ? QStringLiteral("color: @accentText; background: @accentSoft; border-radius: 12px;")
+                                                   : QStringLiteral("color: @onSurfaceVariant; background: @surface; border-radius: 12px;"));
       auto* texts = new QVBoxLayout;
       texts->setSpacing(2);
       auto* name = new QLabel(title(establishment), tile);

@@ -5,6 +5,7 @@
 #include "presentation/widgets/form/form_error_reveal.h"
 #include "features/product/presentation/widgets/product_platform.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/assistant_background.h"
@@ -177,12 +178,12 @@ void ProductFormStepper::render() {
       badge->setText(QString::number(i + 1));
     }
     badge->setStyleSheet(QStringLiteral("border-radius: 14px; font-weight: 700; color: %1; background: %2;")
-                             .arg(current || completed ? QStringLiteral("#FFFFFF") : muted,
+                             .arg(current || completed ? roleColor(ColorRole::onAccent, theme).name() : muted,
                                   current || completed ? accent : theme.scheme.surfaceContainerHigh.name()));
     title->setText(title->fontMetrics().elidedText(stepTitle(i), Qt::ElideRight, std::max(10, title->width())));
     title->setStyleSheet(QStringLiteral("color: %1; font-weight: %2;").arg(colour, current ? "700" : "500"));
-    cells_[i]->setStyleSheet(current ? QStringLiteral("QFrame#%1 { background: rgba(8,102,255,26); border-radius: 12px; }")
-                                           .arg(cells_[i]->objectName())
+    cells_[i]->setStyleSheet(current ? QStringLiteral("QFrame#%1 { background: %2; border-radius: 12px; }")
+                                           .arg(cells_[i]->objectName(), rgba(roleColor(ColorRole::accentSoft, theme)))
                                      : QString());
     bars_[i]->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;")
                                 .arg(i <= current_ ? accent : theme.scheme.outlineVariant.name()));
@@ -394,16 +395,16 @@ void ProductForm::render() {
   previous_->setEnabled(currentStep_ > 0 && !submitting_);
   if (currentStep_ < kSteps - 1) {
     primary_->setText(QStringLiteral("Siguiente"));
-    primary_->setIcon(MaterialIcons::icon(MaterialIcons::arrowForward, Qt::white));
+    primary_->setIcon(MaterialIcons::icon(MaterialIcons::arrowForward, ColorRole::onAccent));
     primary_->setLayoutDirection(Qt::RightToLeft);
   } else {
     primary_->setLayoutDirection(Qt::LeftToRight);
     if (submitting_) {
       primary_->setText(QStringLiteral("Guardando..."));
-      primary_->setIcon(MaterialIcons::icon(MaterialIcons::schedule, Qt::white));
+      primary_->setIcon(MaterialIcons::icon(MaterialIcons::schedule, ColorRole::onAccent));
     } else {
       primary_->setText(isEditing() ? QStringLiteral("Guardar") : QStringLiteral("Crear producto"));
-      primary_->setIcon(MaterialIcons::icon(isEditing() ? MaterialIcons::save : MaterialIcons::add, Qt::white));
+      primary_->setIcon(MaterialIcons::icon(isEditing() ? MaterialIcons::save : MaterialIcons::add, ColorRole::onAccent));
     }
   }
   primary_->setEnabled(!submitting_);

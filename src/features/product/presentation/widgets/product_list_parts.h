@@ -2,7 +2,6 @@
 
 #include "features/product/domain/entities/product.h"
 
-#include <QColor>
 #include <QString>
 
 class QProgressBar;
@@ -16,8 +15,6 @@ struct ProductsState;
 namespace product_list {
 
 inline constexpr char16_t kServiceGlyph = 0xe8f9;
-inline const QColor kDanger{0xFA, 0x38, 0x3E};
-inline const QColor kServiceGreen{0x1E, 0x9E, 0x5A};
 
 // "$" and the price with two decimals, no grouping: 1234.567 gives "$1234.57".
 QString priceText(double price);

@@ -29,26 +29,26 @@ ProductMobileTile::ProductMobileTile(ProductSummary product, bool mayManage, std
     auto* row = new QHBoxLayout(actions_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    const auto button = [this](char16_t glyph, const QString& label, const QColor& colour,
+    const auto button = [this](char16_t glyph, const QString& label, ColorRole colour,
                                std::function<void()> action) {
       auto* b = new QToolButton(actions_);
       b->setObjectName(label == QStringLiteral("Editar") ? QStringLiteral("swipe-edit") : QStringLiteral("swipe-delete"));
       b->setText(label);
-      b->setIcon(MaterialIcons::icon(glyph, Qt::white));
+      b->setIcon(MaterialIcons::icon(glyph, ColorRole::onAccent));
       b->setIconSize(QSize(22, 22));
       b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
       b->setFixedWidth(88);
       b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-      b->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: white; border: none; font-weight: 600; }")
-                           .arg(colour.name()));
+      AppTheme::setThemedStyleSheet(b, QStringLiteral("QToolButton { background: %1; color: @onAccent; border: none; font-weight: 600; }")
+                                           .arg(roleName(colour)));
       connect(b, &QToolButton::clicked, this, [this, action] {
         animateTo(0);
         if (action) action();
       });
       return b;
     };
-    row->addWidget(button(MaterialIcons::edit, QStringLiteral("Editar"), AppTheme::accent(), std::move(onEdit)));
-    row->addWidget(button(MaterialIcons::deleteOutline, QStringLiteral("Eliminar"), product_list::kDanger, std::move(onDelete)));
+    row->addWidget(button(MaterialIcons::edit, QStringLiteral("Editar"), ColorRole::accent, std::move(onEdit)));
+    row->addWidget(button(MaterialIcons::deleteOutline, QStringLiteral("Eliminar"), ColorRole::danger, std::move(onDelete)));
   }
   content_ = new QWidget(this);
   content_->setObjectName(QStringLiteral("ProductTileContent"));

@@ -39,7 +39,7 @@ DocumentReportForm::DocumentReportForm(QWidget* parent) : QWidget(parent) {
   generate_ = new QPushButton(QStringLiteral("Generar PDF"), this);
   generate_->setObjectName(QStringLiteral("GenerateDocumentPdfButton"));
   generate_->setProperty("variant", "filled");
-  generate_->setIcon(MaterialIcons::icon(MaterialIcons::pictureAsPdf, Qt::white));
+  generate_->setIcon(MaterialIcons::icon(MaterialIcons::pictureAsPdf, ColorRole::onAccent));
   generate_->setMinimumHeight(44);
   column->addWidget(generate_);
   connect(generate_, &QPushButton::clicked, this, &DocumentReportForm::generate);

@@ -89,7 +89,7 @@ InvoiceReportForm::InvoiceReportForm(QWidget* parent) : QWidget(parent) {
   ticket_ = new QPushButton(QStringLiteral("Generar Ticket"), this);
   ticket_->setObjectName(QStringLiteral("GenerateInvoiceTicketButton"));
   ticket_->setProperty("variant", "filled");
-  ticket_->setIcon(MaterialIcons::icon(MaterialIcons::receipt, Qt::white));
+  ticket_->setIcon(MaterialIcons::icon(MaterialIcons::receipt, ColorRole::onAccent));
   ride_ = new QPushButton(QStringLiteral("Generar RIDE"), this);
   ride_->setObjectName(QStringLiteral("GenerateInvoiceRideButton"));
   ride_->setProperty("variant", "outlined");

@@ -64,7 +64,7 @@ PdfResultCard::PdfResultCard(QByteArray pdf, QString fileName, QWidget* parent)
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(12);
   download_ =
-      new QPushButton(MaterialIcons::icon(MaterialIcons::download, Qt::white), QStringLiteral("Descargar"), this);
+      new QPushButton(MaterialIcons::icon(MaterialIcons::download, ColorRole::onAccent), QStringLiteral("Descargar"), this);
   download_->setProperty("variant", "filled");
   open_ = new QPushButton(MaterialIcons::icon(kOpenIcon, ColorRole::accentText), QStringLiteral("Abrir en pestaña"), this);
   open_->setProperty("variant", "outlined");

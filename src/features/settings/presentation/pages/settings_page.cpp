@@ -40,8 +40,7 @@ QWidget* headerCard(QWidget* parent) {
   badge->setFont(MaterialIcons::font(26));
   badge->setAlignment(Qt::AlignCenter);
   badge->setFixedSize(52, 52);
-  badge->setStyleSheet(QStringLiteral("QLabel#SettingsHeaderBadge { background: %1; color: white; border-radius: 26px; }")
-                           .arg(AppTheme::accent().name()));
+  AppTheme::setThemedStyleSheet(badge, QStringLiteral("QLabel#SettingsHeaderBadge { background: @accent; color: @onAccent; border-radius: 26px; }"));
   row->addWidget(badge);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);

@@ -201,7 +201,7 @@ void PrintingSettingsCard::render() {
   const bool ready = s.selected.has_value() && !s.saving;
   test_->setEnabled(ready);
   save_->setEnabled(ready);
-  save_->setIcon(MaterialIcons::icon(s.saving ? MaterialIcons::sync : MaterialIcons::save, Qt::white));
+  save_->setIcon(MaterialIcons::icon(s.saving ? MaterialIcons::sync : MaterialIcons::save, ColorRole::onAccent));
 }
 
 }  // namespace tallora

@@ -1,5 +1,8 @@
 #include "features/settings/presentation/widgets/settings_status_badge.h"
 
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/theme_roles.h"
+
 namespace tallora {
 
 SettingsStatusBadge::SettingsStatusBadge(QWidget* parent) : QLabel(parent) {
@@ -8,14 +11,11 @@ SettingsStatusBadge::SettingsStatusBadge(QWidget* parent) : QLabel(parent) {
 }
 
 void SettingsStatusBadge::setVerified(bool verified) {
-  const QColor color = verified ? QColor(0x16, 0xA3, 0x4A) : QColor(0xD9, 0x77, 0x06);
+  const ColorRole tone = verified ? ColorRole::authorized : ColorRole::warning;
   setText(verified ? QStringLiteral("Disponible") : QStringLiteral("Sin verificar"));
-  setStyleSheet(QStringLiteral("QLabel#SettingsStatusBadge { color: %1; background: rgba(%2,%3,%4,30);"
-                               " border-radius: 10px; padding: 3px 10px; font-size: 12px; font-weight: 600; }")
-                    .arg(color.name())
-                    .arg(color.red())
-                    .arg(color.green())
-                    .arg(color.blue()));
+  AppTheme::setThemedStyleSheet(this, QStringLiteral("QLabel#SettingsStatusBadge { color: %1; background: %2;"
+                                                     " border-radius: 10px; padding: 3px 10px; font-size: 12px; font-weight: 600; }")
+                                          .arg(roleName(tone), roleName(softRoleOf(tone))));
 }
 
 }  // namespace tallora

@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/colors.h"
+#include "presentation/theme/theme_roles.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -26,7 +27,7 @@ void SettingsSwitch::paintEvent(QPaintEvent*) {
   // Disabled, in either theme: a faint outlined track and a dim thumb (the
   // surface's colour while on), never the white thumb of a live switch.
   QColor track = isChecked() ? AppTheme::accent() : colors.outlineVariant;
-  QColor thumb = Qt::white;
+  QColor thumb = roleColor(ColorRole::onAccent, this);
   QPen outline = Qt::NoPen;
   if (!isEnabled()) {
     track = withAlpha(colors.onSurface, 0.12);

@@ -109,7 +109,7 @@ BiometricGate::BiometricGate(QWidget* parent) : QWidget(parent) {
   remaining_->setObjectName(QStringLiteral("BiometricRemaining"));
   column->addWidget(remaining_);
   retry_ = button(QStringLiteral("Intentar de nuevo"), "filled", this);
-  retry_->setIcon(MaterialIcons::icon(MaterialIcons::lockOpen, Qt::white));
+  retry_->setIcon(MaterialIcons::icon(MaterialIcons::lockOpen, ColorRole::onAccent));
   retry_->setMinimumWidth(320);
   cancel_ = button(QStringLiteral("Cerrar sesión"), "text", this);
   column->addWidget(retry_, 0, Qt::AlignHCenter);

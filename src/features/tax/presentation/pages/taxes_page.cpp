@@ -33,7 +33,7 @@ TaxesPage::TaxesPage(QWidget* parent) : QWidget(parent) {
   auto* create = new QToolButton;
   create->setObjectName(QStringLiteral("TaxesNarrowCreate"));
   create->setToolTip(QStringLiteral("Nuevo impuesto"));
-  create->setIcon(MaterialIcons::icon(MaterialIcons::add, Qt::white));
+  create->setIcon(MaterialIcons::icon(MaterialIcons::add, ColorRole::onAccent));
   create->setIconSize(QSize(20, 20));
   create->setFixedSize(36, 36);
   create->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 18px; }")

@@ -201,7 +201,7 @@ void TaxesContent::build() {
   create_ = new QPushButton(QStringLiteral("Nuevo impuesto"));
   create_->setObjectName(QStringLiteral("TaxesCreateButton"));
   create_->setProperty("variant", "filled");
-  create_->setIcon(MaterialIcons::icon(MaterialIcons::add, Qt::white));
+  create_->setIcon(MaterialIcons::icon(MaterialIcons::add, ColorRole::onAccent));
   for (QWidget* action : {static_cast<QWidget*>(search_), gap_, static_cast<QWidget*>(create_)}) {
     action->setParent(this);
     action->hide();
@@ -453,19 +453,16 @@ QWidget* TaxesContent::mobileList(const QList<Tax>& taxes) {
 
 void TaxesContent::render() {
   narrow_ = width() > 0 ? width() < Breakpoints::kNarrowPage : window()->width() < Breakpoints::kNarrowPage;
-  const AppThemeData& theme = AppTheme::themeOf(this);
   const QString label = taxTypeValue(type_);
   for (qsizetype i = 0; i < typeButtons_.size(); ++i) {
     const bool selected = kTypes[i] == type_;
     typeButtons_[i]->setProperty("selected", selected);
-    typeButtons_[i]->setStyleSheet(
-        selected ? QStringLiteral("QPushButton { background: %1; color: white; font-weight: 700; border: none;"
+    AppTheme::setThemedStyleSheet(
+        typeButtons_[i],
+        selected ? QStringLiteral("QPushButton { background: @accent; color: @onAccent; font-weight: 700; border: none;"
                                   " border-radius: 18px; padding: 0 18px; }")
-                       .arg(AppTheme::accent().name())
-                 : QStringLiteral("QPushButton { background: %1; color: %2; font-weight: 500; border: none;"
-                                  " border-radius: 18px; padding: 0 18px; }")
-                       .arg(theme.dark ? QStringLiteral("rgba(255,255,255,15)") : QStringLiteral("rgba(0,0,0,10)"),
-                            theme.scheme.onSurface.name()));
+                 : QStringLiteral("QPushButton { background: @onSurfaceFaint; color: @onSurface; font-weight: 500; border: none;"
+                                  " border-radius: 18px; padding: 0 18px; }"));
   }
   // Colours follow the theme the content is shown in.
   const QString line = AppTheme::themeOf(this).divider.name(QColor::HexArgb);

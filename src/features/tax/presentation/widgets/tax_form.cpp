@@ -36,7 +36,6 @@ namespace tallora {
 namespace {
 
 constexpr char16_t kBank = 0xe84f;
-const QColor kActiveGreen(0x1E, 0x9E, 0x4A);
 
 QString typeLabel(TaxType type) { return taxTypeValue(type); }
 
@@ -85,11 +84,8 @@ QSize TaxStatus::sizeHint() const { return {fontMetrics().horizontalAdvance(text
 
 // Painted, so its colours follow the theme it is shown in.
 void TaxStatus::paintEvent(QPaintEvent*) {
-  const bool dark = AppTheme::themeOf(this).dark;
-  QColor colour = status_ ? kActiveGreen : (dark ? QColor(255, 255, 255) : QColor(0, 0, 0));
-  if (!status_) colour.setAlphaF(0.54);
-  QColor fill = status_ ? kActiveGreen : (dark ? QColor(255, 255, 255) : QColor(0, 0, 0));
-  fill.setAlphaF(dark ? 0.14 : 0.10);
+  const QColor colour = roleColor(status_ ? ColorRole::authorized : ColorRole::onSurfaceVariant, this);
+  const QColor fill = roleColor(status_ ? ColorRole::authorizedSoft : ColorRole::onSurfaceFaint, this);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QSize size = sizeHint();
@@ -154,8 +150,7 @@ TaxForm::TaxForm(std::shared_ptr<TaxesNotifier> taxes, std::optional<Tax> tax, Q
   badge->setFont(MaterialIcons::font(26));
   badge->setFixedSize(52, 52);
   badge->setAlignment(Qt::AlignCenter);
-  badge->setStyleSheet(
-      QStringLiteral("color: white; background: %1; border-radius: 16px;").arg(theme.scheme.primary.name()));
+  AppTheme::setThemedStyleSheet(badge, QStringLiteral("color: @onAccent; background: @accent; border-radius: 16px;"));
   auto* titles = new QVBoxLayout;
   titles->setSpacing(2);
   auto* title = new QLabel(editing ? QStringLiteral("Editar impuesto") : QStringLiteral("Nuevo impuesto"), this);
@@ -280,7 +275,7 @@ TaxForm::TaxForm(std::shared_ptr<TaxesNotifier> taxes, std::optional<Tax> tax, Q
   submit_->setProperty("variant", "filled");
   submit_->setMinimumHeight(42);
   submit_->setMinimumWidth(150);
-  busy_ = new ProgressRing(20, Qt::white, submit_);
+  busy_ = new ProgressRing(20, ColorRole::onAccent, submit_);
   busy_->hide();
   auto* busyRow = new QHBoxLayout(submit_);
   busyRow->setContentsMargins(0, 0, 0, 0);

@@ -73,7 +73,7 @@ const QString kFormSheet = QStringLiteral(
     "QLineEdit:focus { border: 2px solid @accent; }"
     "QLineEdit[invalid=\"true\"] { border: 1.5px solid @error; }"
     "QComboBox { border: 1px solid @outline; border-radius: 8px; padding: 6px 9px; background: @surface; }"
-    "QPushButton#SubmitEmissionPoint { background: @accent; color: white; border: none; border-radius: 10px;"
+    "QPushButton#SubmitEmissionPoint { background: @accent; color: @onAccent; border: none; border-radius: 10px;"
     "  padding: 10px 18px; font-weight: 600; }"
     "QPushButton#SubmitEmissionPoint:disabled { background: @onSurfaceDisabled; }"
     "QPushButton#CancelEmissionPoint { border: 1px solid @outline; border-radius: 10px; padding: 10px 18px; background: transparent; }");
@@ -224,7 +224,7 @@ CreateEmissionPointForm::CreateEmissionPointForm(QString establishmentId, std::o
   auto* separator = new QFrame(sequences_);
   separator->setObjectName(QStringLiteral("SequenceSeparator"));
   separator->setFixedWidth(1);
-  separator->setStyleSheet(QStringLiteral("background: rgba(0,0,0,25);"));
+  AppTheme::setThemedStyleSheet(separator, QStringLiteral("background: @divider;"));
   sequenceLayout->addWidget(separator);
   sequenceLayout->addWidget(formSection(QStringLiteral("Secuenciales de pruebas"),
                                         QStringLiteral("Valores utilizados cuando el ambiente se encuentra en pruebas."), tests),
@@ -383,7 +383,7 @@ QWidget* presentedForm(QString establishmentId, std::optional<EmissionPoint> poi
   column->addLayout(head);
   auto* divider = new QFrame(frame);
   divider->setFixedHeight(1);
-  divider->setStyleSheet(QStringLiteral("background: rgba(0,0,0,25);"));
+  AppTheme::setThemedStyleSheet(divider, QStringLiteral("background: @divider;"));
   column->addWidget(divider);
   auto* form = new CreateEmissionPointForm(std::move(establishmentId), std::move(point), [close] { close(true); },
                                            [close] { close(false); });

@@ -152,7 +152,7 @@ void EmissionPointCard::rebuild() {
   if (expanded_) {
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("EmissionPointSequences"));
-    panel->setStyleSheet(QStringLiteral("QFrame#EmissionPointSequences { background: rgba(8,102,255,10); border-radius: 12px; }"));
+    AppTheme::setThemedStyleSheet(panel, QStringLiteral("QFrame#EmissionPointSequences { background: @accentFaint; border-radius: 12px; }"));
     auto* sections = width() >= Breakpoints::kNarrowPage || !isVisible() ? static_cast<QBoxLayout*>(new QHBoxLayout(panel))
                                                      : static_cast<QBoxLayout*>(new QVBoxLayout(panel));
     sections->setContentsMargins(16, 14, 16, 14);

@@ -30,7 +30,7 @@ QString pickedExtensionOf(const QString& name) {
 const QString kButtons = QStringLiteral(
     "QPushButton#PickButton { border: 1.5px dashed @outline; border-radius: 14px; padding: 18px; background: @surface; }"
     "QPushButton#PickButton:hover { border-color: @accent; }"
-    "QPushButton#UploadButton { background: @accent; color: white; border: none; border-radius: 10px;"
+    "QPushButton#UploadButton { background: @accent; color: @onAccent; border: none; border-radius: 10px;"
     "  padding: 10px 18px; font-weight: 600; }"
     "QPushButton#UploadButton:disabled { background: @onSurfaceDisabled; }"
     "QPushButton#ChangeFileButton { background: transparent; border: none; color: @accent; font-weight: 600; padding: 10px; }"
@@ -88,7 +88,7 @@ QPushButton* filledButton(const QString& label, bool busy, const QString& busyLa
   // font's own letters (one letter of the label) instead of the label.
   auto* button = new QPushButton(busy ? busyLabel : label, parent);
   button->setObjectName(QStringLiteral("UploadButton"));
-  button->setIcon(MaterialIcons::icon(CompanyGlyphs::cloudUpload, Qt::white));
+  button->setIcon(MaterialIcons::icon(CompanyGlyphs::cloudUpload, ColorRole::onAccent));
   button->setIconSize(QSize(20, 20));
   button->setEnabled(!busy);
   button->setCursor(Qt::PointingHandCursor);
@@ -538,7 +538,7 @@ TaxpayerCompanyProfileCard::TaxpayerCompanyProfileCard(const Taxpayer& taxpayer,
 
   auto* divider = new QFrame(content);
   divider->setFrameShape(QFrame::HLine);
-  divider->setStyleSheet(QStringLiteral("color: rgba(0,0,0,30);"));
+  AppTheme::setThemedStyleSheet(divider, QStringLiteral("color: @divider;"));
   column->addWidget(divider);
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(12);

@@ -16,6 +16,7 @@
 #include "features/users/presentation/widgets/user_status_dialog.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/app_mobile_app_bar.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_snack_bar.h"
@@ -74,9 +75,9 @@ AdminUsersPage::AdminUsersPage(QWidget* parent)
   column->addWidget(narrowTitle_);
   column->addWidget(stack_);
   fab_->setObjectName(QStringLiteral("AdminUsersCreateFab"));
-  fab_->setIcon(MaterialIcons::icon(MaterialIcons::personAdd, Qt::white));
-  fab_->setStyleSheet(QStringLiteral("QPushButton { background: #0866FF; color: white; border: none; font-weight: 600;"
-                                     " border-radius: 28px; padding: 0 20px; }"));
+  fab_->setIcon(MaterialIcons::icon(MaterialIcons::personAdd, ColorRole::onAccent));
+  AppTheme::setThemedStyleSheet(fab_, QStringLiteral("QPushButton { background: @accent; color: @onAccent; border: none; font-weight: 600;"
+                                                     " border-radius: 28px; padding: 0 20px; }"));
   fab_->setFixedHeight(56);
   fab_->hide();
   connect(fab_, &QPushButton::clicked, this, &AdminUsersPage::openCreate);

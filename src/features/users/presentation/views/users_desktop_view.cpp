@@ -2,6 +2,7 @@
 
 #include "features/users/application/admin_user_rules.h"
 #include "features/users/presentation/widgets/user_table_row.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/widgets/desktop_table_search_field.h"
@@ -56,7 +57,7 @@ UsersDesktopView::UsersDesktopView(QList<AdminUser> users, QString currentRole, 
   connect(refresh_, &QToolButton::clicked, this, [onRefresh] { onRefresh(); });
   create_->setObjectName(QStringLiteral("UsersCreateButton"));
   create_->setProperty("variant", "filled");
-  create_->setIcon(MaterialIcons::icon(MaterialIcons::personAdd, Qt::white));
+  create_->setIcon(MaterialIcons::icon(MaterialIcons::personAdd, ColorRole::onAccent));
   create_->hide();
   connect(create_, &QPushButton::clicked, this, [onCreate] { onCreate(); });
 
@@ -113,7 +114,7 @@ void UsersDesktopView::rebuild() {
       auto* divider = new QFrame(content);
       divider->setFrameShape(QFrame::HLine);
       divider->setFixedHeight(1);
-      divider->setStyleSheet(QStringLiteral("background: rgba(128,128,128,40); border: none;"));
+      AppTheme::setThemedStyleSheet(divider, QStringLiteral("background: @divider; border: none;"));
       rows->addWidget(divider);
     }
     auto* row = new UserTableRow(shown[i], currentRole_, content);

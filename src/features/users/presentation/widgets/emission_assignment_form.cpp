@@ -5,6 +5,7 @@
 #include "core/network/user_message.h"
 #include "features/users/application/assignment_choices.h"
 #include "features/users/presentation/widgets/user_identity.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
@@ -45,7 +46,7 @@ EmissionAssignmentForm::EmissionAssignmentForm(std::shared_ptr<HttpClient> clien
   setObjectName(QStringLiteral("EmissionAssignmentForm"));
   auto* tile = new QFrame(this);
   tile->setObjectName(QStringLiteral("AssignmentUserTile"));
-  tile->setStyleSheet(QStringLiteral("#AssignmentUserTile { background: rgba(10,132,255,20); border-radius: 14px; }"));
+  AppTheme::setThemedStyleSheet(tile, QStringLiteral("#AssignmentUserTile { background: @accentSoft; border-radius: 14px; }"));
   auto* tileRow = new QVBoxLayout(tile);
   tileRow->setContentsMargins(12, 10, 12, 10);
   tileRow->addWidget(new UserIdentity(user_, tile));

@@ -1,5 +1,6 @@
 #include "features/users/presentation/widgets/user_assignment_label.h"
 
+#include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QHBoxLayout>
@@ -23,8 +24,8 @@ UserAssignmentLabel::UserAssignmentLabel(const AdminUser& user, QWidget* parent)
   tile->setText(QStringLiteral("<span style=\"font-family:'%1'; font-size:14px\">%2</span>&nbsp;%3")
                     .arg(MaterialIcons::fontFamily(), MaterialIcons::glyph(MaterialIcons::pointOfSale),
                          textOf(*user.assignment).toHtmlEscaped()));
-  tile->setStyleSheet(QStringLiteral("color: #12A87A; background: rgba(18,168,122,31); border-radius: 8px;"
-                                     " padding: 3px 8px; font-weight: 600;"));
+  AppTheme::setThemedStyleSheet(tile, QStringLiteral("color: @authorized; background: @authorizedSoft; border-radius: 8px;"
+                                                     " padding: 3px 8px; font-weight: 600;"));
   row->addWidget(tile);
   row->addStretch(1);
 }

@@ -31,8 +31,8 @@ UserCard::UserCard(const AdminUser& user, const QString& currentRole, QWidget* p
   auto* place = new ElidedLabel(user.assignment ? UserAssignmentLabel::textOf(*user.assignment) : QStringLiteral("Sin caja"),
                                 this);
   place->setObjectName(QStringLiteral("UserCardPlace"));
-  place->setStyleSheet(user.assignment ? QStringLiteral("color: #12A87A; font-weight: 700; font-size: 12px;")
-                                       : QStringLiteral("font-size: 12px;"));
+  AppTheme::setThemedStyleSheet(place, user.assignment ? QStringLiteral("color: @authorized; font-weight: 700; font-size: 12px;")
+                                                       : QStringLiteral("font-size: 12px;"));
   if (!user.assignment) place->setProperty("textRole", "muted");
   place->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   bottom->addWidget(place, 1);

@@ -38,7 +38,7 @@ UserFormFrame::UserFormFrame(char16_t icon, const QString& title, const QString&
   tile->setFont(MaterialIcons::font(26));
   tile->setFixedSize(52, 52);
   tile->setAlignment(Qt::AlignCenter);
-  tile->setStyleSheet(QStringLiteral("background: #0A84FF; color: white; border-radius: 14px;"));
+  AppTheme::setThemedStyleSheet(tile, QStringLiteral("background: @accent; color: @onAccent; border-radius: 14px;"));
   header->addWidget(tile);
   auto* titles = new QVBoxLayout;
   titles->setSpacing(2);
@@ -64,8 +64,8 @@ UserFormFrame::UserFormFrame(char16_t icon, const QString& title, const QString&
   column->addLayout(body_);
 
   error_->setObjectName(QStringLiteral("UserFormError"));
-  error_->setStyleSheet(QStringLiteral("#UserFormError { background: rgba(229,72,77,26); border-radius: 12px; }"
-                                       " QLabel { color: #E5484D; font-size: 12px; }"));
+  AppTheme::setThemedStyleSheet(error_, QStringLiteral("#UserFormError { background: @errorContainer; border-radius: 12px; }"
+                                                       " QLabel { color: @onErrorContainer; font-size: 12px; }"));
   auto* errorRow = new QHBoxLayout(error_);
   errorRow->setContentsMargins(12, 10, 12, 10);
   auto* errorIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::errorOutline), error_);
@@ -83,7 +83,7 @@ UserFormFrame::UserFormFrame(char16_t icon, const QString& title, const QString&
   submit_->setObjectName(QStringLiteral("UserFormSubmit"));
   submit_->setProperty("variant", "filled");
   submit_->setMinimumHeight(44);
-  submit_->setIcon(MaterialIcons::icon(icon, Qt::white));
+  submit_->setIcon(MaterialIcons::icon(icon, ColorRole::onAccent));
   buttons->addWidget(cancel_, 1);
   buttons->addWidget(submit_, 2);
   column->addLayout(buttons);
@@ -115,7 +115,7 @@ void UserFormFrame::setError(const std::optional<QString>& message) {
 void UserFormFrame::setSaving(bool saving) {
   cancel_->setEnabled(!saving);
   submit_->setEnabled(!saving);
-  submit_->setIcon(saving ? QIcon() : MaterialIcons::icon(submitIcon_, Qt::white));
+  submit_->setIcon(saving ? QIcon() : MaterialIcons::icon(submitIcon_, ColorRole::onAccent));
 }
 
 QCoro::Task<> UserFormFrame::present(QWidget* context, UserFormFrame* form) {

@@ -1,5 +1,6 @@
 #include "features/users/presentation/widgets/user_identity.h"
 
+#include "presentation/theme/app_theme.h"
 #include "presentation/widgets/elided_label.h"
 
 #include <QHBoxLayout>
@@ -16,8 +17,8 @@ UserIdentity::UserIdentity(const AdminUser& user, QWidget* parent) : QWidget(par
   auto* avatar = new QLabel(initialOf(user), this);
   avatar->setFixedSize(36, 36);
   avatar->setAlignment(Qt::AlignCenter);
-  avatar->setStyleSheet(QStringLiteral("background: rgba(10,132,255,36); color: #0A84FF; border-radius: 18px;"
-                                       " font-weight: 700;"));
+  AppTheme::setThemedStyleSheet(avatar, QStringLiteral("background: @accentSoft; color: @accentText; border-radius: 18px;"
+                                                       " font-weight: 700;"));
   row->addWidget(avatar);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(0);

@@ -5,6 +5,7 @@
 #include "features/users/presentation/widgets/user_assignment_label.h"
 #include "features/users/presentation/widgets/user_badge.h"
 #include "features/users/presentation/widgets/user_identity.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/widgets/elided_label.h"
 
 #include <QHBoxLayout>
@@ -29,8 +30,8 @@ UserTableRow::UserTableRow(std::optional<AdminUser> user, const QString& current
   const bool header = !user;
   setObjectName(header ? QStringLiteral("UserTableHeader") : QStringLiteral("UserTableRow"));
   setAttribute(Qt::WA_Hover, !header);
-  setStyleSheet(header ? QStringLiteral("#UserTableHeader { background: rgba(10,132,255,18); border-radius: 10px; }")
-                       : QStringLiteral("#UserTableRow:hover { background: rgba(10,132,255,12); }"));
+  AppTheme::setThemedStyleSheet(this, header ? QStringLiteral("#UserTableHeader { background: @accentSoft; border-radius: 10px; }")
+                                             : QStringLiteral("#UserTableRow:hover { background: @accentFaint; }"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(12, header ? 10 : 8, 12, header ? 10 : 8);
   row->setSpacing(16);
