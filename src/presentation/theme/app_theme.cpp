@@ -77,6 +77,15 @@ QLabel[textRole="authorized"] { color: @authorized; }
 QLabel[textRole="refused"] { color: @refused; }
 QLabel[textRole="pending"] { color: @pending; }
 QLabel[textRole="warning"] { color: @warning; }
+QLabel[textRole="heading"] { color: @onSurface; font-size: 28px; font-weight: 800; }
+QLabel[textRole="subheading"] { color: @onSurfaceVariant; font-size: 15px; }
+QLabel[textRole="fieldError"] { color: @error; font-size: 12px; }
+QLabel[textRole="version"] { color: @onSurfaceVariant; font-size: 12px; }
+QLabel[textRole="status"] { color: @onSurface; font-size: 15px; font-weight: 600; }
+QLabel[textRole="cardTitle"] { color: @onSurface; font-size: 15px; font-weight: 600; }
+QLabel[textRole="cardSubtitle"] { color: @onSurfaceVariant; font-size: 12px; }
+QLabel[textRole="avatar"] { color: @onAccent; background: @accent; border-radius: 20px; font-weight: 700; font-size: 16px; }
+QLabel[textRole="chevron"] { color: @onSurfaceVariant; }
 
 QFrame#AppToastContent { background: @toastBackground; border: 1px solid @toastOutline; border-radius: 8px; }
 QFrame#AppToastContent QLabel { color: @toastText; background: transparent; border: none; }

@@ -24,7 +24,4 @@ inline QString rgba(const QColor& color, int alpha) {
   return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
 }
 
-// `color` as a style sheet's rgba(), its own alpha kept.
-inline QString rgba(const QColor& color) { return rgba(color, color.alpha()); }
-
 }  // namespace tallora

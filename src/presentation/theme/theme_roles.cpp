@@ -80,7 +80,10 @@ constexpr NamedTextRole kTextRoles[] = {
     {TextRole::fieldLabel, "fieldLabel"}, {TextRole::pill, "pill"},           {TextRole::iconTile, "iconTile"},
     {TextRole::icon, "icon"},             {TextRole::accentIcon, "accentIcon"}, {TextRole::accent, "accent"},
     {TextRole::error, "error"},           {TextRole::authorized, "authorized"}, {TextRole::refused, "refused"},
-    {TextRole::pending, "pending"},       {TextRole::warning, "warning"},
+    {TextRole::pending, "pending"},       {TextRole::warning, "warning"},     {TextRole::heading, "heading"},
+    {TextRole::subheading, "subheading"}, {TextRole::fieldError, "fieldError"}, {TextRole::version, "version"},
+    {TextRole::status, "status"},         {TextRole::cardTitle, "cardTitle"}, {TextRole::cardSubtitle, "cardSubtitle"},
+    {TextRole::avatar, "avatar"},         {TextRole::chevron, "chevron"},
 };
 
 // Hues (OKLCH degrees) of the states that have no scheme colour of their own.

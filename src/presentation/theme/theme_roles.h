@@ -101,6 +101,18 @@ enum class TextRole {
   refused,
   pending,
   warning,
+  // The sign-in and onboarding screens' own: a page's large heading and the
+  // line under it, a field's error, the app's version, a step's status, an
+  // account card's title, subtitle, avatar and chevron.
+  heading,
+  subheading,
+  fieldError,
+  version,
+  status,
+  cardTitle,
+  cardSubtitle,
+  avatar,
+  chevron,
 };
 
 QString textRoleName(TextRole role);

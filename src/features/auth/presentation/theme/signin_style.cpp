@@ -14,18 +14,10 @@ namespace {
 QString sheetOf(const AppThemeData& theme) {
   QString sheet = QStringLiteral(R"(
 QLabel[textRole="fieldLabel"] { color: @onSurface; font-size: 13px; font-weight: 600; }
-QLabel[textRole="fieldError"] { color: @error; font-size: 12px; }
-QLabel[textRole="heading"] { color: @onSurface; font-size: 28px; font-weight: 800; }
-QLabel[textRole="subheading"] { color: @onSurfaceVariant; font-size: 15px; }
-QLabel[textRole="version"] { color: @onSurfaceVariant; font-size: 12px; }
-QLabel[textRole="status"] { color: @onSurface; font-size: 15px; font-weight: 600; }
-QLabel[textRole="cardTitle"] { color: @onSurface; font-size: 15px; font-weight: 600; }
-QLabel[textRole="cardSubtitle"] { color: @onSurfaceVariant; font-size: 12px; }
 QLabel[textRole="accentIcon"] { color: @accent; background: @accentSoft; border-radius: 32px; }
-QLabel[textRole="avatar"], QPushButton[variant="accountCard"] QLabel[textRole="avatar"] {
+QPushButton[variant="accountCard"] QLabel[textRole="avatar"] {
   color: @onAccent; background: @accent; border-radius: 20px; font-weight: 700; font-size: 16px;
 }
-QLabel[textRole="chevron"] { color: @onSurfaceVariant; }
 QFrame[notice="error"] { background: @errorContainer; border-radius: 12px; }
 QFrame[notice="error"] QLabel { color: @onErrorContainer; background: transparent; }
 QFrame[notice="info"] { background: @accentSoft; border-radius: 12px; }

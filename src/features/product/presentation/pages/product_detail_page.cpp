@@ -111,7 +111,7 @@ ProductDetailContent::ProductDetailContent(Actions actions, QWidget* parent)
 
   navigation_->setObjectName(QStringLiteral("ProductSectionNavigation"));
   navigation_->setAttribute(Qt::WA_StyledBackground);
-  navigation_->setStyleSheet(QStringLiteral("QWidget#ProductSectionNavigation { border-bottom: 1px solid rgba(127,127,127,50); }"));
+  AppTheme::setThemedStyleSheet(navigation_, QStringLiteral("QWidget#ProductSectionNavigation { border-bottom: 1px solid @divider; }"));
   auto* navColumn = new QVBoxLayout(navigation_);
   navColumn->setContentsMargins(16, 8, 16, 8);
   auto* navScroll = new QScrollArea(navigation_);

@@ -5,7 +5,6 @@
 #include "presentation/widgets/form/form_error_reveal.h"
 #include "features/product/presentation/widgets/product_platform.h"
 #include "presentation/theme/app_theme.h"
-#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/assistant_background.h"
@@ -182,9 +181,9 @@ void ProductFormStepper::render() {
                                   current || completed ? accent : theme.scheme.surfaceContainerHigh.name()));
     title->setText(title->fontMetrics().elidedText(stepTitle(i), Qt::ElideRight, std::max(10, title->width())));
     title->setStyleSheet(QStringLiteral("color: %1; font-weight: %2;").arg(colour, current ? "700" : "500"));
-    cells_[i]->setStyleSheet(current ? QStringLiteral("QFrame#%1 { background: %2; border-radius: 12px; }")
-                                           .arg(cells_[i]->objectName(), rgba(roleColor(ColorRole::accentSoft, theme)))
-                                     : QString());
+    AppTheme::setThemedStyleSheet(cells_[i], current ? QStringLiteral("QFrame#%1 { background: @accentSoft; border-radius: 12px; }")
+                                                           .arg(cells_[i]->objectName())
+                                                     : QString());
     bars_[i]->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;")
                                 .arg(i <= current_ ? accent : theme.scheme.outlineVariant.name()));
   }
