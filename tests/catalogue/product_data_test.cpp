@@ -182,6 +182,31 @@ TEST_F(ProductDataTest, ListsAnEstablishmentWithATrimmedSearch) {
             u"4 of 4:"_s);
 }
 
+// A server that ignores the page size: the rows past the page are never read,
+// so one broken there refuses nothing, while one within the page still does.
+TEST_F(ProductDataTest, AListLongerThanThePageIsReadUpToThePageOnly) {
+  QJsonArray rows;
+  for (int i = 0; i < 40; ++i) {
+    QJsonObject row = summaryRow();
+    row["id"] = u"p-%1"_s.arg(i);
+    row["name"] = u"Arroz ]\"[ %1"_s.arg(i);
+    rows.append(row);
+  }
+  rows[30] = QJsonObject{};
+  const auto ids = [](const ProductPageModel& page) {
+    QStringList ids;
+    for (const auto& row : page.content) ids << row.summary.id;
+    return u"%1 rows, %2 .. %3, %4"_s.arg(ids.size()).arg(ids.front(), ids.back(), page.content.back().summary.name);
+  };
+  catalogue->replyOnce(listRoute, envelopeReply(pageJson(rows)));
+  EXPECT_EQ(outcomeOf(remote()->getProducts(mainId, 0, std::nullopt, 25), ids), u"25 rows, p-0 .. p-24, Arroz ]\"[ 24"_s);
+
+  rows[3] = QJsonObject{};
+  catalogue->replyOnce(listRoute, envelopeReply(pageJson(rows)));
+  EXPECT_EQ(failureOf(remote()->getProducts(mainId, 0, std::nullopt, 25)),
+            u"FormatException El campo \"id\" es requerido y debe ser String."_s);
+}
+
 TEST_F(ProductDataTest, ReadsEachReplyStrictly) {
   const QString productId = catalogue->products(mainId).front()["id"].toString();
   const QString readRoute = u"GET /products/data/"_s + productId;

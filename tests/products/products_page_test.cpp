@@ -213,6 +213,32 @@ TEST_F(ProductsPageTest, CreatesAProductThroughTheFourSteps) {
   EXPECT_EQ(body.value(u"categoryId"_s).toString(), catalogue->categories().at(29).value(u"id"_s).toString());
 }
 
+// Presses that come while the form's catalogues load (a double click, an
+// impatient user) open one form, not one each: they read the catalogues once,
+// as a single press does.
+TEST_F(ProductsPageTest, PressesWhileTheFormLoadsOpenOneForm) {
+  showPage();
+  ASSERT_TRUE(page->createButton());
+  const QString categories = u"GET /categories/list"_s;
+  const auto openAndClose = [&](int presses) {
+    catalogue->holdReplies(categories);
+    QTest::mouseClick(page->createButton(), Qt::LeftButton);
+    if (!waitFor([&] { return catalogue->heldReplies(categories) == 1; })) return -1;
+    for (int i = 1; i < presses; ++i) QTest::mouseClick(page->createButton(), Qt::LeftButton);
+    catalogue->stopHolding(categories);
+    catalogue->releaseHeldReplies(categories);
+    if (!dialogContent<ProductForm>(u"ProductFormDialog"_s)) return -1;
+    const int forms = int(root->findChildren<QDialog*>(u"ProductFormDialog"_s).size());
+    root->findChild<QDialog*>(u"ProductFormDialog"_s)->reject();
+    if (!waitFor([&] { return !root->findChild<QDialog*>(u"ProductFormDialog"_s); })) return -1;
+    return forms;
+  };
+  EXPECT_EQ(openAndClose(3), 1);
+  const int readsForThree = sandbox->hits(categories);
+  EXPECT_EQ(openAndClose(1), 1);
+  EXPECT_EQ(sandbox->hits(categories) - readsForThree, readsForThree);
+}
+
 TEST_F(ProductsPageTest, DeletesAProductAfterConfirming) {
   showPage();
   const ProductSummary first = state().products.front();

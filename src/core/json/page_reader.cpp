@@ -8,11 +8,12 @@
 namespace tallora::json {
 
 QList<QJsonObject> requireObjects(const QJsonObject& json, const QString& key, const StrictPageTexts& texts,
-                                  const RowReader& readRow) {
+                                  const RowReader& readRow, qsizetype limit) {
   const QJsonValue content = json.value(key);
   if (!content.isArray()) throw FormatException(texts.contentNotAList);
   QList<QJsonObject> rows;
   for (const QJsonValue& row : content.toArray()) {
+    if (limit >= 0 && rows.size() >= limit) break;
     if (!row.isObject()) throw FormatException(texts.rowNotAnObject);
     rows << row.toObject();
     if (readRow) readRow(rows.back());

@@ -50,8 +50,10 @@ PageModel readStrictPage(const QJsonObject& json, const StrictPageTexts& texts, 
 PageModel readLenientPage(const QJsonObject& json);
 
 // The strict page's parts, for a page that reads one key by a rule of its own.
+// With `limit` at 0 or above, only the first `limit` rows are read (and
+// checked): the rest of a list longer than the page asked for is left alone.
 QList<QJsonObject> requireObjects(const QJsonObject& json, const QString& key, const StrictPageTexts& texts,
-                                  const RowReader& readRow = {});
+                                  const RowReader& readRow = {}, qsizetype limit = -1);
 int requireWholeInt(const QJsonObject& json, const QString& key, const QString& failureText);
 bool requireBoolean(const QJsonObject& json, const QString& key, const QString& failureText);
 

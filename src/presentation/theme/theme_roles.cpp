@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace tallora {
@@ -94,9 +95,29 @@ constexpr double kStatusChroma = 0.16;
 constexpr double kDangerHue = 27.0;
 constexpr double kDangerChroma = 0.25;
 
+enum StatusHue { kGreen, kOrange, kAmber, kStatusHues };
+
 // A state's colour as text: dark on the light theme's surfaces, light on the
 // dark theme's, both well past 4.5:1 on a card and on the state's own tint.
-QColor statusTone(double hue, bool dark) { return TonalPalette(hue, kStatusChroma).tone(dark ? 80 : 40); }
+// Found by a search over the gamut, dear for what is asked on every style
+// sheet and paint, and fixed for each theme: worked out once.
+QColor statusTone(StatusHue hue, bool dark) {
+  static const auto tones = [] {
+    constexpr double kHues[kStatusHues] = {kGreenHue, kOrangeHue, kAmberHue};
+    std::array<std::array<QColor, kStatusHues>, 2> made;
+    for (int h = 0; h < kStatusHues; ++h) {
+      made[0][h] = TonalPalette(kHues[h], kStatusChroma).tone(40);
+      made[1][h] = TonalPalette(kHues[h], kStatusChroma).tone(80);
+    }
+    return made;
+  }();
+  return tones[dark ? 1 : 0][hue];
+}
+
+QColor dangerTone() {
+  static const QColor tone = TonalPalette(kDangerHue, kDangerChroma).tone(45);
+  return tone;
+}
 
 QString css(const QColor& color) {
   return color.alpha() == 255 ? color.name(QColor::HexRgb)
@@ -175,15 +196,15 @@ QColor roleColor(ColorRole role, const AppThemeData& theme) {
     case ColorRole::onError: return c.onError;
     case ColorRole::errorContainer: return c.errorContainer;
     case ColorRole::onErrorContainer: return c.onErrorContainer;
-    case ColorRole::danger: return TonalPalette(kDangerHue, kDangerChroma).tone(45);
-    case ColorRole::authorized: return statusTone(kGreenHue, dark);
-    case ColorRole::authorizedSoft: return withAlpha(statusTone(kGreenHue, dark), 0.14);
+    case ColorRole::danger: return dangerTone();
+    case ColorRole::authorized: return statusTone(kGreen, dark);
+    case ColorRole::authorizedSoft: return withAlpha(statusTone(kGreen, dark), 0.14);
     case ColorRole::refused: return c.error;
     case ColorRole::refusedSoft: return withAlpha(c.error, 0.14);
-    case ColorRole::pending: return statusTone(kOrangeHue, dark);
-    case ColorRole::pendingSoft: return withAlpha(statusTone(kOrangeHue, dark), 0.14);
-    case ColorRole::warning: return statusTone(kAmberHue, dark);
-    case ColorRole::warningSoft: return withAlpha(statusTone(kAmberHue, dark), 0.16);
+    case ColorRole::pending: return statusTone(kOrange, dark);
+    case ColorRole::pendingSoft: return withAlpha(statusTone(kOrange, dark), 0.14);
+    case ColorRole::warning: return statusTone(kAmber, dark);
+    case ColorRole::warningSoft: return withAlpha(statusTone(kAmber, dark), 0.16);
     case ColorRole::tileGreen: return QColor(0x31, 0xA2, 0x4C);
     case ColorRole::tilePurple: return QColor(0x8E, 0x44, 0xDB);
     case ColorRole::tileOrange: return QColor(0xF5, 0x84, 0x1F);
@@ -198,7 +219,9 @@ QColor roleColor(ColorRole role, const QWidget* widget) { return roleColor(role,
 
 QString resolveRoleNames(QString sheet, const AppThemeData& theme) {
   if (!sheet.contains(QLatin1Char('@'))) return sheet;
-  for (const auto& [name, role] : namesLongestFirst()) sheet.replace(name, css(roleColor(role, theme)));
+  for (const auto& [name, role] : namesLongestFirst()) {
+    if (sheet.contains(name)) sheet.replace(name, css(roleColor(role, theme)));
+  }
   static const QRegularExpression leftOver(QStringLiteral("@[A-Za-z]\\w*"));
   const QRegularExpressionMatch unknown = leftOver.match(sheet);
   if (unknown.hasMatch()) {

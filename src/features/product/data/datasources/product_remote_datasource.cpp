@@ -1,10 +1,14 @@
 #include "features/product/data/datasources/product_remote_datasource.h"
 
+#include "core/async/thread_pool_work.h"
 #include "core/errors/app_errors.h"
+#include "core/json/json_list_cut.h"
 #include "core/network/api_exception.h"
 #include "core/network/api_response.h"
 #include "core/network/http/http_client.h"
 #include "core/network/path_segment.h"
+
+#include <QJsonDocument>
 
 namespace tallora {
 namespace {
@@ -33,6 +37,26 @@ Model readData(const HttpResponse& reply, const QString& label) {
   return *envelope.data;
 }
 
+// The listing's body read on a worker thread, and only its first `size` rows
+// decoded: a server that ignores the size may send thousands, which the point
+// of sale's search would otherwise wait for.
+ProductPageModel readPage(const QByteArray& bytes, int status, int size) {
+  const QByteArray page = size > 0 ? json::cutListAfter(bytes, {"data", "content"}, size) : bytes;
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(page, &error);
+  const QJsonValue json = error.error == QJsonParseError::NoError && document.isObject() ? QJsonValue(document.object())
+                                                                                         : QJsonValue();
+  const QString label = QStringLiteral("data del listado de productos");
+  const QJsonObject body = requireObject(json, QStringLiteral("respuesta de la API"));
+  const auto envelope = ApiResponse<ProductPageModel>::fromJson(body, [&label, size](const QJsonValue& data) {
+    return ProductPageModel::fromJson(requireObject(data, label), size > 0 ? size : -1);
+  });
+  if (!envelope.success || !envelope.data) {
+    throw ApiException(envelope.code, envelope.message, status, envelope.errors);
+  }
+  return *envelope.data;
+}
+
 }  // namespace
 
 ProductRemoteDatasource::ProductRemoteDatasource(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
@@ -44,9 +68,15 @@ QCoro::Task<ProductPageModel> ProductRemoteDatasource::getProducts(QString estab
   if (!text.isEmpty()) options.query.append({QStringLiteral("search"), text});
   options.query.append({QStringLiteral("page"), QString::number(page)});
   options.query.append({QStringLiteral("size"), QString::number(size)});
+  options.replyType = HttpReplyType::bytes;
   const QString path = QStringLiteral("/products/establishment/") + encodePathSegment(establishmentId);
   const HttpResponse reply = co_await client_->get(path, options);
-  co_return readData<ProductPageModel>(reply, QStringLiteral("data del listado de productos"));
+  // Built before the await: g++ 12 destroys temporaries inside a co_await expression twice.
+  std::function<ProductPageModel()> read = [bytes = reply.body, status = reply.statusCode, size] {
+    return readPage(bytes, status, size);
+  };
+  ProductPageModel model = co_await onThreadPool(std::move(read));
+  co_return model;
 }
 
 QCoro::Task<ProductModel> ProductRemoteDatasource::getProduct(QString productId) {

@@ -119,14 +119,14 @@ ProductSummaryModel ProductSummaryModel::fromJson(const QJsonObject& json) {
   return model;
 }
 
-ProductPageModel ProductPageModel::fromJson(const QJsonObject& json) {
+ProductPageModel ProductPageModel::fromJson(const QJsonObject& json, qsizetype maxRows) {
   static const json::StrictPageTexts texts{
       QStringLiteral("El campo \"content\" es requerido y debe ser una lista."),
       QStringLiteral("Cada elemento de \"content\" debe ser un objeto JSON."),
       QStringLiteral("El campo \"%1\" es requerido y debe ser numérico."),
       QStringLiteral("El campo \"%1\" es requerido y debe ser bool.")};
   ProductPageModel page;
-  for (const QJsonObject& row : json::requireObjects(json, QStringLiteral("content"), texts)) {
+  for (const QJsonObject& row : json::requireObjects(json, QStringLiteral("content"), texts, {}, maxRows)) {
     page.content << ProductSummaryModel::fromJson(row);
   }
   // The page number may come only inside "pageable", so it has a rule of its own.

@@ -47,7 +47,8 @@ struct ProductPageModel {
   bool first = false;
   bool last = false;
 
-  static ProductPageModel fromJson(const QJsonObject& json);
+  // With `maxRows` at 0 or above, rows past the first `maxRows` are not read.
+  static ProductPageModel fromJson(const QJsonObject& json, qsizetype maxRows = -1);
   ProductResult toEntity() const;
 };
 

@@ -34,9 +34,11 @@ QCoro::Task<ProductsNotifier::ListOutcome> ProductsNotifier::_read(Ref ref, QStr
   try {
     const std::shared_ptr<GetProductsUseCase> useCase = ref.read(getProductsUseCaseProvider);
     outcome.result = co_await useCase->execute(std::move(establishmentId), page, std::move(search), size);
-    // A reply larger than the page asked for shows that page, never the rest.
-    if (size > 0 && outcome.result->items.size() > size) {
-      outcome.result->items.resize(size);
+    // A reply larger than the page asked for shows that page, never the rest
+    // (the data source reads no more rows than asked, but the page still says
+    // the size the server used).
+    if (size > 0 && (outcome.result->items.size() > size || outcome.result->size > size)) {
+      if (outcome.result->items.size() > size) outcome.result->items.resize(size);
       outcome.result->size = size;
     }
   } catch (const ApiException& refusal) {

@@ -31,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -491,7 +492,11 @@ QCoro::Task<> ProductsPage::runCreate(QPointer<ProductsPage> self) {
     self->showMessage(kNoEstablishment);
     co_return;
   }
-  if (self->products_->state().isBusy()) co_return;
+  if (self->products_->state().isBusy() || self->creating_) co_return;
+  self->creating_ = true;
+  const auto created = qScopeGuard([self] {
+    if (self) self->creating_ = false;
+  });
   ProviderContainer* container = self->container_;
   const ProductFormCatalogs catalogs = co_await loadProductFormCatalogs(container);
   if (!self) co_return;

@@ -109,6 +109,9 @@ class ProductsPage : public QWidget {
   // sale's product search, so the page searches this again when it is shown.
   std::optional<QString> query_;
   void reclaimSearch();
+  // A creation is under way (its form's catalogues loading, or the form
+  // open): another press of "create" opens nothing more.
+  bool creating_ = false;
   bool actionsScheduled_ = false;
   bool actionsRegistered_ = false;
   bool lastNarrow_ = false;
