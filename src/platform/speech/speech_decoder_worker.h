@@ -17,7 +17,9 @@ struct SpeechPathSegment {
   qint32 acoustic = 0;
   int first = 0;
   int last = 0;
+  // Neither silence nor a noise.
   bool speech = false;
+  // A word of what was heard: speech, and no empty link of the grammar.
   bool word = false;
 };
 
