@@ -51,7 +51,8 @@ SpeechVocabulary AssistantVocabulary::build(const QStringList& customerNames) {
   // or a number take the place of "arroba" and "gmail" ("ocho lucía").
   const QString part = u"( <name> | <number> ) +"_s;
   const QString box = part + u" ( ( punto | guion | guion bajo ) "_s + part + u" ) *"_s;
-  const QString domain = u"( gmail | hotmail | outlook | yahoo | <name> ) ( punto ( com | <name> ) ) *"_s;
+  // "gmail com" is said without its "punto" too.
+  const QString domain = u"( gmail | hotmail | outlook | yahoo | <name> ) ( [ punto ] ( com | <name> ) ) *"_s;
   sentences << u"<number> +"_s << u"[ se llama ] <name> +"_s << box + u" [ arroba "_s + domain + u" ]"_s
             << u"arroba [ "_s + domain + u" ]"_s;
   return SpeechVocabulary{.phrases = phrases, .names = names, .sentences = sentences};
