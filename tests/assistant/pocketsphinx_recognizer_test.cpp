@@ -39,6 +39,25 @@ TEST(SpanishPronunciationsTest, EspeakPhonemesBecomeTheModelsPhones) {
   for (const Case& c : cases) EXPECT_EQ(SpanishPronunciations::phonesForIpa(c.ipa).join(u' '), c.phones) << c.ipa.toStdString();
 }
 
+// The closed variant changes only an unstressed "e" before a final "s".
+TEST(SpanishPronunciationsTest, AnUnstressedFinalEsIsAlsoHeardClosed) {
+  const struct {
+    QString ipa;
+    QString closed;
+  } cases[] = {
+      {u"paɾˈeðes"_s, u"P AA R EY DH IY S"_s},
+      {u"dˈolaɾes"_s, u"D OW L AA R IY S"_s},
+      {u"andɾˈes"_s, u"AA N D R EY S"_s},      // stressed
+      {u"ˈeste"_s, u"EY S T EY"_s},            // not before a final "s"
+      {u"kɾˈea"_s, u"K R EY AA"_s},
+      {u"ˈestes"_s, u"EY S T IY S"_s},         // only the last
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SpanishPronunciations::phonesForIpa(c.ipa, true).join(u' '), c.closed) << c.ipa.toStdString();
+  }
+  EXPECT_EQ(SpanishPronunciations::phonesForIpa(u"paɾˈeðes"_s).join(u' '), u"P AA R EY DH EY S"_s);
+}
+
 bool haveModel() { return QFileInfo::exists(PocketsphinxRecognizer::defaultModelPath() + u"/mdef"_s); }
 
 // One sentence spoken by espeak-ng, as the microphone hears it.
