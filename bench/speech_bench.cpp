@@ -14,19 +14,22 @@
 //     and case apart), per condition and in all, against the goal of 85 %.
 //   - the sale's commands acted on wrongly: what was heard, read by the sale's
 //     own parser, is a command other than the one said and not a harmless one
-//     (unknown, cancel, no); goal 0. Counted as heard, and again keeping only
-//     results whose confidence reaches --threshold.
+//     (unknown, cancel, no); goal 0. Counted as heard, and again as the sale
+//     acts: confidence reaching --threshold and words not refused as unclear
+//     (InvoiceVoiceHearing); with the share of right commands still acted on.
 //   - confidence: the recogniser's confidence of its final results, for those
 //     heard exactly right and the others, and how a threshold splits them.
 //   - real-time factor: the time from the first sample handed to the
 //     recogniser until its last words are delivered, over the length of the
 //     audio; the median of the conditions against the goal of 0.2.
-//   bench_speech [--runs N] [--threshold T] [--verbose]
+//   bench_speech [--runs N] [--threshold T] [--verbose] [--only TEXT]
 #include "bench_stats.h"
 #include "features/assistant/application/assistant_vocabulary.h"
+#include "features/pos/application/voice/invoice_voice_hearing.h"
 #include "features/pos/application/voice/invoice_voice_parser.h"
 #include "features/pos/application/voice/invoice_voice_vocabulary.h"
 #include "platform/speech/pocketsphinx_recognizer.h"
+#include "platform/speech/speech_decoder_worker.h"
 #include "platform/speech/speech_grammar.h"
 #include "sandbox_api/catalogue_routes.h"
 #include "sandbox_api/customer_routes.h"
@@ -41,6 +44,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -128,11 +132,16 @@ struct Heard {
   QString condition;
   QString words;
   double confidence = 0;
+  QList<double> wordConfidences;
   int right = 0;
   int count = 0;
   bool exact = false;
   // For the sale: a command other than the one said, and one that acts.
   bool actsWrongly = false;
+  // For the sale: words the sheet refuses whatever their confidence.
+  bool unclear = false;
+  // Whether the sale's sheet would act on it at `threshold`.
+  bool acts(double threshold) const { return confidence >= threshold && !unclear; }
 };
 
 // The sentence's words as tokens: accents and case apart.
@@ -174,7 +183,9 @@ int main(int argc, char** argv) {
   const QCommandLineOption thresholdOption(u"threshold"_s, u"Confidence a sale's command needs to act."_s, u"T"_s,
                                            u"0.5"_s);
   const QCommandLineOption verboseOption(u"verbose"_s, u"Print what each sentence was heard as."_s);
-  parser.addOptions({runsOption, thresholdOption, verboseOption});
+  const QCommandLineOption onlyOption(u"only"_s, u"Only the sentences that hold this text (while trying a change)."_s,
+                                      u"text"_s);
+  parser.addOptions({runsOption, thresholdOption, verboseOption, onlyOption});
   parser.process(application);
   const int runs = std::max(1, parser.value(runsOption).toInt());
   const double threshold = parser.value(thresholdOption).toDouble();
@@ -197,6 +208,9 @@ int main(int argc, char** argv) {
   QList<Said> corpus;
   for (const QString& sentence : kSaleSentences) corpus << Said{Grammar::sale, sentence};
   for (const QString& sentence : kAssistantSentences) corpus << Said{Grammar::assistant, sentence};
+  if (parser.isSet(onlyOption)) {
+    corpus.removeIf([&](const Said& said) { return !said.sentence.contains(parser.value(onlyOption), Qt::CaseInsensitive); });
+  }
   const QList<Condition> conditions{{u"es-419"_s, false}, {u"es-419"_s, true}, {u"es"_s, false}, {u"es"_s, true}};
 
   QTemporaryDir folder;
@@ -261,15 +275,20 @@ int main(int argc, char** argv) {
         const QStringList want = tokensOf(said.sentence);
         const QStringList got = tokensOf(heard.recognizedWords);
         Heard result{.said = said, .condition = condition.label(), .words = heard.recognizedWords,
-                     .confidence = heard.confidence};
+                     .confidence = heard.confidence, .wordConfidences = heard.wordConfidences};
         result.count = int(want.size());
         result.right = testing::wordsRight(want.join(u' '), got.join(u' '));
         result.exact = want == got;
         result.actsWrongly = said.grammar == Grammar::sale && actsWrongly(said.sentence, heard.recognizedWords);
+        result.unclear = said.grammar == Grammar::sale && InvoiceVoiceHearing::isUnclear(heard.recognizedWords);
         if (parser.isSet(verboseOption)) {
-          std::printf("  %-15s %-5.3f %s %-58s heard: %s\n", qPrintable(result.condition), result.confidence,
+          QStringList perWord;
+          for (const double c : result.wordConfidences) {
+            perWord << QString::number(SpeechDecoderWorker::kGapAtHalf + SpeechDecoderWorker::kGapScale * std::log(c / (1 - c)), 'f', 0);
+          }
+          std::printf("  %-15s %-5.3f %s %-58s heard: %s [%s]\n", qPrintable(result.condition), result.confidence,
                       result.exact ? "  " : (result.actsWrongly ? "!!" : "--"), qPrintable(said.sentence),
-                      qPrintable(heard.recognizedWords));
+                      qPrintable(heard.recognizedWords), qPrintable(perWord.join(u' ')));
         }
         results << result;
       }
@@ -302,17 +321,25 @@ int main(int argc, char** argv) {
 
   int actedWrongly = 0;
   int actedWronglyAbove = 0;
+  int saleRight = 0;
+  int saleRightActing = 0;
   QList<double> rightConfidences;
   QList<double> wrongConfidences;
   for (const Heard& heard : results) {
     (heard.exact ? rightConfidences : wrongConfidences) << heard.confidence;
     actedWrongly += heard.actsWrongly ? 1 : 0;
-    actedWronglyAbove += heard.actsWrongly && heard.confidence >= threshold ? 1 : 0;
+    actedWronglyAbove += heard.actsWrongly && heard.acts(threshold) ? 1 : 0;
+    if (heard.said.grammar == Grammar::sale && heard.exact) {
+      ++saleRight;
+      saleRightActing += heard.acts(threshold) ? 1 : 0;
+    }
   }
   std::printf("%-34s %8.3f   goal %6.3f   ratio goal/accuracy %7.4f   (%lld utterances)\n", "word accuracy", accuracy,
               0.85, 0.85 / accuracy, static_cast<long long>(results.size()));
-  std::printf("%-34s %8d   goal %6d   (%d with confidence >= %.2f)\n", "sale commands acted on wrongly", actedWrongly, 0,
-              actedWronglyAbove, threshold);
+  std::printf("%-34s %8d   goal %6d   (%d with confidence >= %.2f and not refused as unclear)\n",
+              "sale commands acted on wrongly", actedWrongly, 0, actedWronglyAbove, threshold);
+  std::printf("%-34s %7.1f%%   (%d of %d sale commands heard exactly right)\n", "right sale commands acted on",
+              100 * share(saleRightActing, saleRight), saleRightActing, saleRight);
 
   // How the confidence separates what was heard right from the rest.
   std::printf("confidence, heard exactly right (%lld): p5 %.3f  p25 %.3f  median %.3f\n",
@@ -327,7 +354,7 @@ int main(int argc, char** argv) {
       return int(std::count_if(values.begin(), values.end(), [t](double c) { return c >= t; }));
     };
     const int acted = int(std::count_if(results.begin(), results.end(),
-                                        [t](const Heard& heard) { return heard.actsWrongly && heard.confidence >= t; }));
+                                        [t](const Heard& heard) { return heard.actsWrongly && heard.acts(t); }));
     std::printf("%-10.2f %15.1f%% %15.1f%% %22d\n", t, 100 * share(kept(rightConfidences), int(rightConfidences.size())),
                 100 * share(kept(wrongConfidences), int(wrongConfidences.size())), acted);
   }

@@ -1,6 +1,7 @@
 #include "features/assistant/application/assistant_vocabulary.h"
 #include "platform/speech/pocketsphinx_recognizer.h"
 #include "platform/speech/spanish_pronunciations.h"
+#include "platform/speech/speech_decoder_worker.h"
 
 #include "support/await_task.h"
 #include "support/recorded_audio.h"
@@ -38,6 +39,25 @@ TEST(SpanishPronunciationsTest, EspeakPhonemesBecomeTheModelsPhones) {
   for (const Case& c : cases) EXPECT_EQ(SpanishPronunciations::phonesForIpa(c.ipa).join(u' '), c.phones) << c.ipa.toStdString();
 }
 
+// The closed variant changes only an unstressed "e" before a final "s".
+TEST(SpanishPronunciationsTest, AnUnstressedFinalEsIsAlsoHeardClosed) {
+  const struct {
+    QString ipa;
+    QString closed;
+  } cases[] = {
+      {u"paɾˈeðes"_s, u"P AA R EY DH IY S"_s},
+      {u"dˈolaɾes"_s, u"D OW L AA R IY S"_s},
+      {u"andɾˈes"_s, u"AA N D R EY S"_s},      // stressed
+      {u"ˈeste"_s, u"EY S T EY"_s},            // not before a final "s"
+      {u"kɾˈea"_s, u"K R EY AA"_s},
+      {u"ˈestes"_s, u"EY S T IY S"_s},         // only the last
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SpanishPronunciations::phonesForIpa(c.ipa, true).join(u' '), c.closed) << c.ipa.toStdString();
+  }
+  EXPECT_EQ(SpanishPronunciations::phonesForIpa(u"paɾˈeðes"_s).join(u' '), u"P AA R EY DH EY S"_s);
+}
+
 bool haveModel() { return QFileInfo::exists(PocketsphinxRecognizer::defaultModelPath() + u"/mdef"_s); }
 
 // One sentence spoken by espeak-ng, as the microphone hears it.
@@ -52,6 +72,7 @@ struct Heard {
   QString words;
   QStringList finals;
   double confidence = -1;
+  QList<double> wordConfidences;
   QStringList statuses;
   bool offUiThread = false;
   void clear() { *this = Heard{}; }
@@ -82,6 +103,7 @@ struct Listening {
       if (result.finalResult) {
         heard.finals << result.recognizedWords;
         heard.confidence = result.confidence;
+        heard.wordConfidences = result.wordConfidences;
       }
     };
     auto onLevel = [this](double) { note(); };
@@ -151,6 +173,67 @@ TEST(PocketsphinxRecognizerTest, SpeechTheGrammarDoesNotHoldIsHeardWithLowConfid
                 qPrintable(listening.heard.words));
     EXPECT_GE(sure, SpeechRecognitionResult::kMinimumConfidence);
     EXPECT_LT(unsure, SpeechRecognitionResult::kMinimumConfidence);
+  }
+}
+
+// Each word is measured on its own frames against the phone loop's score
+// there, spread evenly over each phone's frames; the grammar's empty links
+// and the model's noises are no words. The weakest word caps the sentence.
+TEST(PocketsphinxRecognizerTest, EachWordIsMeasuredOnItsOwnFrames) {
+  const auto seg = [](qint32 acoustic, int first, int last, bool word) {
+    return SpeechPathSegment{.acoustic = acoustic, .first = first, .last = last, .speech = word, .word = word};
+  };
+  const QList<SpeechPathSegment> words{seg(-50, 0, 4, false), seg(-900, 5, 14, true), seg(0, 14, 14, false),
+                                       seg(-300, 15, 17, false), seg(-1200, 18, 23, true)};
+  // Phones of 4 frames each from frame 2: -40, -80, -120, -200, -240, -24.
+  const QList<SpeechPathSegment> phones{seg(-20, 0, 1, false),   seg(-40, 2, 5, true),   seg(-80, 6, 9, true),
+                                        seg(-120, 10, 13, true), seg(-200, 14, 17, true), seg(-240, 18, 21, true),
+                                        seg(-24, 22, 23, true)};
+  const QList<double> gaps = SpeechDecoderWorker::wordGaps(words, phones);
+  ASSERT_EQ(gaps.size(), 2);
+  // Frames 5..14: a quarter of -40, all of -80 and -120, a quarter of -200.
+  EXPECT_DOUBLE_EQ(gaps[0], (-900.0 - (-10 - 80 - 120 - 50)) / 10);
+  EXPECT_DOUBLE_EQ(gaps[1], (-1200.0 - (-240 - 24)) / 6);
+
+  const double sentence = SpeechDecoderWorker::kGapAtHalf + 20;
+  EXPECT_DOUBLE_EQ(SpeechDecoderWorker::confidenceOfGaps(sentence, {-60, -90}),
+                   SpeechDecoderWorker::confidenceOfGap(sentence));
+  EXPECT_LT(SpeechDecoderWorker::confidenceOfGaps(sentence, {-60, SpeechDecoderWorker::kWordGapAtHalf - 10}),
+            SpeechRecognitionResult::kMinimumConfidence);
+}
+
+// Speech forced into a sentence that holds it only by one short word ("para
+// perro" heard as "y"): the sentence may score well as a whole, the word does
+// not, and the result is not sure enough to act on.
+TEST(PocketsphinxRecognizerTest, AWordTheAudioDoesNotHoldMakesTheResultUnsure) {
+  if (!haveModel()) GTEST_SKIP() << "no acoustic model";
+  QTemporaryDir folder;
+  Listening listening;
+  listening.recognizer->setVocabulary(SpeechVocabulary{
+      .names = {u"croquetas"_s, u"azúcar"_s, u"arroz flor"_s},
+      .sentences = {u"agrega [ <count> ] <name> [ y <name> ]"_s}});
+  ASSERT_TRUE(listening.initialize());
+  const auto hear = [&](const std::vector<qint16>& speech) {
+    listening.heard.clear();
+    listening.listen();
+    listening.microphone->play(speech);
+    awaitTask(listening.recognizer->stop());
+  };
+  for (const QString& voice : {u"es-419"_s, u"es"_s}) {
+    SCOPED_TRACE(voice.toStdString());
+    const std::vector<qint16> said = spoken(folder, voice, u"agrega croquetas"_s);
+    const std::vector<qint16> longer = spoken(folder, voice, u"agrega croquetas para perro"_s);
+    if (said.empty() || longer.empty()) GTEST_SKIP() << "espeak-ng is missing";
+    hear(said);
+    EXPECT_EQ(listening.heard.finals, QStringList{u"agrega croquetas"_s});
+    EXPECT_EQ(listening.heard.wordConfidences.size(), 2);
+    EXPECT_GE(listening.heard.confidence, SpeechRecognitionResult::kMinimumConfidence);
+    hear(longer);
+    std::printf("%s: \"%s\" %.3f, words", qPrintable(voice), qPrintable(listening.heard.words),
+                listening.heard.confidence);
+    for (const double word : listening.heard.wordConfidences) std::printf(" %.3f", word);
+    std::printf("\n");
+    EXPECT_LT(listening.heard.confidence, SpeechRecognitionResult::kMinimumConfidence);
   }
 }
 

@@ -1,3 +1,4 @@
+#include "features/pos/application/voice/invoice_voice_hearing.h"
 #include "features/pos/application/voice/invoice_voice_parser.h"
 #include "features/pos/application/voice/invoice_voice_pending_product_operation.h"
 #include "invoice_voice/intent_expectation.h"
@@ -282,6 +283,27 @@ TEST(InvoiceVoiceParserTest, OperationAndIntentValidity) {
                 .toString(),
             u"InvoiceVoicePendingProductOperation(type: InvoiceVoiceProductOperationType.add, productQuery: \"pan\", "
             u"quantity: 2, unitPrice: null)"_s);
+}
+
+// A plural article where a product command's count goes is not acted on;
+// the same words elsewhere, and counts said as numbers, are.
+TEST(InvoiceVoiceHearingTest, APluralArticleInACountsPlaceIsUnclear) {
+  const struct {
+    QString words;
+    bool unclear;
+  } cases[] = {
+      {u"agrega los pan de molde"_s, true},
+      {u"agrega tres arroz flor y las pan de molde"_s, true},
+      {u"ponme las carro de juguete"_s, true},
+      {u"Agrega LOS audífonos"_s, true},
+      {u"agrega dos pan de molde"_s, false},
+      {u"agrega el pan de molde"_s, false},
+      {u"agrega una cola y dos pan de molde"_s, false},
+      {u"cliente Carlos Paredes"_s, false},
+      {u"búscame a los Andrade"_s, false},
+      {u"agrega losa"_s, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(InvoiceVoiceHearing::isUnclear(c.words), c.unclear) << c.words.toStdString();
 }
 
 }  // namespace

@@ -192,6 +192,9 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, UnsureOrUnsettledWordsChangeNothingAndAreA
   };
   const Case cases[] = {
       {"a final result below the threshold", std::nullopt, SpeechRecognitionResult::kMinimumConfidence / 2},
+      // "dos" heard as a plural article, however sure: no count to act on.
+      {"a count heard as \"los\"", u"agrega los arroz flor"_s, 1.0},
+      {"a count heard as \"las\" in a list", u"agrega un cola y las arroz flor"_s, 1.0},
       {"partial words only", QString(), 1.0},
       {"the same answer again", QString(), 1.0},
   };

@@ -178,6 +178,40 @@ TEST_F(PosPushToTalkTest, ATapSlidingOffOrABlankUtteranceRunsNoCommand) {
   EXPECT_TRUE(engine()->spoken.isEmpty());
 }
 
+// Words the recogniser is unsure of, or whose count may be a misheard
+// article, run no command: the cashier is asked to say it again.
+TEST_F(PosPushToTalkTest, UnsureOrUnclearWordsRunNoCommand) {
+  struct Case {
+    const char* name;
+    QString words;
+    double confidence;
+  };
+  const Case cases[] = {
+      {"below the threshold", u"agrega dos arroz flor"_s, SpeechRecognitionResult::kMinimumConfidence / 2},
+      {"a count heard as an article", u"ponme las arroz flor"_s, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    recognizer->finalWordsOnStop = c.words;
+    recognizer->finalConfidenceOnStop = c.confidence;
+    hold();
+    releaseAndSettle();
+    ASSERT_TRUE(waitFor([this] { return talk->phase() == Phase::error; }));
+    EXPECT_EQ(snackText(), u"No se reconoció una instrucción. Inténtalo de nuevo."_s);
+    clock.advance(1100ms);
+    ASSERT_EQ(talk->phase(), Phase::idle);
+  }
+  EXPECT_TRUE(commands.isEmpty());
+
+  // Sure words with a count act.
+  recognizer->finalWordsOnStop = u"ponme dos arroz flor"_s;
+  recognizer->finalConfidenceOnStop = 1.0;
+  hold();
+  releaseAndSettle();
+  ASSERT_TRUE(waitFor([this] { return talk->phase() == Phase::confirmed; }));
+  EXPECT_EQ(commands, QStringList{u"ponme dos arroz flor"_s});
+}
+
 TEST_F(PosPushToTalkTest, AReleaseWhileTheMicrophoneStartsCancelsTheLateStart) {
   recognizer->holdInitialize = true;
   press();

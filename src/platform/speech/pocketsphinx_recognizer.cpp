@@ -30,8 +30,9 @@ PocketsphinxRecognizer::PocketsphinxRecognizer(std::unique_ptr<AudioCapture> cap
   QObject::connect(worker_, &SpeechDecoderWorker::started, inbox_.get(),
                    [this](quint64, bool ok) { onStarted(ok); });
   QObject::connect(worker_, &SpeechDecoderWorker::finished, inbox_.get(),
-                   [this](quint64 run, const QString& words, bool heardSpeech, double confidence) {
-                     onFinished(run, words, heardSpeech, confidence);
+                   [this](quint64 run, const QString& words, bool heardSpeech, double confidence,
+                          const QList<double>& wordConfidences) {
+                     onFinished(run, words, heardSpeech, confidence, wordConfidences);
                    });
   QObject::connect(worker_, &SpeechDecoderWorker::soundLevel, inbox_.get(), [this](quint64 run, double level) {
     if (run == run_ && listening_ && onSoundLevel_) onSoundLevel_(level);
@@ -132,7 +133,8 @@ quint64 PocketsphinxRecognizer::endRun(bool deliver) {
   return run;
 }
 
-void PocketsphinxRecognizer::onFinished(quint64 run, const QString& words, bool heardSpeech, double confidence) {
+void PocketsphinxRecognizer::onFinished(quint64 run, const QString& words, bool heardSpeech, double confidence,
+                                        const QList<double>& wordConfidences) {
   const auto found = endings_.find(run);
   if (found == endings_.end()) return;
   const Ending ending = found->second;
@@ -142,7 +144,8 @@ void PocketsphinxRecognizer::onFinished(quint64 run, const QString& words, bool 
     if (!words.isEmpty()) {
       if (ending.onResult) {
         ending.onResult(
-            SpeechRecognitionResult{.recognizedWords = words, .finalResult = true, .confidence = confidence});
+            SpeechRecognitionResult{.recognizedWords = words, .finalResult = true, .confidence = confidence,
+                                    .wordConfidences = wordConfidences});
       }
     } else if (heardSpeech && onError_) {
       onError_(SpeechRecognitionError{.message = kNotInGrammarMessage, .permanent = false});

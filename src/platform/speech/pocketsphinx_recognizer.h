@@ -51,7 +51,8 @@ class PocketsphinxRecognizer final : public SpeechRecognizer {
 
   void postSamples(quint64 run, std::span<const qint16> samples);
   void onStarted(bool ok);
-  void onFinished(quint64 run, const QString& words, bool heardSpeech, double confidence);
+  void onFinished(quint64 run, const QString& words, bool heardSpeech, double confidence,
+                  const QList<double>& wordConfidences);
   // Ends the listening run (if any) and returns its number, 0 without one.
   quint64 endRun(bool deliver);
   QCoro::Task<> awaitEnding(quint64 run);

@@ -70,14 +70,24 @@ QString ipaOf(const Espeak& espeak, const QByteArray& word) {
 
 }  // namespace
 
-QStringList SpanishPronunciations::phonesForIpa(const QString& ipa) {
+QStringList SpanishPronunciations::phonesForIpa(const QString& ipa, bool closeFinalE) {
   QStringList phones;
   int at = 0;
+  // Whether the next vowel carries a stress mark (primary or secondary).
+  bool stressed = false;
   while (at < ipa.size()) {
+    if (ipa[at] == QChar(0x02C8) || ipa[at] == QChar(0x02CC)) stressed = true;
     bool matched = false;
     for (const auto& [symbol, mapped] : ipaTable()) {
       if (QStringView(ipa).mid(at).startsWith(symbol)) {
-        for (const QString& phone : mapped) {
+        const bool vowel = QStringLiteral("aeiouɛɪɔʊ").contains(symbol[0]);
+        QStringList sounds = mapped;
+        if (closeFinalE && symbol == QStringLiteral("e") && !stressed &&
+            QStringView(ipa).mid(at + 1).trimmed() == QStringLiteral("s")) {
+          sounds = {QStringLiteral("IY")};
+        }
+        if (vowel) stressed = false;
+        for (const QString& phone : sounds) {
           // A doubled sound is one longer sound ("ʝʝ", "oo"): the model's phones carry no length.
           if (phones.isEmpty() || phones.last() != phone) phones << phone;
         }
@@ -103,8 +113,14 @@ QList<QList<QStringList>> SpanishPronunciations::pronounceAll(const QStringList&
   for (const char* voice : {"es", "es-419"}) {
     if (espeak->setVoiceByName(voice) != EE_OK) continue;
     for (qsizetype i = 0; i < words.size(); ++i) {
-      const QStringList phones = phonesForIpa(ipaOf(*espeak, words[i].toUtf8()));
-      if (!phones.isEmpty() && !pronunciations[i].contains(phones)) pronunciations[i] << phones;
+      const QString ipa = ipaOf(*espeak, words[i].toUtf8());
+      // Both voices' unstressed "-es" ("paredes") reaches the model as "IY S":
+      // with "EY S" alone "María Paredes" was heard as "María Villacís" every
+      // time. An "IY" for every unstressed "e" was worse overall.
+      for (const bool close : {false, true}) {
+        const QStringList phones = phonesForIpa(ipa, close);
+        if (!phones.isEmpty() && !pronunciations[i].contains(phones)) pronunciations[i] << phones;
+      }
     }
   }
   return pronunciations;

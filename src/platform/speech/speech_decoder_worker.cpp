@@ -166,7 +166,7 @@ void SpeechDecoderWorker::process(quint64 run, const std::vector<qint16>& sample
 
 void SpeechDecoderWorker::finish(quint64 run, bool deliver) {
   if (run != run_ || !inUtterance_) {
-    emit finished(run, QString(), false, 0);
+    emit finished(run, QString(), false, 0, {});
     return;
   }
   inUtterance_ = false;
@@ -180,9 +180,9 @@ void SpeechDecoderWorker::finish(quint64 run, bool deliver) {
     }
   }
   const QString words = deliver ? decoder_->grammar.toText(hypothesis()) : QString();
-  const double sure = words.isEmpty() ? 0 : confidence();
+  const Confidence sure = words.isEmpty() ? Confidence{} : confidence();
   replay_ = {};
-  emit finished(run, words, heardSpeech_, sure);
+  emit finished(run, words, heardSpeech_, sure.sentence, sure.words);
 }
 
 std::vector<qint16> SpeechDecoderWorker::dithered(const std::vector<qint16>& samples) {
@@ -214,15 +214,17 @@ QList<SpeechPathSegment> SpeechDecoderWorker::segments() const {
     const char* word = ps.segWord(seg);
     // Silences and noises ("<sil>", "<s>", "[NOISE]", the loop's "SIL") are not speech.
     segment.speech = word && word[0] != '<' && word[0] != '[' && qstrcmp(word, "SIL") != 0;
+    // Nor are the grammar's empty links ("(NULL)") and the model's noise ("+NSN+") words.
+    segment.word = segment.speech && word[0] != '(' && word[0] != '+';
     if (segment.last >= segment.first) path << segment;
   }
   return path;
 }
 
-double SpeechDecoderWorker::confidence() {
+SpeechDecoderWorker::Confidence SpeechDecoderWorker::confidence() {
   const Pocketsphinx& ps = decoder_->ps;
   const QList<SpeechPathSegment> words = segments();
-  if (replay_.empty()) return 0;
+  if (replay_.empty()) return {};
   // The same audio through the free phone loop: the best any sequence of
   // phones explains it, normalised by the same mean of the microphone as the
   // grammar's pass was. The mean is then left as that pass left it, so
@@ -237,8 +239,34 @@ double SpeechDecoderWorker::confidence() {
   }
   ps.setSearch(decoder_->decoder, "tallora");
   decoder_->setCepstralMean(mean);
-  if (phones.isEmpty()) return 0;
-  return confidenceOfGap(scoreGap(words, phones));
+  if (phones.isEmpty()) return {};
+  const QList<double> gaps = wordGaps(words, phones);
+  Confidence sure{.sentence = confidenceOfGaps(scoreGap(words, phones), gaps)};
+  for (const double gap : gaps) sure.words << confidenceOfGap(gap);
+  return sure;
+}
+
+QList<double> SpeechDecoderWorker::wordGaps(const QList<SpeechPathSegment>& words,
+                                            const QList<SpeechPathSegment>& phones) {
+  int frames = 0;
+  for (const SpeechPathSegment& segment : words) frames = std::max(frames, segment.last + 1);
+  for (const SpeechPathSegment& segment : phones) frames = std::max(frames, segment.last + 1);
+  // The loop's score frame by frame, summed from the start.
+  std::vector<double> upTo(size_t(frames) + 1, 0.0);
+  std::vector<double> perFrame(size_t(frames), 0.0);
+  for (const SpeechPathSegment& segment : phones) {
+    const double each = double(segment.acoustic) / double(segment.last - segment.first + 1);
+    for (int f = std::max(segment.first, 0); f <= segment.last; ++f) perFrame[size_t(f)] = each;
+  }
+  for (int f = 0; f < frames; ++f) upTo[size_t(f) + 1] = upTo[size_t(f)] + perFrame[size_t(f)];
+  QList<double> gaps;
+  for (const SpeechPathSegment& segment : words) {
+    if (!segment.word) continue;
+    const int first = std::max(segment.first, 0);
+    const double loop = upTo[size_t(segment.last) + 1] - upTo[size_t(first)];
+    gaps << (double(segment.acoustic) - loop) / double(segment.last - first + 1);
+  }
+  return gaps;
 }
 
 double SpeechDecoderWorker::scoreGap(const QList<SpeechPathSegment>& words, const QList<SpeechPathSegment>& phones) {
@@ -261,6 +289,12 @@ double SpeechDecoderWorker::scoreGap(const QList<SpeechPathSegment>& words, cons
 
 double SpeechDecoderWorker::confidenceOfGap(double gap) {
   return 1 / (1 + std::exp(-(gap - kGapAtHalf) / kGapScale));
+}
+
+double SpeechDecoderWorker::confidenceOfGaps(double sentenceGap, const QList<double>& wordGaps) {
+  double sure = confidenceOfGap(sentenceGap);
+  for (const double gap : wordGaps) sure = std::min(sure, 1 / (1 + std::exp(-(gap - kWordGapAtHalf) / kGapScale)));
+  return sure;
 }
 
 }  // namespace tallora

@@ -17,7 +17,10 @@ struct SpeechPathSegment {
   qint32 acoustic = 0;
   int first = 0;
   int last = 0;
+  // Neither silence nor a noise.
   bool speech = false;
+  // A word of what was heard: speech, and no empty link of the grammar.
+  bool word = false;
 };
 
 // The pocketsphinx decoder, driven from its own thread: the recogniser posts
@@ -45,8 +48,21 @@ class SpeechDecoderWorker final : public QObject {
   // that gives 0.5 (the confidence asked of a command) there.
   static constexpr double kGapAtHalf = -52;
   static constexpr double kGapScale = 5;
+  // A sentence can score well as a whole while one of its words is nothing
+  // the audio holds ("para perro" forced into "y"): each word is measured on
+  // its own frames too, and the weakest one caps the sentence's confidence.
+  // bench_speech: words of results heard exactly right, never below -92; the
+  // few forced words, -163 to -184. Half at -110.
+  static constexpr double kWordGapAtHalf = -110;
   static double scoreGap(const QList<SpeechPathSegment>& words, const QList<SpeechPathSegment>& phones);
+  // The same gap for each word of speech on its own: its score against the
+  // loop's over the word's frames (each phone's score spread evenly over its
+  // frames), per frame. A short word can be wrong while the sentence as a
+  // whole scores well ("dos" heard as "los").
+  static QList<double> wordGaps(const QList<SpeechPathSegment>& words, const QList<SpeechPathSegment>& phones);
   static double confidenceOfGap(double gap);
+  // The sentence's confidence, capped by its weakest word's.
+  static double confidenceOfGaps(double sentenceGap, const QList<double>& wordGaps);
 
   explicit SpeechDecoderWorker(QString modelPath);
   ~SpeechDecoderWorker() override;
@@ -66,7 +82,9 @@ class SpeechDecoderWorker final : public QObject {
   // Sound after speech went quiet for the pause, or the run grew too long.
   void limitReached(quint64 run);
   // `confidence`: how well the words explain the audio, 0..1 (see confidence()).
-  void finished(quint64 run, const QString& words, bool heardSpeech, double confidence);
+  // `wordConfidences`: the same for each word of `words`, in order.
+  void finished(quint64 run, const QString& words, bool heardSpeech, double confidence,
+                const QList<double>& wordConfidences);
 
  private:
   struct Decoder;
@@ -75,8 +93,12 @@ class SpeechDecoderWorker final : public QObject {
   QString hypothesis() const;
 
   QList<SpeechPathSegment> segments() const;
+  struct Confidence {
+    double sentence = 0;
+    QList<double> words;
+  };
   // The run's words measured against the free phone loop on the same audio.
-  double confidence();
+  Confidence confidence();
 
   // The decoder normalises each utterance by a running mean of the audio's
   // spectrum, which starts from the model's training data and learns the

@@ -12,6 +12,11 @@ namespace {
 QStringList words(const char* text) { return QString::fromUtf8(text).split(QLatin1Char(' ')); }
 const QStringList kUnits = words("uno un una dos tres cuatro cinco seis siete ocho nueve");
 const QStringList kTens = words("treinta cuarenta cincuenta sesenta setenta ochenta noventa");
+const QStringList kTeens = words(
+    "diez once doce trece catorce quince dieciséis diecisiete dieciocho diecinueve veinte veintiuno veintiún "
+    "veintidós veintitrés veinticuatro veinticinco veintiséis veintisiete veintiocho veintinueve");
+const QStringList kHundreds =
+    words("ciento doscientos trescientos cuatrocientos quinientos seiscientos setecientos ochocientos novecientos");
 const QStringList kWholeNumbers = words(
     "cero diez once doce trece catorce quince dieciséis diecisiete dieciocho diecinueve veinte veintiuno "
     "veintiún veintidós veintitrés veinticuatro veinticinco veintiséis veintisiete veintiocho veintinueve cien "
@@ -35,7 +40,7 @@ QStringList sentenceParts(const QString& sentence) {
 
 bool isSentenceMark(const QString& part) {
   return (part.size() == 1 && kSentenceMarks.contains(part)) || part == QLatin1String("<name>") ||
-         part == QLatin1String("<number>");
+         part == QLatin1String("<number>") || part == QLatin1String("<count>");
 }
 
 }  // namespace
@@ -119,6 +124,9 @@ SpeechGrammar SpeechGrammarBuilder::build(const SpeechVocabulary& vocabulary) {
   const QList<QStringList> tens = collect(kTens, seenTens);
   tokensOf(QStringLiteral("y"));
   numbers << QStringList{QStringLiteral("<unit>")} << QStringList{QStringLiteral("<tens> [ y <unit> ]")};
+  QSet<QString> seenCounts;
+  const QList<QStringList> teens = collect(kTeens, seenCounts);
+  const QList<QStringList> hundreds = collect(kHundreds, seenCounts);
 
   QList<QStringList> sentences;
   for (const QString& sentence : vocabulary.sentences) {
@@ -148,6 +156,12 @@ SpeechGrammar SpeechGrammarBuilder::build(const SpeechVocabulary& vocabulary) {
   // A sentence's name slot with no names to fill it matches nothing.
   if (slotsOnly && names.isEmpty()) rules += QStringLiteral("<name> = <VOID>;\n");
   rules += QStringLiteral("<unit> = %1;\n<tens> = %2;\n").arg(alternatives(units), alternatives(tens));
+  // How many of something, as one says it: "tres", "veinticinco", "ciento
+  // veinte", never two numbers side by side ("tres ochocientos").
+  rules += QStringLiteral(
+               "<teens> = %1;\n<hundreds> = %2;\n<small> = <unit> | <tens> [ y <unit> ] | <teens>;\n"
+               "<count> = cien | mil [ <hundreds> ] [ <small> ] | <hundreds> [ <small> ] | <small>;\n")
+               .arg(alternatives(teens), alternatives(hundreds));
   // With sentences an utterance is one command, as their caller reads it.
   const QString repeat = slotsOnly ? QString() : QStringLiteral("+");
   grammar.jsgf = QStringLiteral("#JSGF V1.0;\ngrammar tallora;\npublic <utterance> = ( %1 )%2;\n")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,9 @@ struct SpeechRecognitionResult {
   // 0..1, how sure the recogniser is of a final result; 1 when it cannot tell.
   // Partial results carry none worth reading.
   double confidence = 1.0;
+  // The same for each word of `recognizedWords`, in order; empty when the
+  // recogniser cannot tell.
+  QList<double> wordConfidences;
 
   // A final result the caller may act on.
   bool isConfident() const { return finalResult && confidence >= kMinimumConfidence; }
@@ -58,7 +62,8 @@ struct SpeechVocabulary {
   QStringList phrases;
   QStringList names;
   // For a caller that knows how its commands go: sentences of words, the
-  // slots "<name>" (any name) and "<number>" (any number), and JSGF's "[ ]"
+  // slots "<name>" (any name), "<number>" (any number word) and "<count>"
+  // (one whole number as said: "tres", "ciento veinte"), and JSGF's "[ ]"
   // (optional), "( | )" (alternatives), "*" and "+" (repeats). With any,
   // what may be said is one phrase or one sentence, and names and numbers
   // are heard only in their slots.

@@ -344,9 +344,27 @@ QStringList AssistantIntentResolver::spokenSentences() {
   };
   QStringList actions;
   for (const auto& [action, keywords] : actionKeywords()) actions << keywords;
-  QStringList modules;
-  for (const auto& [module, keywords] : moduleKeywords()) modules << keywords;
-  const QString article = u"[ ( un | una | el | la | los | las | mi | mis | todos los | todas las ) ]"_s;
+  // Each module's words with only the articles that agree with them: "los"
+  // and "las" differ by one vowel, and "lista las clientes" is nothing one says.
+  QStringList modulesByAgreement[4];  // masculine, feminine; singular, plural
+  for (const auto& [module, keywords] : moduleKeywords()) {
+    for (const QString& keyword : keywords) {
+      const QString first = keyword.section(u' ', 0, 0);
+      const bool plural = first.endsWith(u's');
+      const QString stem = plural ? first.chopped(first.endsWith(u"iones"_s) ? 2 : 1) : first;
+      const bool feminine = first != u"iva"_s && (stem.endsWith(u'a') || stem.endsWith(u"ion"_s));
+      modulesByAgreement[(feminine ? 1 : 0) + (plural ? 2 : 0)] << keyword;
+    }
+  }
+  const QStringList articles[4]{{u"un"_s, u"el"_s, u"mi"_s},
+                                {u"una"_s, u"la"_s, u"mi"_s},
+                                {u"los"_s, u"mis"_s, u"todos los"_s},
+                                {u"las"_s, u"mis"_s, u"todas las"_s}};
+  QStringList agreeing;
+  for (int i = 0; i < 4; ++i) {
+    if (!modulesByAgreement[i].isEmpty()) agreeing << u"[ "_s + anyOf(articles[i]) + u" ] "_s + anyOf(modulesByAgreement[i]);
+  }
+  const QString modules = u"( "_s + agreeing.join(u" | "_s) + u" )"_s;
   const QString joined = u"[ ( con | y | su ) ] "_s;
   const QString identification = joined + anyOf(kRucLabels + kNationalIdLabels + kPassportLabels) +
                                  u" [ [ ( número | es ) ] <number> + ]"_s;
@@ -354,8 +372,8 @@ QStringList AssistantIntentResolver::spokenSentences() {
   const QString phone = joined + anyOf(kPhoneLabels) + u" [ es ] <number> +"_s;
   const QString field = u"( "_s + identification + u" | "_s + name + u" | "_s + phone + u" )"_s;
   return {
-      u"[ por favor ] "_s + anyOf(actions) + u" "_s + article + u" "_s + anyOf(modules) + u" "_s + field + u" *"_s,
-      anyOf(actions) + u" "_s + article + u" "_s + anyOf(modules) + u" ( de | del ) <name> +"_s,
+      u"[ por favor ] "_s + anyOf(actions) + u" "_s + modules + u" "_s + field + u" *"_s,
+      anyOf(actions) + u" "_s + modules + u" ( de | del ) <name> +"_s,
       field + u" +"_s,
   };
 }

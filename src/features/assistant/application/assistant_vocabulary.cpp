@@ -46,8 +46,15 @@ SpeechVocabulary AssistantVocabulary::build(const QStringList& customerNames) {
   // Besides the requests, the answers of a conversation that carry values:
   // digits, a name, an address spelt out.
   QStringList sentences = AssistantIntentResolver::spokenSentences();
-  sentences << u"<number> +"_s << u"[ se llama ] <name> +"_s
-            << u"( <name> | <number> | punto | arroba | guion | guion bajo | gmail | hotmail | outlook | yahoo | com ) +"_s;
+  // An e-mail goes as e-mails go: its box, "arroba", a domain, "punto" and
+  // the rest; or a part of it at a time. In any order its words let a name
+  // or a number take the place of "arroba" and "gmail" ("ocho lucía").
+  const QString part = u"( <name> | <number> ) +"_s;
+  const QString box = part + u" ( ( punto | guion | guion bajo ) "_s + part + u" ) *"_s;
+  // "gmail com" is said without its "punto" too.
+  const QString domain = u"( gmail | hotmail | outlook | yahoo | <name> ) ( [ punto ] ( com | <name> ) ) *"_s;
+  sentences << u"<number> +"_s << u"[ se llama ] <name> +"_s << box + u" [ arroba "_s + domain + u" ]"_s
+            << u"arroba [ "_s + domain + u" ]"_s;
   return SpeechVocabulary{.phrases = phrases, .names = names, .sentences = sentences};
 }
 

@@ -43,9 +43,10 @@ QStringList buildPhrases() {
 // tables and patterns: a product or customer is a name, amounts are numbers.
 QStringList buildSentences() {
   const QString article = u"[ "_s + anyOf(InvoiceVoicePhrases::articlePrefixes()) + u" ]"_s;
-  const QString quantity = u"<number> [ <number> ]"_s;
+  const QString quantity = u"<count>"_s;
   const QString money = u"<number> + [ ( dólar | dólares ) ] [ ( con | punto | coma ) <number> + ] [ centavos ]"_s;
-  const QString item = u"[ "_s + quantity + u" ] "_s + article + u" <name>"_s;
+  // A count or an article, not both: "ocho la yogur" is nothing one says.
+  const QString item = u"[ ( "_s + quantity + u" | "_s + anyOf(InvoiceVoicePhrases::articlePrefixes()) + u" ) ] <name>"_s;
   const QString courtesy = u"[ ( oye | por favor | porfa | ya | dale ) ]"_s;
   const QString those = u"( de esos | de esas | de estos | de estas | esos | esas | estos | estas | ese | este )"_s;
   const QString verbs =

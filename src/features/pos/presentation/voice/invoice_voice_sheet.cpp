@@ -9,6 +9,7 @@
 #include "features/assistant/presentation/providers/assistant_speech_providers.h"
 #include "features/assistant/presentation/providers/assistant_voice_responses_provider.h"
 #include "features/pos/application/pos_voice_responses.h"
+#include "features/pos/application/voice/invoice_voice_hearing.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/pos/presentation/voice/invoice_voice_controls.h"
 #include "features/pos/presentation/voice/invoice_voice_header.h"
@@ -425,7 +426,7 @@ void InvoiceVoiceSheet::onSpeechResult(const SpeechRecognitionResult& result) {
   // only shown.
   if (!result.finalResult || submitted_) return;
   submitted_ = true;
-  if (!result.isConfident() || words.isEmpty()) {
+  if (!result.isConfident() || words.isEmpty() || InvoiceVoiceHearing::isUnclear(words)) {
     answerNotUnderstood();
     return;
   }

@@ -8,6 +8,7 @@
 #include "features/assistant/presentation/providers/assistant_speech_providers.h"
 #include "features/assistant/presentation/providers/assistant_voice_responses_provider.h"
 #include "features/pos/application/pos_voice_responses.h"
+#include "features/pos/application/voice/invoice_voice_hearing.h"
 #include "features/pos/presentation/providers/pos_voice_listening_provider.h"
 #include "features/pos/presentation/providers/invoice_voice_providers.h"
 #include "presentation/widgets/app_snack_bar.h"
@@ -189,7 +190,8 @@ QCoro::Task<> PosPushToTalk::release(QPointer<PosPushToTalk> self, quint64 token
     if (self && self->current(token)) {
       // Words the recogniser is unsure of never change the sale.
       if (!text || text->trimmed().isEmpty() ||
-          !(speech->lastConfidence() >= SpeechRecognitionResult::kMinimumConfidence)) {
+          !(speech->lastConfidence() >= SpeechRecognitionResult::kMinimumConfidence) ||
+          InvoiceVoiceHearing::isUnclear(*text)) {
         self->feedback({QStringLiteral("No se reconoció una instrucción. Inténtalo de nuevo."), false});
       } else {
         const IsCurrent isCurrent = [self, token] { return self && self->current(token); };
