@@ -5,11 +5,11 @@
 // painted again; prints its 95th percentile against the 16 ms of a frame and
 // the process's CPU use over the run.
 #include "bench_stats.h"
-#include "features/assistant/presentation/voice/assistant_voice_orb.h"
-#include "features/assistant/presentation/voice/assistant_voice_ticker.h"
 #include "features/assistant/presentation/voice/assistant_voice_view.h"
-#include "features/assistant/presentation/voice/assistant_voice_wave.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/widgets/voice/assistant_voice_orb.h"
+#include "presentation/widgets/voice/assistant_voice_ticker.h"
+#include "presentation/widgets/voice/assistant_voice_wave.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

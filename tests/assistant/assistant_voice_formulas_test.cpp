@@ -1,7 +1,7 @@
-#include "features/assistant/presentation/voice/assistant_voice_colors.h"
-#include "features/assistant/presentation/voice/assistant_voice_orb_frame.h"
-#include "features/assistant/presentation/voice/assistant_voice_wave_bars.h"
 #include "presentation/theme/color_scheme.h"
+#include "presentation/widgets/voice/assistant_voice_colors.h"
+#include "presentation/widgets/voice/assistant_voice_orb_frame.h"
+#include "presentation/widgets/voice/assistant_voice_wave_bars.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "features/assistant/presentation/voice/assistant_push_to_talk_button.h"
 
-#include "features/assistant/presentation/voice/assistant_voice_colors.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/theme_cross_fade.h"
+#include "presentation/widgets/voice/assistant_voice_colors.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "features/assistant/presentation/voice/assistant_voice_secondary_button.h"
 
-#include "features/assistant/presentation/voice/assistant_voice_colors.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/widgets/voice/assistant_voice_colors.h"
 
 #include <QPainter>
 

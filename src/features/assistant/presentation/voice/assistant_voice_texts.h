@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/assistant/presentation/voice/assistant_voice_icons.h"
-#include "features/assistant/presentation/voice/assistant_voice_orb_state.h"
+#include "presentation/widgets/voice/assistant_voice_orb_state.h"
 
 #include <QString>
 

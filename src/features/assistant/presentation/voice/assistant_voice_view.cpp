@@ -4,12 +4,12 @@
 #include "features/assistant/presentation/voice/assistant_voice_controls.h"
 #include "features/assistant/presentation/voice/assistant_voice_conversation_text.h"
 #include "features/assistant/presentation/voice/assistant_voice_layout.h"
-#include "features/assistant/presentation/voice/assistant_voice_orb.h"
 #include "features/assistant/presentation/voice/assistant_voice_slide_label.h"
 #include "features/assistant/presentation/voice/assistant_voice_texts.h"
-#include "features/assistant/presentation/voice/assistant_voice_ticker.h"
-#include "features/assistant/presentation/voice/assistant_voice_wave.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/widgets/voice/assistant_voice_orb.h"
+#include "presentation/widgets/voice/assistant_voice_ticker.h"
+#include "presentation/widgets/voice/assistant_voice_wave.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -23,6 +23,13 @@
 namespace tallora {
 
 using namespace Qt::StringLiterals;
+
+AssistantVoiceOrbState assistantVoiceOrbStateOf(const AssistantState& state) {
+  if (state.isListening) return AssistantVoiceOrbState::listening;
+  if (state.isProcessing) return AssistantVoiceOrbState::processing;
+  if (state.isSpeaking) return AssistantVoiceOrbState::speaking;
+  return AssistantVoiceOrbState::idle;
+}
 
 AssistantVoiceViewInputs AssistantVoiceViewInputs::fromState(const AssistantState& state, double soundLevel,
                                                              bool pushToTalkHeld) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/assistant/presentation/voice/assistant_voice_orb_state.h"
+#include "presentation/widgets/voice/assistant_voice_orb_state.h"
 
 #include <QString>
 #include <QWidget>
@@ -9,12 +9,17 @@ class QScrollArea;
 
 namespace tallora {
 
+struct AssistantState;
 class AssistantVoiceControls;
 class AssistantVoiceOrb;
 class AssistantVoiceSlideLabel;
 class AssistantVoiceTicker;
 class AssistantVoiceWave;
 class AssistantVoiceConversationText;
+
+// The orb's state of `state`: listening wins over processing, processing over
+// speaking.
+AssistantVoiceOrbState assistantVoiceOrbStateOf(const AssistantState& state);
 
 // What the voice view shows; the host sets a new value on every change of the
 // assistant's state or of the microphone level.

@@ -1,56 +1,27 @@
 #include "features/pos/presentation/notifiers/invoice_voice_notifier.h"
 
 #include "core/async/settle.h"
-#include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
 #include "core/network/user_message.h"
 #include "features/pos/application/voice/utils/invoice_voice_text_normalizer.h"
 #include "features/pos/presentation/providers/invoice_voice_providers.h"
 #include "features/pos/presentation/providers/pos_providers.h"
-#include "features/pos/presentation/providers/pos_voice_changed_line_provider.h"
 
 #include <QPointer>
 #include <QRegularExpression>
-
-#include <cmath>
 
 namespace tallora {
 namespace {
 
 using Step = InvoiceVoiceStep;
-using OperationType = InvoiceVoiceProductOperationType;
 using IntentType = InvoiceVoiceIntentType;
 
 const QString kDone = QStringLiteral("Listo.");
 const QString kNotUnderstood = QStringLiteral("No reconocí la instrucción. Inténtalo de nuevo.");
 const QString kWhichLine = QStringLiteral("¿Qué producto? Indica su nombre o toca el que quieres modificar.");
-const QString kNotInSale = QStringLiteral("Ese producto no está en la factura.");
-const QString kChangeFailed = QStringLiteral("No pude modificar ese producto en la factura.");
 const QString kCustomersFailed = QStringLiteral("No pude consultar los clientes en este momento.");
 const QString kProductsFailed = QStringLiteral("No pude consultar los productos en este momento.");
-const QString& kLastLine = InvoiceVoiceProductOperation::kLastTarget;
 const QString& kCurrentLine = InvoiceVoiceProductOperation::kCurrentTarget;
-
-bool same(double a, double b) { return std::abs(a - b) < 1e-9; }
-
-// Whether the line moved the way the operation asked.
-bool tookEffect(const InvoiceVoiceProductOperation& operation, const std::optional<PosItem>& before,
-                const std::optional<PosItem>& after) {
-  switch (operation.type) {
-    case OperationType::add:
-    case OperationType::increment:
-      return after && (!before || after->quantity > before->quantity);
-    case OperationType::decrement:
-      return before && (!after || after->quantity < before->quantity);
-    case OperationType::setQuantity:
-      return after && same(after->quantity, operation.quantity.value_or(1));
-    case OperationType::setUnitPrice:
-      return after && operation.unitPrice && same(after->unitPrice, *operation.unitPrice);
-    case OperationType::remove:
-      return before && !after;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -59,7 +30,8 @@ InvoiceVoiceNotifier::InvoiceVoiceNotifier(Ref ref, QObject* parent)
       ref_(std::move(ref)),
       _parser(ref_.read(invoiceVoiceParserProvider)),
       _customerResolver(ref_.read(invoiceVoiceCustomerResolverProvider)),
-      _productResolver(ref_.read(invoiceVoiceProductResolverProvider)) {}
+      _productResolver(ref_.read(invoiceVoiceProductResolverProvider)),
+      productQueue_(ref_) {}
 
 void InvoiceVoiceNotifier::_log(const QString& text) { debugLog(QStringLiteral("[INVOICE VOICE] ") + text); }
 
@@ -385,10 +357,7 @@ QCoro::Task<> InvoiceVoiceNotifier::_startProductOperations(QList<InvoiceVoicePr
     _publish({.step = Step::waitingProducts, .assistantMessage = QStringLiteral("No identifiqué los productos.")});
     co_return;
   }
-  QList<InvoiceVoicePendingProductOperation> valid;
-  for (const InvoiceVoiceProductOperation& operation : operations) {
-    if (operation.isValid()) valid << InvoiceVoicePendingProductOperation::fromOperation(operation);
-  }
+  const QList<InvoiceVoicePendingProductOperation> valid = InvoiceVoiceProductQueue::queue(operations);
   if (valid.isEmpty()) {
     _publish({.step = Step::waitingProducts,
               .assistantMessage = QStringLiteral("No pude interpretar correctamente los productos.")});
@@ -411,10 +380,8 @@ QCoro::Task<> InvoiceVoiceNotifier::_processCurrentProductOperation() {
     co_return;
   }
   const InvoiceVoiceProductOperation operation = state().pendingProductOperation->operation;
-  const bool onALine = operation.productQuery == kLastLine || operation.productQuery == kCurrentLine ||
-                       (_isDirectCommand && operation.type != OperationType::add);
-  if (onALine) {
-    const QList<PosItem> lines = _matchingLines(operation.productQuery);
+  if (InvoiceVoiceProductQueue::actsOnALine(operation, _isDirectCommand)) {
+    const QList<PosItem> lines = productQueue_.matchingLines(operation.productQuery, _focusedProductId);
     if (lines.size() == 1) {
       if (const ChangeRefusal refusal = _applyCartOperation(operation, lines.first().productId)) {
         _refuseProductChange(*refusal);
@@ -565,70 +532,21 @@ QCoro::Task<> InvoiceVoiceNotifier::_resolveProductCandidate(QString answer) {
     failure = std::current_exception();
   }
   if (failure && self && self->generation_ == generation) {
-    self->_handleProcessingError(failure, Step::waitingProducts, kChangeFailed, true);
+    self->_handleProcessingError(failure, Step::waitingProducts, InvoiceVoiceProductQueue::kChangeFailed, true);
   }
 }
 
+// A command whose gate closed meanwhile changes nothing.
 InvoiceVoiceNotifier::ChangeRefusal InvoiceVoiceNotifier::_applyProductOperation(
     const InvoiceVoiceProductOperation& operation, const Product& product) {
   if (!_canApplyCommand()) return std::nullopt;
-  if (operation.type != OperationType::add) return _applyCartOperation(operation, product.id);
-  return _verifiedChange(operation, product.id,
-                         [&](PosFlowNotifier& flow) { flow.addProduct(product, operation.quantity.value_or(1)); });
+  return productQueue_.applyToProduct(operation, product);
 }
 
 InvoiceVoiceNotifier::ChangeRefusal InvoiceVoiceNotifier::_applyCartOperation(
     const InvoiceVoiceProductOperation& operation, const QString& productId) {
   if (!_canApplyCommand()) return std::nullopt;
-  const double quantity = operation.quantity.value_or(1);
-  return _verifiedChange(operation, productId, [&](PosFlowNotifier& flow) {
-    switch (operation.type) {
-      case OperationType::add:
-      case OperationType::increment:
-        flow.incrementProduct(productId, quantity);
-        return;
-      case OperationType::decrement:
-        flow.decrementProduct(productId, quantity);
-        return;
-      case OperationType::setQuantity:
-        flow.setProductQuantity(productId, quantity);
-        return;
-      case OperationType::setUnitPrice:
-        if (!operation.unitPrice || *operation.unitPrice < 0) throw StateError(QStringLiteral("Precio no válido."));
-        flow.setProductUnitPrice(productId, *operation.unitPrice);
-        return;
-      case OperationType::remove:
-        flow.removeProduct(productId);
-        return;
-    }
-  });
-}
-
-InvoiceVoiceNotifier::ChangeRefusal InvoiceVoiceNotifier::_verifiedChange(
-    const InvoiceVoiceProductOperation& operation, const QString& productId,
-    const std::function<void(PosFlowNotifier&)>& change) {
-  const std::shared_ptr<PosFlowNotifier> flow = _flow();
-  const std::optional<PosItem> before = _draft().itemByProductId(productId);
-  // The flow publishes once per operation, with its refusal or without error.
-  int published = 0;
-  const QMetaObject::Connection counting =
-      QObject::connect(flow.get(), &StateNotifierBase::changed, flow.get(), [&published] { ++published; });
-  try {
-    change(*flow);
-  } catch (...) {
-    QObject::disconnect(counting);
-    throw;
-  }
-  QObject::disconnect(counting);
-  const std::optional<PosItem> after = _draft().itemByProductId(productId);
-  if (tookEffect(operation, before, after)) {
-    // The cart marks the line for a moment, so the cashier sees what was done.
-    ref_.read(posVoiceChangedLineProvider)->mark(productId);
-    return std::nullopt;
-  }
-  if (published > 0 && flow->state().hasError()) return flow->state().errorMessage;
-  if (!before && operation.type != OperationType::add) return kNotInSale;
-  return kChangeFailed;
+  return productQueue_.applyToLine(operation, productId);
 }
 
 void InvoiceVoiceNotifier::_refuseProductChange(const QString& refusal) {
@@ -640,32 +558,6 @@ void InvoiceVoiceNotifier::_refuseProductChange(const QString& refusal) {
             .clearProductCandidates = true,
             .clearPendingProductOperation = true,
             .clearPendingProductOperations = true});
-}
-
-QList<PosItem> InvoiceVoiceNotifier::_matchingLines(const QString& productQuery) const {
-  const QList<PosItem> items = _draft().items;
-  QList<PosItem> lines;
-  if (productQuery == kLastLine) {
-    if (items.isEmpty()) return lines;
-    for (const PosItem& item : items) {
-      if (item == items.last()) lines << item;
-    }
-    return lines;
-  }
-  if (productQuery == kCurrentLine) {
-    if (!_focusedProductId) return items.size() == 1 ? items : lines;
-    for (const PosItem& item : items) {
-      if (item.productId == *_focusedProductId) lines << item;
-    }
-    return lines;
-  }
-  for (const PosItem& item : items) {
-    if (InvoiceVoiceTextNormalizer::matchesSpokenQuery(item.name, productQuery, true) ||
-        (item.codeMain && InvoiceVoiceTextNormalizer::equals(*item.codeMain, productQuery))) {
-      lines << item;
-    }
-  }
-  return lines;
 }
 
 }  // namespace tallora

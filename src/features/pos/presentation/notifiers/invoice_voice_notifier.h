@@ -5,6 +5,7 @@
 #include "features/pos/application/voice/invoice_voice_customer_resolver.h"
 #include "features/pos/application/voice/invoice_voice_intent.h"
 #include "features/pos/application/voice/invoice_voice_parser.h"
+#include "features/pos/application/voice/invoice_voice_product_queue.h"
 #include "features/pos/application/voice/invoice_voice_product_resolver.h"
 #include "features/pos/presentation/state/invoice_voice_state.h"
 
@@ -71,7 +72,7 @@ class InvoiceVoiceNotifier final : public StateNotifier<InvoiceVoiceState> {
  private:
   // One change of the sale's lines and what came of it: nothing (done, or
   // skipped by a closed command gate) or the refusal to answer with.
-  using ChangeRefusal = std::optional<QString>;
+  using ChangeRefusal = InvoiceVoiceProductQueue::ChangeRefusal;
 
   void _writeWhole(InvoiceVoiceState next);
   void _publish(const InvoiceVoiceState::Patch& patch) { setState(state().copyWith(patch)); }
@@ -96,11 +97,6 @@ class InvoiceVoiceNotifier final : public StateNotifier<InvoiceVoiceState> {
   QCoro::Task<> _resolveProductCandidate(QString answer);
   ChangeRefusal _applyProductOperation(const InvoiceVoiceProductOperation& operation, const Product& product);
   ChangeRefusal _applyCartOperation(const InvoiceVoiceProductOperation& operation, const QString& productId);
-  // Makes `change` and checks that the line moved as the operation asked;
-  // otherwise answers the point of sale's refusal, or why nothing changed.
-  ChangeRefusal _verifiedChange(const InvoiceVoiceProductOperation& operation, const QString& productId,
-                                const std::function<void(PosFlowNotifier&)>& change);
-  QList<PosItem> _matchingLines(const QString& productQuery) const;
   std::optional<QString> _resolveEstablishmentId() const;
   // Ends the queue on an operation the point of sale refused or that changed nothing.
   void _refuseProductChange(const QString& refusal);
@@ -113,6 +109,8 @@ class InvoiceVoiceNotifier final : public StateNotifier<InvoiceVoiceState> {
   std::shared_ptr<const InvoiceVoiceParser> _parser;
   std::shared_ptr<InvoiceVoiceCustomerResolver> _customerResolver;
   std::shared_ptr<InvoiceVoiceProductResolver> _productResolver;
+  // The product operations' changes of the sale.
+  InvoiceVoiceProductQueue productQueue_;
   CommandCheck _isCommandCurrent;
   bool _isDirectCommand = false;
   std::optional<QString> _focusedProductId;

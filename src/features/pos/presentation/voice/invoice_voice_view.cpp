@@ -1,14 +1,14 @@
 #include "features/pos/presentation/voice/invoice_voice_view.h"
 
-#include "features/assistant/presentation/voice/assistant_voice_orb.h"
-#include "features/assistant/presentation/voice/assistant_voice_ticker.h"
-#include "features/assistant/presentation/voice/assistant_voice_wave.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/theme_cross_fade.h"
 #include "presentation/widgets/centred_wrapped_text.h"
 #include "presentation/widgets/error_card.h"
 #include "presentation/widgets/height_reveal.h"
 #include "presentation/widgets/progress_ring.h"
+#include "presentation/widgets/voice/assistant_voice_orb.h"
+#include "presentation/widgets/voice/assistant_voice_ticker.h"
+#include "presentation/widgets/voice/assistant_voice_wave.h"
 
 #include <QLabel>
 #include <QScrollArea>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/assistant/presentation/voice/assistant_voice_orb_state.h"
 #include "features/pos/presentation/voice/invoice_voice_status_type.h"
+#include "presentation/widgets/voice/assistant_voice_orb_state.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "features/assistant/presentation/voice/assistant_voice_ticker.h"
+#include "presentation/widgets/voice/assistant_voice_ticker.h"
 
 #include "core/time/clock.h"
 #include "presentation/theme/theme_cross_fade.h"

@@ -1,4 +1,4 @@
-#include "features/assistant/presentation/voice/assistant_voice_orb_frame.h"
+#include "presentation/widgets/voice/assistant_voice_orb_frame.h"
 
 #include <algorithm>
 #include <cmath>

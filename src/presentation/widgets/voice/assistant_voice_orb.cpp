@@ -1,8 +1,8 @@
-#include "features/assistant/presentation/voice/assistant_voice_orb.h"
+#include "presentation/widgets/voice/assistant_voice_orb.h"
 
-#include "features/assistant/presentation/voice/assistant_voice_colors.h"
-#include "features/assistant/presentation/voice/assistant_voice_orb_frame.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/widgets/voice/assistant_voice_colors.h"
+#include "presentation/widgets/voice/assistant_voice_orb_frame.h"
 
 #include <QConicalGradient>
 #include <QLinearGradient>

@@ -1,7 +1,7 @@
-#include "features/assistant/presentation/voice/assistant_voice_wave.h"
+#include "presentation/widgets/voice/assistant_voice_wave.h"
 
-#include "features/assistant/presentation/voice/assistant_voice_wave_bars.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/widgets/voice/assistant_voice_wave_bars.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/assistant/presentation/voice/assistant_voice_orb_state.h"
+#include "presentation/widgets/voice/assistant_voice_orb_state.h"
 
 #include <QPainterPath>
 #include <QPointF>

@@ -1,6 +1,6 @@
-#include "features/assistant/presentation/voice/assistant_voice_animated_widget.h"
+#include "presentation/widgets/voice/assistant_voice_animated_widget.h"
 
-#include "features/assistant/presentation/voice/assistant_voice_animation.h"
+#include "presentation/widgets/voice/assistant_voice_animation.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "features/assistant/presentation/voice/assistant_voice_colors.h"
+#include "presentation/widgets/voice/assistant_voice_colors.h"
 
 #include "presentation/theme/color_scheme.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/assistant/presentation/voice/assistant_voice_animated_widget.h"
-#include "features/assistant/presentation/voice/assistant_voice_orb_state.h"
+#include "presentation/widgets/voice/assistant_voice_animated_widget.h"
+#include "presentation/widgets/voice/assistant_voice_orb_state.h"
 
 namespace tallora {
 

@@ -1,4 +1,4 @@
-#include "features/assistant/presentation/voice/assistant_voice_wave_bars.h"
+#include "presentation/widgets/voice/assistant_voice_wave_bars.h"
 
 #include <algorithm>
 #include <cmath>

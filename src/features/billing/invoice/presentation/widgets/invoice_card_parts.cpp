@@ -1,0 +1,57 @@
+#include "features/billing/invoice/presentation/widgets/invoice_card_parts.h"
+
+#include "core/money/money_text.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace tallora::invoice_card {
+
+QString dollars(double value) { return MoneyText::format(value); }
+
+QString breakable(const QString& value) {
+  QString out;
+  out.reserve(value.size() * 2);
+  for (const QChar c : value) out += QString(c) + QChar(0x200B);
+  return out;
+}
+
+void styleCard(QFrame* frame) {
+  frame->setObjectName(QStringLiteral("InvoiceCard"));
+  frame->setProperty("surface", "card");
+  frame->setFrameShape(QFrame::StyledPanel);
+}
+
+QLabel* text(const QString& value, QWidget* parent, const char* role, bool bold) {
+  auto* label = new QLabel(value, parent);
+  if (role) label->setProperty("textRole", role);
+  if (bold) {
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+  }
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
+
+QHBoxLayout* pair(const QString& label, const QString& value, QWidget* parent, bool bold, QLabel** valueLabel) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(text(label, parent, "muted"), 4);
+  QLabel* shown = text(value, parent, nullptr, bold);
+  shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  row->addWidget(shown, 6);
+  if (valueLabel) *valueLabel = shown;
+  return row;
+}
+
+QLabel* icon(char16_t glyph, const QColor& colour, QWidget* parent, int size) {
+  auto* label = new QLabel(MaterialIcons::glyph(glyph), parent);
+  label->setFont(MaterialIcons::font(size));
+  label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+  return label;
+}
+
+}  // namespace tallora::invoice_card

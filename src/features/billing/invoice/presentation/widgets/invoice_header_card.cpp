@@ -1,0 +1,48 @@
+#include "features/billing/invoice/presentation/widgets/invoice_header_card.h"
+
+#include "features/billing/invoice/domain/entities/invoice_detail.h"
+#include "features/billing/invoice/domain/entities/invoice_number.h"
+#include "features/billing/invoice/presentation/state/invoice_status.h"
+#include "features/billing/invoice/presentation/widgets/invoice_card_parts.h"
+#include "features/billing/invoice/presentation/widgets/invoice_status_colors.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tallora {
+
+using namespace invoice_card;
+
+InvoiceHeaderCard::InvoiceHeaderCard(const InvoiceDetail& d, QWidget* parent) : QFrame(parent) {
+  styleCard(this);
+  setObjectName(QStringLiteral("InvoiceHeader"));
+  auto* headerRow = new QHBoxLayout(this);
+  headerRow->addWidget(icon(MaterialIcons::description, AppTheme::accent(), this, 22), 0, Qt::AlignTop);
+  auto* headerText = new QVBoxLayout;
+  number_ = text(QStringLiteral("Factura ") + InvoiceNumber::display(d.sequential, d.accessKey), this, nullptr, true);
+  number_->setObjectName(QStringLiteral("InvoiceHeaderNumber"));
+  headerText->addWidget(number_);
+  // The instant the server sent, on this machine's clock.
+  date_ = text(d.emissionDate.toLocalTime().toString(QStringLiteral("dd/MM/yyyy · HH:mm")), this, "muted");
+  date_->setObjectName(QStringLiteral("InvoiceHeaderDate"));
+  headerText->addWidget(date_);
+  headerRow->addLayout(headerText, 1);
+  pill_ = new QLabel(this);
+  pill_->setObjectName(QStringLiteral("InvoiceStatusPill"));
+  headerRow->addWidget(pill_, 0, Qt::AlignVCenter);
+  setStatus(d.status);
+}
+
+void InvoiceHeaderCard::setStatus(const QString& status) {
+  pill_->setText(invoice_status::pillLabel(status));
+  const QColor pillColour = invoiceStatusColor(invoice_status::pillTone(status));
+  QColor pillTint = pillColour;
+  pillTint.setAlphaF(0.09);
+  pill_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 12px; padding: 4px 12px; font-weight: 700;")
+                           .arg(pillColour.name(), pillTint.name(QColor::HexArgb)));
+}
+
+}  // namespace tallora

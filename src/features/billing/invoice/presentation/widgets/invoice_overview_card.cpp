@@ -1,0 +1,61 @@
+#include "features/billing/invoice/presentation/widgets/invoice_overview_card.h"
+
+#include "features/billing/invoice/domain/entities/invoice_detail.h"
+#include "features/billing/invoice/presentation/widgets/invoice_card_parts.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
+#include "presentation/widgets/elided_label.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tallora {
+namespace {
+
+constexpr char16_t kPersonIcon = 0xe7fd;
+
+}  // namespace
+
+using namespace invoice_card;
+
+InvoiceOverviewCard::InvoiceOverviewCard(const InvoiceDetail& d, QWidget* parent) : QFrame(parent) {
+  styleCard(this);
+  setObjectName(QStringLiteral("InvoiceOverview"));
+  auto* overviewRow = new QHBoxLayout(this);
+  overviewRow->setSpacing(12);
+  overviewRow->addWidget(icon(kPersonIcon, AppTheme::accent(), this, 26), 0, Qt::AlignTop);
+  auto* who = new QVBoxLayout;
+  auto* name = new ElidedLabel(d.customerName.trimmed().isEmpty() ? QStringLiteral("Consumidor final") : d.customerName,
+                               this);
+  name->setProperty("textRole", "title");
+  QFont nameFont = name->font();
+  nameFont.setBold(true);
+  name->setFont(nameFont);
+  who->addWidget(name);
+  auto* identity = new ElidedLabel(
+      d.customerIdentification + (d.customerEmail.isEmpty() ? QString() : QStringLiteral(" · ") + d.customerEmail), this);
+  identity->setProperty("textRole", "muted");
+  who->addWidget(identity);
+  overviewRow->addLayout(who, 1);
+  totalBlock_ = new QWidget(this);
+  auto* totalRow = new QHBoxLayout(totalBlock_);
+  totalRow->setContentsMargins(0, 0, 0, 0);
+  auto* rule = new QFrame(totalBlock_);
+  rule->setFixedWidth(1);
+  AppTheme::setThemedStyleSheet(rule, QStringLiteral("QFrame { background: @divider; }"));
+  totalRow->addWidget(rule);
+  auto* total = new QVBoxLayout;
+  total_ = text(dollars(d.totalValue), totalBlock_, "title", true);
+  total_->setObjectName(QStringLiteral("InvoiceTotal"));
+  total_->setWordWrap(false);
+  total->addWidget(total_, 0, Qt::AlignRight);
+  total->addWidget(text(QStringLiteral("Total"), totalBlock_, "muted"), 0, Qt::AlignRight);
+  totalRow->addLayout(total);
+  totalRow->addWidget(icon(MaterialIcons::attachMoney, kGreen, totalBlock_, 24));
+  overviewRow->addWidget(totalBlock_);
+}
+
+void InvoiceOverviewCard::setTotalShown(bool shown) { totalBlock_->setVisible(shown); }
+
+}  // namespace tallora
