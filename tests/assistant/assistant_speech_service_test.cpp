@@ -1,4 +1,4 @@
-#include "features/assistant/data/assistant_speech_service.h"
+#include "core/speech/assistant_speech_service.h"
 
 #include "support/await_task.h"
 #include "support/manual_clock.h"

@@ -1,4 +1,4 @@
-#include "features/assistant/data/assistant_tts_service.h"
+#include "core/speech/assistant_tts_service.h"
 
 #include "support/await_task.h"
 #include "support/fake_text_to_speech_engine.h"

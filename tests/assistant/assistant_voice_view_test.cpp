@@ -1,6 +1,6 @@
+#include "core/speech/assistant_speech_providers.h"
 #include "customers/customers_fixture.h"
 #include "features/assistant/presentation/providers/assistant_providers.h"
-#include "features/assistant/presentation/providers/assistant_speech_providers.h"
 #include "features/assistant/presentation/voice/assistant_push_to_talk_button.h"
 #include "features/assistant/presentation/voice/assistant_voice_controls.h"
 #include "features/assistant/presentation/voice/assistant_voice_conversation_text.h"

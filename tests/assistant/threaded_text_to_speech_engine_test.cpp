@@ -1,9 +1,9 @@
 #include "core/speech/threaded_text_to_speech_engine.h"
 
 #include "core/async/detached.h"
+#include "core/speech/assistant_speech_providers.h"
 #include "customers/customers_fixture.h"
 #include "features/assistant/presentation/providers/assistant_providers.h"
-#include "features/assistant/presentation/providers/assistant_speech_providers.h"
 #include "support/await_task.h"
 #include "support/fake_text_to_speech_engine.h"
 #include "support/manual_clock.h"

@@ -1,4 +1,4 @@
-#include "features/assistant/presentation/providers/assistant_speech_providers.h"
+#include "core/speech/assistant_speech_providers.h"
 #include "features/pos/presentation/providers/pos_voice_listening_provider.h"
 #include "features/pos/presentation/views/pos_mobile_view.h"
 #include "features/pos/presentation/widgets/pos_push_to_talk.h"

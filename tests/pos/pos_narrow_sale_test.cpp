@@ -1,5 +1,5 @@
-#include "features/assistant/presentation/notifiers/assistant_voice_responses.h"
-#include "features/assistant/presentation/providers/assistant_voice_responses_provider.h"
+#include "core/speech/assistant_voice_responses.h"
+#include "core/speech/assistant_voice_responses_provider.h"
 #include "features/pos/application/pos_sale_announcement.h"
 #include "features/pos/presentation/pages/pos_page.h"
 #include "features/pos/presentation/views/pos_completed_view.h"
@@ -11,12 +11,12 @@
 #include "features/pos/presentation/widgets/pos_establishment_sheet.h"
 #include "features/pos/presentation/widgets/pos_fullscreen_confirmation.h"
 #include "features/pos/presentation/widgets/pos_product_item_card.h"
+#include "features/product/presentation/widgets/product_establishment_mobile_selector.h"
 #include "pos/pos_page_fixture.h"
+#include "presentation/theme/theme_cross_fade.h"
 #include "presentation/widgets/swipe_to_confirm.h"
 #include "support/interface_motion.h"
 #include "support/screenshots.h"
-#include "features/product/presentation/widgets/product_establishment_mobile_selector.h"
-#include "presentation/theme/theme_cross_fade.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>

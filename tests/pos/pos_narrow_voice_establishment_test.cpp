@@ -1,8 +1,8 @@
 // A spoken command of the narrow point of sale whose product lookup is still
 // out when the cashier moves the sale to another establishment.
-#include "features/assistant/presentation/providers/assistant_speech_providers.h"
-#include "features/pos/presentation/views/pos_mobile_view.h"
+#include "core/speech/assistant_speech_providers.h"
 #include "features/pos/presentation/providers/invoice_voice_providers.h"
+#include "features/pos/presentation/views/pos_mobile_view.h"
 #include "features/pos/presentation/widgets/pos_push_to_talk.h"
 #include "features/taxpayer/presentation/providers/establishment_providers.h"
 #include "pos/pos_page_fixture.h"

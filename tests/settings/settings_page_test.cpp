@@ -3,7 +3,7 @@
 #include "core/errors/app_errors.h"
 #include "core/security/biometric_enabled_provider.h"
 #include "core/security/biometric_service.h"
-#include "features/assistant/presentation/providers/assistant_voice_responses_provider.h"
+#include "core/speech/assistant_voice_responses_provider.h"
 #include "features/billing/invoice/application/printing/pos_printer_service.h"
 #include "features/settings/presentation/notifiers/printing_settings_notifier.h"
 #include "features/settings/presentation/pages/settings_page.h"

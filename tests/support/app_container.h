@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/speech/assistant_speech_providers.h"
 #include "core/storage/in_memory_secure_store.h"
-#include "core/storage/secure_storage_service.h"
 #include "core/storage/preferences_service.h"
+#include "core/storage/secure_storage_service.h"
 #include "core/storage/storage_providers.h"
-#include "features/assistant/presentation/providers/assistant_speech_providers.h"
 #include "presentation/theme/theme_mode_notifier.h"
 #include "support/fake_text_to_speech_engine.h"
 #include "support/scripted_speech_recognizer.h"

@@ -1,6 +1,6 @@
 #include "features/pos/application/pos_sale_announcement.h"
 
-#include "features/assistant/presentation/notifiers/assistant_voice_responses.h"
+#include "core/speech/assistant_voice_responses.h"
 
 namespace tallora {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/assistant/data/assistant_speech_state.h"
+#include "core/speech/assistant_speech_state.h"
 #include "platform/speech/speech_recognizer.h"
 
 #include <QCoroTask>

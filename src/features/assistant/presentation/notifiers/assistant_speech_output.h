@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/assistant/data/assistant_tts_state.h"
+#include "core/speech/assistant_tts_state.h"
 
 #include <QCoroTask>
 #include <QObject>

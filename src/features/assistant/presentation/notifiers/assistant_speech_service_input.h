@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/assistant/data/assistant_speech_service.h"
+#include "core/speech/assistant_speech_service.h"
 #include "features/assistant/presentation/notifiers/assistant_speech_input.h"
 
 #include <memory>

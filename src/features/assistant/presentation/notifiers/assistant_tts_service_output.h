@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/assistant/data/assistant_tts_service.h"
+#include "core/speech/assistant_tts_service.h"
 #include "features/assistant/presentation/notifiers/assistant_speech_output.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 #include "features/assistant/presentation/providers/assistant_providers.h"
 
 #include "core/providers/ref.h"
+#include "core/speech/assistant_speech_providers.h"
 #include "core/time/clock_provider.h"
 #include "features/assistant/presentation/notifiers/assistant_speech_service_input.h"
 #include "features/assistant/presentation/notifiers/assistant_tts_service_output.h"
-#include "features/assistant/presentation/providers/assistant_speech_providers.h"
 #include "features/customer/presentation/providers/customer_providers.h"
 
 namespace tallora {

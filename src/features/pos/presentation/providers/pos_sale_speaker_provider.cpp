@@ -2,8 +2,8 @@
 
 #include "core/async/detached.h"
 #include "core/providers/ref.h"
-#include "features/assistant/data/assistant_tts_service.h"
-#include "features/assistant/presentation/providers/assistant_speech_providers.h"
+#include "core/speech/assistant_speech_providers.h"
+#include "core/speech/assistant_tts_service.h"
 
 namespace tallora {
 namespace {

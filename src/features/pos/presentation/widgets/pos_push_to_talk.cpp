@@ -2,15 +2,15 @@
 
 #include "core/async/detached.h"
 #include "core/providers/provider_scope.h"
+#include "core/speech/assistant_speech_providers.h"
+#include "core/speech/assistant_speech_service.h"
+#include "core/speech/assistant_tts_service.h"
+#include "core/speech/assistant_voice_responses_provider.h"
 #include "core/time/clock_provider.h"
-#include "features/assistant/data/assistant_speech_service.h"
-#include "features/assistant/data/assistant_tts_service.h"
-#include "features/assistant/presentation/providers/assistant_speech_providers.h"
-#include "features/assistant/presentation/providers/assistant_voice_responses_provider.h"
 #include "features/pos/application/pos_voice_responses.h"
 #include "features/pos/application/voice/invoice_voice_hearing.h"
-#include "features/pos/presentation/providers/pos_voice_listening_provider.h"
 #include "features/pos/presentation/providers/invoice_voice_providers.h"
+#include "features/pos/presentation/providers/pos_voice_listening_provider.h"
 #include "presentation/widgets/app_snack_bar.h"
 
 #include <QGuiApplication>

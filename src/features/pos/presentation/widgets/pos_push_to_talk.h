@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "features/assistant/data/assistant_speech_state.h"
+#include "core/speech/assistant_speech_state.h"
 #include "features/pos/presentation/state/pos_voice_feedback.h"
 #include "features/pos/presentation/widgets/pos_voice_button_face.h"
 

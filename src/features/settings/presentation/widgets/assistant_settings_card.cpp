@@ -3,7 +3,7 @@
 #include "core/async/detached.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
-#include "features/assistant/presentation/providers/assistant_voice_responses_provider.h"
+#include "core/speech/assistant_voice_responses_provider.h"
 #include "features/settings/presentation/widgets/settings_switch.h"
 #include "features/settings/presentation/widgets/settings_switch_row.h"
 #include "presentation/widgets/app_snack_bar.h"

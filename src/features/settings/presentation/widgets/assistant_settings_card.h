@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_subscription.h"
-#include "features/assistant/presentation/notifiers/assistant_voice_responses.h"
+#include "core/speech/assistant_voice_responses.h"
 
 #include <QWidget>
 

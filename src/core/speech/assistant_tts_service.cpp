@@ -1,4 +1,4 @@
-#include "features/assistant/data/assistant_tts_service.h"
+#include "core/speech/assistant_tts_service.h"
 
 #include "core/async/deadline.h"
 #include "core/errors/app_errors.h"

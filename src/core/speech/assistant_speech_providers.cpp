@@ -1,4 +1,4 @@
-#include "features/assistant/presentation/providers/assistant_speech_providers.h"
+#include "core/speech/assistant_speech_providers.h"
 
 #include "core/async/detached.h"
 #include "core/providers/ref.h"

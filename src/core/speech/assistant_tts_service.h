@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/speech/assistant_tts_state.h"
 #include "core/time/clock.h"
-#include "features/assistant/data/assistant_tts_state.h"
 #include "platform/speech/text_to_speech_engine.h"
 
 #include <QCoroTask>

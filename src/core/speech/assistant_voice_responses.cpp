@@ -1,4 +1,4 @@
-#include "features/assistant/presentation/notifiers/assistant_voice_responses.h"
+#include "core/speech/assistant_voice_responses.h"
 
 #include "core/storage/preferences_service.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/speech/assistant_speech_state.h"
 #include "core/time/clock.h"
-#include "features/assistant/data/assistant_speech_state.h"
 #include "platform/speech/speech_recognizer.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
-#include "features/assistant/presentation/notifiers/assistant_sound_level_notifier.h"
+#include "core/speech/assistant_sound_level_notifier.h"
 
-#include "features/assistant/data/assistant_speech_service.h"
+#include "core/speech/assistant_speech_service.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "features/assistant/presentation/providers/assistant_voice_responses_provider.h"
+#include "core/speech/assistant_voice_responses_provider.h"
 
 #include "core/providers/ref.h"
 #include "core/storage/storage_providers.h"

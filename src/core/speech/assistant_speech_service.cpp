@@ -1,4 +1,4 @@
-#include "features/assistant/data/assistant_speech_service.h"
+#include "core/speech/assistant_speech_service.h"
 
 #include "core/async/detached.h"
 #include "core/errors/app_errors.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/providers/provider.h"
-#include "features/assistant/data/assistant_speech_service.h"
-#include "features/assistant/data/assistant_tts_service.h"
-#include "features/assistant/presentation/notifiers/assistant_sound_level_notifier.h"
+#include "core/speech/assistant_sound_level_notifier.h"
+#include "core/speech/assistant_speech_service.h"
+#include "core/speech/assistant_tts_service.h"
 #include "platform/speech/speech_recognizer.h"
 #include "platform/speech/text_to_speech_engine.h"
 
