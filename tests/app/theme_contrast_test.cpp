@@ -22,7 +22,8 @@ TEST_P(ThemeContrastTest, EveryMainPageIsReadable) {
   const QString theme = GetParam() == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
   for (const char* route : {"/dashboard", "/invoices", "/invoices/new", "/customers", "/products", "/categories",
                             "/taxes", "/my-company", "/analytics", "/reports", "/settings",
-                            "/pdf-signature", "/credit-notes", "/withholdings", "/notifications"}) {
+                            "/pdf-signature", "/credit-notes", "/withholdings", "/notifications",
+                            "/products/b0000001-0000-4000-8000-000000000001"}) {
     SCOPED_TRACE(route);
     app()->router()->go(QString::fromUtf8(route));
     if (!waitFor([&] { return location() == QString::fromUtf8(route); })) {

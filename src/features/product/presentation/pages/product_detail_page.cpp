@@ -213,7 +213,7 @@ void ProductDetailContent::layoutNavigation() {
     button->setIcon(MaterialIcons::icon(static_cast<char16_t>(button->property("sectionIcon").toInt()), color));
     AppTheme::setThemedStyleSheet(button, QStringLiteral("QPushButton { border: none; border-radius: 10px; padding: 0 14px; %1 }")
                               .arg(selected ? QStringLiteral("background: @accentSoft; color: @accentText; font-weight: 700;")
-                                            : QStringLiteral("background: transparent; color: palette(placeholder-text);"
+                                            : QStringLiteral("background: transparent; color: @onSurfaceVariant;"
                                                              " font-weight: 500;")));
     button->setSizePolicy(compact_ ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
     row->addWidget(button, compact_ ? 0 : 1);
