@@ -25,8 +25,8 @@ namespace {
 QLabel* errorCard(QWidget* parent) {
   auto* card = new QLabel(parent);
   card->setWordWrap(true);
-  card->setStyleSheet(QStringLiteral("QLabel { background: #fdecea; color: #8c1d18; border-radius: 8px; "
-                                     "padding: 10px; }"));
+  AppTheme::setThemedStyleSheet(card, QStringLiteral("QLabel { background: @errorContainer; color: @onErrorContainer; "
+                                                    "border-radius: 8px; padding: 10px; }"));
   card->hide();
   return card;
 }
@@ -62,7 +62,7 @@ PosCheckoutPanel::PosCheckoutPanel(QWidget* parent)
       valuesLayout_(new QVBoxLayout(values_)),
       checkoutError_(errorCard(sale_)),
       checkout_(new QPushButton(sale_)),
-      checkoutSpinner_(new ProgressRing(20, Qt::white, checkout_)) {
+      checkoutSpinner_(new ProgressRing(20, ColorRole::onAccent, checkout_)) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(faces_);
@@ -134,7 +134,7 @@ PosCheckoutPanel::PosCheckoutPanel(QWidget* parent)
   completedLayout->addStretch();
   auto* check = new QLabel(MaterialIcons::glyph(MaterialIcons::checkCircle), completed_);
   check->setFont(MaterialIcons::font(64));
-  check->setStyleSheet(QStringLiteral("color: #31A24C;"));
+  AppTheme::setThemedStyleSheet(check, QStringLiteral("color: @authorized;"));
   check->setAlignment(Qt::AlignCenter);
   completedLayout->addWidget(check);
   auto* completedTitle = new QLabel(QStringLiteral("Factura creada"), completed_);

@@ -8,6 +8,7 @@
 #include "features/pos/presentation/widgets/pos_mobile_parts.h"
 #include "features/pos/presentation/widgets/pos_payment_configuration.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/swipe_to_confirm.h"
 
@@ -28,7 +29,7 @@
 namespace tallora {
 namespace {
 
-QToolButton* heroButton(char16_t icon, const QColor& color, const QString& tooltip, QWidget* parent) {
+QToolButton* heroButton(char16_t icon, ColorRole color, const QString& tooltip, QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setIcon(MaterialIcons::icon(icon, color));
   button->setIconSize(QSize(22, 22));
@@ -36,8 +37,10 @@ QToolButton* heroButton(char16_t icon, const QColor& color, const QString& toolt
   button->setToolTip(tooltip);
   button->setAccessibleName(tooltip);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QToolButton { background: rgba(255,255,255,0.18); border: none; "
-                                       "border-radius: 21px; }"));
+  // A veil of the text colour over the accent hero (the same in either theme).
+  const QColor veil = withAlpha(roleColor(ColorRole::onAccent, AppTheme::themeOf(parent)), 0.18);
+  button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 21px; }")
+                            .arg(veil.name(QColor::HexArgb)));
   return button;
 }
 
@@ -50,9 +53,10 @@ QCoro::Task<> startCheckout(std::shared_ptr<PosCheckoutNotifier> checkout) {
 QLabel* white(const QString& text, int size, int weight, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setAlignment(Qt::AlignCenter);
-  label->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: %1px; font-weight: %2; background: transparent; }")
-                           .arg(size)
-                           .arg(weight));
+  AppTheme::setThemedStyleSheet(
+      label, QStringLiteral("QLabel { color: @onAccent; font-size: %1px; font-weight: %2; background: transparent; }")
+                 .arg(size)
+                 .arg(weight));
   return label;
 }
 
@@ -76,7 +80,7 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   noQuoteLayout->addWidget(noQuoteClose, 0, Qt::AlignRight);
   noQuoteLayout->addStretch(1);
   auto* noQuoteIcon = posThemedLabel(MaterialIcons::glyph(MaterialIcons::receiptLong),
-                                     QStringLiteral("QLabel { color: #31A24C; background: rgba(49,162,76,0.14); "
+                                     QStringLiteral("QLabel { color: @authorized; background: @authorizedSoft; "
                                                     "border-radius: 36px; }"),
                                      noQuote);
   noQuoteIcon->setFont(MaterialIcons::font(34));
@@ -113,8 +117,8 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   heroLayout->setContentsMargins(16, 14, 16, 36);
   heroLayout->setSpacing(6);
   auto* top = new QHBoxLayout;
-  close_ = heroButton(MaterialIcons::close, Qt::white, QStringLiteral("Cerrar"), hero_);
-  auto* invoice = heroButton(MaterialIcons::receiptLong, QColor(0x31, 0xA2, 0x4C), QStringLiteral("Factura"), hero_);
+  close_ = heroButton(MaterialIcons::close, ColorRole::onAccent, QStringLiteral("Cerrar"), hero_);
+  auto* invoice = heroButton(MaterialIcons::receiptLong, ColorRole::authorized, QStringLiteral("Factura"), hero_);
   invoice->setEnabled(false);
   top->addWidget(close_);
   top->addWidget(white(QStringLiteral("Confirmar factura"), 17, 700, hero_), 1);
@@ -152,7 +156,7 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   bodyLayout->addWidget(posSectionLabel(QStringLiteral("DETALLE DE FACTURA"), body));
   auto* customerRow = new QHBoxLayout;
   auto* person = posThemedLabel(MaterialIcons::glyph(MaterialIcons::person),
-                                QStringLiteral("QLabel { color: #31A24C; background: rgba(49,162,76,0.14); "
+                                QStringLiteral("QLabel { color: @authorized; background: @authorizedSoft; "
                                                "border-radius: 20px; }"),
                                 body);
   person->setFont(MaterialIcons::font(22));
@@ -189,7 +193,7 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
     line->addStretch(1);
     const bool discount = label == QLatin1String("Descuento");
     auto* amount = posThemedLabel(QString(),
-                                  discount ? QStringLiteral("QLabel { color: #31A24C; font-size: 14px; font-weight: 600; }")
+                                  discount ? QStringLiteral("QLabel { color: @authorized; font-size: 14px; font-weight: 600; }")
                                            : QStringLiteral("QLabel { color: @onSurface; font-size: 14px; font-weight: 600; }"),
                                   row);
     line->addWidget(amount);
@@ -210,7 +214,7 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   error_->setWordWrap(true);
   errorLayout->addWidget(error_, 1);
   dismiss_ = new QToolButton(errorRow_);
-  dismiss_->setIcon(MaterialIcons::icon(MaterialIcons::close, QColor(0xD9, 0x30, 0x25)));
+  dismiss_->setIcon(MaterialIcons::icon(MaterialIcons::close, ColorRole::error));
   dismiss_->setAutoRaise(true);
   errorLayout->addWidget(dismiss_);
   bodyLayout->addWidget(errorRow_);
@@ -358,8 +362,10 @@ void PosConfirmationStep::paintEvent(QPaintEvent*) {
   if (faces_->currentIndex() == 1) {
     const QRect area(0, 0, width(), hero_->height());
     QLinearGradient gradient(area.topLeft(), area.bottomRight());
-    gradient.setColorAt(0, QColor(0x08, 0x66, 0xFF));
-    gradient.setColorAt(1, QColor(0x05, 0x3D, 0xA8));
+    // The accent deepening to a third darker at the far corner.
+    const QColor accent = roleColor(ColorRole::accent, theme);
+    gradient.setColorAt(0, accent);
+    gradient.setColorAt(1, accent.darker(150));
     painter.fillRect(area, gradient);
   }
 }

@@ -197,7 +197,7 @@ void PosCustomerPanel::showEvent(QShowEvent* event) {
   render();
 }
 
-void PosCustomerPanel::addRow(char16_t icon, const QColor& color, const QString& label, const QString& value) {
+void PosCustomerPanel::addRow(char16_t icon, ColorRole color, const QString& label, const QString& value) {
   rows_ << qMakePair(label, value);
   if (rowsLayout_->count() > 0) {
     // A hairline between rows, starting under the text.
@@ -219,7 +219,8 @@ void PosCustomerPanel::addRow(char16_t icon, const QColor& color, const QString&
   glyph->setFont(MaterialIcons::font(18));
   glyph->setFixedSize(32, 32);
   glyph->setAlignment(Qt::AlignCenter);
-  glyph->setStyleSheet(QStringLiteral("QLabel { background: %1; color: #FFFFFF; border-radius: 9px; }").arg(color.name()));
+  AppTheme::setThemedStyleSheet(
+      glyph, QStringLiteral("QLabel { background: %1; color: @onAccent; border-radius: 9px; }").arg(roleName(color)));
   line->addWidget(glyph, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);
@@ -255,37 +256,36 @@ void PosCustomerPanel::render() {
   rows_.clear();
   if (hasCustomer) {
     const Customer& customer = *flow.customer;
-    // Each row its own colour, in both themes.
-    const bool dark = AppTheme::themeOf(this).dark;
-    const auto tint = [dark](QRgb light, QRgb darkColour) { return QColor(dark ? darkColour : light); };
+    // Each row its own colour.
     if (customer.isFinalConsumer()) {
-      addRow(MaterialIcons::person, tint(0x0866FF, 0x4C8DFF), QStringLiteral("Cliente"), QStringLiteral("Consumidor final"));
+      addRow(MaterialIcons::person, ColorRole::accent, QStringLiteral("Cliente"), QStringLiteral("Consumidor final"));
     } else {
       const QString name = customer.name.trimmed();
-      addRow(MaterialIcons::person, tint(0x0866FF, 0x4C8DFF), QStringLiteral("Nombre / razón social"),
+      addRow(MaterialIcons::person, ColorRole::accent, QStringLiteral("Nombre / razón social"),
              name.isEmpty() ? QStringLiteral("No registrado") : name);
     }
-    addRow(MaterialIcons::badge, tint(0x7C3AED, 0x9F67FF), QStringLiteral("Tipo de identificación"),
+    addRow(MaterialIcons::badge, ColorRole::tilePurple, QStringLiteral("Tipo de identificación"),
            identificationTypeLabel(customer.typeId));
     const QString identification = customer.identification.trimmed();
-    addRow(MaterialIcons::description, tint(0x0D9488, 0x2DD4BF), QStringLiteral("Identificación"),
+    addRow(MaterialIcons::description, ColorRole::tileGreen, QStringLiteral("Identificación"),
            identification.isEmpty() ? QStringLiteral("No registrado") : identification);
     if (!customer.address.trimmed().isEmpty()) {
-      addRow(MaterialIcons::locationOn, tint(0xEA580C, 0xFB923C), QStringLiteral("Dirección"), customer.address.trimmed());
+      addRow(MaterialIcons::locationOn, ColorRole::tileOrange, QStringLiteral("Dirección"), customer.address.trimmed());
     }
     if (!customer.email.trimmed().isEmpty()) {
-      addRow(MaterialIcons::mail, tint(0xDC2626, 0xF87171), QStringLiteral("Correo electrónico"), customer.email.trimmed());
+      addRow(MaterialIcons::mail, ColorRole::error, QStringLiteral("Correo electrónico"), customer.email.trimmed());
     }
     if (!customer.phone.trimmed().isEmpty()) {
-      addRow(MaterialIcons::phone, tint(0x16A34A, 0x4ADE80), QStringLiteral("Teléfono"), customer.phone.trimmed());
+      addRow(MaterialIcons::phone, ColorRole::authorized, QStringLiteral("Teléfono"), customer.phone.trimmed());
     }
   }
 
   if (flow.establishment) {
     const QString point =
         flow.emissionPoint ? flow.emissionPoint->displayFullName() : QStringLiteral("Sin punto de emisión");
-    context_->setText(QStringLiteral("<b>%1</b><br><span style='color:#2e7d32'>●</span> %2")
-                          .arg(flow.establishment->displayName().toHtmlEscaped(), point.toHtmlEscaped()));
+    context_->setText(QStringLiteral("<b>%1</b><br><span style='color:%2'>●</span> %3")
+                          .arg(flow.establishment->displayName().toHtmlEscaped(),
+                               roleColor(ColorRole::authorized, this).name(), point.toHtmlEscaped()));
     contextRow_->setVisible(true);
   } else {
     contextRow_->setVisible(false);

@@ -2,6 +2,7 @@
 
 #include "core/providers/provider_container.h"
 #include "features/pos/presentation/notifiers/pos_flow_notifier.h"
+#include "presentation/theme/theme_roles.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -54,7 +55,7 @@ class PosCustomerPanel : public QWidget {
   static QCoro::Task<> runPicker(QPointer<PosCustomerPanel> self);
   void render();
   void showMessage(const QString& message);
-  void addRow(char16_t icon, const QColor& color, const QString& label, const QString& value);
+  void addRow(char16_t icon, ColorRole color, const QString& label, const QString& value);
 
   ProviderContainer* container_ = nullptr;
   ProviderSubscription<std::shared_ptr<PosFlowNotifier>> subscription_;

@@ -100,7 +100,7 @@ PosCustomerStep::PosCustomerStep(QWidget* parent)
   names->addWidget(name_);
   names->addWidget(identification_);
   names->addWidget(posThemedLabel(QStringLiteral("✓ SELECCIONADO"),
-                                  QStringLiteral("QLabel { color: #31A24C; font-size: 11px; font-weight: 700; }"), selected));
+                                  QStringLiteral("QLabel { color: @authorized; font-size: 11px; font-weight: 700; }"), selected));
   head->addLayout(names, 1);
   selectedLayout->addLayout(head);
   selectedLayout->addWidget(posSectionLabel(QStringLiteral("INFORMACIÓN DE FACTURACIÓN"), selected));

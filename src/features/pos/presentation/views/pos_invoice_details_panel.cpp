@@ -49,7 +49,7 @@ PosInvoiceDetailsPanel::PosInvoiceDetailsPanel(QWidget* parent)
   header->addLayout(titles, 1);
   add_->setObjectName(QStringLiteral("posAddProduct"));
   add_->setProperty("variant", QStringLiteral("filled"));
-  add_->setIcon(MaterialIcons::icon(0xe145, Qt::white));  // add
+  add_->setIcon(MaterialIcons::icon(0xe145, ColorRole::onAccent));  // add
   add_->setToolTip(QStringLiteral("F2"));
   header->addWidget(add_);
   layout->addLayout(header);

@@ -40,9 +40,6 @@ const QString kPendingText =
     QStringLiteral("La venta fue guardada. La emisión electrónica está pendiente por disponibilidad.");
 const QString kIssuedText = QStringLiteral("La factura se generó correctamente");
 
-// The background of the point of sale's views in either theme.
-QColor pageBackground(bool dark) { return dark ? QColor(0x0D, 0x0F, 0x12) : QColor(0xF5, 0xF6, 0xF8); }
-
 QLabel* themedLabel(const QString& text, const QString& sheet, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setAlignment(Qt::AlignCenter);
@@ -183,7 +180,7 @@ PosInvoiceSuccess::PosInvoiceSuccess(QWidget* parent)
   newSale_->setParent(column);
   newSale_->setObjectName(QStringLiteral("posNewSale"));
   newSale_->setProperty("variant", "filled");
-  newSale_->setIcon(MaterialIcons::icon(MaterialIcons::add, Qt::white));
+  newSale_->setIcon(MaterialIcons::icon(MaterialIcons::add, ColorRole::onAccent));
   newSale_->setIconSize(QSize(22, 22));
   newSale_->setFixedHeight(kNewSaleHeight);
   newSale_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -256,7 +253,7 @@ void PosInvoiceSuccess::showEvent(QShowEvent* event) {
 }
 
 void PosInvoiceSuccess::paintEvent(QPaintEvent*) {
-  QPainter(this).fillRect(rect(), pageBackground(AppTheme::themeOf(this).dark));
+  QPainter(this).fillRect(rect(), roleColor(ColorRole::pageBackground, this));
 }
 
 ProviderContainer* PosInvoiceSuccess::container() const { return ProviderScope::maybeOf(this); }

@@ -52,13 +52,13 @@ class MicButton final : public QWidget {
       fill.setColorAt(0, AppTheme::accent());
       fill.setColorAt(1, withAlpha(AppTheme::accent(), active ? 0.70 : 0.88));
       painter.setBrush(fill);
-      painter.setPen(QPen(withAlpha(Qt::white, 0.55), 1));
+      painter.setPen(QPen(withAlpha(roleColor(ColorRole::onAccent, this), 0.55), 1));
     } else {
       painter.setBrush(withAlpha(AppTheme::themeOf(this).scheme.onSurface, 0.10));
     }
     painter.drawEllipse(QPointF(0, 0), radius, radius);
     if (controls_->isBusyShown()) return;
-    const QColor glyph = usable ? QColor(Qt::white) : withAlpha(AppTheme::themeOf(this).scheme.onSurface, 0.38);
+    const QColor glyph = roleColor(usable ? ColorRole::onAccent : ColorRole::onSurfaceDisabled, this);
     MaterialIcons::paint(painter, QRectF(-15, -15, 30, 30), active ? kEqualizer : MaterialIcons::mic, glyph);
   }
 
@@ -70,7 +70,7 @@ class MicButton final : public QWidget {
 }  // namespace
 
 InvoiceVoiceControls::InvoiceVoiceControls(QWidget* parent)
-    : QWidget(parent), ring_(new ProgressRing(25, Qt::white)), grow_(new QVariantAnimation(this)) {
+    : QWidget(parent), ring_(new ProgressRing(25, ColorRole::onAccent)), grow_(new QVariantAnimation(this)) {
   setObjectName(QStringLiteral("InvoiceVoiceControls"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(20, 8, 20, 16);

@@ -41,9 +41,9 @@ class IdentityBadge final : public QWidget {
     fill.setColorAt(0, InvoiceVoiceHeader::kActiveBlue);
     fill.setColorAt(1, withAlpha(InvoiceVoiceHeader::kActiveBlue, 0.72));
     painter.setBrush(fill);
-    painter.setPen(QPen(withAlpha(Qt::white, 0.6), 1));
+    painter.setPen(QPen(withAlpha(roleColor(ColorRole::onAccent, this), 0.6), 1));
     painter.drawEllipse(QPointF(0, 0), 20, 20);
-    MaterialIcons::paint(painter, QRectF(-11, -11, 22, 22), MaterialIcons::autoAwesome, Qt::white);
+    MaterialIcons::paint(painter, QRectF(-11, -11, 22, 22), MaterialIcons::autoAwesome, roleColor(ColorRole::onAccent, this));
   }
 
  private:
@@ -196,9 +196,8 @@ void InvoiceVoiceHeader::changeEvent(QEvent* event) {
 
 void InvoiceVoiceHeader::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const bool dark = AppTheme::themeOf(this).dark;
-  painter.fillRect(rect(), dark ? QColor(0x0D, 0x0F, 0x12) : QColor(0xF5, 0xF6, 0xF8));
-  painter.fillRect(QRect(0, height() - 1, width(), 1), AppTheme::themeOf(this).divider);
+  painter.fillRect(rect(), roleColor(ColorRole::pageBackground, this));
+  painter.fillRect(QRect(0, height() - 1, width(), 1), roleColor(ColorRole::divider, this));
 }
 
 }  // namespace tallora

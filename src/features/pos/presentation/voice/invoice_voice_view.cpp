@@ -57,8 +57,7 @@ InvoiceVoiceView::InvoiceVoiceView(QWidget* parent)
   recognized_->setMaximumWidth(520);
   AppTheme::setThemedStyleSheet(
       recognized_, QStringLiteral("QLabel { color: @onSurface; font-size: 17px; font-weight: 600; padding: 14px 18px;"
-                                  " border-radius: 18px; background: rgba(8, 102, 255, 0.10);"
-                                  " border: 1px solid rgba(8, 102, 255, 0.22); }"));
+                                  " border-radius: 18px; background: @accentSoft; border: 1px solid @accentSoft; }"));
   instruction_->setObjectName(QStringLiteral("InvoiceVoiceInstruction"));
   instruction_->setWordWrap(true);
   instruction_->setAlignment(Qt::AlignCenter);

@@ -1,6 +1,7 @@
 #include "features/pos/presentation/widgets/pos_animated_success_check.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QEasingCurve>
@@ -10,6 +11,9 @@
 
 namespace tallora {
 namespace {
+
+// How much of the green the pale ring around the disc carries.
+constexpr double kRingTint = 0.14;
 
 // `t` mapped onto the interval [begin, end] of the animation, clamped to 0..1.
 double within(double t, double begin, double end) { return std::clamp((t - begin) / (end - begin), 0.0, 1.0); }
@@ -47,7 +51,6 @@ void PosAnimatedSuccessCheck::showEvent(QShowEvent* event) {
 }
 
 void PosAnimatedSuccessCheck::paintEvent(QPaintEvent*) {
-  const bool dark = AppTheme::themeOf(this).dark;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
@@ -68,9 +71,11 @@ void PosAnimatedSuccessCheck::paintEvent(QPaintEvent*) {
   painter.translate(centre);
   const double scale = scaleAt(playback_->progress());
   painter.scale(scale, scale);
-  drawCircle(painter, {0, 0}, 82, dark ? QColor(0x17, 0x3B, 0x22) : QColor(0xE3, 0xF4, 0xE7));
+  // The ring is the green's tint laid opaque over the page.
+  drawCircle(painter, {0, 0}, 82,
+             mix(roleColor(ColorRole::pageBackground, this), roleColor(ColorRole::authorized, this), kRingTint));
   drawCircle(painter, {0, 0}, 58, kSuccessGreen);
-  MaterialIcons::paint(painter, QRectF(-17, -17, 34, 34), MaterialIcons::check, Qt::white);
+  MaterialIcons::paint(painter, QRectF(-17, -17, 34, 34), MaterialIcons::check, roleColor(ColorRole::onAccent, this));
   painter.restore();
 }
 

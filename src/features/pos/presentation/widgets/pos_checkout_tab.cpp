@@ -1,6 +1,7 @@
 #include "features/pos/presentation/widgets/pos_checkout_tab.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/theme_cross_fade.h"
 
@@ -18,13 +19,6 @@ namespace {
 constexpr int kIconSize = 18;
 constexpr double kBarHeight = 2.5;
 constexpr double kHoverTint = 0.055;
-
-QColor blend(const QColor& from, const QColor& to, double t) {
-  return QColor::fromRgbF(static_cast<float>(from.redF() + (to.redF() - from.redF()) * t),
-                          static_cast<float>(from.greenF() + (to.greenF() - from.greenF()) * t),
-                          static_cast<float>(from.blueF() + (to.blueF() - from.blueF()) * t),
-                          static_cast<float>(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
-}
 
 }  // namespace
 
@@ -91,7 +85,7 @@ void PosCheckoutTab::paintEvent(QPaintEvent*) {
     tint.setAlphaF(static_cast<float>(kHoverTint * hover_));
     painter.fillRect(rect(), tint);
   }
-  const QColor colour = blend(theme.scheme.onSurfaceVariant, accent, emphasis_);
+  const QColor colour = mix(theme.scheme.onSurfaceVariant, accent, emphasis_);
 
   QFont font = this->font();
   // From 600 to 800; the font takes the nearest face it has on the way.

@@ -12,6 +12,9 @@
 namespace tallora {
 namespace {
 
+// How much of the green the opaque disc behind the check carries.
+constexpr double kDiscTint = 0.14;
+
 // `t` mapped onto the interval [begin, end] of the animation, clamped to 0..1.
 double phaseOf(double t, double begin, double end) { return std::clamp((t - begin) / (end - begin), 0.0, 1.0); }
 
@@ -66,7 +69,8 @@ void PosCompletedSuccessCheck::paintEvent(QPaintEvent*) {
 
   painter.save();
   painter.scale(frame.circleScale, frame.circleScale);
-  drawDisc(painter, kSize, dark ? QColor(0x17, 0x3B, 0x22) : QColor(0xE3, 0xF4, 0xE7));
+  drawDisc(painter, kSize,
+           mix(roleColor(ColorRole::pageBackground, this), roleColor(ColorRole::authorized, this), kDiscTint));
   drawDisc(painter, 90, withAlpha(kSuccessGreen, dark ? 0.18 : 0.12));
   painter.setOpacity(frame.checkOpacity);
   painter.scale(frame.checkScale, frame.checkScale);

@@ -196,7 +196,7 @@ QProgressBar#PosPickerProgress::chunk { background: @accent; border-radius: 1px;
   unregisteredText_->setObjectName(QStringLiteral("PosPickerSentence"));
   unregisteredText_->setWordWrap(true);
   unregistered->addWidget(unregisteredText_);
-  register_->setIcon(MaterialIcons::icon(MaterialIcons::personAdd, Qt::white));
+  register_->setIcon(MaterialIcons::icon(MaterialIcons::personAdd, ColorRole::onAccent));
   unregistered->addWidget(register_);
   layout->addWidget(unregisteredSection_);
   layout->addStretch(1);

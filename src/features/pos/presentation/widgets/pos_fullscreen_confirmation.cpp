@@ -1,5 +1,8 @@
 #include "features/pos/presentation/widgets/pos_fullscreen_confirmation.h"
 
+#include "presentation/theme/colors.h"
+#include "presentation/theme/theme_roles.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -111,7 +114,9 @@ void PosFullscreenConfirmation::paintEvent(QPaintEvent*) {
   // What the pull uncovers is dimmed, fading as the sheet leaves.
   if (offset_ <= 0) return;
   QPainter painter(this);
-  painter.fillRect(rect(), QColor(0, 0, 0, int(90 * (1 - std::clamp(offset_ / std::max(1, height()), 0.0, 1.0)))));
+  const QColor barrier = roleColor(ColorRole::barrier, this);
+  const double shown = 1 - std::clamp(offset_ / std::max(1, height()), 0.0, 1.0);
+  painter.fillRect(rect(), withAlpha(barrier, barrier.alphaF() * shown));
 }
 
 }  // namespace tallora

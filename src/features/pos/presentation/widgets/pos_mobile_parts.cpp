@@ -21,7 +21,7 @@ QLabel* posThemedLabel(const QString& text, const QString& sheet, QWidget* paren
 QPushButton* posWideButton(const QString& text, char16_t icon, int height, bool filled, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setProperty("variant", filled ? "filled" : "outlined");
-  if (icon) button->setIcon(MaterialIcons::icon(icon, filled ? QColor(Qt::white) : AppTheme::accent()));
+  if (icon) button->setIcon(MaterialIcons::icon(icon, filled ? ColorRole::onAccent : ColorRole::accent));
   button->setIconSize(QSize(20, 20));
   button->setFixedHeight(height);
   button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

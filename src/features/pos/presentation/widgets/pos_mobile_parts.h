@@ -12,7 +12,7 @@ namespace tallora {
 
 // "$" and the amount with two decimals, without grouping.
 QString posMoneyText(double amount);
-// A label styled through the theme (`@role` colours resolve per theme).
+// A label styled through the theme (the sheet's role names resolve per theme).
 QLabel* posThemedLabel(const QString& text, const QString& sheet, QWidget* parent);
 // A full-width button of `height`: "filled" in the accent blue, or "outlined".
 QPushButton* posWideButton(const QString& text, char16_t icon, int height, bool filled, QWidget* parent);

@@ -68,7 +68,7 @@ void PosProcessingIndicator::paintEvent(QPaintEvent*) {
 
   const bool dark = AppTheme::themeOf(this).dark;
   const QRectF badge(kSize - 6 - 26, kSize - 7 - 26, 26, 26);
-  painter.setBrush(dark ? QColor(0x24, 0x27, 0x2C) : QColor(Qt::white));
+  painter.setBrush(roleColor(dark ? ColorRole::surface : ColorRole::surfaceLowest, this));
   painter.setPen(QPen(AppTheme::themeOf(this).scheme.outlineVariant, 1));
   painter.drawEllipse(badge);
 }

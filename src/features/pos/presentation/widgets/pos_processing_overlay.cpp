@@ -65,7 +65,7 @@ PosProcessingOverlay::PosProcessingOverlay(QWidget* parent) : QWidget(parent) {
   outer->addStretch(1);
 
   AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
-QLabel#PosProcessingCaption { color: #31A24C; font-size: 11px; font-weight: 800; letter-spacing: 2px; }
+QLabel#PosProcessingCaption { color: @authorized; font-size: 11px; font-weight: 800; letter-spacing: 2px; }
 QLabel#PosProcessingTitle { color: @onSurface; font-size: 22px; font-weight: 800; }
 QLabel#PosProcessingText { color: @onSurfaceVariant; font-size: 14px; }
 QLabel#PosProcessingSecurity { color: @onSurfaceVariant; font-size: 12px; }

@@ -139,7 +139,7 @@ PosProductEditSheet::PosProductEditSheet(const PosItem& item, QWidget* parent)
   save_->setFixedHeight(52);
   save_->setAutoDefault(false);
   save_->setCursor(Qt::PointingHandCursor);
-  save_->setIcon(MaterialIcons::icon(MaterialIcons::check, Qt::white));
+  save_->setIcon(MaterialIcons::icon(MaterialIcons::check, ColorRole::onAccent));
   layout->addSpacing(6);
   layout->addWidget(save_);
 

@@ -49,12 +49,13 @@ void PosProductItemCard::paintEvent(QPaintEvent*) {
   // What the swipe uncovers: the delete mark on a red ground.
   if (swipe_ < 0) {
     const QRectF behind(width() + swipe_, 0, -swipe_, height());
-    painter.fillRect(behind, theme.dark ? QColor(0x4A, 0x16, 0x16) : QColor(0xFD, 0xE8, 0xE8));
+    painter.fillRect(behind, roleColor(ColorRole::errorContainer, theme));
     const QRectF mark(width() - 60, height() / 2.0 - 20, 40, 40);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xD9, 0x30, 0x25));
+    painter.setBrush(roleColor(ColorRole::error, theme));
     painter.drawRoundedRect(mark, 10, 10);
-    MaterialIcons::paint(painter, mark.adjusted(9, 9, -9, -9), MaterialIcons::deleteOutline, Qt::white);
+    MaterialIcons::paint(painter, mark.adjusted(9, 9, -9, -9), MaterialIcons::deleteOutline,
+                         roleColor(ColorRole::onError, theme));
   }
 
   painter.translate(swipe_, 0);

@@ -72,11 +72,12 @@ QCoro::Task<> PosProductPickerPresenter::show(QWidget* context, bool autoOpenSca
     if (scan) {
       auto* scanButton = new QToolButton(content);
       scanButton->setObjectName(QStringLiteral("PosPickerScanButton"));
-      scanButton->setIcon(MaterialIcons::icon(MaterialIcons::qrCodeScanner, Qt::white));
+      scanButton->setIcon(MaterialIcons::icon(MaterialIcons::qrCodeScanner, ColorRole::onAccent));
       scanButton->setIconSize(QSize(24, 24));
       scanButton->setFixedSize(48, 48);
       scanButton->setToolTip(QStringLiteral("Escanear producto"));
-      scanButton->setStyleSheet(QStringLiteral("QToolButton { background: #0866FF; border: none; border-radius: 14px; }"));
+      AppTheme::setThemedStyleSheet(scanButton,
+                                    QStringLiteral("QToolButton { background: @accent; border: none; border-radius: 14px; }"));
       row->addWidget(scanButton, 0, Qt::AlignTop);
       QObject::connect(scanButton, &QToolButton::clicked, content,
                        [content, picker] { runDetached(scanInto(content, picker)); });

@@ -20,7 +20,7 @@ PosReadOnlyEmissionLocation::PosReadOnlyEmissionLocation(QWidget* parent)
   row->setSpacing(12);
   auto* icon = new QLabel(MaterialIcons::glyph(MaterialIcons::pointOfSale), this);
   icon->setFont(MaterialIcons::font(22));
-  icon->setStyleSheet(QStringLiteral("color: #0866FF; background: transparent;"));
+  AppTheme::setThemedStyleSheet(icon, QStringLiteral("color: @accent; background: transparent;"));
   row->addWidget(icon);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);

@@ -135,7 +135,7 @@ void PosReceiptAction::paintEvent(QPaintEvent*) {
   QPainterPath tile;
   tile.addRoundedRect(bounds, 16, 16);
   const QColor rest = theme.dark ? c.surfaceContainerLow : c.surfaceContainerLowest;
-  const QColor lifted = theme.dark ? c.surfaceContainer : QColor(Qt::white);
+  const QColor lifted = theme.dark ? c.surfaceContainer : c.surfaceContainerLowest;
   painter.fillPath(tile, mixRounded(rest, lifted, h));
 
   // The green bar slides in from just outside the left edge.
@@ -163,9 +163,9 @@ void PosReceiptAction::paintEvent(QPaintEvent*) {
   const double blockHeight = 31 + gap + metrics.height();
   const double top = bounds.center().y() - blockHeight / 2;
   const QRectF badge(bounds.center().x() - 15.5, top, 31, 31);
-  const QColor tint = theme.dark ? QColor(0x17, 0x3B, 0x22) : QColor(0xE3, 0xF4, 0xE7);
+  const QColor tint = roleColor(ColorRole::authorizedSoft, theme);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(withAlpha(tint, h));
+  painter.setBrush(withAlpha(tint, tint.alphaF() * h));
   painter.drawRoundedRect(badge, 9, 9);
   painter.save();
   painter.translate(badge.center());

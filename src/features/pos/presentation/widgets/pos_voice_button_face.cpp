@@ -26,7 +26,7 @@ const QColor kCyan{0x06, 0xB6, 0xD4};
 
 PosVoiceButtonFace::PosVoiceButtonFace(QWidget* parent)
     : QWidget(parent), gradient_(new QVariantAnimation(this)), switch_(new QVariantAnimation(this)),
-      spinner_(new ProgressRing(20, Qt::white, this)) {
+      spinner_(new ProgressRing(20, ColorRole::onAccent, this)) {
   setObjectName(QStringLiteral("PosPushToTalkButton"));
   setFixedSize(sizeHint());
   setCursor(Qt::PointingHandCursor);
@@ -164,7 +164,7 @@ void PosVoiceButtonFace::paintEvent(QPaintEvent*) {
   const double grow = 0.82 + 0.18 * QEasingCurve(QEasingCurve::OutBack).valueForProgress(switchProgress_);
   painter.setOpacity(painter.opacity() * switchProgress_);
   painter.scale(grow, grow);
-  MaterialIcons::paint(painter, QRectF(-11.5, -11.5, 23, 23), icon, Qt::white);
+  MaterialIcons::paint(painter, QRectF(-11.5, -11.5, 23, 23), icon, roleColor(ColorRole::onAccent, this));
 }
 
 }  // namespace tallora

@@ -16,9 +16,7 @@ namespace tallora {
 namespace {
 
 QColor mixed(const QColor& from, const QColor& to, double amount) {
-  return QColor::fromRgbF(static_cast<float>(from.redF() + (to.redF() - from.redF()) * amount),
-                          static_cast<float>(from.greenF() + (to.greenF() - from.greenF()) * amount),
-                          static_cast<float>(from.blueF() + (to.blueF() - from.blueF()) * amount));
+  return withAlpha(mix(from, to, amount), 1.0);
 }
 
 }  // namespace
