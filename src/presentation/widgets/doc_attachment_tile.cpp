@@ -30,10 +30,8 @@ DocAttachmentTile::DocAttachmentTile(Settings settings, QWidget* parent)
   icon->setFont(MaterialIcons::font(20));
   icon->setFixedSize(38, 38);
   icon->setAlignment(Qt::AlignCenter);
-  QColor tint = settings_.accent;
-  tint.setAlphaF(0.18);
-  icon->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 10px;")
-                          .arg(settings_.accent.name(), tint.name(QColor::HexArgb)));
+  AppTheme::setThemedStyleSheet(icon, QStringLiteral("color: %1; background: %2; border-radius: 10px;")
+                                          .arg(roleName(settings_.accent), roleName(softRoleOf(settings_.accent))));
   row->addWidget(icon);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
@@ -88,13 +86,13 @@ void DocAttachmentTile::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const bool dark = AppTheme::themeOf(this).dark;
-  QColor fill = settings_.accent;
+  QColor fill = roleColor(settings_.accent, this);
   fill.setAlphaF(settings_.selected ? (dark ? 0.22 : 0.16) : (dark ? 0.12 : 0.08));
   QPainterPath path;
   path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);
   painter.fillPath(path, fill);
   if (settings_.selected) {
-    QColor border = settings_.accent;
+    QColor border = roleColor(settings_.accent, this);
     border.setAlphaF(0.55);
     painter.setPen(QPen(border, 1.5));
     painter.drawPath(path);

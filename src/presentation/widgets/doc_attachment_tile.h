@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/theme/theme_roles.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -24,7 +26,8 @@ class DocAttachmentTile final : public QWidget {
  public:
   struct Settings {
     char16_t icon = 0;
-    QColor accent;
+    // The icon's colour, as text on its own tint.
+    ColorRole accent = ColorRole::accentText;
     QString title;
     QString subtitle;
     char16_t trailingIcon = 0;

@@ -1,6 +1,7 @@
 #include "features/analytics/presentation/charts/charts_donut_chart.h"
 
 #include "features/analytics/presentation/charts/chart_look.h"
+#include "presentation/theme/theme_roles.h"
 
 #include <QChart>
 #include <QPieSeries>
@@ -13,7 +14,7 @@ namespace tallora {
 struct ChartsDonutChart::Parts {
   QChart* chart = nullptr;
   QPieSeries* series = nullptr;
-  QColor gap = Qt::white;
+  QColor gap;
 };
 
 ChartsDonutChart::ChartsDonutChart(int thickness, QWidget* parent)
@@ -22,6 +23,7 @@ ChartsDonutChart::ChartsDonutChart(int thickness, QWidget* parent)
   ChartLook::apply(*chart);
   chart->setMargins(QMargins(0, 0, 0, 0));
   parts_->chart = chart;
+  parts_->gap = roleColor(ColorRole::surfaceLowest, this);
   parts_->series = new QPieSeries();
   parts_->series->setPieStartAngle(0);
   parts_->series->setPieEndAngle(360);

@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/theme_roles.h"
 
 #include <QLabel>
 
@@ -19,7 +20,7 @@ QString AnalyticsUi::styleSheet() {
 
 QColor AnalyticsUi::cardColour(const QWidget* widget) {
   const AppThemeData& theme = AppTheme::themeOf(widget);
-  return theme.dark ? theme.scheme.surfaceContainerLow : QColor(Qt::white);
+  return roleColor(theme.dark ? ColorRole::surfaceLow : ColorRole::surfaceLowest, theme);
 }
 
 QColor AnalyticsUi::withAlpha(QColor colour, double alpha) {

@@ -3,6 +3,7 @@
 #include "features/analytics/application/analytics_charts.h"
 #include "features/analytics/application/analytics_format.h"
 #include "features/analytics/presentation/widgets/analytics_ui.h"
+#include "presentation/theme/theme_roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +28,7 @@ class FractionBar : public QWidget {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath track;
     track.addRoundedRect(QRectF(rect()), 3.5, 3.5);
-    painter.fillPath(track, AnalyticsUi::withAlpha(QColor(0x9E, 0x9E, 0x9E), 0.14));
+    painter.fillPath(track, roleColor(ColorRole::onSurfaceFaint, this));
     if (fraction_ <= 0) return;
     QPainterPath filled;
     filled.addRoundedRect(QRectF(0, 0, width() * fraction_, height()), 3.5, 3.5);

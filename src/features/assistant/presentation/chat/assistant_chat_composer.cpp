@@ -153,7 +153,7 @@ void AssistantChatComposer::restyle() {
   fadedIcon.setAlphaF(0.38f);
   if (hasText_) {
     action_->setGlyph(AssistantIcons::arrowUp, u"Enviar"_s);
-    action_->setLooks({AppTheme::accent(), Qt::white}, {faintFill, fadedIcon}, 0.55);
+    action_->setLooks({roleColor(ColorRole::accent, this), roleColor(ColorRole::onAccent, this)}, {faintFill, fadedIcon}, 0.55);
   } else {
     action_->setGlyph(AssistantIcons::microphone, u"Conversar por voz"_s);
     action_->setLooks({scheme.onSurface, scheme.surface}, {faintFill, fadedIcon}, 0.55);

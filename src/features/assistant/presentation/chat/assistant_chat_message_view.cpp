@@ -53,7 +53,7 @@ AssistantChatMessageView::AssistantChatMessageView(const AssistantChatMessage& m
   // Translucent surfaces over the assistant's gradient; one corner less
   // rounded points at the speaker.
   AppTheme::setThemedStyleSheet(
-      this, u"#AssistantUserMessage { background: @accent; color: white; border-radius: 18px;"
+      this, u"#AssistantUserMessage { background: @accent; color: @onAccent; border-radius: 18px;"
             u" border-bottom-right-radius: 6px; font-size: 14px; }"
             u" #AssistantResponseMessage { background: @surfaceLowest; color: @onSurface; border: 1px solid @outlineVariant;"
             u" border-radius: 18px; border-top-left-radius: 6px; font-size: 14px; }"

@@ -5,6 +5,7 @@
 #include "features/dashboard/presentation/widgets/dashboard_ui.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/theme_roles.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -32,8 +33,7 @@ SalesChartArea::SalesChartArea(QList<double> values, QWidget* parent) : QWidget(
 
 void SalesChartArea::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const AppThemeData& theme = AppTheme::themeOf(this);
-  BarChartPainter::paint(painter, size(), values_, hovered_, theme.dark ? QColor(Qt::white) : theme.scheme.onSurface);
+  BarChartPainter::paint(painter, size(), values_, hovered_, roleColor(ColorRole::onSurface, this));
 }
 
 void SalesChartArea::mouseMoveEvent(QMouseEvent* event) {

@@ -143,7 +143,7 @@ ElectronicDocumentsPage::ElectronicDocumentsPage(ElectronicDocumentKind kind, st
     createAction_ = new QPushButton(QStringLiteral("Crear ") + documentKindSingular(kind_).toLower(), this);
     createAction_->setObjectName(QStringLiteral("DocumentsCreateButton"));
     createAction_->setProperty("variant", "filled");
-    createAction_->setIcon(MaterialIcons::icon(MaterialIcons::add, Qt::white));
+    createAction_->setIcon(MaterialIcons::icon(MaterialIcons::add, ColorRole::onAccent));
     connect(createAction_, &QPushButton::clicked, this, &ElectronicDocumentsPage::create);
     actions << createAction_;
 
@@ -344,14 +344,14 @@ void ElectronicDocumentsPage::setCreateExtended(bool extended) {
   if (!fab_ || (extended == createExtended_ && !fab_->text().isEmpty() == extended)) return;
   createExtended_ = extended;
   const QString label = QStringLiteral("Crear ") + documentKindSingular(kind_).toLower();
-  fab_->setIcon(MaterialIcons::icon(MaterialIcons::edit, Qt::white));
+  fab_->setIcon(MaterialIcons::icon(MaterialIcons::edit, ColorRole::onAccent));
   fab_->setText(extended ? label : QString());
   fab_->setToolTip(extended ? QString() : label);
-  fab_->setStyleSheet(QStringLiteral("QPushButton { background: #0866FF; color: white; border: none; font-weight: 600;"
-                                     " border-radius: %1px; padding: 0 %2px; }"
-                                     "QPushButton:disabled { background: rgba(8, 102, 255, 110); }")
-                          .arg(extended ? 28 : 20)
-                          .arg(extended ? 20 : 0));
+  AppTheme::setThemedStyleSheet(fab_, QStringLiteral("QPushButton { background: @accent; color: @onAccent; border: none;"
+                                                     " font-weight: 600; border-radius: %1px; padding: 0 %2px; }"
+                                                     "QPushButton:disabled { background: @onSurfaceDisabled; }")
+                                          .arg(extended ? 28 : 20)
+                                          .arg(extended ? 20 : 0));
   if (extended) {
     fab_->setFixedSize(fab_->fontMetrics().horizontalAdvance(label) + 22 + 56, 56);
   } else {

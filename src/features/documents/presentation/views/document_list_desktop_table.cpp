@@ -31,7 +31,7 @@ QWidget* numberCell(const ElectronicDocument& document) {
   icon->setFont(MaterialIcons::font(18));
   icon->setFixedSize(32, 32);
   icon->setAlignment(Qt::AlignCenter);
-  icon->setStyleSheet(QStringLiteral("color: #0866FF; background: rgba(8, 102, 255, 30); border-radius: 8px;"));
+  AppTheme::setThemedStyleSheet(icon, QStringLiteral("color: @accentText; background: @accentSoft; border-radius: 8px;"));
   auto* number = new QLabel(document.number());
   QFont bold = number->font();
   bold.setBold(true);

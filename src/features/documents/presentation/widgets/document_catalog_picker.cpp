@@ -5,6 +5,7 @@
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/load_state_view.h"
+#include "presentation/theme/theme_roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,7 +53,7 @@ DocumentCatalogPicker::DocumentCatalogPicker(DocumentCatalogLoader* loader, QWid
   layout->addWidget(progress_);
   error_ = new QLabel;
   error_->setWordWrap(true);
-  error_->setStyleSheet(QStringLiteral("color:#FF3B30"));
+  setTextRole(error_, TextRole::error);
   layout->addWidget(error_);
   list_ = new QListWidget;
   layout->addWidget(list_, 1);

@@ -56,16 +56,15 @@ QLabel* detailLabel(const QString& text, const char* role = nullptr, int pixelSi
   return shown;
 }
 
-QLabel* badge(char16_t icon, const QColor& colour, int side = 32) {
+// An icon on its colour's tint; a rounded square unless `round`.
+QLabel* badge(char16_t icon, ColorRole colour, int side = 32, bool round = false) {
   auto* shown = new QLabel(MaterialIcons::glyph(icon));
   shown->setFont(MaterialIcons::font(side / 2 + 2));
   shown->setAlignment(Qt::AlignCenter);
   shown->setFixedSize(side, side);
-  QColor tint = colour;
-  tint.setAlphaF(0.13);
-  shown->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: %3px;")
-                           .arg(colour.name(), tint.name(QColor::HexArgb))
-                           .arg(side / 2 - 4));
+  AppTheme::setThemedStyleSheet(shown, QStringLiteral("color: %1; background: %2; border-radius: %3px;")
+                                           .arg(roleName(colour), roleName(softRoleOf(colour)))
+                                           .arg(round ? side / 2 : side / 2 - 4));
   return shown;
 }
 
@@ -76,7 +75,7 @@ QFrame* divider() {
   return line;
 }
 
-QHBoxLayout* heading(char16_t icon, const QColor& colour, const QString& title) {
+QHBoxLayout* heading(char16_t icon, ColorRole colour, const QString& title) {
   auto* row = new QHBoxLayout;
   row->addWidget(badge(icon, colour));
   row->addWidget(detailLabel(title, nullptr, 15, true), 1);
@@ -102,8 +101,7 @@ QWidget* overview(const ElectronicDocument& document, const std::function<QStrin
   frame->setObjectName(QStringLiteral("DocOverview"));
   auto* row = new QHBoxLayout(frame);
   row->setContentsMargins(18, 16, 18, 16);
-  auto* circle = badge(MaterialIcons::business, AppTheme::accent(), 44);
-  circle->setStyleSheet(circle->styleSheet().replace(QStringLiteral("border-radius: 18px"), QStringLiteral("border-radius: 22px")));
+  auto* circle = badge(MaterialIcons::business, ColorRole::accentText, 44, true);
   row->addWidget(circle);
   auto* who = new QVBoxLayout;
   who->addWidget(detailLabel(document.partyName, nullptr, 16, true));
@@ -124,7 +122,7 @@ QWidget* overview(const ElectronicDocument& document, const std::function<QStrin
     amount->addWidget(value, 0, Qt::AlignRight);
     amount->addWidget(detailLabel(QStringLiteral("Total"), "muted", 12), 0, Qt::AlignRight);
     row->addLayout(amount);
-    row->addWidget(badge(MaterialIcons::attachMoney, QColor(0xFF34C759u), 36));
+    row->addWidget(badge(MaterialIcons::attachMoney, ColorRole::authorized, 36));
   }
   return frame;
 }
@@ -134,7 +132,7 @@ QWidget* header(ElectronicDocumentKind kind, const ElectronicDocument& document)
   frame->setObjectName(QStringLiteral("DesktopDocHeader"));
   auto* row = new QHBoxLayout(frame);
   row->setContentsMargins(18, 14, 18, 14);
-  row->addWidget(badge(MaterialIcons::description, AppTheme::accent(), 40));
+  row->addWidget(badge(MaterialIcons::description, ColorRole::accentText, 40));
   auto* texts = new QVBoxLayout;
   QLabel* title = detailLabel(documentKindSingular(kind) + u' ' + document.number(), nullptr, 17, true);
   title->setObjectName(QStringLiteral("DesktopDocHeaderTitle"));
@@ -182,7 +180,7 @@ QWidget* productRow(const RowTexts& texts) {
   widget->setMinimumHeight(58);
   auto* row = new QHBoxLayout(widget);
   row->setContentsMargins(0, 6, 0, 6);
-  row->addWidget(badge(texts.icon, AppTheme::accent(), 36));
+  row->addWidget(badge(texts.icon, ColorRole::accentText, 36));
   auto* column = new QVBoxLayout;
   QLabel* titleLabel = detailLabel(texts.title, nullptr, 14, true);
   titleLabel->setObjectName(QStringLiteral("DocProductRowTitle"));
@@ -202,7 +200,7 @@ QWidget* listCard(const QString& title, char16_t icon, const QList<Row>& rows,
   frame->setObjectName(QStringLiteral("DocListCard"));
   auto* column = new QVBoxLayout(frame);
   column->setContentsMargins(18, 14, 18, 10);
-  column->addLayout(heading(icon, AppTheme::accent(), title));
+  column->addLayout(heading(icon, ColorRole::accentText, title));
   column->addWidget(divider());
   for (qsizetype i = 0; i < rows.size(); ++i) {
     column->addWidget(productRow(rowTexts(rows[i], money)));
@@ -221,7 +219,7 @@ QWidget* transportCard(const DocumentDetailTransport& transport) {
   frame->setObjectName(QStringLiteral("DocTransportCard"));
   auto* column = new QVBoxLayout(frame);
   column->setContentsMargins(18, 14, 18, 14);
-  column->addLayout(heading(MaterialIcons::localShipping, QColor(0xFF12A87Au), QStringLiteral("Transporte")));
+  column->addLayout(heading(MaterialIcons::localShipping, ColorRole::authorized, QStringLiteral("Transporte")));
   column->addLayout(valueRow(QStringLiteral("Transportista"), transport.carrierName));
   column->addLayout(valueRow(QStringLiteral("Placa"), transport.plate));
   column->addLayout(valueRow(QStringLiteral("Ruta"), transport.route));
@@ -234,7 +232,7 @@ QWidget* summary(const ElectronicDocument& document, const std::function<QString
   frame->setObjectName(QStringLiteral("DocSummary"));
   auto* column = new QVBoxLayout(frame);
   column->setContentsMargins(18, 14, 18, 14);
-  column->addLayout(heading(kChart, AppTheme::accent(), QStringLiteral("Resumen de totales")));
+  column->addLayout(heading(kChart, ColorRole::accentText, QStringLiteral("Resumen de totales")));
   column->addWidget(divider());
   const QString total = money(document.totalValue);
   column->addLayout(valueRow(QStringLiteral("Total del comprobante"), total));
@@ -256,11 +254,11 @@ QWidget* sriCard(const ElectronicDocument& document, const DocumentDetailInputs&
   auto* column = new QVBoxLayout(frame);
   column->setContentsMargins(18, 14, 18, 14);
   const bool authorized = document.authorized();
-  QHBoxLayout* top = heading(MaterialIcons::checkCircle, QColor(0xFF34C759u), QStringLiteral("Estado SRI"));
-  const QString dotColour = authorized ? QStringLiteral("#34C759") : QStringLiteral("#FF9500");
-  auto* state = new QLabel(QStringLiteral("<span style='color:%1'>●</span> %2")
-                               .arg(dotColour, authorized ? QStringLiteral("Autorizado") : QStringLiteral("Pendiente")));
-  top->addWidget(state);
+  QHBoxLayout* top = heading(MaterialIcons::checkCircle, ColorRole::authorized, QStringLiteral("Estado SRI"));
+  auto* dot = new QLabel(QStringLiteral("●"));
+  setTextRole(dot, authorized ? TextRole::authorized : TextRole::pending);
+  top->addWidget(dot);
+  top->addWidget(new QLabel(authorized ? QStringLiteral("Autorizado") : QStringLiteral("Pendiente")));
   column->addLayout(top);
   column->addWidget(divider());
   auto* pillRow = new QHBoxLayout;
@@ -295,7 +293,7 @@ QWidget* fiscalCard(const ElectronicDocument& document) {
   frame->setObjectName(QStringLiteral("DocFiscalCard"));
   auto* column = new QVBoxLayout(frame);
   column->setContentsMargins(18, 14, 18, 14);
-  column->addLayout(heading(MaterialIcons::description, AppTheme::accent(), QStringLiteral("Información del comprobante")));
+  column->addLayout(heading(MaterialIcons::description, ColorRole::accentText, QStringLiteral("Información del comprobante")));
   column->addWidget(divider());
   const QString none = QStringLiteral("No registrado");
   column->addLayout(valueRow(QStringLiteral("Fecha de emisión"), document.emissionDate, none));
@@ -515,14 +513,14 @@ void DocumentDetailLayout::build() {
     auto* attachments = new QHBoxLayout;
     attachments->setSpacing(8);
     attachments->addWidget(tile({.icon = MaterialIcons::pictureAsPdf,
-                                 .accent = QColor(0xFFFF3B30u),
+                                 .accent = ColorRole::error,
                                  .title = QStringLiteral("RIDE PDF"),
                                  .subtitle = QStringLiteral("Ver en panel"),
                                  .trailingIcon = MaterialIcons::download,
                                  .onTap = inputs_.onPdf,
                                  .enabled = idle}));
     attachments->addWidget(tile({.icon = MaterialIcons::code,
-                                 .accent = QColor(0xFF007AFFu),
+                                 .accent = ColorRole::accentText,
                                  .title = QStringLiteral("XML"),
                                  .subtitle = QStringLiteral("Ver en panel"),
                                  .trailingIcon = MaterialIcons::download,
@@ -547,14 +545,14 @@ void DocumentDetailLayout::build() {
     auto* first = new QHBoxLayout;
     first->setSpacing(8);
     first->addWidget(tile({.icon = MaterialIcons::pictureAsPdf,
-                           .accent = QColor(0xFFFF3B30u),
+                           .accent = ColorRole::error,
                            .title = QStringLiteral("RIDE PDF"),
                            .subtitle = QStringLiteral("Descargar"),
                            .trailingIcon = MaterialIcons::download,
                            .onTap = inputs_.onMobilePdf,
                            .enabled = idle && authorized}));
     first->addWidget(tile({.icon = MaterialIcons::code,
-                           .accent = QColor(0xFF007AFFu),
+                           .accent = ColorRole::accentText,
                            .title = QStringLiteral("XML"),
                            .subtitle = QStringLiteral("Ver en panel"),
                            .trailingIcon = MaterialIcons::download,
@@ -563,7 +561,7 @@ void DocumentDetailLayout::build() {
     auto* second = new QHBoxLayout;
     second->setSpacing(8);
     second->addWidget(tile({.icon = MaterialIcons::print,
-                            .accent = QColor(0xFFFF9500u),
+                            .accent = ColorRole::pending,
                             .title = QStringLiteral("Ticket"),
                             .subtitle = QStringLiteral("Imprimir"),
                             .trailingIcon = MaterialIcons::download,
@@ -575,7 +573,7 @@ void DocumentDetailLayout::build() {
     mail_->setObjectName(QStringLiteral("DocMailMenuButton"));
     mail_->setToolTip(QStringLiteral("Correo"));
     mail_->setAutoRaise(true);
-    auto* face = tile({.icon = MaterialIcons::mail, .accent = QColor(0xFF34C759u), .title = QStringLiteral("Correo"),
+    auto* face = tile({.icon = MaterialIcons::mail, .accent = ColorRole::authorized, .title = QStringLiteral("Correo"),
                        .subtitle = QStringLiteral("Enviar"), .trailingIcon = kUnfold, .onTap = {}});
     face->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (!idle) {

@@ -5,6 +5,7 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
+#include "presentation/theme/app_theme.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -124,8 +125,8 @@ DocumentRowEditor::DocumentRowEditor(Options options, QWidget* parent) : QWidget
     auto* badge = new QLabel(service ? QStringLiteral("Servicio") : QStringLiteral("Producto"));
     badge->setObjectName(QStringLiteral("LineTypeBadge"));
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(service ? QStringLiteral("background:#8E5CF7;color:white;border-radius:8px;padding:6px")
-                                 : QStringLiteral("background:#0A84FF;color:white;border-radius:8px;padding:6px"));
+    AppTheme::setThemedStyleSheet(badge, QStringLiteral("background:%1;color:@onAccent;border-radius:8px;padding:6px")
+                                             .arg(service ? QStringLiteral("@tilePurple") : QStringLiteral("@accent")));
     layout->addWidget(badge);
   }
   const QJsonArray taxes = options_.row.value(QStringLiteral("taxes")).toArray();

@@ -118,12 +118,12 @@ DocumentViewer::DocumentViewer(QWidget* parent)
 
   auto* loadingText = new QLabel(QStringLiteral("Cargando documento…"));
   loadingText->setProperty("textRole", "muted");
-  body_->addWidget(centred({new ProgressRing(28, AppTheme::accent()), loadingText}));
+  body_->addWidget(centred({new ProgressRing(28, ColorRole::accent), loadingText}));
   auto* warning = new QLabel(MaterialIcons::glyph(kWarning));
   warning->setFont(MaterialIcons::font(28));
   warning->setAlignment(Qt::AlignCenter);
   warning->setFixedSize(56, 56);
-  warning->setStyleSheet(QStringLiteral("color: #FF3B30; background: rgba(255,59,48,30); border-radius: 14px;"));
+  AppTheme::setThemedStyleSheet(warning, QStringLiteral("color: @onErrorContainer; background: @errorContainer; border-radius: 14px;"));
   auto* errorTitle = new QLabel(QStringLiteral("Archivo no disponible"));
   errorTitle->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
   errorText_->setObjectName(QStringLiteral("DocumentViewerError"));

@@ -18,6 +18,7 @@
 namespace tallora {
 namespace {
 
+// Tells the kinds apart at a glance; no state or role behind the hues.
 QColor kindColor(ElectronicDocumentKind kind) {
   switch (kind) {
     case ElectronicDocumentKind::credit: return QColor(0xFF30D158);
@@ -44,13 +45,13 @@ QWidget* kindRow(ElectronicDocumentKind kind, int iconSide) {
   font.setBold(true);
   label->setFont(font);
   auto* action = new QLabel(QStringLiteral("Crear ") + documentKindSingular(kind).toLower());
-  action->setStyleSheet(QStringLiteral("color:#8E8E93;font-size:11px"));
+  AppTheme::setThemedStyleSheet(action, QStringLiteral("color:@onSurfaceVariant;font-size:11px"));
   texts->addWidget(label);
   texts->addWidget(action);
   layout->addLayout(texts, 1);
   auto* chevron = new QLabel(MaterialIcons::glyph(MaterialIcons::chevronRight));
   chevron->setFont(MaterialIcons::font(18));
-  chevron->setStyleSheet(QStringLiteral("color:#8E8E93"));
+  AppTheme::setThemedStyleSheet(chevron, QStringLiteral("color:@onSurfaceVariant"));
   layout->addWidget(chevron);
   return row;
 }
@@ -113,7 +114,7 @@ QCoro::Task<> showRelatedDocumentsSheet(QWidget* context, InvoiceDetail invoice)
     layout->setContentsMargins(16, 10, 16, 12);
     auto* handle = new QFrame;
     handle->setFixedSize(40, 4);
-    handle->setStyleSheet(QStringLiteral("background:#8E8E93;border-radius:2px"));
+    AppTheme::setThemedStyleSheet(handle, QStringLiteral("background:@onSurfaceVariant;border-radius:2px"));
     layout->addWidget(handle, 0, Qt::AlignHCenter);
     auto* title = new QLabel(QStringLiteral("Documentos relacionados"));
     QFont font = title->font();
@@ -121,7 +122,7 @@ QCoro::Task<> showRelatedDocumentsSheet(QWidget* context, InvoiceDetail invoice)
     font.setWeight(QFont::ExtraBold);
     title->setFont(font);
     auto* subtitle = new QLabel(QStringLiteral("Generar a partir de esta factura"));
-    subtitle->setStyleSheet(QStringLiteral("color:#8E8E93;font-size:12px"));
+    AppTheme::setThemedStyleSheet(subtitle, QStringLiteral("color:@onSurfaceVariant;font-size:12px"));
     layout->addWidget(title);
     layout->addWidget(subtitle);
     for (const ElectronicDocumentKind kind : allDocumentKinds()) {

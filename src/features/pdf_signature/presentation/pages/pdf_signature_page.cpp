@@ -143,7 +143,7 @@ QWidget* PdfSignaturePage::buildIdle() {
   hint->setAlignment(Qt::AlignCenter);
   hint->setProperty("textRole", "muted");
   inner->addWidget(hint);
-  pickButton_ = new QPushButton(MaterialIcons::icon(PdfSignatureGlyphs::upload, Qt::white), QStringLiteral("Seleccionar PDF"), card);
+  pickButton_ = new QPushButton(MaterialIcons::icon(PdfSignatureGlyphs::upload, ColorRole::onAccent), QStringLiteral("Seleccionar PDF"), card);
   pickButton_->setObjectName(QStringLiteral("PdfPickButton"));
   pickButton_->setProperty("variant", "filled");
   pickButton_->setFixedSize(220, 52);

@@ -18,7 +18,7 @@ namespace tallora {
 namespace {
 
 QPushButton* revealedAction(const QString& name, const QString& text, char16_t icon, QWidget* parent) {
-  auto* button = new QPushButton(MaterialIcons::icon(icon, Qt::white), text, parent);
+  auto* button = new QPushButton(MaterialIcons::icon(icon, ColorRole::onAccent), text, parent);
   button->setObjectName(name);
   button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   button->setCursor(Qt::PointingHandCursor);
@@ -37,9 +37,9 @@ PdfPlacementCard::PdfPlacementCard(Actions actions, QWidget* parent) : QFrame(pa
   move_ = revealedAction(QStringLiteral("PlacementCardMove"), QStringLiteral("Mover aquí"), PdfSignatureGlyphs::move, actionsPanel_);
   second_ = revealedAction(QStringLiteral("PlacementCardSecond"), QStringLiteral("Firmar"), PdfSignatureGlyphs::draw, actionsPanel_);
   AppTheme::setThemedStyleSheet(actionsPanel_, QStringLiteral(
-      "QPushButton { color: white; border: none; border-radius: 0; font-weight: 600; }"
+      "QPushButton { color: @onAccent; border: none; border-radius: 0; font-weight: 600; }"
       "QPushButton#PlacementCardMove { background: @accent; }"
-      "QPushButton#PlacementCardSecond { background: #30A46C; border-top-right-radius: 14px;"
+      "QPushButton#PlacementCardSecond { background: @tileGreen; border-top-right-radius: 14px;"
       " border-bottom-right-radius: 14px; }"));
   row->addWidget(move_);
   row->addWidget(second_);
@@ -87,7 +87,7 @@ PdfPlacementCard::PdfPlacementCard(Actions actions, QWidget* parent) : QFrame(pa
 void PdfPlacementCard::setState(const PdfSignatureState& state) {
   signed_ = state.phase == PdfSignaturePhase::signed_;
   second_->setText(signed_ ? QStringLiteral("Compartir") : QStringLiteral("Firmar"));
-  second_->setIcon(MaterialIcons::icon(signed_ ? PdfSignatureGlyphs::share : PdfSignatureGlyphs::draw, Qt::white));
+  second_->setIcon(MaterialIcons::icon(signed_ ? PdfSignatureGlyphs::share : PdfSignatureGlyphs::draw, ColorRole::onAccent));
   if (!state.placement) {
     title_->setText(QStringLiteral("Sin colocación"));
     line_->setText(QStringLiteral("Activa el modo colocación en el visor."));

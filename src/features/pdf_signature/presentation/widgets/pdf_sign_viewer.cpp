@@ -351,7 +351,7 @@ void PdfSignViewer::showMenu(int index, QPointF inPage, QPoint global) {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("MoveHereMenu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  QAction* move = menu->addAction(MaterialIcons::icon(PdfSignatureGlyphs::move, Qt::white),
+  QAction* move = menu->addAction(MaterialIcons::icon(PdfSignatureGlyphs::move, ColorRole::onSurface),
                                   QStringLiteral("Mover firma aquí"));
   move->setData(QStringLiteral("move"));
   connect(move, &QAction::triggered, this, [this, candidate] { emit moveHere(candidate); });

@@ -5,6 +5,7 @@
 #include "features/pdf_signature/presentation/widgets/pdf_viewer_geometry.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/theme_roles.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -114,9 +115,11 @@ void PdfSignatureTitleActions::rebuild() {
   const std::shared_ptr<PdfSignatureNotifier> notifier = notifier_;
 
   if (!compact_ && isSigned) {
-    auto* dot = new QLabel(QStringLiteral("<span style='color:#2E7D32'>●</span> Firmado"), content_);
+    auto* dot = new QLabel(QStringLiteral("●"), content_);
     dot->setObjectName(QStringLiteral("PdfSignedDot"));
+    setTextRole(dot, TextRole::authorized);
     row->addWidget(dot);
+    row->addWidget(new QLabel(QStringLiteral("Firmado"), content_));
   }
   if (!compact_ && controls_) {
     PdfViewerControls* c = controls_;
@@ -180,7 +183,7 @@ void PdfSignatureTitleActions::rebuild() {
     if (compact_) {
       row->addWidget(toolButton(QStringLiteral("Firmar documento"), PdfSignatureGlyphs::draw, onSign, false, content_));
     } else {
-      auto* sign = new QPushButton(MaterialIcons::icon(PdfSignatureGlyphs::draw, Qt::white),
+      auto* sign = new QPushButton(MaterialIcons::icon(PdfSignatureGlyphs::draw, ColorRole::onAccent),
                                    signing ? QStringLiteral("Firmando…") : QStringLiteral("Firmar documento"), content_);
       sign->setObjectName(QStringLiteral("PdfSignButton"));
       sign->setProperty("variant", "filled");

@@ -102,7 +102,7 @@ void PdfThumbnailRail::paintEvent(QPaintEvent* event) {
       painter.setPen(Qt::NoPen);
       painter.setBrush(AppTheme::accent());
       painter.drawEllipse(badge);
-      MaterialIcons::paint(painter, badge.adjusted(3, 3, -3, -3), PdfSignatureGlyphs::draw, Qt::white);
+      MaterialIcons::paint(painter, badge.adjusted(3, 3, -3, -3), PdfSignatureGlyphs::draw, roleColor(ColorRole::onAccent, this));
     }
     QFont font = painter.font();
     font.setPixelSize(12);

@@ -62,10 +62,10 @@ void SignatureOverlay::paintEvent(QPaintEvent*) {
                                                     int(textRect.width())));
   if (!selected_) return;
   const QRectF handle(box.right() - kHandle / 2.0 + 0.5, box.bottom() - kHandle / 2.0 + 0.5, kHandle - 1, kHandle - 1);
-  painter.setPen(QPen(Qt::white, 1.5));
+  painter.setPen(QPen(roleColor(ColorRole::onAccent, this), 1.5));
   painter.setBrush(AppTheme::accent());
   painter.drawEllipse(handle);
-  MaterialIcons::paint(painter, handle.adjusted(5, 5, -5, -5), PdfSignatureGlyphs::resize, Qt::white);
+  MaterialIcons::paint(painter, handle.adjusted(5, 5, -5, -5), PdfSignatureGlyphs::resize, roleColor(ColorRole::onAccent, this));
 }
 
 void SignatureOverlay::mousePressEvent(QMouseEvent* event) {

@@ -57,15 +57,13 @@ constexpr int kStatusColumn = 5;
 constexpr int kFabScrolledFrom = 24;
 
 QLabel* badge(const QString& status, QWidget* parent) {
-  const QColor colour = invoiceStatusColor(invoice_status::listTone(status));
-  QColor tint = colour;
-  tint.setAlphaF(0.14);
+  const ColorRole colour = invoiceStatusRole(invoice_status::listTone(status));
   auto* label = new QLabel(invoice_status::listLabel(status), parent);
   label->setObjectName(QStringLiteral("InvoiceStatusBadge"));
   label->setAlignment(Qt::AlignCenter);
-  label->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 3px 10px;"
-                                      " font-size: 11pt; font-weight: 700;")
-                           .arg(colour.name(), tint.name(QColor::HexArgb)));
+  AppTheme::setThemedStyleSheet(label, QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 3px 10px;"
+                                                      " font-size: 11pt; font-weight: 700;")
+                                           .arg(roleName(colour), roleName(softRoleOf(colour))));
   return label;
 }
 
@@ -138,7 +136,7 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   auto* create = new QPushButton(QStringLiteral("Nueva venta"), this);
   create->setObjectName(QStringLiteral("NewInvoiceButton"));
   create->setProperty("variant", "filled");
-  create->setIcon(MaterialIcons::icon(0xe145, Qt::white));
+  create->setIcon(MaterialIcons::icon(0xe145, ColorRole::onAccent));
   toolbar->addWidget(search_, 1);
   toolbar->addWidget(reload);
   toolbar->addWidget(create);
@@ -163,7 +161,7 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   selectionCount_->setObjectName(QStringLiteral("InvoiceSelectionCount"));
   retry_->setObjectName(QStringLiteral("InvoiceRetryAuthorization"));
   retry_->setProperty("variant", "filled");
-  retry_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, Qt::white));
+  retry_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, ColorRole::onAccent));
   selectionRow->addWidget(cancel);
   selectionRow->addWidget(selectionCount_);
   selectionRow->addStretch(1);
@@ -305,7 +303,7 @@ void InvoicesPage::buildFab() {
   fab_ = new QPushButton(this);
   fab_->setObjectName(QStringLiteral("NewInvoiceFab"));
   fab_->setProperty("variant", "filled");
-  fab_->setIcon(MaterialIcons::icon(0xe145, Qt::white));
+  fab_->setIcon(MaterialIcons::icon(0xe145, ColorRole::onAccent));
   fab_->setAccessibleName(QStringLiteral("Nueva factura"));
   fab_->hide();
   connect(fab_, &QPushButton::clicked, this, [this] {
@@ -469,7 +467,7 @@ void InvoicesPage::render() {
       item->setData(Qt::UserRole, row.id);
       item->setIcon(
           selection_.isEmpty()
-              ? MaterialIcons::icon(MaterialIcons::receipt, invoiceStatusColor(invoice_status::listTone(row.status)))
+              ? MaterialIcons::icon(MaterialIcons::receipt, invoiceStatusRole(invoice_status::listTone(row.status)))
               : MaterialIcons::icon(
                     selection_.contains(row.id) ? MaterialIcons::checkCircle : MaterialIcons::radioButtonUnchecked,
                     AppTheme::accent()));
@@ -485,7 +483,7 @@ void InvoicesPage::render() {
       const InvoiceSummary& row = s.items[r];
       auto* number = new QTableWidgetItem(row.sequential.isEmpty() ? QStringLiteral("Pendiente")
                                                                    : InvoiceNumber::display(row.sequential, row.accessKey));
-      number->setIcon(MaterialIcons::icon(MaterialIcons::receipt, invoiceStatusColor(invoice_status::listTone(row.status))));
+      number->setIcon(MaterialIcons::icon(MaterialIcons::receipt, invoiceStatusRole(invoice_status::listTone(row.status))));
       QFont bold = table_->font();
       bold.setBold(true);
       number->setFont(bold);

@@ -29,24 +29,24 @@ InvoiceAttachmentTiles::InvoiceAttachmentTiles(QWidget* parent) : QWidget(parent
   };
   tile(0, 0,
        {.icon = MaterialIcons::pictureAsPdf,
-        .accent = kRed,
+        .accent = ColorRole::error,
         .title = QStringLiteral("RIDE PDF"),
         .subtitle = QStringLiteral("Ver en panel"),
         .trailingIcon = MaterialIcons::fileDownload,
         .onTap = open(QStringLiteral("PDF"))});
   tile(0, 1,
        {.icon = MaterialIcons::code,
-        .accent = kBlue,
+        .accent = ColorRole::accentText,
         .title = QStringLiteral("XML"),
         .subtitle = QStringLiteral("Ver en panel"),
         .trailingIcon = MaterialIcons::fileDownload,
         .onTap = open(QStringLiteral("XML"))});
-  tile(1, 0, {.icon = MaterialIcons::send, .accent = kGreen, .title = QStringLiteral("Enviar"),
+  tile(1, 0, {.icon = MaterialIcons::send, .accent = ColorRole::authorized, .title = QStringLiteral("Enviar"),
               .subtitle = QStringLiteral("Reenviar correo"), .trailingIcon = MaterialIcons::send,
               .onTap = [this] { emit resendTapped(); }});
   tile(1, 1,
        {.icon = MaterialIcons::print,
-        .accent = kOrange,
+        .accent = ColorRole::pending,
         .title = QStringLiteral("Ticket"),
         .subtitle = QStringLiteral("Imprimir"),
         .trailingIcon = MaterialIcons::print,

@@ -2,6 +2,7 @@
 
 #include "core/money/money_text.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/app_theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -47,10 +48,10 @@ QHBoxLayout* pair(const QString& label, const QString& value, QWidget* parent, b
   return row;
 }
 
-QLabel* icon(char16_t glyph, const QColor& colour, QWidget* parent, int size) {
+QLabel* icon(char16_t glyph, ColorRole colour, QWidget* parent, int size) {
   auto* label = new QLabel(MaterialIcons::glyph(glyph), parent);
   label->setFont(MaterialIcons::font(size));
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+  AppTheme::setThemedStyleSheet(label, QStringLiteral("color: %1;").arg(roleName(colour)));
   return label;
 }
 

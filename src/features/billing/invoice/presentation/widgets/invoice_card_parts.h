@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "presentation/theme/theme_roles.h"
+
 #include <QString>
 
 class QFrame;
@@ -10,14 +11,12 @@ class QWidget;
 
 namespace tallora::invoice_card {
 
-// The accents of the detail's icons and tiles, the same in both themes.
-inline const QColor kGreen = QColor(0xFF34C759);
-inline const QColor kOrange = QColor(0xFFFF9500);
-inline const QColor kRed = QColor(0xFFFF3B30);
-inline const QColor kBlue = QColor(0xFF007AFF);
+// The accents of the detail's icons.
+constexpr ColorRole kGreen = ColorRole::authorized;
+constexpr ColorRole kOrange = ColorRole::pending;
 // The history's mark: live, or read once.
-inline const QColor kLiveMark = QColor(0xFF30D158);
-inline const QColor kStillMark = QColor(0xFF8E8E93);
+constexpr ColorRole kLiveMark = ColorRole::authorized;
+constexpr ColorRole kStillMark = ColorRole::onSurfaceVariant;
 
 // An amount as the detail writes it ("$12.50").
 QString dollars(double value);
@@ -33,6 +32,6 @@ QLabel* text(const QString& value, QWidget* parent, const char* role = nullptr, 
 QHBoxLayout* pair(const QString& label, const QString& value, QWidget* parent, bool bold = false,
                   QLabel** valueLabel = nullptr);
 // A Material glyph in `colour`.
-QLabel* icon(char16_t glyph, const QColor& colour, QWidget* parent, int size = 20);
+QLabel* icon(char16_t glyph, ColorRole colour, QWidget* parent, int size = 20);
 
 }  // namespace tallora::invoice_card

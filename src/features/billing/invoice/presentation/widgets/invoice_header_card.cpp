@@ -20,7 +20,7 @@ InvoiceHeaderCard::InvoiceHeaderCard(const InvoiceDetail& d, QWidget* parent) : 
   styleCard(this);
   setObjectName(QStringLiteral("InvoiceHeader"));
   auto* headerRow = new QHBoxLayout(this);
-  headerRow->addWidget(icon(MaterialIcons::description, AppTheme::accent(), this, 22), 0, Qt::AlignTop);
+  headerRow->addWidget(icon(MaterialIcons::description, ColorRole::accentText, this, 22), 0, Qt::AlignTop);
   auto* headerText = new QVBoxLayout;
   number_ = text(QStringLiteral("Factura ") + InvoiceNumber::display(d.sequential, d.accessKey), this, nullptr, true);
   number_->setObjectName(QStringLiteral("InvoiceHeaderNumber"));
@@ -38,11 +38,10 @@ InvoiceHeaderCard::InvoiceHeaderCard(const InvoiceDetail& d, QWidget* parent) : 
 
 void InvoiceHeaderCard::setStatus(const QString& status) {
   pill_->setText(invoice_status::pillLabel(status));
-  const QColor pillColour = invoiceStatusColor(invoice_status::pillTone(status));
-  QColor pillTint = pillColour;
-  pillTint.setAlphaF(0.09);
-  pill_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 12px; padding: 4px 12px; font-weight: 700;")
-                           .arg(pillColour.name(), pillTint.name(QColor::HexArgb)));
+  const ColorRole pillColour = invoiceStatusRole(invoice_status::pillTone(status));
+  AppTheme::setThemedStyleSheet(
+      pill_, QStringLiteral("color: %1; background: %2; border-radius: 12px; padding: 4px 12px; font-weight: 700;")
+                 .arg(roleName(pillColour), roleName(softRoleOf(pillColour))));
 }
 
 }  // namespace tallora

@@ -24,7 +24,7 @@ InvoiceOverviewCard::InvoiceOverviewCard(const InvoiceDetail& d, QWidget* parent
   setObjectName(QStringLiteral("InvoiceOverview"));
   auto* overviewRow = new QHBoxLayout(this);
   overviewRow->setSpacing(12);
-  overviewRow->addWidget(icon(kPersonIcon, AppTheme::accent(), this, 26), 0, Qt::AlignTop);
+  overviewRow->addWidget(icon(kPersonIcon, ColorRole::accentText, this, 26), 0, Qt::AlignTop);
   auto* who = new QVBoxLayout;
   auto* name = new ElidedLabel(d.customerName.trimmed().isEmpty() ? QStringLiteral("Consumidor final") : d.customerName,
                                this);

@@ -2,24 +2,14 @@
 
 namespace tallora {
 
-QColor invoiceStatusColor(InvoiceStatusTone tone) {
+ColorRole invoiceStatusRole(InvoiceStatusTone tone) {
   switch (tone) {
-    case InvoiceStatusTone::done: return QColor(0xFF34C759);
-    case InvoiceStatusTone::failed: return QColor(0xFFFF3B30);
-    case InvoiceStatusTone::inProgress: return QColor(0xFF007AFF);
+    case InvoiceStatusTone::done: return ColorRole::authorized;
+    case InvoiceStatusTone::failed: return ColorRole::error;
+    case InvoiceStatusTone::inProgress: return ColorRole::accentText;
     case InvoiceStatusTone::other: break;
   }
-  return QColor(0xFFFF9500);
-}
-
-QColor invoiceTimelineColor(InvoiceStatusTone tone) {
-  switch (tone) {
-    case InvoiceStatusTone::done: return QColor(0xFF30D158);
-    case InvoiceStatusTone::failed: return QColor(0xFFFF453A);
-    case InvoiceStatusTone::inProgress: return QColor(0xFF0A84FF);
-    case InvoiceStatusTone::other: break;
-  }
-  return QColor(0xFFFF9F0A);
+  return ColorRole::pending;
 }
 
 }  // namespace tallora

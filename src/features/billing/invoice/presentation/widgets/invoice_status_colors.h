@@ -1,14 +1,12 @@
 #pragma once
 
 #include "features/billing/invoice/presentation/state/invoice_status.h"
-
-#include <QColor>
+#include "presentation/theme/theme_roles.h"
 
 namespace tallora {
 
-// The colours of the status classes: the list's badges and the header's pill
-// use one set, the tax authority's timeline the other.
-QColor invoiceStatusColor(InvoiceStatusTone tone);
-QColor invoiceTimelineColor(InvoiceStatusTone tone);
+// The colour of a status class, as text or an icon (its tint under a pill):
+// the list's badges, the header's pill and the tax authority's timeline.
+ColorRole invoiceStatusRole(InvoiceStatusTone tone);
 
 }  // namespace tallora

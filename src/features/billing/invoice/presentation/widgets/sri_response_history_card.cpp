@@ -5,6 +5,7 @@
 #include "features/billing/invoice/presentation/widgets/invoice_card_parts.h"
 #include "features/billing/invoice/presentation/widgets/invoice_status_colors.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,7 +35,7 @@ SriResponseHistoryCard::SriResponseHistoryCard(QWidget* parent) : QFrame(parent)
 
 void SriResponseHistoryCard::render(const SriResponseHistoryState& s) {
   liveMark_->setText(s.live ? QStringLiteral("● En vivo") : QStringLiteral("● Historial"));
-  liveMark_->setStyleSheet(QStringLiteral("color: %1;").arg((s.live ? kLiveMark : kStillMark).name()));
+  AppTheme::setThemedStyleSheet(liveMark_, QStringLiteral("color: %1;").arg(roleName(s.live ? kLiveMark : kStillMark)));
   QLayout* column = list_->layout();
   while (QLayoutItem* item = column->takeAt(0)) {
     delete item->widget();
@@ -52,13 +53,13 @@ void SriResponseHistoryCard::render(const SriResponseHistoryState& s) {
   }
   for (const SriResponseHistoryItem& item : s.items) {
     const QString status = item.sriStatus.isEmpty() ? item.typeResponse : item.sriStatus;
-    const QColor colour = invoiceTimelineColor(invoice_status::timelineTone(status));
+    const ColorRole colour = invoiceStatusRole(invoice_status::timelineTone(status));
     auto* row = new QWidget(list_);
     row->setObjectName(QStringLiteral("SriTimelineItem"));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     auto* dot = new QLabel(QStringLiteral("●"), row);
-    dot->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    AppTheme::setThemedStyleSheet(dot, QStringLiteral("color: %1;").arg(roleName(colour)));
     line->addWidget(dot, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     auto* titleRow = new QHBoxLayout;
