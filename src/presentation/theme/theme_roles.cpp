@@ -207,7 +207,7 @@ QColor roleColor(ColorRole role, const AppThemeData& theme) {
     case ColorRole::warningSoft: return withAlpha(statusTone(kAmber, dark), 0.16);
     case ColorRole::tileGreen: return QColor(0x31, 0xA2, 0x4C);
     case ColorRole::tilePurple: return QColor(0x8E, 0x44, 0xDB);
-    case ColorRole::tileOrange: return QColor(0xF5, 0x84, 0x1F);
+    case ColorRole::tileOrange: return QColor(0xD9, 0x6C, 0x00);
     case ColorRole::toastBackground: return theme.toast.background;
     case ColorRole::toastOutline: return theme.toast.outline;
     case ColorRole::toastText: return theme.toast.text;

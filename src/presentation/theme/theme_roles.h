@@ -60,7 +60,7 @@ enum class ColorRole {
   warning,
   warningSoft,
   // Fills of the coloured icon tiles that tell apart the rows of a card
-  // (with onAccent glyphs; accent is the blue one).
+  // (with onAccent glyphs, at 3:1 or more; accent is the blue one).
   tileGreen,
   tilePurple,
   tileOrange,
