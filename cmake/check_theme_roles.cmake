@@ -26,6 +26,7 @@ set(literal_patterns
   "rgba?\\("
   "Qt::(white|black|red|green|blue|gray|darkGray|lightGray|yellow|cyan|magenta)[^A-Za-z]"
   "QColor\\((0x|[0-9]|\"|Qt::)"
+  "QColor *[A-Za-z_]* *[({] *(0x|[0-9]|\"|Qt::)"
   "QColor::from(Rgb|Hsl|Hsv)"
   "(color|background)[-a-z]*: *(white|black)[; ]")
 
