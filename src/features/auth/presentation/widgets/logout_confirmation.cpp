@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kCardWidth = 400;
 constexpr int kBadge = 64;
-const QColor kBarrier(0, 0, 0, 110);
 
 QString logoutStyleSheet(const AppThemeData& theme) {
   const QString sheet = QStringLiteral(R"(
@@ -73,7 +72,7 @@ class LogoutDialog : public QWidget {
   }
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.fillRect(rect(), kBarrier);
+    painter.fillRect(rect(), roleColor(ColorRole::barrier, this));
   }
   void mousePressEvent(QMouseEvent* event) override {
     event->accept();

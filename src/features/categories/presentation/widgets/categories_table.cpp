@@ -18,8 +18,6 @@
 namespace tallora {
 namespace {
 
-const QColor kDestructive(0xE5, 0x39, 0x35);
-
 // A 1-pixel line in the divider colour of the theme it is shown in,
 // starting `indent` pixels from the left.
 class Divider : public QWidget {
@@ -97,7 +95,7 @@ CategoryTableRow::CategoryTableRow(const Category& category, bool enabled, bool 
                                     QStringLiteral("Editar"));
     menu->addSeparator();
     QAction* remove =
-        menu->addAction(MaterialIcons::icon(MaterialIcons::deleteIcon, kDestructive), QStringLiteral("Eliminar"));
+        menu->addAction(MaterialIcons::icon(MaterialIcons::deleteIcon, ColorRole::error), QStringLiteral("Eliminar"));
     QFont destructive = menu->font();
     remove->setFont(destructive);
     menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 42px; }"));

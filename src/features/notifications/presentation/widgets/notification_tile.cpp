@@ -13,9 +13,6 @@
 namespace tallora {
 namespace {
 
-// A stock movement's mark; an invoice's takes the brand blue.
-const QColor kStockGreen(0x16, 0xA3, 0x4A);
-
 QFont sized(QFont font, int pixelSize, QFont::Weight weight) {
   font.setPixelSize(pixelSize);
   font.setWeight(weight);
@@ -35,7 +32,7 @@ NotificationTile::NotificationTile(const NotificationEvent& event, const QTimeZo
   setEnabled(event.route.has_value());
   if (event.route) setCursor(Qt::PointingHandCursor);
   const bool invoice = event.kind == NotificationEvent::Kind::invoice;
-  const QColor color = invoice ? AppTheme::brandBlue : kStockGreen;
+  const ColorRole color = invoice ? ColorRole::accent : ColorRole::tileGreen;
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(14, 8, 12, 8);
   row->setSpacing(12);
@@ -43,7 +40,7 @@ NotificationTile::NotificationTile(const NotificationEvent& event, const QTimeZo
   icon->setFont(MaterialIcons::font(20));
   icon->setAlignment(Qt::AlignCenter);
   icon->setFixedSize(38, 38);
-  AppTheme::setThemedStyleSheet(icon, QStringLiteral("QLabel { color: @onAccent; background: %1; border-radius: 11px; }").arg(color.name()));
+  AppTheme::setThemedStyleSheet(icon, QStringLiteral("QLabel { color: @onAccent; background: %1; border-radius: 11px; }").arg(roleName(color)));
   row->addWidget(icon);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
