@@ -275,6 +275,8 @@ TEST_F(PosProductSearchTest, AnUnknownCodeIsNamedAndTheNextScanIsReadAlone) {
   EXPECT_EQ(picker()->errorMessage(), QStringLiteral("No se encontró ningún producto con el código \"Arroz\"."));
   EXPECT_EQ(picker()->captionText(), QStringLiteral("RESULTADOS 1"));
   EXPECT_TRUE(field()->text().isEmpty());
+  // Its row is marked for a second Enter; the next scan's keys drop the mark.
+  EXPECT_EQ(picker()->highlightedRow(), 0);
   scan(QStringLiteral("P0005"));
   ASSERT_TRUE(waitFor([&] { return draft().items.size() == 1 && !picker()->isAdding() && !picker()->search()->isBusy(); }))
       << field()->text().toStdString();
@@ -284,6 +286,24 @@ TEST_F(PosProductSearchTest, AnUnknownCodeIsNamedAndTheNextScanIsReadAlone) {
 }
 
 // ---- the keyboard ----
+
+// A cashier types a name and Enter as if it were a code: nothing is added on a
+// guess, the first result is marked and said so, and Enter again adds it.
+TEST_F(PosProductSearchTest, ANameAndEnterMarksTheFirstResultAndEnterAgainAddsIt) {
+  field()->setFocus();
+  scan(QStringLiteral("Arroz"));
+  ASSERT_TRUE(waitFor([&] { return picker()->highlightedRow() == 0 && !picker()->search()->isBusy(); }));
+  EXPECT_TRUE(draft().items.isEmpty());
+  auto* footer = picker()->findChild<QLabel*>(QStringLiteral("posResultsFooter"));
+  ASSERT_TRUE(footer);
+  EXPECT_EQ(footer->text(), QStringLiteral("Pulsa Enter para agregar el producto marcado"));
+  const QString wanted = picker()->tile(0)->product().id;
+  QTest::keyClick(field(), Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return draft().items.size() == 1 && !picker()->isAdding(); }));
+  EXPECT_EQ(draft().items[0].productId, wanted);
+  EXPECT_TRUE(picker()->errorMessage().isEmpty());
+  EXPECT_TRUE(picker()->captionText().isEmpty());
+}
 
 // A scanner's codes at 5 ms a key, Enter after each, three in a row: each is
 // taken at Enter (the field empties for the next) and added in order.

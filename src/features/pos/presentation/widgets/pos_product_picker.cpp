@@ -51,7 +51,7 @@ PosProductPicker::PosProductPicker(QWidget* parent)
       count_(new QLabel(panel_)),
       progress_(LoadStateView::busyLine(panel_)),
       results_(new QListWidget(panel_)),
-      footer_(new QLabel(QStringLiteral("Selecciona un producto para agregarlo al carrito"), panel_)),
+      footer_(new QLabel(panel_)),
       face_(new PosProductSearchFace(panel_)),
       rowsFade_(new QVariantAnimation(this)) {
   auto* layout = new QVBoxLayout(this);
@@ -176,7 +176,14 @@ void PosProductPicker::showEvent(QShowEvent* event) {
     emit productAdded(productId);
   });
   // A code that added nothing stays out of the field (the next scan would be
-  // glued to it); the flow's message names it.
+  // glued to it); the flow's message names it. When it found rows by other
+  // words (a name typed and Enter), the first is marked, so a second Enter
+  // adds it; the next scan's keys drop the mark.
+  connect(searching.get(), &PosProductSearchFlow::codeNotAdded, this, [this] {
+    if (rows_.isEmpty() || panel_->isHidden() || !field()->text().isEmpty()) return;
+    highlighted_ = 0;
+    render();
+  });
   render();
 }
 
@@ -223,6 +230,8 @@ void PosProductPicker::render() {
   }
   const int shown = std::min<int>(kVisibleRows, int(rows_.size()));
   results_->setFixedHeight(shown * kRowHeight + (rows_.size() > kVisibleRows ? 38 : 2));
+  footer_->setText(highlighted_ >= 0 ? QStringLiteral("Pulsa Enter para agregar el producto marcado")
+                                      : QStringLiteral("Selecciona un producto para agregarlo al carrito"));
   results_->setEnabled(!adding);
   fadeRows(adding ? kAddingOpacity : 1.0);
 
@@ -310,6 +319,7 @@ void PosProductPicker::onSubmitted(const QString& text) {
     selectRow(highlighted_);
     return;
   }
+  if (text.isEmpty()) return;
   // The field is free for the next code at once. setText, unlike clear(),
   // drops the field's undo steps, which would otherwise grow with every code.
   field()->setText(QString());

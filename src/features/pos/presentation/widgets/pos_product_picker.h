@@ -28,8 +28,9 @@ class PosProductSearchFace;
 // typing searches the establishment's products after a short pause; Enter
 // hands the text to the flow as a code (a barcode scanner types the code and
 // Enter), emptying the field at once for the next one. Picking a result adds
-// it as well: a click, or ↑/↓ and Enter from the search field; Escape clears
-// the search. After each addition the field keeps the focus for the next code.
+// it as well: a click, or ↑/↓ and Enter from the search field (a text that is
+// no code marks the first result, so Enter again adds it); Escape clears the
+// search. After each addition the field keeps the focus for the next code.
 class PosProductPicker : public QWidget {
   Q_OBJECT
 

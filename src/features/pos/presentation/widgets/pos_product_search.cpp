@@ -128,8 +128,8 @@ bool PosProductSearch::eventFilter(QObject* watched, QEvent* event) {
           case Qt::Key_Enter: {
             // Taken here, so it goes no further than the search.
             cancelPending();
-            const QString text = field_->text().trimmed();
-            if (!text.isEmpty()) emit submitted(text);
+            // Empty too: the picker may have a result marked for it.
+            emit submitted(field_->text().trimmed());
             return true;
           }
           case Qt::Key_Up:

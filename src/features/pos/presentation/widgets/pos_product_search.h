@@ -44,7 +44,7 @@ class PosProductSearch : public QFrame {
  signals:
   // The trimmed text after the pause; empty at once when the text is emptied.
   void searchRequested(const QString& text);
-  // The trimmed text on Enter; never empty.
+  // The trimmed text on Enter, empty when the field is.
   void submitted(const QString& text);
   void edited();
   void moveRequested(int delta);
