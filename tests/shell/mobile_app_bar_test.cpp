@@ -1,5 +1,6 @@
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/material_icons.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "support/manual_clock.h"
 #include "support/screenshots.h"
@@ -158,7 +159,8 @@ TEST(MobileAppBarContent, IsBuiltWhenFirstShownWithTheLatestSettings) {
   auto* title = bar->findChild<QLabel*>(u"AppBarTitle"_s);
   ASSERT_NE(title, nullptr);
   EXPECT_TRUE(title->isVisible());
-  EXPECT_EQ(title->text(), u"Productos"_s);
+  // Shortened to its first size until the bar is laid out.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == u"Productos"_s; })) << title->text().toStdString();
   EXPECT_EQ(action->parentWidget()->parentWidget(), bar);
   EXPECT_TRUE(action->isVisible());
   EXPECT_EQ(bar->actions(), QList<QWidget*>{action});
@@ -167,6 +169,33 @@ TEST(MobileAppBarContent, IsBuiltWhenFirstShownWithTheLatestSettings) {
   const QPointer<QWidget> loose = new QPushButton(u"Relacionados"_s);
   delete new AppMobileAppBar({.title = u"Detalle"_s, .actions = {loose.data()}});
   EXPECT_TRUE(loose.isNull());
+}
+
+// At a phone's width with three actions and the caption buttons, the title
+// keeps its own room: shortened with "…" if it must be, never under a button.
+TEST(MobileAppBarContent, ANarrowBarShortensItsTitleBesideThreeActions) {
+  QWidget page;
+  AppTheme::apply(&page, AppTheme::light());
+  auto* column = new QVBoxLayout(&page);
+  QList<QWidget*> actions;
+  for (const QString& tip : {u"Pantalla del cliente"_s, u"Facturar con IA"_s, u"Documentos"_s}) {
+    actions << new TitleBarAction(MaterialIcons::add, tip, &page);
+  }
+  auto* bar = new AppMobileAppBar({.title = u"Facturas"_s, .actions = actions, .canPop = [] { return true; }},
+                                  systemClock(), &page);
+  column->addWidget(bar);
+  for (int width : {420, 360}) {
+    page.resize(width, 200);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QApplication::processEvents();
+    auto* title = bar->findChild<QLabel*>(u"AppBarTitle"_s);
+    ASSERT_NE(title, nullptr);
+    const int titleRight = title->mapTo(bar, QPoint(title->width(), 0)).x();
+    const int firstAction = actions.front()->mapTo(bar, QPoint(0, 0)).x();
+    EXPECT_LE(titleRight, firstAction) << width;
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->width()) << width << " " << title->text().toStdString();
+  }
 }
 
 }  // namespace

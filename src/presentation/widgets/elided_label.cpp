@@ -51,7 +51,9 @@ void ElidedLabel::refresh() {
     line.setLineWidth(room);
     const bool last = lines.size() == maximumLines_ - 1;
     const int end = line.textStart() + line.textLength();
-    lines.append(last && end < full_.size()
+    // A last line is shortened when text follows it, or when it is one word
+    // wider than the room (a line cannot break inside a word).
+    lines.append(last && (end < full_.size() || line.naturalTextWidth() > room)
                      ? fontMetrics().elidedText(full_.mid(line.textStart()), Qt::ElideRight, room)
                      : full_.mid(line.textStart(), line.textLength()).trimmed());
   }
