@@ -54,8 +54,8 @@ endfunction()
 #   layers_app_from_below_fails  the same check refuses a small tree where a
 #                                feature and the shared presentation include app/.
 #   layers_theme_roles           no feature source writes a colour or names an
-#                                unknown role, outside a list that only shrinks
-#                                (and a sample that does both is refused).
+#                                unknown role (and a sample that does both is
+#                                refused).
 function(tallora_add_layer_checks)
   set(dir ${PROJECT_SOURCE_DIR}/cmake/layer_checks)
   foreach(check core_builds_alone widget_in_core gui_in_core)
@@ -118,11 +118,11 @@ function(tallora_add_layer_checks)
   set(roles ${PROJECT_SOURCE_DIR}/src/presentation/theme/theme_roles.cpp)
   add_test(NAME layers_theme_roles
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/src -DROLES_FILE=${roles}
-            -DALLOWED=${dir}/theme_roles_allowed.txt -P ${PROJECT_SOURCE_DIR}/cmake/check_theme_roles.cmake)
+            -P ${PROJECT_SOURCE_DIR}/cmake/check_theme_roles.cmake)
   add_test(NAME layers_theme_roles_refuses
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${dir}/theme_roles -DROLES_FILE=${roles}
             -P ${PROJECT_SOURCE_DIR}/cmake/check_theme_roles.cmake)
   set(sample "features/sample/presentation/widgets/sample_badge.cpp")
   set_tests_properties(layers_theme_roles_refuses PROPERTIES
-    PASS_REGULAR_EXPRESSION "${sample}: a literal colour \\(#0866FF\\)[^\n]*\n[^\n]*${sample}: an unknown colour role @brandBlue")
+    PASS_REGULAR_EXPRESSION "${sample}: a literal colour \\(#0866FF\\)[^\n]*\n[^\n]*${sample}: a literal colour \\(QRgb\\([^\n]*\n[^\n]*${sample}: an unknown colour role @brandBlue")
 endfunction()

@@ -3,8 +3,8 @@
 # so that both themes stay readable.
 #   SOURCE_DIR  the src/ folder to check
 #   ROLES_FILE  the file that names the roles ("@name" and {TextRole::…, "name"})
-#   ALLOWED     a file listing, one per line, the sources still allowed colours of
-#               their own; a listed file that is clean must leave the list.
+# Colours that draw rather than say something (chart series, brand gradients,
+# kind hues, paper) are named in src/presentation/theme/artwork_colors.h.
 file(READ ${ROLES_FILE} roles_source)
 string(REGEX MATCHALL "\"@[A-Za-z]+\"" colour_roles "${roles_source}")
 string(REPLACE "\"" "" colour_roles "${colour_roles}")
@@ -15,11 +15,6 @@ foreach(pair IN LISTS text_pairs)
   list(APPEND text_roles ${name})
 endforeach()
 
-set(allowed "")
-if(ALLOWED AND EXISTS ${ALLOWED})
-  file(STRINGS ${ALLOWED} allowed REGEX "^[^#]")
-endif()
-
 set(hex "[0-9A-Fa-f]")
 set(literal_patterns
   "#${hex}${hex}${hex}(${hex}${hex}${hex})?(${hex}${hex})?[^0-9A-Za-z_]"
@@ -28,6 +23,7 @@ set(literal_patterns
   "QColor\\((0x|[0-9]|\"|Qt::)"
   "QColor *[A-Za-z_]* *[({] *(0x|[0-9]|\"|Qt::)"
   "QColor::from(Rgb|Hsl|Hsv)"
+  "(QRgb|qRgba?) *\\( *(0x|[0-9]|[a-z]+ *\\?)"
   "(color|background)[-a-z]*: *(white|black)[; ]")
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/features/*.cpp ${SOURCE_DIR}/features/*.h)
@@ -65,14 +61,9 @@ foreach(source IN LISTS sources)
     endif()
   endforeach()
   list(REMOVE_DUPLICATES found)
-  list(FIND allowed ${source} listed)
-  if(found AND listed EQUAL -1)
-    foreach(what IN LISTS found)
-      string(APPEND failures "  ${source}: ${what}\n")
-    endforeach()
-  elseif(NOT found AND NOT listed EQUAL -1)
-    string(APPEND failures "  ${source}: uses only roles now; take it off ${ALLOWED}\n")
-  endif()
+  foreach(what IN LISTS found)
+    string(APPEND failures "  ${source}: ${what}\n")
+  endforeach()
 endforeach()
 
 if(failures)

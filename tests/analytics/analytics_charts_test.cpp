@@ -1,5 +1,6 @@
 #include "features/analytics/application/analytics_charts.h"
 #include "features/analytics/application/analytics_format.h"
+#include "presentation/theme/artwork_colors.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +36,13 @@ TEST(AnalyticsFormatTable, MoneyCompactMoneyNumberAndPercent) {
   for (const auto& [value, text] : percents) EXPECT_EQ(AnalyticsFormat::percent(value), text) << value;
 }
 
-TEST(AnalyticsFormatTable, PaletteWrapsAroundItsNineColours) {
-  EXPECT_EQ(AnalyticsFormat::palette().size(), 9);
-  EXPECT_EQ(AnalyticsFormat::paletteColour(0), 0xFF4F7CFFu);
-  EXPECT_EQ(AnalyticsFormat::paletteColour(8), 0xFF655BFFu);
-  EXPECT_EQ(AnalyticsFormat::paletteColour(9), 0xFF4F7CFFu);
-  EXPECT_EQ(AnalyticsFormat::paletteColour(11), 0xFFFFA928u);
+TEST(ChartPaletteTable, TheSeriesWrapAroundItsNineColours) {
+  EXPECT_EQ(ChartPalette::kSeries.size(), 9u);
+  EXPECT_EQ(ChartPalette::series(0), QColor(0x4F, 0x7C, 0xFF));
+  EXPECT_EQ(ChartPalette::series(8), QColor(0x65, 0x5B, 0xFF));
+  EXPECT_EQ(ChartPalette::series(9), QColor(0x4F, 0x7C, 0xFF));
+  EXPECT_EQ(ChartPalette::series(11), QColor(0xFF, 0xA9, 0x28));
+  EXPECT_EQ(ChartPalette::series(-1), QColor(0x65, 0x5B, 0xFF));
 }
 
 TEST(AnalyticsChartModels, AxesAndLabelSteps) {

@@ -143,6 +143,7 @@ TEST_F(AssistantOrchestratorTest, ACustomerWithARucTakesTheRegistersNameAndIsCon
 }
 
 TEST_F(AssistantOrchestratorTest, AFailedLookupKeepsTheConversationAtTheIdentification) {
+  testing::LogCapture log;
   say(u"crear cliente"_s);
   AssistantResult result = say(u"RUC"_s);
   EXPECT_EQ(result.message, u"¿Cuál es el RUC del cliente?"_s);
@@ -150,7 +151,10 @@ TEST_F(AssistantOrchestratorTest, AFailedLookupKeepsTheConversationAtTheIdentifi
   EXPECT_EQ(result.status, AssistantResultStatus::failure);
   EXPECT_TRUE(result.requiresInput);
   EXPECT_EQ(result.message, u"No pude consultar el RUC en el SRI. Verifica el número e inténtalo nuevamente."_s);
-  EXPECT_TRUE(result.error->contains(u"TAXPAYER_NOT_FOUND"_s)) << result.error->toStdString();
+  // The error reads as the server words it; the code stays in the log.
+  EXPECT_EQ(result.error, u"El RUC no está registrado en el SRI."_s);
+  EXPECT_FALSE(result.error->contains(u"TAXPAYER_NOT_FOUND"_s));
+  EXPECT_TRUE(log.contains(u"TAXPAYER_NOT_FOUND"_s));
   EXPECT_EQ(orchestrator->conversation()->customerStep, CustomerCreationStep::identification);
   EXPECT_EQ(orchestrator->conversation()->draft.identification, SandboxCustomers::kUnknownRuc);
 

@@ -67,7 +67,8 @@ TEST_F(CustomerVoiceFlowTest, TheRegistersAnswerDecidesWhetherARucGoesOn) {
   const CustomerVoiceFlowResult unknown = identify(SandboxCustomers::kUnknownRuc);
   EXPECT_EQ(unknown.step, Step::identification);
   EXPECT_FALSE(unknown.sriLookup.has_value());
-  EXPECT_TRUE(unknown.error->contains(u"TAXPAYER_NOT_FOUND"_s));
+  // Its error reads as the server words it, no code or type name.
+  EXPECT_EQ(unknown.error, u"El RUC no está registrado en el SRI."_s);
 }
 
 TEST_F(CustomerVoiceFlowTest, CommandValuesApplyInOrderUntilTheFirstRefusal) {

@@ -123,8 +123,13 @@ TEST_F(DashboardScreens, TheChartShowsTheLastSixPeriodsAndItsPeakTooltipOnHover)
   EXPECT_EQ(geometry.peak, 2);  // the first of the two 90s
   QTest::mouseMove(area, geometry.bars[2].center().toPoint());
   EXPECT_EQ(area->hoveredIndex(), 2);
+  saveShot(root.get(), "dashboard-chart-tooltip-light");
   QTest::mouseMove(area, geometry.bars[5].center().toPoint());
   EXPECT_EQ(area->hoveredIndex(), 5);
+  // The peak's bar, mark and tooltip read on the dark card too.
+  AppTheme::apply(root.get(), AppTheme::dark());
+  QTest::mouseMove(area, geometry.bars[2].center().toPoint());
+  saveShot(root.get(), "dashboard-chart-tooltip-dark");
 
   SalesChart empty({{"a", 0}, {"b", 0}});
   EXPECT_FALSE(empty.area());

@@ -317,10 +317,11 @@ TEST_F(DocumentsListTest, TheCreatePageStepsAsideWhileAnotherCompanyIsSignedIn) 
 }
 
 TEST(DocumentStatusPillTest, ColourAndLabelFollowTheStatus) {
-  const QColor green(0x34, 0xC7, 0x59), red(0xFF, 0x3B, 0x30), blue(0x00, 0x7A, 0xFF), orange(0xFF, 0x95, 0x00);
+  const ColorRole green = ColorRole::authorized, red = ColorRole::refused, blue = ColorRole::accentText,
+                  orange = ColorRole::pending;
   const struct {
     QString status;
-    QColor colour;
+    ColorRole colour;
     QString label;
   } cases[] = {
       {"AUTORIZADO", green, "AUTORIZADO"},       {" autorizado ", green, "AUTORIZADO"},
@@ -330,7 +331,7 @@ TEST(DocumentStatusPillTest, ColourAndLabelFollowTheStatus) {
       {"ANULADO", orange, "ANULADO"},
   };
   for (const auto& row : cases) {
-    EXPECT_EQ(DocumentStatusPill::color(row.status), row.colour) << row.status.toStdString();
+    EXPECT_EQ(DocumentStatusPill::role(row.status), row.colour) << row.status.toStdString();
     EXPECT_EQ(DocumentStatusPill::displayLabel(row.status), row.label) << row.status.toStdString();
   }
 }

@@ -2,6 +2,8 @@
 #include "features/pos/presentation/voice/invoice_voice_header.h"
 #include "features/pos/presentation/voice/invoice_voice_view.h"
 #include "core/async/wake_signal.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/theme_roles.h"
 #include "support/manual_clock.h"
 
 #include <QCoreApplication>
@@ -18,35 +20,38 @@ namespace {
 using namespace Qt::StringLiterals;
 using Status = InvoiceVoiceStatusType;
 
-TEST(InvoiceVoiceHeaderStyle, TheChipColourFollowsItsLabel) {
-  const QColor error(0xB3, 0x26, 0x1E);
-  const QColor text(0x1A, 0x1C, 0x1E);
-  QColor muted = text;
-  muted.setAlphaF(0.48f);
-  struct Case {
-    QString label;
-    bool processing;
-    QColor colour;
-    bool glow;
-  };
-  const Case cases[] = {
-      {u"Escuchando"_s, false, InvoiceVoiceHeader::kActiveBlue, true},
-      {u"Hablando"_s, false, InvoiceVoiceHeader::kActiveBlue, true},
-      {u"Generando"_s, false, InvoiceVoiceHeader::kActiveBlue, true},
-      {u"  PROCESANDO "_s, false, InvoiceVoiceHeader::kActiveBlue, true},
-      {u"Completado"_s, false, InvoiceVoiceHeader::kCompletedGreen, false},
-      {u"Factura generada"_s, false, InvoiceVoiceHeader::kCompletedGreen, false},
-      {u"Error"_s, false, error, false},
-      // An error outranks the processing flag; a plain label turns blue only with it.
-      {u"Ocurrió un problema"_s, true, error, false},
-      {u"Listo"_s, false, muted, false},
-      {u"Listo"_s, true, InvoiceVoiceHeader::kActiveBlue, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label.toStdString() + (c.processing ? " processing" : ""));
-    const InvoiceVoiceHeader::StatusStyle style = InvoiceVoiceHeader::resolveStyle(c.label, c.processing, error, text);
-    EXPECT_EQ(style.colour, c.colour);
-    EXPECT_EQ(style.glow, c.glow);
+TEST(InvoiceVoiceHeaderStyle, TheChipColourFollowsItsLabelInBothThemes) {
+  for (const AppThemeData* theme : {&AppTheme::light(), &AppTheme::dark()}) {
+    const QColor error = roleColor(ColorRole::error, *theme);
+    const QColor active = roleColor(ColorRole::accent, *theme);
+    const QColor done = roleColor(ColorRole::authorized, *theme);
+    QColor muted = roleColor(ColorRole::onSurface, *theme);
+    muted.setAlphaF(0.48f);
+    struct Case {
+      QString label;
+      bool processing;
+      QColor colour;
+      bool glow;
+    };
+    const Case cases[] = {
+        {u"Escuchando"_s, false, active, true},
+        {u"Hablando"_s, false, active, true},
+        {u"Generando"_s, false, active, true},
+        {u"  PROCESANDO "_s, false, active, true},
+        {u"Completado"_s, false, done, false},
+        {u"Factura generada"_s, false, done, false},
+        {u"Error"_s, false, error, false},
+        // An error outranks the processing flag; a plain label turns blue only with it.
+        {u"Ocurrió un problema"_s, true, error, false},
+        {u"Listo"_s, false, muted, false},
+        {u"Listo"_s, true, active, true},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.label.toStdString() + (c.processing ? " processing" : "") + (theme->dark ? " dark" : " light"));
+      const InvoiceVoiceHeader::StatusStyle style = InvoiceVoiceHeader::resolveStyle(c.label, c.processing, *theme);
+      EXPECT_EQ(style.colour, c.colour);
+      EXPECT_EQ(style.glow, c.glow);
+    }
   }
 }
 

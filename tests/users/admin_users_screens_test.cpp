@@ -229,6 +229,21 @@ TEST(AdminUserRulesTest, MenuEntriesByRoleAssignmentAndStatus) {
   EXPECT_EQ(labels(user("cashier", "active", false)), "Restablecer contraseña|Reactivar");  // exact codes only
 }
 
+TEST(AdminUserRulesTest, BadgeKindsOfRolesAndStatuses) {
+  using Role = AdminUserRules::RoleKind;
+  using Status = AdminUserRules::StatusKind;
+  const std::pair<const char*, Role> roles[] = {
+      {"OWNER", Role::owner}, {"accountant", Role::accountant}, {"Cashier", Role::cashier}, {"EMPLOYEE", Role::other}};
+  for (const auto& [code, kind] : roles) EXPECT_EQ(AdminUserRules::roleKind(QString::fromLatin1(code)), kind) << code;
+  const std::pair<const char*, Status> statuses[] = {{"ACTIVE", Status::active},
+                                                     {"PENDING_VERIFICATION", Status::pendingVerification},
+                                                     {"active", Status::inactive},  // exact codes only
+                                                     {"BLOCKED", Status::inactive}};
+  for (const auto& [code, kind] : statuses) {
+    EXPECT_EQ(AdminUserRules::statusKind(QString::fromLatin1(code)), kind) << code;
+  }
+}
+
 TEST(AdminUserRulesTest, LastAccessInLocalTime) {
   qputenv("TZ", "UTC+5");  // five hours behind UTC
   tzset();

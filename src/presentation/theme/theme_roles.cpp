@@ -63,6 +63,7 @@ constexpr NamedRole kColorRoles[] = {
     {ColorRole::pendingSoft, "@pendingSoft"},
     {ColorRole::warning, "@warning"},
     {ColorRole::warningSoft, "@warningSoft"},
+    {ColorRole::success, "@success"},
     {ColorRole::tileGreen, "@tileGreen"},
     {ColorRole::tilePurple, "@tilePurple"},
     {ColorRole::tileOrange, "@tileOrange"},
@@ -205,6 +206,7 @@ QColor roleColor(ColorRole role, const AppThemeData& theme) {
     case ColorRole::pendingSoft: return withAlpha(statusTone(kOrange, dark), 0.14);
     case ColorRole::warning: return statusTone(kAmber, dark);
     case ColorRole::warningSoft: return withAlpha(statusTone(kAmber, dark), 0.16);
+    case ColorRole::success:
     case ColorRole::tileGreen: return QColor(0x31, 0xA2, 0x4C);
     case ColorRole::tilePurple: return QColor(0x8E, 0x44, 0xDB);
     case ColorRole::tileOrange: return QColor(0xD9, 0x6C, 0x00);

@@ -59,6 +59,9 @@ enum class ColorRole {
   pendingSoft,
   warning,
   warningSoft,
+  // A finished task's fill (a success check's disc, a progress bar) with
+  // onAccent glyphs, the same in both themes; its tints make the halos.
+  success,
   // Fills of the coloured icon tiles that tell apart the rows of a card
   // (with onAccent glyphs, at 3:1 or more; accent is the blue one).
   tileGreen,

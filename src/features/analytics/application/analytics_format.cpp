@@ -73,15 +73,4 @@ QString AnalyticsFormat::percent(double value) {
   return text == QLatin1String("-0.0") ? QStringLiteral("0.0") : text;
 }
 
-const QList<quint32>& AnalyticsFormat::palette() {
-  static const QList<quint32> colours{0xFF4F7CFF, 0xFF20BFA9, 0xFFFFA928, 0xFF9B72FF, 0xFFE0578C,
-                                      0xFF18A4B8, 0xFF12A87A, 0xFFE88918, 0xFF655BFF};
-  return colours;
-}
-
-quint32 AnalyticsFormat::paletteColour(qsizetype position) {
-  const qsizetype size = palette().size();
-  return palette().at(((position % size) + size) % size);
-}
-
 }  // namespace tallora

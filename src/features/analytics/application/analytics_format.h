@@ -20,15 +20,6 @@ class AnalyticsFormat {
   static QString number(qint64 value);
   // One decimal, a point, no percent sign: 12.34 → "12.3".
   static QString percent(double value);
-
-  // The series palette (opaque 0xAARRGGBB), taken by an item's position
-  // modulo its size so a legend dot always matches its section.
-  static const QList<quint32>& palette();
-  static quint32 paletteColour(qsizetype position);
-
-  static constexpr quint32 kValidColour = 0xFF31A24C;
-  static constexpr quint32 kPendingColour = 0xFFF7B928;
-  static constexpr quint32 kRejectedColour = 0xFFFA383E;
 };
 
 }  // namespace tallora

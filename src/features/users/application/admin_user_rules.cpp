@@ -51,18 +51,18 @@ QString AdminUserRules::roleLabel(const QString& role) {
   return code;
 }
 
-QString AdminUserRules::roleColour(const QString& role) {
+AdminUserRules::RoleKind AdminUserRules::roleKind(const QString& role) {
   const QString code = role.toUpper();
-  if (code == QLatin1String("OWNER")) return QStringLiteral("#7C5CFC");
-  if (code == QLatin1String("ACCOUNTANT")) return QStringLiteral("#0A84FF");
-  if (code == QLatin1String("CASHIER")) return QStringLiteral("#12A87A");
-  return QStringLiteral("#667085");
+  if (code == QLatin1String("OWNER")) return RoleKind::owner;
+  if (code == QLatin1String("ACCOUNTANT")) return RoleKind::accountant;
+  if (code == QLatin1String("CASHIER")) return RoleKind::cashier;
+  return RoleKind::other;
 }
 
-QString AdminUserRules::statusColour(const QString& status) {
-  if (status == QLatin1String("ACTIVE")) return QStringLiteral("#30A46C");
-  if (status == QLatin1String("PENDING_VERIFICATION")) return QStringLiteral("#F59E0B");
-  return QStringLiteral("#E5484D");
+AdminUserRules::StatusKind AdminUserRules::statusKind(const QString& status) {
+  if (status == QLatin1String("ACTIVE")) return StatusKind::active;
+  if (status == QLatin1String("PENDING_VERIFICATION")) return StatusKind::pendingVerification;
+  return StatusKind::inactive;
 }
 
 }  // namespace tallora

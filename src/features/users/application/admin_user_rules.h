@@ -27,10 +27,15 @@ class AdminUserRules {
   // "05/03/2024  08:07" in local time, or "Sin acceso".
   static QString lastAccess(const AdminUser& user);
 
-  // Badge label and colour of a role code (compared in capitals).
+  // What a user's badges tell apart; the widgets give each its colour.
+  enum class RoleKind { owner, accountant, cashier, other };
+  enum class StatusKind { active, pendingVerification, inactive };
+
+  // Badge label and kind of a role code (compared in capitals).
   static QString roleLabel(const QString& role);
-  static QString roleColour(const QString& role);
-  static QString statusColour(const QString& status);
+  static RoleKind roleKind(const QString& role);
+  // Anything but "ACTIVE" and "PENDING_VERIFICATION" reads as inactive.
+  static StatusKind statusKind(const QString& status);
 };
 
 }  // namespace tallora

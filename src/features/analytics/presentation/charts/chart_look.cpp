@@ -1,5 +1,7 @@
 #include "features/analytics/presentation/charts/chart_look.h"
 
+#include "presentation/theme/artwork_colors.h"
+
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -33,8 +35,8 @@ void ChartLook::fillValueAxis(QCategoryAxis& axis, double top, const std::functi
   QFont font = axis.labelsFont();
   font.setPixelSize(10);
   axis.setLabelsFont(font);
-  axis.setLabelsColor(grey());
-  QColor line = grey();
+  axis.setLabelsColor(ChartPalette::axis());
+  QColor line = ChartPalette::axis();
   line.setAlphaF(0.18f);
   axis.setGridLinePen(QPen(line, 1));
   axis.setGridLineVisible(true);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -12,13 +11,12 @@ class QWidget;
 
 namespace tallora {
 
-// What every analytics chart shares: no frame, legend or background, grey
-// 10-point axis texts, horizontal grid lines in grey at 18 %, and data
-// changes animated linearly over 150 ms.
+// What every analytics chart shares: no frame, legend or background, 10-point
+// axis texts in the chart palette's axis grey, horizontal grid lines in it at
+// 18 %, and data changes animated linearly over 150 ms.
 class ChartLook {
  public:
   static constexpr int kAnimationMs = 150;
-  static QColor grey() { return QColor(0x9E, 0x9E, 0x9E); }
 
   static void apply(QChart& chart);
   // Shows the chart over the whole of `host`, antialiased on a transparent view.

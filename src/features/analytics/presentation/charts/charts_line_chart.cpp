@@ -2,6 +2,7 @@
 
 #include "features/analytics/application/analytics_charts.h"
 #include "features/analytics/presentation/charts/chart_look.h"
+#include "presentation/theme/artwork_colors.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
@@ -42,7 +43,7 @@ ChartsLineChart::ChartsLineChart(int height, QWidget* parent)
   }
   parts_->bottom->setGridLineVisible(false);
   parts_->bottom->setLineVisible(false);
-  parts_->bottom->setLabelsColor(ChartLook::grey());
+  parts_->bottom->setLabelsColor(ChartPalette::axis());
   QFont font = parts_->bottom->labelsFont();
   font.setPixelSize(10);
   parts_->bottom->setLabelsFont(font);

@@ -11,6 +11,7 @@
 #include "features/analytics/presentation/widgets/granularity_selector.h"
 #include "features/analytics/presentation/widgets/kpi_section.h"
 #include "features/analytics/presentation/widgets/top_customers_card.h"
+#include "presentation/theme/artwork_colors.h"
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/refresh_scroll_area.h"
 
@@ -22,7 +23,7 @@
 namespace tallora {
 namespace {
 
-QColor paletteAt(qsizetype position) { return AnalyticsUi::colour(AnalyticsFormat::paletteColour(position)); }
+QColor paletteAt(qsizetype position) { return ChartPalette::series(position); }
 
 // Counts of customers: whole ticks as whole numbers, others with one decimal.
 // Customers come whole.
@@ -190,9 +191,8 @@ void AnalyticsContent::showDonuts(const AnalyticsState& state, bool narrow) {
 
   const AnalyticsCharts::StatusCounts counts = AnalyticsCharts::statusCountsOf(state.documentStatus);
   const std::array<std::pair<qint64, QColor>, 3> groups{
-      std::pair{counts.valid, AnalyticsUi::colour(AnalyticsFormat::kValidColour)},
-      std::pair{counts.pending, AnalyticsUi::colour(AnalyticsFormat::kPendingColour)},
-      std::pair{counts.rejected, AnalyticsUi::colour(AnalyticsFormat::kRejectedColour)}};
+      std::pair{counts.valid, ChartPalette::valid()}, std::pair{counts.pending, ChartPalette::pending()},
+      std::pair{counts.rejected, ChartPalette::rejected()}};
   const std::array<QString, 3> names{QStringLiteral("Autorizados"), QStringLiteral("En proceso"),
                                      QStringLiteral("Rechazados")};
   QList<DonutCard::Section> sections;

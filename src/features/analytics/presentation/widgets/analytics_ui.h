@@ -39,7 +39,6 @@ class AnalyticsUi {
   // The card surface: white in the light theme, the low surface container in the dark.
   static QColor cardColour(const QWidget* widget);
 
-  static QColor colour(quint32 argb) { return QColor::fromRgba(argb); }
   static QColor withAlpha(QColor colour, double alpha);
 
   // A plain-text label; `muted` in the secondary text colour.

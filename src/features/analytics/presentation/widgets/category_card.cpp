@@ -3,6 +3,7 @@
 #include "features/analytics/application/analytics_charts.h"
 #include "features/analytics/application/analytics_format.h"
 #include "features/analytics/presentation/widgets/analytics_ui.h"
+#include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/theme_roles.h"
 
 #include <QHBoxLayout>
@@ -70,7 +71,7 @@ void CategoryCard::show(const std::optional<DistributionSummary<CategoryDistribu
     line->addWidget(AnalyticsUi::text(AnalyticsFormat::money(item.revenue), 12, QFont::ExtraBold, false, entry));
     column->addLayout(line);
     column->addWidget(new FractionBar(AnalyticsCharts::categoryFraction(item.percentage),
-                                      AnalyticsUi::colour(AnalyticsFormat::paletteColour(i)), entry));
+                                      ChartPalette::series(i), entry));
     rows_->addWidget(entry);
   }
 }

@@ -3,6 +3,7 @@
 #include "features/analytics/application/analytics_charts.h"
 #include "features/analytics/application/analytics_format.h"
 #include "features/analytics/presentation/widgets/analytics_ui.h"
+#include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/app_theme.h"
 
 #include <QHBoxLayout>
@@ -45,8 +46,8 @@ void TopCustomersCard::show(const QList<TopCustomer>& customers) {
     delete item;
   }
   setEmpty(customers.isEmpty());
-  const QColor badge = AnalyticsUi::colour(AnalyticsFormat::paletteColour(2));
-  const QColor initial = AnalyticsUi::colour(AnalyticsFormat::paletteColour(7));
+  const QColor badge = ChartPalette::series(2);
+  const QColor initial = ChartPalette::series(7);
   for (const TopCustomer& customer : customers) {
     auto* row = new CustomerRow(content());
     auto* line = new QHBoxLayout(row);

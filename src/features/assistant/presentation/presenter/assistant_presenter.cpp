@@ -2,6 +2,9 @@
 
 #include "core/providers/provider_scope.h"
 #include "features/assistant/presentation/presenter/assistant_desktop_host.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
+#include "presentation/theme/theme_roles.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/overlay_host.h"
 
@@ -35,7 +38,8 @@ QCoro::Task<> AssistantPresenter::show(QWidget* context) {
   auto* panel = new AssistantDesktopHost(*container);
   auto* dialog = new BarrierDialog(host, panel, true);
   dialog->setObjectName(u"AssistantDialog"_s);
-  dialog->setBarrier(QColor(0, 0, 0, 107), kInset);  // black at 42 %
+  // The theme's barrier, deepened to 42 %: the assistant takes the whole attention.
+  dialog->setBarrier(withAlpha(roleColor(ColorRole::barrier, AppTheme::themeOf(host)), 0.42), kInset);
   // The dialog follows the window's size while it is open.
   dialog->setPanelSizer([](QSize window) { return desktopSize(QSizeF(window)).toSize(); });
   co_await openUntilClosed(dialog);

@@ -5,7 +5,10 @@
 #include "features/assistant/presentation/providers/assistant_providers.h"
 #include "features/assistant/presentation/state/assistant_activity.h"
 #include "features/assistant/presentation/widgets/assistant_icons.h"
+#include "presentation/theme/artwork_colors.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/theme_roles.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -18,8 +21,6 @@ namespace tallora {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QColor kGlow(0x67, 0x50, 0xFF);
 
 QVariantAnimation* loop(QObject* parent, int durationMs, std::function<void(double)> onValue) {
   auto* animation = new QVariantAnimation(parent);
@@ -162,10 +163,8 @@ void AssistantButton::paintEvent(QPaintEvent*) {
   // The glow: a soft ring of the violet fading outwards.
   const double glowReach = active_ ? 6.0 : 4.0;
   QRadialGradient glow(centre, radius + glowReach);
-  QColor inner = kGlow;
-  inner.setAlphaF(active_ ? 0.30f : 0.16f);
-  QColor outer = kGlow;
-  outer.setAlphaF(0);
+  const QColor inner = withAlpha(BrandGradient::assistantGlow(), active_ ? 0.30 : 0.16);
+  const QColor outer = withAlpha(BrandGradient::assistantGlow(), 0);
   glow.setColorAt(radius / (radius + glowReach), inner);
   glow.setColorAt(1, outer);
   painter.setPen(Qt::NoPen);
@@ -175,22 +174,18 @@ void AssistantButton::paintEvent(QPaintEvent*) {
   // The disc: the gradient runs from (cos θ, sin θ) to the opposite point.
   const QPointF along(std::cos(theta) * radius, std::sin(theta) * radius);
   QLinearGradient disc(centre + along, centre - along);
-  disc.setColorAt(0, QColor(0x08, 0x66, 0xFF));
-  disc.setColorAt(0.25, QColor(0x67, 0x50, 0xFF));
-  disc.setColorAt(0.5, QColor(0x8A, 0x4D, 0xFF));
-  disc.setColorAt(0.75, QColor(0x00, 0xB8, 0xD9));
-  disc.setColorAt(1, QColor(0x08, 0x66, 0xFF));
+  disc.setStops(BrandGradient::assistantDisc());
   painter.setBrush(disc);
   painter.drawEllipse(centre, radius, radius);
   if (isDown()) {
-    painter.setBrush(QColor(255, 255, 255, 50));
+    painter.setBrush(withAlpha(roleColor(ColorRole::onAccent, this), 50 / 255.0));
     painter.drawEllipse(centre, radius, radius);
   }
 
   const double size = options_.iconSize;
   if (icon_ == Icon::spinner) {
     const QRectF box(centre - QPointF(size / 2 - 1, size / 2 - 1), QSizeF(size - 2, size - 2));
-    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(roleColor(ColorRole::onAccent, this), 2, Qt::SolidLine, Qt::RoundCap));
     painter.setBrush(Qt::NoBrush);
     painter.drawArc(box, int(-spin_ * 360 * 16), 270 * 16);
     return;
@@ -205,7 +200,7 @@ void AssistantButton::paintEvent(QPaintEvent*) {
                          : icon_ == Icon::speaker ? AssistantIcons::speaker
                                                   : AssistantIcons::sparkle;
   MaterialIcons::paint(painter, QRectF(centre - QPointF(iconSize / 2, iconSize / 2), QSizeF(iconSize, iconSize)), glyph,
-                       Qt::white);
+                       roleColor(ColorRole::onAccent, this));
 }
 
 }  // namespace tallora

@@ -1,6 +1,8 @@
 #include "features/auth/presentation/widgets/login_showcase.h"
 
 #include "features/auth/presentation/theme/signin_images.h"
+#include "presentation/theme/artwork_colors.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/fitted_image.h"
 
 #include <QHBoxLayout>
@@ -10,6 +12,12 @@
 #include <QVBoxLayout>
 
 namespace tallora {
+namespace {
+
+// The words' colour on the picture, at `alpha`, for a style sheet.
+QString wordsInk(double alpha = 1.0) { return withAlpha(BrandGradient::showcaseInk(), alpha).name(QColor::HexArgb); }
+
+}  // namespace
 
 LoginShowcase::LoginShowcase(QWidget* parent) : QWidget(parent), collage_(new FittedImageLoader(this)) {
   setObjectName(QStringLiteral("LoginShowcase"));
@@ -25,7 +33,8 @@ LoginShowcase::LoginShowcase(QWidget* parent) : QWidget(parent), collage_(new Fi
   setFittedPixmap(logo, SigninImages::fileOf(SigninImages::logoMark), 40);
   brand->addWidget(logo);
   auto* word = new QLabel(QStringLiteral("Tallora"), this);
-  word->setStyleSheet(QStringLiteral("color: #FFFFFF; font-size: 22px; font-weight: 800; background: transparent;"));
+  word->setStyleSheet(
+      QStringLiteral("color: %1; font-size: 22px; font-weight: 800; background: transparent;").arg(wordsInk()));
   brand->addWidget(word);
   brand->addStretch(1);
   column->addLayout(brand);
@@ -35,13 +44,13 @@ LoginShowcase::LoginShowcase(QWidget* parent) : QWidget(parent), collage_(new Fi
   headline->setObjectName(QStringLiteral("ShowcaseHeadline"));
   headline->setWordWrap(true);
   headline->setStyleSheet(
-      QStringLiteral("color: #FFFFFF; font-size: 38px; font-weight: 800; background: transparent;"));
+      QStringLiteral("color: %1; font-size: 38px; font-weight: 800; background: transparent;").arg(wordsInk()));
   column->addWidget(headline);
   column->addSpacing(12);
   auto* line = new QLabel(QStringLiteral("Ventas, inventario y facturación en un solo lugar."), this);
   line->setObjectName(QStringLiteral("ShowcaseLine"));
   line->setWordWrap(true);
-  line->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 217); font-size: 17px; background: transparent;"));
+  line->setStyleSheet(QStringLiteral("color: %1; font-size: 17px; background: transparent;").arg(wordsInk(0.85)));
   column->addWidget(line);
 }
 
@@ -55,12 +64,10 @@ void LoginShowcase::paintEvent(QPaintEvent*) {
   if (!collage.isNull()) {
     painter.drawPixmap(rect(), collage);
   } else {
-    painter.fillRect(rect(), QColor(0x08, 0x66, 0xFF));
+    painter.fillRect(rect(), BrandGradient::blue());
   }
   QLinearGradient shade(0, 0, 0, height());
-  shade.setColorAt(0.0, QColor(2, 12, 40, 0));
-  shade.setColorAt(0.5, QColor(2, 12, 40, 30));
-  shade.setColorAt(1.0, QColor(2, 12, 40, 215));
+  shade.setStops(BrandGradient::showcaseShade());
   painter.fillRect(rect(), shade);
 }
 

@@ -1,6 +1,8 @@
 #include "features/customer/application/voice/customer_voice_flow.h"
 
 #include "core/errors/app_errors.h"
+#include "core/logging/debug_console.h"
+#include "core/network/user_message.h"
 #include "core/text/ecma_pattern.h"
 #include "features/customer/application/voice/customer_voice_step_resolver.h"
 #include "features/customer/application/voice/customer_voice_validator.h"
@@ -246,7 +248,9 @@ QCoro::Task<CustomerVoiceFlowResult> CustomerVoiceFlow::processSriLookup(Custome
     SriTaxpayerLookup answer = co_await lookup_->call(ruc);
     lookup = std::move(answer);
   } catch (...) {
-    failure = describeError(std::current_exception());
+    // The result's error may reach a screen; its technical form goes to the log only.
+    debugLog(u"[ASSISTANT] Consulta del RUC fallida: "_s + describeError(std::current_exception()));
+    failure = userMessageOf(std::current_exception());
   }
   if (!lookup) {
     CustomerVoiceFlowResult result = failed(

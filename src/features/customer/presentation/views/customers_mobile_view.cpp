@@ -2,6 +2,7 @@
 
 #include "core/async/detached.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/paging_bar.h"
@@ -20,12 +21,8 @@
 namespace tallora {
 namespace {
 
-constexpr QColor kEditBlue{0x08, 0x66, 0xFF};
-constexpr QColor kDeleteRed{0xFA, 0x38, 0x3E};
 constexpr int kRevealMs = 220;
 constexpr double kFlingVelocity = 380;
-
-QColor pick(bool dark, QRgb light, QRgb darkColour) { return QColor::fromRgb(dark ? darkColour : light); }
 
 QString identificationLine(const Customer& customer) {
   const auto type = customer.identificationType();
@@ -47,9 +44,11 @@ QLabel* glyphLabel(char16_t glyph, int size, const QColor& colour, QWidget* pare
 }  // namespace
 
 CustomerIdentificationVisual CustomerIdentificationVisual::fromCustomer(const Customer& customer, bool dark) {
-  if (customer.isFinalConsumer()) {
-    return {MaterialIcons::groups, pick(dark, 0x1976D2, 0x64B5F6), pick(dark, 0xE3F2FD, 0x172F43)};
-  }
+  const auto visual = [dark](char16_t icon, CustomerIdHues::Kind kind) {
+    const KindHue hue = CustomerIdHues::of(kind, dark);
+    return CustomerIdentificationVisual{icon, hue.ink, hue.soft};
+  };
+  if (customer.isFinalConsumer()) return visual(MaterialIcons::groups, CustomerIdHues::finalConsumer);
   QString key = QStringLiteral(" ");
   if (const auto type = customer.identificationType()) {
     key = customer_identification::name(*type).toLower() + u' ' + customer_identification::label(*type).toLower();
@@ -57,20 +56,12 @@ CustomerIdentificationVisual CustomerIdentificationVisual::fromCustomer(const Cu
   const auto has = [&key](std::initializer_list<const char16_t*> parts) {
     return std::any_of(parts.begin(), parts.end(), [&key](const char16_t* part) { return key.contains(QStringView(part)); });
   };
-  if (has({u"ruc"})) return {MaterialIcons::business, pick(dark, 0x7652C7, 0xB79AF4), pick(dark, 0xEFE9FB, 0x30274A)};
-  if (has({u"cedula", u"cédula", u"dni"})) {
-    return {MaterialIcons::badge, pick(dark, 0x168553, 0x69D59C), pick(dark, 0xE1F5EB, 0x17392C)};
-  }
-  if (has({u"passport", u"pasaporte"})) {
-    return {MaterialIcons::travelExplore, pick(dark, 0xD97706, 0xFFB86C), pick(dark, 0xFFF0DC, 0x49301A)};
-  }
-  if (has({u"exterior", u"extranj", u"foreign"})) {
-    return {MaterialIcons::travelExplore, pick(dark, 0x07849A, 0x67D4E8), pick(dark, 0xE0F5F8, 0x16383D)};
-  }
-  if (has({u"tribut", u"fiscal", u"tax"})) {
-    return {MaterialIcons::receipt, pick(dark, 0xB86B00, 0xF0B96D), pick(dark, 0xFFF1DA, 0x44331C)};
-  }
-  return {MaterialIcons::badge, pick(dark, 0x60758A, 0x9EAFBF), pick(dark, 0xE9EEF3, 0x29343E)};
+  if (has({u"ruc"})) return visual(MaterialIcons::business, CustomerIdHues::ruc);
+  if (has({u"cedula", u"cédula", u"dni"})) return visual(MaterialIcons::badge, CustomerIdHues::cedula);
+  if (has({u"passport", u"pasaporte"})) return visual(MaterialIcons::travelExplore, CustomerIdHues::passport);
+  if (has({u"exterior", u"extranj", u"foreign"})) return visual(MaterialIcons::travelExplore, CustomerIdHues::foreign);
+  if (has({u"tribut", u"fiscal", u"tax"})) return visual(MaterialIcons::receipt, CustomerIdHues::tax);
+  return visual(MaterialIcons::badge, CustomerIdHues::other);
 }
 
 CustomerSwipeActions::CustomerSwipeActions(const Customer& customer, QWidget* parent) : QWidget(parent) {
@@ -79,28 +70,34 @@ CustomerSwipeActions::CustomerSwipeActions(const Customer& customer, QWidget* pa
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   if (customer.isFinalConsumer()) return;
-  const auto button = [this, row](char16_t glyph, const QString& label, const QColor& colour) {
+  const auto button = [this, row](char16_t glyph, const QString& label, ColorRole fill) {
     auto* action = new QPushButton(this);
     action->setObjectName(QStringLiteral("SwipeAction-") + label);
     action->setAccessibleName(label);
     action->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    action->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 0; }").arg(colour.name()));
+    AppTheme::setThemedStyleSheet(
+        action, QStringLiteral("QPushButton { background: %1; border: none; border-radius: 0; }").arg(roleName(fill)));
     auto* column = new QVBoxLayout(action);
     column->setSpacing(4);
     column->addStretch(1);
-    column->addWidget(glyphLabel(glyph, 22, Qt::white, action), 0, Qt::AlignHCenter);
+    auto* icon = new QLabel(MaterialIcons::glyph(glyph), action);
+    icon->setFont(MaterialIcons::font(22));
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    AppTheme::setThemedStyleSheet(icon, QStringLiteral("color: @onAccent; background: transparent;"));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
     auto* text = new QLabel(label, action);
-    text->setStyleSheet(QStringLiteral("color: white; font-size: 12px; font-weight: 600; background: transparent;"));
+    AppTheme::setThemedStyleSheet(
+        text, QStringLiteral("color: @onAccent; font-size: 12px; font-weight: 600; background: transparent;"));
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(text, 0, Qt::AlignHCenter);
     column->addStretch(1);
     row->addWidget(action, 1);
     return action;
   };
-  connect(button(MaterialIcons::edit, QStringLiteral("Editar"), kEditBlue), &QPushButton::clicked, this,
+  connect(button(MaterialIcons::edit, QStringLiteral("Editar"), ColorRole::accent), &QPushButton::clicked, this,
           &CustomerSwipeActions::editRequested);
-  connect(button(MaterialIcons::deleteOutline, QStringLiteral("Eliminar"), kDeleteRed), &QPushButton::clicked, this,
-          &CustomerSwipeActions::deleteRequested);
+  connect(button(MaterialIcons::deleteOutline, QStringLiteral("Eliminar"), ColorRole::danger), &QPushButton::clicked,
+          this, &CustomerSwipeActions::deleteRequested);
 }
 
 CustomerMobileTile::CustomerMobileTile(const Customer& customer, std::function<void()> onTap,
@@ -295,7 +292,7 @@ QCoro::Task<> CustomerMobileTile::runActionSheet(QPointer<CustomerMobileTile> se
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(8, 0, 8, 16);
     column->setSpacing(0);
-    const auto entry = [sheet, column](char16_t glyph, const QColor& colour, const QString& label, const QString& key) {
+    const auto entry = [sheet, column](char16_t glyph, ColorRole colour, const QString& label, const QString& key) {
       auto* button = new QPushButton(MaterialIcons::icon(glyph, colour), label, sheet);
       button->setObjectName(QStringLiteral("CustomerSheet-") + key);
       button->setProperty("variant", "text");
@@ -305,8 +302,8 @@ QCoro::Task<> CustomerMobileTile::runActionSheet(QPointer<CustomerMobileTile> se
       QObject::connect(button, &QPushButton::clicked, sheet, [sheet, key] { AppBottomSheet::close(sheet, key); });
       column->addWidget(button);
     };
-    entry(MaterialIcons::edit, kEditBlue, QStringLiteral("Editar cliente"), QStringLiteral("edit"));
-    entry(MaterialIcons::deleteOutline, kDeleteRed, QStringLiteral("Eliminar cliente"), QStringLiteral("delete"));
+    entry(MaterialIcons::edit, ColorRole::accentText, QStringLiteral("Editar cliente"), QStringLiteral("edit"));
+    entry(MaterialIcons::deleteOutline, ColorRole::error, QStringLiteral("Eliminar cliente"), QStringLiteral("delete"));
     return sheet;
   });
   if (!self) co_return;

@@ -2,6 +2,10 @@
 
 #include "features/dashboard/presentation/state/dashboard_format.h"
 #include "features/dashboard/presentation/widgets/bar_chart_geometry.h"
+#include "presentation/theme/app_theme.h"
+#include "presentation/theme/artwork_colors.h"
+#include "presentation/theme/colors.h"
+#include "presentation/theme/theme_roles.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -12,24 +16,17 @@ namespace {
 
 constexpr double kBarRadius = 11;
 
-QColor faded(const QColor& ink, double opacity) {
-  QColor color(ink);
-  color.setAlphaF(float(opacity));
-  return color;
-}
-
-void paintTooltip(QPainter& painter, const QRectF& box, double value) {
-  QColor fill(0xFF34363AU);
-  fill.setAlphaF(0.97f);
+void paintTooltip(QPainter& painter, const QRectF& box, double value, const AppThemeData& theme) {
+  const QColor text = roleColor(ColorRole::onInverseSurface, theme);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(fill);
+  painter.setBrush(withAlpha(roleColor(ColorRole::inverseSurface, theme), 0.97));
   painter.drawRoundedRect(box, 9, 9);
   const QPointF origin = box.topLeft() + QPointF(10, 7);
   QFont caption = painter.font();
   caption.setPixelSize(9);
   caption.setWeight(QFont::Normal);
   painter.setFont(caption);
-  painter.setPen(QColor(0xFFB8BBC2U));
+  painter.setPen(withAlpha(text, 0.72));
   const QFontMetricsF captionMetrics(caption);
   painter.drawText(QRectF(origin, QSizeF(92, captionMetrics.height())), Qt::AlignLeft | Qt::AlignTop,
                    QStringLiteral("Ventas"));
@@ -37,7 +34,7 @@ void paintTooltip(QPainter& painter, const QRectF& box, double value) {
   amount.setPixelSize(12);
   amount.setWeight(QFont::Black);
   painter.setFont(amount);
-  painter.setPen(Qt::white);
+  painter.setPen(text);
   const QFontMetricsF amountMetrics(amount);
   painter.drawText(QRectF(origin + QPointF(0, captionMetrics.height()), QSizeF(92, amountMetrics.height())),
                    Qt::AlignLeft | Qt::AlignTop,
@@ -47,13 +44,14 @@ void paintTooltip(QPainter& painter, const QRectF& box, double value) {
 }  // namespace
 
 void BarChartPainter::paint(QPainter& painter, const QSizeF& area, const QList<double>& values,
-                            std::optional<int> hovered, const QColor& ink) {
+                            std::optional<int> hovered, const AppThemeData& theme) {
   if (values.isEmpty()) return;
+  const QColor ink = roleColor(ColorRole::onSurface, theme);
   const BarChartGeometry geometry = BarChartGeometry::of(values, area);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
 
-  QPen grid(faded(ink, 0.05), 1);
+  QPen grid(withAlpha(ink, 0.05), 1);
   painter.setPen(grid);
   for (double y : geometry.gridLines) {
     for (double x : BarChartGeometry::dashStarts(area.width())) {
@@ -66,12 +64,10 @@ void BarChartPainter::paint(QPainter& painter, const QSizeF& area, const QList<d
     const QRectF& bar = geometry.bars[i];
     if (geometry.peak == i) {
       QLinearGradient fill(bar.bottomLeft(), bar.topLeft());
-      fill.setColorAt(0, QColor(0xFF17345CU));
-      fill.setColorAt(0.5, QColor(0xFF1688FFU));
-      fill.setColorAt(1, QColor(0xFF71BEFFU));
+      fill.setStops(ChartPalette::highlightBar());
       painter.setBrush(fill);
     } else {
-      painter.setBrush(faded(ink, geometry.barOpacities[i]));
+      painter.setBrush(withAlpha(ink, geometry.barOpacities[i]));
     }
     painter.drawRoundedRect(bar, kBarRadius, kBarRadius);
   }
@@ -79,11 +75,11 @@ void BarChartPainter::paint(QPainter& painter, const QSizeF& area, const QList<d
   if (geometry.peak) {
     const QRectF& bar = geometry.bars[*geometry.peak];
     const QPointF top(bar.center().x(), bar.top());
-    painter.setBrush(QColor(0xFFF0ECFFU));
+    painter.setBrush(ChartPalette::markRing());
     painter.drawEllipse(top, 6, 6);
-    painter.setBrush(QColor(0xFF655BFFU));
+    painter.setBrush(ChartPalette::markDot());
     painter.drawEllipse(top, 4, 4);
-    if (const auto box = geometry.tooltip(hovered, area)) paintTooltip(painter, *box, values[*geometry.peak]);
+    if (const auto box = geometry.tooltip(hovered, area)) paintTooltip(painter, *box, values[*geometry.peak], theme);
   }
   painter.restore();
 }

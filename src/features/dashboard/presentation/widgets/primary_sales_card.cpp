@@ -3,6 +3,7 @@
 #include "features/dashboard/presentation/state/dashboard_format.h"
 #include "features/dashboard/presentation/widgets/dashboard_ui.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QFrame>
@@ -46,20 +47,19 @@ class ReceiptDecoration : public QWidget {
     painter.rotate(-8);
     painter.translate(-card.width() / 2 - 8, -card.height() / 2);
     QLinearGradient fill(card.topLeft(), card.bottomRight());
-    fill.setColorAt(0, QColor(0x1688FF));
-    fill.setColorAt(1, QColor(0x0B4FBF));
+    fill.setStops(BrandGradient::receipt());
     painter.setBrush(fill);
     painter.drawRoundedRect(card, 14, 14);
     const QRectF iconBox = word_.isEmpty() ? card : card.adjusted(0, 0, 0, -24);
     MaterialIcons::paint(painter, iconBox.adjusted(17, 22, -17, -22).translated(0, word_.isEmpty() ? 0 : 6),
-                         MaterialIcons::receiptLong, Qt::white);
+                         MaterialIcons::receiptLong, roleColor(ColorRole::onAccent, this));
     if (!word_.isEmpty()) {
       QFont font = painter.font();
       font.setPixelSize(12);
       font.setWeight(QFont::Black);
       font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
       painter.setFont(font);
-      painter.setPen(Qt::white);
+      painter.setPen(roleColor(ColorRole::onAccent, this));
       painter.drawText(QRectF(card.left(), card.bottom() - 30, card.width(), 20), Qt::AlignCenter, word_);
     }
   }

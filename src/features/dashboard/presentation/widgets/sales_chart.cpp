@@ -4,6 +4,7 @@
 #include "features/dashboard/presentation/widgets/bar_chart_painter.h"
 #include "features/dashboard/presentation/widgets/dashboard_ui.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/theme_roles.h"
 
@@ -21,7 +22,6 @@ namespace {
 
 constexpr char16_t kBarChart = 0xe26b;
 constexpr char16_t kInsertChart = 0xe24b;
-const QColor kChartAccent(0x16, 0x88, 0xFF);
 
 }  // namespace
 
@@ -33,7 +33,7 @@ SalesChartArea::SalesChartArea(QList<double> values, QWidget* parent) : QWidget(
 
 void SalesChartArea::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  BarChartPainter::paint(painter, size(), values_, hovered_, roleColor(ColorRole::onSurface, this));
+  BarChartPainter::paint(painter, size(), values_, hovered_, AppTheme::themeOf(this));
 }
 
 void SalesChartArea::mouseMoveEvent(QMouseEvent* event) {
@@ -78,7 +78,8 @@ SalesChart::SalesChart(const QList<DashboardSalesPoint>& sales, QWidget* parent)
   header->addLayout(titles, 1);
   auto* dot = new QLabel(card);
   dot->setFixedSize(10, 10);
-  dot->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 5px; }").arg(kChartAccent.name()));
+  dot->setStyleSheet(
+      QStringLiteral("QLabel { background: %1; border-radius: 5px; }").arg(ChartPalette::highlight().name()));
   header->addWidget(dot);
   header->addWidget(DashboardUi::text(QStringLiteral("Actual"), 12, QFont::DemiBold, true, card));
   column->addLayout(header);

@@ -95,7 +95,7 @@ void DocumentMobileTile::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DocumentMobileTile::paintEvent(QPaintEvent*) {
-  const QColor colour = DocumentStatusPill::color(document_.status);
+  const QColor colour = DocumentStatusPill::color(document_.status, this);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF badge(kMargin, (height() - 2 * kBadgeRadius) / 2.0, 2 * kBadgeRadius, 2 * kBadgeRadius);

@@ -25,19 +25,19 @@ DocumentStatusPill::DocumentStatusPill(QString status, QWidget* parent) : QWidge
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QColor DocumentStatusPill::color(const QString& status) {
-  static const QColor green(0x34, 0xC7, 0x59);
-  static const QColor red(0xFF, 0x3B, 0x30);
-  static const QColor blue(0x00, 0x7A, 0xFF);
-  static const QColor orange(0xFF, 0x95, 0x00);
+ColorRole DocumentStatusPill::role(const QString& status) {
   const QString s = status.trimmed().toUpper();
-  if (s == u"AUTORIZADO") return green;
-  if (s.contains(u"AUTORIZADO") && !s.contains(u"NO_")) return green;
+  if (s == u"AUTORIZADO") return ColorRole::authorized;
+  if (s.contains(u"AUTORIZADO") && !s.contains(u"NO_")) return ColorRole::authorized;
   for (const char16_t* failed : {u"ERROR", u"RECHAZ", u"NO_AUTORIZADO", u"DEVUEL"}) {
-    if (s.contains(QStringView(failed))) return red;
+    if (s.contains(QStringView(failed))) return ColorRole::refused;
   }
-  if (s.contains(u"PROCES") || s.contains(u"ENVI") || s.contains(u"GENERADO")) return blue;
-  return orange;
+  if (s.contains(u"PROCES") || s.contains(u"ENVI") || s.contains(u"GENERADO")) return ColorRole::accentText;
+  return ColorRole::pending;
+}
+
+QColor DocumentStatusPill::color(const QString& status, const QWidget* widget) {
+  return roleColor(role(status), widget);
 }
 
 QString DocumentStatusPill::displayLabel(const QString& status) {
@@ -51,7 +51,7 @@ QSize DocumentStatusPill::sizeHint() const {
 }
 
 void DocumentStatusPill::paintEvent(QPaintEvent*) {
-  const QColor colour = color(status_);
+  const QColor colour = color(status_, this);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/theme/theme_roles.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -14,8 +16,11 @@ class DocumentStatusPill : public QWidget {
  public:
   explicit DocumentStatusPill(QString status, QWidget* parent = nullptr);
 
-  // Green authorised, red failed or refused, blue on its way, orange otherwise.
-  static QColor color(const QString& status);
+  // The status's role: authorised green, failed or refused red, on its way
+  // the accent's blue, anything else the pending orange.
+  static ColorRole role(const QString& status);
+  // The role's colour in the theme `widget` shows.
+  static QColor color(const QString& status, const QWidget* widget);
   // "NO_AUTORIZADO" reads "NO AUTORIZADO".
   static QString displayLabel(const QString& status);
 

@@ -4,6 +4,8 @@
 #include "features/documents/presentation/widgets/document_form_presenter.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/artwork_colors.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 
@@ -21,11 +23,11 @@ namespace {
 // Tells the kinds apart at a glance; no state or role behind the hues.
 QColor kindColor(ElectronicDocumentKind kind) {
   switch (kind) {
-    case ElectronicDocumentKind::credit: return QColor(0xFF30D158);
-    case ElectronicDocumentKind::debit: return QColor(0xFFFF9F0A);
-    case ElectronicDocumentKind::retention: return QColor(0xFFBF5AF2);
-    case ElectronicDocumentKind::liquidation: return QColor(0xFF0A84FF);
-    case ElectronicDocumentKind::guide: return QColor(0xFF12A87A);
+    case ElectronicDocumentKind::credit: return DocumentKindHues::credit();
+    case ElectronicDocumentKind::debit: return DocumentKindHues::debit();
+    case ElectronicDocumentKind::retention: return DocumentKindHues::retention();
+    case ElectronicDocumentKind::liquidation: return DocumentKindHues::liquidation();
+    case ElectronicDocumentKind::guide: return DocumentKindHues::guide();
   }
   return {};
 }
@@ -64,11 +66,8 @@ QWidget* documentKindIcon(ElectronicDocumentKind kind, int side) {
   icon->setFont(MaterialIcons::font(18));
   icon->setFixedSize(side, side);
   icon->setAlignment(Qt::AlignCenter);
-  icon->setStyleSheet(QStringLiteral("background:rgba(%1,%2,%3,0.13);color:%4;border-radius:10px")
-                          .arg(color.red())
-                          .arg(color.green())
-                          .arg(color.blue())
-                          .arg(color.name()));
+  icon->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:10px")
+                          .arg(withAlpha(color, 0.13).name(QColor::HexArgb), color.name()));
   return icon;
 }
 

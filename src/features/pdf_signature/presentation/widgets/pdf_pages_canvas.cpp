@@ -2,6 +2,7 @@
 
 #include "features/pdf_signature/presentation/widgets/pdf_page_images.h"
 #include "features/pdf_signature/presentation/widgets/pdf_viewer_geometry.h"
+#include "presentation/theme/artwork_colors.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -59,8 +60,8 @@ void PdfPagesCanvas::paintEvent(QPaintEvent* event) {
     if (page.bottom() < exposed.top()) continue;
     if (page.top() > exposed.bottom()) break;
     // A soft shadow under a white sheet.
-    painter.fillRect(page.translated(0, 2).adjusted(-1, 0, 1, 1), QColor(0, 0, 0, 40));
-    painter.fillRect(page, Qt::white);
+    painter.fillRect(page.translated(0, 2).adjusted(-1, 0, 1, 1), PaperColors::shadow());
+    painter.fillRect(page, PaperColors::paper());
     const QImage image = images_->image(i, (page.size() * ratio).toSize());
     if (!image.isNull()) painter.drawImage(page, image);
   }

@@ -3,6 +3,7 @@
 #include "features/pdf_signature/presentation/widgets/pdf_page_images.h"
 #include "features/pdf_signature/presentation/widgets/pdf_signature_glyphs.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QHelpEvent>
@@ -89,7 +90,7 @@ void PdfThumbnailRail::paintEvent(QPaintEvent* event) {
     if (frame.top() > exposed.bottom()) break;
     const bool selected = i == selected_;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
+    painter.setBrush(PaperColors::paper());
     painter.drawRoundedRect(frame, 6, 6);
     // Thumbnails are drawn at about 72 dots per inch: the frame's own size.
     const QImage image = images_->image(i, (frame.size() * devicePixelRatioF()).toSize());

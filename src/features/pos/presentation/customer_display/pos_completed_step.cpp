@@ -16,7 +16,8 @@ namespace {
 // The big green check, drawn at the animation's scale.
 class ScalingCheck final : public QWidget {
  public:
-  ScalingCheck(QColor color, QWidget* parent = nullptr) : QWidget(parent), color_(std::move(color)) {
+  ScalingCheck(QColor color, QColor onFill, QWidget* parent = nullptr)
+      : QWidget(parent), color_(std::move(color)), onFill_(std::move(onFill)) {
     setFixedSize(150, 150);
   }
   void setScale(qreal scale) {
@@ -37,11 +38,12 @@ class ScalingCheck final : public QWidget {
     painter.drawEllipse(QPointF(0, 0), 72, 72);
     painter.setBrush(color_);
     painter.drawEllipse(QPointF(0, 0), 54, 54);
-    MaterialIcons::paint(painter, QRectF(-36, -36, 72, 72), pos_display::kCheckIcon, Qt::white);
+    MaterialIcons::paint(painter, QRectF(-36, -36, 72, 72), pos_display::kCheckIcon, onFill_);
   }
 
  private:
   QColor color_;
+  QColor onFill_;
   qreal scale_ = 1;
 };
 
@@ -77,7 +79,7 @@ void PosCompletedStep::build(QVBoxLayout* layout, const PosDisplayColors& colors
 
   auto* header = new QHBoxLayout;
   header->setSpacing(10);
-  auto* badge = pos_display::icon(pos_display::kCheckIcon, 18, Qt::white);
+  auto* badge = pos_display::icon(pos_display::kCheckIcon, 18, colors.onFill);
   badge->setFixedSize(28, 28);
   badge->setStyleSheet(badge->styleSheet() +
                        QStringLiteral("background: %1; border-radius: 14px;").arg(colors.success.name()));
@@ -91,7 +93,7 @@ void PosCompletedStep::build(QVBoxLayout* layout, const PosDisplayColors& colors
   body->setMaximumWidth(820);
   auto* column = new QVBoxLayout(body);
   column->setSpacing(12);
-  auto* check = new ScalingCheck(colors.success);
+  auto* check = new ScalingCheck(colors.success, colors.onFill);
   check->setScale(played ? 1.0 : 0.0);
   column->addWidget(check, 0, Qt::AlignHCenter);
   auto* thanks = pos_display::label(QStringLiteral("¡Gracias por tu compra!"), 44, colors.text, true);

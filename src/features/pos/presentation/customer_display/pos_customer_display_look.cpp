@@ -13,13 +13,8 @@ namespace tallora {
 
 PosDisplayColors PosDisplayColors::of(bool dark) {
   PosDisplayColors colors;
+  static_cast<CustomerDisplayPalette&>(colors) = CustomerDisplayPalette::of(dark);
   colors.dark = dark;
-  colors.background = dark ? QColor(0x0D, 0x0F, 0x12) : QColor(0xF5, 0xF6, 0xF8);
-  colors.card = dark ? QColor(0x17, 0x1A, 0x1F) : QColor(Qt::white);
-  colors.border = dark ? QColor(0x2A, 0x2E, 0x35) : QColor(0xE3, 0xE6, 0xEB);
-  colors.text = dark ? QColor(0xF1, 0xF3, 0xF5) : QColor(0x1C, 0x1E, 0x21);
-  colors.muted = dark ? QColor(0x9A, 0xA1, 0xAB) : QColor(0x65, 0x6B, 0x73);
-  colors.pending = dark ? QColor(0x3A, 0x3F, 0x47) : QColor(0xD5, 0xD9, 0xDF);
   return colors;
 }
 

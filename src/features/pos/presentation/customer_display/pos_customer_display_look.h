@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/theme/artwork_colors.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -9,18 +11,11 @@ class QWidget;
 
 namespace tallora {
 
-// What every step of the customer display shares: its colours, money and
-// quantity texts, and the labels it writes with.
-struct PosDisplayColors {
+// What every step of the customer display shares: its colours (the display's
+// own look, light or dark), money and quantity texts, and the labels it
+// writes with.
+struct PosDisplayColors : CustomerDisplayPalette {
   bool dark = false;
-  QColor accent{0x08, 0x66, 0xFF};
-  QColor success{0x31, 0xA2, 0x4C};
-  QColor background;
-  QColor card;
-  QColor border;
-  QColor text;
-  QColor muted;
-  QColor pending;
 
   static PosDisplayColors of(bool dark);
   // The colours of the theme `widget` shows.

@@ -23,8 +23,8 @@ QWidget* progressStep(int number, const QString& text, ProgressState state, cons
   row->setSpacing(10);
   const bool filled = state != ProgressState::pending;
   auto* badge = state == ProgressState::completed
-                    ? pos_display::icon(pos_display::kCheckIcon, 22, Qt::white)
-                    : pos_display::label(QString::number(number), 16, filled ? QColor(Qt::white) : colors.muted, true);
+                    ? pos_display::icon(pos_display::kCheckIcon, 22, colors.onFill)
+                    : pos_display::label(QString::number(number), 16, filled ? colors.onFill : colors.muted, true);
   badge->setObjectName(QStringLiteral("progressBadge"));
   badge->setFixedSize(40, 40);
   badge->setAlignment(Qt::AlignCenter);

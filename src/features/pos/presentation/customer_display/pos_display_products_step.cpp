@@ -122,7 +122,7 @@ void PosDisplayProductsStep::build(QVBoxLayout* layout, const PosDisplayColors& 
   count->setObjectName(QStringLiteral("productsLabel"));
   titles->addWidget(count);
   header->addLayout(titles, 1);
-  auto* pill = pos_display::label(QString::number(current.items.size()), 15, Qt::white, true);
+  auto* pill = pos_display::label(QString::number(current.items.size()), 15, colors.onFill, true);
   pill->setObjectName(QStringLiteral("productsCount"));
   pill->setAlignment(Qt::AlignCenter);
   pill->setMinimumWidth(44);

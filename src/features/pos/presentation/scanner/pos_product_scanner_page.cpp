@@ -4,6 +4,7 @@
 #include "core/async/wake_signal.h"
 #include "features/pos/presentation/scanner/pos_barcode_reader.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/overlay_host.h"
 
@@ -22,14 +23,16 @@ constexpr int kMargin = 16;
 
 QToolButton* roundButton(char16_t icon, const QString& tooltip, QWidget* parent) {
   auto* button = new QToolButton(parent);
-  button->setIcon(MaterialIcons::icon(icon, Qt::white));
+  button->setIcon(MaterialIcons::icon(icon, CameraColors::ink()));
   button->setIconSize(QSize(24, 24));
   button->setFixedSize(44, 44);
   button->setToolTip(tooltip);
   button->setAccessibleName(tooltip);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QToolButton { background: rgba(0,0,0,0.45); border: none; border-radius: 22px; }"
-                                       "QToolButton:checked { background: rgba(255,255,255,0.3); }"));
+  button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 22px; }"
+                                       "QToolButton:checked { background: %2; }")
+                            .arg(CameraColors::control().name(QColor::HexArgb),
+                                 CameraColors::controlOn().name(QColor::HexArgb)));
   return button;
 }
 
@@ -133,7 +136,7 @@ void PosProductScannerPage::keyPressEvent(QKeyEvent* event) {
 void PosProductScannerPage::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.fillRect(rect(), Qt::black);
+  painter.fillRect(rect(), CameraColors::background());
   if (!preview_.isNull()) {
     // Scaled to cover the page, cut at the sides.
     const QSize covered = preview_.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
@@ -144,7 +147,7 @@ void PosProductScannerPage::paintEvent(QPaintEvent*) {
   dim.setFillRule(Qt::OddEvenFill);
   dim.addRect(rect());
   dim.addRoundedRect(window, 20, 20);
-  painter.fillPath(dim, QColor(0, 0, 0, int(0.58 * 255)));
+  painter.fillPath(dim, CameraColors::dim());
   painter.setPen(QPen(AppTheme::accent(), 3));
   painter.setBrush(Qt::NoBrush);
   painter.drawRoundedRect(window, 20, 20);
@@ -153,7 +156,7 @@ void PosProductScannerPage::paintEvent(QPaintEvent*) {
   font.setPixelSize(15);
   font.setWeight(QFont::DemiBold);
   painter.setFont(font);
-  painter.setPen(Qt::white);
+  painter.setPen(CameraColors::ink());
   painter.drawText(QRectF(24, height() - 80, width() - 48, 56), Qt::AlignCenter | Qt::TextWordWrap,
                    QStringLiteral("Centra el código de barras o QR dentro del recuadro"));
 }

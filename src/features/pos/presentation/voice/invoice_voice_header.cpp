@@ -4,6 +4,7 @@
 #include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/theme_cross_fade.h"
+#include "presentation/theme/theme_roles.h"
 #include "presentation/widgets/elided_label.h"
 
 #include <QEvent>
@@ -30,16 +31,17 @@ class IdentityBadge final : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF centre(width() / 2.0, height() / 2.0);
+    const QColor accent = roleColor(ColorRole::accent, this);
     painter.setPen(Qt::NoPen);
     for (int ring = 3; ring >= 1; --ring) {
-      painter.setBrush(withAlpha(InvoiceVoiceHeader::kActiveBlue, 0.07 / ring));
+      painter.setBrush(withAlpha(accent, 0.07 / ring));
       painter.drawEllipse(centre + QPointF(0, 1), 20.0 + ring, 20.0 + ring);
     }
     painter.translate(centre);
     painter.rotate(*angle_);
     QLinearGradient fill(QPointF(-20, -20), QPointF(20, 20));
-    fill.setColorAt(0, InvoiceVoiceHeader::kActiveBlue);
-    fill.setColorAt(1, withAlpha(InvoiceVoiceHeader::kActiveBlue, 0.72));
+    fill.setColorAt(0, accent);
+    fill.setColorAt(1, withAlpha(accent, 0.72));
     painter.setBrush(fill);
     painter.setPen(QPen(withAlpha(roleColor(ColorRole::onAccent, this), 0.6), 1));
     painter.drawEllipse(QPointF(0, 0), 20, 20);
@@ -130,15 +132,15 @@ InvoiceVoiceHeader::InvoiceVoiceHeader(QWidget* parent)
 }
 
 InvoiceVoiceHeader::StatusStyle InvoiceVoiceHeader::resolveStyle(const QString& label, bool processing,
-                                                                 const QColor& errorColour, const QColor& textColour) {
+                                                                 const AppThemeData& theme) {
   const QString text = label.trimmed().toLower();
   const auto has = [&text](const char* word) { return text.contains(QLatin1String(word)); };
-  if (has("error") || has("problema")) return {errorColour, false};
-  if (has("completado") || has("generada")) return {kCompletedGreen, false};
+  if (has("error") || has("problema")) return {roleColor(ColorRole::error, theme), false};
+  if (has("completado") || has("generada")) return {roleColor(ColorRole::authorized, theme), false};
   if (has("escuchando") || has("hablando") || has("procesando") || has("generando") || processing) {
-    return {kActiveBlue, true};
+    return {roleColor(ColorRole::accent, theme), true};
   }
-  return {withAlpha(textColour, 0.48), false};
+  return {withAlpha(roleColor(ColorRole::onSurface, theme), 0.48), false};
 }
 
 void InvoiceVoiceHeader::setValues(const QString& title, const QString& subtitle, const QString& statusLabel,
@@ -176,8 +178,7 @@ QString InvoiceVoiceHeader::statusLabel() const { return status_; }
 bool InvoiceVoiceHeader::isBadgeTurning() const { return rotation_->state() == QAbstractAnimation::Running; }
 
 InvoiceVoiceHeader::StatusStyle InvoiceVoiceHeader::statusStyle() const {
-  const ColorScheme& scheme = AppTheme::themeOf(this).scheme;
-  return resolveStyle(status_, processing_, scheme.error, scheme.onSurface);
+  return resolveStyle(status_, processing_, AppTheme::themeOf(this));
 }
 
 void InvoiceVoiceHeader::restyle() {

@@ -9,6 +9,7 @@ class QVariantAnimation;
 
 namespace tallora {
 
+struct AppThemeData;
 class ElidedLabel;
 
 // The voice invoicing sheet's top bar: a turning identity badge while
@@ -20,8 +21,6 @@ class InvoiceVoiceHeader : public QWidget {
 
  public:
   static constexpr int kTurnMs = 3200;
-  static inline const QColor kActiveBlue{0x08, 0x66, 0xFF};
-  static inline const QColor kCompletedGreen{0x22, 0xA0, 0x6B};
 
   struct StatusStyle {
     QColor colour;
@@ -32,11 +31,10 @@ class InvoiceVoiceHeader : public QWidget {
 
   void setValues(const QString& title, const QString& subtitle, const QString& statusLabel, bool processing);
 
-  // The chip's colour from its label (first match wins): errors in the
-  // theme's error colour, completion green, activity (or processing) blue and
-  // glowing, anything else the text colour at 48 %.
-  static StatusStyle resolveStyle(const QString& label, bool processing, const QColor& errorColour,
-                                  const QColor& textColour);
+  // The chip's colour in `theme` from its label (first match wins): errors
+  // in the error colour, completion in the authorised green, activity (or
+  // processing) in the accent and glowing, anything else the text at 48 %.
+  static StatusStyle resolveStyle(const QString& label, bool processing, const AppThemeData& theme);
 
   QString title() const;
   QString subtitle() const;

@@ -1,6 +1,7 @@
 #include "features/pos/presentation/widgets/pos_animated_success_check.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/theme_roles.h"
 #include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 
@@ -60,9 +61,7 @@ void PosAnimatedSuccessCheck::paintEvent(QPaintEvent*) {
   const double halo = haloAt(playback_->progress());
   painter.save();
   painter.setOpacity((1 - halo) * 0.3);
-  QColor haloColor = kSuccessGreen;
-  haloColor.setAlphaF(0.16f);
-  drawCircle(painter, centre, 108 * (0.7 + 0.3 * halo), haloColor);
+  drawCircle(painter, centre, 108 * (0.7 + 0.3 * halo), withAlpha(roleColor(ColorRole::success, this), 0.16));
   painter.restore();
 
   // The badge: a pale ring around the solid green disc with the white check.
@@ -74,7 +73,7 @@ void PosAnimatedSuccessCheck::paintEvent(QPaintEvent*) {
   // The ring is the green's tint laid opaque over the page.
   drawCircle(painter, {0, 0}, 82,
              mix(roleColor(ColorRole::pageBackground, this), roleColor(ColorRole::authorized, this), kRingTint));
-  drawCircle(painter, {0, 0}, 58, kSuccessGreen);
+  drawCircle(painter, {0, 0}, 58, roleColor(ColorRole::success, this));
   MaterialIcons::paint(painter, QRectF(-17, -17, 34, 34), MaterialIcons::check, roleColor(ColorRole::onAccent, this));
   painter.restore();
 }

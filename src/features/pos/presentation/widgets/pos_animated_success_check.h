@@ -2,7 +2,6 @@
 
 #include "features/pos/presentation/widgets/pos_success_check_playback.h"
 
-#include <QColor>
 #include <QWidget>
 
 namespace tallora {
@@ -18,7 +17,6 @@ class PosAnimatedSuccessCheck : public QWidget {
  public:
   static constexpr int kSize = 110;
   static constexpr int kDurationMs = 700;
-  static inline const QColor kSuccessGreen{0x31, 0xA2, 0x4C};
 
   explicit PosAnimatedSuccessCheck(QWidget* parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "features/pos/presentation/widgets/pos_completed_success_check.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/theme_roles.h"
 #include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 
@@ -55,6 +56,7 @@ void PosCompletedSuccessCheck::showEvent(QShowEvent* event) {
 
 void PosCompletedSuccessCheck::paintEvent(QPaintEvent*) {
   const bool dark = AppTheme::themeOf(this).dark;
+  const QColor success = roleColor(ColorRole::success, this);
   const Frame frame = frameAt(playback_->progress());
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -64,17 +66,17 @@ void PosCompletedSuccessCheck::paintEvent(QPaintEvent*) {
   painter.save();
   painter.setOpacity(frame.haloOpacity);
   painter.scale(frame.haloScale, frame.haloScale);
-  drawDisc(painter, 72, withAlpha(kSuccessGreen, dark ? 0.15 : 0.10));
+  drawDisc(painter, 72, withAlpha(success, dark ? 0.15 : 0.10));
   painter.restore();
 
   painter.save();
   painter.scale(frame.circleScale, frame.circleScale);
   drawDisc(painter, kSize,
            mix(roleColor(ColorRole::pageBackground, this), roleColor(ColorRole::authorized, this), kDiscTint));
-  drawDisc(painter, 90, withAlpha(kSuccessGreen, dark ? 0.18 : 0.12));
+  drawDisc(painter, 90, withAlpha(success, dark ? 0.18 : 0.12));
   painter.setOpacity(frame.checkOpacity);
   painter.scale(frame.checkScale, frame.checkScale);
-  MaterialIcons::paint(painter, QRectF(-30, -30, 60, 60), MaterialIcons::check, kSuccessGreen);
+  MaterialIcons::paint(painter, QRectF(-30, -30, 60, 60), MaterialIcons::check, success);
   painter.restore();
 }
 

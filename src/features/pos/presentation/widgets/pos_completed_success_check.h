@@ -2,7 +2,6 @@
 
 #include "features/pos/presentation/widgets/pos_success_check_playback.h"
 
-#include <QColor>
 #include <QWidget>
 
 namespace tallora {
@@ -19,7 +18,6 @@ class PosCompletedSuccessCheck : public QWidget {
  public:
   static constexpr int kSize = 100;
   static constexpr int kDurationMs = 900;
-  static inline const QColor kSuccessGreen{0x31, 0xA2, 0x4C};
 
   // One frame of the animation at `t` (0..1).
   struct Frame {

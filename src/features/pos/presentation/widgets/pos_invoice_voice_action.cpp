@@ -5,7 +5,9 @@
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/pos/presentation/voice/invoice_voice_presenter.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/theme_roles.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -63,9 +65,9 @@ void PosInvoiceVoiceAction::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const bool dark = AppTheme::themeOf(this).dark;
-  QColor tile = isEnabled() ? QColor(AppTheme::brandBlue) : QColor(QRgb(dark ? 0x3A3F47 : 0xE4E6EB));
-  if (isEnabled()) tile.setAlphaF(dark ? 0.20 : 0.10);
-  const QColor glyph = isEnabled() ? AppTheme::brandBlue : QColor(QRgb(dark ? 0x7D848E : 0x9AA0A8));
+  const QColor tile = isEnabled() ? withAlpha(roleColor(ColorRole::accent, this), dark ? 0.20 : 0.10)
+                                  : roleColor(ColorRole::surfaceHighest, this);
+  const QColor glyph = roleColor(isEnabled() ? ColorRole::accent : ColorRole::onSurfaceDisabled, this);
   painter.setPen(Qt::NoPen);
   painter.setBrush(tile);
   painter.drawRoundedRect(QRectF(rect()), 10, 10);

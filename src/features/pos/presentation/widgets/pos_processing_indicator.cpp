@@ -1,6 +1,8 @@
 #include "features/pos/presentation/widgets/pos_processing_indicator.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/theme_roles.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/progress_ring.h"
 
@@ -9,15 +11,6 @@
 #include <QVariantAnimation>
 
 namespace tallora {
-namespace {
-
-QColor tinted(double alpha) {
-  QColor colour = PosProcessingIndicator::kSuccessGreen;
-  colour.setAlphaF(static_cast<float>(alpha));
-  return colour;
-}
-
-}  // namespace
 
 PosProcessingIndicator::PosProcessingIndicator(QWidget* parent) : QWidget(parent), pulse_(new QVariantAnimation(this)) {
   setFixedSize(kSize, kSize);
@@ -33,7 +26,7 @@ PosProcessingIndicator::PosProcessingIndicator(QWidget* parent) : QWidget(parent
     update();
   });
   // The small spinner in its white (dark: dark grey) badge at the lower right.
-  auto* spinner = new ProgressRing(14, kSuccessGreen, this);
+  auto* spinner = new ProgressRing(14, ColorRole::success, this);
   spinner->setGeometry(kSize - 6 - 26 + 6, kSize - 7 - 26 + 6, 14, 14);
 }
 
@@ -54,6 +47,8 @@ void PosProcessingIndicator::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   const QPointF centre(kSize / 2.0, kSize / 2.0);
+  const QColor success = roleColor(ColorRole::success, this);
+  const auto tinted = [&success](double alpha) { return withAlpha(success, alpha); };
 
   const double haloScale = 0.92 + (1.08 - 0.92) * phase_;
   const double haloOpacity = 0.25 + (0.65 - 0.25) * phase_;
@@ -63,8 +58,7 @@ void PosProcessingIndicator::paintEvent(QPaintEvent*) {
 
   painter.setBrush(tinted(0.16));
   painter.drawEllipse(centre, 34, 34);
-  MaterialIcons::paint(painter, QRectF(centre.x() - 17, centre.y() - 17, 34, 34), MaterialIcons::receipt,
-                       kSuccessGreen);
+  MaterialIcons::paint(painter, QRectF(centre.x() - 17, centre.y() - 17, 34, 34), MaterialIcons::receipt, success);
 
   const bool dark = AppTheme::themeOf(this).dark;
   const QRectF badge(kSize - 6 - 26, kSize - 7 - 26, 26, 26);

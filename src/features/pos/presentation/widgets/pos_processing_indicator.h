@@ -15,7 +15,6 @@ class PosProcessingIndicator : public QWidget {
  public:
   static constexpr int kSize = 94;
   static constexpr int kCycleMs = 1500;
-  static inline const QColor kSuccessGreen{0x31, 0xA2, 0x4C};
 
   explicit PosProcessingIndicator(QWidget* parent = nullptr);
 

@@ -1,7 +1,7 @@
 #include "features/pos/presentation/widgets/pos_processing_progress.h"
 
-#include "features/pos/presentation/widgets/pos_processing_indicator.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/theme_roles.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -43,7 +43,7 @@ void PosProcessingProgress::paintEvent(QPaintEvent*) {
   painter.setBrush(AppTheme::themeOf(this).scheme.surfaceContainerHighest);
   painter.drawRoundedRect(QRectF(rect()), radius, radius);
   const double segment = width() * kSegmentShare;
-  painter.setBrush(PosProcessingIndicator::kSuccessGreen);
+  painter.setBrush(roleColor(ColorRole::success, this));
   painter.drawRoundedRect(QRectF(segmentLeft(width(), position_), 0, segment, height()), radius, radius);
 }
 

@@ -1,7 +1,7 @@
 #include "features/pos/presentation/widgets/pos_receipt_action.h"
 
-#include "features/pos/presentation/widgets/pos_animated_success_check.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/theme_roles.h"
 #include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/theme_cross_fade.h"
@@ -122,7 +122,7 @@ void PosReceiptAction::focusOutEvent(QFocusEvent* event) {
 void PosReceiptAction::paintEvent(QPaintEvent*) {
   const AppThemeData& theme = AppTheme::themeOf(this);
   const ColorScheme& c = theme.scheme;
-  const QColor green = PosAnimatedSuccessCheck::kSuccessGreen;
+  const QColor green = roleColor(ColorRole::success, this);
   const double h = hover_;
 
   QPainter painter(this);

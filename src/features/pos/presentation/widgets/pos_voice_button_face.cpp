@@ -2,6 +2,7 @@
 
 #include "features/pos/presentation/widgets/pos_voice_listening_frame.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/progress_ring.h"
 
@@ -18,9 +19,6 @@ namespace tallora {
 namespace {
 
 constexpr char16_t kMicNone = 0xe02a;
-const QColor kViolet{0x7C, 0x3A, 0xED};
-const QColor kPurple{0xA8, 0x55, 0xF7};
-const QColor kCyan{0x06, 0xB6, 0xD4};
 
 }  // namespace
 
@@ -135,7 +133,7 @@ void PosVoiceButtonFace::paintEvent(QPaintEvent*) {
   const double radius = kFace / 2.0;
 
   // The violet glow under the face.
-  QColor glow = kViolet;
+  QColor glow = BrandGradient::voiceGlow();
   const double glowAlpha = isActive() ? 0.30 : 0.16;
   const double blur = isActive() ? 5.0 : 3.0;
   painter.setPen(Qt::NoPen);
@@ -148,11 +146,7 @@ void PosVoiceButtonFace::paintEvent(QPaintEvent*) {
   const double angle = tau * turn_;
   const QPointF axis(std::cos(angle) * radius, std::sin(angle) * radius);
   QLinearGradient fill(axis, -axis);
-  fill.setColorAt(0, AppTheme::brandBlue);
-  fill.setColorAt(0.25, kViolet);
-  fill.setColorAt(0.5, kPurple);
-  fill.setColorAt(0.75, kCyan);
-  fill.setColorAt(1, AppTheme::brandBlue);
+  fill.setStops(BrandGradient::voiceDisc());
   painter.setBrush(fill);
   painter.drawEllipse(QPointF(0, 0), radius, radius);
 

@@ -9,11 +9,15 @@ class UserBadge : public QLabel {
   Q_OBJECT
 
  public:
-  UserBadge(const QString& text, const QString& colour, QWidget* parent = nullptr);
-
+  // A role's badge in its hue, the same in both themes.
   static UserBadge* role(const QString& role, QWidget* parent = nullptr);
-  // The code with spaces for "_": PENDING VERIFICATION.
+  // A status's badge in its state's role (active, pending, inactive), with
+  // spaces for "_": PENDING VERIFICATION.
   static UserBadge* status(const QString& status, QWidget* parent = nullptr);
+
+ private:
+  // `colour` and `tint` as style sheet colours ("@name" roles or names).
+  UserBadge(const QString& text, const QString& colour, const QString& tint, QWidget* parent);
 };
 
 }  // namespace tallora
