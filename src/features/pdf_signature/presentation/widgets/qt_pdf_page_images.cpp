@@ -21,16 +21,19 @@ struct QtPdfPageImages::Document {
   QBuffer buffer;
   QPdfDocument pdf;
 
-  // The UI thread's: until `sizesFinal` only the first page's size, which stands for every page.
+  // The UI thread's: the sizes read so far; until `sizesFinal` the first page's stands for every page.
   int pageCount = 0;
   QList<QSizeF> sizes;
   bool sizesFinal = false;
-  bool sizesAsked = false;
   // Pages drawn for a cache of pages (thumbnails not counted).
   int pictures = 0;
 };
 
 namespace {
+
+// Pages whose size one job reads: a few milliseconds, so a page asked for (or
+// another document opened) meanwhile waits no longer than that.
+constexpr int kSizesPerJob = 25;
 
 struct Result {
   QImage picture;
@@ -234,17 +237,17 @@ bool QtPdfPageImages::nextJob(Job& job, bool idle) {
   const std::shared_ptr<Document>& document = document_;
   const QPointer<QtPdfPageImages> self(this);
   // Every page's size once the first page's picture is here, or while nothing else waits.
-  if (!background_ && !document->sizesFinal && !document->sizesAsked && (document->pictures > 0 || idle)) {
-    document->sizesAsked = true;
+  if (!background_ && !document->sizesFinal && (document->pictures > 0 || idle)) {
     job.document = document;
-    job.work = [count = document->pageCount](QPdfDocument& pdf) {
+    job.work = [from = int(document->sizes.size()),
+                to = std::min(int(document->sizes.size()) + kSizesPerJob, document->pageCount)](QPdfDocument& pdf) {
       Result result;
-      result.sizes.reserve(count);
-      for (int i = 0; i < count; ++i) result.sizes << pdf.pagePointSize(i);
+      for (int i = from; i < to; ++i) result.sizes << pdf.pagePointSize(i);
       return result;
     };
     job.done = [document](Result result) {
-      document->sizes = std::move(result.sizes);
+      document->sizes << result.sizes;
+      if (document->sizes.size() < document->pageCount) return;
       document->sizesFinal = true;
       PdfRenderQueue::instance().geometryKnown(document.get());
     };
