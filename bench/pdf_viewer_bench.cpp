@@ -41,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,6 +57,13 @@ using namespace tallora::bench;
 constexpr int kWaitMs = 30000;
 
 double elapsedMs(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
+
+// The CPU time of the calling thread: on a loaded machine a gap also holds time the thread was not scheduled.
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 double percentile(QList<double> values, double p) {
   if (values.isEmpty()) return 0;
@@ -205,6 +213,9 @@ double bareFirstPage(const QByteArray& bytes, QSize pixels) {
 struct Scroll {
   QList<double> frameMs;
   double longestGapMs = 0;
+  // The UI thread's CPU time within the longest gap, and the most it spent within any one gap.
+  double longestGapCpuMs = 0;
+  double mostCpuInGapMs = 0;
   double settleMs = 0;
   Memory grown;
   int cached = 0;
@@ -224,10 +235,18 @@ Scroll scrollThrough(QWidget& root, const QByteArray& bytes, int stepPx, int tic
   QScrollBar* bar = viewer.view->scrollArea()->verticalScrollBar();
   QElapsedTimer sinceTick;
   sinceTick.start();
+  double cpuMark = threadCpuMs();
   QTimer ticker;
   ticker.setInterval(tickMs);
   QObject::connect(&ticker, &QTimer::timeout, [&] {
-    result.longestGapMs = std::max(result.longestGapMs, elapsedMs(sinceTick));
+    const double gap = elapsedMs(sinceTick);
+    const double cpu = threadCpuMs();
+    if (gap > result.longestGapMs) {
+      result.longestGapMs = gap;
+      result.longestGapCpuMs = cpu - cpuMark;
+    }
+    result.mostCpuInGapMs = std::max(result.mostCpuInGapMs, cpu - cpuMark);
+    cpuMark = cpu;
     sinceTick.restart();
   });
   ticker.start();
@@ -304,8 +323,9 @@ int main(int argc, char** argv) {
     std::printf("scroll frame time  p95 %8.2f ms   median %6.2f ms   longest %8.2f ms   goal 16.0 ms   ratio p95/goal "
                 "%6.2f   (%lld steps of %d px)\n",
                 p95, median(full.frameMs), longest, p95 / 16.0, static_cast<long long>(full.frameMs.size()), stepPx);
-    std::printf("longest event-loop stall while scrolling %8.2f ms   goal 16.0 ms   ratio stall/goal %6.2f\n",
-                full.longestGapMs, full.longestGapMs / 16.0);
+    std::printf("longest event-loop stall while scrolling %8.2f ms   goal 16.0 ms   ratio stall/goal %6.2f   (UI thread's "
+                "CPU within it %.2f ms; most CPU within one gap %.2f ms)\n",
+                full.longestGapMs, full.longestGapMs / 16.0, full.longestGapCpuMs, full.mostCpuInGapMs);
     std::printf("last page's picture after the scrolling stops %8.1f ms\n", full.settleMs);
 
     const Scroll part = scrollThrough(root, shorter, stepPx, tickMs);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QStringList>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -29,12 +30,46 @@ TEST(PdfPageImages, ThePageAskedForLastIsDrawnBeforeThePagesScrolledPast) {
 
   const QSize size(300, 424);
   for (int page = 0; page < kPages; ++page) EXPECT_TRUE(images->image(page, size).isNull());
-  // The two first pages went to the renderer at once; of the rest only the
-  // last `kCache` asked for are still wanted, newest first.
+  // The first page went to the renderer at once; of the rest only the last
+  // `kCache` asked for are still wanted, newest first.
   ASSERT_TRUE(waitFor([&] { return drawn.contains(kPages - kCache); })) << drawn.size();
-  EXPECT_EQ(drawn, QList<int>({0, 1, 39, 38, 37, 36}));
+  EXPECT_EQ(drawn, QList<int>({0, 39, 38, 37, 36}));
   EXPECT_FALSE(images->image(kPages - 1, size).isNull());
   EXPECT_LE(images->cachedImages(), kCache);
+}
+
+// The thumbnails draw from the pages' document and only while no page
+// waits, even when asked for first. Every page's size is read once the first
+// page's picture is drawn; until then each page stands as large as the first.
+TEST(PdfPageImages, ThumbnailsWaitForThePagesWhoseSizesComeAfterTheFirstPicture) {
+  const std::unique_ptr<PdfPageImages> pages(PdfPageImages::create(4));
+  const std::unique_ptr<PdfPageImages> thumbs(PdfPageImages::create(4));
+  pages->open(fixturePdf({{595, 842, 0}, {842, 595, 0}, {595, 842, 0}}));
+  thumbs->openSameAs(*pages);
+  ASSERT_EQ(thumbs->status(), PdfPageImages::Status::ready);
+  EXPECT_EQ(thumbs->pageCount(), 3);
+  EXPECT_FALSE(pages->geometryFinal());
+  EXPECT_EQ(pages->geometry(1).width, 595);
+  QStringList events;
+  QObject::connect(pages.get(), &PdfPageImages::pageReady,
+                   [&](int index) { events << QStringLiteral("page %1").arg(index); });
+  QObject::connect(thumbs.get(), &PdfPageImages::pageReady,
+                   [&](int index) { events << QStringLiteral("thumb %1").arg(index); });
+  QObject::connect(pages.get(), &PdfPageImages::geometryChanged, [&] { events << QStringLiteral("sizes"); });
+
+  EXPECT_TRUE(thumbs->image(0, QSize(60, 85)).isNull());
+  EXPECT_TRUE(thumbs->image(1, QSize(60, 42)).isNull());
+  EXPECT_TRUE(pages->image(2, QSize(300, 424)).isNull());
+  ASSERT_TRUE(waitFor([&] { return events.size() == 4; })) << events.join(u',').toStdString();
+  EXPECT_EQ(events, QStringList({"page 2", "sizes", "thumb 1", "thumb 0"}));
+  EXPECT_TRUE(pages->geometryFinal());
+  EXPECT_EQ(pages->geometry(1).width, 842);
+  EXPECT_EQ(thumbs->geometry(1).width, 842);
+  // Opaque pictures: the page on white paper, its grey band drawn over it.
+  const QImage page = pages->image(2, QSize(300, 424));
+  EXPECT_FALSE(page.hasAlphaChannel());
+  EXPECT_EQ(page.pixel(150, 400), qRgb(255, 255, 255));
+  EXPECT_NE(page.pixel(150, 5), qRgb(255, 255, 255));
 }
 
 // A page at the viewer's width is several MiB: the pictures kept follow what

@@ -106,6 +106,8 @@ class PdfSignaturePageTest : public CatalogueFixture {
                                        fixturePdf({{595, 842, 0}, {595, 842, 90}, {595, 842, 0}})});
     QTest::mouseClick(page->pickButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return page->viewer() && state().phase == PdfSignaturePhase::preview; }));
+    // The pages after the first stand as large as it until their sizes are read, after its picture.
+    ASSERT_TRUE(waitFor([&] { return page->viewer()->images()->geometryFinal(); }));
   }
   // Waits until every visible page has its picture, then grabs the window.
   void shoot(const QString& name) {

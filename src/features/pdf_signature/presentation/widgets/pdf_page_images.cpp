@@ -24,9 +24,13 @@ QString PdfPageImages::moduleError() { return maker().error(); }
 
 void PdfPageImages::open(const QByteArray&) { status_ = Status::failed; }
 
+void PdfPageImages::openSameAs(const PdfPageImages&) { status_ = Status::failed; }
+
 int PdfPageImages::pageCount() const { return 0; }
 
 PdfPageGeometry PdfPageImages::geometry(int) const { return {}; }
+
+bool PdfPageImages::geometryFinal() const { return true; }
 
 QImage PdfPageImages::image(int, QSize) { return QImage(); }
 

@@ -21,6 +21,14 @@ void PdfPagesCanvas::setLayout(double pageWidth, const QList<double>& heights, i
   pageWidth_ = pageWidth;
   heights_ = heights;
   bottomMargin_ = bottomMargin;
+  // Where each page starts, so a paint while scrolling finds its pages without adding up all before them.
+  starts_.clear();
+  starts_.reserve(heights.size());
+  double start = 0;
+  for (const double height : heights) {
+    starts_ << start;
+    start += height + PdfViewerGeometry::kPageGap;
+  }
   const double total = heights.isEmpty() ? 0 : PdfViewerGeometry::pageStart(heights, int(heights.size())) - 4;
   setMinimumSize(int(std::ceil(pageWidth + 2 * kMargin)), int(std::ceil(total + kMargin + bottomMargin)));
   update();
@@ -29,7 +37,7 @@ void PdfPagesCanvas::setLayout(double pageWidth, const QList<double>& heights, i
 QRectF PdfPagesCanvas::pageRect(int index) const {
   if (index < 0 || index >= heights_.size()) return {};
   const double left = std::max<double>(kMargin, (width() - pageWidth_) / 2);
-  return QRectF(left, kMargin + PdfViewerGeometry::pageStart(heights_, index), pageWidth_, heights_[index]);
+  return QRectF(left, kMargin + starts_[index], pageWidth_, heights_[index]);
 }
 
 int PdfPagesCanvas::pageAt(QPointF point) const {
@@ -59,8 +67,12 @@ void PdfPagesCanvas::paintEvent(QPaintEvent* event) {
     const QRectF page = pageRect(i);
     if (page.bottom() < exposed.top()) continue;
     if (page.top() > exposed.bottom()) break;
-    // A soft shadow under a white sheet.
-    painter.fillRect(page.translated(0, 2).adjusted(-1, 0, 1, 1), PaperColors::shadow());
+    // A soft shadow under a white sheet: only its edges are blended, the sheet covers the rest.
+    const QColor shadow = PaperColors::shadow();
+    const double sheetBottom = page.bottom();
+    painter.fillRect(QRectF(QPointF(page.left() - 1, page.top() + 2), QPointF(page.left(), sheetBottom)), shadow);
+    painter.fillRect(QRectF(QPointF(page.right(), page.top() + 2), QPointF(page.right() + 1, sheetBottom)), shadow);
+    painter.fillRect(QRectF(QPointF(page.left() - 1, sheetBottom), QPointF(page.right() + 1, sheetBottom + 3)), shadow);
     painter.fillRect(page, PaperColors::paper());
     const QImage image = images_->image(i, (page.size() * ratio).toSize());
     if (!image.isNull()) painter.drawImage(page, image);

@@ -37,6 +37,7 @@ class PdfPagesCanvas : public QWidget {
   PdfPageImages* images_;
   double pageWidth_ = 0;
   QList<double> heights_;
+  QList<double> starts_;
   int bottomMargin_ = kMargin;
 };
 

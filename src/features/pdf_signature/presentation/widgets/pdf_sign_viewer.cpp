@@ -87,6 +87,14 @@ PdfSignViewer::PdfSignViewer(PdfViewerControls* controls, Options options, QWidg
   scroll_->viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
   scroll_->viewport()->installEventFilter(this);
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
+  connect(images_, &PdfPageImages::geometryChanged, this, [this] {
+    if (aspects_.isEmpty()) return;
+    readGeometry();
+    relayout();
+    // A jump under way goes on to its page where it lies now.
+    if (jump_->state() == QAbstractAnimation::Running && jumpTarget_ >= 0) jumpTo(jumpTarget_);
+    tryReveal();
+  });
   // The scroll range follows the canvas's new height a turn later.
   connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { tryReveal(); });
   connect(rail_, &PdfThumbnailRail::pageTapped, this, [this](int index) {
@@ -115,17 +123,8 @@ PdfSignViewer::~PdfSignViewer() {
 
 void PdfSignViewer::setBytes(const QByteArray& bytes) {
   images_->open(bytes);
-  // The thumbnails are drawn once the first page's picture is here: the PDF
-  // library draws one picture at a time, and the page comes first.
-  thumbImages_->open(QByteArray());
-  disconnect(thumbsAfterFirstPage_);
-  if (images_->status() == PdfPageImages::Status::ready) {
-    thumbsAfterFirstPage_ = connect(images_, &PdfPageImages::pageReady, this, [this, bytes] {
-      disconnect(thumbsAfterFirstPage_);
-      thumbImages_->open(bytes);
-      rail_->update();
-    });
-  }
+  // The thumbnails draw from the same document, only while no page waits.
+  thumbImages_->openSameAs(*images_);
   if (images_->status() != PdfPageImages::Status::ready) {
     const QString moduleError = PdfPageImages::moduleError();
     message_->setText(moduleError.isEmpty() ? QStringLiteral("No se pudo renderizar el PDF.") : moduleError);
@@ -137,15 +136,20 @@ void PdfSignViewer::setBytes(const QByteArray& bytes) {
     stack_->setCurrentWidget(message_);
     return;
   }
+  readGeometry();
+  stack_->setCurrentWidget(body_);
+  if (controls_) controls_->sync(1, int(aspects_.size()), controls_->zoom());
+  relayout();
+}
+
+// The pages' sizes: the first page's stands for every page until all are read.
+void PdfSignViewer::readGeometry() {
   aspects_.clear();
   for (int i = 0; i < images_->pageCount(); ++i) {
     const PdfPageGeometry page = images_->geometry(i);
     aspects_ << PdfViewerGeometry::aspectOf(page.width, page.height, page.rotation);
   }
   rail_->setPages(aspects_);
-  stack_->setCurrentWidget(body_);
-  if (controls_) controls_->sync(1, int(aspects_.size()), controls_->zoom());
-  relayout();
 }
 
 void PdfSignViewer::setPage(int page) {
@@ -168,8 +172,9 @@ void PdfSignViewer::revealPlacement() {
 
 void PdfSignViewer::tryReveal() {
   const int index = placement_.page - 1;
-  // Only at the size it is shown at: before that the pages are laid out at a stand-in width.
-  if (!revealPending_ || !isVisible() || index < 0 || index >= heights_.size()) return;
+  // Only at the size it is shown at: before that the pages are laid out at a stand-in width, or their
+  // heights are the first page's.
+  if (!revealPending_ || !isVisible() || !images_->geometryFinal() || index < 0 || index >= heights_.size()) return;
   const QRectF page = canvas_->pageRect(index);
   const QRectF box = SignatureRectConverter::toVisual(page.size(), placement_).translated(page.topLeft());
   const int viewport = scroll_->viewport()->height();
@@ -322,6 +327,7 @@ void PdfSignViewer::onScroll() {
 void PdfSignViewer::jumpTo(int index) {
   if (heights_.isEmpty()) return;
   const int clamped = std::clamp(index, 0, int(heights_.size()) - 1);
+  jumpTarget_ = clamped;
   jump_->stop();
   jump_->setStartValue(scroll_->verticalScrollBar()->value());
   jump_->setEndValue(int(PdfViewerGeometry::offsetFor(heights_, clamped)));

@@ -74,6 +74,7 @@ class PdfSignViewer : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void readGeometry();
   void relayout();
   void placeOverlay();
   void onScroll();
@@ -90,8 +91,6 @@ class PdfSignViewer : public QWidget {
   PdfPageImages* images_;
   // The rail draws the same pages far smaller: its own cache, so the two never evict each other.
   PdfPageImages* thumbImages_;
-  // Opens the thumbnails' document once the first page's picture has come.
-  QMetaObject::Connection thumbsAfterFirstPage_;
   QStackedLayout* stack_;
   QLabel* message_;
   QWidget* body_;
@@ -105,6 +104,7 @@ class PdfSignViewer : public QWidget {
   QVariantAnimation* railReveal_;
   PdfPinch pinch_;
   int revealedThumb_ = -1;
+  int jumpTarget_ = -1;
   QList<double> aspects_;
   QList<double> heights_;
   double pageWidth_ = 0;

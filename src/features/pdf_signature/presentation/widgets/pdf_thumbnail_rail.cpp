@@ -12,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallora {
@@ -26,11 +27,22 @@ constexpr double kAfter = 10;
 
 PdfThumbnailRail::PdfThumbnailRail(PdfPageImages* images, QWidget* parent) : QWidget(parent), images_(images) {
   setObjectName(QStringLiteral("PdfThumbnailRail"));
-  connect(images_, &PdfPageImages::pageReady, this, qOverload<>(&QWidget::update));
+  // A thumbnail's arrival repaints that thumbnail, not every one in view.
+  connect(images_, &PdfPageImages::pageReady, this, [this](int index) {
+    if (index < 0 || index >= aspects_.size()) return;
+    update(QRectF(0, itemTop(index), kWidth, thumbHeight(index) + kLabel).toAlignedRect());
+  });
 }
 
 void PdfThumbnailRail::setPages(const QList<double>& aspects) {
   aspects_ = aspects;
+  tops_.clear();
+  tops_.reserve(aspects.size() + 1);
+  double top = kTop;
+  for (int i = 0; i <= aspects.size(); ++i) {
+    tops_ << top;
+    if (i < aspects.size()) top += thumbHeight(i) + kLabel + kAfter;
+  }
   setMinimumHeight(int(std::ceil(itemTop(int(aspects.size())) + kTop)));
   update();
 }
@@ -45,9 +57,8 @@ void PdfThumbnailRail::setSelected(int index, int placementIndex) {
 double PdfThumbnailRail::thumbHeight(int index) const { return (kWidth - 2 * kSide) / aspects_.value(index, 1.0); }
 
 double PdfThumbnailRail::itemTop(int index) const {
-  double top = kTop;
-  for (int i = 0; i < index && i < aspects_.size(); ++i) top += thumbHeight(i) + kLabel + kAfter;
-  return top;
+  if (tops_.isEmpty()) return kTop;
+  return tops_[std::clamp(index, 0, int(tops_.size()) - 1)];
 }
 
 QRectF PdfThumbnailRail::badgeRect(int index) const {

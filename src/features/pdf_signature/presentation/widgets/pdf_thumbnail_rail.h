@@ -39,6 +39,8 @@ class PdfThumbnailRail : public QWidget {
 
   PdfPageImages* images_;
   QList<double> aspects_;
+  // Where each item begins, and past the last one where the rail ends.
+  QList<double> tops_;
   int selected_ = 0;
   int placement_ = -1;
 };

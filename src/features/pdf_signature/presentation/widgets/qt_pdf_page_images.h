@@ -3,15 +3,13 @@
 #include "features/pdf_signature/presentation/widgets/pdf_page_images.h"
 
 #include <QHash>
-#include <QSizeF>
 
 #include <memory>
-
-class QBuffer;
-class QPdfDocument;
-class QPdfPageRenderer;
+#include <optional>
 
 namespace tallora {
+
+class PdfRenderQueue;
 
 class QtPdfPageImages final : public PdfPageImages {
 
@@ -19,19 +17,24 @@ class QtPdfPageImages final : public PdfPageImages {
   QtPdfPageImages(int cacheLimit, QObject* parent);
   ~QtPdfPageImages() override;
 
-  // Opens a copy of `bytes`; the status says whether they are a PDF.
   void open(const QByteArray& bytes) override;
+  void openSameAs(const PdfPageImages& pages) override;
   int pageCount() const override;
-  // QtPdf hands pages out upright (their rotation applied): rotation 0 here.
   PdfPageGeometry geometry(int index) const override;
-
-  // The page drawn at `pixelSize`, or the nearest size cached meanwhile; a
-  // null image until the first drawing of it arrives.
+  bool geometryFinal() const override;
   QImage image(int index, QSize pixelSize) override;
   int cachedImages() const override { return int(cache_.size()); }
   void setCacheLimit(int pages) override;
 
+  // The document and what is known of it, shared by the caches that show it
+  // and by the renderer's thread while it draws.
+  struct Document;
+  // Work for the renderer's thread and what comes back of it on the UI thread.
+  struct Job;
+
  private:
+  friend class PdfRenderQueue;
+
   struct Entry {
     QImage image;
     QSize requested;
@@ -43,21 +46,25 @@ class QtPdfPageImages final : public PdfPageImages {
     quint64 askedAt = 0;
   };
 
-  void onRendered(int index, QSize size, const QImage& image);
-  void sendWanted();
+  struct Drawing {
+    int index = 0;
+    QSize size;
+  };
+
+  void close();
+  // The renderer's next work from this cache, when it has some; `idle` when no page of any cache waits.
+  bool nextJob(Job& job, bool idle);
+  void onRendered(const std::shared_ptr<Document>& document, int index, QSize size, QImage image);
   void evict();
-  void closeRenderer();
 
   int cacheLimit_;
-  QByteArray bytes_;
-  std::unique_ptr<QBuffer> buffer_;
-  std::unique_ptr<QPdfDocument> document_;
-  std::unique_ptr<QPdfPageRenderer> renderer_;
-  QList<QSizeF> sizes_;
+  std::shared_ptr<Document> document_;
+  // Thumbnails: drawn only while no other cache waits.
+  bool background_ = false;
   QHash<int, Entry> cache_;
-  // With the renderer now, one size a page.
-  QHash<int, QSize> pending_;
-  // Asked for and not yet sent; the oldest beyond the cache's size are forgotten (scrolled past).
+  // With the renderer now.
+  std::optional<Drawing> drawing_;
+  // Asked for and not yet drawn; the oldest beyond the cache's size are forgotten (scrolled past).
   QHash<int, Wanted> wanted_;
   quint64 clock_ = 0;
 };
