@@ -47,6 +47,10 @@ class PosNarrowEndToEnd : public PosAppFixture {
     ASSERT_TRUE(waitFor([&] { return (sheet = root->findChild<QWidget*>(QStringLiteral("PosProductPickerSheet"))); }));
     auto* picker = sheet->findChild<PosProductPicker*>();
     ASSERT_NE(picker, nullptr);
+    // The sheet is painted in the theme shown, also after a switch.
+    const QPoint inside = sheet->mapTo(root.get(), QPoint(sheet->width() - 4, sheet->height() / 2));
+    const QColor paper = root->grab().toImage().pixelColor(inside * root->devicePixelRatio());
+    EXPECT_EQ(paper.lightness() < 128, look == "dark") << paper.name().toStdString();
     QLineEdit* field = picker->field();
     // Ready for the keys as it opens.
     ASSERT_TRUE(waitFor([&] { return field->hasFocus(); }));
@@ -138,6 +142,16 @@ class PosNarrowEndToEnd : public PosAppFixture {
 TEST_F(PosNarrowEndToEnd, AFinalConsumerSaleOfTwoProductsRunsToTheNextSale) { sellAndStartOver(AppTheme::light()); }
 
 TEST_F(PosNarrowEndToEnd, TheSameSaleInTheDarkTheme) { sellAndStartOver(AppTheme::dark()); }
+
+TEST_F(PosNarrowEndToEnd, TheCartsSheetsFollowAThemeSwitch) {
+  openNarrow(AppTheme::light());
+  QTest::mouseClick(mobile()->customerStep()->finalConsumerButton(), Qt::LeftButton);
+  clock.advance(350ms);
+  ASSERT_TRUE(waitFor([&] { return mobile()->step() == PosMobileStep::products; }));
+  AppTheme::apply(root.get(), AppTheme::dark());
+  look = "dark";
+  addByCode(QStringLiteral("P0001"), 1);
+}
 
 TEST_F(PosNarrowEndToEnd, ViewingTheInvoiceClosesTheSaleSoComingBackFindsTheCustomerStep) {
   openNarrow(AppTheme::light());

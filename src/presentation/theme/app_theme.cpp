@@ -143,6 +143,7 @@ QFrame[outlinedBox="true"] { border: 1px solid @outlineVariant; border-radius: 1
 QFrame#AppDialogPanel { background: @surfaceLowest; border-radius: 20px; }
 
 QWidget#AppBottomSheetBarrier { background: @barrier; }
+QWidget#AppBottomSheet { background: @surfaceLowest; border-top-left-radius: 20px; border-top-right-radius: 20px; }
 QFrame#AppBottomSheetHandle { background: @onSurfaceVariant; border-radius: 2px; }
 
 QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }

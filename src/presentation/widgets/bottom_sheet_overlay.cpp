@@ -21,6 +21,9 @@ BottomSheetOverlay::BottomSheetOverlay(QWidget* host, QWidget* content)
   setAttribute(Qt::WA_StyledBackground, true);
   setFocusPolicy(Qt::StrongFocus);
   sheet_->setObjectName(QStringLiteral("AppBottomSheet"));
+  // The sheet paints the theme's surface itself: a content built before it
+  // had a parent keeps the default palette, whose window colour ignores the theme.
+  sheet_->setAttribute(Qt::WA_StyledBackground, true);
   auto* layout = new QVBoxLayout(sheet_);
   layout->setContentsMargins(0, 8, 0, 0);
   layout->setSpacing(8);

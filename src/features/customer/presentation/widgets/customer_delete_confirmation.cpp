@@ -151,7 +151,6 @@ QCoro::Task<std::optional<bool>> CustomerDeletePresenter::show(QWidget* context,
     AppBottomSheet::Builder builder = [=]() -> QWidget* {
       auto* confirmation =
           new CustomerDeleteConfirmation(customers, customer, CustomerDeleteConfirmationPresentation::bottomSheet);
-      confirmation->setAutoFillBackground(true);
       QObject::connect(confirmation, &CustomerDeleteConfirmation::deleted, confirmation,
                        [confirmation] { AppBottomSheet::close(confirmation, true); });
       QObject::connect(confirmation, &CustomerDeleteConfirmation::cancelled, confirmation,

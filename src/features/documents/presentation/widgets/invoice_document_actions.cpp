@@ -108,7 +108,6 @@ QCoro::Task<> showRelatedDocumentsSheet(QWidget* context, InvoiceDetail invoice)
   const QVariant chosen = co_await AppBottomSheet::show(context, []() -> QWidget* {
     auto* sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("RelatedDocumentsSheet"));
-    sheet->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(16, 10, 16, 12);
     auto* handle = new QFrame;

@@ -26,7 +26,6 @@ QCoro::Task<std::optional<InvoiceVoicePresenterResult>> InvoiceVoicePresenter::s
     AppBottomSheet::Builder builder = [tallest]() -> QWidget* {
       auto* content = new QWidget;
       content->setObjectName(QStringLiteral("InvoiceVoiceBottomSheet"));
-      content->setAutoFillBackground(true);
       content->setMaximumHeight(tallest);
       content->setMinimumHeight(std::min(tallest, 560));
       auto* layout = new QVBoxLayout(content);

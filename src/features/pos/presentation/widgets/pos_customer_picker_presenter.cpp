@@ -24,7 +24,6 @@ QCoro::Task<std::optional<Customer>> PosCustomerPickerPresenter::show(QWidget* c
     const AppBottomSheet::Builder builder = [container, navigator]() -> QWidget* {
       auto* picker = new PosCustomerPicker(container);
       picker->setNavigator(navigator);
-      picker->setAutoFillBackground(true);
       QObject::connect(picker, &PosCustomerPicker::chosen, picker, [picker](const Customer& customer) {
         AppBottomSheet::close(picker, QVariant::fromValue(customer));
       });

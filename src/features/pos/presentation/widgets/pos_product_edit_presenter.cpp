@@ -19,7 +19,6 @@ QCoro::Task<std::optional<PosProductEditResult>> PosProductEditPresenter::show(
     // is a temporary that GCC 12 destroys twice.
     AppBottomSheet::Builder builder = [item, onScan]() -> QWidget* {
       auto* content = new QWidget;
-      content->setAutoFillBackground(true);
       auto* layout = new QVBoxLayout(content);
       layout->setContentsMargins(20, 4, 20, 24);
       auto* sheet = new PosProductEditSheet(item, content);

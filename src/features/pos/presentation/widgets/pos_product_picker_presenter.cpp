@@ -47,7 +47,6 @@ QCoro::Task<> PosProductPickerPresenter::show(QWidget* context, bool autoOpenSca
   QCoro::Task<QVariant> sheet = AppBottomSheet::show(context, [scan, autoOpenScanner]() -> QWidget* {
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("PosProductPickerSheet"));
-    content->setAutoFillBackground(true);
     content->setMinimumHeight(420);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(20, 8, 20, 24);
