@@ -2,10 +2,13 @@
 
 #include "features/pos/presentation/widgets/pos_inline_price.h"
 #include "features/pos/presentation/widgets/pos_invoice_item_row.h"
+#include "presentation/theme/theme_roles.h"
 
 #include <QApplication>
 #include <QEasingCurve>
 #include <QHash>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSet>
 #include <QVariantAnimation>
@@ -25,6 +28,11 @@ PosCartLineList::PosCartLineList(QWidget* parent) : QAbstractScrollArea(parent),
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   viewport()->setAutoFillBackground(false);
+  // The list paints the page's background under its rows itself, so that a
+  // scroll moves the pixels already drawn and paints only the lines it
+  // brings in: a scan that scrolls the sale by one line no longer paints every
+  // row in view again.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   verticalScrollBar()->setSingleStep(20);
   // The measure of a line with a code (the tallest kind); never on screen.
   probe_->hide();
@@ -97,7 +105,15 @@ void PosCartLineList::resizeEvent(QResizeEvent* event) {
   place();
 }
 
-void PosCartLineList::scrollContentsBy(int, int) { place(); }
+void PosCartLineList::scrollContentsBy(int dx, int dy) {
+  // The rows move with the pixels; place() then binds the lines brought in.
+  viewport()->scroll(dx, dy);
+  place();
+}
+
+void PosCartLineList::paintEvent(QPaintEvent* event) {
+  QPainter(viewport()).fillRect(event->rect(), roleColor(ColorRole::pageBackground, this));
+}
 
 PosInvoiceItemRow* PosCartLineList::makeRow() {
   auto* row = new PosInvoiceItemRow({}, viewport());

@@ -61,6 +61,7 @@ class PosCartLineList : public QAbstractScrollArea {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   PosInvoiceItemRow* makeRow();
