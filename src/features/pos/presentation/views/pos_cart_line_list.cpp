@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -23,7 +24,10 @@ constexpr int kOverscan = 1;
 
 }  // namespace
 
-PosCartLineList::PosCartLineList(QWidget* parent) : QAbstractScrollArea(parent), probe_(new PosInvoiceItemRow({}, this)) {
+PosCartLineList::PosCartLineList(QWidget* parent)
+    : QAbstractScrollArea(parent), probe_(new PosInvoiceItemRow({}, this)), reserve_(new QTimer(this)) {
+  reserve_->setInterval(0);
+  connect(reserve_, &QTimer::timeout, this, &PosCartLineList::makeSpareRow);
   setFrameShape(QFrame::NoFrame);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -103,6 +107,24 @@ void PosCartLineList::resizeEvent(QResizeEvent* event) {
   measure();
   updateScrollRange();
   place();
+  // The rows a full view needs are made ahead, one per turn of the event
+  // loop, rather than while the lines that need them are scanned in.
+  if (pool_.size() < rowsForView()) reserve_->start();
+}
+
+int PosCartLineList::rowsForView() const {
+  return viewport()->height() / lineHeight_ + 2 + 2 * kOverscan;
+}
+
+void PosCartLineList::makeSpareRow() {
+  if (pool_.size() >= rowsForView()) {
+    reserve_->stop();
+    return;
+  }
+  // Hidden for good until a line is given to it, even when the list is shown again.
+  PosInvoiceItemRow* row = makeRow();
+  row->hide();
+  row->ensurePolished();
 }
 
 void PosCartLineList::scrollContentsBy(int dx, int dy) {

@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QList>
 
+class QTimer;
 class QVariantAnimation;
 
 namespace tallora {
@@ -65,6 +66,9 @@ class PosCartLineList : public QAbstractScrollArea {
 
  private:
   PosInvoiceItemRow* makeRow();
+  // Rows enough for a full view: the lines in it, two in part and the overscan.
+  int rowsForView() const;
+  void makeSpareRow();
   bool isHeld(PosInvoiceItemRow* row) const;
   void measure();
   void updateScrollRange();
@@ -82,6 +86,8 @@ class PosCartLineList : public QAbstractScrollArea {
   PosInvoiceItemRow* probe_ = nullptr;
   // Every row made, bound to a line or free (hidden).
   QList<PosInvoiceItemRow*> pool_;
+  // Makes the spare rows a full view needs while the event loop is idle.
+  QTimer* reserve_;
 };
 
 }  // namespace tallora
