@@ -18,6 +18,7 @@
 #include "presentation/widgets/refresh_scroll_area.h"
 
 #include "bench_stats.h"
+#include "event_trace.h"
 #include "pos_page_driver.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -52,7 +54,15 @@ class PaintWatch : public QObject {
 struct Run {
   double openMs = 0;
   double longestGapMs = 0;
+  // The UI thread's CPU time within its busiest gap: what a loaded machine inflates less.
+  double busiestGapCpuMs = 0;
 };
+
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 Run openOnce(ProviderContainer& container, QWidget& root, int tickMs) {
   container.invalidate(analyticsProvider);
@@ -65,6 +75,8 @@ Run openOnce(ProviderContainer& container, QWidget& root, int tickMs) {
   PaintWatch watch(list);
 
   double longestGap = 0;
+  double busiestGap = 0;
+  double cpuMark = threadCpuMs();
   QElapsedTimer sinceTick;
   sinceTick.start();
   QTimer ticker;
@@ -72,6 +84,10 @@ Run openOnce(ProviderContainer& container, QWidget& root, int tickMs) {
   QObject::connect(&ticker, &QTimer::timeout, [&] {
     longestGap = std::max(longestGap, elapsedMs(sinceTick));
     sinceTick.restart();
+    const double cpu = threadCpuMs();
+    busiestGap = std::max(busiestGap, cpu - cpuMark);
+    cpuMark = cpu;
+    static_cast<TracingApplication*>(qApp)->tick();
   });
   ticker.start();
 
@@ -87,7 +103,7 @@ Run openOnce(ProviderContainer& container, QWidget& root, int tickMs) {
   });
   poll.start(1);
   loop.exec();
-  Run run{elapsedMs(clock), longestGap};
+  Run run{elapsedMs(clock), longestGap, busiestGap};
   ticker.stop();
   delete page;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -98,7 +114,7 @@ Run openOnce(ProviderContainer& container, QWidget& root, int tickMs) {
 
 int main(int argc, char** argv) {
   installQuietMessages();
-  QApplication application(argc, argv);
+  TracingApplication application(argc, argv);
   setDebugSink([](const QString&) {});
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("The analytics page: open to charts painted, and event-loop stalls."));
@@ -108,6 +124,9 @@ int main(int argc, char** argv) {
   parser.addOption({QStringLiteral("runs"), QStringLiteral("Openings measured."), QStringLiteral("n"), QStringLiteral("9")});
   parser.addOption({QStringLiteral("tick-ms"), QStringLiteral("The stall timer's interval."), QStringLiteral("ms"),
                     QStringLiteral("2")});
+  parser.addOption({QStringLiteral("trace-over"),
+                    QStringLiteral("Print on stderr the events of every stall this long."),
+                    QStringLiteral("ms"), QStringLiteral("0")});
   parser.process(application);
   const int runs = qMax(1, parser.value(QStringLiteral("runs")).toInt());
   const int tickMs = qMax(1, parser.value(QStringLiteral("tick-ms")).toInt());
@@ -129,13 +148,16 @@ int main(int argc, char** argv) {
     root.resize(1366, 768);
     root.show();
 
+    application.traceStallsOver(parser.value(QStringLiteral("trace-over")).toDouble());
     openOnce(*container, root, tickMs);  // uncounted: first use of the fonts and chart code
     QList<double> open;
     QList<double> gaps;
+    QList<double> busy;
     for (int i = 0; i < runs; ++i) {
       const Run run = openOnce(*container, root, tickMs);
       open << run.openMs;
       gaps << run.longestGapMs;
+      busy << run.busiestGapCpuMs;
     }
     std::printf("open /analytics to charts painted  median %8.1f ms   fastest %8.1f ms   slowest %8.1f ms   (%d runs)\n",
                 median(open), *std::min_element(open.begin(), open.end()), *std::max_element(open.begin(), open.end()),
@@ -143,6 +165,8 @@ int main(int argc, char** argv) {
     const double longest = *std::max_element(gaps.begin(), gaps.end());
     std::printf("longest stall while the series arrive  %8.1f ms   goal 16.0 ms   ratio stall/goal %6.2f   (median %.1f ms)\n",
                 longest, longest / 16.0, median(gaps));
+    std::printf("UI thread's CPU time within one gap       %8.1f ms   (median %.1f ms)\n",
+                *std::max_element(busy.begin(), busy.end()), median(busy));
     std::fflush(stdout);
     container.reset();
     DotEnv::clear();

@@ -22,6 +22,7 @@
 #include "features/product/presentation/providers/product_providers.h"
 
 #include "bench_stats.h"
+#include "event_trace.h"
 #include "pos_page_driver.h"
 
 #include <QApplication>
@@ -99,6 +100,7 @@ class StallMeter : public QObject {
     connect(&timer_, &QTimer::timeout, this, [this] {
       const double gap = elapsedMs(clock_);
       clock_.restart();
+      static_cast<TracingApplication*>(qApp)->tick();
       const double cpu = threadCpuMs();
       const double busy = cpu - cpuMark_;
       cpuMark_ = cpu;
@@ -202,7 +204,7 @@ QStringList seedProducts(ProviderContainer& container, const QString& establishm
 
 int main(int argc, char** argv) {
   installQuietMessages();
-  QApplication application(argc, argv);
+  TracingApplication application(argc, argv);
   // The flow's diagnostic lines are built as in the app but not printed among the figures.
   setDebugSink([](const QString&) {});
   QCommandLineParser parser;
@@ -216,6 +218,9 @@ int main(int argc, char** argv) {
                     QStringLiteral("1000")});
   parser.addOption({QStringLiteral("tick-ms"), QStringLiteral("The stall timer's interval."), QStringLiteral("ms"),
                     QStringLiteral("2")});
+  parser.addOption({QStringLiteral("trace-over"),
+                    QStringLiteral("Print on stderr the events of every stall this long in the big sale."),
+                    QStringLiteral("ms"), QStringLiteral("0")});
   parser.process(application);
   const int scans = qMax(1, parser.value(QStringLiteral("scans")).toInt());
   const int lines = qMax(1, parser.value(QStringLiteral("lines")).toInt());
@@ -325,9 +330,11 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, &loop, scanNext);
       });
       meter.start(lineCount);
+      application.traceStallsOver(parser.value(QStringLiteral("trace-over")).toDouble());
       QTimer::singleShot(0, &loop, scanNext);
       loop.exec();
       meter.stop();
+      application.traceStallsOver(0);
     }
     if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
     std::printf("a sale of %d lines built through the page:\n", lines);

@@ -25,7 +25,7 @@ class AnalyticsEndToEnd : public PosAppFixture {
   AnalyticsState state() { return container->read(analyticsProvider)->state(); }
   bool settledOnContent() {
     return page() && page()->isVisible() && !state().isLoading && !state().isRefreshing && state().kpis &&
-           page()->body()->currentWidget() == content();
+           page()->body()->currentWidget() == content() && content()->isSettled();
   }
   QString todaysPoint() const { return content()->salesChart()->tooltipAt(13).section(u'\n', -1); }
 };

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 
 namespace tallora::testing {
 namespace {
@@ -75,6 +76,11 @@ TEST_F(AnalyticsScreens, ThePageShowsEveryCardFromTheSandboxByMonthAndByDayInBot
     EXPECT_FALSE(shown->categoryCard()->isEmpty());
     EXPECT_EQ(shown->customersCard()->findChild<QLabel*>(QStringLiteral("customerInitial"))->text(), "C");
     EXPECT_FALSE(shown->inlineError()->isVisible());
+    // The content came in on screen, not only its layout: the key figures' cards are drawn over the page.
+    QCoreApplication::processEvents();
+    const QRect figures(shown->kpis()->mapTo(root.get(), QPoint()), shown->kpis()->size());
+    const QImage onScreen = root->screen()->grabWindow(root->winId()).toImage().copy(figures);
+    EXPECT_NE(onScreen.pixelColor(figures.width() / 8, figures.height() / 2), onScreen.pixelColor(0, 0));
     shot(dark ? "analytics-month-dark" : "analytics-month-light");
 
     // "Diario": the selector moves at once, the content stays during the reload.
@@ -112,7 +118,7 @@ TEST_F(AnalyticsScreens, FailuresShowTheErrorViewFirstAndTheInlineStripLater) {
 
   page->body()->errorView()->retryButton()->click();
   ASSERT_TRUE(waitFor([&] { return settled() && state().kpis.has_value(); }));
-  EXPECT_EQ(page->body()->currentWidget(), content(page));
+  ASSERT_TRUE(waitFor([&] { return page->body()->currentWidget() == content(page); }));
   // Every card empty: no sale yet.
   EXPECT_TRUE(content(page)->salesCard()->isEmpty() == false);  // a year of zero months is still a series
   EXPECT_TRUE(content(page)->rankingCard()->isEmpty());
@@ -133,25 +139,34 @@ TEST_F(AnalyticsScreens, FailuresShowTheErrorViewFirstAndTheInlineStripLater) {
   EXPECT_FALSE(content(page)->inlineError()->isVisible());
 }
 
-// The series arrive one at a time; each arrival draws again only the cards
-// whose data changed.
-TEST(AnalyticsContentCards, ASeriesArrivingLeavesTheOtherCardsAsTheyWere) {
+// A new state fills only the cards whose data changed, one per turn of the
+// event loop; until the last is filled the content is not settled.
+TEST(AnalyticsContentCards, ANewStateFillsOnlyTheChangedCardsOverLaterTurns) {
   AnalyticsContent content(AnalyticsContent::Actions{});
   AnalyticsState state;
   state.kpis = DashboardKpis{};
   state.topCustomers = {TopCustomer{QStringLiteral("Ana Paredes"), 120, 3}};
   content.show(state, false, 0);
+  EXPECT_FALSE(content.isSettled());
+  EXPECT_EQ(content.findChild<QLabel*>(QStringLiteral("customerInitial")), nullptr);
+  ASSERT_TRUE(waitFor([&] { return content.isSettled(); }));
   const QPointer<QLabel> initial = content.findChild<QLabel*>(QStringLiteral("customerInitial"));
   ASSERT_FALSE(initial.isNull());
 
   state.series = {SalesSeriesPoint{QStringLiteral("ene"), 10}};
   content.show(state, false, 0);
+  ASSERT_TRUE(waitFor([&] { return content.isSettled(); }));
   EXPECT_FALSE(initial.isNull());
+  EXPECT_EQ(content.salesChart()->bottomLabels(), QList<QString>{QStringLiteral("ene")});
 
+  // A state given while the cards fill: the latest one is what they show.
   state.topCustomers = {TopCustomer{QStringLiteral("Bruno Vera"), 90, 2}};
   content.show(state, false, 0);
+  state.topCustomers = {TopCustomer{QStringLiteral("Carla Mora"), 80, 1}};
+  content.show(state, false, 0);
+  ASSERT_TRUE(waitFor([&] { return content.isSettled(); }));
   EXPECT_TRUE(initial.isNull());
-  EXPECT_EQ(content.findChild<QLabel*>(QStringLiteral("customerInitial"))->text(), QStringLiteral("B"));
+  EXPECT_EQ(content.findChild<QLabel*>(QStringLiteral("customerInitial"))->text(), QStringLiteral("C"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
@@ -161,6 +162,37 @@ TEST_F(PosCartLineListTest, AScannedProductIsShownAtTheEndOfALongSale) {
   EXPECT_EQ(bar()->value(), bar()->maximum());
   expectRowsMatchTheSale();
   EXPECT_TRUE(field()->hasFocus());
+}
+
+// A scroll moves what the window already holds and draws only the lines it
+// brings in: what is on screen afterwards is what drawing the list afresh gives.
+TEST_F(PosCartLineListTest, WhatAScrollLeavesOnScreenIsTheListAsDrawnAfresh) {
+  fillSale();
+  const auto onScreen = [&] {
+    QCoreApplication::processEvents();
+    const QRect area(list()->viewport()->mapTo(root.get(), QPoint()), list()->viewport()->size());
+    return root->screen()->grabWindow(root->winId()).toImage().copy(area).convertToFormat(QImage::Format_RGB32);
+  };
+  const auto afresh = [&] { return list()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  // Down by a third of a line, by lines, a page, and back up; then a scan at the end of the sale.
+  const int step = list()->lineHeight();
+  for (const int value : {step / 3, 2 * step, 2 * step + list()->viewport()->height(), step, bar()->maximum()}) {
+    SCOPED_TRACE(value);
+    scrollTo(value);
+    EXPECT_EQ(onScreen(), afresh());
+  }
+  QTest::keyClicks(field(), QStringLiteral("P0001"));
+  QTest::keyClick(field(), Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return list()->lineCount() == kLines + 1; }));
+  EXPECT_EQ(onScreen(), afresh());
+
+  // Under its few rows a short sale shows the same background as the column around the list.
+  pos()->newSale();
+  fillSale(2);
+  const QImage window = root->screen()->grabWindow(root->winId()).toImage();
+  const QPoint belowRows = list()->viewport()->mapTo(root.get(), QPoint(20, 3 * list()->lineHeight()));
+  const QPoint aboveList = list()->mapTo(root.get(), QPoint(20, -4));
+  EXPECT_EQ(window.pixelColor(belowRows), window.pixelColor(aboveList));
 }
 
 TEST_F(PosCartLineListTest, APriceBeingEditedKeepsItsRowWhileItsLineIsOutOfView) {

@@ -11,7 +11,8 @@ class LoadStateView;
 
 // What the page shows for a state: the progress indicator while the first
 // load runs, the error view while no load ever succeeded, else the content
-// (which keeps the previous figures through reloads and failures).
+// (which keeps the previous figures through reloads and failures). The
+// content replaces another view once its cards are filled.
 class AnalyticsBody : public QStackedWidget {
  public:
   AnalyticsBody(AnalyticsContent::Actions actions, QWidget* parent = nullptr);
@@ -23,10 +24,13 @@ class AnalyticsBody : public QStackedWidget {
   LoadStateView* errorView() const { return error_; }
 
  private:
+  void present(QWidget* view);
+
   QWidget* progress_;
   AnalyticsContent* content_;
   LoadStateView* error_;
   std::function<void()> retry_;
+  bool wantsContent_ = false;
 };
 
 }  // namespace tallora

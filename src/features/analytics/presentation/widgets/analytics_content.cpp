@@ -17,6 +17,7 @@
 
 #include <QBoxLayout>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <cmath>
 
@@ -79,7 +80,11 @@ AnalyticsContent::AnalyticsContent(Actions actions, QWidget* parent)
       documents_(new DonutCard(QStringLiteral("Documentos por estado"),
                                QStringLiteral("Clasificación de comprobantes electrónicos"))),
       categories_(new CategoryCard()),
-      customers_(new TopCustomersCard()) {
+      customers_(new TopCustomersCard()),
+      filler_(new QTimer(this)) {
+  filler_->setSingleShot(true);
+  filler_->setInterval(0);
+  connect(filler_, &QTimer::timeout, this, &AnalyticsContent::fillNext);
   auto* list = new QWidget();
   list->setObjectName(QStringLiteral("AnalyticsList"));
   list->setAttribute(Qt::WA_TranslucentBackground);
@@ -128,27 +133,84 @@ void AnalyticsContent::show(const AnalyticsState& state, bool narrow, int top) {
   if (state.hasError()) {
     inlineError_->showFailure(QString(), QStringLiteral("Error al actualizar: ") + state.errorDescription(), retry_);
   }
-  // The series arrive one after another, each a new state: only the cards
-  // whose data changed are drawn again (a list carried over unchanged is
-  // shared, so comparing it costs nothing).
-  const bool redrawAll = !shown_ || narrow != shownNarrow_;
-  const auto changed = [&](auto member) { return redrawAll || !((*shown_).*member == state.*member); };
-  if (changed(&AnalyticsState::kpis)) kpis_->show(state.kpis, narrow);
-  if (changed(&AnalyticsState::series) || changed(&AnalyticsState::newCustomers) ||
-      changed(&AnalyticsState::ranking)) {
-    showSeries(state);
+  // Only the cards whose data changed are filled again (a list carried over
+  // unchanged is shared, so comparing it costs nothing).
+  const bool all = !given_ || narrow != givenNarrow_;
+  const auto changed = [&](auto member) { return all || !((*given_).*member == state.*member); };
+  const std::array<std::pair<Card, bool>, 9> cards{
+      std::pair{Card::kpis, changed(&AnalyticsState::kpis)},
+      std::pair{Card::sales, changed(&AnalyticsState::series)},
+      std::pair{Card::channels, changed(&AnalyticsState::byChannel)},
+      std::pair{Card::payments, changed(&AnalyticsState::byPaymentMethod)},
+      std::pair{Card::ranking, changed(&AnalyticsState::ranking)},
+      std::pair{Card::newCustomers, changed(&AnalyticsState::newCustomers)},
+      std::pair{Card::documents, changed(&AnalyticsState::documentStatus)},
+      std::pair{Card::categories, changed(&AnalyticsState::byCategory)},
+      std::pair{Card::customers, changed(&AnalyticsState::topCustomers)}};
+  given_ = state;
+  givenNarrow_ = narrow;
+  QList<Card> pending;
+  for (const auto& [card, differs] : cards) {
+    if (differs || pending_.contains(card)) pending << card;
   }
-  if (changed(&AnalyticsState::byChannel) || changed(&AnalyticsState::byPaymentMethod) ||
-      changed(&AnalyticsState::documentStatus)) {
-    showDonuts(state, narrow);
+  pending_ = pending;
+  if (pending_.isEmpty()) {
+    filler_->stop();
+  } else if (!filler_->isActive()) {
+    filler_->start();
   }
-  if (changed(&AnalyticsState::byCategory)) categories_->show(state.byCategory);
-  if (changed(&AnalyticsState::topCustomers)) customers_->show(state.topCustomers);
-  shown_ = state;
-  shownNarrow_ = narrow;
 }
 
-void AnalyticsContent::showSeries(const AnalyticsState& state) {
+bool AnalyticsContent::isSettled() const { return pending_.isEmpty(); }
+
+void AnalyticsContent::fillNext() {
+  if (pending_.isEmpty()) {
+    if (onSettled_) onSettled_();
+    return;
+  }
+  fill(pending_.takeFirst());
+  filler_->start();
+}
+
+void AnalyticsContent::fill(Card card) {
+  const AnalyticsState& state = *given_;
+  switch (card) {
+    case Card::kpis:
+      kpis_->show(state.kpis, givenNarrow_);
+      return;
+    case Card::sales:
+      showSales();
+      return;
+    case Card::channels:
+      donutRow_->setDirection(givenNarrow_ ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+      channels_->arrange(givenNarrow_ ? 44 : 52, givenNarrow_ ? 190 : 230);
+      showDistribution(*channels_, state.byChannel, [](const ChannelDistribution& item) { return item.channel; });
+      return;
+    case Card::payments:
+      payments_->arrange(givenNarrow_ ? 44 : 52, givenNarrow_ ? 190 : 230);
+      showDistribution(*payments_, state.byPaymentMethod,
+                       [](const PaymentMethodDistribution& item) { return item.paymentMethod; });
+      return;
+    case Card::ranking:
+      showRanking();
+      return;
+    case Card::newCustomers:
+      showNewCustomers();
+      return;
+    case Card::documents:
+      showDocuments();
+      return;
+    case Card::categories:
+      categories_->show(state.byCategory);
+      return;
+    case Card::customers:
+      customers_->show(state.topCustomers);
+      return;
+  }
+}
+
+void AnalyticsContent::showSales() {
+  const AnalyticsState& state = *given_;
   salesCard_->setEmpty(state.series.isEmpty());
   AnalyticsLineChart::Data sales;
   for (const SalesSeriesPoint& point : state.series) {
@@ -160,7 +222,10 @@ void AnalyticsContent::showSeries(const AnalyticsState& state) {
   sales.axisText = &AnalyticsFormat::compactMoney;
   sales.tooltipText = &AnalyticsFormat::money;
   salesChart_->setData(std::move(sales));
+}
 
+void AnalyticsContent::showNewCustomers() {
+  const AnalyticsState& state = *given_;
   newCustomersCard_->setEmpty(state.newCustomers.isEmpty());
   AnalyticsLineChart::Data fresh;
   for (const NewCustomersPoint& point : state.newCustomers) {
@@ -173,8 +238,10 @@ void AnalyticsContent::showSeries(const AnalyticsState& state) {
   fresh.wholeNumbers = true;
   fresh.tooltipText = [](double count) { return customers(count) + QStringLiteral(" clientes"); };
   newCustomersChart_->setData(std::move(fresh));
+}
 
-  const QList<ProductRanking> ranked = AnalyticsCharts::rankedProducts(state.ranking);
+void AnalyticsContent::showRanking() {
+  const QList<ProductRanking> ranked = AnalyticsCharts::rankedProducts(given_->ranking);
   rankingCard_->setSubtitle(AnalyticsCharts::rankingSubtitle(ranked.size()));
   rankingCard_->setEmpty(ranked.isEmpty());
   QList<AnalyticsBarChart::Bar> bars;
@@ -182,14 +249,8 @@ void AnalyticsContent::showSeries(const AnalyticsState& state) {
   rankingChart_->setBars(bars, &AnalyticsFormat::compactMoney, &AnalyticsFormat::money);
 }
 
-void AnalyticsContent::showDonuts(const AnalyticsState& state, bool narrow) {
-  donutRow_->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-  for (DonutCard* card : {channels_, payments_}) card->arrange(narrow ? 44 : 52, narrow ? 190 : 230);
-  showDistribution(*channels_, state.byChannel, [](const ChannelDistribution& item) { return item.channel; });
-  showDistribution(*payments_, state.byPaymentMethod,
-                   [](const PaymentMethodDistribution& item) { return item.paymentMethod; });
-
-  const AnalyticsCharts::StatusCounts counts = AnalyticsCharts::statusCountsOf(state.documentStatus);
+void AnalyticsContent::showDocuments() {
+  const AnalyticsCharts::StatusCounts counts = AnalyticsCharts::statusCountsOf(given_->documentStatus);
   const std::array<std::pair<qint64, QColor>, 3> groups{
       std::pair{counts.valid, ChartPalette::valid()}, std::pair{counts.pending, ChartPalette::pending()},
       std::pair{counts.rejected, ChartPalette::rejected()}};

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QBoxLayout;
+class QTimer;
 class QVBoxLayout;
 
 namespace tallora {
@@ -29,6 +30,8 @@ class TopCustomersCard;
 // the inline error when the last load failed, the key figures, the five chart
 // cards and the two list cards. Pulling past the top refreshes. It keeps its
 // cards and hands each the state's series, so a chart animates its changes.
+// A new state fills the cards whose data changed one per turn of the event
+// loop, top to bottom: filling them all at once held the loop for a few frames.
 class AnalyticsContent : public QWidget {
  public:
   struct Actions {
@@ -39,7 +42,13 @@ class AnalyticsContent : public QWidget {
 
   explicit AnalyticsContent(Actions actions, QWidget* parent = nullptr);
 
+  // The selector, the error strip and the margins change at once; the cards
+  // follow, one per turn of the event loop.
   void show(const AnalyticsState& state, bool narrow, int top);
+  // Whether every card shows the last state given.
+  bool isSettled() const;
+  // Called each time the cards come to show the last state given.
+  void setOnSettled(std::function<void()> settled) { onSettled_ = std::move(settled); }
 
   RefreshScrollArea* scrollArea() const { return scroll_; }
   GranularitySelector* selector() const { return selector_; }
@@ -58,8 +67,16 @@ class AnalyticsContent : public QWidget {
   TopCustomersCard* customersCard() const { return customers_; }
 
  private:
-  void showSeries(const AnalyticsState& state);
-  void showDonuts(const AnalyticsState& state, bool narrow);
+  // The cards in the order they are filled.
+  enum class Card { kpis, sales, channels, payments, ranking, newCustomers, documents, categories, customers };
+
+  void fillNext();
+  // Fills `card` from the last state given.
+  void fill(Card card);
+  void showSales();
+  void showNewCustomers();
+  void showRanking();
+  void showDocuments();
 
   RefreshScrollArea* scroll_;
   QVBoxLayout* column_;
@@ -80,9 +97,13 @@ class AnalyticsContent : public QWidget {
   DonutCard* documents_;
   CategoryCard* categories_;
   TopCustomersCard* customers_;
-  // What the cards show now, to draw again only those whose data changed.
-  std::optional<AnalyticsState> shown_;
-  bool shownNarrow_ = false;
+  // The last state given, to fill again only the cards whose data changed.
+  std::optional<AnalyticsState> given_;
+  bool givenNarrow_ = false;
+  // The cards still to fill from it, in order.
+  QList<Card> pending_;
+  QTimer* filler_;
+  std::function<void()> onSettled_;
 };
 
 }  // namespace tallora

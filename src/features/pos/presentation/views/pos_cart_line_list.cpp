@@ -2,12 +2,16 @@
 
 #include "features/pos/presentation/widgets/pos_inline_price.h"
 #include "features/pos/presentation/widgets/pos_invoice_item_row.h"
+#include "presentation/theme/theme_roles.h"
 
 #include <QApplication>
 #include <QEasingCurve>
 #include <QHash>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSet>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -20,11 +24,19 @@ constexpr int kOverscan = 1;
 
 }  // namespace
 
-PosCartLineList::PosCartLineList(QWidget* parent) : QAbstractScrollArea(parent), probe_(new PosInvoiceItemRow({}, this)) {
+PosCartLineList::PosCartLineList(QWidget* parent)
+    : QAbstractScrollArea(parent), probe_(new PosInvoiceItemRow({}, this)), reserve_(new QTimer(this)) {
+  reserve_->setInterval(0);
+  connect(reserve_, &QTimer::timeout, this, &PosCartLineList::makeSpareRow);
   setFrameShape(QFrame::NoFrame);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   viewport()->setAutoFillBackground(false);
+  // The list paints the page's background under its rows itself, so that a
+  // scroll moves the pixels already drawn and paints only the lines it
+  // brings in: a scan that scrolls the sale by one line no longer paints every
+  // row in view again.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   verticalScrollBar()->setSingleStep(20);
   // The measure of a line with a code (the tallest kind); never on screen.
   probe_->hide();
@@ -95,9 +107,35 @@ void PosCartLineList::resizeEvent(QResizeEvent* event) {
   measure();
   updateScrollRange();
   place();
+  // The rows a full view needs are made ahead, one per turn of the event
+  // loop, rather than while the lines that need them are scanned in.
+  if (pool_.size() < rowsForView()) reserve_->start();
 }
 
-void PosCartLineList::scrollContentsBy(int, int) { place(); }
+int PosCartLineList::rowsForView() const {
+  return viewport()->height() / lineHeight_ + 2 + 2 * kOverscan;
+}
+
+void PosCartLineList::makeSpareRow() {
+  if (pool_.size() >= rowsForView()) {
+    reserve_->stop();
+    return;
+  }
+  // Hidden for good until a line is given to it, even when the list is shown again.
+  PosInvoiceItemRow* row = makeRow();
+  row->hide();
+  row->ensurePolished();
+}
+
+void PosCartLineList::scrollContentsBy(int dx, int dy) {
+  // The rows move with the pixels; place() then binds the lines brought in.
+  viewport()->scroll(dx, dy);
+  place();
+}
+
+void PosCartLineList::paintEvent(QPaintEvent* event) {
+  QPainter(viewport()).fillRect(event->rect(), roleColor(ColorRole::pageBackground, this));
+}
 
 PosInvoiceItemRow* PosCartLineList::makeRow() {
   auto* row = new PosInvoiceItemRow({}, viewport());

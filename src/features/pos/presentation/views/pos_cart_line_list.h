@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QList>
 
+class QTimer;
 class QVariantAnimation;
 
 namespace tallora {
@@ -61,9 +62,13 @@ class PosCartLineList : public QAbstractScrollArea {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   PosInvoiceItemRow* makeRow();
+  // Rows enough for a full view: the lines in it, two in part and the overscan.
+  int rowsForView() const;
+  void makeSpareRow();
   bool isHeld(PosInvoiceItemRow* row) const;
   void measure();
   void updateScrollRange();
@@ -81,6 +86,8 @@ class PosCartLineList : public QAbstractScrollArea {
   PosInvoiceItemRow* probe_ = nullptr;
   // Every row made, bound to a line or free (hidden).
   QList<PosInvoiceItemRow*> pool_;
+  // Makes the spare rows a full view needs while the event loop is idle.
+  QTimer* reserve_;
 };
 
 }  // namespace tallora
