@@ -286,8 +286,9 @@ int main(int argc, char** argv) {
           for (const double c : result.wordConfidences) {
             perWord << QString::number(SpeechDecoderWorker::kGapAtHalf + SpeechDecoderWorker::kGapScale * std::log(c / (1 - c)), 'f', 0);
           }
-          std::printf("  %-15s %-5.3f %s %-58s heard: %s [%s]\n", qPrintable(result.condition), result.confidence,
-                      result.exact ? "  " : (result.actsWrongly ? "!!" : "--"), qPrintable(said.sentence),
+          std::printf("  %-15s %-5.3f %s%s %-58s heard: %s [%s]\n", qPrintable(result.condition), result.confidence,
+                      result.exact ? "  " : (result.actsWrongly ? "!!" : "--"), result.unclear ? "?" : " ",
+                      qPrintable(said.sentence),
                       qPrintable(heard.recognizedWords), qPrintable(perWord.join(u' ')));
         }
         results << result;

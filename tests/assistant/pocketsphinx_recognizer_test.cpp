@@ -109,6 +109,13 @@ struct Listening {
     auto onLevel = [this](double) { note(); };
     awaitTask(recognizer->listen(onResult, onLevel, std::move(options)));
   }
+  // One press to talk: `speech` played, then the run stopped for its words.
+  void hear(const std::vector<qint16>& speech) {
+    heard.clear();
+    listen();
+    microphone->play(speech);
+    awaitTask(recognizer->stop());
+  }
   void note() { heard.offUiThread = heard.offUiThread || QThread::currentThread() != qApp->thread(); }
 };
 
@@ -155,10 +162,7 @@ TEST(PocketsphinxRecognizerTest, SpeechTheGrammarDoesNotHoldIsHeardWithLowConfid
   Listening listening;
   ASSERT_TRUE(listening.initialize());
   const auto confidenceOf = [&](const std::vector<qint16>& speech) {
-    listening.heard.clear();
-    listening.listen();
-    listening.microphone->play(speech);
-    awaitTask(listening.recognizer->stop());
+    listening.hear(speech);
     return listening.heard.finals.value(0).isEmpty() ? 0.0 : listening.heard.confidence;
   };
   for (const QString& voice : {u"es-419"_s, u"es"_s}) {
@@ -213,26 +217,60 @@ TEST(PocketsphinxRecognizerTest, AWordTheAudioDoesNotHoldMakesTheResultUnsure) {
       .names = {u"croquetas"_s, u"azúcar"_s, u"arroz flor"_s},
       .sentences = {u"agrega [ <count> ] <name> [ y <name> ]"_s}});
   ASSERT_TRUE(listening.initialize());
-  const auto hear = [&](const std::vector<qint16>& speech) {
-    listening.heard.clear();
-    listening.listen();
-    listening.microphone->play(speech);
-    awaitTask(listening.recognizer->stop());
-  };
   for (const QString& voice : {u"es-419"_s, u"es"_s}) {
     SCOPED_TRACE(voice.toStdString());
     const std::vector<qint16> said = spoken(folder, voice, u"agrega croquetas"_s);
     const std::vector<qint16> longer = spoken(folder, voice, u"agrega croquetas para perro"_s);
     if (said.empty() || longer.empty()) GTEST_SKIP() << "espeak-ng is missing";
-    hear(said);
+    listening.hear(said);
     EXPECT_EQ(listening.heard.finals, QStringList{u"agrega croquetas"_s});
     EXPECT_EQ(listening.heard.wordConfidences.size(), 2);
     EXPECT_GE(listening.heard.confidence, SpeechRecognitionResult::kMinimumConfidence);
-    hear(longer);
+    listening.hear(longer);
     std::printf("%s: \"%s\" %.3f, words", qPrintable(voice), qPrintable(listening.heard.words),
                 listening.heard.confidence);
     for (const double word : listening.heard.wordConfidences) std::printf(" %.3f", word);
     std::printf("\n");
+    EXPECT_LT(listening.heard.confidence, SpeechRecognitionResult::kMinimumConfidence);
+  }
+}
+
+// The rivals' grammar opens one phrase of the heard sentence at a time to
+// the other meanings of its group: the longest phrase said there, never its
+// own meaning's phrases.
+TEST(PocketsphinxRecognizerTest, TheRivalsGrammarOpensOnePhraseAtATimeToOtherMeanings) {
+  const SpeechDecoderWorker::Rivals rivals{
+      {{{u"una"_s}, {u"un"_s}}, {{u"ocho"_s}}, {{u"dos"_s}}},
+      {{{u"agrega"_s}, {u"agrega"_s, u"una"_s}}, {{u"elimina"_s, u"el"_s}, {u"borra"_s}}}};
+  EXPECT_EQ(SpeechDecoderWorker::rivalGrammar({u"agrega"_s, u"una"_s, u"mochila"_s}, rivals),
+            u"#JSGF V1.0;\ngrammar rivals;\npublic <rival> = ( ( elimina el | borra ) mochila ) | "
+            u"( agrega ( ocho | dos ) mochila );\n"_s);
+  EXPECT_EQ(SpeechDecoderWorker::rivalGrammar({u"mochila"_s, u"escolar"_s}, rivals), QString());
+}
+
+// A word the grammar took for a rival of another meaning ("incluir" for
+// "elimina el", where only the first is a command) is not sure enough to act
+// on when the rival explains the audio better; said as heard, it still is.
+TEST(PocketsphinxRecognizerTest, ARivalThatExplainsTheAudioBetterMakesTheResultUnsure) {
+  if (!haveModel()) GTEST_SKIP() << "no acoustic model";
+  QTemporaryDir folder;
+  Listening listening;
+  listening.recognizer->setVocabulary(SpeechVocabulary{.phrases = {u"elimina el"_s},
+                                                       .names = {u"yogur de fresa"_s},
+                                                       .sentences = {u"incluir <name>"_s},
+                                                       .rivals = {{{u"incluir"_s}, {u"elimina el"_s}}}});
+  ASSERT_TRUE(listening.initialize());
+  for (const QString& voice : {u"es-419"_s, u"es"_s}) {
+    SCOPED_TRACE(voice.toStdString());
+    const std::vector<qint16> said = spoken(folder, voice, u"incluir yogur de fresa"_s);
+    const std::vector<qint16> rival = spoken(folder, voice, u"elimina el yogur de fresa"_s);
+    if (said.empty() || rival.empty()) GTEST_SKIP() << "espeak-ng is missing";
+    listening.hear(said);
+    EXPECT_EQ(listening.heard.finals, QStringList{u"incluir yogur de fresa"_s});
+    EXPECT_GE(listening.heard.confidence, SpeechRecognitionResult::kMinimumConfidence);
+    listening.hear(rival);
+    std::printf("%s: \"%s\" %.3f\n", qPrintable(voice), qPrintable(listening.heard.words), listening.heard.confidence);
+    EXPECT_EQ(listening.heard.finals, QStringList{u"incluir yogur de fresa"_s});
     EXPECT_LT(listening.heard.confidence, SpeechRecognitionResult::kMinimumConfidence);
   }
 }

@@ -285,9 +285,10 @@ TEST(InvoiceVoiceParserTest, OperationAndIntentValidity) {
             u"quantity: 2, unitPrice: null)"_s);
 }
 
-// A plural article where a product command's count goes is not acted on;
-// the same words elsewhere, and counts said as numbers, are.
-TEST(InvoiceVoiceHearingTest, APluralArticleInACountsPlaceIsUnclear) {
+// A plural article where a product command's count goes, and a number cut
+// short at the end, are not acted on; the same words elsewhere, and counts
+// said as numbers, are.
+TEST(InvoiceVoiceHearingTest, APluralArticleInACountsPlaceOrANumberCutShortIsUnclear) {
   const struct {
     QString words;
     bool unclear;
@@ -302,6 +303,11 @@ TEST(InvoiceVoiceHearingTest, APluralArticleInACountsPlaceIsUnclear) {
       {u"cliente Carlos Paredes"_s, false},
       {u"búscame a los Andrade"_s, false},
       {u"agrega losa"_s, false},
+      // "un" and "veintiún" only stand before what they count.
+      {u"el pan de molde cuesta un dólar coma veintiún"_s, true},
+      {u"cambia la cantidad a un"_s, true},
+      {u"el pan de molde cuesta veintiún dólares"_s, false},
+      {u"agrega un pan de molde"_s, false},
   };
   for (const auto& c : cases) EXPECT_EQ(InvoiceVoiceHearing::isUnclear(c.words), c.unclear) << c.words.toStdString();
 }

@@ -195,6 +195,8 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, UnsureOrUnsettledWordsChangeNothingAndAreA
       // "dos" heard as a plural article, however sure: no count to act on.
       {"a count heard as \"los\"", u"agrega los arroz flor"_s, 1.0},
       {"a count heard as \"las\" in a list", u"agrega un cola y las arroz flor"_s, 1.0},
+      // "un" and "veintiún" only stand before what they count.
+      {"a price cut short", u"el arroz flor cuesta un dólar coma veintiún"_s, 1.0},
       {"partial words only", QString(), 1.0},
       {"the same answer again", QString(), 1.0},
   };

@@ -118,5 +118,44 @@ TEST(InvoiceVoiceVocabularyTest, EveryWordOfTheSaleCanBePronounced) {
   }
 }
 
+// The sale's rivals: one meaning per count (its forms together, a singular
+// article among the ones) and per thing done to a product; every rival word
+// is one the grammar holds, or the check could never hear it.
+TEST(InvoiceVoiceVocabularyTest, RivalsSetEachCountAndEachProductVerbAgainstTheOthers) {
+  const QList<QList<QStringList>>& rivals = InvoiceVoiceVocabulary::rivals();
+  const auto meaningOf = [&](const QString& phrase) -> std::pair<qsizetype, qsizetype> {
+    for (qsizetype group = 0; group < rivals.size(); ++group) {
+      for (qsizetype meaning = 0; meaning < rivals[group].size(); ++meaning) {
+        if (rivals[group][meaning].contains(phrase)) return {group, meaning};
+      }
+    }
+    return {-1, -1};
+  };
+  const struct {
+    QString a;
+    QString b;
+    bool same;
+  } pairs[] = {
+      {u"una"_s, u"un"_s, true},          {u"una"_s, u"la"_s, true},
+      {u"veintiún"_s, u"veintiuno"_s, true}, {u"una"_s, u"ocho"_s, false},
+      {u"veinte"_s, u"veintiún"_s, false}, {u"incluir"_s, u"agrega una"_s, true},
+      {u"incluir"_s, u"elimina el"_s, false}, {u"quita"_s, u"aumenta"_s, false},
+  };
+  for (const auto& pair : pairs) {
+    const auto a = meaningOf(pair.a);
+    const auto b = meaningOf(pair.b);
+    ASSERT_NE(a.first, -1) << pair.a.toStdString();
+    ASSERT_NE(b.first, -1) << pair.b.toStdString();
+    EXPECT_EQ(a.first, b.first) << pair.a.toStdString() << " / " << pair.b.toStdString();
+    EXPECT_EQ(a.second == b.second, pair.same) << pair.a.toStdString() << " / " << pair.b.toStdString();
+  }
+  const SpeechGrammar grammar = saleGrammar();
+  for (const QList<QStringList>& group : rivals) {
+    for (const QStringList& meaning : group) {
+      for (const QString& phrase : meaning) EXPECT_FALSE(heardAs(grammar, phrase).isEmpty()) << phrase.toStdString();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tallora

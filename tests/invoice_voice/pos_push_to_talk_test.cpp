@@ -178,8 +178,8 @@ TEST_F(PosPushToTalkTest, ATapSlidingOffOrABlankUtteranceRunsNoCommand) {
   EXPECT_TRUE(engine()->spoken.isEmpty());
 }
 
-// Words the recogniser is unsure of, or whose count may be a misheard
-// article, run no command: the cashier is asked to say it again.
+// Words the recogniser is unsure of, whose count may be a misheard article,
+// or that end cut short run no command: the cashier is asked to say it again.
 TEST_F(PosPushToTalkTest, UnsureOrUnclearWordsRunNoCommand) {
   struct Case {
     const char* name;
@@ -189,6 +189,7 @@ TEST_F(PosPushToTalkTest, UnsureOrUnclearWordsRunNoCommand) {
   const Case cases[] = {
       {"below the threshold", u"agrega dos arroz flor"_s, SpeechRecognitionResult::kMinimumConfidence / 2},
       {"a count heard as an article", u"ponme las arroz flor"_s, 1.0},
+      {"a price cut short", u"el arroz flor cuesta un dólar coma veintiún"_s, 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,25 +11,85 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tallora {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 // What ps_set_jsgf_string does, without keeping the parsed grammar for
 // good (this pocketsphinx never frees it: one leak per vocabulary).
-bool setGrammar(const Pocketsphinx& ps, ps_decoder_t* decoder, cmd_ln_t* config, const QByteArray& text) {
+bool setGrammar(const Pocketsphinx& ps, ps_decoder_t* decoder, cmd_ln_t* config, const char* name,
+                const QByteArray& text) {
   jsgf_t* jsgf = ps.parseGrammar(text.constData(), nullptr);
   if (!jsgf) return false;
   jsgf_rule_t* rule = ps.publicRule(jsgf);
   fsg_model_t* fsg =
       rule ? ps.buildFsg(jsgf, rule, ps.logmath(decoder), float32(ps.configFloat(config, "-lw"))) : nullptr;
-  const bool set = fsg && ps.setFsg(decoder, "tallora", fsg) == 0;
+  const bool set = fsg && ps.setFsg(decoder, name, fsg) == 0;
   if (fsg) ps.fsgFree(fsg);
   ps.grammarFree(jsgf);
   return set;
 }
 
+// A rival group's phrases as tokens, leaving out any with a word the
+// grammar (and so the dictionary) lacks.
+SpeechDecoderWorker::Rivals rivalTokens(const QList<QList<QStringList>>& groups, const SpeechGrammar& grammar) {
+  SpeechDecoderWorker::Rivals all;
+  for (const QList<QStringList>& group : groups) {
+    QList<QList<QStringList>> meanings;
+    for (const QStringList& meaning : group) {
+      QList<QStringList> phrases;
+      for (const QString& phrase : meaning) {
+        QStringList tokens;
+        for (const QString& word : SpeechGrammarBuilder::spokenWords(phrase)) {
+          tokens << SpeechGrammarBuilder::tokenFor(word);
+        }
+        const auto known = [&grammar](const QString& token) { return grammar.writtenForms.contains(token); };
+        if (!tokens.isEmpty() && std::ranges::all_of(tokens, known)) phrases << tokens;
+      }
+      if (!phrases.isEmpty()) meanings << phrases;
+    }
+    if (meanings.size() > 1) all << meanings;
+  }
+  return all;
+}
+
 }  // namespace
+
+QString SpeechDecoderWorker::rivalGrammar(const QStringList& heard, const Rivals& rivals) {
+  QStringList variants;
+  for (qsizetype at = 0; at < heard.size(); ++at) {
+    for (const QList<QList<QStringList>>& group : rivals) {
+      // The longest phrase of the group said here.
+      qsizetype said = -1;
+      qsizetype length = 0;
+      for (qsizetype meaning = 0; meaning < group.size(); ++meaning) {
+        for (const QStringList& phrase : group[meaning]) {
+          if (phrase.size() > length && at + phrase.size() <= heard.size() && heard.mid(at, phrase.size()) == phrase) {
+            said = meaning;
+            length = phrase.size();
+          }
+        }
+      }
+      if (said < 0) continue;
+      QStringList others;
+      for (qsizetype meaning = 0; meaning < group.size(); ++meaning) {
+        if (meaning == said) continue;
+        for (const QStringList& phrase : group[meaning]) others << phrase.join(u' ');
+      }
+      others.removeDuplicates();
+      QStringList variant = heard.first(at);
+      variant << u"( "_s + others.join(u" | "_s) + u" )"_s;
+      variant << heard.sliced(at + length);
+      variants << u"( "_s + variant.join(u' ') + u" )"_s;
+    }
+  }
+  variants.removeDuplicates();
+  if (variants.isEmpty()) return {};
+  return u"#JSGF V1.0;\ngrammar rivals;\npublic <rival> = "_s + variants.join(u" | "_s) + u";\n"_s;
+}
 
 struct SpeechDecoderWorker::Decoder {
   explicit Decoder(const Pocketsphinx& api) : ps(api) {}
@@ -42,6 +102,8 @@ struct SpeechDecoderWorker::Decoder {
   SpeechGrammar grammar;
   cmd_ln_t* config = nullptr;
   ps_decoder_t* decoder = nullptr;
+  // The vocabulary's rival phrases as tokens.
+  Rivals rivals;
   // The mean of the microphone's spectrum the grammar's pass over the run's audio started from.
   std::vector<mfcc_t> startMean;
 
@@ -96,7 +158,8 @@ bool SpeechDecoderWorker::prepare(const SpeechVocabulary& vocabulary) {
   if (!decoder->decoder) return false;
   // The free phone loop the grammar's result is measured against.
   if (ps->setAllphone(decoder->decoder, "phones", nullptr) != 0) return false;
-  if (!setGrammar(*ps, decoder->decoder, decoder->config, grammar.jsgf.toUtf8())) return false;
+  if (!setGrammar(*ps, decoder->decoder, decoder->config, "tallora", grammar.jsgf.toUtf8())) return false;
+  decoder->rivals = rivalTokens(vocabulary.rivals, grammar);
   if (ps->setSearch(decoder->decoder, "tallora") != 0) return false;
   if (decoder_ && meanLearnt_) {
     // A new vocabulary keeps what was learnt of the microphone.
@@ -224,6 +287,7 @@ QList<SpeechPathSegment> SpeechDecoderWorker::segments() const {
 SpeechDecoderWorker::Confidence SpeechDecoderWorker::confidence() {
   const Pocketsphinx& ps = decoder_->ps;
   const QList<SpeechPathSegment> words = segments();
+  const QStringList heard = hypothesis().split(u' ', Qt::SkipEmptyParts);
   if (replay_.empty()) return {};
   // The same audio through the free phone loop: the best any sequence of
   // phones explains it, normalised by the same mean of the microphone as the
@@ -237,13 +301,36 @@ SpeechDecoderWorker::Confidence SpeechDecoderWorker::confidence() {
     ps.endUtterance(decoder_->decoder);
     phones = segments();
   }
+  // The same audio through the heard sentence alone, and through the heard
+  // sentence with each rival phrase open to the other meanings of its
+  // group: two small grammars decoded alike, so their paths compare.
+  std::optional<double> margin;
+  const QString rivals = rivalGrammar(heard, decoder_->rivals);
+  if (!rivals.isEmpty()) {
+    const QString alone = u"#JSGF V1.0;\ngrammar heard;\npublic <heard> = "_s + heard.join(u' ') + u";\n"_s;
+    const std::optional<QList<SpeechPathSegment>> said = pathThrough(alone);
+    const std::optional<QList<SpeechPathSegment>> other = said ? pathThrough(rivals) : std::nullopt;
+    if (said && other) margin = rivalMargin(*said, *other);
+  }
   ps.setSearch(decoder_->decoder, "tallora");
   decoder_->setCepstralMean(mean);
   if (phones.isEmpty()) return {};
   const QList<double> gaps = wordGaps(words, phones);
   Confidence sure{.sentence = confidenceOfGaps(scoreGap(words, phones), gaps)};
+  if (margin) sure.sentence = std::min(sure.sentence, confidenceOfMargin(*margin));
   for (const double gap : gaps) sure.words << confidenceOfGap(gap);
   return sure;
+}
+
+std::optional<QList<SpeechPathSegment>> SpeechDecoderWorker::pathThrough(const QString& jsgf) {
+  const Pocketsphinx& ps = decoder_->ps;
+  if (!setGrammar(ps, decoder_->decoder, decoder_->config, "rivals", jsgf.toUtf8())) return std::nullopt;
+  decoder_->setCepstralMean(decoder_->startMean);
+  if (ps.setSearch(decoder_->decoder, "rivals") != 0 || ps.startUtterance(decoder_->decoder) != 0) return std::nullopt;
+  ps.processRaw(decoder_->decoder, replay_.data(), replay_.size(), FALSE, FALSE);
+  ps.endUtterance(decoder_->decoder);
+  if (hypothesis().isEmpty()) return std::nullopt;
+  return segments();
 }
 
 QList<double> SpeechDecoderWorker::wordGaps(const QList<SpeechPathSegment>& words,
@@ -285,6 +372,19 @@ double SpeechDecoderWorker::scoreGap(const QList<SpeechPathSegment>& words, cons
   const auto [loop, loopSpeech] = total(phones);
   // Per frame of speech, as the two passes found it on average.
   return 2 * double(grammar - loop) / double(std::max(grammarSpeech + loopSpeech, 1));
+}
+
+double SpeechDecoderWorker::rivalMargin(const QList<SpeechPathSegment>& heard, const QList<SpeechPathSegment>& rival) {
+  const auto total = [](const QList<SpeechPathSegment>& path) {
+    qint64 score = 0;
+    for (const SpeechPathSegment& segment : path) score += segment.acoustic;
+    return score;
+  };
+  return double(total(heard) - total(rival));
+}
+
+double SpeechDecoderWorker::confidenceOfMargin(double margin) {
+  return 1 / (1 + std::exp(-(margin - kMarginAtHalf) / kMarginScale));
 }
 
 double SpeechDecoderWorker::confidenceOfGap(double gap) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tallora {
@@ -61,6 +62,25 @@ class SpeechDecoderWorker final : public QObject {
   // whole scores well ("dos" heard as "los").
   static QList<double> wordGaps(const QList<SpeechPathSegment>& words, const QList<SpeechPathSegment>& phones);
   static double confidenceOfGap(double gap);
+  // A vocabulary's rivals (SpeechVocabulary::rivals) as tokens: groups of
+  // meanings of phrases.
+  using Rivals = QList<QList<QList<QStringList>>>;
+  // The rivals' check: the heard sentence and the best of it with one rival
+  // phrase changed to another meaning, each decoded alone through a small
+  // grammar (the full grammar's pass prunes paths the small ones keep, so
+  // only two small passes compare), and the heard one's acoustic score over
+  // the utterance less the rival's. bench_speech (83 results holding a
+  // rival): every sale command heard exactly right beat its best rival by
+  // 900 or more; "incluir" heard for "elimina el" lost to it by 580. Half
+  // where the rival explains the audio as well as the heard words.
+  static constexpr double kMarginAtHalf = 0;
+  static constexpr double kMarginScale = 100;
+  static double rivalMargin(const QList<SpeechPathSegment>& heard, const QList<SpeechPathSegment>& rival);
+  static double confidenceOfMargin(double margin);
+  // The JSGF grammar of every sentence that is `heard` (tokens) with one
+  // phrase of a rival group (the longest said there) changed to any of the
+  // group's other meanings; empty when it holds none.
+  static QString rivalGrammar(const QStringList& heard, const Rivals& rivals);
   // The sentence's confidence, capped by its weakest word's.
   static double confidenceOfGaps(double sentenceGap, const QList<double>& wordGaps);
 
@@ -99,6 +119,8 @@ class SpeechDecoderWorker final : public QObject {
   };
   // The run's words measured against the free phone loop on the same audio.
   Confidence confidence();
+  // The best path of the run's audio through `jsgf`, from the mean the run started with.
+  std::optional<QList<SpeechPathSegment>> pathThrough(const QString& jsgf);
 
   // The decoder normalises each utterance by a running mean of the audio's
   // spectrum, which starts from the model's training data and learns the

@@ -55,6 +55,12 @@ QStringList SpeechGrammarBuilder::numberWords() {
   return kUnits + kTens + kWholeNumbers + QStringList{QStringLiteral("y")};
 }
 
+QStringList SpeechGrammarBuilder::countWords() {
+  QStringList words = kUnits + kTens + kTeens + kHundreds + QStringList{QStringLiteral("cien"), QStringLiteral("mil")};
+  words.removeDuplicates();
+  return words;
+}
+
 QString SpeechGrammar::toText(const QString& hypothesis) const {
   QStringList words;
   for (const QString& token : hypothesis.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {

@@ -33,6 +33,8 @@ class SpeechGrammarBuilder {
   static QStringList spokenWords(const QString& phrase);
   // The Spanish number words every grammar holds, as written.
   static QStringList numberWords();
+  // The words a count is made of, as written ("tres", "veintiún", "ciento").
+  static QStringList countWords();
   // The written words of a sentence, without its slots and JSGF marks.
   static QStringList sentenceWords(const QString& sentence);
 };

@@ -68,6 +68,12 @@ struct SpeechVocabulary {
   // what may be said is one phrase or one sentence, and names and numbers
   // are heard only in their slots.
   QStringList sentences;
+  // Words the caller cannot afford to take one for another: groups, each a
+  // list of meanings, each meaning the phrases that say it ("una", "un"; "dos";
+  // "elimina el", "borra"). A final result holding one of them is heard again
+  // with only that phrase open to the group's other meanings, and is as sure
+  // as the heard phrase beats the best of them. Phrases of words only.
+  QList<QList<QStringList>> rivals;
 
   bool operator==(const SpeechVocabulary&) const = default;
 };

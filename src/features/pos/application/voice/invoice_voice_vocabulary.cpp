@@ -1,7 +1,10 @@
 #include "features/pos/application/voice/invoice_voice_vocabulary.h"
 
+#include "features/pos/application/voice/invoice_voice_number_reader.h"
 #include "features/pos/application/voice/invoice_voice_phrases.h"
 #include "platform/speech/speech_grammar.h"
+
+#include <QMap>
 
 #include <algorithm>
 
@@ -78,6 +81,41 @@ QStringList buildSentences() {
   };
 }
 
+// What the sale cannot take one for another: how many ("una" is not
+// "ocho", nor "veinte" "veintiún"), and what is done with a product
+// ("incluir" is not "elimina el"). The verbs stand with and without the
+// article that may follow them, so a rival can take the place of both.
+QList<QList<QStringList>> buildRivals() {
+  // Words of one value are one meaning ("veintiún", "veintiuno"); a
+  // singular article counts one.
+  QMap<double, QStringList> byValue{{1.0, {u"el"_s, u"la"_s}}};
+  QList<QStringList> counts;
+  for (const QString& word : SpeechGrammarBuilder::countWords()) {
+    if (const auto value = InvoiceVoiceNumberReader::readQuantity(word)) {
+      byValue[*value] << word;
+    } else {
+      counts << QStringList{word};
+    }
+  }
+  counts << byValue.values();
+  const QStringList articles{u"el"_s, u"la"_s, u"un"_s, u"una"_s};
+  const auto meaning = [&](const QStringList& prefixes) {
+    QStringList phrases;
+    for (const QString& prefix : prefixes) {
+      phrases << prefix.trimmed();
+      for (const QString& article : articles) phrases << prefix.trimmed() + u' ' + article;
+    }
+    return phrases;
+  };
+  const QList<QStringList> verbs{
+      meaning(InvoiceVoicePhrases::addPrefixes() + QStringList{u"agrégale"_s, u"métele"_s, u"mete"_s}),
+      meaning(InvoiceVoicePhrases::removePrefixes() + QStringList{u"bórrame"_s}),
+      meaning(InvoiceVoicePhrases::decrementPrefixes() + QStringList{u"quítale"_s, u"réstale"_s}),
+      meaning(InvoiceVoicePhrases::incrementPrefixes()),
+  };
+  return {counts, verbs};
+}
+
 // A product is often asked for by its first word ("leche"), a customer by
 // the whole name.
 void addNames(QStringList& into, const QStringList& names, int limit, bool firstWord) {
@@ -92,6 +130,11 @@ void addNames(QStringList& into, const QStringList& names, int limit, bool first
 
 const QStringList& InvoiceVoiceVocabulary::phrases() {
   static const QStringList all = buildPhrases();
+  return all;
+}
+
+const QList<QList<QStringList>>& InvoiceVoiceVocabulary::rivals() {
+  static const QList<QList<QStringList>> all = buildRivals();
   return all;
 }
 
@@ -120,7 +163,7 @@ QStringList InvoiceVoiceVocabulary::partsOf(const QString& name) {
 }
 
 SpeechVocabulary InvoiceVoiceVocabulary::build(const QStringList& productNames, const QStringList& customerNames) {
-  SpeechVocabulary vocabulary{.phrases = phrases(), .names = {}, .sentences = sentences()};
+  SpeechVocabulary vocabulary{.phrases = phrases(), .names = {}, .sentences = sentences(), .rivals = rivals()};
   addNames(vocabulary.names, productNames, kMaxProducts, true);
   addNames(vocabulary.names, customerNames, kMaxCustomers, false);
   vocabulary.names.removeDuplicates();

@@ -23,6 +23,8 @@ class InvoiceVoiceVocabulary {
 
   static const QStringList& phrases();
   static const QStringList& sentences();
+  // Counts and product verbs, each meaning against the others.
+  static const QList<QList<QStringList>>& rivals();
   // The first kMaxProducts product and kMaxCustomers customer names are kept.
   static SpeechVocabulary build(const QStringList& productNames, const QStringList& customerNames);
   // `name` and its leading runs of words, as the recogniser writes them.

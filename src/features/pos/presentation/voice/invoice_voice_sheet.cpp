@@ -426,7 +426,7 @@ void InvoiceVoiceSheet::onSpeechResult(const SpeechRecognitionResult& result) {
   // only shown.
   if (!result.finalResult || submitted_) return;
   submitted_ = true;
-  if (!result.isConfident() || words.isEmpty() || InvoiceVoiceHearing::isUnclear(words)) {
+  if (!InvoiceVoiceHearing::mayAct(words, result.confidence)) {
     answerNotUnderstood();
     return;
   }

@@ -189,9 +189,7 @@ QCoro::Task<> PosPushToTalk::release(QPointer<PosPushToTalk> self, quint64 token
     const std::optional<QString> text = co_await speech->stopListening();
     if (self && self->current(token)) {
       // Words the recogniser is unsure of never change the sale.
-      if (!text || text->trimmed().isEmpty() ||
-          !(speech->lastConfidence() >= SpeechRecognitionResult::kMinimumConfidence) ||
-          InvoiceVoiceHearing::isUnclear(*text)) {
+      if (!text || !InvoiceVoiceHearing::mayAct(*text, speech->lastConfidence())) {
         self->feedback({QStringLiteral("No se reconoció una instrucción. Inténtalo de nuevo."), false});
       } else {
         const IsCurrent isCurrent = [self, token] { return self && self->current(token); };
