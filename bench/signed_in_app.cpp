@@ -65,6 +65,8 @@ class SignInDriver : public QObject {
   enum class Stage { signIn, code, shell, settled };
 
   void step() {
+    // Once signed in the app runs on for as long as it is looked at.
+    if (stage_ == Stage::settled) return;
     if (clock_.elapsed() > kTimeoutMs) {
       std::fprintf(stderr, "bench_signed_in_app: no signed-in shell after %d ms (stage %d)\n", kTimeoutMs,
                    static_cast<int>(stage_));
