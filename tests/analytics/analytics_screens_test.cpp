@@ -1,6 +1,7 @@
 #include "analytics/analytics_fixture.h"
 #include "features/analytics/application/analytics_format.h"
 #include "features/analytics/presentation/charts/analytics_bar_chart.h"
+#include "features/analytics/presentation/charts/analytics_donut_chart.h"
 #include "features/analytics/presentation/charts/analytics_line_chart.h"
 #include "features/analytics/presentation/pages/analytics_page.h"
 #include "features/analytics/presentation/widgets/analytics_body.h"
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 
 namespace tallora::testing {
 namespace {
@@ -167,6 +169,47 @@ TEST(AnalyticsContentCards, ANewStateFillsOnlyTheChangedCardsOverLaterTurns) {
   ASSERT_TRUE(waitFor([&] { return content.isSettled(); }));
   EXPECT_TRUE(initial.isNull());
   EXPECT_EQ(content.findChild<QLabel*>(QStringLiteral("customerInitial"))->text(), QStringLiteral("C"));
+}
+
+}  // namespace
+}  // namespace tallora::testing
+
+namespace tallora::testing {
+namespace {
+
+// Gaps go between sections: a ring of one section is whole, with no cut at
+// the top where its start and end meet.
+TEST(AnalyticsDonutLook, ARingOfOneSectionIsWhole) {
+  for (const int sections : {1, 2}) {
+    QWidget window;
+    window.resize(200, 200);
+    AnalyticsDonutChart* donut = AnalyticsDonutChart::create(30, &window);
+    donut->setGeometry(0, 0, 200, 200);
+    donut->setGapColour(Qt::white);
+    QList<AnalyticsDonutChart::Section> shown{{1, QColor(0, 0, 255)}};
+    if (sections == 2) shown << AnalyticsDonutChart::Section{1, QColor(0, 0, 255)};
+    donut->setSections(shown);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(donut->sectionCount(), sections) << "the charts module did not load";
+    const auto isBlue = [](const QColor& pixel) { return pixel.blue() > 200 && pixel.red() < 60; };
+    // Blue pixels on the column straight up from the centre, `dx` to its side.
+    const auto blueAbove = [&](int dx) {
+      const QImage picture = donut->grab().toImage();
+      int blue = 0;
+      for (int y = 0; y < picture.height() / 2; ++y) blue += isBlue(picture.pixelColor(picture.width() / 2 + dx, y));
+      return blue;
+    };
+    // The ring is drawn in as it comes: wait until it has come round to just before the top.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return blueAbove(-6) > 10; })) << sections;
+    QTest::qWait(100);
+    // Where the start and the end meet, straight up.
+    if (sections == 1) {
+      EXPECT_GT(blueAbove(0), 10);
+    } else {
+      EXPECT_LT(blueAbove(0), 3);
+    }
+  }
 }
 
 }  // namespace

@@ -38,9 +38,9 @@ void ChartsDonutChart::setSections(const QList<Section>& sections) {
   for (const Section& section : sections) {
     auto* slice = parts_->series->append(QString(), section.value);
     slice->setBrush(section.colour);
-    slice->setPen(QPen(parts_->gap, kGap));
     slice->setLabelVisible(false);
   }
+  setGapColour(parts_->gap);
 }
 
 void ChartsDonutChart::setThickness(int thickness) {
@@ -50,7 +50,10 @@ void ChartsDonutChart::setThickness(int thickness) {
 
 void ChartsDonutChart::setGapColour(const QColor& colour) {
   parts_->gap = colour;
-  for (QPieSlice* slice : parts_->series->slices()) slice->setPen(QPen(colour, kGap));
+  // Gaps go between sections: a ring of one section has none (its edge would cut it at the top).
+  const QList<QPieSlice*> slices = parts_->series->slices();
+  const auto shown = std::count_if(slices.begin(), slices.end(), [](QPieSlice* slice) { return slice->value() > 0; });
+  for (QPieSlice* slice : slices) slice->setPen(shown > 1 ? QPen(colour, kGap) : QPen(Qt::NoPen));
 }
 
 qsizetype ChartsDonutChart::sectionCount() const { return parts_->series->count(); }
