@@ -200,13 +200,12 @@ TEST(AnalyticsDonutLook, ARingOfOneSectionIsWhole) {
       for (int y = 0; y < picture.height() / 2; ++y) blue += isBlue(picture.pixelColor(picture.width() / 2 + dx, y));
       return blue;
     };
-    // The ring is drawn in as it comes: wait until it has come round to just before the top.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return blueAbove(-6) > 10; })) << sections;
-    QTest::qWait(100);
-    // Where the start and the end meet, straight up.
+    // The ring is drawn in as it comes. Where its start and end meet, straight
+    // up, one section is whole once drawn round; two leave their gap there.
     if (sections == 1) {
-      EXPECT_GT(blueAbove(0), 10);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return blueAbove(0) > 10; }));
     } else {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return blueAbove(-4) > 10; }));
       EXPECT_LT(blueAbove(0), 3);
     }
   }
