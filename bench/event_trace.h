@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMetaEnum>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,7 +44,9 @@ class TracingApplication : public QApplication {
   }
 
   bool notify(QObject* receiver, QEvent* event) override {
-    if (thresholdMs_ <= 0) return QApplication::notify(receiver, event);
+    // Only the UI thread's events: other threads (Qt's HTTP thread, the pools)
+    // come through here too, and the lines are the UI thread's alone.
+    if (QThread::currentThread() != thread() || thresholdMs_ <= 0) return QApplication::notify(receiver, event);
     const int depth = depth_++;
     const qsizetype start = lines_.size();
     // Read before: the event may delete its receiver.
