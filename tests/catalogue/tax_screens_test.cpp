@@ -23,6 +23,33 @@ namespace {
 using namespace Qt::StringLiterals;
 using testing::waitFor;
 
+// Each row's cells start under their captions, whatever they hold: a long
+// name, a one-digit or a long code, an active or inactive badge.
+TEST(TaxesContentColumns, TheCellsStayUnderTheirCaptions) {
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  auto* content = new TaxesContent({});
+  column->addWidget(content);
+  window.resize(1366, 800);
+  window.show();
+  TaxesState state;
+  state.taxes << Tax{u"1"_s, TaxType::iva, u"0"_s, u"IVA 0%"_s, 0, true}
+              << Tax{u"2"_s, TaxType::iva, u"123456"_s, u"IVA diferenciado de servicios turísticos"_s, 8, false}
+              << Tax{u"3"_s, TaxType::iva, u"4"_s, u"IVA 15%"_s, 15, true};
+  content->present(TaxType::iva, state);
+  auto* header = content->findChild<QWidget*>(u"TaxTableHeader"_s);
+  ASSERT_TRUE(header);
+  ASSERT_TRUE(waitFor([&] { return header->isVisible() && header->width() > 1000; }));
+  for (const Tax& tax : state.taxes) {
+    auto* row = content->findChild<QWidget*>(u"tax-row-"_s + tax.id);
+    ASSERT_TRUE(row);
+    for (int cell = 0; cell < 5; ++cell) {
+      EXPECT_EQ(row->layout()->itemAt(cell)->geometry().left(), header->layout()->itemAt(cell)->geometry().left())
+          << "tax " << tax.id.toStdString() << ", column " << cell;
+    }
+  }
+}
+
 class TaxScreensTest : public testing::CatalogueScreensFixture {
  protected:
   std::shared_ptr<TaxesNotifier> notifier(TaxType type = TaxType::iva) { return container->read(taxesProvider(type)); }

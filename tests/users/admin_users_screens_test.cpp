@@ -4,8 +4,10 @@
 #include "features/users/presentation/widgets/create_user_form.h"
 #include "features/users/presentation/widgets/emission_assignment_form.h"
 #include "features/users/presentation/widgets/user_actions_button.h"
+#include "features/users/presentation/widgets/user_badge.h"
 #include "features/users/presentation/widgets/user_card.h"
 #include "features/users/presentation/widgets/user_status_dialog.h"
+#include "features/users/presentation/widgets/user_table_row.h"
 #include "presentation/widgets/desktop_table_search_field.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
@@ -97,6 +99,30 @@ TEST_F(AdminUsersScreensTest, ATableFrom760PixelsAndCardsBelow) {
   ASSERT_TRUE(narrow->narrowRefreshButton()->isVisible());
   QTest::mouseClick(narrow->narrowRefreshButton(), Qt::LeftButton);
   EXPECT_TRUE(waitFor([&] { return hits(QStringLiteral("GET /users")) == 2; }));
+}
+
+// Every row's cells start under their captions, whatever a row holds (a
+// longer badge, no actions for the signed-in user), and no badge is cut.
+TEST_F(AdminUsersScreensTest, TheRowsCellsStayUnderTheirCaptionsAndNoBadgeIsCut) {
+  users->addUser(kTenant, user("u-4", "luz@andina.ec", "Luz", "Vera", "CASHIER", "PENDING_VERIFICATION"));
+  signInAs(QStringLiteral("OWNER"));
+  for (const int width : {1366, 1000}) {
+    AdminUsersPage* page = open(QSize(width, 800));
+    auto* header = page->desktopView()->findChild<UserTableRow*>("UserTableHeader");
+    ASSERT_TRUE(header);
+    const QList<UserTableRow*> rows = page->desktopView()->findChildren<UserTableRow*>("UserTableRow");
+    ASSERT_EQ(rows.size(), 4);
+    for (UserTableRow* row : rows) {
+      for (int column = 0; column < 5; ++column) {
+        EXPECT_EQ(row->layout()->itemAt(column)->geometry().left(), header->layout()->itemAt(column)->geometry().left())
+            << width << " px, column " << column;
+      }
+    }
+    for (UserBadge* badge : page->desktopView()->findChildren<UserBadge*>()) {
+      EXPECT_EQ(badge->visibleRegion().boundingRect().width(), badge->sizeHint().width())
+          << width << " px, " << badge->text().toStdString();
+    }
+  }
 }
 
 TEST_F(AdminUsersScreensTest, AnAccountantSeesTheRefusalAndSendsNothing) {

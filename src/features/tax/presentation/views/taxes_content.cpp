@@ -9,6 +9,7 @@
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/paging_bar.h"
 #include "presentation/widgets/progress_ring.h"
+#include "presentation/widgets/table_share_cell.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -330,7 +331,7 @@ QWidget* TaxesContent::desktopTable(const QList<Tax>& taxes) {
     static constexpr int kShares[] = {28, 12, 12, 16};
     for (qsizetype i = 0; i < parts.size(); ++i) {
       if (i < 4) {
-        row->addWidget(parts[i], kShares[i]);
+        addShareCell(row, parts[i], kShares[i]);
       } else {
         parts[i]->setFixedWidth(32);
         row->addWidget(parts[i]);
@@ -358,6 +359,7 @@ QWidget* TaxesContent::desktopTable(const QList<Tax>& taxes) {
   }
   captions << new QWidget(header);
   cells(headerRow, captions);
+  QList<QBoxLayout*> columns{headerRow};
   column->addWidget(line());
   column->addWidget(header);
   column->addWidget(line());
@@ -393,9 +395,11 @@ QWidget* TaxesContent::desktopTable(const QList<Tax>& taxes) {
     });
     cells(rowLayout, {nameCell, elided(tax.code, 14, QFont::Normal, row), taxText(tax.feeDisplay(), 14, QFont::Bold, row),
                       new TaxStatus(tax.status, row), edit});
+    columns << rowLayout;
     column->addWidget(row);
     rows_ << row;
   }
+  alignShareColumns(columns);
   column->addWidget(line());
   column->addStretch(1);
   return table;

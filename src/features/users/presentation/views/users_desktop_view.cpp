@@ -7,6 +7,7 @@
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/widgets/desktop_table_search_field.h"
 #include "presentation/widgets/load_state_view.h"
+#include "presentation/widgets/table_share_cell.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -108,7 +109,9 @@ void UsersDesktopView::rebuild() {
   auto* rows = new QVBoxLayout(content);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(0);
-  rows->addWidget(new UserTableRow(std::nullopt, currentRole_, content));
+  auto* header = new UserTableRow(std::nullopt, currentRole_, content);
+  rows->addWidget(header);
+  QList<QBoxLayout*> cells{static_cast<QBoxLayout*>(header->layout())};
   for (qsizetype i = 0; i < shown.size(); ++i) {
     if (i > 0) {
       auto* divider = new QFrame(content);
@@ -122,7 +125,9 @@ void UsersDesktopView::rebuild() {
       onAction_(user, code);
     });
     rows->addWidget(row);
+    cells << static_cast<QBoxLayout*>(row->layout());
   }
+  alignShareColumns(cells);
   rows->addStretch(1);
   scroll->setWidget(content);
   table_ = scroll;

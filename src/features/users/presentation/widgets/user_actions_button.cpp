@@ -20,7 +20,7 @@ char16_t iconOf(const QString& code) {
 UserActionsButton::UserActionsButton(AdminUser user, QString currentRole, QWidget* parent)
     : QToolButton(parent), user_(std::move(user)), currentRole_(std::move(currentRole)) {
   setObjectName(QStringLiteral("UserActionsButton"));
-  setFixedSize(40, 40);
+  setFixedSize(kSide, kSide);
   if (AdminUserRules::actions(user_, currentRole_).isEmpty()) {
     setEnabled(false);
     setStyleSheet(QStringLiteral("border: none; background: transparent;"));

@@ -12,6 +12,8 @@ class UserActionsButton : public QToolButton {
   Q_OBJECT
 
  public:
+  static constexpr int kSide = 40;
+
   UserActionsButton(AdminUser user, QString currentRole, QWidget* parent = nullptr);
 
  signals:

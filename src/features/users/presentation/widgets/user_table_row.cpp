@@ -7,6 +7,7 @@
 #include "features/users/presentation/widgets/user_identity.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/elided_label.h"
+#include "presentation/widgets/table_share_cell.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,18 +42,22 @@ UserTableRow::UserTableRow(std::optional<AdminUser> user, const QString& current
       auto* heading = new QLabel(QString::fromUtf8(title), this);
       heading->setStyleSheet(QStringLiteral("font-size: 11px; font-weight: 800; letter-spacing: 0.5px;"));
       heading->setProperty("textRole", "muted");
-      row->addWidget(heading, share);
+      addShareCell(row, heading, share);
     }
-    row->addSpacing(44);
+    // The actions button's column, so that the captions share the width as the rows' cells do.
+    auto* actionsColumn = new QWidget(this);
+    actionsColumn->setFixedWidth(UserActionsButton::kSide);
+    row->addWidget(actionsColumn);
+    row->addSpacing(4);
     return;
   }
-  row->addWidget(new UserIdentity(*user, this), 30);
-  row->addWidget(leftAligned(UserBadge::role(user->role)), 13);
-  row->addWidget(new UserAssignmentLabel(*user, this), 18);
-  row->addWidget(leftAligned(UserBadge::status(user->status)), 14);
+  addShareCell(row, new UserIdentity(*user, this), 30);
+  addShareCell(row, leftAligned(UserBadge::role(user->role)), 13);
+  addShareCell(row, new UserAssignmentLabel(*user, this), 18);
+  addShareCell(row, leftAligned(UserBadge::status(user->status)), 14);
   auto* access = new ElidedLabel(AdminUserRules::lastAccess(*user), this);
   access->setObjectName(QStringLiteral("UserLastAccess"));
-  row->addWidget(access, 17);
+  addShareCell(row, access, 17);
   auto* actions = new UserActionsButton(*user, currentRole, this);
   row->addWidget(actions, 0);
   row->addSpacing(4);
