@@ -32,6 +32,7 @@
 
 #include <QJsonDocument>
 #include <QDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -743,6 +744,10 @@ TEST_F(InvoiceScreensTest, TheNarrowListSearchesFromItsHeader) {
   EXPECT_TRUE(listPage()->list()->state().items.isEmpty());
   // The empty list's text is whole, not cut to one line.
   EXPECT_GE(listPage()->messageText()->height(), listPage()->messageText()->heightForWidth(listPage()->messageText()->width()));
+  // Its icon keeps the icon's size: a text role's font size had made it 14 pixels.
+  auto* icon = listPage()->findChild<QLabel*>(QStringLiteral("InvoiceMessageIcon"));
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(QFontInfo(icon->font()).pixelSize(), 40);
   saveShot(root.get(), QStringLiteral("invoices-narrow-search"));
   root->resize(1366, 820);
   ASSERT_TRUE(waitFor([&] { return listPage()->desktopToolbar()->isVisible(); }));

@@ -55,7 +55,7 @@ CategoryIconGrid::CategoryIconGrid(QWidget* parent) : QWidget(parent), empty_(ne
   column->setContentsMargins(0, 16, 0, 16);
   auto* icon = new QLabel(MaterialIcons::glyph(MaterialIcons::searchOff), empty_);
   icon->setFont(MaterialIcons::font(32));
-  icon->setProperty("textRole", "muted");
+  icon->setProperty("textRole", "icon");
   icon->setAlignment(Qt::AlignCenter);
   auto* text = new QLabel(QStringLiteral("No se encontraron iconos"), empty_);
   text->setObjectName(QStringLiteral("CategoryIconGridEmpty"));

@@ -294,7 +294,7 @@ QWidget* TaxesContent::messageView(char16_t icon, const QString& title, const QS
   column->addStretch(1);
   auto* glyph = new QLabel(MaterialIcons::glyph(icon), view);
   glyph->setFont(MaterialIcons::font(48));
-  glyph->setProperty("textRole", "muted");
+  glyph->setProperty("textRole", "icon");
   glyph->setAlignment(Qt::AlignCenter);
   messageTitle_ = taxText(title, 18, QFont::Bold, view);
   messageTitle_->setAlignment(Qt::AlignCenter);

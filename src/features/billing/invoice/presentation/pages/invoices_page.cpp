@@ -178,8 +178,9 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   spinner_->setProperty("textRole", "muted");
   auto* messageColumn = new QVBoxLayout(message_);
   messageColumn->addStretch(1);
+  messageIcon_->setObjectName(QStringLiteral("InvoiceMessageIcon"));
   messageIcon_->setFont(MaterialIcons::font(40));
-  messageIcon_->setProperty("textRole", "muted");
+  messageIcon_->setProperty("textRole", "icon");
   messageTitle_->setProperty("textRole", "title");
   messageText_->setProperty("textRole", "muted");
   messageText_->setWordWrap(true);
