@@ -232,6 +232,20 @@ TEST(SettingsSwitchLook, ADisabledSwitchIsDrawnApartFromALiveOneInBothThemes) {
   }
 }
 
+// At a phone's width, with every section open, each card ends inside the
+// window: no text asks for more room than the window has.
+TEST_F(SettingsPageTest, EverySectionOpenFitsANarrowWindow) {
+  open(AppTheme::light(), QSize(420, 3000));
+  for (SettingsSection section : allSettingsSections()) openSection(section);
+  auto* card = qobject_cast<PrintingSettingsCard*>(tile(SettingsSection::printing)->content());
+  ASSERT_TRUE(testing::waitFor([&] { return !card->notifier()->state().loading; }));
+  QCoreApplication::processEvents();
+  for (SettingsSection section : allSettingsSections()) {
+    const QPoint end = tile(section)->mapTo(root.get(), QPoint(tile(section)->width(), 0));
+    EXPECT_LE(end.x(), root->width() - 12) << settingsSectionTitle(section).toStdString();
+  }
+}
+
 TEST_F(SettingsPageTest, EverySectionOpenLightAndDarkWideAndNarrow) {
   if (testing::shotsFolder().isEmpty()) GTEST_SKIP() << "pictures only";
   for (const bool dark : {false, true}) {

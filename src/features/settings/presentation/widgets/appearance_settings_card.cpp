@@ -39,6 +39,8 @@ ThemeModeTile::ThemeModeTile(ThemeMode mode, const QString& title, const QString
   setText(title);
   setAccessibleName(title);
   setCursor(Qt::PointingHandCursor);
+  // A button's policy would keep the whole title on one line as its least width.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(4, 10, 4, 10);
   row->setSpacing(14);
@@ -48,6 +50,7 @@ ThemeModeTile::ThemeModeTile(ThemeMode mode, const QString& title, const QString
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   title_ = new QLabel(title, this);
+  title_->setWordWrap(true);
   texts->addWidget(title_);
   auto* line = new QLabel(subtitle, this);
   line->setProperty("textRole", "muted");
@@ -121,6 +124,7 @@ AppearanceSettingsCard::AppearanceSettingsCard(QWidget* parent) : QWidget(parent
   }
   error_ = new QLabel(QStringLiteral("No se pudo guardar la preferencia del tema."), this);
   error_->setObjectName(QStringLiteral("ThemeSaveError"));
+  error_->setWordWrap(true);
   AppTheme::setThemedStyleSheet(error_, QStringLiteral("QLabel#ThemeSaveError { color: @error; }"));
   error_->hide();
   column->addWidget(error_);

@@ -7,6 +7,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/theme_roles.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,16 +88,14 @@ ExpandableSettingsTile::ExpandableSettingsTile(SettingsSection section, QWidget*
   row->addWidget(icon);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);
-  auto* title = new QLabel(settingsSectionTitle(section), header_);
+  auto* title = new ElidedLabel(settingsSectionTitle(section), header_);
   QFont font = title->font();
   font.setPixelSize(15);
   font.setWeight(QFont::DemiBold);
   title->setFont(font);
-  title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   texts->addWidget(title);
-  auto* subtitle = new QLabel(settingsSectionSubtitle(section), header_);
+  auto* subtitle = new ElidedLabel(settingsSectionSubtitle(section), header_);
   subtitle->setProperty("textRole", "muted");
-  subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   texts->addWidget(subtitle);
   row->addLayout(texts, 1);
   chevron_ = new QLabel(MaterialIcons::glyph(MaterialIcons::chevronRight), header_);

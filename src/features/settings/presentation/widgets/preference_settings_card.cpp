@@ -128,6 +128,7 @@ QWidget* PreferenceSettingsCard::linkRow(const QString& title, const QString& su
   heading->setFont(font);
   texts->addWidget(heading);
   auto* muted = new QLabel(subtitle, row);
+  muted->setWordWrap(true);
   muted->setProperty("textRole", "muted");
   texts->addWidget(muted);
   line->addLayout(texts, 1);

@@ -29,6 +29,8 @@ QLabel* boldLabel(const QString& text, QWidget* parent) {
   font.setPixelSize(14);
   font.setBold(true);
   label->setFont(font);
+  // Broken between words in a narrow window rather than widening the card.
+  label->setWordWrap(true);
   return label;
 }
 
