@@ -362,6 +362,23 @@ TEST_F(CustomerScreensTest, ThePageShowsItsOwnSearchNotThePointOfSales) {
   EXPECT_EQ(bar->searchField()->text(), u"Mora"_s);
 }
 
+// The tiles take the colours of the theme they are shown in, though the list
+// is built before it joins the window, and follow a switch of theme.
+TEST_F(CustomerScreensTest, TheNarrowListsTilesFollowTheTheme) {
+  AppTheme::apply(root.get(), AppTheme::dark());
+  auto* page = new CustomersPage;
+  root->layout()->addWidget(page);
+  root->resize(420, 760);
+  root->show();
+  ASSERT_TRUE(waitFor([&] { return page->mobileView() && page->mobileView()->tiles().size() == 25; }));
+  CustomerMobileTile* tile = page->mobileView()->tiles().at(1);
+  const auto background = [&] { return tile->grab().toImage().pixelColor(tile->width() - 60, 4); };
+  EXPECT_LT(background().lightness(), 80);
+  AppTheme::apply(root.get(), AppTheme::light());
+  EXPECT_TRUE(waitFor([&] { return background().lightness() > 200; }));
+  EXPECT_EQ(page->mobileView()->tiles().at(1), tile);
+}
+
 TEST_F(CustomerScreensTest, TheNarrowListOffersNoActionsOnTheFinalConsumerAndKeepsItsStateAcrossWidths) {
   auto* page = new CustomersPage;
   root->layout()->addWidget(page);

@@ -109,8 +109,7 @@ CustomerMobileTile::CustomerMobileTile(const Customer& customer, std::function<v
       onDelete_(std::move(onDelete)),
       content_(new QWidget(this)) {
   setObjectName(QStringLiteral("customer-") + customer_.id);
-  const AppThemeData& theme = AppTheme::themeOf(this);
-  const CustomerIdentificationVisual visual = CustomerIdentificationVisual::fromCustomer(customer_, theme.dark);
+  const CustomerIdentificationVisual visual = CustomerIdentificationVisual::fromCustomer(customer_, false);
   const bool finalConsumer = customer_.isFinalConsumer();
 
   if (!finalConsumer) {
@@ -140,19 +139,13 @@ CustomerMobileTile::CustomerMobileTile(const Customer& customer, std::function<v
 
   content_->setObjectName(QStringLiteral("CustomerTileContent"));
   content_->setAttribute(Qt::WA_StyledBackground);
-  content_->setStyleSheet(AppTheme::resolveStyleSheet(
-      QStringLiteral("#CustomerTileContent { background: @surfaceLowest; }"
-                     "#CustomerTileText { border-bottom: 1px solid @divider; }"),
-      theme));
   auto* row = new QHBoxLayout(content_);
   row->setContentsMargins(16, 0, 0, 0);
   row->setSpacing(14);
-  auto* avatar = glyphLabel(visual.icon, 26, visual.foreground, content_);
-  avatar->setFixedSize(50, 50);
-  avatar->setAlignment(Qt::AlignCenter);
-  avatar->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 25px;")
-                            .arg(visual.foreground.name(), visual.background.name()));
-  row->addWidget(avatar, 0, Qt::AlignVCenter);
+  avatar_ = glyphLabel(visual.icon, 26, visual.foreground, content_);
+  avatar_->setFixedSize(50, 50);
+  avatar_->setAlignment(Qt::AlignCenter);
+  row->addWidget(avatar_, 0, Qt::AlignVCenter);
 
   auto* text = new QWidget(content_);
   text->setObjectName(QStringLiteral("CustomerTileText"));
@@ -171,12 +164,9 @@ CustomerMobileTile::CustomerMobileTile(const Customer& customer, std::function<v
   name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   nameRow->addWidget(name, 1);
   if (finalConsumer) {
-    auto* badge = new QLabel(QStringLiteral("Final"), text);
-    badge->setObjectName(QStringLiteral("CustomerFinalBadge"));
-    badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 1px 8px;"
-                                        " font-size: 10.5px; font-weight: 600;")
-                             .arg(visual.foreground.name(), visual.background.name()));
-    nameRow->addWidget(badge, 0);
+    badge_ = new QLabel(QStringLiteral("Final"), text);
+    badge_->setObjectName(QStringLiteral("CustomerFinalBadge"));
+    nameRow->addWidget(badge_, 0);
   }
   auto* identification = new QLabel(identificationLine(customer_), text);
   identification->setObjectName(QStringLiteral("CustomerTileIdentification"));
@@ -186,14 +176,40 @@ CustomerMobileTile::CustomerMobileTile(const Customer& customer, std::function<v
   lines->addLayout(nameRow);
   lines->addWidget(identification);
   textRow->addLayout(lines, 1);
-  textRow->addWidget(glyphLabel(MaterialIcons::chevronRight, 19, theme.scheme.onSurfaceVariant, text), 0,
-                     Qt::AlignVCenter);
+  chevron_ = glyphLabel(MaterialIcons::chevronRight, 19, Qt::transparent, text);
+  textRow->addWidget(chevron_, 0, Qt::AlignVCenter);
   row->addWidget(text, 1);
   for (QLabel* label : text->findChildren<QLabel*>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
   // The content lies over the pane and passes its presses on to the tile.
   content_->raise();
   setMinimumHeight(72);
   setCursor(Qt::PointingHandCursor);
+  applyTheme();
+}
+
+void CustomerMobileTile::applyTheme() {
+  const AppThemeData& theme = AppTheme::themeOf(this);
+  if (styledDark_ == theme.dark) return;
+  styledDark_ = theme.dark;
+  const CustomerIdentificationVisual visual = CustomerIdentificationVisual::fromCustomer(customer_, theme.dark);
+  content_->setStyleSheet(AppTheme::resolveStyleSheet(
+      QStringLiteral("#CustomerTileContent { background: @surfaceLowest; }"
+                     "#CustomerTileText { border-bottom: 1px solid @divider; }"),
+      theme));
+  avatar_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 25px;")
+                             .arg(visual.foreground.name(), visual.background.name()));
+  if (badge_) {
+    badge_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 1px 8px;"
+                                         " font-size: 10.5px; font-weight: 600;")
+                              .arg(visual.foreground.name(), visual.background.name()));
+  }
+  chevron_->setStyleSheet(
+      QStringLiteral("color: %1; background: transparent;").arg(theme.scheme.onSurfaceVariant.name()));
+}
+
+void CustomerMobileTile::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) applyTheme();
 }
 
 void CustomerMobileTile::resizeEvent(QResizeEvent* event) {

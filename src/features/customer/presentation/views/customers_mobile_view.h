@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPushButton;
 class QScrollArea;
@@ -67,11 +68,15 @@ class CustomerMobileTile : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // The colours of the theme the tile is shown in: a tile may be built before
+  // its list joins the window, and is kept across a switch of theme.
+  void applyTheme();
   void animateTo(double target);
   void place();
   void snap();
@@ -83,6 +88,10 @@ class CustomerMobileTile : public QWidget {
   std::function<void()> onEdit_;
   std::function<void()> onDelete_;
   QWidget* content_;
+  QLabel* avatar_ = nullptr;
+  QLabel* badge_ = nullptr;
+  QLabel* chevron_ = nullptr;
+  std::optional<bool> styledDark_;
   CustomerSwipeActions* pane_ = nullptr;
   QVariantAnimation* animation_ = nullptr;
   QTimer longPress_;
