@@ -9,17 +9,29 @@
 #include "support/screenshots.h"
 #include "support/text_contrast.h"
 
+#include <QLayout>
+
 namespace tallora::testing {
 namespace {
 
-class ThemeContrastTest : public RunningAppTest, public ::testing::WithParamInterface<ThemeMode> {};
+// A theme, and the window's width: 0 keeps the desktop's, 420 is a phone's
+// (the narrow layouts build their lists and sheets apart).
+class ThemeContrastTest : public RunningAppTest, public ::testing::WithParamInterface<std::tuple<ThemeMode, int>> {};
 
 TEST_P(ThemeContrastTest, EveryMainPageIsReadable) {
   signIn();
+  const auto [mode, width] = GetParam();
   const auto themeMode = ProviderScope::of(app()).read(themeModeProvider);
-  awaitTask(themeMode->setMode(GetParam()));
-  ASSERT_EQ(app()->themeMode(), GetParam());
-  const QString theme = GetParam() == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+  awaitTask(themeMode->setMode(mode));
+  ASSERT_EQ(app()->themeMode(), mode);
+  if (width > 0) {
+    // As the host's window, which a layout's least width does not hold back.
+    started->window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    started->window->setMinimumSize(0, 0);
+    started->window->resize(width, started->window->height());
+  }
+  const QString theme = QString::fromLatin1(mode == ThemeMode::dark ? "dark" : "light") +
+                        (width > 0 ? QStringLiteral("-%1").arg(width) : QString());
   for (const char* route : {"/dashboard", "/invoices", "/invoices/new", "/customers", "/products", "/categories",
                             "/taxes", "/my-company", "/analytics", "/reports", "/settings",
                             "/pdf-signature", "/credit-notes", "/withholdings", "/notifications",
@@ -40,8 +52,12 @@ TEST_P(ThemeContrastTest, EveryMainPageIsReadable) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothThemes, ThemeContrastTest, ::testing::Values(ThemeMode::light, ThemeMode::dark),
-                         [](const auto& info) { return info.param == ThemeMode::dark ? "Dark" : "Light"; });
+INSTANTIATE_TEST_SUITE_P(BothThemes, ThemeContrastTest,
+                         ::testing::Combine(::testing::Values(ThemeMode::light, ThemeMode::dark), ::testing::Values(0, 420)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == ThemeMode::dark ? "Dark" : "Light") +
+                                  (std::get<1>(info.param) > 0 ? "Narrow" : "");
+                         });
 
 }  // namespace
 }  // namespace tallora::testing

@@ -393,12 +393,26 @@ TEST_F(ProductsPageTest, OnAPhoneBelow700TheNarrowLayoutShows) {
   EXPECT_EQ(page->content()->emptyText()->text(), u"No existen productos que coincidan con “zzz”."_s);
   shoot(root.get(), u"page-narrow-search-empty"_s);
 
-  // The same window on the desktop keeps the desktop layout.
-  ProductPlatform::overrideForTesting(false);
-  root->resize(421, 800);
+  // From 700 the desktop layout.
+  root->resize(700, 800);
   ASSERT_TRUE(waitFor([&] { return !page->isNarrow(); }));
   runDetached(products()->clearSearch());
   ASSERT_TRUE(waitFor([&] { return page->content()->shownView() == u"desktop"_s && !state().isBusy(); }));
+}
+
+// The shell is narrow below 700 on the desktop too: the page follows it, so
+// its desktop search box and button never stand in the narrow bar.
+TEST_F(ProductsPageTest, OnTheDesktopBelow700TheNarrowLayoutShows) {
+  ProductPlatform::overrideForTesting(false);
+  root->resize(420, 800);
+  showPage();
+  EXPECT_TRUE(page->isNarrow());
+  ASSERT_TRUE(page->appBar());
+  EXPECT_TRUE(page->appBar()->isVisible());
+  EXPECT_EQ(page->content()->shownView(), u"mobile"_s);
+  // Its own bar stands in for the shell's narrow bar, never under it.
+  EXPECT_TRUE(AppMobileAppBar::showsOwnBar(page, 420));
+  EXPECT_FALSE(AppMobileAppBar::showsOwnBar(page, 700));
 }
 
 // On a phone the picker is a bottom sheet: the sheet's own drag handle only,

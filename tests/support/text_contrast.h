@@ -104,6 +104,9 @@ inline QList<LowContrastText> lowContrastTexts(QWidget* window) {
     const QRect box = widget->contentsRect();
     const QRect visible = widget->visibleRegion().boundingRect().intersected(box);
     if (visible.width() < 4 || visible.height() < box.height()) continue;
+    // Under another widget (a swipe's actions below their tile) nothing of it is drawn.
+    const QWidget* top = window->childAt(widget->mapTo(window, visible.center()));
+    if (top && top != widget && !widget->isAncestorOf(top) && !top->isAncestorOf(widget)) continue;
     const QRect inWindow(widget->mapTo(window, visible.topLeft()) * scale, visible.size() * scale);
     const double ratio = drawnContrast(image, inWindow);
     const double needed = detail::neededContrast(widget);

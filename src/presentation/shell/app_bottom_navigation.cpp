@@ -2,6 +2,7 @@
 
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/theme_roles.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ void AppBottomNavigationTab::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const AppThemeData& theme = AppTheme::themeOf(this);
-  const QColor color = selected_ ? AppTheme::accent() : theme.scheme.onSurfaceVariant;
+  const QColor color = roleColor(selected_ ? ColorRole::accentText : ColorRole::onSurfaceVariant, theme);
   QRectF box = rect();
   if (isDown()) {
     box = box.adjusted(width() * 0.04, height() * 0.04, -width() * 0.04, -height() * 0.04);

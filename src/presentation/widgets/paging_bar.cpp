@@ -1,6 +1,7 @@
 #include "presentation/widgets/paging_bar.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/theme_roles.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/paging_keys.h"
 #include "presentation/widgets/progress_ring.h"
@@ -200,14 +201,15 @@ void PagingBar::rebuildItems() {
 }
 
 // The chevrons point back and forward, mirrored in right-to-left text; the
-// narrow style draws its actions in the accent colour while they are enabled.
+// narrow style draws its actions in the accent's text colour while they are enabled.
 void PagingBar::paintIcons() {
   const QColor muted = AppTheme::themeOf(this).scheme.onSurfaceVariant;
+  const QColor accentText = roleColor(ColorRole::accentText, this);
   const bool rtl = layoutDirection() == Qt::RightToLeft;
   const auto paint = [&](QAbstractButton* button, char16_t glyph) {
     if (!button) return;
     const bool accent = style_ == Style::narrow && button->isEnabled();
-    const QColor colour = accent ? AppTheme::accent() : muted;
+    const QColor colour = accent ? accentText : muted;
     button->setIcon(MaterialIcons::icon(glyph, colour));
     if (style_ == Style::narrow) button->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
   };

@@ -72,7 +72,7 @@ PosCustomerStep::PosCustomerStep(QWidget* parent)
   benefits->setSpacing(8);
   benefits->addStretch(1);
   for (const QString& text : {QStringLiteral("Rápido"), QStringLiteral("Datos seguros"), QStringLiteral("Listo para facturar")}) {
-    benefits->addWidget(posThemedLabel(text, QStringLiteral("QLabel { color: @accent; background: @accentFaint; "
+    benefits->addWidget(posThemedLabel(text, QStringLiteral("QLabel { color: @accentText; background: @accentFaint; "
                                                             "border-radius: 12px; padding: 4px 10px; font-size: 11.5px; "
                                                             "font-weight: 600; }"),
                                        empty));
@@ -88,7 +88,7 @@ PosCustomerStep::PosCustomerStep(QWidget* parent)
   selectedLayout->setContentsMargins(16, 16, 16, 16);
   selectedLayout->setSpacing(10);
   auto* head = new QHBoxLayout;
-  avatar_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @accent; background: @accentFaint; border-radius: 14px; "
+  avatar_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @accentText; background: @accentFaint; border-radius: 14px; "
                                                      "font-size: 24px; font-weight: 700; }"),
                            selected);
   avatar_->setFixedSize(58, 58);

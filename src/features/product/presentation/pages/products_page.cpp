@@ -14,6 +14,7 @@
 #include "features/product/presentation/widgets/product_platform.h"
 #include "features/taxpayer/presentation/providers/establishment_providers.h"
 #include "presentation/navigation/app_navigator.h"
+#include "presentation/layout/breakpoints.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
@@ -52,6 +53,7 @@ bool listIdle(const ProductsState& s) { return !s.isLoading && !s.isRefreshing &
 
 ProductsPage::ProductsPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ProductsPage"));
+  AppMobileAppBar::declarePageBar(this, Breakpoints::kNarrowPage);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);

@@ -24,7 +24,7 @@ bool ProductPlatform::isPhone() {
 }
 
 bool ProductPlatform::isNarrow(const QWidget* widget) {
-  return isPhone() && widget && widget->window()->width() < Breakpoints::kNarrowPage;
+  return widget && widget->window()->width() < Breakpoints::kNarrowPage;
 }
 
 void ProductPlatform::overrideForTesting(std::optional<bool> phone) { overridden() = phone; }

@@ -7,12 +7,13 @@ class QWidget;
 namespace tallora {
 
 // Whether the product screens run on a phone platform (Android or iOS), where
-// the products page may take its narrow layout and the forms open as bottom
-// sheets. Tests may pretend either way.
+// the forms open as bottom sheets. Tests may pretend either way.
 class ProductPlatform {
  public:
   static bool isPhone();
-  // The narrow layout: a phone platform and a window narrower than 700.
+  // The products page's narrow layout: a window narrower than 700, on any
+  // platform. Below that width the shell shows its narrow bar, where the
+  // desktop layout's search box and "Nuevo producto" button do not fit.
   static bool isNarrow(const QWidget* widget);
   static void overrideForTesting(std::optional<bool> phone);
 };
