@@ -351,6 +351,26 @@ TEST_F(ProductsPageTest, ChoosingAnotherEstablishmentShowsItsCatalogue) {
   EXPECT_TRUE(waitFor([&] { return !root->findChild<QDialog*>(u"ProductEstablishmentDialog"_s); }));
 }
 
+// In a narrow table the type's badge stays whole: the name's column gives
+// up what the badge needs.
+TEST(ProductsTableColumns, TheTypeBadgeIsNeverCut) {
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  auto* table = new ProductsTable({});
+  column->addWidget(table);
+  window.resize(760, 400);
+  window.show();
+  table->present({ProductSummary{.id = u"1"_s, .name = u"Arroz Flor 2 kg"_s},
+                  ProductSummary{.id = u"2"_s, .name = u"Instalación"_s, .service = true}},
+                 true);
+  ASSERT_TRUE(waitFor([&] { return table->isVisible() && table->viewport()->width() > 600; }));
+  const QList<QLabel*> badges = table->findChildren<QLabel*>(u"type"_s);
+  ASSERT_EQ(badges.size(), 2);
+  for (QLabel* badge : badges) {
+    EXPECT_EQ(badge->visibleRegion().boundingRect().width(), badge->sizeHint().width()) << badge->text().toStdString();
+  }
+}
+
 TEST_F(ProductsPageTest, OnAPhoneBelow700TheNarrowLayoutShows) {
   ProductPlatform::overrideForTesting(true);
   root->resize(420, 800);

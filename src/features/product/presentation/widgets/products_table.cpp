@@ -166,12 +166,22 @@ void ProductsTable::sizeColumns() {
   // actions column leaves.
   static constexpr int kFlex[] = {4, 2, 3, 2, 2, 2};
   const int available = std::max(0, viewport()->width() - kActionsWidth);
+  int widths[kPrice] = {};
   int used = 0;
   for (int c = kProduct; c < kPrice; ++c) {
-    const int width = available * kFlex[c] / 15;
-    setColumnWidth(c, width);
-    used += width;
+    widths[c] = available * kFlex[c] / 15;
+    used += widths[c];
   }
+  // The type's badge is never cut: what it needs beyond its share comes out
+  // of the product's name, which shortens with "…".
+  int badgeNeeds = 0;
+  for (int row = 0; row < rowCount(); ++row) {
+    if (const QWidget* cell = cellWidget(row, kType)) badgeNeeds = std::max(badgeNeeds, cell->sizeHint().width());
+  }
+  const int extra = std::min(std::max(0, badgeNeeds - widths[kType]), widths[kProduct]);
+  widths[kType] += extra;
+  widths[kProduct] -= extra;
+  for (int c = kProduct; c < kPrice; ++c) setColumnWidth(c, widths[c]);
   setColumnWidth(kPrice, available - used);
   setColumnWidth(kActions, kActionsWidth);
 }
