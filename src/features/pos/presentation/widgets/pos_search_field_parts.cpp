@@ -132,7 +132,10 @@ PosSearchBoxShadow::PosSearchBoxShadow(double blurRadius, QPointF offset, QObjec
 
 void PosSearchBoxShadow::setColor(const QColor& colour) {
   if (colour == colour_) return;
-  if (colour.rgb() != colour_.rgb()) shadow_ = QImage();
+  QColor opaque = colour;
+  opaque.setAlpha(255);
+  if (opaque != tint_) shadow_ = QImage();
+  tint_ = opaque;
   colour_ = colour;
   update();
 }
@@ -170,7 +173,7 @@ void PosSearchBoxShadow::draw(QPainter* painter) {
     QPainter blur(&shadow_);
     qt_blurImage(&blur, moved, blurRadius_, false, true);
     blur.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    blur.fillRect(shadow_.rect(), QColor(colour_.rgb()));
+    blur.fillRect(shadow_.rect(), tint_);
     blur.end();
     shadowAt_ = at - source.topLeft();
     madeFor_ = key;

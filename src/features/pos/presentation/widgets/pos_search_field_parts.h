@@ -72,7 +72,8 @@ class PosSearchBoxShadow : public QGraphicsEffect {
   double blurRadius_;
   QPointF offset_;
   QColor colour_;
-  // The blurred shape in the colour made opaque, its place from the source's top left and what it was made for.
+  QColor tint_;  // the colour made opaque
+  // The blurred shape in the tint, its place from the source's top left and what it was made for.
   QImage shadow_;
   QPoint shadowAt_;
   QSize madeFor_;
