@@ -10,9 +10,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMetaEnum>
+
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 
@@ -23,6 +25,7 @@ class TracingApplication : public QApplication {
   using QApplication::QApplication;
 
   void traceStallsOver(double ms) {
+    uiThread_ = QThread::currentThread();
     thresholdMs_ = ms;
     sinceTick_.start();
   }
@@ -44,9 +47,8 @@ class TracingApplication : public QApplication {
   }
 
   bool notify(QObject* receiver, QEvent* event) override {
-    // Only the UI thread's events: other threads (Qt's HTTP thread, the pools)
-    // come through here too, and the lines are the UI thread's alone.
-    if (QThread::currentThread() != thread() || thresholdMs_ <= 0) return QApplication::notify(receiver, event);
+    // Other threads (the network's) deliver their events through here too; only the UI thread's are traced.
+    if (thresholdMs_ <= 0 || QThread::currentThread() != uiThread_) return QApplication::notify(receiver, event);
     const int depth = depth_++;
     const qsizetype start = lines_.size();
     // Read before: the event may delete its receiver.
@@ -96,7 +98,8 @@ class TracingApplication : public QApplication {
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
   }
 
-  double thresholdMs_ = 0;
+  std::atomic<double> thresholdMs_ = 0;
+  QThread* uiThread_ = nullptr;
   QElapsedTimer sinceTick_;
   int depth_ = 0;
   QList<QByteArray> lines_;

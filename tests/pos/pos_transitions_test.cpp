@@ -21,9 +21,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QListWidget>
 #include <QPointer>
 #include <QStackedWidget>
@@ -32,6 +35,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -263,6 +268,56 @@ TEST(PosTransitions, TheSearchFieldsSwitchTheirSlotAndFocusLookWithoutLosingInpu
 }
 
 // ---- customer card, receipt tile, line sheet ----
+
+// The focused search box's shadow is blurred once per size: it must still be Qt's drop shadow, and
+// follow the box when it is resized.
+TEST(PosTransitions, TheSearchBoxShadowIsQtsDropShadowAtEverySize) {
+  struct Box : QWidget {
+    void paintEvent(QPaintEvent*) override {
+      QPainter painter(this);
+      painter.setRenderHint(QPainter::Antialiasing);
+      QPainterPath path;
+      path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 13, 13);
+      painter.fillPath(path, Qt::white);
+    }
+  };
+  QColor colour = AppTheme::accent();
+  colour.setAlphaF(0.16f);
+  auto* ours = new PosSearchBoxShadow(18, QPointF(0, 4));
+  ours->setColor(colour);
+  auto* qts = new QGraphicsDropShadowEffect;
+  qts->setBlurRadius(18);
+  qts->setOffset(0, 4);
+  qts->setColor(colour);
+  auto* oursBox = new Box;
+  auto* qtsBox = new Box;
+  oursBox->setGraphicsEffect(ours);
+  qtsBox->setGraphicsEffect(qts);
+  auto oursWindow = windowWith(oursBox, AppTheme::light(), QSize(520, 110));
+  auto qtsWindow = windowWith(qtsBox, AppTheme::light(), QSize(520, 110));
+  for (const QSize size : {QSize(300, 46), QSize(420, 46), QSize(420, 30)}) {
+    SCOPED_TRACE(size.width() * 1000 + size.height());
+    oursBox->setFixedSize(size);
+    qtsBox->setFixedSize(size);
+    const QImage a = oursWindow->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage b = qtsWindow->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(a.size(), b.size());
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+      for (int x = 0; x < a.width(); ++x) {
+        const QRgb p = a.pixel(x, y);
+        const QRgb q = b.pixel(x, y);
+        worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q))});
+      }
+    }
+    // Rounding only: the colour's alpha is an opacity here, a fill there.
+    EXPECT_LE(worst, 2);
+    // Not vacuous: the shadow shows under the box's bottom edge.
+    const QPoint below = oursBox->mapTo(oursWindow.get(), QPoint(size.width() / 2, size.height() + 3));
+    EXPECT_NE(a.pixel(below), a.pixel(2, 2));
+  }
+}
 
 TEST(PosTransitions, TheCardsMarkTheReceiptTileAndTheSubtotalSettleOnTheirLastState) {
   const Motion motion(true);

@@ -66,6 +66,29 @@ QPushButton* actionTile(char16_t icon, const QString& title, const QString& subt
   return button;
 }
 
+// The customer's rows in the order shown, each with its icon and colour: the name, the kind of
+// identification and its number always; the address, e-mail and phone when the customer has them.
+struct RowLook {
+  char16_t icon;
+  ColorRole color;
+};
+constexpr RowLook kRowLooks[] = {
+    {MaterialIcons::person, ColorRole::accent},       {MaterialIcons::badge, ColorRole::tilePurple},
+    {MaterialIcons::description, ColorRole::tileGreen}, {MaterialIcons::locationOn, ColorRole::tileOrange},
+    {MaterialIcons::mail, ColorRole::error},          {MaterialIcons::phone, ColorRole::authorized},
+};
+
+// The row icons' colours as rules of the panel's sheet: an icon of its own sheet is a style
+// sheet parsed and polished for every row.
+QString rowIconRules() {
+  QString rules;
+  for (const RowLook& look : kRowLooks) {
+    const QString name = roleName(look.color);
+    rules += QStringLiteral("QLabel#PosCustomerRowIcon[tone=\"%1\"] { background: %2; }\n").arg(name.mid(1), name);
+  }
+  return rules;
+}
+
 }  // namespace
 
 PosCustomerPanel::PosCustomerPanel(QWidget* parent)
@@ -93,13 +116,15 @@ QLabel#PosTileIcon { background: @accentSoft; color: @accent; border-radius: 10p
 QLabel#PosTileTitle { font-size: 14px; font-weight: 700; }
 QLabel#PosTileTitle:disabled { color: @onSurfaceDisabled; }
 QLabel#PosTileSubtitle, QLabel#PosTileChevron { color: @onSurfaceVariant; font-size: 12px; }
+QLabel#PosCustomerRowIcon { color: @onAccent; border-radius: 9px; }
+%1
 QLabel#PosCustomerRowLabel { font-size: 13px; font-weight: 700; }
 QLabel#PosCustomerRowValue { color: @onSurfaceVariant; font-size: 12px; }
 QFrame#PosCustomerRowDivider { background: @onSurfaceFaint; border: none; }
 QProgressBar#PosPanelResolving { background: @onSurfaceFaint; border: none; border-radius: 1px; }
 QProgressBar#PosPanelResolving::chunk { background: @accent; border-radius: 1px; }
 QLabel#PosPanelContext { color: @onSurfaceVariant; }
-)"));
+)").arg(rowIconRules()));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 16, 16, 16);
   layout->setSpacing(12);
@@ -136,6 +161,7 @@ QLabel#PosPanelContext { color: @onSurfaceVariant; }
   selectedLayout->setContentsMargins(0, 0, 0, 0);
   selectedLayout->setSpacing(0);
   selectedLayout->addLayout(rowsLayout_);
+  for (const RowLook& look : kRowLooks) addRow(look.icon, look.color);
   QHBoxLayout* changeRow = nullptr;
   change_ = actionTile(0, QStringLiteral("Cambiar cliente"), QString(), selected_, &changeRow);
   change_->setObjectName(QStringLiteral("posChangeCustomer"));
@@ -197,44 +223,52 @@ void PosCustomerPanel::showEvent(QShowEvent* event) {
   render();
 }
 
-void PosCustomerPanel::addRow(char16_t icon, ColorRole color, const QString& label, const QString& value) {
-  rows_ << qMakePair(label, value);
+void PosCustomerPanel::addRow(char16_t icon, ColorRole color) {
+  CustomerRow made;
   if (rowsLayout_->count() > 0) {
     // A hairline between rows, starting under the text.
     auto* divider = new QFrame(selected_);
     divider->setObjectName(QStringLiteral("PosCustomerRowDivider"));
     divider->setFixedHeight(1);
-    auto* indent = new QWidget(selected_);
-    auto* indentRow = new QHBoxLayout(indent);
+    made.divider = new QWidget(selected_);
+    auto* indentRow = new QHBoxLayout(made.divider);
     indentRow->setContentsMargins(44, 0, 0, 0);
     indentRow->addWidget(divider);
-    rowsLayout_->addWidget(indent);
+    rowsLayout_->addWidget(made.divider);
   }
-  auto* row = new QWidget(selected_);
-  row->setObjectName(QStringLiteral("PosCustomerRow"));
-  auto* line = new QHBoxLayout(row);
+  made.row = new QWidget(selected_);
+  made.row->setObjectName(QStringLiteral("PosCustomerRow"));
+  auto* line = new QHBoxLayout(made.row);
   line->setContentsMargins(0, 8, 0, 8);
   line->setSpacing(12);
-  auto* glyph = new QLabel(MaterialIcons::glyph(icon), row);
+  auto* glyph = new QLabel(MaterialIcons::glyph(icon), made.row);
+  glyph->setObjectName(QStringLiteral("PosCustomerRowIcon"));
+  glyph->setProperty("tone", roleName(color).mid(1));
   glyph->setFont(MaterialIcons::font(18));
   glyph->setFixedSize(32, 32);
   glyph->setAlignment(Qt::AlignCenter);
-  AppTheme::setThemedStyleSheet(
-      glyph, QStringLiteral("QLabel { background: %1; color: @onAccent; border-radius: 9px; }").arg(roleName(color)));
   line->addWidget(glyph, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);
-  auto* labelText = new QLabel(row);
-  labelText->setObjectName(QStringLiteral("PosCustomerRowLabel"));
-  labelText->setText(labelText->fontMetrics().elidedText(label, Qt::ElideRight, 230));
+  made.label = new QLabel(made.row);
+  made.label->setObjectName(QStringLiteral("PosCustomerRowLabel"));
   // Shortened to the column, the whole value in its tooltip: a long name or
   // address never widens the customer column.
-  auto* valueText = new ElidedLabel(value, row);
-  valueText->setObjectName(QStringLiteral("PosCustomerRowValue"));
-  texts->addWidget(labelText);
-  texts->addWidget(valueText);
+  made.value = new ElidedLabel(QString(), made.row);
+  made.value->setObjectName(QStringLiteral("PosCustomerRowValue"));
+  texts->addWidget(made.label);
+  texts->addWidget(made.value);
   line->addLayout(texts, 1);
-  rowsLayout_->addWidget(row);
+  rowsLayout_->addWidget(made.row);
+  rowWidgets_ << made;
+}
+
+void PosCustomerPanel::setRow(qsizetype index, const QString& label, const QString& value) {
+  if (index >= rowWidgets_.size()) return;
+  rows_ << qMakePair(label, value);
+  const CustomerRow& row = rowWidgets_.at(index);
+  row.label->setText(row.label->fontMetrics().elidedText(label, Qt::ElideRight, 230));
+  if (row.value->fullText() != value) row.value->setFullText(value);
 }
 
 void PosCustomerPanel::render() {
@@ -249,34 +283,29 @@ void PosCustomerPanel::render() {
   changeSpinner_->setVisible(resolving);
   resolving_->setVisible(resolving);
 
-  while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
   rows_.clear();
   if (hasCustomer) {
     const Customer& customer = *flow.customer;
-    // Each row its own colour.
     if (customer.isFinalConsumer()) {
-      addRow(MaterialIcons::person, ColorRole::accent, QStringLiteral("Cliente"), QStringLiteral("Consumidor final"));
+      setRow(0, QStringLiteral("Cliente"), QStringLiteral("Consumidor final"));
     } else {
       const QString name = customer.name.trimmed();
-      addRow(MaterialIcons::person, ColorRole::accent, QStringLiteral("Nombre / razón social"),
-             name.isEmpty() ? QStringLiteral("No registrado") : name);
+      setRow(0, QStringLiteral("Nombre / razón social"), name.isEmpty() ? QStringLiteral("No registrado") : name);
     }
-    addRow(MaterialIcons::badge, ColorRole::tilePurple, QStringLiteral("Tipo de identificación"),
-           identificationTypeLabel(customer.typeId));
+    setRow(1, QStringLiteral("Tipo de identificación"), identificationTypeLabel(customer.typeId));
     const QString identification = customer.identification.trimmed();
-    addRow(MaterialIcons::description, ColorRole::tileGreen, QStringLiteral("Identificación"),
+    setRow(2, QStringLiteral("Identificación"),
            identification.isEmpty() ? QStringLiteral("No registrado") : identification);
-    if (!customer.address.trimmed().isEmpty()) {
-      addRow(MaterialIcons::locationOn, ColorRole::tileOrange, QStringLiteral("Dirección"), customer.address.trimmed());
-    }
-    if (!customer.email.trimmed().isEmpty()) {
-      addRow(MaterialIcons::mail, ColorRole::error, QStringLiteral("Correo electrónico"), customer.email.trimmed());
-    }
-    if (!customer.phone.trimmed().isEmpty()) {
-      addRow(MaterialIcons::phone, ColorRole::authorized, QStringLiteral("Teléfono"), customer.phone.trimmed());
+    // The optional rows keep their places; one missing is hidden with its hairline.
+    const QString optional[] = {customer.address.trimmed(), customer.email.trimmed(), customer.phone.trimmed()};
+    const QString labels[] = {QStringLiteral("Dirección"), QStringLiteral("Correo electrónico"),
+                              QStringLiteral("Teléfono")};
+    for (int i = 0; i < 3; ++i) {
+      const qsizetype index = 3 + i;
+      const bool shown = !optional[i].isEmpty();
+      if (shown) setRow(index, labels[i], optional[i]);
+      rowWidgets_.at(index).row->setVisible(shown);
+      rowWidgets_.at(index).divider->setVisible(shown);
     }
   }
 

@@ -16,6 +16,8 @@ class QVBoxLayout;
 
 namespace tallora {
 
+class ElidedLabel;
+
 // The left column of the desktop point of sale: who the sale is for (the
 // final consumer in one press, or a customer chosen in the customer picker)
 // and where it is issued.
@@ -55,7 +57,15 @@ class PosCustomerPanel : public QWidget {
   static QCoro::Task<> runPicker(QPointer<PosCustomerPanel> self);
   void render();
   void showMessage(const QString& message);
-  void addRow(char16_t icon, ColorRole color, const QString& label, const QString& value);
+  // One of the customer's rows, made once with the panel: a choice changes its texts only.
+  struct CustomerRow {
+    QWidget* divider = nullptr;  // the hairline above it, none over the first
+    QWidget* row = nullptr;
+    QLabel* label = nullptr;
+    ElidedLabel* value = nullptr;
+  };
+  void addRow(char16_t icon, ColorRole color);
+  void setRow(qsizetype index, const QString& label, const QString& value);
 
   ProviderContainer* container_ = nullptr;
   ProviderSubscription<std::shared_ptr<PosFlowNotifier>> subscription_;
@@ -70,6 +80,7 @@ class PosCustomerPanel : public QWidget {
   QProgressBar* resolving_;
   QWidget* contextRow_ = nullptr;
   QLabel* context_;
+  QList<CustomerRow> rowWidgets_;
   QList<QPair<QString, QString>> rows_;
   QString lastMessage_;
   QString shownCustomerId_;

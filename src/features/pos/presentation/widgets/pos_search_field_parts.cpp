@@ -6,13 +6,18 @@
 
 #include <QEasingCurve>
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
 
 #include <algorithm>
+
+// Qt's own blur, the one its drop shadow filter uses (exported by Qt Widgets).
+QT_BEGIN_NAMESPACE
+extern Q_WIDGETS_EXPORT void qt_blurImage(QPainter* p, QImage& blurImage, qreal radius, bool quality, bool alphaOnly,
+                                          int transposed = 0);
+QT_END_NAMESPACE
 
 namespace tallora {
 namespace {
@@ -122,6 +127,67 @@ void PosSearchTrailingSlot::resizeEvent(QResizeEvent* event) {
   centreChoices();
 }
 
+PosSearchBoxShadow::PosSearchBoxShadow(double blurRadius, QPointF offset, QObject* parent)
+    : QGraphicsEffect(parent), blurRadius_(blurRadius), offset_(offset) {}
+
+void PosSearchBoxShadow::setColor(const QColor& colour) {
+  if (colour == colour_) return;
+  QColor opaque = colour;
+  opaque.setAlpha(255);
+  if (opaque != tint_) shadow_ = QImage();
+  tint_ = opaque;
+  colour_ = colour;
+  update();
+}
+
+QRectF PosSearchBoxShadow::boundingRectFor(const QRectF& rect) const {
+  return rect.united(rect.translated(offset_).adjusted(-blurRadius_, -blurRadius_, blurRadius_, blurRadius_));
+}
+
+void PosSearchBoxShadow::draw(QPainter* painter) {
+  if (colour_.alpha() == 0) {
+    drawSource(painter);
+    return;
+  }
+  const QTransform world = painter->worldTransform();
+  const QRect source = sourceBoundingRect(Qt::DeviceCoordinates).toAlignedRect();
+  const QSize key = source.size() * painter->device()->devicePixelRatio();
+  if (shadow_.isNull() || key != madeFor_) {
+    // As QPixmapDropShadowFilter does it: the source's alpha offset, blurred, then filled with the colour.
+    QPoint at;
+    const QPixmap picture = sourcePixmap(Qt::DeviceCoordinates, &at, QGraphicsEffect::PadToEffectiveBoundingRect);
+    if (picture.isNull()) {
+      drawSource(painter);
+      return;
+    }
+    QImage moved(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    moved.setDevicePixelRatio(picture.devicePixelRatio());
+    moved.fill(0);
+    QPainter mover(&moved);
+    mover.setCompositionMode(QPainter::CompositionMode_Source);
+    mover.drawPixmap(offset_, picture);
+    mover.end();
+    shadow_ = QImage(moved.size(), QImage::Format_ARGB32_Premultiplied);
+    shadow_.setDevicePixelRatio(picture.devicePixelRatio());
+    shadow_.fill(0);
+    QPainter blur(&shadow_);
+    qt_blurImage(&blur, moved, blurRadius_, false, true);
+    blur.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    blur.fillRect(shadow_.rect(), tint_);
+    blur.end();
+    shadowAt_ = at - source.topLeft();
+    madeFor_ = key;
+  }
+  // The colour's alpha is the opacity the shadow is drawn with, so a fading focus look blurs nothing again.
+  painter->save();
+  painter->setWorldTransform(QTransform());
+  painter->setOpacity(painter->opacity() * colour_.alphaF());
+  painter->drawImage(source.topLeft() + shadowAt_, shadow_);
+  painter->restore();
+  painter->setWorldTransform(world);
+  drawSource(painter);
+}
+
 PosSearchBoxLook::PosSearchBoxLook(QWidget* box, QWidget* field, double radius, RestFill restFill)
     : QObject(box),
       box_(box),
@@ -159,12 +225,10 @@ bool PosSearchBoxLook::eventFilter(QObject* watched, QEvent* event) {
 void PosSearchBoxLook::setFocusLook(double value) {
   focus_ = value;
   // The shadow is worn only while some of the focus look shows.
-  auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(box_->graphicsEffect());
+  auto* shadow = qobject_cast<PosSearchBoxShadow*>(box_->graphicsEffect());
   if (focus_ > 0) {
     if (!shadow) {
-      shadow = new QGraphicsDropShadowEffect(box_);
-      shadow->setBlurRadius(18);
-      shadow->setOffset(0, 4);
+      shadow = new PosSearchBoxShadow(18, QPointF(0, 4), box_);
       box_->setGraphicsEffect(shadow);
     }
     QColor colour = AppTheme::accent();

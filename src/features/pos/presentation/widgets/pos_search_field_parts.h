@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QColor>
+#include <QGraphicsEffect>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QWidget>
 
-class QGraphicsDropShadowEffect;
 class QPainter;
 class QVariantAnimation;
 
@@ -46,6 +48,35 @@ class PosSearchTrailingSlot : public QWidget {
   // The opacity each shown choice had when the switch began.
   QList<double> from_;
   QVariantAnimation* animation_;
+};
+
+// The soft shadow the search box wears while focused, drawn as QGraphicsDropShadowEffect draws it
+// (the box's own shape blurred, in one colour, offset) but blurred only when the box's size or
+// the colour's hue changes: the box is painted straight on top. QGraphicsDropShadowEffect renders
+// the box and its children into a picture and blurs it on every repaint, which made each key
+// typed or scanned into the field cost the UI thread a few milliseconds.
+class PosSearchBoxShadow : public QGraphicsEffect {
+  Q_OBJECT
+
+ public:
+  PosSearchBoxShadow(double blurRadius, QPointF offset, QObject* parent = nullptr);
+
+  QColor color() const { return colour_; }
+  void setColor(const QColor& colour);
+  QRectF boundingRectFor(const QRectF& rect) const override;
+
+ protected:
+  void draw(QPainter* painter) override;
+
+ private:
+  double blurRadius_;
+  QPointF offset_;
+  QColor colour_;
+  QColor tint_;  // the colour made opaque
+  // The blurred shape in the tint, its place from the source's top left and what it was made for.
+  QImage shadow_;
+  QPoint shadowAt_;
+  QSize madeFor_;
 };
 
 // The box of the point of sale's search fields: a rounded fill with a thin
