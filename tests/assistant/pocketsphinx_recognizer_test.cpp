@@ -248,6 +248,40 @@ TEST(PocketsphinxRecognizerTest, TheRivalsGrammarOpensOnePhraseAtATimeToOtherMea
   EXPECT_EQ(SpeechDecoderWorker::rivalGrammar({u"mochila"_s, u"escolar"_s}, rivals), QString());
 }
 
+// The decoder's grammar holds each sentence, repeats included, and nothing
+// made of two: a repeat at a sentence's start once looped back to where
+// every sentence starts, so any of them could follow a number ("un primero"
+// for "el primero", "veintiún ocho ok" for "ese bórralo").
+TEST(PocketsphinxRecognizerTest, TheGrammarHoldsItsSentencesAndNothingJoinedToThem) {
+  const SpeechGrammar grammar = SpeechGrammarBuilder::build(SpeechVocabulary{
+      .phrases = {u"el primero"_s, u"ok"_s},
+      .names = {u"maría"_s, u"arroz flor"_s},
+      .sentences = {u"<number> +"_s, u"( <name> | <number> ) * punto"_s,
+                    u"agrega [ <count> ] <name> ( y <name> ) *"_s}});
+  const std::optional<SpeechGrammarGraph> graph = SpeechDecoderWorker::grammarGraph(grammar.jsgf);
+  if (!graph) GTEST_SKIP() << "pocketsphinx is missing";
+  const struct {
+    QString sentence;
+    bool held;
+  } cases[] = {
+      {u"uno siete uno cero"_s, true},
+      {u"el primero"_s, true},
+      {u"punto"_s, true},
+      {u"maria dos punto"_s, true},
+      {u"agrega dos arroz flor y maria y arroz flor"_s, true},
+      {u"treinta y cinco"_s, true},
+      {u"un el primero"_s, false},
+      {u"veintiun ocho ok"_s, false},
+      {u"dos agrega maria"_s, false},
+      {u"maria ok"_s, false},
+      {u"el primero ok"_s, false},
+      {u"agrega dos"_s, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(graph->accepts(c.sentence.split(u' ')), c.held) << c.sentence.toStdString();
+  }
+}
+
 // A word the grammar took for a rival of another meaning ("incluir" for
 // "elimina el", where only the first is a command) is not sure enough to act
 // on when the rival explains the audio better; said as heard, it still is.

@@ -18,6 +18,23 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// The word sequences `fsg` holds, before a search adds its silences and
+// alternative pronunciations to it.
+SpeechGrammarGraph graphOf(const Pocketsphinx& ps, fsg_model_t* fsg) {
+  SpeechGrammarGraph graph(fsg_model_n_state(fsg), fsg_model_start_state(fsg), fsg_model_final_state(fsg));
+  for (int32 state = 0; state < fsg_model_n_state(fsg); ++state) {
+    // The iterator frees itself when it runs off the end.
+    for (fsg_arciter_t* arcs = ps.fsgArcs(fsg, state); arcs; arcs = ps.arcNext(arcs)) {
+      const fsg_link_t* link = ps.arcGet(arcs);
+      if (!link) continue;
+      const int32 word = fsg_link_wid(link);
+      graph.addLink(fsg_link_from_state(link), fsg_link_to_state(link),
+                    word < 0 ? QString() : QString::fromUtf8(fsg_model_word_str(fsg, word)));
+    }
+  }
+  return graph;
+}
+
 // What ps_set_jsgf_string does, without keeping the parsed grammar for
 // good (this pocketsphinx never frees it: one leak per vocabulary).
 bool setGrammar(const Pocketsphinx& ps, ps_decoder_t* decoder, cmd_ln_t* config, const char* name,
@@ -57,6 +74,22 @@ SpeechDecoderWorker::Rivals rivalTokens(const QList<QList<QStringList>>& groups,
 }
 
 }  // namespace
+
+std::optional<SpeechGrammarGraph> SpeechDecoderWorker::grammarGraph(const QString& jsgf) {
+  const Pocketsphinx* ps = Pocketsphinx::get();
+  if (!ps) return std::nullopt;
+  jsgf_t* grammar = ps->parseGrammar(jsgf.toUtf8().constData(), nullptr);
+  if (!grammar) return std::nullopt;
+  logmath_t* logmath = ps->logmathInit(1.0001, 0, FALSE);
+  jsgf_rule_t* rule = ps->publicRule(grammar);
+  fsg_model_t* fsg = rule && logmath ? ps->buildFsg(grammar, rule, logmath, 1) : nullptr;
+  std::optional<SpeechGrammarGraph> graph;
+  if (fsg) graph = graphOf(*ps, fsg);
+  if (fsg) ps->fsgFree(fsg);
+  if (logmath) ps->logmathFree(logmath);
+  ps->grammarFree(grammar);
+  return graph;
+}
 
 QString SpeechDecoderWorker::rivalGrammar(const QStringList& heard, const Rivals& rivals) {
   QStringList variants;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/speech/speech_grammar.h"
 #include "platform/speech/speech_recognizer.h"
 
 #include <QList>
@@ -77,6 +78,9 @@ class SpeechDecoderWorker final : public QObject {
   static constexpr double kMarginScale = 100;
   static double rivalMargin(const QList<SpeechPathSegment>& heard, const QList<SpeechPathSegment>& rival);
   static double confidenceOfMargin(double margin);
+  // The sentences a JSGF grammar holds as the decoder builds it; none when
+  // pocketsphinx is missing or the text is no grammar.
+  static std::optional<SpeechGrammarGraph> grammarGraph(const QString& jsgf);
   // The JSGF grammar of every sentence that is `heard` (tokens) with one
   // phrase of a rival group (the longest said there) changed to any of the
   // group's other meanings; empty when it holds none.

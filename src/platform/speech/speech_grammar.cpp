@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace tallora {
 namespace {
 
@@ -43,6 +45,32 @@ bool isSentenceMark(const QString& part) {
          part == QLatin1String("<number>") || part == QLatin1String("<count>");
 }
 
+// A sentence that starts with a repeat ("<number> +", "( a | b ) *") said
+// once and then, optionally, repeated: the decoder's grammar loops a repeat
+// back to the state it started from, and a sentence's first state is where
+// every sentence and phrase starts, so any of them could follow the repeat
+// ("dos primero", "veintiún ocho ok").
+QStringList withOwnStart(const QStringList& parts) {
+  if (parts.isEmpty()) return parts;
+  qsizetype end = 1;
+  if (parts.first() == QLatin1String("(")) {
+    int depth = 0;
+    for (end = 0; end < parts.size(); ++end) {
+      if (parts[end] == QLatin1String("(")) ++depth;
+      if (parts[end] == QLatin1String(")") && --depth == 0) break;
+    }
+    ++end;
+  }
+  if (end >= parts.size() || (parts[end] != QLatin1String("+") && parts[end] != QLatin1String("*"))) return parts;
+  const QStringList atom = parts.first(end);
+  QStringList rewritten = atom;
+  rewritten << QStringLiteral("[") << atom << QStringLiteral("+") << QStringLiteral("]");
+  if (parts[end] == QLatin1String("*")) {
+    rewritten = QStringList{QStringLiteral("[")} + rewritten + QStringList{QStringLiteral("]")};
+  }
+  return rewritten + parts.sliced(end + 1);
+}
+
 }  // namespace
 
 QStringList SpeechGrammarBuilder::sentenceWords(const QString& sentence) {
@@ -59,6 +87,48 @@ QStringList SpeechGrammarBuilder::countWords() {
   QStringList words = kUnits + kTens + kTeens + kHundreds + QStringList{QStringLiteral("cien"), QStringLiteral("mil")};
   words.removeDuplicates();
   return words;
+}
+
+SpeechGrammarGraph::SpeechGrammarGraph(int states, int start, int final)
+    : start_(start), final_(final), links_(size_t(std::max(states, 0))) {}
+
+void SpeechGrammarGraph::addLink(int from, int to, const QString& word) {
+  if (from < 0 || to < 0 || size_t(from) >= links_.size() || size_t(to) >= links_.size()) return;
+  links_[size_t(from)].emplace_back(to, word);
+}
+
+std::vector<int> SpeechGrammarGraph::closure(std::vector<int> states) const {
+  std::vector<bool> in(links_.size(), false);
+  for (const int state : states) in[size_t(state)] = true;
+  for (size_t next = 0; next < states.size(); ++next) {
+    for (const auto& [to, word] : links_[size_t(states[next])]) {
+      if (word.isEmpty() && !in[size_t(to)]) {
+        in[size_t(to)] = true;
+        states.push_back(to);
+      }
+    }
+  }
+  return states;
+}
+
+bool SpeechGrammarGraph::accepts(const QStringList& tokens) const {
+  if (size_t(start_) >= links_.size()) return false;
+  std::vector<int> at = closure({start_});
+  for (const QString& token : tokens) {
+    std::vector<int> next;
+    std::vector<bool> in(links_.size(), false);
+    for (const int state : at) {
+      for (const auto& [to, word] : links_[size_t(state)]) {
+        if (word == token && !in[size_t(to)]) {
+          in[size_t(to)] = true;
+          next.push_back(to);
+        }
+      }
+    }
+    if (next.empty()) return false;
+    at = closure(std::move(next));
+  }
+  return std::ranges::find(at, final_) != at.end();
 }
 
 QString SpeechGrammar::toText(const QString& hypothesis) const {
@@ -144,6 +214,7 @@ SpeechGrammar SpeechGrammarBuilder::build(const SpeechVocabulary& vocabulary) {
         parts << tokensOf(part);
       }
     }
+    parts = withOwnStart(parts);
     if (!parts.isEmpty()) sentences << QStringList{QStringLiteral("( %1 )").arg(parts.join(QLatin1Char(' ')))};
   }
 

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 namespace tallora {
 
 // A closed grammar for the recogniser: JSGF text over plain ASCII tokens, and
@@ -18,6 +21,23 @@ struct SpeechGrammar {
 
   // The written sentence for a hypothesis made of tokens.
   QString toText(const QString& hypothesis) const;
+};
+
+// The word sequences a grammar holds, as its states joined by words and by
+// empty links: whether the decoder could ever hear a sentence.
+class SpeechGrammarGraph {
+ public:
+  SpeechGrammarGraph() = default;
+  SpeechGrammarGraph(int states, int start, int final);
+  // A link from state `from` to `to` saying `word` (tokens), or taken without a word when it is empty.
+  void addLink(int from, int to, const QString& word = {});
+  bool accepts(const QStringList& tokens) const;
+
+ private:
+  std::vector<int> closure(std::vector<int> states) const;
+  int start_ = 0;
+  int final_ = -1;
+  std::vector<std::vector<std::pair<int, QString>>> links_;
 };
 
 // Builds the grammar of what may be said: any sequence of the caller's

@@ -52,7 +52,10 @@ const Pocketsphinx* Pocketsphinx::get() {
                     base.resolve("jsgf_parse_string", api.parseGrammar) &&
                     base.resolve("jsgf_get_public_rule", api.publicRule) &&
                     base.resolve("jsgf_build_fsg", api.buildFsg) && base.resolve("jsgf_grammar_free", api.grammarFree) &&
-                    base.resolve("fsg_model_free", api.fsgFree) && base.resolve("cmn_live_get", api.cmnGet) &&
+                    base.resolve("fsg_model_free", api.fsgFree) && base.resolve("fsg_model_arcs", api.fsgArcs) &&
+                    base.resolve("fsg_arciter_get", api.arcGet) && base.resolve("fsg_arciter_next", api.arcNext) &&
+                    base.resolve("logmath_init", api.logmathInit) &&
+                    base.resolve("logmath_free", api.logmathFree) && base.resolve("cmn_live_get", api.cmnGet) &&
                     base.resolve("cmn_live_set", api.cmnSet);
     return ok ? std::optional(api) : std::nullopt;
   }();

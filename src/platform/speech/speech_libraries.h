@@ -39,6 +39,11 @@ struct Pocketsphinx {
   decltype(&::jsgf_build_fsg) buildFsg;
   decltype(&::jsgf_grammar_free) grammarFree;
   decltype(&::fsg_model_free) fsgFree;
+  decltype(&::fsg_model_arcs) fsgArcs;
+  decltype(&::fsg_arciter_get) arcGet;
+  decltype(&::fsg_arciter_next) arcNext;
+  decltype(&::logmath_init) logmathInit;
+  decltype(&::logmath_free) logmathFree;
   decltype(&::cmn_live_get) cmnGet;
   decltype(&::cmn_live_set) cmnSet;
 
