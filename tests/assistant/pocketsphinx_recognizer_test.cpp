@@ -246,6 +246,13 @@ TEST(PocketsphinxRecognizerTest, TheRivalsGrammarOpensOnePhraseAtATimeToOtherMea
             u"#JSGF V1.0;\ngrammar rivals;\npublic <rival> = ( ( elimina el | borra ) mochila ) | "
             u"( agrega ( ocho | dos ) mochila );\n"_s);
   EXPECT_EQ(SpeechDecoderWorker::rivalGrammar({u"mochila"_s, u"escolar"_s}, rivals), QString());
+  // A sentence the grammar cannot hold is no rival ("borra mochila" here).
+  const auto holds = [](const QStringList& sentence) { return sentence.first() != u"borra"_s; };
+  EXPECT_EQ(SpeechDecoderWorker::rivalGrammar({u"agrega"_s, u"una"_s, u"mochila"_s}, rivals, holds),
+            u"#JSGF V1.0;\ngrammar rivals;\npublic <rival> = ( ( elimina el ) mochila ) | "
+            u"( agrega ( ocho | dos ) mochila );\n"_s);
+  const auto none = [](const QStringList&) { return false; };
+  EXPECT_EQ(SpeechDecoderWorker::rivalGrammar({u"agrega"_s, u"una"_s}, rivals, none), QString());
 }
 
 // The decoder's grammar holds each sentence, repeats included, and nothing
@@ -282,30 +289,29 @@ TEST(PocketsphinxRecognizerTest, TheGrammarHoldsItsSentencesAndNothingJoinedToTh
   }
 }
 
-// A word the grammar took for a rival of another meaning ("incluir" for
-// "elimina el", where only the first is a command) is not sure enough to act
-// on when the rival explains the audio better; said as heard, it still is.
-TEST(PocketsphinxRecognizerTest, ARivalThatExplainsTheAudioBetterMakesTheResultUnsure) {
+// A result holding a rival phrase ("incluir", "elimina el") is weighed
+// against the other meanings the grammar could have heard there, on a
+// decoder whose passes compare: what was said, heard as said, explains the
+// audio better than its rival and is sure enough to act on, either way. (A
+// rival taken for what was said is refused: InvoiceVoiceSpokenCountsTest.)
+TEST(PocketsphinxRecognizerTest, WordsHeardAsSaidExplainTheAudioBetterThanTheirRivals) {
   if (!haveModel()) GTEST_SKIP() << "no acoustic model";
   QTemporaryDir folder;
   Listening listening;
-  listening.recognizer->setVocabulary(SpeechVocabulary{.phrases = {u"elimina el"_s},
-                                                       .names = {u"yogur de fresa"_s},
-                                                       .sentences = {u"incluir <name>"_s},
+  listening.recognizer->setVocabulary(SpeechVocabulary{.names = {u"yogur de fresa"_s, u"mochila"_s},
+                                                       .sentences = {u"incluir <name>"_s, u"elimina el <name>"_s},
                                                        .rivals = {{{u"incluir"_s}, {u"elimina el"_s}}}});
   ASSERT_TRUE(listening.initialize());
   for (const QString& voice : {u"es-419"_s, u"es"_s}) {
     SCOPED_TRACE(voice.toStdString());
-    const std::vector<qint16> said = spoken(folder, voice, u"incluir yogur de fresa"_s);
-    const std::vector<qint16> rival = spoken(folder, voice, u"elimina el yogur de fresa"_s);
-    if (said.empty() || rival.empty()) GTEST_SKIP() << "espeak-ng is missing";
-    listening.hear(said);
-    EXPECT_EQ(listening.heard.finals, QStringList{u"incluir yogur de fresa"_s});
-    EXPECT_GE(listening.heard.confidence, SpeechRecognitionResult::kMinimumConfidence);
-    listening.hear(rival);
-    std::printf("%s: \"%s\" %.3f\n", qPrintable(voice), qPrintable(listening.heard.words), listening.heard.confidence);
-    EXPECT_EQ(listening.heard.finals, QStringList{u"incluir yogur de fresa"_s});
-    EXPECT_LT(listening.heard.confidence, SpeechRecognitionResult::kMinimumConfidence);
+    for (const QString& sentence : {u"incluir yogur de fresa"_s, u"elimina el yogur de fresa"_s}) {
+      const std::vector<qint16> said = spoken(folder, voice, sentence);
+      if (said.empty()) GTEST_SKIP() << "espeak-ng is missing";
+      listening.hear(said);
+      std::printf("%s: \"%s\" %.3f\n", qPrintable(voice), qPrintable(listening.heard.words), listening.heard.confidence);
+      EXPECT_EQ(listening.heard.finals, QStringList{sentence});
+      EXPECT_GE(listening.heard.confidence, SpeechRecognitionResult::kMinimumConfidence) << sentence.toStdString();
+    }
   }
 }
 

@@ -36,14 +36,16 @@ SpeechGrammarGraph graphOf(const Pocketsphinx& ps, fsg_model_t* fsg) {
 }
 
 // What ps_set_jsgf_string does, without keeping the parsed grammar for
-// good (this pocketsphinx never frees it: one leak per vocabulary).
+// good (this pocketsphinx never frees it: one leak per vocabulary). With
+// `graph`, also the sentences it holds.
 bool setGrammar(const Pocketsphinx& ps, ps_decoder_t* decoder, cmd_ln_t* config, const char* name,
-                const QByteArray& text) {
+                const QByteArray& text, SpeechGrammarGraph* graph = nullptr) {
   jsgf_t* jsgf = ps.parseGrammar(text.constData(), nullptr);
   if (!jsgf) return false;
   jsgf_rule_t* rule = ps.publicRule(jsgf);
   fsg_model_t* fsg =
       rule ? ps.buildFsg(jsgf, rule, ps.logmath(decoder), float32(ps.configFloat(config, "-lw"))) : nullptr;
+  if (fsg && graph) *graph = graphOf(ps, fsg);
   const bool set = fsg && ps.setFsg(decoder, name, fsg) == 0;
   if (fsg) ps.fsgFree(fsg);
   ps.grammarFree(jsgf);
@@ -91,7 +93,8 @@ std::optional<SpeechGrammarGraph> SpeechDecoderWorker::grammarGraph(const QStrin
   return graph;
 }
 
-QString SpeechDecoderWorker::rivalGrammar(const QStringList& heard, const Rivals& rivals) {
+QString SpeechDecoderWorker::rivalGrammar(const QStringList& heard, const Rivals& rivals,
+                                          const std::function<bool(const QStringList&)>& holds) {
   QStringList variants;
   for (qsizetype at = 0; at < heard.size(); ++at) {
     for (const QList<QList<QStringList>>& group : rivals) {
@@ -110,9 +113,13 @@ QString SpeechDecoderWorker::rivalGrammar(const QStringList& heard, const Rivals
       QStringList others;
       for (qsizetype meaning = 0; meaning < group.size(); ++meaning) {
         if (meaning == said) continue;
-        for (const QStringList& phrase : group[meaning]) others << phrase.join(u' ');
+        for (const QStringList& phrase : group[meaning]) {
+          if (holds && !holds(heard.first(at) + phrase + heard.sliced(at + length))) continue;
+          others << phrase.join(u' ');
+        }
       }
       others.removeDuplicates();
+      if (others.isEmpty()) continue;
       QStringList variant = heard.first(at);
       variant << u"( "_s + others.join(u" | "_s) + u" )"_s;
       variant << heard.sliced(at + length);
@@ -127,6 +134,8 @@ QString SpeechDecoderWorker::rivalGrammar(const QStringList& heard, const Rivals
 struct SpeechDecoderWorker::Decoder {
   explicit Decoder(const Pocketsphinx& api) : ps(api) {}
   ~Decoder() {
+    if (judge) ps.free(judge);
+    if (judgeConfig) ps.configFree(judgeConfig);
     if (decoder) ps.free(decoder);
     if (config) ps.configFree(config);
   }
@@ -135,8 +144,14 @@ struct SpeechDecoderWorker::Decoder {
   SpeechGrammar grammar;
   cmd_ln_t* config = nullptr;
   ps_decoder_t* decoder = nullptr;
+  // The rivals' passes: the same model and words, every senone scored each
+  // frame (see kMarginAtHalf).
+  cmd_ln_t* judgeConfig = nullptr;
+  ps_decoder_t* judge = nullptr;
   // The vocabulary's rival phrases as tokens.
   Rivals rivals;
+  // The sentences the grammar holds: a rival it does not is none.
+  SpeechGrammarGraph graph;
   // The mean of the microphone's spectrum the grammar's pass over the run's audio started from.
   std::vector<mfcc_t> startMean;
 
@@ -145,8 +160,9 @@ struct SpeechDecoderWorker::Decoder {
     ps.cmnGet(ps.feat(decoder)->cmn_struct, mean.data());
     return mean;
   }
-  void setCepstralMean(const std::vector<mfcc_t>& mean) const {
-    if (mean.size() == size_t(feat_cepsize(ps.feat(decoder)))) ps.cmnSet(ps.feat(decoder)->cmn_struct, mean.data());
+  void setCepstralMean(const std::vector<mfcc_t>& mean, ps_decoder_t* of = nullptr) const {
+    if (!of) of = decoder;
+    if (mean.size() == size_t(feat_cepsize(ps.feat(of)))) ps.cmnSet(ps.feat(of)->cmn_struct, mean.data());
   }
 };
 
@@ -172,26 +188,41 @@ bool SpeechDecoderWorker::prepare(const SpeechVocabulary& vocabulary) {
   dictionary.close();
   const QByteArray model = QFile::encodeName(modelPath_);
   const QByteArray words = QFile::encodeName(dictionaryPath);
-  decoder->config = ps->configInit(nullptr, ps->args(), TRUE, "-hmm", model.constData(), "-dict", words.constData(),
-                                "-samprate", "16000", "-logfn", "/dev/null",
-                                // The phone loop of context-free phones: a tenth of the work of triphones.
-                                "-allphone_ci", "yes",
-                                // Wider beams than the defaults (1e-48, 7e-29, 1e-48): Spanish
-                                // through an English model leaves the right words' path far
-                                // below the best one for a while, and the word-exit beam above
-                                // all pruned it (words right 75 -> 82 %, decoding 0.09 -> 0.15
-                                // of real time).
-                                "-beam", "1e-64", "-wbeam", "1e-45", "-pbeam", "1e-64",
-                                // A word costs more than the default 0.65: short number words
-                                // ("un", "dos") no longer fill a breath (82 -> 84 %; at 0.01
-                                // and 2 it got worse).
-                                "-wip", "0.05", nullptr);
+  // The rivals' passes (`judge`) score every senone in every frame and
+  // decode every frame: the decoder scores a frame against its best senone
+  // among those its search has active, and a pass skips what its speech
+  // detector, which learns from each pass, takes for silence. Either way two
+  // grammars' passes over the same audio would not compare.
+  const auto configure = [&](bool judge) {
+    return ps->configInit(nullptr, ps->args(), TRUE, "-hmm", model.constData(), "-dict", words.constData(),
+                          "-samprate", "16000", "-logfn", "/dev/null",
+                          // The phone loop of context-free phones: a tenth of the work of triphones.
+                          "-allphone_ci", "yes",
+                          // Wider beams than the defaults (1e-48, 7e-29, 1e-48): Spanish
+                          // through an English model leaves the right words' path far
+                          // below the best one for a while, and the word-exit beam above
+                          // all pruned it (words right 75 -> 82 %, decoding 0.09 -> 0.15
+                          // of real time).
+                          "-beam", "1e-64", "-wbeam", "1e-45", "-pbeam", "1e-64",
+                          // A word costs more than the default 0.65: short number words
+                          // ("un", "dos") no longer fill a breath (82 -> 84 %; at 0.01
+                          // and 2 it got worse).
+                          "-wip", "0.05", "-compallsen", judge ? "yes" : "no", "-remove_silence", judge ? "no" : "yes",
+                          nullptr);
+  };
+  decoder->config = configure(false);
   if (!decoder->config) return false;
   decoder->decoder = ps->init(decoder->config);
   if (!decoder->decoder) return false;
+  decoder->judgeConfig = configure(true);
+  if (!decoder->judgeConfig) return false;
+  decoder->judge = ps->init(decoder->judgeConfig);
+  if (!decoder->judge) return false;
   // The free phone loop the grammar's result is measured against.
   if (ps->setAllphone(decoder->decoder, "phones", nullptr) != 0) return false;
-  if (!setGrammar(*ps, decoder->decoder, decoder->config, "tallora", grammar.jsgf.toUtf8())) return false;
+  if (!setGrammar(*ps, decoder->decoder, decoder->config, "tallora", grammar.jsgf.toUtf8(), &decoder->graph)) {
+    return false;
+  }
   decoder->rivals = rivalTokens(vocabulary.rivals, grammar);
   if (ps->setSearch(decoder->decoder, "tallora") != 0) return false;
   if (decoder_ && meanLearnt_) {
@@ -294,15 +325,15 @@ std::vector<qint16> SpeechDecoderWorker::dithered(const std::vector<qint16>& sam
   return out;
 }
 
-QString SpeechDecoderWorker::hypothesis() const {
-  const char* words = decoder_->ps.hypothesis(decoder_->decoder, nullptr);
+QString SpeechDecoderWorker::hypothesis(ps_decoder_t* of) const {
+  const char* words = decoder_->ps.hypothesis(of ? of : decoder_->decoder, nullptr);
   return words ? QString::fromUtf8(words) : QString();
 }
 
-QList<SpeechPathSegment> SpeechDecoderWorker::segments() const {
+QList<SpeechPathSegment> SpeechDecoderWorker::segments(ps_decoder_t* of) const {
   QList<SpeechPathSegment> path;
   const Pocketsphinx& ps = decoder_->ps;
-  for (ps_seg_t* seg = ps.segIter(decoder_->decoder); seg; seg = ps.segNext(seg)) {
+  for (ps_seg_t* seg = ps.segIter(of ? of : decoder_->decoder); seg; seg = ps.segNext(seg)) {
     SpeechPathSegment segment;
     qint32 language = 0, backoff = 0;
     ps.segProb(seg, &segment.acoustic, &language, &backoff);
@@ -335,10 +366,12 @@ SpeechDecoderWorker::Confidence SpeechDecoderWorker::confidence() {
     phones = segments();
   }
   // The same audio through the heard sentence alone, and through the heard
-  // sentence with each rival phrase open to the other meanings of its
-  // group: two small grammars decoded alike, so their paths compare.
+  // sentence with each rival phrase open to the other meanings of its group
+  // the grammar could have heard there: two small grammars decoded alike by
+  // the judge, so their paths compare.
   std::optional<double> margin;
-  const QString rivals = rivalGrammar(heard, decoder_->rivals);
+  const auto held = [this](const QStringList& sentence) { return decoder_->graph.accepts(sentence); };
+  const QString rivals = rivalGrammar(heard, decoder_->rivals, held);
   if (!rivals.isEmpty()) {
     const QString alone = u"#JSGF V1.0;\ngrammar heard;\npublic <heard> = "_s + heard.join(u' ') + u";\n"_s;
     const std::optional<QList<SpeechPathSegment>> said = pathThrough(alone);
@@ -357,13 +390,14 @@ SpeechDecoderWorker::Confidence SpeechDecoderWorker::confidence() {
 
 std::optional<QList<SpeechPathSegment>> SpeechDecoderWorker::pathThrough(const QString& jsgf) {
   const Pocketsphinx& ps = decoder_->ps;
-  if (!setGrammar(ps, decoder_->decoder, decoder_->config, "rivals", jsgf.toUtf8())) return std::nullopt;
-  decoder_->setCepstralMean(decoder_->startMean);
-  if (ps.setSearch(decoder_->decoder, "rivals") != 0 || ps.startUtterance(decoder_->decoder) != 0) return std::nullopt;
-  ps.processRaw(decoder_->decoder, replay_.data(), replay_.size(), FALSE, FALSE);
-  ps.endUtterance(decoder_->decoder);
-  if (hypothesis().isEmpty()) return std::nullopt;
-  return segments();
+  ps_decoder_t* judge = decoder_->judge;
+  if (!setGrammar(ps, judge, decoder_->judgeConfig, "rivals", jsgf.toUtf8())) return std::nullopt;
+  decoder_->setCepstralMean(decoder_->startMean, judge);
+  if (ps.setSearch(judge, "rivals") != 0 || ps.startUtterance(judge) != 0) return std::nullopt;
+  ps.processRaw(judge, replay_.data(), replay_.size(), FALSE, FALSE);
+  ps.endUtterance(judge);
+  if (hypothesis(judge).isEmpty()) return std::nullopt;
+  return segments(judge);
 }
 
 QList<double> SpeechDecoderWorker::wordGaps(const QList<SpeechPathSegment>& words,

@@ -7,9 +7,12 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+
+struct ps_decoder_s;
 
 namespace tallora {
 
@@ -67,13 +70,17 @@ class SpeechDecoderWorker final : public QObject {
   // meanings of phrases.
   using Rivals = QList<QList<QList<QStringList>>>;
   // The rivals' check: the heard sentence and the best of it with one rival
-  // phrase changed to another meaning, each decoded alone through a small
-  // grammar (the full grammar's pass prunes paths the small ones keep, so
-  // only two small passes compare), and the heard one's acoustic score over
-  // the utterance less the rival's. bench_speech (83 results holding a
-  // rival): every sale command heard exactly right beat its best rival by
-  // 900 or more; "incluir" heard for "elimina el" lost to it by 580. Half
-  // where the rival explains the audio as well as the heard words.
+  // phrase changed to another meaning the grammar holds there, each decoded
+  // alone through a small grammar by a decoder that scores every senone in
+  // every frame and skips no frame (the full grammar's pass prunes paths the
+  // small ones keep; and a frame's scores are relative to its best senone
+  // among the active ones, which two grammars do not share: "agrega" scored
+  // -1 203 in one pass and -1 958 in the other on the same frames), and the
+  // heard one's acoustic score over the utterance less the rival's.
+  // bench_speech (91 results holding a rival): sale commands heard exactly
+  // right beat their best rival by 20 or more; "ocho" heard for "una" lost to
+  // it by 30 and 141, for "un" by 7. Half where the rival explains the audio
+  // as well as the heard words.
   static constexpr double kMarginAtHalf = 0;
   static constexpr double kMarginScale = 100;
   static double rivalMargin(const QList<SpeechPathSegment>& heard, const QList<SpeechPathSegment>& rival);
@@ -83,8 +90,10 @@ class SpeechDecoderWorker final : public QObject {
   static std::optional<SpeechGrammarGraph> grammarGraph(const QString& jsgf);
   // The JSGF grammar of every sentence that is `heard` (tokens) with one
   // phrase of a rival group (the longest said there) changed to any of the
-  // group's other meanings; empty when it holds none.
-  static QString rivalGrammar(const QStringList& heard, const Rivals& rivals);
+  // group's other meanings that `holds` accepts (all when it is empty);
+  // empty when it holds none.
+  static QString rivalGrammar(const QStringList& heard, const Rivals& rivals,
+                              const std::function<bool(const QStringList&)>& holds = {});
   // The sentence's confidence, capped by its weakest word's.
   static double confidenceOfGaps(double sentenceGap, const QList<double>& wordGaps);
 
@@ -114,9 +123,9 @@ class SpeechDecoderWorker final : public QObject {
   struct Decoder;
 
   bool prepare(const SpeechVocabulary& vocabulary);
-  QString hypothesis() const;
-
-  QList<SpeechPathSegment> segments() const;
+  // Of the main decoder unless another is given.
+  QString hypothesis(ps_decoder_s* of = nullptr) const;
+  QList<SpeechPathSegment> segments(ps_decoder_s* of = nullptr) const;
   struct Confidence {
     double sentence = 0;
     QList<double> words;
