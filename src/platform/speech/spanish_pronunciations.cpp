@@ -116,7 +116,11 @@ QList<QList<QStringList>> SpanishPronunciations::pronounceAll(const QStringList&
       const QString ipa = ipaOf(*espeak, words[i].toUtf8());
       // Both voices' unstressed "-es" ("paredes") reaches the model as "IY S":
       // with "EY S" alone "María Paredes" was heard as "María Villacís" every
-      // time. An "IY" for every unstressed "e" was worse overall.
+      // time. An "IY" for every unstressed "e" was worse overall. Tried and
+      // dropped for "y una" run together ("ocho" was heard there): "y" also as
+      // the glide "Y" (words right 87.0 -> 86.0 %, the glide was heard between
+      // other words, 5 wrong commands acted on instead of 2), and "una"/"un"
+      // also with a leading "Y" (85.4 %, 8).
       for (const bool close : {false, true}) {
         const QStringList phones = phonesForIpa(ipa, close);
         if (!phones.isEmpty() && !pronunciations[i].contains(phones)) pronunciations[i] << phones;
