@@ -77,7 +77,7 @@ class SpeechDecoderWorker final : public QObject {
   // among the active ones, which two grammars do not share: "agrega" scored
   // -1 203 in one pass and -1 958 in the other on the same frames), and the
   // heard one's acoustic score over the utterance less the rival's.
-  // bench_speech (91 results holding a rival): sale commands heard exactly
+  // bench_speech (90 results holding a rival): results heard exactly
   // right beat their best rival by 20 or more; "ocho" heard for "una" lost to
   // it by 30 and 141, for "un" by 7. Half where the rival explains the audio
   // as well as the heard words.
