@@ -371,14 +371,19 @@ TEST(ProductsTableColumns, TheTypeBadgeIsNeverCut) {
   }
 }
 
-TEST_F(ProductsPageTest, OnAPhoneBelow700TheNarrowLayoutShows) {
-  ProductPlatform::overrideForTesting(true);
+// Below 700 the narrow layout, on the desktop too: the shell is narrow there,
+// and the desktop's search box and button would not fit its bar. The page's
+// own bar stands in for the shell's.
+TEST_F(ProductsPageTest, Below700TheNarrowLayoutShows) {
+  ProductPlatform::overrideForTesting(false);
   root->resize(420, 800);
   showPage();
   EXPECT_TRUE(page->isNarrow());
   ASSERT_TRUE(page->appBar());
   EXPECT_TRUE(page->appBar()->isVisible());
   EXPECT_EQ(page->content()->shownView(), u"mobile"_s);
+  EXPECT_TRUE(AppMobileAppBar::showsOwnBar(page, 420));
+  EXPECT_FALSE(AppMobileAppBar::showsOwnBar(page, 700));
   ProductsMobileView* mobile = page->content()->mobileView();
   EXPECT_EQ(mobile->tiles().size(), 25);
   EXPECT_EQ(mobile->pagination()->pageText(), u"1 / 3"_s);
@@ -418,21 +423,6 @@ TEST_F(ProductsPageTest, OnAPhoneBelow700TheNarrowLayoutShows) {
   ASSERT_TRUE(waitFor([&] { return !page->isNarrow(); }));
   runDetached(products()->clearSearch());
   ASSERT_TRUE(waitFor([&] { return page->content()->shownView() == u"desktop"_s && !state().isBusy(); }));
-}
-
-// The shell is narrow below 700 on the desktop too: the page follows it, so
-// its desktop search box and button never stand in the narrow bar.
-TEST_F(ProductsPageTest, OnTheDesktopBelow700TheNarrowLayoutShows) {
-  ProductPlatform::overrideForTesting(false);
-  root->resize(420, 800);
-  showPage();
-  EXPECT_TRUE(page->isNarrow());
-  ASSERT_TRUE(page->appBar());
-  EXPECT_TRUE(page->appBar()->isVisible());
-  EXPECT_EQ(page->content()->shownView(), u"mobile"_s);
-  // Its own bar stands in for the shell's narrow bar, never under it.
-  EXPECT_TRUE(AppMobileAppBar::showsOwnBar(page, 420));
-  EXPECT_FALSE(AppMobileAppBar::showsOwnBar(page, 700));
 }
 
 // On a phone the picker is a bottom sheet: the sheet's own drag handle only,
