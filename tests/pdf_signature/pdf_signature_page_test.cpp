@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -360,6 +361,78 @@ TEST_F(PdfSignaturePageTest, ChangingTheDocumentKeepsTheSignedOneUntilAnotherPdf
   container->read(pdfSignatureProvider)->setCurrentPage(3);
   QCoreApplication::processEvents();
   EXPECT_EQ(AppSnackBar::current(page), shown.data());
+}
+
+// A scroll moves what the window already holds and draws only the strip it
+// brings in: what is on screen afterwards is what drawing the pages afresh
+// gives, and the margins around the pages are the page's own background, in
+// both themes and after the theme changes under an open document.
+TEST_F(PdfSignaturePageTest, AScrollLeavesOnScreenWhatDrawingThePagesAfreshGives) {
+  for (const AppThemeData& theme : {AppTheme::light(), AppTheme::dark()}) {
+    SCOPED_TRACE(theme.dark ? "dark" : "light");
+    container->read(pdfSignatureProvider)->reset();
+    open(theme);
+    pickFixture();
+    PdfSignViewer* viewer = page->viewer();
+    QWidget* view = viewer->scrollArea()->viewport();
+    PdfPagesCanvas* canvas = viewer->canvas();
+    // Every page in view with its picture at its size: nothing more arrives to be drawn meanwhile.
+    const auto pictured = [&] {
+      const QRect shown(canvas->mapFrom(view, QPoint()), view->size());
+      for (int i = 0; i < viewer->pageHeights().size(); ++i) {
+        const QRectF pageRect = canvas->pageRect(i);
+        if (!pageRect.intersects(shown)) continue;
+        const QSize pixels = (pageRect.size() * canvas->devicePixelRatioF()).toSize();
+        if (viewer->images()->image(i, pixels).size() != pixels) return false;
+      }
+      return true;
+    };
+    const auto onScreen = [&] {
+      QCoreApplication::processEvents();
+      const QRect area(view->mapTo(root.get(), QPoint()), view->size());
+      return root->screen()->grabWindow(root->winId()).toImage().copy(area).convertToFormat(QImage::Format_RGB32);
+    };
+    const auto afresh = [&] { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QScrollBar* down = viewer->scrollArea()->verticalScrollBar();
+    QScrollBar* across = viewer->scrollArea()->horizontalScrollBar();
+    const auto compare = [&](const char* step) {
+      SCOPED_TRACE(step);
+      // The pages stand where the scroll bars say.
+      EXPECT_EQ(canvas->pos(), QPoint(-across->value(), -down->value()));
+      ASSERT_TRUE(waitFor(pictured));
+      EXPECT_EQ(onScreen(), afresh());
+    };
+    const int view3 = view->height() / 3;
+    // Down by a third of the view, past a whole view onto the turned page, to the end, and back up.
+    for (const int value : {view3, view3 + view->height() + 7, down->maximum(), 2 * view3 - 1, 0}) {
+      down->setValue(value);
+      compare("vertical");
+    }
+    // Zoomed in, the pages are wider than the view: sideways too.
+    page->controls()->setZoom(2.0);
+    ASSERT_TRUE(waitFor([&] { return across->maximum() > 0; }));
+    for (const int value : {across->maximum() / 3, across->maximum(), 5}) {
+      across->setValue(value);
+      down->setValue(down->value() + view3);
+      compare("sideways");
+    }
+
+    // The margin beside the pages is the window's background above the viewer; a theme change repaints it.
+    const auto marginMatchesTheWindow = [&] {
+      const QImage window = root->screen()->grabWindow(root->winId()).toImage();
+      const QPoint margin = view->mapTo(root.get(), QPoint(4, view->height() / 2));
+      const QPoint above = QPoint(4, viewer->mapTo(root.get(), QPoint()).y() - 4);
+      return window.pixelColor(margin) == window.pixelColor(above);
+    };
+    page->controls()->setZoom(0.6);
+    ASSERT_TRUE(waitFor([&] { return across->maximum() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(marginMatchesTheWindow());
+    AppTheme::apply(root.get(), theme.dark ? AppTheme::light() : AppTheme::dark());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(marginMatchesTheWindow());
+    root.reset();
+  }
 }
 
 // A narrow window: the page's own bar with the compact toolbar, and the
