@@ -102,9 +102,8 @@ class PdfSignaturePageTest : public CatalogueFixture {
     }
   }
   const PdfSignatureState& state() { return container->read(pdfSignatureProvider)->state(); }
-  void pickFixture() {
-    picker->files.push_back(PickedFile{QStringLiteral("Contrato.pdf"), 0,
-                                       fixturePdf({{595, 842, 0}, {595, 842, 90}, {595, 842, 0}})});
+  void pickFixture(const QList<FixturePage>& pages = {{595, 842, 0}, {595, 842, 90}, {595, 842, 0}}) {
+    picker->files.push_back(PickedFile{QStringLiteral("Contrato.pdf"), 0, fixturePdf(pages)});
     QTest::mouseClick(page->pickButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return page->viewer() && state().phase == PdfSignaturePhase::preview; }));
     // The pages after the first stand as large as it until their sizes are read, after its picture.
@@ -372,7 +371,10 @@ TEST_F(PdfSignaturePageTest, AScrollLeavesOnScreenWhatDrawingThePagesAfreshGives
     SCOPED_TRACE(theme.dark ? "dark" : "light");
     container->read(pdfSignatureProvider)->reset();
     open(theme);
-    pickFixture();
+    // Eight pages, the second turned: a scroll to the end passes several.
+    QList<FixturePage> pages(8);
+    pages[1].rotate = 90;
+    pickFixture(pages);
     PdfSignViewer* viewer = page->viewer();
     QWidget* view = viewer->scrollArea()->viewport();
     PdfPagesCanvas* canvas = viewer->canvas();
@@ -389,6 +391,8 @@ TEST_F(PdfSignaturePageTest, AScrollLeavesOnScreenWhatDrawingThePagesAfreshGives
     };
     const auto onScreen = [&] {
       QCoreApplication::processEvents();
+      // What those events (a jump's animation step) left to paint is painted now.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
       const QRect area(view->mapTo(root.get(), QPoint()), view->size());
       return root->screen()->grabWindow(root->winId()).toImage().copy(area).convertToFormat(QImage::Format_RGB32);
     };
@@ -400,13 +404,28 @@ TEST_F(PdfSignaturePageTest, AScrollLeavesOnScreenWhatDrawingThePagesAfreshGives
       // The pages stand where the scroll bars say.
       EXPECT_EQ(canvas->pos(), QPoint(-across->value(), -down->value()));
       ASSERT_TRUE(waitFor(pictured));
-      EXPECT_EQ(onScreen(), afresh());
+      // The screen first: its events may move the view, which the fresh drawing must then show too.
+      const QImage shown = onScreen();
+      EXPECT_EQ(shown, afresh());
     };
     const int view3 = view->height() / 3;
     // Down by a third of the view, past a whole view onto the turned page, to the end, and back up.
     for (const int value : {view3, view3 + view->height() + 7, down->maximum(), 2 * view3 - 1, 0}) {
       down->setValue(value);
       compare("vertical");
+    }
+    // A pixel at a time across the gap between pages 1 and 2, both ways at each edge of the view: each
+    // step brings in one row of a page's edge, its shadow or the gap.
+    const int gap = int(canvas->pageRect(0).bottom());
+    for (const int from : {gap - view->height() - 8, gap - 8}) {
+      const auto scrollTo = [&](int value) {
+        down->setValue(value);
+        QCoreApplication::processEvents();
+      };
+      for (int value = from; value <= from + 32; ++value) scrollTo(value);
+      compare("down by a pixel");
+      for (int value = from + 32; value >= from; --value) scrollTo(value);
+      compare("up by a pixel");
     }
     // Zoomed in, the pages are wider than the view: sideways too.
     page->controls()->setZoom(2.0);
@@ -417,12 +436,14 @@ TEST_F(PdfSignaturePageTest, AScrollLeavesOnScreenWhatDrawingThePagesAfreshGives
       compare("sideways");
     }
 
-    // The margin beside the pages is the window's background above the viewer; a theme change repaints it.
+    // The margins beside the pages and the thumbnails are the window's background above the viewer; a
+    // theme change repaints them.
+    QWidget* thumbnails = viewer->rail()->parentWidget();
     const auto marginMatchesTheWindow = [&] {
       const QImage window = root->screen()->grabWindow(root->winId()).toImage();
-      const QPoint margin = view->mapTo(root.get(), QPoint(4, view->height() / 2));
-      const QPoint above = QPoint(4, viewer->mapTo(root.get(), QPoint()).y() - 4);
-      return window.pixelColor(margin) == window.pixelColor(above);
+      const QColor above = window.pixelColor(4, viewer->mapTo(root.get(), QPoint()).y() - 4);
+      return window.pixelColor(view->mapTo(root.get(), QPoint(4, view->height() / 2))) == above &&
+             window.pixelColor(thumbnails->mapTo(root.get(), QPoint(4, thumbnails->height() / 2))) == above;
     };
     page->controls()->setZoom(0.6);
     ASSERT_TRUE(waitFor([&] { return across->maximum() == 0; }));

@@ -91,13 +91,16 @@ void PdfPagesCanvas::paintEvent(QPaintEvent* event) {
   const QColor shadow = shadowOver(background);
   const QRect exposed = event->rect();
   painter.fillRect(exposed, background);
+  const QRectF area(exposed);
   const qreal ratio = devicePixelRatioF();
   for (int i = 0; i < heights_.size(); ++i) {
     const QRectF page = pageRect(i);
-    if (page.bottom() < exposed.top()) continue;
-    if (page.top() > exposed.bottom()) break;
     const QSize pixels = (page.size() * ratio).toSize();
     const QRectF sheet = sheetRect(page, pixels, ratio);
+    // The sheet with its shadow: a strip holding only a row of the shadow draws that row too.
+    const QRectF drawn = sheet.adjusted(-1, 0, 1, 3);
+    if (drawn.bottom() <= area.top()) continue;
+    if (drawn.top() >= area.bottom()) break;
     // A soft shadow under the sheet: its left and right edges and a band below.
     painter.fillRect(QRectF(sheet.left() - 1, sheet.top() + 2, 1, sheet.height() - 2), shadow);
     painter.fillRect(QRectF(sheet.right(), sheet.top() + 2, 1, sheet.height() - 2), shadow);
@@ -105,7 +108,7 @@ void PdfPagesCanvas::paintEvent(QPaintEvent* event) {
     const QImage image = images_->image(i, pixels);
     if (image.size() == pixels) {
       // Only the exposed part of the picture is copied.
-      const QRectF shown = sheet.intersected(exposed);
+      const QRectF shown = sheet.intersected(area);
       painter.drawImage(shown, image, QRectF((shown.topLeft() - sheet.topLeft()) * ratio, shown.size() * ratio));
     } else if (!image.isNull()) {
       // A picture of another size (the zoom changed) stands in, scaled, until the new one comes.
