@@ -427,6 +427,8 @@ TEST_F(PdfSignaturePageTest, AScrollLeavesOnScreenWhatDrawingThePagesAfreshGives
       for (int value = from + 32; value >= from; --value) scrollTo(value);
       compare("up by a pixel");
     }
+    // The gap between pages 1 and 2 near the top of the view, as scrolled there.
+    saveShot(root.get(), QStringLiteral("pdf-signature-scrolled-") + (theme.dark ? "dark" : "light"));
     // Zoomed in, the pages are wider than the view: sideways too.
     page->controls()->setZoom(2.0);
     ASSERT_TRUE(waitFor([&] { return across->maximum() > 0; }));
