@@ -17,7 +17,9 @@
 //     long: with the pictures kept in a bounded cache the two growths are
 //     about the same (`ratio long/short` near 1), and the cache holds no more
 //     than its limit.
-//   bench_pdf_viewer [--pages N] [--runs N] [--step-px N]
+//   bench_pdf_viewer [--pages N] [--runs N] [--step-px N] [--tick-ms N] [--trace-over MS]
+// `--trace-over MS` prints on stderr what every stall of the scroll of MS
+// milliseconds or more was made of.
 #include "features/pdf_signature/presentation/widgets/pdf_page_images.h"
 #include "features/pdf_signature/presentation/widgets/pdf_pages_canvas.h"
 #include "features/pdf_signature/presentation/widgets/pdf_sign_viewer.h"
@@ -25,6 +27,7 @@
 #include "presentation/theme/app_theme.h"
 
 #include "bench_stats.h"
+#include "event_trace.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -32,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
@@ -134,20 +138,24 @@ bool runUntil(Sender* sender, Signal wake, const std::function<bool()>& done) {
   return done();
 }
 
-// Counts the paints of a widget.
+// Counts the paints of a widget and the area they covered.
 class PaintCounter : public QObject {
  public:
   explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
   int paints() const { return paints_; }
+  double pixels() const { return pixels_; }
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints_;
+    if (event->type() != QEvent::Paint) return false;
+    ++paints_;
+    for (const QRect& rect : static_cast<QPaintEvent*>(event)->region()) pixels_ += double(rect.width()) * rect.height();
     return false;
   }
 
  private:
   int paints_ = 0;
+  double pixels_ = 0;
 };
 
 // Runs the event loop until `widget` has been painted once more than `before`.
@@ -217,11 +225,15 @@ struct Scroll {
   double longestGapCpuMs = 0;
   double mostCpuInGapMs = 0;
   double settleMs = 0;
+  // The canvas's area painted per step, in logical pixels, and the viewport's size.
+  double pixelsPerStep = 0;
+  QSize view;
   Memory grown;
   int cached = 0;
 };
 
-Scroll scrollThrough(QWidget& root, const QByteArray& bytes, int stepPx, int tickMs) {
+// `traceOverMs` above 0: the stalls of the scroll (not of the opening) are printed on stderr.
+Scroll scrollThrough(QWidget& root, const QByteArray& bytes, int stepPx, int tickMs, double traceOverMs = 0) {
   Viewer viewer(root);
   viewer.view->setBytes(bytes);
   if (!runUntil(viewer.view->images(), &PdfPageImages::pageReady, [&] { return viewer.pictured(0); })) {
@@ -233,6 +245,7 @@ Scroll scrollThrough(QWidget& root, const QByteArray& bytes, int stepPx, int tic
   Scroll result;
   PaintCounter paints(viewer.view->canvas());
   QScrollBar* bar = viewer.view->scrollArea()->verticalScrollBar();
+  result.view = viewer.view->scrollArea()->viewport()->size();
   QElapsedTimer sinceTick;
   sinceTick.start();
   double cpuMark = threadCpuMs();
@@ -248,8 +261,12 @@ Scroll scrollThrough(QWidget& root, const QByteArray& bytes, int stepPx, int tic
     result.mostCpuInGapMs = std::max(result.mostCpuInGapMs, cpu - cpuMark);
     cpuMark = cpu;
     sinceTick.restart();
+    static_cast<TracingApplication*>(qApp)->tick();
   });
+  auto* tracer = static_cast<TracingApplication*>(qApp);
+  tracer->traceStallsOver(traceOverMs);
   ticker.start();
+  const double pixelsBefore = paints.pixels();
   for (int value = stepPx; value <= bar->maximum() + stepPx - 1; value += stepPx) {
     const int before = paints.paints();
     QElapsedTimer frame;
@@ -258,6 +275,7 @@ Scroll scrollThrough(QWidget& root, const QByteArray& bytes, int stepPx, int tic
     waitForPaint(paints, before);
     result.frameMs << elapsedMs(frame);
   }
+  result.pixelsPerStep = (paints.pixels() - pixelsBefore) / double(std::max<qsizetype>(1, result.frameMs.size()));
   const int last = viewer.controls->currentPage() - 1;
   QElapsedTimer settle;
   settle.start();
@@ -266,6 +284,7 @@ Scroll scrollThrough(QWidget& root, const QByteArray& bytes, int stepPx, int tic
   }
   result.settleMs = elapsedMs(settle);
   ticker.stop();
+  tracer->traceStallsOver(0);
   QCoreApplication::processEvents();
   const Memory after = memoryNow();
   result.grown = {after.heapKiB - before.heapKiB, after.residentKiB - before.residentKiB};
@@ -276,7 +295,7 @@ Scroll scrollThrough(QWidget& root, const QByteArray& bytes, int stepPx, int tic
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
+  TracingApplication application(argc, argv);
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("The PDF signing viewer on a long document."));
   parser.addHelpOption();
@@ -288,6 +307,8 @@ int main(int argc, char** argv) {
                     QStringLiteral("120")});
   parser.addOption({QStringLiteral("tick-ms"), QStringLiteral("The stall timer's interval."), QStringLiteral("ms"),
                     QStringLiteral("2")});
+  parser.addOption({QStringLiteral("trace-over"), QStringLiteral("Print on stderr the events of every stall this long."),
+                    QStringLiteral("ms"), QStringLiteral("0")});
   parser.process(application);
   const int pages = qMax(4, parser.value(QStringLiteral("pages")).toInt());
   const int runs = qMax(1, parser.value(QStringLiteral("runs")).toInt());
@@ -317,7 +338,8 @@ int main(int argc, char** argv) {
     }
     printRatio("open to first page painted", "ms ", viewerOpen, bareOpen, "viewer", "QtPdf");
 
-    const Scroll full = scrollThrough(root, document, stepPx, tickMs);
+    const Scroll full =
+        scrollThrough(root, document, stepPx, tickMs, parser.value(QStringLiteral("trace-over")).toDouble());
     const double p95 = percentile(full.frameMs, 0.95);
     const double longest = *std::max_element(full.frameMs.begin(), full.frameMs.end());
     std::printf("scroll frame time  p95 %8.2f ms   median %6.2f ms   longest %8.2f ms   goal 16.0 ms   ratio p95/goal "
@@ -326,6 +348,8 @@ int main(int argc, char** argv) {
     std::printf("longest event-loop stall while scrolling %8.2f ms   goal 16.0 ms   ratio stall/goal %6.2f   (UI thread's "
                 "CPU within it %.2f ms; most CPU within one gap %.2f ms)\n",
                 full.longestGapMs, full.longestGapMs / 16.0, full.longestGapCpuMs, full.mostCpuInGapMs);
+    std::printf("canvas area painted per step %8.0f px, %.2f of the view (%d×%d)\n", full.pixelsPerStep,
+                full.pixelsPerStep / (double(full.view.width()) * full.view.height()), full.view.width(), full.view.height());
     std::printf("last page's picture after the scrolling stops %8.1f ms\n", full.settleMs);
 
     const Scroll part = scrollThrough(root, shorter, stepPx, tickMs);

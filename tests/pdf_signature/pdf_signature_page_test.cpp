@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -101,9 +102,8 @@ class PdfSignaturePageTest : public CatalogueFixture {
     }
   }
   const PdfSignatureState& state() { return container->read(pdfSignatureProvider)->state(); }
-  void pickFixture() {
-    picker->files.push_back(PickedFile{QStringLiteral("Contrato.pdf"), 0,
-                                       fixturePdf({{595, 842, 0}, {595, 842, 90}, {595, 842, 0}})});
+  void pickFixture(const QList<FixturePage>& pages = {{595, 842, 0}, {595, 842, 90}, {595, 842, 0}}) {
+    picker->files.push_back(PickedFile{QStringLiteral("Contrato.pdf"), 0, fixturePdf(pages)});
     QTest::mouseClick(page->pickButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return page->viewer() && state().phase == PdfSignaturePhase::preview; }));
     // The pages after the first stand as large as it until their sizes are read, after its picture.
@@ -360,6 +360,102 @@ TEST_F(PdfSignaturePageTest, ChangingTheDocumentKeepsTheSignedOneUntilAnotherPdf
   container->read(pdfSignatureProvider)->setCurrentPage(3);
   QCoreApplication::processEvents();
   EXPECT_EQ(AppSnackBar::current(page), shown.data());
+}
+
+// A scroll moves what the window already holds and draws only the strip it
+// brings in: what is on screen afterwards is what drawing the pages afresh
+// gives, and the margins around the pages are the page's own background, in
+// both themes and after the theme changes under an open document.
+TEST_F(PdfSignaturePageTest, AScrollLeavesOnScreenWhatDrawingThePagesAfreshGives) {
+  for (const AppThemeData& theme : {AppTheme::light(), AppTheme::dark()}) {
+    SCOPED_TRACE(theme.dark ? "dark" : "light");
+    container->read(pdfSignatureProvider)->reset();
+    open(theme);
+    // Eight pages, the second turned: a scroll to the end passes several.
+    QList<FixturePage> pages(8);
+    pages[1].rotate = 90;
+    pickFixture(pages);
+    PdfSignViewer* viewer = page->viewer();
+    QWidget* view = viewer->scrollArea()->viewport();
+    PdfPagesCanvas* canvas = viewer->canvas();
+    // Every page in view with its picture at its size: nothing more arrives to be drawn meanwhile.
+    const auto pictured = [&] {
+      const QRect shown(canvas->mapFrom(view, QPoint()), view->size());
+      for (int i = 0; i < viewer->pageHeights().size(); ++i) {
+        const QRectF pageRect = canvas->pageRect(i);
+        if (!pageRect.intersects(shown)) continue;
+        const QSize pixels = (pageRect.size() * canvas->devicePixelRatioF()).toSize();
+        if (viewer->images()->image(i, pixels).size() != pixels) return false;
+      }
+      return true;
+    };
+    const auto onScreen = [&] {
+      QCoreApplication::processEvents();
+      // What those events (a jump's animation step) left to paint is painted now.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+      const QRect area(view->mapTo(root.get(), QPoint()), view->size());
+      return root->screen()->grabWindow(root->winId()).toImage().copy(area).convertToFormat(QImage::Format_RGB32);
+    };
+    const auto afresh = [&] { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QScrollBar* down = viewer->scrollArea()->verticalScrollBar();
+    QScrollBar* across = viewer->scrollArea()->horizontalScrollBar();
+    const auto compare = [&](const char* step) {
+      SCOPED_TRACE(step);
+      // The pages stand where the scroll bars say.
+      EXPECT_EQ(canvas->pos(), QPoint(-across->value(), -down->value()));
+      ASSERT_TRUE(waitFor(pictured));
+      // The screen first: its events may move the view, which the fresh drawing must then show too.
+      const QImage shown = onScreen();
+      EXPECT_EQ(shown, afresh());
+    };
+    const int view3 = view->height() / 3;
+    // Down by a third of the view, past a whole view onto the turned page, to the end, and back up.
+    for (const int value : {view3, view3 + view->height() + 7, down->maximum(), 2 * view3 - 1, 0}) {
+      down->setValue(value);
+      compare("vertical");
+    }
+    // A pixel at a time across the gap between pages 1 and 2, both ways at each edge of the view: each
+    // step brings in one row of a page's edge, its shadow or the gap.
+    const int gap = int(canvas->pageRect(0).bottom());
+    for (const int from : {gap - view->height() - 8, gap - 8}) {
+      const auto scrollTo = [&](int value) {
+        down->setValue(value);
+        QCoreApplication::processEvents();
+      };
+      for (int value = from; value <= from + 32; ++value) scrollTo(value);
+      compare("down by a pixel");
+      for (int value = from + 32; value >= from; --value) scrollTo(value);
+      compare("up by a pixel");
+    }
+    // The gap between pages 1 and 2 near the top of the view, as scrolled there.
+    saveShot(root.get(), QStringLiteral("pdf-signature-scrolled-") + (theme.dark ? "dark" : "light"));
+    // Zoomed in, the pages are wider than the view: sideways too.
+    page->controls()->setZoom(2.0);
+    ASSERT_TRUE(waitFor([&] { return across->maximum() > 0; }));
+    for (const int value : {across->maximum() / 3, across->maximum(), 5}) {
+      across->setValue(value);
+      down->setValue(down->value() + view3);
+      compare("sideways");
+    }
+
+    // The margins beside the pages and the thumbnails are the window's background above the viewer; a
+    // theme change repaints them.
+    QWidget* thumbnails = viewer->rail()->parentWidget();
+    const auto marginMatchesTheWindow = [&] {
+      const QImage window = root->screen()->grabWindow(root->winId()).toImage();
+      const QColor above = window.pixelColor(4, viewer->mapTo(root.get(), QPoint()).y() - 4);
+      return window.pixelColor(view->mapTo(root.get(), QPoint(4, view->height() / 2))) == above &&
+             window.pixelColor(thumbnails->mapTo(root.get(), QPoint(4, thumbnails->height() / 2))) == above;
+    };
+    page->controls()->setZoom(0.6);
+    ASSERT_TRUE(waitFor([&] { return across->maximum() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(marginMatchesTheWindow());
+    AppTheme::apply(root.get(), theme.dark ? AppTheme::light() : AppTheme::dark());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(marginMatchesTheWindow());
+    root.reset();
+  }
 }
 
 // A narrow window: the page's own bar with the compact toolbar, and the

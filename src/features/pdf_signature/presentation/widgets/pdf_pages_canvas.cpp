@@ -3,6 +3,8 @@
 #include "features/pdf_signature/presentation/widgets/pdf_page_images.h"
 #include "features/pdf_signature/presentation/widgets/pdf_viewer_geometry.h"
 #include "presentation/theme/artwork_colors.h"
+#include "presentation/theme/colors.h"
+#include "presentation/theme/theme_roles.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -12,8 +14,28 @@
 
 namespace tallora {
 
+namespace {
+
+// The paper's shadow as it shows over `background`: an opaque colour, so it is a plain fill.
+QColor shadowOver(const QColor& background) {
+  QColor ink = PaperColors::shadow();
+  const double alpha = ink.alphaF();
+  ink.setAlpha(255);
+  return mix(background, ink, alpha);
+}
+
+// Where page `page`'s picture of `pixels` is drawn: from the device pixel nearest to the page's corner.
+QRectF sheetRect(const QRectF& page, QSize pixels, qreal ratio) {
+  const QPointF corner(std::round(page.left() * ratio) / ratio, std::round(page.top() * ratio) / ratio);
+  return QRectF(corner, QSizeF(pixels) / ratio);
+}
+
+}  // namespace
+
 PdfPagesCanvas::PdfPagesCanvas(PdfPageImages* images, QWidget* parent) : QWidget(parent), images_(images) {
   setObjectName(QStringLiteral("PdfPagesCanvas"));
+  // It paints the page's background itself: nothing behind it is drawn again when it changes or scrolls.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   connect(images_, &PdfPageImages::pageReady, this, [this](int index) { update(pageRect(index).toAlignedRect()); });
 }
 
@@ -60,22 +82,40 @@ void PdfPagesCanvas::paintEvent(QPaintEvent* event) {
   }
   images_->setCacheLimit(onScreen + 2);
 
+  // Everything here is an opaque fill or a picture copied as it is, on whole
+  // device pixels: a scroll paints only the strip it brings in, and Qt's
+  // raster engine does these in one pass on this thread (blending and scaling
+  // go span by span, handed out to its thread pool and waited for).
   QPainter painter(this);
-  const QRectF exposed = event->rect();
+  const QColor background = roleColor(ColorRole::pageBackground, this);
+  const QColor shadow = shadowOver(background);
+  const QRect exposed = event->rect();
+  painter.fillRect(exposed, background);
+  const QRectF area(exposed);
   const qreal ratio = devicePixelRatioF();
   for (int i = 0; i < heights_.size(); ++i) {
     const QRectF page = pageRect(i);
-    if (page.bottom() < exposed.top()) continue;
-    if (page.top() > exposed.bottom()) break;
-    // A soft shadow under a white sheet: only its edges are blended, the sheet covers the rest.
-    const QColor shadow = PaperColors::shadow();
-    const double sheetBottom = page.bottom();
-    painter.fillRect(QRectF(QPointF(page.left() - 1, page.top() + 2), QPointF(page.left(), sheetBottom)), shadow);
-    painter.fillRect(QRectF(QPointF(page.right(), page.top() + 2), QPointF(page.right() + 1, sheetBottom)), shadow);
-    painter.fillRect(QRectF(QPointF(page.left() - 1, sheetBottom), QPointF(page.right() + 1, sheetBottom + 3)), shadow);
-    painter.fillRect(page, PaperColors::paper());
-    const QImage image = images_->image(i, (page.size() * ratio).toSize());
-    if (!image.isNull()) painter.drawImage(page, image);
+    const QSize pixels = (page.size() * ratio).toSize();
+    const QRectF sheet = sheetRect(page, pixels, ratio);
+    // The sheet with its shadow: a strip holding only a row of the shadow draws that row too.
+    const QRectF drawn = sheet.adjusted(-1, 0, 1, 3);
+    if (drawn.bottom() <= area.top()) continue;
+    if (drawn.top() >= area.bottom()) break;
+    // A soft shadow under the sheet: its left and right edges and a band below.
+    painter.fillRect(QRectF(sheet.left() - 1, sheet.top() + 2, 1, sheet.height() - 2), shadow);
+    painter.fillRect(QRectF(sheet.right(), sheet.top() + 2, 1, sheet.height() - 2), shadow);
+    painter.fillRect(QRectF(sheet.left() - 1, sheet.bottom(), sheet.width() + 2, 3), shadow);
+    const QImage image = images_->image(i, pixels);
+    if (image.size() == pixels) {
+      // Only the exposed part of the picture is copied.
+      const QRectF shown = sheet.intersected(area);
+      painter.drawImage(shown, image, QRectF((shown.topLeft() - sheet.topLeft()) * ratio, shown.size() * ratio));
+    } else if (!image.isNull()) {
+      // A picture of another size (the zoom changed) stands in, scaled, until the new one comes.
+      painter.drawImage(sheet, image);
+    } else {
+      painter.fillRect(sheet, PaperColors::paper());
+    }
   }
 }
 

@@ -27,6 +27,22 @@
 namespace tallora {
 namespace {
 
+// The pages' scroll area moves what is already drawn: a scroll step paints
+// only the strip it brings in, not the whole view. (QScrollArea moves its
+// widget instead, and Qt repaints all of a moved child.) The canvas paints
+// every pixel of the viewport, which it always covers (the widget is resized
+// to at least the viewport), so the viewport is opaque too.
+class PagesScrollArea : public QScrollArea {
+ public:
+  explicit PagesScrollArea(QWidget* parent) : QScrollArea(parent) { viewport()->setAttribute(Qt::WA_OpaquePaintEvent); }
+
+ protected:
+  void scrollContentsBy(int dx, int dy) override {
+    // The children move with the pixels: the canvas stays where QScrollArea would have put it.
+    if (widget()) viewport()->scroll(dx, dy);
+  }
+};
+
 // Pages kept drawn: about two screens of them at any zoom.
 constexpr int kPageCache = 12;
 constexpr int kThumbCache = 40;
@@ -62,7 +78,7 @@ PdfSignViewer::PdfSignViewer(PdfViewerControls* controls, Options options, QWidg
   dividerPalette.setColor(QPalette::Window, AppTheme::themeOf(this).divider);
   divider_->setPalette(dividerPalette);
   canvas_ = new PdfPagesCanvas(images_);
-  scroll_ = new QScrollArea(body_);
+  scroll_ = new PagesScrollArea(body_);
   scroll_->setObjectName(QStringLiteral("PdfPagesScroll"));
   scroll_->setWidget(canvas_);
   scroll_->setWidgetResizable(true);

@@ -5,6 +5,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/theme_roles.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tallora {
 namespace {
@@ -44,6 +46,7 @@ void PdfThumbnailRail::setPages(const QList<double>& aspects) {
     if (i < aspects.size()) top += thumbHeight(i) + kLabel + kAfter;
   }
   setMinimumHeight(int(std::ceil(itemTop(int(aspects.size())) + kTop)));
+  items_.clear();
   update();
 }
 
@@ -89,40 +92,80 @@ bool PdfThumbnailRail::event(QEvent* event) {
 
 void PdfThumbnailRail::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const AppThemeData& theme = AppTheme::themeOf(this);
   const QRectF exposed = event->rect();
+  const qreal ratio = devicePixelRatioF();
+  int first = -1;
+  int last = -1;
   double top = kTop;
   for (int i = 0; i < aspects_.size(); ++i) {
     const double height = thumbHeight(i);
     const QRectF frame(kSide, top, kWidth - 2 * kSide, height);
     top += height + kLabel + kAfter;
-    if (frame.bottom() + kLabel < exposed.top()) continue;
-    if (frame.top() > exposed.bottom()) break;
-    const bool selected = i == selected_;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(PaperColors::paper());
-    painter.drawRoundedRect(frame, 6, 6);
+    // The frame's pen reaches a little beyond it.
+    if (frame.bottom() + kLabel < exposed.top() - 2) continue;
+    if (frame.top() - 2 > exposed.bottom()) break;
+    if (first < 0) first = i;
+    last = i;
     // Thumbnails are drawn at about 72 dots per inch: the frame's own size.
-    const QImage image = images_->image(i, (frame.size() * devicePixelRatioF()).toSize());
-    if (!image.isNull()) painter.drawImage(frame.adjusted(1, 1, -1, -1), image);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(selected ? AppTheme::accent() : theme.divider, selected ? 2.5 : 1));
-    painter.drawRoundedRect(frame, 6, 6);
-    if (i == placement_) {
-      const QRectF badge = badgeRect(i);
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(AppTheme::accent());
-      painter.drawEllipse(badge);
-      MaterialIcons::paint(painter, badge.adjusted(3, 3, -3, -3), PdfSignatureGlyphs::draw, roleColor(ColorRole::onAccent, this));
-    }
-    QFont font = painter.font();
-    font.setPixelSize(12);
-    font.setBold(selected);
-    painter.setFont(font);
-    painter.setPen(selected ? AppTheme::accent() : theme.scheme.onSurfaceVariant);
-    painter.drawText(QRectF(frame.left(), frame.bottom(), frame.width(), kLabel), Qt::AlignCenter, QString::number(i + 1));
+    const QImage picture = images_->image(i, (frame.size() * ratio).toSize());
+    const Item wanted{picture.cacheKey(), i == selected_, i == placement_, ratio};
+    auto cached = items_.find(i);
+    if (cached == items_.end() || !(cached->drawn == wanted)) cached = items_.insert(i, drawItem(i, frame, picture, wanted));
+    painter.drawImage(cached->origin, cached->image);
   }
+  // The items kept are those in view and a few on each side: the rail scrolls a few pixels at a time.
+  for (auto it = items_.begin(); it != items_.end();) {
+    it = (first >= 0 && (it.key() < first - 4 || it.key() > last + 4)) ? items_.erase(it) : std::next(it);
+  }
+}
+
+// One item drawn once, on transparency, from a whole device pixel above its
+// frame: antialiased rounded frames cost far more to draw than the copy of
+// the item that a paint makes (a scroll of the rail paints it again and again).
+PdfThumbnailRail::CachedItem PdfThumbnailRail::drawItem(int index, const QRectF& frame, const QImage& picture,
+                                                        const Item& item) const {
+  const qreal ratio = item.ratio;
+  const double originY = std::floor((frame.top() - 2) * ratio) / ratio;
+  const QRectF area(0, originY, kWidth, std::ceil(frame.bottom() + kLabel + 2 - originY));
+  CachedItem cached;
+  cached.drawn = item;
+  cached.origin = area.topLeft();
+  cached.image = QImage((area.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+  cached.image.setDevicePixelRatio(ratio);
+  cached.image.fill(Qt::transparent);
+  QPainter painter(&cached.image);
+  painter.translate(-area.topLeft());
+  painter.setRenderHint(QPainter::Antialiasing);
+  const AppThemeData& theme = AppTheme::themeOf(this);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(PaperColors::paper());
+  painter.drawRoundedRect(frame, 6, 6);
+  if (!picture.isNull()) painter.drawImage(frame.adjusted(1, 1, -1, -1), picture);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(item.selected ? AppTheme::accent() : theme.divider, item.selected ? 2.5 : 1));
+  painter.drawRoundedRect(frame, 6, 6);
+  if (item.badge) {
+    const QRectF badge = badgeRect(index);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(AppTheme::accent());
+    painter.drawEllipse(badge);
+    MaterialIcons::paint(painter, badge.adjusted(3, 3, -3, -3), PdfSignatureGlyphs::draw, roleColor(ColorRole::onAccent, this));
+  }
+  QFont font = this->font();
+  font.setPixelSize(12);
+  font.setBold(item.selected);
+  painter.setFont(font);
+  painter.setPen(item.selected ? AppTheme::accent() : theme.scheme.onSurfaceVariant);
+  painter.drawText(QRectF(frame.left(), frame.bottom(), frame.width(), kLabel), Qt::AlignCenter, QString::number(index + 1));
+  return cached;
+}
+
+void PdfThumbnailRail::changeEvent(QEvent* event) {
+  // Another theme or font: every item is drawn again.
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+    items_.clear();
+  }
+  QWidget::changeEvent(event);
 }
 
 void PdfThumbnailRail::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
+#include <QImage>
 #include <QList>
+#include <QPointF>
 #include <QWidget>
 
 namespace tallora {
@@ -30,12 +33,28 @@ class PdfThumbnailRail : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  // What an item was drawn with: its picture, its frame and badge, the screen's pixel ratio.
+  struct Item {
+    qint64 picture = 0;
+    bool selected = false;
+    bool badge = false;
+    qreal ratio = 1;
+    bool operator==(const Item&) const = default;
+  };
+  struct CachedItem {
+    Item drawn;
+    QPointF origin;
+    QImage image;
+  };
+
   double thumbHeight(int index) const;
   QRectF badgeRect(int index) const;
+  CachedItem drawItem(int index, const QRectF& frame, const QImage& picture, const Item& item) const;
 
   PdfPageImages* images_;
   QList<double> aspects_;
@@ -43,6 +62,8 @@ class PdfThumbnailRail : public QWidget {
   QList<double> tops_;
   int selected_ = 0;
   int placement_ = -1;
+  // The items around the view, as last drawn.
+  QHash<int, CachedItem> items_;
 };
 
 }  // namespace tallora
