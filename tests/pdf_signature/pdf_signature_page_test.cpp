@@ -451,9 +451,18 @@ TEST_F(PdfSignaturePageTest, AScrollLeavesOnScreenWhatDrawingThePagesAfreshGives
     ASSERT_TRUE(waitFor([&] { return across->maximum() == 0; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(marginMatchesTheWindow());
+    // The line beside the thumbnails takes the new theme's colour too.
+    auto* divider = viewer->findChild<QWidget*>(QStringLiteral("PdfRailDivider"));
+    ASSERT_TRUE(divider);
+    const auto dividerColour = [&] {
+      const QPoint at = divider->mapTo(root.get(), QPoint(0, divider->height() / 2));
+      return root->screen()->grabWindow(root->winId()).toImage().pixelColor(at);
+    };
+    const QColor before = dividerColour();
     AppTheme::apply(root.get(), theme.dark ? AppTheme::light() : AppTheme::dark());
     QCoreApplication::processEvents();
     EXPECT_TRUE(marginMatchesTheWindow());
+    EXPECT_NE(dividerColour(), before);
     root.reset();
   }
 }

@@ -72,11 +72,11 @@ PdfSignViewer::PdfSignViewer(PdfViewerControls* controls, Options options, QWidg
   railScroll_->setFixedWidth(PdfThumbnailRail::kWidth);
   railScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   divider_ = new QWidget(body_);
+  divider_->setObjectName(QStringLiteral("PdfRailDivider"));
   divider_->setFixedWidth(1);
-  divider_->setAutoFillBackground(true);
-  QPalette dividerPalette = divider_->palette();
-  dividerPalette.setColor(QPalette::Window, AppTheme::themeOf(this).divider);
-  divider_->setPalette(dividerPalette);
+  divider_->setAttribute(Qt::WA_StyledBackground);
+  // In the theme it is shown in, also after a switch while a document is open.
+  AppTheme::setThemedStyleSheet(divider_, QStringLiteral("background: @divider;"));
   canvas_ = new PdfPagesCanvas(images_);
   scroll_ = new PagesScrollArea(body_);
   scroll_->setObjectName(QStringLiteral("PdfPagesScroll"));
