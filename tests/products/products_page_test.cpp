@@ -360,10 +360,12 @@ TEST(ProductsTableColumns, TheTypeBadgeIsNeverCut) {
   column->addWidget(table);
   window.resize(760, 400);
   window.show();
+  // Rows given to a table already on screen, as the page does.
+  ASSERT_TRUE(waitFor([&] { return table->isVisible() && table->viewport()->width() > 600; }));
   table->present({ProductSummary{.id = u"1"_s, .name = u"Arroz Flor 2 kg"_s},
                   ProductSummary{.id = u"2"_s, .name = u"Instalación"_s, .service = true}},
                  true);
-  ASSERT_TRUE(waitFor([&] { return table->isVisible() && table->viewport()->width() > 600; }));
+  QCoreApplication::processEvents();
   const QList<QLabel*> badges = table->findChildren<QLabel*>(u"type"_s);
   ASSERT_EQ(badges.size(), 2);
   for (QLabel* badge : badges) {

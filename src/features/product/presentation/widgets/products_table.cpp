@@ -18,6 +18,8 @@ namespace {
 constexpr int kActionsWidth = 104;
 
 enum Column { kProduct, kCode, kCategory, kType, kUnit, kPrice, kActions };
+// Each cell's inner margin, the cell widgets' too.
+constexpr int kItemPadding = 8;
 
 QToolButton* iconButton(char16_t glyph, const QString& tooltip, const QColor& colour, QWidget* parent) {
   auto* button = new QToolButton(parent);
@@ -67,9 +69,10 @@ void ProductsTable::restyle() {
   setStyleSheet(AppTheme::resolveStyleSheet(
       QStringLiteral("QTableWidget { background: @surfaceLowest; border: 1px solid @cardBorder;"
                      " border-radius: 14px; }"
-                     "QTableWidget::item { border-bottom: 1px solid @divider; padding-left: 8px; padding-right: 8px; }"
+                     "QTableWidget::item { border-bottom: 1px solid @divider; padding-left: %1px; padding-right: %1px; }"
                      "QHeaderView::section { background: @surfaceLow; color: @onSurfaceVariant; border: none;"
-                     " border-bottom: 1px solid @divider; padding-left: 12px; padding-right: 12px; font-weight: 600; }"),
+                     " border-bottom: 1px solid @divider; padding-left: 12px; padding-right: 12px; font-weight: 600; }")
+          .arg(kItemPadding),
       theme));
 }
 
@@ -176,7 +179,13 @@ void ProductsTable::sizeColumns() {
   // of the product's name, which shortens with "…".
   int badgeNeeds = 0;
   for (int row = 0; row < rowCount(); ++row) {
-    if (const QWidget* cell = cellWidget(row, kType)) badgeNeeds = std::max(badgeNeeds, cell->sizeHint().width());
+    const QWidget* cell = cellWidget(row, kType);
+    auto* badge = cell ? cell->findChild<QLabel*>(QStringLiteral("type")) : nullptr;
+    if (!badge) continue;
+    badge->ensurePolished();  // a new row's badge has neither its padding nor its font before
+    // The cell widget stands inside the item's padding.
+    const QMargins margins = cell->layout()->contentsMargins();
+    badgeNeeds = std::max(badgeNeeds, kItemPadding + margins.left() + badge->sizeHint().width() + margins.right() + kItemPadding);
   }
   const int extra = std::min(std::max(0, badgeNeeds - widths[kType]), widths[kProduct]);
   widths[kType] += extra;
