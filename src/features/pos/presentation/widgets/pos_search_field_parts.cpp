@@ -149,7 +149,6 @@ void PosSearchBoxShadow::draw(QPainter* painter) {
     drawSource(painter);
     return;
   }
-  const QTransform world = painter->worldTransform();
   const QRect source = sourceBoundingRect(Qt::DeviceCoordinates).toAlignedRect();
   const QSize key = source.size() * painter->device()->devicePixelRatio();
   if (shadow_.isNull() || key != madeFor_) {
@@ -184,7 +183,6 @@ void PosSearchBoxShadow::draw(QPainter* painter) {
   painter->setOpacity(painter->opacity() * colour_.alphaF());
   painter->drawImage(source.topLeft() + shadowAt_, shadow_);
   painter->restore();
-  painter->setWorldTransform(world);
   drawSource(painter);
 }
 
