@@ -533,6 +533,7 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, InANarrowWindowEveryTextWrapsWithinTheShee
   ASSERT_TRUE(waitFor([this] { return sheet()->view()->shownError().has_value(); }));
   hold();
   QTest::mouseRelease(mic(), Qt::LeftButton);
+  sheet()->view()->findChild<QScrollArea*>()->ensureWidgetVisible(sheet()->view()->findChild<QWidget*>(u"InvoiceVoiceError"_s));
   EXPECT_TRUE(waitFor(allFit)) << faults.join(u'\n').toStdString();
   shot(sheet()->window(), u"invoice_voice_sheet_narrow_error_light"_s);
 }
