@@ -11,12 +11,11 @@
 #include "features/pos/presentation/voice/invoice_voice_view.h"
 #include "features/pos/presentation/widgets/pos_invoice_voice_action.h"
 #include "pos/pos_page_fixture.h"
-#include "presentation/widgets/elided_label.h"
 #include "support/fake_text_to_speech_engine.h"
+#include "support/labels_fit.h"
 #include "support/screenshots.h"
 #include "support/scripted_speech_recognizer.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -445,47 +444,6 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, ATapListensUntilAPauseOrASecondTap) {
   EXPECT_EQ(recognizer->stopCount, stops + 1);
   EXPECT_EQ(draft().items.first().quantity, 2);
   EXPECT_EQ(recognizer->listenCount, 2) << "the second tap opens no new turn";
-}
-
-// The labels of `sheet` showing text that run past the width they are seen
-// in (the scrolled view's, else the sheet's) or are given less room than
-// their text needs, each named with its place and what it needs.
-QStringList labelsThatDoNotFit(QWidget* sheet) {
-  // The layouts catch up with the last change first, as they do before a paint.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  QStringList faults;
-  const QRect window = sheet->window()->rect();
-  if (!window.contains(QRect(sheet->mapTo(sheet->window(), QPoint(0, 0)), sheet->size()))) faults << u"the sheet"_s;
-  for (QLabel* label : sheet->findChildren<QLabel*>()) {
-    if (!label->isVisible() || label->text().isEmpty() || label->objectName() == u"ContentCrossFade"_s) continue;
-    QWidget* frame = sheet;
-    for (QWidget* up = label->parentWidget(); up != sheet; up = up->parentWidget()) {
-      if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) {
-        frame = area->viewport();
-        break;
-      }
-    }
-    const QRect place(label->mapTo(frame, QPoint(0, 0)), label->size());
-    bool fits = place.left() >= 0 && place.right() < frame->width();
-    if (const auto* elided = qobject_cast<ElidedLabel*>(label)) {
-      fits = fits && elided->text() == elided->fullText();
-    } else if (label->wordWrap()) {
-      fits = fits && label->width() >= label->minimumSizeHint().width() &&
-             label->height() >= label->heightForWidth(label->width());
-    } else {
-      fits = fits && label->width() >= label->sizeHint().width();
-    }
-    if (fits) continue;
-    faults << u"'%1' at %2,%3 %4x%5 in %6 px, needs %7x%8"_s.arg(label->text().left(30))
-                  .arg(place.x())
-                  .arg(place.y())
-                  .arg(place.width())
-                  .arg(place.height())
-                  .arg(frame->width())
-                  .arg(label->wordWrap() ? label->minimumSizeHint().width() : label->sizeHint().width())
-                  .arg(label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height());
-  }
-  return faults;
 }
 
 // In a window 420 px wide the sheet comes up from the bottom, and whatever
