@@ -1,8 +1,10 @@
+#include "features/assistant/presentation/presenter/assistant_presenter.h"
 #include "features/assistant/presentation/state/assistant_state.h"
 #include "features/assistant/presentation/voice/assistant_voice_layout.h"
 #include "features/assistant/presentation/voice/assistant_voice_controls.h"
 #include "features/assistant/presentation/voice/assistant_voice_texts.h"
 #include "features/assistant/presentation/voice/assistant_voice_view.h"
+#include "support/labels_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -143,11 +145,12 @@ namespace tallora {
 namespace {
 
 // A long spoken summary in a short window scrolls above the microphone; the
-// microphone stays whole in view and usable.
+// microphone stays whole in view and usable, and in the dialog of a 420 px
+// window every text wraps within the view.
 TEST(AssistantVoiceView, ALongAnswerNeverPushesTheMicrophoneOutOfView) {
   QString summary;
   for (int i = 0; i < 12; ++i) summary += u"Resumen de ventas del día con totales por forma de pago y por cliente. "_s;
-  for (const QSize size : {QSize(420, 480), QSize(1366, 560)}) {
+  for (const QSize size : {QSize(420 - 2 * AssistantPresenter::kInset, 480), QSize(1366, 560)}) {
     SCOPED_TRACE(size.width());
     AssistantVoiceView view;
     view.resize(size);
@@ -159,6 +162,7 @@ TEST(AssistantVoiceView, ALongAnswerNeverPushesTheMicrophoneOutOfView) {
     const QRect placed(controls->mapTo(&view, QPoint(0, 0)), controls->size());
     EXPECT_TRUE(view.rect().contains(placed)) << placed.y() << "+" << placed.height() << " in " << view.height();
     EXPECT_TRUE(controls->flags().canUseMicrophone);
+    EXPECT_EQ(testing::labelsThatDoNotFit(&view), QStringList());
   }
 }
 

@@ -12,6 +12,7 @@
 #include "features/pos/presentation/widgets/pos_invoice_voice_action.h"
 #include "pos/pos_page_fixture.h"
 #include "support/fake_text_to_speech_engine.h"
+#include "support/labels_fit.h"
 #include "support/screenshots.h"
 #include "support/scripted_speech_recognizer.h"
 
@@ -443,6 +444,56 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, ATapListensUntilAPauseOrASecondTap) {
   EXPECT_EQ(recognizer->stopCount, stops + 1);
   EXPECT_EQ(draft().items.first().quantity, 2);
   EXPECT_EQ(recognizer->listenCount, 2) << "the second tap opens no new turn";
+}
+
+// In a window 420 px wide the sheet comes up from the bottom, and whatever
+// it says wraps within it: the instruction, long heard words, the answer and
+// a long error.
+TEST_F(InvoiceVoiceSheetEndToEndTest, InANarrowWindowEveryTextWrapsWithinTheSheet) {
+  root->resize(420, 800);
+  ASSERT_TRUE(waitFor([this] { return page->isNarrow(); }));
+  openSheet();
+  // Each answer is spoken and then heard out before the microphone is free.
+  const auto answered = [this](qsizetype spoken) {
+    return waitFor([this, spoken] { return engine->spoken.size() > spoken; }) && waitFor([this] {
+             finishSpeaking();
+             return sheet()->controls()->canInteract();
+           });
+  };
+  ASSERT_TRUE(answered(0));
+  QStringList faults;
+  const auto allFit = [this, &faults] {
+    faults = labelsThatDoNotFit(sheet());
+    return faults.isEmpty();
+  };
+  ASSERT_EQ(sheet()->view()->shownText(), u"Toca el micrófono y dime qué deseas hacer."_s);
+  EXPECT_TRUE(waitFor(allFit)) << faults.join(u'\n').toStdString();
+  shot(sheet()->window(), u"invoice_voice_sheet_narrow_instruction_light"_s);
+
+  const QString words = u"agrega dos arroz flor de dos kilos, tres aceites de girasol, una leche entera y cinco "
+                        u"panes integrales para el cliente consumidor final"_s;
+  QTest::mousePress(mic(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return sheet()->isListening() && !sheet()->controls()->isPending(); }));
+  recognizer->hear(words);
+  ASSERT_TRUE(waitFor([this] { return sheet()->view()->showsRecognizedText(); }));
+  EXPECT_TRUE(waitFor(allFit)) << faults.join(u'\n').toStdString();
+  shot(sheet()->window(), u"invoice_voice_sheet_narrow_words_light"_s);
+  recognizer->finalWordsOnStop = words;
+  const qsizetype spoken = engine->spoken.size();
+  hold();
+  QTest::mouseRelease(mic(), Qt::LeftButton);
+  ASSERT_TRUE(answered(spoken));
+  EXPECT_TRUE(waitFor(allFit)) << faults.join(u'\n').toStdString();
+
+  recognizer->listenFailure =
+      u"No se pudo iniciar el micrófono. Revisa los permisos de micrófono y reconocimiento de voz y vuelve a intentarlo."_s;
+  QTest::mousePress(mic(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return sheet()->view()->shownError().has_value(); }));
+  hold();
+  QTest::mouseRelease(mic(), Qt::LeftButton);
+  sheet()->view()->findChild<QScrollArea*>()->ensureWidgetVisible(sheet()->view()->findChild<QWidget*>(u"InvoiceVoiceError"_s));
+  EXPECT_TRUE(waitFor(allFit)) << faults.join(u'\n').toStdString();
+  shot(sheet()->window(), u"invoice_voice_sheet_narrow_error_light"_s);
 }
 
 class InvoiceVoiceSheetDarkShots : public InvoiceVoiceSheetEndToEndTest {

@@ -4,7 +4,9 @@
 #include "core/async/wake_signal.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/theme_roles.h"
+#include "presentation/widgets/error_card.h"
 #include "support/manual_clock.h"
+#include "support/wait_for.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -141,6 +143,27 @@ TEST(InvoiceVoiceView, TheHeardWordsShowEveryWrappedLine) {
   view.setValues({.recognizedText = u"agrega un aceite"_s, .listening = true});
   QCoreApplication::processEvents();
   EXPECT_LT(bubble->width(), 400);
+}
+
+// A short error stays on one line in a card no wider than it; a long one
+// wraps at the width it always had.
+TEST(InvoiceVoiceView, AShortErrorKeepsOneLineAndALongOneWraps) {
+  InvoiceVoiceView view;
+  view.resize(680, 760);
+  view.show();
+  auto* card = view.findChild<ErrorCard*>(u"InvoiceVoiceError"_s);
+  ASSERT_NE(card, nullptr);
+  QLabel* text = card->textLabel();
+  view.setValues({.status = Status::error, .errorMessage = u"No hay conexión."_s});
+  const int oneLine = text->heightForWidth(QWIDGETSIZE_MAX);
+  EXPECT_TRUE(waitFor([&] { return text->isVisible() && text->heightForWidth(text->width()) == oneLine; }))
+      << text->width();
+  EXPECT_LT(card->width(), 300);
+  view.setValues({.status = Status::error,
+                  .errorMessage = u"No se pudo iniciar el micrófono. Revisa los permisos de micrófono y "
+                                  u"reconocimiento de voz y vuelve a intentarlo."_s});
+  EXPECT_TRUE(waitFor([&] { return text->height() > oneLine && text->height() >= text->heightForWidth(text->width()); }));
+  EXPECT_EQ(text->width(), 460);
 }
 
 // The microphone with actions that count and a start the test finishes by hand.

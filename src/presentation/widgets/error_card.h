@@ -18,8 +18,11 @@ class ErrorCard : public QFrame {
   QString text() const;
   void setText(const QString& text);
   QLabel* textLabel() const { return text_; }
+  // The card's width around a message `textWidth` wide.
+  int widthForText(int textWidth) const;
 
  private:
+  QLabel* icon_;
   QLabel* text_;
 };
 

@@ -184,8 +184,13 @@ void PosCustomerStep::showEvent(QShowEvent* event) {
 
 void PosCustomerStep::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  // Leaving the step starts it again with no error when it comes back.
-  if (!busy_) setError(QString());
+  // Leaving the step starts it again with no error when it comes back. Only
+  // the error goes: the window closing hides the step too, and rebuilding
+  // the customer's rows then makes widgets in a window being torn down.
+  if (busy_ || error_.isEmpty()) return;
+  error_.clear();
+  errorLabel_->clear();
+  errorLabel_->hide();
 }
 
 void PosCustomerStep::render() {

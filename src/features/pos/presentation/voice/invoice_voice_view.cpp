@@ -12,15 +12,21 @@
 
 #include <QLabel>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace tallora {
+namespace {
+
+// The widest the heard words' bubble and the error card's message grow.
+constexpr int kBubbleWidth = 520;
+constexpr int kErrorTextWidth = 460;
+
+}  // namespace
 
 InvoiceVoiceView::InvoiceVoiceView(QWidget* parent)
-    : QWidget(parent), ticker_(new AssistantVoiceTicker(this)), scroll_(new QScrollArea(this)), words_(new QStackedWidget), recognized_(new QLabel),
+    : QWidget(parent), ticker_(new AssistantVoiceTicker(this)), scroll_(new QScrollArea(this)), words_(new QWidget), recognized_(new QLabel),
       instruction_(new QLabel), answer_(new QLabel), label_(new QLabel), ring_(new ProgressRing(20, AppTheme::accent())),
       error_(new ErrorCard(QMargins(14, 12, 14, 12))) {
   setObjectName(QStringLiteral("InvoiceVoiceView"));
@@ -51,29 +57,26 @@ InvoiceVoiceView::InvoiceVoiceView(QWidget* parent)
   layout->addWidget(orb_, 0, Qt::AlignHCenter);
   layout->addSpacing(26);
 
+  // The words and the instruction take turns in one place; the hidden one
+  // takes no room, so the shown one alone sizes it.
   recognized_->setObjectName(QStringLiteral("InvoiceVoiceRecognizedText"));
   recognized_->setWordWrap(true);
   recognized_->setAlignment(Qt::AlignCenter);
-  recognized_->setMaximumWidth(520);
   AppTheme::setThemedStyleSheet(
       recognized_, QStringLiteral("QLabel { color: @onSurface; font-size: 17px; font-weight: 600; padding: 14px 18px;"
                                   " border-radius: 18px; background: @accentSoft; border: 1px solid @accentSoft; }"));
+  recognized_->hide();
   instruction_->setObjectName(QStringLiteral("InvoiceVoiceInstruction"));
   instruction_->setWordWrap(true);
   instruction_->setAlignment(Qt::AlignCenter);
   instruction_->setMaximumWidth(460);
   AppTheme::setThemedStyleSheet(instruction_,
                                 QStringLiteral("QLabel { color: @onSurface; font-size: 17px; font-weight: 600; }"));
-  auto* cardHolder = new QWidget;
-  auto* cardRow = new QHBoxLayout(cardHolder);
-  cardRow->setContentsMargins(0, 0, 0, 0);
-  cardRow->addWidget(recognized_, 0, Qt::AlignHCenter);
-  auto* instructionHolder = new QWidget;
-  auto* instructionRow = new QHBoxLayout(instructionHolder);
-  instructionRow->setContentsMargins(0, 0, 0, 0);
-  instructionRow->addLayout(centredWrappedText(instruction_));
-  words_->addWidget(instructionHolder);
-  words_->addWidget(cardHolder);
+  auto* wordsColumn = new QVBoxLayout(words_);
+  wordsColumn->setContentsMargins(0, 0, 0, 0);
+  wordsColumn->setSpacing(0);
+  wordsColumn->addLayout(centredWrappedText(instruction_));
+  wordsColumn->addLayout(centredWrappedText(recognized_));
   words_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   layout->addWidget(words_);
   answer_->setObjectName(QStringLiteral("InvoiceVoiceAnswer"));
@@ -106,11 +109,10 @@ InvoiceVoiceView::InvoiceVoiceView(QWidget* parent)
   layout->addWidget(ringHolder_);
   ringReveal_ = new HeightReveal(ringHolder_, 180);
   error_->setObjectName(QStringLiteral("InvoiceVoiceError"));
-  error_->setMaximumWidth(560);
   errorHolder_ = new QWidget;
-  auto* errorRow = new QHBoxLayout(errorHolder_);
+  auto* errorRow = new QVBoxLayout(errorHolder_);
   errorRow->setContentsMargins(0, 22, 0, 0);
-  errorRow->addWidget(error_, 0, Qt::AlignHCenter);
+  errorRow->addLayout(centredWrappedText(error_));
   layout->addWidget(errorHolder_);
   errorReveal_ = new HeightReveal(errorHolder_, 220);
   layout->addStretch(1);
@@ -153,18 +155,16 @@ void InvoiceVoiceView::setValues(const InvoiceVoiceViewValues& values) {
   wave_->setLevel(values.soundLevel);
 
   const QString words = values.recognizedText.trimmed();
-  const int page = words.isEmpty() ? 0 : 1;
   const QString text = words.isEmpty() ? instructionFor(values) : QStringLiteral("“%1”").arg(words);
   QLabel* shown = words.isEmpty() ? instruction_ : recognized_;
-  if (page != words_->currentIndex() || shown->text() != text) {
-    crossFadeChange(words_, 220, [this, page, shown, text] {
+  if (shown->isHidden() || shown->text() != text) {
+    crossFadeChange(words_, 220, [this, shown, text] {
       shown->setText(text);
-      // A wrapped label asks only for its longest word and one line's height:
-      // give it the line it needs, up to its limit, and the height of its lines there.
-      const int width = std::min(shown->maximumWidth(), shown->fontMetrics().horizontalAdvance(text) + 40);
-      shown->setMinimumWidth(width);
-      shown->setMinimumHeight(shown->heightForWidth(width));
-      words_->setCurrentIndex(page);
+      // The bubble hugs words that fit on one line; longer ones wrap within
+      // its limit, or within the room when that is narrower.
+      if (shown == recognized_) recognized_->setMaximumWidth(std::min(kBubbleWidth, oneLineWidth(recognized_)));
+      instruction_->setVisible(shown == instruction_);
+      recognized_->setVisible(shown == recognized_);
     });
   }
   const QString answer = values.answer.trimmed();
@@ -177,17 +177,15 @@ void InvoiceVoiceView::setValues(const InvoiceVoiceViewValues& values) {
   // A card going away keeps its words while it shrinks.
   if (!error.isEmpty() && error_->text() != error) {
     error_->setText(error);
-    // A short message stays on one line: the wrapping label's own hint
-    // would fold it into a card sized for one.
-    QLabel* text = error_->textLabel();
-    text->setMinimumWidth(std::min(text->fontMetrics().horizontalAdvance(error) + 2, 460));
+    // A short message stays on one line in a card no wider than it.
+    error_->setMaximumWidth(error_->widthForText(std::min(kErrorTextWidth, oneLineWidth(error_->textLabel()))));
   }
   errorReveal_->setShown(!error.isEmpty());
 }
 
 QString InvoiceVoiceView::shownAnswer() const { return answer_->isHidden() ? QString() : answer_->text(); }
 
-bool InvoiceVoiceView::showsRecognizedText() const { return words_->currentIndex() == 1; }
+bool InvoiceVoiceView::showsRecognizedText() const { return !recognized_->isHidden(); }
 QString InvoiceVoiceView::shownText() const { return showsRecognizedText() ? recognized_->text() : instruction_->text(); }
 QString InvoiceVoiceView::voiceLabel() const { return label_->text(); }
 bool InvoiceVoiceView::showsProgressRing() const { return ringReveal_->isShown(); }

@@ -10,7 +10,6 @@
 
 class QLabel;
 class QScrollArea;
-class QStackedWidget;
 
 namespace tallora {
 
@@ -71,7 +70,7 @@ class InvoiceVoiceView : public QWidget {
   AssistantVoiceTicker* ticker_;
   QScrollArea* scroll_;
   AssistantVoiceOrb* orb_;
-  QStackedWidget* words_;
+  QWidget* words_;
   QLabel* recognized_;
   QLabel* instruction_;
   QLabel* answer_;
