@@ -115,34 +115,39 @@ void appendInteger(Number& out, long long value) {
   while (size > 0) out.append(digits[--size]);
 }
 
+// Qt's own text of a number, for the rare one the digits below do not cover.
+void appendQtText(Number& out, const QString& text) {
+  for (const QChar c : text) out.append(asciiOf(c.unicode()));
+}
+
 // The amount rounded half up to the cent, with two decimals.
 Number money(double value) {
-  const double cents = DecimalMoney::roundToCents(value);
+  const double amount = DecimalMoney::roundToCents(value);
   Number out;
   // Below 10^13 a double tells every cent apart: its text is the whole cents
   // with a point before the last two, as QString::number(…, 'f', 2) writes it.
-  if (std::fabs(cents) < 1e13 && !(cents == 0 && std::signbit(cents))) {
-    const long long whole = std::llround(std::fabs(cents) * 100);
-    if (cents < 0) out.append('-');
-    appendInteger(out, whole / 100);
+  // Minus zero, huge amounts and non-numbers keep Qt's text.
+  if (std::fabs(amount) < 1e13 && !(amount == 0 && std::signbit(amount))) {
+    const long long cents = std::llround(std::fabs(amount) * 100);
+    if (amount < 0) out.append('-');
+    appendInteger(out, cents / 100);
     out.append('.');
-    out.append(static_cast<char>('0' + whole % 100 / 10));
-    out.append(static_cast<char>('0' + whole % 10));
+    out.append(static_cast<char>('0' + cents % 100 / 10));
+    out.append(static_cast<char>('0' + cents % 10));
     return out;
   }
-  const QString text = QString::number(cents, 'f', 2);
-  for (const QChar c : text) out.append(asciiOf(c.unicode()));
+  appendQtText(out, QString::number(amount, 'f', 2));
   return out;
 }
 
+// A whole quantity as digits, any other as Qt writes its shortest form (0.333333).
 Number quantityText(double quantity) {
   Number out;
   if (std::trunc(quantity) == quantity && std::fabs(quantity) < 1e15) {
     appendInteger(out, static_cast<long long>(quantity));
     return out;
   }
-  const QString text = QString::number(quantity, 'g', QLocale::FloatingPointShortest);
-  for (const QChar c : text) out.append(asciiOf(c.unicode()));
+  appendQtText(out, QString::number(quantity, 'g', QLocale::FloatingPointShortest));
   return out;
 }
 
