@@ -221,7 +221,10 @@ class Writer {
     return std::move(bytes_);
   }
 
-  void raw(std::string_view bytes) { std::memcpy(room(bytes.size()), bytes.data(), bytes.size()); }
+  void raw(std::string_view bytes) {
+    // An empty view may have no data at all, which memcpy must not be given.
+    if (!bytes.empty()) std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+  }
   void put(char c) { *room(1) = c; }
   void blanks(qsizetype count) {
     if (count > 0) std::memset(room(static_cast<size_t>(count)), ' ', static_cast<size_t>(count));
