@@ -129,6 +129,57 @@ class PosEscTicketTest : public ::testing::Test {
             {QStringLiteral("p28"), QStringLiteral("Tomate riñón kg"), {}, {}, 0.333333, 3}};
   }
 
+  // A ticket with something awkward on every line: accents and signs outside
+  // ASCII, runs of blanks, a word longer than the name column, a weighed
+  // quantity, a price that needs rounding, a free line and an amount wider
+  // than its cell; every subtotal, a discount, ICE and IRBPNR.
+  static Invoice awkwardInvoice() {
+    Invoice invoice;
+    invoice.accessKey = QStringLiteral("0503202601099123456700120010020000004561234567818");
+    invoice.sequential = QStringLiteral("001-002-000000456");
+    invoice.emissionDate = QDateTime::fromString(QStringLiteral("2026-03-05T19:45:00-05:00"), Qt::ISODate);
+    invoice.environment = QStringLiteral("1");
+    invoice.paymentMethod = QStringLiteral("19");
+    invoice.term = 15;
+    invoice.subtotal = 1388.105;
+    invoice.subtotal0 = 11.25;
+    invoice.subNoIva = 1;
+    invoice.subExemptIva = 0.75;
+    invoice.totalWithoutTaxes = 1401.1;
+    invoice.totalDiscount = 2.15;
+    invoice.valueIva = 208.22;
+    invoice.valueIce = 0.5;
+    invoice.valueIrbpnr = 0.02;
+    invoice.totalValue = 1609.84;
+    invoice.observation = QStringLiteral("  Entregar con la factura física\tal guardia ");
+    return invoice;
+  }
+
+  static QList<PosItem> awkwardLines() {
+    return {{QStringLiteral("p1"), QStringLiteral("Café de Loja molido 500 g"), {}, {}, 3, 4.75},
+            {QStringLiteral("p2"), QStringLiteral("  Leche  entera   UHT "), {}, {}, 12, 0.95},
+            {QStringLiteral("p3"), QStringLiteral("Queso fresco"), {}, {}, 0.755, 6.4},
+            {QStringLiteral("p4"), QStringLiteral("Detergente-multiusos-concentrado-limón 1 L"), {}, {}, 1, 3.99},
+            {QStringLiteral("p5"), QStringLiteral("Pañales etapa 3 × 40 😀"), {}, {}, 2, 18.5},
+            {QStringLiteral("p6"), QStringLiteral("Bolsa reutilizable"), {}, {}, 1, 0},
+            {QStringLiteral("p7"), QStringLiteral("Clavos de 2\""), {}, {}, 250, 0.045},
+            {QStringLiteral("p8"), QStringLiteral("Refrigeradora dos puertas"), {}, {}, 1, 1299.995},
+            {QStringLiteral("p9"), QStringLiteral("Televisor 55 pulgadas"), {}, {}, 1.125, 12499.99}};
+  }
+
+  static PosTicketContext awkwardContext() {
+    Taxpayer taxpayer;
+    taxpayer.ruc = QStringLiteral("0991234567001");
+    taxpayer.tradeName = QStringLiteral("   ");
+    taxpayer.socialReason = QStringLiteral(" Distribuidora Ñandú del Litoral Cía. Ltda. ");
+    taxpayer.matrixAddress = QStringLiteral("Av. 9 de Octubre 1234 y Boyacá, Guayaquil");
+    Customer customer;
+    customer.name = QStringLiteral("  María José Pérez Güémez  ");
+    customer.identification = QStringLiteral("0912345678");
+    customer.address = QStringLiteral("Cdla. Kennedy Norte, Mz. 104 V. 7");
+    return PosTicketContext{taxpayer, customer};
+  }
+
   static PosTicketContext context() {
     Taxpayer taxpayer;
     taxpayer.ruc = QStringLiteral("1790012345001");
@@ -189,6 +240,120 @@ TEST_F(PosEscTicketTest, InvoiceTicketOnWidePaper) {
        << "|Obs: Entrega en mostrador|"
        << footer(7, true);
   EXPECT_TRUE(sameBytes(PosEscTicket::build(true, invoice(), lines(), 80, context()), escPos(want)));
+}
+
+TEST_F(PosEscTicketTest, AwkwardInvoiceTicketOnBothPapers) {
+  QStringList head{"ESC @", "ESC t 0", "ESC E 1"};
+  head << centred("FACTURA ELECTRONICA") << "||" << "ESC E 0" << centred("RUC: 0991234567001");
+  QStringList narrow = head;
+  narrow << centred("Distribuidora Nandu del Litoral") << centred("Cia. Ltda.")
+         << centred("Av. 9 de Octubre 1234 y Boyaca,") << centred("Guayaquil") << "||" << "ESC E 1"
+         << centred("CLAVE DE ACCESO") << "ESC E 0" << centred("05032026010991234567001200100200")
+         << centred("00004561234567818") << "||"
+         << "|Factura: 001-002-000000456|"
+         << "|Fecha: 05/03/2026 19:45|"
+         << "|Ambiente: Pruebas|"
+         << "|--------------------------------|"
+         // The customer's own name prints as stored, inner blanks included.
+         << "|Cliente:   Maria Jose Perez|"
+         << "|     Guemez|"
+         << "|Identificacion: 0912345678|"
+         << "|Direccion: Cdla. Kennedy Norte,|"
+         << "|     Mz. 104 V. 7|"
+         << "|--------------------------------|"
+         << "|   C DETALLE      P.UNI  P.TOTAL|"
+         << "|--------------------------------|"
+         << "|   3 Cafe de       4.75    14.25|"
+         << "|     Loja                       |"
+         << "|     molido 500                 |"
+         << "|     g                          |"
+         << "|  12 Leche         0.95    11.40|"
+         << "|     entera                     |"
+         << "|     UHT                        |"
+         << "|0.755 Queso        6.40     4.83|"
+         << "|      fresco                    |"
+         << "|   1 Detergente    3.99     3.99|"
+         << "|     -multiusos                 |"
+         << "|     -concentra                 |"
+         << "|     do-limon 1                 |"
+         << "|     L                          |"
+         << "|   2 Panales      18.50    37.00|"
+         << "|     etapa 3 ?                  |"
+         << "|     40 ??                      |"
+         << "|   1 Bolsa         0.00     0.00|"
+         << "|     reutilizab                 |"
+         << "|     le                         |"
+         << "| 250 Clavos de     0.05    11.25|"
+         << "|     2\"                         |"
+         << "|   1 Refrigerad 1300.00  1300.00|"
+         << "|     ora dos                    |"
+         << "|     puertas                    |"
+         << "|1.125 Televisor 55 pulgadas     |"
+         << "|               12499.99 14062.49|"
+         << "|--------------------------------|"
+         << "|SUBTOTAL 15%             1388.11|"
+         << "|SUBTOTAL 0%                11.25|"
+         << "|SUBTOTAL NO IVA             1.00|"
+         << "|SUBTOTAL EXENTO             0.75|"
+         << "|SUBTOTAL SIN IMP.        1401.10|"
+         << "|DESCUENTO                   2.15|"
+         << "|IVA                       208.22|"
+         << "|ICE                         0.50|"
+         << "|IRBPNR                      0.02|"
+         << "ESC E 1" << "|VALOR A PAGAR            1609.84|" << "ESC E 0"
+         << "|--------------------------------|"
+         << "|Forma de Pago: 19|"
+         << "|Plazo max. de Pago: 15 dias|"
+         << "|Obs:   Entregar con la factura|"
+         << "|     fisica?al guardia|"
+         << footer(3, true);
+  QStringList wide = head;
+  wide << centred("Distribuidora Nandu del Litoral Cia. Ltda.") << centred("Av. 9 de Octubre 1234 y Boyaca, Guayaquil")
+       << "||" << "ESC E 1" << centred("CLAVE DE ACCESO") << "ESC E 0"
+       << centred("050320260109912345670012001002000000456123456781") << centred("8") << "||"
+       << "|Factura: 001-002-000000456|"
+       << "|Fecha: 05/03/2026 19:45|"
+       << "|Ambiente: Pruebas|"
+       << "|------------------------------------------------|"
+       << "|Cliente:   Maria Jose Perez Guemez|"
+       << "|Identificacion: 0912345678|"
+       << "|Direccion: Cdla. Kennedy Norte, Mz. 104 V. 7|"
+       << "|------------------------------------------------|"
+       << "|     C DETALLE                  P.UNI    P.TOTAL|"
+       << "|------------------------------------------------|"
+       << "|     3 Cafe de Loja molido       4.75      14.25|"
+       << "|       500 g                                    |"
+       << "|    12 Leche  entera   UHT       0.95      11.40|"
+       << "| 0.755 Queso fresco              6.40       4.83|"
+       << "|     1 Detergente-multiusos      3.99       3.99|"
+       << "|       -concentrado-limon 1                     |"
+       << "|       L                                        |"
+       << "|     2 Panales etapa 3 ? 40     18.50      37.00|"
+       << "|       ??                                       |"
+       << "|     1 Bolsa reutilizable        0.00       0.00|"
+       << "|   250 Clavos de 2\"              0.05      11.25|"
+       << "|     1 Refrigeradora dos      1300.00    1300.00|"
+       << "|       puertas                                  |"
+       << "| 1.125 Televisor 55          12499.99   14062.49|"
+       << "|       pulgadas                                 |"
+       << "|------------------------------------------------|"
+       << "|SUBTOTAL 15%                             1388.11|"
+       << "|SUBTOTAL 0%                                11.25|"
+       << "|SUBTOTAL NO IVA                             1.00|"
+       << "|SUBTOTAL EXENTO                             0.75|"
+       << "|SUBTOTAL SIN IMP.                        1401.10|"
+       << "|DESCUENTO                                   2.15|"
+       << "|IVA                                       208.22|"
+       << "|ICE                                         0.50|"
+       << "|IRBPNR                                      0.02|"
+       << "ESC E 1" << "|VALOR A PAGAR                            1609.84|" << "ESC E 0"
+       << "|------------------------------------------------|"
+       << "|Forma de Pago: 19|"
+       << "|Plazo max. de Pago: 15 dias|"
+       << "|Obs:   Entregar con la factura fisica?al guardia|"
+       << footer(7, true);
+  EXPECT_TRUE(sameBytes(PosEscTicket::build(true, awkwardInvoice(), awkwardLines(), 58, awkwardContext()), escPos(narrow)));
+  EXPECT_TRUE(sameBytes(PosEscTicket::build(true, awkwardInvoice(), awkwardLines(), 80, awkwardContext()), escPos(wide)));
 }
 
 TEST_F(PosEscTicketTest, InvoiceTicketOnNarrowPaperWithoutPartiesOrCut) {

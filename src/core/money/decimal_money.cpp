@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace tallora {
 namespace {
@@ -86,17 +87,37 @@ double rounded(const Decimal& value) {
   return result;
 }
 
+// Most amounts are already whole cents: when `magnitude` (not negative) is
+// the double nearest a number of cents, returns that number. Below 10^12 two
+// decimals a thousandth apart never read back as the same double, so the
+// shortest decimal of such a double is that number of cents, and the digits
+// would round it to itself.
+std::optional<double> wholeCents(double magnitude) {
+  if (!(magnitude < 1e12)) return std::nullopt;
+  const double cents = std::round(magnitude * 100);
+  if (cents / 100 != magnitude) return std::nullopt;
+  return cents;
+}
+
 }  // namespace
 
 double DecimalMoney::lineTotal(double quantity, double unitPrice) {
   if (!std::isfinite(quantity * unitPrice)) return quantity * unitPrice;
-  const double magnitude = rounded(multiply(decimalOf(quantity), decimalOf(unitPrice)));
+  double magnitude;
+  const double count = std::fabs(quantity);
+  const std::optional<double> cents = wholeCents(std::fabs(unitPrice));
+  if (cents && count == std::trunc(count) && count <= 1e6 && count * *cents < 1e15) {
+    // A whole quantity times whole cents is whole cents, exact in a double.
+    magnitude = count * *cents / 100;
+  } else {
+    magnitude = rounded(multiply(decimalOf(quantity), decimalOf(unitPrice)));
+  }
   return std::signbit(quantity) != std::signbit(unitPrice) && magnitude != 0 ? -magnitude : magnitude;
 }
 
 double DecimalMoney::roundToCents(double amount) {
   if (!std::isfinite(amount)) return amount;
-  const double magnitude = rounded(decimalOf(amount));
+  const double magnitude = wholeCents(std::fabs(amount)) ? std::fabs(amount) : rounded(decimalOf(amount));
   return std::signbit(amount) && magnitude != 0 ? -magnitude : magnitude;
 }
 

@@ -3,16 +3,36 @@
 #include "core/money/decimal_money.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 namespace tallora {
 
-const QString PosEscTicket::kQrContent = QStringLiteral("https://tallora.ec");
-const QString PosEscTicket::kCreditLine = QStringLiteral("Power by tallora.ec");
-const QString PosEscTicket::kSlogan = QStringLiteral("Facturacion electronica simple");
-
 namespace {
+
+using namespace std::string_view_literals;
+
+// A ticket is built straight into one byte array: every text is folded to
+// ASCII bytes once, then wrapped, padded and written as bytes, without a
+// QString per line or per cell.
+
+constexpr std::string_view kQrContent = "https://tallora.ec"sv;
+constexpr std::string_view kCreditLine = "Power by tallora.ec"sv;
+constexpr std::string_view kSlogan = "Facturacion electronica simple"sv;
+
+// ESC/POS commands.
+constexpr std::string_view kReset = "\x1b\x40"sv;
+constexpr std::string_view kCharacterTable = "\x1b\x74\x00"sv;
+constexpr std::string_view kBold = "\x1b\x45\x01"sv;
+constexpr std::string_view kPlain = "\x1b\x45\x00"sv;
+constexpr std::string_view kCentre = "\x1b\x61\x01"sv;
+constexpr std::string_view kLeft = "\x1b\x61\x00"sv;
+constexpr std::string_view kFeed = "\x0a\x0a\x0a"sv;
+constexpr std::string_view kCut = "\x1d\x56\x42\x00"sv;
 
 struct Geometry {
   int width;
@@ -33,44 +53,249 @@ Geometry geometryFor(int paperWidth) {
 // Below this many characters for the name, a line's amounts go to a row of their own.
 constexpr int kNarrowestDetail = 8;
 
-// The ways the builders write. Every text line is wrapped to the paper; its
-// continuation lines start where the item names do.
+// Text folded to printable ASCII, one byte per UTF-16 unit; most fit on the stack.
+using Folded = QVarLengthArray<char, 256>;
+
+// The printable ASCII character a ticket prints for `c`: itself, the letter
+// without its accent, or "?".
+char asciiOf(char16_t c) {
+  // Nearly every character of a ticket is printable ASCII already.
+  if (c >= 0x20 && c <= 0x7e) return static_cast<char>(c);
+  switch (c) {
+    case u'á': return 'a';
+    case u'é': return 'e';
+    case u'í': return 'i';
+    case u'ó': return 'o';
+    case u'ú': return 'u';
+    case u'Á': return 'A';
+    case u'É': return 'E';
+    case u'Í': return 'I';
+    case u'Ó': return 'O';
+    case u'Ú': return 'U';
+    case u'ñ': return 'n';
+    case u'Ñ': return 'N';
+    case u'ü': return 'u';
+    case u'Ü': return 'U';
+    case u'ç': return 'c';
+    case u'Ç': return 'C';
+    default: return '?';
+  }
+}
+
+void append(Folded& out, QStringView text) {
+  const qsizetype start = out.size();
+  out.resize(start + text.size());
+  char* at = out.data() + start;
+  for (const QChar c : text) *at++ = asciiOf(c.unicode());
+}
+
+void append(Folded& out, std::string_view ascii) { out.append(ascii.data(), static_cast<qsizetype>(ascii.size())); }
+
+template <typename... Parts>
+Folded folded(const Parts&... parts) {
+  Folded out;
+  (append(out, parts), ...);
+  return out;
+}
+
+std::string_view view(const Folded& text) { return {text.data(), static_cast<size_t>(text.size())}; }
+
+// Whole numbers and money as QString::number writes them, into a few bytes.
+using Number = QVarLengthArray<char, 32>;
+
+void appendInteger(Number& out, long long value) {
+  char digits[24];
+  int size = 0;
+  unsigned long long rest = value < 0 ? 0 - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  do {
+    digits[size++] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (value < 0) out.append('-');
+  while (size > 0) out.append(digits[--size]);
+}
+
+// Qt's own text of a number, for the rare one the digits below do not cover.
+void appendQtText(Number& out, const QString& text) {
+  for (const QChar c : text) out.append(asciiOf(c.unicode()));
+}
+
+// The amount rounded half up to the cent, with two decimals.
+Number money(double value) {
+  const double amount = DecimalMoney::roundToCents(value);
+  Number out;
+  // Below 10^13 a double tells every cent apart: its text is the whole cents
+  // with a point before the last two, as QString::number(…, 'f', 2) writes it.
+  // Minus zero, huge amounts and non-numbers keep Qt's text.
+  if (std::fabs(amount) < 1e13 && !(amount == 0 && std::signbit(amount))) {
+    const long long cents = std::llround(std::fabs(amount) * 100);
+    if (amount < 0) out.append('-');
+    appendInteger(out, cents / 100);
+    out.append('.');
+    out.append(static_cast<char>('0' + cents % 100 / 10));
+    out.append(static_cast<char>('0' + cents % 10));
+    return out;
+  }
+  appendQtText(out, QString::number(amount, 'f', 2));
+  return out;
+}
+
+// A whole quantity as digits, any other as Qt writes its shortest form (0.333333).
+Number quantityText(double quantity) {
+  Number out;
+  if (std::trunc(quantity) == quantity && std::fabs(quantity) < 1e15) {
+    appendInteger(out, static_cast<long long>(quantity));
+    return out;
+  }
+  appendQtText(out, QString::number(quantity, 'g', QLocale::FloatingPointShortest));
+  return out;
+}
+
+std::string_view view(const Number& text) { return {text.data(), static_cast<size_t>(text.size())}; }
+
+// Calls `each(margin, piece)` for each line of `text` wrapped at blanks to
+// `width` (a longer word is cut); lines after the first start with `margin`
+// blanks, `indent` clamped to the paper. Blank text gives one empty line.
+template <typename Each>
+void wrapped(std::string_view text, int width, int indent, Each&& each) {
+  const auto notBlank = [](char c) { return c != ' '; };
+  const auto first = std::find_if(text.begin(), text.end(), notBlank);
+  const auto last = std::find_if(text.rbegin(), text.rend(), notBlank).base();
+  std::string_view rest = first < last ? text.substr(first - text.begin(), last - first) : std::string_view();
+  if (rest.empty()) {
+    each(0, rest);
+    return;
+  }
+  const int margin = std::clamp(indent, 0, width - 1);
+  size_t room = static_cast<size_t>(width);
+  int lead = 0;
+  while (rest.size() > room) {
+    // The last blank at or before `room`; a first word longer than the line is cut.
+    size_t cut = room;
+    while (cut > 0 && rest[cut] != ' ') --cut;
+    if (cut == 0) cut = room;
+    std::string_view piece = rest.substr(0, cut);
+    while (piece.back() == ' ') piece.remove_suffix(1);
+    each(lead, piece);
+    rest.remove_prefix(cut);
+    while (rest.front() == ' ') rest.remove_prefix(1);
+    room = static_cast<size_t>(width - margin);
+    lead = margin;
+  }
+  each(lead, rest);
+}
+
+// Calls `each(left, blanks, right)` for each line of a label with its value
+// flush right: the label wraps, the value stays whole, on the label's last
+// line when it fits there.
+template <typename Each>
+void columnLines(std::string_view label, std::string_view value, int width, Each&& each) {
+  std::string_view pending;
+  bool hasPending = false;
+  wrapped(label, width, 0, [&](int, std::string_view piece) {
+    if (hasPending) each(pending, 0, std::string_view());
+    pending = piece;
+    hasPending = true;
+  });
+  if (pending.size() + 1 + value.size() <= static_cast<size_t>(width)) {
+    each(pending, static_cast<qsizetype>(width - pending.size() - value.size()), value);
+    return;
+  }
+  if (!pending.empty()) each(pending, 0, std::string_view());
+  wrapped(value, width, 0, [&](int, std::string_view piece) {
+    each(std::string_view(), static_cast<qsizetype>(width) - static_cast<qsizetype>(piece.size()), piece);
+  });
+}
+
+// The ticket's bytes, written in place into an array grown ahead. Every text
+// line is wrapped to the paper; its continuation lines start where the item
+// names do.
 class Writer {
  public:
-  Writer(QByteArray& bytes, const Geometry& g) : bytes_(bytes), g_(g) {}
-  void raw(const char* hex) { bytes_ += QByteArray::fromHex(hex); }
-  void line(const QString& text = {}) {
-    bytes_ += PosEscTicket::encode(text);
-    bytes_ += '\n';
+  Writer(const Geometry& g, qsizetype expected) : g_(g) { grow(expected); }
+
+  const Geometry& geometry() const { return g_; }
+
+  QByteArray take() {
+    bytes_.resize(size_);
+    return std::move(bytes_);
   }
-  void text(const QString& text) {
-    for (const QString& piece : PosEscTicket::wrap(text, g_.width, g_.quantity + 1)) line(piece);
+
+  void raw(std::string_view bytes) {
+    // An empty view may have no data at all, which memcpy must not be given.
+    if (!bytes.empty()) std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
   }
-  void centred(const QString& text) {
-    for (const QString& piece : PosEscTicket::wrap(text, g_.width)) {
-      raw("1b6101");
+  void put(char c) { *room(1) = c; }
+  void blanks(qsizetype count) {
+    if (count > 0) std::memset(room(static_cast<size_t>(count)), ' ', static_cast<size_t>(count));
+  }
+  // `text` cut to `width` and padded to it with blanks, on the left when `right`.
+  void fitted(std::string_view text, int width, bool right = false) {
+    if (width >= 0 && text.size() > static_cast<size_t>(width)) text = text.substr(0, static_cast<size_t>(width));
+    const qsizetype pad = width - static_cast<qsizetype>(text.size());
+    if (right) blanks(pad);
+    raw(text);
+    if (!right) blanks(pad);
+  }
+  void line(std::string_view ascii = {}) {
+    raw(ascii);
+    put('\n');
+  }
+  void line(QStringView text) {
+    char* at = room(static_cast<size_t>(text.size()));
+    for (const QChar c : text) *at++ = asciiOf(c.unicode());
+    put('\n');
+  }
+  void rule() {
+    std::memset(room(static_cast<size_t>(g_.width)), '-', static_cast<size_t>(g_.width));
+    put('\n');
+  }
+  template <typename... Parts>
+  void text(const Parts&... parts) {
+    const Folded all = folded(parts...);
+    wrapped(view(all), g_.width, g_.quantity + 1, [this](int margin, std::string_view piece) {
+      blanks(margin);
       line(piece);
-      raw("1b6100");
-    }
+    });
+  }
+  template <typename... Parts>
+  void centred(const Parts&... parts) {
+    const Folded all = folded(parts...);
+    wrapped(view(all), g_.width, 0, [this](int margin, std::string_view piece) {
+      raw(kCentre);
+      blanks(margin);
+      line(piece);
+      raw(kLeft);
+    });
   }
   // A label and its amount flush right.
-  void columns(const QString& label, const QString& value) {
-    for (const QString& piece : PosEscTicket::columns(label, value, g_.width)) line(piece);
+  void columns(std::string_view label, std::string_view value) {
+    columnLines(label, value, g_.width, [this](std::string_view left, qsizetype count, std::string_view right) {
+      raw(left);
+      blanks(count);
+      line(right);
+    });
   }
 
  private:
-  QByteArray& bytes_;
-  const Geometry& g_;
-};
-
-QString money(double value) { return QString::number(DecimalMoney::roundToCents(value), 'f', 2); }
-
-QString quantityText(double quantity) {
-  if (std::trunc(quantity) == quantity && std::fabs(quantity) < 1e15) {
-    return QString::number(static_cast<qlonglong>(quantity));
+  char* room(size_t count) {
+    if (size_ + static_cast<qsizetype>(count) > capacity_) grow(std::max(2 * capacity_, size_ + static_cast<qsizetype>(count)));
+    char* at = data_ + size_;
+    size_ += static_cast<qsizetype>(count);
+    return at;
   }
-  return QString::number(quantity, 'g', QLocale::FloatingPointShortest);
-}
+  void grow(qsizetype capacity) {
+    bytes_.resize(capacity);
+    data_ = bytes_.data();
+    capacity_ = capacity;
+  }
+
+  const Geometry& g_;
+  QByteArray bytes_;
+  char* data_ = nullptr;
+  qsizetype size_ = 0;
+  qsizetype capacity_ = 0;
+};
 
 struct Cells {
   int quantity;
@@ -79,10 +304,16 @@ struct Cells {
   int total;
 };
 
-QString tableRow(const QString& quantity, const QString& detail, const QString& unitPrice, const QString& total,
-                 const Cells& cells) {
-  return PosEscTicket::fit(quantity, cells.quantity, true) + u' ' + PosEscTicket::fit(detail, cells.detail) + u' ' +
-         PosEscTicket::fit(unitPrice, cells.unitPrice, true) + u' ' + PosEscTicket::fit(total, cells.total, true);
+void tableRow(Writer& out, std::string_view quantity, std::string_view detail, std::string_view unitPrice,
+              std::string_view total, const Cells& cells) {
+  out.fitted(quantity, cells.quantity, true);
+  out.put(' ');
+  out.fitted(detail, cells.detail);
+  out.put(' ');
+  out.fitted(unitPrice, cells.unitPrice, true);
+  out.put(' ');
+  out.fitted(total, cells.total, true);
+  out.put('\n');
 }
 
 Cells standardCells(const Geometry& g) { return {g.quantity, g.detail, g.unitPrice, g.total}; }
@@ -90,193 +321,153 @@ Cells standardCells(const Geometry& g) { return {g.quantity, g.detail, g.unitPri
 // One sale line. A number never loses a digit: one wider than its cell takes
 // the room from the name, and when too little would be left for the name (or
 // one of its words would be cut) the amounts go to a row of their own below it.
-void itemRows(Writer& out, const PosItem& item, const Geometry& g) {
-  const QString quantity = quantityText(item.quantity);
-  const QString unitPrice = money(item.unitPrice);
-  const QString total = money(DecimalMoney::lineTotal(item.quantity, item.unitPrice));
-  const auto widest = [](int cell, const QString& text) { return std::max(cell, static_cast<int>(text.size())); };
+void itemRows(Writer& out, const PosItem& item) {
+  const Geometry& g = out.geometry();
+  const Number quantityDigits = quantityText(item.quantity);
+  const Number unitPriceDigits = money(item.unitPrice);
+  const Number totalDigits = money(DecimalMoney::lineTotal(item.quantity, item.unitPrice));
+  const std::string_view quantity = view(quantityDigits);
+  const std::string_view unitPrice = view(unitPriceDigits);
+  const std::string_view total = view(totalDigits);
+  const auto widest = [](int cell, std::string_view text) { return std::max(cell, static_cast<int>(text.size())); };
   Cells cells{widest(g.quantity, quantity), 0, widest(g.unitPrice, unitPrice), widest(g.total, total)};
   cells.detail = g.width - cells.quantity - cells.unitPrice - cells.total - 3;
+  const Folded nameText = folded(QStringView(item.name));
+  const std::string_view name = view(nameText);
   // A narrowed name column must not cut a word the usual one would keep whole.
-  qsizetype longestWord = 0;
-  for (const QString& word : PosEscTicket::ascii(item.name).split(u' ', Qt::SkipEmptyParts)) {
-    longestWord = std::max(longestWord, std::min<qsizetype>(word.size(), g.detail));
+  int longestWord = 0;
+  for (size_t at = 0; at < name.size();) {
+    const size_t end = std::min(name.find(' ', at), name.size());
+    longestWord = std::max(longestWord, static_cast<int>(std::min<size_t>(end - at, static_cast<size_t>(g.detail))));
+    at = end + 1;
   }
   if (cells.detail >= kNarrowestDetail && longestWord <= cells.detail) {
-    const QStringList pieces = PosEscTicket::wrap(item.name, cells.detail);
-    out.line(tableRow(quantity, pieces.value(0), unitPrice, total, cells));
-    for (qsizetype i = 1; i < pieces.size(); ++i) out.line(tableRow({}, pieces[i], {}, {}, cells));
+    bool first = true;
+    wrapped(name, cells.detail, 0, [&](int, std::string_view piece) {
+      if (first) {
+        tableRow(out, quantity, piece, unitPrice, total, cells);
+      } else {
+        tableRow(out, {}, piece, {}, {}, cells);
+      }
+      first = false;
+    });
     return;
   }
   const int nameWidth = std::max(1, g.width - cells.quantity - 1);
-  const QStringList pieces = PosEscTicket::wrap(item.name, nameWidth);
-  for (qsizetype i = 0; i < pieces.size(); ++i) {
-    out.line(PosEscTicket::fit(i == 0 ? quantity : QString(), cells.quantity, true) + u' ' +
-             PosEscTicket::fit(pieces[i], nameWidth));
-  }
-  const QString amounts = PosEscTicket::fit(unitPrice, cells.unitPrice, true) + u' ' + PosEscTicket::fit(total, cells.total, true);
-  if (amounts.size() <= g.width) {
-    out.line(PosEscTicket::fit(amounts, g.width, true));
+  bool first = true;
+  wrapped(name, nameWidth, 0, [&](int, std::string_view piece) {
+    out.fitted(first ? quantity : std::string_view(), cells.quantity, true);
+    out.put(' ');
+    out.fitted(piece, nameWidth);
+    out.put('\n');
+    first = false;
+  });
+  const int amounts = cells.unitPrice + 1 + cells.total;
+  if (amounts <= g.width) {
+    out.blanks(g.width - amounts);
+    out.fitted(unitPrice, cells.unitPrice, true);
+    out.put(' ');
+    out.fitted(total, cells.total, true);
+    out.put('\n');
     return;
   }
-  for (const QString& amount : {unitPrice, total}) {
-    for (const QString& piece : PosEscTicket::wrap(amount, g.width)) out.line(PosEscTicket::fit(piece, g.width, true));
+  for (const std::string_view amount : {unitPrice, total}) {
+    wrapped(amount, g.width, 0, [&](int, std::string_view piece) {
+      out.fitted(piece, g.width, true);
+      out.put('\n');
+    });
   }
 }
 
-QString businessName(const PosTicketContext& context) {
-  if (!context.taxpayer) return QStringLiteral("TALLORA");
-  if (!context.taxpayer->tradeName.trimmed().isEmpty()) return context.taxpayer->tradeName.trimmed();
-  if (!context.taxpayer->socialReason.trimmed().isEmpty()) return context.taxpayer->socialReason.trimmed();
-  return QStringLiteral("TALLORA");
+QStringView businessName(const PosTicketContext& context) {
+  if (!context.taxpayer) return u"TALLORA";
+  const QStringView tradeName = QStringView(context.taxpayer->tradeName).trimmed();
+  if (!tradeName.isEmpty()) return tradeName;
+  const QStringView socialReason = QStringView(context.taxpayer->socialReason).trimmed();
+  if (!socialReason.isEmpty()) return socialReason;
+  return u"TALLORA";
 }
 
 // Steps shared by both tickets: title, company, access key.
-void header(Writer& out, const QString& title, const QString& accessKey, const PosTicketContext& context) {
-  out.raw("1b40");
-  out.raw("1b7400");
-  out.raw("1b4501");
+void header(Writer& out, QStringView title, QStringView accessKey, const PosTicketContext& context) {
+  out.raw(kReset);
+  out.raw(kCharacterTable);
+  out.raw(kBold);
   out.centred(title);
   out.line();
-  out.raw("1b4500");
-  if (context.taxpayer) out.centred(QStringLiteral("RUC: ") + context.taxpayer->ruc);
+  out.raw(kPlain);
+  if (context.taxpayer) out.centred("RUC: "sv, QStringView(context.taxpayer->ruc));
   out.centred(businessName(context));
   if (context.taxpayer) {
-    out.centred(context.taxpayer->matrixAddress);
-    const QString email = context.taxpayer->email.trimmed();
+    out.centred(QStringView(context.taxpayer->matrixAddress));
+    const QStringView email = QStringView(context.taxpayer->email).trimmed();
     if (!email.isEmpty()) out.centred(email);
   }
   out.line();
-  out.raw("1b4501");
-  out.centred(QStringLiteral("CLAVE DE ACCESO"));
-  out.raw("1b4500");
+  out.raw(kBold);
+  out.centred("CLAVE DE ACCESO"sv);
+  out.raw(kPlain);
   out.centred(accessKey);
   out.line();
 }
 
 // The buyer's lines: the given value when not blank, else the customer's, else the default.
-void party(Writer& out, const QString& name, const QString& identification, const QString& address,
+void party(Writer& out, QStringView name, QStringView identification, QStringView address,
            const PosTicketContext& context) {
-  const auto pick = [&context](const QString& given, QString Customer::*field, const QString& fallback) {
+  const auto pick = [&context](QStringView given, QString Customer::*field, QStringView fallback) -> QStringView {
     if (!given.trimmed().isEmpty()) return given.trimmed();
-    if (context.customer && !(context.customer.value().*field).trimmed().isEmpty()) {
+    if (context.customer && !QStringView(context.customer.value().*field).trimmed().isEmpty()) {
       return context.customer.value().*field;
     }
     return fallback;
   };
-  out.text(QStringLiteral("Cliente: ") + pick(name, &Customer::name, QStringLiteral("Consumidor final")));
-  out.text(QStringLiteral("Identificacion: ") +
-           pick(identification, &Customer::identification, QStringLiteral("9999999999999")));
+  out.text("Cliente: "sv, pick(name, &Customer::name, u"Consumidor final"));
+  out.text("Identificacion: "sv, pick(identification, &Customer::identification, u"9999999999999"));
   if (address.trimmed().isEmpty() && context.unknown.customerAddress) return;
-  out.text(QStringLiteral("Direccion: ") + pick(address, &Customer::address, QStringLiteral("N/A")));
+  out.text("Direccion: "sv, pick(address, &Customer::address, u"N/A"));
 }
 
-void items(Writer& out, const QList<PosItem>& lines, const Geometry& g) {
-  out.line(PosEscTicket::rule(g.width));
-  out.line(tableRow(QStringLiteral("C"), QStringLiteral("DETALLE"), QStringLiteral("P.UNI"), QStringLiteral("P.TOTAL"),
-                    standardCells(g)));
-  out.line(PosEscTicket::rule(g.width));
-  for (const PosItem& item : lines) itemRows(out, item, g);
+void items(Writer& out, const QList<PosItem>& lines) {
+  out.rule();
+  tableRow(out, "C"sv, "DETALLE"sv, "P.UNI"sv, "P.TOTAL"sv, standardCells(out.geometry()));
+  out.rule();
+  for (const PosItem& item : lines) itemRows(out, item);
 }
 
-void footer(QByteArray& bytes, bool autoCut, const Geometry& g) {
-  Writer out(bytes, g);
+void qr(Writer& out) {
+  const int k = static_cast<int>(kQrContent.size()) + 3;
+  out.raw(kCentre);
+  out.raw("\x1d\x28\x6b\x04\x00\x31\x41\x32\x00"sv);
+  out.raw("\x1d\x28\x6b\x03\x00\x31\x43"sv);
+  out.put(static_cast<char>(out.geometry().qrModule));
+  out.raw("\x1d\x28\x6b\x03\x00\x31\x45\x30"sv);
+  out.raw("\x1d\x28\x6b"sv);
+  out.put(static_cast<char>(k % 256));
+  out.put(static_cast<char>((k / 256) % 256));
+  out.raw("\x31\x50\x30"sv);
+  out.raw(kQrContent);
+  out.raw("\x1d\x28\x6b\x03\x00\x31\x51\x30"sv);
+  out.raw(kLeft);
+}
+
+void footer(Writer& out, bool autoCut) {
   out.line();
-  PosEscTicket::qr(bytes, g.qrModule);
+  qr(out);
   out.line();
-  out.centred(PosEscTicket::kCreditLine);
-  out.centred(PosEscTicket::kSlogan);
+  out.centred(kCreditLine);
+  out.centred(kSlogan);
   out.line();
-  out.centred(QStringLiteral("--- Gracias por su compra ---"));
+  out.centred("--- Gracias por su compra ---"sv);
   out.line();
-  out.raw("0a0a0a");
-  if (autoCut) out.raw("1d564200");
+  out.raw(kFeed);
+  if (autoCut) out.raw(kCut);
 }
 
-}  // namespace
+// Room for the ticket's bytes: the fixed parts and two lines an item.
+qsizetype expectedSize(const Geometry& g, qsizetype lines) { return 2048 + lines * 2 * (g.width + 1); }
 
-namespace {
-
-// The printable ASCII character a ticket prints for `c`: itself, the letter
-// without its accent, or "?".
-char16_t asciiOf(QChar c) {
-  // Nearly every character of a ticket is printable ASCII already.
-  if (c.unicode() >= 0x20 && c.unicode() <= 0x7e) return c.unicode();
-  static const QString from = QStringLiteral("áéíóúÁÉÍÓÚñÑüÜçÇ");
-  static const QString to = QStringLiteral("aeiouAEIOUnNuUcC");
-  const qsizetype index = c.unicode() < 0x80 ? -1 : from.indexOf(c);
-  return index >= 0 ? to[index].unicode() : u'?';
-}
-
-}  // namespace
-
-QString PosEscTicket::ascii(const QString& text) {
-  QString folded(text.size(), Qt::Uninitialized);
-  QChar* out = folded.data();
-  for (const QChar c : text) *out++ = QChar(asciiOf(c));
-  return folded;
-}
-
-QByteArray PosEscTicket::encode(const QString& text) {
-  QByteArray bytes(text.size(), Qt::Uninitialized);
-  char* out = bytes.data();
-  for (const QChar c : text) *out++ = static_cast<char>(asciiOf(c));
-  return bytes;
-}
-
-QString PosEscTicket::fit(const QString& text, int width, bool right) {
-  const QString cut = text.left(width);
-  return right ? cut.rightJustified(width, u' ') : cut.leftJustified(width, u' ');
-}
-
-QStringList PosEscTicket::columns(const QString& label, const QString& value, int width) {
-  // The label wraps; the amount stays whole, on the label's last line when it fits there.
-  QStringList lines = wrap(label, width, 0);
-  const QString last = lines.takeLast();
-  if (last.size() + 1 + value.size() <= width) {
-    lines << last + QString(width - last.size() - value.size(), u' ') + value;
-    return lines;
-  }
-  if (!last.isEmpty()) lines << last;
-  for (const QString& piece : wrap(value, width)) lines << fit(piece, width, true);
-  return lines;
-}
-
-QStringList PosEscTicket::wrap(const QString& text, int width, int indent) {
-  QString rest = ascii(text).trimmed();
-  if (rest.isEmpty()) return {QString()};
-  QStringList lines;
-  const auto trimEnd = [](QString s) {
-    while (!s.isEmpty() && s.back() == u' ') s.chop(1);
-    return s;
-  };
-  const auto trimStart = [](QString s) {
-    qsizetype i = 0;
-    while (i < s.size() && s[i] == u' ') ++i;
-    return s.mid(i);
-  };
-  const QString margin(std::clamp(indent, 0, width - 1), u' ');
-  qsizetype room = width;
-  while (rest.size() > room) {
-    qsizetype cut = rest.lastIndexOf(u' ', room);
-    if (cut <= 0) cut = room;
-    lines << (lines.isEmpty() ? QString() : margin) + trimEnd(rest.left(cut));
-    rest = trimStart(rest.mid(cut));
-    room = width - margin.size();
-  }
-  lines << (lines.isEmpty() ? QString() : margin) + rest;
-  return lines;
-}
-
-QString PosEscTicket::environment(const QString& code) {
-  return code.trimmed() == QLatin1String("2") ? QStringLiteral("Produccion") : QStringLiteral("Pruebas");
-}
-
-QString PosEscTicket::payment(const QString& method) {
-  return method.trimmed() == QLatin1String("01") ? QStringLiteral("EFECTIVO") : method.trimmed();
-}
-
-QString PosEscTicket::date(const QDateTime& dateTime) {
+// dd/MM/yyyy HH:mm of the date-time's own fields.
+QString dateText(const QDateTime& dateTime) {
   const QDate d = dateTime.date();
   const QTime t = dateTime.time();
   return QStringLiteral("%1/%2/%3 %4:%5")
@@ -287,118 +478,143 @@ QString PosEscTicket::date(const QDateTime& dateTime) {
       .arg(t.minute(), 2, 10, QLatin1Char('0'));
 }
 
-void PosEscTicket::qr(QByteArray& bytes, int moduleSize) {
-  const QByteArray content = encode(kQrContent.trimmed());
-  if (content.isEmpty()) return;
-  const int k = static_cast<int>(content.size()) + 3;
-  bytes += QByteArray::fromHex("1b6101");
-  bytes += QByteArray::fromHex("1d286b040031413200");
-  bytes += QByteArray::fromHex("1d286b03003143");
-  bytes += static_cast<char>(moduleSize);
-  bytes += QByteArray::fromHex("1d286b0300314530");
-  bytes += QByteArray::fromHex("1d286b");
-  bytes += static_cast<char>(k % 256);
-  bytes += static_cast<char>((k / 256) % 256);
-  bytes += QByteArray::fromHex("315030");
-  bytes += content;
-  bytes += QByteArray::fromHex("1d286b0300315130");
-  bytes += QByteArray::fromHex("1b6100");
+QStringView environmentName(QStringView code) { return code.trimmed() == u"2" ? QStringView(u"Produccion") : QStringView(u"Pruebas");
 }
+
+QStringView paymentName(QStringView method) { return method.trimmed() == u"01" ? QStringView(u"EFECTIVO") : method.trimmed(); }
+
+}  // namespace
+
+QString PosEscTicket::ascii(const QString& text) {
+  const Folded bytes = folded(QStringView(text));
+  return QString::fromLatin1(bytes.data(), bytes.size());
+}
+
+QStringList PosEscTicket::columns(const QString& label, const QString& value, int width) {
+  QStringList lines;
+  const Folded labelText = folded(QStringView(label));
+  const Folded valueText = folded(QStringView(value));
+  columnLines(view(labelText), view(valueText), width, [&lines](std::string_view left, qsizetype count, std::string_view right) {
+    lines << QString::fromLatin1(left.data(), static_cast<qsizetype>(left.size())) + QString(std::max<qsizetype>(count, 0), u' ') +
+                 QString::fromLatin1(right.data(), static_cast<qsizetype>(right.size()));
+  });
+  return lines;
+}
+
+QStringList PosEscTicket::wrap(const QString& text, int width, int indent) {
+  QStringList lines;
+  const Folded bytes = folded(QStringView(text));
+  wrapped(view(bytes), width, indent, [&lines](int margin, std::string_view piece) {
+    lines << QString(margin, u' ') + QString::fromLatin1(piece.data(), static_cast<qsizetype>(piece.size()));
+  });
+  return lines;
+}
+
+QString PosEscTicket::environment(const QString& code) { return environmentName(code).toString(); }
+
+QString PosEscTicket::payment(const QString& method) { return paymentName(method).toString(); }
 
 QByteArray PosEscTicket::build(bool autoCut, const Invoice& invoice, const QList<PosItem>& lines, int paperWidth,
                                const PosTicketContext& context) {
   const Geometry g = geometryFor(paperWidth);
-  QByteArray bytes;
-  Writer out(bytes, g);
-  header(out, QStringLiteral("FACTURA ELECTRONICA"), invoice.accessKey, context);
-  out.text(QStringLiteral("Factura: ") + invoice.sequential);
+  Writer out(g, expectedSize(g, lines.size()));
+  header(out, u"FACTURA ELECTRONICA", invoice.accessKey, context);
+  out.text("Factura: "sv, QStringView(invoice.sequential));
   // A UTC instant prints in local time; a date sent with its offset prints the
   // wall time the server wrote, whatever this machine's zone.
   const QDateTime& emitted = invoice.emissionDate;
-  out.text(QStringLiteral("Fecha: ") + date(emitted.timeSpec() == Qt::UTC ? emitted.toLocalTime() : emitted));
-  out.text(QStringLiteral("Ambiente: ") + environment(invoice.environment));
-  out.line(rule(g.width));
+  out.text("Fecha: "sv, dateText(emitted.timeSpec() == Qt::UTC ? emitted.toLocalTime() : emitted));
+  out.text("Ambiente: "sv, environmentName(invoice.environment));
+  out.rule();
   party(out, {}, {}, {}, context);
-  items(out, lines, g);
-  out.line(rule(g.width));
-  if (!context.unknown.ivaSubtotal) out.columns(QStringLiteral("SUBTOTAL 15%"), money(invoice.subtotal));
-  out.columns(QStringLiteral("SUBTOTAL 0%"), money(invoice.subtotal0));
-  out.columns(QStringLiteral("SUBTOTAL NO IVA"), money(invoice.subNoIva));
-  out.columns(QStringLiteral("SUBTOTAL EXENTO"), money(invoice.subExemptIva));
-  out.columns(QStringLiteral("SUBTOTAL SIN IMP."), money(invoice.totalWithoutTaxes));
-  out.columns(QStringLiteral("DESCUENTO"), money(invoice.totalDiscount));
-  out.columns(QStringLiteral("IVA"), money(invoice.valueIva));
-  if (invoice.hasIce()) out.columns(QStringLiteral("ICE"), money(invoice.valueIce));
-  if (invoice.hasIrbpnr()) out.columns(QStringLiteral("IRBPNR"), money(invoice.valueIrbpnr));
-  out.raw("1b4501");
-  out.columns(QStringLiteral("VALOR A PAGAR"), money(invoice.totalValue));
-  out.raw("1b4500");
-  out.line(rule(g.width));
-  out.text(QStringLiteral("Forma de Pago: ") + payment(invoice.paymentMethod));
+  items(out, lines);
+  out.rule();
+  if (!context.unknown.ivaSubtotal) out.columns("SUBTOTAL 15%"sv, view(money(invoice.subtotal)));
+  out.columns("SUBTOTAL 0%"sv, view(money(invoice.subtotal0)));
+  out.columns("SUBTOTAL NO IVA"sv, view(money(invoice.subNoIva)));
+  out.columns("SUBTOTAL EXENTO"sv, view(money(invoice.subExemptIva)));
+  out.columns("SUBTOTAL SIN IMP."sv, view(money(invoice.totalWithoutTaxes)));
+  out.columns("DESCUENTO"sv, view(money(invoice.totalDiscount)));
+  out.columns("IVA"sv, view(money(invoice.valueIva)));
+  if (invoice.hasIce()) out.columns("ICE"sv, view(money(invoice.valueIce)));
+  if (invoice.hasIrbpnr()) out.columns("IRBPNR"sv, view(money(invoice.valueIrbpnr)));
+  out.raw(kBold);
+  out.columns("VALOR A PAGAR"sv, view(money(invoice.totalValue)));
+  out.raw(kPlain);
+  out.rule();
+  out.text("Forma de Pago: "sv, paymentName(invoice.paymentMethod));
   if (!context.unknown.term) {
-    out.text(QStringLiteral("Plazo max. de Pago: ") + QString::number(invoice.term) + QStringLiteral(" dias"));
+    Number term;
+    appendInteger(term, invoice.term);
+    out.text("Plazo max. de Pago: "sv, view(term), " dias"sv);
   }
-  if (!invoice.observation.trimmed().isEmpty() && invoice.observation != QLatin1String("N/A")) {
-    out.text(QStringLiteral("Obs: ") + invoice.observation);
+  if (!QStringView(invoice.observation).trimmed().isEmpty() && invoice.observation != QLatin1String("N/A")) {
+    out.text("Obs: "sv, QStringView(invoice.observation));
   }
-  footer(bytes, autoCut, g);
-  return bytes;
+  footer(out, autoCut);
+  return out.take();
 }
 
 QByteArray PosEscTicket::buildDocument(const PosDocumentTicket& document) {
   const Geometry g = geometryFor(document.paperWidth);
-  QByteArray bytes;
-  Writer out(bytes, g);
+  Writer out(g, expectedSize(g, document.lines.size()));
   header(out, document.title, document.accessKey, document.context);
-  out.text(document.numberLabel + QStringLiteral(": ") + document.number);
-  if (!document.emissionDate.trimmed().isEmpty()) out.text(QStringLiteral("Fecha: ") + document.emissionDate.trimmed());
-  if (!document.environment.trimmed().isEmpty()) {
-    out.text(QStringLiteral("Ambiente: ") + environment(document.environment));
+  out.text(QStringView(document.numberLabel), ": "sv, QStringView(document.number));
+  const QStringView emissionDate = QStringView(document.emissionDate).trimmed();
+  if (!emissionDate.isEmpty()) out.text("Fecha: "sv, emissionDate);
+  if (!QStringView(document.environment).trimmed().isEmpty()) {
+    out.text("Ambiente: "sv, environmentName(document.environment));
   }
-  out.line(rule(g.width));
+  out.rule();
   party(out, document.partyName, document.partyIdentification, document.partyAddress, document.context);
-  QList<std::pair<QString, QString>> transport;
+  QList<std::pair<QStringView, QStringView>> transport;
   for (const auto& [label, value] : document.transport) {
-    if (!value.trimmed().isEmpty()) transport.append({label, value.trimmed()});
+    const QStringView given = QStringView(value).trimmed();
+    if (!given.isEmpty()) transport.append({label, given});
   }
   if (!transport.isEmpty()) {
-    out.line(rule(g.width));
-    out.raw("1b4501");
-    out.centred(QStringLiteral("TRANSPORTE"));
-    out.raw("1b4500");
-    for (const auto& [label, value] : transport) out.text(label + QStringLiteral(": ") + value);
+    out.rule();
+    out.raw(kBold);
+    out.centred("TRANSPORTE"sv);
+    out.raw(kPlain);
+    for (const auto& [label, value] : transport) out.text(label, ": "sv, value);
   }
-  items(out, document.lines, g);
-  out.line(rule(g.width));
-  out.raw("1b4501");
-  out.columns(QStringLiteral("TOTAL"), document.total);
-  out.raw("1b4500");
-  out.line(rule(g.width));
-  if (!document.reason.trimmed().isEmpty()) out.text(QStringLiteral("Motivo: ") + document.reason.trimmed());
-  if (!document.paymentMethod.trimmed().isEmpty()) {
-    out.text(QStringLiteral("Forma de Pago: ") + payment(document.paymentMethod));
+  items(out, document.lines);
+  out.rule();
+  out.raw(kBold);
+  const Folded total = folded(QStringView(document.total));
+  out.columns("TOTAL"sv, view(total));
+  out.raw(kPlain);
+  out.rule();
+  const QStringView reason = QStringView(document.reason).trimmed();
+  if (!reason.isEmpty()) out.text("Motivo: "sv, reason);
+  if (!QStringView(document.paymentMethod).trimmed().isEmpty()) {
+    out.text("Forma de Pago: "sv, paymentName(document.paymentMethod));
   }
-  footer(bytes, document.autoCut, g);
-  return bytes;
+  footer(out, document.autoCut);
+  return out.take();
 }
 
 QByteArray PosEscTicket::buildTest(bool autoCut, int paperWidth, const QDateTime& now) {
   const Geometry g = geometryFor(paperWidth);
-  QByteArray bytes;
-  Writer out(bytes, g);
-  out.raw("1b401b61011b4501");
-  out.line(QStringLiteral("TALLORA"));
-  out.raw("1b4500");
-  out.line(QStringLiteral("PRUEBA DE IMPRESION"));
-  out.line(rule(g.width));
-  out.line(QStringLiteral("Impresora configurada"));
-  out.line(QStringLiteral("Papel: ") + QString::number(paperWidth) + QStringLiteral(" mm"));
-  out.line(date(now));
-  out.line(rule(g.width));
-  out.line(QStringLiteral("La conexion ESC/POS funciona"));
-  out.raw("0a0a0a");
-  if (autoCut) out.raw("1d564200");
-  return bytes;
+  Writer out(g, 512);
+  out.raw("\x1b\x40\x1b\x61\x01\x1b\x45\x01"sv);
+  out.line("TALLORA"sv);
+  out.raw(kPlain);
+  out.line("PRUEBA DE IMPRESION"sv);
+  out.rule();
+  out.line("Impresora configurada"sv);
+  Number paper;
+  appendInteger(paper, paperWidth);
+  out.raw("Papel: "sv);
+  out.raw(view(paper));
+  out.line(" mm"sv);
+  out.line(QStringView(dateText(now)));
+  out.rule();
+  out.line("La conexion ESC/POS funciona"sv);
+  out.raw(kFeed);
+  if (autoCut) out.raw(kCut);
+  return out.take();
 }
 
 }  // namespace tallora

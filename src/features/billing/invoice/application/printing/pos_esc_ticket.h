@@ -50,26 +50,17 @@ class PosEscTicket {
   static QByteArray buildTest(bool autoCut, int paperWidth, const QDateTime& now = QDateTime::currentDateTime());
 
   // The helpers, public for their tests.
+  // Folded to printable ASCII: a letter without its accent, any other
+  // character outside ASCII (or a control character) "?".
   static QString ascii(const QString& text);
-  static QByteArray encode(const QString& text);
-  static QString rule(int width) { return QString(width, u'-'); }
-  static QString fit(const QString& text, int width, bool right = false);
   // The label, then the value flush right: one line when both fit, else the
   // label wrapped and the value whole on a line of its own.
   static QStringList columns(const QString& label, const QString& value, int width);
-  // Wrapped at blanks (a longer word is cut); lines after the first start
-  // with `indent` blanks.
+  // Folded, then wrapped at blanks (a longer word is cut); lines after the
+  // first start with `indent` blanks.
   static QStringList wrap(const QString& text, int width, int indent = 0);
   static QString environment(const QString& code);
   static QString payment(const QString& method);
-  // dd/MM/yyyy HH:mm of the date-time's own fields.
-  static QString date(const QDateTime& dateTime);
-  static void qr(QByteArray& bytes, int moduleSize);
-
-  // Fixed texts of the footer.
-  static const QString kQrContent;
-  static const QString kCreditLine;
-  static const QString kSlogan;
 };
 
 }  // namespace tallora
