@@ -19,6 +19,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tallora {
@@ -31,6 +32,8 @@ App::App(ProviderContainer* container, QWidget* parent, const QString& initialLo
   QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, container_->read(appLifecycleProvider).get(),
                    &AppLifecycle::setState);
   OverlayHost::mark(this);
+  // The theme's sheet goes on before the first page is built, so no page is styled twice.
+  applyTheme();
   router_ = createAppRouter([this] { return redirectContext(); }, &RoleVisibility::canAccessRoute, this,
                             initialLocation);
   auto* layout = new QVBoxLayout(this);
@@ -46,17 +49,16 @@ App::App(ProviderContainer* container, QWidget* parent, const QString& initialLo
       sessionProvider,
       [this](const SessionState& previous, const SessionState& next) {
         reconnectNotice_->setVisible(next.isRecoveryPending);
-        if (!(previous == next)) router_->refresh();
+        if (!(previous == next)) refreshRoute();
       },
       true));
   subscriptions_.push_back(container_->listenState(
       taxpayerProvider, [this](const TaxpayerState& previous, const TaxpayerState& next) {
-        if (!(previous == next)) router_->refresh();
+        if (!(previous == next)) refreshRoute();
       }));
   subscriptions_.push_back(container_->listenState(
       themeModeProvider, [this](const AsyncValue<ThemeMode>& next) { setThemeMode(next.value().value_or(ThemeMode::system)); },
       true));
-  applyTheme();
 }
 
 // The router's view is a child of this view; the router goes first so it never
@@ -76,6 +78,26 @@ void App::changeEvent(QEvent* event) {
   // The desktop switched between light and dark: follow it in system mode.
   if (event->type() == QEvent::ApplicationPaletteChange && themeMode_ == ThemeMode::system) applyTheme();
   QWidget::changeEvent(event);
+}
+
+// A start without a session: the splash page goes on to the onboarding in
+// the same turn as it finds none, so the redirect that would send it to the
+// login page first waits a turn for it, and the login page is not built and
+// dropped on the way. Every other change applies at once.
+void App::refreshRoute() {
+  const SessionState session = container_->read(sessionProvider)->state();
+  const bool signedOutOnSplash = session.isInitialized && !session.isAuthenticated &&
+                                 router_->currentRouteLocation().path() == QStringLiteral("/");
+  if (!signedOutOnSplash) {
+    router_->refresh();
+    return;
+  }
+  if (refreshQueued_) return;
+  refreshQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    refreshQueued_ = false;
+    router_->refresh();
+  });
 }
 
 RedirectContext App::redirectContext() const {

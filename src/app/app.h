@@ -35,6 +35,7 @@ class App : public QWidget {
 
  private:
   RedirectContext redirectContext() const;
+  void refreshRoute();
   void setThemeMode(ThemeMode mode);
   void applyTheme();
 
@@ -42,6 +43,7 @@ class App : public QWidget {
   AppRouter* router_;
   ReconnectNotice* reconnectNotice_;
   ThemeMode themeMode_ = ThemeMode::system;
+  bool refreshQueued_ = false;
   std::vector<Subscription> subscriptions_;
 };
 

@@ -157,7 +157,8 @@ QCoro::Task<> _bootstrapMainApplication(EngineBinding& binding) {
     const QString initialLocation =
         PasswordResetLink::locationFromArguments(binding.entryArguments()).value_or(QStringLiteral("/"));
     if (initialLocation != QLatin1String("/")) debugLog(QStringLiteral("[BOOTSTRAP] Abierto con un enlace de recuperación"));
-    binding.setRootView(new App(container, nullptr, initialLocation));
+    // Made inside the view it goes into: moving a built tree of styled widgets there would restyle all of it.
+    binding.setRootView(new App(container, binding.view(), initialLocation));
   } catch (const AppError& error) {
     // The shared clients are built here: a configuration they cannot use
     // (no API_BASE_URL) ends the start-up with a message, not an empty window.

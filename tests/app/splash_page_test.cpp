@@ -3,7 +3,9 @@
 #include "core/auth/session_providers.h"
 #include "core/security/biometric_service.h"
 #include "core/storage/storage_providers.h"
+#include "features/auth/presentation/pages/login_page.h"
 #include "features/splash/presentation/pages/splash_page.h"
+#include "features/splash/presentation/widgets/splash_views.h"
 #include "platform/dotenv/dot_env.h"
 #include "sandbox_api/sandbox_signin.h"
 #include "sandbox_api/taxpayer_routes.h"
@@ -15,11 +17,14 @@
 #include "support/screenshots.h"
 
 #include <QAbstractAnimation>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace tallora {
 namespace {
@@ -128,10 +133,68 @@ class SplashPageTest : public testing::SandboxFixture {
   std::unique_ptr<App> app;
 };
 
+// Notes whether a login page was ever made, however briefly.
+class LoginPageSpotter : public QObject {
+ public:
+  bool seen = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent*) override {
+    if (qobject_cast<LoginPage*>(watched)) seen = true;
+    return false;
+  }
+};
+
 TEST_F(SplashPageTest, NobodySignedInGoesToTheOnboarding) {
+  LoginPageSpotter spotter;
+  qApp->installEventFilter(&spotter);
   start();
   EXPECT_TRUE(waitForLocation("/onboarding")) << app->router()->currentLocation().toStdString();
+  qApp->removeEventFilter(&spotter);
   EXPECT_EQ(biometrics->prompts, 0);
+  // The way there does not build the login page and drop it.
+  EXPECT_FALSE(spotter.seen);
+}
+
+// Whether the session had been restored when the splash's logo was first drawn.
+class FirstLogoPaint : public QObject {
+ public:
+  explicit FirstLogoPaint(ProviderContainer& container) : container_(container) {}
+  std::optional<bool> sessionRestored;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !sessionRestored && qobject_cast<SplashLogo*>(watched)) {
+      sessionRestored = container_.read(sessionProvider)->state().isInitialized;
+    }
+    return false;
+  }
+
+ private:
+  ProviderContainer& container_;
+};
+
+TEST_F(SplashPageTest, TheStartUpWaitsForTheSplashsFirstFrame) {
+  FirstLogoPaint spy(*container);
+  qApp->installEventFilter(&spy);
+  start();
+  EXPECT_TRUE(waitForLocation("/onboarding"));
+  qApp->removeEventFilter(&spy);
+  ASSERT_TRUE(spy.sessionRestored.has_value()) << "the splash was never drawn";
+  EXPECT_FALSE(*spy.sessionRestored);
+}
+
+TEST(SplashLogoTest, ItsFirstFrameAlreadyShowsTheLogo) {
+  SplashLogo logo(112);
+  logo.show();
+  const QImage first = logo.grab().toImage();
+  const QRgb corner = first.pixel(0, 0);
+  int drawn = 0;
+  for (int y = 0; y < first.height(); ++y) {
+    for (int x = 0; x < first.width(); ++x) drawn += first.pixel(x, y) != corner;
+  }
+  // Faint as its fade begins, but there: not a blank square waiting for a picture.
+  EXPECT_GT(drawn, first.width() * first.height() / 4);
 }
 
 TEST_F(SplashPageTest, StoredSessionLoadsTheCompanyAndAsksForItsConfiguration) {
@@ -169,6 +232,7 @@ TEST_F(SplashPageTest, ARefusedCompanyShowsThePermissionTextAndARevokedSessionSi
   QTest::mouseClick(retry, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !container->read(sessionProvider)->state().isAuthenticated; }, 5000));
   EXPECT_FALSE(container->read(sessionProvider)->state().session);
+  EXPECT_TRUE(waitForLocation("/login")) << app->router()->currentLocation().toStdString();
 }
 
 TEST_F(SplashPageTest, ThreeRefusedPromptsLeaveOnlySigningOut) {

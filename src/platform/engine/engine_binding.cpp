@@ -2,7 +2,6 @@
 
 #include "platform/errors/platform_error.h"
 
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tallora {
@@ -36,11 +35,9 @@ void EngineBinding::setRootView(QWidget* root) {
   // Placed before it is shown, so its first frame already has the view's size.
   layout->activate();
   root->show();
-  if (frameReady_) {
-    // The first frame is ready once the new root has been laid out.
-    auto frameReady = std::exchange(frameReady_, {});
-    QTimer::singleShot(0, view_, std::move(frameReady));
-  }
+  // The first frame is ready once the new root has been laid out: said now,
+  // before a paint already due draws it.
+  if (auto frameReady = std::exchange(frameReady_, {})) frameReady();
 }
 
 void EngineBinding::sendPlatformMessage(const QString& channel, const QByteArray& message, Reply reply) const {

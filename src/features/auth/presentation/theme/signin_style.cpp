@@ -128,7 +128,13 @@ class StyleFollower : public QObject {
 
 }  // namespace
 
-void SigninStyle::install(QWidget* page) { (new StyleFollower(page))->apply(); }
+// A page built on its own gets its sheet once it is placed (or shown): given
+// before, the move into the app's styled view would restyle every widget of
+// the page right away, and again when it is first shown.
+void SigninStyle::install(QWidget* page) {
+  auto* follower = new StyleFollower(page);
+  if (page->parentWidget()) follower->apply();
+}
 
 const AppThemeData& SigninStyle::themeOf(const QWidget* widget) {
   const QWidget* root = OverlayHost::of(const_cast<QWidget*>(widget));

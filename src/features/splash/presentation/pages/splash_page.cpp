@@ -22,6 +22,7 @@ namespace {
 
 constexpr std::chrono::milliseconds kSwitchPoll{50};
 constexpr int kSwitchPolls = 100;
+constexpr std::chrono::milliseconds kFirstFrameWait{300};
 
 }  // namespace
 
@@ -45,12 +46,27 @@ SplashPage::SplashPage(Clock& clock, QWidget* parent) : QWidget(parent), clock_(
   render();
 }
 
+// The start-up runs once this page is on screen, so the window shows the
+// splash at once rather than after the session and the next page are ready;
+// a window that is not drawn (started minimised) starts a moment later all the same.
 void SplashPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (started_) return;
   started_ = true;
-  // After the first frame, as the start-up may replace this page at once.
-  QTimer::singleShot(0, this, [this] { runDetached(_initialize()); });
+  awaitingFirstFrame_ = true;
+  QTimer::singleShot(kFirstFrameWait, this, &SplashPage::startAfterFirstFrame);
+}
+
+void SplashPage::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  // Queued: the frame being painted is flushed to the screen first.
+  if (awaitingFirstFrame_) QMetaObject::invokeMethod(this, &SplashPage::startAfterFirstFrame, Qt::QueuedConnection);
+}
+
+void SplashPage::startAfterFirstFrame() {
+  if (!awaitingFirstFrame_) return;
+  awaitingFirstFrame_ = false;
+  runDetached(_initialize());
 }
 
 QString SplashPage::displayStartupError(const QString& error, std::optional<int> status, const QString& code) {

@@ -35,6 +35,7 @@ class SplashPage : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   QCoro::Task<> _initialize();
@@ -44,6 +45,7 @@ class SplashPage : public QWidget {
   QCoro::Task<> signOutToLogin();
   QCoro::Task<> _retryBiometric();
   QCoro::Task<> _cancelBiometric();
+  void startAfterFirstFrame();
   void goNamed(const QString& name);
   void render();
 
@@ -55,6 +57,7 @@ class SplashPage : public QWidget {
   BiometricGate* gate_;
 
   bool started_ = false;
+  bool awaitingFirstFrame_ = false;
   bool initializing_ = false;
   std::optional<QString> error_;
   bool showGate_ = false;

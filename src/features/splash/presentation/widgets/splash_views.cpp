@@ -6,11 +6,11 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/load_state_view.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
-#include <QPropertyAnimation>
 #include <QPushButton>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace tallora {
@@ -31,31 +31,45 @@ QPushButton* button(const QString& text, const char* variant, QWidget* parent) {
   return b;
 }
 
-void fadeIn(QWidget* widget) {
-  auto* effect = new QGraphicsOpacityEffect(widget);
-  widget->setGraphicsEffect(effect);
-  auto* animation = new QPropertyAnimation(effect, "opacity", widget);
-  animation->setDuration(800);
-  animation->setStartValue(0.0);
-  animation->setEndValue(1.0);
-  animation->setEasingCurve(QEasingCurve::OutCubic);
-  animation->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
 }  // namespace
 
-SplashLogo::SplashLogo(int size, QWidget* parent) : QLabel(parent), size_(size) {
+SplashLogo::SplashLogo(int size, QWidget* parent)
+    : QWidget(parent), size_(size), entrance_(new QVariantAnimation(this)) {
   setObjectName(QStringLiteral("SplashLogo"));
   setAccessibleName(QStringLiteral("Logo de Tallora"));
-  setAlignment(Qt::AlignCenter);
   setFixedSize(size, size);
+  entrance_->setDuration(800);
+  entrance_->setStartValue(0.0);
+  entrance_->setEndValue(1.0);
+  entrance_->setEasingCurve(QEasingCurve::OutCubic);
+  connect(entrance_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    progress_ = value.toReal();
+    update();
+  });
 }
 
 void SplashLogo::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  progress_ = 0;
+  entrance_->stop();
+  entrance_->start();
+}
+
+void SplashLogo::paintEvent(QPaintEvent*) {
   const bool dark = SigninStyle::themeOf(this).dark;
-  setFittedPixmap(this, SigninImages::fileOf(dark ? SigninImages::logoMarkDark : SigninImages::logoMark), size_);
-  fadeIn(this);
-  QLabel::showEvent(event);
+  if (pictureDark_ != dark) {
+    pictureDark_ = dark;
+    picture_ = fittedImage(SigninImages::fileOf(dark ? SigninImages::logoMarkDark : SigninImages::logoMark),
+                           QSize(size_, size_), devicePixelRatioF());
+  }
+  if (picture_.isNull()) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.setOpacity(0.35 + 0.65 * progress_);
+  const qreal scale = 0.9 + 0.1 * progress_;
+  const QSizeF drawn = picture_.deviceIndependentSize() * scale;
+  painter.drawPixmap(QRectF(QPointF((width() - drawn.width()) / 2, (height() - drawn.height()) / 2), drawn),
+                     picture_, QRectF(picture_.rect()));
 }
 
 SplashErrorView::SplashErrorView(QWidget* parent) : QWidget(parent) {

@@ -3,17 +3,21 @@
 #include "core/security/biometric_failure.h"
 
 #include <QLabel>
+#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
 
 class QLabel;
 class QPushButton;
+class QVariantAnimation;
 
 namespace tallora {
 
-// The logo mark for the current theme, fading in.
-class SplashLogo : public QLabel {
+// The logo mark for the current theme, fading and scaling in. It is on
+// screen from the window's first frame: the picture is small and read as the
+// logo is first drawn, and the fade starts from a faint logo, not from nothing.
+class SplashLogo : public QWidget {
   Q_OBJECT
 
  public:
@@ -21,9 +25,14 @@ class SplashLogo : public QLabel {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   int size_;
+  QVariantAnimation* entrance_;
+  qreal progress_ = 0;  // of the fade and scale, 0 to 1
+  std::optional<bool> pictureDark_;  // the theme the picture was read for
+  QPixmap picture_;
 };
 
 // Logo, wordmark and slogan, with the start-up error and its two actions.
