@@ -32,7 +32,9 @@ App::App(ProviderContainer* container, QWidget* parent, const QString& initialLo
   QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, container_->read(appLifecycleProvider).get(),
                    &AppLifecycle::setState);
   OverlayHost::mark(this);
-  // The theme's sheet goes on before the first page is built, so no page is styled twice.
+  // The theme (the stored mode, read at once) goes on before the first page
+  // is built, so no page is styled twice or drawn first in the other theme.
+  themeMode_ = container_->read(themeModeProvider)->state().value().value_or(ThemeMode::system);
   applyTheme();
   router_ = createAppRouter([this] { return redirectContext(); }, &RoleVisibility::canAccessRoute, this,
                             initialLocation);

@@ -6,6 +6,7 @@
 #include "features/auth/presentation/pages/login_page.h"
 #include "features/splash/presentation/pages/splash_page.h"
 #include "features/splash/presentation/widgets/splash_views.h"
+#include "presentation/theme/theme_mode_notifier.h"
 #include "platform/dotenv/dot_env.h"
 #include "sandbox_api/sandbox_signin.h"
 #include "sandbox_api/taxpayer_routes.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -182,6 +184,38 @@ TEST_F(SplashPageTest, TheStartUpWaitsForTheSplashsFirstFrame) {
   qApp->removeEventFilter(&spy);
   ASSERT_TRUE(spy.sessionRestored.has_value()) << "the splash was never drawn";
   EXPECT_FALSE(*spy.sessionRestored);
+}
+
+// The window's background where the splash's logo is first drawn.
+class FirstLogoBackground : public QObject {
+ public:
+  std::optional<QColor> background;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !background && qobject_cast<SplashLogo*>(watched)) {
+      const QWidget* root = static_cast<QWidget*>(watched)->window();
+      background = root->palette().color(QPalette::Window);
+    }
+    return false;
+  }
+};
+
+TEST_F(SplashPageTest, AStoredDarkThemeIsTheFirstFramesTheme) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString file = folder.filePath("preferences.ini");
+  testing::awaitTask(PreferencesServiceImpl(file).setString(kThemeModePreferenceKey, "dark"));
+  container->overrideProvider(themeModeProvider, [file](Ref&) {
+    return std::make_shared<ThemeModeNotifier>(std::make_shared<PreferencesServiceImpl>(file));
+  });
+  FirstLogoBackground spy;
+  qApp->installEventFilter(&spy);
+  start();
+  EXPECT_TRUE(waitForLocation("/onboarding"));
+  qApp->removeEventFilter(&spy);
+  ASSERT_TRUE(spy.background.has_value()) << "the splash was never drawn";
+  EXPECT_LT(spy.background->lightness(), 80) << spy.background->name().toStdString();
 }
 
 TEST(SplashLogoTest, ItsFirstFrameAlreadyShowsTheLogo) {
