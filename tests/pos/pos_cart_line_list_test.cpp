@@ -275,6 +275,35 @@ TEST_F(PosCartLineListTest, TheButtonsOfARowGivenAnotherLineChangeThatLine) {
   EXPECT_LE(made.size(), mostRows());
 }
 
+// The list is laid out under the empty view from the start and its rows are
+// made while the page is idle: the sale's first line only uncovers it.
+TEST_F(PosCartLineListTest, TheFirstLineUncoversAListAlreadyLaidOutWithItsRows) {
+  const auto emptyTitle = [&]() -> QLabel* {
+    for (QLabel* label : cart()->findChildren<QLabel*>()) {
+      if (label->text() == QStringLiteral("Todavía no hay productos")) return label;
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(emptyTitle());
+  const auto made = [&] { return list()->viewport()->findChildren<PosInvoiceItemRow*>(Qt::FindDirectChildrenOnly).size(); };
+  const int full = list()->viewport()->height() / list()->lineHeight();
+  ASSERT_TRUE(waitFor([&] { return made() > full; }));
+  EXPECT_TRUE(emptyTitle()->isVisible());
+  const QRect laidOut = list()->geometry();
+  const qsizetype rowsBefore = made();
+
+  fillSale(1);
+  EXPECT_FALSE(emptyTitle()->isVisible());
+  EXPECT_EQ(list()->geometry(), laidOut);
+  EXPECT_EQ(made(), rowsBefore);
+  expectRowsMatchTheSale();
+
+  pos()->newSale();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(emptyTitle()->isVisible());
+  EXPECT_EQ(list()->geometry(), laidOut);
+}
+
 // The bar lies over the rows' right edge, where every row keeps room for it:
 // it covers none of a row's parts, answers the mouse, and its coming leaves
 // the rows laid out as in a short sale (nothing to lay out or paint again).
