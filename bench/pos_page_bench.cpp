@@ -261,12 +261,14 @@ int main(int argc, char** argv) {
 
     // ---- scan to line on screen ----
     QList<double> scanMs;
+    double firstScanCpuMs = 0;
     QString failure;
     {
       // Gone with the block, so that the big sale's rows are not watched.
       LinePaintWatch watch(scroll->viewport());
       QEventLoop loop;
       QElapsedTimer clock;
+      double cpuAtEnter = 0;
       int next = 0;
       std::function<void()> scanNext;
       auto* deadline = new QTimer(&loop);
@@ -283,6 +285,7 @@ int main(int argc, char** argv) {
       QObject::connect(&watch, &LinePaintWatch::painted, &loop, [&](QWidget* row) {
         if (!deadline->isActive()) return;
         scanMs << elapsedMs(clock);
+        if (next == 0) firstScanCpuMs = threadCpuMs() - cpuAtEnter;
         deadline->stop();
         ++next;
         // The next line would not be seen: a new sale first.
@@ -298,6 +301,7 @@ int main(int argc, char** argv) {
         typeText(field, codes[next]);
         deadline->start();
         clock.start();
+        cpuAtEnter = threadCpuMs();
         typeKey(field, Qt::Key_Return);
       };
       QTimer::singleShot(0, &loop, scanNext);
@@ -306,6 +310,8 @@ int main(int argc, char** argv) {
     if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
     std::printf("scan to line on screen, against the sandbox on loopback:\n");
     reportLatency("  Enter to the line painted", scanMs, 50);
+    // The page's first line: the cart's list is shown for the first time.
+    std::printf("  the first sale's first line       %9.3f ms   (UI thread's CPU %.3f ms)\n", scanMs.front(), firstScanCpuMs);
 
     // ---- a 1,000-line sale ----
     flow->newSale();
