@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <functional>
 #include <optional>
@@ -368,6 +369,15 @@ TEST_F(PosCartLineListTest, TheScrollBarLiesOverTheRowsEdgeAndCoversNoneOfTheirP
     EXPECT_GT(bar()->value(), 0);
     EXPECT_EQ(overlay->value(), bar()->value());
     expectRowsMatchTheSale();
+    // The wheel over the rows scrolls as well.
+    const int clicked = bar()->value();
+    const QPointF over(20, 20);
+    QWheelEvent wheel(over, list()->viewport()->mapToGlobal(over), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(list()->viewport(), &wheel);
+    QCoreApplication::processEvents();
+    EXPECT_GT(overlay->value(), clicked);
+    EXPECT_EQ(overlay->value(), bar()->value());
     scrollTo(bar()->maximum() / 2);
     EXPECT_EQ(overlay->value(), bar()->value());
     expectNothingUnderTheBar();

@@ -116,6 +116,13 @@ void PosCartLineList::focusLine(int index) {
 
 void PosCartLineList::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  bar_->ensurePolished();
+  if (const int room = bar_->sizeHint().width(); room != barRoom_) {
+    barRoom_ = room;
+    probe_->setTrailingRoom(room);
+    for (PosInvoiceItemRow* row : pool_) row->setTrailingRoom(room);
+    measuredWidth_ = -1;
+  }
   placeBar();
   measure();
   updateScrollRange();
@@ -149,15 +156,7 @@ void PosCartLineList::scrollContentsBy(int dx, int dy) {
 }
 
 void PosCartLineList::placeBar() {
-  bar_->ensurePolished();
-  const int room = bar_->sizeHint().width();
-  if (room != barRoom_) {
-    barRoom_ = room;
-    probe_->setTrailingRoom(room);
-    for (PosInvoiceItemRow* row : pool_) row->setTrailingRoom(room);
-    measuredWidth_ = -1;
-  }
-  bar_->setGeometry(viewport()->width() - room, 0, room, viewport()->height());
+  bar_->setGeometry(viewport()->width() - barRoom_, 0, barRoom_, viewport()->height());
 }
 
 void PosCartLineList::paintEvent(QPaintEvent* event) {
