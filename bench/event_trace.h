@@ -28,16 +28,22 @@ class TracingApplication : public QApplication {
     uiThread_ = QThread::currentThread();
     thresholdMs_ = ms;
     sinceTick_.start();
+    cpuAtTick_ = cpuMs();
   }
 
   // A tick of the stall meter: prints what the gap since the previous one held, if it was long.
-  void tick() {
+  // `where` (may be empty) says where the measured work stood when the gap ended, e.g. "line 10".
+  void tick(const QByteArray& where = {}) {
     if (thresholdMs_ <= 0) return;
     const double gap = double(sinceTick_.nsecsElapsed()) / 1e6;
     sinceTick_.restart();
+    const double cpu = cpuMs();
+    const double busy = cpu - cpuAtTick_;
+    cpuAtTick_ = cpu;
     if (gap >= thresholdMs_) {
-      std::fprintf(stderr, "stall %.2f ms: %lld events, %lld shorter than 0.5 ms (%.2f ms in all)\n", gap,
-                   static_cast<long long>(handled_), static_cast<long long>(shortCount_), shortMs_);
+      std::fprintf(stderr, "stall %.2f ms (cpu %.2f)%s%s: %lld events, %lld shorter than 0.5 ms (%.2f ms in all)\n",
+                   gap, busy, where.isEmpty() ? "" : " at ", where.constData(), static_cast<long long>(handled_),
+                   static_cast<long long>(shortCount_), shortMs_);
       for (const QByteArray& line : lines_) std::fprintf(stderr, "%s\n", line.constData());
     }
     lines_.clear();
@@ -101,6 +107,7 @@ class TracingApplication : public QApplication {
   std::atomic<double> thresholdMs_ = 0;
   QThread* uiThread_ = nullptr;
   QElapsedTimer sinceTick_;
+  double cpuAtTick_ = 0;
   int depth_ = 0;
   QList<QByteArray> lines_;
   qsizetype handled_ = 0;

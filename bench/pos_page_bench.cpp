@@ -100,7 +100,7 @@ class StallMeter : public QObject {
     connect(&timer_, &QTimer::timeout, this, [this] {
       const double gap = elapsedMs(clock_);
       clock_.restart();
-      static_cast<TracingApplication*>(qApp)->tick();
+      static_cast<TracingApplication*>(qApp)->tick(at_ ? QByteArray("line ") + QByteArray::number(at_()) : QByteArray());
       const double cpu = threadCpuMs();
       const double busy = cpu - cpuMark_;
       cpuMark_ = cpu;
@@ -109,6 +109,10 @@ class StallMeter : public QObject {
       if (gap > longest_) {
         longest_ = gap;
         longestAt_ = at_ ? at_() : 0;
+      }
+      if (busy > busiest_) {
+        busiest_ = busy;
+        busiestAt_ = at_ ? at_() : 0;
       }
     });
   }
@@ -120,6 +124,8 @@ class StallMeter : public QObject {
     cpuMark_ = threadCpuMs();
     longest_ = 0;
     longestAt_ = 0;
+    busiest_ = 0;
+    busiestAt_ = 0;
     clock_.start();
     span_.start();
     timer_.start();
@@ -132,6 +138,8 @@ class StallMeter : public QObject {
 
   double longest() const { return longest_; }
   int longestAt() const { return longestAt_; }
+  // Where the gap with the most CPU time in it ended.
+  int busiestAt() const { return busiestAt_; }
   const QList<double>& gaps() const { return gaps_; }
   // The CPU time this thread spent in each gap: what the gap would be on an idle machine.
   const QList<double>& busy() const { return busy_; }
@@ -147,6 +155,8 @@ class StallMeter : public QObject {
   double cpuMark_ = 0;
   double longest_ = 0;
   int longestAt_ = 0;
+  double busiest_ = 0;
+  int busiestAt_ = 0;
 };
 
 void reportLatency(const char* what, const QList<double>& ms, double goalMs) {
@@ -165,11 +175,14 @@ void reportStall(const char* what, const StallMeter& meter, double goalMs, const
   const double busiest = busy.isEmpty() ? 0.0 : *std::max_element(busy.begin(), busy.end());
   const QByteArray at = atWhat ? QStringLiteral("; longest at %1 %2").arg(QLatin1String(atWhat)).arg(meter.longestAt()).toUtf8()
                                : QByteArray();
+  const QByteArray busiestAt =
+      atWhat ? QStringLiteral("; most at %1 %2").arg(QLatin1String(atWhat)).arg(meter.busiestAt()).toUtf8() : QByteArray();
   std::printf("%-34s max %9.3f ms   p99 %9.3f ms   goal %6.1f ms   ratio max/goal %6.3f   (%lld ticks in %.1f s, %lld of %.0f ms or more%s)\n"
-              "%-34s max %9.3f ms   p99 %9.3f ms   of the thread's CPU time within one gap (%.0f ms in all)\n",
+              "%-34s max %9.3f ms   p99 %9.3f ms   of the thread's CPU time within one gap (%.0f ms in all%s)\n",
               what, meter.longest(), percentile(gaps, 0.99), goalMs, meter.longest() / goalMs,
               static_cast<long long>(gaps.size()), meter.spanMs() / 1000, static_cast<long long>(over), goalMs, at.constData(),
-              "", busiest, percentile(busy, 0.99), std::accumulate(busy.begin(), busy.end(), 0.0));
+              "", busiest, percentile(busy, 0.99), std::accumulate(busy.begin(), busy.end(), 0.0),
+              busiestAt.constData());
   std::fflush(stdout);
 }
 
@@ -248,12 +261,14 @@ int main(int argc, char** argv) {
 
     // ---- scan to line on screen ----
     QList<double> scanMs;
+    double firstScanCpuMs = 0;
     QString failure;
     {
       // Gone with the block, so that the big sale's rows are not watched.
       LinePaintWatch watch(scroll->viewport());
       QEventLoop loop;
       QElapsedTimer clock;
+      double cpuAtEnter = 0;
       int next = 0;
       std::function<void()> scanNext;
       auto* deadline = new QTimer(&loop);
@@ -270,6 +285,7 @@ int main(int argc, char** argv) {
       QObject::connect(&watch, &LinePaintWatch::painted, &loop, [&](QWidget* row) {
         if (!deadline->isActive()) return;
         scanMs << elapsedMs(clock);
+        if (next == 0) firstScanCpuMs = threadCpuMs() - cpuAtEnter;
         deadline->stop();
         ++next;
         // The next line would not be seen: a new sale first.
@@ -285,6 +301,7 @@ int main(int argc, char** argv) {
         typeText(field, codes[next]);
         deadline->start();
         clock.start();
+        cpuAtEnter = threadCpuMs();
         typeKey(field, Qt::Key_Return);
       };
       QTimer::singleShot(0, &loop, scanNext);
@@ -293,6 +310,8 @@ int main(int argc, char** argv) {
     if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
     std::printf("scan to line on screen, against the sandbox on loopback:\n");
     reportLatency("  Enter to the line painted", scanMs, 50);
+    // The page's first line: the cart's list is shown for the first time.
+    std::printf("  the first sale's first line       %9.3f ms   (UI thread's CPU %.3f ms)\n", scanMs.front(), firstScanCpuMs);
 
     // ---- a 1,000-line sale ----
     flow->newSale();

@@ -7,6 +7,7 @@
 #include "support/screenshots.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <functional>
 #include <optional>
@@ -272,6 +274,114 @@ TEST_F(PosCartLineListTest, TheButtonsOfARowGivenAnotherLineChangeThatLine) {
   }
   // The same few rows served every line.
   EXPECT_LE(made.size(), mostRows());
+}
+
+// The list is laid out under the empty view from the start and its rows are
+// made while the page is idle: the sale's first line only uncovers it.
+TEST_F(PosCartLineListTest, TheFirstLineUncoversAListAlreadyLaidOutWithItsRows) {
+  const auto emptyTitle = [&]() -> QLabel* {
+    for (QLabel* label : cart()->findChildren<QLabel*>()) {
+      if (label->text() == QStringLiteral("Todavía no hay productos")) return label;
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(emptyTitle());
+  const auto made = [&] { return list()->viewport()->findChildren<PosInvoiceItemRow*>(Qt::FindDirectChildrenOnly).size(); };
+  const int full = list()->viewport()->height() / list()->lineHeight();
+  ASSERT_TRUE(waitFor([&] { return made() > full; }));
+  EXPECT_TRUE(emptyTitle()->isVisible());
+  const QRect laidOut = list()->geometry();
+  const qsizetype rowsBefore = made();
+
+  fillSale(1);
+  EXPECT_FALSE(emptyTitle()->isVisible());
+  EXPECT_EQ(list()->geometry(), laidOut);
+  EXPECT_EQ(made(), rowsBefore);
+  expectRowsMatchTheSale();
+
+  pos()->newSale();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(emptyTitle()->isVisible());
+  EXPECT_EQ(list()->geometry(), laidOut);
+}
+
+// The bar lies over the rows' right edge, where every row keeps room for it:
+// it covers none of a row's parts, answers the mouse, and its coming leaves
+// the rows laid out as in a short sale (nothing to lay out or paint again).
+TEST_F(PosCartLineListTest, TheScrollBarLiesOverTheRowsEdgeAndCoversNoneOfTheirParts) {
+  struct Case {
+    int width;
+    const AppThemeData* look;
+  };
+  // The controls beside the name, and under it in a narrower window.
+  for (const Case& test : {Case{1366, &AppTheme::light()}, Case{1100, &AppTheme::dark()}}) {
+    SCOPED_TRACE(test.width);
+    openPage(*test.look);
+    pos()->newSale();
+    root->resize(test.width, 820);
+    const QString shot = QStringLiteral("poscart-bar-%1-%2").arg(test.width).arg(test.look == &AppTheme::light() ? "light" : "dark");
+    QScrollBar* overlay = list()->overlayBar();
+    const auto partsOf = [&](PosInvoiceItemRow* row) {
+      QHash<QString, QRect> parts;
+      for (QWidget* part : row->findChildren<QWidget*>()) {
+        if (!part->isVisibleTo(row)) continue;
+        const QString key = QString::fromLatin1(part->metaObject()->className()) + part->objectName() +
+                            QString::number(qintptr(part));
+        parts.insert(key, QRect(part->mapTo(row, QPoint()), part->size()));
+      }
+      return parts;
+    };
+
+    fillSale(3);
+    saveShot(root.get(), shot + QStringLiteral("-short"));
+    EXPECT_FALSE(overlay->isVisible());
+    PosInvoiceItemRow* first = cart()->row(lineId(0));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->isStacked(), test.width == 1100);
+    const QHash<QString, QRect> shortLayout = partsOf(first);
+
+    fillSale(kLines);
+    saveShot(root.get(), shot + QStringLiteral("-long"));
+    ASSERT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->geometry().right(), list()->viewport()->rect().right());
+    EXPECT_EQ(overlay->height(), list()->viewport()->height());
+    ASSERT_EQ(cart()->row(lineId(0)), first);
+    EXPECT_EQ(partsOf(first), shortLayout);
+
+    const auto expectNothingUnderTheBar = [&] {
+      for (PosInvoiceItemRow* row : cart()->rows()) {
+        for (QWidget* part : row->findChildren<QWidget*>()) {
+          if (!part->isVisibleTo(row)) continue;
+          const QRect inViewport(part->mapTo(list()->viewport(), QPoint()), part->size());
+          EXPECT_FALSE(inViewport.intersects(overlay->geometry()))
+              << row->productId().toStdString() << " " << part->metaObject()->className() << " "
+              << part->objectName().toStdString();
+        }
+      }
+      // On top of the rows, also of those made while scrolling.
+      EXPECT_EQ(list()->viewport()->childAt(overlay->geometry().center()), overlay);
+    };
+    expectNothingUnderTheBar();
+
+    // A click under the thumb scrolls a page; the bar and the list move together.
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(overlay->width() / 2, overlay->height() - 4));
+    QCoreApplication::processEvents();
+    EXPECT_GT(bar()->value(), 0);
+    EXPECT_EQ(overlay->value(), bar()->value());
+    expectRowsMatchTheSale();
+    // The wheel over the rows scrolls as well.
+    const int clicked = bar()->value();
+    const QPointF over(20, 20);
+    QWheelEvent wheel(over, list()->viewport()->mapToGlobal(over), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(list()->viewport(), &wheel);
+    QCoreApplication::processEvents();
+    EXPECT_GT(overlay->value(), clicked);
+    EXPECT_EQ(overlay->value(), bar()->value());
+    scrollTo(bar()->maximum() / 2);
+    EXPECT_EQ(overlay->value(), bar()->value());
+    expectNothingUnderTheBar();
+  }
 }
 
 // The long cart as the cashier sees it, in both looks, scrolled part way.

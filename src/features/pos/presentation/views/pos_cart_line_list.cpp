@@ -3,6 +3,7 @@
 #include "features/pos/presentation/widgets/pos_inline_price.h"
 #include "features/pos/presentation/widgets/pos_invoice_item_row.h"
 #include "presentation/theme/theme_roles.h"
+#include "presentation/widgets/scroll_controller.h"
 
 #include <QApplication>
 #include <QEasingCurve>
@@ -25,12 +26,23 @@ constexpr int kOverscan = 1;
 }  // namespace
 
 PosCartLineList::PosCartLineList(QWidget* parent)
-    : QAbstractScrollArea(parent), probe_(new PosInvoiceItemRow({}, this)), reserve_(new QTimer(this)) {
+    : QAbstractScrollArea(parent),
+      probe_(new PosInvoiceItemRow({}, this)),
+      reserve_(new QTimer(this)),
+      bar_(new QScrollBar(Qt::Vertical, viewport())) {
   reserve_->setInterval(0);
   connect(reserve_, &QTimer::timeout, this, &PosCartLineList::makeSpareRow);
   setFrameShape(QFrame::NoFrame);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A child of the viewport, not a sibling over it: a sibling overlapping the
+  // viewport would stop its scrolls from moving what is drawn.
+  bar_->setObjectName(QStringLiteral("posLinesBar"));
+  bar_->hide();
+  auto* controller = new ScrollController(bar_, this);
+  controller->attach(this);
+  connect(controller, &ScrollController::rangeChanged, this, [this](int minimum, int maximum) {
+    bar_->setVisible(maximum > minimum);
+  });
   viewport()->setAutoFillBackground(false);
   // The list paints the page's background under its rows itself, so that a
   // scroll moves the pixels already drawn and paints only the lines it
@@ -104,6 +116,14 @@ void PosCartLineList::focusLine(int index) {
 
 void PosCartLineList::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  bar_->ensurePolished();
+  if (const int room = bar_->sizeHint().width(); room != barRoom_) {
+    barRoom_ = room;
+    probe_->setTrailingRoom(room);
+    for (PosInvoiceItemRow* row : pool_) row->setTrailingRoom(room);
+    measuredWidth_ = -1;
+  }
+  placeBar();
   measure();
   updateScrollRange();
   place();
@@ -130,7 +150,13 @@ void PosCartLineList::makeSpareRow() {
 void PosCartLineList::scrollContentsBy(int dx, int dy) {
   // The rows move with the pixels; place() then binds the lines brought in.
   viewport()->scroll(dx, dy);
+  // The bar moved with them: back to its edge.
+  placeBar();
   place();
+}
+
+void PosCartLineList::placeBar() {
+  bar_->setGeometry(viewport()->width() - barRoom_, 0, barRoom_, viewport()->height());
 }
 
 void PosCartLineList::paintEvent(QPaintEvent* event) {
@@ -139,6 +165,8 @@ void PosCartLineList::paintEvent(QPaintEvent* event) {
 
 PosInvoiceItemRow* PosCartLineList::makeRow() {
   auto* row = new PosInvoiceItemRow({}, viewport());
+  row->setTrailingRoom(barRoom_);
+  bar_->raise();
   // Each row speaks for the line it shows at the time.
   connect(row, &PosInvoiceItemRow::decreaseRequested, this, [this, row] { emit decreaseRequested(row->productId()); });
   connect(row, &PosInvoiceItemRow::increaseRequested, this, [this, row] { emit increaseRequested(row->productId()); });

@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QList>
 
+class QScrollBar;
 class QTimer;
 class QVariantAnimation;
 
@@ -18,6 +19,9 @@ class PosInvoiceItemRow;
 // other lines as the list scrolls, changes or is resized. A line whose row
 // holds the focus (or a price being edited) keeps its row while it is out of
 // view. The rows speak for their lines by product id.
+// The scroll bar is laid over the rows' right edge, where each row keeps room
+// for it: the lines outgrowing the view never narrow the rows, so they are not
+// laid out and painted again when it appears.
 class PosCartLineList : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -44,6 +48,10 @@ class PosCartLineList : public QAbstractScrollArea {
   void flashLine(const QString& productId);
   // The line being tinted, empty when none.
   QString flashingLine() const;
+
+  // The bar the cashier sees, over the right edge of the rows; verticalScrollBar()
+  // is hidden and follows it.
+  QScrollBar* overlayBar() const { return bar_; }
 
   // Scrolls as little as needed to show line `index` whole.
   void scrollToLine(int index);
@@ -73,6 +81,7 @@ class PosCartLineList : public QAbstractScrollArea {
   void measure();
   void updateScrollRange();
   void place();
+  void placeBar();
 
   void applyFlash();
 
@@ -88,6 +97,9 @@ class PosCartLineList : public QAbstractScrollArea {
   QList<PosInvoiceItemRow*> pool_;
   // Makes the spare rows a full view needs while the event loop is idle.
   QTimer* reserve_;
+  QScrollBar* bar_;
+  // The bar's width, kept free at the right of every row.
+  int barRoom_ = 0;
 };
 
 }  // namespace tallora

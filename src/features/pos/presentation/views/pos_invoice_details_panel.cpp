@@ -80,10 +80,14 @@ PosInvoiceDetailsPanel::PosInvoiceDetailsPanel(QWidget* parent)
   }
   emptyLayout->addStretch();
   emptyLayout->insertStretch(0);
-  layout->addWidget(empty_, 1);
 
+  // The list is laid out from the start, under the empty view, so its rows are
+  // made while the page is idle and the sale's first line only hides the
+  // empty view: nothing in the column is laid out again.
   lines_->setObjectName(QStringLiteral("posLines"));
   layout->addWidget(lines_, 1);
+  lines_->installEventFilter(this);
+  empty_->raise();
   AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
 QLabel#posPanelIcon, QLabel#posEmptyIcon { color: @accent; background: @accentSoft; border-radius: 12px; }
 QLabel#posEmptyIcon { border-radius: 32px; }
@@ -166,6 +170,13 @@ QCoro::Task<> PosInvoiceDetailsPanel::runEdit(QPointer<PosInvoiceDetailsPanel> s
   self->focusSearch();
 }
 
+bool PosInvoiceDetailsPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lines_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+    empty_->setGeometry(lines_->geometry());
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void PosInvoiceDetailsPanel::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (container_) return;
@@ -187,7 +198,8 @@ void PosInvoiceDetailsPanel::render() {
 
   const bool hasItems = !state.draft->items.isEmpty();
   empty_->setVisible(!hasItems);
-  lines_->setVisible(hasItems);
+  // Under the empty view the list takes no focus, as when it was hidden.
+  lines_->setFocusPolicy(hasItems ? Qt::StrongFocus : Qt::NoFocus);
   // Only the lines in view are built: a change costs the same however long the sale.
   lines_->setLines(state.draft->items, enabled);
 }

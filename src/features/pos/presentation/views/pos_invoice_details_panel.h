@@ -39,6 +39,7 @@ class PosInvoiceDetailsPanel : public QWidget {
   void editLine(const QString& productId);
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:

@@ -152,8 +152,15 @@ void PosInvoiceItemRow::bind(const QString& productId) {
   shown_.reset();
 }
 
+void PosInvoiceItemRow::setTrailingRoom(int room) {
+  if (room == trailingRoom_) return;
+  trailingRoom_ = room;
+  grid_->setContentsMargins(12, 8, 8 + room, 8);
+  if (stacksAt(width()) != stacked_) placeParts(!stacked_);
+}
+
 int PosInvoiceItemRow::heightAt(int width) {
-  const bool stacked = width < kStackBelow;
+  const bool stacked = stacksAt(width);
   if (stacked != stacked_) placeParts(stacked);
   ensurePolished();
   grid_->invalidate();
@@ -212,7 +219,7 @@ void PosInvoiceItemRow::mouseDoubleClickEvent(QMouseEvent* event) {
 // sidebar open): the name takes the first line, the controls the second.
 void PosInvoiceItemRow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  const bool stacked = width() < kStackBelow;
+  const bool stacked = stacksAt(width());
   if (stacked != stacked_) placeParts(stacked);
 }
 

@@ -40,9 +40,12 @@ class PosInvoiceItemRow : public QWidget {
   QToolButton* editButton() const { return edit_; }
   PosInlinePrice* price() const { return price_; }
 
-  // Below this width the controls go under the name.
+  // Below this width (the room left of the trailing room) the controls go under the name.
   static constexpr int kStackBelow = 560;
   bool isStacked() const { return stacked_; }
+  // Room kept free at the right edge, past the usual margin: the list's scroll
+  // bar is drawn over it.
+  void setTrailingRoom(int room);
   // The height of a line `width` wide; every line has it, with or without a code.
   int heightAt(int width);
 
@@ -71,6 +74,7 @@ class PosInvoiceItemRow : public QWidget {
 
  private:
   void placeParts(bool stacked);
+  bool stacksAt(int width) const { return width - trailingRoom_ < kStackBelow; }
 
   QString productId_;
   double flash_ = 0;
@@ -86,6 +90,7 @@ class PosInvoiceItemRow : public QWidget {
   QWidget* text_ = nullptr;
   QWidget* controls_ = nullptr;
   bool stacked_ = false;
+  int trailingRoom_ = 0;
   bool enabled_ = true;
   // What the last display showed in full.
   std::optional<PosItem> shown_;
