@@ -5,13 +5,13 @@
 //     a barcode scanner does, then Enter; timed from the Enter until the new
 //     line of the cart column is painted. A new sale is started whenever the
 //     next line would fall below the column's visible part. The 95th
-//     percentile against 50 ms, with the median and the longest.
+//     percentile against 16 ms, with the median and the longest.
 //   - 1,000-line sale: the lines scanned one after another through the page,
 //     the next code as soon as the previous line is in the sale, while a
 //     timer ticking every few milliseconds records the longest gap between
-//     its ticks (the longest the event loop could not run), against the 16 ms
-//     of a frame. Then the same while the automatic quote of the whole sale
-//     comes back and is shown.
+//     its ticks (the longest the event loop could not run), against 12 ms,
+//     well within a frame. Then the same while the automatic quote of the
+//     whole sale comes back and is shown.
 // Enough products of their own are created first through the catalogue's API,
 // with codes no other run shares.
 //   bench_pos_page --base-url http://127.0.0.1:18190 [--scans N] [--lines N] [--tick-ms N]
@@ -39,6 +39,11 @@
 #include <numeric>
 
 namespace {
+
+// The goals this page is held to: a scanned line on screen within a frame, and
+// no stall of the event loop longer than 12 ms while a long sale is built.
+constexpr double kScanGoalMs = 16;
+constexpr double kSaleStallGoalMs = 12;
 
 using namespace tallora;
 using tallora::testing::awaitTask;
@@ -309,7 +314,7 @@ int main(int argc, char** argv) {
     }
     if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
     std::printf("scan to line on screen, against the sandbox on loopback:\n");
-    reportLatency("  Enter to the line painted", scanMs, 50);
+    reportLatency("  Enter to the line painted", scanMs, kScanGoalMs);
     // The page's first line: the cart's list is shown for the first time.
     std::printf("  the first sale's first line       %9.3f ms   (UI thread's CPU %.3f ms)\n", scanMs.front(), firstScanCpuMs);
 
@@ -357,7 +362,7 @@ int main(int argc, char** argv) {
     }
     if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
     std::printf("a sale of %d lines built through the page:\n", lines);
-    reportStall("  longest event-loop stall", meter, 16, "line");
+    reportStall("  longest event-loop stall", meter, kSaleStallGoalMs, "line");
 
     if (quotable) {
       // The automatic quote of the whole sale, from the last line until its totals are shown.
@@ -370,7 +375,7 @@ int main(int argc, char** argv) {
       settle.exec();
       meter.stop();
       if (quoted) {
-        reportStall("  ... then while it is quoted", meter, 16);
+        reportStall("  ... then while it is quoted", meter, kSaleStallGoalMs);
       } else {
         std::fprintf(stderr, "bench_pos_page: the sale of %d lines was not quoted: %s\n", lines,
                      qPrintable(pos->state().errorMessage.value_or(QStringLiteral("(no error)"))));
