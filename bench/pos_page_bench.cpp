@@ -367,6 +367,7 @@ int main(int argc, char** argv) {
     if (quotable) {
       // The automatic quote of the whole sale, from the last line until its totals are shown.
       meter.start([] { return 0; });
+      application.traceStallsOver(parser.value(QStringLiteral("trace-over")).toDouble());
       const bool quoted = runUntil(pos.get(), &StateNotifierBase::changed, [&] {
         return pos->state().quote.has_value() && !pos->state().isQuoting;
       });
@@ -374,6 +375,7 @@ int main(int argc, char** argv) {
       QTimer::singleShot(100, &settle, &QEventLoop::quit);
       settle.exec();
       meter.stop();
+      application.traceStallsOver(0);
       if (quoted) {
         reportStall("  ... then while it is quoted", meter, kSaleStallGoalMs);
       } else {
