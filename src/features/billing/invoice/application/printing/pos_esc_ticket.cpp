@@ -44,8 +44,7 @@ struct Geometry {
 };
 
 Geometry geometryFor(int paperWidth) {
-  const Geometry geometry = paperWidth == 58 ? Geometry{32, 4, 0, 7, 8, 3} : Geometry{48, 6, 0, 9, 10, 7};
-  Geometry g = geometry;
+  Geometry g = paperWidth == 58 ? Geometry{32, 4, 0, 7, 8, 3} : Geometry{48, 6, 0, 9, 10, 7};
   g.detail = g.width - g.quantity - g.unitPrice - g.total - 3;
   return g;
 }
@@ -478,10 +477,13 @@ QString dateText(const QDateTime& dateTime) {
       .arg(t.minute(), 2, 10, QLatin1Char('0'));
 }
 
-QStringView environmentName(QStringView code) { return code.trimmed() == u"2" ? QStringView(u"Produccion") : QStringView(u"Pruebas");
+QStringView environmentName(QStringView code) {
+  return code.trimmed() == u"2" ? QStringView(u"Produccion") : QStringView(u"Pruebas");
 }
 
-QStringView paymentName(QStringView method) { return method.trimmed() == u"01" ? QStringView(u"EFECTIVO") : method.trimmed(); }
+QStringView paymentName(QStringView method) {
+  return method.trimmed() == u"01" ? QStringView(u"EFECTIVO") : method.trimmed();
+}
 
 }  // namespace
 
