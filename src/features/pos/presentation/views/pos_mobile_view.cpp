@@ -42,6 +42,8 @@ QToolButton* headerButton(char16_t icon, const QString& tooltip, QWidget* parent
   button->setToolTip(tooltip);
   button->setAccessibleName(tooltip);
   button->setAutoRaise(true);
+  // The theme's icon button: its hover follows the theme (the style's own was white in dark).
+  button->setProperty("variant", "icon");
   button->setCursor(Qt::PointingHandCursor);
   return button;
 }
