@@ -22,21 +22,25 @@ class OrderedJsonObject {
   OrderedJsonObject& insertReal(const QString& key, double value);
   // A nested object that keeps its own key order.
   OrderedJsonObject& insertObject(const QString& key, const OrderedJsonObject& object);
+  // An array of objects, each keeping its own key order.
+  OrderedJsonObject& insertArray(const QString& key, const QList<OrderedJsonObject>& objects);
 
   QStringList keys() const;
   QJsonValue value(const QString& key) const;
   // The same members in a QJsonObject (order lost).
   QJsonObject toObject() const;
-  // Compact UTF-8 JSON text in insertion order.
+  // Compact UTF-8 JSON text in insertion order, as QJsonDocument writes it.
   QByteArray toJson() const;
 
  private:
   struct Member {
     QString key;
-    QJsonValue value;
+    QJsonValue value;  // undefined for a nested member
     bool real = false;
-    QByteArray nested;  // the JSON text of a nested ordered object
+    QByteArray nested;  // the JSON text of a nested ordered object or array
   };
+  Member& member(const QString& key);
+  QJsonValue valueOf(const Member& member) const;
   QList<Member> members_;
 };
 

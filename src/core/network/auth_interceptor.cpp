@@ -119,11 +119,18 @@ QCoro::Task<ErrorInterception> AuthInterceptor::onError(HttpTransportError error
 }
 
 bool AuthInterceptor::_shouldRefresh(const QString& token) const {
-  try {
-    return JwtUtils::remainingTime(token, clock_.now()) <= 120s;
-  } catch (...) {
-    return false;
+  // Every request asks and the token changes only on sign-in and renewal, so
+  // it is decoded once: decoding it each time was a fifth of a request's cost.
+  if (token != expiryToken_) {
+    expiryToken_ = token;
+    try {
+      expiryMsecs_ = JwtUtils::expiration(token).toMSecsSinceEpoch();
+    } catch (...) {
+      expiryMsecs_.reset();
+    }
   }
+  if (!expiryMsecs_) return false;
+  return std::chrono::milliseconds(*expiryMsecs_ - clock_.now().toMSecsSinceEpoch()) <= 120s;
 }
 
 QCoro::Task<std::optional<QString>> AuthInterceptor::_refreshAccessToken() {

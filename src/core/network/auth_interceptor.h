@@ -64,6 +64,9 @@ class AuthInterceptor final : public HttpInterceptor, public std::enable_shared_
   AccountRefusedCallback onAccountRefused_;
   Clock& clock_;
   PendingResult<std::optional<QString>> inFlight_;
+  // The last token asked about and its expiry (none when it cannot be read).
+  mutable QString expiryToken_;
+  mutable std::optional<qint64> expiryMsecs_;
 };
 
 }  // namespace tallora

@@ -31,6 +31,16 @@ QLabel* errorCard(QWidget* parent) {
   return card;
 }
 
+// The totals' rows in the order shown; a heading opens a group.
+struct TotalsRow {
+  const char* label;
+  const char* heading = nullptr;
+};
+constexpr TotalsRow kTotalsRows[] = {
+    {"Total sin impuestos"}, {"Subtotal gravado"},         {"Subtotal 0%"},    {"No objeto de IVA"},
+    {"Exento de IVA"},       {"IVA", "IMPUESTOS"},         {"ICE"},            {"IRBPNR"},
+    {"Descuento", "OTROS VALORES"}, {"Propina"},           {"Subsidio"},       {"Subsidio sin IVA"}};
+
 void showError(QLabel* card, const std::optional<QString>& message) {
   const bool shown = message && !message->trimmed().isEmpty();
   card->setText(shown ? QStringLiteral("⚠  ") + message->trimmed() : QString());
@@ -102,7 +112,7 @@ PosCheckoutPanel::PosCheckoutPanel(QWidget* parent)
     emptyLayout->addWidget(label);
   }
   emptyLayout->addStretch();
-  valuesLayout_->setContentsMargins(0, 0, 0, 0);
+  buildTotalsRows();
   summary_->addWidget(empty_);
   summary_->addWidget(values_);
   tabs_ = new PosCheckoutTabs(summary_, configuration_, body);
@@ -176,19 +186,29 @@ void PosCheckoutPanel::showQuote(const std::optional<InvoiceQuote>& quote) {
   if (quoteShown_ && shownQuote_ == quote) return;
   quoteShown_ = true;
   shownQuote_ = quote;
-  while (QLayoutItem* item = valuesLayout_->takeAt(0)) {
-    delete item->widget();
-    delete item->layout();
-    delete item;
-  }
   totals_.clear();
   if (!quote) {
     summary_->setCurrentWidget(empty_);
     return;
   }
-  const auto group = [this](const QString& title, const QList<QPair<QString, QString>>& rows) {
-    if (!title.isEmpty()) {
-      auto* heading = new QLabel(title, values_);
+  const std::optional<double> amounts[] = {
+      quote->totalWithoutTaxes, quote->subtotal, quote->subtotal0,     quote->subNoIva,
+      quote->subExemptIva,      quote->valueIva, quote->valueIce,      quote->valueIrbpnr,
+      quote->totalDiscount,     quote->tip,      quote->totalSubsidio, quote->subsidioWithoutIva};
+  static_assert(std::size(amounts) == std::size(kTotalsRows));
+  for (qsizetype i = 0; i < amountLabels_.size(); ++i) {
+    const QString value = money(amounts[i]);
+    amountLabels_[i]->setText(value);
+    totals_ << qMakePair(QString::fromUtf8(kTotalsRows[i].label), value);
+  }
+  summary_->setCurrentWidget(values_);
+}
+
+void PosCheckoutPanel::buildTotalsRows() {
+  valuesLayout_->setContentsMargins(0, 0, 0, 0);
+  for (const TotalsRow& row : kTotalsRows) {
+    if (row.heading) {
+      auto* heading = new QLabel(QString::fromUtf8(row.heading), values_);
       QFont font = heading->font();
       font.setPointSizeF(font.pointSizeF() * 0.85);
       font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
@@ -197,36 +217,21 @@ void PosCheckoutPanel::showQuote(const std::optional<InvoiceQuote>& quote) {
       valuesLayout_->addSpacing(10);
       valuesLayout_->addWidget(heading);
     }
-    for (const auto& [label, value] : rows) {
-      totals_ << qMakePair(label, value);
-      auto* line = new QWidget(values_);
-      auto* lineLayout = new QHBoxLayout(line);
-      lineLayout->setContentsMargins(0, 2, 0, 2);
-      lineLayout->addWidget(new QLabel(label, line), 1);
-      auto* amount = new QLabel(value, line);
-      QFont font = amount->font();
-      font.setBold(true);
-      font.setStyleHint(QFont::Monospace);
-      amount->setFont(font);
-      amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      lineLayout->addWidget(amount);
-      valuesLayout_->addWidget(line);
-    }
-  };
-  group(QString(), {{QStringLiteral("Total sin impuestos"), money(quote->totalWithoutTaxes)},
-                    {QStringLiteral("Subtotal gravado"), money(quote->subtotal)},
-                    {QStringLiteral("Subtotal 0%"), money(quote->subtotal0)},
-                    {QStringLiteral("No objeto de IVA"), money(quote->subNoIva)},
-                    {QStringLiteral("Exento de IVA"), money(quote->subExemptIva)}});
-  group(QStringLiteral("IMPUESTOS"), {{QStringLiteral("IVA"), money(quote->valueIva)},
-                                      {QStringLiteral("ICE"), money(quote->valueIce)},
-                                      {QStringLiteral("IRBPNR"), money(quote->valueIrbpnr)}});
-  group(QStringLiteral("OTROS VALORES"), {{QStringLiteral("Descuento"), money(quote->totalDiscount)},
-                                          {QStringLiteral("Propina"), money(quote->tip)},
-                                          {QStringLiteral("Subsidio"), money(quote->totalSubsidio)},
-                                          {QStringLiteral("Subsidio sin IVA"), money(quote->subsidioWithoutIva)}});
+    auto* line = new QWidget(values_);
+    auto* lineLayout = new QHBoxLayout(line);
+    lineLayout->setContentsMargins(0, 2, 0, 2);
+    lineLayout->addWidget(new QLabel(QString::fromUtf8(row.label), line), 1);
+    auto* amount = new QLabel(line);
+    QFont font = amount->font();
+    font.setBold(true);
+    font.setStyleHint(QFont::Monospace);
+    amount->setFont(font);
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lineLayout->addWidget(amount);
+    valuesLayout_->addWidget(line);
+    amountLabels_ << amount;
+  }
   valuesLayout_->addStretch();
-  summary_->setCurrentWidget(values_);
 }
 
 void PosCheckoutPanel::render() {

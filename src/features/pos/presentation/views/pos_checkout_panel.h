@@ -55,6 +55,9 @@ class PosCheckoutPanel : public QWidget {
   static QCoro::Task<> runCheckout(QPointer<PosCheckoutPanel> self);
   void render();
   void showQuote(const std::optional<InvoiceQuote>& quote);
+  // Built once: the rows are the same for every quote, and making them (with
+  // their fonts) anew for each quote held up the first one by a frame or two.
+  void buildTotalsRows();
   void showCompleted(const Invoice& invoice);
   void clearCompletedFields();
   void newSale();
@@ -79,6 +82,7 @@ class PosCheckoutPanel : public QWidget {
   QLabel* checkoutError_;
   QPushButton* checkout_;
   ProgressRing* checkoutSpinner_;
+  QList<QLabel*> amountLabels_;
   QList<QPair<QString, QString>> totals_;
   // What the totals and the button show now: the sale changes with every
   // scan, and rebuilding an unchanged look would lay the column out again.

@@ -1,8 +1,5 @@
 #include "features/billing/invoice/data/models/invoice_request_model.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 namespace tallora {
 
 InvoiceDetailRequestModel InvoiceDetailRequestModel::fromDomain(const InvoiceDetailRequest& line) {
@@ -45,10 +42,10 @@ OrderedJsonObject InvoiceRequestModel::toJson() const {
       .insert(QStringLiteral("term"), term)
       .insert(QStringLiteral("tip"), tip)
       .insert(QStringLiteral("observation"), observation);
-  // A line's keys sort into their wire order, so a plain array keeps it.
-  QJsonArray lines;
-  for (const InvoiceDetailRequestModel& line : details) lines.append(line.toJson().toObject());
-  body.insert(QStringLiteral("details"), lines);
+  QList<OrderedJsonObject> lines;
+  lines.reserve(details.size());
+  for (const InvoiceDetailRequestModel& line : details) lines << line.toJson();
+  body.insertArray(QStringLiteral("details"), lines);
   return body;
 }
 
