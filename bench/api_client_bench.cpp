@@ -111,7 +111,7 @@ bool rawGets(QNetworkAccessManager& manager, const QUrl& url, const SentHeaders&
   return !failed;
 }
 
-// An access token as the server issues them, valid for a day: the interceptor decodes it on every request.
+// An access token as the server issues them, valid for a day: the interceptor reads its expiry.
 QString accessTokenForADay() {
   const auto part = [](const QJsonObject& object) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64(QByteArray::Base64UrlEncoding |

@@ -138,7 +138,7 @@ QByteArray OrderedJsonObject::toJson() const {
   for (qsizetype i = 0; i < members_.size(); ++i) {
     const Member& member = members_[i];
     if (i > 0) text += ',';
-    appendJson(text, member.key);
+    if (!appendPlainString(text, member.key)) text += encodeThroughDocument(member.key);
     text += ':';
     if (!member.nested.isEmpty()) {
       text += member.nested;

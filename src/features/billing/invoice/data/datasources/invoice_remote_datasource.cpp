@@ -1,5 +1,6 @@
 #include "features/billing/invoice/data/datasources/invoice_remote_datasource.h"
 
+#include "core/async/thread_pool_work.h"
 #include "core/errors/app_errors.h"
 #include "core/json/page_reader.h"
 #include "core/network/http/http_client.h"
@@ -25,6 +26,17 @@ std::optional<int> pageFigure(const QJsonObject& data, const char* key) {
 }
 
 QString invoicePath(const QString& id) { return kInvoicesPath + u'/' + encodePathSegment(id); }
+
+// A sale's body is written on the thread pool: a thousand lines would hold
+// the window for a frame or more.
+QCoro::Task<QByteArray> requestBody(InvoiceRequest request) {
+  // Built before the await: g++ 12 destroys temporaries inside a co_await expression twice.
+  std::function<QByteArray()> write = [request = std::move(request)] {
+    return InvoiceRequestModel::fromDomain(request).toJson().toJson();
+  };
+  QByteArray body = co_await onThreadPool(std::move(write));
+  co_return body;
+}
 
 }  // namespace
 
@@ -141,14 +153,14 @@ QCoro::Task<QList<SriResponseHistoryItem>> InvoiceRemoteDatasource::getSriRespon
 }
 
 QCoro::Task<InvoiceQuote> InvoiceRemoteDatasource::quote(InvoiceRequest request) {
-  const QByteArray body = InvoiceRequestModel::fromDomain(request).toJson().toJson();
+  const QByteArray body = co_await requestBody(std::move(request));
   const HttpResponse reply = co_await client_->post(kInvoicesPath + QStringLiteral("/quote"), body);
   const QJsonObject data = extractData(reply.json, QStringLiteral("cotizar la factura"));
   co_return InvoiceQuoteResponseModel::fromJson(data).toDomain();
 }
 
 QCoro::Task<Invoice> InvoiceRemoteDatasource::create(InvoiceRequest request, QString idempotencyKey) {
-  const QByteArray body = InvoiceRequestModel::fromDomain(request).toJson().toJson();
+  const QByteArray body = co_await requestBody(std::move(request));
   HttpRequestOptions options;
   if (!idempotencyKey.isEmpty()) options.headers.set(QStringLiteral("Idempotency-Key"), idempotencyKey);
   const HttpResponse reply = co_await client_->post(kInvoicesPath, body, options);
