@@ -92,8 +92,14 @@ void PosCheckoutTab::paintEvent(QPaintEvent*) {
   const long weight = QFont::DemiBold + std::lround((QFont::ExtraBold - QFont::DemiBold) * emphasis_);
   font.setWeight(static_cast<QFont::Weight>(weight));
   const QFontMetrics metrics(font);
-  const QString label = metrics.elidedText(label_, Qt::ElideRight, std::max(0, width() - kIconSize - 24));
-  const int textWidth = metrics.horizontalAdvance(label);
+  // Eliding lays the text out in full, a millisecond a paint: only when it does not fit.
+  const int room = std::max(0, width() - kIconSize - 24);
+  int textWidth = metrics.horizontalAdvance(label_);
+  QString label = label_;
+  if (textWidth > room) {
+    label = metrics.elidedText(label_, Qt::ElideRight, room);
+    textWidth = metrics.horizontalAdvance(label);
+  }
   const int total = kIconSize + 8 + textWidth;
   const double left = std::max(0.0, (width() - total) / 2.0);
   const double middle = (height() - kBarHeight) / 2.0;
