@@ -90,6 +90,13 @@ class RunningAppTest : public SandboxFixture {
     QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
   }
 
+  // The main pages of the signed-in app, as its sidebar reaches them, and a product's detail.
+  static QStringList mainRoutes() {
+    return {"/dashboard", "/invoices", "/invoices/new", "/customers", "/products", "/categories", "/taxes",
+            "/my-company", "/analytics", "/reports", "/settings", "/pdf-signature", "/credit-notes",
+            "/withholdings", "/notifications", "/products/b0000001-0000-4000-8000-000000000001"};
+  }
+
   std::unique_ptr<StartedMainApp> started;
 };
 

@@ -32,19 +32,16 @@ TEST_P(ThemeContrastTest, EveryMainPageIsReadable) {
   }
   const QString theme = QString::fromLatin1(mode == ThemeMode::dark ? "dark" : "light") +
                         (width > 0 ? QStringLiteral("-%1").arg(width) : QString());
-  for (const char* route : {"/dashboard", "/invoices", "/invoices/new", "/customers", "/products", "/categories",
-                            "/taxes", "/my-company", "/analytics", "/reports", "/settings",
-                            "/pdf-signature", "/credit-notes", "/withholdings", "/notifications",
-                            "/products/b0000001-0000-4000-8000-000000000001"}) {
-    SCOPED_TRACE(route);
-    app()->router()->go(QString::fromUtf8(route));
-    if (!waitFor([&] { return location() == QString::fromUtf8(route); })) {
+  for (const QString& route : mainRoutes()) {
+    SCOPED_TRACE(route.toStdString());
+    app()->router()->go(route);
+    if (!waitFor([&] { return location() == route; })) {
       ADD_FAILURE() << "not reached: " << location().toStdString();
       continue;
     }
     // Pages load their data, then fade it in.
     const QImage picture = settledPicture(started->window.get(), 300, 6000);
-    saveShot(picture, QStringLiteral("contrast-%1%2").arg(theme, QString::fromUtf8(route).replace('/', '-')));
+    saveShot(picture, QStringLiteral("contrast-%1%2").arg(theme, QString(route).replace('/', '-')));
     for (const LowContrastText& low : lowContrastTexts(started->window.get())) {
       ADD_FAILURE() << low.widget.toStdString() << " \"" << low.text.toStdString() << "\": " << low.ratio << ":1, needs "
                     << low.needed << ":1";

@@ -25,6 +25,7 @@
 #include "support/interface_motion.h"
 #include "support/recording_share_sheet.h"
 #include "support/sandbox_sessions.h"
+#include "support/stepped_animations.h"
 #include "support/screen_root.h"
 #include "support/screenshots.h"
 #include "support/wait_for.h"
@@ -597,8 +598,9 @@ TEST_F(DocumentDetailTest, ACreditNoteIsAuthorisedByThePollShowsItsRideAndRetrie
 }
 
 // The preview panel's width moves open to 46 % of the layout's and back to
-// nothing, one way each time; without interface animations it takes its
-// width at once.
+// nothing, one way each time, through the widths between; without interface
+// animations it takes its width at once. The animations run frame by frame, so
+// a slow machine cannot skip the frames between.
 TEST_F(DocumentDetailTest, ThePreviewPanelWidensOpenAndNarrowsClosed) {
   const ElectronicDocument document = createCreditNote();
   ElectronicDocumentDetailPage* page = open(document, {1260, 860});
@@ -609,10 +611,11 @@ TEST_F(DocumentDetailTest, ThePreviewPanelWidensOpenAndNarrowsClosed) {
   EventWatch watch(panel, QEvent::Resize, [&] { widths.append(panel->width()); });
   {
     const InterfaceMotion motion(true);
+    SteppedAnimations frames;
     QCoro::Task<> selecting = page->controller()->selectDocument(QStringLiteral("XML"));
     ASSERT_TRUE(waitFor([&] { return layout->isPanelMoving(); }));
     EXPECT_TRUE(panel->isVisible());
-    ASSERT_TRUE(waitFor([&] { return !layout->isPanelMoving(); }));
+    ASSERT_TRUE(frames.runWhile([&] { return layout->isPanelMoving(); }));
     EXPECT_EQ(panel->width(), open);
     ASSERT_GE(widths.size(), 3);
     EXPECT_TRUE(std::is_sorted(widths.begin(), widths.end())) << widths.size();
@@ -627,9 +630,9 @@ TEST_F(DocumentDetailTest, ThePreviewPanelWidensOpenAndNarrowsClosed) {
     widths.clear();
     awaitTask(page->controller()->selectDocument(QString()));
     ASSERT_TRUE(panel->isVisible());
-    ASSERT_TRUE(waitFor([&] { return !layout->isPanelMoving(); }));
+    ASSERT_TRUE(frames.runWhile([&] { return layout->isPanelMoving(); }));
     EXPECT_FALSE(panel->isVisible());
-    ASSERT_GE(widths.size(), 2);
+    ASSERT_GE(widths.size(), 3);
     EXPECT_TRUE(std::is_sorted(widths.rbegin(), widths.rend()));
     EXPECT_EQ(widths.last(), 0);
   }

@@ -174,7 +174,9 @@ TEST_F(InvoiceScreensTest, ASaleIsListedTurnsAuthorisedLiveAndOpensWithItsRideAn
     titles << title->text();
   }
   EXPECT_EQ(titles, (QStringList{"Factura autorizada", "Factura recibida", "CREADO"}));
-  EXPECT_EQ(detailPage()->statusPill()->text(), "AUTORIZADO");
+  // The pill follows the detail's own read, which may land after the history's.
+  ASSERT_TRUE(waitFor([&] { return detailPage()->statusPill()->text() == "AUTORIZADO"; }))
+      << detailPage()->statusPill()->text().toStdString();
   if (auto* scroll = detailPage()->findChild<QScrollArea*>()) scroll->ensureWidgetVisible(detailPage()->historyList());
   for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
   saveShot(root.get(), QStringLiteral("invoice-detail-sri"));
@@ -406,6 +408,8 @@ TEST_F(InvoiceScreensTest, ThePanelSharesWhatItShowsAndTheNarrowHeaderOpensTheRe
 TEST_F(InvoiceScreensTest, TheDetailListsTheDocumentsMadeFromTheInvoiceWithItsBuyer) {
   openPointOfSale();
   startQuotableSale();
+  // The tax authority's steps held: the note stays as it was made until listed.
+  sandbox::SandboxDocuments::of(*sandbox)->setStepDelay(std::nullopt);
   const Customer buyer = customerRecord(1);
   flow()->selectCustomer(buyer);
   quoteNow();

@@ -310,6 +310,7 @@ void ElectronicDocumentDetailPage::registerPageActions() {
   mail->setToolTip(QStringLiteral("Correo"));
   mail->setFixedSize(36, 34);
   mail->setAutoRaise(true);
+  mail->setProperty("variant", "icon");
   mail->setIcon(MaterialIcons::icon(MaterialIcons::mail, palette().color(QPalette::WindowText)));
   mail->setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(mail);

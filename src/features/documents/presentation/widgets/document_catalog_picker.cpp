@@ -35,6 +35,8 @@ DocumentCatalogPicker::DocumentCatalogPicker(DocumentCatalogLoader* loader, QWid
   close->setText(MaterialIcons::glyph(MaterialIcons::close));
   close->setFont(MaterialIcons::font(20));
   close->setToolTip(QStringLiteral("Cerrar"));
+  close->setAutoRaise(true);
+  close->setProperty("variant", "icon");
   top->addWidget(title, 1);
   top->addWidget(close);
   layout->addLayout(top);
@@ -45,6 +47,8 @@ DocumentCatalogPicker::DocumentCatalogPicker(DocumentCatalogLoader* loader, QWid
   searchButton->setText(MaterialIcons::glyph(MaterialIcons::search));
   searchButton->setFont(MaterialIcons::font(20));
   searchButton->setToolTip(QStringLiteral("Buscar"));
+  searchButton->setAutoRaise(true);
+  searchButton->setProperty("variant", "icon");
   auto* searchRow = new QHBoxLayout;
   searchRow->addWidget(search_, 1);
   searchRow->addWidget(searchButton, 0, Qt::AlignBottom);

@@ -573,6 +573,8 @@ void DocumentDetailLayout::build() {
     mail_->setObjectName(QStringLiteral("DocMailMenuButton"));
     mail_->setToolTip(QStringLiteral("Correo"));
     mail_->setAutoRaise(true);
+    // Only its face shows: the style's hover square (white in the dark theme) stays out.
+    AppTheme::setThemedStyleSheet(mail_, QStringLiteral("QToolButton { background: transparent; border: none; }"));
     auto* face = tile({.icon = MaterialIcons::mail, .accent = ColorRole::authorized, .title = QStringLiteral("Correo"),
                        .subtitle = QStringLiteral("Enviar"), .trailingIcon = kUnfold, .onTap = {}});
     face->setAttribute(Qt::WA_TransparentForMouseEvents);

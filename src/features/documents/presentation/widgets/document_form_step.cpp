@@ -142,6 +142,7 @@ QToolButton* iconButton(char16_t icon, const QString& tooltip) {
   button->setFont(MaterialIcons::font(20));
   button->setToolTip(tooltip);
   button->setAutoRaise(true);
+  button->setProperty("variant", "icon");
   return button;
 }
 

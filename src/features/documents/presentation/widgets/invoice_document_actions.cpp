@@ -78,6 +78,7 @@ InvoiceDocumentActions::InvoiceDocumentActions(InvoiceDetail invoice, QWidget* p
   setFont(MaterialIcons::font(22));
   setToolTip(QStringLiteral("Generar o consultar documentos relacionados"));
   setAutoRaise(true);
+  setProperty("variant", "icon");
   for (const ElectronicDocumentKind kind : allDocumentKinds()) {
     auto* action = new QWidgetAction(menu_);
     action->setDefaultWidget(kindRow(kind, 34));

@@ -200,6 +200,7 @@ void PdfSignatureTitleActions::rebuild() {
     more->setToolTip(QStringLiteral("Más acciones"));
     more->setIcon(MaterialIcons::icon(PdfSignatureGlyphs::more, ColorRole::onSurface));
     more->setAutoRaise(true);
+    more->setProperty("variant", "icon");
     more->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(more);
     QAction* pick = menu->addAction(QStringLiteral("Cambiar documento"));

@@ -32,6 +32,7 @@ PosCustomerDisplayPage::PosCustomerDisplayPage(ProviderContainer* container, QWi
   close_->setToolTip(QStringLiteral("Cerrar pantalla del cliente"));
   close_->setAccessibleName(close_->toolTip());
   close_->setAutoRaise(true);
+  close_->setProperty("variant", "icon");
   close_->setFixedSize(36, 36);
   close_->setCursor(Qt::PointingHandCursor);
   connect(close_, &QToolButton::clicked, this, [this] { window()->close(); });

@@ -77,6 +77,7 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   auto* noQuoteClose = new QToolButton(noQuote);
   noQuoteClose->setIcon(MaterialIcons::icon(MaterialIcons::close, ColorRole::accentText));
   noQuoteClose->setToolTip(QStringLiteral("Cerrar"));
+  noQuoteClose->setProperty("variant", "icon");
   noQuoteLayout->addWidget(noQuoteClose, 0, Qt::AlignRight);
   noQuoteLayout->addStretch(1);
   auto* noQuoteIcon = posThemedLabel(MaterialIcons::glyph(MaterialIcons::receiptLong),
@@ -216,6 +217,7 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   dismiss_ = new QToolButton(errorRow_);
   dismiss_->setIcon(MaterialIcons::icon(MaterialIcons::close, ColorRole::error));
   dismiss_->setAutoRaise(true);
+  dismiss_->setProperty("variant", "icon");
   errorLayout->addWidget(dismiss_);
   bodyLayout->addWidget(errorRow_);
   bodyLayout->addStretch(1);

@@ -113,6 +113,7 @@ InvoiceVoiceHeader::InvoiceVoiceHeader(QWidget* parent)
   close_->setObjectName(QStringLiteral("InvoiceVoiceClose"));
   close_->setFixedSize(40, 40);
   close_->setAutoRaise(true);
+  close_->setProperty("variant", "icon");
   close_->setCursor(Qt::PointingHandCursor);
   close_->setToolTip(QStringLiteral("Cerrar"));
   close_->setAccessibleName(QStringLiteral("Cerrar"));

@@ -63,6 +63,7 @@ QCoro::Task<> PosProductPickerPresenter::show(QWidget* context, bool autoOpenSca
     close->setIcon(MaterialIcons::icon(MaterialIcons::close, ColorRole::accentText));
     close->setToolTip(QStringLiteral("Cerrar"));
     close->setAutoRaise(true);
+    close->setProperty("variant", "icon");
     header->addWidget(close, 0, Qt::AlignTop);
     layout->addLayout(header);
     auto* row = new QHBoxLayout;

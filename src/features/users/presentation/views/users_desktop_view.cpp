@@ -54,6 +54,7 @@ UsersDesktopView::UsersDesktopView(QList<AdminUser> users, QString currentRole, 
   refresh_->setToolTip(QStringLiteral("Actualizar usuarios"));
   refresh_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, palette().text().color()));
   refresh_->setAutoRaise(true);
+  refresh_->setProperty("variant", "icon");
   refresh_->hide();
   connect(refresh_, &QToolButton::clicked, this, [onRefresh] { onRefresh(); });
   create_->setObjectName(QStringLiteral("UsersCreateButton"));

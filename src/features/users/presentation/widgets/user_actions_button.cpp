@@ -30,6 +30,7 @@ UserActionsButton::UserActionsButton(AdminUser user, QString currentRole, QWidge
   setText(QString(QChar(0xe5d4)));  // more_vert
   setFont(MaterialIcons::font(22));
   setAutoRaise(true);
+  setProperty("variant", "icon");
   setCursor(Qt::PointingHandCursor);
   setPopupMode(QToolButton::InstantPopup);
   auto* menu = new AppMenu(this);

@@ -57,6 +57,7 @@ UserFormFrame::UserFormFrame(char16_t icon, const QString& title, const QString&
   close->setText(MaterialIcons::glyph(MaterialIcons::close));
   close->setFont(MaterialIcons::font(20));
   close->setAutoRaise(true);
+  close->setProperty("variant", "icon");
   header->addWidget(close, 0, Qt::AlignTop);
   column->addLayout(header);
 
