@@ -267,6 +267,32 @@ TEST(PosTransitions, TheSearchFieldsSwitchTheirSlotAndFocusLookWithoutLosingInpu
   }
 }
 
+// The box is kept as a picture between paints: it must still follow the theme and the focus.
+TEST(PosTransitions, TheSearchBoxShowsTheColoursOfItsThemeAndFocusAsTheyAreNow) {
+  const Motion motion(false);
+  auto* search = new PosProductSearch;
+  auto window = windowWith(search, AppTheme::light(), QSize(520, 110));
+  const auto colourAt = [&](QPoint at) { return window->grab().toImage().pixelColor(search->mapTo(window.get(), at)); };
+  // Above the field, inside the box; and the middle of the bottom edge.
+  const QPoint inside(search->width() / 2, 3);
+  const QPoint edge(search->width() / 2, search->height() - 1);
+  const auto expectLook = [&](const QColor& fill, const QColor& border) {
+    EXPECT_EQ(colourAt(inside).rgb(), fill.rgb());
+    EXPECT_EQ(colourAt(edge).rgb(), border.rgb());
+  };
+
+  search->field()->setFocus();
+  ASSERT_TRUE(waitUntil([&] { return search->boxLook()->focusLook() == 1.0; }));
+  expectLook(AppTheme::light().scheme.surfaceContainerLowest, AppTheme::accent());
+  AppTheme::apply(window.get(), AppTheme::dark());
+  expectLook(AppTheme::dark().scheme.surfaceContainerLowest, AppTheme::accent());
+  search->field()->clearFocus();
+  ASSERT_TRUE(waitUntil([&] { return !search->field()->hasFocus() && search->boxLook()->focusLook() == 0.0; }));
+  expectLook(AppTheme::dark().scheme.surfaceContainerHigh, AppTheme::dark().scheme.outlineVariant);
+  AppTheme::apply(window.get(), AppTheme::light());
+  expectLook(AppTheme::light().scheme.surfaceContainerLowest, AppTheme::light().scheme.outlineVariant);
+}
+
 // ---- customer card, receipt tile, line sheet ----
 
 // The focused search box's shadow is blurred once per size: it must still be Qt's drop shadow, and

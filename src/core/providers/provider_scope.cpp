@@ -25,8 +25,10 @@ void ProviderScope::bind(QObject* scope, ProviderContainer* container) {
 
 ProviderContainer* ProviderScope::maybeOf(const QObject* object) {
   for (const QObject* current = object; current; current = current->parent()) {
-    const QVariant bound = current->property(kBoundContainer);
-    if (bound.isValid()) {
+    // Only an object with the binding is asked for it: property() first searches the class's own
+    // properties by name, on every ancestor, and a view asks on every key typed into it.
+    if (current->dynamicPropertyNames().contains(kBoundContainer)) {
+      const QVariant bound = current->property(kBoundContainer);
       if (auto* container = qobject_cast<ProviderContainer*>(bound.value<QPointer<QObject>>())) return container;
     }
     if (auto* container = current->findChild<ProviderContainer*>(QString(), Qt::FindDirectChildrenOnly)) {

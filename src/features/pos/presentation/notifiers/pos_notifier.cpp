@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallora {
@@ -128,19 +129,24 @@ void PosNotifier::addItem(const PosItem& item) {
     throw InvalidArgumentError(QStringLiteral("item"), item.toString(),
                                QStringLiteral("El producto agregado al POS no es válido."));
   }
-  QList<PosItem> items = state().draft->items;
-  bool merged = false;
-  for (PosItem& line : items) {
-    if (line.productId != item.productId) continue;
-    const double sum = line.quantity + item.quantity;
+  // One copy of the sale's lines, made to size: a long sale copies a thousand of them per scan.
+  const QList<PosItem>& current = state().draft->items;
+  const auto same = std::find_if(current.cbegin(), current.cend(),
+                                 [&item](const PosItem& line) { return line.productId == item.productId; });
+  QList<PosItem> items;
+  if (same == current.cend()) {
+    items.reserve(current.size() + 1);
+    items.append(current);
+    items.append(item);
+  } else {
+    const double sum = same->quantity + item.quantity;
     if (!std::isfinite(sum)) {
       throw InvalidArgumentError(QStringLiteral("item"), item.toString(), QStringLiteral("La cantidad no es válida."));
     }
-    line.quantity = sum;
-    merged = true;
-    break;
+    const qsizetype at = same - current.cbegin();
+    items = current;
+    items[at].quantity = sum;
   }
-  if (!merged) items.append(item);
   _replaceItems(std::move(items));
 }
 

@@ -60,8 +60,9 @@ PosCartLineList::PosCartLineList(QWidget* parent)
 }
 
 int PosCartLineList::indexOf(const QString& productId) const {
-  for (int i = 0; i < items_.size(); ++i) {
-    if (items_[i].productId == productId) return i;
+  // From the end: a product has one line, and the line asked for is most often the one just scanned.
+  for (int i = int(items_.size()) - 1; i >= 0; --i) {
+    if (items_.at(i).productId == productId) return i;
   }
   return -1;
 }
@@ -109,7 +110,7 @@ void PosCartLineList::focusLine(int index) {
   if (index < 0 || index >= items_.size()) return;
   scrollToLine(index);
   place();
-  if (PosInvoiceItemRow* target = row(items_[index].productId)) target->setFocus(Qt::TabFocusReason);
+  if (PosInvoiceItemRow* target = row(items_.at(index).productId)) target->setFocus(Qt::TabFocusReason);
   // The line left behind gives its row back.
   place();
 }
@@ -210,16 +211,22 @@ void PosCartLineList::updateScrollRange() {
 }
 
 void PosCartLineList::place() {
-  const int count = int(items_.size());
+  // Read through a const reference: a non-const index would copy the whole sale's lines.
+  const QList<PosItem>& items = items_;
+  const int count = int(items.size());
   const int top = verticalScrollBar()->value();
   const int width = viewport()->width();
   const int first = std::max(0, top / lineHeight_ - kOverscan);
   const int last = std::min(count - 1, (top + viewport()->height() - 1) / lineHeight_ + kOverscan);
 
   QSet<QString> inView;
-  for (int i = first; i <= last; ++i) inView.insert(items_[i].productId);
+  for (int i = first; i <= last; ++i) inView.insert(items.at(i).productId);
   QHash<QString, PosInvoiceItemRow*> bound;
   QList<PosInvoiceItemRow*> spare;
+  // Rows whose line left the view: given to the lines coming in while still
+  // shown (hiding and showing a row again lays it out and polishes it anew),
+  // and hidden only if none takes them.
+  QList<PosInvoiceItemRow*> freed;
   for (PosInvoiceItemRow* row : pool_) {
     const QString id = row->productId();
     if (id.isEmpty()) {
@@ -230,7 +237,7 @@ void PosCartLineList::place() {
       // Out of view but in use: it stays where its line is.
       const int index = indexOf(id);
       if (index >= 0) {
-        row->display(items_[index], enabled_);
+        row->display(items.at(index), enabled_);
         row->setGeometry(0, index * lineHeight_ - top, width, lineHeight_);
         continue;
       }
@@ -239,20 +246,22 @@ void PosCartLineList::place() {
       bound.insert(id, row);
       continue;
     }
-    row->hide();
-    row->bind({});
-    spare << row;
+    freed << row;
   }
   for (int i = first; i <= last; ++i) {
-    const PosItem& item = items_[i];
+    const PosItem& item = items.at(i);
     PosInvoiceItemRow* row = bound.value(item.productId);
     if (!row) {
-      row = spare.isEmpty() ? makeRow() : spare.takeLast();
+      row = !freed.isEmpty() ? freed.takeLast() : !spare.isEmpty() ? spare.takeLast() : makeRow();
       row->bind(item.productId);
     }
     row->display(item, enabled_);
     row->setGeometry(0, i * lineHeight_ - top, width, lineHeight_);
     if (row->isHidden()) row->show();
+  }
+  for (PosInvoiceItemRow* row : freed) {
+    row->hide();
+    row->bind({});
   }
   applyFlash();
 }

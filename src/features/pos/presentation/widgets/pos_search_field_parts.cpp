@@ -241,14 +241,25 @@ void PosSearchBoxLook::setFocusLook(double value) {
 void PosSearchBoxLook::paint(QPainter& painter) const {
   const AppThemeData& theme = AppTheme::themeOf(box_);
   const ColorScheme& c = theme.scheme;
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath box;
-  box.addRoundedRect(QRectF(box_->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
-  painter.fillPath(box, mix(restFill_(theme), c.surfaceContainerLowest, focus_));
-  painter.setPen(QPen(mix(c.outlineVariant, AppTheme::accent(), focus_), 1));
-  painter.drawPath(box);
-  painter.restore();
+  const QColor fill = mix(restFill_(theme), c.surfaceContainerLowest, focus_);
+  const QColor edge = mix(c.outlineVariant, AppTheme::accent(), focus_);
+  const qreal ratio = box_->devicePixelRatioF();
+  const QSize size = box_->size() * ratio;
+  if (picture_.size() != size || picture_.devicePixelRatio() != ratio || fill != pictureFill_ || edge != pictureEdge_) {
+    picture_ = QPixmap(size);
+    picture_.setDevicePixelRatio(ratio);
+    picture_.fill(Qt::transparent);
+    QPainter drawing(&picture_);
+    drawing.setRenderHint(QPainter::Antialiasing);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(box_->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
+    drawing.fillPath(box, fill);
+    drawing.setPen(QPen(edge, 1));
+    drawing.drawPath(box);
+    pictureFill_ = fill;
+    pictureEdge_ = edge;
+  }
+  painter.drawPixmap(0, 0, picture_);
 }
 
 }  // namespace tallora

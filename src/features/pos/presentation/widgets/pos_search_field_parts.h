@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPixmap>
 #include <QWidget>
 
 class QPainter;
@@ -109,6 +110,11 @@ class PosSearchBoxLook : public QObject {
   RestFill restFill_;
   double focus_ = 0;
   QVariantAnimation* animation_;
+  // The box as last drawn, with the colours it was drawn in: the field's every
+  // key repaints part of the box, which then costs a copy of that part.
+  mutable QPixmap picture_;
+  mutable QColor pictureFill_;
+  mutable QColor pictureEdge_;
 };
 
 }  // namespace tallora

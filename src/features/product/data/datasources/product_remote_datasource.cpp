@@ -37,6 +37,9 @@ Model readData(const HttpResponse& reply, const QString& label) {
   return *envelope.data;
 }
 
+// Listings up to this size are read on the caller's thread.
+constexpr qsizetype kReadHereBytes = 16 * 1024;
+
 // The listing's body read on a worker thread, and only its first `size` rows
 // decoded: a server that ignores the size may send thousands, which the point
 // of sale's search would otherwise wait for.
@@ -71,6 +74,9 @@ QCoro::Task<ProductPageModel> ProductRemoteDatasource::getProducts(QString estab
   options.replyType = HttpReplyType::bytes;
   const QString path = QStringLiteral("/products/establishment/") + encodePathSegment(establishmentId);
   const HttpResponse reply = co_await client_->get(path, options);
+  // A reply of a few rows (a scanned code's) is read here: the hop to a worker
+  // and back would cost the scan more than reading it.
+  if (reply.body.size() <= kReadHereBytes) co_return readPage(reply.body, reply.statusCode, size);
   // Built before the await: g++ 12 destroys temporaries inside a co_await expression twice.
   std::function<ProductPageModel()> read = [bytes = reply.body, status = reply.statusCode, size] {
     return readPage(bytes, status, size);

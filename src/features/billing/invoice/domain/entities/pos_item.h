@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -19,7 +20,7 @@ struct PosItem {
 
   // Product and name not blank, a finite quantity above 0, a finite price of 0 or more.
   bool isValid() const {
-    return !productId.trimmed().isEmpty() && !name.trimmed().isEmpty() && std::isfinite(quantity) && quantity > 0 &&
+    return !isBlank(productId) && !isBlank(name) && std::isfinite(quantity) && quantity > 0 &&
            std::isfinite(unitPrice) && unitPrice >= 0;
   }
   bool hasCodeMain() const { return codeMain && !codeMain->trimmed().isEmpty(); }
@@ -34,6 +35,12 @@ struct PosItem {
   QString toString() const;
 
   bool operator==(const PosItem&) const = default;
+
+ private:
+  // What trimmed().isEmpty() says, without a copy: a sale's lines are all checked on every change.
+  static bool isBlank(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+  }
 };
 
 }  // namespace tallora
