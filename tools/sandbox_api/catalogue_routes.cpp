@@ -496,8 +496,11 @@ SandboxResponse SandboxCatalogue::listProducts(const SandboxRequest& request) {
   const QString search = searchText(request);
   QList<QJsonObject> rows;
   for (const QJsonObject& record : products(establishment)) {
-    if (matchesSearch(record, search, {"name", "codeMain", "codeAuxiliar"})) rows << summaryOf(record);
+    if (matchesSearch(record, search, {"name", "codeMain", "codeAuxiliar"})) rows << record;
   }
+  // Only the page's rows are shaped: shaping every match cost a long list milliseconds.
+  const qsizetype from = qsizetype(page) * size;
+  for (qsizetype i = from; i < std::min<qsizetype>(rows.size(), from + size); ++i) rows[i] = summaryOf(rows[i]);
   return ok(pageOf(rows, page, size), QStringLiteral("Productos obtenidos"));
 }
 

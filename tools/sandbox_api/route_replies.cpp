@@ -20,6 +20,9 @@ QString dispositionValue(const QString& disposition, const QString& key) {
 
 // Case and accents folded, as the server's search compares: "maria" finds "María".
 QString searchForm(const QString& text) {
+  // Plain ASCII (nearly every code and name) has no marks to drop: normalising
+  // it for every record made a search of a thousand products cost milliseconds.
+  if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) return text.toLower();
   QString folded;
   for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
     if (c.category() != QChar::Mark_NonSpacing) folded += c;
