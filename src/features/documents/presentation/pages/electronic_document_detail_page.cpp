@@ -311,7 +311,7 @@ void ElectronicDocumentDetailPage::registerPageActions() {
   mail->setFixedSize(36, 34);
   mail->setAutoRaise(true);
   mail->setProperty("variant", "icon");
-  mail->setIcon(MaterialIcons::icon(MaterialIcons::mail, palette().color(QPalette::WindowText)));
+  mail->setIcon(MaterialIcons::icon(MaterialIcons::mail, ColorRole::onSurface));
   mail->setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(mail);
   const auto entry = [menu](const QString& text, bool enabled, std::function<void()> action) {

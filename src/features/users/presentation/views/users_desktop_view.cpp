@@ -52,7 +52,7 @@ UsersDesktopView::UsersDesktopView(QList<AdminUser> users, QString currentRole, 
   });
   refresh_->setObjectName(QStringLiteral("UsersRefreshButton"));
   refresh_->setToolTip(QStringLiteral("Actualizar usuarios"));
-  refresh_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, palette().text().color()));
+  refresh_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, ColorRole::onSurfaceVariant));
   refresh_->setAutoRaise(true);
   refresh_->setProperty("variant", "icon");
   refresh_->hide();

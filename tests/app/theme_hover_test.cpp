@@ -1,5 +1,8 @@
 // A tool button under the mouse, in the dark theme, on every main page at the
-// desktop's width and a phone's: its backdrop stays dark. The style's own
+// desktop's width and a phone's: its backdrop stays dark and its glyph shows.
+// (Named to run after the running app's test of the libraries left unloaded:
+// the sanitizer suite runs every test of the group in one process, and these
+// pages load every module.) The style's own
 // hover panel of an auto-raised button is a near-white square there.
 #include "running_app_fixture.h"
 
@@ -76,12 +79,19 @@ TEST_F(RunningAppTest, AHoveredToolButtonKeepsADarkBackdropInTheDarkTheme) {
       (void)settledPicture(window, 300, 6000);
       for (QToolButton* button : window->findChildren<QToolButton*>()) {
         if (!button->isVisible() || !button->isEnabled() || button->visibleRegion().isEmpty()) continue;
+        // Under another widget (a row's swipe actions behind the row) it is not seen.
+        QWidget* top = window->childAt(button->mapTo(window, button->rect().center()));
+        if (top != button && !button->isAncestorOf(top)) continue;
         const QImage picture = hovered(window, button);
         const QRgb backdrop = backdropOf(picture);
         ++checked;
         EXPECT_LT(relativeLuminance(backdrop), 0.3)
             << describe(button).toStdString() << ": " << QColor(backdrop).name().toStdString();
-        if (relativeLuminance(backdrop) >= 0.3) {
+        // And its glyph stands out from that backdrop: an icon tinted once in
+        // the light theme's ink is black on black here.
+        const double glyph = drawnContrast(picture.convertToFormat(QImage::Format_RGB32), picture.rect());
+        EXPECT_GE(glyph, 3.0) << describe(button).toStdString() << ": glyph contrast " << glyph;
+        if (relativeLuminance(backdrop) >= 0.3 || glyph < 3.0) {
           saveShot(picture, QStringLiteral("hover-dark-%1-%2").arg(width).arg(describe(button)).replace('/', '-'));
         }
       }
