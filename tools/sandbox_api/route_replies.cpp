@@ -19,10 +19,14 @@ QString dispositionValue(const QString& disposition, const QString& key) {
 }
 
 // Case and accents folded, as the server's search compares: "maria" finds "María".
+bool isPlainAscii(const QString& text) {
+  return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 QString searchForm(const QString& text) {
   // Plain ASCII (nearly every code and name) has no marks to drop: normalising
   // it for every record made a search of a thousand products cost milliseconds.
-  if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) return text.toLower();
+  if (isPlainAscii(text)) return text.toLower();
   QString folded;
   for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
     if (c.category() != QChar::Mark_NonSpacing) folded += c;
@@ -129,7 +133,10 @@ bool matchesSearch(const QJsonObject& record, const QString& search, std::initia
   if (search.isEmpty()) return true;
   const QString wanted = searchForm(search);
   for (const char* key : keys) {
-    if (searchForm(record.value(QString::fromLatin1(key)).toString()).contains(wanted)) return true;
+    const QString text = record.value(QLatin1String(key)).toString();
+    // Plain ASCII folds by case alone: compared in place, without a folded copy per record.
+    const bool found = isPlainAscii(text) ? text.contains(wanted, Qt::CaseInsensitive) : searchForm(text).contains(wanted);
+    if (found) return true;
   }
   return false;
 }
