@@ -186,7 +186,6 @@ void PosCheckoutPanel::showQuote(const std::optional<InvoiceQuote>& quote) {
   if (quoteShown_ && shownQuote_ == quote) return;
   quoteShown_ = true;
   shownQuote_ = quote;
-  totals_.clear();
   if (!quote) {
     summary_->setCurrentWidget(empty_);
     return;
@@ -196,12 +195,17 @@ void PosCheckoutPanel::showQuote(const std::optional<InvoiceQuote>& quote) {
       quote->subExemptIva,      quote->valueIva, quote->valueIce,      quote->valueIrbpnr,
       quote->totalDiscount,     quote->tip,      quote->totalSubsidio, quote->subsidioWithoutIva};
   static_assert(std::size(amounts) == std::size(kTotalsRows));
-  for (qsizetype i = 0; i < amountLabels_.size(); ++i) {
-    const QString value = money(amounts[i]);
-    amountLabels_[i]->setText(value);
-    totals_ << qMakePair(QString::fromUtf8(kTotalsRows[i].label), value);
-  }
+  for (qsizetype i = 0; i < amountLabels_.size(); ++i) amountLabels_[i]->setText(money(amounts[i]));
   summary_->setCurrentWidget(values_);
+}
+
+QList<QPair<QString, QString>> PosCheckoutPanel::totals() const {
+  QList<QPair<QString, QString>> rows;
+  if (summary_->currentWidget() != values_) return rows;
+  for (qsizetype i = 0; i < amountLabels_.size(); ++i) {
+    rows << qMakePair(QString::fromUtf8(kTotalsRows[i].label), amountLabels_[i]->text());
+  }
+  return rows;
 }
 
 void PosCheckoutPanel::buildTotalsRows() {

@@ -39,7 +39,7 @@ class PosCheckoutPanel : public QWidget {
   QList<QPair<QString, QString>> completedFields() const { return completedFields_; }
   QPushButton* newSaleButton() const { return newSale_; }
   // The totals shown, label then value text.
-  QList<QPair<QString, QString>> totals() const { return totals_; }
+  QList<QPair<QString, QString>> totals() const;
   QString saleError() const;
   QString checkoutError() const;
 
@@ -83,7 +83,6 @@ class PosCheckoutPanel : public QWidget {
   QPushButton* checkout_;
   ProgressRing* checkoutSpinner_;
   QList<QLabel*> amountLabels_;
-  QList<QPair<QString, QString>> totals_;
   // What the totals and the button show now: the sale changes with every
   // scan, and rebuilding an unchanged look would lay the column out again.
   std::optional<InvoiceQuote> shownQuote_;
