@@ -158,6 +158,31 @@ TEST(ProductModels, TheBodyCarriesSixteenKeysInOrderWithNullsForAbsentRates) {
   EXPECT_FALSE(body.keys().contains(u"basePrice"_s));
 }
 
+// The sandbox's search folds case and accents as the server does: Latin-1
+// through its table, anything else through Unicode normalisation.
+TEST(SandboxSearch, FoldsCaseAndAccentsInTheNamedFieldsOnly) {
+  const QJsonObject record{{"name", ""}, {"codeMain", "P0001"}, {"description", "escondido"}};
+  const struct {
+    QString search;
+    QString name;
+    bool found;
+  } cases[] = {
+      {u"azucar"_s, u"Azúcar blanca 1 kg"_s, true},  {u"AZÚCAR"_s, u"azúcar"_s, true},
+      {u"cedeno"_s, u"Cedeño"_s, true},              {u"ÑANDÚ"_s, u"ñandu"_s, true},
+      {u"pinguino"_s, u"Pingüino"_s, true},          {u"æ"_s, u"ÆRØ"_s, true},
+      {u"cafe"_s, u"Café ☕ 250 g"_s, true},         {u"δελτα"_s, u"ΔΈΛΤΑ"_s, true},
+      {u"p000"_s, u"Arroz"_s, true},                 {u""_s, u"Arroz"_s, true},
+      {u"leche"_s, u"Azúcar"_s, false},              {u"escondido"_s, u"Arroz"_s, false},
+      {u"cafés"_s, u"Café"_s, false},
+  };
+  for (const auto& c : cases) {
+    QJsonObject row = record;
+    row["name"] = c.name;
+    EXPECT_EQ(sandbox::SearchMatch(c.search)(row, {"name", "codeMain"}), c.found)
+        << c.search.toStdString() << " in " << c.name.toStdString();
+  }
+}
+
 class ProductDataTest : public testing::CatalogueFixture {
  protected:
   std::shared_ptr<ProductRemoteDatasource> remote() { return container->read(productRemoteDatasourceProvider); }

@@ -205,8 +205,21 @@ QList<QJsonObject> SandboxCatalogue::products(const QString& establishmentId) co
   return found;
 }
 
+qsizetype SandboxCatalogue::productIndex(const QString& id) const {
+  const auto stored = [&](qsizetype index) {
+    return index >= 0 && index < products_.size() && products_[index].value(QLatin1String("id")).toString() == id;
+  };
+  qsizetype index = productIndex_.value(id, -1);
+  if (stored(index)) return index;
+  // A product added or removed since moved the others: index them again.
+  productIndex_.clear();
+  for (qsizetype i = 0; i < products_.size(); ++i) productIndex_.insert(products_[i].value(QLatin1String("id")).toString(), i);
+  index = productIndex_.value(id, -1);
+  return stored(index) ? index : -1;
+}
+
 std::optional<QJsonObject> SandboxCatalogue::product(const QString& id) const {
-  const qsizetype index = indexById(products_, id);
+  const qsizetype index = productIndex(id);
   if (index < 0) return std::nullopt;
   return products_[index];
 }
@@ -493,10 +506,13 @@ SandboxResponse SandboxCatalogue::listProducts(const SandboxRequest& request) {
   if (const auto invalid = readPaging(request, 25, &page, &size)) {
     return refusal(400, QStringLiteral("INVALID_PAGINATION"), *invalid);
   }
-  const QString search = searchText(request);
+  const SearchMatch matches(searchText(request));
   QList<QJsonObject> rows;
-  for (const QJsonObject& record : products(establishment)) {
-    if (matchesSearch(record, search, {"name", "codeMain", "codeAuxiliar"})) rows << record;
+  for (const QJsonObject& record : products_) {
+    if (record.value(QLatin1String("establishmentId")).toString() == establishment &&
+        matches(record, {"name", "codeMain", "codeAuxiliar"})) {
+      rows << record;
+    }
   }
   // Only the page's rows are shaped: shaping every match cost a long list milliseconds.
   const qsizetype from = qsizetype(page) * size;
@@ -505,7 +521,7 @@ SandboxResponse SandboxCatalogue::listProducts(const SandboxRequest& request) {
 }
 
 SandboxResponse SandboxCatalogue::readProduct(const SandboxRequest& request) {
-  const qsizetype index = ownsProducts(request) ? indexById(products_, request.params.value(0)) : -1;
+  const qsizetype index = ownsProducts(request) ? productIndex(request.params.value(0)) : -1;
   if (index < 0) return refusal(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("Producto no encontrado"));
   return ok(products_[index], QStringLiteral("Producto obtenido"));
 }
@@ -526,7 +542,7 @@ SandboxResponse SandboxCatalogue::createProduct(const SandboxRequest& request) {
 }
 
 SandboxResponse SandboxCatalogue::updateProduct(const SandboxRequest& request) {
-  const qsizetype index = ownsProducts(request) ? indexById(products_, request.params.value(0)) : -1;
+  const qsizetype index = ownsProducts(request) ? productIndex(request.params.value(0)) : -1;
   if (index < 0) return refusal(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("Producto no encontrado"));
   QJsonObject record = request.json();
   record.insert(QStringLiteral("id"), products_[index].value(QStringLiteral("id")));
@@ -536,7 +552,7 @@ SandboxResponse SandboxCatalogue::updateProduct(const SandboxRequest& request) {
 }
 
 SandboxResponse SandboxCatalogue::deleteProduct(const SandboxRequest& request) {
-  const qsizetype index = ownsProducts(request) ? indexById(products_, request.params.value(0)) : -1;
+  const qsizetype index = ownsProducts(request) ? productIndex(request.params.value(0)) : -1;
   if (index < 0) return refusal(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("Producto no encontrado"));
   products_.removeAt(index);
   return ok(QJsonValue::Null, QStringLiteral("Producto eliminado"));

@@ -97,6 +97,8 @@ class SandboxCatalogue : public QObject {
   bool ownsProducts(const SandboxRequest& request) const;
   SandboxResponse listProducts(const SandboxRequest& request);
   SandboxResponse readProduct(const SandboxRequest& request);
+  // Where the product with this id stands in `products_`, -1 when none has it.
+  qsizetype productIndex(const QString& id) const;
   SandboxResponse createProduct(const SandboxRequest& request);
   SandboxResponse updateProduct(const SandboxRequest& request);
   SandboxResponse deleteProduct(const SandboxRequest& request);
@@ -116,6 +118,8 @@ class SandboxCatalogue : public QObject {
   QList<QJsonObject> categories_;
   QList<QJsonObject> taxes_;
   QList<QJsonObject> products_;
+  // Where each product stands in `products_`; built again when a lookup finds it stale.
+  mutable QHash<QString, qsizetype> productIndex_;
   QSet<QString> establishments_;
   int nextId_ = 1;
 };

@@ -173,10 +173,10 @@ SandboxResponse SandboxCustomers::listCustomers(const SandboxRequest& request) {
   if (const auto invalid = readPaging(request, 25, &page, &size)) {
     return refusal(400, QStringLiteral("INVALID_PAGINATION"), *invalid);
   }
-  const QString search = searchText(request);
+  const SearchMatch matches(searchText(request));
   QList<QJsonObject> rows;
   for (const QJsonObject& record : customersOf(callerTenant(server_, request))) {
-    if (matchesSearch(record, search, {"name", "identification", "email"})) rows << record;
+    if (matches(record, {"name", "identification", "email"})) rows << record;
   }
   return wrapped(envelope(pageOf(rows, page, size), QStringLiteral("Clientes obtenidos")));
 }

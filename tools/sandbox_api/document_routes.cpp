@@ -339,7 +339,7 @@ SandboxResponse SandboxDocuments::search(const SandboxRequest& request, const QS
   if (auto refused = readPaging(request, 20, &page, &size)) {
     return error(400, QStringLiteral("VALIDATION_ERROR"), *refused);
   }
-  const QString text = searchText(request);
+  const SearchMatch matches(searchText(request));
   const QString invoiceId = request.query.queryItemValue(QStringLiteral("invoiceId"), QUrl::FullyDecoded);
   const QString tenant = request.header(QStringLiteral("X-Tenant-Id"));
   QList<QJsonObject> rows;
@@ -355,7 +355,7 @@ SandboxResponse SandboxDocuments::search(const SandboxRequest& request, const QS
                                                      record.value(QStringLiteral("emissionPointCode")).toString(),
                                                      record.value(QStringLiteral("sequential")).toString()}
                                              .join(u'-'));
-    if (!matchesSearch(row, text, {"number", "partyName", "partyIdentification", "accessKey"})) continue;
+    if (!matches(row, {"number", "partyName", "partyIdentification", "accessKey"})) continue;
     rows << row;
   }
   return ok(pageOf(rows, page, size));

@@ -323,7 +323,7 @@ void SandboxInvoices::releaseHeldSearch(int index) {
 }
 
 SandboxResponse SandboxInvoices::search(const SandboxRequest& request) {
-  const QString text = request.query.queryItemValue(QStringLiteral("search")).trimmed();
+  const SearchMatch matches(request.query.queryItemValue(QStringLiteral("search")).trimmed());
   const int page = request.query.queryItemValue(QStringLiteral("page")).toInt();
   const int size = std::max(1, request.query.queryItemValue(QStringLiteral("size")).toInt());
   QList<QJsonObject> rows;
@@ -342,7 +342,7 @@ SandboxResponse SandboxInvoices::search(const SandboxRequest& request) {
                     {QStringLiteral("status"), record.value(QStringLiteral("status"))},
                     {QStringLiteral("emissionDate"), record.value(QStringLiteral("emissionDate"))},
                     {QStringLiteral("totalValue"), record.value(QStringLiteral("totalValue"))}};
-    if (!matchesSearch(row, text, {"sequential", "customerName", "customerIdentification", "accessKey"})) continue;
+    if (!matches(row, {"sequential", "customerName", "customerIdentification", "accessKey"})) continue;
     rows << row;
   }
   return ok(pageOf(rows, page, size));

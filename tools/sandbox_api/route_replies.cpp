@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tallora::sandbox {
@@ -19,19 +20,44 @@ QString dispositionValue(const QString& disposition, const QString& key) {
 }
 
 // Case and accents folded, as the server's search compares: "maria" finds "María".
-bool isPlainAscii(const QString& text) {
-  return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
-QString searchForm(const QString& text) {
-  // Plain ASCII (nearly every code and name) has no marks to drop: normalising
-  // it for every record made a search of a thousand products cost milliseconds.
-  if (isPlainAscii(text)) return text.toLower();
+QString foldedByNormalising(const QString& text) {
   QString folded;
   for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
     if (c.category() != QChar::Mark_NonSpacing) folded += c;
   }
   return folded.toCaseFolded();
+}
+
+// The folded form of each Latin-1 character, or a null QChar where it folds to
+// more than one (those strings take the full path).
+const std::array<QChar, 256>& latin1Folds() {
+  static const std::array<QChar, 256> folds = [] {
+    std::array<QChar, 256> table{};
+    for (char16_t c = 0; c < 256; ++c) {
+      const QString folded = foldedByNormalising(QString(QChar(c)));
+      if (folded.size() == 1) table[c] = folded.front();
+    }
+    return table;
+  }();
+  return folds;
+}
+
+// Spanish names and codes are Latin-1: folded a character at a time from a
+// table. Normalising every record's text made a search of a thousand products
+// cost milliseconds.
+QString searchForm(const QString& text) {
+  const auto& folds = latin1Folds();
+  QString folded(text.size(), Qt::Uninitialized);
+  QChar* out = folded.data();
+  for (const QChar c : text) {
+    if (c.unicode() > 0xff || folds[c.unicode()].isNull()) return foldedByNormalising(text);
+    *out++ = folds[c.unicode()];
+  }
+  return folded;
+}
+
+bool isPlainAscii(const QString& text) {
+  return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 }  // namespace
@@ -129,13 +155,14 @@ QJsonObject pageOf(const QList<QJsonObject>& rows, int page, int size) {
   };
 }
 
-bool matchesSearch(const QJsonObject& record, const QString& search, std::initializer_list<const char*> keys) {
-  if (search.isEmpty()) return true;
-  const QString wanted = searchForm(search);
+SearchMatch::SearchMatch(const QString& search) : wanted_(searchForm(search)) {}
+
+bool SearchMatch::operator()(const QJsonObject& record, std::initializer_list<const char*> keys) const {
+  if (wanted_.isEmpty()) return true;
   for (const char* key : keys) {
     const QString text = record.value(QLatin1String(key)).toString();
-    // Plain ASCII folds by case alone: compared in place, without a folded copy per record.
-    const bool found = isPlainAscii(text) ? text.contains(wanted, Qt::CaseInsensitive) : searchForm(text).contains(wanted);
+    // Plain ASCII folds by case alone: compared in place, without a folded copy.
+    const bool found = isPlainAscii(text) ? text.contains(wanted_, Qt::CaseInsensitive) : searchForm(text).contains(wanted_);
     if (found) return true;
   }
   return false;

@@ -47,8 +47,16 @@ inline const QStringList kMonthLabels{QStringLiteral("ene"), QStringLiteral("feb
 std::optional<QString> readPaging(const SandboxRequest& request, int defaultSize, int* page, int* size);
 // The trimmed "search" of a list request.
 QString searchText(const SandboxRequest& request);
-// Whether any of the record's `keys` contains `search` (ignoring case and accents); a blank search matches all.
-bool matchesSearch(const QJsonObject& record, const QString& search, std::initializer_list<const char*> keys);
+// A list request's search, folded once: whether any of a record's `keys`
+// contains it, ignoring case and accents; a blank search matches all.
+class SearchMatch {
+ public:
+  explicit SearchMatch(const QString& search);
+  bool operator()(const QJsonObject& record, std::initializer_list<const char*> keys) const;
+
+ private:
+  QString wanted_;
+};
 // Page `page` (from 0) of `size` rows in the shape of the server's pages.
 QJsonObject pageOf(const QList<QJsonObject>& rows, int page, int size);
 // One part of a "multipart/form-data" body.
