@@ -143,6 +143,41 @@ TEST_F(HttpClientTest, TimeoutsConnectionFailuresAndCancellationHaveTheirKinds) 
   EXPECT_EQ(cancelled.message(), "La solicitud fue cancelada.");
 }
 
+// Each chunk of a slow reply restarts its receive limit: only a quiet spell as
+// long as the limit times out, however long the whole reply takes.
+TEST_F(HttpClientTest, AReplyThatKeepsComingOutlivesItsReceiveLimitAQuietOneDoesNot) {
+  HttpRequestOptions slow;
+  slow.replyType = HttpReplyType::bytes;
+  slow.receiveTimeout = 300ms;
+  int chunks = 0;
+  int quietAfter = 0;
+  QTimer feeder;
+  feeder.setInterval(50);
+  QObject::connect(&feeder, &QTimer::timeout, [&] {
+    if (!stream) return;
+    if (chunks == quietAfter) {
+      feeder.stop();
+      if (quietAfter == 14) stream->finish();
+      return;
+    }
+    ++chunks;
+    stream->send("x");
+  });
+
+  quietAfter = 14;  // about 700 ms in all, more than twice the limit
+  feeder.start();
+  EXPECT_EQ(awaitTask(client->get("/sandbox/stream", slow)).body, QByteArray(14, 'x'));
+
+  stream.reset();
+  chunks = 0;
+  quietAfter = 2;
+  feeder.start();
+  const HttpTransportError quiet = transportErrorOf(client->get("/sandbox/stream", slow));
+  EXPECT_EQ(quiet.kind(), Kind::timeout);
+  EXPECT_EQ(quiet.message(), "Tiempo de espera agotado esperando la respuesta del servidor.");
+  EXPECT_EQ(chunks, 2);
+}
+
 TEST_F(HttpClientTest, ASuccessWhoseBodyBreaksOffFailsInsteadOfReturningPartOfIt) {
   sandbox->route("GET", "/sandbox/cut", [](const sandbox::SandboxRequest&) {
     sandbox::SandboxResponse cut = sandbox::ok(QJsonObject{});
@@ -271,11 +306,13 @@ TEST_F(HttpClientTest, AnOverLongLineIsRefusedAndClosesTheStream) {
 // Records what it saw and can end requests or replace errors.
 class ScriptedInterceptor : public HttpInterceptor {
  public:
-  ScriptedInterceptor(QString name, QStringList* log) : name_(std::move(name)), log_(log) {}
+  ScriptedInterceptor(QString name, QStringList* log, int hooks = allHooks)
+      : name_(std::move(name)), log_(log), hooks_(hooks) {}
 
   std::optional<HttpResponse> resolveRequestWith;
   std::optional<HttpResponse> resolveErrorWith;
 
+  int hooks() const override { return hooks_; }
   QCoro::Task<RequestInterception> onRequest(HttpRequestOptions options) override {
     *log_ << name_ + " request";
     options.headers.set("X-Seen-By", options.headers.value("X-Seen-By").value_or("") + name_);
@@ -295,18 +332,28 @@ class ScriptedInterceptor : public HttpInterceptor {
  private:
   QString name_;
   QStringList* log_;
+  int hooks_;
 };
 
 TEST_F(HttpClientTest, InterceptorsRunInOrderAndCanEndARequest) {
   QStringList log;
   auto first = std::make_shared<ScriptedInterceptor>("A", &log);
   auto second = std::make_shared<ScriptedInterceptor>("B", &log);
+  // Only the hooks an interceptor names are called.
+  auto errorsOnly = std::make_shared<ScriptedInterceptor>("E", &log, HttpInterceptor::errors);
+  auto repliesOnly = std::make_shared<ScriptedInterceptor>("R", &log, HttpInterceptor::replies);
   client->addInterceptor(first);
+  client->addInterceptor(errorsOnly);
+  client->addInterceptor(repliesOnly);
   client->addInterceptor(second);
 
   awaitTask(client->get("/health"));
-  EXPECT_EQ(log, QStringList({"A request", "B request", "A response", "B response"}));
+  EXPECT_EQ(log, QStringList({"A request", "B request", "A response", "R response", "B response"}));
   EXPECT_EQ(sandbox->requests().back().header("X-Seen-By"), "AB");
+
+  log.clear();
+  EXPECT_THROW(awaitTask(client->get("/sandbox/teapot")), HttpTransportError);
+  EXPECT_EQ(log, QStringList({"A request", "B request", "A error", "E error", "B error"}));
 
   log.clear();
   HttpResponse recovered;

@@ -46,6 +46,7 @@ class AuthInterceptor final : public HttpInterceptor, public std::enable_shared_
                   Clock& clock, RenewalRefusedCallback onRenewalRefused = {},
                   AccountRefusedCallback onAccountRefused = {});
 
+  int hooks() const override { return requests | errors; }
   QCoro::Task<RequestInterception> onRequest(HttpRequestOptions options) override;
   QCoro::Task<ErrorInterception> onError(HttpTransportError error) override;
 

@@ -10,6 +10,7 @@ namespace tallora {
 // Every other error passes on unchanged.
 class ErrorInterceptor final : public HttpInterceptor {
  public:
+  int hooks() const override { return errors; }
   QCoro::Task<ErrorInterception> onError(HttpTransportError error) override;
 
   // The ApiException of an error body; codes or messages that are not texts

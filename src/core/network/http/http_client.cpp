@@ -10,6 +10,7 @@ using Interceptors = QList<std::shared_ptr<HttpInterceptor>>;
 QCoro::Task<HttpResponse> runChain(std::shared_ptr<QNetworkAccessManager> network, Interceptors interceptors,
                                    HttpRequestOptions options) {
   for (const auto& interceptor : interceptors) {
+    if (!(interceptor->hooks() & HttpInterceptor::requests)) continue;
     RequestInterception step = co_await interceptor->onRequest(std::move(options));
     if (step.kind == RequestInterception::Kind::resolve) co_return std::move(*step.response);
     if (step.kind == RequestInterception::Kind::reject) throw *step.error;
@@ -19,13 +20,14 @@ QCoro::Task<HttpResponse> runChain(std::shared_ptr<QNetworkAccessManager> networ
   std::optional<HttpResponse> response;
   std::optional<HttpTransportError> error;
   try {
-    response = co_await performHttpTransfer(network, options);
+    response = co_await performHttpTransfer(network, std::move(options));
   } catch (const HttpTransportError& e) {
     error = e;
   }
 
   if (response) {
     for (const auto& interceptor : interceptors) {
+      if (!(interceptor->hooks() & HttpInterceptor::replies)) continue;
       ResponseInterception step = co_await interceptor->onResponse(std::move(*response));
       if (step.kind == ResponseInterception::Kind::reject) throw *step.error;
       response = std::move(step.kind == ResponseInterception::Kind::next ? step.value : step.response);
@@ -35,6 +37,7 @@ QCoro::Task<HttpResponse> runChain(std::shared_ptr<QNetworkAccessManager> networ
   }
 
   for (const auto& interceptor : interceptors) {
+    if (!(interceptor->hooks() & HttpInterceptor::errors)) continue;
     ErrorInterception step = co_await interceptor->onError(std::move(*error));
     if (step.kind == ErrorInterception::Kind::resolve) co_return std::move(*step.response);
     if (step.kind == ErrorInterception::Kind::reject) throw *step.error;

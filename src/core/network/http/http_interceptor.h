@@ -40,7 +40,12 @@ using ErrorInterception = Interception<HttpTransportError>;
 // default. A hook that throws fails the request with that exception.
 class HttpInterceptor {
  public:
+  // The hooks an interceptor overrides; the chain passes the others by
+  // without calling them (each call is a coroutine of its own).
+  enum Hook { requests = 1, replies = 2, errors = 4, allHooks = requests | replies | errors };
+
   virtual ~HttpInterceptor() = default;
+  virtual int hooks() const { return allHooks; }
 
   virtual QCoro::Task<RequestInterception> onRequest(HttpRequestOptions options) {
     co_return RequestInterception::next(std::move(options));

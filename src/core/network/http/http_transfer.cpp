@@ -8,8 +8,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
+#include <QElapsedTimer>
 #include <QPointer>
-#include <QTimer>
+#include <QBasicTimer>
+#include <QTimerEvent>
 
 namespace tallora {
 namespace {
@@ -40,11 +42,6 @@ class HttpExchange : public QObject {
                 options.receiveTimeout.value_or(milliseconds(0))},
         progress_(options.onSendProgress),
         streamed_(options.replyType == HttpReplyType::stream) {
-    watchdog_.setSingleShot(true);
-    connect(&watchdog_, &QTimer::timeout, this, [this] {
-      expired = phase_;
-      if (reply_) reply_->abort();
-    });
     connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
       if (progress_ && total > 0) progress_(sent, total);
       if (total > 0 && sent >= total) {
@@ -84,19 +81,38 @@ class HttpExchange : public QObject {
   bool headersIn = false;
   WakeSignal* settled = new WakeSignal(this);
 
+ protected:
+  void timerEvent(QTimerEvent* event) override {
+    if (event->timerId() != watchdog_.timerId()) return QObject::timerEvent(event);
+    // Activity since the timer was set moves the deadline on.
+    const qint64 quiet = activity_.elapsed();
+    if (quiet < limit_) {
+      watchdog_.start(limit_ - quiet, this);
+      return;
+    }
+    watchdog_.stop();
+    expired = phase_;
+    if (reply_) reply_->abort();
+  }
+
  private:
   void onReceiving() {
     if (!headersIn) arm(Phase::receive);
   }
+  // Every chunk of a reply re-arms the phase's limit: that only notes the
+  // time, and the timer is restarted only for a shorter limit (restarting a
+  // timer for each signal cost more than the rest of a small exchange).
   void arm(Phase phase) {
     phase_ = phase;
-    const milliseconds limit =
-        phase == Phase::connect ? limits_[0] : phase == Phase::send ? limits_[1] : limits_[2];
-    if (limit.count() > 0) {
-      watchdog_.start(limit);
-    } else {
+    const qint64 limit =
+        (phase == Phase::connect ? limits_[0] : phase == Phase::send ? limits_[1] : limits_[2]).count();
+    activity_.start();
+    if (limit <= 0) {
       watchdog_.stop();
+    } else if (!watchdog_.isActive() || limit < limit_) {
+      watchdog_.start(limit, this);
     }
+    limit_ = limit;
   }
 
   QPointer<QNetworkReply> reply_;
@@ -104,7 +120,9 @@ class HttpExchange : public QObject {
   HttpSendProgress progress_;
   bool streamed_;
   Phase phase_ = Phase::connect;
-  QTimer watchdog_;
+  QBasicTimer watchdog_;
+  QElapsedTimer activity_;
+  qint64 limit_ = 0;
 };
 
 struct DeleteLater {
