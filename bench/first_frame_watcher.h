@@ -23,24 +23,17 @@ struct FirstFrames {
   std::optional<double> contentMs;  // first time one of its windows showed content
 };
 
-// Whether a window's pixels show content rather than a plain fill: at least
-// kContentPixels pixels differ from the most common colour. A fill of one
-// colour has none; the bare window's one-word label alone has a few hundred
-// antialiased pixels, so the bar sits well under that yet above a stray
-// pixel or two. The top byte of each pixel (X's unused padding) is ignored.
-inline constexpr std::size_t kContentPixels = 64;
-bool showsContent(const std::uint32_t* pixels, std::size_t count);
-
 // Times a started program's first frames from outside it, through the X
 // DAMAGE extension, so the figure does not rest on the program's own report
 // of its first paint. It watches the root window for new top-level windows
 // (there is no window manager on the benchmark's Xvfb, so they are children
 // of root) and follows those whose _NET_WM_PID is the program's. Each damage
 // event counts as a drawn frame; the window's pixels are then read back to
-// tell whether it shows content (showsContent).
+// tell whether it shows content (showsContent, frame_content.h).
 //
 // Times are taken when the event reaches this process, whose event loop is
-// otherwise idle while a program starts.
+// otherwise idle while a program starts. A frame drawn while the previous one
+// is being read back (1 to 3 ms) is credited with that one's time.
 class FirstFrameWatcher {
  public:
   // Connects to $DISPLAY; without a display or the extension the watcher is unavailable.
