@@ -28,6 +28,8 @@ PACKAGES=(
   dbus dbus-x11 gnome-keyring cups xvfb xauth
   # where a benchmark's memory goes (bench/README.md)
   heaptrack
+  # the start-up benchmark's watcher of first frames on the X display (bench/README.md)
+  libxcb-damage0-dev libxcb-shm0-dev
   # throwaway electronic signatures (.p12) for the signature upload tests
   openssl
 )
