@@ -346,7 +346,8 @@ TEST(PosTransitions, TheSearchBoxShadowIsQtsDropShadowAndFollowsTheBox) {
     QSize size;
     int margin;  // the box's distance from the window's edges
   };
-  for (const Case& c : {Case{QSize(300, 46), 24}, Case{QSize(420, 46), 40}, Case{QSize(420, 30), 30}}) {
+  for (const Case& c :
+       {Case{QSize(300, 46), 24}, Case{QSize(420, 46), 40}, Case{QSize(420, 30), 30}, Case{QSize(420, 46), 8}}) {
     SCOPED_TRACE(c.size.width() * 10000 + c.size.height() * 100 + c.margin);
     for (QWidget* box : {static_cast<QWidget*>(oursBox), static_cast<QWidget*>(qtsBox)}) {
       box->setFixedSize(c.size);

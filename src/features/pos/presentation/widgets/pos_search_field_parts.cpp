@@ -9,6 +9,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEvent>
 #include <QtMath>
 #include <QVariantAnimation>
 
@@ -187,19 +188,29 @@ void PosSearchBoxShadow::follow() {
     return;
   }
   if (parentWidget() != parent) setParent(parent);
-  // Where QGraphicsDropShadowEffect would draw: the box, and the box offset and grown by the blur.
+  // Where QGraphicsDropShadowEffect would draw: the box, and the box offset and grown by the blur;
+  // within the parent, which would cut it there anyway.
   const QRect box = box_->geometry();
   const int margin = qCeil(blurRadius_);
-  setGeometry(box.united(box.translated(offset_).adjusted(-margin, -margin, margin, margin)));
+  spread_ = box.united(box.translated(offset_).adjusted(-margin, -margin, margin, margin));
+  setGeometry(spread_ & parent->rect());
   const bool worn = colour_.alpha() > 0 && box_->isVisibleTo(parent);
   setVisible(worn);
   if (worn) stackUnder(box_);
 }
 
-void PosSearchBoxShadow::paintEvent(QPaintEvent*) {
+void PosSearchBoxShadow::paintEvent(QPaintEvent* event) {
   if (colour_.alpha() == 0) return;
+  // The box is opaque but for its rounded corners and its antialiased edge, and paints over the
+  // rest: a key typed into its field repaints mostly what lies under the box, where the shadow
+  // never shows.
+  const QRect box(box_->pos() - pos(), box_->size());
+  const int corner = qCeil(cornerRadius_) + 1;
+  const QRegion shows =
+      event->region() - QRegion(box.adjusted(corner, 1, -corner, -1)) - QRegion(box.adjusted(1, corner, -1, -corner));
+  if (shows.isEmpty()) return;
   const qreal ratio = devicePixelRatioF();
-  const QSize pixels = size() * ratio;
+  const QSize pixels = spread_.size() * ratio;
   if (shadow_.isNull() || shadow_.size() != pixels || shadow_.devicePixelRatio() != ratio) {
     // As QPixmapDropShadowFilter does it: the box's shape offset, blurred, then filled with the colour.
     QImage shape(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -207,7 +218,8 @@ void PosSearchBoxShadow::paintEvent(QPaintEvent*) {
     shape.fill(0);
     QPainter drawing(&shape);
     drawing.setRenderHint(QPainter::Antialiasing);
-    drawBox(drawing, QRectF(box_->pos() - pos() + offset_, QSizeF(box_->size())), cornerRadius_, Qt::black, Qt::black);
+    drawBox(drawing, QRectF(box_->pos() - spread_.topLeft() + offset_, QSizeF(box_->size())), cornerRadius_, Qt::black,
+            Qt::black);
     drawing.end();
     shadow_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     shadow_.setDevicePixelRatio(ratio);
@@ -219,8 +231,9 @@ void PosSearchBoxShadow::paintEvent(QPaintEvent*) {
   }
   // The colour's alpha is the opacity the shadow is drawn with, so a fading focus look blurs nothing again.
   QPainter painter(this);
+  painter.setClipRegion(shows);
   painter.setOpacity(colour_.alphaF());
-  painter.drawImage(0, 0, shadow_);
+  painter.drawImage(spread_.topLeft() - pos(), shadow_);
 }
 
 PosSearchBoxLook::PosSearchBoxLook(QWidget* box, QWidget* field, double radius, RestFill restFill)

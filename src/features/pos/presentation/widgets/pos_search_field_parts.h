@@ -56,7 +56,8 @@ class PosSearchTrailingSlot : public QWidget {
 // under the box. A graphics effect on the box would repaint the whole box and its margin through
 // the effect for each key typed or scanned into the field; this one is blurred only when the box's
 // size or the colour's hue changes, and the box repaints only what changed. It keeps to the box's
-// place, size, visibility and parent, and shows while its colour is not fully transparent.
+// place, size, visibility and parent, and shows while its colour is not fully transparent. The
+// box must paint itself opaque but for its corners (of `cornerRadius`).
 class PosSearchBoxShadow : public QWidget {
   Q_OBJECT
 
@@ -79,6 +80,8 @@ class PosSearchBoxShadow : public QWidget {
   QPoint offset_;
   QColor colour_;
   QColor tint_;  // the colour made opaque
+  // The whole shadow's place in the parent; the widget is the part of it within the parent.
+  QRect spread_;
   // The blurred shape in the tint and the size (in device pixels) it was made for.
   QImage shadow_;
 };
