@@ -212,14 +212,14 @@ void PosSearchBoxShadow::paintEvent(QPaintEvent* event) {
   const qreal ratio = devicePixelRatioF();
   const QSize pixels = spread_.size() * ratio;
   if (shadow_.isNull() || shadow_.size() != pixels || shadow_.devicePixelRatio() != ratio) {
-    // As QPixmapDropShadowFilter does it: the box's shape offset, blurred, then filled with the colour.
+    // As QPixmapDropShadowFilter does it: the box's shape offset, blurred, then filled with the colour
+    // (only the shape's alpha counts).
     QImage shape(pixels, QImage::Format_ARGB32_Premultiplied);
     shape.setDevicePixelRatio(ratio);
     shape.fill(0);
     QPainter drawing(&shape);
     drawing.setRenderHint(QPainter::Antialiasing);
-    drawBox(drawing, QRectF(box_->pos() - spread_.topLeft() + offset_, QSizeF(box_->size())), cornerRadius_, Qt::black,
-            Qt::black);
+    drawBox(drawing, QRectF(box_->pos() - spread_.topLeft() + offset_, QSizeF(box_->size())), cornerRadius_, tint_, tint_);
     drawing.end();
     shadow_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     shadow_.setDevicePixelRatio(ratio);
