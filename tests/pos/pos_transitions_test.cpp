@@ -228,6 +228,17 @@ TEST(PosTransitions, TheSearchFieldsSwitchTheirSlotAndFocusLookWithoutLosingInpu
       ASSERT_TRUE(waitUntil([&] { return look->focusLook() >= 0.4; }));
       shoot(window.get(), QStringLiteral("search-mid-") + shot);
       ASSERT_TRUE(waitUntil([&] { return !slot->isSwitching() && look->focusLook() == 1.0; }));
+      // The focus shadow lies under the box, around it, without an effect on the box.
+      ASSERT_TRUE(look->shadow());
+      EXPECT_TRUE(look->shadow()->isVisible());
+      EXPECT_TRUE(look->shadow()->geometry().contains(search->geometry()));
+      EXPECT_FALSE(search->graphicsEffect());
+      const QPoint below = search->mapTo(window.get(), QPoint(search->width() / 2, search->height() + 3));
+      const auto shadowShows = [&] {
+        const QImage now = window->grab().toImage();
+        return now.pixel(below) != now.pixel(2, 2);
+      };
+      EXPECT_TRUE(shadowShows());
       EXPECT_TRUE(clear->isVisible());
       EXPECT_FALSE(clear->graphicsEffect());
       EXPECT_FALSE(clear->testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -256,12 +267,15 @@ TEST(PosTransitions, TheSearchFieldsSwitchTheirSlotAndFocusLookWithoutLosingInpu
       ASSERT_TRUE(waitUntil([&] { return field->hasFocus() && !look->isAnimating(); }));
       field->clearFocus();
       ASSERT_TRUE(waitUntil([&] { return look->focusLook() == 0.0; }));
-      EXPECT_FALSE(search->graphicsEffect());
+      EXPECT_FALSE(look->shadow()->isVisible());
+      EXPECT_FALSE(shadowShows());
 
       // Taken away in the middle of a switch: nothing is left running on it.
       QTest::keyClick(field, Qt::Key_7);
       ASSERT_TRUE(slot->isSwitching());
+      const QPointer<QWidget> shadow = look->shadow();
       delete search;
+      EXPECT_FALSE(shadow);
       runFor(PosSearchTrailingSlot::kSwitchMs);
     }
   }
@@ -286,8 +300,12 @@ TEST(PosTransitions, TheSearchBoxShowsTheColoursOfItsThemeAndFocusAsTheyAreNow) 
   expectLook(AppTheme::light().scheme.surfaceContainerLowest, AppTheme::accent());
   AppTheme::apply(window.get(), AppTheme::dark());
   expectLook(AppTheme::dark().scheme.surfaceContainerLowest, AppTheme::accent());
+  ASSERT_TRUE(search->boxLook()->shadow());
+  EXPECT_TRUE(search->boxLook()->shadow()->isVisible());
   search->field()->clearFocus();
   ASSERT_TRUE(waitUntil([&] { return !search->field()->hasFocus() && search->boxLook()->focusLook() == 0.0; }));
+  // Without the focus look's easing the shadow goes in one step.
+  EXPECT_FALSE(search->boxLook()->shadow()->isVisible());
   expectLook(AppTheme::dark().scheme.surfaceContainerHigh, AppTheme::dark().scheme.outlineVariant);
   AppTheme::apply(window.get(), AppTheme::light());
   expectLook(AppTheme::light().scheme.surfaceContainerLowest, AppTheme::light().scheme.outlineVariant);
@@ -295,9 +313,10 @@ TEST(PosTransitions, TheSearchBoxShowsTheColoursOfItsThemeAndFocusAsTheyAreNow) 
 
 // ---- customer card, receipt tile, line sheet ----
 
-// The focused search box's shadow is blurred once per size: it must still be Qt's drop shadow, and
-// follow the box when it is resized.
-TEST(PosTransitions, TheSearchBoxShadowIsQtsDropShadowAtEverySize) {
+// The focused search box's shadow is a widget of its own under the box, blurred once per size: it
+// must still be Qt's drop shadow of the box, wherever the box is moved and whatever its size, and
+// leave with the box or with its colour.
+TEST(PosTransitions, TheSearchBoxShadowIsQtsDropShadowAndFollowsTheBox) {
   struct Box : QWidget {
     void paintEvent(QPaintEvent*) override {
       QPainter painter(this);
@@ -305,28 +324,39 @@ TEST(PosTransitions, TheSearchBoxShadowIsQtsDropShadowAtEverySize) {
       QPainterPath path;
       path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 13, 13);
       painter.fillPath(path, Qt::white);
+      painter.setPen(QPen(Qt::white, 1));
+      painter.drawPath(path);
     }
   };
   QColor colour = AppTheme::accent();
   colour.setAlphaF(0.16f);
-  auto* ours = new PosSearchBoxShadow(18, QPointF(0, 4));
-  ours->setColor(colour);
   auto* qts = new QGraphicsDropShadowEffect;
   qts->setBlurRadius(18);
   qts->setOffset(0, 4);
   qts->setColor(colour);
   auto* oursBox = new Box;
   auto* qtsBox = new Box;
-  oursBox->setGraphicsEffect(ours);
   qtsBox->setGraphicsEffect(qts);
   auto oursWindow = windowWith(oursBox, AppTheme::light(), QSize(520, 110));
   auto qtsWindow = windowWith(qtsBox, AppTheme::light(), QSize(520, 110));
-  for (const QSize size : {QSize(300, 46), QSize(420, 46), QSize(420, 30)}) {
-    SCOPED_TRACE(size.width() * 1000 + size.height());
-    oursBox->setFixedSize(size);
-    qtsBox->setFixedSize(size);
-    const QImage a = oursWindow->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const QImage b = qtsWindow->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  auto* ours = new PosSearchBoxShadow(oursBox, 13, 18, QPoint(0, 4));
+  ours->setColor(colour);
+  const auto grab = [](QWidget* window) { return window->grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+  struct Case {
+    QSize size;
+    int margin;  // the box's distance from the window's edges
+  };
+  for (const Case& c :
+       {Case{QSize(300, 46), 24}, Case{QSize(420, 46), 40}, Case{QSize(420, 30), 30}, Case{QSize(420, 46), 8}}) {
+    SCOPED_TRACE(c.size.width() * 10000 + c.size.height() * 100 + c.margin);
+    for (QWidget* box : {static_cast<QWidget*>(oursBox), static_cast<QWidget*>(qtsBox)}) {
+      box->setFixedSize(c.size);
+      box->parentWidget()->layout()->setContentsMargins(c.margin, c.margin, c.margin, c.margin);
+      box->parentWidget()->layout()->activate();
+    }
+    ASSERT_EQ(oursBox->geometry(), qtsBox->geometry());
+    const QImage a = grab(oursWindow.get());
+    const QImage b = grab(qtsWindow.get());
     ASSERT_EQ(a.size(), b.size());
     int worst = 0;
     for (int y = 0; y < a.height(); ++y) {
@@ -340,9 +370,23 @@ TEST(PosTransitions, TheSearchBoxShadowIsQtsDropShadowAtEverySize) {
     // Rounding only: the colour's alpha is an opacity here, a fill there.
     EXPECT_LE(worst, 2);
     // Not vacuous: the shadow shows under the box's bottom edge.
-    const QPoint below = oursBox->mapTo(oursWindow.get(), QPoint(size.width() / 2, size.height() + 3));
+    const QPoint below = oursBox->mapTo(oursWindow.get(), QPoint(c.size.width() / 2, c.size.height() + 3));
     EXPECT_NE(a.pixel(below), a.pixel(2, 2));
   }
+
+  // Gone with the box, back with it; gone once its colour is.
+  const QPoint below = oursBox->mapTo(oursWindow.get(), QPoint(oursBox->width() / 2, oursBox->height() + 3));
+  const auto shadowShows = [&] {
+    const QImage now = grab(oursWindow.get());
+    return now.pixel(below) != now.pixel(2, 2);
+  };
+  oursBox->hide();
+  EXPECT_FALSE(shadowShows());
+  oursBox->show();
+  EXPECT_TRUE(shadowShows());
+  ours->setColor(Qt::transparent);
+  EXPECT_FALSE(shadowShows());
+  EXPECT_FALSE(ours->isVisible());
 }
 
 TEST(PosTransitions, TheCardsMarkTheReceiptTileAndTheSubtotalSettleOnTheirLastState) {

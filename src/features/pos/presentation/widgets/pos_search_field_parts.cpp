@@ -9,6 +9,8 @@
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEvent>
+#include <QtMath>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -21,6 +23,15 @@ QT_END_NAMESPACE
 
 namespace tallora {
 namespace {
+
+// The search box: a rounded fill inside a one-pixel border, whose outer edge is the rect's.
+void drawBox(QPainter& painter, const QRectF& rect, double radius, const QColor& fill, const QColor& edge) {
+  QPainterPath box;
+  box.addRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+  painter.fillPath(box, fill);
+  painter.setPen(QPen(edge, 1));
+  painter.drawPath(box);
+}
 
 double opacityOf(const QWidget* widget) {
   if (widget->isHidden()) return 0;
@@ -127,63 +138,102 @@ void PosSearchTrailingSlot::resizeEvent(QResizeEvent* event) {
   centreChoices();
 }
 
-PosSearchBoxShadow::PosSearchBoxShadow(double blurRadius, QPointF offset, QObject* parent)
-    : QGraphicsEffect(parent), blurRadius_(blurRadius), offset_(offset) {}
+PosSearchBoxShadow::PosSearchBoxShadow(QWidget* box, double cornerRadius, double blurRadius, QPoint offset)
+    : QWidget(box->parentWidget()),
+      box_(box),
+      cornerRadius_(cornerRadius),
+      blurRadius_(blurRadius),
+      offset_(offset) {
+  setObjectName(QStringLiteral("posSearchBoxShadow"));
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  hide();
+  box_->installEventFilter(this);
+  follow();
+}
 
 void PosSearchBoxShadow::setColor(const QColor& colour) {
   if (colour == colour_) return;
+  const bool wasWorn = colour_.alpha() > 0;
   QColor opaque = colour;
   opaque.setAlpha(255);
   if (opaque != tint_) shadow_ = QImage();
   tint_ = opaque;
   colour_ = colour;
+  if (wasWorn != (colour_.alpha() > 0)) follow();
   update();
 }
 
-QRectF PosSearchBoxShadow::boundingRectFor(const QRectF& rect) const {
-  return rect.united(rect.translated(offset_).adjusted(-blurRadius_, -blurRadius_, blurRadius_, blurRadius_));
+bool PosSearchBoxShadow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == box_) {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::ParentChange:
+      case QEvent::ZOrderChange:
+        follow();
+        break;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
-void PosSearchBoxShadow::draw(QPainter* painter) {
-  if (colour_.alpha() == 0) {
-    drawSource(painter);
+void PosSearchBoxShadow::follow() {
+  QWidget* parent = box_->parentWidget();
+  if (!parent) {
+    hide();
     return;
   }
-  const QRect source = sourceBoundingRect(Qt::DeviceCoordinates).toAlignedRect();
-  const QSize key = source.size() * painter->device()->devicePixelRatio();
-  if (shadow_.isNull() || key != madeFor_) {
-    // As QPixmapDropShadowFilter does it: the source's alpha offset, blurred, then filled with the colour.
-    QPoint at;
-    const QPixmap picture = sourcePixmap(Qt::DeviceCoordinates, &at, QGraphicsEffect::PadToEffectiveBoundingRect);
-    if (picture.isNull()) {
-      drawSource(painter);
-      return;
-    }
-    QImage moved(picture.size(), QImage::Format_ARGB32_Premultiplied);
-    moved.setDevicePixelRatio(picture.devicePixelRatio());
-    moved.fill(0);
-    QPainter mover(&moved);
-    mover.setCompositionMode(QPainter::CompositionMode_Source);
-    mover.drawPixmap(offset_, picture);
-    mover.end();
-    shadow_ = QImage(moved.size(), QImage::Format_ARGB32_Premultiplied);
-    shadow_.setDevicePixelRatio(picture.devicePixelRatio());
+  if (parentWidget() != parent) setParent(parent);
+  // Where QGraphicsDropShadowEffect would draw: the box, and the box offset and grown by the blur;
+  // within the parent, which would cut it there anyway.
+  const QRect box = box_->geometry();
+  const int margin = qCeil(blurRadius_);
+  spread_ = box.united(box.translated(offset_).adjusted(-margin, -margin, margin, margin));
+  setGeometry(spread_ & parent->rect());
+  const bool worn = colour_.alpha() > 0 && box_->isVisibleTo(parent);
+  setVisible(worn);
+  if (worn) stackUnder(box_);
+}
+
+void PosSearchBoxShadow::paintEvent(QPaintEvent* event) {
+  if (colour_.alpha() == 0) return;
+  // The box is opaque but for its rounded corners and its antialiased edge, and paints over the
+  // rest: a key typed into its field repaints mostly what lies under the box, where the shadow
+  // never shows.
+  const QRect box(box_->pos() - pos(), box_->size());
+  const int corner = qCeil(cornerRadius_) + 1;
+  const QRegion shows =
+      event->region() - QRegion(box.adjusted(corner, 1, -corner, -1)) - QRegion(box.adjusted(1, corner, -1, -corner));
+  if (shows.isEmpty()) return;
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = spread_.size() * ratio;
+  if (shadow_.isNull() || shadow_.size() != pixels || shadow_.devicePixelRatio() != ratio) {
+    // As QPixmapDropShadowFilter does it: the box's shape offset, blurred, then filled with the colour
+    // (only the shape's alpha counts).
+    QImage shape(pixels, QImage::Format_ARGB32_Premultiplied);
+    shape.setDevicePixelRatio(ratio);
+    shape.fill(0);
+    QPainter drawing(&shape);
+    drawing.setRenderHint(QPainter::Antialiasing);
+    drawBox(drawing, QRectF(box_->pos() - spread_.topLeft() + offset_, QSizeF(box_->size())), cornerRadius_, tint_, tint_);
+    drawing.end();
+    shadow_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    shadow_.setDevicePixelRatio(ratio);
     shadow_.fill(0);
     QPainter blur(&shadow_);
-    qt_blurImage(&blur, moved, blurRadius_, false, true);
+    qt_blurImage(&blur, shape, blurRadius_, false, true);
     blur.setCompositionMode(QPainter::CompositionMode_SourceIn);
     blur.fillRect(shadow_.rect(), tint_);
-    blur.end();
-    shadowAt_ = at - source.topLeft();
-    madeFor_ = key;
   }
   // The colour's alpha is the opacity the shadow is drawn with, so a fading focus look blurs nothing again.
-  painter->save();
-  painter->setWorldTransform(QTransform());
-  painter->setOpacity(painter->opacity() * colour_.alphaF());
-  painter->drawImage(source.topLeft() + shadowAt_, shadow_);
-  painter->restore();
-  drawSource(painter);
+  QPainter painter(this);
+  painter.setClipRegion(shows);
+  painter.setOpacity(colour_.alphaF());
+  painter.drawImage(spread_.topLeft() - pos(), shadow_);
 }
 
 PosSearchBoxLook::PosSearchBoxLook(QWidget* box, QWidget* field, double radius, RestFill restFill)
@@ -199,6 +249,8 @@ PosSearchBoxLook::PosSearchBoxLook(QWidget* box, QWidget* field, double radius, 
           [this](const QVariant& value) { setFocusLook(value.toDouble()); });
   field_->installEventFilter(this);
 }
+
+PosSearchBoxLook::~PosSearchBoxLook() { delete shadow_; }
 
 bool PosSearchBoxLook::isAnimating() const { return animation_->state() == QAbstractAnimation::Running; }
 
@@ -223,17 +275,11 @@ bool PosSearchBoxLook::eventFilter(QObject* watched, QEvent* event) {
 void PosSearchBoxLook::setFocusLook(double value) {
   focus_ = value;
   // The shadow is worn only while some of the focus look shows.
-  auto* shadow = qobject_cast<PosSearchBoxShadow*>(box_->graphicsEffect());
-  if (focus_ > 0) {
-    if (!shadow) {
-      shadow = new PosSearchBoxShadow(18, QPointF(0, 4), box_);
-      box_->setGraphicsEffect(shadow);
-    }
+  if (focus_ > 0 && !shadow_ && box_->parentWidget()) shadow_ = new PosSearchBoxShadow(box_, radius_, 18, QPoint(0, 4));
+  if (shadow_) {
     QColor colour = AppTheme::accent();
     colour.setAlphaF(static_cast<float>(0.16 * focus_));
-    shadow->setColor(colour);
-  } else if (shadow) {
-    box_->setGraphicsEffect(nullptr);
+    shadow_->setColor(colour);
   }
   box_->update();
 }
@@ -251,11 +297,7 @@ void PosSearchBoxLook::paint(QPainter& painter) const {
     picture_.fill(Qt::transparent);
     QPainter drawing(&picture_);
     drawing.setRenderHint(QPainter::Antialiasing);
-    QPainterPath box;
-    box.addRoundedRect(QRectF(box_->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
-    drawing.fillPath(box, fill);
-    drawing.setPen(QPen(edge, 1));
-    drawing.drawPath(box);
+    drawBox(drawing, QRectF(box_->rect()), radius_, fill, edge);
     pictureFill_ = fill;
     pictureEdge_ = edge;
   }

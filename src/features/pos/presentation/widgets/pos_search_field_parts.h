@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QColor>
-#include <QGraphicsEffect>
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 class QPainter;
@@ -52,32 +52,38 @@ class PosSearchTrailingSlot : public QWidget {
 };
 
 // The soft shadow the search box wears while focused, drawn as QGraphicsDropShadowEffect draws it
-// (the box's own shape blurred, in one colour, offset) but blurred only when the box's size or
-// the colour's hue changes: the box is painted straight on top. QGraphicsDropShadowEffect renders
-// the box and its children into a picture and blurs it on every repaint, which made each key
-// typed or scanned into the field cost the UI thread a few milliseconds.
-class PosSearchBoxShadow : public QGraphicsEffect {
+// (the box's rounded shape offset, blurred and filled with one colour) by a widget of its own just
+// under the box. A graphics effect on the box would repaint the whole box and its margin through
+// the effect for each key typed or scanned into the field; this one is blurred only when the box's
+// size or the colour's hue changes, and the box repaints only what changed. It keeps to the box's
+// place, size, visibility and parent, and shows while its colour is not fully transparent. The
+// box must paint itself opaque but for its corners (of `cornerRadius`).
+class PosSearchBoxShadow : public QWidget {
   Q_OBJECT
 
  public:
-  PosSearchBoxShadow(double blurRadius, QPointF offset, QObject* parent = nullptr);
+  PosSearchBoxShadow(QWidget* box, double cornerRadius, double blurRadius, QPoint offset);
 
   QColor color() const { return colour_; }
   void setColor(const QColor& colour);
-  QRectF boundingRectFor(const QRectF& rect) const override;
 
  protected:
-  void draw(QPainter* painter) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
+  void follow();
+
+  QWidget* box_;
+  double cornerRadius_;
   double blurRadius_;
-  QPointF offset_;
+  QPoint offset_;
   QColor colour_;
   QColor tint_;  // the colour made opaque
-  // The blurred shape in the tint, its place from the source's top left and what it was made for.
+  // The whole shadow's place in the parent; the widget is the part of it within the parent.
+  QRect spread_;
+  // The blurred shape in the tint and the size (in device pixels) it was made for.
   QImage shadow_;
-  QPoint shadowAt_;
-  QSize madeFor_;
 };
 
 // The box of the point of sale's search fields: a rounded fill with a thin
@@ -92,9 +98,12 @@ class PosSearchBoxLook : public QObject {
   using RestFill = QColor (*)(const AppThemeData& theme);
 
   PosSearchBoxLook(QWidget* box, QWidget* field, double radius, RestFill restFill);
+  ~PosSearchBoxLook() override;
 
   // 0 at rest … 1 focused.
   double focusLook() const { return focus_; }
+  // The focus shadow, once the box has been focused (null before).
+  PosSearchBoxShadow* shadow() const { return shadow_; }
   bool isAnimating() const;
   void paint(QPainter& painter) const;
 
@@ -105,6 +114,7 @@ class PosSearchBoxLook : public QObject {
   void setFocusLook(double value);
 
   QWidget* box_;
+  QPointer<PosSearchBoxShadow> shadow_;
   QWidget* field_;
   double radius_;
   RestFill restFill_;
