@@ -100,8 +100,8 @@ class HttpExchange : public QObject {
     if (!headersIn) arm(Phase::receive);
   }
   // Every chunk of a reply re-arms the phase's limit: that only notes the
-  // time, and the timer is restarted only for a shorter limit (restarting a
-  // timer for each signal cost more than the rest of a small exchange).
+  // time, and the timer is restarted only for a shorter limit (a small reply
+  // signals four to six times, and each restart went through the dispatcher).
   void arm(Phase phase) {
     phase_ = phase;
     const qint64 limit =
