@@ -28,6 +28,7 @@
 
 #include "bench_stats.h"
 #include "event_trace.h"
+#include "run_until.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -125,19 +126,6 @@ Memory memoryNow() {
   return memory;
 }
 
-// Runs the event loop until `done`, checked after every event `wake` emits, or the time is up.
-template <typename Sender, typename Signal>
-bool runUntil(Sender* sender, Signal wake, const std::function<bool()>& done) {
-  if (done()) return true;
-  QEventLoop loop;
-  QObject::connect(sender, wake, &loop, [&] {
-    if (done()) loop.quit();
-  });
-  QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
-  loop.exec();
-  return done();
-}
-
 // Counts the paints of a widget and the area they covered.
 class PaintCounter : public QObject {
  public:
@@ -195,7 +183,7 @@ double openToFirstPage(QWidget& root, const QByteArray& bytes, QSize* pixels) {
   QElapsedTimer clock;
   clock.start();
   viewer.view->setBytes(bytes);
-  if (!runUntil(viewer.view->images(), &PdfPageImages::pageReady, [&] { return viewer.pictured(0); })) {
+  if (!runUntil(viewer.view->images(), &PdfPageImages::pageReady, [&] { return viewer.pictured(0); }, kWaitMs)) {
     throw std::runtime_error("page 1 was not rendered");
   }
   waitForPaint(paints, paints.paints());
@@ -236,7 +224,7 @@ struct Scroll {
 Scroll scrollThrough(QWidget& root, const QByteArray& bytes, int stepPx, int tickMs, double traceOverMs = 0) {
   Viewer viewer(root);
   viewer.view->setBytes(bytes);
-  if (!runUntil(viewer.view->images(), &PdfPageImages::pageReady, [&] { return viewer.pictured(0); })) {
+  if (!runUntil(viewer.view->images(), &PdfPageImages::pageReady, [&] { return viewer.pictured(0); }, kWaitMs)) {
     throw std::runtime_error("page 1 was not rendered");
   }
   QCoreApplication::processEvents();
@@ -279,7 +267,7 @@ Scroll scrollThrough(QWidget& root, const QByteArray& bytes, int stepPx, int tic
   const int last = viewer.controls->currentPage() - 1;
   QElapsedTimer settle;
   settle.start();
-  if (!runUntil(viewer.view->images(), &PdfPageImages::pageReady, [&] { return viewer.pictured(last); })) {
+  if (!runUntil(viewer.view->images(), &PdfPageImages::pageReady, [&] { return viewer.pictured(last); }, kWaitMs)) {
     throw std::runtime_error("the last page was not rendered");
   }
   result.settleMs = elapsedMs(settle);

@@ -18,6 +18,8 @@
 #include "support/app_container.h"
 #include "support/await_task.h"
 
+#include "run_until.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,19 +52,6 @@ inline void typeText(QWidget* target, const QString& text) {
     const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A + (c.toUpper().unicode() - u'A');
     typeKey(target, key, QString(c));
   }
-}
-
-// Runs the event loop until `done` says so after an event that `wake` emits, or the time is up.
-template <typename Sender, typename Signal>
-bool runUntil(Sender* sender, Signal wake, const std::function<bool()>& done, int timeoutMs = kWaitMs) {
-  if (done()) return true;
-  QEventLoop loop;
-  QObject::connect(sender, wake, &loop, [&] {
-    if (done()) loop.quit();
-  });
-  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-  loop.exec();
-  return done();
 }
 
 // The offscreen platform's note on every change of the window's size limits says nothing here.

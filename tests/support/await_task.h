@@ -36,7 +36,13 @@ T awaitTask(QCoro::Task<T> task, int timeoutMs = 15000) {
   };
   [[maybe_unused]] auto running = runner(std::move(task), &outcome);
   if (!outcome.done) {
-    QTimer::singleShot(timeoutMs, &outcome.loop, &QEventLoop::quit);
+    // A timer of this call's own, gone with it: a single-shot one would stay
+    // registered for the whole timeout, and thousands of awaited tasks (a
+    // benchmark's seeding) would slow every timer of the program after them.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &outcome.loop, &QEventLoop::quit);
+    deadline.start(timeoutMs);
     outcome.loop.exec();
   }
   if (!outcome.done) qFatal("awaitTask: the task did not finish within %d ms", timeoutMs);
