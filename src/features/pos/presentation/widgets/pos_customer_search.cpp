@@ -18,7 +18,7 @@ namespace tallora {
 
 PosCustomerSearch::PosCustomerSearch(QWidget* parent)
     : QFrame(parent),
-      field_(new QLineEdit(this)),
+      field_(new CachedPlaceholderLineEdit(this)),
       clear_(new QToolButton(this)),
       spinner_(new ProgressRing(17, AppTheme::accent(), this)),
       search_(new QToolButton(this)),
@@ -46,7 +46,7 @@ QFrame#PosCustomerSearchDivider { background: @outlineVariant; border: none; }
   row->addWidget(icon);
 
   field_->setObjectName(QStringLiteral("PosCustomerIdentification"));
-  field_->setPlaceholderText(QStringLiteral("Cédula, RUC o identificación"));
+  field_->setPlaceholder(QStringLiteral("Cédula, RUC o identificación"));
   row->addWidget(field_, 1);
 
   clear_->setObjectName(QStringLiteral("PosCustomerClear"));

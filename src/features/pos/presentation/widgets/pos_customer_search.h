@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/widgets/cached_placeholder_line_edit.h"
+
 #include <QFrame>
 
 class QLabel;
@@ -47,7 +49,7 @@ class PosCustomerSearch : public QFrame {
  private:
   void render();
 
-  QLineEdit* field_;
+  CachedPlaceholderLineEdit* field_;
   QToolButton* clear_;
   ProgressRing* spinner_;
   QToolButton* search_;

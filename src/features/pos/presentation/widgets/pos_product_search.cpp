@@ -22,7 +22,7 @@ namespace tallora {
 
 PosProductSearch::PosProductSearch(QWidget* parent)
     : QFrame(parent),
-      field_(new QLineEdit(this)),
+      field_(new CachedPlaceholderLineEdit(this)),
       spinner_(new ProgressRing(17, AppTheme::accent(), this)),
       clear_(new QToolButton(this)),
       trailing_(new PosSearchTrailingSlot(this)),
@@ -39,7 +39,7 @@ PosProductSearch::PosProductSearch(QWidget* parent)
   icon->setFont(MaterialIcons::font(20));
   layout->addWidget(icon);
   field_->setObjectName(QStringLiteral("posProductCode"));
-  field_->setPlaceholderText(QStringLiteral("Buscar producto"));
+  field_->setPlaceholder(QStringLiteral("Buscar producto"));
   field_->setFrame(false);
   field_->installEventFilter(this);
   layout->addWidget(field_, 1);

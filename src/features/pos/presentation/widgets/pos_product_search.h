@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/widgets/cached_placeholder_line_edit.h"
+
 #include <QFrame>
 
 #include <memory>
@@ -59,7 +61,7 @@ class PosProductSearch : public QFrame {
   void clearText();
   void renderTrailing();
 
-  QLineEdit* field_;
+  CachedPlaceholderLineEdit* field_;
   ProgressRing* spinner_;
   QToolButton* clear_;
   PosSearchTrailingSlot* trailing_;
