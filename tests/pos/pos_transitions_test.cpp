@@ -215,6 +215,10 @@ TEST(PosTransitions, TheSearchFieldsSwitchTheirSlotAndFocusLookWithoutLosingInpu
       PosSearchBoxLook* look = c.look(search);
       PosSearchTrailingSlot* slot = c.slot(search);
       QToolButton* clear = c.clear(search);
+      // Empty, the slot already keeps the room of its largest choice.
+      const int fieldWidth = field->width();
+      const int slotWidth = slot->width();
+      EXPECT_GE(slotWidth, clear->sizeHint().boundedTo(clear->maximumSize()).width());
 
       field->setFocus();
       ASSERT_TRUE(field->hasFocus());
@@ -252,6 +256,7 @@ TEST(PosTransitions, TheSearchFieldsSwitchTheirSlotAndFocusLookWithoutLosingInpu
       EXPECT_EQ(field->text(), "1710034065");
       ASSERT_TRUE(waitUntil([&] { return !slot->isSwitching(); }));
       EXPECT_FALSE(clear->isVisible());
+      EXPECT_EQ(field->width(), fieldWidth);
 
       // Back: a click on the clear button while it is still fading in clears at once.
       c.setBusy(search, false);
@@ -261,7 +266,9 @@ TEST(PosTransitions, TheSearchFieldsSwitchTheirSlotAndFocusLookWithoutLosingInpu
       EXPECT_EQ(field->text(), QString());
       ASSERT_TRUE(waitUntil([&] { return !slot->isSwitching() && c.shown(search) == nullptr; }));
       EXPECT_FALSE(clear->isVisible());
-      EXPECT_EQ(slot->width(), 0);
+      // The text kept its room all along: the slot is as wide with nothing in it as with the spinner.
+      EXPECT_EQ(field->width(), fieldWidth);
+      EXPECT_EQ(slot->width(), slotWidth);
 
       // The focus look eases back out once the text loses the focus.
       ASSERT_TRUE(waitUntil([&] { return field->hasFocus() && !look->isAnimating(); }));

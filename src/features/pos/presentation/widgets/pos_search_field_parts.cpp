@@ -70,6 +70,7 @@ void PosSearchTrailingSlot::addChoice(QWidget* widget) {
   widget->hide();
   choices_.append(widget);
   from_.append(0);
+  place();
 }
 
 bool PosSearchTrailingSlot::isSwitching() const { return animation_->state() == QAbstractAnimation::Running; }
@@ -117,11 +118,11 @@ void PosSearchTrailingSlot::settle() {
 }
 
 void PosSearchTrailingSlot::place() {
-  // As large as whatever it shows, the widget fading out included.
+  // As large as the largest choice, shown or not: the field beside it keeps its width, so a
+  // scanned code does not lay the box out and paint the field again as the clear button and
+  // the spinner come and go.
   QSize size(0, 0);
-  for (QWidget* choice : choices_) {
-    if (!choice->isHidden()) size = size.expandedTo(ownSize(choice));
-  }
+  for (QWidget* choice : choices_) size = size.expandedTo(ownSize(choice));
   setFixedSize(size);
   centreChoices();
 }
@@ -131,6 +132,12 @@ void PosSearchTrailingSlot::centreChoices() {
     const QSize own = ownSize(choice).boundedTo(size());
     choice->setGeometry(QRect(QPoint((width() - own.width()) / 2, (height() - own.height()) / 2), own));
   }
+}
+
+void PosSearchTrailingSlot::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The choices' own sizes follow the style sheet and the font, which reach them first.
+  if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) place();
 }
 
 void PosSearchTrailingSlot::resizeEvent(QResizeEvent* event) {

@@ -20,6 +20,7 @@ struct AppThemeData;
 // cross-fade, easing out on the way in and in on the way out. The widget
 // coming in takes clicks at once; the one going out takes none while it
 // fades. Without interface animations, or while hidden, it switches at once.
+// It is as large as its largest choice whatever it shows.
 class PosSearchTrailingSlot : public QWidget {
   Q_OBJECT
 
@@ -36,6 +37,7 @@ class PosSearchTrailingSlot : public QWidget {
   bool isSwitching() const;
 
  protected:
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
