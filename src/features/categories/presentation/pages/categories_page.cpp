@@ -184,6 +184,9 @@ CategoriesPage::CategoriesPage(QWidget* parent)
     connect(button, &QPushButton::clicked, this, &CategoriesPage::createCategory);
     return button;
   });
+  // Owned by the page until the title bar shows it: a page covered before its
+  // actions are placed never hands them over.
+  titleBarAction_->setParent(this);
   titleBarAction_->hide();
 }
 
