@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace tallora::testing {
 namespace {
@@ -106,6 +107,65 @@ TEST_F(DashboardScreens, ShortcutsFollowTheRole) {
   EXPECT_EQ(root->findChild<QuickActions*>()->buttons().size(), 6);
   // The account changed twice; the page still has the one switcher it made.
   EXPECT_EQ(root->findChildren<AppAccountSwitcher*>().size(), 1);
+}
+
+// Whatever room the window and the side menu leave the page, every card shows
+// whole: the figures' cards within the scroll area's viewport, the sales card
+// and the shortcuts within the page, and no part of a card outside it. One
+// window is resized through the table, so the columns part and join again.
+TEST_F(DashboardScreens, EveryCardFitsTheWidthThePageIsGiven) {
+  struct Case {
+    int window;
+    int sideMenu;  // 0 below the shell's breakpoint, where the menu gives way to the tabs
+    bool sideBySide;
+  };
+  const QList<Case> cases{
+      {1366, 280, true}, {1100, 280, false}, {1100, 50, true}, {1280, 280, true}, {1024, 280, false},
+      {900, 280, false}, {899, 0, true},     {700, 0, false},  {900, 50, false},  {1366, 280, true},
+  };
+  signInAs(QStringLiteral("OWNER"));
+  sell();
+  DashboardPage* page = openDashboard({1366, 800});
+  const auto span = [](const QWidget* part, const QWidget* frame) {
+    const int left = part->mapTo(frame, QPoint()).x();
+    return std::pair(left, left + part->width());
+  };
+  const auto within = [&](const QWidget* part, const QWidget* frame) {
+    const auto [left, right] = span(part, frame);
+    return left >= 0 && right <= frame->width();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.window << " px window, " << c.sideMenu << " px side menu");
+    root->layout()->setContentsMargins(c.sideMenu, 0, 0, 0);
+    root->resize(c.window, 800);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(page->isNarrow());
+    QScrollArea* scroll = page->body()->refreshArea();
+    const QList<QWidget*> leading{page->findChild<QWidget*>("PrimarySalesCard"),
+                                  page->findChild<QWidget*>("QuickActions")};
+    QList<QWidget*> figures = scroll->widget()->findChildren<QWidget*>("DashboardMetric");
+    for (const char* name : {"SalesChart", "ActivityCard"}) figures << scroll->widget()->findChild<QWidget*>(name);
+    ASSERT_FALSE(figures.contains(nullptr) || leading.contains(nullptr));
+    ASSERT_EQ(figures.size(), 5);
+    EXPECT_EQ(!scroll->widget()->isAncestorOf(leading[0]), c.sideBySide);
+    for (const QWidget* card : figures + leading) {
+      const QWidget* frame = scroll->widget()->isAncestorOf(card) ? scroll->viewport() : page;
+      const auto [left, right] = span(card, frame);
+      EXPECT_TRUE(within(card, frame)) << card->objectName().toStdString() << " spans " << left << ".." << right
+                                       << " of " << frame->width();
+      for (const QWidget* part : card->findChildren<QWidget*>()) {
+        if (part->isVisible()) {
+          EXPECT_TRUE(within(part, card)) << card->objectName().toStdString();
+        }
+      }
+    }
+    if (c.sideBySide) {
+      EXPECT_LE(span(leading[0], page).second, scroll->mapTo(page, QPoint()).x());
+    }
+  }
+  // At 1366 the columns keep their 38 to 62 split.
+  const int leadingWidth = page->findChild<QWidget*>("PrimarySalesCard")->width();
+  EXPECT_NEAR(double(leadingWidth) / (leadingWidth + page->body()->refreshArea()->width()), 0.38, 0.005);
 }
 
 TEST_F(DashboardScreens, TheChartShowsTheLastSixPeriodsAndItsPeakTooltipOnHover) {

@@ -4,7 +4,9 @@
 #include "core/providers/provider_container.h"
 #include "features/dashboard/presentation/providers/dashboard_providers.h"
 #include "features/dashboard/presentation/widgets/activity_card.h"
+#include "features/dashboard/presentation/widgets/dashboard_columns.h"
 #include "features/dashboard/presentation/widgets/dashboard_metrics.h"
+#include "features/dashboard/presentation/widgets/dashboard_ui.h"
 #include "features/dashboard/presentation/widgets/primary_sales_card.h"
 #include "features/dashboard/presentation/widgets/quick_actions.h"
 #include "features/dashboard/presentation/widgets/sales_chart.h"
@@ -17,27 +19,11 @@
 #include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/refresh_scroll_area.h"
 
-#include <QHBoxLayout>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace tallora {
-namespace {
-
-constexpr int kGap = 16;
-
-QWidget* column(const QList<QWidget*>& parts, QMargins margins) {
-  auto* holder = new QWidget;
-  auto* layout = new QVBoxLayout(holder);
-  layout->setContentsMargins(margins);
-  layout->setSpacing(kGap);
-  for (QWidget* part : parts) layout->addWidget(part);
-  layout->addStretch(1);
-  return holder;
-}
-
-}  // namespace
 
 DashboardBody::DashboardBody(QWidget* parent)
     : QWidget(parent), stack_(new QStackedWidget(this)), loading_(new QWidget), loadingBox_(new QWidget(loading_)) {
@@ -142,27 +128,18 @@ void DashboardBody::rebuild() {
 }
 
 QWidget* DashboardBody::wideContent(const DashboardData& data) {
-  auto* content = new QWidget;
-  auto* row = new QHBoxLayout(content);
-  row->setContentsMargins(AppSpacing::pageHorizontal, topOffset_, AppSpacing::pageHorizontal - 8, 0);
-  row->setSpacing(kGap);
-  QWidget* left = column({new PrimarySalesCard(data.summary, false), new QuickActions(false, role_)},
-                         QMargins(0, 0, 0, kGap));
-  row->addWidget(left, 38, Qt::AlignTop);
-  scroll_ = new RefreshScrollArea([notifier = notifier_] { return refreshQuietly(notifier); }, content);
+  scroll_ = new RefreshScrollArea([notifier = notifier_] { return refreshQuietly(notifier); });
   scroll_->setObjectName(QStringLiteral("DashboardScroll"));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QWidget* right = column({new DashboardMetrics(data.summary), new SalesChart(data.sales),
-                           new ActivityCard(data, false),
-                           new RemainingDocumentsBadge({.compact = false, .elevated = true, .fullCard = true})},
-                          QMargins(0, 0, 8, AppSpacing::pageBottom));
-  right->setAutoFillBackground(false);
-  scroll_->setWidget(right);
+  auto* content = new DashboardColumns(
+      {new PrimarySalesCard(data.summary, false), new QuickActions(false, role_)}, scroll_,
+      {new DashboardMetrics(data.summary), new SalesChart(data.sales), new ActivityCard(data, false),
+       new RemainingDocumentsBadge({.compact = false, .elevated = true, .fullCard = true})},
+      topOffset_);
   scroll_->viewport()->setAutoFillBackground(false);
-  row->addWidget(scroll_, 62);
   return content;
 }
 
@@ -176,10 +153,11 @@ QWidget* DashboardBody::narrowContent(const DashboardData& data) {
   auto* inner = new QWidget;
   auto* layout = new QVBoxLayout(inner);
   layout->setContentsMargins(insets.left(), topOffset_, 0, insets.bottom());
-  layout->setSpacing(kGap);
+  layout->setSpacing(DashboardUi::kCardGap);
   // The sales band reaches the right edge; the cards below keep the inset.
   layout->addWidget(new PrimarySalesCard(data.summary, true));
-  QWidget* cards = column({new QuickActions(true, role_), new ActivityCard(data, true), new SalesChart(data.sales),
+  QWidget* cards =
+      DashboardUi::column({new QuickActions(true, role_), new ActivityCard(data, true), new SalesChart(data.sales),
                            new RemainingDocumentsBadge({.compact = false, .elevated = true, .fullCard = true})},
                           QMargins(0, 0, insets.right(), 0));
   layout->addWidget(cards);

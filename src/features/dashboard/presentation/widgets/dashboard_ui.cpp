@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace tallora {
 
@@ -62,6 +63,16 @@ QLabel* DashboardUi::pill(const QString& text, ColorRole color, QWidget* parent)
                  .arg(roleName(color), roleName(softRoleOf(color))));
   label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   return label;
+}
+
+QWidget* DashboardUi::column(const QList<QWidget*>& cards, QMargins margins) {
+  auto* holder = new QWidget;
+  auto* layout = new QVBoxLayout(holder);
+  layout->setContentsMargins(margins);
+  layout->setSpacing(kCardGap);
+  for (QWidget* card : cards) layout->addWidget(card);
+  layout->addStretch(1);
+  return holder;
 }
 
 QWidget* DashboardUi::divider(int indent, QWidget* parent) {

@@ -3,6 +3,8 @@
 #include "presentation/theme/theme_roles.h"
 
 #include <QHash>
+#include <QList>
+#include <QMargins>
 #include <QString>
 
 class QFrame;
@@ -17,6 +19,8 @@ class DashboardUi {
  public:
   // Below this window width the dashboard is narrow (the bound itself is wide).
   static constexpr int kNarrowBelow = 700;
+  // The space between the page's cards.
+  static constexpr int kCardGap = 16;
 
   static bool isNarrow(const QWidget* widget);
   // The sheet the page gives its parts: card, texts and dividers in the theme.
@@ -30,6 +34,8 @@ class DashboardUi {
   static QLabel* iconSquare(char16_t glyph, ColorRole color, int size, QWidget* parent = nullptr);
   // A small text in `color` on a pill of its tint.
   static QLabel* pill(const QString& text, ColorRole color, QWidget* parent = nullptr);
+  // The cards one under the other, kCardGap apart, the spare height below them.
+  static QWidget* column(const QList<QWidget*>& cards, QMargins margins);
   // The hairline between rows, starting `indent` pixels in.
   static QWidget* divider(int indent, QWidget* parent = nullptr);
 
