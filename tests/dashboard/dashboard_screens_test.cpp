@@ -114,14 +114,18 @@ TEST_F(DashboardScreens, ShortcutsFollowTheRole) {
 // and the shortcuts within the page, and no part of a card outside it. One
 // window is resized through the table, so the columns part and join again.
 TEST_F(DashboardScreens, EveryCardFitsTheWidthThePageIsGiven) {
+  // Near the bound the arrangement depends on the fonts' widths; only the fit is checked there.
+  enum class Columns { sideBySide, stacked, either };
   struct Case {
     int window;
     int sideMenu;  // 0 below the shell's breakpoint, where the menu gives way to the tabs
-    bool sideBySide;
+    Columns columns;
   };
+  using enum Columns;
   const QList<Case> cases{
-      {1366, 280, true}, {1100, 280, false}, {1100, 50, true}, {1280, 280, true}, {1024, 280, false},
-      {900, 280, false}, {899, 0, true},     {700, 0, false},  {900, 50, false},  {1366, 280, true},
+      {1366, 280, sideBySide}, {1100, 280, stacked}, {1100, 50, sideBySide}, {1280, 280, sideBySide},
+      {1024, 280, stacked},    {900, 280, stacked},  {899, 0, either},       {700, 0, stacked},
+      {900, 50, stacked},      {1366, 280, sideBySide},
   };
   signInAs(QStringLiteral("OWNER"));
   sell();
@@ -147,7 +151,8 @@ TEST_F(DashboardScreens, EveryCardFitsTheWidthThePageIsGiven) {
     for (const char* name : {"SalesChart", "ActivityCard"}) figures << scroll->widget()->findChild<QWidget*>(name);
     ASSERT_FALSE(figures.contains(nullptr) || leading.contains(nullptr));
     ASSERT_EQ(figures.size(), 5);
-    EXPECT_EQ(!scroll->widget()->isAncestorOf(leading[0]), c.sideBySide);
+    const bool apart = !scroll->widget()->isAncestorOf(leading[0]);
+    if (c.columns != either) EXPECT_EQ(apart, c.columns == sideBySide);
     for (const QWidget* card : figures + leading) {
       const QWidget* frame = scroll->widget()->isAncestorOf(card) ? scroll->viewport() : page;
       const auto [left, right] = span(card, frame);
@@ -159,7 +164,7 @@ TEST_F(DashboardScreens, EveryCardFitsTheWidthThePageIsGiven) {
         }
       }
     }
-    if (c.sideBySide) {
+    if (apart) {
       EXPECT_LE(span(leading[0], page).second, scroll->mapTo(page, QPoint()).x());
     }
   }
