@@ -154,8 +154,9 @@ int main(int argc, char** argv) {
                     QStringLiteral("http://127.0.0.1:18190")});
   parser.addOption({QStringLiteral("requests"), QStringLiteral("GETs per measurement."), QStringLiteral("n"),
                     QStringLiteral("500")});
+  // With 7 the median of one run moved by more than the 10 % it is held to.
   parser.addOption({QStringLiteral("repeats"), QStringLiteral("Measurements of each."), QStringLiteral("n"),
-                    QStringLiteral("7")});
+                    QStringLiteral("21")});
   parser.process(application);
   const QString baseUrl = parser.value(QStringLiteral("base-url"));
   const int requests = qMax(1, parser.value(QStringLiteral("requests")).toInt());
