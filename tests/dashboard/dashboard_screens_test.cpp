@@ -152,7 +152,9 @@ TEST_F(DashboardScreens, EveryCardFitsTheWidthThePageIsGiven) {
     ASSERT_FALSE(figures.contains(nullptr) || leading.contains(nullptr));
     ASSERT_EQ(figures.size(), 5);
     const bool apart = !scroll->widget()->isAncestorOf(leading[0]);
-    if (c.columns != either) EXPECT_EQ(apart, c.columns == sideBySide);
+    if (c.columns != either) {
+      EXPECT_EQ(apart, c.columns == sideBySide);
+    }
     for (const QWidget* card : figures + leading) {
       const QWidget* frame = scroll->widget()->isAncestorOf(card) ? scroll->viewport() : page;
       const auto [left, right] = span(card, frame);
