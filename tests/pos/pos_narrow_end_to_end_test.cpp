@@ -52,8 +52,9 @@ class PosNarrowEndToEnd : public PosAppFixture {
     const QColor paper = root->grab().toImage().pixelColor(inside * root->devicePixelRatio());
     EXPECT_EQ(paper.lightness() < 128, look == "dark") << paper.name().toStdString();
     QLineEdit* field = picker->field();
-    // Ready for the keys as it opens.
+    // Ready for the keys as it opens, right under the title: it must not jump up at the first result.
     ASSERT_TRUE(waitFor([&] { return field->hasFocus(); }));
+    EXPECT_LT(field->mapTo(sheet, QPoint()).y(), sheet->height() / 4);
     QTest::keyClicks(field, code);
     QTest::keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return draft().items.size() == lines; })) << sale().toString().toStdString();

@@ -85,7 +85,9 @@ QCoro::Task<> PosProductPickerPresenter::show(QWidget* context, bool autoOpenSca
         QTimer::singleShot(0, content, [content, picker] { runDetached(scanInto(content, picker)); });
       }
     }
-    layout->addLayout(row, 1);
+    // The field stays under the title while the results come and go; the spare height is below.
+    layout->addLayout(row);
+    layout->addStretch(1);
     // The cashier types or scans straight away: the search takes the keys from the start.
     content->setFocusProxy(picker->field());
     QObject::connect(close, &QToolButton::clicked, content, [content] { AppBottomSheet::close(content); });
