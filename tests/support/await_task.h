@@ -1,8 +1,9 @@
 #pragma once
 
+#include "support/loop_deadline.h"
+
 #include <QCoroTask>
 #include <QEventLoop>
-#include <QTimer>
 
 #include <exception>
 #include <optional>
@@ -35,16 +36,7 @@ T awaitTask(QCoro::Task<T> task, int timeoutMs = 15000) {
     out->loop.quit();
   };
   [[maybe_unused]] auto running = runner(std::move(task), &outcome);
-  if (!outcome.done) {
-    // A timer of this call's own, gone with it: a single-shot one would stay
-    // registered for the whole timeout, and thousands of awaited tasks (a
-    // benchmark's seeding) would slow every timer of the program after them.
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &outcome.loop, &QEventLoop::quit);
-    deadline.start(timeoutMs);
-    outcome.loop.exec();
-  }
+  if (!outcome.done) execWithin(outcome.loop, timeoutMs);
   if (!outcome.done) qFatal("awaitTask: the task did not finish within %d ms", timeoutMs);
   if (outcome.error) std::rethrow_exception(outcome.error);
   if constexpr (!std::is_void_v<T>) return std::move(*outcome.value);

@@ -29,9 +29,9 @@ class CachedPlaceholderLineEdit : public QLineEdit {
   void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
-  QString placeholder_;
   std::unique_ptr<QTextLayout> layOut(const QString& text, Qt::LayoutDirection direction) const;
 
+  QString placeholder_;
   // The placeholder laid out in the widget's font: whole, and as last elided (to `elidedWidth_`).
   std::unique_ptr<QTextLayout> whole_;
   std::unique_ptr<QTextLayout> elided_;
