@@ -152,7 +152,7 @@ TEST_F(CustomerDataTest, UseCasesProtectTheFinalConsumer) {
   const auto update = container->read(updateCustomerUseCaseProvider);
   const auto remove = container->read(deleteCustomerUseCaseProvider);
   const auto lookup = container->read(lookupSriTaxpayerUseCaseProvider);
-  const auto data = [](const QString& id) { return CustomerUpdateData{id, u"N"_s, u"05"_s, u"1"_s, u"A"_s, u"e@x.ec"_s, u"1"_s}; };
+  const auto data = [](const QString& id) { return CustomerUpdateData{id, u"N"_s, u"05"_s, u"1710034065"_s, u"A"_s, u"e@x.ec"_s, u"1"_s}; };
   const int before = requestCount();
   const QList<std::pair<std::function<QCoro::Task<>()>, QString>> refused{
       {[&]() -> QCoro::Task<> { co_await update->call(finalConsumer, data(finalConsumer.id)); },

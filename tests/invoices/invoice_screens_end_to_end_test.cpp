@@ -477,6 +477,7 @@ TEST_F(InvoiceScreensTest, AnOpenDetailFollowsTheAuthorisationItsHistoryShows) {
 // connection's: only a request that got no reply asks to check it.
 TEST_F(InvoiceScreensTest, ADetailThatCannotBeReadSaysSoAndOnlyALostReplyBlamesTheConnection) {
   const QString id = QStringLiteral("f0000001-0000-4000-8000-000000000001");
+  openPointOfSale();
   sandbox->setFault(QStringLiteral("/billing/invoices/") + id, sandbox::Fault::malformedBody);
   router->push(QStringLiteral("/invoices/") + id);
   const auto shown = [&] {
