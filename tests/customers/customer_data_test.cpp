@@ -96,6 +96,37 @@ TEST_F(CustomerDataTest, AnEnvelopeSayingSuccessFalseIsARefusalEvenWithData) {
   EXPECT_EQ(customers->customers().size(), SandboxCustomers::kSeededCustomers);
 }
 
+// A server keeps no customer the app's form would refuse: one invoiced with a
+// letter in its cédula went out unnoticed before.
+TEST_F(CustomerDataTest, TheServerRefusesAnIdentificationItsTypeCannotHoldNamingTheField) {
+  const QString id = seeded(4)[u"id"_s].toString();
+  const QJsonValue kept = seeded(4)[u"identification"_s];
+  const auto request = [](const QString& typeId, const QString& identification) {
+    return CustomerRequest{u"Ana Mora"_s, typeId, identification, u"Quito"_s, u"ana@correo.ec"_s, u"0991234567"_s};
+  };
+  const struct {
+    const char* name;
+    bool update;
+    CustomerRequest body;
+    QString refused;
+  } cases[] = {
+      {"a cédula with a letter", false, request(u"05"_s, u"17100A4065"_s), u"La cédula debe contener 10 dígitos."_s},
+      {"a short RUC", false, request(u"04"_s, u"179001234500"_s), u"El RUC debe contener 13 dígitos."_s},
+      {"a cédula with a letter, on update", true, request(u"05"_s, u"17100A4065"_s),
+       u"La cédula debe contener 10 dígitos."_s},
+  };
+  for (const auto& c : cases) {
+    const QString shown = c.update ? failureOf(source()->updateCustomer(id, c.body)) : failureOf(source()->createCustomer(c.body));
+    EXPECT_EQ(shown, u"HttpTransportError VALIDATION_ERROR | "_s + c.refused + u" | 422 | identification="_s + c.refused)
+        << c.name;
+  }
+  EXPECT_EQ(customers->customers().size(), SandboxCustomers::kSeededCustomers);
+  EXPECT_EQ(seeded(4)[u"identification"_s], kept);
+  // What the form accepts the server keeps.
+  EXPECT_EQ(failureOf(source()->createCustomer(request(u"05"_s, u"1710034065"_s))), u"ok"_s);
+  EXPECT_EQ(failureOf(source()->createCustomer(request(u"06"_s, u"A-77"_s))), u"ok"_s);
+}
+
 TEST_F(CustomerDataTest, IdsAreTrimmedEncodedAndRequired) {
   const QString id = seeded(5)[u"id"_s].toString();
   const CustomerModel read = awaitTask(source()->getCustomer(u"  "_s + id + u" "_s));
@@ -121,7 +152,7 @@ TEST_F(CustomerDataTest, UseCasesProtectTheFinalConsumer) {
   const auto update = container->read(updateCustomerUseCaseProvider);
   const auto remove = container->read(deleteCustomerUseCaseProvider);
   const auto lookup = container->read(lookupSriTaxpayerUseCaseProvider);
-  const auto data = [](const QString& id) { return CustomerUpdateData{id, u"N"_s, u"05"_s, u"1"_s, u"A"_s, u"e@x.ec"_s, u"1"_s}; };
+  const auto data = [](const QString& id) { return CustomerUpdateData{id, u"N"_s, u"05"_s, u"1710034065"_s, u"A"_s, u"e@x.ec"_s, u"1"_s}; };
   const int before = requestCount();
   const QList<std::pair<std::function<QCoro::Task<>()>, QString>> refused{
       {[&]() -> QCoro::Task<> { co_await update->call(finalConsumer, data(finalConsumer.id)); },

@@ -1,6 +1,7 @@
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "core/providers/provider_scope.h"
 #include "customers/customers_fixture.h"
+#include "features/customer/domain/entities/customer_identification_rule.h"
 #include "features/customer/presentation/pages/customers_page.h"
 #include "features/customer/presentation/views/customers_desktop_view.h"
 #include "features/customer/presentation/views/customers_mobile_view.h"
@@ -109,13 +110,15 @@ TEST_F(CustomerScreensTest, FormChecksEachFieldByIdentificationType) {
       {CustomerIdentificationType::ruc, u"1790012345001"_s, QString()},
       {CustomerIdentificationType::nationalId, u"171234567"_s, u"La cédula debe contener 10 dígitos."_s},
       {CustomerIdentificationType::nationalId, u"1712345678"_s, QString()},
+      {CustomerIdentificationType::nationalId, u"17100A4065"_s, u"La cédula debe contener 10 dígitos."_s},
       {CustomerIdentificationType::passport, u"P-1234"_s, QString()},
       {CustomerIdentificationType::foreignIdentification, u"  "_s, u"La identificación es obligatoria."_s},
       {CustomerIdentificationType::finalConsumer, u"9999999999998"_s,
        u"La identificación de Consumidor Final no es válida."_s},
   };
   for (const auto& c : identifications) {
-    EXPECT_EQ(CustomerForm::identificationError(c.type, c.text).value_or(QString()), c.message) << c.text.toStdString();
+    EXPECT_EQ(customerIdentificationError(customer_identification::code(c.type), c.text).value_or(QString()), c.message)
+        << c.text.toStdString();
   }
   for (const auto& [text, valid] : {std::pair{u"ana@correo.ec"_s, true}, std::pair{u"ana@correo"_s, false},
                                     std::pair{u"ana@.ec"_s, false}, std::pair{u"ana correo@x.ec"_s, false},

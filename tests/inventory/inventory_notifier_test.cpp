@@ -1,4 +1,5 @@
 #include "inventory/inventory_fixture.h"
+#include "support/company_switch.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,34 @@ TEST_F(InventoryNotifierTest, ALateReplyForANeverShowsUnderB) {
   EXPECT_EQ(state().productId, b);
   EXPECT_EQ(state().inventory->stockActual, 24);
   EXPECT_FALSE(state().isBusy());
+}
+
+// Stock is one company's: once the session moves to another company none of
+// the first's figures or movements stay, and a read of the first still on its
+// way lands nowhere.
+TEST_F(InventoryNotifierTest, AnotherCompanySeesNoneOfTheFirstsStock) {
+  testing::CompanySwitch companies(*container, *sandbox);
+  companies.signIn(u"user-1"_s, u"tenant-1"_s);
+  const QString a = productAt(0);
+  const auto first = inventory();
+  awaitTask(first->load(a));
+  ASSERT_EQ(state().inventory->stockActual, 24);
+  ASSERT_FALSE(state().movements.isEmpty());
+  stock->holdReplies(inventoryRoute(a));
+  auto late = first->refresh();
+  ASSERT_TRUE(waitFor([&] { return stock->heldReplies() == 1; }));
+
+  companies.toSecondCompany();
+  const auto second = inventory();
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(first->isDisposed());
+  EXPECT_FALSE(state().productId.has_value());
+  EXPECT_FALSE(state().inventory.has_value());
+  EXPECT_TRUE(state().movements.isEmpty());
+  stock->releaseHeldReplies();
+  awaitTask(std::move(late));
+  EXPECT_FALSE(state().inventory.has_value());
+  EXPECT_TRUE(state().movements.isEmpty());
 }
 
 TEST_F(InventoryNotifierTest, ALateNextPageOfANeverShowsUnderB) {

@@ -1,3 +1,4 @@
+#include "core/async/settle.h"
 #include "core/auth/session_providers.h"
 #include "features/billing/invoice/data/datasources/invoice_live_feed.h"
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
@@ -113,6 +114,66 @@ TEST_F(InvoiceListTest, AnInvoicesHistoryTakesOnlyItsOwnAnswersFromTheCompanysFe
   EXPECT_EQ(ids.count(mine), ids.size()) << ids.join(u',').toStdString();
   EXPECT_EQ(statuses.first(), "RECIBIDA");
   EXPECT_FALSE(statuses.contains(QStringLiteral("AUTORIZADO")));
+}
+
+// The invoices over the sandbox, counting the tax-authority history reads that
+// came back (answered or refused): once the count moves, whoever asked has
+// already taken the answer.
+class CountedHistoryRepository final : public InvoiceRepository {
+ public:
+  explicit CountedHistoryRepository(std::shared_ptr<InvoiceRepository> inner) : inner_(std::move(inner)) {}
+
+  int historiesBack() const { return *historiesBack_; }
+
+  QCoro::Task<InvoicePageResult> search(QString query, int page) override { return inner_->search(query, page); }
+  QCoro::Task<InvoiceDetail> getById(QString id) override { return inner_->getById(id); }
+  QCoro::Task<QByteArray> getDocument(QString id, QString type) override { return inner_->getDocument(id, type); }
+  QCoro::Task<> resendEmail(QString id) override { return inner_->resendEmail(id); }
+  QCoro::Task<> retryAuthorization(QStringList ids) override { return inner_->retryAuthorization(ids); }
+  QCoro::Task<InvoiceQuote> quote(InvoiceRequest request) override { return inner_->quote(request); }
+  QCoro::Task<Invoice> create(InvoiceRequest request, QString key) override { return inner_->create(request, key); }
+  QCoro::Task<QList<SriResponseHistoryItem>> getSriResponses(QString id) override {
+    const std::shared_ptr<InvoiceRepository> inner = inner_;
+    const std::shared_ptr<int> back = historiesBack_;
+    std::optional<QList<SriResponseHistoryItem>> items;
+    const std::exception_ptr failure = co_await settle(inner->getSriResponses(id), items);
+    ++*back;
+    if (failure) std::rethrow_exception(failure);
+    QList<SriResponseHistoryItem> read = *items;
+    co_return read;
+  }
+
+ private:
+  std::shared_ptr<InvoiceRepository> inner_;
+  std::shared_ptr<int> historiesBack_ = std::make_shared<int>(0);
+};
+
+// The history is reset for the next account at once; a read for the previous
+// account still on its way lands afterwards and must show nothing of it.
+TEST_F(InvoiceListTest, AHistoryReadForThePreviousAccountLandingAfterTheResetIsDropped) {
+  createInvoices(1);
+  const QString id = invoices->invoices()[0].value(QStringLiteral("id")).toString();
+  ASSERT_TRUE(invoices->advanceLifecycle(id));  // the first company's history holds an answer
+  const QString route = QStringLiteral("GET /billing/invoices/") + id + QStringLiteral("/sri-responses");
+  const auto repository = std::make_shared<CountedHistoryRepository>(container->read(invoiceRepositoryProvider));
+  invoices->holdReplies(route);
+  auto history = std::make_shared<SriResponseHistoryNotifier>(repository, id, container->read(invoiceLiveFeedFactoryProvider),
+                                                              container->read(sessionProvider)->state().session);
+  ASSERT_TRUE(waitFor([&] { return invoices->heldReplies(route) == 1; }));
+  invoices->stopHolding(route);
+
+  signIn(QStringLiteral("user-1"), QStringLiteral("tenant-2"));
+  history->changeSession(container->read(sessionProvider)->state().session);
+  EXPECT_TRUE(history->state().items.isEmpty());
+  ASSERT_TRUE(waitFor([&] { return repository->historiesBack() == 1; }));
+  EXPECT_EQ(history->state().error, "Factura no encontrada");
+
+  invoices->releaseHeldReplies(route);
+  ASSERT_TRUE(waitFor([&] { return repository->historiesBack() == 2; }));
+  EXPECT_TRUE(history->state().items.isEmpty()) << history->state().items.first().sriStatus.toStdString();
+  EXPECT_EQ(history->state().error, "Factura no encontrada");
+  EXPECT_FALSE(history->state().loading);
+  history->dispose();
 }
 
 TEST_F(InvoiceListTest, ATokenRenewalKeepsPageAndQueryWhileAnotherCompanyStartsOver) {

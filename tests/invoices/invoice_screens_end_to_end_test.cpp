@@ -473,6 +473,31 @@ TEST_F(InvoiceScreensTest, AnOpenDetailFollowsTheAuthorisationItsHistoryShows) {
       << detailPage()->statusPill()->text().toStdString();
 }
 
+// A reply that arrived but cannot be read is the server's, not the
+// connection's: only a request that got no reply asks to check it.
+TEST_F(InvoiceScreensTest, ADetailThatCannotBeReadSaysSoAndOnlyALostReplyBlamesTheConnection) {
+  const QString id = QStringLiteral("f0000001-0000-4000-8000-000000000001");
+  openPointOfSale();
+  sandbox->setFault(QStringLiteral("/billing/invoices/") + id, sandbox::Fault::malformedBody);
+  router->push(QStringLiteral("/invoices/") + id);
+  const auto shown = [&] {
+    auto* label = detailPage() ? detailPage()->findChild<QLabel*>(QStringLiteral("InvoiceLoadError")) : nullptr;
+    return label && label->isVisible() ? label->text() : QString();
+  };
+  ASSERT_TRUE(waitFor([&] { return !shown().isEmpty(); }));
+  EXPECT_EQ(shown(), QStringLiteral("<b>No pudimos cargar la factura</b><br>Respuesta inválida al consultar la factura."));
+
+  // The reply is lost on the way: that is the connection.
+  sandbox->clearFaults();
+  sandbox::SandboxResponse lost = sandbox::ok(QJsonObject());
+  lost.dropConnection = true;
+  invoices->replyOnce(QStringLiteral("GET /billing/invoices/") + id, lost);
+  auto* retry = detailPage()->findChild<QPushButton*>(QStringLiteral("InvoiceLoadRetry"));
+  ASSERT_TRUE(retry && retry->isVisible());
+  retry->click();
+  ASSERT_TRUE(waitFor([&] { return shown().contains(QStringLiteral("Verifica tu conexión")); })) << shown().toStdString();
+}
+
 // Printing the RIDE from the detail and then leaving it: the detail, its
 // tax-authority history and their running reads are disposed while the id
 // they share has had many holders (the print's loader among them). Under the

@@ -1,5 +1,6 @@
 // What a person reads about a failure: never a technical text form.
 #include "core/auth/session_expired_exception.h"
+#include "core/errors/app_errors.h"
 #include "core/network/api_exception.h"
 #include "core/network/http/http_transport_error.h"
 #include "core/network/user_message.h"
@@ -26,6 +27,8 @@ TEST(UserMessageTest, TheServersWordsOrPlainSpanish) {
     std::exception_ptr failure;
     QString shown;
     std::optional<int> status;
+    // Only a request that got no reply is put down to the connection.
+    bool connection = false;
   };
   const Case cases[] = {
       {"an ApiException", std::make_exception_ptr(refused), "Correo o contraseña incorrectos.", 401},
@@ -39,7 +42,14 @@ TEST(UserMessageTest, TheServersWordsOrPlainSpanish) {
       {"no connection",
        std::make_exception_ptr(HttpTransportError(HttpTransportError::Kind::connection, {},
                                                   QStringLiteral("No se pudo conectar con el servidor."))),
-       "No se pudo conectar con el servidor.", std::nullopt},
+       "No se pudo conectar con el servidor.", std::nullopt, true},
+      {"no reply in time",
+       std::make_exception_ptr(HttpTransportError(HttpTransportError::Kind::timeout, {},
+                                                  QStringLiteral("El servidor no respondió a tiempo."))),
+       "El servidor no respondió a tiempo.", std::nullopt, true},
+      {"a reply that arrived but cannot be read",
+       std::make_exception_ptr(FormatException(QStringLiteral("El detalle de la factura no es válido."))),
+       "El detalle de la factura no es válido.", std::nullopt},
       {"an expired session", std::make_exception_ptr(SessionExpiredException()),
        SessionExpiredException().message(), std::nullopt},
       {"a foreign exception", std::make_exception_ptr(std::runtime_error("std::bad_thing at 0x1234")),
@@ -51,6 +61,7 @@ TEST(UserMessageTest, TheServersWordsOrPlainSpanish) {
     EXPECT_FALSE(shown.contains(QStringLiteral("Exception")) || shown.contains(QStringLiteral("HttpTransportError")))
         << c.name;
     EXPECT_EQ(httpStatusOf(c.failure), c.status) << c.name;
+    EXPECT_EQ(isConnectionFailure(c.failure), c.connection) << c.name;
   }
 }
 

@@ -216,6 +216,25 @@ TEST_F(PosCheckoutTest, ARefusedCreationKeepsTheFreshQuoteAndCanBeRetried) {
   EXPECT_EQ(invoices->invoices().size(), 1);
 }
 
+// A server may hand over a customer the customer form would refuse (a letter
+// in a cédula): the cashier is told before anything is invoiced.
+TEST_F(PosCheckoutTest, ACustomerWhoseIdentificationCannotBeOfItsTypeIsRefusedBeforeAnyRequest) {
+  startQuotableSale();
+  Customer kept = customerRecord(3);
+  ASSERT_EQ(kept.typeId, QStringLiteral("05"));
+  kept.identification = QStringLiteral("17100A4065");
+  flow()->selectCustomer(kept);
+  EXPECT_FALSE(awaitTask(checkout()->checkout()));
+  EXPECT_EQ(checkout()->state().error,
+            "La identificación del cliente no es válida. La cédula debe contener 10 dígitos. Corrígela en Clientes "
+            "antes de facturar.");
+  EXPECT_EQ(createRequests(), 0);
+
+  flow()->selectCustomer(customerRecord(3));
+  EXPECT_TRUE(awaitTask(checkout()->checkout()));
+  EXPECT_EQ(invoices->invoices().size(), 1);
+}
+
 TEST_F(PosCheckoutTest, ValidationRefusesBeforeAnyRequest) {
   ASSERT_TRUE(awaitTask(flow()->initialize()));
   EXPECT_FALSE(awaitTask(checkout()->checkout()));

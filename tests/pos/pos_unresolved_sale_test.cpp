@@ -81,6 +81,7 @@ TEST_F(PosUnresolvedSaleTest, ALostCreationIsResolvedWithItsKeyAtTheNextStart) {
   flow()->addProduct(product(3));
   checkout()->newSale();
   EXPECT_EQ(draft().items, sent.items);
+  ASSERT_TRUE(flow()->state().customer);  // a missing one stops here, not the whole program
   EXPECT_EQ(flow()->state().customer->id, finalConsumer().id);
 
   restart();
@@ -102,12 +103,14 @@ TEST_F(PosUnresolvedSaleTest, ALostCreationIsResolvedWithItsKeyAtTheNextStart) {
                 QStringLiteral(". No la cobres otra vez."));
   // Its lines and customer are there for the ticket.
   EXPECT_EQ(draft().items, sent.items);
+  ASSERT_TRUE(flow()->state().customer);  // a missing one stops here, not the whole program
   EXPECT_EQ(flow()->state().customer->id, finalConsumer().id);
 
   // Resolved for good: the next sale goes on the flow's point, and a later
   // start has nothing to send.
   checkout()->newSale();
   EXPECT_TRUE(draft().items.isEmpty());
+  ASSERT_TRUE(flow()->state().emissionPoint);
   EXPECT_EQ(draft().ptoEmissionId, flow()->state().emissionPoint->id);
   restart();
   ASSERT_TRUE(awaitTask(flow()->initialize()));

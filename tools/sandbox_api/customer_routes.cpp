@@ -1,5 +1,6 @@
 #include "sandbox_api/customer_routes.h"
 
+#include "features/customer/domain/entities/customer_identification_rule.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -211,6 +212,13 @@ std::optional<SandboxResponse> SandboxCustomers::refuseBody(const QJsonObject& b
   if (!errors.isEmpty()) {
     return refusal(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Los datos del cliente no son válidos."),
                    errors);
+  }
+  // Well formed but not an identification of its type (a letter in a cédula):
+  // the app's own rule, so nothing it would refuse is kept.
+  if (const std::optional<QString> wrong =
+          customerIdentificationError(bodyText(body, QStringLiteral("typeId")), identification)) {
+    return refusal(422, QStringLiteral("VALIDATION_ERROR"), *wrong,
+                   QJsonArray{fieldError(QStringLiteral("identification"), *wrong)});
   }
   for (const QJsonObject& existing : customersOf(tenantId)) {
     if (existing.value(QStringLiteral("identification")).toString() == identification &&

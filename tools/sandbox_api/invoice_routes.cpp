@@ -37,7 +37,7 @@ QString invoiceId(int number) { return QStringLiteral("f%1-0000-4000-8000-%2").a
 
 }  // namespace
 
-SandboxInvoices::SandboxInvoices(SandboxServer& server) : QObject(&server), server_(server) {
+SandboxInvoices::SandboxInvoices(SandboxServer& server) : QObject(&server), server_(server), replies_(server) {
   serve(QStringLiteral("POST"), QStringLiteral("/billing/invoices/quote"), &SandboxInvoices::quote);
   serve(QStringLiteral("POST"), QStringLiteral("/billing/invoices/retry-authorization"),
         &SandboxInvoices::retryAuthorization);
@@ -56,10 +56,6 @@ SandboxInvoices* SandboxInvoices::of(SandboxServer& server) {
   return server.findChild<SandboxInvoices*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void SandboxInvoices::replyOnce(const QString& methodAndPath, SandboxResponse reply) {
-  canned_[methodAndPath].append(std::move(reply));
-}
-
 std::optional<QJsonObject> SandboxInvoices::invoice(const QString& id) const {
   for (const QJsonObject& record : invoices_) {
     if (record.value(QStringLiteral("id")).toString() == id) return record;
@@ -68,15 +64,7 @@ std::optional<QJsonObject> SandboxInvoices::invoice(const QString& id) const {
 }
 
 void SandboxInvoices::serve(const QString& method, const QString& pattern, Handler handler) {
-  server_.route(method, pattern, [this, handler](const SandboxRequest& request) {
-    const QString key = request.method + u' ' + request.path;
-    if (auto canned = canned_.find(key); canned != canned_.end() && !canned->isEmpty()) return canned->takeFirst();
-    SandboxAuth* auth = SandboxAuth::of(server_);
-    if (auth && !auth->verify(request.bearerToken())) {
-      return error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Token inválido o expirado"));
-    }
-    return (this->*handler)(request);
-  });
+  replies_.serve(method, pattern, [this, handler](const SandboxRequest& request) { return (this->*handler)(request); });
 }
 
 SandboxResponse SandboxInvoices::refusal(int status, const QString& code, const QString& message) const {

@@ -211,7 +211,7 @@ void RouteReplies::serve(const QString& method, const QString& pattern, Handler 
           HeldReply{key, std::make_unique<QHttpServerResponder>(std::move(responder)), std::move(reply)});
       return;
     }
-    responder.write(reply.body, reply.contentType, static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    server_.deliver(std::move(responder), reply);
   });
 }
 
@@ -232,8 +232,7 @@ void RouteReplies::releaseHeldReplies(const QString& methodAndPath) {
   }
   heldReplies_ = std::move(keep);
   for (HeldReply& held : send) {
-    held.responder->write(held.reply.body, held.reply.contentType,
-                          static_cast<QHttpServerResponder::StatusCode>(held.reply.status));
+    server_.deliver(std::move(*held.responder), held.reply);
   }
 }
 

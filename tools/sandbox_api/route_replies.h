@@ -74,7 +74,8 @@ qsizetype indexById(const QList<QJsonObject>& records, const QString& id);
 // How the catalogue, customer and inventory routes answer, kept in one place
 // so that their test hooks behave alike: a canned reply first, then the
 // bearer token check (when the server has sessions), then the handler; the
-// answer to a held "METHOD /path" waits until released.
+// answer to a held "METHOD /path" waits until released. Answers go out as the
+// server delivers them (a slow or dropped reply included).
 class RouteReplies {
  public:
   using Handler = std::function<SandboxResponse(const SandboxRequest&)>;

@@ -57,4 +57,15 @@ std::optional<int> httpStatusOf(std::exception_ptr error) {
   return std::nullopt;
 }
 
+bool isConnectionFailure(std::exception_ptr error) {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const HttpTransportError& e) {
+    const bool noReply = e.kind() == HttpTransportError::Kind::connection || e.kind() == HttpTransportError::Kind::timeout;
+    return noReply && !e.response() && !e.apiException();
+  } catch (...) {
+  }
+  return false;
+}
+
 }  // namespace tallora

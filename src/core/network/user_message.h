@@ -21,4 +21,9 @@ QString userMessageOr(std::exception_ptr error, const QString& fallback);
 // error kept; none for a failure that got no reply.
 std::optional<int> httpStatusOf(std::exception_ptr error);
 
+// Whether the request got no reply at all: no connection, or none in time.
+// Only such a failure is the connection's; a reply that arrived but cannot be
+// read, or a refusal, is the server's, and a screen says that instead.
+bool isConnectionFailure(std::exception_ptr error);
+
 }  // namespace tallora

@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
+#include "features/customer/domain/entities/customer_identification_rule.h"
 #include "features/customer/presentation/providers/customer_providers.h"
 #include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
@@ -31,11 +32,6 @@ namespace tallora {
 namespace {
 
 using namespace customer_identification;
-
-bool isDigits(const QString& text, int count) {
-  static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-  return text.size() == count && digits.match(text).hasMatch();
-}
 
 bool numericType(CustomerIdentificationType type) {
   return type == CustomerIdentificationType::ruc || type == CustomerIdentificationType::nationalId ||
@@ -93,27 +89,6 @@ std::optional<QString> CustomerForm::emailError(const QString& raw) {
     bool found = false;
     for (qsizetype i = 1; i + 1 < domain.size(); ++i) found = found || domain[i] == u'.';
     if (!found) return QStringLiteral("Ingresa un correo electrónico válido.");
-  }
-  return std::nullopt;
-}
-
-std::optional<QString> CustomerForm::identificationError(CustomerIdentificationType type, const QString& raw) {
-  const QString text = raw.trimmed();
-  if (text.isEmpty()) return QStringLiteral("La identificación es obligatoria.");
-  switch (type) {
-    case CustomerIdentificationType::ruc:
-      if (!isDigits(text, 13)) return QStringLiteral("El RUC debe contener 13 dígitos.");
-      break;
-    case CustomerIdentificationType::nationalId:
-      if (!isDigits(text, 10)) return QStringLiteral("La cédula debe contener 10 dígitos.");
-      break;
-    case CustomerIdentificationType::finalConsumer:
-      if (text != kFinalConsumerIdentification) {
-        return QStringLiteral("La identificación de Consumidor Final no es válida.");
-      }
-      break;
-    case CustomerIdentificationType::passport:
-    case CustomerIdentificationType::foreignIdentification: break;
   }
   return std::nullopt;
 }
@@ -245,7 +220,7 @@ CustomerForm::CustomerForm(std::shared_ptr<CustomersNotifier> customers, std::op
     email_->setText(customer_->email);
     phone_->setText(customer_->phone);
   }
-  identification_->setValidator([this](const QString& text) { return identificationError(type_, text); });
+  identification_->setValidator([this](const QString& text) { return customerIdentificationError(customer_identification::code(type_), text); });
   name_->setValidator(&CustomerForm::requiredError);
   address_->setValidator(&CustomerForm::requiredError);
   email_->setValidator(&CustomerForm::emailError);
@@ -321,7 +296,7 @@ void CustomerForm::render() {
   typeField_->setErrorText(state.fieldErrors.contains(QStringLiteral("typeId"))
                                ? std::optional<QString>(state.fieldErrors.value(QStringLiteral("typeId")))
                                : std::nullopt);
-  lookupButton_->setEnabled(!saving && !lookingUp && isDigits(identification_->text().trimmed(), 13));
+  lookupButton_->setEnabled(!saving && !lookingUp && isIdentificationDigits(identification_->text().trimmed(), 13));
   lookupButton_->setText(lookingUp ? QStringLiteral("Consultando") : QStringLiteral("SRI"));
   lookupButton_->setToolTip(lookingUp ? QStringLiteral("Consultando información del SRI")
                                       : QStringLiteral("Consultar información en el SRI"));
@@ -379,7 +354,7 @@ bool CustomerForm::validate() {
 
 void CustomerForm::lookupSri() {
   const QString ruc = identification_->text().trimmed();
-  if (!isDigits(ruc, 13)) {
+  if (!isIdentificationDigits(ruc, 13)) {
     validate();
     return;
   }

@@ -37,8 +37,8 @@ class CustomerForm : public QWidget {
                std::optional<CustomerIdentificationType> initialIdentificationType = std::nullopt,
                QWidget* parent = nullptr);
 
-  // The message of a field for its text, or none: the checks made on saving.
-  static std::optional<QString> identificationError(CustomerIdentificationType type, const QString& text);
+  // The message of a field for its text, or none: the checks made on saving
+  // (the identification's is customerIdentificationError).
   static std::optional<QString> emailError(const QString& text);
   static std::optional<QString> requiredError(const QString& text);
 

@@ -6,6 +6,7 @@
 #include "core/money/decimal_money.h"
 #include "core/money/money_text.h"
 #include "core/storage/storage_providers.h"
+#include "features/customer/domain/entities/customer_identification_rule.h"
 #include "features/billing/invoice/domain/entities/invoice_number.h"
 #include "core/network/user_message.h"
 #include "features/pos/presentation/providers/pos_providers.h"
@@ -34,6 +35,15 @@ std::optional<QString> PosCheckoutNotifier::_validateDraft(const PosDraft& draft
     if (!(item.unitPrice >= 0)) return QStringLiteral("El precio unitario de los productos no puede ser negativo.");
   }
   return std::nullopt;
+}
+
+std::optional<QString> PosCheckoutNotifier::_validateCustomer(const PosDraft& draft,
+                                                                const std::optional<Customer>& customer) {
+  if (!customer || customer->id != draft.customerId.value_or(QString())) return std::nullopt;
+  const std::optional<QString> wrong = customerIdentificationError(customer->typeId, customer->identification);
+  if (!wrong) return std::nullopt;
+  return QStringLiteral("La identificación del cliente no es válida. ") + *wrong +
+         QStringLiteral(" Corrígela en Clientes antes de facturar.");
 }
 
 QString PosCheckoutNotifier::_errorMessage(std::exception_ptr error) {
@@ -79,7 +89,12 @@ QCoro::Task<std::optional<Invoice>> PosCheckoutNotifier::checkout() {
   std::exception_ptr failure;
   try {
     const auto pos = ref.read(posProvider);
-    if (const auto problem = _validateDraft(*pos->state().draft)) {
+    // A sale waiting for its answer goes out again as it was sent.
+    std::optional<QString> problem = _validateDraft(*pos->state().draft);
+    if (!problem && !pos->state().isOutcomeUnknown) {
+      problem = _validateCustomer(*pos->state().draft, ref.read(posFlowProvider)->state().customer);
+    }
+    if (problem) {
       setState(PosCheckoutState{.isProcessing = false, .invoice = std::nullopt, .error = problem});
       co_return std::nullopt;
     }

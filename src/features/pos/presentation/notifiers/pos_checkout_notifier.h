@@ -45,6 +45,11 @@ class PosCheckoutNotifier final : public StateNotifier<PosCheckoutState> {
 
   // The first problem of the draft for the cashier, or none.
   static std::optional<QString> _validateDraft(const PosDraft& draft);
+  // The sale's customer as the customer form checks it: a record a server
+  // kept though its identification cannot be of its type (a letter in a
+  // cédula) is refused here rather than invoiced unnoticed. Only when
+  // `customer` is the draft's.
+  static std::optional<QString> _validateCustomer(const PosDraft& draft, const std::optional<Customer>& customer);
   static QString _errorMessage(std::exception_ptr error);
   // What the cashier reads once a sale left by an earlier run was invoiced.
   static QString _resolvedNotice(const Invoice& invoice);

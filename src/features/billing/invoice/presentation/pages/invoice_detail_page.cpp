@@ -2,6 +2,7 @@
 
 #include "core/async/detached.h"
 #include "core/errors/app_errors.h"
+#include "core/network/user_message.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/billing/invoice/application/printing/invoice_reprint.h"
@@ -265,7 +266,11 @@ void InvoiceDetailPage::renderDetail() {
   if (!value.hasValue()) {
     const std::optional<int> status = httpStatusOf(value.error());
     QString title = QStringLiteral("No pudimos cargar la factura");
-    QString message = QStringLiteral("Verifica tu conexión. Si el servicio está reiniciándose, puedes intentarlo nuevamente.");
+    // Only a request that got no reply is the connection's: an unreadable
+    // reply or a server failure says what it was.
+    QString message = isConnectionFailure(value.error())
+                          ? QStringLiteral("Verifica tu conexión. Si el servicio está reiniciándose, puedes intentarlo nuevamente.")
+                          : userMessageOf(value.error());
     if (status == 404) {
       title = QStringLiteral("Factura no encontrada");
       message = QStringLiteral("La factura fue eliminada o el enlace ya no es válido.");
