@@ -679,6 +679,9 @@ TEST_F(DocumentLimitsTest, ADebitNotePastTwelveDigitsIsRefusedAtItsPrice) {
   ASSERT_TRUE(waitFor([&] { return form->model()->lines().size() == 1; }));
   EXPECT_DOUBLE_EQ(form->model()->totals().total, 999999999999.0);
 
+  // In a narrow window the editor and its messages fit the window.
+  root->resize(420, 900);
+
   // 99 cents are left: a dollar more does not fit, 99 cents do.
   runDetached(form->editLine(std::nullopt));
   ASSERT_TRUE(waitFor([&] { return (editor = openedEditor()) != nullptr; }));
@@ -689,6 +692,7 @@ TEST_F(DocumentLimitsTest, ADebitNotePastTwelveDigitsIsRefusedAtItsPrice) {
   editor->save();
   EXPECT_EQ(editor->input("unitPrice")->shownMessage(),
             "El total del comprobante superaría las 12 cifras enteras que admite el SRI");
+  EXPECT_TRUE(waitFor([&] { return editor->width() <= 420 && editor->width() > 300; })) << editor->width();
   editor->input("unitPrice")->setText("0.99");
   editor->save();
   ASSERT_TRUE(waitFor([&] { return form->model()->lines().size() == 2; }));

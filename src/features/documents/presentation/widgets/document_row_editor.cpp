@@ -118,8 +118,9 @@ std::optional<QString> DocumentRowEditor::lineError(const QString& key) const {
 }
 
 DocumentRowEditor::DocumentRowEditor(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {
+  // As wide as its dialog, which is 500 pixels where the window has them:
+  // a narrow window shows every field and message whole.
   setObjectName(QStringLiteral("DocumentRowEditor"));
-  setMinimumWidth(500);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 20, 24, 20);
   layout->setSpacing(12);
