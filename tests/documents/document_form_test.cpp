@@ -19,7 +19,9 @@
 #include "support/screen_root.h"
 #include "support/screenshots.h"
 
+#include <QColor>
 #include <QComboBox>
+#include <QImage>
 #include <QJsonDocument>
 #include <QListWidget>
 #include <QMenu>
@@ -771,6 +773,36 @@ TEST_F(DocumentMoneyTest, AnInvoiceIsCreditedAtMostWhatItCarried) {
   form->primaryButton()->click();
   EXPECT_TRUE(waitFor([&] { return !root->findChild<DocumentForm*>(); }));
   EXPECT_EQ(documents->documents().size(), 2);
+}
+
+// The details step's and the line editor's buttons take the theme's look:
+// in the dark theme none of them is a light block with light text.
+TEST_F(DocumentLimitsTest, TheLineButtonsFollowTheDarkTheme) {
+  AppTheme::apply(root.get(), AppTheme::dark());
+  DocumentForm* form = openFromMenu(ElectronicDocumentKind::debit);
+  ASSERT_TRUE(form);
+  form->model()->goToStep(1);
+  const auto lightness = [](QPushButton* button) {
+    const QImage image = button->grab().toImage();
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) sum += QColor(image.pixel(x, y)).lightnessF();
+    }
+    return sum / std::max(1, image.width() * image.height());
+  };
+  QList<QPushButton*> buttons;
+  ASSERT_TRUE(waitFor([&] {
+    buttons.clear();
+    for (QPushButton* button : form->findChildren<QPushButton*>()) {
+      if (button->isVisible() && button->text() == QStringLiteral("Agregar detalle")) buttons << button;
+    }
+    return !buttons.isEmpty();
+  }));
+  runDetached(form->editLine(std::nullopt));
+  DocumentRowEditor* editor = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (editor = openedEditor()) != nullptr; }));
+  buttons << editor->findChildren<QPushButton*>();
+  for (QPushButton* button : buttons) EXPECT_LT(lightness(button), 0.6) << button->text().toStdString();
 }
 
 }  // namespace

@@ -183,6 +183,8 @@ DocumentRowEditor::DocumentRowEditor(Options options, QWidget* parent) : QWidget
   actions->addStretch();
   auto* cancel = new QPushButton(QStringLiteral("Cancelar"));
   auto* save = new QPushButton(QStringLiteral("Guardar detalle"));
+  cancel->setProperty("variant", "text");
+  save->setProperty("variant", "filled");
   save->setDefault(true);
   actions->addWidget(cancel);
   actions->addWidget(save);
