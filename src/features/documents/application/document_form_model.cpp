@@ -235,7 +235,8 @@ QList<QJsonObject> DocumentFormModel::leftToCredit(const QList<QJsonObject>& sou
     left.quantity = std::max(0.0, std::round(left.quantity * 1e6) / 1e6);
     left.value = std::max(0.0, DecimalMoney::roundToCents(left.value));
     const double invoicedQuantity = whole.value(key).quantity;
-    if (left.quantity <= 0 || left.value <= 0) continue;
+    // A line given away (worth nothing) stays until its quantity is returned.
+    if (left.quantity <= 0 || (whole.value(key).value > 0 && left.value <= 0)) continue;
     if (left.quantity < invoicedQuantity) {
       line.insert(QStringLiteral("quantity"), left.quantity);
       const double discount = numberOr0(line.value(QStringLiteral("discount")));
