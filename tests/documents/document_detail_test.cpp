@@ -660,5 +660,46 @@ TEST_F(DocumentDetailTest, OpenedInTheDarkThemeTheDetailIsDark) {
   saveShot(root.get(), QStringLiteral("document_detail_xml_opened_dark"));
 }
 
+// Each retention shows what it withholds, as the server writes it; an amount
+// the server did not send shows as missing, never as $0,00.
+TEST_F(DocumentDetailTest, EachRetentionShowsWhatItWithholds) {
+  const QByteArray body = DocumentSubmitCoordinator::buildRequest(
+                              withholding({row({{"code", "1"}, {"retentionCode", "312"}, {"base", 36.1}, {"rate", 1.75}})}),
+                              clock.now())
+                              .toJson();
+  const ElectronicDocument document =
+      awaitTask(api->create(ElectronicDocumentKind::retention, invoice.id, body, QUuid::createUuid().toString()));
+  const QString path = QStringLiteral("/billing/invoices/") + invoice.id + QStringLiteral("/retentions/") + document.id;
+  const struct {
+    const char* name;
+    bool withoutTotals;
+    const char* shown;
+  } cases[] = {{"as the server writes it", false, "$0,63"}, {"a server that sends no totals", true, "—"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.withoutTotals) {
+      sandbox->addGate([path](const sandbox::SandboxRequest& request) -> std::optional<sandbox::SandboxResponse> {
+        if (request.method != QLatin1String("GET") || request.path != path) return std::nullopt;
+        return sandbox::ok(QJsonObject{
+            {"document", QJsonObject{{"id", "x"}, {"status", "AUTORIZADO"}, {"totalValue", 0.63}}},
+            {"details", QJsonObject{{"withholding", QJsonObject{{"retentions", QJsonArray{QJsonObject{
+                                                                   {"retentionCode", "312"}, {"base", 36.1}, {"rate", 1.75}}}}}}}}});
+      });
+    }
+    root = screenRoot(container.get(), {1280, 860}, AppTheme::light());
+    auto* page = new ElectronicDocumentDetailPage(ElectronicDocumentKind::retention, invoice.id, document.id);
+    root->layout()->addWidget(page);
+    root->show();
+    ASSERT_TRUE(waitFor([&] { return page->controller() && page->controller()->document().has_value(); }));
+    QWidget* retention = page->findChild<QWidget*>(QStringLiteral("DocProductRow"));
+    ASSERT_TRUE(retention);
+    QStringList texts;
+    for (const QLabel* label : retention->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Retención 312"))) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(c.shown))) << texts.join(" | ").toStdString();
+    for (const QLabel* label : page->findChildren<QLabel*>()) EXPECT_NE(label->text(), "$0,00");
+  }
+}
+
 }  // namespace
 }  // namespace tallora::testing

@@ -13,11 +13,15 @@
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
+#include "presentation/widgets/load_state_view.h"
 #include "sandbox_api/company_routes.h"
 #include "support/sandbox_sessions.h"
 #include "support/screen_root.h"
 #include "support/screenshots.h"
 
+#include <QColor>
+#include <QComboBox>
+#include <QImage>
 #include <QJsonDocument>
 #include <QListWidget>
 #include <QMenu>
@@ -528,7 +532,7 @@ TEST_F(DocumentMoneyTest, ACreditAboveTheInvoiceIsNamedAtItsLineAndField) {
   ASSERT_TRUE(waitFor([&] { return (editor = root->findChild<DocumentRowEditor*>()) != nullptr; }));
   editor->input("quantity")->setText("4");
   editor->save();
-  EXPECT_EQ(editor->input("quantity")->shownMessage(), "Supera lo facturado en esta línea: hasta 3");
+  EXPECT_EQ(editor->input("quantity")->shownMessage(), "Supera lo que queda por acreditar de esta línea: hasta 3");
   editor->input("quantity")->setText("3");
   editor->input("unitPrice")->setText("1.5");
   editor->save();
@@ -614,6 +618,191 @@ TEST_F(DocumentMoneyTest, AWithholdingRetainsBaseTimesRate) {
   const QJsonObject sent = requestsTo("POST", path).first().json()["withholding"].toObject();
   EXPECT_EQ(sent["totalWithoutTaxes"].toDouble(), 36.1);
   EXPECT_EQ(sent["total"].toDouble(), 41.52);
+}
+
+class DocumentLimitsTest : public DocumentMoneyTest {
+ protected:
+  // The line or retention editor the form opened.
+  DocumentRowEditor* openedEditor() {
+    DocumentRowEditor* editor = nullptr;
+    for (DocumentRowEditor* shown : root->findChildren<DocumentRowEditor*>()) {
+      if (shown->isVisible()) editor = shown;
+    }
+    return editor;
+  }
+
+  // Chooses the IVA rate whose entry ends in "<fee>%".
+  static void chooseIva(DocumentRowEditor* editor, const QString& fee) {
+    QComboBox* box = editor->ivaField()->comboBox();
+    for (int i = 0; i < box->count(); ++i) {
+      if (box->itemText(i).endsWith(QStringLiteral(" · ") + fee + u'%')) editor->ivaField()->setValue(box->itemData(i));
+    }
+  }
+};
+
+// "999999999999 × 1" with its IVA would make a debit note of
+// $1.149.999.999.998,85, past the tax authority's twelve whole digits: the
+// price is refused at its field, as is a second line that would carry the
+// total past them, and a line that reached the form some other way is
+// stopped before anything is sent.
+TEST_F(DocumentLimitsTest, ADebitNotePastTwelveDigitsIsRefusedAtItsPrice) {
+  DocumentForm* form = openFromMenu(ElectronicDocumentKind::debit);
+  ASSERT_TRUE(form);
+  typeInto(form, "reason", QStringLiteral("Intereses"));
+  form->primaryButton()->click();
+  ASSERT_EQ(form->model()->step(), 1);
+
+  const struct {
+    const char* quantity;
+    const char* price;
+    const char* iva;
+    std::optional<QString> message;
+  } first[] = {
+      {"1", "999999999999", "15.0", QStringLiteral("El total del comprobante superaría las 12 cifras enteras que admite el SRI")},
+      {"2", "999999999999", "0.0", QStringLiteral("El valor de la línea supera las 12 cifras enteras que admite el SRI")},
+      {"1", "1000000000000", "0.0", QStringLiteral("Admite hasta 12 cifras enteras")},
+      {"1", "999999999999", "0.0", std::nullopt},
+  };
+  runDetached(form->editLine(std::nullopt));
+  DocumentRowEditor* editor = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (editor = openedEditor()) != nullptr; }));
+  editor->input("code")->setText("INT");
+  editor->input("description")->setText("Intereses");
+  for (const auto& c : first) {
+    SCOPED_TRACE(std::string(c.quantity) + " x " + c.price + " IVA " + c.iva);
+    editor->input("quantity")->setText(c.quantity);
+    editor->input("unitPrice")->setText(c.price);
+    chooseIva(editor, c.iva);
+    editor->save();
+    if (!c.message) break;
+    EXPECT_EQ(editor->input("unitPrice")->shownMessage(), *c.message);
+    EXPECT_TRUE(form->model()->lines().isEmpty());
+  }
+  ASSERT_TRUE(waitFor([&] { return form->model()->lines().size() == 1; }));
+  EXPECT_DOUBLE_EQ(form->model()->totals().total, 999999999999.0);
+
+  // In a narrow window the editor and its messages fit the window.
+  root->resize(420, 900);
+
+  // 99 cents are left: a dollar more does not fit, 99 cents do.
+  runDetached(form->editLine(std::nullopt));
+  ASSERT_TRUE(waitFor([&] { return (editor = openedEditor()) != nullptr; }));
+  editor->input("code")->setText("MORA");
+  editor->input("description")->setText("Mora");
+  editor->input("unitPrice")->setText("1");
+  chooseIva(editor, "0.0");
+  editor->save();
+  EXPECT_EQ(editor->input("unitPrice")->shownMessage(),
+            "El total del comprobante superaría las 12 cifras enteras que admite el SRI");
+  EXPECT_TRUE(waitFor([&] { return editor->width() <= 420 && editor->width() > 300; })) << editor->width();
+  editor->input("unitPrice")->setText("0.99");
+  editor->save();
+  ASSERT_TRUE(waitFor([&] { return form->model()->lines().size() == 2; }));
+  EXPECT_DOUBLE_EQ(form->model()->totals().total, 999999999999.99);
+
+  QJsonObject over = form->model()->lines()[1];
+  over.insert("unitPrice", 5);
+  over.insert("percentageCode", "0");
+  over.insert("rate", 0);
+  form->model()->saveLine(1, over);
+  form->primaryButton()->click();
+  EXPECT_EQ(form->model()->error(), "El total del comprobante supera las 12 cifras enteras que admite el SRI.");
+  EXPECT_TRUE(requestsTo("POST", "/billing/invoices/" + invoice.id + "/debit-notes").isEmpty());
+}
+
+// A withholding's total is what its retentions withhold: a retention that
+// would carry it past twelve whole digits is refused at its base.
+TEST_F(DocumentLimitsTest, AWithholdingPastTwelveDigitsIsRefusedAtTheBase) {
+  DocumentForm* form = openFromMenu(ElectronicDocumentKind::retention);
+  ASSERT_TRUE(form);
+  form->primaryButton()->click();
+  ASSERT_EQ(form->model()->step(), 1);
+  form->model()->saveTaxRow(true, std::nullopt,
+                            row({{"code", "1"}, {"retentionCode", "312"}, {"base", 999999999999.0}, {"rate", 100}}));
+  runDetached(form->editTax(true, std::nullopt));
+  DocumentRowEditor* editor = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (editor = openedEditor()) != nullptr; }));
+  editor->input("code")->setText("2");
+  editor->input("retentionCode")->setText("725");
+  editor->input("base")->setText("10");
+  editor->input("rate")->setText("30");
+  editor->save();
+  EXPECT_EQ(editor->input("base")->shownMessage(),
+            "El total del comprobante superaría las 12 cifras enteras que admite el SRI");
+  editor->input("base")->setText("3");
+  editor->save();
+  ASSERT_TRUE(waitFor([&] { return form->model()->retentions().size() == 2; }));
+  EXPECT_DOUBLE_EQ(form->model()->retainedTotal(), 999999999999.9);
+}
+
+// Credit notes on one invoice never return more than it carried: the form
+// offers what the earlier notes left of each line, and once nothing is left
+// it says so instead of offering a form.
+TEST_F(DocumentMoneyTest, AnInvoiceIsCreditedAtMostWhatItCarried) {
+  // Two of the three colas returned by an earlier note (which names no invoice line).
+  const auto earlier = std::make_shared<DocumentSubmitCoordinator>(api, QStringLiteral("k-1"), clock);
+  ASSERT_TRUE(awaitTask(earlier->submit(creditNote({line(5, 2, 1.0)}))).success);
+
+  DocumentForm* form = openFromMenu(ElectronicDocumentKind::credit);
+  ASSERT_TRUE(form && linesReady(form, 2));
+  const QList<QJsonObject> lines = form->model()->lines();
+  EXPECT_EQ(lines[0]["quantity"].toDouble(), 2);
+  EXPECT_EQ(lines[1]["quantity"].toDouble(), 1);
+  const auto left = form->model()->invoicedLine(lines[1]);
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->quantity, 1);
+  EXPECT_EQ(left->value, 1.0);
+  typeInto(form, "reason", QStringLiteral("Devolución del resto"));
+  form->primaryButton()->click();
+  form->primaryButton()->click();
+  ASSERT_TRUE(waitFor([&] { return documents->documents().size() == 2; }))
+      << form->model()->error().value_or("").toStdString();
+  ASSERT_TRUE(waitFor([&] { return !root->findChild<DocumentForm*>(); }));
+
+  form = openFromMenu(ElectronicDocumentKind::credit);
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(waitFor([&] { return form->model()->nothingLeftToCredit() && !form->model()->loading(); }))
+      << form->model()->error().value_or("").toStdString();
+  EXPECT_TRUE(form->model()->lines().isEmpty());
+  const auto* nothing = form->findChild<LoadStateView*>("NothingLeftToCredit");
+  ASSERT_TRUE(nothing && nothing->isVisible());
+  EXPECT_EQ(nothing->title(), "Nada por acreditar");
+  EXPECT_TRUE(nothing->message().contains("ya se acreditó por completo")) << nothing->message().toStdString();
+  EXPECT_EQ(form->primaryButton()->text(), "Cerrar");
+  shoot("documents_credit_nothing_left");
+  form->primaryButton()->click();
+  EXPECT_TRUE(waitFor([&] { return !root->findChild<DocumentForm*>(); }));
+  EXPECT_EQ(documents->documents().size(), 2);
+}
+
+// The details step's and the line editor's buttons take the theme's look:
+// in the dark theme none of them is a light block with light text.
+TEST_F(DocumentLimitsTest, TheLineButtonsFollowTheDarkTheme) {
+  AppTheme::apply(root.get(), AppTheme::dark());
+  DocumentForm* form = openFromMenu(ElectronicDocumentKind::debit);
+  ASSERT_TRUE(form);
+  form->model()->goToStep(1);
+  const auto lightness = [](QPushButton* button) {
+    const QImage image = button->grab().toImage();
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) sum += QColor(image.pixel(x, y)).lightnessF();
+    }
+    return sum / std::max(1, image.width() * image.height());
+  };
+  QList<QPushButton*> buttons;
+  ASSERT_TRUE(waitFor([&] {
+    buttons.clear();
+    for (QPushButton* button : form->findChildren<QPushButton*>()) {
+      if (button->isVisible() && button->text() == QStringLiteral("Agregar detalle")) buttons << button;
+    }
+    return !buttons.isEmpty();
+  }));
+  runDetached(form->editLine(std::nullopt));
+  DocumentRowEditor* editor = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (editor = openedEditor()) != nullptr; }));
+  buttons << editor->findChildren<QPushButton*>();
+  for (QPushButton* button : buttons) EXPECT_LT(lightness(button), 0.6) << button->text().toStdString();
 }
 
 }  // namespace

@@ -287,7 +287,7 @@ TEST_F(DocumentSubmissionTest, ARefusalSendsTheEditedDataUnderANewKey) {
   const DocumentFormSubmitResult refused = awaitTask(submitter->submit(creditNote({line(5, 4, 1.0)})));
   EXPECT_FALSE(refused.success);
   EXPECT_FALSE(refused.retryable);
-  EXPECT_EQ(refused.message, "La cantidad supera la facturada.");
+  EXPECT_EQ(refused.message, "La línea 1 supera lo que queda por acreditar de la factura: quedan 3.00.");
   EXPECT_TRUE(documents->documents().isEmpty());
 
   const DocumentFormSubmitResult created = awaitTask(submitter->submit(creditNote({line(5, 3, 1.0)})));
@@ -328,6 +328,73 @@ TEST_F(DocumentSubmissionTest, TheServerChecksTheCallersCompanyAndTheInvoice) {
   unknown.invoiceId = QStringLiteral("no-such/invoice");
   EXPECT_EQ(awaitTask(coordinator()->submit(unknown)).message, "Factura no encontrada");
   EXPECT_TRUE(documents->documents().isEmpty());
+}
+
+// The server counts what the invoice's earlier credit notes returned: a
+// second note for what is already returned is refused, naming its line.
+TEST_F(DocumentSubmissionTest, TheServerRefusesToCreditAnInvoiceTwice) {
+  ASSERT_TRUE(awaitTask(coordinator()->submit(creditNote({line(5, 2, 1.0)}))).success);
+  const QByteArray again = DocumentSubmitCoordinator::buildRequest(creditNote({line(1, 1, 1.25), line(5, 2, 1.0)}),
+                                                                   clock.now())
+                               .toJson();
+  EXPECT_EQ(failureOf(api->create(ElectronicDocumentKind::credit, invoice.id, again, QStringLiteral("k-2"))),
+            "HttpTransportError VALIDATION_ERROR | La línea 2 supera lo que queda por acreditar de la factura: "
+            "quedan 1.00. | 422 | lines[1].quantity=La línea 2 supera lo que queda por acreditar de la factura: "
+            "quedan 1.00.");
+  const QByteArray rest =
+      DocumentSubmitCoordinator::buildRequest(creditNote({line(1, 2, 1.25), line(5, 1, 1.0)}), clock.now()).toJson();
+  EXPECT_EQ(failureOf(api->create(ElectronicDocumentKind::credit, invoice.id, rest, QStringLiteral("k-3"))), "ok");
+  EXPECT_EQ(documents->documents().size(), 2);
+}
+
+// Every amount of a document and of an invoice fits the tax authority's
+// fields (twelve whole digits and cents): the server refuses one that does
+// not with a 422 naming the field.
+TEST_F(DocumentSubmissionTest, TheServerRefusesAmountsPastTwelveDigits) {
+  const QString total = QStringLiteral("El total del comprobante supera las 12 cifras enteras que admite el SRI.");
+  const QString overLine = QStringLiteral("El valor de la línea supera las 12 cifras enteras que admite el SRI.");
+  const auto debit = [this](QJsonObject entry) {
+    DocumentFormData data = creditNote({std::move(entry)});
+    data.kind = ElectronicDocumentKind::debit;
+    return data;
+  };
+  const auto withholdingOf = [this](double base) {
+    return withholding({row({{"code", "1"}, {"retentionCode", "312"}, {"base", base}, {"rate", 100}}),
+                        row({{"code", "2"}, {"retentionCode", "725"}, {"base", base}, {"rate", 100}})});
+  };
+  const struct {
+    const char* name;
+    DocumentFormData data;
+    QString expected;
+  } cases[] = {
+      {"999999999999 x 1 with its IVA", debit(DocumentsFixture::line(5, 1, 999999999999.0)),
+       "HttpTransportError VALIDATION_ERROR | " + total + " | 422 | totalValue=" + total},
+      {"999999999999 x 2", debit(DocumentsFixture::line(1, 2, 999999999999.0, 0, 0)),
+       "HttpTransportError VALIDATION_ERROR | " + overLine + " | 422 | lines[0].unitPrice=" + overLine +
+           ",totalValue=" + total},
+      {"999999999999 x 1 without IVA", debit(DocumentsFixture::line(1, 1, 999999999999.0, 0, 0)), "ok"},
+      {"two retentions of 600000000000", withholdingOf(600000000000.0),
+       "HttpTransportError VALIDATION_ERROR | " + total + " | 422 | totalValue=" + total},
+  };
+  for (const auto& c : cases) {
+    const QByteArray body = DocumentSubmitCoordinator::buildRequest(c.data, clock.now()).toJson();
+    EXPECT_EQ(failureOf(api->create(c.data.kind, invoice.id, body, QUuid::createUuid().toString())), c.expected)
+        << c.name;
+  }
+
+  // The invoice's creation and its quote have the same fields.
+  const auto sale = [](int product, double quantity) {
+    InvoiceRequest request;
+    request.ptoEmissionId = QStringLiteral("pe-1");
+    request.customerId = QStringLiteral("c-1");
+    request.details = {{catalogueProductId(product), quantity, 999999999999.0}};
+    return request;
+  };
+  const QString invoiceTotal = QStringLiteral("El total de la factura supera las 12 cifras enteras que admite el SRI.");
+  EXPECT_EQ(failureOf(container->read(createInvoiceUseCaseProvider)->call(sale(5, 1), QStringLiteral("s-1"))),
+            "HttpTransportError VALIDATION_ERROR | " + invoiceTotal + " | 422 | totalValue=" + invoiceTotal);
+  EXPECT_EQ(failureOf(container->read(createInvoiceUseCaseProvider)->call(sale(1, 2), QStringLiteral("s-2"))),
+            "HttpTransportError VALIDATION_ERROR | " + overLine + " | 422 | details[0].unitPrice=" + overLine);
 }
 
 }  // namespace

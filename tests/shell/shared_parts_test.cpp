@@ -201,6 +201,29 @@ TEST(BarrierDialog, TakesTheThemeOfTheScreenItCoversNotOfItsParentWindow) {
   }
 }
 
+// A message that appears inside the panel (a field's error) makes the panel
+// taller, rather than squeezing the fields over each other.
+TEST(BarrierDialog, ThePanelFollowsItsContentsHeight) {
+  QWidget host;
+  host.resize(800, 800);
+  host.show();
+  auto* panel = new QWidget;
+  auto* layout = new QVBoxLayout(panel);
+  layout->addWidget(new QLabel(QStringLiteral("Precio unitario")));
+  auto* message = new QLabel(QStringLiteral("El total del comprobante superaría las 12 cifras enteras"));
+  message->hide();
+  layout->addWidget(message);
+  auto* dialog = new BarrierDialog(&host, panel, false);
+  dialog->setPanelSize(400);
+  dialog->show();
+  ASSERT_TRUE(waitFor([&] { return panel->height() >= panel->sizeHint().height(); }));
+  const int before = panel->height();
+  message->show();
+  EXPECT_TRUE(waitFor([&] { return panel->height() > before && panel->height() >= panel->sizeHint().height(); }))
+      << before << " " << panel->height();
+  delete dialog;
+}
+
 TEST(RoleGated, OnlyACashierIsRefused) {
   QList<bool> built;
   RoleGated gate([&built](QWidget* parent, bool allowed) {

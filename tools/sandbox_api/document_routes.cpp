@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallora::sandbox {
@@ -51,6 +52,21 @@ class Checks {
  private:
   QJsonArray errors_;
 };
+
+// A line's value before taxes: quantity × price to the cent, less its discount.
+double lineValue(const QJsonObject& line) {
+  return DecimalMoney::roundToCents(DecimalMoney::lineTotal(line.value(QStringLiteral("quantity")).toDouble(),
+                                                            line.value(QStringLiteral("unitPrice")).toDouble()) -
+                                    line.value(QStringLiteral("discount")).toDouble());
+}
+
+// What a retention withholds: base × rate, to the cent.
+double retained(const QJsonObject& retention) {
+  return DecimalMoney::roundToCents(retention.value(QStringLiteral("base")).toDouble() *
+                                    retention.value(QStringLiteral("rate")).toDouble() / 100);
+}
+
+const QString kTooLarge = QStringLiteral("supera las 12 cifras enteras que admite el SRI.");
 
 QDate dateOf(const QJsonObject& object, const char* key) {
   return QDate::fromString(object.value(QLatin1String(key)).toString(), Qt::ISODate);
@@ -215,9 +231,11 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
     const double quantity = line.value(QStringLiteral("quantity")).toDouble(-1);
     const double unitPrice = line.value(QStringLiteral("unitPrice")).toDouble(-1);
     const double discount = line.value(QStringLiteral("discount")).toDouble(0);
-    checks.require(quantity > 0 && twoDecimals(quantity), field + QStringLiteral("quantity"),
-                   QStringLiteral("La cantidad debe ser positiva y con dos decimales como máximo."));
-    checks.require(unitPrice >= 0, field + QStringLiteral("unitPrice"), QStringLiteral("El precio no es válido."));
+    // The authority's formats: twelve whole digits for a quantity or a unit price.
+    checks.require(quantity > 0 && quantity < 1e12 && twoDecimals(quantity), field + QStringLiteral("quantity"),
+                   QStringLiteral("La cantidad debe ser positiva, de hasta 12 cifras enteras y dos decimales."));
+    checks.require(unitPrice >= 0 && unitPrice < 1e12, field + QStringLiteral("unitPrice"),
+                   QStringLiteral("El precio no es válido."));
     checks.require(discount >= 0 && discount <= quantity * unitPrice + 1e-9, field + QStringLiteral("discount"),
                    QStringLiteral("El descuento supera el valor de una línea."));
     const QJsonArray taxes = line.value(QStringLiteral("taxes")).toArray();
@@ -225,7 +243,9 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
     // Each line's taxes to the cent, as its invoice computed them: ICE (code 3)
     // a percentage of the value, IRBPNR (code 5) an amount per unit, IVA on
     // the value and its ICE.
-    const double value = DecimalMoney::lineTotal(quantity, unitPrice) - discount;
+    const double value = lineValue(line);
+    checks.require(DecimalMoney::fitsAmount(value), field + QStringLiteral("unitPrice"),
+                   QStringLiteral("El valor de la línea ") + kTooLarge);
     double iceRate = 0, ivaRate = 0, lineIrbpnr = 0;
     for (const QJsonValue& tax : taxes) {
       const QString code = tax.toObject().value(QStringLiteral("code")).toString();
@@ -240,15 +260,38 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
     returned[line.value(QStringLiteral("productId")).toString()] += quantity;
   }
   if (kind == QLatin1String("credit-notes")) {
-    for (auto it = returned.cbegin(); it != returned.cend(); ++it) {
-      checks.require(it.value() <= invoiced.value(it.key()) + 1e-9, QStringLiteral("lines"),
-                     QStringLiteral("La cantidad supera la facturada."));
+    // What the invoice's earlier credit notes returned, whatever their state
+    // (one the authority refused can still be sent again): together they
+    // never return more than the invoice carried.
+    QHash<QString, double> credited;
+    double creditedValue = 0;
+    for (const QJsonObject& earlier : documents_) {
+      if (earlier.value(QStringLiteral("kind")).toString() != kind ||
+          earlier.value(QStringLiteral("invoiceId")) != invoice->value(QStringLiteral("id")) ||
+          tenantByDocument_.value(earlier.value(QStringLiteral("id")).toString()) !=
+              request.header(QStringLiteral("X-Tenant-Id"))) {
+        continue;
+      }
+      for (const QJsonValue& value : earlier.value(QStringLiteral("request")).toObject().value(QStringLiteral("lines")).toArray()) {
+        const QJsonObject line = value.toObject();
+        credited[line.value(QStringLiteral("productId")).toString()] += line.value(QStringLiteral("quantity")).toDouble();
+        creditedValue += lineValue(line);
+      }
     }
-    const double invoiced = invoice->value(QStringLiteral("totalWithoutTaxes")).toDouble();
-    checks.require(subtotal <= invoiced + 0.005, QStringLiteral("lines"),
-                   QStringLiteral("El valor supera el de la factura: los detalles suman $%1 sin impuestos y la "
-                                  "factura, $%2.")
-                       .arg(QString::number(subtotal, 'f', 2), QString::number(invoiced, 'f', 2)));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      const QString product = lines[i].toObject().value(QStringLiteral("productId")).toString();
+      const double left = std::max(0.0, invoiced.value(product) - credited.value(product));
+      checks.require(returned.value(product) <= left + 1e-9, QStringLiteral("lines[%1].quantity").arg(i),
+                     QStringLiteral("La línea %1 supera lo que queda por acreditar de la factura: quedan %2.")
+                         .arg(i + 1)
+                         .arg(QString::number(left, 'f', 2)));
+    }
+    const double invoicedValue = invoice->value(QStringLiteral("totalWithoutTaxes")).toDouble();
+    const double leftValue = std::max(0.0, DecimalMoney::roundToCents(invoicedValue - creditedValue));
+    checks.require(subtotal <= leftValue + 0.005, QStringLiteral("lines"),
+                   QStringLiteral("El valor supera lo que queda por acreditar de la factura: los detalles suman $%1 "
+                                  "sin impuestos y quedan $%2.")
+                       .arg(QString::number(subtotal, 'f', 2), QString::number(leftValue, 'f', 2)));
   }
   if (guide) {
     const QJsonObject transport = body.value(QStringLiteral("transport")).toObject();
@@ -272,19 +315,22 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
                      QStringLiteral("Código de impuesto retenido inválido."));
     }
     // What a withholding is worth: each retention's base × rate, to the cent.
-    for (const QJsonValue& row : retentions) {
-      const QJsonObject retention = row.toObject();
+    for (qsizetype i = 0; i < retentions.size(); ++i) {
+      const QJsonObject retention = retentions[i].toObject();
       const double base = retention.value(QStringLiteral("base")).toDouble(-1);
       const double rate = retention.value(QStringLiteral("rate")).toDouble(-1);
-      checks.require(base >= 0 && rate >= 0 && rate <= 100, QStringLiteral("withholding.retentions.base"),
+      checks.require(base >= 0 && DecimalMoney::fitsAmount(base) && rate >= 0 && rate <= 100,
+                     QStringLiteral("withholding.retentions[%1].base").arg(i),
                      QStringLiteral("La base o el porcentaje de una retención no son válidos."));
-      if (base >= 0 && rate >= 0) taxed += DecimalMoney::roundToCents(base * rate / 100);
+      if (base >= 0 && rate >= 0) taxed += retained(retention);
     }
     const QDate support = dateOf(data, "documentDate");
     checks.require(support.isValid() && (!emission.isValid() || support <= emission),
                    QStringLiteral("withholding.documentDate"),
                    QStringLiteral("La fecha del sustento no puede ser posterior a la retención."));
   }
+  checks.require(DecimalMoney::fitsAmount(subtotal + taxed), QStringLiteral("totalValue"),
+                 QStringLiteral("El total del comprobante ") + kTooLarge);
   if (checks.failed()) return checks.refusal();
 
   const QString tenant = request.header(QStringLiteral("X-Tenant-Id"));
@@ -372,12 +418,22 @@ SandboxResponse SandboxDocuments::read(const SandboxRequest& request, const QStr
   QJsonArray lines;
   for (const QJsonValue& value : body.value(QStringLiteral("lines")).toArray()) {
     QJsonObject line = value.toObject();
-    const double total = line.value(QStringLiteral("quantity")).toDouble() * line.value(QStringLiteral("unitPrice")).toDouble() -
-                         line.value(QStringLiteral("discount")).toDouble();
-    line.insert(QStringLiteral("total"), std::round(total * 100) / 100);
+    line.insert(QStringLiteral("total"), lineValue(line));
     lines.append(line);
   }
   if (!lines.isEmpty()) details.insert(QStringLiteral("lines"), lines);
+  // And each retention with what it withholds.
+  if (body.contains(QStringLiteral("withholding"))) {
+    QJsonObject withholding = body.value(QStringLiteral("withholding")).toObject();
+    QJsonArray retentions;
+    for (const QJsonValue& value : withholding.value(QStringLiteral("retentions")).toArray()) {
+      QJsonObject retention = value.toObject();
+      retention.insert(QStringLiteral("total"), retained(retention));
+      retentions.append(retention);
+    }
+    withholding.insert(QStringLiteral("retentions"), retentions);
+    details.insert(QStringLiteral("withholding"), withholding);
+  }
   return ok(QJsonObject{{QStringLiteral("document"), shown}, {QStringLiteral("details"), details}});
 }
 

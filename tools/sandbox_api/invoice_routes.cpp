@@ -67,8 +67,9 @@ void SandboxInvoices::serve(const QString& method, const QString& pattern, Handl
   replies_.serve(method, pattern, [this, handler](const SandboxRequest& request) { return (this->*handler)(request); });
 }
 
-SandboxResponse SandboxInvoices::refusal(int status, const QString& code, const QString& message) const {
-  if (style_ == RefusalStyle::errorStatus) return error(status, code, message);
+SandboxResponse SandboxInvoices::refusal(int status, const QString& code, const QString& message,
+                                         const QJsonArray& errors) const {
+  if (style_ == RefusalStyle::errorStatus) return error(status, code, message, errors);
   return SandboxResponse::json(QJsonObject{{QStringLiteral("body"), envelope(QJsonValue::Null, message, false, code)}});
 }
 
@@ -100,10 +101,17 @@ std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject&
   }
   const QJsonArray lines = body.value(QStringLiteral("details")).toArray();
   if (lines.isEmpty()) return invalid(QStringLiteral("La factura debe tener al menos un producto."));
+  // The authority's formats: twelve whole digits for a quantity, a unit
+  // price, a line's value and the invoice's total.
+  const auto tooLarge = [this](const QString& field, const QString& what) {
+    const QString message = what + QStringLiteral(" supera las 12 cifras enteras que admite el SRI.");
+    return refusal(422, QStringLiteral("VALIDATION_ERROR"), message, QJsonArray{fieldError(field, message)});
+  };
   SandboxCatalogue* catalogue = SandboxCatalogue::of(server_);
   double rated = 0, zero = 0, ice = 0, irbpnr = 0, iva = 0, discount = 0;
-  for (const QJsonValue& value : lines) {
-    const QJsonObject line = value.toObject();
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QJsonObject line = lines[i].toObject();
+    const QString field = QStringLiteral("details[%1].").arg(i);
     const auto product = catalogue && ownCatalogue
                              ? catalogue->product(line.value(QStringLiteral("productId")).toString())
                              : std::optional<QJsonObject>();
@@ -111,7 +119,12 @@ std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject&
     const double quantity = line.value(QStringLiteral("quantity")).toDouble(-1);
     const double price = line.value(QStringLiteral("unitPrice")).toDouble(-1);
     if (quantity <= 0 || price < 0) return invalid(QStringLiteral("La cantidad o el precio no son válidos."));
+    if (quantity >= 1e12) return tooLarge(field + QStringLiteral("quantity"), QStringLiteral("La cantidad"));
+    if (price >= 1e12) return tooLarge(field + QStringLiteral("unitPrice"), QStringLiteral("El precio"));
     const double base = DecimalMoney::lineTotal(quantity, price);
+    if (!DecimalMoney::fitsAmount(base)) {
+      return tooLarge(field + QStringLiteral("unitPrice"), QStringLiteral("El valor de la línea"));
+    }
     // Sold below the catalogue's price: the difference is the line's discount.
     discount += moneyCents(std::max(0.0, product->value(QStringLiteral("basePrice")).toDouble() - price) * quantity);
     const double ivaFee = product->value(QStringLiteral("taxIvaFee")).toDouble();
@@ -124,6 +137,9 @@ std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject&
   }
   const double tip = moneyCents(body.value(QStringLiteral("tip")).toDouble());
   const double withoutTaxes = moneyCents(rated + zero);
+  if (!DecimalMoney::fitsAmount(withoutTaxes + ice + irbpnr + iva + tip)) {
+    return tooLarge(QStringLiteral("totalValue"), QStringLiteral("El total de la factura"));
+  }
   *totals = QJsonObject{
       {QStringLiteral("totalWithoutTaxes"), withoutTaxes},
       {QStringLiteral("subtotal"), moneyCents(rated)},

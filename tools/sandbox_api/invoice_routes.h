@@ -128,7 +128,8 @@ class SandboxInvoices : public QObject {
   void recordSriAnswer(const QString& invoiceId, const QString& status, const QString& type, const QString& message);
   void respondToSearch(const SandboxRequest& request, QHttpServerResponder&& responder);
 
-  SandboxResponse refusal(int status, const QString& code, const QString& message) const;
+  SandboxResponse refusal(int status, const QString& code, const QString& message,
+                          const QJsonArray& errors = {}) const;
   SandboxResponse strictOk(const QJsonObject& data) const;
   // The totals of a request body, or the refusal when it is unusable.
   // `ownCatalogue`: the caller's company holds the catalogue's products.

@@ -121,4 +121,8 @@ double DecimalMoney::roundToCents(double amount) {
   return std::signbit(amount) && magnitude != 0 ? -magnitude : magnitude;
 }
 
+bool DecimalMoney::fitsAmount(double amount) {
+  return std::isfinite(amount) && std::fabs(roundToCents(amount)) <= kLargestAmount;
+}
+
 }  // namespace tallora

@@ -14,6 +14,12 @@ class DecimalMoney {
   static double lineTotal(double quantity, double unitPrice);
   // The amount to the cent, halves away from zero (2.675 gives 2.68).
   static double roundToCents(double amount);
+
+  // The largest amount the tax authority's money fields carry (totals, line
+  // values, taxes): fourteen digits, two of them cents.
+  static constexpr double kLargestAmount = 999999999999.99;
+  // Whether `amount`, to the cent, fits those fields; NaN and infinities do not.
+  static bool fitsAmount(double amount);
 };
 
 }  // namespace tallora

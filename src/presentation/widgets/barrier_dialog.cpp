@@ -74,6 +74,13 @@ void BarrierDialog::placePanel() {
   panel_->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
 }
 
+bool BarrierDialog::event(QEvent* event) {
+  // The panel's content grew or shrank (a field's message appeared): the
+  // panel takes the height it needs now, instead of squeezing its content.
+  if (event->type() == QEvent::LayoutRequest) placePanel();
+  return QDialog::event(event);
+}
+
 bool BarrierDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == host_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) coverHost();
   // The screen beneath changed theme: the dialog follows it while open.

@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallora {
@@ -89,24 +90,31 @@ QCoro::Task<> DocumentFormModel::loadSource() {
   error_.reset();
   emit changed();
   const std::shared_ptr<ElectronicDocumentsApi> api = services_.coordinator->api();
+  const QString invoiceId = invoice_.id;
   std::optional<QList<QJsonObject>> source;
-  const std::exception_ptr failure = co_await settle(api->sourceLines(kind_, invoice_.id), source);
+  std::exception_ptr failure = co_await settle(api->sourceLines(kind_, invoiceId), source);
   if (!self) co_return;
+  // A credit note offers what the invoice's earlier credit notes left: when
+  // they cannot be read, nothing is offered rather than the whole invoice again.
+  std::optional<QList<DocumentDetailLine>> credited = QList<DocumentDetailLine>();
+  if (!failure && kind_ == ElectronicDocumentKind::credit) {
+    const std::exception_ptr unread = co_await settle(api->creditedLines(invoiceId), credited);
+    if (!self) co_return;
+    failure = unread;
+  }
   if (failure) {
     self->error_ = documentError(failure);
   } else {
     QList<QJsonObject> lines;
-    self->invoiced_.clear();
     for (QJsonObject line : *source) {
       const QJsonValue discount = line.value(QStringLiteral("discount"));
       line.insert(QStringLiteral("discount"), discount.isUndefined() || discount.isNull() ? QJsonValue(0) : discount);
       line.insert(QStringLiteral("taxes"), QJsonArray());
       line.insert(QStringLiteral("restock"), false);
-      self->invoiced_.insert(invoicedKey(line), InvoicedLine{numberOr0(line.value(QStringLiteral("quantity"))),
-                                                             lineTotal(line)});
       lines << line;
     }
-    self->lines_ = lines;
+    self->lines_ = self->leftToCredit(lines, *credited);
+    self->nothingLeft_ = self->kind_ == ElectronicDocumentKind::credit && !lines.isEmpty() && self->lines_.isEmpty();
     co_await prefillLineTaxes(self, self->services_.taxes, self->services_.products);
     if (!self) co_return;
   }
@@ -180,7 +188,70 @@ QCoro::Task<> DocumentFormModel::prefillLineTaxes(QPointer<DocumentFormModel> se
   }
 }
 
-void DocumentFormModel::saveLine(std::optional<int> index, QJsonObject row) {
+QList<QJsonObject> DocumentFormModel::leftToCredit(const QList<QJsonObject>& source,
+                                                   const QList<DocumentDetailLine>& credited) {
+  invoiced_.clear();
+  creditedValue_ = 0;
+  for (const QJsonObject& line : source) {
+    invoiced_.insert(invoicedKey(line), InvoicedLine{numberOr0(line.value(QStringLiteral("quantity"))), lineTotal(line)});
+  }
+  if (kind_ != ElectronicDocumentKind::credit) return source;
+  const QHash<QString, InvoicedLine> whole = invoiced_;
+  for (const DocumentDetailLine& earlier : credited) {
+    const QJsonObject returned{{QStringLiteral("quantity"), earlier.quantity},
+                               {QStringLiteral("unitPrice"), earlier.unitPrice},
+                               {QStringLiteral("discount"), earlier.discount}};
+    const double returnedQuantity = numberOr0(returned.value(QStringLiteral("quantity")));
+    const double value = lineTotal(returned);
+    creditedValue_ += value;
+    // A returned line counts against the invoice line it names; one that
+    // names none, against the invoice's lines of its product, in order.
+    QStringList keys;
+    if (!earlier.invoiceLineId.isEmpty() && invoiced_.contains(earlier.invoiceLineId)) {
+      keys << earlier.invoiceLineId;
+    } else {
+      for (const QJsonObject& line : source) {
+        if (json::textForm(line.value(QStringLiteral("productId"))).trimmed() == earlier.productId.trimmed()) {
+          keys << invoicedKey(line);
+        }
+      }
+    }
+    double quantity = returnedQuantity;
+    for (const QString& key : keys) {
+      InvoicedLine& left = invoiced_[key];
+      // The last candidate takes what the others could not.
+      const double taken = key == keys.last() ? quantity : std::min(quantity, left.quantity);
+      left.quantity -= taken;
+      left.value -= returnedQuantity > 0 ? value * taken / returnedQuantity : value;
+      quantity -= taken;
+      if (quantity <= 0) break;
+    }
+  }
+  QList<QJsonObject> lines;
+  for (QJsonObject line : source) {
+    const QString key = invoicedKey(line);
+    InvoicedLine& left = invoiced_[key];
+    // Quantities carry at most six decimals; what the subtraction adds below is dust.
+    left.quantity = std::max(0.0, std::round(left.quantity * 1e6) / 1e6);
+    left.value = std::max(0.0, DecimalMoney::roundToCents(left.value));
+    const double invoicedQuantity = whole.value(key).quantity;
+    // A line given away (worth nothing) stays until its quantity is returned.
+    if (left.quantity <= 0 || (whole.value(key).value > 0 && left.value <= 0)) continue;
+    if (left.quantity < invoicedQuantity) {
+      line.insert(QStringLiteral("quantity"), left.quantity);
+      const double discount = numberOr0(line.value(QStringLiteral("discount")));
+      if (discount != 0) {
+        line.insert(QStringLiteral("discount"),
+                    DecimalMoney::roundToCents(discount * left.quantity / invoicedQuantity));
+      }
+    }
+    lines << line;
+  }
+  creditedValue_ = DecimalMoney::roundToCents(creditedValue_);
+  return lines;
+}
+
+QJsonObject DocumentFormModel::lineOf(QJsonObject row) {
   const QJsonValue code = row.take(QStringLiteral("percentageCode"));
   const QJsonValue rate = row.take(QStringLiteral("rate"));
   // The editor chooses the IVA; the line's other taxes (ICE, IRBPNR) stay.
@@ -189,6 +260,11 @@ void DocumentFormModel::saveLine(std::optional<int> index, QJsonObject row) {
     if (taxCode(tax) != kIvaCode) taxes.append(tax);
   }
   row.insert(QStringLiteral("taxes"), taxes);
+  return row;
+}
+
+void DocumentFormModel::saveLine(std::optional<int> index, QJsonObject row) {
+  row = lineOf(std::move(row));
   if (index && *index >= 0 && *index < lines_.size()) {
     lines_[*index] = row;
   } else {
@@ -312,9 +388,11 @@ DocumentFormModel::LineTaxes DocumentFormModel::lineTaxes(const QJsonObject& lin
   return taxes;
 }
 
-DocumentFormModel::Totals DocumentFormModel::totals() const {
+DocumentFormModel::Totals DocumentFormModel::totals() const { return totalsOf(lines_); }
+
+DocumentFormModel::Totals DocumentFormModel::totalsOf(const QList<QJsonObject>& lines) {
   Totals totals;
-  for (const QJsonObject& line : lines_) {
+  for (const QJsonObject& line : lines) {
     const LineTaxes taxes = lineTaxes(line);
     totals.subtotal += lineTotal(line);
     totals.ice += taxes.ice;
@@ -342,6 +420,24 @@ double DocumentFormModel::retainedTotal() const {
   double sum = 0;
   for (const QJsonObject& row : retentions_) sum += retainedValue(row);
   return DecimalMoney::roundToCents(sum);
+}
+
+double DocumentFormModel::roomFor(std::optional<int> index) const {
+  const bool withholding = kind_ == ElectronicDocumentKind::retention;
+  QList<QJsonObject> others = withholding ? retentions_ : lines_;
+  if (index && *index >= 0 && *index < others.size()) others.removeAt(*index);
+  double taken = 0;
+  if (withholding) {
+    for (const QJsonObject& row : others) taken += retainedValue(row);
+  } else {
+    taken = totalsOf(others).total;
+  }
+  return DecimalMoney::kLargestAmount - DecimalMoney::roundToCents(taken);
+}
+
+double DocumentFormModel::worthOf(const QJsonObject& row) const {
+  if (kind_ == ElectronicDocumentKind::retention) return retainedValue(row);
+  return totalsOf({lineOf(row)}).total;
 }
 
 QString DocumentFormModel::invoicedKey(const QJsonObject& line) {
@@ -405,9 +501,28 @@ std::optional<QString> DocumentFormModel::overInvoice() const {
     return overInvoiceMessage(i, lines_[i], *invoiced);
   }
   const double subtotal = totals().subtotal;
-  if (subtotal > invoice_.totalWithoutTaxes + 0.005) {
-    return QStringLiteral("El valor supera el de la factura: los detalles suman $%1 sin impuestos y la factura, $%2.")
-        .arg(QString::number(subtotal, 'f', 2), QString::number(invoice_.totalWithoutTaxes, 'f', 2));
+  const double left = DecimalMoney::roundToCents(invoice_.totalWithoutTaxes - creditedValue_);
+  if (subtotal > left + 0.005) {
+    return creditedValue_ > 0
+               ? QStringLiteral("El valor supera lo que queda por acreditar de la factura: los detalles suman $%1 sin "
+                                "impuestos y quedan $%2.")
+                     .arg(QString::number(subtotal, 'f', 2), QString::number(left, 'f', 2))
+               : QStringLiteral("El valor supera el de la factura: los detalles suman $%1 sin impuestos y la "
+                                "factura, $%2.")
+                     .arg(QString::number(subtotal, 'f', 2), QString::number(invoice_.totalWithoutTaxes, 'f', 2));
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> DocumentFormModel::overDigits() const {
+  for (int i = 0; i < lines_.size(); ++i) {
+    if (!DecimalMoney::fitsAmount(lineTotal(lines_[i]))) {
+      return QStringLiteral("El valor de la línea %1 supera las 12 cifras enteras que admite el SRI.").arg(i + 1);
+    }
+  }
+  const double total = kind_ == ElectronicDocumentKind::retention ? retainedTotal() : totals().total;
+  if (!DecimalMoney::fitsAmount(total)) {
+    return QStringLiteral("El total del comprobante supera las 12 cifras enteras que admite el SRI.");
   }
   return std::nullopt;
 }
@@ -434,8 +549,10 @@ QCoro::Task<> DocumentFormModel::submit() {
     setError(kTenantChanged);
     co_return;
   }
-  if (const std::optional<QString> over = overInvoice()) {
-    setError(over);
+  std::optional<QString> refused = overDigits();
+  if (!refused) refused = overInvoice();
+  if (refused) {
+    setError(refused);
     co_return;
   }
   submitting_ = true;

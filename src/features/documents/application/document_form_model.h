@@ -2,6 +2,7 @@
 
 #include "features/billing/invoice/domain/entities/invoice_detail.h"
 #include "features/documents/application/document_submit_coordinator.h"
+#include "features/documents/domain/document_details.h"
 #include "features/documents/domain/document_form_data.h"
 #include "features/documents/domain/electronic_document_kind.h"
 #include "features/product/domain/usecases/product_use_cases.h"
@@ -67,7 +68,8 @@ class DocumentFormModel : public QObject {
     double iva = 0;
     double total = 0;
   };
-  // What the invoice billed for one of its lines: a credit note returns at most that.
+  // What is left to credit of one of the invoice's lines: what it billed
+  // less what earlier credit notes returned. A credit note returns at most that.
   struct InvoicedLine {
     double quantity = 0;
     double value = 0;
@@ -88,9 +90,11 @@ class DocumentFormModel : public QObject {
   const QList<QJsonObject>& lines() const { return lines_; }
   const QList<QJsonObject>& supportTaxes() const { return supportTaxes_; }
   const QList<QJsonObject>& retentions() const { return retentions_; }
-  // Stores what the line editor gave back ("percentageCode" and "rate" become
-  // the line's IVA entry); none appends.
+  // Stores what the line editor gave back (`lineOf` it); none appends.
   void saveLine(std::optional<int> index, QJsonObject row);
+  // The line a row of the line editor makes: its "percentageCode" and "rate"
+  // become the line's IVA entry, beside the line's other taxes.
+  static QJsonObject lineOf(QJsonObject row);
   void removeLine(int index);
   void saveTaxRow(bool retention, std::optional<int> index, const QJsonObject& row);
   void removeTaxRow(bool retention, int index);
@@ -106,6 +110,8 @@ class DocumentFormModel : public QObject {
   int detailsIndex() const { return documentKindHasDataStep(kind_) ? 2 : 1; }
   void goToStep(int index);
 
+  // A credit note on an invoice its earlier credit notes already returned whole.
+  bool nothingLeftToCredit() const { return nothingLeft_; }
   bool loading() const { return loading_; }
   bool submitting() const { return submitting_; }
   bool locked() const { return locked_; }
@@ -129,12 +135,19 @@ class DocumentFormModel : public QObject {
   // IRBPNR (code 5, an amount per unit).
   static LineTaxes lineTaxes(const QJsonObject& line);
   Totals totals() const;
+  static Totals totalsOf(const QList<QJsonObject>& lines);
   double subtotal() const;
   double ivaTotal() const;
   // A withholding's retained amount: base × rate, to the cent.
   static double retainedValue(const QJsonObject& retention);
   double retainedTotal() const;
-  // For a credit note's line loaded from the invoice, what the invoice billed for it.
+  // What the document's total, within the tax authority's largest amount,
+  // leaves for the line or retention at `index` (none: a new one).
+  double roomFor(std::optional<int> index) const;
+  // What a row, as its editor gives it back, adds to the document's total:
+  // a line its value and taxes, a retention what it withholds.
+  double worthOf(const QJsonObject& row) const;
+  // For a credit note's line loaded from the invoice, what is left to credit of it.
   std::optional<InvoicedLine> invoicedLine(const QJsonObject& line) const;
   // "El valor supera el de la factura…" naming the line and its limit.
   static QString overInvoiceMessage(int index, const QJsonObject& line, const InvoicedLine& invoiced);
@@ -153,6 +166,10 @@ class DocumentFormModel : public QObject {
   QDateTime dateField(const QString& key) const;
   void unlock();
   std::optional<QString> overInvoice() const;
+  std::optional<QString> overDigits() const;
+  // The source lines less what `credited` returned of them: each line's
+  // quantity and discount what is left, lines with nothing left dropped.
+  QList<QJsonObject> leftToCredit(const QList<QJsonObject>& source, const QList<DocumentDetailLine>& credited);
   static QString invoicedKey(const QJsonObject& line);
 
   ElectronicDocumentKind kind_;
@@ -165,6 +182,9 @@ class DocumentFormModel : public QObject {
   QSet<QString> knownProducts_;
   QSet<QString> serviceProducts_;
   QHash<QString, InvoicedLine> invoiced_;
+  // The value before taxes earlier credit notes returned.
+  double creditedValue_ = 0;
+  bool nothingLeft_ = false;
   bool loading_ = false;
   bool submitting_ = false;
   bool locked_ = false;

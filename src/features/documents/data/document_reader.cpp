@@ -105,7 +105,9 @@ QList<ElectronicDocument> readDocumentRows(const QJsonObject& page) {
 DocumentDetails readDocumentDetails(const QJsonObject& json) {
   DocumentDetails details;
   for (const QJsonObject& line : listOf(json.value(QStringLiteral("lines")), kUnreadableDocument)) {
-    details.lines << DocumentDetailLine{.code = textOf(line, "code"),
+    details.lines << DocumentDetailLine{.productId = textOf(line, "productId"),
+                                        .invoiceLineId = textOf(line, "invoiceLineId"),
+                                        .code = textOf(line, "code"),
                                         .description = textOf(line, "description"),
                                         .quantity = textOf(line, "quantity"),
                                         .unitPrice = textOf(line, "unitPrice"),

@@ -12,6 +12,8 @@ namespace tallora {
 namespace {
 
 constexpr int kPageSize = 20;
+// No invoice carries more credit notes than these pages list.
+constexpr int kMaxCreditPages = 50;
 
 }  // namespace
 
@@ -138,6 +140,27 @@ QCoro::Task<QList<QJsonObject>> ElectronicDocumentsApi::sourceLines(ElectronicDo
   if (!data.isArray()) throw FormatException(QStringLiteral("No se pudieron obtener las líneas de la factura."));
   QList<QJsonObject> lines;
   for (const QJsonValue& line : data.toArray()) lines << documentMap(line);
+  co_return lines;
+}
+
+QCoro::Task<QList<DocumentDetailLine>> ElectronicDocumentsApi::creditedLines(QString invoiceId) const {
+  QList<DocumentDetailLine> lines;
+  int pages = 1;
+  for (int page = 0; page < pages && page < kMaxCreditPages; ++page) {
+    const QString noSearch;
+    const QJsonObject reply = co_await search(ElectronicDocumentKind::credit, invoiceId, page, noSearch);
+    pages = reply.value(QStringLiteral("totalPages")).toInt();
+    const QList<ElectronicDocument> notes = readDocumentRows(reply);
+    for (const ElectronicDocument& note : notes) {
+      if (!note.invoiceId.isEmpty() && note.invoiceId != invoiceId) continue;
+      // A note whose lines cannot be read leaves what is left unknown.
+      if (note.id.isEmpty()) {
+        throw FormatException(QStringLiteral("No se pudieron leer las notas de crédito anteriores de la factura."));
+      }
+      const DocumentDetailReply read = co_await get(ElectronicDocumentKind::credit, invoiceId, note.id);
+      lines << read.details.lines;
+    }
+  }
   co_return lines;
 }
 

@@ -57,6 +57,9 @@ class ElectronicDocumentsApi {
   QCoro::Task<QByteArray> pdf(ElectronicDocumentKind kind, QString invoiceId, QString documentId) const;
   // The invoice's lines the kind starts from.
   QCoro::Task<QList<QJsonObject>> sourceLines(ElectronicDocumentKind kind, QString invoiceId) const;
+  // The lines of every credit note issued so far on the invoice, whatever its
+  // state: each note listed, page by page, then read.
+  QCoro::Task<QList<DocumentDetailLine>> creditedLines(QString invoiceId) const;
 
  private:
   QString basePath(ElectronicDocumentKind kind, const QString& invoiceId) const;

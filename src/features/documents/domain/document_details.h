@@ -14,6 +14,9 @@ namespace tallora {
 
 // One line of a credit or debit note, settlement or remission guide.
 struct DocumentDetailLine {
+  QString productId;
+  // The invoice line a credit note's line returns, when it names one.
+  QString invoiceLineId;
   QString code;
   QString description;
   QString quantity;

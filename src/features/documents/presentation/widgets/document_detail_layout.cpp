@@ -32,6 +32,12 @@ constexpr char16_t kChart = 0xe6c4;
 constexpr int kPanelMoveMs = 260;
 constexpr int kTwoColumnsFrom = 820;
 
+// A value the server did not send shows as missing, never as a zero it did not say.
+QString orMissing(const QString& text) { return text.trimmed().isEmpty() ? QStringLiteral("—") : text; }
+QString amountOrMissing(const QString& text, const std::function<QString(QString)>& money) {
+  return text.trimmed().isEmpty() ? orMissing(text) : money(text);
+}
+
 // Long unbroken values (access keys, authorisation numbers) may wrap anywhere.
 QString breakable(const QString& text) {
   QString out;
@@ -116,7 +122,7 @@ QWidget* overview(const ElectronicDocument& document, const std::function<QStrin
     AppTheme::setThemedStyleSheet(line, QStringLiteral("background: @divider;"));
     row->addWidget(line);
     auto* amount = new QVBoxLayout;
-    QLabel* value = detailLabel(money(document.totalValue), nullptr, 24);
+    QLabel* value = detailLabel(amountOrMissing(document.totalValue, money), nullptr, 24);
     value->setStyleSheet(QStringLiteral("font-weight: 800;"));
     value->setObjectName(QStringLiteral("DocOverviewTotal"));
     amount->addWidget(value, 0, Qt::AlignRight);
@@ -153,25 +159,23 @@ struct RowTexts {
   QString amount;
 };
 
-QString orZero(const QString& text) { return text.isEmpty() ? QStringLiteral("0") : text; }
-
 RowTexts rowTexts(const DocumentDetailLine& line, const std::function<QString(QString)>& money) {
   QString title = line.description;
   if (title.isEmpty()) title = line.code;
   if (title.isEmpty()) title = QStringLiteral("Detalle");
-  QString subtitle = QStringLiteral("Cantidad: ") + orZero(line.quantity) + QStringLiteral(" · Precio: ") +
-                     money(orZero(line.unitPrice));
+  QString subtitle = QStringLiteral("Cantidad: ") + orMissing(line.quantity) + QStringLiteral(" · Precio: ") +
+                     amountOrMissing(line.unitPrice, money);
   if (!line.discount.isEmpty() && line.discount != QLatin1String("0")) {
     subtitle += QStringLiteral(" · Descuento: ") + money(line.discount);
   }
-  return {MaterialIcons::inventory2, title, subtitle, money(orZero(line.total))};
+  return {MaterialIcons::inventory2, title, subtitle, amountOrMissing(line.total, money)};
 }
 
 RowTexts rowTexts(const DocumentDetailRetention& retention, const std::function<QString(QString)>& money) {
   return {MaterialIcons::percent, QStringLiteral("Retención ") + retention.retentionCode,
-          QStringLiteral("Base: ") + money(orZero(retention.base)) + QStringLiteral(" · Porcentaje: ") +
-              orZero(retention.rate) + u'%',
-          money(orZero(retention.total))};
+          QStringLiteral("Base: ") + amountOrMissing(retention.base, money) + QStringLiteral(" · Porcentaje: ") +
+              (retention.rate.trimmed().isEmpty() ? orMissing(retention.rate) : retention.rate + u'%'),
+          amountOrMissing(retention.total, money)};
 }
 
 QWidget* productRow(const RowTexts& texts) {
@@ -234,7 +238,7 @@ QWidget* summary(const ElectronicDocument& document, const std::function<QString
   column->setContentsMargins(18, 14, 18, 14);
   column->addLayout(heading(kChart, ColorRole::accentText, QStringLiteral("Resumen de totales")));
   column->addWidget(divider());
-  const QString total = money(document.totalValue);
+  const QString total = amountOrMissing(document.totalValue, money);
   column->addLayout(valueRow(QStringLiteral("Total del comprobante"), total));
   auto* band = new QFrame;
   band->setObjectName(QStringLiteral("DocSummaryBand"));

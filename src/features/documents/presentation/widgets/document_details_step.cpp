@@ -102,12 +102,14 @@ DocumentDetailsStep::DocumentDetailsStep(DocumentFormModel* model, QWidget* pare
                            0, Qt::AlignHCenter);
     if (offer) {
       auto* add = new QPushButton(QStringLiteral("Agregar detalle"));
+      add->setProperty("variant", "filled");
       connect(add, &QPushButton::clicked, this, [this] { emit lineRequested(std::nullopt); });
       emptyLayout->addWidget(add, 0, Qt::AlignHCenter);
     }
     layout->addWidget(empty);
   } else if (mayAdd) {
     auto* add = new QPushButton(QStringLiteral("Agregar detalle"));
+    add->setProperty("variant", "outlined");
     add->setEnabled(!locked);
     connect(add, &QPushButton::clicked, this, [this] { emit lineRequested(std::nullopt); });
     layout->addWidget(add);

@@ -88,6 +88,15 @@ DocumentForm::DocumentForm(DocumentFormModel* model, bool overlay, QWidget* pare
   bodyLayout->addWidget(error_);
   bodyLayout->addWidget(progress_);
   bodyLayout->addWidget(reload_, 0, Qt::AlignLeft);
+  nothingLeft_ = new LoadStateView;
+  nothingLeft_->setObjectName(QStringLiteral("NothingLeftToCredit"));
+  nothingLeft_->showEmpty(MaterialIcons::checkCircle, QStringLiteral("Nada por acreditar"),
+                          QStringLiteral("La factura ") +
+                              InvoiceNumber::display(model_->invoice().sequential, model_->invoice().accessKey) +
+                              QStringLiteral(" ya se acreditó por completo con sus notas de crédito anteriores: no "
+                                             "queda nada por devolver."));
+  nothingLeft_->hide();
+  bodyLayout->addWidget(nothingLeft_);
   content_ = new QVBoxLayout;
   bodyLayout->addLayout(content_);
   bodyLayout->addStretch();
@@ -113,6 +122,10 @@ DocumentForm::DocumentForm(DocumentFormModel* model, bool overlay, QWidget* pare
   connect(close_, &QToolButton::clicked, this, [this] { close(std::nullopt); });
   connect(reload_, &QPushButton::clicked, this, [this] { runDetached(model_->loadSource()); });
   connect(primary_, &QPushButton::clicked, this, [this] {
+    if (model_->nothingLeftToCredit()) {
+      close(std::nullopt);
+      return;
+    }
     if (model_->step() < model_->detailsIndex()) {
       next();
       return;
@@ -195,6 +208,11 @@ void DocumentForm::refresh() {
   }
 
   buildStep();
+  // An invoice already credited whole says so, instead of a form with nothing in it.
+  const bool nothingLeft = model_->nothingLeftToCredit();
+  nothingLeft_->setVisible(nothingLeft);
+  stepper_->setVisible(!nothingLeft);
+  step_->setVisible(!nothingLeft);
 
   const auto totalRow = [](const QString& name, double value, bool strong = false) {
     const QString shown = money(value);
@@ -217,7 +235,10 @@ void DocumentForm::refresh() {
     totals_->setText(QStringLiteral("<table width='100%'>") + rows +
                      totalRow(QStringLiteral("Total"), totals.total, true) + QStringLiteral("</table>"));
   }
-  if (!isDetails) {
+  if (nothingLeft) {
+    totals_->hide();
+    primary_->setText(QStringLiteral("Cerrar"));
+  } else if (!isDetails) {
     primary_->setText(QStringLiteral("Siguiente"));
   } else if (busy) {
     primary_->setText(QStringLiteral("Guardando…"));
@@ -311,9 +332,18 @@ QCoro::Task<> DocumentForm::editLine(std::optional<int> index) {
     options.invoicedQuantity = invoiced->quantity;
     options.invoicedValue = invoiced->value;
   }
+  setRoom(options, index, QStringLiteral("unitPrice"));
   const std::optional<QJsonObject> edited = co_await self->openDialog(new DocumentRowEditor(options));
   if (!self || !edited) co_return;
   model->saveLine(index, *edited);
+}
+
+void DocumentForm::setRoom(DocumentRowEditor::Options& options, std::optional<int> index, const QString& field) const {
+  options.room = model_->roomFor(index);
+  options.worth = [model = QPointer<DocumentFormModel>(model_)](const QJsonObject& row) {
+    return model ? model->worthOf(row) : 0.0;
+  };
+  options.roomField = field;
 }
 
 QCoro::Task<> DocumentForm::editTax(bool retention, std::optional<int> index) {
@@ -324,6 +354,8 @@ QCoro::Task<> DocumentForm::editTax(bool retention, std::optional<int> index) {
       .title = retention ? QStringLiteral("Detalle de retención") : QStringLiteral("Impuesto del sustento"),
       .row = index ? rows.value(*index) : QJsonObject(),
       .fields = retention ? DocumentRowEditor::retentionFields() : DocumentRowEditor::supportTaxFields()};
+  // What a withholding retains is its total; its support taxes only describe the invoice.
+  if (retention) setRoom(options, index, QStringLiteral("base"));
   const std::optional<QJsonObject> edited = co_await openDialog(new DocumentRowEditor(options));
   if (!self || !edited) co_return;
   model->saveTaxRow(retention, index, *edited);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/documents/application/document_form_model.h"
+#include "features/documents/presentation/widgets/document_row_editor.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -18,6 +19,7 @@ class QVBoxLayout;
 namespace tallora {
 
 class DocumentFormStep;
+class LoadStateView;
 class ProductFormField;
 
 // The stepped form that creates a document from an invoice: "Emisión",
@@ -53,6 +55,8 @@ class DocumentForm : public QWidget {
   void buildStep();
   void refresh();
   QCoro::Task<std::optional<QJsonObject>> openDialog(QWidget* content);
+  // The document's total within the authority's largest amount, checked at `field`.
+  void setRoom(DocumentRowEditor::Options& options, std::optional<int> index, const QString& field) const;
   void close(const std::optional<ElectronicDocument>& document);
 
   DocumentFormModel* model_;
@@ -67,6 +71,8 @@ class DocumentForm : public QWidget {
   QProgressBar* progress_;
   QPushButton* reload_;
   QVBoxLayout* content_;
+  // In place of the steps when the invoice has nothing left to credit.
+  LoadStateView* nothingLeft_;
   DocumentFormStep* step_ = nullptr;
   QLabel* totals_;
   QPushButton* primary_;

@@ -95,12 +95,21 @@ std::optional<QString> DocumentRowEditor::lineError(const QString& key) const {
   const std::optional<double> quantity = numberIn(QStringLiteral("quantity"));
   const std::optional<double> price = numberIn(QStringLiteral("unitPrice"));
   if (key == u"quantity" && quantity && options_.invoicedQuantity && *quantity > *options_.invoicedQuantity + 1e-9) {
-    return QStringLiteral("Supera lo facturado en esta línea: hasta ") + json::textForm(*options_.invoicedQuantity);
+    return QStringLiteral("Supera lo que queda por acreditar de esta línea: hasta ") +
+           json::textForm(*options_.invoicedQuantity);
+  }
+  // A document's amounts carry twelve whole digits and cents.
+  const double value = quantity && price ? DecimalMoney::lineTotal(*quantity, *price) -
+                                               numberIn(QStringLiteral("discount")).value_or(0)
+                                         : 0;
+  if (key == u"unitPrice" && !DecimalMoney::fitsAmount(value)) {
+    return QStringLiteral("El valor de la línea supera las 12 cifras enteras que admite el SRI");
+  }
+  if (key == options_.roomField && options_.room && options_.worth &&
+      options_.worth(edited()) > *options_.room + 0.001) {
+    return QStringLiteral("El total del comprobante superaría las 12 cifras enteras que admite el SRI");
   }
   if (key != u"unitPrice" || !quantity || !price) return std::nullopt;
-  const double value = DecimalMoney::lineTotal(*quantity, *price) - numberIn(QStringLiteral("discount")).value_or(0);
-  // A document's totals carry twelve whole digits.
-  if (value >= 1e12) return QStringLiteral("El valor de la línea supera las 12 cifras enteras de un comprobante");
   if (options_.invoicedValue && value > *options_.invoicedValue + 0.005) {
     return QStringLiteral("El valor supera el de la factura: esta línea admite hasta $") +
            QString::number(*options_.invoicedValue, 'f', 2);
@@ -109,8 +118,9 @@ std::optional<QString> DocumentRowEditor::lineError(const QString& key) const {
 }
 
 DocumentRowEditor::DocumentRowEditor(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {
+  // As wide as its dialog, which is 500 pixels where the window has them:
+  // a narrow window shows every field and message whole.
   setObjectName(QStringLiteral("DocumentRowEditor"));
-  setMinimumWidth(500);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 20, 24, 20);
   layout->setSpacing(12);
@@ -173,6 +183,8 @@ DocumentRowEditor::DocumentRowEditor(Options options, QWidget* parent) : QWidget
   actions->addStretch();
   auto* cancel = new QPushButton(QStringLiteral("Cancelar"));
   auto* save = new QPushButton(QStringLiteral("Guardar detalle"));
+  cancel->setProperty("variant", "text");
+  save->setProperty("variant", "filled");
   save->setDefault(true);
   actions->addWidget(cancel);
   actions->addWidget(save);
@@ -188,20 +200,16 @@ ProductFormField* DocumentRowEditor::input(const QString& key) const {
   return nullptr;
 }
 
-void DocumentRowEditor::save() {
-  bool valid = true;
-  for (const auto& [field, input] : inputs_) valid = input->validate() && valid;
-  if (iva_) valid = iva_->validate() && valid;
-  if (!valid) return;
+QJsonObject DocumentRowEditor::edited() const {
   QJsonObject row = options_.row;
   if (restock_) row.insert(QStringLiteral("restock"), restock_->isChecked());
   for (const auto& [field, input] : inputs_) {
     const QString text = input->text().trimmed();
     if (text.isEmpty()) continue;
-    if (field.numeric) {
-      row.insert(field.key, readDecimal(text, limitsOf(field.key)).value);
-    } else {
+    if (!field.numeric) {
       row.insert(field.key, text);
+    } else if (const std::optional<double> number = readDecimal(text, limitsOf(field.key)).number()) {
+      row.insert(field.key, *number);
     }
   }
   if (iva_ && options_.ivaRates) {
@@ -211,7 +219,15 @@ void DocumentRowEditor::save() {
       row.insert(QStringLiteral("rate"), rate.fee);
     }
   }
-  emit finished(row);
+  return row;
+}
+
+void DocumentRowEditor::save() {
+  bool valid = true;
+  for (const auto& [field, input] : inputs_) valid = input->validate() && valid;
+  if (iva_) valid = iva_->validate() && valid;
+  if (!valid) return;
+  emit finished(edited());
 }
 
 }  // namespace tallora

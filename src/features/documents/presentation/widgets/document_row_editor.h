@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -44,9 +45,15 @@ class DocumentRowEditor : public QWidget {
     bool showRestock = false;
     std::optional<QList<Tax>> ivaRates;
     std::optional<bool> isService;
-    // A credit note's line: what the invoice billed for it, which it may not exceed.
+    // A credit note's line: what is left to credit of it, which it may not exceed.
     std::optional<double> invoicedQuantity;
     std::optional<double> invoicedValue;
+    // The document's total carries at most the tax authority's largest
+    // amount: what the other rows leave of it, what the row as edited adds,
+    // and the field that says so when it would not fit.
+    std::optional<double> room;
+    std::function<double(const QJsonObject&)> worth;
+    QString roomField;
   };
 
   explicit DocumentRowEditor(Options options, QWidget* parent = nullptr);
@@ -60,6 +67,8 @@ class DocumentRowEditor : public QWidget {
   static QList<RowField> retentionFields();
 
   ProductFormField* input(const QString& key) const;
+  // The row as saving would give it back now, unchecked.
+  QJsonObject edited() const;
   ProductFormDropdown* ivaField() const { return iva_; }
   void save();
 
