@@ -74,6 +74,13 @@ void BarrierDialog::placePanel() {
   panel_->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
 }
 
+// The panel's content changed what it needs (a form's messages appeared): the
+// panel takes its new height, so nothing in it is squeezed over its neighbour.
+bool BarrierDialog::event(QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest) placePanel();
+  return QDialog::event(event);
+}
+
 bool BarrierDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == host_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) coverHost();
   // The screen beneath changed theme: the dialog follows it while open.

@@ -30,6 +30,7 @@ class BarrierDialog : public QDialog {
   void setBarrier(const QColor& color, int inset);
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
