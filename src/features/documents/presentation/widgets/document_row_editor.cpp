@@ -206,9 +206,7 @@ DocumentRowEditor::DocumentRowEditor(Options options, QWidget* parent) : QWidget
   auto* actions = new QHBoxLayout;
   actions->addStretch();
   auto* cancel = new QPushButton(QStringLiteral("Cancelar"));
-  cancel->setProperty("variant", "outlined");
   auto* save = new QPushButton(QStringLiteral("Guardar detalle"));
-  save->setProperty("variant", "filled");
   save->setDefault(true);
   actions->addWidget(cancel);
   actions->addWidget(save);
