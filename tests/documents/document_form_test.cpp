@@ -552,6 +552,35 @@ TEST_F(DocumentMoneyTest, ACreditAboveTheInvoiceIsNamedAtItsLineAndField) {
   EXPECT_TRUE(creations().isEmpty());
 }
 
+// A line dialog that finds errors grows with them: each message sits under
+// its input, never over the input's border, in a window as tall as the app's.
+TEST_F(DocumentMoneyTest, TheLineDialogsErrorsSitUnderTheirInputs) {
+  root->resize(1366, 850);
+  DocumentForm* form = openFromMenu(ElectronicDocumentKind::credit);
+  ASSERT_TRUE(form && linesReady(form, 2));
+  typeInto(form, "reason", QStringLiteral("Devolución"));
+  form->primaryButton()->click();
+  runDetached(form->editLine(1));
+  DocumentRowEditor* editor = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (editor = root->findChild<DocumentRowEditor*>()) != nullptr && editor->isVisible(); }));
+  for (const RowField& field : DocumentRowEditor::lineFields()) editor->input(field.key)->setText(QString());
+  editor->save();
+  const auto overlaps = [&]() -> QString {
+    for (const RowField& field : DocumentRowEditor::lineFields()) {
+      ProductFormField* input = editor->input(field.key);
+      const auto* message = input->findChild<QLabel*>(QStringLiteral("ProductFormFieldMessage"));
+      const QRect entry(input->entry()->mapTo(editor, QPoint(0, 0)), input->entry()->size());
+      const QRect shown(message->mapTo(editor, QPoint(0, 0)), message->size());
+      if (!message->isVisible() || shown.top() < entry.bottom() + 1 || shown.height() < message->sizeHint().height()) {
+        return field.key;
+      }
+    }
+    return {};
+  };
+  ASSERT_TRUE(waitFor([&] { return overlaps().isEmpty(); })) << overlaps().toStdString();
+  shoot("documents_line_editor_errors");
+}
+
 // "1.75 % of $36,10" retains $0.63: typed as people type it, shown on the
 // last step, and sent as the withholding's value; a wrong tax code is
 // refused at its field, and the checks on the data bring the user back there.

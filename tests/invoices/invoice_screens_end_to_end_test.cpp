@@ -7,6 +7,7 @@
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "features/billing/invoice/presentation/state/invoice_selection.h"
 #include "features/billing/invoice/presentation/widgets/invoice_document_screen.h"
+#include "features/billing/invoice/presentation/widgets/invoice_tile.h"
 #include "features/documents/data/electronic_documents_api.h"
 #include "features/documents/presentation/invoice_related_documents_install.h"
 #include "features/documents/presentation/widgets/invoice_document_actions.h"
@@ -34,6 +35,7 @@
 #include <QDialog>
 #include <QFontInfo>
 #include <QLabel>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -311,9 +313,14 @@ TEST_F(InvoiceScreensTest, NarrowTilesPullToReloadAndATapPicksOnceOneIsPicked) {
   const auto tap = [&](int row, Qt::KeyboardModifiers modifiers = {}) {
     QTest::mouseClick(tiles->viewport(), Qt::LeftButton, modifiers, tiles->visualItemRect(tiles->item(row)).center());
   };
+  // The header offers the retry only while invoices are picked, in place of the wide layout's bar.
+  EXPECT_TRUE(listPage()->mobileBar()->actions().isEmpty());
   tap(0, Qt::ControlModifier);
   tap(1);
   EXPECT_EQ(listPage()->selection().ids(), (QStringList{ids[0], ids[1]}));
+  ASSERT_EQ(listPage()->mobileBar()->actions().size(), 1);
+  EXPECT_TRUE(listPage()->mobileBar()->actions().first()->isVisible());
+  EXPECT_FALSE(listPage()->selectionBar()->isVisible());
   // Picked tiles carry the accent's tint; the others keep the list's surface.
   const QImage shot = root->grab().toImage();
   const auto colourAt = [&](int row) {
@@ -328,6 +335,21 @@ TEST_F(InvoiceScreensTest, NarrowTilesPullToReloadAndATapPicksOnceOneIsPicked) {
   EXPECT_EQ(listPage()->narrowPager()->pageText(), QStringLiteral("1 / 1"));
   EXPECT_EQ(router->currentLocation(), QStringLiteral("/invoices"));
   saveShot(root.get(), QStringLiteral("invoices-narrow-selection-light"));
+
+  // Picking, each tile leads with its checkbox; a change of one toggles its invoice.
+  const auto checkOf = [&](int row) {
+    auto* tile = qobject_cast<InvoiceTile*>(tiles->itemWidget(tiles->item(row)));
+    return tile ? tile->checkBox() : nullptr;
+  };
+  ASSERT_TRUE(checkOf(2) && checkOf(2)->isVisible());
+  EXPECT_TRUE(checkOf(0)->isChecked());
+  EXPECT_FALSE(checkOf(2)->isChecked());
+  QTest::mouseClick(checkOf(2), Qt::LeftButton, {}, checkOf(2)->rect().center());
+  ASSERT_TRUE(waitFor([&] { return listPage()->selection().ids() == QStringList{ids[0], ids[1], ids[2]}; }));
+  QTest::mouseClick(checkOf(0), Qt::LeftButton, {}, checkOf(0)->rect().center());
+  ASSERT_TRUE(waitFor([&] { return listPage()->selection().ids() == QStringList{ids[1], ids[2]}; }));
+  EXPECT_FALSE(checkOf(0)->isChecked());
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/invoices"));
 }
 
 // The selection's rules, on a page of rows a to f.

@@ -20,6 +20,7 @@
 #include "features/pdf_signature/presentation/widgets/signature_overlay.h"
 #include "pdf_signature/pdf_fixture.h"
 #include "presentation/widgets/app_bottom_sheet.h"
+#include "presentation/widgets/app_menu.h"
 #include "presentation/widgets/app_snack_bar.h"
 #include "presentation/widgets/file_picker_provider.h"
 #include "sandbox_api/signature_routes.h"
@@ -515,6 +516,45 @@ TEST_F(PdfSignaturePageTest, ANarrowWindowSignsThroughTheActionsSheet) {
     EXPECT_TRUE(page->signedActions()->isCompact());
     shoot(QStringLiteral("pdf-signature-narrow-signed-") + suffix);
     root.reset();
+  }
+}
+
+
+// The right click's menu is a dark panel over the light pages in either
+// theme, and the box's words shrink whole into a small box instead of being cut.
+TEST_F(PdfSignaturePageTest, TheMoveHereMenuIsADarkPanelAndTheBoxLabelShrinksToFit) {
+  for (const AppThemeData* theme : {&AppTheme::light(), &AppTheme::dark()}) {
+    const QString suffix = theme->dark ? QStringLiteral("dark") : QStringLiteral("light");
+    open(*theme);
+    pickFixture();
+    PdfSignViewer* viewer = page->viewer();
+    viewer->setMoveHereEnabled(true);
+    const QRectF pageRect = viewer->canvas()->pageRect(1);
+    emit viewer->canvas()->pageMenuRequested(1, pageRect.center() - pageRect.topLeft(),
+                                             viewer->canvas()->mapToGlobal(pageRect.center().toPoint()));
+    AppMenu* menu = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == u"MoveHereMenu" && top->isVisible()) menu = qobject_cast<AppMenu*>(top);
+      }
+      return menu != nullptr;
+    }));
+    EXPECT_EQ(menu->actions().value(0)->text(), "Mover firma aquí");
+    // Inside the panel, beside the entry's text: the panel's own colour.
+    const QImage shot = menu->grab().toImage();
+    const QColor panel = shot.pixelColor(AppMenu::shadowMargin + 4, shot.height() / 2);
+    EXPECT_LT(panel.lightness(), 80) << suffix.toStdString() << " " << panel.name().toStdString();
+    saveShot(shot, QStringLiteral("pdf-signature-move-here-menu-") + suffix);
+    menu->close();
+    root.reset();
+  }
+  // Words and icon at their own size in a roomy box; a small box shrinks them
+  // as one, so the whole row still fits inside it.
+  EXPECT_DOUBLE_EQ(SignatureOverlay::labelScale(QSizeF(220, 60)), 1.0);
+  for (const QSizeF box : {QSizeF(60, 40), QSizeF(140, 24), QSizeF(24, 24)}) {
+    const double scale = SignatureOverlay::labelScale(box);
+    EXPECT_LT(scale, 1.0) << box.width() << "x" << box.height();
+    EXPECT_GT(scale, 0.0);
   }
 }
 

@@ -9,8 +9,8 @@
 namespace tallora {
 namespace {
 
-QString menuStyleSheet(const AppThemeData& theme) {
-  return AppTheme::resolveStyleSheet(QStringLiteral(R"(
+QString menuStyleSheet(const AppThemeData& theme, AppMenu::Look look) {
+  QString sheet = QStringLiteral(R"(
 QMenu { background: @surfaceLowest; border: 1px solid @outlineVariant; border-radius: 12px; padding: 6px;
   margin: 12px; }
 QMenu::item { color: @onSurface; background: transparent; padding: 9px 16px 9px 12px; margin: 2px 0;
@@ -20,13 +20,20 @@ QMenu::item:checked { background: @accentSoft; color: @accent; }
 QMenu::icon { padding-left: 10px; }
 QMenu::indicator { width: 0; height: 0; }
 QMenu::separator { height: 1px; background: @outlineVariant; margin: 6px 8px; }
-)"),
-                                     theme);
+)");
+  if (look == AppMenu::Look::dark) {
+    // The toast's panel: dark with light text in either theme; its outline marks the row under the pointer.
+    sheet.replace(QStringLiteral("@surfaceLowest"), QStringLiteral("@toastBackground"))
+        .replace(QStringLiteral("@outlineVariant"), QStringLiteral("@toastOutline"))
+        .replace(QStringLiteral("@onSurface"), QStringLiteral("@toastText"))
+        .replace(QStringLiteral("@accentFaint"), QStringLiteral("@toastOutline"));
+  }
+  return AppTheme::resolveStyleSheet(sheet, theme);
 }
 
 }  // namespace
 
-AppMenu::AppMenu(QWidget* parent) : QMenu(parent) {
+AppMenu::AppMenu(QWidget* parent, Look look) : QMenu(parent), look_(look) {
   // The window itself is see-through: the rounded surface and its shadow are painted.
   setWindowFlag(Qt::FramelessWindowHint, true);
   setWindowFlag(Qt::NoDropShadowWindowHint, true);
@@ -43,7 +50,7 @@ void AppMenu::changeEvent(QEvent* event) {
 void AppMenu::applyTheme() {
   const AppThemeData& theme = AppTheme::themeOf(parentWidget() ? parentWidget() : this);
   setPalette(theme.palette);
-  const QString sheet = menuStyleSheet(theme);
+  const QString sheet = menuStyleSheet(theme, look_);
   if (sheet != styleSheet()) setStyleSheet(sheet);
 }
 

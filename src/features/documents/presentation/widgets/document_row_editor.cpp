@@ -8,10 +8,12 @@
 #include "presentation/theme/app_theme.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -27,6 +29,25 @@ QString feeText(double fee) {
   const QString text = json::textForm(fee);
   return text.contains(u'.') ? text : text + QStringLiteral(".0");
 }
+
+// Asks for all its fields' height, so the dialog gives them their room
+// wherever the window has it, and scrolls them where it has not.
+class RowFieldsArea final : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override {
+    const QWidget* content = widget();
+    return content ? content->sizeHint() + QSize(2 * frameWidth(), 2 * frameWidth()) : QScrollArea::sizeHint();
+  }
+
+ protected:
+  // A message shown or hidden under a field changes the fields' height: the
+  // dialog around is told, so its panel grows or shrinks with them.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+};
 
 }  // namespace
 
@@ -139,6 +160,20 @@ DocumentRowEditor::DocumentRowEditor(Options options, QWidget* parent) : QWidget
                                              .arg(service ? QStringLiteral("@tilePurple") : QStringLiteral("@accent")));
     layout->addWidget(badge);
   }
+  // The fields scroll between the title and the buttons when the window is
+  // shorter than the form, rather than being pressed over one another.
+  auto* fieldsArea = new RowFieldsArea(this);
+  fieldsArea->setObjectName(QStringLiteral("DocumentRowFields"));
+  fieldsArea->setWidgetResizable(true);
+  fieldsArea->setFrameShape(QFrame::NoFrame);
+  fieldsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fieldsArea->viewport()->setAutoFillBackground(false);
+  auto* fields = new QWidget;
+  auto* fieldsColumn = new QVBoxLayout(fields);
+  fieldsColumn->setContentsMargins(0, 0, 0, 0);
+  fieldsColumn->setSpacing(layout->spacing());
+  fieldsArea->setWidget(fields);
+  layout->addWidget(fieldsArea, 1);
   const QJsonArray taxes = options_.row.value(QStringLiteral("taxes")).toArray();
   const QJsonObject firstTax = taxes.isEmpty() ? QJsonObject() : taxes.first().toObject();
   for (const RowField& field : options_.fields) {
@@ -153,7 +188,7 @@ DocumentRowEditor::DocumentRowEditor(Options options, QWidget* parent) : QWidget
       if (std::optional<QString> error = fieldError(field, value)) return error;
       return lineError(field.key);
     });
-    layout->addWidget(input);
+    fieldsColumn->addWidget(input);
     inputs_.append({field, input});
   }
   if (options_.ivaRates) {
@@ -171,13 +206,13 @@ DocumentRowEditor::DocumentRowEditor(Options options, QWidget* parent) : QWidget
       if (!value.isValid()) return QStringLiteral("Selecciona el IVA");
       return std::nullopt;
     });
-    layout->addWidget(iva_);
+    fieldsColumn->addWidget(iva_);
   }
   if (options_.showRestock) {
     restock_ = new QCheckBox(QStringLiteral("Reintegrar al inventario"));
     restock_->setChecked(options_.row.value(QStringLiteral("restock")).toBool(false) &&
                          options_.row.value(QStringLiteral("restock")).isBool());
-    layout->addWidget(restock_);
+    fieldsColumn->addWidget(restock_);
   }
   auto* actions = new QHBoxLayout;
   actions->addStretch();

@@ -10,11 +10,11 @@
 #include "features/pdf_signature/presentation/widgets/signature_overlay.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/app_menu.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QNativeGestureEvent>
 #include <QTouchEvent>
 #include <QWheelEvent>
@@ -370,10 +370,11 @@ SignaturePlacement PdfSignViewer::moveHereCandidate(int index, QPointF inPage) c
 void PdfSignViewer::showMenu(int index, QPointF inPage, QPoint global) {
   if (!options_.moveHereMenu || !moveHereEnabled_) return;
   const SignaturePlacement candidate = moveHereCandidate(index, inPage);
-  auto* menu = new QMenu(this);
+  // A dark panel over the light pages, in either theme.
+  auto* menu = new AppMenu(this, AppMenu::Look::dark);
   menu->setObjectName(QStringLiteral("MoveHereMenu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  QAction* move = menu->addAction(MaterialIcons::icon(PdfSignatureGlyphs::move, ColorRole::onSurface),
+  QAction* move = menu->addAction(MaterialIcons::icon(PdfSignatureGlyphs::move, ColorRole::toastText),
                                   QStringLiteral("Mover firma aquí"));
   move->setData(QStringLiteral("move"));
   connect(move, &QAction::triggered, this, [this, candidate] { emit moveHere(candidate); });

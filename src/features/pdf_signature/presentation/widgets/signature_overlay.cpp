@@ -5,11 +5,42 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace tallora {
+namespace {
+
+const QString kOverlayLabel = QStringLiteral("Firma electrónica");
+constexpr double kOverlayLabelIcon = 20;
+constexpr double kOverlayLabelGap = 4;
+// Room kept between the row and the box's edges.
+constexpr double kOverlayLabelInsetX = 6;
+constexpr double kOverlayLabelInsetY = 2;
+
+QFont overlayLabelFont(QFont font) {
+  font.setPixelSize(13);
+  font.setBold(true);
+  return font;
+}
+
+QSizeF overlayLabelRow(const QFont& font) {
+  const QFontMetricsF metrics(font);
+  return {kOverlayLabelIcon + kOverlayLabelGap + metrics.horizontalAdvance(kOverlayLabel), std::max(kOverlayLabelIcon, metrics.height())};
+}
+
+}  // namespace
+
+double SignatureOverlay::labelScale(QSizeF boxSize) {
+  const QSizeF row = overlayLabelRow(overlayLabelFont(QFont()));
+  const double width = std::max(0.0, boxSize.width() - 2 * kOverlayLabelInsetX);
+  const double height = std::max(0.0, boxSize.height() - 2 * kOverlayLabelInsetY);
+  return std::min({1.0, width / row.width(), height / row.height()});
+}
 
 SignatureOverlay::SignatureOverlay(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("SignatureOverlay"));
@@ -47,19 +78,22 @@ void SignatureOverlay::paintEvent(QPaintEvent*) {
   painter.setPen(QPen(AppTheme::accent(), 1.2));
   painter.setBrush(fill);
   painter.drawRoundedRect(box, 6, 6);
-  const double iconSize = std::min(20.0, box.height() * 0.6);
-  const QRectF content = box.adjusted(6, 2, -6, -2);
-  MaterialIcons::paint(painter, QRectF(content.left(), content.center().y() - iconSize / 2, iconSize, iconSize),
+  // The icon and the words as one row at their own size, shrunk as a whole
+  // when the box is smaller, and centred in it.
+  const QFont font = overlayLabelFont(QFont());
+  const QSizeF row = overlayLabelRow(font);
+  const double scale = labelScale(shownRect().size());
+  painter.save();
+  painter.translate(box.center());
+  painter.scale(scale, scale);
+  painter.translate(-row.width() / 2, -row.height() / 2);
+  MaterialIcons::paint(painter, QRectF(0, (row.height() - kOverlayLabelIcon) / 2, kOverlayLabelIcon, kOverlayLabelIcon),
                        PdfSignatureGlyphs::draw, AppTheme::accent());
-  QFont font = painter.font();
-  font.setPixelSize(std::max(6, std::min(13, int(box.height() * 0.35))));
-  font.setBold(true);
   painter.setFont(font);
   painter.setPen(AppTheme::accent());
-  const QRectF textRect = content.adjusted(iconSize + 4, 0, 0, 0);
-  painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                   painter.fontMetrics().elidedText(QStringLiteral("Firma electrónica"), Qt::ElideRight,
-                                                    int(textRect.width())));
+  painter.drawText(QRectF(kOverlayLabelIcon + kOverlayLabelGap, 0, row.width() - kOverlayLabelIcon - kOverlayLabelGap, row.height()),
+                   Qt::AlignVCenter | Qt::AlignLeft, kOverlayLabel);
+  painter.restore();
   if (!selected_) return;
   const QRectF handle(box.right() - kHandle / 2.0 + 0.5, box.bottom() - kHandle / 2.0 + 0.5, kHandle - 1, kHandle - 1);
   painter.setPen(QPen(roleColor(ColorRole::onAccent, this), 1.5));

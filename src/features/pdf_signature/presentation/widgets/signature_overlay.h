@@ -25,6 +25,9 @@ class SignatureOverlay : public QWidget {
   bool isSelected() const { return selected_; }
   // The box shown: the one being dragged, else the one given.
   QRectF shownRect() const { return drag_.value_or(rect_); }
+  // How much the icon and "Firma electrónica" shrink to fit whole in a box
+  // of `boxSize` (1 when they fit at their own size); never cut.
+  static double labelScale(QSizeF boxSize);
 
  signals:
   void changed(const QRectF& rect);

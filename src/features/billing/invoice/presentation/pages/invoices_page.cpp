@@ -8,6 +8,7 @@
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "features/billing/invoice/presentation/state/invoice_status.h"
 #include "features/billing/invoice/presentation/widgets/invoice_status_colors.h"
+#include "features/billing/invoice/presentation/widgets/invoice_tile.h"
 #include "core/money/money_text.h"
 #include "features/billing/invoice/domain/entities/invoice_number.h"
 #include "presentation/layout/breakpoints.h"
@@ -46,7 +47,6 @@ namespace {
 
 constexpr int kPageSize = 20;
 constexpr int kSelectionColumn = 0;
-constexpr int kTileHeight = 60;
 
 QString currency(double value) { return MoneyText::format(value); }
 
@@ -65,12 +65,6 @@ QLabel* badge(const QString& status, QWidget* parent) {
                                                       " font-size: 11pt; font-weight: 700;")
                                            .arg(roleName(colour), roleName(softRoleOf(colour))));
   return label;
-}
-
-QString mobileDate(const QDateTime& date) {
-  const QDateTime local = date.toLocalTime();
-  if (local.date() == QDate::currentDate()) return local.toString(QStringLiteral("HH:mm"));
-  return QLocale(QStringLiteral("es_EC")).toString(local, QStringLiteral("dd MMM HH:mm"));
 }
 
 // A picked row: the accent at 16 % on the dark theme, 8 % on the light one.
@@ -101,7 +95,7 @@ InvoicesPage::InvoicesPage(QWidget* parent)
     : QWidget(parent),
       search_(new DesktopTableSearchField(QStringLiteral("Buscar en facturas"), this)),
       body_(new QStackedWidget(this)),
-      spinner_(new QLabel(QStringLiteral("Cargando facturas…"))),
+      spinner_(new LoadStateView),
       message_(new QWidget),
       messageIcon_(new QLabel(message_)),
       messageTitle_(new QLabel(message_)),
@@ -142,8 +136,9 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   toolbar->addWidget(create);
   // The narrow layout's header: the title, its search and, while invoices
   // are picked, the retry.
-  barRetry_ = new TitleBarAction(MaterialIcons::refresh, QStringLiteral("Reintentar autorización"));
-  bar_ = new AppMobileAppBar({.title = QStringLiteral("Facturas"), .actions = {barRetry_}, .showBackButton = false});
+  barRetry_ = new TitleBarAction(MaterialIcons::refresh, QStringLiteral("Reintentar autorización"), this);
+  barRetry_->hide();
+  bar_ = new AppMobileAppBar({.title = QStringLiteral("Facturas"), .showBackButton = false});
   bar_->setObjectName(QStringLiteral("InvoicesMobileBar"));
   AppMobileAppBar::declarePageBar(this, Breakpoints::kNarrowPage);
   connect(barRetry_, &TitleBarAction::clicked, this, [this] { runDetached(retrySelected()); });
@@ -174,8 +169,8 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   });
   connect(retry_, &QPushButton::clicked, this, [this] { runDetached(retrySelected()); });
 
-  static_cast<QLabel*>(spinner_)->setAlignment(Qt::AlignCenter);
-  spinner_->setProperty("textRole", "muted");
+  spinner_->setObjectName(QStringLiteral("InvoicesLoading"));
+  spinner_->showLoading(QStringLiteral("Cargando facturas…"));
   auto* messageColumn = new QVBoxLayout(message_);
   messageColumn->addStretch(1);
   messageIcon_->setObjectName(QStringLiteral("InvoiceMessageIcon"));
@@ -232,7 +227,7 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   AppTheme::setThemedStyleSheet(
       tiles_, QStringLiteral("QListWidget { background: @surfaceLowest; color: @onSurface; border: 1px solid @cardBorder;"
                              " border-radius: 14px; }"
-                             "QListWidget::item { border-bottom: 1px solid @divider; padding: 8px; }"));
+                             "QListWidget::item { padding: 0; }"));
   // Clicks and long presses are read from the views' viewports, which know the modifiers.
   table_->viewport()->installEventFilter(this);
 
@@ -264,7 +259,7 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   tableColumn->addWidget(table_);
   tableColumn->addStretch(1);
   tableArea_->setWidget(tableHolder);
-  for (QWidget* page : {spinner_, message_, static_cast<QWidget*>(tableArea_), static_cast<QWidget*>(tilesArea_)}) {
+  for (QWidget* page : {static_cast<QWidget*>(spinner_), message_, static_cast<QWidget*>(tableArea_), static_cast<QWidget*>(tilesArea_)}) {
     body_->addWidget(page);
   }
   column->addWidget(body_, 1);
@@ -414,7 +409,8 @@ QCoro::Task<> InvoicesPage::retrySelected() {
 
 void InvoicesPage::renderSelection() {
   const qsizetype n = selection_.size();
-  selectionBar_->setVisible(n > 0);
+  // The narrow layout offers the retry in its header instead.
+  selectionBar_->setVisible(n > 0 && window()->width() >= Breakpoints::kNarrowPage);
   selectionCount_->setText(QString::number(n) + QStringLiteral(" seleccionada") + (n == 1 ? QString() : QStringLiteral("s")));
   retry_->setEnabled(!retrying_);
   barRetry_->setEnabled(!retrying_);
@@ -458,25 +454,26 @@ void InvoicesPage::render() {
     body_->setCurrentWidget(message_);
   } else if (narrow) {
     tiles_->clear();
-    for (const InvoiceSummary& row : s.items) {
-      const QString name = row.customerName.value_or(QString()).trimmed();
-      const QString text =
-          (name.isEmpty() ? QStringLiteral("Consumidor final") : name) + u'\n' + QStringLiteral("Factura ") +
-          (row.sequential.isEmpty() ? QStringLiteral("pendiente") : InvoiceNumber::display(row.sequential, row.accessKey)) + QStringLiteral("   ·   ") +
-          currency(row.totalValue) + QStringLiteral("   ·   ") + mobileDate(row.emissionDate);
-      auto* item = new QListWidgetItem(text, tiles_);
+    int tilesHeight = 0;
+    for (int r = 0; r < s.items.size(); ++r) {
+      const InvoiceSummary& row = s.items[r];
+      const std::optional<bool> picked =
+          selection_.isEmpty() ? std::nullopt : std::optional<bool>(selection_.contains(row.id));
+      auto* tile = new InvoiceTile(row, picked);
+      tile->setDivided(r + 1 < s.items.size());
+      // The list is rebuilt on every change: the box's own signal must end first.
+      connect(tile, &InvoiceTile::toggleRequested, this, [this](const QString& id) {
+        selection_.toggle(id);
+        render();
+      }, Qt::QueuedConnection);
+      auto* item = new QListWidgetItem(tiles_);
       item->setData(Qt::UserRole, row.id);
-      item->setIcon(
-          selection_.isEmpty()
-              ? MaterialIcons::icon(MaterialIcons::receipt, invoiceStatusRole(invoice_status::listTone(row.status)))
-              : MaterialIcons::icon(
-                    selection_.contains(row.id) ? MaterialIcons::checkCircle : MaterialIcons::radioButtonUnchecked,
-                    AppTheme::accent()));
       if (selection_.contains(row.id)) item->setBackground(selectedTint(this));
-      item->setToolTip(QStringLiteral("Estado: ") + invoice_status::listLabel(row.status));
-      item->setSizeHint(QSize(0, kTileHeight));
+      item->setSizeHint(QSize(0, InvoiceTile::kHeight));
+      tiles_->setItemWidget(item, tile);
+      tilesHeight += InvoiceTile::kHeight;
     }
-    tiles_->setFixedHeight(static_cast<int>(s.items.size()) * kTileHeight + 2 * tiles_->frameWidth());
+    tiles_->setFixedHeight(tilesHeight + 2 * tiles_->frameWidth());
     body_->setCurrentWidget(tilesArea_);
   } else {
     table_->setRowCount(static_cast<int>(s.items.size()));
@@ -547,11 +544,11 @@ void InvoicesPage::render() {
 void InvoicesPage::renderNarrowBar() {
   if (!list_) return;
   const InvoiceListState& s = list_->state();
-  barRetry_->setVisible(!selection_.isEmpty());
   barRetry_->setEnabled(!retrying_);
   const QPointer<InvoicesPage> self(this);
   bar_->setSettings({.title = QStringLiteral("Facturas"),
-                     .actions = {barRetry_},
+                     // The bar shows every action it is given: the retry only while invoices are picked.
+                     .actions = selection_.isEmpty() ? QList<QWidget*>{} : QList<QWidget*>{barRetry_},
                      .search = AppMobileAppBarSearch{.query = s.query,
                                                      .hintText = QStringLiteral("Buscar facturas"),
                                                      .enabled = !s.loading,

@@ -22,6 +22,7 @@ namespace tallora {
 
 class AppMobileAppBar;
 class DesktopTableSearchField;
+class LoadStateView;
 class TitleBarAction;
 class PagingBar;
 class RefreshScrollArea;
@@ -85,7 +86,7 @@ class InvoicesPage final : public QWidget {
   std::unique_ptr<TimerHandle> longPress_;
   DesktopTableSearchField* search_;
   QStackedWidget* body_;
-  QWidget* spinner_;
+  LoadStateView* spinner_;
   QWidget* message_;
   QLabel* messageIcon_;
   QLabel* messageTitle_;

@@ -21,8 +21,8 @@ QString breakable(const QString& value) {
 
 void styleCard(QFrame* frame) {
   frame->setObjectName(QStringLiteral("InvoiceCard"));
-  frame->setProperty("surface", "card");
-  frame->setFrameShape(QFrame::StyledPanel);
+  // The app's card: the surface with its border and rounded corners.
+  frame->setProperty("card", true);
 }
 
 QLabel* text(const QString& value, QWidget* parent, const char* role, bool bold) {
@@ -46,6 +46,18 @@ QHBoxLayout* pair(const QString& label, const QString& value, QWidget* parent, b
   row->addWidget(shown, 6);
   if (valueLabel) *valueLabel = shown;
   return row;
+}
+
+QWidget* divider(QWidget* parent, int indent) {
+  auto* holder = new QWidget(parent);
+  auto* row = new QHBoxLayout(holder);
+  row->setContentsMargins(indent, 0, 0, 0);
+  auto* line = new QFrame(holder);
+  line->setObjectName(QStringLiteral("InvoiceCardDivider"));
+  line->setFixedHeight(1);
+  AppTheme::setThemedStyleSheet(line, QStringLiteral("QFrame { background: @divider; }"));
+  row->addWidget(line);
+  return holder;
 }
 
 QLabel* icon(char16_t glyph, ColorRole colour, QWidget* parent, int size) {

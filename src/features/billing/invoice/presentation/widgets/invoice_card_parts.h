@@ -31,6 +31,8 @@ QLabel* text(const QString& value, QWidget* parent, const char* role = nullptr, 
 // A muted label on the left and its value on the right; `valueLabel` receives the value's label.
 QHBoxLayout* pair(const QString& label, const QString& value, QWidget* parent, bool bold = false,
                   QLabel** valueLabel = nullptr);
+// A thin line across a card, or from `indent` pixels in.
+QWidget* divider(QWidget* parent, int indent = 0);
 // A Material glyph in `colour`.
 QLabel* icon(char16_t glyph, ColorRole colour, QWidget* parent, int size = 20);
 

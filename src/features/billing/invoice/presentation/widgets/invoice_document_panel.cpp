@@ -3,6 +3,7 @@
 #include "features/billing/invoice/presentation/widgets/invoice_card_parts.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/theme_cross_fade.h"
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/pdf_pages_view.h"
 #include "presentation/widgets/viewer_action_button.h"
@@ -10,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStringDecoder>
@@ -27,14 +29,21 @@ using namespace invoice_card;
 InvoiceDocumentPanel::InvoiceDocumentPanel(QWidget* parent)
     : QWidget(parent),
       viewer_(new QStackedWidget(this)),
-      message_(new QLabel(viewer_)),
+      loading_(new LoadStateView(LoadStateView::Form::page, viewer_)),
+      waiting_(new LoadStateView(LoadStateView::Form::page, viewer_)),
       pdf_(PdfPagesView::create(viewer_)),
       xml_(new QPlainTextEdit(viewer_)) {
   setObjectName(QStringLiteral("InvoiceDocumentPanel"));
   auto* panelColumn = new QVBoxLayout(this);
   panelColumn->setContentsMargins(0, 0, 0, 0);
-  auto* toolbar = new QHBoxLayout;
-  toolbar->setContentsMargins(12, 12, 12, 12);
+  // The toolbar: a fixed band with a line under it, over the document.
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("InvoiceViewerToolbar"));
+  bar->setAttribute(Qt::WA_StyledBackground, true);
+  bar->setFixedHeight(64);
+  AppTheme::setThemedStyleSheet(bar, QStringLiteral("QWidget#InvoiceViewerToolbar { border-bottom: 1px solid @divider; }"));
+  auto* toolbar = new QHBoxLayout(bar);
+  toolbar->setContentsMargins(12, 0, 12, 0);
   const auto segment = [this, toolbar](const QString& format, char16_t icon) {
     auto* button = new QPushButton(MaterialIcons::icon(icon, ColorRole::accentText), format, this);
     button->setObjectName(QStringLiteral("InvoiceSegment") + format);
@@ -63,11 +72,12 @@ InvoiceDocumentPanel::InvoiceDocumentPanel(QWidget* parent)
   AppTheme::setThemedStyleSheet(separator, QStringLiteral("QFrame { background: @divider; }"));
   toolbar->addWidget(separator);
   action(QStringLiteral("Cerrar vista previa"), MaterialIcons::close)->setAction([this] { emit closeRequested(); }, false);
-  panelColumn->addLayout(toolbar);
-  message_->setAlignment(Qt::AlignCenter);
-  message_->setWordWrap(true);
-  message_->setObjectName(QStringLiteral("InvoiceViewerMessage"));
-  message_->setProperty("textRole", "muted");
+  panelColumn->addWidget(bar);
+  loading_->setObjectName(QStringLiteral("InvoiceViewerLoading"));
+  loading_->showLoading(QStringLiteral("Cargando documento…"));
+  waiting_->setObjectName(QStringLiteral("InvoiceViewerWaiting"));
+  waiting_->showLoading();
+  waiting_->busyBar()->setFixedWidth(64);
   xml_->setObjectName(QStringLiteral("InvoiceXmlPreview"));
   xml_->setReadOnly(true);
   QFont mono(QStringLiteral("monospace"));
@@ -100,7 +110,8 @@ InvoiceDocumentPanel::InvoiceDocumentPanel(QWidget* parent)
   connect(retry_, &QPushButton::clicked, this, &InvoiceDocumentPanel::retryRequested);
   errorBox->addWidget(retry_, 0, Qt::AlignHCenter);
   errorBox->addStretch(1);
-  viewer_->addWidget(message_);
+  viewer_->addWidget(waiting_);
+  viewer_->addWidget(loading_);
   viewer_->addWidget(error_);
   viewer_->addWidget(pdf_);
   viewer_->addWidget(xml_);
@@ -113,35 +124,41 @@ void InvoiceDocumentPanel::render(const QString& format, bool loading, const std
     it.value()->setChecked(!format.isEmpty() && it.key() == format);
   }
   if (loading) {
-    message_->setText(QStringLiteral("Cargando documento…"));
-    viewer_->setCurrentWidget(message_);
+    showBody(loading_);
   } else if (error) {
     errorText_->setText(*error);
-    viewer_->setCurrentWidget(error_);
+    showBody(error_);
   } else if (bytes && format == QLatin1String("PDF")) {
     if (!pdf_->setDocument(*bytes)) {
       errorText_->setText(QStringLiteral("El PDF no se pudo leer."));
-      viewer_->setCurrentWidget(error_);
+      showBody(error_);
     } else {
-      viewer_->setCurrentWidget(pdf_);
+      showBody(pdf_);
     }
   } else if (bytes) {
     // Broken UTF-8 shows replacement characters rather than failing.
     QStringDecoder decode(QStringDecoder::Utf8);
     xml_->setPlainText(decode(*bytes));
-    viewer_->setCurrentWidget(xml_);
+    showBody(xml_);
   } else {
-    message_->setText(QString());
-    viewer_->setCurrentWidget(message_);
+    showBody(waiting_);
   }
 }
+
+// A new state fades in over the old one; the same state again changes in place.
+void InvoiceDocumentPanel::showBody(QWidget* body) {
+  if (viewer_->currentWidget() == body) return;
+  crossFadeChange(viewer_, kBodyFadeMs, [this, body] { viewer_->setCurrentWidget(body); });
+}
+
+QWidget* InvoiceDocumentPanel::bodyStack() const { return viewer_; }
 
 QString InvoiceDocumentPanel::body() const {
   QWidget* current = viewer_->currentWidget();
   if (current == error_) return QStringLiteral("error");
   if (current == pdf_) return QStringLiteral("pdf");
   if (current == xml_) return QStringLiteral("xml");
-  return message_->text().isEmpty() ? QStringLiteral("waiting") : QStringLiteral("loading");
+  return current == loading_ ? QStringLiteral("loading") : QStringLiteral("waiting");
 }
 
 }  // namespace tallora

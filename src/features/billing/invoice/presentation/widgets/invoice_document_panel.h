@@ -14,6 +14,7 @@ class QStackedWidget;
 
 namespace tallora {
 
+class LoadStateView;
 class PdfPagesView;
 class ViewerActionButton;
 
@@ -33,6 +34,9 @@ class InvoiceDocumentPanel final : public QWidget {
   QPushButton* retry() const { return retry_; }
   // What the body shows: "loading", "error", "waiting", "pdf" or "xml".
   QString body() const;
+  // The body's states cross-fade into each other over this time.
+  static constexpr int kBodyFadeMs = 180;
+  QWidget* bodyStack() const;
 
   // Shows `format` ("PDF", "XML", or empty): loading while `loading`, else its
   // failure, else its bytes.
@@ -45,8 +49,12 @@ class InvoiceDocumentPanel final : public QWidget {
   void retryRequested();
 
  private:
+  void showBody(QWidget* body);
+
   QStackedWidget* viewer_;
-  QLabel* message_;
+  // The document on its way, and the moment between its choice and its download.
+  LoadStateView* loading_;
+  LoadStateView* waiting_;
   QWidget* error_;
   QLabel* errorText_;
   QPushButton* retry_;

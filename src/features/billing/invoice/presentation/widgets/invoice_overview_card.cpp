@@ -24,7 +24,15 @@ InvoiceOverviewCard::InvoiceOverviewCard(const InvoiceDetail& d, QWidget* parent
   setObjectName(QStringLiteral("InvoiceOverview"));
   auto* overviewRow = new QHBoxLayout(this);
   overviewRow->setSpacing(12);
-  overviewRow->addWidget(icon(kPersonIcon, ColorRole::accentText, this, 26), 0, Qt::AlignTop);
+  // The customer's round avatar, on a card tinted from the accent into the surface.
+  AppTheme::setThemedStyleSheet(this, QStringLiteral("QFrame#InvoiceOverview { background: qlineargradient(x1: 0, y1: 0,"
+                                                     " x2: 1, y2: 0, stop: 0 @accentFaint, stop: 0.6 @surfaceLowest); }"));
+  QLabel* avatar = icon(kPersonIcon, ColorRole::accentText, this, 24);
+  avatar->setObjectName(QStringLiteral("InvoiceCustomerAvatar"));
+  avatar->setAlignment(Qt::AlignCenter);
+  avatar->setFixedSize(44, 44);
+  AppTheme::setThemedStyleSheet(avatar, QStringLiteral("color: @accentText; background: @accentSoft; border-radius: 22px;"));
+  overviewRow->addWidget(avatar, 0, Qt::AlignTop);
   auto* who = new QVBoxLayout;
   auto* name = new ElidedLabel(d.customerName.trimmed().isEmpty() ? QStringLiteral("Consumidor final") : d.customerName,
                                this);

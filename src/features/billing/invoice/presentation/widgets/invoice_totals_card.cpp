@@ -2,7 +2,9 @@
 
 #include "features/billing/invoice/domain/entities/invoice_detail.h"
 #include "features/billing/invoice/presentation/widgets/invoice_card_parts.h"
+#include "presentation/theme/app_theme.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -13,11 +15,35 @@ namespace tallora {
 
 using namespace invoice_card;
 
+namespace {
+
+// What the customer pays stands out from the lines above it: a band on the
+// accent's tint with the amount in large type.
+QFrame* totalBand(double total, QWidget* parent) {
+  auto* band = new QFrame(parent);
+  band->setObjectName(QStringLiteral("InvoiceTotalBand"));
+  AppTheme::setThemedStyleSheet(band, QStringLiteral("QFrame#InvoiceTotalBand { background: @accentSoft; border-radius: 12px; }"));
+  auto* row = new QHBoxLayout(band);
+  row->setContentsMargins(14, 10, 14, 10);
+  QLabel* label = text(QStringLiteral("Total"), band, "cardTitle");
+  label->setWordWrap(false);
+  row->addWidget(label, 1, Qt::AlignVCenter);
+  QLabel* value = text(dollars(total), band, "title");
+  value->setObjectName(QStringLiteral("InvoiceTotalBandValue"));
+  value->setWordWrap(false);
+  value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  row->addWidget(value, 0, Qt::AlignVCenter);
+  return band;
+}
+
+}  // namespace
+
 InvoiceTotalsCard::InvoiceTotalsCard(const InvoiceDetail& d, QWidget* parent) : QFrame(parent) {
   styleCard(this);
   setObjectName(QStringLiteral("InvoiceSummary"));
   auto* summaryColumn = new QVBoxLayout(this);
   summaryColumn->addWidget(text(QStringLiteral("Resumen de totales"), this, nullptr, true));
+  summaryColumn->addWidget(divider(this));
   summaryColumn->addLayout(pair(QStringLiteral("Subtotal"), dollars(d.totalWithoutTaxes), this));
   if (d.totalDiscount > 0)
     summaryColumn->addLayout(pair(QStringLiteral("Descuento"), u'-' + dollars(d.totalDiscount), this));
@@ -25,10 +51,11 @@ InvoiceTotalsCard::InvoiceTotalsCard(const InvoiceDetail& d, QWidget* parent) : 
                                       std::pair{"Propina", d.tip}}) {
     if (amount > 0) summaryColumn->addLayout(pair(QLatin1String(label), dollars(amount), this));
   }
-  summaryColumn->addLayout(pair(QStringLiteral("Total"), dollars(d.totalValue), this, true));
+  summaryColumn->addWidget(totalBand(d.totalValue, this));
   // Shown as written, "N/A" included: it is what the invoice carries.
   if (!d.observation.isEmpty()) {
-    QLabel* observation = text(d.observation, this, "muted");
+    summaryColumn->addWidget(divider(this));
+    QLabel* observation = text(d.observation, this, "cardSubtitle");
     observation->setObjectName(QStringLiteral("InvoiceObservation"));
     summaryColumn->addWidget(observation);
   }
