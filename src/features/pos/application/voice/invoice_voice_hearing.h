@@ -1,22 +1,45 @@
 #pragma once
 
+#include "features/pos/application/voice/invoice_voice_intent.h"
+#include "platform/speech/speech_recognizer.h"
+
 #include <QString>
 
 namespace tallora {
 
 // What a recogniser's words may not be trusted to say, however sure it is of
-// them: the sale changes only on what was surely heard.
+// them: the sale changes only on what was surely heard. Words are judged as
+// the grammar that will act on them reads them (`reading`: the sheet's step
+// grammar in the conversation's step, push-to-talk's natural grammar), so
+// the check and the change never disagree about what the words mean.
 class InvoiceVoiceHearing {
  public:
+  // How sure the recogniser must be of a number's own word in a change of
+  // the sale (SpeechRecognitionResult::wordConfidences, which for a count
+  // is how much better it explains its own sound than every other count
+  // the grammar held there). A quantity is where a mishearing costs most:
+  // "y un detergente" heard "y once detergente" would add eleven.
+  static constexpr double kMinimumNumberConfidence = 0.5;
+
   // Words no confidence makes actionable:
-  // - a product command whose count came as a plural article ("agrega los pan
-  //   de molde"): "dos" and "los"/"las" differ by one faint consonant, and the
-  //   recogniser takes one for the other as readily as it hears either;
-  // - an amount or count cut short ("cuesta un dólar coma veintiún"): "un" and
-  //   "veintiún" only stand before what they count, so the end was misheard.
-  static bool isUnclear(const QString& words);
-  // Whether the sale may act on a final result: words, sure enough, clear.
-  static bool mayAct(const QString& words, double confidence);
+  // - where `reading` changes products, a count that came as a plural
+  //   article ("agrega los pan de molde"): "dos" and "los"/"las" differ by
+  //   one faint consonant, and the recogniser takes one for the other as
+  //   readily as it hears either;
+  // - an amount or count cut short ("cuesta un dólar coma veintiún"): "un"
+  //   and "veintiún" only stand before what they count, so the end was
+  //   misheard.
+  static bool isUnclear(const QString& words, const InvoiceVoiceIntent& reading);
+  // Whether the sale may act on a final result that the grammar acting on it
+  // reads as `reading`: words, sure enough, clear, and every number word of
+  // a product change heard for sure on its own.
+  static bool mayAct(const SpeechRecognitionResult& heard, const InvoiceVoiceIntent& reading);
+  // The words as push-to-talk reads them (its natural grammar), in the
+  // narrow point of sale's customer step or elsewhere.
+  static InvoiceVoiceIntent readingOfPushToTalk(const QString& words, bool isCustomerStep = false);
+
+ private:
+  static bool numbersHeardForSure(const SpeechRecognitionResult& heard);
 };
 
 }  // namespace tallora
