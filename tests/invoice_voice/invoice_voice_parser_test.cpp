@@ -330,11 +330,11 @@ TEST(InvoiceVoiceHearingTest, APluralArticleInACountsPlaceOrANumberCutShortIsUnc
   }
 }
 
-// A number in a change of the sale acts only when its own word was heard for
-// sure, however sure the recogniser is of the sentence; the same sentence
-// with every word sure acts, and so does a recogniser that cannot tell words
-// apart.
-TEST(InvoiceVoiceHearingTest, ANumberInAChangeNeedsItsOwnWordHeardForSure) {
+// A number or a verb in a change of the sale acts only when its own word was
+// heard for sure, however sure the recogniser is of the sentence; the same
+// sentence with those words sure acts, and so does a recogniser that cannot
+// tell words apart.
+TEST(InvoiceVoiceHearingTest, ANumberOrVerbInAChangeNeedsItsOwnWordHeardForSure) {
   const QString words = u"agrega dos shampoo y once detergente"_s;
   const InvoiceVoiceIntent reading = InvoiceVoiceHearing::readingOfPushToTalk(words);
   const auto heard = [&words](QList<double> each) {
@@ -343,10 +343,17 @@ TEST(InvoiceVoiceHearingTest, ANumberInAChangeNeedsItsOwnWordHeardForSure) {
   };
   EXPECT_FALSE(InvoiceVoiceHearing::mayAct(heard({0.9, 0.9, 0.9, 0.9, 0.2, 0.9}), reading));
   EXPECT_FALSE(InvoiceVoiceHearing::mayAct(heard({0.9, 0.2, 0.9, 0.9, 0.9, 0.9}), reading));
-  EXPECT_TRUE(InvoiceVoiceHearing::mayAct(heard({0.2, 0.9, 0.2, 0.9, 0.9, 0.2}), reading));
+  EXPECT_FALSE(InvoiceVoiceHearing::mayAct(heard({0.2, 0.9, 0.9, 0.9, 0.9, 0.9}), reading));
+  EXPECT_TRUE(InvoiceVoiceHearing::mayAct(heard({0.9, 0.9, 0.2, 0.2, 0.9, 0.2}), reading));
   EXPECT_TRUE(InvoiceVoiceHearing::mayAct(heard({}), reading));
   // Confidences that do not line up with the words vouch for no number.
   EXPECT_FALSE(InvoiceVoiceHearing::mayAct(heard({0.9, 0.9}), reading));
+  // Push-to-talk's verb that sets the line in focus.
+  const QString setting = u"déjale cuatro"_s;
+  EXPECT_FALSE(InvoiceVoiceHearing::mayAct(
+      SpeechRecognitionResult{.recognizedWords = setting, .finalResult = true, .confidence = 0.9,
+                              .wordConfidences = {0.4, 0.9}},
+      InvoiceVoiceHearing::readingOfPushToTalk(setting)));
   // Digits of an identification change no product.
   const QString digits = u"uno siete uno cero cero tres nueve cinco nueve cinco"_s;
   EXPECT_TRUE(InvoiceVoiceHearing::mayAct(

@@ -19,7 +19,15 @@ class InvoiceVoiceHearing {
   // is how much better it explains its own sound than every other count
   // the grammar held there). A quantity is where a mishearing costs most:
   // "y un detergente" heard "y once detergente" would add eleven.
-  static constexpr double kMinimumNumberConfidence = 0.5;
+  // bench_speech (both sets, both voices, silence and noise): "once" for
+  // "un" 0.67 and 0.68, "veintiún" for "veinte" 0.68; numbers of results
+  // heard exactly right 0.55 to 0.64 four times (each capping its
+  // sentence near the usual 0.5 anyway), 0.81 or more otherwise.
+  // The verb of a change (InvoiceVoiceVocabulary::changeVerbs: "agrégale"
+  // heard for "déjale" adds where the speaker set) is held to the same bar:
+  // verbs of results heard exactly right 0.70 once ("aumenta"), 0.89 or
+  // more otherwise; "agrégale" for "déjale" 0.42 to 0.66.
+  static constexpr double kMinimumChangeWordConfidence = 0.7;
 
   // Words no confidence makes actionable:
   // - where `reading` changes products, a count that came as a plural
@@ -31,15 +39,15 @@ class InvoiceVoiceHearing {
   //   misheard.
   static bool isUnclear(const QString& words, const InvoiceVoiceIntent& reading);
   // Whether the sale may act on a final result that the grammar acting on it
-  // reads as `reading`: words, sure enough, clear, and every number word of
-  // a product change heard for sure on its own.
+  // reads as `reading`: words, sure enough, clear, and every number word
+  // and verb of a product change heard for sure on its own.
   static bool mayAct(const SpeechRecognitionResult& heard, const InvoiceVoiceIntent& reading);
   // The words as push-to-talk reads them (its natural grammar), in the
   // narrow point of sale's customer step or elsewhere.
   static InvoiceVoiceIntent readingOfPushToTalk(const QString& words, bool isCustomerStep = false);
 
  private:
-  static bool numbersHeardForSure(const SpeechRecognitionResult& heard);
+  static bool changeHeardForSure(const SpeechRecognitionResult& heard);
 };
 
 }  // namespace tallora
