@@ -91,7 +91,8 @@ class SpokenSale {
 
   bool ready() {
     return QFileInfo::exists(PocketsphinxRecognizer::defaultModelPath() + u"/mdef"_s) && folder_.isValid() &&
-           testing::awaitTask(recognizer_->initialize([](const SpeechRecognitionError&) {}, [](const QString&) {}));
+           testing::awaitTask(recognizer_->initialize([](const SpeechRecognitionError&) {}, [](const QString&) {}),
+                              kDecoding);
   }
 
   // `said` as each voice and line delivers it, heard; empty without espeak-ng.
@@ -104,9 +105,10 @@ class SpokenSale {
       for (const std::vector<qint16>& line : {testing::withSilence(speech), testing::withRoomNoise(speech)}) {
         SpeechRecognitionResult heard;
         testing::awaitTask(recognizer_->listen([&heard](const SpeechRecognitionResult& result) { heard = result; },
-                                               [](double) {}, SpeechListenOptions{}));
+                                               [](double) {}, SpeechListenOptions{}),
+                           kDecoding);
         microphone_->play(line);
-        testing::awaitTask(recognizer_->stop());
+        testing::awaitTask(recognizer_->stop(), kDecoding);
         std::printf("%s: heard \"%s\" %.3f, words", qPrintable(voice), qPrintable(heard.recognizedWords),
                     heard.confidence);
         for (const double word : heard.wordConfidences) std::printf(" %.2f", word);
@@ -118,6 +120,9 @@ class SpokenSale {
   }
 
  private:
+  // The first turn builds the grammar and loads the model, and decoding
+  // shares the machine with every other test: slow, never stuck.
+  static constexpr int kDecoding = 60000;
   QTemporaryDir folder_;
   testing::RecordedAudio* microphone_ = nullptr;
   std::unique_ptr<PocketsphinxRecognizer> recognizer_;
