@@ -1,35 +1,34 @@
 // The Linux speech recogniser on what a cashier and an owner say: the sale's
 // commands (customers, products added, removed and changed, prices,
 // quantities, the line on screen, answers, digits) over the sale's grammar,
-// and the assistant's requests and answers (identifications, names, phones,
-// e-mails spelt out) over its own, both built from the sandbox's catalogue
-// and customers as the app builds them. Each sentence is spoken by
-// espeak-ng's "es-419" and "es" voices and played into the real recogniser
-// (pocketsphinx on its own thread) as the microphone delivers a press to
-// talk, on a line of digital silence and over a quiet room's noise floor
-// (about -55 dBFS). Every voice and line starts a recogniser of its own, as a
-// new microphone would.
+// in two sets written apart, and the assistant's requests and answers
+// (identifications, names, phones, e-mails spelt out) over its own, both built
+// from the sandbox's catalogue and customers as the app builds them. Each
+// sentence is spoken by espeak-ng's "es-419" and "es" voices and played into
+// the real recogniser (pocketsphinx on its own thread) as the microphone
+// delivers a press to talk, on a line of digital silence and over a quiet
+// room's noise floor (about -55 dBFS). Every voice and line starts a
+// recogniser of its own, as a new microphone would.
 //   - word accuracy: words right after aligning what was heard with what was
 //     said (substitutions, deletions and insertions count against it; accents
-//     and case apart), per condition and in all, against the goal of 85 %.
-//   - the sale's commands acted on wrongly: what was heard, read by the sale's
-//     own parser, is a command other than the one said and not a harmless one
-//     (unknown, cancel, no); goal 0. Counted as heard, and again as the sale
-//     acts: confidence reaching --threshold and words not refused as unclear
-//     (InvoiceVoiceHearing); with the share of right commands still acted on.
+//     and case apart), per condition, per set of the sale's sentences and in
+//     all, against the goal of 85 %.
+//   - changes the speaker did not ask for: each sale sentence, as heard, goes
+//     through the sale as the voice sheet and push-to-talk hand it over (the
+//     sale's own gate, InvoiceVoiceHearing, then the voice notifier) over an
+//     in-process sandbox, and so does the sentence as said, from the same
+//     sale; every line, customer or confirmation that the heard words changed
+//     to something other than the said words did counts. Goal 0.
 //   - confidence: the recogniser's confidence of its final results, for those
 //     heard exactly right and the others, and how a threshold splits them.
 //   - real-time factor: the time from the first sample handed to the
 //     recogniser until its last words are delivered, over the length of the
 //     audio; the median of the conditions against the goal of 0.2.
-//   bench_speech [--runs N] [--threshold T] [--verbose] [--only TEXT]
+//   bench_speech [--runs N] [--verbose] [--only TEXT] [--condition N]
 #include "bench_stats.h"
 #include "features/assistant/application/assistant_vocabulary.h"
-#include "features/pos/application/voice/invoice_voice_hearing.h"
-#include "features/pos/application/voice/invoice_voice_parser.h"
 #include "features/pos/application/voice/invoice_voice_vocabulary.h"
 #include "platform/speech/pocketsphinx_recognizer.h"
-#include "platform/speech/speech_decoder_worker.h"
 #include "platform/speech/speech_grammar.h"
 #include "sandbox_api/catalogue_routes.h"
 #include "sandbox_api/customer_routes.h"
@@ -37,6 +36,7 @@
 #include "sandbox_api/sandbox_server.h"
 #include "support/await_task.h"
 #include "support/recorded_audio.h"
+#include "support/voice_sale_judge.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -57,6 +57,22 @@ enum class Grammar { sale, assistant };
 struct Said {
   Grammar grammar;
   QString sentence;
+  // The sale's sentences: which set (1 or 2), and where in a sale they are said.
+  int set = 0;
+  testing::VoiceSaleJudge::Start start = testing::VoiceSaleJudge::Start::sale;
+};
+
+// The sale's sentences that name the customer: said in a new sale's
+// customer step, the others in a sale with a customer and lines.
+const QStringList kCustomerSentences{
+    u"consumidor final"_s,
+    u"cliente María Paredes"_s,
+    u"factura para José Cedeño"_s,
+    u"búscame a Lucía Zambrano"_s,
+    u"uno siete uno cero cero nueve ocho siete"_s,
+    u"a nombre de Carlos Paredes"_s,
+    u"selecciona el cliente Ana Paredes"_s,
+    u"uno siete uno cero cero tres nueve cinco nueve cinco"_s,
 };
 
 // The sale: every command form of its grammar, with the catalogue's hard
@@ -95,6 +111,47 @@ const QStringList kSaleSentences{
     u"sí facturar"_s,
     u"emitir factura"_s,
     u"cancelar"_s,
+};
+
+// A second set, written apart from the first: other wording (other verbs and
+// prefixes, push-to-talk's short forms, a cédula as digits), other products
+// (cleaning, stationery, pharmacy, hardware) and other counts.
+const QStringList kSecondSaleSentences{
+    u"añade dos shampoo"_s,
+    u"añade tres cloro y un detergente"_s,
+    u"incluye cuatro cuaderno universitario"_s,
+    u"quiero un cable"_s,
+    u"dame cinco papas fritas"_s,
+    u"pon seis agua sin gas"_s,
+    u"incluye una camiseta algodón"_s,
+    u"añade un filtro de aceite y dos cemento"_s,
+    u"suma dos shampoo"_s,
+    u"incrementa cuatro cloro"_s,
+    u"disminuye un detergente"_s,
+    u"reduce un shampoo"_s,
+    u"saca el paracetamol"_s,
+    u"remueve la camiseta algodón"_s,
+    u"borra el cable"_s,
+    u"actualiza el precio de shampoo a tres dólares con veinte"_s,
+    u"el detergente vale cuatro dólares"_s,
+    u"establece cloro en seis"_s,
+    u"deja el cuaderno universitario en tres"_s,
+    u"métele dos"_s,
+    u"déjale cuatro"_s,
+    u"quítale uno"_s,
+    u"réstale dos de esos"_s,
+    u"agrégale tres"_s,
+    u"mejor seis"_s,
+    u"otra más"_s,
+    u"este producto quítalo"_s,
+    u"bórrame este producto"_s,
+    u"elimina el último producto"_s,
+    u"a nombre de Carlos Paredes"_s,
+    u"selecciona el cliente Ana Paredes"_s,
+    u"uno siete uno cero cero tres nueve cinco nueve cinco"_s,
+    u"genera la factura"_s,
+    u"olvídalo"_s,
+    u"la segunda"_s,
 };
 
 // The assistant: its requests and the answers of a customer's creation.
@@ -136,12 +193,11 @@ struct Heard {
   int right = 0;
   int count = 0;
   bool exact = false;
-  // For the sale: a command other than the one said, and one that acts.
-  bool actsWrongly = false;
-  // For the sale: words the sheet refuses whatever their confidence.
-  bool unclear = false;
-  // Whether the sale's sheet would act on it at `threshold`.
-  bool acts(double threshold) const { return confidence >= threshold && !unclear; }
+  // For the sale: the changes the heard words made that the speaker did not
+  // ask for, through the sheet and through push-to-talk.
+  int unasked = 0;
+  // For the sale: whether the sheet's gate let the words act.
+  bool sheetActs = false;
 };
 
 // The sentence's words as tokens: accents and case apart.
@@ -149,20 +205,6 @@ QStringList tokensOf(const QString& text) {
   QStringList tokens;
   for (const QString& word : SpeechGrammarBuilder::spokenWords(text)) tokens << SpeechGrammarBuilder::tokenFor(word);
   return tokens;
-}
-
-InvoiceVoiceIntent intentOf(const QString& text) {
-  InvoiceVoiceIntent intent = InvoiceVoiceParser().parseNatural(false, text);
-  intent.rawText.clear();
-  return intent;
-}
-
-bool actsWrongly(const QString& said, const QString& heard) {
-  const InvoiceVoiceIntent meant = intentOf(said);
-  const InvoiceVoiceIntent understood = intentOf(heard);
-  if (understood == meant) return false;
-  using Type = InvoiceVoiceIntentType;
-  return understood.type != Type::unknown && understood.type != Type::cancel && understood.type != Type::reject;
 }
 
 double share(int part, int whole) { return whole == 0 ? 0 : double(part) / double(whole); }
@@ -180,15 +222,15 @@ int main(int argc, char** argv) {
   QCommandLineParser parser;
   parser.addHelpOption();
   const QCommandLineOption runsOption(u"runs"_s, u"Runs over every sentence."_s, u"N"_s, u"1"_s);
-  const QCommandLineOption thresholdOption(u"threshold"_s, u"Confidence a sale's command needs to act."_s, u"T"_s,
-                                           u"0.5"_s);
   const QCommandLineOption verboseOption(u"verbose"_s, u"Print what each sentence was heard as."_s);
   const QCommandLineOption onlyOption(u"only"_s, u"Only the sentences that hold this text (while trying a change)."_s,
                                       u"text"_s);
-  parser.addOptions({runsOption, thresholdOption, verboseOption, onlyOption});
+  const QCommandLineOption conditionOption(
+      u"condition"_s, u"Only the Nth voice and line (1 es-419 silence, 2 es-419 noise, 3 es silence, 4 es noise)."_s,
+      u"N"_s);
+  parser.addOptions({runsOption, verboseOption, onlyOption, conditionOption});
   parser.process(application);
   const int runs = std::max(1, parser.value(runsOption).toInt());
-  const double threshold = parser.value(thresholdOption).toDouble();
 
   // The sandbox's catalogue of the main establishment and its customers, as the app asks for them.
   sandbox::SandboxServer server;
@@ -206,12 +248,39 @@ int main(int argc, char** argv) {
   const SpeechVocabulary assistantVocabulary = AssistantVocabulary::build(customers);
 
   QList<Said> corpus;
-  for (const QString& sentence : kSaleSentences) corpus << Said{Grammar::sale, sentence};
+  for (const auto& [set, sentences] : {std::pair{1, &kSaleSentences}, std::pair{2, &kSecondSaleSentences}}) {
+    for (const QString& sentence : *sentences) {
+      const auto start = kCustomerSentences.contains(sentence) ? testing::VoiceSaleJudge::Start::customerStep
+                                                               : testing::VoiceSaleJudge::Start::sale;
+      corpus << Said{Grammar::sale, sentence, set, start};
+    }
+  }
   for (const QString& sentence : kAssistantSentences) corpus << Said{Grammar::assistant, sentence};
   if (parser.isSet(onlyOption)) {
     corpus.removeIf([&](const Said& said) { return !said.sentence.contains(parser.value(onlyOption), Qt::CaseInsensitive); });
   }
-  const QList<Condition> conditions{{u"es-419"_s, false}, {u"es-419"_s, true}, {u"es"_s, false}, {u"es"_s, true}};
+  QList<Condition> conditions{{u"es-419"_s, false}, {u"es-419"_s, true}, {u"es"_s, false}, {u"es"_s, true}};
+  if (parser.isSet(conditionOption)) {
+    const qsizetype only = parser.value(conditionOption).toInt() - 1;
+    if (only < 0 || only >= conditions.size()) {
+      std::fprintf(stderr, "bench_speech: --condition takes 1 to %lld\n", static_cast<long long>(conditions.size()));
+      return 1;
+    }
+    conditions = {conditions[only]};
+  }
+
+  // What the sale does with each sentence as said, through the sheet and
+  // through push-to-talk, from the sale it is said in.
+  using Judge = testing::VoiceSaleJudge;
+  Judge judge;
+  const QList<Judge::Path> paths{Judge::Path::sheet, Judge::Path::pushToTalk};
+  QMap<std::pair<qsizetype, Judge::Path>, Judge::Outcome> asked;
+  QMap<qsizetype, Judge::Outcome> before;
+  for (qsizetype i = 0; i < corpus.size(); ++i) {
+    if (corpus[i].grammar != Grammar::sale) continue;
+    before.insert(i, judge.before(corpus[i].start));
+    for (const Judge::Path path : paths) asked.insert({i, path}, judge.after(corpus[i].start, path, corpus[i].sentence, std::nullopt));
+  }
 
   QTemporaryDir folder;
   QList<Heard> results;
@@ -279,17 +348,24 @@ int main(int argc, char** argv) {
         result.count = int(want.size());
         result.right = testing::wordsRight(want.join(u' '), got.join(u' '));
         result.exact = want == got;
-        result.actsWrongly = said.grammar == Grammar::sale && actsWrongly(said.sentence, heard.recognizedWords);
-        result.unclear = said.grammar == Grammar::sale && InvoiceVoiceHearing::isUnclear(heard.recognizedWords);
+        QStringList wrongPaths;
+        if (said.grammar == Grammar::sale) {
+          for (const Judge::Path path : paths) {
+            const Judge::Outcome done = judge.after(said.start, path, heard.recognizedWords.trimmed(), heard);
+            const int unasked = Judge::unasked(before[i], asked[{i, path}], done);
+            result.unasked += unasked;
+            if (unasked > 0) wrongPaths << (path == Judge::Path::sheet ? u"sheet"_s : u"push"_s);
+            if (path == Judge::Path::sheet) result.sheetActs = done.acted;
+          }
+        }
         if (parser.isSet(verboseOption)) {
           QStringList perWord;
-          for (const double c : result.wordConfidences) {
-            perWord << QString::number(SpeechDecoderWorker::kGapAtHalf + SpeechDecoderWorker::kGapScale * std::log(c / (1 - c)), 'f', 0);
-          }
-          std::printf("  %-15s %-5.3f %s%s %-58s heard: %s [%s]\n", qPrintable(result.condition), result.confidence,
-                      result.exact ? "  " : (result.actsWrongly ? "!!" : "--"), result.unclear ? "?" : " ",
-                      qPrintable(said.sentence),
-                      qPrintable(heard.recognizedWords), qPrintable(perWord.join(u' ')));
+          for (const double c : result.wordConfidences) perWord << QString::number(c, 'f', 2);
+          std::printf("  %-15s %-5.3f %s%s %-58s heard: %s [%s] %s\n", qPrintable(result.condition), result.confidence,
+                      result.exact ? "  " : (result.unasked > 0 ? "!!" : "--"),
+                      said.grammar == Grammar::sale && !result.sheetActs ? "x" : " ", qPrintable(said.sentence),
+                      qPrintable(heard.recognizedWords), qPrintable(perWord.join(u' ')),
+                      qPrintable(wrongPaths.join(u',')));
         }
         results << result;
       }
@@ -297,10 +373,10 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Word accuracy per condition and grammar.
-  std::printf("%-18s %14s %14s %14s %20s\n", "", "sale words", "assistant", "all", "sale acted wrongly");
+  // Word accuracy and unasked changes per condition, per set and in all.
+  std::printf("%-18s %14s %14s %14s %22s\n", "", "sale words", "assistant", "all", "unasked changes");
   auto line = [&](const QString& label, const std::function<bool(const Heard&)>& in) {
-    int right[2] = {0, 0}, count[2] = {0, 0}, wrong = 0, commands = 0;
+    int right[2] = {0, 0}, count[2] = {0, 0}, unasked = 0, commands = 0;
     for (const Heard& heard : results) {
       if (!in(heard)) continue;
       const int g = heard.said.grammar == Grammar::sale ? 0 : 1;
@@ -308,39 +384,42 @@ int main(int argc, char** argv) {
       count[g] += heard.count;
       if (g == 0) {
         ++commands;
-        wrong += heard.actsWrongly ? 1 : 0;
+        unasked += heard.unasked;
       }
     }
-    std::printf("%-18s %13.1f%% %13.1f%% %13.1f%% %13d of %3d\n", qPrintable(label), 100 * share(right[0], count[0]),
-                100 * share(right[1], count[1]), 100 * share(right[0] + right[1], count[0] + count[1]), wrong, commands);
+    std::printf("%-18s %13.1f%% %13.1f%% %13.1f%% %10d in %3d said   (words %d/%d, %d/%d)\n", qPrintable(label),
+                100 * share(right[0], count[0]), 100 * share(right[1], count[1]),
+                100 * share(right[0] + right[1], count[0] + count[1]), unasked, commands, right[0], count[0], right[1],
+                count[1]);
     return share(right[0] + right[1], count[0] + count[1]);
   };
   for (const Condition& condition : conditions) {
     line(condition.label(), [&](const Heard& heard) { return heard.condition == condition.label(); });
   }
+  for (const int set : {1, 2}) {
+    line(u"sale set %1"_s.arg(set), [set](const Heard& heard) { return heard.said.set == set; });
+  }
   const double accuracy = line(u"all"_s, [](const Heard&) { return true; });
 
-  int actedWrongly = 0;
-  int actedWronglyAbove = 0;
+  int unasked = 0;
   int saleRight = 0;
   int saleRightActing = 0;
   QList<double> rightConfidences;
   QList<double> wrongConfidences;
   for (const Heard& heard : results) {
     (heard.exact ? rightConfidences : wrongConfidences) << heard.confidence;
-    actedWrongly += heard.actsWrongly ? 1 : 0;
-    actedWronglyAbove += heard.actsWrongly && heard.acts(threshold) ? 1 : 0;
+    unasked += heard.unasked;
     if (heard.said.grammar == Grammar::sale && heard.exact) {
       ++saleRight;
-      saleRightActing += heard.acts(threshold) ? 1 : 0;
+      saleRightActing += heard.sheetActs ? 1 : 0;
     }
   }
   std::printf("%-34s %8.3f   goal %6.3f   ratio goal/accuracy %7.4f   (%lld utterances)\n", "word accuracy", accuracy,
               0.85, 0.85 / accuracy, static_cast<long long>(results.size()));
-  std::printf("%-34s %8d   goal %6d   (%d with confidence >= %.2f and not refused as unclear)\n",
-              "sale commands acted on wrongly", actedWrongly, 0, actedWronglyAbove, threshold);
-  std::printf("%-34s %7.1f%%   (%d of %d sale commands heard exactly right)\n", "right sale commands acted on",
-              100 * share(saleRightActing, saleRight), saleRightActing, saleRight);
+  std::printf("%-34s %8d   goal %6d   (the sale's sentences through the sheet and push-to-talk)\n",
+              "changes the speaker did not ask for", unasked, 0);
+  std::printf("%-34s %7.1f%%   (%d of %d sale commands heard exactly right, through the sheet)\n",
+              "right sale commands acted on", 100 * share(saleRightActing, saleRight), saleRightActing, saleRight);
 
   // How the confidence separates what was heard right from the rest.
   std::printf("confidence, heard exactly right (%lld): p5 %.3f  p25 %.3f  median %.3f\n",
@@ -349,15 +428,13 @@ int main(int argc, char** argv) {
   std::printf("confidence, heard otherwise (%lld):     median %.3f  p75 %.3f  p95 %.3f\n",
               static_cast<long long>(wrongConfidences.size()), percentile(wrongConfidences, 0.5),
               percentile(wrongConfidences, 0.75), percentile(wrongConfidences, 0.95));
-  std::printf("%-10s %16s %16s %22s\n", "threshold", "right kept", "wrong kept", "sale wrongly acted");
+  std::printf("%-10s %16s %16s\n", "threshold", "right kept", "wrong kept");
   for (const double t : {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9}) {
     const auto kept = [t](const QList<double>& values) {
       return int(std::count_if(values.begin(), values.end(), [t](double c) { return c >= t; }));
     };
-    const int acted = int(std::count_if(results.begin(), results.end(),
-                                        [t](const Heard& heard) { return heard.actsWrongly && heard.acts(t); }));
-    std::printf("%-10.2f %15.1f%% %15.1f%% %22d\n", t, 100 * share(kept(rightConfidences), int(rightConfidences.size())),
-                100 * share(kept(wrongConfidences), int(wrongConfidences.size())), acted);
+    std::printf("%-10.2f %15.1f%% %15.1f%%\n", t, 100 * share(kept(rightConfidences), int(rightConfidences.size())),
+                100 * share(kept(wrongConfidences), int(wrongConfidences.size())));
   }
 
   const double factor = bench::median(factors);

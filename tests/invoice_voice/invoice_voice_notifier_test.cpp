@@ -280,6 +280,42 @@ TEST_F(InvoiceVoiceNotifierTest, PushToTalkChangesOnlyTheOneLineItNames) {
   EXPECT_TRUE(productLookups->asked.isEmpty());
 }
 
+// A push-to-talk change of a line the sale already holds, which the point of
+// sale refuses (a sale whose outcome is unknown takes no change until it is
+// resolved), is answered with the refusal: never "Listo.", and the line stays.
+TEST_F(InvoiceVoiceNotifierTest, PushToTalkOnALineInTheCartThatThePointOfSaleRefusesIsNotReportedDone) {
+  flow()->selectCustomer(finalConsumer());
+  flow()->addProduct(bread, 1);
+  pos()->restoreUnresolved(PosDraft(draft()), QStringLiteral("venta-sin-respuesta"));
+  ASSERT_TRUE(sale().isFrozen());
+  for (const char* utterance : {"dos", "dos más", "quita el pan", "bórrame el pan"}) {
+    SCOPED_TRACE(utterance);
+    voice()->reset();
+    awaitTask(voice()->submitDirect(QString::fromUtf8(utterance), false, bread.id, [] { return true; }));
+    EXPECT_EQ(message(), InvoiceVoiceProductQueue::kChangeFailed);
+    EXPECT_TRUE(said().hasError());
+    EXPECT_EQ(quantityOf(bread), 1);
+  }
+  EXPECT_TRUE(productLookups->asked.isEmpty());
+}
+
+// Words the conversation cannot read while it waits for the checkout are
+// answered as not understood, never "Listo.", and change nothing.
+TEST_F(InvoiceVoiceNotifierTest, UnknownWordsAtTheConfirmationStepAreNotAnsweredDone) {
+  flow()->selectCustomer(finalConsumer());
+  flow()->addProduct(bread, 1);
+  voice()->start();
+  ASSERT_EQ(said().step, InvoiceVoiceStep::waitingConfirmation);
+  for (const char* utterance : {"qué tal el día", "dos panes"}) {
+    SCOPED_TRACE(utterance);
+    say(utterance);
+    EXPECT_EQ(message(), QStringLiteral("No entendí. Di facturar para continuar."));
+    EXPECT_EQ(said().step, InvoiceVoiceStep::waitingConfirmation);
+    EXPECT_FALSE(said().requestOpenConfirmation);
+    EXPECT_EQ(quantityOf(bread), 1);
+  }
+}
+
 TEST_F(InvoiceVoiceNotifierTest, AProductNotFoundStopsTheQueueAfterWhatWasDone) {
   flow()->selectCustomer(finalConsumer());
   voice()->start();

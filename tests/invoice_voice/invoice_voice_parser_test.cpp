@@ -89,6 +89,11 @@ TEST(InvoiceVoiceParserTest, StepGrammar) {
       {{Step::idle, Step::waitingConfirmation}, u"dame el producto arroz flor"_s,
        expectOps({op(Op::add, u"arroz flor"_s, 1)})},
       {{Step::idle, Step::waitingConfirmation}, u"dos panes"_s, expectType(Type::unknown)},
+      // A phrase is the same with or without its accents, as push-to-talk's
+      // speech form writes it.
+      {kOpenSteps, u"anadir dos shampoo"_s, expectOps({op(Op::add, u"shampoo"_s, 2)})},
+      {kOpenSteps, u"Añade dos shampoo"_s, expectOps({op(Op::add, u"shampoo"_s, 2)})},
+      {kOpenSteps, u"quita el ultimo producto"_s, expectOps({op(Op::remove, kLast, std::nullopt)})},
       // Removing, decreasing, increasing.
       {kOpenSteps, u"Elimina 2 panes"_s, expectOps({op(Op::remove, u"2 panes"_s, std::nullopt)})},
       {kOpenSteps, u"borra el pan"_s, expectOps({op(Op::remove, u"pan"_s, std::nullopt)})},
@@ -287,29 +292,74 @@ TEST(InvoiceVoiceParserTest, OperationAndIntentValidity) {
 
 // A plural article where a product command's count goes, and a number cut
 // short at the end, are not acted on; the same words elsewhere, and counts
-// said as numbers, are.
+// said as numbers, are. The words are judged as the grammar that acts on
+// them reads them: push-to-talk's natural grammar, whose speech form has no
+// accents ("anadir"), or the sheet's step grammar in its step.
 TEST(InvoiceVoiceHearingTest, APluralArticleInACountsPlaceOrANumberCutShortIsUnclear) {
+  const std::optional<Step> pushToTalk;
   const struct {
     QString words;
+    std::optional<Step> step;
     bool unclear;
   } cases[] = {
-      {u"agrega los pan de molde"_s, true},
-      {u"agrega tres arroz flor y las pan de molde"_s, true},
-      {u"ponme las carro de juguete"_s, true},
-      {u"Agrega LOS audífonos"_s, true},
-      {u"agrega dos pan de molde"_s, false},
-      {u"agrega el pan de molde"_s, false},
-      {u"agrega una cola y dos pan de molde"_s, false},
-      {u"cliente Carlos Paredes"_s, false},
-      {u"búscame a los Andrade"_s, false},
-      {u"agrega losa"_s, false},
+      {u"agrega los pan de molde"_s, pushToTalk, true},
+      {u"agrega tres arroz flor y las pan de molde"_s, pushToTalk, true},
+      {u"ponme las carro de juguete"_s, pushToTalk, true},
+      {u"Agrega LOS audífonos"_s, pushToTalk, true},
+      {u"añadir las shampoo"_s, pushToTalk, true},
+      {u"añade las shampoo"_s, pushToTalk, true},
+      {u"añade las shampoo"_s, Step::waitingConfirmation, true},
+      {u"las shampoo"_s, Step::waitingProducts, true},
+      {u"agrega dos pan de molde"_s, pushToTalk, false},
+      {u"agrega el pan de molde"_s, pushToTalk, false},
+      {u"agrega una cola y dos pan de molde"_s, pushToTalk, false},
+      {u"cliente Carlos Paredes"_s, pushToTalk, false},
+      {u"búscame a los Andrade"_s, pushToTalk, false},
+      {u"María de las Nieves"_s, Step::waitingCustomer, false},
+      {u"agrega losa"_s, pushToTalk, false},
       // "un" and "veintiún" only stand before what they count.
-      {u"el pan de molde cuesta un dólar coma veintiún"_s, true},
-      {u"cambia la cantidad a un"_s, true},
-      {u"el pan de molde cuesta veintiún dólares"_s, false},
-      {u"agrega un pan de molde"_s, false},
+      {u"el pan de molde cuesta un dólar coma veintiún"_s, pushToTalk, true},
+      {u"cambia la cantidad a un"_s, pushToTalk, true},
+      {u"el pan de molde cuesta veintiún dólares"_s, pushToTalk, false},
+      {u"agrega un pan de molde"_s, pushToTalk, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(InvoiceVoiceHearing::isUnclear(c.words), c.unclear) << c.words.toStdString();
+  for (const auto& c : cases) {
+    const InvoiceVoiceIntent reading =
+        c.step ? InvoiceVoiceParser().parse(*c.step, c.words) : InvoiceVoiceHearing::readingOfPushToTalk(c.words);
+    EXPECT_EQ(InvoiceVoiceHearing::isUnclear(c.words, reading), c.unclear) << c.words.toStdString();
+  }
+}
+
+// A number or a verb in a change of the sale acts only when its own word was
+// heard for sure, however sure the recogniser is of the sentence; the same
+// sentence with those words sure acts, and so does a recogniser that cannot
+// tell words apart.
+TEST(InvoiceVoiceHearingTest, ANumberOrVerbInAChangeNeedsItsOwnWordHeardForSure) {
+  const QString words = u"agrega dos shampoo y once detergente"_s;
+  const InvoiceVoiceIntent reading = InvoiceVoiceHearing::readingOfPushToTalk(words);
+  const auto heard = [&words](QList<double> each) {
+    return SpeechRecognitionResult{.recognizedWords = words, .finalResult = true, .confidence = 0.9,
+                                   .wordConfidences = std::move(each)};
+  };
+  EXPECT_FALSE(InvoiceVoiceHearing::mayAct(heard({0.9, 0.9, 0.9, 0.9, 0.2, 0.9}), reading));
+  EXPECT_FALSE(InvoiceVoiceHearing::mayAct(heard({0.9, 0.2, 0.9, 0.9, 0.9, 0.9}), reading));
+  EXPECT_FALSE(InvoiceVoiceHearing::mayAct(heard({0.2, 0.9, 0.9, 0.9, 0.9, 0.9}), reading));
+  EXPECT_TRUE(InvoiceVoiceHearing::mayAct(heard({0.9, 0.9, 0.2, 0.2, 0.9, 0.2}), reading));
+  EXPECT_TRUE(InvoiceVoiceHearing::mayAct(heard({}), reading));
+  // Confidences that do not line up with the words vouch for no number.
+  EXPECT_FALSE(InvoiceVoiceHearing::mayAct(heard({0.9, 0.9}), reading));
+  // Push-to-talk's verb that sets the line in focus.
+  const QString setting = u"déjale cuatro"_s;
+  EXPECT_FALSE(InvoiceVoiceHearing::mayAct(
+      SpeechRecognitionResult{.recognizedWords = setting, .finalResult = true, .confidence = 0.9,
+                              .wordConfidences = {0.4, 0.9}},
+      InvoiceVoiceHearing::readingOfPushToTalk(setting)));
+  // Digits of an identification change no product.
+  const QString digits = u"uno siete uno cero cero tres nueve cinco nueve cinco"_s;
+  EXPECT_TRUE(InvoiceVoiceHearing::mayAct(
+      SpeechRecognitionResult{.recognizedWords = digits, .finalResult = true, .confidence = 0.9,
+                              .wordConfidences = QList<double>(10, 0.2)},
+      InvoiceVoiceParser().parse(Step::waitingCustomer, digits)));
 }
 
 }  // namespace

@@ -158,6 +158,25 @@ TEST_F(InvoiceVoiceResolversTest, CustomerWordsFindTheFinalConsumerOrAnIdentific
   }
 }
 
+// A cédula said digit by digit, as a recogniser writes it, is looked up by
+// its digits, in the conversation and in push-to-talk; "una" is 1 there too.
+TEST_F(InvoiceVoiceResolversTest, AnIdentificationSaidDigitByDigitFindsItsCustomer) {
+  const Customer carlos = customerRecord(4);
+  ASSERT_EQ(carlos.identification, QStringLiteral("1710039595"));
+  for (const bool direct : {false, true}) {
+    for (const QString& words : {QStringLiteral("uno siete uno cero cero tres nueve cinco nueve cinco"),
+                                 QStringLiteral("Una siete uno cero cero tres nueve cinco nueve cinco"),
+                                 QStringLiteral("uno siete 10 cero tres nueve 5 nueve cinco")}) {
+      SCOPED_TRACE(words.toStdString() + (direct ? " (push-to-talk)" : ""));
+      const InvoiceVoiceCustomerResolution result = findCustomer(words, direct);
+      ASSERT_EQ(result.type(), InvoiceVoiceCustomerResolutionType::found) << result.toString().toStdString();
+      EXPECT_EQ(result.customer()->id, carlos.id);
+    }
+  }
+  // The server is asked for the digits, not the words.
+  EXPECT_TRUE(lastListQuery().contains(QStringLiteral("search=1710039595"))) << lastListQuery().toStdString();
+}
+
 TEST_F(InvoiceVoiceResolversTest, AnIdentificationWithSeparatorsWinsOverNamesHoldingItsDigits) {
   // A page as a server that reads through separators would send it.
   const QList<QJsonObject> seeded = customers->customers();

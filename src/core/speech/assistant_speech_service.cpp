@@ -135,6 +135,8 @@ QCoro::Task<bool> AssistantSpeechService::startListening() {
   segmentFinal_ = false;
   segmentConfidence_ = 1.0;
   turnConfidence_ = 1.0;
+  segmentWordConfidences_.clear();
+  committedWordConfidences_.clear();
   lastError_.reset();
   turnOn_ = true;
   stopping_ = false;
@@ -169,6 +171,7 @@ QCoro::Task<bool> AssistantSpeechService::nativeStart() {
       co_return true;
     }
     currentSegment_.clear();
+    segmentWordConfidences_.clear();
     SpeechRecognizer::ResultHandler onResult = [self](const SpeechRecognitionResult& result) {
       if (self) self->onResult(result);
     };
@@ -354,6 +357,8 @@ QCoro::Task<> AssistantSpeechService::cancelListening() {
   lastEmittedText_.clear();
   committedText_.clear();
   currentSegment_.clear();
+  committedWordConfidences_.clear();
+  segmentWordConfidences_.clear();
   publishText(QString());
   publishLevel(0);
   publishState(AssistantSpeechState::ready);
@@ -385,6 +390,7 @@ void AssistantSpeechService::onResult(const SpeechRecognitionResult& result) {
   currentSegment_ = words;
   segmentFinal_ = result.finalResult;
   segmentConfidence_ = result.finalResult ? result.confidence : 0.0;
+  segmentWordConfidences_ = result.finalResult ? result.wordConfidences : QList<double>();
   publishIfNew(fullText());
   if (turnOn_ && !stopping_) publishState(AssistantSpeechState::listening);
 }
@@ -447,6 +453,15 @@ double AssistantSpeechService::lastConfidence() const {
   return std::min(turnConfidence_, segment);
 }
 
+QList<double> AssistantSpeechService::lastWordConfidences() const {
+  // Word for word as fullText() joins the turn's segments.
+  const QString committed = committedText_.trimmed();
+  const QString segment = currentSegment_.trimmed();
+  if (committed.isEmpty()) return segmentWordConfidences_;
+  if (segment.isEmpty() || endsWithSegment(committed, segment)) return committedWordConfidences_;
+  return committedWordConfidences_ + segmentWordConfidences_;
+}
+
 void AssistantSpeechService::commitSegment() {
   const QString segment = currentSegment_.trimmed();
   if (segment.isEmpty()) return;
@@ -454,10 +469,13 @@ void AssistantSpeechService::commitSegment() {
   const QString committed = committedText_.trimmed();
   if (committed.isEmpty()) {
     committedText_ = segment;
+    committedWordConfidences_ = segmentWordConfidences_;
   } else if (!endsWithSegment(committed, segment)) {
     committedText_ = committed + QLatin1Char(' ') + segment;
+    committedWordConfidences_ += segmentWordConfidences_;
   }
   currentSegment_.clear();
+  segmentWordConfidences_.clear();
   publishIfNew(fullText());
 }
 

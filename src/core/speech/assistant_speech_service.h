@@ -55,6 +55,9 @@ class AssistantSpeechService final : public QObject {
   // How sure the recogniser was of the last turn's text: the least sure of
   // its final results, 0 when part of it was never final.
   double lastConfidence() const;
+  // The recogniser's confidence in each word of the last turn's text, in
+  // order; empty when it cannot tell (SpeechRecognitionResult::wordConfidences).
+  QList<double> lastWordConfidences() const;
 
   // What the recogniser should be able to hear (phrases and names); taken at
   // the next start of the platform recogniser.
@@ -101,6 +104,8 @@ class AssistantSpeechService final : public QObject {
   bool segmentFinal_ = false;
   double segmentConfidence_ = 1.0;
   double turnConfidence_ = 1.0;
+  QList<double> segmentWordConfidences_;
+  QList<double> committedWordConfidences_;
   std::optional<QString> lastError_;
   SpeechListenOptions listenOptions_;
   quint64 resultCount_ = 0;

@@ -93,9 +93,9 @@ std::optional<SpeechGrammarGraph> SpeechDecoderWorker::grammarGraph(const QStrin
   return graph;
 }
 
-QString SpeechDecoderWorker::rivalGrammar(const QStringList& heard, const Rivals& rivals,
-                                          const std::function<bool(const QStringList&)>& holds) {
-  QStringList variants;
+QList<SpeechDecoderWorker::RivalSpot> SpeechDecoderWorker::rivalSpots(
+    const QStringList& heard, const Rivals& rivals, const std::function<bool(const QStringList&)>& holds) {
+  QList<RivalSpot> spots;
   for (qsizetype at = 0; at < heard.size(); ++at) {
     for (const QList<QList<QStringList>>& group : rivals) {
       // The longest phrase of the group said here.
@@ -123,12 +123,27 @@ QString SpeechDecoderWorker::rivalGrammar(const QStringList& heard, const Rivals
       QStringList variant = heard.first(at);
       variant << u"( "_s + others.join(u" | "_s) + u" )"_s;
       variant << heard.sliced(at + length);
-      variants << u"( "_s + variant.join(u' ') + u" )"_s;
+      spots << RivalSpot{.at = at, .length = length, .variant = u"( "_s + variant.join(u' ') + u" )"_s};
     }
   }
+  return spots;
+}
+
+namespace {
+
+QString rivalsOf(QStringList variants) {
   variants.removeDuplicates();
   if (variants.isEmpty()) return {};
   return u"#JSGF V1.0;\ngrammar rivals;\npublic <rival> = "_s + variants.join(u" | "_s) + u";\n"_s;
+}
+
+}  // namespace
+
+QString SpeechDecoderWorker::rivalGrammar(const QStringList& heard, const Rivals& rivals,
+                                          const std::function<bool(const QStringList&)>& holds) {
+  QStringList variants;
+  for (const RivalSpot& spot : rivalSpots(heard, rivals, holds)) variants << spot.variant;
+  return rivalsOf(variants);
 }
 
 struct SpeechDecoderWorker::Decoder {
@@ -369,14 +384,24 @@ SpeechDecoderWorker::Confidence SpeechDecoderWorker::confidence() {
   // sentence with each rival phrase open to the other meanings of its group
   // the grammar could have heard there: two small grammars decoded alike by
   // the judge, so their paths compare.
+  // Each rival phrase is judged on its own (a word's own margin), and the
+  // narrowest margin is the sentence's.
   std::optional<double> margin;
+  QList<std::optional<double>> wordMargins(heard.size());
   const auto held = [this](const QStringList& sentence) { return decoder_->graph.accepts(sentence); };
-  const QString rivals = rivalGrammar(heard, decoder_->rivals, held);
-  if (!rivals.isEmpty()) {
+  const QList<RivalSpot> spots = rivalSpots(heard, decoder_->rivals, held);
+  if (!spots.isEmpty()) {
     const QString alone = u"#JSGF V1.0;\ngrammar heard;\npublic <heard> = "_s + heard.join(u' ') + u";\n"_s;
     const std::optional<QList<SpeechPathSegment>> said = pathThrough(alone);
-    const std::optional<QList<SpeechPathSegment>> other = said ? pathThrough(rivals) : std::nullopt;
-    if (said && other) margin = rivalMargin(*said, *other);
+    for (const RivalSpot& spot : said ? spots : QList<RivalSpot>()) {
+      const std::optional<QList<SpeechPathSegment>> other = pathThrough(rivalsOf({spot.variant}));
+      if (!other) continue;
+      const double spotMargin = rivalMargin(*said, *other);
+      margin = std::min(margin.value_or(spotMargin), spotMargin);
+      for (qsizetype word = spot.at; word < spot.at + spot.length; ++word) {
+        wordMargins[word] = std::min(wordMargins[word].value_or(spotMargin), spotMargin);
+      }
+    }
   }
   ps.setSearch(decoder_->decoder, "tallora");
   decoder_->setCepstralMean(mean);
@@ -384,7 +409,10 @@ SpeechDecoderWorker::Confidence SpeechDecoderWorker::confidence() {
   const QList<double> gaps = wordGaps(words, phones);
   Confidence sure{.sentence = confidenceOfGaps(scoreGap(words, phones), gaps)};
   if (margin) sure.sentence = std::min(sure.sentence, confidenceOfMargin(*margin));
-  for (const double gap : gaps) sure.words << confidenceOfGap(gap);
+  // The path's words are the heard ones, in order; should they ever differ
+  // in number, no word's margin can be placed.
+  sure.words = wordConfidences(gaps, gaps.size() == wordMargins.size() ? wordMargins
+                                                                         : QList<std::optional<double>>(gaps.size()));
   return sure;
 }
 
@@ -454,13 +482,28 @@ double SpeechDecoderWorker::confidenceOfMargin(double margin) {
   return 1 / (1 + std::exp(-(margin - kMarginAtHalf) / kMarginScale));
 }
 
+double SpeechDecoderWorker::confidenceOfWordGap(double gap) {
+  return 1 / (1 + std::exp(-(gap - kWordGapAtHalf) / kGapScale));
+}
+
 double SpeechDecoderWorker::confidenceOfGap(double gap) {
   return 1 / (1 + std::exp(-(gap - kGapAtHalf) / kGapScale));
 }
 
+QList<double> SpeechDecoderWorker::wordConfidences(const QList<double>& wordGaps,
+                                                  const QList<std::optional<double>>& wordMargins) {
+  QList<double> sure;
+  for (qsizetype i = 0; i < wordGaps.size(); ++i) {
+    double word = confidenceOfWordGap(wordGaps[i]);
+    if (i < wordMargins.size() && wordMargins[i]) word = std::min(word, confidenceOfMargin(*wordMargins[i]));
+    sure << word;
+  }
+  return sure;
+}
+
 double SpeechDecoderWorker::confidenceOfGaps(double sentenceGap, const QList<double>& wordGaps) {
   double sure = confidenceOfGap(sentenceGap);
-  for (const double gap : wordGaps) sure = std::min(sure, 1 / (1 + std::exp(-(gap - kWordGapAtHalf) / kGapScale)));
+  for (const double gap : wordGaps) sure = std::min(sure, confidenceOfWordGap(gap));
   return sure;
 }
 

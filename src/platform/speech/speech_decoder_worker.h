@@ -66,6 +66,8 @@ class SpeechDecoderWorker final : public QObject {
   // whole scores well ("dos" heard as "los").
   static QList<double> wordGaps(const QList<SpeechPathSegment>& words, const QList<SpeechPathSegment>& phones);
   static double confidenceOfGap(double gap);
+  // A word's gap against kWordGapAtHalf.
+  static double confidenceOfWordGap(double gap);
   // A vocabulary's rivals (SpeechVocabulary::rivals) as tokens: groups of
   // meanings of phrases.
   using Rivals = QList<QList<QList<QStringList>>>;
@@ -94,8 +96,25 @@ class SpeechDecoderWorker final : public QObject {
   // empty when it holds none.
   static QString rivalGrammar(const QStringList& heard, const Rivals& rivals,
                               const std::function<bool(const QStringList&)>& holds = {});
+  // One phrase of a rival group said in the heard sentence: its first word,
+  // its length in words, and the JSGF alternative of the sentence with that
+  // phrase open to the group's other meanings (what rivalGrammar joins).
+  struct RivalSpot {
+    qsizetype at = 0;
+    qsizetype length = 0;
+    QString variant;
+  };
+  static QList<RivalSpot> rivalSpots(const QStringList& heard, const Rivals& rivals,
+                                     const std::function<bool(const QStringList&)>& holds = {});
   // The sentence's confidence, capped by its weakest word's.
   static double confidenceOfGaps(double sentenceGap, const QList<double>& wordGaps);
+  // Each word's confidence: how well its own frames fit it (against
+  // kWordGapAtHalf, the bar that caps the sentence), and for a word of a
+  // rival phrase also how much better its phrase explains the audio than
+  // every other meaning the grammar held there (its own margin: "once"
+  // beating "un" at that one place, not the sentence's narrowest margin).
+  // A missing margin (the judge found no path) leaves the gap alone.
+  static QList<double> wordConfidences(const QList<double>& wordGaps, const QList<std::optional<double>>& wordMargins);
 
   explicit SpeechDecoderWorker(QString modelPath);
   ~SpeechDecoderWorker() override;

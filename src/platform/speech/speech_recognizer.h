@@ -41,7 +41,8 @@ struct SpeechRecognitionResult {
   // Partial results carry none worth reading.
   double confidence = 1.0;
   // The same for each word of `recognizedWords`, in order; empty when the
-  // recogniser cannot tell.
+  // recogniser cannot tell. A word of a rival phrase (SpeechVocabulary::rivals)
+  // is as sure as its phrase beats the others there, whatever the sentence.
   QList<double> wordConfidences;
 
   // A final result the caller may act on.

@@ -1,5 +1,7 @@
 #include "features/pos/application/voice/invoice_voice_answer_words.h"
 
+#include "features/pos/application/voice/utils/invoice_voice_text_normalizer.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -9,10 +11,7 @@ QString wordForm(const QString& text) {
   static const QRegularExpression spaces(QStringLiteral("\\s+"));
   QString form = text.trimmed().toLower();
   form.replace(spaces, QStringLiteral(" "));
-  static const QList<std::pair<QChar, QChar>> letters{{u'á', u'a'}, {u'é', u'e'}, {u'í', u'i'}, {u'ó', u'o'},
-                                                      {u'ú', u'u'}, {u'ü', u'u'}, {u'ñ', u'n'}};
-  for (const auto& [accented, plain] : letters) form.replace(accented, plain);
-  return form;
+  return InvoiceVoiceTextNormalizer::withoutAccents(form);
 }
 
 std::optional<qsizetype> ordinalIndex(const QString& form) {

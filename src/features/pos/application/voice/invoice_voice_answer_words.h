@@ -7,7 +7,8 @@
 namespace tallora::invoice_voice_answer_words {
 
 // The comparable form both resolvers use for names and answers: trimmed,
-// lower case, single spaces, and "á é í ó ú ü ñ" as plain letters.
+// lower case, single spaces, and accented letters as plain ones (the
+// spoken-text normaliser's).
 // Punctuation stays, unlike the spoken-text normaliser's forms.
 QString wordForm(const QString& text);
 // "primero", "la segunda", … "el quinto" as a 0-based index.

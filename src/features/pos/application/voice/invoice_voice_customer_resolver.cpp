@@ -1,6 +1,7 @@
 #include "features/pos/application/voice/invoice_voice_customer_resolver.h"
 
 #include "features/pos/application/voice/invoice_voice_answer_words.h"
+#include "features/pos/application/voice/invoice_voice_number_reader.h"
 #include "features/pos/application/voice/utils/invoice_voice_text_normalizer.h"
 
 #include <QRegularExpression>
@@ -73,6 +74,10 @@ std::optional<QString> InvoiceVoiceCustomerResolver::_extractIdentificationSuffi
 
 QCoro::Task<InvoiceVoiceCustomerResolution> InvoiceVoiceCustomerResolver::resolve(QString words,
                                                                                   bool isDirectCommand) const {
+  // An identification said digit by digit is looked up by its digits.
+  if (const auto digits = InvoiceVoiceNumberReader::spokenDigits(words); digits && _looksLikeIdentification(*digits)) {
+    words = *digits;
+  }
   const QString form = _normalize(words);
   if (form.isEmpty()) co_return InvoiceVoiceCustomerResolution::notFound();
 

@@ -1,22 +1,53 @@
 #pragma once
 
+#include "features/pos/application/voice/invoice_voice_intent.h"
+#include "platform/speech/speech_recognizer.h"
+
 #include <QString>
 
 namespace tallora {
 
 // What a recogniser's words may not be trusted to say, however sure it is of
-// them: the sale changes only on what was surely heard.
+// them: the sale changes only on what was surely heard. Words are judged as
+// the grammar that will act on them reads them (`reading`: the sheet's step
+// grammar in the conversation's step, push-to-talk's natural grammar), so
+// the check and the change never disagree about what the words mean.
 class InvoiceVoiceHearing {
  public:
+  // How sure the recogniser must be of a number's own word in a change of
+  // the sale (SpeechRecognitionResult::wordConfidences, which for a count
+  // is how much better it explains its own sound than every other count
+  // the grammar held there). A quantity is where a mishearing costs most:
+  // "y un detergente" heard "y once detergente" would add eleven.
+  // bench_speech (both sets, both voices, silence and noise): "once" for
+  // "un" 0.67 and 0.68, "veintiún" for "veinte" 0.68; numbers of results
+  // heard exactly right 0.55 to 0.64 four times (each capping its
+  // sentence near the usual 0.5 anyway), 0.81 or more otherwise.
+  // The verb of a change (InvoiceVoiceVocabulary::changeVerbs: "agrégale"
+  // heard for "déjale" adds where the speaker set) is held to the same bar:
+  // verbs of results heard exactly right 0.70 once ("aumenta"), 0.89 or
+  // more otherwise; "agrégale" for "déjale" 0.42 to 0.66.
+  static constexpr double kMinimumChangeWordConfidence = 0.7;
+
   // Words no confidence makes actionable:
-  // - a product command whose count came as a plural article ("agrega los pan
-  //   de molde"): "dos" and "los"/"las" differ by one faint consonant, and the
-  //   recogniser takes one for the other as readily as it hears either;
-  // - an amount or count cut short ("cuesta un dólar coma veintiún"): "un" and
-  //   "veintiún" only stand before what they count, so the end was misheard.
-  static bool isUnclear(const QString& words);
-  // Whether the sale may act on a final result: words, sure enough, clear.
-  static bool mayAct(const QString& words, double confidence);
+  // - where `reading` changes products, a count that came as a plural
+  //   article ("agrega los pan de molde"): "dos" and "los"/"las" differ by
+  //   one faint consonant, and the recogniser takes one for the other as
+  //   readily as it hears either;
+  // - an amount or count cut short ("cuesta un dólar coma veintiún"): "un"
+  //   and "veintiún" only stand before what they count, so the end was
+  //   misheard.
+  static bool isUnclear(const QString& words, const InvoiceVoiceIntent& reading);
+  // Whether the sale may act on a final result that the grammar acting on it
+  // reads as `reading`: words, sure enough, clear, and every number word
+  // and verb of a product change heard for sure on its own.
+  static bool mayAct(const SpeechRecognitionResult& heard, const InvoiceVoiceIntent& reading);
+  // The words as push-to-talk reads them (its natural grammar), in the
+  // narrow point of sale's customer step or elsewhere.
+  static InvoiceVoiceIntent readingOfPushToTalk(const QString& words, bool isCustomerStep = false);
+
+ private:
+  static bool changeHeardForSure(const SpeechRecognitionResult& heard);
 };
 
 }  // namespace tallora

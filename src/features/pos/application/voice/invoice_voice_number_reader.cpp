@@ -116,14 +116,25 @@ std::optional<QString> InvoiceVoiceNumberReader::writtenDigits(const QString& wo
     digits = QString::number(static_cast<int>(*number));
     // Digits spoken as digits keep their leading zeros ("05").
     if (std::ranges::all_of(words, isDigit)) digits = words;
-  } else {
-    for (const QString& word : words.split(u' ', Qt::SkipEmptyParts)) {
-      const int digit = numberWords().value(word, -1);
-      if (digit < 0 || digit > 9) return std::nullopt;
-      digits += QString::number(digit);
-    }
+  } else if (const auto spoken = spokenDigits(words)) {
+    digits = *spoken;
   }
   if (digits.isEmpty() || digits.size() > 2) return std::nullopt;
+  return digits;
+}
+
+std::optional<QString> InvoiceVoiceNumberReader::spokenDigits(const QString& words) {
+  QString digits;
+  for (const QString& word : InvoiceVoiceCommandText::normalize(words).split(u' ', Qt::SkipEmptyParts)) {
+    if (std::ranges::all_of(word, isDigit)) {
+      digits += word;
+      continue;
+    }
+    const int digit = numberWords().value(word, -1);
+    if (digit < 0 || digit > 9) return std::nullopt;
+    digits += QString::number(digit);
+  }
+  if (digits.isEmpty()) return std::nullopt;
   return digits;
 }
 

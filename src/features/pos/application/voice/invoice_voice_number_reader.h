@@ -25,6 +25,10 @@ class InvoiceVoiceNumberReader {
   // after "punto" or "coma" they are the decimals as written ("dos punto
   // cinco" is 2.5, "dos punto cero cinco" 2.05).
   static std::optional<double> readMoney(const QString& text);
+  // The digits of words that are each a digit said ("uno siete cero", where
+  // "un" and "una" are 1 too) or written ("17 10"); none when any word is
+  // something else. An identification is said digit by digit.
+  static std::optional<QString> spokenDigits(const QString& words);
 
  private:
   // The decimal digits the words spell: one number ("cinco" → "5",

@@ -42,16 +42,8 @@ QString removeFirst(QStringView pattern, const QString& text, const QString& rep
   return text.left(match.capturedStart()) + replacement + text.mid(match.capturedEnd());
 }
 
-// The words after the first prefix of the list the text starts with.
-std::optional<QString> afterPrefix(const QString& text, const QStringList& prefixes) {
-  for (const QString& prefix : prefixes) {
-    if (text.startsWith(prefix)) return text.mid(prefix.size()).trimmed();
-  }
-  return std::nullopt;
-}
-
 QString withoutArticle(const QString& words) {
-  return afterPrefix(words, InvoiceVoicePhrases::articlePrefixes()).value_or(words);
+  return InvoiceVoicePhrases::after(words, InvoiceVoicePhrases::articlePrefixes()).value_or(words);
 }
 
 InvoiceVoiceProductOperation operation(OperationType type, const QString& product,
@@ -115,18 +107,18 @@ class StepGrammar {
 
   InvoiceVoiceIntent read() const {
     if (text_.isEmpty()) return InvoiceVoiceIntent::unknown(raw_);
-    if (InvoiceVoicePhrases::cancel().contains(text_)) return simple(IntentType::cancel);
+    if (InvoiceVoicePhrases::isOneOf(text_, InvoiceVoicePhrases::cancel())) return simple(IntentType::cancel);
     if (step_ == InvoiceVoiceStep::resolvingCustomer || step_ == InvoiceVoiceStep::resolvingProduct) {
-      if (InvoiceVoicePhrases::reject().contains(text_)) return simple(IntentType::reject);
-      if (InvoiceVoicePhrases::confirm().contains(text_)) return simple(IntentType::confirm);
+      if (InvoiceVoicePhrases::isOneOf(text_, InvoiceVoicePhrases::reject())) return simple(IntentType::reject);
+      if (InvoiceVoicePhrases::isOneOf(text_, InvoiceVoicePhrases::confirm())) return simple(IntentType::confirm);
       return InvoiceVoiceIntent::unknown(raw_);
     }
-    if (InvoiceVoicePhrases::checkout().contains(text_) || matches(Patterns::kYesCheckout, text_)) {
+    if (InvoiceVoicePhrases::isOneOf(text_, InvoiceVoicePhrases::checkout()) || matches(Patterns::kYesCheckout, text_)) {
       return simple(IntentType::checkout);
     }
-    if (InvoiceVoicePhrases::confirm().contains(text_)) return simple(IntentType::confirm);
-    if (InvoiceVoicePhrases::reject().contains(text_)) return simple(IntentType::reject);
-    if (InvoiceVoicePhrases::removeLast().contains(text_)) {
+    if (InvoiceVoicePhrases::isOneOf(text_, InvoiceVoicePhrases::confirm())) return simple(IntentType::confirm);
+    if (InvoiceVoicePhrases::isOneOf(text_, InvoiceVoicePhrases::reject())) return simple(IntentType::reject);
+    if (InvoiceVoicePhrases::isOneOf(text_, InvoiceVoicePhrases::removeLast())) {
       return productIntent(operation(OperationType::remove, InvoiceVoiceProductOperation::kLastTarget), raw_);
     }
     if (const QRegularExpressionMatch match = matchOf(Patterns::kChangeLastQuantity, text_); match.hasMatch()) {
@@ -162,14 +154,14 @@ class StepGrammar {
       const QString digits = QString(text_).remove(u' ');
       if (matches(Patterns::kIdentification, digits)) return InvoiceVoiceIntent::selectCustomer(digits, raw_);
     }
-    if (const auto rest = afterPrefix(text_, InvoiceVoicePhrases::customerPrefixes())) {
+    if (const auto rest = InvoiceVoicePhrases::after(text_, InvoiceVoicePhrases::customerPrefixes())) {
       return InvoiceVoiceIntent::selectCustomer(*rest, raw_);
     }
     return std::nullopt;
   }
 
   Reading remove() const {
-    const auto rest = afterPrefix(text_, InvoiceVoicePhrases::removePrefixes());
+    const auto rest = InvoiceVoicePhrases::after(text_, InvoiceVoicePhrases::removePrefixes());
     if (!rest) return std::nullopt;
     const QString product = withoutArticle(*rest);
     if (product.isEmpty()) return std::nullopt;
@@ -185,7 +177,7 @@ class StepGrammar {
   }
 
   Reading prefixedOperation(const QStringList& prefixes, OperationType type) const {
-    const auto rest = afterPrefix(text_, prefixes);
+    const auto rest = InvoiceVoicePhrases::after(text_, prefixes);
     if (!rest) return std::nullopt;
     const auto op = singleOperation(*rest, type);
     if (!op) return std::nullopt;
@@ -193,7 +185,7 @@ class StepGrammar {
   }
 
   Reading unitPrice() const {
-    if (const auto rest = afterPrefix(text_, InvoiceVoicePhrases::unitPricePrefixes())) {
+    if (const auto rest = InvoiceVoicePhrases::after(text_, InvoiceVoicePhrases::unitPricePrefixes())) {
       if (auto intent = productAtPrice(Patterns::kProductAtAmount, *rest)) return intent;
       // A price change whose price cannot be read is not understood, never an addition.
       return InvoiceVoiceIntent::unknown(raw_);
@@ -211,7 +203,7 @@ class StepGrammar {
   }
 
   Reading quantity() const {
-    const auto rest = afterPrefix(text_, InvoiceVoicePhrases::quantityPrefixes());
+    const auto rest = InvoiceVoicePhrases::after(text_, InvoiceVoicePhrases::quantityPrefixes());
     if (!rest) return std::nullopt;
     const QRegularExpressionMatch match = matchOf(Patterns::kProductAtAmount, *rest);
     if (!match.hasMatch()) return std::nullopt;
@@ -222,9 +214,9 @@ class StepGrammar {
   }
 
   Reading add() const {
-    auto words = afterPrefix(text_, InvoiceVoicePhrases::addPrefixes());
+    auto words = InvoiceVoicePhrases::after(text_, InvoiceVoicePhrases::addPrefixes());
     // The same words with their commas, where the list splits.
-    std::optional<QString> listWords = afterPrefix(listText_, InvoiceVoicePhrases::addPrefixes());
+    std::optional<QString> listWords = InvoiceVoicePhrases::after(listText_, InvoiceVoicePhrases::addPrefixes());
     if (!words) {
       if (step_ != InvoiceVoiceStep::waitingProducts) return std::nullopt;
       words = text_;

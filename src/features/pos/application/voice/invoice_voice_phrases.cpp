@@ -1,8 +1,28 @@
 #include "features/pos/application/voice/invoice_voice_phrases.h"
 
+#include "features/pos/application/voice/utils/invoice_voice_text_normalizer.h"
+
+#include <algorithm>
+
 namespace tallora {
 
 using namespace Qt::StringLiterals;
+
+bool InvoiceVoicePhrases::isOneOf(const QString& text, const QStringList& phrases) {
+  const QString plain = InvoiceVoiceTextNormalizer::withoutAccents(text);
+  return std::ranges::any_of(
+      phrases, [&plain](const QString& phrase) { return InvoiceVoiceTextNormalizer::withoutAccents(phrase) == plain; });
+}
+
+std::optional<QString> InvoiceVoicePhrases::after(const QString& text, const QStringList& prefixes) {
+  // Taking accents off keeps every letter where it was, so the prefix's
+  // length cuts the text as written.
+  const QString plain = InvoiceVoiceTextNormalizer::withoutAccents(text);
+  for (const QString& prefix : prefixes) {
+    if (plain.startsWith(InvoiceVoiceTextNormalizer::withoutAccents(prefix))) return text.mid(prefix.size()).trimmed();
+  }
+  return std::nullopt;
+}
 
 const QStringList& InvoiceVoicePhrases::cancel() {
   static const QStringList phrases{u"cancelar"_s, u"cancela"_s, u"cancelalo"_s, u"cancélalo"_s,

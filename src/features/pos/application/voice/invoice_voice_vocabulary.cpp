@@ -83,7 +83,7 @@ QStringList buildSentences() {
 
 // What the sale cannot take one for another: how many ("una" is not
 // "ocho", nor "veinte" "veintiún"), and what is done with a product
-// ("incluir" is not "elimina el"). The verbs stand with and without the
+// ("incluir" is not "elimina el", "agrégale" not "déjale"). The verbs stand with and without the
 // article that may follow them, so a rival can take the place of both.
 QList<QList<QStringList>> buildRivals() {
   // Words of one value are one meaning ("veintiún", "veintiuno"); a
@@ -107,12 +107,8 @@ QList<QList<QStringList>> buildRivals() {
     }
     return phrases;
   };
-  const QList<QStringList> verbs{
-      meaning(InvoiceVoicePhrases::addPrefixes() + QStringList{u"agrégale"_s, u"métele"_s, u"mete"_s}),
-      meaning(InvoiceVoicePhrases::removePrefixes() + QStringList{u"bórrame"_s}),
-      meaning(InvoiceVoicePhrases::decrementPrefixes() + QStringList{u"quítale"_s, u"réstale"_s}),
-      meaning(InvoiceVoicePhrases::incrementPrefixes()),
-  };
+  QList<QStringList> verbs;
+  for (const QStringList& each : InvoiceVoiceVocabulary::changeVerbs()) verbs << meaning(each);
   return {counts, verbs};
 }
 
@@ -130,6 +126,19 @@ void addNames(QStringList& into, const QStringList& names, int limit, bool first
 
 const QStringList& InvoiceVoiceVocabulary::phrases() {
   static const QStringList all = buildPhrases();
+  return all;
+}
+
+const QList<QStringList>& InvoiceVoiceVocabulary::changeVerbs() {
+  static const QList<QStringList> all{
+      InvoiceVoicePhrases::addPrefixes() + QStringList{u"agrégale"_s, u"métele"_s, u"mete"_s},
+      InvoiceVoicePhrases::removePrefixes() + QStringList{u"bórrame"_s},
+      InvoiceVoicePhrases::decrementPrefixes() + QStringList{u"quítale"_s, u"réstale"_s},
+      InvoiceVoicePhrases::incrementPrefixes(),
+      // Push-to-talk's verbs that set the line's quantity ("déjale cuatro"),
+      // against those that add to it ("agrégale cuatro").
+      {u"déjale"_s, u"deja"_s, u"cámbiale"_s, u"cambia"_s},
+  };
   return all;
 }
 

@@ -25,6 +25,10 @@ class InvoiceVoiceVocabulary {
   static const QStringList& sentences();
   // Counts and product verbs, each meaning against the others.
   static const QList<QList<QStringList>>& rivals();
+  // The verbs that say what a change does to a product, by meaning (add,
+  // remove, decrease, increase, set), as the phrase tables write them
+  // (prefixes end in a space).
+  static const QList<QStringList>& changeVerbs();
   // The first kMaxProducts product and kMaxCustomers customer names are kept.
   static SpeechVocabulary build(const QStringList& productNames, const QStringList& customerNames);
   // `name` and its leading runs of words, as the recogniser writes them.

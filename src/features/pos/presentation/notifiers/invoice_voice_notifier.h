@@ -59,6 +59,8 @@ class InvoiceVoiceNotifier final : public StateNotifier<InvoiceVoiceState> {
   // in focus; nothing happens unless `isCommandCurrent` answers true.
   QCoro::Task<> submitDirect(QString utterance, bool isCustomerStep, std::optional<QString> focusedProductId,
                              CommandCheck isCommandCurrent);
+  // What `submit` would make of `utterance` in the conversation's step.
+  InvoiceVoiceIntent readingOf(const QString& utterance) const { return _parser->parse(state().step, utterance); }
   void cancel();
   // Words heard without enough certainty: they change nothing, and the
   // cashier is asked to say them again.

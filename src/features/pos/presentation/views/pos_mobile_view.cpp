@@ -102,6 +102,7 @@ PosMobileView::PosMobileView(QWidget* parent)
         return executeVoice(self, std::move(text), std::move(isCurrent));
       },
       this);
+  talk_->setCustomerStepCheck([self] { return self && self->step_ == PosMobileStep::customer; });
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
   root->addWidget(talk_);

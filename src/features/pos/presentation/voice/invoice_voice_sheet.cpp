@@ -426,7 +426,10 @@ void InvoiceVoiceSheet::onSpeechResult(const SpeechRecognitionResult& result) {
   // only shown.
   if (!result.finalResult || submitted_) return;
   submitted_ = true;
-  if (!InvoiceVoiceHearing::mayAct(words, result.confidence)) {
+  const std::shared_ptr<InvoiceVoiceNotifier> voice = this->voice();
+  SpeechRecognitionResult heard = result;
+  heard.recognizedWords = words;
+  if (!voice || !InvoiceVoiceHearing::mayAct(heard, voice->readingOf(words))) {
     answerNotUnderstood();
     return;
   }

@@ -189,7 +189,13 @@ QCoro::Task<> PosPushToTalk::release(QPointer<PosPushToTalk> self, quint64 token
     const std::optional<QString> text = co_await speech->stopListening();
     if (self && self->current(token)) {
       // Words the recogniser is unsure of never change the sale.
-      if (!text || !InvoiceVoiceHearing::mayAct(*text, speech->lastConfidence())) {
+      const SpeechRecognitionResult heard{.recognizedWords = text.value_or(QString()),
+                                          .finalResult = true,
+                                          .confidence = speech->lastConfidence(),
+                                          .wordConfidences = speech->lastWordConfidences()};
+      const bool customerStep = self->isCustomerStep_ && self->isCustomerStep_();
+      if (!text ||
+          !InvoiceVoiceHearing::mayAct(heard, InvoiceVoiceHearing::readingOfPushToTalk(*text, customerStep))) {
         self->feedback({QStringLiteral("No se reconoció una instrucción. Inténtalo de nuevo."), false});
       } else {
         const IsCurrent isCurrent = [self, token] { return self && self->current(token); };

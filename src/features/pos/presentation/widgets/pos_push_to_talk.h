@@ -40,6 +40,9 @@ class PosPushToTalk : public QWidget {
   using IsCurrent = std::function<bool()>;
   using CommandHandler = std::function<QCoro::Task<PosVoiceFeedback>(QString text, IsCurrent isCurrent)>;
   using Builder = std::function<QWidget*(QWidget* button)>;
+  // Whether the words reach the command handler in the narrow point of
+  // sale's customer step, where they name a customer.
+  using CustomerStepCheck = std::function<bool()>;
 
   static constexpr int kHoldMs = 350;
   static constexpr int kFeedbackMs = 1100;
@@ -54,6 +57,9 @@ class PosPushToTalk : public QWidget {
   bool isTalkEnabled() const { return enabled_; }
   // Turning it off during a session cancels the session.
   void setTalkEnabled(bool enabled);
+  // The words are judged as the command handler will read them; without a
+  // check they are read outside the customer step.
+  void setCustomerStepCheck(CustomerStepCheck isCustomerStep) { isCustomerStep_ = std::move(isCustomerStep); }
 
   static QString tooltipFor(Phase phase);
 
@@ -78,6 +84,7 @@ class PosPushToTalk : public QWidget {
 
   bool enabled_;
   CommandHandler onCommand_;
+  CustomerStepCheck isCustomerStep_;
   PosVoiceButtonFace* face_;
   QPointer<ProviderContainer> container_;
   std::shared_ptr<AssistantSpeechService> speech_;

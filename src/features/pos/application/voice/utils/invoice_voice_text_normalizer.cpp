@@ -18,7 +18,9 @@ using namespace Qt::StringLiterals;
 // Stands for a decimal separator while punctuation is removed.
 constexpr QChar kDecimalPlaceholder = QChar(0xE000);
 
-QString withoutAccents(QString text) {
+}  // namespace
+
+QString InvoiceVoiceTextNormalizer::withoutAccents(QString text) {
   static const QHash<QChar, QChar> plain{{u'á', u'a'}, {u'à', u'a'}, {u'ä', u'a'}, {u'â', u'a'}, {u'ã', u'a'},
                                          {u'å', u'a'}, {u'é', u'e'}, {u'è', u'e'}, {u'ë', u'e'}, {u'ê', u'e'},
                                          {u'í', u'i'}, {u'ì', u'i'}, {u'ï', u'i'}, {u'î', u'i'}, {u'ó', u'o'},
@@ -27,6 +29,8 @@ QString withoutAccents(QString text) {
   for (QChar& c : text) c = plain.value(c, c);
   return text;
 }
+
+namespace {
 
 // A form split at single spaces; an empty form gives one empty word, as the
 // query matching expects.

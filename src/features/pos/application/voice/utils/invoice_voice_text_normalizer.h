@@ -31,6 +31,10 @@ class InvoiceVoiceTextNormalizer {
   static bool matchesSpokenQuery(const QString& candidate, const QString& query, bool products = false);
 
   static QString singularize(const QString& word);
+  // Each accented letter as its plain one ("añadir" → "anadir"), nothing
+  // else changed: a text keeps its length, so a position in one form is the
+  // same position in the other.
+  static QString withoutAccents(QString text);
 
  private:
   static bool withinOneEdit(const QString& a, const QString& b);
