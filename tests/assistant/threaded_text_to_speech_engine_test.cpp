@@ -154,39 +154,22 @@ TEST(ThreadedTextToSpeechEngine, AnswersAndEventsComeBackOnTheCallersThread) {
 // for a later event. Disposing it stops the engine, releases it on its own
 // thread and ends that thread before the container is gone.
 struct EngineLife {
-  std::atomic<QThread*> thread{nullptr};
-  std::atomic<bool> stopped{false};
+  std::atomic<QThread*> madeOn{nullptr};
   std::atomic<bool> stoppedBeforeRelease{false};
   std::atomic<QThread*> releasedOn{nullptr};
 };
 
-class RecordingEngine final : public TextToSpeechEngine {
- public:
-  explicit RecordingEngine(std::shared_ptr<EngineLife> life) : life_(std::move(life)) {
-    life_->thread = QThread::currentThread();
-  }
-  ~RecordingEngine() override {
-    life_->stoppedBeforeRelease = life_->stopped.load();
-    life_->releasedOn = QThread::currentThread();
-  }
-  void setHandlers(TextToSpeechHandlers) override {}
-  QCoro::Task<> awaitSpeakCompletion(bool) override { co_return; }
-  QCoro::Task<QVariant> isLanguageAvailable(QString language) override { co_return language == u"es-EC"_s; }
-  QCoro::Task<> setLanguage(QString) override { co_return; }
-  QCoro::Task<QVariant> languages() override { co_return QVariantList{u"es-EC"_s}; }
-  QCoro::Task<> setSpeechRate(double) override { co_return; }
-  QCoro::Task<> setVolume(double) override { co_return; }
-  QCoro::Task<> setPitch(double) override { co_return; }
-  QCoro::Task<> setQueueMode(int) override { co_return; }
-  QCoro::Task<QVariant> speak(QString) override { co_return 1; }
-  QCoro::Task<> stop() override {
-    life_->stopped = true;
-    co_return;
-  }
-
- private:
-  std::shared_ptr<EngineLife> life_;
-};
+// A speaker whose making and release are recorded.
+std::shared_ptr<TextToSpeechEngine> recordedEngine(std::shared_ptr<EngineLife> life) {
+  life->madeOn = QThread::currentThread();
+  auto* engine = new testing::FakeTextToSpeechEngine;
+  engine->availability = {{u"es-EC"_s, 1}};
+  return std::shared_ptr<TextToSpeechEngine>(engine, [life](testing::FakeTextToSpeechEngine* released) {
+    life->stoppedBeforeRelease = released->stopCount > 0;
+    life->releasedOn = QThread::currentThread();
+    delete released;
+  });
+}
 
 TEST(ThreadedTextToSpeechEngine, DisposingTheContainerEndsTheSpeechThreadWithoutTheEventLoop) {
   testing::ManualClock clock;
@@ -194,18 +177,18 @@ TEST(ThreadedTextToSpeechEngine, DisposingTheContainerEndsTheSpeechThreadWithout
   auto container = std::make_unique<ProviderContainer>();
   container->overrideProvider(clockProvider, [&clock](Ref&) -> Clock* { return &clock; });
   container->overrideProvider(textToSpeechEngineProvider, [&clock, life](Ref&) -> std::shared_ptr<TextToSpeechEngine> {
-    return std::make_shared<ThreadedTextToSpeechEngine>([life] { return std::make_shared<RecordingEngine>(life); }, clock);
+    return std::make_shared<ThreadedTextToSpeechEngine>([life] { return recordedEngine(life); }, clock);
   });
   ASSERT_TRUE(awaitTask(container->read(assistantTtsServiceProvider)->speak(u"Hasta luego."_s)));
-  ASSERT_NE(life->thread.load(), nullptr);
-  ASSERT_NE(life->thread.load(), QThread::currentThread());
-  const QPointer<QThread> thread(life->thread.load());
+  ASSERT_NE(life->madeOn.load(), nullptr);
+  ASSERT_NE(life->madeOn.load(), QThread::currentThread());
+  const QPointer<QThread> thread(life->madeOn.load());
 
   // As the app closes: no event is handled after this line.
   container.reset();
 
   EXPECT_TRUE(life->stoppedBeforeRelease);
-  EXPECT_EQ(life->releasedOn.load(), life->thread.load());
+  EXPECT_EQ(life->releasedOn.load(), life->madeOn.load());
   EXPECT_TRUE(thread.isNull()) << "the speech thread still runs";
 }
 
