@@ -1,4 +1,7 @@
+#include "core/speech/speech_error_text.h"
 #include "customers/customers_fixture.h"
+#include "features/assistant/presentation/voice/assistant_voice_texts.h"
+#include "features/assistant/presentation/voice/assistant_voice_view.h"
 #include "features/assistant/presentation/providers/assistant_providers.h"
 #include "support/log_capture.h"
 #include "support/wait_for.h"
@@ -205,6 +208,33 @@ TEST_F(AssistantNotifierTest, SpeechTurnsAndTheirGuards) {
   awaitTask(assistant()->startPushToTalk());
   EXPECT_EQ(speech->initializations, initializations + 1);
   EXPECT_FALSE(now().isListening);
+}
+
+// No audio source (no microphone, no sound server): holding the button says
+// so in the chat and in the voice view, in the sale sheet's words.
+TEST_F(AssistantNotifierTest, AMicrophoneThatCannotStartIsNamedInTheChatAndTheVoiceView) {
+  awaitTask(assistant()->open());
+  speech->starts = false;
+  speech->error = u"QAudioSource: no default audio input"_s;
+  awaitTask(assistant()->startPushToTalk());
+
+  const QString said = SpeechErrorText::of(*speech->error);
+  EXPECT_TRUE(said.startsWith(u"No se pudo iniciar el micrófono."_s)) << said.toStdString();
+  EXPECT_EQ(transcript(), QStringList{u"< "_s + said});
+  EXPECT_EQ(now().error, said);
+  EXPECT_FALSE(now().isListening);
+  const AssistantVoiceViewInputs voice = AssistantVoiceViewInputs::fromState(now(), 0, false);
+  const AssistantVoiceTexts texts =
+      AssistantVoiceTexts::of(voice.orbState, voice.recognizedText, voice.assistantMessage, false);
+  EXPECT_EQ(texts.conversation, said);
+  EXPECT_FALSE(texts.isPlaceholder);
+  EXPECT_TRUE(speaker->spoken.isEmpty());
+
+  // The next press that works clears the failure.
+  speech->starts = true;
+  awaitTask(assistant()->startPushToTalk());
+  EXPECT_TRUE(now().isListening);
+  EXPECT_FALSE(now().hasError());
 }
 
 // The first turn of an opening reads the customer names for the recogniser;

@@ -109,8 +109,8 @@ TEST_F(AssistantOrchestratorTest, ACustomerWithARucTakesTheRegistersNameAndIsCon
   result = say(u"crear una factura"_s);
   EXPECT_EQ(result.status, AssistantResultStatus::failure);
   EXPECT_TRUE(result.requiresInput);
-  EXPECT_EQ(result.message, u"El número de teléfono es demasiado corto."_s);
-  EXPECT_EQ(result.error, result.message);
+  EXPECT_EQ(result.error, u"El número de teléfono es demasiado corto."_s);
+  EXPECT_TRUE(result.message.startsWith(*result.error + u" Di los dígitos uno por uno"_s));
   EXPECT_EQ(orchestrator->conversation()->customerStep, CustomerCreationStep::phone);
 
   result = say(u"cero nueve nueve ocho siete seis cinco cuatro tres dos"_s);
@@ -180,7 +180,8 @@ TEST_F(AssistantOrchestratorTest, ACedulaCustomerIsAskedFieldByFieldAndCorrected
   EXPECT_EQ(result.data.text(u"step"_s), u"identificationType"_s);
   EXPECT_EQ(result.data.text(u"shouldCreateCustomer"_s), u"false"_s);
   result = say(u"consumidor final"_s);
-  EXPECT_EQ(result.message, u"Debes indicar el tipo de identificación."_s);
+  EXPECT_EQ(result.error, u"Debes indicar el tipo de identificación."_s);
+  EXPECT_TRUE(result.message.startsWith(u"Debes indicar el tipo de identificación. Di solo el tipo"_s));
   const QList<std::pair<QString, QString>> turns{
       {u"cédula"_s, u"¿Cuál es la cédula del cliente?"_s},
       {u"uno siete uno cero cero tres cuatro cero seis cinco"_s, u"¿Cuál es el nombre o razón social del cliente?"_s},
@@ -207,6 +208,38 @@ TEST_F(AssistantOrchestratorTest, ACedulaCustomerIsAskedFieldByFieldAndCorrected
   EXPECT_EQ(result.status, AssistantResultStatus::cancelled);
   EXPECT_EQ(result.message, u"La creación del cliente fue cancelada."_s);
   EXPECT_FALSE(orchestrator->conversation().has_value());
+}
+
+// "registra un cliente con cédula …" heard "… con celular …": the type is
+// asked. An answer that names no type is asked again in plain words; a type
+// said among other words is taken; the request said again restates its
+// values; and the creation can be left by voice at any step.
+TEST_F(AssistantOrchestratorTest, AMisheardRequestIsAskedAgainAndTheConversationGoesOn) {
+  AssistantResult result = say(u"registra un cliente con celular uno siete uno cero cero tres nueve cinco nueve cinco"_s);
+  EXPECT_EQ(result.data.text(u"step"_s), u"identificationType"_s);
+  for (const QString& unfit : {u"celular"_s, u"número"_s}) {
+    result = say(unfit);
+    EXPECT_EQ(result.data.text(u"step"_s), u"identificationType"_s) << unfit.toStdString();
+    EXPECT_EQ(result.error, u"Debes indicar el tipo de identificación."_s);
+    EXPECT_TRUE(result.message.contains(u"por ejemplo: cédula de identidad"_s)) << result.message.toStdString();
+    EXPECT_TRUE(result.message.endsWith(u"Para dejarlo, di cancelar."_s));
+  }
+  result = say(u"registra un cliente con cédula 1710039595"_s);
+  EXPECT_EQ(result.data.text(u"typeId"_s), u"05"_s);
+  EXPECT_EQ(result.data.text(u"identification"_s), u"1710039595"_s);
+  EXPECT_EQ(result.message, u"¿Cuál es el nombre o razón social del cliente?"_s);
+  result = say(u"cancelar cliente"_s);
+  EXPECT_EQ(result.status, AssistantResultStatus::cancelled);
+  EXPECT_FALSE(orchestrator->conversation().has_value());
+
+  // A wrong count of digits is asked again with an example.
+  say(u"crear cliente"_s);
+  EXPECT_EQ(say(u"con cédula uno siete uno cero cero tres nueve cinco nueve cinco"_s).message,
+            u"¿Cuál es la cédula del cliente?"_s);
+  result = say(u"uno siete"_s);
+  EXPECT_EQ(result.error, u"La cédula debe contener 10 dígitos."_s);
+  EXPECT_TRUE(result.message.contains(u"Di los diez dígitos uno por uno, por ejemplo:"_s));
+  EXPECT_EQ(say(u"salir"_s).status, AssistantResultStatus::cancelled);
 }
 
 }  // namespace

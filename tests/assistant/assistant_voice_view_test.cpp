@@ -396,7 +396,9 @@ TEST_F(AssistantVoiceTurnTest, AMicrophoneThatCannotOpenIsNamed) {
   EXPECT_EQ(assistant->state().error, microphone);
   QTest::mouseRelease(window->button(), Qt::LeftButton);
   if (pending) settle();
-  EXPECT_TRUE(assistant->state().messages.isEmpty());
+  // Said in the chat and in the voice view's body, not only marked in the header.
+  EXPECT_EQ(said(AssistantChatMessageRole::assistant), QStringList{microphone});
+  EXPECT_EQ(window->view->inputs().assistantMessage, microphone);
 
   // The next press tries the microphone again.
   recognizer->listenFailure.clear();

@@ -1,7 +1,9 @@
 #include "core/speech/threaded_text_to_speech_engine.h"
 
 #include "core/async/detached.h"
+#include "core/providers/provider_container.h"
 #include "core/speech/assistant_speech_providers.h"
+#include "core/time/clock_provider.h"
 #include "customers/customers_fixture.h"
 #include "features/assistant/presentation/providers/assistant_providers.h"
 #include "support/await_task.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QSemaphore>
 #include <QThread>
 
@@ -144,6 +147,64 @@ TEST(ThreadedTextToSpeechEngine, AnswersAndEventsComeBackOnTheCallersThread) {
   std::thread([&] { inner->handlers.onStart(); }).join();
   ASSERT_TRUE(waitFor([&] { return eventThread != nullptr; }));
   EXPECT_EQ(eventThread, QThread::currentThread());
+}
+
+// What the app's speech output leaves behind when the app closes: the
+// container is disposed after the event loop has ended, so nothing may wait
+// for a later event. Disposing it stops the engine, releases it on its own
+// thread and ends that thread before the container is gone.
+struct EngineLife {
+  std::atomic<QThread*> madeOn{nullptr};
+  std::atomic<bool> stoppedBeforeRelease{false};
+  std::atomic<QThread*> releasedOn{nullptr};
+};
+
+// A speaker whose making and release are recorded.
+std::shared_ptr<TextToSpeechEngine> recordedEngine(std::shared_ptr<EngineLife> life) {
+  life->madeOn = QThread::currentThread();
+  auto* engine = new testing::FakeTextToSpeechEngine;
+  engine->availability = {{u"es-EC"_s, 1}};
+  return std::shared_ptr<TextToSpeechEngine>(engine, [life](testing::FakeTextToSpeechEngine* released) {
+    life->stoppedBeforeRelease = released->stopCount > 0;
+    life->releasedOn = QThread::currentThread();
+    delete released;
+  });
+}
+
+TEST(ThreadedTextToSpeechEngine, DisposingTheContainerEndsTheSpeechThreadWithoutTheEventLoop) {
+  testing::ManualClock clock;
+  auto life = std::make_shared<EngineLife>();
+  auto container = std::make_unique<ProviderContainer>();
+  container->overrideProvider(clockProvider, [&clock](Ref&) -> Clock* { return &clock; });
+  container->overrideProvider(textToSpeechEngineProvider, [&clock, life](Ref&) -> std::shared_ptr<TextToSpeechEngine> {
+    return std::make_shared<ThreadedTextToSpeechEngine>([life] { return recordedEngine(life); }, clock);
+  });
+  ASSERT_TRUE(awaitTask(container->read(assistantTtsServiceProvider)->speak(u"Hasta luego."_s)));
+  ASSERT_NE(life->madeOn.load(), nullptr);
+  ASSERT_NE(life->madeOn.load(), QThread::currentThread());
+  const QPointer<QThread> thread(life->madeOn.load());
+
+  // As the app closes: no event is handled after this line.
+  container.reset();
+
+  EXPECT_TRUE(life->stoppedBeforeRelease);
+  EXPECT_EQ(life->releasedOn.load(), life->madeOn.load());
+  EXPECT_TRUE(thread.isNull()) << "the speech thread still runs";
+}
+
+TEST(ThreadedTextToSpeechEngine, LettingGoWaitsForTheThreadNoLongerThanItsLimit) {
+  testing::ManualClock clock;
+  auto daemon = std::make_shared<Daemon>();
+  auto engine = std::make_shared<ThreadedTextToSpeechEngine>(
+      [daemon] { return std::make_shared<HangingEngine>(daemon); }, clock, ThreadedTextToSpeechEngine::kCallLimit, 0ms);
+  ASSERT_EQ(awaitTask(engine->speak(u"Hola"_s)), QVariant(1));
+  ASSERT_FALSE(engine->isHung());
+
+  // Its stop blocks in the daemon: the release returns all the same.
+  engine.reset();
+  ASSERT_TRUE(waitFor([&] { return daemon->blockedCalls == 1; }));
+  EXPECT_FALSE(daemon->engineGone);
+  releaseDaemon(*daemon);
 }
 
 // The assistant over speech output that accepts an utterance and never

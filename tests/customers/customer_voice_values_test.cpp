@@ -53,6 +53,19 @@ TEST(CustomerVoiceValueNormalizerTest, ReadsAddressesTypesAndAnswers) {
   for (const auto& [answer, code] : types) {
     EXPECT_EQ(Normalizer::normalizeIdentificationType(answer), code) << answer.toStdString();
   }
+  // Among other words, a type is found when only one is named.
+  const QList<std::pair<QString, std::optional<QString>>> named{
+      {u"mi cédula"_s, u"05"_s},
+      {u"con cédula de identidad, uno siete"_s, u"05"_s},
+      {u"es el RUC"_s, u"04"_s},
+      {u"crea un cliente con pasaporte"_s, u"06"_s},
+      {u"cédula o pasaporte"_s, std::nullopt},
+      {u"celular"_s, std::nullopt},
+      {u"cero cuatro"_s, std::nullopt},
+      {u"rucula"_s, std::nullopt}};
+  for (const auto& [answer, code] : named) {
+    EXPECT_EQ(Normalizer::findIdentificationType(answer), code) << answer.toStdString();
+  }
 
   struct Answer {
     QString text;

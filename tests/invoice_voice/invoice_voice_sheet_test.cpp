@@ -1,3 +1,4 @@
+#include "core/speech/speech_error_text.h"
 #include "features/pos/presentation/voice/invoice_voice_controls.h"
 #include "features/pos/presentation/voice/invoice_voice_header.h"
 #include "features/pos/presentation/voice/invoice_voice_presenter.h"
@@ -86,7 +87,7 @@ TEST(InvoiceVoiceSheetSpeech, ErrorsLevelsAndTheDialogSize) {
       {"recognizer busy", u"El reconocimiento de voz está ocupado. Intenta nuevamente."_s},
       {"no model", u"Ocurrió un problema con el reconocimiento de voz."_s},
   };
-  for (const auto& [error, message] : errors) EXPECT_EQ(InvoiceVoiceSheet::speechErrorMessage(QString::fromLatin1(error)), message) << error;
+  for (const auto& [error, message] : errors) EXPECT_EQ(SpeechErrorText::of(QString::fromLatin1(error)), message) << error;
   const std::pair<double, double> levels[] = {{-3, 0}, {0, 0}, {0.5, 0.5}, {1, 1}, {7, 0.7}, {40, 1}};
   for (const auto& [raw, shown] : levels) EXPECT_DOUBLE_EQ(InvoiceVoiceSheet::calibratedLevel(raw), shown) << raw;
   EXPECT_EQ(InvoiceVoicePresenter::dialogSize(QSize(1366, 820)), QSize(680, 760));

@@ -2,6 +2,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/theme_mode.h"
+#include "presentation/theme/theme_roles.h"
 #include "presentation/theme/tonal_palette.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/app_toast.h"
@@ -222,6 +223,29 @@ TEST(BarrierDialog, ThePanelFollowsItsContentsHeight) {
   EXPECT_TRUE(waitFor([&] { return panel->height() > before && panel->height() >= panel->sizeHint().height(); }))
       << before << " " << panel->height();
   delete dialog;
+}
+
+// A part whose themed sheet was first resolved before its panel went into the
+// dialog (the assistant's answer in its voice view) reads the dialog's theme
+// when its sheet changes, not the colour its own first sheet gave it: the
+// answer was drawn in the light theme's text colour on the dark panel.
+TEST(BarrierDialog, ItsPartsReadItsThemeWhateverTheirOwnSheetsSay) {
+  for (const AppThemeData* theme : {&AppTheme::light(), &AppTheme::dark()}) {
+    QWidget window;
+    auto* themed = new QWidget(&window);
+    AppTheme::apply(themed, *theme);
+    auto* host = new QWidget(themed);
+    auto* panel = new QWidget;
+    auto* text = new QLabel(panel);
+    AppTheme::setThemedStyleSheet(text, QStringLiteral("QLabel { color: @onSurfaceVariant; }"));
+    text->ensurePolished();
+    auto* dialog = new BarrierDialog(host, panel, false);
+    AppTheme::setThemedStyleSheet(text, QStringLiteral("QLabel { color: @onSurface; }"));
+    text->ensurePolished();
+    EXPECT_EQ(&AppTheme::themeOf(text), theme) << (theme->dark ? "dark" : "light");
+    EXPECT_EQ(text->palette().color(QPalette::WindowText), roleColor(ColorRole::onSurface, *theme));
+    delete dialog;
+  }
 }
 
 TEST(RoleGated, OnlyACashierIsRefused) {

@@ -222,18 +222,15 @@ QCoro::Task<> AssistantTtsService::stop() {
   publish(AssistantTtsState::ready);
 }
 
+// Closes at once and asks nothing of the engine: the container is disposed
+// when the app closes, after its event loop has ended, and a wait for the
+// engine's answer would never end (the task and all it holds would be lost).
+// Releasing the engine stops what it says (ThreadedTextToSpeechEngine waits
+// a bounded time for its thread to end).
 QCoro::Task<> AssistantTtsService::dispose() {
-  const QPointer<AssistantTtsService> self(this);
-  const std::shared_ptr<TextToSpeechEngine> engine = engine_;
-  try {
-    QCoro::Task<> stopping = engine->stop();
-    QCoro::Task<> bounded = awaitWithin(clock_, kEngineLimit, std::move(stopping), kSilentEngineMessage, engine);
-    co_await std::move(bounded);
-  } catch (...) {
-  }
-  if (!self) co_return;
   speaking_ = false;
   closed_ = true;
+  co_return;
 }
 
 void AssistantTtsService::fail(const QString& message) {

@@ -4,6 +4,7 @@
 #include "core/time/clock.h"
 #include "platform/errors/platform_error.h"
 
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
@@ -115,10 +116,26 @@ QCoro::Task<QVariant> noAnswer(QCoro::Task<> task) {
   co_return QVariant();
 }
 
+// On the engine's thread: stops what it says, lets go of it there and ends
+// the thread. A failing stop still lets the engine go.
+template <class W>
+QCoro::Task<> closeOnThread(std::shared_ptr<W> worker) {
+  if (worker->engine) {
+    try {
+      QCoro::Task<> stopping = worker->engine->stop();
+      co_await std::move(stopping);
+    } catch (...) {
+    }
+    worker->engine.reset();
+  }
+  QThread::currentThread()->quit();
+}
+
 }  // namespace
 
-ThreadedTextToSpeechEngine::ThreadedTextToSpeechEngine(Make make, Clock& clock, std::chrono::milliseconds limit)
-    : worker_(std::make_shared<Worker>()), clock_(clock), limit_(limit) {
+ThreadedTextToSpeechEngine::ThreadedTextToSpeechEngine(Make make, Clock& clock, std::chrono::milliseconds limit,
+                                                       std::chrono::milliseconds shutdownLimit)
+    : worker_(std::make_shared<Worker>()), clock_(clock), limit_(limit), shutdownLimit_(shutdownLimit) {
   worker_->make = std::move(make);
   worker_->ownerInbox = std::make_unique<QObject>();
   worker_->inbox = worker_->ownerInbox.get();
@@ -138,10 +155,11 @@ ThreadedTextToSpeechEngine::~ThreadedTextToSpeechEngine() {
   }
   worker_->ownerInbox.reset();
   // The engine goes on its own thread, after whatever it is still doing.
-  worker_->toThread([worker = worker_] {
-    worker->engine.reset();
-    QThread::currentThread()->quit();
-  });
+  worker_->toThread([worker = worker_] { runDetached(closeOnThread(worker)); });
+  QThread* thread = worker_->thread;
+  // A thread that ended is deleted now (its pending deleteLater goes with
+  // it); one left behind deletes itself if it ends while an event loop runs.
+  if (!worker_->hung && thread->wait(QDeadlineTimer(shutdownLimit_))) delete thread;
 }
 
 bool ThreadedTextToSpeechEngine::isHung() const { return worker_->hung; }

@@ -19,14 +19,20 @@ class Clock;
 // they would only queue behind the one that never returned. The engine's
 // events arrive on the thread that made this object.
 //
-// Destroying this object never waits for the engine: a hung thread is left
-// behind rather than joined.
+// Destroying this object stops the engine, releases it on its thread and
+// ends the thread, waiting for that at most `shutdownLimit` of real time:
+// it happens when the app closes, after its event loop has ended, so nothing
+// may be left to a later event (a task waiting for one never ends, and all
+// it holds is lost). A hung engine is not waited for, nor one past the
+// limit: its thread is left behind.
 class ThreadedTextToSpeechEngine final : public TextToSpeechEngine {
  public:
   using Make = std::function<std::shared_ptr<TextToSpeechEngine>()>;
   static constexpr std::chrono::milliseconds kCallLimit{8000};
+  static constexpr std::chrono::milliseconds kShutdownLimit{2000};
 
-  ThreadedTextToSpeechEngine(Make make, Clock& clock, std::chrono::milliseconds limit = kCallLimit);
+  ThreadedTextToSpeechEngine(Make make, Clock& clock, std::chrono::milliseconds limit = kCallLimit,
+                             std::chrono::milliseconds shutdownLimit = kShutdownLimit);
   ~ThreadedTextToSpeechEngine() override;
 
   void setHandlers(TextToSpeechHandlers handlers) override;
@@ -52,6 +58,7 @@ class ThreadedTextToSpeechEngine final : public TextToSpeechEngine {
   std::shared_ptr<Worker> worker_;
   Clock& clock_;
   std::chrono::milliseconds limit_;
+  std::chrono::milliseconds shutdownLimit_;
 };
 
 }  // namespace tallora

@@ -265,14 +265,18 @@ void AppTheme::apply(QWidget* root, const AppThemeData& theme) {
   // A styled widget puts back the palette it had when its first sheet came
   // whenever the sheet changes: the palette goes after the sheet, or a theme
   // switched at run time would keep the first theme's colours.
-  root->setProperty(kThemeProperty, theme.dark);
-  root->setStyleSheet(theme.styleSheet);
-  root->setPalette(theme.palette);
+  adopt(root, theme);
   root->setAutoFillBackground(true);
   QToolTip::setPalette(theme.palette);
+}
+
+void AppTheme::adopt(QWidget* window, const AppThemeData& theme) {
+  window->setProperty(kThemeProperty, theme.dark);
+  window->setStyleSheet(theme.styleSheet);
+  window->setPalette(theme.palette);
   // Screen parts with sheets of their own follow at once, whether or not a
   // palette change reaches them through their own sheets.
-  for (QObject* keeper : root->findChildren<QObject*>(QLatin1String(ThemedStyleSheet::kName))) {
+  for (QObject* keeper : window->findChildren<QObject*>(QLatin1String(ThemedStyleSheet::kName))) {
     static_cast<ThemedStyleSheet*>(keeper)->refresh();
   }
 }

@@ -50,6 +50,10 @@ class AppTheme {
 
   // Gives a window's root widget the theme's palette and style sheet.
   static void apply(QWidget* root, const AppThemeData& theme);
+  // The same for a window of its own that shows a themed screen's parts (a
+  // dialog over it), painting no background: its parts read the theme from
+  // it, never from the colours their own sheets gave them.
+  static void adopt(QWidget* window, const AppThemeData& theme);
 
   // A style sheet written with "@name" colours (the roles of theme_roles.h:
   // @accent, @onSurface, @authorized, …) in the colours of `theme`.

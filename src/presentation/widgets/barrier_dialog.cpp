@@ -32,9 +32,7 @@ void BarrierDialog::takeHostTheme() {
   // A window of its own: it takes the look of the screen it covers, which
   // its parent window (the engine's) does not carry.
   if (!host_) return;
-  const AppThemeData& theme = AppTheme::themeOf(host_);
-  setPalette(theme.palette);
-  setStyleSheet(theme.styleSheet);
+  AppTheme::adopt(this, AppTheme::themeOf(host_));
 }
 
 void BarrierDialog::setPanelSize(int width, int height) {

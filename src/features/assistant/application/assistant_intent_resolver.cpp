@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <functional>
 #include <QRegularExpression>
 
 namespace tallora {
@@ -327,13 +328,22 @@ std::optional<QString> AssistantIntentResolver::extractField(const QStringList& 
   return remainder;
 }
 
+// Alone, a module's name asks for something ("clientes") and an
+// identification's label answers the type. A verb or another label said
+// alone means nothing, and offered alone they stood in for the answers that
+// do ("celular" heard for "cédula" where the type is asked): they are heard
+// within requests and answers only.
 QStringList AssistantIntentResolver::spokenPhrases() {
-  QStringList phrases = stopLabels();
-  phrases << kPassportLabels << kRucLabels << kNationalIdLabels;
+  QStringList phrases = kRucLabels + kNationalIdLabels + kPassportLabels + kForeignLabels;
   for (const auto& [module, keywords] : moduleKeywords()) phrases << keywords;
-  for (const auto& [action, keywords] : actionKeywords()) phrases << keywords;
   for (const auto& [module, keywords] : bareReferences()) phrases << keywords;
   return phrases;
+}
+
+QList<QList<QStringList>> AssistantIntentResolver::spokenRivals() {
+  QList<QStringList> verbs;
+  for (const auto& [action, keywords] : actionKeywords()) verbs << keywords;
+  return {verbs, {kNationalIdLabels, kRucLabels, kPassportLabels, kPhoneLabels}};
 }
 
 QStringList AssistantIntentResolver::spokenSentences() {
@@ -342,39 +352,76 @@ QStringList AssistantIntentResolver::spokenSentences() {
     unique.removeDuplicates();
     return u"( "_s + unique.join(u" | "_s) + u" )"_s;
   };
-  QStringList actions;
-  for (const auto& [action, keywords] : actionKeywords()) actions << keywords;
-  // Each module's words with only the articles that agree with them: "los"
-  // and "las" differ by one vowel, and "lista las clientes" is nothing one says.
-  QStringList modulesByAgreement[4];  // masculine, feminine; singular, plural
-  for (const auto& [module, keywords] : moduleKeywords()) {
+  // Only a request to create reads a customer's fields: with any verb, one
+  // the assistant cannot act on stood for the one it can ("edita un cliente
+  // con cédula" heard for "registra un cliente con cédula").
+  // Nor are the query's question words and nouns ("cuánta", "stock") verbs
+  // of a request: offered as verbs they stood for the summary's "guardar"
+  // ("cuanta cliente"). They are read in typed requests.
+  static const QStringList notVerbs{u"cuanto"_s, u"cuantos"_s, u"cuanta"_s, u"cuantas"_s, u"cual"_s,
+                                    u"cuales"_s, u"informacion"_s, u"stock"_s, u"existencia"_s, u"existencias"_s,
+                                    u"ventas del dia"_s, u"ventas de hoy"_s, u"ventas del mes"_s};
+  // The two things the assistant creates, customers and invoices, are not
+  // offered with the verbs that change or remove a record: said, those are
+  // only answered that it cannot yet, and heard they stood as surely for the
+  // verbs that create ("edita un cliente" for "registra un cliente", "cambia
+  // una factura" for "genera una factura"). Typed, they are read as ever.
+  QStringList creating;
+  QStringList changing;
+  QStringList others;
+  for (const auto& [action, keywords] : actionKeywords()) {
+    const bool changes = action == AssistantAction::update || action == AssistantAction::remove;
     for (const QString& keyword : keywords) {
-      const QString first = keyword.section(u' ', 0, 0);
-      const bool plural = first.endsWith(u's');
-      const QString stem = plural ? first.chopped(first.endsWith(u"iones"_s) ? 2 : 1) : first;
-      const bool feminine = first != u"iva"_s && (stem.endsWith(u'a') || stem.endsWith(u"ion"_s));
-      modulesByAgreement[(feminine ? 1 : 0) + (plural ? 2 : 0)] << keyword;
+      if (notVerbs.contains(keyword)) continue;
+      (action == AssistantAction::create ? creating : changes ? changing : others) << keyword;
     }
   }
   const QStringList articles[4]{{u"un"_s, u"el"_s, u"mi"_s},
                                 {u"una"_s, u"la"_s, u"mi"_s},
                                 {u"los"_s, u"mis"_s, u"todos los"_s},
                                 {u"las"_s, u"mis"_s, u"todas las"_s}};
-  QStringList agreeing;
-  for (int i = 0; i < 4; ++i) {
-    if (!modulesByAgreement[i].isEmpty()) agreeing << u"[ "_s + anyOf(articles[i]) + u" ] "_s + anyOf(modulesByAgreement[i]);
-  }
-  const QString modules = u"( "_s + agreeing.join(u" | "_s) + u" )"_s;
+  const auto modulesWhere = [&](const std::function<bool(AssistantModule)>& offered) {
+    // Each module's words with only the articles that agree with them: "los"
+    // and "las" differ by one vowel, and "lista las clientes" is nothing one says.
+    QStringList modulesByAgreement[4];  // masculine, feminine; singular, plural
+    for (const auto& [module, keywords] : moduleKeywords()) {
+      if (!offered(module)) continue;
+      for (const QString& keyword : keywords) {
+        const QString first = keyword.section(u' ', 0, 0);
+        const bool plural = first.endsWith(u's');
+        const QString stem = plural ? first.chopped(first.endsWith(u"iones"_s) ? 2 : 1) : first;
+        const bool feminine = first != u"iva"_s && (stem.endsWith(u'a') || stem.endsWith(u"ion"_s));
+        modulesByAgreement[(feminine ? 1 : 0) + (plural ? 2 : 0)] << keyword;
+      }
+    }
+    QStringList agreeing;
+    for (int i = 0; i < 4; ++i) {
+      if (!modulesByAgreement[i].isEmpty()) agreeing << u"[ "_s + anyOf(articles[i]) + u" ] "_s + anyOf(modulesByAgreement[i]);
+    }
+    return u"( "_s + agreeing.join(u" | "_s) + u" )"_s;
+  };
+  const QString modules = modulesWhere([](AssistantModule) { return true; });
+  const QString notCreated = modulesWhere([](AssistantModule module) {
+    return module != AssistantModule::customer && module != AssistantModule::invoice;
+  });
   const QString joined = u"[ ( con | y | su ) ] "_s;
   const QString identification = joined + anyOf(kRucLabels + kNationalIdLabels + kPassportLabels) +
                                  u" [ [ ( número | es ) ] <number> + ]"_s;
   const QString name = joined + anyOf(kNameLabels) + u" [ es ] <name> +"_s;
-  const QString phone = joined + anyOf(kPhoneLabels) + u" [ es ] <number> +"_s;
-  const QString field = u"( "_s + identification + u" | "_s + name + u" | "_s + phone + u" )"_s;
+  const auto phone = [&](const QStringList& labels) { return joined + anyOf(labels) + u" [ es ] <number> +"_s; };
+  const auto fields = [&](const QString& phoneField) {
+    return u"( "_s + identification + u" | "_s + name + u" | "_s + phoneField + u" )"_s;
+  };
+  // Within a request "celular" stood for "cédula" ("con celular" heard for
+  // "con cédula": the digits became a telephone), so a request's telephone
+  // goes by "teléfono". Answering a question, either label gives the digits.
+  QStringList requestPhoneLabels = kPhoneLabels;
+  requestPhoneLabels.removeIf([](const QString& label) { return label.contains(u"celular"_s); });
   return {
-      u"[ por favor ] "_s + anyOf(actions) + u" "_s + modules + u" "_s + field + u" *"_s,
-      anyOf(actions) + u" "_s + modules + u" ( de | del ) <name> +"_s,
-      field + u" +"_s,
+      u"[ por favor ] "_s + anyOf(creating) + u" "_s + modules + u" "_s + fields(phone(requestPhoneLabels)) + u" *"_s,
+      u"[ por favor ] "_s + anyOf(others) + u" "_s + modules + u" [ ( de | del ) <name> + ]"_s,
+      u"[ por favor ] "_s + anyOf(changing) + u" "_s + notCreated + u" [ ( de | del ) <name> + ]"_s,
+      fields(phone(kPhoneLabels)) + u" +"_s,
   };
 }
 

@@ -26,8 +26,12 @@ class AssistantIntentResolver {
   // The value that follows the earliest of `labels` in `text`, up to the
   // next label that ends a value.
   static std::optional<QString> extractField(const QStringList& labels, const QString& text);
-  // Every keyword and field label it reads, for a recogniser.
+  // The requests a phrase alone makes (a module's name), for a recogniser.
   static QStringList spokenPhrases();
+  // Words a recogniser must not take one for another (SpeechVocabulary::rivals):
+  // the verbs of each action, and the labels of each identification and of
+  // the telephone.
+  static QList<QList<QStringList>> spokenRivals();
   // How a request goes, for a recogniser: an action, a module and fields
   // with their values, as JSGF sentences around "<name>" and "<number>".
   static QStringList spokenSentences();

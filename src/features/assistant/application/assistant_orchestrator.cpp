@@ -107,6 +107,14 @@ QCoro::Task<AssistantResult> AssistantOrchestrator::continueConversation(QString
   switch (conversation.destination) {
     case AssistantRouteDestination::customerCreation: {
       const std::shared_ptr<CustomerVoiceFlow> flow = flow_;
+      // The request said again with its values (after a misheard word, as
+      // "con celular" for "con cédula") restates them for the draft under way.
+      const AssistantCommand again = AssistantIntentResolver::resolve(text);
+      const CustomerVoiceFlow::Parameters values = customerValues(again);
+      if (again.module() == AssistantModule::customer && again.action() == AssistantAction::create && !values.isEmpty()) {
+        CustomerVoiceFlowResult restated = co_await flow->processParameters(conversation.draft, values);
+        co_return adopt(restated);
+      }
       CustomerVoiceFlowResult result = co_await flow->process(conversation.draft, conversation.customerStep, text);
       co_return adopt(result);
     }
@@ -125,6 +133,15 @@ QCoro::Task<AssistantResult> AssistantOrchestrator::startCustomerCreation(Assist
   const std::shared_ptr<CustomerVoiceFlow> flow = flow_;
   CustomerVoiceFlowResult result = flow->start();
   conversation_ = AssistantConversation::customerCreation(result.draft, result.step);
+  CustomerVoiceFlow::Parameters values = customerValues(command);
+  if (!values.isEmpty()) {
+    CustomerVoiceFlowResult applied = co_await flow->processParameters(result.draft, std::move(values));
+    result = std::move(applied);
+  }
+  co_return adopt(result);
+}
+
+CustomerVoiceFlow::Parameters AssistantOrchestrator::customerValues(const AssistantCommand& command) {
   CustomerVoiceFlow::Parameters values;
   const std::pair<QString, std::optional<QString>> given[] = {
       {u"typeId"_s, command.identificationType()}, {u"identification"_s, command.identification()},
@@ -133,11 +150,7 @@ QCoro::Task<AssistantResult> AssistantOrchestrator::startCustomerCreation(Assist
   for (const auto& [key, value] : given) {
     if (value) values.append({key, *value});
   }
-  if (!values.isEmpty()) {
-    CustomerVoiceFlowResult applied = co_await flow->processParameters(result.draft, std::move(values));
-    result = std::move(applied);
-  }
-  co_return adopt(result);
+  return values;
 }
 
 AssistantResult AssistantOrchestrator::adopt(const CustomerVoiceFlowResult& result) {

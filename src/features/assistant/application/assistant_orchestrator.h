@@ -38,6 +38,8 @@ class AssistantOrchestrator {
  private:
   QCoro::Task<AssistantResult> continueConversation(QString text);
   QCoro::Task<AssistantResult> startCustomerCreation(AssistantCommand command);
+  // The customer values a command carries, in the order the flow applies them.
+  static CustomerVoiceFlow::Parameters customerValues(const AssistantCommand& command);
   AssistantResult adopt(const CustomerVoiceFlowResult& result);
 
   std::shared_ptr<CustomerVoiceFlow> flow_;

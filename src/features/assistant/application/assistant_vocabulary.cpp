@@ -55,7 +55,10 @@ SpeechVocabulary AssistantVocabulary::build(const QStringList& customerNames) {
   const QString domain = u"( gmail | hotmail | outlook | yahoo | <name> ) ( [ punto ] ( com | <name> ) ) *"_s;
   sentences << u"<number> +"_s << u"[ se llama ] <name> +"_s << box + u" [ arroba "_s + domain + u" ]"_s
             << u"arroba [ "_s + domain + u" ]"_s;
-  return SpeechVocabulary{.phrases = phrases, .names = names, .sentences = sentences};
+  // A verb or label heard for another that reads otherwise is acted on only
+  // when it explains the audio better than the other would.
+  return SpeechVocabulary{
+      .phrases = phrases, .names = names, .sentences = sentences, .rivals = AssistantIntentResolver::spokenRivals()};
 }
 
 }  // namespace tallora

@@ -2,6 +2,7 @@
 
 #include "core/errors/app_errors.h"
 #include "core/network/user_message.h"
+#include "core/speech/speech_error_text.h"
 #include "features/assistant/application/assistant_action_execution_exception.h"
 
 #include <QPointer>
@@ -152,8 +153,23 @@ QCoro::Task<> AssistantNotifier::startPushToTalk() {
   const bool started = co_await speech->startListening();
   if (!self || isDisposed() || started) co_return;
   pushToTalk_ = false;
-  setState(state().copyWith(
-      {.isListening = false, .error = orDefault(speech->lastError(), u"No fue posible iniciar el reconocimiento de voz."_s)}));
+  // Let go before listening began: nothing failed.
+  if (pushTurn_ != turn) {
+    setState(state().copyWith({.isListening = false}));
+    co_return;
+  }
+  reportListeningFailure(speech->lastError().value_or(QString()));
+}
+
+// A failed start (no microphone, no audio server) is said where the user
+// looks, in the words the sale's voice sheet uses: as the answer in the chat
+// and the voice view, and as the error the header marks. Not spoken: the
+// failure may be the sound device's.
+void AssistantNotifier::reportListeningFailure(const QString& error) {
+  const QString message = SpeechErrorText::of(error);
+  appendMessage(AssistantChatMessageRole::assistant, message);
+  setState(state().copyWith({.isListening = false, .recognizedText = QString(), .assistantMessage = message,
+                             .error = message}));
 }
 
 QCoro::Task<> AssistantNotifier::stopPushToTalkAndProcess() {

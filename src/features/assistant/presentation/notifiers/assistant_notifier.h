@@ -67,6 +67,7 @@ class AssistantNotifier final : public StateNotifier<AssistantState> {
  private:
   QCoro::Task<> processUtterance(QString text);
   QCoro::Task<> answerNotUnderstood();
+  void reportListeningFailure(const QString& error);
   QCoro::Task<> processInput(QString text);
   QCoro::Task<AssistantResult> carryOut(AssistantResult result);
   QCoro::Task<AssistantResult> createCustomer(AssistantResult result);

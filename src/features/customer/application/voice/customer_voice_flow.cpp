@@ -33,7 +33,10 @@ std::optional<QString> parameter(const CustomerVoiceFlow::Parameters& parameters
 
 QString normalizeValue(Step step, const std::optional<QString>& typeId, const QString& text) {
   switch (step) {
-    case Step::identificationType: return Normalizer::normalizeIdentificationType(text).value_or(QString());
+    // A type said among other words ("con cédula") is taken too.
+    case Step::identificationType:
+      return Normalizer::normalizeIdentificationType(text).value_or(
+          Normalizer::findIdentificationType(text).value_or(QString()));
     case Step::identification: return Normalizer::normalizeIdentification(typeId, text);
     case Step::name:
     case Step::address: return Normalizer::normalizeSpaces(text);
@@ -223,10 +226,20 @@ QCoro::Task<CustomerVoiceFlowResult> CustomerVoiceFlow::process(CustomerCreation
   if (step == Step::completed) co_return CustomerVoiceFlowResult{.draft = draft, .step = step, .prompt = kCompleted};
   if (step == Step::cancelled) co_return CustomerVoiceFlowResult{.draft = draft, .step = step, .prompt = kCancelled};
   if (step == Step::confirmation) co_return processConfirmation(draft, text);
+  // Whatever the step, the words that end the creation at its summary end it
+  // here too: they are no value ("cancelar cliente" is no name).
+  if (Normalizer::isCancellation(text)) co_return CustomerVoiceFlowResult{.draft = draft, .step = Step::cancelled, .prompt = kCancelled};
 
   const QString value = normalizeValue(step, draft.typeId, text);
   const CustomerVoiceValidationResult validation = CustomerVoiceValidator::validateStep(step, draft.typeId, value);
-  if (!validation.isValid) co_return failed(draft, step, validation.message.value_or(QString()));
+  if (!validation.isValid) {
+    // Said again in plain words: what the step expects, with an example.
+    const QString message = validation.message.value_or(QString());
+    CustomerVoiceFlowResult result =
+        failed(draft, step, message + u" "_s + CustomerVoiceStepResolver::retryHint(step, draft));
+    result.error = message;
+    co_return result;
+  }
   draft = applyValue(draft, step, value);
   if (step == Step::identification && CustomerVoiceStepResolver::resolveAfterIdentification(draft).requiresSriLookup) {
     CustomerVoiceFlowResult looked = co_await processSriLookup(draft);

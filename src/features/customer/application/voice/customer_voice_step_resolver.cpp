@@ -44,6 +44,45 @@ QString CustomerVoiceStepResolver::promptForStep(CustomerCreationStep step, cons
   return QString();
 }
 
+QString CustomerVoiceStepResolver::retryHint(CustomerCreationStep step, const CustomerCreationDraft& draft) {
+  QString expected;
+  switch (step) {
+    case CustomerCreationStep::identificationType:
+      expected = u"Di solo el tipo, por ejemplo: cédula de identidad. También puedes decir RUC o pasaporte."_s;
+      break;
+    case CustomerCreationStep::identification:
+      switch (draft.identificationType().value_or(CustomerIdentificationType::finalConsumer)) {
+        case CustomerIdentificationType::ruc:
+          expected = u"Di los trece dígitos uno por uno, por ejemplo: uno siete nueve cero cero uno dos tres cuatro "
+                     u"cinco cero cero uno."_s;
+          break;
+        case CustomerIdentificationType::nationalId:
+          expected = u"Di los diez dígitos uno por uno, por ejemplo: uno siete uno cero cero tres nueve cinco nueve cinco."_s;
+          break;
+        case CustomerIdentificationType::passport:
+        case CustomerIdentificationType::foreignIdentification:
+        case CustomerIdentificationType::finalConsumer:
+          expected = u"Escríbela en el chat, por ejemplo: AB123456."_s;
+          break;
+      }
+      break;
+    case CustomerCreationStep::name: expected = u"Di el nombre completo, por ejemplo: se llama María Paredes."_s; break;
+    case CustomerCreationStep::address:
+      expected = u"Escríbela en el chat, por ejemplo: Av. Amazonas N34-120 y Colón, Quito."_s;
+      break;
+    case CustomerCreationStep::email:
+      expected = u"Dilo con sus palabras arroba y punto, por ejemplo: maria punto paredes arroba gmail punto com."_s;
+      break;
+    case CustomerCreationStep::phone:
+      expected = u"Di los dígitos uno por uno, por ejemplo: cero nueve ocho siete seis cinco cuatro tres dos uno."_s;
+      break;
+    case CustomerCreationStep::confirmation:
+    case CustomerCreationStep::completed:
+    case CustomerCreationStep::cancelled: return QString();
+  }
+  return expected + u" Para dejarlo, di cancelar."_s;
+}
+
 CustomerVoiceIdentificationResolution CustomerVoiceStepResolver::resolveAfterIdentification(
     const CustomerCreationDraft& draft) {
   if (!draft.identificationType()) return {CustomerCreationStep::identificationType, false};

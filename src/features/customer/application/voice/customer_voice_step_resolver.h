@@ -22,6 +22,9 @@ class CustomerVoiceStepResolver {
   static CustomerCreationStep resolve(const CustomerCreationDraft& draft);
   // The question of a data step ("" for the others).
   static QString promptForStep(CustomerCreationStep step, const CustomerCreationDraft& draft);
+  // What a data step expects, in plain words with an example, and the way
+  // out: said after an answer that does not fit ("" for the other steps).
+  static QString retryHint(CustomerCreationStep step, const CustomerCreationDraft& draft);
   // After an identification: a RUC goes to the tax authority first.
   static CustomerVoiceIdentificationResolution resolveAfterIdentification(const CustomerCreationDraft& draft);
 };

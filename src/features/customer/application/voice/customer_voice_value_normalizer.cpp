@@ -236,6 +236,21 @@ std::optional<QString> CustomerVoiceValueNormalizer::normalizeIdentificationType
   return std::nullopt;
 }
 
+std::optional<QString> CustomerVoiceValueNormalizer::findIdentificationType(const QString& text) {
+  static const QRegularExpression notWord = EcmaPattern::compile(u"[^a-z0-9]+"_s);
+  const QString words = u" "_s + normalizeText(text).replace(notWord, u" "_s).trimmed() + u" "_s;
+  std::optional<QString> found;
+  for (const auto& [code, answers] : typeNames()) {
+    for (const QString& answer : answers) {
+      // The codes themselves ("04") stand for a type only as the whole answer.
+      if (answer == code || !words.contains(u" "_s + answer + u" "_s)) continue;
+      if (found && *found != code) return std::nullopt;
+      found = code;
+    }
+  }
+  return found;
+}
+
 bool CustomerVoiceValueNormalizer::matches(const QString& normalized, const QStringList& whole,
                                            const QStringList& contained) {
   if (normalized.isEmpty()) return false;

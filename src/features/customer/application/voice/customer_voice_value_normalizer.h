@@ -23,6 +23,9 @@ class CustomerVoiceValueNormalizer {
   static QString normalizeAlphanumericIdentification(const QString& text);
   // "04", "05", "06" or "08" for the whole answer naming a type; never "07".
   static std::optional<QString> normalizeIdentificationType(const QString& text);
+  // The type a longer answer names among other words ("con cédula", "es el
+  // RUC"); none when it names none, or two different ones.
+  static std::optional<QString> findIdentificationType(const QString& text);
   static bool isAffirmative(const QString& text);
   static bool isCancellation(const QString& text);
   // Every word and phrase the answers above are read from, for a recogniser.

@@ -6,6 +6,7 @@
 #include "core/security/voice_permissions.h"
 #include "core/speech/assistant_speech_providers.h"
 #include "core/speech/assistant_voice_responses_provider.h"
+#include "core/speech/speech_error_text.h"
 #include "core/time/clock.h"
 #include "core/time/clock_provider.h"
 #include "features/pos/application/pos_voice_responses.h"
@@ -32,9 +33,6 @@ namespace {
 void logLine(const char* prefix, const QString& value = {}) {
   qDebug("%s%s", prefix, qPrintable(value));
 }
-
-const QString kMicrophoneMessage = QStringLiteral(
-    "No se pudo iniciar el micrófono. Revisa los permisos de micrófono y reconocimiento de voz y vuelve a intentarlo.");
 
 const QString kNoSoundMessage = QStringLiteral("No llega sonido del micrófono");
 
@@ -211,22 +209,6 @@ InvoiceVoiceSheetDisplay InvoiceVoiceSheet::derive(const InvoiceVoiceState& voic
   shown.busy = shown.processing || speaking;
   shown.enabled = shown.maySpeak && !speaking;
   return shown;
-}
-
-QString InvoiceVoiceSheet::speechErrorMessage(const QString& error) {
-  const QString text = error.toLower();
-  if (text.contains(QLatin1String("no_match")) || text.contains(QLatin1String("speech_timeout"))) {
-    return QStringLiteral("No pude escuchar una instrucción. Intenta nuevamente.");
-  }
-  if (text.contains(QLatin1String("permission")) || text.contains(QLatin1String("not_allowed"))) {
-    return QStringLiteral("Tallora necesita permiso para utilizar el micrófono.");
-  }
-  if (text.contains(QLatin1String("busy"))) return QStringLiteral("El reconocimiento de voz está ocupado. Intenta nuevamente.");
-  if (text.contains(QStringLiteral("micrófono")) || text.contains(QLatin1String("microphone")) ||
-      text.contains(QLatin1String("audio"))) {
-    return kMicrophoneMessage;
-  }
-  return QStringLiteral("Ocurrió un problema con el reconocimiento de voz.");
 }
 
 double InvoiceVoiceSheet::calibratedLevel(double raw) {
@@ -476,7 +458,7 @@ void InvoiceVoiceSheet::onSpeechError(const SpeechRecognitionError& error) {
     answerNotUnderstood();
     return;
   }
-  speechError_ = speechErrorMessage(error.message);
+  speechError_ = SpeechErrorText::of(error.message);
   render();
   showSpeechMessage(speechError_);
 }

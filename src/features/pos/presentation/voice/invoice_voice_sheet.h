@@ -66,8 +66,6 @@ class InvoiceVoiceSheet : public QWidget {
 
   static InvoiceVoiceSheetDisplay derive(const InvoiceVoiceState& voice, const PosState& sale, bool listening,
                                          bool speaking);
-  // The cashier's message for a recogniser error text.
-  static QString speechErrorMessage(const QString& error);
   // A raw level as shown: 0 for nothing, levels above 1 (a 0..10 scale) divided by 10, within 0..1.
   static double calibratedLevel(double raw);
 
