@@ -572,7 +572,8 @@ TEST_F(PosProductSearchTest, TheLineSheetReadsATypedNumberWholeOrRefusesItAtItsF
     EXPECT_EQ(draft().items[0], before) << e.typed;
     if (std::string_view(e.typed) == "1.234,50" && !quantity) shoot(QStringLiteral("sheet-refused-grouped"));
     // The next key takes the red away.
-    QTest::keyClick(field, Qt::Key_Backspace);
+    clock.advance(150ms);
+    QTest::keyClick(field, '5');
     EXPECT_TRUE((quantity ? sheet()->quantityReason() : sheet()->priceReason()).isEmpty());
     EXPECT_FALSE(quantity ? sheet()->quantityEditor()->isInvalid() : sheet()->priceBox()->property("invalid").toBool());
     sheet()->closeButton()->click();

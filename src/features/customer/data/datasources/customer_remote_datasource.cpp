@@ -66,17 +66,17 @@ QCoro::Task<CustomerPageModel> CustomerRemoteDatasource::getCustomers(int page, 
   options.replyType = HttpReplyType::bytes;
   const std::shared_ptr<HttpClient> client = client_;
   const HttpResponse reply = co_await client->get(kCustomers, options);
-  std::function<CustomerPageModel(const HttpResponse&)> read = [size](const HttpResponse& page) {
+  std::function<CustomerPageModel(const HttpResponse&)> read = [size](const HttpResponse& body) {
     const std::function<CustomerPageModel(const QJsonObject&)> readPage = [size](const QJsonObject& json) {
       return CustomerPageModel::fromJson(json, std::max(size, 0));
     };
-    return readData<CustomerPageModel>(page, Envelope::wrapped, QStringLiteral("data de listado de clientes"),
+    return readData<CustomerPageModel>(body, Envelope::wrapped, QStringLiteral("data de listado de clientes"),
                                        QStringLiteral("listar clientes"), readPage);
   };
   // Built before the await: g++ 12 destroys temporaries inside a co_await expression twice.
   const QByteArrayList rows{"body", "data", "content"};
-  CustomerPageModel page = co_await readListReply(reply.body, reply.statusCode, rows, size, std::move(read));
-  co_return page;
+  CustomerPageModel listed = co_await readListReply(reply.body, reply.statusCode, rows, size, std::move(read));
+  co_return listed;
 }
 
 QCoro::Task<CustomerModel> CustomerRemoteDatasource::getCustomer(QString id) {
