@@ -17,6 +17,7 @@
 #include "support/screenshots.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -570,6 +571,9 @@ TEST_F(PosProductSearchTest, TheLineSheetReadsATypedNumberWholeOrRefusesItAtItsF
     EXPECT_EQ(field->text(), typed) << e.typed;
     EXPECT_EQ(sheet()->subtotalText(), QStringLiteral("—")) << e.typed;
     EXPECT_EQ(draft().items[0], before) << e.typed;
+    // The dialog grows for the reason rather than squeezing the sheet.
+    auto* productBlock = sheet()->findChild<QFrame*>(QStringLiteral("posSheetProduct"));
+    ASSERT_TRUE(waitFor([&] { return productBlock->height() >= productBlock->sizeHint().height(); })) << e.typed;
     if (std::string_view(e.typed) == "1.234,50" && !quantity) shoot(QStringLiteral("sheet-refused-grouped"));
     // The next key takes the red away.
     clock.advance(150ms);

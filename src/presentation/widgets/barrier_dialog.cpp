@@ -74,6 +74,12 @@ void BarrierDialog::placePanel() {
   panel_->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
 }
 
+bool BarrierDialog::event(QEvent* event) {
+  // The panel asks for another size: its content grew or shrank.
+  if (event->type() == QEvent::LayoutRequest) placePanel();
+  return QDialog::event(event);
+}
+
 bool BarrierDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == host_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) coverHost();
   // The screen beneath changed theme: the dialog follows it while open.

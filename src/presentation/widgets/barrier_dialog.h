@@ -13,7 +13,8 @@ namespace tallora {
 // A modal dialog that lays a dark barrier over its host and centres its panel
 // on it. A tap on the barrier closes it without a result when it is
 // dismissible, and does nothing otherwise. It follows the host's size and
-// theme.
+// theme, and the height its panel's content needs as that changes (a field's
+// message appearing under it).
 class BarrierDialog : public QDialog {
   Q_OBJECT
 
@@ -30,6 +31,7 @@ class BarrierDialog : public QDialog {
   void setBarrier(const QColor& color, int inset);
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
