@@ -35,6 +35,7 @@
 #include <QCommandLineParser>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -136,7 +137,9 @@ class LargeReplyRun {
   TilePaintWatch watch_;
 };
 
-// The customer picker's search of one seeded customer's identification.
+// The customer picker's search of a seeded customer's identification, a
+// different one each time: the list does not ask again for the search it
+// shows.
 class CustomerReplyRun {
  public:
   struct Figures {
@@ -147,9 +150,14 @@ class CustomerReplyRun {
   CustomerReplyRun(sandbox::SandboxServer& server, ProviderContainer& container, PosCustomerPicker* picker)
       : customers_(sandbox::SandboxCustomers::of(server)),
         flow_(container.read(posFlowProvider)),
-        picker_(picker),
-        // Fourth in the list, so also among the first rows of the oversize reply.
-        identification_(customers_->customers().at(3).value(QStringLiteral("identification")).toString()) {
+        picker_(picker) {
+    // Among the first rows of the oversize reply too, past the final
+    // consumer, and typed as digits.
+    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+    for (qsizetype i = 1; i < std::min<qsizetype>(25, customers_->customers().size()); ++i) {
+      const QString identification = customers_->customers().at(i).value(QStringLiteral("identification")).toString();
+      if (digits.match(identification).hasMatch()) identifications_ << identification;
+    }
     ticker_.setTimerType(Qt::PreciseTimer);
     ticker_.setInterval(1);
     QObject::connect(&ticker_, &QTimer::timeout, [this] {
@@ -160,12 +168,13 @@ class CustomerReplyRun {
 
   // Answered with `rows` customers, or by the sandbox itself when 0.
   Figures search(int rows) {
+    const QString identification = identifications_.at(next_++ % identifications_.size());
     if (rows > 0) customers_->replyOnce(kPath, customers_->oversizeCustomerPage(rows));
     customers_->holdReplies(kPath);
     QLineEdit* field = picker_->search()->field();
     field->setFocus();
     field->clear();
-    typeText(field, identification_);
+    typeText(field, identification);
     typeKey(field, Qt::Key_Return);
     if (!waitUntil([&] { return customers_->heldReplies(kPath) == 1; })) throw std::runtime_error("no customer search was sent");
     customers_->stopHolding(kPath);
@@ -181,7 +190,7 @@ class CustomerReplyRun {
     Figures figures{elapsedMs(clock), 0};
     ticker_.stop();
     figures.stallMs = longest_;
-    if (picker_->foundCustomer()->identification != identification_) throw std::runtime_error("another customer was shown");
+    if (picker_->foundCustomer()->identification != identification) throw std::runtime_error("another customer was shown");
     if (!waitUntil([&] { return !flow_->state().isResolvingCustomer; })) throw std::runtime_error("the search did not end");
     return figures;
   }
@@ -191,7 +200,8 @@ class CustomerReplyRun {
   sandbox::SandboxCustomers* customers_;
   std::shared_ptr<PosFlowNotifier> flow_;
   PosCustomerPicker* picker_;
-  QString identification_;
+  QStringList identifications_;
+  qsizetype next_ = 0;
   QTimer ticker_;
   QElapsedTimer sinceTick_;
   double longest_ = 0;
