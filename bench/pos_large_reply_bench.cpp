@@ -6,14 +6,23 @@
 // has been sent; the time runs from its release until the first result tile
 // is painted. The medians of both and their ratio, against a goal of 2 (the
 // oversize reply costs its parsing, never a tile per row).
-//   bench_pos_large_reply [--rows N] [--runs N]
+// Then the customer picker's identification search answered with 48,712
+// customers (about 20 MB) against the sandbox's own answer of one: from the
+// release until the picker shows the customer, and the longest the event
+// loop went without turning meanwhile (a 1 ms timer's longest gap), against
+// a goal of 50 ms: the window keeps answering while the reply is read.
+//   bench_pos_large_reply [--rows N] [--customer-rows N] [--runs N]
 #include "core/logging/debug_console.h"
+#include "features/pos/presentation/views/pos_customer_panel.h"
 #include "features/pos/presentation/views/pos_desktop_view.h"
 #include "features/pos/presentation/views/pos_invoice_details_panel.h"
+#include "features/pos/presentation/widgets/pos_customer_picker.h"
+#include "features/pos/presentation/widgets/pos_customer_search.h"
 #include "features/pos/presentation/widgets/pos_product_picker.h"
 #include "features/pos/presentation/widgets/pos_product_result_tile.h"
 #include "features/product/presentation/providers/product_providers.h"
 #include "sandbox_api/catalogue_routes.h"
+#include "sandbox_api/customer_routes.h"
 #include "sandbox_api/routes.h"
 #include "sandbox_api/sandbox_server.h"
 #include "sandbox_api/sandbox_signin.h"
@@ -26,6 +35,7 @@
 #include <QCommandLineParser>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -38,6 +48,7 @@ using namespace tallora::bench;
 using sandbox::SandboxCatalogue;
 
 constexpr double kGoalRatio = 2.0;
+constexpr double kGoalStallMs = 50;
 
 // Runs the event loop until `done` says so, or the time is up.
 bool waitUntil(const std::function<bool()>& done) {
@@ -126,6 +137,76 @@ class LargeReplyRun {
   TilePaintWatch watch_;
 };
 
+// The customer picker's search of a seeded customer's identification, a
+// different one each time: the list does not ask again for the search it
+// shows.
+class CustomerReplyRun {
+ public:
+  struct Figures {
+    double shownMs = 0;  // release to the customer shown
+    double stallMs = 0;  // the longest the event loop did not turn meanwhile
+  };
+
+  CustomerReplyRun(sandbox::SandboxServer& server, ProviderContainer& container, PosCustomerPicker* picker)
+      : customers_(sandbox::SandboxCustomers::of(server)),
+        flow_(container.read(posFlowProvider)),
+        picker_(picker) {
+    // Among the first rows of the oversize reply too, past the final
+    // consumer, and typed as digits.
+    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+    for (qsizetype i = 1; i < std::min<qsizetype>(25, customers_->customers().size()); ++i) {
+      const QString identification = customers_->customers().at(i).value(QStringLiteral("identification")).toString();
+      if (digits.match(identification).hasMatch()) identifications_ << identification;
+    }
+    ticker_.setTimerType(Qt::PreciseTimer);
+    ticker_.setInterval(1);
+    QObject::connect(&ticker_, &QTimer::timeout, [this] {
+      longest_ = std::max(longest_, elapsedMs(sinceTick_));
+      sinceTick_.start();
+    });
+  }
+
+  // Answered with `rows` customers, or by the sandbox itself when 0.
+  Figures search(int rows) {
+    const QString identification = identifications_.at(next_++ % identifications_.size());
+    if (rows > 0) customers_->replyOnce(kPath, customers_->oversizeCustomerPage(rows));
+    customers_->holdReplies(kPath);
+    QLineEdit* field = picker_->search()->field();
+    field->setFocus();
+    field->clear();
+    typeText(field, identification);
+    typeKey(field, Qt::Key_Return);
+    if (!waitUntil([&] { return customers_->heldReplies(kPath) == 1; })) throw std::runtime_error("no customer search was sent");
+    customers_->stopHolding(kPath);
+    longest_ = 0;
+    sinceTick_.start();
+    ticker_.start();
+    QElapsedTimer clock;
+    clock.start();
+    customers_->releaseHeldReplies(kPath);
+    if (!waitUntil([&] { return picker_->foundCustomer().has_value(); })) {
+      throw std::runtime_error("the customer was not shown: " + picker_->errorMessage().value_or(QString()).toStdString());
+    }
+    Figures figures{elapsedMs(clock), 0};
+    ticker_.stop();
+    figures.stallMs = longest_;
+    if (picker_->foundCustomer()->identification != identification) throw std::runtime_error("another customer was shown");
+    if (!waitUntil([&] { return !flow_->state().isResolvingCustomer; })) throw std::runtime_error("the search did not end");
+    return figures;
+  }
+
+ private:
+  static inline const QString kPath = QStringLiteral("GET /customers");
+  sandbox::SandboxCustomers* customers_;
+  std::shared_ptr<PosFlowNotifier> flow_;
+  PosCustomerPicker* picker_;
+  QStringList identifications_;
+  qsizetype next_ = 0;
+  QTimer ticker_;
+  QElapsedTimer sinceTick_;
+  double longest_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,10 +218,13 @@ int main(int argc, char** argv) {
   parser.addHelpOption();
   parser.addOption({QStringLiteral("rows"), QStringLiteral("Rows of the oversize reply."), QStringLiteral("n"),
                     QStringLiteral("10000")});
+  parser.addOption({QStringLiteral("customer-rows"), QStringLiteral("Customers of the oversize reply."),
+                    QStringLiteral("n"), QStringLiteral("48712")});
   parser.addOption({QStringLiteral("runs"), QStringLiteral("Searches of each kind."), QStringLiteral("n"),
                     QStringLiteral("7")});
   parser.process(application);
   const int rows = parser.value(QStringLiteral("rows")).toInt();
+  const int customerRows = parser.value(QStringLiteral("customer-rows")).toInt();
   const int runs = parser.value(QStringLiteral("runs")).toInt();
 
   sandbox::SandboxServer server;
@@ -172,6 +256,31 @@ int main(int argc, char** argv) {
     printRatio("first paint", "ms", oversize, page, "oversize", "page");
     const double ratio = median(oversize) / std::max(median(page), 1e-3);
     std::printf("goal ratio oversize/page %.1f: %s\n", kGoalRatio, ratio <= kGoalRatio ? "met" : "NOT met");
+
+    session.page()->desktopView()->customerPanel()->openPicker();
+    PosCustomerPicker* picker = nullptr;
+    if (!waitUntil([&] { return (picker = session.page()->window()->findChild<PosCustomerPicker*>()) != nullptr; })) {
+      throw std::runtime_error("the customer picker did not open");
+    }
+    CustomerReplyRun customers(server, session.container(), picker);
+    QList<double> shownOversize;
+    QList<double> shownPage;
+    QList<double> stallOversize;
+    QList<double> stallPage;
+    for (int i = 0; i < runs; ++i) {
+      const CustomerReplyRun::Figures page = customers.search(0);
+      const CustomerReplyRun::Figures oversize = customers.search(customerRows);
+      shownPage << page.shownMs;
+      stallPage << page.stallMs;
+      shownOversize << oversize.shownMs;
+      stallOversize << oversize.stallMs;
+    }
+    std::printf("a customer search answered with %d customers against one, release to the customer shown:\n",
+                customerRows);
+    printRatio("customer shown", "ms", shownOversize, shownPage, "oversize", "page");
+    printRatio("longest stall meanwhile", "ms", stallOversize, stallPage, "oversize", "page");
+    const double stall = median(stallOversize);
+    std::printf("goal longest stall %.0f ms: %s\n", kGoalStallMs, stall <= kGoalStallMs ? "met" : "NOT met");
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "bench_pos_large_reply: %s\n", error.what());

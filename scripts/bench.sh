@@ -47,7 +47,7 @@ QT_QPA_PLATFORM=offscreen build-bench/bench_pos
 echo "== Assistant voice view (offscreen): orb and wave animating for 10 s, frame work p95 and CPU use"
 QT_QPA_PLATFORM=offscreen build-bench/bench_voice_view
 
-echo "== Point of sale search (offscreen, its own sandbox): 10,000 rows for a page of 25, reply to first row painted"
+echo "== Point of sale searches (offscreen, its own sandbox): 10,000 products for a page of 25, reply to first row painted; 48,712 customers, reply to the customer shown and the longest stall meanwhile"
 QT_QPA_PLATFORM=offscreen build-bench/bench_pos_large_reply
 
 echo "== Speech recognition: commands spoken by espeak-ng, word accuracy and real-time factor"

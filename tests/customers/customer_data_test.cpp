@@ -1,5 +1,11 @@
 #include "core/errors/invalid_argument_error.h"
+#include "core/network/network_providers.h"
 #include "customers/customers_fixture.h"
+#include "support/wait_for.h"
+
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +16,7 @@ using namespace Qt::StringLiterals;
 using testing::awaitTask;
 using testing::failureOf;
 using testing::SandboxCustomers;
+using testing::waitFor;
 
 class CustomerDataTest : public testing::CustomersFixture {
  protected:
@@ -68,6 +75,87 @@ TEST_F(CustomerDataTest, AReplyFarLargerThanThePageIsCutToThePage) {
   EXPECT_EQ(result.customers.size(), 25);
   EXPECT_EQ(result.numberOfElements, 25);
   EXPECT_EQ(result.totalElements, 48411);
+}
+
+// Keeps every thread of the shared pool busy until let go, so that work
+// handed to a worker waits for the test.
+class BusyPool {
+ public:
+  BusyPool() : threads_(QThreadPool::globalInstance()->maxThreadCount()) {
+    for (int i = 0; i < threads_; ++i) {
+      QThreadPool::globalInstance()->start([this] {
+        started_.release();
+        letGo_.acquire();
+      });
+    }
+    started_.acquire(threads_);
+  }
+  BusyPool(const BusyPool&) = delete;
+  BusyPool& operator=(const BusyPool&) = delete;
+  ~BusyPool() {
+    letGo();
+    QThreadPool::globalInstance()->waitForDone();
+  }
+  void letGo() { letGo_.release(std::exchange(threads_, 0)); }
+
+ private:
+  int threads_;
+  QSemaphore started_;
+  QSemaphore letGo_;
+};
+
+// On the window's next turn after a customer list reply reaches the end of
+// the client's chain, notes whether the page was already read by then, and
+// lets the pool go.
+class NextTurnAfterTheReply : public HttpInterceptor {
+ public:
+  NextTurnAfterTheReply(BusyPool& pool, const bool& read) : pool_(pool), read_(read) {}
+  int hooks() const override { return replies; }
+  QCoro::Task<ResponseInterception> onResponse(HttpResponse response) override {
+    if (response.request.path == u"/customers"_s) {
+      QTimer::singleShot(0, [this] {
+        readBeforeTheTurn = read_;
+        turned = true;
+        pool_.letGo();
+      });
+    }
+    co_return ResponseInterception::next(std::move(response));
+  }
+  bool turned = false;
+  bool readBeforeTheTurn = false;
+
+ private:
+  BusyPool& pool_;
+  const bool& read_;
+};
+
+QCoro::Task<> listInto(std::shared_ptr<CustomerRemoteDatasource> source, std::optional<CustomerPageModel>* page,
+                       bool* read) {
+  page->emplace(co_await source->getCustomers(0, std::nullopt, 25));
+  *read = true;
+}
+
+// 48,712 customers (20 MB) for a page of 25 once left the window unanswered
+// for seconds while they were decoded on its thread. The workers are held
+// busy here until the window's next turn after the reply arrived: read on a
+// worker, the page waits for that turn; read on the window's thread, it would
+// be read before it.
+TEST_F(CustomerDataTest, AReplyOfThousandsOfCustomersIsReadWhileTheWindowGoesOnAnswering) {
+  customers->replyOnce(u"GET /customers"_s, customers->oversizeCustomerPage(5000));
+  BusyPool pool;
+  bool read = false;
+  auto turn = std::make_shared<NextTurnAfterTheReply>(pool, read);
+  container->read(apiClientProvider)->client()->addInterceptor(turn);
+  std::optional<CustomerPageModel> page;
+  [[maybe_unused]] QCoro::Task<> listing = listInto(source(), &page, &read);
+  ASSERT_TRUE(waitFor([&] { return read; }));
+  EXPECT_TRUE(turn->turned);
+  EXPECT_FALSE(turn->readBeforeTheTurn);
+  // Only the page was kept of it.
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->content.size(), 25);
+  EXPECT_EQ(page->content.front().customer.id, u"bulk-0"_s);
+  EXPECT_EQ(page->totalElements, 5000);
 }
 
 TEST_F(CustomerDataTest, AnEnvelopeSayingSuccessFalseIsARefusalEvenWithData) {

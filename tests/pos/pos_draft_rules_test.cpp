@@ -124,6 +124,21 @@ TEST(PosDraftRules, TypedNumbersMustBePlainAndFinite) {
   EXPECT_EQ(parsePosTerm(QStringLiteral("1.5")), std::nullopt);
 }
 
+// A line's numbers are edited from texts that read back as the same numbers.
+TEST(PosDraftRules, ALinesNumbersAreEditedFromEveryDigitTheyCarry) {
+  const QList<std::pair<double, const char*>> prices{
+      {3, "3.00"}, {2.5, "2.50"}, {0.8929, "0.8929"}, {0.123456, "0.123456"}, {1234.5, "1234.50"}, {0, "0.00"}};
+  for (const auto& [price, text] : prices) {
+    EXPECT_EQ(posUnitPriceText(price), text) << text;
+    EXPECT_EQ(readPosUnitPrice(posUnitPriceText(price)).value, price) << text;
+  }
+  const QList<std::pair<double, const char*>> quantities{{2, "2"}, {1.5, "1.50"}, {1.2345, "1.2345"}, {0.125, "0.125"}};
+  for (const auto& [quantity, text] : quantities) {
+    EXPECT_EQ(posQuantityText(quantity), text) << text;
+    EXPECT_EQ(readPosQuantity(posQuantityText(quantity)).value, quantity) << text;
+  }
+}
+
 TEST(PosDraftRules, CheckoutValidationSpeaksToTheCashierInItsOwnOrder) {
   struct Case {
     const char* what;

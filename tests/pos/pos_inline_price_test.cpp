@@ -102,6 +102,13 @@ TEST_F(InlinePriceTest, EscapeRestoresAndTheSamePriceReportsNothing) {
   ASSERT_TRUE(waitFor([&] { return !cell->isEditing(); }));
   ASSERT_EQ(changed.size(), 1);
   EXPECT_EQ(changed[0][0].toDouble(), 4);
+  // A price with more than cents opens whole: Enter on it changes nothing.
+  cell->setPrice(0.8929);
+  cell->startEditing();
+  EXPECT_EQ(cell->editor()->text(), "0.8929");
+  QTest::keyClick(cell->editor(), Qt::Key_Return);
+  EXPECT_FALSE(cell->isEditing());
+  EXPECT_EQ(changed.size(), 1);
   // While an invoice is being created the cell does not edit.
   cell->setEditable(false);
   cell->startEditing();

@@ -17,6 +17,7 @@
 #include "support/screenshots.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -491,6 +492,98 @@ TEST_F(PosProductSearchTest, TheLineSheetSavesQuantityAndPriceAndRefusesWhatIsNo
   ASSERT_TRUE(waitFor([&] { return !sheet(); }));
   EXPECT_EQ(draft().items[1].quantity, 1);
   EXPECT_EQ(draft().items.size(), 2);
+}
+
+// What the cashier types is read whole or refused at its field, never cut
+// into another number: a second separator used to vanish as it was typed, so
+// "1.234,50" was saved as 1.2345.
+TEST_F(PosProductSearchTest, TheLineSheetReadsATypedNumberWholeOrRefusesItAtItsField) {
+  flow()->addProduct(product(1), 2);
+  QCoreApplication::processEvents();
+  const QString rice = productId(1);
+  // A catalogue price with four decimals, as prices before tax have.
+  pos()->setItemUnitPrice(rice, 0.8929);
+  const PosItem before = draft().items[0];
+  const QString grouped = QStringLiteral("Usa un solo separador decimal y ninguno de miles, por ejemplo 1234.50");
+  enum class Into { quantity, price };
+  struct Entry {
+    Into field;
+    const char* typed;
+    std::optional<double> read;
+    QString reason;
+  };
+  const Entry entries[] = {
+      {Into::price, "1.234,50", std::nullopt, grouped},
+      {Into::price, "1,234.50", std::nullopt, grouped},
+      {Into::price, "1.2.3", std::nullopt, grouped},
+      {Into::quantity, "1.234,50", std::nullopt, grouped},
+      {Into::price, "0.1234567", std::nullopt, QStringLiteral("Admite hasta 6 decimales")},
+      {Into::quantity, "2.1234567", std::nullopt, QStringLiteral("Admite hasta 6 decimales")},
+      {Into::quantity, "0", std::nullopt, QStringLiteral("Debe ser mayor que 0")},
+      {Into::price, "", std::nullopt, QStringLiteral("Campo obligatorio")},
+      {Into::price, "1234,50", 1234.5, {}},
+      {Into::price, "1234.50", 1234.5, {}},
+      {Into::price, "12,5", 12.5, {}},
+      {Into::price, "0.123456", 0.123456, {}},
+      {Into::quantity, "2,5", 2.5, {}},
+      {Into::quantity, "1.2345", 1.2345, {}},
+  };
+  for (const Entry& e : entries) {
+    const QString typed = QString::fromLatin1(e.typed);
+    cart()->rows()[0]->editButton()->click();
+    ASSERT_TRUE(waitFor([&] { return sheet() && sheet()->quantityField()->hasFocus(); })) << e.typed;
+    // Every digit the line carries: saving what was not touched changes nothing.
+    EXPECT_EQ(sheet()->priceField()->text(), "0.8929");
+    QLineEdit* field = e.field == Into::quantity ? sheet()->quantityField() : sheet()->priceField();
+    field->setFocus();
+    field->selectAll();
+    if (typed.isEmpty()) QTest::keyClick(field, Qt::Key_Delete);
+    // At a person's pace, so that the sheet does not take the keys for a scan.
+    for (const QChar c : typed) {
+      clock.advance(150ms);
+      QTest::keyClick(field, c.toLatin1());
+    }
+    // Typed as it was: nothing dropped on the way.
+    EXPECT_EQ(field->text(), typed) << e.typed;
+    clock.advance(150ms);
+    QTest::keyClick(field, Qt::Key_Return);
+    if (e.read) {
+      ASSERT_TRUE(waitFor([&] { return !sheet(); })) << e.typed;
+      const PosItem& line = draft().items[0];
+      EXPECT_EQ(e.field == Into::quantity ? line.quantity : line.unitPrice, *e.read) << e.typed;
+      EXPECT_EQ(e.field == Into::quantity ? line.unitPrice : line.quantity,
+                e.field == Into::quantity ? before.unitPrice : before.quantity)
+          << e.typed;
+      pos()->setItemQuantity(rice, before.quantity);
+      pos()->setItemUnitPrice(rice, before.unitPrice);
+      continue;
+    }
+    // Refused where it was typed: the field's box in red, its reason under
+    // it, the snack bar naming the field, the focus back in it.
+    ASSERT_TRUE(sheet() && sheet()->isVisible()) << e.typed;
+    const bool quantity = e.field == Into::quantity;
+    EXPECT_EQ(sheet()->message(), quantity ? "Ingresa una cantidad válida." : "Ingresa un precio válido.") << e.typed;
+    EXPECT_EQ(quantity ? sheet()->quantityReason() : sheet()->priceReason(), e.reason) << e.typed;
+    EXPECT_EQ(quantity ? sheet()->quantityEditor()->isInvalid() : sheet()->priceBox()->property("invalid").toBool(),
+              true)
+        << e.typed;
+    EXPECT_TRUE(field->hasFocus()) << e.typed;
+    EXPECT_EQ(field->text(), typed) << e.typed;
+    EXPECT_EQ(sheet()->subtotalText(), QStringLiteral("—")) << e.typed;
+    EXPECT_EQ(draft().items[0], before) << e.typed;
+    // The dialog grows for the reason rather than squeezing the sheet.
+    auto* productBlock = sheet()->findChild<QFrame*>(QStringLiteral("posSheetProduct"));
+    ASSERT_TRUE(waitFor([&] { return productBlock->height() >= productBlock->sizeHint().height(); })) << e.typed;
+    if (std::string_view(e.typed) == "1.234,50" && !quantity) shoot(QStringLiteral("sheet-refused-grouped"));
+    // The next key takes the red away.
+    clock.advance(150ms);
+    QTest::keyClick(field, '5');
+    EXPECT_TRUE((quantity ? sheet()->quantityReason() : sheet()->priceReason()).isEmpty());
+    EXPECT_FALSE(quantity ? sheet()->quantityEditor()->isInvalid() : sheet()->priceBox()->property("invalid").toBool());
+    sheet()->closeButton()->click();
+    ASSERT_TRUE(waitFor([&] { return !sheet(); }));
+  }
+  EXPECT_EQ(draft().items[0], before);
 }
 
 // ---- how it looks ----

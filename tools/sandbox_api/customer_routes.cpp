@@ -139,6 +139,17 @@ SandboxResponse SandboxCustomers::wrapped(const QJsonObject& envelope, int statu
   return SandboxResponse::json(QJsonObject{{QStringLiteral("body"), envelope}}, status);
 }
 
+SandboxResponse SandboxCustomers::oversizeCustomerPage(int rows) const {
+  QList<QJsonObject> bulk;
+  bulk.reserve(rows);
+  for (int i = 0; i < rows; ++i) {
+    QJsonObject row = customers_.at(i % customers_.size());
+    row.insert(QStringLiteral("id"), QStringLiteral("bulk-%1").arg(i));
+    bulk.append(row);
+  }
+  return wrapped(envelope(pageOf(bulk, 0, std::max(rows, 1)), QStringLiteral("Clientes obtenidos")));
+}
+
 SandboxResponse SandboxCustomers::refusal(int status, const QString& code, const QString& message,
                                           const QJsonArray& errors, bool wrap) const {
   if (style_ == RefusalStyle::errorStatus) return error(status, code, message, errors);

@@ -69,6 +69,10 @@ class SandboxCustomers : public QObject {
   void truncate(qsizetype count);
   // A reply with the envelope wrapped in "body", as the customer routes send.
   static SandboxResponse wrapped(const QJsonObject& envelope, int status = 200);
+  // A list reply of `rows` customers in one page, as a server that ignores
+  // the page size would send (the seeded customers over and over, each with
+  // an id of its own: "bulk-0", "bulk-1"…).
+  SandboxResponse oversizeCustomerPage(int rows) const;
 
  private:
   using Handler = SandboxResponse (SandboxCustomers::*)(const SandboxRequest&);

@@ -249,4 +249,12 @@ void setTextRole(QWidget* widget, TextRole role) {
   widget->style()->polish(widget);
 }
 
+void setStyleFlag(QWidget* widget, const char* name, bool on) {
+  if (widget->property(name) == QVariant(on)) return;
+  widget->setProperty(name, on);
+  widget->style()->unpolish(widget);
+  widget->style()->polish(widget);
+  widget->update();
+}
+
 }  // namespace tallora

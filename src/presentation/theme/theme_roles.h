@@ -121,5 +121,8 @@ enum class TextRole {
 QString textRoleName(TextRole role);
 // Gives `widget` the look of `role`, now or later (the style is re-read).
 void setTextRole(QWidget* widget, TextRole role);
+// Sets the flag `name` that `widget`'s style sheet selects on
+// (`[invalid="true"]`) and has the style read again when it changed.
+void setStyleFlag(QWidget* widget, const char* name, bool on);
 
 }  // namespace tallora

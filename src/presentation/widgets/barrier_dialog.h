@@ -13,7 +13,8 @@ namespace tallora {
 // A modal dialog that lays a dark barrier over its host and centres its panel
 // on it. A tap on the barrier closes it without a result when it is
 // dismissible, and does nothing otherwise. It follows the host's size and
-// theme.
+// theme, and the height its panel's content needs as that changes (a field's
+// message appearing under it).
 class BarrierDialog : public QDialog {
   Q_OBJECT
 

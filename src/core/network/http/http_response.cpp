@@ -2,6 +2,9 @@
 
 #include "core/errors/app_errors.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace tallora {
 
 QJsonObject HttpResponse::requireJsonObject() const {
@@ -9,6 +12,15 @@ QJsonObject HttpResponse::requireJsonObject() const {
     throw FormatException(QStringLiteral("La respuesta del servidor no es un objeto JSON válido."));
   }
   return json.toObject();
+}
+
+QJsonValue decodeJsonBody(const QByteArray& body) {
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+  if (error.error != QJsonParseError::NoError) return QJsonValue(QJsonValue::Undefined);
+  if (document.isObject()) return document.object();
+  if (document.isArray()) return document.array();
+  return QJsonValue(QJsonValue::Undefined);
 }
 
 }  // namespace tallora

@@ -33,4 +33,7 @@ struct HttpResponse {
   QJsonObject requireJsonObject() const;
 };
 
+// A body's JSON when it is an object or an array; undefined otherwise.
+QJsonValue decodeJsonBody(const QByteArray& body);
+
 }  // namespace tallora

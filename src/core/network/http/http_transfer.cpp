@@ -226,11 +226,7 @@ bool isSuccess(int status) { return status >= 200 && status < 300; }
 void decodeBody(HttpResponse& response) {
   const bool wanted = response.request.replyType == HttpReplyType::json || !isSuccess(response.statusCode);
   if (!wanted || response.body.trimmed().isEmpty()) return;
-  QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(response.body, &error);
-  if (error.error != QJsonParseError::NoError) return;
-  if (document.isObject()) response.json = document.object();
-  if (document.isArray()) response.json = document.array();
+  response.json = decodeJsonBody(response.body);
 }
 
 HttpTransportError networkError(QNetworkReply::NetworkError code, const HttpRequestOptions& options) {

@@ -19,4 +19,26 @@ std::optional<double> parsePosDecimal(const QString& text, DecimalLimits limits 
 // Whole days of a payment term: digits only, none otherwise.
 std::optional<int> parsePosTerm(const QString& text);
 
+// A sale line's number as the cashier typed it: the number, or why the field
+// refuses the text (shown under the field).
+struct PosLineNumber {
+  std::optional<double> value;
+  QString reason;
+};
+// A line's unit price: 0 or more, with the digits an invoice line carries.
+// Every place that edits a price reads it here, so a text is taken or refused
+// the same way wherever it is typed ("1234,50" is 1234.5; "1.234,50" is
+// refused, never read as 1.2345 or 1234.5).
+PosLineNumber readPosUnitPrice(const QString& text);
+// A line's quantity: above 0, with the digits an invoice line carries.
+PosLineNumber readPosQuantity(const QString& text);
+
+// The text a line's number is edited from: every digit it carries, and at
+// least two decimals (3 gives "3.00", 0.8929 gives "0.8929"), so that saving
+// an untouched field never changes the line.
+QString posUnitPriceText(double price);
+// A whole quantity without decimals ("2"), any other as a price is written
+// ("1.50", "0.125").
+QString posQuantityText(double quantity);
+
 }  // namespace tallora

@@ -5,6 +5,7 @@
 #include "core/network/api_exception.h"
 #include "core/network/api_response.h"
 #include "core/network/http/http_client.h"
+#include "core/network/list_reply.h"
 #include "core/network/path_segment.h"
 
 #include <algorithm>
@@ -59,14 +60,23 @@ QCoro::Task<CustomerPageModel> CustomerRemoteDatasource::getCustomers(int page, 
   options.query.append({QStringLiteral("size"), QString::number(size)});
   const QString text = search.value_or(QString()).trimmed();
   if (!text.isEmpty()) options.query.append({QStringLiteral("search"), text});
+  // Read as bytes: a server that ignores the size has answered 48,712
+  // customers (20 MB) for a page of 25, which is decoded off the window's
+  // thread, its rows past the page never.
+  options.replyType = HttpReplyType::bytes;
   const std::shared_ptr<HttpClient> client = client_;
   const HttpResponse reply = co_await client->get(kCustomers, options);
-  // Never more rows than the page asked for, whatever the server sent.
-  const std::function<CustomerPageModel(const QJsonObject&)> readPage = [size](const QJsonObject& json) {
-    return CustomerPageModel::fromJson(json, std::max(size, 0));
+  std::function<CustomerPageModel(const HttpResponse&)> read = [size](const HttpResponse& body) {
+    const std::function<CustomerPageModel(const QJsonObject&)> readPage = [size](const QJsonObject& json) {
+      return CustomerPageModel::fromJson(json, std::max(size, 0));
+    };
+    return readData<CustomerPageModel>(body, Envelope::wrapped, QStringLiteral("data de listado de clientes"),
+                                       QStringLiteral("listar clientes"), readPage);
   };
-  co_return readData<CustomerPageModel>(reply, Envelope::wrapped, QStringLiteral("data de listado de clientes"),
-                                        QStringLiteral("listar clientes"), readPage);
+  // Built before the await: g++ 12 destroys temporaries inside a co_await expression twice.
+  const QByteArrayList rows{"body", "data", "content"};
+  CustomerPageModel listed = co_await readListReply(reply.body, reply.statusCode, rows, size, std::move(read));
+  co_return listed;
 }
 
 QCoro::Task<CustomerModel> CustomerRemoteDatasource::getCustomer(QString id) {

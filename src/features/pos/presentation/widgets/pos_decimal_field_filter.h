@@ -6,24 +6,22 @@ class QLineEdit;
 
 namespace tallora {
 
-// Keeps what the cashier types into a number field to its longest leading
-// part made of digits, at most one "." or "," and at most `decimals` digits
-// after it: letters, signs, a second separator and extra decimals never get
-// in, whether typed or pasted. Text set by the program is left alone.
+// Keeps what the cashier types or pastes into a number field to digits, "."
+// and ",": letters, signs and blanks are dropped where they stand and the
+// cursor stays where it was. Nothing else is cut: a second separator or one
+// decimal too many stays as typed, for the field's reading to refuse with
+// its reason, since cutting it would turn "1.234,50" into 1.2345 under the
+// cashier's fingers. Text set by the program is left alone.
 class PosDecimalFieldFilter : public QObject {
   Q_OBJECT
 
  public:
-  PosDecimalFieldFilter(QLineEdit* field, int decimals);
-
-  // The allowed leading part of `text`.
-  static QString allowedPrefix(const QString& text, int decimals);
+  explicit PosDecimalFieldFilter(QLineEdit* field);
 
  private:
   void apply(const QString& text);
 
   QLineEdit* field_;
-  int decimals_;
 };
 
 }  // namespace tallora

@@ -2,6 +2,8 @@
 
 #include "core/money/money_text.h"
 #include "features/pos/application/pos_number_input.h"
+#include "features/pos/presentation/widgets/pos_decimal_field_filter.h"
+#include "presentation/theme/theme_roles.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -10,9 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QStackedLayout>
-#include <QStyle>
 #include <QTimer>
 
 namespace tallora {
@@ -39,7 +39,9 @@ PosInlinePrice::PosInlinePrice(QWidget* parent)
   row->addWidget(editor_, 1);
   stack_->addWidget(label_);
   stack_->addWidget(frame_);
-  connect(editor_, &QLineEdit::textEdited, this, &PosInlinePrice::keepOnlyPriceCharacters);
+  new PosDecimalFieldFilter(editor_);
+  // Typing again takes the red away.
+  connect(editor_, &QLineEdit::textEdited, this, [this] { setInvalid(false); });
   // Enter is taken in the event filter; this is the focus leaving the field.
   connect(editor_, &QLineEdit::editingFinished, this, [this] {
     if (isEditing() && !editor_->hasFocus()) submit();
@@ -66,7 +68,7 @@ bool PosInlinePrice::isEditing() const { return stack_->currentWidget() == frame
 void PosInlinePrice::startEditing() {
   if (!editable_ || isEditing()) return;
   setInvalid(false);
-  editor_->setText(QString::number(price_, 'f', 2));
+  editor_->setText(posUnitPriceText(price_));
   stack_->setCurrentWidget(frame_);
   editor_->setFocus(Qt::OtherFocusReason);
   editor_->selectAll();
@@ -95,25 +97,11 @@ bool PosInlinePrice::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void PosInlinePrice::keepOnlyPriceCharacters(const QString& text) {
-  static const QRegularExpression other(QStringLiteral("[^0-9.,]"));
-  QString kept = text;
-  kept.remove(other);
-  if (kept != text) {
-    // The cursor stays where it was, less the characters dropped before it.
-    QString before = text.left(editor_->cursorPosition());
-    before.remove(other);
-    editor_->setText(kept);
-    editor_->setCursorPosition(int(before.size()));
-  }
-  setInvalid(false);
-}
-
 void PosInlinePrice::submit() {
   // Hiding the editor moves the focus, which would submit again: one pass only.
   if (finishing_ || !isEditing()) return;
-  const std::optional<double> value = parsePosDecimal(editor_->text(), DecimalLimits::unitPrice());
-  if (!value || *value < 0) {
+  const std::optional<double> value = readPosUnitPrice(editor_->text()).value;
+  if (!value) {
     setInvalid(true);
     // The focus may be on its way elsewhere: take it back once it got there.
     QTimer::singleShot(0, editor_, [self = QPointer<PosInlinePrice>(this)] {
@@ -131,7 +119,7 @@ void PosInlinePrice::submit() {
 void PosInlinePrice::cancel() {
   if (finishing_ || !isEditing()) return;
   finishing_ = true;
-  editor_->setText(QString::number(price_, 'f', 2));
+  editor_->setText(posUnitPriceText(price_));
   setInvalid(false);
   editor_->clearFocus();
   stack_->setCurrentWidget(label_);
@@ -141,10 +129,7 @@ void PosInlinePrice::cancel() {
 void PosInlinePrice::setInvalid(bool invalid) {
   if (invalid_ == invalid) return;
   invalid_ = invalid;
-  frame_->setProperty("invalid", invalid);
-  frame_->style()->unpolish(frame_);
-  frame_->style()->polish(frame_);
-  frame_->update();
+  setStyleFlag(frame_, "invalid", invalid);
 }
 
 }  // namespace tallora

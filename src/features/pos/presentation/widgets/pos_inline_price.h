@@ -44,7 +44,6 @@ class PosInlinePrice : public QWidget {
   void submit();
   void cancel();
   void setInvalid(bool invalid);
-  void keepOnlyPriceCharacters(const QString& text);
 
   QStackedLayout* stack_;
   QLabel* label_;

@@ -11,6 +11,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/theme_cross_fade.h"
+#include "presentation/theme/theme_roles.h"
 #include "presentation/widgets/app_snack_bar.h"
 
 #include <QHBoxLayout>
@@ -46,7 +47,10 @@ PosProductEditSheet::PosProductEditSheet(const PosItem& item, QWidget* parent)
       quantityValue_(item.quantity),
       unitPrice_(item.unitPrice),
       quantity_(new PosQuantityEditor(this)),
+      quantityReason_(new QLabel(this)),
+      priceBox_(new QFrame(this)),
       price_(new QLineEdit(this)),
+      priceReason_(new QLabel(this)),
       subtotal_(new QLabel(this)),
       save_(new QPushButton(QStringLiteral("Guardar cambios"), this)),
       close_(new QToolButton(this)) {
@@ -98,26 +102,34 @@ PosProductEditSheet::PosProductEditSheet(const PosItem& item, QWidget* parent)
   layout->addSpacing(4);
   layout->addWidget(quantityLabel);
   layout->addWidget(quantity_);
+  for (QLabel* reason : {quantityReason_, priceReason_}) {
+    setTextRole(reason, TextRole::fieldError);
+    reason->setWordWrap(true);
+    reason->hide();
+  }
+  quantityReason_->setObjectName(QStringLiteral("posQuantityReason"));
+  priceReason_->setObjectName(QStringLiteral("posPriceReason"));
+  layout->addWidget(quantityReason_);
 
   auto* priceLabel = new QLabel(QStringLiteral("Precio unitario"), this);
   priceLabel->setProperty("textRole", QStringLiteral("fieldLabel"));
   layout->addSpacing(4);
   layout->addWidget(priceLabel);
-  auto* priceBox = new QFrame(this);
-  priceBox->setObjectName(QStringLiteral("posPriceBox"));
-  priceBox->setFixedHeight(48);
-  auto* priceLayout = new QHBoxLayout(priceBox);
+  priceBox_->setObjectName(QStringLiteral("posPriceBox"));
+  priceBox_->setFixedHeight(48);
+  auto* priceLayout = new QHBoxLayout(priceBox_);
   priceLayout->setContentsMargins(14, 0, 14, 0);
   priceLayout->setSpacing(2);
-  auto* prefix = new QLabel(QStringLiteral("$ "), priceBox);
+  auto* prefix = new QLabel(QStringLiteral("$ "), priceBox_);
   prefix->setObjectName(QStringLiteral("posPricePrefix"));
   priceLayout->addWidget(prefix);
   price_->setObjectName(QStringLiteral("posPriceField"));
   price_->setPlaceholderText(QStringLiteral("0.00"));
   price_->setFrame(false);
-  new PosDecimalFieldFilter(price_, 6);
+  new PosDecimalFieldFilter(price_);
   priceLayout->addWidget(price_, 1);
-  layout->addWidget(priceBox);
+  layout->addWidget(priceBox_);
+  layout->addWidget(priceReason_);
 
   auto* subtotalBox = new QFrame(this);
   subtotalBox->setObjectName(QStringLiteral("posSubtotalBox"));
@@ -152,6 +164,7 @@ QLabel#posSheetIcon { color: @accent; background: @accentSoft; border-radius: 12
 QLabel#posSheetName { color: @onSurface; font-size: 15px; font-weight: 600; background: transparent; }
 QLabel#posSheetEach { color: @onSurfaceVariant; font-size: 13px; background: transparent; }
 QFrame#posPriceBox { background: @fieldFill; border: 1px solid @outlineVariant; border-radius: 14px; }
+QFrame#posPriceBox[invalid="true"] { border: 1.5px solid @error; }
 QLabel#posPricePrefix { color: @onSurfaceVariant; font-size: 16px; background: transparent; }
 QLineEdit#posPriceField { background: transparent; border: none; color: @onSurface; font-size: 16px;
   selection-background-color: @accent; selection-color: @onAccent; }
@@ -161,25 +174,26 @@ QLabel#posSubtotalValue { color: @accent; font-size: 18px; font-weight: 700; bac
 QPushButton#posSheetSave { border-radius: 14px; font-size: 15px; font-weight: 600; }
 )"));
 
-  quantity_->field()->setText(formatQuantity(quantityValue_));
-  price_->setText(QString::number(unitPrice_, 'f', 2));
+  quantity_->field()->setText(posQuantityText(quantityValue_));
+  price_->setText(posUnitPriceText(unitPrice_));
   quantity_->setCanDecrement(quantityValue_ > 1);
   renderSubtotal();
 
   connect(close_, &QToolButton::clicked, this, &PosProductEditSheet::closeRequested);
   connect(quantity_, &PosQuantityEditor::incrementRequested, this, &PosProductEditSheet::incrementQuantity);
   connect(quantity_, &PosQuantityEditor::decrementRequested, this, &PosProductEditSheet::decrementQuantity);
+  // A refusal was for the text as it was: a change takes it away.
   connect(quantity_, &PosQuantityEditor::textChanged, this, [this](const QString& text) {
-    const auto value = parsePosDecimal(text, DecimalLimits::quantity());
-    if (value && *value > 0) {
+    markField(quantity_->field(), {});
+    if (const auto value = readPosQuantity(text).value) {
       quantityValue_ = *value;
       quantity_->setCanDecrement(quantityValue_ > 1);
     }
     renderSubtotal();
   });
   connect(price_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    const auto value = parsePosDecimal(text, DecimalLimits::unitPrice());
-    if (value && *value >= 0) unitPrice_ = *value;
+    markField(price_, {});
+    if (const auto value = readPosUnitPrice(text).value) unitPrice_ = *value;
     renderSubtotal();
   });
   connect(quantity_->field(), &QLineEdit::returnPressed, this, &PosProductEditSheet::submit);
@@ -194,6 +208,10 @@ QPushButton#posSheetSave { border-radius: 14px; font-size: 15px; font-weight: 60
 QLineEdit* PosProductEditSheet::quantityField() const { return quantity_->field(); }
 
 QString PosProductEditSheet::subtotalText() const { return subtotal_->text(); }
+
+QString PosProductEditSheet::quantityReason() const { return quantityReason_->text(); }
+
+QString PosProductEditSheet::priceReason() const { return priceReason_->text(); }
 
 QString PosProductEditSheet::formatQuantity(double quantity) {
   if (std::isfinite(quantity) && quantity == std::trunc(quantity)) return QString::number(quantity, 'f', 0);
@@ -226,7 +244,7 @@ void PosProductEditSheet::decrementQuantity() {
 
 void PosProductEditSheet::syncQuantityText() {
   burst_.reset();
-  quantity_->field()->setText(formatQuantity(quantityValue_));
+  quantity_->field()->setText(posQuantityText(quantityValue_));
   quantity_->field()->setCursorPosition(int(quantity_->field()->text().size()));
   quantity_->setCanDecrement(quantityValue_ > 1);
   renderSubtotal();
@@ -302,9 +320,8 @@ bool PosProductEditSheet::takeScan(QLineEdit* field, qint64 nowMs) {
 void PosProductEditSheet::renderSubtotal() {
   // The fields as they read now: a cleared or unusable one leaves no subtotal
   // rather than the last one, which would no longer be what gets saved.
-  const auto quantity = parsePosDecimal(quantity_->field()->text(), DecimalLimits::quantity());
-  const auto price = parsePosDecimal(price_->text(), DecimalLimits::unitPrice());
-  const bool usable = quantity && *quantity > 0 && price && *price >= 0;
+  const bool usable =
+      readPosQuantity(quantity_->field()->text()).value && readPosUnitPrice(price_->text()).value;
   const QString text = usable ? MoneyText::plain(DecimalMoney::lineTotal(quantityValue_, unitPrice_))
                               : QStringLiteral("—");
   if (text == subtotal_->text()) return;
@@ -315,25 +332,41 @@ void PosProductEditSheet::renderSubtotal() {
 
 void PosProductEditSheet::submit() {
   // The texts decide, not the last good numbers behind the subtotal.
-  const auto quantity = parsePosDecimal(quantity_->field()->text(), DecimalLimits::quantity());
-  if (!quantity || *quantity <= 0) {
-    refuse(QStringLiteral("Ingresa una cantidad válida."));
+  const PosLineNumber quantity = readPosQuantity(quantity_->field()->text());
+  if (!quantity.value) {
+    refuse(quantity_->field(), quantity.reason, QStringLiteral("Ingresa una cantidad válida."));
     return;
   }
-  const auto price = parsePosDecimal(price_->text(), DecimalLimits::unitPrice());
-  if (!price || *price < 0) {
-    refuse(QStringLiteral("Ingresa un precio válido."));
+  const PosLineNumber price = readPosUnitPrice(price_->text());
+  if (!price.value) {
+    refuse(price_, price.reason, QStringLiteral("Ingresa un precio válido."));
     return;
   }
   message_.clear();
   AppSnackBar::hideCurrent(this);
-  emit saved(PosProductEditResult{*quantity, *price});
+  emit saved(PosProductEditResult{*quantity.value, *price.value});
 }
 
-void PosProductEditSheet::refuse(const QString& message) {
+void PosProductEditSheet::refuse(QLineEdit* field, const QString& reason, const QString& message) {
+  markField(field, reason);
+  // The cashier corrects the text where it stands.
+  field->setFocus(Qt::OtherFocusReason);
   message_ = message;
   AppSnackBar::hideCurrent(this);
   AppSnackBar::show(this, {.message = message});
+}
+
+void PosProductEditSheet::markField(QLineEdit* field, const QString& reason) {
+  const bool refused = !reason.isEmpty();
+  QLabel* shown = quantityReason_;
+  if (field == quantity_->field()) {
+    quantity_->setInvalid(refused);
+  } else {
+    setStyleFlag(priceBox_, "invalid", refused);
+    shown = priceReason_;
+  }
+  shown->setText(reason);
+  shown->setVisible(refused);
 }
 
 }  // namespace tallora

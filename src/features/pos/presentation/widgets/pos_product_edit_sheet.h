@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,8 +21,12 @@ class PosQuantityEditor;
 
 // The form for one sale line's quantity and unit price. It never changes the
 // sale: "Guardar cambios" reads both texts and reports them when the quantity
-// is a finite number above 0 and the price a finite number of 0 or more;
-// otherwise it says which one is wrong and stays open with the texts as typed.
+// is a number above 0 and the price one of 0 or more, as the point of sale
+// reads typed numbers; otherwise the first wrong field turns red with the
+// reason under it ("1.234,50" is refused, never taken as 1.2345), the snack
+// bar says which one, and the sheet stays open with the texts as typed.
+// Both fields open with every digit the line carries, so saving an untouched
+// field never changes it.
 // Enter in either field saves, unless it ends a barcode scan: a scanner types
 // its code as a burst of keys a few milliseconds apart and then Enter. Such a
 // burst is taken back out of the field, which returns to what it held before,
@@ -35,14 +40,19 @@ class PosProductEditSheet : public QWidget {
   PosQuantityEditor* quantityEditor() const { return quantity_; }
   QLineEdit* quantityField() const;
   QLineEdit* priceField() const { return price_; }
+  QFrame* priceBox() const { return priceBox_; }
+  // Why the field's text was refused, or empty.
+  QString quantityReason() const;
+  QString priceReason() const;
+
+  // How a line's quantity is shown: a whole one without decimals (2), any
+  // other with two (1.50).
+  static QString formatQuantity(double quantity);
   QPushButton* saveButton() const { return save_; }
   QToolButton* closeButton() const { return close_; }
   QString subtotalText() const;
   // The last refusal shown, or empty.
   QString message() const { return message_; }
-
-  // A whole quantity without decimals (2), any other with two (1.50).
-  static QString formatQuantity(double quantity);
 
   void submit();
 
@@ -88,12 +98,18 @@ class PosProductEditSheet : public QWidget {
   void decrementQuantity();
   void syncQuantityText();
   void renderSubtotal();
-  void refuse(const QString& message);
+  // Marks `field` refused for `reason` and says `message`.
+  void refuse(QLineEdit* field, const QString& reason, const QString& message);
+  // A red border and `reason` under the field, or neither for no reason.
+  void markField(QLineEdit* field, const QString& reason);
 
   double quantityValue_;
   double unitPrice_;
   PosQuantityEditor* quantity_;
+  QLabel* quantityReason_;
+  QFrame* priceBox_;
   QLineEdit* price_;
+  QLabel* priceReason_;
   QLabel* subtotal_;
   QPushButton* save_;
   QToolButton* close_;

@@ -3,6 +3,7 @@
 #include "features/pos/presentation/widgets/pos_decimal_field_filter.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/theme_roles.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -43,12 +44,13 @@ PosQuantityEditor::PosQuantityEditor(QWidget* parent)
   field_->setAlignment(Qt::AlignCenter);
   field_->setFrame(false);
   field_->installEventFilter(this);
-  new PosDecimalFieldFilter(field_, 4);
+  new PosDecimalFieldFilter(field_);
   layout->addWidget(minus_);
   layout->addWidget(field_, 1);
   layout->addWidget(plus_);
   AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
 QFrame#posQuantityEditor { background: @fieldFill; border: 1px solid @outlineVariant; border-radius: 14px; }
+QFrame#posQuantityEditor[invalid="true"] { border: 1.5px solid @error; }
 QLineEdit#posQuantityField { background: transparent; border: none; color: @onSurface; font-size: 18px; font-weight: 700;
   selection-background-color: @accent; selection-color: @onAccent; }
 QToolButton#posQuantityButton { color: @accent; background: transparent; border: none; border-radius: 14px; }
@@ -61,6 +63,10 @@ QToolButton#posQuantityButton:disabled { color: @onSurfaceDisabled; }
 }
 
 void PosQuantityEditor::setCanDecrement(bool can) { minus_->setEnabled(can); }
+
+void PosQuantityEditor::setInvalid(bool invalid) { setStyleFlag(this, "invalid", invalid); }
+
+bool PosQuantityEditor::isInvalid() const { return property("invalid").toBool(); }
 
 bool PosQuantityEditor::eventFilter(QObject* watched, QEvent* event) {
   if (watched == field_ && event->type() == QEvent::KeyPress) {

@@ -8,8 +8,8 @@ class QToolButton;
 namespace tallora {
 
 // The quantity of the line edit sheet: a minus button, the quantity field
-// (digits, one "." or "," and up to four decimals) and a plus button. ↑/↓ in
-// the field act as plus and minus.
+// (digits, "." and ",") and a plus button. ↑/↓ in the field act as plus and
+// minus. A refused quantity turns the box's border red.
 class PosQuantityEditor : public QFrame {
   Q_OBJECT
 
@@ -20,6 +20,8 @@ class PosQuantityEditor : public QFrame {
   QToolButton* minusButton() const { return minus_; }
   QToolButton* plusButton() const { return plus_; }
   void setCanDecrement(bool can);
+  void setInvalid(bool invalid);
+  bool isInvalid() const;
 
  signals:
   void decrementRequested();

@@ -1,14 +1,11 @@
 #include "features/product/data/datasources/product_remote_datasource.h"
 
-#include "core/async/thread_pool_work.h"
 #include "core/errors/app_errors.h"
-#include "core/json/json_list_cut.h"
 #include "core/network/api_exception.h"
 #include "core/network/api_response.h"
 #include "core/network/http/http_client.h"
+#include "core/network/list_reply.h"
 #include "core/network/path_segment.h"
-
-#include <QJsonDocument>
 
 namespace tallora {
 namespace {
@@ -37,25 +34,17 @@ Model readData(const HttpResponse& reply, const QString& label) {
   return *envelope.data;
 }
 
-// Listings up to this size are read on the caller's thread.
-constexpr qsizetype kReadHereBytes = 16 * 1024;
-
-// The listing's body read on a worker thread, and only its first `size` rows
-// decoded: a server that ignores the size may send thousands, which the point
-// of sale's search would otherwise wait for.
-ProductPageModel readPage(const QByteArray& bytes, int status, int size) {
-  const QByteArray page = size > 0 ? json::cutListAfter(bytes, {"data", "content"}, size) : bytes;
-  QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(page, &error);
-  const QJsonValue json = error.error == QJsonParseError::NoError && document.isObject() ? QJsonValue(document.object())
-                                                                                         : QJsonValue();
+// A listing's page: only its first `size` rows are ever decoded, since a
+// server that ignores the size may send thousands, which the point of sale's
+// search would otherwise wait for.
+ProductPageModel readPage(const HttpResponse& reply, int size) {
   const QString label = QStringLiteral("data del listado de productos");
-  const QJsonObject body = requireObject(json, QStringLiteral("respuesta de la API"));
+  const QJsonObject body = requireObject(reply.json, QStringLiteral("respuesta de la API"));
   const auto envelope = ApiResponse<ProductPageModel>::fromJson(body, [&label, size](const QJsonValue& data) {
     return ProductPageModel::fromJson(requireObject(data, label), size > 0 ? size : -1);
   });
   if (!envelope.success || !envelope.data) {
-    throw ApiException(envelope.code, envelope.message, status, envelope.errors);
+    throw ApiException(envelope.code, envelope.message, reply.statusCode, envelope.errors);
   }
   return *envelope.data;
 }
@@ -74,14 +63,12 @@ QCoro::Task<ProductPageModel> ProductRemoteDatasource::getProducts(QString estab
   options.replyType = HttpReplyType::bytes;
   const QString path = QStringLiteral("/products/establishment/") + encodePathSegment(establishmentId);
   const HttpResponse reply = co_await client_->get(path, options);
-  // A reply of a few rows (a scanned code's) is read here: the hop to a worker
-  // and back would cost the scan more than reading it.
-  if (reply.body.size() <= kReadHereBytes) co_return readPage(reply.body, reply.statusCode, size);
-  // Built before the await: g++ 12 destroys temporaries inside a co_await expression twice.
-  std::function<ProductPageModel()> read = [bytes = reply.body, status = reply.statusCode, size] {
-    return readPage(bytes, status, size);
+  std::function<ProductPageModel(const HttpResponse&)> read = [size](const HttpResponse& page) {
+    return readPage(page, size);
   };
-  ProductPageModel model = co_await onThreadPool(std::move(read));
+  // Built before the await: g++ 12 destroys temporaries inside a co_await expression twice.
+  const QByteArrayList rows{"data", "content"};
+  ProductPageModel model = co_await readListReply(reply.body, reply.statusCode, rows, size, std::move(read));
   co_return model;
 }
 
