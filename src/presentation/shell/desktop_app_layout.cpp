@@ -241,7 +241,10 @@ void DesktopAppLayout::updateNarrowBar() {
   narrowBar_->setGeometry(0, 0, narrow_ ? width() : contentFrame_->width(), AppMobileAppBar::kHeight);
   narrowBar_->setVisible(shown);
   if (shown) narrowBar_->raise();
-  const int wideInset = listPage_ ? kListPageInset : 0;
+  // A page that keeps its own header on the wide layout starts below the title
+  // bar instead of running under it, so that header is never hidden.
+  const bool ownHeader = AppMobileAppBar::showsOwnBar(currentPage(), window()->width());
+  const int wideInset = listPage_ ? kListPageInset : ownHeader ? AppTitleBar::kHeight : 0;
   contentFrame_->setTopInset(narrow_ ? (shown && listPage_ ? AppMobileAppBar::kHeight : 0) : wideInset);
 }
 
