@@ -18,6 +18,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -222,6 +224,62 @@ TEST_F(LoginPageTest, SigningOutOfEveryAccountForgetsThemAll) {
   EXPECT_FALSE(session()->state().session);
   EXPECT_EQ(awaitTask(storage->getAccessToken()), std::nullopt);
   EXPECT_TRUE(waitFor([&] { return loginPage()->loginForm()->isVisible(); }));
+}
+
+// Whether `widget` shows whole inside every ancestor up to `top`: nothing of
+// it is cut off by a narrower parent.
+bool shownWhole(QWidget* widget, QWidget* top) {
+  for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+    if (!parent->rect().contains(QRect(widget->mapTo(parent, QPoint()), widget->size()))) return false;
+    if (parent == top) break;
+  }
+  return true;
+}
+
+// From a phone-wide window to a wide one, the chooser and the form fit the
+// width (nothing scrolls sideways) and every control, title and text can be
+// scrolled into view whole; the picture's words stay on the page.
+TEST_F(LoginPageTest, EveryControlOfTheChooserAndTheFormIsReachableAtEveryWidth) {
+  awaitTask(container->read(sessionServiceProvider)->saveSession(sessionOf("u-7", "tenant-7", "Siete")));
+  awaitTask(container->read(sessionServiceProvider)->saveSession(sessionOf("u-8", "tenant-8", "Ocho")));
+  start("/login");
+  AccountChooser* chooser = loginPage()->accountChooser();
+  ASSERT_TRUE(waitFor([&] { return chooser->cards().size() == 2; }));
+  for (const bool form : {false, true}) {
+    if (form) QTest::mouseClick(chooser->findChild<QPushButton*>("AddAccountButton"), Qt::LeftButton);
+    QWidget* content = form ? static_cast<QWidget*>(loginPage()->loginForm()) : chooser;
+    ASSERT_TRUE(waitFor([&] { return content->isVisible(); }));
+    for (const int width : {420, 1100, 1366}) {
+      window->resize(width, 800);
+      QApplication::processEvents();
+      testing::finishAnimations(loginPage());
+      const QString where = QStringLiteral("%1 at %2").arg(form ? "form" : "chooser").arg(width);
+      auto* scroll = qobject_cast<QScrollArea*>(loginPage()->findChild<QScrollArea*>("LoginScroll"));
+      ASSERT_TRUE(scroll) << where.toStdString();
+      EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << where.toStdString();
+      QList<QWidget*> parts;
+      for (QWidget* part : content->findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<QLabel*>(part);
+        const bool readable = label && !label->text().isEmpty();
+        if (part->isVisible() && (readable || qobject_cast<QAbstractButton*>(part) || qobject_cast<QLineEdit*>(part))) {
+          parts << part;
+        }
+      }
+      ASSERT_FALSE(parts.isEmpty()) << where.toStdString();
+      for (QWidget* part : parts) {
+        scroll->ensureWidgetVisible(part, 0, 0);
+        const QString name = where + " " + part->metaObject()->className() + " " + part->objectName();
+        EXPECT_TRUE(shownWhole(part, loginPage())) << name.toStdString();
+      }
+      for (const char* words : {"ShowcaseHeadline", "ShowcaseLine"}) {
+        auto* label = loginPage()->findChild<QLabel*>(words);
+        ASSERT_TRUE(label);
+        scroll->ensureWidgetVisible(label, 0, 0);
+        EXPECT_TRUE(label->isVisible() && shownWhole(label, loginPage())) << words << " " << where.toStdString();
+      }
+    }
+  }
+  testing::screenshot(window.get(), "login_form_narrow");
 }
 
 // A session the server ended says why on the page the user lands on, once.
