@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tallora {
 namespace {
 
@@ -182,11 +184,16 @@ TEST_F(CategoryScreensTest, CreateEditAndDeleteACategoryFromThePage) {
   QTest::keyClicks(form->nameField()->lineEdit(), u"Juguetes y mas"_s);
   QTest::keyClick(form->nameField()->lineEdit(), Qt::Key_Return);  // the done key saves
   ASSERT_TRUE(waitFor([&] { return rowNames(page).contains(u"Juguetes y mas"_s); }));
-  EXPECT_EQ(requestsTo(u"PUT"_s, u"/categories/"_s + created.id).last().json().value(u"img"_s).toString(), u"gift"_s);
+  const auto updated = requestsTo(u"PUT"_s, u"/categories/"_s + created.id);
+  ASSERT_EQ(updated.size(), 1);
+  EXPECT_EQ(updated.first().json().value(u"img"_s).toString(), u"gift"_s);  // Enter kept the icon
   EXPECT_TRUE(waitFor([&] { return toast() == u"Juguetes y mas actualizada correctamente."_s; })) << toast().toStdString();
 
-  // A category with products is refused: the server's message, the dialog stays.
-  page->desktopView()->deleteCategory(state().categories.first());
+  // A category with products (the school bag's) is refused: the server's message, the dialog stays.
+  const auto inUse = std::find_if(state().categories.cbegin(), state().categories.cend(),
+                                  [](const Category& category) { return category.name == u"Librería"_s; });
+  ASSERT_NE(inUse, state().categories.cend());
+  page->desktopView()->deleteCategory(*inUse);
   CategoryDeleteConfirmation* confirmation = openDelete();
   ASSERT_TRUE(confirmation);
   confirmation->deleteButton()->click();
