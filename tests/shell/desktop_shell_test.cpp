@@ -17,6 +17,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/emoji_fallback.h"
 #include "presentation/title_bar/app_title_bar.h"
+#include "presentation/window/desktop_window_buttons.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "shell_test_support.h"
@@ -196,6 +197,10 @@ TEST_F(DesktopShellTest, APagesOwnHeaderIsNeverHiddenUnderTheTitleBar) {
     const int titleBarBottom = titleBar->isVisible() ? titleBar->mapTo(root.get(), QPoint(0, titleBar->height())).y() : 0;
     EXPECT_GE(headerTop, titleBarBottom) << width;
     EXPECT_FALSE(layout()->narrowBar()->isVisible()) << width;  // one header, the page's own
+    // One set of caption buttons: the title bar's, or the header's where it is the top edge.
+    const auto* buttons = header->findChild<DesktopWindowButtons*>();
+    ASSERT_TRUE(buttons) << width;
+    EXPECT_EQ(buttons->isVisible(), !titleBar->isVisible()) << width;
   }
 }
 

@@ -88,11 +88,15 @@ void AppMobileAppBar::ensureContent() {
   closeButton_ = new TitleBarAction(MaterialIcons::close, QStringLiteral("Cerrar búsqueda"), this);
   connect(closeButton_, &QAbstractButton::clicked, this, [this] { clearAndCloseSearch(); });
   row_->addWidget(closeButton_);
-  auto* windowButtons = new DesktopWindowButtons(nullptr, this);
-  row_->addWidget(windowButtons, 0, Qt::AlignTop);
+  windowButtons_ = new DesktopWindowButtons(nullptr, this);
+  row_->addWidget(windowButtons_, 0, Qt::AlignTop);
   // Built while shown: a new child of a visible bar would appear only after
   // the next turn of the event loop. build() shows or hides the others.
-  if (isVisible()) windowButtons->show();
+  if (!windowButtonsShown_) {
+    windowButtons_->hide();
+  } else if (isVisible()) {
+    windowButtons_->show();
+  }
   build();
 }
 
@@ -168,6 +172,11 @@ QString AppMobileAppBar::normalizePath(const QString& path) {
 
 namespace {
 const char* const kOwnBarBelow = "appBarBelowWindowWidth";
+}
+
+void AppMobileAppBar::setWindowButtonsShown(bool shown) {
+  windowButtonsShown_ = shown;
+  if (windowButtons_) windowButtons_->setVisible(shown);
 }
 
 void AppMobileAppBar::declarePageBar(QWidget* page, int belowWidth) { page->setProperty(kOwnBarBelow, belowWidth); }
