@@ -16,6 +16,7 @@
 #include "support/wait_for.h"
 
 #include <QClipboard>
+#include <QDebug>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -226,14 +227,21 @@ TEST_F(LoginPageTest, SigningOutOfEveryAccountForgetsThemAll) {
   EXPECT_TRUE(waitFor([&] { return loginPage()->loginForm()->isVisible(); }));
 }
 
-// Whether `widget` shows whole inside every ancestor up to `top`: nothing of
-// it is cut off by a narrower parent.
-bool shownWhole(QWidget* widget, QWidget* top) {
+// The first ancestor up to `top` that cuts off part of `widget`, named with
+// both rectangles; empty when it shows whole.
+QString cutBy(QWidget* widget, QWidget* top) {
   for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
-    if (!parent->rect().contains(QRect(widget->mapTo(parent, QPoint()), widget->size()))) return false;
+    const QRect shown(widget->mapTo(parent, QPoint()), widget->size());
+    if (!parent->rect().contains(shown)) {
+      return QStringLiteral("%1 %2 cut by %3 %4")
+          .arg(QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName())
+          .arg(QDebug::toString(shown), QString::fromLatin1(parent->metaObject()->className()) + u' ' +
+                                            parent->objectName(),
+               QDebug::toString(parent->rect()));
+    }
     if (parent == top) break;
   }
-  return true;
+  return QString();
 }
 
 // From a phone-wide window to a wide one, the chooser and the form fit the
@@ -251,8 +259,12 @@ TEST_F(LoginPageTest, EveryControlOfTheChooserAndTheFormIsReachableAtEveryWidth)
     ASSERT_TRUE(waitFor([&] { return content->isVisible(); }));
     for (const int width : {420, 1100, 1366}) {
       window->resize(width, 800);
-      QApplication::processEvents();
       testing::finishAnimations(loginPage());
+      // The header restyles itself for the width, which lays the page out again.
+      for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+      }
       const QString where = QStringLiteral("%1 at %2").arg(form ? "form" : "chooser").arg(width);
       auto* scroll = qobject_cast<QScrollArea*>(loginPage()->findChild<QScrollArea*>("LoginScroll"));
       ASSERT_TRUE(scroll) << where.toStdString();
@@ -268,14 +280,14 @@ TEST_F(LoginPageTest, EveryControlOfTheChooserAndTheFormIsReachableAtEveryWidth)
       ASSERT_FALSE(parts.isEmpty()) << where.toStdString();
       for (QWidget* part : parts) {
         scroll->ensureWidgetVisible(part, 0, 0);
-        const QString name = where + " " + part->metaObject()->className() + " " + part->objectName();
-        EXPECT_TRUE(shownWhole(part, loginPage())) << name.toStdString();
+        EXPECT_EQ(cutBy(part, loginPage()), QString()) << where.toStdString();
       }
       for (const char* words : {"ShowcaseHeadline", "ShowcaseLine"}) {
         auto* label = loginPage()->findChild<QLabel*>(words);
         ASSERT_TRUE(label);
         scroll->ensureWidgetVisible(label, 0, 0);
-        EXPECT_TRUE(label->isVisible() && shownWhole(label, loginPage())) << words << " " << where.toStdString();
+        EXPECT_TRUE(label->isVisible()) << words << " " << where.toStdString();
+        EXPECT_EQ(cutBy(label, loginPage()), QString()) << where.toStdString();
       }
     }
   }

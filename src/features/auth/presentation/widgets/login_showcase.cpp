@@ -63,10 +63,12 @@ LoginShowcase::LoginShowcase(QWidget* parent) : QWidget(parent), collage_(new Fi
 }
 
 void LoginShowcase::setCompact(bool compact) {
+  compact_ = compact;
   layout()->setContentsMargins(compact ? QMargins(24, 20, 24, 24) : QMargins(40, 32, 40, 44));
   headline_->setStyleSheet(headlineStyle(compact ? 28 : 38));
   line_->setStyleSheet(lineStyle(compact ? 15 : 17));
   setMinimumHeight(compact ? kCompactMinHeight : 0);
+  update();
 }
 
 // The collage is decoded for the pane's size when first painted at it, off
@@ -81,6 +83,7 @@ void LoginShowcase::paintEvent(QPaintEvent*) {
   } else {
     painter.fillRect(rect(), BrandGradient::blue());
   }
+  if (compact_) painter.fillRect(rect(), BrandGradient::showcaseBandShade());
   QLinearGradient shade(0, 0, 0, height());
   shade.setStops(BrandGradient::showcaseShade());
   painter.fillRect(rect(), shade);

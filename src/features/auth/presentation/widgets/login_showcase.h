@@ -3,10 +3,11 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QLabel;
+
 namespace tallora {
 
 class FittedImageLoader;
-class QLabel;
 
 // The login page's left pane: the editorial collage under a gradient that
 // darkens towards the bottom, the brand at the top left and the headline below.
@@ -27,6 +28,7 @@ class LoginShowcase : public QWidget {
   FittedImageLoader* collage_;  // at the pane's size, decoded again when it changes
   QLabel* headline_;
   QLabel* line_;
+  bool compact_ = false;
 };
 
 }  // namespace tallora
