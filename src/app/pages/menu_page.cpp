@@ -448,7 +448,7 @@ void MenuPage::rebuild() {
                  {QStringLiteral("purchase_settlements"), {QStringLiteral("Liquidaciones de compra"), MaterialIcons::shoppingCart}},
                  {QStringLiteral("withholdings"), {QStringLiteral("Retenciones"), MaterialIcons::requestQuote}},
                  {QStringLiteral("remission_guides"), {QStringLiteral("Guías de remisión"), MaterialIcons::localShipping}}})),
-      tile(QStringLiteral("Reportes"), QStringLiteral("RIDE y tickets en PDF de tus comprobantes"), MaterialIcons::assessment,
+      tile(QStringLiteral("Reportes"), QStringLiteral("RIDE y tickets en PDF"), MaterialIcons::assessment,
            kViolet, item(QStringLiteral("reports")))};
   column->addWidget(section(QStringLiteral("Gestión"), managementEntries));
 
