@@ -310,7 +310,8 @@ TEST_F(ProductsPageTest, CreateNeedsCategoriesAndAnActiveIva) {
       {[&] { catalogue->replyOnce(u"GET /categories/list"_s, catalogue->refusal(500, u"INTERNAL"_s, u"  "_s)); },
        u"No fue posible obtener las categorías disponibles."_s},
       {[&] {
-         catalogue->replyOnce(u"GET /categories/list"_s, sandbox::SandboxResponse::json(QJsonObject{}, 503));
+         catalogue->replyOnce(u"GET /categories/list"_s,
+                              sandbox::SandboxResponse{.status = 503, .body = "Service Unavailable", .contentType = "text/plain"});
        },
        u"No fue posible obtener las categorías disponibles."_s},
       // A company that has none.
