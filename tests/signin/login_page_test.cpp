@@ -266,7 +266,7 @@ TEST_F(LoginPageTest, EveryControlOfTheChooserAndTheFormIsReachableAtEveryWidth)
         QApplication::processEvents();
       }
       const QString where = QStringLiteral("%1 at %2").arg(form ? "form" : "chooser").arg(width);
-      auto* scroll = qobject_cast<QScrollArea*>(loginPage()->findChild<QScrollArea*>("LoginScroll"));
+      auto* scroll = loginPage()->findChild<QScrollArea*>();
       ASSERT_TRUE(scroll) << where.toStdString();
       EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << where.toStdString();
       QList<QWidget*> parts;
