@@ -32,7 +32,6 @@ AppMobileAppBar::AppMobileAppBar(Settings settings, Clock& clock, QWidget* paren
 void AppMobileAppBar::ensureContent() {
   if (row_) return;
   row_ = new QHBoxLayout(this);
-  row_->setContentsMargins(4, 0, 0, 0);
   row_->setSpacing(4);
 
   backButton_ = new TitleBarAction(MaterialIcons::arrowBack, QStringLiteral("Atrás"), this);
@@ -92,11 +91,7 @@ void AppMobileAppBar::ensureContent() {
   row_->addWidget(windowButtons_, 0, Qt::AlignTop);
   // Built while shown: a new child of a visible bar would appear only after
   // the next turn of the event loop. build() shows or hides the others.
-  if (!windowButtonsShown_) {
-    windowButtons_->hide();
-  } else if (isVisible()) {
-    windowButtons_->show();
-  }
+  applyWindowButtons();
   build();
 }
 
@@ -176,7 +171,13 @@ const char* const kOwnBarBelow = "appBarBelowWindowWidth";
 
 void AppMobileAppBar::setWindowButtonsShown(bool shown) {
   windowButtonsShown_ = shown;
-  if (windowButtons_) windowButtons_->setVisible(shown);
+  if (row_) applyWindowButtons();
+}
+
+void AppMobileAppBar::applyWindowButtons() {
+  // Without them the last action keeps some room from the window's edge.
+  row_->setContentsMargins(4, 0, windowButtonsShown_ ? 0 : 12, 0);
+  windowButtons_->setVisible(windowButtonsShown_);
 }
 
 void AppMobileAppBar::declarePageBar(QWidget* page, int belowWidth) { page->setProperty(kOwnBarBelow, belowWidth); }

@@ -96,6 +96,7 @@ class AppMobileAppBar : public QWidget {
 
  private:
   void ensureContent();
+  void applyWindowButtons();
   void hidePendingActions();
   void build();
   void submitSearch();
