@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tallora {
 namespace {
 
@@ -182,10 +184,16 @@ TEST_F(CategoryScreensTest, CreateEditAndDeleteACategoryFromThePage) {
   QTest::keyClicks(form->nameField()->lineEdit(), u"Juguetes y mas"_s);
   QTest::keyClick(form->nameField()->lineEdit(), Qt::Key_Return);  // the done key saves
   ASSERT_TRUE(waitFor([&] { return rowNames(page).contains(u"Juguetes y mas"_s); }));
+  const auto updated = requestsTo(u"PUT"_s, u"/categories/"_s + created.id);
+  ASSERT_EQ(updated.size(), 1);
+  EXPECT_EQ(updated.first().json().value(u"img"_s).toString(), u"gift"_s);  // Enter kept the icon
   EXPECT_TRUE(waitFor([&] { return toast() == u"Juguetes y mas actualizada correctamente."_s; })) << toast().toStdString();
 
-  // A category with products is refused: the server's message, the dialog stays.
-  page->desktopView()->deleteCategory(state().categories.first());
+  // A category with products (the school bag's) is refused: the server's message, the dialog stays.
+  const auto inUse = std::find_if(state().categories.cbegin(), state().categories.cend(),
+                                  [](const Category& category) { return category.name == u"Librería"_s; });
+  ASSERT_NE(inUse, state().categories.cend());
+  page->desktopView()->deleteCategory(*inUse);
   CategoryDeleteConfirmation* confirmation = openDelete();
   ASSERT_TRUE(confirmation);
   confirmation->deleteButton()->click();
@@ -257,6 +265,36 @@ TEST_F(CategoryScreensTest, TheFormChecksBothFieldsAndShowsTheServersFieldErrors
   CategoryForm unknownIcon(notifier(), Category{u"c"_s, u"Otra"_s, u"rocket"_s});
   EXPECT_EQ(unknownIcon.iconSelector()->previewTitle(), u"Selecciona un icono"_s);
   EXPECT_EQ(unknownIcon.iconSelector()->previewSubtitle(), u"Ningún icono seleccionado"_s);
+}
+
+// Enter saves from the name and does nothing in the icon search; it never
+// chooses an icon, so a form without one says so and sends nothing.
+TEST_F(CategoryScreensTest, EnterSavesTheFormAndNeverPicksAnIcon) {
+  CategoriesPage* page = openPage();
+  page->createCategory();
+  CategoryForm* form = openForm();
+  ASSERT_TRUE(form);
+  QTest::keyClicks(form->nameField()->lineEdit(), u"Bazar"_s);
+  for (QWidget* field : {static_cast<QWidget*>(form->iconSelector()->searchField()),
+                         static_cast<QWidget*>(form->nameField()->lineEdit())}) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(field, Qt::Key_Enter);
+    EXPECT_EQ(form->selectedIconKey(), QString()) << field->objectName().toStdString();
+    EXPECT_EQ(form->iconSelector()->previewTitle(), u"Selecciona un icono"_s);
+  }
+  EXPECT_EQ(form->iconSelector()->errorText(), u"Debes seleccionar un icono."_s);
+  EXPECT_TRUE(dialog(u"CategoryFormDialog"_s));
+  EXPECT_EQ(hits(u"POST /categories"_s), 0);
+
+  // With an icon chosen, Enter saves that icon and no other.
+  QTest::keyClicks(form->iconSelector()->searchField(), u"regalo"_s);
+  QTest::mouseClick(form->iconSelector()->grid()->tiles().first(), Qt::LeftButton);
+  QTest::keyClick(form->nameField()->lineEdit(), Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return dialog(u"CategoryFormDialog"_s) == nullptr; }));
+  const auto posted = requestsTo(u"POST"_s, u"/categories"_s);
+  ASSERT_EQ(posted.size(), 1);
+  EXPECT_EQ(posted.first().json().value(u"img"_s).toString(), u"gift"_s);
 }
 
 TEST_F(CategoryScreensTest, AFailedFirstLoadShowsTheErrorViewAndItsRetryLoads) {

@@ -46,6 +46,32 @@ class ProductsNotifierTest : public testing::CatalogueFixture {
   const QString branch = SandboxCatalogue::kBranchEstablishmentId;
 };
 
+// The demo company a new user first sees files each product under the
+// category a shop would put it in.
+TEST_F(ProductsNotifierTest, TheDemoCatalogueFilesEachProductUnderItsOwnCategory) {
+  awaitTask(products()->load(main, true));
+  QHash<QString, QString> categoryOf;
+  for (const ProductSummary& row : state().products) categoryOf.insert(row.name, row.categoryName);
+  awaitTask(products()->load(branch, true));
+  for (const ProductSummary& row : state().products) categoryOf.insert(row.name, row.categoryName);
+  const struct {
+    QString product;
+    QString category;
+  } cases[] = {
+      {u"Arroz Flor 2 kg"_s, u"Abarrotes"_s},       {u"Azúcar blanca 1 kg"_s, u"Abarrotes"_s},
+      {u"Agua sin gas 600 ml"_s, u"Bebidas"_s},      {u"Cola 1,5 L"_s, u"Bebidas"_s},
+      {u"Leche entera 1 L"_s, u"Lácteos"_s},         {u"Yogur de fresa"_s, u"Lácteos"_s},
+      {u"Pan de molde"_s, u"Panadería"_s},          {u"Detergente 1 kg"_s, u"Limpieza"_s},
+      {u"Martillo de uña"_s, u"Ferretería"_s},       {u"Cuaderno universitario"_s, u"Papelería"_s},
+      {u"Paracetamol 500 mg"_s, u"Farmacia"_s},      {u"Instalación a domicilio"_s, u"Servicios"_s},
+      {u"Ron añejo 750 ml"_s, u"Licores"_s},         {u"Papas fritas 150 g"_s, u"Snacks"_s},
+      {u"Jugo de naranja 1 L"_s, u"Bebidas"_s},      {u"Servicio de entrega"_s, u"Servicios"_s},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(categoryOf.value(c.product), c.category) << c.product.toStdString();
+  }
+}
+
 TEST_F(ProductsNotifierTest, AnAnswerForThePreviousEstablishmentIsDropped) {
   const auto list = products();
   EXPECT_EQ(container->read(productsProvider), list);  // one list for the products page and the point of sale

@@ -236,7 +236,7 @@ class CustomerDisplayShellTest : public CustomerDisplayWindowTest {
     ProviderScope::bind(root.get(), container.get());
     AppTheme::apply(root.get(), AppTheme::light());
     context = signedOut();
-    router.reset(createAppRouter([this] { return context; }, canAccessRouteForTests));
+    router.reset(createAppRouter([this] { return context; }, &RoleVisibility::canAccessRoute));
     (new QVBoxLayout(root.get()))->setContentsMargins(0, 0, 0, 0);
     root->layout()->addWidget(router->view());
     root->resize(1366, 820);

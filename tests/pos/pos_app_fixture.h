@@ -65,7 +65,7 @@ class PosAppFixture : public PosFixture {
     AppTheme::apply(root.get(), theme);
     OverlayHost::mark(root.get());
     signedInAs = signedOut();
-    router.reset(createAppRouter([this] { return signedInAs; }, canAccessRouteForTests));
+    router.reset(createAppRouter([this] { return signedInAs; }, &RoleVisibility::canAccessRoute));
     auto* layout = new QVBoxLayout(root.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(router->view());

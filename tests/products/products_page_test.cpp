@@ -301,12 +301,21 @@ TEST_F(ProductsPageTest, CreateNeedsCategoriesAndAnActiveIva) {
     std::function<void()> arrange;
     QString message;
   } cases[] = {
-      {[&] { catalogue->truncateCategories(0); }, u"No existen categorías disponibles para registrar el producto."_s},
+      // A read that failed: the server's words, or the page's own when it gave none.
       {[&] {
          catalogue->replyOnce(u"GET /categories/list"_s,
                               catalogue->refusal(403, u"FORBIDDEN"_s, u"Sin acceso a categorías."_s));
        },
        u"Sin acceso a categorías."_s},
+      {[&] { catalogue->replyOnce(u"GET /categories/list"_s, catalogue->refusal(500, u"INTERNAL"_s, u"  "_s)); },
+       u"No fue posible obtener las categorías disponibles."_s},
+      {[&] {
+         catalogue->replyOnce(u"GET /categories/list"_s,
+                              sandbox::SandboxResponse{.status = 503, .body = "Service Unavailable", .contentType = "text/plain"});
+       },
+       u"No fue posible obtener las categorías disponibles."_s},
+      // A company that has none.
+      {[&] { catalogue->truncateCategories(0); }, u"No existen categorías disponibles para registrar el producto."_s},
   };
   for (const auto& c : cases) {
     c.arrange();

@@ -11,11 +11,13 @@
 #include "presentation/navigation/sidebar/sidebar_node_tile.h"
 #include "presentation/navigation/sidebar/sidebar_tree.h"
 #include "presentation/shell/adaptive_app_shell.h"
+#include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/shell/desktop_app_layout.h"
 #include "presentation/shell/desktop_content_frame.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/emoji_fallback.h"
 #include "presentation/title_bar/app_title_bar.h"
+#include "presentation/window/desktop_window_buttons.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "shell_test_support.h"
@@ -174,6 +176,32 @@ TEST_F(DesktopShellTest, NarrowWindowHidesTheSidebarAndKeepsItsCollapsedState) {
   EXPECT_FALSE(layout()->isNarrow());
   EXPECT_TRUE(layout()->sidebar()->isVisible());
   EXPECT_FALSE(layout()->sidebar()->isExpanded());
+}
+
+// A page that keeps its own header on the wide layout (the product detail)
+// starts below the title bar, so its header is never hidden under it; the
+// header shows at every width.
+TEST_F(DesktopShellTest, APagesOwnHeaderIsNeverHiddenUnderTheTitleBar) {
+  signIn(QStringLiteral("Ana"), QStringLiteral("OWNER"));
+  router->go("/products/" + kUuid);
+  for (const int width : {1366, 1100, 900, 899, 420}) {
+    root->resize(width, 800);
+    QCoreApplication::processEvents();
+    AppMobileAppBar* header = nullptr;
+    for (AppMobileAppBar* bar : topPage()->findChildren<AppMobileAppBar*>()) {
+      if (bar->isVisible()) header = bar;
+    }
+    ASSERT_TRUE(header) << width;
+    const int headerTop = header->mapTo(root.get(), QPoint()).y();
+    AppTitleBar* titleBar = layout()->titleBar();
+    const int titleBarBottom = titleBar->isVisible() ? titleBar->mapTo(root.get(), QPoint(0, titleBar->height())).y() : 0;
+    EXPECT_GE(headerTop, titleBarBottom) << width;
+    EXPECT_FALSE(layout()->narrowBar()->isVisible()) << width;  // one header, the page's own
+    // One set of caption buttons: the title bar's, or the header's where it is the top edge.
+    const auto* buttons = header->findChild<DesktopWindowButtons*>();
+    ASSERT_TRUE(buttons) << width;
+    EXPECT_EQ(buttons->isVisible(), !titleBar->isVisible()) << width;
+  }
 }
 
 TEST_F(DesktopShellTest, ShellInBothThemes) {

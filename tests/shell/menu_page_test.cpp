@@ -175,9 +175,8 @@ class MenuPageTest : public ::testing::Test {
 
 TEST_F(MenuPageTest, EverySectionOfTheSidebarByRole) {
   const QString company = u"Empresa: Mi empresa, Impuestos"_s;
-  const QString management = u"Gestión: Clientes, Inventario, Facturación"_s;
-  // The reports sit beside the analytics, for the same roles.
-  const QString managementWithReports = management + u", Reportes"_s;
+  // The reports are for every role.
+  const QString management = u"Gestión: Clientes, Inventario, Facturación, Reportes"_s;
   const QString preferences = u"Preferencias: Configuración, Privacidad y seguridad, Ayuda y soporte"_s;
   const QString logout = u": Cerrar sesión"_s;
   const struct {
@@ -185,10 +184,10 @@ TEST_F(MenuPageTest, EverySectionOfTheSidebarByRole) {
     QStringList expected;
   } cases[] = {
       {u"OWNER"_s,
-       {u"Administración: Usuarios y accesos"_s, company, managementWithReports, preferences, logout}},
+       {u"Administración: Usuarios y accesos"_s, company, management, preferences, logout}},
       {u"propietario"_s,
-       {u"Administración: Usuarios y accesos"_s, company, managementWithReports, preferences, logout}},
-      {u"ACCOUNTANT"_s, {company, managementWithReports, preferences, logout}},
+       {u"Administración: Usuarios y accesos"_s, company, management, preferences, logout}},
+      {u"ACCOUNTANT"_s, {company, management, preferences, logout}},
       {u"ADMIN"_s, {company, management, preferences, logout}},
       {u"ROLE_CASHIER"_s, {u"Empresa: Mi empresa"_s, management, preferences, logout}},
       {u"cajero"_s, {u"Empresa: Mi empresa"_s, management, preferences, logout}},

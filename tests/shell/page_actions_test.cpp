@@ -52,7 +52,7 @@ class PageActionsTest : public ::testing::Test {
     DotEnv::loadFromString(QStringLiteral("API_BASE_URL=http://127.0.0.1:9\n"));
     container = testing::appContainer();
     ProviderScope::bind(&root, container.get());
-    router.reset(createAppRouter([] { return testing::signedIn(); }, testing::canAccessRouteForTests));
+    router.reset(createAppRouter([] { return testing::signedIn(); }, &RoleVisibility::canAccessRoute));
     (new QVBoxLayout(&root))->addWidget(router->view());
   }
   void TearDown() override {

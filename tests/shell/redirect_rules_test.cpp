@@ -9,7 +9,6 @@
 namespace tallora {
 namespace {
 
-using testing::canAccessRouteForTests;
 using testing::signedIn;
 using testing::signedOut;
 
@@ -71,8 +70,11 @@ std::vector<RedirectCase> redirectCases() {
       {"12 accountant opens analytics", signedIn("ACCOUNTANT"), "/analytics", stay},
       {"12 admin may not open analytics", signedIn("ADMIN"), "/analytics", "/dashboard"},
       {"12 no role may not open analytics", signedIn(""), "/analytics", "/dashboard"},
+      {"12 admin may not open an analytics path", signedIn("ADMIN"), "/analytics/sales", "/dashboard"},
       {"12 accountant opens the reports", signedIn("ACCOUNTANT"), "/reports", stay},
-      {"12 cashier may not open the reports", signedIn("CASHIER"), "/reports", "/dashboard"},
+      {"12 admin opens the reports", signedIn("ADMIN"), "/reports", stay},
+      {"12 cashier opens the reports", signedIn("CASHIER"), "/reports", stay},
+      {"12 employee opens the reports", signedIn("EMPLOYEE"), "/reports", stay},
       {"12 admin opens taxes", signedIn("ADMIN"), "/taxes", stay},
       {"12 cashier may not open taxes", signedIn("CASHIER"), "/taxes", "/dashboard"},
       {"12 nor a tax detail", signedIn("CASHIER"), "/taxes/" + uuid, "/dashboard"},
@@ -85,7 +87,7 @@ TEST(AppRedirect, EveryRuleInItsOrder) {
   const RouteMatcher matcher(table);
   for (const RedirectCase& row : redirectCases()) {
     const RouteState state = matcher.match(RouteLocation::parse(row.location)).leafState();
-    const auto actual = appRedirect(state, row.context, canAccessRouteForTests);
+    const auto actual = appRedirect(state, row.context, &RoleVisibility::canAccessRoute);
     EXPECT_EQ(actual, row.expected) << row.label << " — " << row.location.toStdString() << " gave "
                                     << actual.value_or(QStringLiteral("<stay>")).toStdString();
   }

@@ -30,7 +30,7 @@ const QString kOtherUuid = QStringLiteral("9b2d1f7e-0c4a-8e21-bf00-00aa11bb22cc"
 class AppRouterFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    router.reset(createAppRouter([this] { return context; }, testing::canAccessRouteForTests));
+    router.reset(createAppRouter([this] { return context; }, &RoleVisibility::canAccessRoute));
   }
   void TearDown() override {
     router.reset();
@@ -189,6 +189,37 @@ TEST_F(AppRouterFixture, StartUpCarriesTheAskedLocationAcrossTheSplash) {
   router->refreshNotifier()->notify();
   EXPECT_EQ(router->currentLocation(), "/invoices");
   EXPECT_EQ(topName(), "InvoicesPage");
+}
+
+// Which role opens which guarded location through the app's own rules: only
+// the analytics (owners and accountants) and the taxes (all but cashiers) are
+// kept from anyone; a refused location ends on the dashboard.
+TEST_F(AppRouterFixture, EachRoleOpensOnlyTheLocationsItsRulesAllow) {
+  const QStringList roles{"OWNER", "ACCOUNTANT", "ADMIN", "CASHIER", "EMPLOYEE"};
+  const struct {
+    QString location;
+    QString page;
+    QStringList refused;
+  } cases[] = {
+      {"/reports", "ReportsPage", {}},
+      {"/analytics", "AnalyticsPage", {"ADMIN", "CASHIER", "EMPLOYEE"}},
+      {"/taxes", "TaxesPage", {"CASHIER"}},
+      {"/taxes/" + kUuid, "TaxDetailPage", {"CASHIER"}},
+      {"/invoices/new", "PosPage", {}},
+      {"/products", "ProductsPage", {}},
+      {"/administration/users", "AdminUsersPage", {}},
+  };
+  for (const QString& role : roles) {
+    context = testing::signedIn(role);
+    for (const auto& row : cases) {
+      router->go("/dashboard");
+      router->go(row.location);
+      const bool refused = row.refused.contains(role);
+      EXPECT_EQ(router->currentLocation(), refused ? "/dashboard" : row.location)
+          << role.toStdString() << " at " << row.location.toStdString();
+      EXPECT_EQ(topName(), refused ? "DashboardPage" : row.page) << role.toStdString() << " at " << row.location.toStdString();
+    }
+  }
 }
 
 TEST_F(AppRouterFixture, ACashiersPendingTaxesLocationEndsOnTheDashboard) {

@@ -28,7 +28,7 @@ using testing::flushDeletes;
 class RouterNavigationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    router.reset(createAppRouter([this] { return context; }, testing::canAccessRouteForTests));
+    router.reset(createAppRouter([this] { return context; }, &RoleVisibility::canAccessRoute));
   }
   void TearDown() override {
     router.reset();
@@ -162,7 +162,7 @@ class BackNavigationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     window.resize(1280, 800);
-    router.reset(createAppRouter([] { return testing::signedIn(); }, testing::canAccessRouteForTests));
+    router.reset(createAppRouter([] { return testing::signedIn(); }, &RoleVisibility::canAccessRoute));
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(router->view());
     new DesktopBackNavigation(router.get(), &window);

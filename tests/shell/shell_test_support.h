@@ -3,6 +3,7 @@
 #include "app/router/app_redirect.h"
 #include "app/router/app_router.h"
 #include "app/router/app_routes.h"
+#include "core/permissions/role_visibility.h"
 
 #include <QString>
 #include <QVBoxLayout>
@@ -11,17 +12,6 @@
 #include <memory>
 
 namespace tallora::testing {
-
-// The route access rules of the role rules, for tests of the redirect until
-// they are wired to the real ones: analytics and the reports for owners and
-// accountants only, taxes for everyone but cashiers.
-inline bool canAccessRouteForTests(const QString& path, const QString& role) {
-  const auto under = [&path](const QString& prefix) { return path == prefix || path.startsWith(prefix + u'/'); };
-  if (under(QStringLiteral("/analytics")) || under(QStringLiteral("/reports"))) {
-    return role == QStringLiteral("OWNER") || role == QStringLiteral("ACCOUNTANT");
-  }
-  return !(role == QStringLiteral("CASHIER") && under(QStringLiteral("/taxes")));
-}
 
 inline RedirectContext signedOut() { return RedirectContext{.sessionInitialized = true}; }
 
@@ -40,7 +30,7 @@ inline RedirectContext signedIn(const QString& role = QStringLiteral("OWNER")) {
 inline std::unique_ptr<AppRouter> routerInWindow(QWidget* root, RedirectContext& context) {
   const RedirectContext signedIn = context;
   context = signedOut();
-  std::unique_ptr<AppRouter> router(createAppRouter([&context] { return context; }, canAccessRouteForTests));
+  std::unique_ptr<AppRouter> router(createAppRouter([&context] { return context; }, &RoleVisibility::canAccessRoute));
   context = signedIn;
   (new QVBoxLayout(root))->setContentsMargins(0, 0, 0, 0);
   root->layout()->addWidget(router->view());

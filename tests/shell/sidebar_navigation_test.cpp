@@ -45,10 +45,10 @@ TEST(SidebarNavigation, EachRoleSeesOnlyItsEntries) {
       {"OWNER", {}},
       {"ROLE_propietario", {}},
       {"ACCOUNTANT", {"admin_users"}},
-      {"ADMIN", {"analytics", "reports", "admin_users"}},
-      {"CASHIER", {"analytics", "reports", "admin_users", "taxes"}},
-      {"EMPLOYEE", {"analytics", "reports", "admin_users"}},
-      {"", {"analytics", "reports", "admin_users"}},
+      {"ADMIN", {"analytics", "admin_users"}},
+      {"CASHIER", {"analytics", "admin_users", "taxes"}},
+      {"EMPLOYEE", {"analytics", "admin_users"}},
+      {"", {"analytics", "admin_users"}},
   };
   for (const RoleCase& c : cases) {
     SidebarTree tree(c.role, "/dashboard", true, {});
@@ -73,7 +73,7 @@ TEST(SidebarNavigation, FindsEntriesByIdDepthFirst) {
 class SidebarWithRouter : public ::testing::Test {
  protected:
   void SetUp() override {
-    router.reset(createAppRouter([this] { return context; }, testing::canAccessRouteForTests));
+    router.reset(createAppRouter([this] { return context; }, &RoleVisibility::canAccessRoute));
     router->go("/dashboard");
   }
   void TearDown() override {

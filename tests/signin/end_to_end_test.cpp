@@ -5,6 +5,8 @@
 #include "app/router/app_router.h"
 #include "core/auth/session_providers.h"
 #include "features/auth/presentation/pages/login_page.h"
+#include "features/auth/presentation/pages/reset_password_page.h"
+#include "features/auth/presentation/widgets/app_text_field.h"
 #include "features/auth/presentation/widgets/email_field.h"
 #include "features/auth/presentation/widgets/login_form.h"
 #include "features/auth/presentation/widgets/otp_form.h"
@@ -41,11 +43,12 @@ class EndToEndTest : public testing::SigninFixture {
     companies->setTaxpayerField(tenant, QStringLiteral("configurate"), false);
   }
 
-  // A new start of the app over the same secure store, as after a restart.
-  void startApp() {
+  // A new start of the app over the same secure store, as after a restart;
+  // opened at `location` as by a link the program was started with.
+  void startApp(const QString& location = QStringLiteral("/")) {
     app.reset();
     container = testing::appContainer(storage);
-    app = std::make_unique<App>(container.get());
+    app = std::make_unique<App>(container.get(), nullptr, location);
     app->resize(1280, 800);
     app->show();
     QApplication::setActiveWindow(app.get());
@@ -84,6 +87,25 @@ TEST_F(EndToEndTest, OnboardingSignInAndTheNextStartRestoresTheSession) {
   ASSERT_TRUE(waitFor([&] { return location() == "/dashboard"; })) << location().toStdString();
   EXPECT_EQ(container->read(sessionProvider)->state().session->userId, demo().userId);
   EXPECT_EQ(sandbox->hits("POST /auth/login"), 1);
+}
+
+// Opened by the recovery link, the app has not read any session yet; once the
+// password is saved, "Iniciar sesión" leads to the sign-in form, not to the
+// first-start carousel.
+TEST_F(EndToEndTest, AfterAPasswordResetSignInOpensTheSignInForm) {
+  const QString token = *signin->issueResetToken(demo().email);
+  startApp("/reset-password?token=" + token);
+  auto* reset = app->findChild<ResetPasswordPage*>();
+  ASSERT_TRUE(reset);
+  reset->newPasswordField()->input()->setText("Nueva-clave1");
+  reset->confirmationField()->input()->setText("Nueva-clave1");
+  QTest::mouseClick(reset->saveButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return reset->isDone(); })) << testing::toastText(app.get()).toStdString();
+
+  QTest::mouseClick(reset->findChild<QPushButton*>("DoneSignInButton"), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return app->findChild<LoginPage*>() != nullptr; })) << location().toStdString();
+  EXPECT_EQ(location(), "/login");
+  EXPECT_FALSE(app->findChild<OnboardingPage*>());
 }
 
 }  // namespace

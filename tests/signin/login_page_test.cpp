@@ -16,8 +16,11 @@
 #include "support/wait_for.h"
 
 #include <QClipboard>
+#include <QDebug>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -222,6 +225,73 @@ TEST_F(LoginPageTest, SigningOutOfEveryAccountForgetsThemAll) {
   EXPECT_FALSE(session()->state().session);
   EXPECT_EQ(awaitTask(storage->getAccessToken()), std::nullopt);
   EXPECT_TRUE(waitFor([&] { return loginPage()->loginForm()->isVisible(); }));
+}
+
+// The first ancestor up to `top` that cuts off part of `widget`, named with
+// both rectangles; empty when it shows whole.
+QString cutBy(QWidget* widget, QWidget* top) {
+  for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+    const QRect shown(widget->mapTo(parent, QPoint()), widget->size());
+    if (!parent->rect().contains(shown)) {
+      return QStringLiteral("%1 %2 cut by %3 %4")
+          .arg(QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName())
+          .arg(QDebug::toString(shown), QString::fromLatin1(parent->metaObject()->className()) + u' ' +
+                                            parent->objectName(),
+               QDebug::toString(parent->rect()));
+    }
+    if (parent == top) break;
+  }
+  return QString();
+}
+
+// From a phone-wide window to a wide one, the chooser and the form fit the
+// width (nothing scrolls sideways) and every control, title and text can be
+// scrolled into view whole; the picture's words stay on the page.
+TEST_F(LoginPageTest, EveryControlOfTheChooserAndTheFormIsReachableAtEveryWidth) {
+  awaitTask(container->read(sessionServiceProvider)->saveSession(sessionOf("u-7", "tenant-7", "Siete")));
+  awaitTask(container->read(sessionServiceProvider)->saveSession(sessionOf("u-8", "tenant-8", "Ocho")));
+  start("/login");
+  AccountChooser* chooser = loginPage()->accountChooser();
+  ASSERT_TRUE(waitFor([&] { return chooser->cards().size() == 2; }));
+  for (const bool form : {false, true}) {
+    if (form) QTest::mouseClick(chooser->findChild<QPushButton*>("AddAccountButton"), Qt::LeftButton);
+    QWidget* content = form ? static_cast<QWidget*>(loginPage()->loginForm()) : chooser;
+    ASSERT_TRUE(waitFor([&] { return content->isVisible(); }));
+    for (const int width : {420, 1100, 1366}) {
+      window->resize(width, 800);
+      testing::finishAnimations(loginPage());
+      // The header restyles itself for the width, which lays the page out again.
+      for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+      }
+      const QString where = QStringLiteral("%1 at %2").arg(form ? "form" : "chooser").arg(width);
+      auto* scroll = loginPage()->findChild<QScrollArea*>();
+      ASSERT_TRUE(scroll) << where.toStdString();
+      EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << where.toStdString();
+      QList<QWidget*> parts;
+      for (QWidget* part : content->findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<QLabel*>(part);
+        const bool readable = label && !label->text().isEmpty();
+        if (part->isVisible() && (readable || qobject_cast<QAbstractButton*>(part) || qobject_cast<QLineEdit*>(part))) {
+          parts << part;
+        }
+      }
+      ASSERT_FALSE(parts.isEmpty()) << where.toStdString();
+      for (QWidget* part : parts) {
+        scroll->ensureWidgetVisible(part, 0, 0);
+        EXPECT_EQ(cutBy(part, loginPage()), QString()) << where.toStdString();
+      }
+      for (const char* words : {"ShowcaseHeadline", "ShowcaseLine"}) {
+        auto* label = loginPage()->findChild<QLabel*>(words);
+        ASSERT_TRUE(label);
+        scroll->ensureWidgetVisible(label, 0, 0);
+        EXPECT_TRUE(label->isVisible()) << words << " " << where.toStdString();
+        EXPECT_EQ(cutBy(label, loginPage()), QString()) << where.toStdString();
+      }
+    }
+  }
+  testing::screenshot(window.get(), "login_form_narrow");
 }
 
 // A session the server ended says why on the page the user lands on, once.

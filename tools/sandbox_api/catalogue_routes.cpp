@@ -119,27 +119,62 @@ void SandboxCatalogue::seed() {
     putOnShelf(record);
     products_ << record;
   };
-  const QList<const char*> mainNames{
-      "Arroz Flor 2 kg",      "Azúcar blanca 1 kg",  "Aceite de girasol 1 L", "Agua sin gas 600 ml", "Cola 1,5 L",
-      "Leche entera 1 L",     "Yogur de fresa",      "Pan de molde",          "Detergente 1 kg",     "Cloro 1 L",
-      "Martillo de uña",      "Cuaderno universitario", "Cable USB-C",        "Audífonos inalámbricos", "Paracetamol 500 mg",
-      "Croquetas para perro", "Camiseta algodón",    "Balón de fútbol",       "Tarjeta de regalo",   "Instalación a domicilio",
-      "Cemento 50 kg",        "Filtro de aceite",    "Mochila escolar",       "Ron añejo 750 ml",    "Papas fritas 150 g",
-      "Helado de vainilla",   "Manzana roja kg",     "Tomate riñón kg",       "Shampoo 400 ml",      "Carro de juguete"};
-  for (int i = 0; i < mainNames.size(); ++i) {
+  // Each demo product sits in the category a shop would file it under.
+  const auto categoryNumber = [&categoryNames](const char* name) {
+    for (qsizetype i = 0; i < categoryNames.size(); ++i) {
+      if (qstrcmp(categoryNames[i].first, name) == 0) return static_cast<int>(i + 1);
+    }
+    qFatal("sandbox catalogue: no category %s", name);
+  };
+  const QList<std::pair<const char*, const char*>> mainProducts{
+      {"Arroz Flor 2 kg", "Abarrotes"},
+      {"Azúcar blanca 1 kg", "Abarrotes"},
+      {"Aceite de girasol 1 L", "Abarrotes"},
+      {"Agua sin gas 600 ml", "Bebidas"},
+      {"Cola 1,5 L", "Bebidas"},
+      {"Leche entera 1 L", "Lácteos"},
+      {"Yogur de fresa", "Lácteos"},
+      {"Pan de molde", "Panadería"},
+      {"Detergente 1 kg", "Limpieza"},
+      {"Cloro 1 L", "Limpieza"},
+      {"Martillo de uña", "Ferretería"},
+      {"Cuaderno universitario", "Papelería"},
+      {"Cable USB-C", "Tecnología"},
+      {"Audífonos inalámbricos", "Electrónica"},
+      {"Paracetamol 500 mg", "Farmacia"},
+      {"Croquetas para perro", "Mascotas"},
+      {"Camiseta algodón", "Ropa"},
+      {"Balón de fútbol", "Deportes"},
+      {"Tarjeta de regalo", "Regalos"},
+      {"Instalación a domicilio", "Servicios"},
+      {"Cemento 50 kg", "Construcción"},
+      {"Filtro de aceite", "Repuestos"},
+      {"Mochila escolar", "Librería"},
+      {"Ron añejo 750 ml", "Licores"},
+      {"Papas fritas 150 g", "Snacks"},
+      {"Helado de vainilla", "Congelados"},
+      {"Manzana roja kg", "Frutas"},
+      {"Tomate riñón kg", "Verduras"},
+      {"Shampoo 400 ml", "Cuidado personal"},
+      {"Carro de juguete", "Juguetes"}};
+  for (int i = 0; i < mainProducts.size(); ++i) {
     const int n = i + 1;
     const bool service = n == 20;
     const std::optional<int> ice = n == 24 ? std::optional<int>(5) : std::nullopt;
     const std::optional<int> irbpnr = n == 4 || n == 5 ? std::optional<int>(7) : std::nullopt;
     const int iva = n == 1 || n == 6 || n == 27 || n == 28 ? 1 : 3;
-    addProduct(n, kMainEstablishmentId, QString::fromUtf8(mainNames[i]), (i % 30) + 1, iva, 1.0 + n * 0.75, service,
-               ice, irbpnr);
+    const auto& [name, categoryName] = mainProducts[i];
+    addProduct(n, kMainEstablishmentId, QString::fromUtf8(name), categoryNumber(categoryName), iva, 1.0 + n * 0.75,
+               service, ice, irbpnr);
   }
-  const QList<const char*> branchNames{"Café molido 500 g", "Galletas de avena", "Jugo de naranja 1 L",
-                                       "Servicio de entrega"};
-  for (int i = 0; i < branchNames.size(); ++i) {
+  const QList<std::pair<const char*, const char*>> branchProducts{{"Café molido 500 g", "Abarrotes"},
+                                                                  {"Galletas de avena", "Snacks"},
+                                                                  {"Jugo de naranja 1 L", "Bebidas"},
+                                                                  {"Servicio de entrega", "Servicios"}};
+  for (int i = 0; i < branchProducts.size(); ++i) {
     const int n = 101 + i;
-    addProduct(n, kBranchEstablishmentId, QString::fromUtf8(branchNames[i]), i + 1, 3, 2.5 + i, n == 104,
+    const auto& [name, categoryName] = branchProducts[i];
+    addProduct(n, kBranchEstablishmentId, QString::fromUtf8(name), categoryNumber(categoryName), 3, 2.5 + i, n == 104,
                std::nullopt, std::nullopt);
   }
   nextId_ = 1000;

@@ -447,11 +447,9 @@ void MenuPage::rebuild() {
                  {QStringLiteral("debit_notes"), {QStringLiteral("Notas de débito"), MaterialIcons::description}},
                  {QStringLiteral("purchase_settlements"), {QStringLiteral("Liquidaciones de compra"), MaterialIcons::shoppingCart}},
                  {QStringLiteral("withholdings"), {QStringLiteral("Retenciones"), MaterialIcons::requestQuote}},
-                 {QStringLiteral("remission_guides"), {QStringLiteral("Guías de remisión"), MaterialIcons::localShipping}}}))};
-  if (RoleVisibility::canSeeNavigationItem(QStringLiteral("reports"), role)) {
-    managementEntries << tile(QStringLiteral("Reportes"), QStringLiteral("RIDE y tickets en PDF de tus comprobantes"),
-                              MaterialIcons::assessment, kViolet, item(QStringLiteral("reports")));
-  }
+                 {QStringLiteral("remission_guides"), {QStringLiteral("Guías de remisión"), MaterialIcons::localShipping}}})),
+      tile(QStringLiteral("Reportes"), QStringLiteral("RIDE y tickets en PDF"), MaterialIcons::assessment,
+           kViolet, item(QStringLiteral("reports")))};
   column->addWidget(section(QStringLiteral("Gestión"), managementEntries));
 
   column->addWidget(section(

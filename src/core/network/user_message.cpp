@@ -22,10 +22,14 @@ QString statusMessage(int status) {
 
 }  // namespace
 
+std::optional<QString> serverMessageOf(std::exception_ptr error) {
+  const auto api = ApiException::from(error);
+  if (!api || api->message().trimmed().isEmpty()) return std::nullopt;
+  return api->message().trimmed();
+}
+
 QString userMessageOf(std::exception_ptr error) {
-  if (const auto api = ApiException::from(error); api && !api->message().trimmed().isEmpty()) {
-    return api->message().trimmed();
-  }
+  if (const std::optional<QString> server = serverMessageOf(error)) return *server;
   try {
     if (error) std::rethrow_exception(error);
   } catch (const HttpTransportError& e) {

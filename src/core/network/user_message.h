@@ -13,6 +13,9 @@ namespace tallora {
 // shows a failure goes through here.
 QString userMessageOf(std::exception_ptr error);
 
+// The server's own words about a refused request, when it gave any.
+std::optional<QString> serverMessageOf(std::exception_ptr error);
+
 // The same message, or `fallback` when there is no failure or it reads empty:
 // the one wrapper screens use to put their own sentence in place of nothing.
 QString userMessageOr(std::exception_ptr error, const QString& fallback);

@@ -5,11 +5,12 @@
 namespace tallora {
 namespace {
 
-// The reports are the analytics' printed form: the same roles see both.
-const QStringList kAnalyticsRoutes{QStringLiteral("/analytics"), QStringLiteral("/reports")};
-const QStringList kAnalyticsItems{QStringLiteral("analytics"), QStringLiteral("reports")};
+// Only the analytics and the taxes are kept from some roles; every other
+// route and entry (the reports among them) is open to every role.
+const QString kAnalyticsRoute = QStringLiteral("/analytics");
+const QString kAnalyticsItem = QStringLiteral("analytics");
 const QStringList kRoutesBarredToCashiers{QStringLiteral("/taxes")};
-const QStringList kItemsHiddenFromCashiers{QStringLiteral("taxes")};
+const QStringList kItemsHiddenFromCashiers{QStringLiteral("analytics"), QStringLiteral("taxes")};
 
 bool isAtOrBelow(const QString& path, const QString& prefix) {
   return path == prefix || path.startsWith(prefix + QLatin1Char('/'));
@@ -38,9 +39,7 @@ bool RoleVisibility::canSeeAnalytics(const QString& role) {
 }
 
 bool RoleVisibility::canAccessRoute(const QString& path, const QString& role) {
-  for (const QString& route : kAnalyticsRoutes) {
-    if (isAtOrBelow(path, route)) return canSeeAnalytics(role);
-  }
+  if (isAtOrBelow(path, kAnalyticsRoute)) return canSeeAnalytics(role);
   if (!isCashier(role)) return true;
   for (const QString& prefix : kRoutesBarredToCashiers) {
     if (isAtOrBelow(path, prefix)) return false;
@@ -49,7 +48,7 @@ bool RoleVisibility::canAccessRoute(const QString& path, const QString& role) {
 }
 
 bool RoleVisibility::canSeeNavigationItem(const QString& itemId, const QString& role) {
-  if (kAnalyticsItems.contains(itemId)) return canSeeAnalytics(role);
+  if (itemId == kAnalyticsItem) return canSeeAnalytics(role);
   if (isCashier(role)) return !kItemsHiddenFromCashiers.contains(itemId);
   return true;
 }

@@ -32,7 +32,6 @@ AppMobileAppBar::AppMobileAppBar(Settings settings, Clock& clock, QWidget* paren
 void AppMobileAppBar::ensureContent() {
   if (row_) return;
   row_ = new QHBoxLayout(this);
-  row_->setContentsMargins(4, 0, 0, 0);
   row_->setSpacing(4);
 
   backButton_ = new TitleBarAction(MaterialIcons::arrowBack, QStringLiteral("Atrás"), this);
@@ -88,11 +87,11 @@ void AppMobileAppBar::ensureContent() {
   closeButton_ = new TitleBarAction(MaterialIcons::close, QStringLiteral("Cerrar búsqueda"), this);
   connect(closeButton_, &QAbstractButton::clicked, this, [this] { clearAndCloseSearch(); });
   row_->addWidget(closeButton_);
-  auto* windowButtons = new DesktopWindowButtons(nullptr, this);
-  row_->addWidget(windowButtons, 0, Qt::AlignTop);
+  windowButtons_ = new DesktopWindowButtons(nullptr, this);
+  row_->addWidget(windowButtons_, 0, Qt::AlignTop);
   // Built while shown: a new child of a visible bar would appear only after
   // the next turn of the event loop. build() shows or hides the others.
-  if (isVisible()) windowButtons->show();
+  applyWindowButtons();
   build();
 }
 
@@ -168,6 +167,17 @@ QString AppMobileAppBar::normalizePath(const QString& path) {
 
 namespace {
 const char* const kOwnBarBelow = "appBarBelowWindowWidth";
+}
+
+void AppMobileAppBar::setWindowButtonsShown(bool shown) {
+  windowButtonsShown_ = shown;
+  if (row_) applyWindowButtons();
+}
+
+void AppMobileAppBar::applyWindowButtons() {
+  // Without them the last action keeps some room from the window's edge.
+  row_->setContentsMargins(4, 0, windowButtonsShown_ ? 0 : 12, 0);
+  windowButtons_->setVisible(windowButtonsShown_);
 }
 
 void AppMobileAppBar::declarePageBar(QWidget* page, int belowWidth) { page->setProperty(kOwnBarBelow, belowWidth); }

@@ -84,6 +84,11 @@ class AppMobileAppBar : public QWidget {
 
   void openSearch();
 
+  // Whether the bar ends with the window's caption buttons: only a bar at the
+  // window's top edge does (a page's own header below the desktop title bar
+  // leaves them to it).
+  void setWindowButtonsShown(bool shown);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -91,6 +96,7 @@ class AppMobileAppBar : public QWidget {
 
  private:
   void ensureContent();
+  void applyWindowButtons();
   void hidePendingActions();
   void build();
   void submitSearch();
@@ -115,6 +121,8 @@ class AppMobileAppBar : public QWidget {
   TitleBarAction* searchButton_ = nullptr;
   QWidget* actions_ = nullptr;
   TitleBarAction* closeButton_ = nullptr;
+  QWidget* windowButtons_ = nullptr;
+  bool windowButtonsShown_ = true;
   // The actions shown, each with the widget it came from: an action the bar
   // no longer shows goes back there, hidden.
   struct ShownAction {

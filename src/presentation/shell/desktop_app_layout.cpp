@@ -241,7 +241,15 @@ void DesktopAppLayout::updateNarrowBar() {
   narrowBar_->setGeometry(0, 0, narrow_ ? width() : contentFrame_->width(), AppMobileAppBar::kHeight);
   narrowBar_->setVisible(shown);
   if (shown) narrowBar_->raise();
-  const int wideInset = listPage_ ? kListPageInset : 0;
+  // A page that keeps its own header on the wide layout starts below the title
+  // bar instead of running under it, so that header is never hidden.
+  const bool ownHeader = AppMobileAppBar::showsOwnBar(currentPage(), window()->width());
+  const int wideInset = listPage_ ? kListPageInset : ownHeader ? AppTitleBar::kHeight : 0;
+  // There the title bar keeps the window's caption buttons; on the narrow
+  // layout the page's header is the top edge and carries them.
+  if (ownHeader) {
+    for (AppMobileAppBar* bar : currentPage()->findChildren<AppMobileAppBar*>()) bar->setWindowButtonsShown(narrow_);
+  }
   contentFrame_->setTopInset(narrow_ ? (shown && listPage_ ? AppMobileAppBar::kHeight : 0) : wideInset);
 }
 

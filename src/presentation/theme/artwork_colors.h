@@ -67,6 +67,9 @@ struct BrandGradient {
   static QGradientStops showcaseShade() {
     return {{0, QColor(2, 12, 40, 0)}, {0.5, QColor(2, 12, 40, 30)}, {1, QColor(2, 12, 40, 215)}};
   }
+  // The even shade over the picture when it is a short band, whose words
+  // stand over its light middle.
+  static QColor showcaseBandShade() { return QColor(2, 12, 40, 150); }
 };
 
 // A hue as a glyph and the soft disc under it, in each theme.

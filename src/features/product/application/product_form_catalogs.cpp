@@ -1,6 +1,5 @@
 #include "features/product/application/product_form_catalogs.h"
 
-#include "core/network/user_message.h"
 #include "features/categories/presentation/providers/category_providers.h"
 #include "features/tax/presentation/providers/tax_providers.h"
 
@@ -44,7 +43,7 @@ QCoro::Task<ProductFormCatalogs> loadProductFormCatalogs(ProviderContainer* cont
       if (result.last || result.categories.isEmpty() || page + 1 >= result.totalPages) break;
     }
   } catch (...) {
-    catalogs.categoriesError = userMessageOf(std::current_exception());
+    catalogs.categoriesFailure = std::current_exception();
   }
   for (const auto& taxes : taxStates) {
     if (taxes->state().taxes.isEmpty()) co_await taxes->load();

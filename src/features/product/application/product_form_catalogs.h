@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-#include <optional>
+#include <exception>
 
 namespace tallora {
 
@@ -21,12 +21,12 @@ struct ProductFormCatalogs {
   QList<Tax> iceTaxes;
   QList<Tax> irbpnrTaxes;
   // Why the categories could not be read; none when they were.
-  std::optional<QString> categoriesError;
+  std::exception_ptr categoriesFailure;
 };
 
 // Reads the categories page by page through the category use case and the tax
 // rates through the shared taxes states (loading a type only while it holds
-// none). Never fails: a category failure ends in `categoriesError`, a tax
+// none). Never fails: a category failure ends in `categoriesFailure`, a tax
 // failure in an empty list.
 QCoro::Task<ProductFormCatalogs> loadProductFormCatalogs(ProviderContainer* container);
 

@@ -25,6 +25,7 @@
 #include "features/auth/presentation/widgets/otp_form.h"
 #include "features/auth/presentation/widgets/password_field.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
+#include "presentation/layout/breakpoints.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
@@ -48,6 +49,9 @@ namespace tallora {
 namespace {
 
 constexpr int kContentWidth = 390;
+// Below it the right pane (four tenths) is too narrow for the content: the
+// picture becomes a band over the content, which takes the whole width.
+constexpr int kStackedBelow = Breakpoints::kWideShell;
 constexpr int kTitleBarHeight = 36;
 
 // The slim bar over the page: a drag area across the width, then the window buttons.
@@ -80,9 +84,10 @@ LoginPage::LoginPage(bool addAccountMode, Clock& clock, QWidget* parent)
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  auto* panes = new QHBoxLayout;
-  panes->setSpacing(0);
-  panes->addWidget(new LoginShowcase(this), 6);
+  panes_ = new QHBoxLayout;
+  panes_->setSpacing(0);
+  showcase_ = new LoginShowcase(this);
+  panes_->addWidget(showcase_, 6);
 
   auto* right = new QWidget(this);
   right->setObjectName(QStringLiteral("LoginRightPane"));
@@ -91,12 +96,16 @@ LoginPage::LoginPage(bool addAccountMode, Clock& clock, QWidget* parent)
   rightColumn->setSpacing(0);
   rightColumn->addWidget(loginWindowTitleBar(right));
   auto* scroll = new QScrollArea(right);
+  scroll->setObjectName(QStringLiteral("LoginScroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* canvas = new QWidget(scroll);
-  auto* centre = new QVBoxLayout(canvas);
+  canvasColumn_ = new QVBoxLayout(canvas);
+  canvasColumn_->setContentsMargins(0, 0, 0, 0);
+  canvasColumn_->setSpacing(0);
+  auto* centre = new QVBoxLayout;
   centre->setContentsMargins(32, 16, 32, 32);
+  canvasColumn_->addLayout(centre, 1);
   centre->addStretch(1);
   pane_ = new QWidget(canvas);
   pane_->setMaximumWidth(kContentWidth);
@@ -112,8 +121,8 @@ LoginPage::LoginPage(bool addAccountMode, Clock& clock, QWidget* parent)
   centre->addStretch(1);
   scroll->setWidget(canvas);
   rightColumn->addWidget(scroll, 1);
-  panes->addWidget(right, 4);
-  outer->addLayout(panes, 1);
+  panes_->addWidget(right, 4);
+  outer->addLayout(panes_, 1);
 
   // The login step: the chooser or "Volver a mis cuentas" over the form.
   loginStep_ = new QWidget(pane_);
@@ -160,6 +169,23 @@ LoginPage::~LoginPage() = default;
 OtpForm* LoginPage::otpForm() const { return otpForm_; }
 
 ForgotPasswordForm* LoginPage::forgotPasswordForm() const { return forgotForm_; }
+
+void LoginPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  arrange(width() < kStackedBelow);
+}
+
+// Side by side, or the picture as a band scrolling above the content.
+void LoginPage::arrange(bool stacked) {
+  if (stacked == stacked_) return;
+  stacked_ = stacked;
+  if (stacked) {
+    canvasColumn_->insertWidget(0, showcase_);
+  } else {
+    panes_->insertWidget(0, showcase_, 6);
+  }
+  showcase_->setCompact(stacked);
+}
 
 void LoginPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

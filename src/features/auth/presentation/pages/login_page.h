@@ -15,6 +15,7 @@
 #include <optional>
 
 class QFrame;
+class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
 
@@ -24,6 +25,7 @@ class AccountChooser;
 class AuthProvider;
 class ForgotPasswordForm;
 class LoginForm;
+class LoginShowcase;
 class OtpForm;
 class ProviderContainer;
 class SessionNotifier;
@@ -54,9 +56,11 @@ class LoginPage : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void attach();
+  void arrange(bool stacked);
   void render();
   // The password form for an account whose session is gone, its address filled in.
   void showPasswordSignIn(const QString& email);
@@ -95,6 +99,10 @@ class LoginPage : public QWidget {
   bool switching_ = false;
   bool codeVerified_ = false;
 
+  QHBoxLayout* panes_;
+  LoginShowcase* showcase_;
+  QVBoxLayout* canvasColumn_;
+  bool stacked_ = false;
   QWidget* pane_;
   QVBoxLayout* paneColumn_;
   QPointer<QWidget> content_;

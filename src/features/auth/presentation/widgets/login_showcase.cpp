@@ -17,13 +17,23 @@ namespace {
 // The words' colour on the picture, at `alpha`, for a style sheet.
 QString wordsInk(double alpha = 1.0) { return withAlpha(BrandGradient::showcaseInk(), alpha).name(QColor::HexArgb); }
 
+QString headlineStyle(int size) {
+  return QStringLiteral("color: %1; font-size: %2px; font-weight: 800; background: transparent;").arg(wordsInk()).arg(size);
+}
+
+QString lineStyle(int size) {
+  return QStringLiteral("color: %1; font-size: %2px; background: transparent;").arg(wordsInk(0.85)).arg(size);
+}
+
+// The band's least height on a narrow window, so the picture still shows.
+constexpr int kCompactMinHeight = 240;
+
 }  // namespace
 
 LoginShowcase::LoginShowcase(QWidget* parent) : QWidget(parent), collage_(new FittedImageLoader(this)) {
   setObjectName(QStringLiteral("LoginShowcase"));
   connect(collage_, &FittedImageLoader::ready, this, qOverload<>(&QWidget::update));
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(40, 32, 40, 44);
   column->setSpacing(0);
 
   auto* brand = new QHBoxLayout;
@@ -40,18 +50,25 @@ LoginShowcase::LoginShowcase(QWidget* parent) : QWidget(parent), collage_(new Fi
   column->addLayout(brand);
   column->addStretch(1);
 
-  auto* headline = new QLabel(QStringLiteral("Haz crecer tu negocio,\nestés donde estés."), this);
-  headline->setObjectName(QStringLiteral("ShowcaseHeadline"));
-  headline->setWordWrap(true);
-  headline->setStyleSheet(
-      QStringLiteral("color: %1; font-size: 38px; font-weight: 800; background: transparent;").arg(wordsInk()));
-  column->addWidget(headline);
+  headline_ = new QLabel(QStringLiteral("Haz crecer tu negocio,\nestés donde estés."), this);
+  headline_->setObjectName(QStringLiteral("ShowcaseHeadline"));
+  headline_->setWordWrap(true);
+  column->addWidget(headline_);
   column->addSpacing(12);
-  auto* line = new QLabel(QStringLiteral("Ventas, inventario y facturación en un solo lugar."), this);
-  line->setObjectName(QStringLiteral("ShowcaseLine"));
-  line->setWordWrap(true);
-  line->setStyleSheet(QStringLiteral("color: %1; font-size: 17px; background: transparent;").arg(wordsInk(0.85)));
-  column->addWidget(line);
+  line_ = new QLabel(QStringLiteral("Ventas, inventario y facturación en un solo lugar."), this);
+  line_->setObjectName(QStringLiteral("ShowcaseLine"));
+  line_->setWordWrap(true);
+  column->addWidget(line_);
+  setCompact(false);
+}
+
+void LoginShowcase::setCompact(bool compact) {
+  compact_ = compact;
+  layout()->setContentsMargins(compact ? QMargins(24, 20, 24, 24) : QMargins(40, 32, 40, 44));
+  headline_->setStyleSheet(headlineStyle(compact ? 28 : 38));
+  line_->setStyleSheet(lineStyle(compact ? 15 : 17));
+  setMinimumHeight(compact ? kCompactMinHeight : 0);
+  update();
 }
 
 // The collage is decoded for the pane's size when first painted at it, off
@@ -66,6 +83,7 @@ void LoginShowcase::paintEvent(QPaintEvent*) {
   } else {
     painter.fillRect(rect(), BrandGradient::blue());
   }
+  if (compact_) painter.fillRect(rect(), BrandGradient::showcaseBandShade());
   QLinearGradient shade(0, 0, 0, height());
   shade.setStops(BrandGradient::showcaseShade());
   painter.fillRect(rect(), shade);

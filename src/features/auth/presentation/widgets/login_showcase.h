@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QLabel;
+
 namespace tallora {
 
 class FittedImageLoader;
@@ -15,11 +17,18 @@ class LoginShowcase : public QWidget {
  public:
   explicit LoginShowcase(QWidget* parent = nullptr);
 
+  // A band over the form on a narrow window: tighter margins and smaller
+  // words, the same picture, brand and headline.
+  void setCompact(bool compact);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   FittedImageLoader* collage_;  // at the pane's size, decoded again when it changes
+  QLabel* headline_;
+  QLabel* line_;
+  bool compact_ = false;
 };
 
 }  // namespace tallora

@@ -85,6 +85,9 @@ void CategoryIconGrid::setOptions(const QList<CategoryIconOption>& options, cons
     tile->setToolTip(option.label);
     tile->setAccessibleName(option.label);
     tile->setCheckable(true);
+    // A dialog presses its first such button on Enter: a tile is picked by a
+    // click or the space bar only, never by Enter typed in the form's fields.
+    tile->setAutoDefault(false);
     tile->setCursor(Qt::PointingHandCursor);
     tile->setText(MaterialIcons::glyph(option.icon));
     tile->setFont(MaterialIcons::font(28));
@@ -381,6 +384,10 @@ CategoryForm::CategoryForm(std::shared_ptr<CategoriesNotifier> categories, std::
   auto* busyRow = new QHBoxLayout(submit_);
   busyRow->setContentsMargins(0, 0, 0, 0);
   busyRow->addWidget(busy_, 0, Qt::AlignCenter);
+  // Enter in the name saves through the field itself; no button answers it too
+  // (the dialog would otherwise press "Cancelar" or save a second time).
+  cancel_->setAutoDefault(false);
+  submit_->setAutoDefault(false);
   actions->addWidget(cancel_, 1);
   actions->addWidget(submit_, 1);
   column->addLayout(actions);

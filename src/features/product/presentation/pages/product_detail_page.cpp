@@ -511,7 +511,8 @@ QCoro::Task<> ProductDetailPage::_edit() {
   const ProductFormCatalogs catalogs = co_await loadProductFormCatalogs(container_);
   if (!self) co_return;
   if (catalogs.categories.isEmpty()) {
-    _showMessage(catalogs.categoriesError.value_or(QStringLiteral("No fue posible cargar las categorías.")));
+    _showMessage(catalogs.categoriesFailure ? userMessageOf(catalogs.categoriesFailure)
+                                            : QStringLiteral("No fue posible cargar las categorías."));
     co_return;
   }
   ProductFormSubmit submit = [self, product](ProductFormData data) -> QCoro::Task<ProductFormSubmitResult> {

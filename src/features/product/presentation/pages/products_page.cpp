@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "core/auth/session_notifier.h"
 #include "core/auth/session_providers.h"
+#include "core/network/user_message.h"
 #include "core/providers/provider_scope.h"
 #include "core/time/clock_provider.h"
 #include "features/product/application/product_form_catalogs.h"
@@ -42,6 +43,7 @@ namespace {
 
 const QString kNoEstablishment = QStringLiteral("Selecciona un establecimiento antes de crear un producto.");
 const QString kNoCategories = QStringLiteral("No existen categorías disponibles para registrar el producto.");
+const QString kCategoriesUnavailable = QStringLiteral("No fue posible obtener las categorías disponibles.");
 const QString kNoIva = QStringLiteral("No existen tarifas de IVA disponibles para registrar el producto.");
 
 // Lets a sheet run on its own; its result is not used.
@@ -503,7 +505,11 @@ QCoro::Task<> ProductsPage::runCreate(QPointer<ProductsPage> self) {
   const ProductFormCatalogs catalogs = co_await loadProductFormCatalogs(container);
   if (!self) co_return;
   if (catalogs.categories.isEmpty()) {
-    self->showMessage(catalogs.categoriesError ? *catalogs.categoriesError : kNoCategories);
+    // A company without categories is told so; a read that failed says that
+    // in the server's words, or in this page's own when it gave none.
+    self->showMessage(catalogs.categoriesFailure
+                          ? serverMessageOf(catalogs.categoriesFailure).value_or(kCategoriesUnavailable)
+                          : kNoCategories);
     co_return;
   }
   if (catalogs.ivaTaxes.isEmpty()) {

@@ -111,6 +111,15 @@ void SplashPage::goNamed(const QString& name) {
   if (AppNavigator* router = AppNavigator::of(this)) router->goNamed(name);
 }
 
+void SplashPage::go(const QString& location) {
+  if (AppNavigator* router = AppNavigator::of(this)) router->go(location);
+}
+
+std::optional<QString> SplashPage::pendingLocation() const {
+  AppNavigator* router = AppNavigator::of(this);
+  return router ? AppStartupLocation::pendingFrom(router->currentRouteLocation()) : std::nullopt;
+}
+
 QCoro::Task<> SplashPage::_initialize() {
   if (initializing_) co_return;
   initializing_ = true;
@@ -134,7 +143,15 @@ QCoro::Task<> SplashPage::_initialize() {
       co_return;
     }
     if (!state.isAuthenticated || !state.session) {
-      goNamed(QStringLiteral("onboarding"));
+      // The sign-in asked for before the session was read (the way on from a
+      // password reset opened by its link) opens itself; a plain start, or
+      // any other page asked for, shows the carousel.
+      const std::optional<QString> pending = pendingLocation();
+      if (pending && RouteLocation::parse(*pending).path() == QStringLiteral("/login")) {
+        go(*pending);
+      } else {
+        goNamed(QStringLiteral("onboarding"));
+      }
       co_return;
     }
     const bool mayContinue = co_await _validateBiometricAccess();
@@ -159,10 +176,9 @@ QCoro::Task<> SplashPage::_initialize() {
       error_ = QStringLiteral("No se encontró la empresa de esta sesión.");
       render();
     } else if (company.isConfigurationComplete()) {
-      AppNavigator* router = AppNavigator::of(this);
-      const auto pending = router ? AppStartupLocation::pendingFrom(router->currentRouteLocation()) : std::nullopt;
-      if (pending && router) {
-        router->go(*pending);
+      const std::optional<QString> pending = pendingLocation();
+      if (pending) {
+        go(*pending);
       } else {
         goNamed(QStringLiteral("dashboard"));
       }

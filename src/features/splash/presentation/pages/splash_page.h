@@ -47,6 +47,9 @@ class SplashPage : public QWidget {
   QCoro::Task<> _cancelBiometric();
   void startAfterFirstFrame();
   void goNamed(const QString& name);
+  void go(const QString& location);
+  // The location asked for before the start-up ("redirect"), when safe.
+  std::optional<QString> pendingLocation() const;
   void render();
 
   Clock& clock_;
