@@ -2,8 +2,9 @@
 
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
-#include "presentation/theme/theme_roles.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/theme_roles.h"
+#include "presentation/widgets/painted_elision.h"
 
 #include <QHBoxLayout>
 #include <QLayoutItem>
@@ -51,7 +52,7 @@ void AppBottomNavigationTab::paintEvent(QPaintEvent*) {
   painter.setFont(font);
   const QRectF label(box.left() + 2, box.top() + 38, box.width() - 4, 16);
   painter.drawText(label, Qt::AlignCenter,
-                   QFontMetrics(font).elidedText(tab_.item.label, Qt::ElideRight, static_cast<int>(label.width())));
+                   elideToPaint(this, QFontMetrics(font), tab_.item.label, static_cast<int>(label.width())));
 }
 
 AppBottomNavigation::AppBottomNavigation(AppNavigator& router, QWidget* parent) : QWidget(parent), router_(&router) {

@@ -3,6 +3,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/emoji_fallback.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/title_bar/folding_actions_row.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/widgets/elided_label.h"
 #include "presentation/window/desktop_window_buttons.h"
@@ -16,6 +17,8 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tallora {
 
@@ -80,10 +83,7 @@ void AppMobileAppBar::ensureContent() {
   searchButton_ = new TitleBarAction(MaterialIcons::search, QStringLiteral("Buscar"), this);
   connect(searchButton_, &QAbstractButton::clicked, this, [this] { openSearch(); });
   row_->addWidget(searchButton_);
-  actions_ = new QWidget(this);
-  auto* actionsRow = new QHBoxLayout(actions_);
-  actionsRow->setContentsMargins(0, 0, 0, 0);
-  actionsRow->setSpacing(4);
+  actions_ = new FoldingActionsRow(4, this);
   row_->addWidget(actions_);
   closeButton_ = new TitleBarAction(MaterialIcons::close, QStringLiteral("Cerrar búsqueda"), this);
   connect(closeButton_, &QAbstractButton::clicked, this, [this] { clearAndCloseSearch(); });
@@ -203,42 +203,39 @@ void AppMobileAppBar::build() {
   clearButton_->setVisible(searching && !field_->text().trimmed().isEmpty());
   searchButton_->setVisible(!searching && settings_.search.has_value());
   searchButton_->setEnabled(enabled);
-  auto* actionsRow = static_cast<QHBoxLayout*>(actions_->layout());
-  QList<ShownAction> next;
-  for (QWidget* action : settings_.actions) {
-    if (!action) continue;
-    QPointer<QWidget> home;
-    for (const ShownAction& old : shownActions_) {
-      if (old.action == action) home = old.home;
-    }
-    if (!home && action->parentWidget() != actions_) home = action->parentWidget();
-    next.append({action, home});
-  }
-  for (const ShownAction& old : shownActions_) {
-    if (!old.action) continue;
-    actionsRow->removeWidget(old.action);
-    if (settings_.actions.contains(old.action.data())) continue;
-    old.action->hide();
-    if (old.home) old.action->setParent(old.home);
-  }
-  for (const ShownAction& shown : next) {
-    actionsRow->addWidget(shown.action);
-    shown.action->show();
-  }
-  shownActions_ = next;
+  actions_->setActions(settings_.actions);
   actions_->setVisible(!searching);
   closeButton_->setVisible(searching);
+  fitTitle();
   update();
 }
 
-QList<QWidget*> AppMobileAppBar::actions() const {
-  if (!row_) return settings_.actions;
-  QList<QWidget*> shown;
-  for (const ShownAction& entry : shownActions_) {
-    if (entry.action) shown << entry.action;
-  }
-  return shown;
+void AppMobileAppBar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitTitle();
 }
+
+// Actions asking for other widths are weighed again.
+bool AppMobileAppBar::event(QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest) fitTitle();
+  return QWidget::event(event);
+}
+
+// The title's whole text first (a page's name, a product's); the actions get
+// what is left and fold what does not fit in it.
+void AppMobileAppBar::fitTitle() {
+  if (!row_) return;
+  int titleNeeds = 0;
+  if (!titles_->isHidden()) {
+    for (const ElidedLabel* label : {title_, subtitle_}) {
+      if (!label->isHidden()) titleNeeds = std::max(titleNeeds, label->fontMetrics().horizontalAdvance(label->fullText()) + 1);
+    }
+    titleNeeds += titles_->layout()->contentsMargins().left();
+  }
+  actions_->fitBeside(row_, {titles_, fieldBox_}, titleNeeds);
+}
+
+QList<QWidget*> AppMobileAppBar::actions() const { return row_ ? actions_->actions() : settings_.actions; }
 
 void AppMobileAppBar::openSearch() {
   if (!settings_.search || !settings_.search->enabled || searchMode_) return;

@@ -42,6 +42,11 @@ ActivityRow::ActivityRow(const Content& content, bool narrow, QWidget* parent)
   secondaryFont.setPixelSize(12);
   secondary->setFont(secondaryFont);
   secondary->setProperty("dashText", "muted");
+  // Narrow, the texts break over two lines rather than lose their ends.
+  if (narrow) {
+    title->setMaximumLines(2);
+    secondary->setMaximumLines(2);
+  }
   texts->addWidget(title);
   texts->addWidget(secondary);
   row->addLayout(texts, 1);

@@ -74,7 +74,8 @@ void PosCompletedStep::showEvent(QShowEvent* event) {
 void PosCompletedStep::build(QVBoxLayout* layout, const PosDisplayColors& colors) {
   const PosCustomerDisplayState& current = state();
   const bool played = animation_->state() == QAbstractAnimation::Stopped && animation_->currentTime() > 0;
-  layout->setContentsMargins(48, 40, 48, 40);
+  const int side = wide() ? 48 : 24;
+  layout->setContentsMargins(side, compact() ? 24 : 40, side, compact() ? 24 : 40);
   layout->setSpacing(0);
 
   auto* header = new QHBoxLayout;
@@ -98,10 +99,13 @@ void PosCompletedStep::build(QVBoxLayout* layout, const PosDisplayColors& colors
   column->addWidget(check, 0, Qt::AlignHCenter);
   auto* thanks = pos_display::label(QStringLiteral("¡Gracias por tu compra!"), 44, colors.text, true);
   thanks->setAlignment(Qt::AlignCenter);
+  // A narrow window breaks the words over lines; none is cut.
+  thanks->setWordWrap(true);
   column->addWidget(thanks);
   for (const char* line : {"Tu compra fue procesada correctamente.", "Recibirás el ticket de tu venta."}) {
     auto* text = pos_display::label(QString::fromUtf8(line), 18, colors.muted);
     text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
     column->addWidget(text);
   }
   column->addSpacing(14);
@@ -133,6 +137,7 @@ void PosCompletedStep::build(QVBoxLayout* layout, const PosDisplayColors& colors
     auto* name = pos_display::label(current.customerName.value_or(QString()), 20, colors.text);
     name->setObjectName(QStringLiteral("completedCustomer"));
     name->setAlignment(Qt::AlignCenter);
+    name->setWordWrap(true);
     column->addWidget(name);
   }
   auto* fade = new QGraphicsOpacityEffect(body);

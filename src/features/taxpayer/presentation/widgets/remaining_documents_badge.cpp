@@ -6,6 +6,7 @@
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/painted_elision.h"
 #include "presentation/widgets/taxpayer_company_parts.h"
 
 #include <QPainter>
@@ -185,8 +186,8 @@ void RemainingDocumentsBadge::paintTile(QPainter& painter) {
   painter.setPen(theme.scheme.onSurface);
   const QRectF titleBox(textLeft, iconBox.top() - 1, right - textLeft, square / 2.0 + 1);
   painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(font).elidedText(QStringLiteral("Disponibilidad de emisión"), Qt::ElideRight,
-                                                 static_cast<int>(titleBox.width())));
+                   elideToPaint(this, QFontMetrics(font), QStringLiteral("Disponibilidad de emisión"),
+                                static_cast<int>(titleBox.width())));
   font.setPixelSize(dense ? 11 : 12);
   font.setWeight(QFont::Normal);
   painter.setFont(font);
@@ -195,7 +196,7 @@ void RemainingDocumentsBadge::paintTile(QPainter& painter) {
       s.unlimited ? QStringLiteral("Sin límite configurado") : s.countText() + QStringLiteral(" documentos");
   const QRectF detailBox(textLeft, iconBox.center().y(), right - textLeft, square / 2.0);
   painter.drawText(detailBox, Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(font).elidedText(detail, Qt::ElideRight, static_cast<int>(detailBox.width())));
+                   elideToPaint(this, QFontMetrics(font), detail, static_cast<int>(detailBox.width())));
   if (s.ratio) {
     paintBar(painter, QRectF(box.left() + pad, iconBox.bottom() + (dense ? 8 : 10), box.width() - 2 * pad, dense ? 4 : 6),
              *s.ratio, color);
@@ -247,7 +248,7 @@ void RemainingDocumentsBadge::paintCard(QPainter& painter) {
   const qreal top = box.top() + pad;
   const qreal titleWidth = std::min<qreal>(QFontMetricsF(font).horizontalAdvance(title), right - left - 70);
   painter.drawText(QRectF(left, top, titleWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(font).elidedText(title, Qt::ElideRight, static_cast<int>(titleWidth)));
+                   elideToPaint(this, QFontMetrics(font), title, static_cast<int>(titleWidth)));
   const QString status = s.cardStatus(narrow);
   QFont pillFont = font;
   pillFont.setPixelSize(10);
@@ -261,7 +262,7 @@ void RemainingDocumentsBadge::paintCard(QPainter& painter) {
   const QString count = s.unlimited ? QStringLiteral("Documentos electrónicos sin límite")
                                     : s.countText() + QStringLiteral(" documentos disponibles");
   painter.drawText(QRectF(left, top + 28, right - left, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(font).elidedText(count, Qt::ElideRight, static_cast<int>(right - left)));
+                   elideToPaint(this, QFontMetrics(font), count, static_cast<int>(right - left)));
   font.setPixelSize(12);
   painter.setFont(font);
   painter.setPen(theme.scheme.onSurfaceVariant);

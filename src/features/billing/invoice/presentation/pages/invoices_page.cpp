@@ -137,7 +137,10 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   create->setObjectName(QStringLiteral("NewInvoiceButton"));
   create->setProperty("variant", "filled");
   create->setIcon(MaterialIcons::icon(0xe145, ColorRole::onAccent));
+  // The button keeps its own width; what the search leaves stays empty between them.
+  create->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   toolbar->addWidget(search_, 1);
+  toolbar->addStretch();
   toolbar->addWidget(reload);
   toolbar->addWidget(create);
   // The narrow layout's header: the title, its search and, while invoices

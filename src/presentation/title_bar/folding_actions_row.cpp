@@ -1,0 +1,220 @@
+#include "presentation/title_bar/folding_actions_row.h"
+
+#include "presentation/theme/material_icons.h"
+#include "presentation/title_bar/title_bar_action.h"
+#include "presentation/widgets/app_menu.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace tallora {
+namespace {
+
+bool isField(const QWidget* action) {
+  return qobject_cast<const QLineEdit*>(action) || action->findChild<QLineEdit*>() != nullptr;
+}
+
+// The buttons an action holds (or is), in their order on screen.
+QList<QAbstractButton*> buttonsOf(QWidget* action) {
+  if (auto* button = qobject_cast<QAbstractButton*>(action)) return {button};
+  QList<QAbstractButton*> buttons;
+  for (QAbstractButton* button : action->findChildren<QAbstractButton*>()) {
+    if (!button->isHidden()) buttons << button;
+  }
+  return buttons;
+}
+
+QString nameOf(const QAbstractButton* button) {
+  for (const QString& name : {button->text(), button->accessibleName(), button->toolTip()}) {
+    // An icon font's glyph is no name a user can read.
+    if (!name.trimmed().isEmpty() && !(name.size() == 1 && name.front().unicode() >= 0xe000)) return name;
+  }
+  return {};
+}
+
+}  // namespace
+
+FoldingActionsRow::FoldingActionsRow(int spacing, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("PageActions"));
+  row_ = new QHBoxLayout(this);
+  row_->setContentsMargins(0, 0, 0, 0);
+  row_->setSpacing(spacing);
+  overflow_ = new TitleBarAction(MaterialIcons::moreVert, QStringLiteral("Más acciones"), this);
+  overflow_->setObjectName(QStringLiteral("PageActionsOverflow"));
+  overflow_->hide();
+  row_->addWidget(overflow_);
+  menu_ = new AppMenu(this);
+  menu_->setObjectName(QStringLiteral("PageActionsOverflowMenu"));
+  connect(menu_, &QMenu::aboutToShow, this, &FoldingActionsRow::fillMenu);
+  connect(overflow_, &QAbstractButton::clicked, this,
+          [this] { menu_->popup(overflow_->mapToGlobal(QPoint(overflow_->width() - menu_->sizeHint().width(), overflow_->height()))); });
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void FoldingActionsRow::setActions(const QList<QWidget*>& actions) {
+  if (actions == this->actions()) return;
+  for (const Shown& old : shown_) {
+    if (!old.action) continue;
+    row_->removeWidget(old.action);
+    if (actions.contains(old.action.data())) continue;
+    old.action->hide();
+    if (old.home) {
+      old.action->setParent(old.home);
+    } else {
+      old.action->deleteLater();
+    }
+  }
+  QList<Shown> next;
+  for (QWidget* action : actions) {
+    if (!action) continue;
+    QPointer<QWidget> home;
+    for (const Shown& old : shown_) {
+      if (old.action == action) home = old.home;
+    }
+    if (!home && action->parentWidget() != this) home = action->parentWidget();
+    row_->insertWidget(row_->count() - 1, action);
+    action->show();
+    next.append({action, home, false});
+  }
+  shown_ = next;
+  fold();
+}
+
+QList<QWidget*> FoldingActionsRow::actions() const {
+  QList<QWidget*> list;
+  for (const Shown& shown : shown_) {
+    if (shown.action) list.append(shown.action);
+  }
+  return list;
+}
+
+QList<QWidget*> FoldingActionsRow::foldedActions() const {
+  QList<QWidget*> list;
+  for (const Shown& shown : shown_) {
+    if (shown.action && shown.folded) list.append(shown.action);
+  }
+  return list;
+}
+
+QList<const FoldingActionsRow::Shown*> FoldingActionsRow::offered() const {
+  QList<const Shown*> list;
+  for (const Shown& shown : shown_) {
+    if (shown.action && (shown.folded || !shown.action->isHidden())) list.append(&shown);
+  }
+  return list;
+}
+
+QSize FoldingActionsRow::sizeHint() const {
+  int width = 0;
+  int height = overflow_->sizeHint().height();
+  for (const Shown* shown : offered()) {
+    width += shown->action->sizeHint().width() + row_->spacing();
+    height = std::max(height, shown->action->sizeHint().height());
+  }
+  return {std::max(0, width - row_->spacing()), height};
+}
+
+QSize FoldingActionsRow::minimumSizeHint() const {
+  int width = 0;
+  bool folds = false;
+  for (const Shown* shown : offered()) {
+    if (isField(shown->action)) {
+      width += shown->action->minimumSizeHint().width() + row_->spacing();
+    } else {
+      folds = true;
+    }
+  }
+  if (folds) width += overflow_->sizeHint().width() + row_->spacing();
+  return {std::max(0, width - row_->spacing()), sizeHint().height()};
+}
+
+void FoldingActionsRow::fitBeside(const QHBoxLayout* bar, const QList<const QWidget*>& flexible, int titleNeeds) {
+  int others = bar->contentsMargins().left() + bar->contentsMargins().right();
+  for (int i = 0; i < bar->count(); ++i) {
+    const QWidget* widget = bar->itemAt(i)->widget();
+    if (!widget || widget->isHidden()) continue;
+    if (widget != this) others += bar->spacing();
+    if (widget != this && !flexible.contains(widget)) others += widget->sizeHint().width();
+  }
+  const int room = std::max(minimumSizeHint().width(), bar->parentWidget()->width() - others - titleNeeds);
+  if (maximumWidth() != room) setMaximumWidth(room);
+}
+
+void FoldingActionsRow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fold();
+}
+
+// A change in what an action asks for (a new label, an action the page hid)
+// folds the row again, and tells the bar the row's wishes changed.
+bool FoldingActionsRow::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::LayoutRequest) {
+    fold();
+    if (sizeHint() != lastHint_) {
+      lastHint_ = sizeHint();
+      updateGeometry();
+    }
+  }
+  return handled;
+}
+
+void FoldingActionsRow::fold() {
+  const QList<const Shown*> all = offered();
+  // Folding order: spacers, then buttons from the left; fields stay.
+  QList<const Shown*> order;
+  for (const Shown* shown : all) {
+    if (!isField(shown->action) && buttonsOf(shown->action).isEmpty()) order << shown;
+  }
+  for (const Shown* shown : all) {
+    if (!isField(shown->action) && !order.contains(shown)) order << shown;
+  }
+  int needed = sizeHint().width();
+  QList<const Shown*> folding;
+  const int overflowWidth = overflow_->sizeHint().width() + row_->spacing();
+  for (const Shown* shown : order) {
+    if (needed + (folding.isEmpty() ? 0 : overflowWidth) <= width()) break;
+    needed -= shown->action->sizeHint().width() + row_->spacing();
+    folding << shown;
+  }
+  // A row of spacers alone needs no menu.
+  bool menuNeeded = false;
+  for (Shown& shown : shown_) {
+    const bool fold = folding.contains(&shown);
+    if (fold && !buttonsOf(shown.action).isEmpty()) menuNeeded = true;
+    if (fold == shown.folded || !shown.action) continue;
+    shown.folded = fold;
+    shown.action->setVisible(!fold);
+  }
+  if (overflow_->isVisibleTo(this) != menuNeeded) overflow_->setVisible(menuNeeded);
+}
+
+void FoldingActionsRow::fillMenu() {
+  menu_->clear();
+  for (QWidget* action : foldedActions()) {
+    for (QAbstractButton* button : buttonsOf(action)) {
+      const QString name = nameOf(button);
+      if (name.isEmpty()) continue;
+      QMenu* own = nullptr;
+      if (auto* push = qobject_cast<QPushButton*>(button)) own = push->menu();
+      if (auto* tool = qobject_cast<QToolButton*>(button)) own = tool->menu();
+      if (own) {
+        menu_->addMenu(own)->setText(name);
+        continue;
+      }
+      QAction* entry = menu_->addAction(name);
+      entry->setEnabled(button->isEnabled());
+      connect(entry, &QAction::triggered, button, [button = QPointer<QAbstractButton>(button)] {
+        if (button) button->click();
+      });
+    }
+  }
+}
+
+}  // namespace tallora
