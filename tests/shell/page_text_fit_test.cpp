@@ -12,6 +12,7 @@
 #include "presentation/theme/theme_mode_notifier.h"
 #include "presentation/widgets/file_picker_provider.h"
 #include "presentation/widgets/painted_elision.h"
+#include "presentation/widgets/table_column_fit.h"
 #include "sandbox_api/company_routes.h"
 #include "sandbox_api/customer_routes.h"
 #include "sandbox_api/sandbox_auth.h"
@@ -21,7 +22,6 @@
 #include "support/screenshots.h"
 
 #include <QAbstractScrollArea>
-#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -74,7 +74,7 @@ QStringList cutTexts(QWidget* window) {
     if (auto* table = qobject_cast<QTableView*>(widget); table && table->model()) {
       for (int column = 0; column < table->model()->columnCount(); ++column) {
         if (table->isColumnHidden(column)) continue;
-        const int needs = std::max(table->sizeHintForColumn(column), table->horizontalHeader()->sectionSizeHint(column));
+        const int needs = columnNeeds(table, column);
         if (needs <= table->columnWidth(column)) continue;
         faults << QStringLiteral("column '%1' %2 px wide, needs %3, in %4")
                       .arg(table->model()->headerData(column, Qt::Horizontal).toString())
@@ -98,7 +98,7 @@ QStringList cutTexts(QWidget* window) {
 // A main page, and what a user does on it before reading it.
 struct MainPage {
   QString route;
-  std::function<void(RunningAppTest&)> prepare;
+  std::function<void()> prepare;
 };
 
 class PageTextFitTest : public RunningAppTest, public ::testing::WithParamInterface<ThemeMode> {
@@ -157,8 +157,8 @@ TEST_P(PageTextFitTest, NoMainPageCutsItsTextAtAnyWidth) {
       {"/remission-guides", {}},
       {"/withholdings", {}},
       {"/pdf-signature",
-       [](RunningAppTest& test) {
-         auto* page = test.app()->findChild<PdfSignaturePage*>();
+       [this] {
+         auto* page = app()->findChild<PdfSignaturePage*>();
          ASSERT_TRUE(page);
          QTest::mouseClick(page->pickButton(), Qt::LeftButton);
          ASSERT_TRUE(waitFor([&] { return page->viewer() != nullptr; }));
@@ -167,8 +167,8 @@ TEST_P(PageTextFitTest, NoMainPageCutsItsTextAtAnyWidth) {
       {"/analytics", {}},
       {"/administration/users", {}},
       {"/my-company",
-       [](RunningAppTest& test) {
-         auto* page = test.app()->findChild<TaxpayerCompanyPage*>();
+       [this] {
+         auto* page = app()->findChild<TaxpayerCompanyPage*>();
          ASSERT_TRUE(page);
          page->_selectTab(TaxpayerCompanyTab::establishments);
        }},
@@ -189,7 +189,7 @@ TEST_P(PageTextFitTest, NoMainPageCutsItsTextAtAnyWidth) {
     }
     // Pages load their data, then fade it in.
     settledPicture(window, 300, 6000);
-    if (page.prepare) page.prepare(*this);
+    if (page.prepare) page.prepare();
     for (const int width : widths) {
       window->resize(width, 860);
       const QImage picture = settledPicture(window, 200, 4000);

@@ -30,6 +30,7 @@ class ProductsTable : public QTableWidget {
   // Colours of the theme the table is shown in; again when the theme changes.
   void restyle();
   void sizeColumns();
+  int typeBadgeNeeds() const;
   void setHovered(int row);
 
   ProductListActions actions_;

@@ -173,28 +173,34 @@ void RemainingDocumentsBadge::paintTile(QPainter& painter) {
   painter.setPen(color);
   painter.drawText(iconBox, Qt::AlignCenter, QString(QChar(glyphOf(s.icon))));
 
-  qreal right = box.right() - pad;
-  if (s.percent) {
-    paintPill(painter, this->font(), {right, iconBox.top() + 4}, QString::number(*s.percent) + u'%', color, dense ? 10 : 11);
-    right -= 50;
-  }
+  // The title has the row's whole width, at a smaller size where the side
+  // menu is too narrow for it; the percent's pill ends the detail line below.
+  const qreal right = box.right() - pad;
   const qreal textLeft = iconBox.right() + 10;
+  const QString title = QStringLiteral("Disponibilidad de emisión");
   QFont font = this->font();
   font.setPixelSize(dense ? 12 : 13);
   font.setWeight(QFont::DemiBold);
+  while (font.pixelSize() > (dense ? 10 : 11) && QFontMetricsF(font).horizontalAdvance(title) > right - textLeft) {
+    font.setPixelSize(font.pixelSize() - 1);
+  }
   painter.setFont(font);
   painter.setPen(theme.scheme.onSurface);
   const QRectF titleBox(textLeft, iconBox.top() - 1, right - textLeft, square / 2.0 + 1);
   painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter,
-                   elideToPaint(this, QFontMetrics(font), QStringLiteral("Disponibilidad de emisión"),
-                                static_cast<int>(titleBox.width())));
+                   elideToPaint(this, QFontMetrics(font), title, static_cast<int>(titleBox.width())));
+  qreal detailRight = right;
+  if (s.percent) {
+    paintPill(painter, this->font(), {right, iconBox.center().y() + 1}, QString::number(*s.percent) + u'%', color, dense ? 10 : 11);
+    detailRight -= 50;
+  }
   font.setPixelSize(dense ? 11 : 12);
   font.setWeight(QFont::Normal);
   painter.setFont(font);
   painter.setPen(theme.scheme.onSurfaceVariant);
   const QString detail =
       s.unlimited ? QStringLiteral("Sin límite configurado") : s.countText() + QStringLiteral(" documentos");
-  const QRectF detailBox(textLeft, iconBox.center().y(), right - textLeft, square / 2.0);
+  const QRectF detailBox(textLeft, iconBox.center().y(), detailRight - textLeft, square / 2.0);
   painter.drawText(detailBox, Qt::AlignLeft | Qt::AlignVCenter,
                    elideToPaint(this, QFontMetrics(font), detail, static_cast<int>(detailBox.width())));
   if (s.ratio) {

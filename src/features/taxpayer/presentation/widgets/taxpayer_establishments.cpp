@@ -58,8 +58,12 @@ QWidget* profileHeader(const Establishment& establishment) {
   AppTheme::setThemedStyleSheet(circle, QStringLiteral("background: @accent; color: @onAccent; border-radius: 22px;"));
   row->addWidget(circle);
   auto* names = new QVBoxLayout;
-  names->addWidget(CompanyUi::text(establishment.displayName(), 15, 700, std::nullopt, box));
-  names->addWidget(CompanyUi::text(establishment.displayCode(), 12, 400, CompanyColors::grey, box));
+  // A long name breaks over lines on a narrow window, beside the status.
+  for (QLabel* label : {CompanyUi::text(establishment.displayName(), 15, 700, std::nullopt, box),
+                        CompanyUi::text(establishment.displayCode(), 12, 400, CompanyColors::grey, box)}) {
+    label->setWordWrap(true);
+    names->addWidget(label);
+  }
   row->addLayout(names, 1);
   row->addWidget(establishmentStatus(establishment.status, box));
   return box;
@@ -105,6 +109,8 @@ void TaxpayerEstablishments::showEvent(QShowEvent* event) {
 
 void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
   if (content_) content_->deleteLater();
+  chipScroll_ = nullptr;
+  chips_ = nullptr;
   content_ = new QWidget(this);
   auto* column = new QVBoxLayout(content_);
   column->setContentsMargins(0, 0, 0, 0);
@@ -170,9 +176,7 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
       chipLayout->addWidget(CompanyUi::glyph(CompanyGlyphs::store, 16, color, chip));
       chipLayout->addWidget(CompanyUi::text(establishment.code, 13, 700, color, chip));
       chipLayout->addWidget(CompanyUi::text(QStringLiteral("·"), 13, 400, color, chip));
-      QLabel* name = CompanyUi::text(establishment.displayName(), 13, 500, color, chip);
-      name->setText(name->fontMetrics().elidedText(establishment.displayName(), Qt::ElideRight, 180));
-      chipLayout->addWidget(name);
+      chipLayout->addWidget(CompanyUi::text(establishment.displayName(), 13, 500, color, chip));
       if (establishment.isOnline()) {
         auto* dot = new QFrame(chip);
         dot->setObjectName(QStringLiteral("OnlineDot"));
@@ -198,7 +202,8 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
     chipScroll->setFrameShape(QFrame::NoFrame);
     chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chipScroll->setWidget(chips);
-    chipScroll->setFixedHeight(chips->sizeHint().height() + 14);
+    chipScroll_ = chipScroll;
+    chips_ = chips;
     top->addWidget(chipScroll, 1);
     auto* refresh = new QPushButton(state.isRefreshing ? QStringLiteral("…") : MaterialIcons::glyph(CompanyGlyphs::refresh));
     refresh->setObjectName(QStringLiteral("RefreshEstablishmentsButton"));
@@ -265,6 +270,30 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
   }
   layout()->addWidget(content_);
   content_->show();
+  arrangeChips();
+}
+
+void TaxpayerEstablishments::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  arrangeChips();
+}
+
+// The chips stand side by side while they all fit the strip, and one under
+// another when they do not: a narrow window neither cuts nor scrolls them sideways.
+void TaxpayerEstablishments::arrangeChips() {
+  if (!chipScroll_ || !chips_) return;
+  auto* row = static_cast<QBoxLayout*>(chips_->layout());
+  int sideBySide = 0;
+  for (const QPushButton* chip : chips_->findChildren<QPushButton*>(QStringLiteral("EstablishmentTabItem"))) {
+    sideBySide += chip->minimumWidth() + row->spacing();
+  }
+  // The strip has what the refresh button beside it leaves.
+  const auto* refresh = content_->findChild<QPushButton*>(QStringLiteral("RefreshEstablishmentsButton"));
+  const int room = width() - (refresh ? refresh->sizeHint().width() + 12 : 0);
+  const bool stacked = sideBySide > room;
+  row->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  chipScroll_->setHorizontalScrollBarPolicy(stacked ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  chipScroll_->setFixedHeight(chips_->sizeHint().height() + (stacked ? 2 : 14));
 }
 
 }  // namespace tallora
