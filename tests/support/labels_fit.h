@@ -35,7 +35,8 @@ inline QStringList labelsThatDoNotFit(QWidget* within) {
                                           : label->sizeHint();
     bool fits = place.left() >= 0 && place.right() < frame->width() && label->width() >= needs.width();
     if (const auto* elided = qobject_cast<ElidedLabel*>(label)) {
-      fits = fits && elided->text() == elided->fullText();
+      // Broken over lines it lost nothing; shortened it did.
+      fits = fits && elided->text().split(u'\n').join(u' ').simplified() == elided->fullText().simplified();
     } else if (label->wordWrap()) {
       fits = fits && label->height() >= needs.height();
     }

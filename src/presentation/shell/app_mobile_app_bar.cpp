@@ -192,8 +192,6 @@ void AppMobileAppBar::build() {
   title_->setFullText(settings_.title);
   subtitle_->setFullText(settings_.subtitle.value_or(QString()));
   subtitle_->setVisible(settings_.subtitle.has_value());
-  title_->setStyleSheet(settings_.subtitle ? QStringLiteral("font-size: 15px; font-weight: 700;")
-                                           : QStringLiteral("font-size: 20px; font-weight: 700;"));
   subtitle_->setStyleSheet(QStringLiteral("font-size: 12px;"));
   titles_->setVisible(!searching);
   fieldBox_->setVisible(searching);
@@ -227,10 +225,25 @@ void AppMobileAppBar::fitTitle() {
   if (!row_) return;
   int titleNeeds = 0;
   if (!titles_->isHidden()) {
-    for (const ElidedLabel* label : {title_, subtitle_}) {
-      if (!label->isHidden()) titleNeeds = std::max(titleNeeds, label->fontMetrics().horizontalAdvance(label->fullText()) + 1);
+    // A long title on a phone's width takes a smaller size, then a second
+    // line, before it would be shortened.
+    const int margin = titles_->layout()->contentsMargins().left();
+    const int room = actions_->titleRoom(row_, {titles_, fieldBox_}) - margin;
+    const bool withSubtitle = settings_.subtitle.has_value();
+    QFont font = title_->font();
+    int size = withSubtitle ? 15 : 20;
+    font.setPixelSize(size);
+    while (size > (withSubtitle ? 13 : 16) && QFontMetrics(font).horizontalAdvance(settings_.title) > room) {
+      font.setPixelSize(--size);
     }
-    titleNeeds += titles_->layout()->contentsMargins().left();
+    const QString sheet = QStringLiteral("font-size: %1px; font-weight: 700;").arg(size);
+    if (title_->styleSheet() != sheet) title_->setStyleSheet(sheet);
+    title_->setMaximumLines(QFontMetrics(font).horizontalAdvance(settings_.title) > room && !withSubtitle ? 2 : 1);
+    titleNeeds = QFontMetrics(font).horizontalAdvance(settings_.title) + 1;
+    if (!subtitle_->isHidden()) {
+      titleNeeds = std::max(titleNeeds, subtitle_->fontMetrics().horizontalAdvance(subtitle_->fullText()) + 1);
+    }
+    titleNeeds = std::min(titleNeeds, std::max(0, room)) + margin;
   }
   actions_->fitBeside(row_, {titles_, fieldBox_}, titleNeeds);
 }

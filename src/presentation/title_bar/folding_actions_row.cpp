@@ -134,7 +134,7 @@ QSize FoldingActionsRow::minimumSizeHint() const {
   return {std::max(0, width - row_->spacing()), sizeHint().height()};
 }
 
-void FoldingActionsRow::fitBeside(const QHBoxLayout* bar, const QList<const QWidget*>& flexible, int titleNeeds) {
+int FoldingActionsRow::widthBeside(const QHBoxLayout* bar, const QList<const QWidget*>& flexible) const {
   int others = bar->contentsMargins().left() + bar->contentsMargins().right();
   for (int i = 0; i < bar->count(); ++i) {
     const QWidget* widget = bar->itemAt(i)->widget();
@@ -142,8 +142,16 @@ void FoldingActionsRow::fitBeside(const QHBoxLayout* bar, const QList<const QWid
     if (widget != this) others += bar->spacing();
     if (widget != this && !flexible.contains(widget)) others += widget->sizeHint().width();
   }
-  const int room = std::max(minimumSizeHint().width(), bar->parentWidget()->width() - others - titleNeeds);
+  return others;
+}
+
+void FoldingActionsRow::fitBeside(const QHBoxLayout* bar, const QList<const QWidget*>& flexible, int titleNeeds) {
+  const int room = std::max(minimumSizeHint().width(), bar->parentWidget()->width() - widthBeside(bar, flexible) - titleNeeds);
   if (maximumWidth() != room) setMaximumWidth(room);
+}
+
+int FoldingActionsRow::titleRoom(const QHBoxLayout* bar, const QList<const QWidget*>& flexible) const {
+  return bar->parentWidget()->width() - widthBeside(bar, flexible) - minimumSizeHint().width();
 }
 
 void FoldingActionsRow::resizeEvent(QResizeEvent* event) {

@@ -32,6 +32,8 @@ class FoldingActionsRow : public QWidget {
   // has `titleNeeds` and the other visible widgets their wishes; `flexible`
   // are the bar's widgets that take what is left (the title's place).
   void fitBeside(const QHBoxLayout* bar, const QList<const QWidget*>& flexible, int titleNeeds);
+  // The most the title can have in `bar` once this row folds all it can.
+  int titleRoom(const QHBoxLayout* bar, const QList<const QWidget*>& flexible) const;
   // The menu of the folded actions, filled as it opens.
   QMenu* overflowMenu() const { return menu_; }
 
@@ -51,6 +53,8 @@ class FoldingActionsRow : public QWidget {
   };
   // The actions the page itself has not hidden.
   QList<const Shown*> offered() const;
+  // What `bar`'s widgets other than this row and `flexible` take, with the spacing and margins.
+  int widthBeside(const QHBoxLayout* bar, const QList<const QWidget*>& flexible) const;
   void fold();
   void fillMenu();
 

@@ -16,9 +16,9 @@ namespace {
 // The big green check, drawn at the animation's scale.
 class ScalingCheck final : public QWidget {
  public:
-  ScalingCheck(QColor color, QColor onFill, QWidget* parent = nullptr)
+  ScalingCheck(QColor color, QColor onFill, int side, QWidget* parent = nullptr)
       : QWidget(parent), color_(std::move(color)), onFill_(std::move(onFill)) {
-    setFixedSize(150, 150);
+    setFixedSize(side, side);
   }
   void setScale(qreal scale) {
     scale_ = scale;
@@ -30,7 +30,9 @@ class ScalingCheck final : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(width() / 2.0, height() / 2.0);
-    painter.scale(scale_, scale_);
+    // Drawn for 150 px and scaled to the side it was given.
+    const qreal side = scale_ * width() / 150.0;
+    painter.scale(side, side);
     QColor halo = color_;
     halo.setAlphaF(0.15);
     painter.setPen(Qt::NoPen);
@@ -94,10 +96,12 @@ void PosCompletedStep::build(QVBoxLayout* layout, const PosDisplayColors& colors
   body->setMaximumWidth(820);
   auto* column = new QVBoxLayout(body);
   column->setSpacing(12);
-  auto* check = new ScalingCheck(colors.success, colors.onFill);
+  // A short window takes the smaller sizes, so every line keeps its room.
+  const bool small = compact();
+  auto* check = new ScalingCheck(colors.success, colors.onFill, small ? 96 : 150);
   check->setScale(played ? 1.0 : 0.0);
   column->addWidget(check, 0, Qt::AlignHCenter);
-  auto* thanks = pos_display::label(QStringLiteral("¡Gracias por tu compra!"), 44, colors.text, true);
+  auto* thanks = pos_display::label(QStringLiteral("¡Gracias por tu compra!"), small ? 32 : 44, colors.text, true);
   thanks->setAlignment(Qt::AlignCenter);
   // A narrow window breaks the words over lines; none is cut.
   thanks->setWordWrap(true);
@@ -118,7 +122,7 @@ void PosCompletedStep::build(QVBoxLayout* layout, const PosDisplayColors& colors
     caption->setFont(spaced);
     caption->setAlignment(Qt::AlignCenter);
     column->addWidget(caption);
-    auto* amount = pos_display::label(pos_display::money(*current.total), 60, colors.success, true);
+    auto* amount = pos_display::label(pos_display::money(*current.total), small ? 44 : 60, colors.success, true);
     amount->setObjectName(QStringLiteral("completedTotal"));
     amount->setAlignment(Qt::AlignCenter);
     column->addWidget(amount);

@@ -126,9 +126,13 @@ void EmissionPointCard::rebuild() {
   auto* names = new QVBoxLayout;
   QLabel* title = CompanyUi::text(point_.displayFullName(), 15, 700, std::nullopt, header);
   title->setObjectName(QStringLiteral("EmissionPointName"));
-  names->addWidget(title);
-  names->addWidget(CompanyUi::text(QStringLiteral("Establecimiento ") + point_.establishmentDisplayName(), 12, 400,
-                                   CompanyColors::grey, header));
+  QLabel* establishment = CompanyUi::text(QStringLiteral("Establecimiento ") + point_.establishmentDisplayName(), 12, 400,
+                                          CompanyColors::grey, header);
+  // Long names break over lines on a narrow window, beside the status and the buttons.
+  for (QLabel* label : {title, establishment}) {
+    label->setWordWrap(true);
+    names->addWidget(label);
+  }
   row->addLayout(names, 1);
   row->addWidget(emissionPointStatus(point_.status, header));
   auto* edit = new QPushButton(MaterialIcons::glyph(CompanyGlyphs::edit), header);
