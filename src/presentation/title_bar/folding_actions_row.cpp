@@ -30,6 +30,26 @@ QList<QAbstractButton*> buttonsOf(QWidget* action) {
   return buttons;
 }
 
+// The least a field (a page's search) shrinks to before any button folds.
+constexpr int kFieldFloor = 200;
+
+// The width a field asks for: the fixed or greatest width a page gave it.
+int fieldWish(const QWidget* field) {
+  return field->maximumWidth() < QWIDGETSIZE_MAX ? field->maximumWidth() : field->sizeHint().width();
+}
+
+// The width an action asks for in the row: a fixed or least width of its own
+// can be more than its size hint.
+int widthOf(const QWidget* action) {
+  if (isField(action)) return fieldWish(action);
+  return std::max({action->sizeHint().width(), action->minimumSizeHint().width(), action->minimumWidth()});
+}
+
+// The least width an action takes while it shows.
+int leastWidthOf(const QWidget* action) {
+  return isField(action) ? std::min(fieldWish(action), kFieldFloor) : widthOf(action);
+}
+
 QString nameOf(const QAbstractButton* button) {
   for (const QString& name : {button->text(), button->accessibleName(), button->toolTip()}) {
     // An icon font's glyph is no name a user can read.
@@ -79,6 +99,8 @@ void FoldingActionsRow::setActions(const QList<QWidget*>& actions) {
     }
     if (!home && action->parentWidget() != this) home = action->parentWidget();
     row_->insertWidget(row_->count() - 1, action);
+    // A field gives up width down to the floor before any button folds.
+    if (isField(action)) action->setMinimumWidth(leastWidthOf(action));
     action->show();
     next.append({action, home, false});
   }
@@ -114,7 +136,7 @@ QSize FoldingActionsRow::sizeHint() const {
   int width = 0;
   int height = overflow_->sizeHint().height();
   for (const Shown* shown : offered()) {
-    width += shown->action->sizeHint().width() + row_->spacing();
+    width += widthOf(shown->action) + row_->spacing();
     height = std::max(height, shown->action->sizeHint().height());
   }
   return {std::max(0, width - row_->spacing()), height};
@@ -125,7 +147,7 @@ QSize FoldingActionsRow::minimumSizeHint() const {
   bool folds = false;
   for (const Shown* shown : offered()) {
     if (isField(shown->action)) {
-      width += shown->action->minimumSizeHint().width() + row_->spacing();
+      width += leastWidthOf(shown->action) + row_->spacing();
     } else {
       folds = true;
     }
@@ -183,12 +205,15 @@ void FoldingActionsRow::fold() {
   for (const Shown* shown : all) {
     if (!isField(shown->action) && !order.contains(shown)) order << shown;
   }
-  int needed = sizeHint().width();
+  // Fields at their floor: they give up width before a button folds.
+  int needed = 0;
+  for (const Shown* shown : all) needed += leastWidthOf(shown->action) + row_->spacing();
+  needed = std::max(0, needed - row_->spacing());
   QList<const Shown*> folding;
   const int overflowWidth = overflow_->sizeHint().width() + row_->spacing();
   for (const Shown* shown : order) {
     if (needed + (folding.isEmpty() ? 0 : overflowWidth) <= width()) break;
-    needed -= shown->action->sizeHint().width() + row_->spacing();
+    needed -= leastWidthOf(shown->action) + row_->spacing();
     folding << shown;
   }
   // A row of spacers alone needs no menu.

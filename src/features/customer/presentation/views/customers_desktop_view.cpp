@@ -131,6 +131,7 @@ CustomersDesktopView::~CustomersDesktopView() {
 
 void CustomersDesktopView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  sizeColumns();  // the captions take their style's font only once shown
   setFocus();
   if (actionsRegistered_) return;
   actionsRegistered_ = true;

@@ -165,6 +165,12 @@ void ProductsTable::present(const QList<ProductSummary>& rows, bool mayManage) {
   sizeColumns();
 }
 
+// The captions take their style's font only once shown: the columns are measured again.
+void ProductsTable::showEvent(QShowEvent* event) {
+  QTableWidget::showEvent(event);
+  sizeColumns();
+}
+
 void ProductsTable::sizeColumns() {
   // Every column whole (a product's name too); the spare width goes product 4,
   // code 2, category 3, type 2, unit 2, price 2. Beside the side menu of a

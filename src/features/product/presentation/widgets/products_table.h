@@ -25,6 +25,7 @@ class ProductsTable : public QTableWidget {
  protected:
   bool viewportEvent(QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // Colours of the theme the table is shown in; again when the theme changes.

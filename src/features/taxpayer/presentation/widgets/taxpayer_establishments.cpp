@@ -109,8 +109,6 @@ void TaxpayerEstablishments::showEvent(QShowEvent* event) {
 
 void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
   if (content_) content_->deleteLater();
-  chipScroll_ = nullptr;
-  chips_ = nullptr;
   content_ = new QWidget(this);
   auto* column = new QVBoxLayout(content_);
   column->setContentsMargins(0, 0, 0, 0);
@@ -201,9 +199,9 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
     chipScroll->setWidgetResizable(true);
     chipScroll->setFrameShape(QFrame::NoFrame);
     chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setObjectName(QStringLiteral("EstablishmentTabsStrip"));
     chipScroll->setWidget(chips);
-    chipScroll_ = chipScroll;
-    chips_ = chips;
+    chipScroll->setFixedHeight(chips->sizeHint().height() + 14);
     top->addWidget(chipScroll, 1);
     auto* refresh = new QPushButton(state.isRefreshing ? QStringLiteral("…") : MaterialIcons::glyph(CompanyGlyphs::refresh));
     refresh->setObjectName(QStringLiteral("RefreshEstablishmentsButton"));
@@ -270,30 +268,6 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
   }
   layout()->addWidget(content_);
   content_->show();
-  arrangeChips();
-}
-
-void TaxpayerEstablishments::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  arrangeChips();
-}
-
-// The chips stand side by side while they all fit the strip, and one under
-// another when they do not: a narrow window neither cuts nor scrolls them sideways.
-void TaxpayerEstablishments::arrangeChips() {
-  if (!chipScroll_ || !chips_) return;
-  auto* row = static_cast<QBoxLayout*>(chips_->layout());
-  int sideBySide = 0;
-  for (const QPushButton* chip : chips_->findChildren<QPushButton*>(QStringLiteral("EstablishmentTabItem"))) {
-    sideBySide += chip->minimumWidth() + row->spacing();
-  }
-  // The strip has what the refresh button beside it leaves.
-  const auto* refresh = content_->findChild<QPushButton*>(QStringLiteral("RefreshEstablishmentsButton"));
-  const int room = width() - (refresh ? refresh->sizeHint().width() + 12 : 0);
-  const bool stacked = sideBySide > room;
-  row->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-  chipScroll_->setHorizontalScrollBarPolicy(stacked ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-  chipScroll_->setFixedHeight(chips_->sizeHint().height() + (stacked ? 2 : 14));
 }
 
 }  // namespace tallora

@@ -3,12 +3,9 @@
 #include "core/providers/provider_subscription.h"
 #include "features/taxpayer/presentation/state/establishments_state.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <vector>
-
-class QScrollArea;
 
 namespace tallora {
 
@@ -24,17 +21,12 @@ class TaxpayerEstablishments : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void rebuild(const EstablishmentsState& state);
-  void arrangeChips();
 
   std::vector<Subscription> subscriptions_;
   QWidget* content_ = nullptr;
-  // The chips' strip: side by side where they fit, else one under another.
-  QPointer<QScrollArea> chipScroll_;
-  QPointer<QWidget> chips_;
   QString shownEmissionPointsOf_;
   bool loaded_ = false;
 };
