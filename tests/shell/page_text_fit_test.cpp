@@ -28,6 +28,7 @@
 #include <QLayout>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
@@ -58,17 +59,34 @@ QString placeOf(const QWidget* widget) {
   return QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(" in ") + names.join(u'<');
 }
 
+// The strips their pages' design scrolls sideways on a narrow window: the
+// company's establishments and the analytics' key figures.
+const QStringList kSidewaysStrips{QStringLiteral("EstablishmentTabsStrip"), QStringLiteral("KpiStrip")};
+
 // What `window` shows cut: labels that do not fit, text painted shortened,
 // and views that scroll sideways or hold content wider than themselves.
 QStringList cutTexts(QWidget* window) {
-  QStringList faults = labelsThatDoNotFit(window);
+  QStringList faults = labelsThatDoNotFit(window, kSidewaysStrips);
   for (QWidget* widget : window->findChildren<QWidget*>()) {
     if (!widget->isVisible()) continue;
     for (const QString& text : paintedElisions(widget)) {
       faults << QStringLiteral("painted '%1' cut in %2").arg(text, placeOf(widget));
     }
-    if (auto* bar = qobject_cast<QScrollBar*>(widget); bar && bar->orientation() == Qt::Horizontal && bar->maximum() > 0) {
+    if (auto* bar = qobject_cast<QScrollBar*>(widget); bar && bar->orientation() == Qt::Horizontal && bar->maximum() > 0 &&
+                                                       !kSidewaysStrips.contains(bar->parentWidget()->parentWidget()->objectName())) {
       faults << QStringLiteral("sideways scroll bar of %1 px in %2").arg(bar->maximum()).arg(placeOf(bar->parentWidget()));
+    }
+    // A button squeezed below its words (and icon).
+    if (auto* button = qobject_cast<QPushButton*>(widget); button && !button->text().isEmpty()) {
+      const int needs = button->fontMetrics().horizontalAdvance(button->text()) +
+                        (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+      if (button->width() < needs) {
+        faults << QStringLiteral("button '%1' %2 px wide, needs %3, in %4")
+                      .arg(button->text())
+                      .arg(button->width())
+                      .arg(needs)
+                      .arg(placeOf(button));
+      }
     }
     // An item view's cells and captions shorten their text themselves.
     if (auto* table = qobject_cast<QTableView*>(widget); table && table->model()) {

@@ -11,6 +11,9 @@
 namespace tallora {
 
 int columnNeeds(const QTableView* table, int column) {
+  // A caption measured before the header takes its style sheet is too narrow.
+  table->horizontalHeader()->ensurePolished();
+  table->ensurePolished();
   int needs = table->horizontalHeader()->sectionSizeHint(column);
   QStyleOptionViewItem option;
   option.initFrom(table);
@@ -32,6 +35,8 @@ void fitTableColumns(QTableView* table, const TableColumnFit& fit) {
   if (count == 0) return;
   QList<int> needs(count, 0);
   for (int column = 0; column < count; ++column) {
+    // A hidden column's caption measures nothing: each is measured as shown.
+    if (table->isColumnHidden(column)) table->setColumnHidden(column, false);
     const int own = fit.needs ? fit.needs(column) : -1;
     needs[column] = own >= 0 ? own : columnNeeds(table, column);
   }

@@ -57,7 +57,7 @@ KpiSection::KpiSection(QWidget* parent)
                                             .arg(roleName(role), roleName(softRoleOf(role))));
     QLabel* label = AnalyticsUi::text(QString(), 12, QFont::DemiBold, true, frame);
     label->setWordWrap(true);
-    label->setMaximumHeight(32);
+    label->setMaximumHeight(2 * label->fontMetrics().lineSpacing());
     head->addWidget(icon, 0, Qt::AlignTop);
     head->addWidget(label, 1);
     column->addLayout(head);
