@@ -119,7 +119,12 @@ struct MainPage {
   std::function<void()> prepare;
 };
 
-class PageTextFitTest : public RunningAppTest, public ::testing::WithParamInterface<ThemeMode> {
+// The pages are gone through in three shares, each its own case, so that no
+// case runs long.
+constexpr int kShares = 3;
+
+// A theme, and which share of the pages.
+class PageTextFitTest : public RunningAppTest, public ::testing::WithParamInterface<std::tuple<ThemeMode, int>> {
  protected:
   // A sale of the demo company, made as the point of sale makes it, so the
   // invoice list, its detail and the dashboard's activity have a row.
@@ -153,8 +158,9 @@ TEST_P(PageTextFitTest, NoMainPageCutsItsTextAtAnyWidth) {
   container.overrideProvider(filePickerProvider, [](Ref&) -> std::shared_ptr<FilePicker> {
     return std::make_shared<ChosenPdf>();
   });
-  awaitTask(container.read(themeModeProvider)->setMode(GetParam()));
-  ASSERT_EQ(app()->themeMode(), GetParam());
+  const auto [mode, share] = GetParam();
+  awaitTask(container.read(themeModeProvider)->setMode(mode));
+  ASSERT_EQ(app()->themeMode(), mode);
   // As the host's window, which a layout's least width does not hold back.
   QWidget* window = started->window.get();
   window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
@@ -195,9 +201,10 @@ TEST_P(PageTextFitTest, NoMainPageCutsItsTextAtAnyWidth) {
   };
   // The widths a desktop window is commonly given, and a phone's.
   const QList<int> widths{1366, 1240, 1100, 960, 820, 700, 560, 420};
-  const QString theme = QString::fromLatin1(GetParam() == ThemeMode::dark ? "dark" : "light");
+  const QString theme = QString::fromLatin1(mode == ThemeMode::dark ? "dark" : "light");
   QStringList cut;
-  for (const MainPage& page : pages) {
+  for (qsizetype i = share; i < pages.size(); i += kShares) {
+    const MainPage& page = pages.at(i);
     SCOPED_TRACE(page.route.toStdString());
     window->resize(widths.first(), 860);
     app()->router()->go(page.route);
@@ -219,8 +226,12 @@ TEST_P(PageTextFitTest, NoMainPageCutsItsTextAtAnyWidth) {
   EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(BothThemes, PageTextFitTest, ::testing::Values(ThemeMode::light, ThemeMode::dark),
-                         [](const auto& info) { return std::string(info.param == ThemeMode::dark ? "Dark" : "Light"); });
+INSTANTIATE_TEST_SUITE_P(BothThemes, PageTextFitTest,
+                         ::testing::Combine(::testing::Values(ThemeMode::light, ThemeMode::dark), ::testing::Range(0, kShares)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == ThemeMode::dark ? "Dark" : "Light") +
+                                  std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace tallora::testing

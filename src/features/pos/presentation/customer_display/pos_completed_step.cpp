@@ -82,6 +82,8 @@ void PosCompletedStep::build(QVBoxLayout* layout, const PosDisplayColors& colors
 
   auto* header = new QHBoxLayout;
   header->setSpacing(10);
+  // Clear of the window's close button in the top corner.
+  header->setContentsMargins(0, 0, wide() ? 0 : 28, 0);
   auto* badge = pos_display::icon(pos_display::kCheckIcon, 18, colors.onFill);
   badge->setFixedSize(28, 28);
   badge->setStyleSheet(badge->styleSheet() +
