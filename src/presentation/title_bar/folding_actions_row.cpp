@@ -72,8 +72,11 @@ FoldingActionsRow::FoldingActionsRow(int spacing, QWidget* parent) : QWidget(par
   menu_ = new AppMenu(this);
   menu_->setObjectName(QStringLiteral("PageActionsOverflowMenu"));
   connect(menu_, &QMenu::aboutToShow, this, &FoldingActionsRow::fillMenu);
-  connect(overflow_, &QAbstractButton::clicked, this,
-          [this] { menu_->popup(overflow_->mapToGlobal(QPoint(overflow_->width() - menu_->sizeHint().width(), overflow_->height()))); });
+  // Filled first, so the menu's right edge can be lined up with the button's.
+  connect(overflow_, &QAbstractButton::clicked, this, [this] {
+    fillMenu();
+    menu_->popup(overflow_->mapToGlobal(QPoint(overflow_->width() - menu_->sizeHint().width(), overflow_->height())));
+  });
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 

@@ -10,6 +10,8 @@
 #include "presentation/widgets/taxpayer_company_parts.h"
 
 #include <QPainter>
+
+#include <cmath>
 #include <QPainterPath>
 
 namespace tallora {
@@ -252,7 +254,8 @@ void RemainingDocumentsBadge::paintCard(QPainter& painter) {
   painter.setPen(theme.scheme.onSurface);
   const QString title = QStringLiteral("Disponibilidad de emisión");
   const qreal top = box.top() + pad;
-  const qreal titleWidth = std::min<qreal>(QFontMetricsF(font).horizontalAdvance(title), right - left - 70);
+  // Rounded up: a fraction of a pixel short is enough to shorten the title.
+  const qreal titleWidth = std::min<qreal>(std::ceil(QFontMetricsF(font).horizontalAdvance(title)), right - left - 70);
   painter.drawText(QRectF(left, top, titleWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
                    elideToPaint(this, QFontMetrics(font), title, static_cast<int>(titleWidth)));
   const QString status = s.cardStatus(narrow);
