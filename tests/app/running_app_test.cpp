@@ -2,7 +2,7 @@
 // driven by real input. Its root view sits inside the engine's view inside the
 // host's window, so a dialog (a window of its own) is outside the view that
 // holds the container.
-#include "running_app_fixture.h"
+#include "support/running_app_fixture.h"
 
 #include "app/router/app_router.h"
 #include "core/auth/session_notifier.h"

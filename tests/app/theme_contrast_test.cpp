@@ -1,7 +1,7 @@
 // Every main page of the signed-in app, in each theme, drawn as a user sees
 // it: no text, button, field or icon may be drawn below WCAG AA's contrast
 // with its own background (white text on a white card reads as nothing).
-#include "running_app_fixture.h"
+#include "support/running_app_fixture.h"
 
 #include "core/providers/provider_scope.h"
 #include "presentation/theme/theme_mode_notifier.h"

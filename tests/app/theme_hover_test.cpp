@@ -4,7 +4,7 @@
 // the sanitizer suite runs every test of the group in one process, and these
 // pages load every module.) The style's own
 // hover panel of an auto-raised button is a near-white square there.
-#include "running_app_fixture.h"
+#include "support/running_app_fixture.h"
 
 #include "core/providers/provider_scope.h"
 #include "presentation/theme/theme_mode_notifier.h"

@@ -15,6 +15,7 @@
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
 #include "presentation/widgets/paging_bar.h"
+#include "presentation/widgets/table_column_fit.h"
 #include "support/screen_root.h"
 #include "support/screenshots.h"
 
@@ -442,19 +443,22 @@ TEST_F(CustomerScreensTest, TheNarrowListOffersNoActionsOnTheFinalConsumerAndKee
   EXPECT_EQ(page->mobileView()->pagination()->pageText(), u"2 / 3"_s);
 }
 
-TEST_F(CustomerScreensTest, TheTableSharesItsWidthThreeTwoTwoThreeTwo) {
+// Every column shows its caption and cells whole; the width beyond that is
+// shared out, and the actions keep their 104.
+TEST_F(CustomerScreensTest, TheTableShowsEveryColumnWholeAndSharesTheRest) {
   auto* page = new CustomersPage;
   root->layout()->addWidget(page);
   root->show();
   ASSERT_TRUE(waitFor([&] { return page->desktopView() && page->desktopView()->table()->rowCount() == 25; }));
   QTableWidget* table = page->desktopView()->table();
-  const int unit = table->columnWidth(1);
-  EXPECT_GT(unit, 0);
-  EXPECT_NEAR(table->columnWidth(0), unit * 3 / 2, 2);
-  EXPECT_NEAR(table->columnWidth(2), unit, 1);
-  EXPECT_NEAR(table->columnWidth(3), unit * 3 / 2, 2);
-  EXPECT_NEAR(table->columnWidth(4), unit, 2);
+  int total = 0;
+  for (int column = 0; column < 5; ++column) {
+    EXPECT_FALSE(table->isColumnHidden(column)) << column;
+    EXPECT_GE(table->columnWidth(column), columnNeeds(table, column)) << column;
+    total += table->columnWidth(column);
+  }
   EXPECT_EQ(table->columnWidth(5), 104);
+  EXPECT_EQ(total + 104, table->viewport()->width());
   // The row under the pointer is highlighted.
   QMouseEvent move(QEvent::MouseMove, QPointF(40, table->rowViewportPosition(2) + 10), QPointF(), Qt::NoButton,
                    Qt::NoButton, Qt::NoModifier);

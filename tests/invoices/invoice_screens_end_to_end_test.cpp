@@ -144,8 +144,15 @@ TEST_F(InvoiceScreensTest, ASaleIsListedTurnsAuthorisedLiveAndOpensWithItsRideAn
   QCoreApplication::processEvents();
   saveShot(root.get(), QStringLiteral("invoices-list-dark"));
   AppTheme::apply(root.get(), AppTheme::light());
-  // Beside the side menu of an 1100-pixel window, the total is still in view.
   const QSize size = root->size();
+  // In a 1366-pixel window "Nueva venta" keeps its own width; the room the
+  // search leaves stays between them.
+  root->resize(1366, size.height());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  auto* create = listPage()->findChild<QPushButton*>(QStringLiteral("NewInvoiceButton"));
+  ASSERT_TRUE(create);
+  EXPECT_LE(create->width(), create->sizeHint().width());
+  // Beside the side menu of an 1100-pixel window, the total is still in view.
   root->resize(1100, size.height());
   QTableWidget* table = listPage()->table();
   ASSERT_TRUE(waitFor([&] { return table->width() <= root->width(); }));

@@ -4,6 +4,7 @@
 #include "core/providers/provider_scope.h"
 #include "presentation/title_bar/app_page_title_resolver.h"
 #include "presentation/title_bar/app_title_bar.h"
+#include "presentation/title_bar/folding_actions_row.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "platform/dotenv/dot_env.h"
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -164,6 +168,53 @@ TEST(AppTitleBar, ShowsActionsAndGivesReplacedOnesBackToTheirPage) {
   bar.setListPage(true);  // list pages never show them
   EXPECT_FALSE(bar.environmentBadgeSlot()->isVisible());
   EXPECT_FALSE(bar.assistantSlot()->isVisible());
+}
+
+// A bar too narrow for its title and the page's actions folds the buttons
+// (the leftmost first) into the "⋮" menu, whose entries press them; the
+// search field only narrows; the title keeps its words. Wide again, all show.
+TEST(AppTitleBar, FoldsActionsIntoAMenuBeforeTheTitleIsCut) {
+  QWidget page;
+  auto* search = new QLineEdit(&page);
+  search->setFixedWidth(320);
+  auto* refresh = new QPushButton("Actualizar", &page);
+  auto* create = new QPushButton("Nuevo producto", &page);
+  int created = 0;
+  QObject::connect(create, &QPushButton::clicked, [&created] { ++created; });
+  AppTitleBar bar([] {});
+  bar.setTitle("Notas de crédito");
+  bar.setActions({search, refresh, create});
+  bar.resize(1200, AppTitleBar::kHeight);
+  bar.show();
+  FoldingActionsRow* row = bar.actionsRow();
+  const auto settle = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); };
+  settle();
+  EXPECT_TRUE(row->foldedActions().isEmpty());
+  EXPECT_FALSE(row->overflowButton()->isVisible());
+
+  auto* title = bar.findChild<QLabel*>("PageTitle");
+  for (const int width : {700, 620}) {
+    bar.resize(width, AppTitleBar::kHeight);
+    settle();
+    EXPECT_EQ(title->text(), "Notas de crédito") << width;
+    EXPECT_TRUE(search->isVisible()) << width;
+    EXPECT_LT(search->width(), 320) << width;
+  }
+  EXPECT_EQ(row->foldedActions(), (QList<QWidget*>{refresh, create}));
+  EXPECT_TRUE(row->overflowButton()->isVisible());
+  EXPECT_FALSE(create->isVisible());
+  emit row->overflowMenu()->aboutToShow();
+  QStringList entries;
+  for (QAction* entry : row->overflowMenu()->actions()) entries << entry->text();
+  EXPECT_EQ(entries, (QStringList{"Actualizar", "Nuevo producto"}));
+  row->overflowMenu()->actions().last()->trigger();
+  EXPECT_EQ(created, 1);
+
+  bar.resize(1200, AppTitleBar::kHeight);
+  settle();
+  EXPECT_TRUE(row->foldedActions().isEmpty());
+  EXPECT_TRUE(create->isVisible());
+  EXPECT_FALSE(row->overflowButton()->isVisible());
 }
 
 }  // namespace

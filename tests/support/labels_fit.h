@@ -12,8 +12,10 @@ namespace tallora::testing {
 // The labels in `within` showing text that run past the width they are seen
 // in (the nearest scrolled view's, else `within`'s) or are given less room
 // than their text needs, each named with its place and what it needs; and
-// `within` itself when it does not lie inside its window.
-inline QStringList labelsThatDoNotFit(QWidget* within) {
+// `within` itself when it does not lie inside its window. A label in one of
+// `sidewaysStrips` (scrolled views named so, which a design scrolls sideways)
+// only needs the room its text needs.
+inline QStringList labelsThatDoNotFit(QWidget* within, const QStringList& sidewaysStrips = {}) {
   // The layouts catch up with the last change first, as they do before a paint.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   QStringList faults;
@@ -24,8 +26,12 @@ inline QStringList labelsThatDoNotFit(QWidget* within) {
   for (QLabel* label : within->findChildren<QLabel*>()) {
     if (!label->isVisible() || label->text().isEmpty() || label->objectName() == QLatin1String("ContentCrossFade")) continue;
     QWidget* frame = within;
-    for (QWidget* up = label->parentWidget(); up != within; up = up->parentWidget()) {
-      if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) {
+    bool inStrip = false;
+    for (QWidget* up = label->parentWidget(); up && up != within; up = up->parentWidget()) {
+      auto* area = qobject_cast<QAbstractScrollArea*>(up);
+      if (area && sidewaysStrips.contains(area->objectName())) {
+        inStrip = true;
+      } else if (area) {
         frame = area->viewport();
         break;
       }
@@ -33,9 +39,10 @@ inline QStringList labelsThatDoNotFit(QWidget* within) {
     const QRect place(label->mapTo(frame, QPoint(0, 0)), label->size());
     const QSize needs = label->wordWrap() ? QSize(label->minimumSizeHint().width(), label->heightForWidth(label->width()))
                                           : label->sizeHint();
-    bool fits = place.left() >= 0 && place.right() < frame->width() && label->width() >= needs.width();
+    bool fits = (inStrip || (place.left() >= 0 && place.right() < frame->width())) && label->width() >= needs.width();
     if (const auto* elided = qobject_cast<ElidedLabel*>(label)) {
-      fits = fits && elided->text() == elided->fullText();
+      // Broken over lines it lost nothing; shortened it did.
+      fits = fits && elided->text().split(u'\n').join(u' ').simplified() == elided->fullText().simplified();
     } else if (label->wordWrap()) {
       fits = fits && label->height() >= needs.height();
     }

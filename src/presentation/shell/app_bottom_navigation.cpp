@@ -2,9 +2,11 @@
 
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
-#include "presentation/theme/theme_roles.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/theme_roles.h"
+#include "presentation/widgets/painted_elision.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLayoutItem>
 #include <QPainter>
@@ -48,10 +50,15 @@ void AppBottomNavigationTab::paintEvent(QPaintEvent*) {
   QFont font = this->font();
   font.setPixelSize(11);
   font.setWeight(selected_ ? QFont::Bold : QFont::Medium);
+  // The label keeps the tab's whole width while pressed, and a long one
+  // ("Notificaciones" on a phone) takes a size smaller before it is shortened.
+  const QRectF label(2, 38, width() - 4, 16);
+  while (font.pixelSize() > 9 && QFontMetricsF(font).horizontalAdvance(tab_.item.label) > label.width()) {
+    font.setPixelSize(font.pixelSize() - 1);
+  }
   painter.setFont(font);
-  const QRectF label(box.left() + 2, box.top() + 38, box.width() - 4, 16);
   painter.drawText(label, Qt::AlignCenter,
-                   QFontMetrics(font).elidedText(tab_.item.label, Qt::ElideRight, static_cast<int>(label.width())));
+                   elideToPaint(this, QFontMetrics(font), tab_.item.label, static_cast<int>(label.width())));
 }
 
 AppBottomNavigation::AppBottomNavigation(AppNavigator& router, QWidget* parent) : QWidget(parent), router_(&router) {

@@ -3,6 +3,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/emoji_fallback.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/title_bar/folding_actions_row.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/widgets/elided_label.h"
 #include "presentation/window/desktop_window_buttons.h"
@@ -16,6 +17,8 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tallora {
 
@@ -79,10 +82,7 @@ void AppMobileAppBar::ensureContent() {
   searchButton_ = new TitleBarAction(MaterialIcons::search, QStringLiteral("Buscar"), this);
   connect(searchButton_, &QAbstractButton::clicked, this, [this] { openSearch(); });
   row_->addWidget(searchButton_);
-  actions_ = new QWidget(this);
-  auto* actionsRow = new QHBoxLayout(actions_);
-  actionsRow->setContentsMargins(0, 0, 0, 0);
-  actionsRow->setSpacing(4);
+  actions_ = new FoldingActionsRow(4, this);
   row_->addWidget(actions_);
   closeButton_ = new TitleBarAction(MaterialIcons::close, QStringLiteral("Cerrar búsqueda"), this);
   connect(closeButton_, &QAbstractButton::clicked, this, [this] { clearAndCloseSearch(); });
@@ -202,8 +202,6 @@ void AppMobileAppBar::build() {
   title_->setFullText(settings_.title);
   subtitle_->setFullText(settings_.subtitle.value_or(QString()));
   subtitle_->setVisible(settings_.subtitle.has_value());
-  title_->setStyleSheet(settings_.subtitle ? QStringLiteral("font-size: 15px; font-weight: 700;")
-                                           : QStringLiteral("font-size: 20px; font-weight: 700;"));
   subtitle_->setStyleSheet(QStringLiteral("font-size: 12px;"));
   titles_->setVisible(!searching);
   fieldBox_->setVisible(searching);
@@ -213,42 +211,54 @@ void AppMobileAppBar::build() {
   clearButton_->setVisible(searching && !field_->text().trimmed().isEmpty());
   searchButton_->setVisible(!searching && settings_.search.has_value());
   searchButton_->setEnabled(enabled);
-  auto* actionsRow = static_cast<QHBoxLayout*>(actions_->layout());
-  QList<ShownAction> next;
-  for (QWidget* action : settings_.actions) {
-    if (!action) continue;
-    QPointer<QWidget> home;
-    for (const ShownAction& old : shownActions_) {
-      if (old.action == action) home = old.home;
-    }
-    if (!home && action->parentWidget() != actions_) home = action->parentWidget();
-    next.append({action, home});
-  }
-  for (const ShownAction& old : shownActions_) {
-    if (!old.action) continue;
-    actionsRow->removeWidget(old.action);
-    if (settings_.actions.contains(old.action.data())) continue;
-    old.action->hide();
-    if (old.home) old.action->setParent(old.home);
-  }
-  for (const ShownAction& shown : next) {
-    actionsRow->addWidget(shown.action);
-    shown.action->show();
-  }
-  shownActions_ = next;
+  actions_->setActions(settings_.actions);
   actions_->setVisible(!searching);
   closeButton_->setVisible(searching);
+  fitTitle();
   update();
 }
 
-QList<QWidget*> AppMobileAppBar::actions() const {
-  if (!row_) return settings_.actions;
-  QList<QWidget*> shown;
-  for (const ShownAction& entry : shownActions_) {
-    if (entry.action) shown << entry.action;
-  }
-  return shown;
+void AppMobileAppBar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitTitle();
 }
+
+// Actions asking for other widths are weighed again.
+bool AppMobileAppBar::event(QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest) fitTitle();
+  return QWidget::event(event);
+}
+
+// The title's whole text first (a page's name, a product's); the actions get
+// what is left and fold what does not fit in it.
+void AppMobileAppBar::fitTitle() {
+  if (!row_) return;
+  int titleNeeds = 0;
+  if (!titles_->isHidden()) {
+    // A long title on a phone's width takes a smaller size, then a second
+    // line, before it would be shortened.
+    const int margin = titles_->layout()->contentsMargins().left();
+    const int room = actions_->titleRoom(row_, {titles_, fieldBox_}) - margin;
+    const bool withSubtitle = settings_.subtitle.has_value();
+    QFont font = title_->font();
+    int size = withSubtitle ? 15 : 20;
+    font.setPixelSize(size);
+    while (size > (withSubtitle ? 13 : 16) && QFontMetrics(font).horizontalAdvance(settings_.title) > room) {
+      font.setPixelSize(--size);
+    }
+    const QString sheet = QStringLiteral("font-size: %1px; font-weight: 700;").arg(size);
+    if (title_->styleSheet() != sheet) title_->setStyleSheet(sheet);
+    title_->setMaximumLines(QFontMetrics(font).horizontalAdvance(settings_.title) > room && !withSubtitle ? 2 : 1);
+    titleNeeds = QFontMetrics(font).horizontalAdvance(settings_.title) + 1;
+    if (!subtitle_->isHidden()) {
+      titleNeeds = std::max(titleNeeds, subtitle_->fontMetrics().horizontalAdvance(subtitle_->fullText()) + 1);
+    }
+    titleNeeds = std::min(titleNeeds, std::max(0, room)) + margin;
+  }
+  actions_->fitBeside(row_, {titles_, fieldBox_}, titleNeeds);
+}
+
+QList<QWidget*> AppMobileAppBar::actions() const { return row_ ? actions_->actions() : settings_.actions; }
 
 void AppMobileAppBar::openSearch() {
   if (!settings_.search || !settings_.search->enabled || searchMode_) return;

@@ -3,7 +3,6 @@
 #include "core/time/clock.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -19,6 +18,7 @@ class QHBoxLayout;
 namespace tallora {
 
 class ElidedLabel;
+class FoldingActionsRow;
 class TitleBarAction;
 
 // What a page that searches hands to its app bar.
@@ -92,6 +92,8 @@ class AppMobileAppBar : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -104,6 +106,7 @@ class AppMobileAppBar : public QWidget {
   void clearSearchText();
   void clearAndCloseSearch();
   void closeSearchMode();
+  void fitTitle();
 
   Settings settings_;
   Clock& clock_;
@@ -119,17 +122,10 @@ class AppMobileAppBar : public QWidget {
   QLineEdit* field_ = nullptr;
   TitleBarAction* clearButton_ = nullptr;
   TitleBarAction* searchButton_ = nullptr;
-  QWidget* actions_ = nullptr;
+  FoldingActionsRow* actions_ = nullptr;
   TitleBarAction* closeButton_ = nullptr;
   QWidget* windowButtons_ = nullptr;
   bool windowButtonsShown_ = true;
-  // The actions shown, each with the widget it came from: an action the bar
-  // no longer shows goes back there, hidden.
-  struct ShownAction {
-    QPointer<QWidget> action;
-    QPointer<QWidget> home;
-  };
-  QList<ShownAction> shownActions_;
 };
 
 }  // namespace tallora

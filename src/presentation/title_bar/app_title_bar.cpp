@@ -3,6 +3,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/emoji_fallback.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/title_bar/folding_actions_row.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/widgets/elided_label.h"
 #include "presentation/window/desktop_window_buttons.h"
@@ -18,7 +19,7 @@ AppTitleBar::AppTitleBar(std::function<void()> onToggleSidebar, QWidget* parent)
   setObjectName(QStringLiteral("AppTitleBar"));
   setFixedHeight(kHeight);
 
-  auto* row = new QHBoxLayout(this);
+  auto* row = row_ = new QHBoxLayout(this);
   row->setContentsMargins(8, 0, 0, 0);
   row->setSpacing(6);
   toggle_ = new TitleBarAction(MaterialIcons::doubleArrowLeft, QString(), this);
@@ -28,7 +29,7 @@ AppTitleBar::AppTitleBar(std::function<void()> onToggleSidebar, QWidget* parent)
   });
   row->addWidget(toggle_);
 
-  // Shortened with "…" where the page's buttons leave it little room.
+  // Shortened with "…" only where the page's actions cannot fold any further.
   title_ = new ElidedLabel;
   title_->setObjectName(QStringLiteral("PageTitle"));
   title_->setTextFormat(Qt::PlainText);
@@ -36,14 +37,11 @@ AppTitleBar::AppTitleBar(std::function<void()> onToggleSidebar, QWidget* parent)
   title_->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
   title_->setMinimumWidth(0);
   title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  row->addWidget(new DesktopWindowDragArea(title_, nullptr, this), 1);
+  titleArea_ = new DesktopWindowDragArea(title_, nullptr, this);
+  row->addWidget(titleArea_, 1);
 
-  auto* actions = new QWidget(this);
-  actions->setObjectName(QStringLiteral("PageActions"));
-  actionsRow_ = new QHBoxLayout(actions);
-  actionsRow_->setContentsMargins(0, 0, 0, 0);
-  actionsRow_->setSpacing(6);
-  row->addWidget(actions);
+  actions_ = new FoldingActionsRow(6, this);
+  row->addWidget(actions_);
 
   environmentSlot_ = new QWidget(this);
   environmentSlot_->setObjectName(QStringLiteral("TaxpayerEnvironmentBadgeSlot"));
@@ -63,6 +61,7 @@ AppTitleBar::AppTitleBar(std::function<void()> onToggleSidebar, QWidget* parent)
 
 void AppTitleBar::setTitle(const QString& title) {
   title_->setFullText(title);
+  fitTitle();
 }
 
 // The bar shares the content's background, so bar and page read as one surface.
@@ -78,40 +77,28 @@ void AppTitleBar::setSidebarExpanded(bool expanded) {
 }
 
 void AppTitleBar::setActions(const QList<QWidget*>& actions) {
-  if (actions == this->actions()) return;
-  for (const Shown& old : shown_) {
-    if (!old.action || actions.contains(old.action.data())) continue;
-    actionsRow_->removeWidget(old.action);
-    old.action->hide();
-    if (old.home) {
-      old.action->setParent(old.home);
-    } else {
-      old.action->deleteLater();
-    }
-  }
-  QList<Shown> next;
-  for (QWidget* action : actions) {
-    if (!action) continue;
-    QPointer<QWidget> home;
-    for (const Shown& old : shown_) {
-      if (old.action == action) home = old.home;
-    }
-    if (!home && action->parentWidget() != actionsRow_->parentWidget()) home = action->parentWidget();
-    actionsRow_->addWidget(action);
-    action->show();
-    next.append({action, home});
-  }
-  shown_ = next;
+  actions_->setActions(actions);
+  fitTitle();
 }
 
-QList<QWidget*> AppTitleBar::actions() const {
-  QList<QWidget*> list;
-  for (const Shown& shown : shown_) {
-    if (shown.action) list.append(shown.action);
-  }
-  return list;
+QList<QWidget*> AppTitleBar::actions() const { return actions_->actions(); }
+
+void AppTitleBar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitTitle();
 }
 
+// A new title, or actions asking for other widths, are weighed again.
+bool AppTitleBar::event(QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest) fitTitle();
+  return QWidget::event(event);
+}
+
+// The title's whole text first; the actions get what is left and fold what
+// does not fit in it.
+void AppTitleBar::fitTitle() {
+  actions_->fitBeside(row_, {titleArea_}, title_->fontMetrics().horizontalAdvance(title_->fullText()) + 1);
+}
 void AppTitleBar::setListPage(bool listPage) {
   listPage_ = listPage;
   updateExtras();

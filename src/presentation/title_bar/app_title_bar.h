@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -14,11 +13,14 @@ namespace tallora {
 class ElidedLabel;
 
 class DesktopWindowButtons;
+class FoldingActionsRow;
 class TitleBarAction;
 
 // The bar over the desktop content, 64 px high: the sidebar toggle, the page
 // title (a window drag handle), the current page's actions, on home pages the
 // environment badge and the assistant button, and the window's caption buttons.
+// The title keeps its whole text: the actions fold into a menu before it is
+// shortened, which happens only when nothing is left to fold.
 class AppTitleBar : public QWidget {
   Q_OBJECT
 
@@ -42,23 +44,24 @@ class AppTitleBar : public QWidget {
   // Where the taxpayer's environment badge and the assistant button go.
   QWidget* environmentBadgeSlot() const { return environmentSlot_; }
   QWidget* assistantSlot() const { return assistantSlot_; }
+  FoldingActionsRow* actionsRow() const { return actions_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void updateExtras();
+  void fitTitle();
 
+  QHBoxLayout* row_;
   TitleBarAction* toggle_;
   ElidedLabel* title_;
-  QHBoxLayout* actionsRow_;
+  QWidget* titleArea_;
+  FoldingActionsRow* actions_;
   QWidget* environmentSlot_;
   QWidget* assistantSlot_;
-  struct Shown {
-    QPointer<QWidget> action;
-    QPointer<QWidget> home;
-  };
-  QList<Shown> shown_;
   bool listPage_ = false;
   bool showEnvironmentBadge_ = false;
   bool showAssistant_ = false;

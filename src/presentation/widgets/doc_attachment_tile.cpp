@@ -35,8 +35,10 @@ DocAttachmentTile::DocAttachmentTile(Settings settings, QWidget* parent)
   row->addWidget(icon);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  // Both texts shorten with "…" so two tiles side by side fit a narrow window.
+  // Two tiles side by side fit a narrow window: both texts break over two
+  // lines there ("Reenviar correo"), and only a longer text shortens with "…".
   auto* title = new ElidedLabel(settings_.title, this);
+  title->setMaximumLines(2);
   title->setObjectName(QStringLiteral("DocAttachmentTileTitle"));
   QFont bold = title->font();
   bold.setBold(true);
@@ -44,6 +46,7 @@ DocAttachmentTile::DocAttachmentTile(Settings settings, QWidget* parent)
   subtitle_ = new ElidedLabel(settings_.subtitle, this);
   subtitle_->setObjectName(QStringLiteral("DocAttachmentTileSubtitle"));
   subtitle_->setProperty("textRole", "muted");
+  subtitle_->setMaximumLines(2);
   texts->addWidget(title);
   texts->addWidget(subtitle_);
   row->addLayout(texts, 1);

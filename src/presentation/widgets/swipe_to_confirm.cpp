@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/painted_elision.h"
 
 #include <QEasingCurve>
 #include <QLinearGradient>
@@ -119,10 +120,10 @@ void SwipeToConfirm::paintEvent(QPaintEvent*) {
       wave.setColorAt(at, white);
     }
     painter.setPen(QPen(QBrush(wave), 1));
-    painter.drawText(center, Qt::AlignCenter, painter.fontMetrics().elidedText(centerText(), Qt::ElideRight, int(center.width())));
+    painter.drawText(center, Qt::AlignCenter, elideToPaint(this, painter.fontMetrics(), centerText(), int(center.width())));
   } else {
     painter.setPen(theme.scheme.onSurfaceVariant);
-    painter.drawText(center, Qt::AlignCenter, painter.fontMetrics().elidedText(centerText(), Qt::ElideRight, int(center.width())));
+    painter.drawText(center, Qt::AlignCenter, elideToPaint(this, painter.fontMetrics(), centerText(), int(center.width())));
   }
 
   // The thumb grows by up to 3.5 % as it travels.

@@ -4,8 +4,6 @@
 #include <QList>
 #include <QWidget>
 
-#include <algorithm>
-
 namespace tallora {
 
 // Adds `cell` to a table row as a column of `share` parts of the row's width.
@@ -17,36 +15,18 @@ inline void addShareCell(QBoxLayout* row, QWidget* cell, int share) {
   row->addWidget(cell, share);
 }
 
-// Gives every cell of a column the least width the widest of them needs, so a
-// cell too wide for its share (a long badge) widens its whole column instead
-// of being cut or pushing its own row's later cells out from under the
-// captions. `rows` are the header's and the rows' layouts, cells added with
-// addShareCell.
-inline void alignShareColumns(const QList<QBoxLayout*>& rows) {
-  const auto cellsOf = [](QBoxLayout* row) {
-    QList<QWidget*> cells;
-    for (int i = 0; i < row->count(); ++i) {
-      QWidget* cell = row->itemAt(i)->widget();
-      if (cell && cell->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored) cells << cell;
-    }
-    return cells;
-  };
-  QList<QList<QWidget*>> table;
-  QList<int> least;
-  for (QBoxLayout* row : rows) {
-    table << cellsOf(row);
-    for (qsizetype column = 0; column < table.last().size(); ++column) {
-      const int needs = table.last()[column]->minimumSizeHint().width();
-      if (column < least.size()) {
-        least[column] = std::max(least[column], needs);
-      } else {
-        least << needs;
-      }
-    }
-  }
-  for (const QList<QWidget*>& cells : table) {
-    for (qsizetype column = 0; column < cells.size(); ++column) cells[column]->setMinimumWidth(least[column]);
-  }
-}
+// Fits the columns of a table of share cells to `width`: every cell of a
+// column gets the least width the widest of them needs to show its text
+// whole (a long name, a badge), so the columns stay under their captions and
+// nothing is cut; where they cannot all be whole, the columns of `dropOrder`
+// (least needed first) are hidden in every row, one by one, until the others
+// are. `rows` are the header's and the rows' layouts, cells added with
+// addShareCell; a column is its cells' place in each row.
+void fitShareColumns(const QList<QBoxLayout*>& rows, const QList<int>& dropOrder, int width);
+
+// What `item` (or `widget`, shown or not) needs to show every text in it
+// whole on one line.
+int wholeWidthOf(QLayoutItem* item);
+int wholeWidthOf(const QWidget* widget);
 
 }  // namespace tallora

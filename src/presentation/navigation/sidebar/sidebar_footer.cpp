@@ -3,6 +3,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/painted_elision.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -65,7 +66,7 @@ void SidebarFooter::paintEvent(QPaintEvent*) {
   const QRect textRect(static_cast<int>(icon.right()) + 12, box.top(),
                        static_cast<int>(chevron.left() - icon.right()) - 16, box.height());
   painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetrics(label).elidedText(kLabel, Qt::ElideRight, textRect.width()));
+                   elideToPaint(this, QFontMetrics(label), kLabel, textRect.width()));
 }
 
 void SidebarFooter::mousePressEvent(QMouseEvent* event) {

@@ -4,6 +4,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/painted_elision.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -137,7 +138,7 @@ void SidebarNodeTile::paintEvent(QPaintEvent*) {
   const QRect textRect(static_cast<int>(icon.right()) + 12, box.top(), right - static_cast<int>(icon.right()) - 12,
                        box.height());
   painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetrics(label).elidedText(item_.label, Qt::ElideRight, textRect.width()));
+                   elideToPaint(this, QFontMetrics(label), item_.label, textRect.width()));
 }
 
 void SidebarNodeTile::mousePressEvent(QMouseEvent* event) {

@@ -20,8 +20,8 @@ QWidget* legendItem(const DonutCard::LegendRow& row, QWidget* parent) {
   dot->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 4px; }").arg(row.colour.name()));
   QLabel* label = AnalyticsUi::text(row.label, 12, QFont::Normal, false, item);
   label->setObjectName(QStringLiteral("legendLabel"));
-  label->setMinimumWidth(10);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // A long name ("TARJETA DE CREDITO") breaks over lines; a word is never cut.
+  label->setWordWrap(true);
   QLabel* value = AnalyticsUi::text(row.value, 12, QFont::ExtraBold, false, item);
   value->setObjectName(QStringLiteral("legendValue"));
   line->addWidget(dot);

@@ -57,7 +57,7 @@ KpiSection::KpiSection(QWidget* parent)
                                             .arg(roleName(role), roleName(softRoleOf(role))));
     QLabel* label = AnalyticsUi::text(QString(), 12, QFont::DemiBold, true, frame);
     label->setWordWrap(true);
-    label->setMaximumHeight(32);
+    label->setMaximumHeight(2 * label->fontMetrics().lineSpacing());
     head->addWidget(icon, 0, Qt::AlignTop);
     head->addWidget(label, 1);
     column->addLayout(head);
@@ -69,6 +69,7 @@ KpiSection::KpiSection(QWidget* parent)
     rowLayout_->addWidget(frame);
     cards_.append({frame, label, value, caption});
   }
+  scroll_->setObjectName(QStringLiteral("KpiStrip"));
   scroll_->setWidget(row_);
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
@@ -84,6 +85,11 @@ void KpiSection::show(const std::optional<DashboardKpis>& kpis, bool narrow) {
   for (qsizetype i = 0; i < data.size(); ++i) {
     const Card& card = cards_.at(i);
     card.label->setText(data.at(i).label);
+    // A narrow card's caption ("Comprobantes") is one word wider than its
+    // room at the wide size: it takes a size smaller.
+    QFont font = card.label->font();
+    font.setPixelSize(narrow ? 11 : 12);
+    card.label->setFont(font);
     card.value->setText(data.at(i).value);
     card.caption->setText(data.at(i).caption);
     card.frame->setMinimumWidth(narrow ? 158 : 0);

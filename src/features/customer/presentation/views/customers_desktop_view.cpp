@@ -6,6 +6,7 @@
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/widgets/desktop_table_search_field.h"
 #include "presentation/widgets/paging_bar.h"
+#include "presentation/widgets/table_column_fit.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -130,6 +131,7 @@ CustomersDesktopView::~CustomersDesktopView() {
 
 void CustomersDesktopView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  sizeColumns();  // the captions take their style's font only once shown
   setFocus();
   if (actionsRegistered_) return;
   actionsRegistered_ = true;
@@ -143,18 +145,12 @@ void CustomersDesktopView::changeEvent(QEvent* event) {
 }
 
 void CustomersDesktopView::sizeColumns() {
-  // Client 3, identification 2, type 2, e-mail 3, phone 2 of what the fixed
-  // actions column leaves.
-  static constexpr int kFlex[] = {3, 2, 2, 3, 2};
-  const int available = std::max(0, table_->viewport()->width() - 104);
-  int used = 0;
-  for (int c = kCustomer; c < kPhone; ++c) {
-    const int width = available * kFlex[c] / 12;
-    table_->setColumnWidth(c, width);
-    used += width;
-  }
-  table_->setColumnWidth(kPhone, available - used);
-  table_->setColumnWidth(kActions, 104);
+  // Every column whole; the spare width goes client 3, identification 2,
+  // type 2, e-mail 3, phone 2. Beside the side menu of a small window the
+  // phone goes first, then the type, then the e-mail.
+  fitTableColumns(table_, {.shares = {3, 2, 2, 3, 2, 0},
+                           .dropOrder = {kPhone, kType, kEmail},
+                           .needs = [](int column) { return column == kActions ? 104 : -1; }});
 }
 
 void CustomersDesktopView::setHoveredRow(int row) {

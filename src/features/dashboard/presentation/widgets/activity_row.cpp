@@ -42,6 +42,9 @@ ActivityRow::ActivityRow(const Content& content, bool narrow, QWidget* parent)
   secondaryFont.setPixelSize(12);
   secondary->setFont(secondaryFont);
   secondary->setProperty("dashText", "muted");
+  // The texts break over two lines rather than lose their ends.
+  title->setMaximumLines(2);
+  secondary->setMaximumLines(2);
   texts->addWidget(title);
   texts->addWidget(secondary);
   row->addLayout(texts, 1);

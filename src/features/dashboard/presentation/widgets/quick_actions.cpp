@@ -4,6 +4,7 @@
 #include "features/dashboard/presentation/widgets/dashboard_ui.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/painted_elision.h"
 
 #include <QEasingCurve>
 #include <QGridLayout>
@@ -58,7 +59,7 @@ class MobileActionTile : public QAbstractButton {
     painter.setFont(font);
     painter.setPen(AppTheme::themeOf(this).scheme.onSurface);
     const QRectF textBox(4, height() * 0.62, width() - 8, QFontMetricsF(font).height());
-    painter.drawText(textBox, Qt::AlignCenter, QFontMetricsF(font).elidedText(text(), Qt::ElideRight, textBox.width()));
+    painter.drawText(textBox, Qt::AlignCenter, elideToPaint(this, QFontMetricsF(font), text(), textBox.width()));
   }
 
  private:
@@ -130,12 +131,12 @@ void DashboardActionTile::paintEvent(QPaintEvent*) {
   painter.setPen(theme.scheme.onSurface);
   const QFontMetricsF titleMetrics(title);
   painter.drawText(QRectF(texts.topLeft(), QSizeF(texts.width(), titleMetrics.height())), Qt::AlignLeft | Qt::AlignVCenter,
-                   titleMetrics.elidedText(text(), Qt::ElideRight, texts.width()));
+                   elideToPaint(this, titleMetrics, text(), texts.width()));
   painter.setFont(caption);
   painter.setPen(theme.scheme.onSurfaceVariant);
   const QFontMetricsF captionMetrics(caption);
   painter.drawText(QRectF(texts.left(), texts.top() + titleMetrics.height() + 2, texts.width(), captionMetrics.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, captionMetrics.elidedText(subtitle_, Qt::ElideRight, texts.width()));
+                   Qt::AlignLeft | Qt::AlignVCenter, elideToPaint(this, captionMetrics, subtitle_, texts.width()));
   // The arrow moves right by 0.22 of its width.
   const QRectF arrow(box.right() - 14 - arrowSize + 0.22 * arrowSize * progress_, box.bottom() - 14 - arrowSize,
                      arrowSize, arrowSize);

@@ -50,6 +50,9 @@ NotificationTile::NotificationTile(const NotificationEvent& event, const QTimeZo
   auto* secondary = new ElidedLabel(secondary_, this);
   secondary->setFont(sized(secondary->font(), 12, QFont::Normal));
   secondary->setProperty("feedText", "muted");
+  // On a phone's width the texts take a second line rather than lose their ends.
+  title->setMaximumLines(2);
+  secondary->setMaximumLines(2);
   texts->addWidget(title);
   texts->addWidget(secondary);
   row->addLayout(texts, 1);

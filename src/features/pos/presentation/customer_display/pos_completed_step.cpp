@@ -16,9 +16,9 @@ namespace {
 // The big green check, drawn at the animation's scale.
 class ScalingCheck final : public QWidget {
  public:
-  ScalingCheck(QColor color, QColor onFill, QWidget* parent = nullptr)
+  ScalingCheck(QColor color, QColor onFill, int side, QWidget* parent = nullptr)
       : QWidget(parent), color_(std::move(color)), onFill_(std::move(onFill)) {
-    setFixedSize(150, 150);
+    setFixedSize(side, side);
   }
   void setScale(qreal scale) {
     scale_ = scale;
@@ -30,7 +30,9 @@ class ScalingCheck final : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(width() / 2.0, height() / 2.0);
-    painter.scale(scale_, scale_);
+    // Drawn for 150 px and scaled to the side it was given.
+    const qreal side = scale_ * width() / 150.0;
+    painter.scale(side, side);
     QColor halo = color_;
     halo.setAlphaF(0.15);
     painter.setPen(Qt::NoPen);
@@ -74,11 +76,14 @@ void PosCompletedStep::showEvent(QShowEvent* event) {
 void PosCompletedStep::build(QVBoxLayout* layout, const PosDisplayColors& colors) {
   const PosCustomerDisplayState& current = state();
   const bool played = animation_->state() == QAbstractAnimation::Stopped && animation_->currentTime() > 0;
-  layout->setContentsMargins(48, 40, 48, 40);
+  const int side = wide() ? 48 : 24;
+  layout->setContentsMargins(side, compact() ? 24 : 40, side, compact() ? 24 : 40);
   layout->setSpacing(0);
 
   auto* header = new QHBoxLayout;
   header->setSpacing(10);
+  // Clear of the window's close button in the top corner.
+  header->setContentsMargins(0, 0, wide() ? 0 : 28, 0);
   auto* badge = pos_display::icon(pos_display::kCheckIcon, 18, colors.onFill);
   badge->setFixedSize(28, 28);
   badge->setStyleSheet(badge->styleSheet() +
@@ -93,15 +98,20 @@ void PosCompletedStep::build(QVBoxLayout* layout, const PosDisplayColors& colors
   body->setMaximumWidth(820);
   auto* column = new QVBoxLayout(body);
   column->setSpacing(12);
-  auto* check = new ScalingCheck(colors.success, colors.onFill);
+  // A short window takes the smaller sizes, so every line keeps its room.
+  const bool small = compact();
+  auto* check = new ScalingCheck(colors.success, colors.onFill, small ? 96 : 150);
   check->setScale(played ? 1.0 : 0.0);
   column->addWidget(check, 0, Qt::AlignHCenter);
-  auto* thanks = pos_display::label(QStringLiteral("¡Gracias por tu compra!"), 44, colors.text, true);
+  auto* thanks = pos_display::label(QStringLiteral("¡Gracias por tu compra!"), small ? 32 : 44, colors.text, true);
   thanks->setAlignment(Qt::AlignCenter);
+  // A narrow window breaks the words over lines; none is cut.
+  thanks->setWordWrap(true);
   column->addWidget(thanks);
   for (const char* line : {"Tu compra fue procesada correctamente.", "Recibirás el ticket de tu venta."}) {
     auto* text = pos_display::label(QString::fromUtf8(line), 18, colors.muted);
     text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
     column->addWidget(text);
   }
   column->addSpacing(14);
@@ -114,7 +124,7 @@ void PosCompletedStep::build(QVBoxLayout* layout, const PosDisplayColors& colors
     caption->setFont(spaced);
     caption->setAlignment(Qt::AlignCenter);
     column->addWidget(caption);
-    auto* amount = pos_display::label(pos_display::money(*current.total), 60, colors.success, true);
+    auto* amount = pos_display::label(pos_display::money(*current.total), small ? 44 : 60, colors.success, true);
     amount->setObjectName(QStringLiteral("completedTotal"));
     amount->setAlignment(Qt::AlignCenter);
     column->addWidget(amount);
@@ -133,6 +143,7 @@ void PosCompletedStep::build(QVBoxLayout* layout, const PosDisplayColors& colors
     auto* name = pos_display::label(current.customerName.value_or(QString()), 20, colors.text);
     name->setObjectName(QStringLiteral("completedCustomer"));
     name->setAlignment(Qt::AlignCenter);
+    name->setWordWrap(true);
     column->addWidget(name);
   }
   auto* fade = new QGraphicsOpacityEffect(body);

@@ -20,6 +20,8 @@ PosCustomerDisplayPage::PosCustomerDisplayPage(ProviderContainer* container, QWi
     : QWidget(parent), container_(container) {
   setObjectName(QStringLiteral("PosCustomerDisplayPage"));
   setWindowTitle(QString::fromUtf8(kTitle));
+  // The least the steps still show whole in: the window is never made smaller.
+  setMinimumSize(480, 480);
   if (container_) ProviderScope::bind(this, container_);
   view_ = new PosCustomerDisplayView(this);
   auto* layout = new QVBoxLayout(this);

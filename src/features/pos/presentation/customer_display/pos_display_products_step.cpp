@@ -7,6 +7,7 @@
 #include "presentation/widgets/progress_ring.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHash>
@@ -14,6 +15,8 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tallora {
 namespace {
@@ -50,7 +53,6 @@ QWidget* lineRow(int position, const PosItem& item, const PosDisplayColors& colo
   auto* name = pos_display::label(item.name, 18, colors.text, true);
   name->setObjectName(QStringLiteral("lineName"));
   name->setWordWrap(true);
-  name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
   texts->addWidget(name);
   QString detail = pos_display::quantity(item.quantity) + QStringLiteral(" × ") + pos_display::money(item.unitPrice);
   if (item.hasCodeMain()) detail = item.codeMain->trimmed() + QStringLiteral("  ·  ") + detail;
@@ -104,7 +106,8 @@ void PosDisplayProductsStep::build(QVBoxLayout* layout, const PosDisplayColors& 
 
   auto* area = new QWidget;
   auto* areaRow = new QHBoxLayout(area);
-  areaRow->setContentsMargins(56, small ? 24 : 36, 56, small ? 20 : 28);
+  const int side = wide() ? 56 : 24;
+  areaRow->setContentsMargins(side, small ? 24 : 36, side, small ? 20 : 28);
   auto* content = new QWidget;
   content->setMaximumWidth(1100);
   areaRow->addWidget(content);
@@ -170,27 +173,53 @@ void PosDisplayProductsStep::build(QVBoxLayout* layout, const PosDisplayColors& 
   column->addWidget(card, 1);
   layout->addWidget(area, 1);
 
-  // The summary bar across the window.
+  // The summary bar across the window: one row where it fits.
+  QWidget* bar = summaryBar(true, colors);
+  oneRowNeeds_ = bar->sizeHint().width();
+  oneRow_ = oneRowNeeds_ <= width();
+  if (!oneRow_) {
+    delete bar;
+    bar = summaryBar(false, colors);
+  }
+  layout->addWidget(bar);
+}
+
+void PosDisplayProductsStep::resizeEvent(QResizeEvent* event) {
+  PosDisplayStep::resizeEvent(event);
+  if ((oneRowNeeds_ <= width()) != oneRow_) rebuild();
+}
+
+QWidget* PosDisplayProductsStep::summaryBar(bool oneRow, const PosDisplayColors& colors) const {
+  const PosCustomerDisplayState& current = state();
   auto* bar = new QFrame;
   bar->setObjectName(QStringLiteral("summaryBar"));
   bar->setStyleSheet(QStringLiteral("#summaryBar { background: %1; border-top: 1px solid %2; }")
                          .arg(colors.card.name(), colors.border.name()));
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(56, 18, 56, 18);
+  const int side = wide() ? 56 : 24;
+  auto* stack = new QVBoxLayout(bar);
+  stack->setContentsMargins(side, oneRow ? 18 : 14, side, oneRow ? 18 : 14);
+  stack->setSpacing(12);
+  auto* row = new QHBoxLayout;
   row->setSpacing(28);
+  stack->addLayout(row);
   if (current.hasCustomer) {
     auto* customer = new QWidget;
-    customer->setFixedWidth(240);
     auto* customerColumn = new QVBoxLayout(customer);
     customerColumn->setContentsMargins(0, 0, 0, 0);
     customerColumn->setSpacing(2);
     customerColumn->addWidget(pos_display::label(QStringLiteral("Cliente"), 13, colors.muted));
-    auto* name = pos_display::label(QString(), 18, colors.text, true);
+    auto* name = pos_display::label(current.customerName.value_or(QString()), 18, colors.text, true);
     name->setObjectName(QStringLiteral("summaryCustomer"));
-    name->setText(name->fontMetrics().elidedText(current.customerName.value_or(QString()), Qt::ElideRight, 240));
+    name->setWordWrap(true);
     customerColumn->addWidget(name);
-    row->addWidget(customer);
-    row->addWidget(divider(colors, true));
+    if (oneRow) {
+      // A long name breaks over lines in a column of its own.
+      customer->setFixedWidth(240);
+      row->addWidget(customer);
+      row->addWidget(divider(colors, true));
+    } else {
+      stack->insertWidget(0, customer);
+    }
   }
   // The sums are the cashier's quote, row for row, or none while it is not in.
   const bool quoted = current.subtotal && current.total;
@@ -207,10 +236,24 @@ void PosDisplayProductsStep::build(QVBoxLayout* layout, const PosDisplayColors& 
                                                {QStringLiteral("ICE"), QStringLiteral("summaryIce")},
                                                {QStringLiteral("IRBPNR"), QStringLiteral("summaryIrbpnr")},
                                                {QStringLiteral("Propina"), QStringLiteral("summaryTip")}};
-    for (const PosTotalsRow& entry : posTotalsRows(amounts)) {
-      row->addWidget(summaryEntry(entry.label,
-                                  (entry.subtracted ? QStringLiteral("-") : QString()) + pos_display::money(entry.amount),
-                                  names.value(entry.label), colors));
+    // Stacked, the sums fill lines of as many as the width holds.
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(28);
+    grid->setVerticalSpacing(10);
+    const QList<PosTotalsRow> rows = posTotalsRows(amounts);
+    const int perLine = oneRow ? static_cast<int>(rows.size()) : std::max(1, (width() - 2 * side + 28) / 150);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+      const PosTotalsRow& entry = rows.at(i);
+      grid->addWidget(summaryEntry(entry.label,
+                                   (entry.subtracted ? QStringLiteral("-") : QString()) + pos_display::money(entry.amount),
+                                   names.value(entry.label), colors),
+                      static_cast<int>(i) / perLine, static_cast<int>(i) % perLine);
+    }
+    if (oneRow) {
+      row->addLayout(grid);
+    } else {
+      grid->setColumnStretch(perLine, 1);
+      stack->insertLayout(stack->count() - 1, grid);
     }
   }
   row->addStretch(1);
@@ -230,7 +273,7 @@ void PosDisplayProductsStep::build(QVBoxLayout* layout, const PosDisplayColors& 
   total->setAlignment(Qt::AlignRight);
   totalColumn->addWidget(total);
   row->addLayout(totalColumn);
-  layout->addWidget(bar);
+  return bar;
 }
 
 }  // namespace tallora

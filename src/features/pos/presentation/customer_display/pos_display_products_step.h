@@ -5,7 +5,9 @@
 namespace tallora {
 
 // The sale as the customer follows it: "Tu compra" with its lines, and a
-// summary bar with the customer, subtotal, IVA, discount and the total.
+// summary bar with the customer, subtotal, IVA, discount and the total. The
+// bar is one row where the window is wide enough for it; otherwise the
+// customer, the sums and the total stack, each whole.
 class PosDisplayProductsStep final : public PosDisplayStep {
   Q_OBJECT
 
@@ -17,6 +19,14 @@ class PosDisplayProductsStep final : public PosDisplayStep {
 
  protected:
   void build(QVBoxLayout* layout, const PosDisplayColors& colors) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QWidget* summaryBar(bool oneRow, const PosDisplayColors& colors) const;
+
+  // The width the summary needs as one row, and whether it was built so.
+  int oneRowNeeds_ = 0;
+  bool oneRow_ = true;
 };
 
 }  // namespace tallora

@@ -45,13 +45,16 @@ QPushButton* actionTile(char16_t icon, const QString& title, const QString& subt
   }
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
+  // A narrow column breaks the texts over two lines rather than cut them.
   auto* titleLabel = new ElidedLabel(title, button);
   titleLabel->setObjectName(QStringLiteral("PosTileTitle"));
+  titleLabel->setMaximumLines(2);
   texts->addWidget(titleLabel);
   labels << titleLabel;
   if (!subtitle.isEmpty()) {
     auto* subtitleLabel = new ElidedLabel(subtitle, button);
     subtitleLabel->setObjectName(QStringLiteral("PosTileSubtitle"));
+    subtitleLabel->setMaximumLines(2);
     texts->addWidget(subtitleLabel);
     labels << subtitleLabel;
   }

@@ -45,6 +45,9 @@ PosInvoiceDetailsPanel::PosInvoiceDetailsPanel(QWidget* parent)
   titles->addWidget(title);
   auto* subtitle = new QLabel(QStringLiteral("Productos y servicios"), this);
   subtitle->setObjectName(QStringLiteral("posPanelSubtitle"));
+  // Beside the add button of a narrow column the words break over lines.
+  title->setWordWrap(true);
+  subtitle->setWordWrap(true);
   titles->addWidget(subtitle);
   header->addLayout(titles, 1);
   add_->setObjectName(QStringLiteral("posAddProduct"));

@@ -4,6 +4,7 @@
 #include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/theme_cross_fade.h"
+#include "presentation/widgets/painted_elision.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -97,7 +98,7 @@ void PosCheckoutTab::paintEvent(QPaintEvent*) {
   int textWidth = metrics.horizontalAdvance(label_);
   QString label = label_;
   if (textWidth > room) {
-    label = metrics.elidedText(label_, Qt::ElideRight, room);
+    label = elideToPaint(this, metrics, label_, room);
     textWidth = metrics.horizontalAdvance(label);
   }
   const int total = kIconSize + 8 + textWidth;

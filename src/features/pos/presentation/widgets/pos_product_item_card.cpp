@@ -4,6 +4,7 @@
 #include "features/pos/presentation/widgets/pos_product_edit_sheet.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/painted_elision.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -83,7 +84,7 @@ void PosProductItemCard::paintEvent(QPaintEvent*) {
   painter.setPen(scheme.onSurface);
   const double top = enabled_ ? 14 : 20;
   painter.drawText(QRectF(textLeft, top, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(font).elidedText(item_.name, Qt::ElideRight, int(textWidth)));
+                   elideToPaint(this, QFontMetrics(font), item_.name, int(textWidth)));
   font.setPixelSize(13);
   font.setWeight(QFont::Normal);
   painter.setFont(font);

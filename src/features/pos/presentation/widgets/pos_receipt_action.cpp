@@ -1,10 +1,11 @@
 #include "features/pos/presentation/widgets/pos_receipt_action.h"
 
 #include "presentation/theme/app_theme.h"
-#include "presentation/theme/theme_roles.h"
 #include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/theme_cross_fade.h"
+#include "presentation/theme/theme_roles.h"
+#include "presentation/widgets/painted_elision.h"
 
 #include <QEasingCurve>
 #include <QKeyEvent>
@@ -177,7 +178,7 @@ void PosReceiptAction::paintEvent(QPaintEvent*) {
   painter.setFont(labelFont);
   painter.setPen(c.onSurface);
   const QRectF labelRect(bounds.left() + 8, badge.bottom() + gap, bounds.width() - 16, metrics.height());
-  painter.drawText(labelRect, Qt::AlignCenter, metrics.elidedText(label_, Qt::ElideRight, labelRect.width()));
+  painter.drawText(labelRect, Qt::AlignCenter, elideToPaint(this, metrics, label_, labelRect.width()));
 }
 
 }  // namespace tallora

@@ -3,6 +3,7 @@
 #include "features/product/presentation/widgets/product_list_parts.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/table_column_fit.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -164,20 +165,27 @@ void ProductsTable::present(const QList<ProductSummary>& rows, bool mayManage) {
   sizeColumns();
 }
 
+// The captions take their style's font only once shown: the columns are measured again.
+void ProductsTable::showEvent(QShowEvent* event) {
+  QTableWidget::showEvent(event);
+  sizeColumns();
+}
+
 void ProductsTable::sizeColumns() {
-  // Product 4, code 2, category 3, type 2, unit 2, price 2 of what the fixed
-  // actions column leaves.
-  static constexpr int kFlex[] = {4, 2, 3, 2, 2, 2};
-  const int available = std::max(0, viewport()->width() - kActionsWidth);
-  int widths[kPrice] = {};
-  int used = 0;
-  for (int c = kProduct; c < kPrice; ++c) {
-    widths[c] = available * kFlex[c] / 15;
-    used += widths[c];
-  }
-  // The type's badge is never cut: what it needs beyond its share comes out
-  // of the product's name, which shortens with "…".
-  int badgeNeeds = 0;
+  // Every column whole (a product's name too); the spare width goes product 4,
+  // code 2, category 3, type 2, unit 2, price 2. Beside the side menu of a
+  // small window the unit goes first, then the code, then the type's badge.
+  fitTableColumns(this, {.shares = {4, 2, 3, 2, 2, 2, 0},
+                         .dropOrder = {kUnit, kCode, kType},
+                         .needs = [this](int column) {
+                           if (column == kActions) return kActionsWidth;
+                           return column == kType ? typeBadgeNeeds() : -1;
+                         }});
+}
+
+// The type's badge is a cell widget: its column needs the widest badge.
+int ProductsTable::typeBadgeNeeds() const {
+  int needs = 0;
   for (int row = 0; row < rowCount(); ++row) {
     const QWidget* cell = cellWidget(row, kType);
     auto* badge = cell ? cell->findChild<QLabel*>(QStringLiteral("type")) : nullptr;
@@ -185,14 +193,9 @@ void ProductsTable::sizeColumns() {
     badge->ensurePolished();  // a new row's badge has neither its padding nor its font before
     // The cell widget stands inside the item's padding.
     const QMargins margins = cell->layout()->contentsMargins();
-    badgeNeeds = std::max(badgeNeeds, kItemPadding + margins.left() + badge->sizeHint().width() + margins.right() + kItemPadding);
+    needs = std::max(needs, kItemPadding + margins.left() + badge->sizeHint().width() + margins.right() + kItemPadding);
   }
-  const int extra = std::min(std::max(0, badgeNeeds - widths[kType]), widths[kProduct]);
-  widths[kType] += extra;
-  widths[kProduct] -= extra;
-  for (int c = kProduct; c < kPrice; ++c) setColumnWidth(c, widths[c]);
-  setColumnWidth(kPrice, available - used);
-  setColumnWidth(kActions, kActionsWidth);
+  return std::max(needs, horizontalHeader()->sectionSizeHint(kType));
 }
 
 void ProductsTable::setHovered(int row) {

@@ -25,11 +25,13 @@ class ProductsTable : public QTableWidget {
  protected:
   bool viewportEvent(QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // Colours of the theme the table is shown in; again when the theme changes.
   void restyle();
   void sizeColumns();
+  int typeBadgeNeeds() const;
   void setHovered(int row);
 
   ProductListActions actions_;

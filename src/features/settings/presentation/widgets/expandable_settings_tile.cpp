@@ -96,6 +96,8 @@ ExpandableSettingsTile::ExpandableSettingsTile(SettingsSection section, QWidget*
   texts->addWidget(title);
   auto* subtitle = new ElidedLabel(settingsSectionSubtitle(section), header_);
   subtitle->setProperty("textRole", "muted");
+  // On a phone's width the subtitle takes a second line rather than lose its end.
+  subtitle->setMaximumLines(2);
   texts->addWidget(subtitle);
   row->addLayout(texts, 1);
   chevron_ = new QLabel(MaterialIcons::glyph(MaterialIcons::chevronRight), header_);

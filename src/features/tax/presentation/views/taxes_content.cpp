@@ -29,7 +29,6 @@
 namespace tallora {
 namespace {
 
-constexpr int kTableMinWidth = 1050;
 
 const QList<TaxType> kTypes{TaxType::iva, TaxType::ice, TaxType::irbpnr};
 
@@ -270,6 +269,12 @@ QAbstractButton* TaxesContent::pagerButton(const QString& tooltip) const {
 void TaxesContent::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if ((width() < Breakpoints::kNarrowPage) != narrow_) render();
+  fitColumns();
+}
+
+// Every column whole; beside the side menu of a small window the code goes.
+void TaxesContent::fitColumns() {
+  if (!tableRows_.isEmpty()) fitShareColumns(tableRows_, {1}, body_->viewport()->width());
 }
 
 void TaxesContent::showEvent(QShowEvent* event) {
@@ -322,7 +327,6 @@ QWidget* TaxesContent::desktopTable(const QList<Tax>& taxes) {
   const AppThemeData& theme = AppTheme::themeOf(this);
   auto* table = new QWidget(this);
   table->setObjectName(QStringLiteral("TaxDesktopTable"));
-  table->setMinimumWidth(kTableMinWidth);
   auto* column = new QVBoxLayout(table);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -399,7 +403,7 @@ QWidget* TaxesContent::desktopTable(const QList<Tax>& taxes) {
     column->addWidget(row);
     rows_ << row;
   }
-  alignShareColumns(columns);
+  tableRows_ = columns;
   column->addWidget(line());
   column->addStretch(1);
   return table;
@@ -484,6 +488,7 @@ void TaxesContent::render() {
   // server's message is blank; the pager would read like an empty catalogue.
   const bool failed = state_.errorMessage.has_value() && state_.taxes.isEmpty();
   rows_.clear();
+  tableRows_.clear();
   messageTitle_ = nullptr;
   messageText_ = nullptr;
   QWidget* view = nullptr;
@@ -526,6 +531,7 @@ void TaxesContent::render() {
     old->deleteLater();
   }
   body_->setWidget(view);
+  fitColumns();
 
   const PagingBar::Position at{.page = safe, .totalPages = pages, .hasPrevious = safe > 0, .hasNext = safe + 1 < pages};
   desktopPager_->present(at, listing_.rangeText(state_.taxes));

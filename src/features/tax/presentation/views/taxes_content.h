@@ -14,6 +14,8 @@ class QProgressBar;
 class QPushButton;
 class QScrollArea;
 
+class QBoxLayout;
+
 namespace tallora {
 
 class DesktopTableSearchField;
@@ -74,6 +76,7 @@ class TaxesContent : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void fitColumns();
   void build();
   void render();
   void showPage(int page);
@@ -90,6 +93,8 @@ class TaxesContent : public QWidget {
   bool actionsRegistered_ = false;
   QString bodyKind_;
   QList<QWidget*> rows_;
+  // The desktop table's header and rows, for their columns' widths.
+  QList<QBoxLayout*> tableRows_;
   QWidget* typeBar_;
   QList<QPushButton*> typeButtons_;
   QProgressBar* refreshing_;

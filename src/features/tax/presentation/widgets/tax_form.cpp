@@ -15,6 +15,7 @@
 #include "presentation/widgets/error_card.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
+#include "presentation/widgets/painted_elision.h"
 #include "presentation/widgets/progress_ring.h"
 
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallora {
@@ -96,8 +98,8 @@ void TaxStatus::paintEvent(QPaintEvent*) {
   painter.setBrush(colour);
   painter.drawEllipse(QRectF(8, pill.center().y() - 3.5, 7, 7));
   painter.setPen(colour);
-  painter.drawText(QRectF(8 + 7 + 6, pill.top(), size.width() - 21, pill.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   text());
+  const QRectF words(8 + 7 + 6, pill.top(), std::min(size.width(), width()) - 21, pill.height());
+  painter.drawText(words, Qt::AlignVCenter | Qt::AlignLeft, elideToPaint(this, fontMetrics(), text(), int(words.width())));
 }
 
 QString TaxStatus::text() const { return status_ ? QStringLiteral("Activo") : QStringLiteral("Inactivo"); }

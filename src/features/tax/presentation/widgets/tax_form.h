@@ -31,6 +31,8 @@ class TaxStatus : public QWidget {
 
   QString text() const;
   QSize sizeHint() const override;
+  // Never narrower than its word: a table column holding it widens instead.
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

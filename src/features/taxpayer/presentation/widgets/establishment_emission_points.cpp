@@ -126,15 +126,21 @@ void EmissionPointCard::rebuild() {
   auto* names = new QVBoxLayout;
   QLabel* title = CompanyUi::text(point_.displayFullName(), 15, 700, std::nullopt, header);
   title->setObjectName(QStringLiteral("EmissionPointName"));
-  names->addWidget(title);
-  names->addWidget(CompanyUi::text(QStringLiteral("Establecimiento ") + point_.establishmentDisplayName(), 12, 400,
-                                   CompanyColors::grey, header));
+  QLabel* establishment = CompanyUi::text(QStringLiteral("Establecimiento ") + point_.establishmentDisplayName(), 12, 400,
+                                          CompanyColors::grey, header);
+  // Long names break over lines on a narrow window, beside the status and the buttons.
+  for (QLabel* label : {title, establishment}) {
+    label->setWordWrap(true);
+    names->addWidget(label);
+  }
   row->addLayout(names, 1);
   row->addWidget(emissionPointStatus(point_.status, header));
   auto* edit = new QPushButton(MaterialIcons::glyph(CompanyGlyphs::edit), header);
   edit->setObjectName(QStringLiteral("EditEmissionPointButton"));
   edit->setFont(MaterialIcons::font(20));
   edit->setFlat(true);
+  // Icon buttons as wide as their icon, not a text button's least width.
+  edit->setFixedSize(36, 36);
   edit->setToolTip(QStringLiteral("Editar punto de emisión"));
   edit->setEnabled(bool(onEdit_));
   connect(edit, &QPushButton::clicked, this, [this] {
@@ -145,6 +151,7 @@ void EmissionPointCard::rebuild() {
   expand->setObjectName(QStringLiteral("ExpandEmissionPointButton"));
   expand->setFont(MaterialIcons::font(22));
   expand->setFlat(true);
+  expand->setFixedSize(36, 36);
   expand->setToolTip(expanded_ ? QStringLiteral("Ocultar secuenciales") : QStringLiteral("Ver secuenciales"));
   connect(expand, &QPushButton::clicked, this, [this] { _toggleExpanded(); });
   row->addWidget(expand);
@@ -232,10 +239,14 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
     const bool busy = state.isLoading || state.isLoadingMore || state.isCreating || state.isUpdating;
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
-    titles->addWidget(CompanyUi::text(QStringLiteral("Puntos de emisión"), 16, 700, std::nullopt, content_));
+    QLabel* title = CompanyUi::text(QStringLiteral("Puntos de emisión"), 16, 700, std::nullopt, content_);
     QLabel* subtitle = CompanyUi::text(_buildSubtitle(state.totalElements), 13, 400, CompanyColors::grey, content_);
     subtitle->setObjectName(QStringLiteral("EmissionPointsSubtitle"));
-    titles->addWidget(subtitle);
+    // Beside the buttons of a narrow window the words break over lines.
+    for (QLabel* label : {title, subtitle}) {
+      label->setWordWrap(true);
+      titles->addWidget(label);
+    }
     header->addLayout(titles, 1);
     QWidget* window = this->window();
     QPushButton* create = nullptr;
@@ -259,6 +270,7 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
     refresh->setFont(MaterialIcons::font(20));
     refresh->setFlat(true);
     refresh->setToolTip(QStringLiteral("Actualizar puntos de emisión"));
+    refresh->setFixedSize(36, 36);
     refresh->setEnabled(!busy);
     connect(refresh, &QPushButton::clicked, this, [this] { runDetached(notifier()->refresh()); });
     header->addWidget(refresh);

@@ -6,9 +6,12 @@
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/painted_elision.h"
 #include "presentation/widgets/taxpayer_company_parts.h"
 
 #include <QPainter>
+
+#include <cmath>
 #include <QPainterPath>
 
 namespace tallora {
@@ -172,30 +175,36 @@ void RemainingDocumentsBadge::paintTile(QPainter& painter) {
   painter.setPen(color);
   painter.drawText(iconBox, Qt::AlignCenter, QString(QChar(glyphOf(s.icon))));
 
-  qreal right = box.right() - pad;
-  if (s.percent) {
-    paintPill(painter, this->font(), {right, iconBox.top() + 4}, QString::number(*s.percent) + u'%', color, dense ? 10 : 11);
-    right -= 50;
-  }
+  // The title has the row's whole width, at a smaller size where the side
+  // menu is too narrow for it; the percent's pill ends the detail line below.
+  const qreal right = box.right() - pad;
   const qreal textLeft = iconBox.right() + 10;
+  const QString title = QStringLiteral("Disponibilidad de emisión");
   QFont font = this->font();
   font.setPixelSize(dense ? 12 : 13);
   font.setWeight(QFont::DemiBold);
+  while (font.pixelSize() > (dense ? 10 : 11) && QFontMetricsF(font).horizontalAdvance(title) > right - textLeft) {
+    font.setPixelSize(font.pixelSize() - 1);
+  }
   painter.setFont(font);
   painter.setPen(theme.scheme.onSurface);
   const QRectF titleBox(textLeft, iconBox.top() - 1, right - textLeft, square / 2.0 + 1);
   painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(font).elidedText(QStringLiteral("Disponibilidad de emisión"), Qt::ElideRight,
-                                                 static_cast<int>(titleBox.width())));
+                   elideToPaint(this, QFontMetrics(font), title, static_cast<int>(titleBox.width())));
+  qreal detailRight = right;
+  if (s.percent) {
+    paintPill(painter, this->font(), {right, iconBox.center().y() + 1}, QString::number(*s.percent) + u'%', color, dense ? 10 : 11);
+    detailRight -= 50;
+  }
   font.setPixelSize(dense ? 11 : 12);
   font.setWeight(QFont::Normal);
   painter.setFont(font);
   painter.setPen(theme.scheme.onSurfaceVariant);
   const QString detail =
       s.unlimited ? QStringLiteral("Sin límite configurado") : s.countText() + QStringLiteral(" documentos");
-  const QRectF detailBox(textLeft, iconBox.center().y(), right - textLeft, square / 2.0);
+  const QRectF detailBox(textLeft, iconBox.center().y(), detailRight - textLeft, square / 2.0);
   painter.drawText(detailBox, Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(font).elidedText(detail, Qt::ElideRight, static_cast<int>(detailBox.width())));
+                   elideToPaint(this, QFontMetrics(font), detail, static_cast<int>(detailBox.width())));
   if (s.ratio) {
     paintBar(painter, QRectF(box.left() + pad, iconBox.bottom() + (dense ? 8 : 10), box.width() - 2 * pad, dense ? 4 : 6),
              *s.ratio, color);
@@ -245,9 +254,10 @@ void RemainingDocumentsBadge::paintCard(QPainter& painter) {
   painter.setPen(theme.scheme.onSurface);
   const QString title = QStringLiteral("Disponibilidad de emisión");
   const qreal top = box.top() + pad;
-  const qreal titleWidth = std::min<qreal>(QFontMetricsF(font).horizontalAdvance(title), right - left - 70);
+  // Rounded up: a fraction of a pixel short is enough to shorten the title.
+  const qreal titleWidth = std::min<qreal>(std::ceil(QFontMetricsF(font).horizontalAdvance(title)), right - left - 70);
   painter.drawText(QRectF(left, top, titleWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(font).elidedText(title, Qt::ElideRight, static_cast<int>(titleWidth)));
+                   elideToPaint(this, QFontMetrics(font), title, static_cast<int>(titleWidth)));
   const QString status = s.cardStatus(narrow);
   QFont pillFont = font;
   pillFont.setPixelSize(10);
@@ -261,7 +271,7 @@ void RemainingDocumentsBadge::paintCard(QPainter& painter) {
   const QString count = s.unlimited ? QStringLiteral("Documentos electrónicos sin límite")
                                     : s.countText() + QStringLiteral(" documentos disponibles");
   painter.drawText(QRectF(left, top + 28, right - left, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(font).elidedText(count, Qt::ElideRight, static_cast<int>(right - left)));
+                   elideToPaint(this, QFontMetrics(font), count, static_cast<int>(right - left)));
   font.setPixelSize(12);
   painter.setFont(font);
   painter.setPen(theme.scheme.onSurfaceVariant);

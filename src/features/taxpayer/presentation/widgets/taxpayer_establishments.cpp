@@ -58,8 +58,12 @@ QWidget* profileHeader(const Establishment& establishment) {
   AppTheme::setThemedStyleSheet(circle, QStringLiteral("background: @accent; color: @onAccent; border-radius: 22px;"));
   row->addWidget(circle);
   auto* names = new QVBoxLayout;
-  names->addWidget(CompanyUi::text(establishment.displayName(), 15, 700, std::nullopt, box));
-  names->addWidget(CompanyUi::text(establishment.displayCode(), 12, 400, CompanyColors::grey, box));
+  // A long name breaks over lines on a narrow window, beside the status.
+  for (QLabel* label : {CompanyUi::text(establishment.displayName(), 15, 700, std::nullopt, box),
+                        CompanyUi::text(establishment.displayCode(), 12, 400, CompanyColors::grey, box)}) {
+    label->setWordWrap(true);
+    names->addWidget(label);
+  }
   row->addLayout(names, 1);
   row->addWidget(establishmentStatus(establishment.status, box));
   return box;
@@ -170,9 +174,7 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
       chipLayout->addWidget(CompanyUi::glyph(CompanyGlyphs::store, 16, color, chip));
       chipLayout->addWidget(CompanyUi::text(establishment.code, 13, 700, color, chip));
       chipLayout->addWidget(CompanyUi::text(QStringLiteral("·"), 13, 400, color, chip));
-      QLabel* name = CompanyUi::text(establishment.displayName(), 13, 500, color, chip);
-      name->setText(name->fontMetrics().elidedText(establishment.displayName(), Qt::ElideRight, 180));
-      chipLayout->addWidget(name);
+      chipLayout->addWidget(CompanyUi::text(establishment.displayName(), 13, 500, color, chip));
       if (establishment.isOnline()) {
         auto* dot = new QFrame(chip);
         dot->setObjectName(QStringLiteral("OnlineDot"));
@@ -197,6 +199,7 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
     chipScroll->setWidgetResizable(true);
     chipScroll->setFrameShape(QFrame::NoFrame);
     chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setObjectName(QStringLiteral("EstablishmentTabsStrip"));
     chipScroll->setWidget(chips);
     chipScroll->setFixedHeight(chips->sizeHint().height() + 14);
     top->addWidget(chipScroll, 1);

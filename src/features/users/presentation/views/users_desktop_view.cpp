@@ -20,11 +20,6 @@
 #include <QVBoxLayout>
 
 namespace tallora {
-namespace {
-
-constexpr int kMinTableWidth = 1000;
-
-}  // namespace
 
 UsersDesktopView::UsersDesktopView(QList<AdminUser> users, QString currentRole, ActionHandler onAction,
                                    std::function<void()> onCreate, std::function<void()> onRefresh, QWidget* parent)
@@ -92,6 +87,7 @@ void UsersDesktopView::showEvent(QShowEvent* event) {
 void UsersDesktopView::rebuild() {
   const QList<AdminUser> shown = AdminUserRules::filter(users_, query_);
   footer_->setText(QStringLiteral("%1 de %2 usuarios").arg(shown.size()).arg(users_.size()));
+  rowLayouts_.clear();
   if (table_) {
     body_->removeWidget(table_);
     delete table_;  // rebuilt from the search field, never from inside a row
@@ -106,7 +102,6 @@ void UsersDesktopView::rebuild() {
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   auto* content = new QWidget;
-  content->setMinimumWidth(kMinTableWidth);
   auto* rows = new QVBoxLayout(content);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(0);
@@ -128,12 +123,26 @@ void UsersDesktopView::rebuild() {
     rows->addWidget(row);
     cells << static_cast<QBoxLayout*>(row->layout());
   }
-  alignShareColumns(cells);
   rows->addStretch(1);
   scroll->setWidget(content);
   table_ = scroll;
+  rowLayouts_ = cells;
+  fitColumns();
   body_->addWidget(table_);
   body_->setCurrentWidget(table_);
+}
+
+void UsersDesktopView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitColumns();
+}
+
+// Every column whole; where they cannot all be, the last access goes first,
+// then the emission point, then the role.
+void UsersDesktopView::fitColumns() {
+  if (!table_ || rowLayouts_.isEmpty()) return;
+  const QWidget* viewport = static_cast<QScrollArea*>(table_)->viewport();
+  fitShareColumns(rowLayouts_, {4, 2, 1}, table_->isVisible() ? viewport->width() : width());
 }
 
 }  // namespace tallora

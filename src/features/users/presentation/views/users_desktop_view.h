@@ -13,6 +13,8 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
+class QBoxLayout;
+
 namespace tallora {
 
 class DesktopTableSearchField;
@@ -36,9 +38,11 @@ class UsersDesktopView : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void rebuild();
+  void fitColumns();
 
   QList<AdminUser> users_;
   QString currentRole_;
@@ -51,6 +55,8 @@ class UsersDesktopView : public QWidget {
   QStackedWidget* body_;
   LoadStateView* noResults_;
   QWidget* table_ = nullptr;
+  // The header's and the rows' layouts, for their columns' widths.
+  QList<QBoxLayout*> rowLayouts_;
   QLabel* footer_;
 };
 

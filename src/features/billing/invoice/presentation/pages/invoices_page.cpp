@@ -22,6 +22,7 @@
 #include "presentation/widgets/desktop_table_search_field.h"
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/paging_bar.h"
+#include "presentation/widgets/table_column_fit.h"
 #include "presentation/widgets/refresh_scroll_area.h"
 #include "presentation/widgets/row_tint_delegate.h"
 
@@ -51,7 +52,6 @@ constexpr int kSelectionColumn = 0;
 QString currency(double value) { return MoneyText::format(value); }
 
 // The table is at least this wide; a narrower window scrolls it sideways.
-constexpr int kTableMinWidth = 760;
 constexpr int kCustomerColumn = 3;
 constexpr int kStatusColumn = 5;
 constexpr int kFabScrolledFrom = 24;
@@ -131,7 +131,10 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   create->setObjectName(QStringLiteral("NewInvoiceButton"));
   create->setProperty("variant", "filled");
   create->setIcon(MaterialIcons::icon(0xe145, ColorRole::onAccent));
+  // The button keeps its own width; what the search leaves stays empty between them.
+  create->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   toolbar->addWidget(search_, 1);
+  toolbar->addStretch();
   toolbar->addWidget(reload);
   toolbar->addWidget(create);
   // The narrow layout's header: the title, its search and, while invoices
@@ -200,17 +203,9 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   table_->setShowGrid(false);
-  // Every column as wide as what it shows, the customer's taking the rest:
-  // the full number and the total stay in view; narrower windows scroll.
-  table_->setMinimumWidth(kTableMinWidth);
+  // Sized by fitColumns: every column as wide as what it shows.
   table_->horizontalHeader()->setStretchLastSection(false);
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  table_->horizontalHeader()->setSectionResizeMode(kCustomerColumn, QHeaderView::Stretch);
-  table_->horizontalHeader()->setSectionResizeMode(kSelectionColumn, QHeaderView::Fixed);
-  table_->horizontalHeader()->resizeSection(kSelectionColumn, 42);
-  // The status pill is a widget of its own, which the contents' width leaves out.
-  table_->horizontalHeader()->setSectionResizeMode(kStatusColumn, QHeaderView::Fixed);
-  table_->horizontalHeader()->resizeSection(kStatusColumn, 150);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->horizontalHeaderItem(6)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   table_->verticalHeader()->setDefaultSectionSize(56);
   table_->setCursor(Qt::PointingHandCursor);
@@ -339,6 +334,7 @@ QString InvoicesPage::rowIdAt(QObject* viewport, const QPoint& position) const {
 // picks, and so does a tile's tap while others are picked; a plain click opens.
 bool InvoicesPage::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::Resize && watched == table_->viewport()) fitColumns();
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) return QWidget::eventFilter(watched, event);
   auto* mouse = static_cast<QMouseEvent*>(event);
   if (mouse->button() != Qt::LeftButton) return false;
@@ -405,6 +401,18 @@ QCoro::Task<> InvoicesPage::retrySelected() {
   if (failure || !list_) co_return;
   const std::shared_ptr<InvoiceListNotifier> list = list_;
   co_await list->refresh();
+}
+
+// Every column whole, the customer's taking the spare width: the full number
+// and the total stay in view. Beside the side menu of a small window the
+// identification goes first, then the emission date.
+void InvoicesPage::fitColumns() {
+  fitTableColumns(table_, {.shares = {0, 0, 0, 1, 0, 0, 0},
+                           .dropOrder = {4, 2},
+                           .needs = [](int column) {
+                             // The status pill is a widget of its own, which the contents' width leaves out.
+                             return column == kSelectionColumn ? 42 : column == kStatusColumn ? 150 : -1;
+                           }});
 }
 
 void InvoicesPage::renderSelection() {
@@ -522,6 +530,7 @@ void InvoicesPage::render() {
     }
     table_->setFixedHeight(table_->horizontalHeader()->height() + table_->rowCount() * table_->verticalHeader()->defaultSectionSize() +
                            2 * table_->frameWidth());
+    fitColumns();
     body_->setCurrentWidget(tableArea_);
   }
   const int from = s.totalElements == 0 ? 0 : s.page * kPageSize + 1;

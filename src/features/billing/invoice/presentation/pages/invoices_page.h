@@ -70,6 +70,7 @@ class InvoicesPage final : public QWidget {
   void openInvoice(const QString& id);
   QString rowIdAt(QObject* viewport, const QPoint& position) const;
   void renderSelection();
+  void fitColumns();
   void renderNarrowBar();
   void placeFab();
   void buildFab();

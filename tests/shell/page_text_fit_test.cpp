@@ -1,0 +1,237 @@
+// Every main page of the signed-in app, in one window taken through the
+// desktop's widths down to a phone's, in each theme: no text a user reads is
+// cut ("Produ…", a lone "…" for a title), no label runs out of the room it is
+// shown in, and no page scrolls sideways. The shell's own parts (the side
+// menu's "Disponibilidad de emisión" card, the narrow bottom bar) are on
+// every page.
+#include "features/pdf_signature/presentation/pages/pdf_signature_page.h"
+#include "features/taxpayer/presentation/pages/taxpayer_company_page.h"
+#include "pdf_signature/pdf_fixture.h"
+#include "core/providers/provider_scope.h"
+#include "platform/file_picker/file_picker.h"
+#include "presentation/theme/theme_mode_notifier.h"
+#include "presentation/widgets/file_picker_provider.h"
+#include "presentation/widgets/painted_elision.h"
+#include "presentation/widgets/table_column_fit.h"
+#include "sandbox_api/company_routes.h"
+#include "sandbox_api/customer_routes.h"
+#include "sandbox_api/sandbox_auth.h"
+#include "support/await_task.h"
+#include "support/labels_fit.h"
+#include "support/running_app_fixture.h"
+#include "support/screenshots.h"
+
+#include <QAbstractScrollArea>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLayout>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <algorithm>
+#include <functional>
+
+namespace tallora::testing {
+namespace {
+
+// A PDF handed to the signing page as if the user had chosen it.
+class ChosenPdf final : public FilePicker {
+ public:
+  QCoro::Task<std::optional<PickedFile>> pickFile(QWidget*, QString, QStringList) override {
+    co_return PickedFile{QStringLiteral("Contrato de arrendamiento.pdf"), 0, fixturePdf({{595, 842, 0}, {595, 842, 0}})};
+  }
+  QCoro::Task<std::optional<QString>> saveFile(QWidget*, QString, QString, QStringList) override {
+    co_return std::nullopt;
+  }
+};
+
+// Where a widget sits, for a person reading a failure.
+QString placeOf(const QWidget* widget) {
+  QStringList names;
+  for (const QObject* up = widget; up && names.size() < 3; up = up->parent()) {
+    if (!up->objectName().isEmpty()) names << up->objectName();
+  }
+  return QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(" in ") + names.join(u'<');
+}
+
+// The strips their pages' design scrolls sideways on a narrow window: the
+// company's establishments and the analytics' key figures.
+const QStringList kSidewaysStrips{QStringLiteral("EstablishmentTabsStrip"), QStringLiteral("KpiStrip")};
+
+// What `window` shows cut: labels that do not fit, text painted shortened,
+// and views that scroll sideways or hold content wider than themselves.
+QStringList cutTexts(QWidget* window) {
+  QStringList faults = labelsThatDoNotFit(window, kSidewaysStrips);
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    if (!widget->isVisible()) continue;
+    for (const QString& text : paintedElisions(widget)) {
+      faults << QStringLiteral("painted '%1' cut in %2").arg(text, placeOf(widget));
+    }
+    if (auto* bar = qobject_cast<QScrollBar*>(widget); bar && bar->orientation() == Qt::Horizontal && bar->maximum() > 0 &&
+                                                       !kSidewaysStrips.contains(bar->parentWidget()->parentWidget()->objectName())) {
+      faults << QStringLiteral("sideways scroll bar of %1 px in %2").arg(bar->maximum()).arg(placeOf(bar->parentWidget()));
+    }
+    // A button squeezed below its words (and icon).
+    if (auto* button = qobject_cast<QPushButton*>(widget); button && !button->text().isEmpty()) {
+      const int needs = button->fontMetrics().horizontalAdvance(button->text()) +
+                        (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+      if (button->width() < needs) {
+        faults << QStringLiteral("button '%1' %2 px wide, needs %3, in %4")
+                      .arg(button->text())
+                      .arg(button->width())
+                      .arg(needs)
+                      .arg(placeOf(button));
+      }
+    }
+    // An item view's cells and captions shorten their text themselves.
+    if (auto* table = qobject_cast<QTableView*>(widget); table && table->model()) {
+      for (int column = 0; column < table->model()->columnCount(); ++column) {
+        if (table->isColumnHidden(column)) continue;
+        const int needs = columnNeeds(table, column);
+        if (needs <= table->columnWidth(column)) continue;
+        faults << QStringLiteral("column '%1' %2 px wide, needs %3, in %4")
+                      .arg(table->model()->headerData(column, Qt::Horizontal).toString())
+                      .arg(table->columnWidth(column))
+                      .arg(needs)
+                      .arg(placeOf(table));
+      }
+    }
+    if (auto* area = qobject_cast<QScrollArea*>(widget); area && area->widget() && area->widget()->isVisible() &&
+                                                           area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+                                                           area->widget()->width() > area->viewport()->width()) {
+      faults << QStringLiteral("content %1 px wide in %2 px of %3")
+                    .arg(area->widget()->width())
+                    .arg(area->viewport()->width())
+                    .arg(placeOf(area));
+    }
+  }
+  return faults;
+}
+
+// A main page, and what a user does on it before reading it.
+struct MainPage {
+  QString route;
+  std::function<void()> prepare;
+};
+
+// The pages are gone through in three shares, each its own case, so that no
+// case runs long.
+constexpr int kShares = 3;
+
+// A theme, and which share of the pages.
+class PageTextFitTest : public RunningAppTest, public ::testing::WithParamInterface<std::tuple<ThemeMode, int>> {
+ protected:
+  // A sale of the demo company, made as the point of sale makes it, so the
+  // invoice list, its detail and the dashboard's activity have a row.
+  QString recordSale() {
+    const auto& user = sandbox::SandboxSignin::of(*sandbox)->demoUser();
+    const auto tokens = sandbox::SandboxAuth::of(*sandbox)->issueSession(
+        user.userId, user.tenantId, QStringLiteral("device-1"), QDateTime::currentDateTimeUtc().addSecs(3600));
+    QNetworkRequest request(QUrl(sandbox->baseUrl() + QStringLiteral("/billing/invoices")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setRawHeader("Authorization", "Bearer " + tokens.accessToken.toUtf8());
+    const QJsonObject line{{"productId", "b0000001-0000-4000-8000-000000000001"}, {"quantity", 2}, {"unitPrice", 1.25}};
+    const QJsonObject body{{"ptoEmissionId", "ep-0001"},
+                           {"customerId", sandbox::SandboxCustomers::kFinalConsumerId},
+                           {"saleChanel", "POS"},
+                           {"paymentMethod", "EFECTIVO"},
+                           {"details", QJsonArray{line}}};
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.post(request, QJsonDocument(body).toJson());
+    EXPECT_TRUE(waitFor([&] { return reply->isFinished(); }));
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return answer.value("body").toObject().value("data").toObject().value("id").toString();
+  }
+};
+
+TEST_P(PageTextFitTest, NoMainPageCutsItsTextAtAnyWidth) {
+  const QString invoiceId = recordSale();
+  ASSERT_FALSE(invoiceId.isEmpty());
+  signIn();
+  ProviderContainer& container = ProviderScope::of(app());
+  container.overrideProvider(filePickerProvider, [](Ref&) -> std::shared_ptr<FilePicker> {
+    return std::make_shared<ChosenPdf>();
+  });
+  const auto [mode, share] = GetParam();
+  awaitTask(container.read(themeModeProvider)->setMode(mode));
+  ASSERT_EQ(app()->themeMode(), mode);
+  // As the host's window, which a layout's least width does not hold back.
+  QWidget* window = started->window.get();
+  window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+  window->setMinimumSize(0, 0);
+
+  const QList<MainPage> pages{
+      {"/dashboard", {}},
+      {"/products", {}},
+      {"/categories", {}},
+      {"/taxes", {}},
+      {"/customers", {}},
+      {"/invoices", {}},
+      {"/invoices/" + invoiceId, {}},
+      {"/invoices/new", {}},
+      {"/credit-notes", {}},
+      {"/debit-notes", {}},
+      {"/purchase-settlements", {}},
+      {"/remission-guides", {}},
+      {"/withholdings", {}},
+      {"/pdf-signature",
+       [this] {
+         auto* page = app()->findChild<PdfSignaturePage*>();
+         ASSERT_TRUE(page);
+         QTest::mouseClick(page->pickButton(), Qt::LeftButton);
+         ASSERT_TRUE(waitFor([&] { return page->viewer() != nullptr; }));
+       }},
+      {"/reports", {}},
+      {"/analytics", {}},
+      {"/administration/users", {}},
+      {"/my-company",
+       [this] {
+         auto* page = app()->findChild<TaxpayerCompanyPage*>();
+         ASSERT_TRUE(page);
+         page->_selectTab(TaxpayerCompanyTab::establishments);
+       }},
+      {"/settings", {}},
+      {"/notifications", {}},
+  };
+  // The widths a desktop window is commonly given, and a phone's.
+  const QList<int> widths{1366, 1240, 1100, 960, 820, 700, 560, 420};
+  const QString theme = QString::fromLatin1(mode == ThemeMode::dark ? "dark" : "light");
+  QStringList cut;
+  for (qsizetype i = share; i < pages.size(); i += kShares) {
+    const MainPage& page = pages.at(i);
+    SCOPED_TRACE(page.route.toStdString());
+    window->resize(widths.first(), 860);
+    app()->router()->go(page.route);
+    if (!waitFor([&] { return location() == page.route; })) {
+      ADD_FAILURE() << "not reached: " << location().toStdString();
+      continue;
+    }
+    // Pages load their data, then fade it in.
+    settledPicture(window, 300, 6000);
+    if (page.prepare) page.prepare();
+    for (const int width : widths) {
+      window->resize(width, 860);
+      const QImage picture = settledPicture(window, 200, 4000);
+      saveShot(picture, QStringLiteral("fit-%1-%2%3").arg(theme).arg(width).arg(QString(page.route).replace('/', '-')));
+      for (const QString& fault : cutTexts(window)) cut << QStringLiteral("%1 at %2 px: %3").arg(page.route).arg(width).arg(fault);
+    }
+  }
+  cut.removeDuplicates();
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothThemes, PageTextFitTest,
+                         ::testing::Combine(::testing::Values(ThemeMode::light, ThemeMode::dark), ::testing::Range(0, kShares)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == ThemeMode::dark ? "Dark" : "Light") +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+}  // namespace
+}  // namespace tallora::testing
