@@ -136,18 +136,19 @@ TEST_F(InvoiceScreensTest, ASaleIsListedTurnsAuthorisedLiveAndOpensWithItsRideAn
   EXPECT_FALSE(invoices->advanceLifecycle(invoice.id));
   ASSERT_TRUE(waitFor([&] { return statusShown(0) == "AUTORIZADO"; }));
   EXPECT_EQ(hits(QStringLiteral("GET /billing/invoices/search")), searches);
-  QCoreApplication::processEvents();
-  saveShot(root.get(), QStringLiteral("invoices-list-light"));
+  saveSettledShot(root.get(), QStringLiteral("invoices-list-light"));
   AppTheme::apply(root.get(), AppTheme::dark());
-  QCoreApplication::processEvents();
-  saveShot(root.get(), QStringLiteral("invoices-list-dark"));
+  saveSettledShot(root.get(), QStringLiteral("invoices-list-dark"));
   AppTheme::apply(root.get(), AppTheme::light());
   // Beside the side menu of an 1100-pixel window, the total is still in view.
   const QSize size = root->size();
   root->resize(1100, size.height());
   QTableWidget* table = listPage()->table();
-  ASSERT_TRUE(waitFor([&] { return table->width() <= root->width(); }));
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(waitFor([&] {
+    const QRect cell = table->visualItemRect(table->item(0, 6));
+    return table->width() <= root->width() && cell.width() > 0 &&
+           table->viewport()->mapTo(root.get(), cell.topRight()).x() <= root->width();
+  }));
   const QRect total = table->visualItemRect(table->item(0, 6));
   EXPECT_GT(total.width(), 0);
   EXPECT_LE(table->viewport()->mapTo(root.get(), total.topRight()).x(), root->width()) << table->width();
@@ -178,8 +179,7 @@ TEST_F(InvoiceScreensTest, ASaleIsListedTurnsAuthorisedLiveAndOpensWithItsRideAn
   ASSERT_TRUE(waitFor([&] { return detailPage()->statusPill()->text() == "AUTORIZADO"; }))
       << detailPage()->statusPill()->text().toStdString();
   if (auto* scroll = detailPage()->findChild<QScrollArea*>()) scroll->ensureWidgetVisible(detailPage()->historyList());
-  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-  saveShot(root.get(), QStringLiteral("invoice-detail-sri"));
+  saveSettledShot(root.get(), QStringLiteral("invoice-detail-sri"));
 
   QTest::mouseClick(detailPage()->tile(QStringLiteral("RIDE PDF")), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return detailPage()->pdfPreview()->pageCount() > 0; }));
@@ -191,8 +191,7 @@ TEST_F(InvoiceScreensTest, ASaleIsListedTurnsAuthorisedLiveAndOpensWithItsRideAn
   saveShot(root.get(), QStringLiteral("invoice-detail-pdf"));
   QTest::mouseClick(detailPage()->tile(QStringLiteral("XML")), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return detailPage()->xmlPreview()->toPlainText().contains(invoice.accessKey); }));
-  QCoreApplication::processEvents();
-  saveShot(root.get(), QStringLiteral("invoice-detail-xml"));
+  saveSettledShot(root.get(), QStringLiteral("invoice-detail-xml"));
 
   // The reprint prints the sale's own ticket.
   const auto detail = awaitTask(container->read(invoiceRepositoryProvider)->getById(invoice.id));
@@ -399,8 +398,7 @@ TEST_F(InvoiceScreensTest, ThePanelSharesWhatItShowsAndTheNarrowHeaderOpensTheRe
   ASSERT_TRUE(detailPage()->relatedDocumentsButton()->isVisible());
   detailPage()->relatedDocumentsButton()->click();
   ASSERT_TRUE(waitFor([&] { return root->findChild<QWidget*>(QStringLiteral("RelatedDocumentsSheet")) != nullptr; }));
-  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-  saveShot(root.get(), QStringLiteral("invoice-detail-narrow-sheet"));
+  saveSettledShot(root.get(), QStringLiteral("invoice-detail-narrow-sheet"));
 }
 
 // A credit note made from the invoice is addressed to the invoice's buyer, and
@@ -582,11 +580,9 @@ TEST_F(InvoiceScreensTest, BelowSevenHundredPixelsADocumentOpensFullScreen) {
              page->height() >= page->pixmap().deviceIndependentSize().height();
     }));
     EXPECT_EQ(shown->window()->geometry(), root->geometry());
-    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-    saveShot(shown->window(), QStringLiteral("invoice-detail-narrow-pdf-light"));
+    saveSettledShot(shown->window(), QStringLiteral("invoice-detail-narrow-pdf-light"));
     AppTheme::apply(root.get(), AppTheme::dark());
-    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-    saveShot(shown->window(), QStringLiteral("invoice-detail-narrow-pdf-dark"));
+    saveSettledShot(shown->window(), QStringLiteral("invoice-detail-narrow-pdf-dark"));
     AppTheme::apply(root.get(), AppTheme::light());
     // "Compartir" shares the bytes on screen; "Cerrar" leaves the page as it was.
     qobject_cast<QAbstractButton*>(shown->bar()->actions()[1])->click();
@@ -609,8 +605,7 @@ TEST_F(InvoiceScreensTest, BelowSevenHundredPixelsADocumentOpensFullScreen) {
   ASSERT_TRUE(xml);
   EXPECT_TRUE(xml->toPlainText().contains(invoice.accessKey));
   AppTheme::apply(root.get(), AppTheme::dark());
-  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-  saveShot(screen()->window(), QStringLiteral("invoice-detail-narrow-xml-dark"));
+  saveSettledShot(screen()->window(), QStringLiteral("invoice-detail-narrow-xml-dark"));
   AppTheme::apply(root.get(), AppTheme::light());
   screen()->bar()->backButton()->click();
   ASSERT_TRUE(waitFor([&] { return screen() == nullptr; }));
@@ -634,7 +629,6 @@ TEST_F(InvoiceScreensTest, BelowSevenHundredPixelsADocumentOpensFullScreen) {
       break;
     }
   }
-  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
   const QRect at(widget->mapTo(window, QPoint(0, 0)), widget->size());
   if (window->rect().contains(at)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << name << " at " << at.x() << "," << at.y() << " " << at.width() << "x"
@@ -666,7 +660,16 @@ TEST_F(InvoiceScreensTest, TheDetailFitsTheWindowAtEveryWidth) {
   for (const int width : {1100, 800, 420}) {
     SCOPED_TRACE(width);
     root->resize(width, 820);
-    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    // Laid out for this width: the tiles say what this width offers and all
+    // of them are in the window.
+    const bool wide = width >= 700;
+    ASSERT_TRUE(waitFor([&] {
+      if (page->tile(QStringLiteral("RIDE PDF"))->subtitle() != (wide ? "Ver en panel" : "Descargar")) return false;
+      for (const char* title : {"RIDE PDF", "XML", "Enviar", "Ticket"}) {
+        if (!insideWindow(root.get(), page->tile(QLatin1String(title)), title)) return false;
+      }
+      return true;
+    }));
     QWidget* content = page->findChild<QWidget*>(QStringLiteral("InvoiceDetailContent"));
     ASSERT_TRUE(content);
     EXPECT_LE(content->minimumSizeHint().width(), width) << "the content asks for more than the window";
@@ -692,8 +695,7 @@ TEST_F(InvoiceScreensTest, TheDetailFitsTheWindowAtEveryWidth) {
   page->fiscalDetailsToggle()->click();
   ASSERT_TRUE(waitFor([&] { return page->fiscalDetails()->isVisible(); }));
   AppTheme::apply(root.get(), AppTheme::dark());
-  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-  saveShot(root.get(), QStringLiteral("invoice-detail-fit-420-dark"));
+  saveSettledShot(root.get(), QStringLiteral("invoice-detail-fit-420-dark"));
   AppTheme::apply(root.get(), AppTheme::light());
 }
 
