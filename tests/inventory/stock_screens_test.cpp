@@ -151,6 +151,11 @@ TEST_F(StockScreensTest, EditingThroughTheProductFormUpdatesThisProductAndResync
   EXPECT_EQ(name->text(), u"Arroz Flor 2 kg"_s);
   name->setText(u"Arroz Flor 5 kg"_s);
   const int listReadsBefore = requestsTo(u"GET"_s, u"/products/establishment/"_s + SandboxCatalogue::kMainEstablishmentId).size();
+  // "Siguiente" through the four steps, then "Guardar" on the last.
+  for (int step = 0; step < 3; ++step) {
+    QTest::mouseClick(form->primaryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return form->currentStep() == step + 1; })) << form->currentStep();
+  }
   QTest::mouseClick(form->primaryButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return !root->findChild<QDialog*>(u"ProductFormDialog"_s); }));
   const auto puts = requestsTo(u"PUT"_s, u"/products/"_s + id);

@@ -21,6 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::awaitTask;
+using testing::waitFor;
 using Kind = HttpTransportError::Kind;
 
 // Runs `task`, which must fail with a transport error, and returns that error.
