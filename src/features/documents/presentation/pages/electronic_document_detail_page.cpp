@@ -493,7 +493,8 @@ QCoro::Task<> ElectronicDocumentDetailPage::retrySriOrDelivery() {
   const std::function<QCoro::Task<>()> action = [self]() -> QCoro::Task<> {
     DocumentDetailController* c = self->controller_;
     const bool authorized = c->document()->status == QLatin1String("AUTORIZADO");
-    co_await c->act(authorized ? QStringLiteral("delivery/retry") : QStringLiteral("retry"));
+    const QString suffix = authorized ? QStringLiteral("delivery/retry") : QStringLiteral("retry");
+    co_await c->act(suffix);
   };
   co_await controller_->run(action);
 }

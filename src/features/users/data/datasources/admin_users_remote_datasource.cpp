@@ -74,7 +74,9 @@ QCoro::Task<> AdminUsersRemoteDatasource::putAssignment(QString emissionPointId,
 }
 
 QCoro::Task<> AdminUsersRemoteDatasource::deleteAssignment(QString email) {
-  co_await client_->del(kAssignmentsPath, {}, emailQuery(email));
+  HttpBody none;
+  HttpRequestOptions options = emailQuery(email);
+  co_await client_->del(kAssignmentsPath, std::move(none), std::move(options));
 }
 
 QCoro::Task<> AdminUsersRemoteDatasource::changeStatus(QString userId, QString status, QString reason) {
@@ -84,7 +86,9 @@ QCoro::Task<> AdminUsersRemoteDatasource::changeStatus(QString userId, QString s
 }
 
 QCoro::Task<> AdminUsersRemoteDatasource::requestPasswordReset(QString email) {
-  co_await client_->post(QStringLiteral("/auth/forgot-password"), {}, emailQuery(email));
+  HttpBody none;
+  HttpRequestOptions options = emailQuery(email);
+  co_await client_->post(QStringLiteral("/auth/forgot-password"), std::move(none), std::move(options));
 }
 
 QCoro::Task<QList<AssignmentOption>> AdminUsersRemoteDatasource::getEstablishments() {
