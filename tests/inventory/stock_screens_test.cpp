@@ -63,10 +63,7 @@ class StockScreensTest : public testing::InventoryFixture {
     root->show();
     return page;
   }
-  void shoot(QWidget* widget, const QString& name) {
-    QCoreApplication::processEvents();
-    testing::saveShot(widget, u"stock-"_s + name);
-  }
+  void shoot(QWidget* widget, const QString& name) { testing::saveSettledShot(widget, u"stock-"_s + name); }
   static QString textOf(QWidget* scope, const QString& name) {
     auto* label = scope->findChild<QLabel*>(name);
     return label ? label->text() : QString();
@@ -91,7 +88,6 @@ TEST_F(StockScreensTest, EntryExitAndAdjustmentFromThePageShowTheirFiguresAndMov
   ASSERT_TRUE(waitFor([&] { return content->inventoryView()->face() == ProductInventoryView::Face::content; }));
   shoot(root.get(), u"information"_s);
   content->_selectSection(1);
-  QTest::qWait(250);  // the section fades in
   shoot(root.get(), u"stock"_s);
   EXPECT_EQ(textOf(content->inventoryView(), u"InventoryHeroFigure"_s), u"24"_s);
 
@@ -155,10 +151,12 @@ TEST_F(StockScreensTest, EditingThroughTheProductFormUpdatesThisProductAndResync
   EXPECT_EQ(name->text(), u"Arroz Flor 2 kg"_s);
   name->setText(u"Arroz Flor 5 kg"_s);
   const int listReadsBefore = requestsTo(u"GET"_s, u"/products/establishment/"_s + SandboxCatalogue::kMainEstablishmentId).size();
-  for (int step = 0; step < 4 && root->findChild<QDialog*>(u"ProductFormDialog"_s); ++step) {
+  // "Siguiente" through the four steps, then "Guardar" on the last.
+  for (int step = 0; step < 3; ++step) {
     QTest::mouseClick(form->primaryButton(), Qt::LeftButton);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitFor([&] { return form->currentStep() == step + 1; })) << form->currentStep();
   }
+  QTest::mouseClick(form->primaryButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return !root->findChild<QDialog*>(u"ProductFormDialog"_s); }));
   const auto puts = requestsTo(u"PUT"_s, u"/products/"_s + id);
   ASSERT_EQ(puts.size(), 1);

@@ -49,20 +49,29 @@ TEST_F(InvoiceDetailControllerTest, ADocumentChosenWhileAnotherDownloadsKeepsOnl
   sandbox::SandboxResponse late;
   late.body = "%PDF-1.4 late";
   late.contentType = "application/pdf";
-  late.delay = std::chrono::milliseconds(300);
   invoices->replyOnce(documentPath("PDF"), late);
+  invoices->holdReplies(documentPath("PDF"));
+  invoices->holdReplies(documentPath("XML"));
 
   auto pdf = controller->selectDocument(QStringLiteral("PDF"));
   EXPECT_EQ(controller->busyAction(), QStringLiteral("viewerPDF"));
-  awaitTask(controller->selectDocument(QStringLiteral("XML")));
+  ASSERT_TRUE(waitFor([&] { return invoices->heldReplies(documentPath("PDF")) == 1; }));
+  auto xmlLoad = controller->selectDocument(QStringLiteral("XML"));
+  ASSERT_TRUE(waitFor([&] { return invoices->heldReplies(documentPath("XML")) == 1; }));
+
+  invoices->releaseHeldReplies(documentPath("XML"));
+  awaitTask(std::move(xmlLoad));
   ASSERT_TRUE(controller->documentBytes().has_value());
   const QByteArray xml = *controller->documentBytes();
+  EXPECT_TRUE(xml.contains(invoice.accessKey.toUtf8()));
+  // Only now does the RIDE answer.
+  ASSERT_EQ(invoices->heldReplies(documentPath("PDF")), 1);
+  invoices->releaseHeldReplies(documentPath("PDF"));
   awaitTask(std::move(pdf));
 
   EXPECT_EQ(controller->selectedDocument(), "XML");
   ASSERT_TRUE(controller->documentBytes().has_value());
   EXPECT_EQ(*controller->documentBytes(), xml);
-  EXPECT_TRUE(xml.contains(invoice.accessKey.toUtf8()));
   EXPECT_FALSE(controller->documentError().has_value());
   EXPECT_FALSE(controller->busyAction().has_value());
 }
@@ -72,11 +81,11 @@ TEST_F(InvoiceDetailControllerTest, ADocumentChosenWhileAnotherDownloadsKeepsOnl
 TEST_F(InvoiceDetailControllerTest, OneActionRunsAtATimeAndItsFailureBecomesANotice) {
   QSignalSpy toasts(controller.get(), &InvoiceDetailController::toast);
   const QString path = QStringLiteral("POST /billing/invoices/") + invoice.id + QStringLiteral("/email");
-  sandbox::SandboxResponse slow;
-  slow.status = 500;
-  slow.body = R"({"success":false,"message":"Correo no disponible"})";
-  slow.delay = std::chrono::milliseconds(100);
-  invoices->replyOnce(path, slow);
+  sandbox::SandboxResponse refused;
+  refused.status = 500;
+  refused.body = R"({"success":false,"message":"Correo no disponible"})";
+  invoices->replyOnce(path, refused);
+  invoices->holdReplies(path);
 
   auto first = controller->resend();
   EXPECT_EQ(controller->busyAction(), QStringLiteral("email"));
@@ -87,6 +96,9 @@ TEST_F(InvoiceDetailControllerTest, OneActionRunsAtATimeAndItsFailureBecomesANot
   };
   awaitTask(controller->run(QStringLiteral("printPdf"), std::move(second)));
   EXPECT_FALSE(secondRan);
+  ASSERT_TRUE(waitFor([&] { return invoices->heldReplies(path) == 1; }));
+  invoices->stopHolding(path);
+  invoices->releaseHeldReplies(path);
   awaitTask(std::move(first));
 
   ASSERT_EQ(toasts.size(), 1);

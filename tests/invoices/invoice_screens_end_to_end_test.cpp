@@ -138,11 +138,9 @@ TEST_F(InvoiceScreensTest, ASaleIsListedTurnsAuthorisedLiveAndOpensWithItsRideAn
   EXPECT_FALSE(invoices->advanceLifecycle(invoice.id));
   ASSERT_TRUE(waitFor([&] { return statusShown(0) == "AUTORIZADO"; }));
   EXPECT_EQ(hits(QStringLiteral("GET /billing/invoices/search")), searches);
-  QCoreApplication::processEvents();
-  saveShot(root.get(), QStringLiteral("invoices-list-light"));
+  saveSettledShot(root.get(), QStringLiteral("invoices-list-light"));
   AppTheme::apply(root.get(), AppTheme::dark());
-  QCoreApplication::processEvents();
-  saveShot(root.get(), QStringLiteral("invoices-list-dark"));
+  saveSettledShot(root.get(), QStringLiteral("invoices-list-dark"));
   AppTheme::apply(root.get(), AppTheme::light());
   const QSize size = root->size();
   // In a 1366-pixel window "Nueva venta" keeps its own width; the room the
@@ -155,8 +153,11 @@ TEST_F(InvoiceScreensTest, ASaleIsListedTurnsAuthorisedLiveAndOpensWithItsRideAn
   // Beside the side menu of an 1100-pixel window, the total is still in view.
   root->resize(1100, size.height());
   QTableWidget* table = listPage()->table();
-  ASSERT_TRUE(waitFor([&] { return table->width() <= root->width(); }));
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(waitFor([&] {
+    const QRect cell = table->visualItemRect(table->item(0, 6));
+    return table->width() <= root->width() && cell.width() > 0 &&
+           table->viewport()->mapTo(root.get(), cell.topRight()).x() <= root->width();
+  }));
   const QRect total = table->visualItemRect(table->item(0, 6));
   EXPECT_GT(total.width(), 0);
   EXPECT_LE(table->viewport()->mapTo(root.get(), total.topRight()).x(), root->width()) << table->width();
@@ -187,8 +188,7 @@ TEST_F(InvoiceScreensTest, ASaleIsListedTurnsAuthorisedLiveAndOpensWithItsRideAn
   ASSERT_TRUE(waitFor([&] { return detailPage()->statusPill()->text() == "AUTORIZADO"; }))
       << detailPage()->statusPill()->text().toStdString();
   if (auto* scroll = detailPage()->findChild<QScrollArea*>()) scroll->ensureWidgetVisible(detailPage()->historyList());
-  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-  saveShot(root.get(), QStringLiteral("invoice-detail-sri"));
+  saveSettledShot(root.get(), QStringLiteral("invoice-detail-sri"));
 
   QTest::mouseClick(detailPage()->tile(QStringLiteral("RIDE PDF")), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return detailPage()->pdfPreview()->pageCount() > 0; }));
@@ -200,8 +200,7 @@ TEST_F(InvoiceScreensTest, ASaleIsListedTurnsAuthorisedLiveAndOpensWithItsRideAn
   saveShot(root.get(), QStringLiteral("invoice-detail-pdf"));
   QTest::mouseClick(detailPage()->tile(QStringLiteral("XML")), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return detailPage()->xmlPreview()->toPlainText().contains(invoice.accessKey); }));
-  QCoreApplication::processEvents();
-  saveShot(root.get(), QStringLiteral("invoice-detail-xml"));
+  saveSettledShot(root.get(), QStringLiteral("invoice-detail-xml"));
 
   // The reprint prints the sale's own ticket.
   const auto detail = awaitTask(container->read(invoiceRepositoryProvider)->getById(invoice.id));
@@ -428,8 +427,7 @@ TEST_F(InvoiceScreensTest, ThePanelSharesWhatItShowsAndTheNarrowHeaderOpensTheRe
   ASSERT_TRUE(detailPage()->relatedDocumentsButton()->isVisible());
   detailPage()->relatedDocumentsButton()->click();
   ASSERT_TRUE(waitFor([&] { return root->findChild<QWidget*>(QStringLiteral("RelatedDocumentsSheet")) != nullptr; }));
-  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-  saveShot(root.get(), QStringLiteral("invoice-detail-narrow-sheet"));
+  saveSettledShot(root.get(), QStringLiteral("invoice-detail-narrow-sheet"));
 }
 
 // A credit note made from the invoice is addressed to the invoice's buyer, and
@@ -611,11 +609,9 @@ TEST_F(InvoiceScreensTest, BelowSevenHundredPixelsADocumentOpensFullScreen) {
              page->height() >= page->pixmap().deviceIndependentSize().height();
     }));
     EXPECT_EQ(shown->window()->geometry(), root->geometry());
-    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-    saveShot(shown->window(), QStringLiteral("invoice-detail-narrow-pdf-light"));
+    saveSettledShot(shown->window(), QStringLiteral("invoice-detail-narrow-pdf-light"));
     AppTheme::apply(root.get(), AppTheme::dark());
-    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-    saveShot(shown->window(), QStringLiteral("invoice-detail-narrow-pdf-dark"));
+    saveSettledShot(shown->window(), QStringLiteral("invoice-detail-narrow-pdf-dark"));
     AppTheme::apply(root.get(), AppTheme::light());
     // "Compartir" shares the bytes on screen; "Cerrar" leaves the page as it was.
     qobject_cast<QAbstractButton*>(shown->bar()->actions()[1])->click();
@@ -638,8 +634,7 @@ TEST_F(InvoiceScreensTest, BelowSevenHundredPixelsADocumentOpensFullScreen) {
   ASSERT_TRUE(xml);
   EXPECT_TRUE(xml->toPlainText().contains(invoice.accessKey));
   AppTheme::apply(root.get(), AppTheme::dark());
-  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-  saveShot(screen()->window(), QStringLiteral("invoice-detail-narrow-xml-dark"));
+  saveSettledShot(screen()->window(), QStringLiteral("invoice-detail-narrow-xml-dark"));
   AppTheme::apply(root.get(), AppTheme::light());
   screen()->bar()->backButton()->click();
   ASSERT_TRUE(waitFor([&] { return screen() == nullptr; }));
@@ -654,20 +649,20 @@ TEST_F(InvoiceScreensTest, BelowSevenHundredPixelsADocumentOpensFullScreen) {
 
 
 // Whether `widget` is on screen and wholly inside the window once its scroll
-// area brought it into view: what a user can see and reach.
+// area brought it into view: what a user can see and reach. A layout still
+// settling after a resize gets the time it needs.
 ::testing::AssertionResult insideWindow(QWidget* window, QWidget* widget, const char* name) {
   if (!widget || !widget->isVisible()) return ::testing::AssertionFailure() << name << " is not shown";
-  for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
-    if (auto* area = qobject_cast<QScrollArea*>(up)) {
-      area->ensureWidgetVisible(widget, 0, 0);
-      break;
-    }
-  }
-  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-  const QRect at(widget->mapTo(window, QPoint(0, 0)), widget->size());
-  if (window->rect().contains(at)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << name << " at " << at.x() << "," << at.y() << " " << at.width() << "x"
-                                       << at.height() << " is outside the " << window->width() << "x"
+  QScrollArea* area = nullptr;
+  for (QWidget* up = widget->parentWidget(); up && !area; up = up->parentWidget()) area = qobject_cast<QScrollArea*>(up);
+  const auto at = [&] {
+    if (area) area->ensureWidgetVisible(widget, 0, 0);
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+  };
+  if (waitFor([&] { return window->rect().contains(at()); })) return ::testing::AssertionSuccess();
+  const QRect where = at();
+  return ::testing::AssertionFailure() << name << " at " << where.x() << "," << where.y() << " " << where.width()
+                                       << "x" << where.height() << " is outside the " << window->width() << "x"
                                        << window->height() << " window";
 }
 
@@ -695,7 +690,10 @@ TEST_F(InvoiceScreensTest, TheDetailFitsTheWindowAtEveryWidth) {
   for (const int width : {1100, 800, 420}) {
     SCOPED_TRACE(width);
     root->resize(width, 820);
-    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    // Laid out for this width: the tiles say what this width offers.
+    const bool wide = width >= 700;
+    ASSERT_TRUE(waitFor(
+        [&] { return page->tile(QStringLiteral("RIDE PDF"))->subtitle() == (wide ? "Ver en panel" : "Descargar"); }));
     QWidget* content = page->findChild<QWidget*>(QStringLiteral("InvoiceDetailContent"));
     ASSERT_TRUE(content);
     EXPECT_LE(content->minimumSizeHint().width(), width) << "the content asks for more than the window";
@@ -721,8 +719,7 @@ TEST_F(InvoiceScreensTest, TheDetailFitsTheWindowAtEveryWidth) {
   page->fiscalDetailsToggle()->click();
   ASSERT_TRUE(waitFor([&] { return page->fiscalDetails()->isVisible(); }));
   AppTheme::apply(root.get(), AppTheme::dark());
-  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-  saveShot(root.get(), QStringLiteral("invoice-detail-fit-420-dark"));
+  saveSettledShot(root.get(), QStringLiteral("invoice-detail-fit-420-dark"));
   AppTheme::apply(root.get(), AppTheme::light());
 }
 
@@ -793,8 +790,10 @@ TEST_F(InvoiceScreensTest, TheNarrowListSearchesFromItsHeader) {
   EXPECT_EQ(listPage()->newInvoiceButton()->text(), "Nueva factura");
   EXPECT_TRUE(insideWindow(root.get(), listPage()->newInvoiceButton(), "Nueva factura"));
   listPage()->mobileBar()->openSearch();
+  ASSERT_TRUE(listPage()->mobileBar()->isSearchMode());
   QLineEdit* field = listPage()->mobileBar()->searchField();
   EXPECT_EQ(field->placeholderText(), "Buscar facturas");
+  ASSERT_TRUE(waitFor([&] { return field->isVisible() && field->hasFocus(); }));
   const int searches = hits(QStringLiteral("GET /billing/invoices/search"));
   QTest::keyClicks(field, QStringLiteral("zzz-nadie"));
   ASSERT_TRUE(waitFor([&] { return listPage()->list()->state().query == "zzz-nadie" && !listPage()->list()->state().loading; }));

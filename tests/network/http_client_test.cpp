@@ -7,6 +7,7 @@
 #include "support/await_task.h"
 #include "qt_printers.h"
 #include "support/sandbox_fixture.h"
+#include "support/wait_for.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::awaitTask;
+using testing::waitFor;
 using Kind = HttpTransportError::Kind;
 
 // Runs `task`, which must fail with a transport error, and returns that error.
@@ -72,9 +74,12 @@ class HttpClientTest : public testing::SandboxFixture {
     return response.stream;
   }
 
-  // Lets what the sandbox wrote arrive before more follows, so it comes as a
-  // chunk of its own; the assertions hold however the bytes are split.
-  void deliver() { QTest::qWait(20); }
+  // Waits until some of what the sandbox wrote arrived (more than `before`
+  // bytes wait unread, or the stream refused them and closed), so what follows
+  // comes as a chunk of its own; the assertions hold however the bytes are split.
+  static void deliver(const HttpStream& reply, qsizetype before) {
+    ASSERT_TRUE(waitFor([&] { return reply.bufferedBytes() > before || reply.isClosed(); }));
+  }
 
   std::unique_ptr<HttpClient> client;
   std::unique_ptr<sandbox::SandboxStream> stream;
@@ -229,13 +234,13 @@ TEST_F(HttpClientTest, StreamedLinesAreJoinedAcrossChunksAndEndCleanly) {
   std::shared_ptr<HttpStream> reply = openStream();
 
   stream->send("data: hel");
-  deliver();
+  deliver(*reply, 0);
   auto first = reply->nextLine();  // waits: no line break yet
   stream->send("lo\r\n");
   EXPECT_EQ(awaitTask(std::move(first)), "data: hello");
 
   stream->send("data: \xc3");  // "ñ" split in the middle of its bytes
-  deliver();
+  deliver(*reply, 0);
   stream->send("\xb1\n\nevent: a\ndata: 1\n\nlast");
   EXPECT_EQ(awaitTask(reply->nextLine()), "data: ñ");
   EXPECT_EQ(awaitTask(reply->nextLine()), "");
@@ -293,8 +298,9 @@ TEST_F(HttpClientTest, AnOverLongLineIsRefusedAndClosesTheStream) {
   auto pending = reply->nextLine();
   const QByteArray piece(8 * 1024, 'x');
   for (int i = 0; i < 10 && stream->isOpen(); ++i) {
+    const qsizetype before = reply->bufferedBytes();
     stream->send(piece);
-    deliver();
+    deliver(*reply, before);
     EXPECT_LE(reply->bufferedBytes(), LineBuffer::kDefaultMaxLineBytes + 3 * piece.size());
   }
   EXPECT_THROW(awaitTask(std::move(pending)), FormatException);

@@ -58,8 +58,7 @@ TEST_F(PosNarrowPage, StepsBelow900AndColumnsFrom900KeepTheSale) {
   EXPECT_FALSE(page->desktopView()->isVisible());
   EXPECT_TRUE(page->mobileView()->customerStep()->showsSelectedCustomer());
   page->mobileView()->goTo(PosMobileStep::products);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(page->mobileView()->productsStep()->cards().size(), 1);
+  EXPECT_TRUE(waitFor([&] { return page->mobileView()->productsStep()->cards().size() == 1; }));
 
   resizeTo(900);
   EXPECT_FALSE(page->isNarrow());
@@ -88,8 +87,8 @@ TEST_F(PosNarrowPage, HeaderFollowsTheStep) {
   view->customerStep()->continueStep();
   EXPECT_EQ(view->step(), PosMobileStep::customer);
   view->goTo(PosMobileStep::products);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(view->subtitle(), "Agrega los productos o servicios");
+  EXPECT_TRUE(waitFor([&] { return view->subtitle() == "Agrega los productos o servicios"; }))
+      << view->subtitle().toStdString();
   EXPECT_TRUE(view->backButton()->isVisible());
   EXPECT_EQ(view->backButton()->toolTip(), "Volver");
   QTest::mouseClick(view->backButton(), Qt::LeftButton);
@@ -160,11 +159,9 @@ TEST_F(PosNarrowPage, TheEstablishmentSheetMovesTheSaleToAnotherEstablishment) {
   AppTheme::apply(root.get(), AppTheme::dark());
   openSheet();
   ASSERT_TRUE(sheet()->selector()->findChild<QWidget*>(QStringLiteral("establishment-") + kBranch));
-  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-  saveShot(root.get(), QStringLiteral("pos-narrow-establishment-sheet-dark"));
+  saveSettledShot(root.get(), QStringLiteral("pos-narrow-establishment-sheet-dark"));
   AppTheme::apply(root.get(), AppTheme::light());
-  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-  saveShot(root.get(), QStringLiteral("pos-narrow-establishment-sheet-light"));
+  saveSettledShot(root.get(), QStringLiteral("pos-narrow-establishment-sheet-light"));
   QTest::mouseClick(sheet()->selector()->findChild<QWidget*>(QStringLiteral("establishment-") + kBranch),
                     Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] {

@@ -121,9 +121,8 @@ class PosPaymentTest : public PosFixture {
   }
 
   void shoot(const QString& name) {
-    QCoreApplication::processEvents();
     QWidget* window = QApplication::activeWindow() ? QApplication::activeWindow() : root.get();
-    saveShot(window, QStringLiteral("pay-") + name);
+    saveSettledShot(window, QStringLiteral("pay-") + name);
   }
 
   std::unique_ptr<QWidget> root;
@@ -275,7 +274,7 @@ TEST_F(PosPaymentTest, TheOwnerChoosesWhereTheSaleIsIssuedEveryoneElseSeesItLock
           ->activateStagedSession(sandboxSession(*sandbox, QStringLiteral("user-1"), QStringLiteral("tenant-1"),
                                                  QStringLiteral("Ana Mora"), *c.role));
     }
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(waitFor([&] { return configuration()->showsOwnerLocation() == c.owner; }));
     EXPECT_EQ(configuration()->summary(), "Efectivo · Matriz");
     EXPECT_EQ(configuration()->showsOwnerLocation(), c.owner);
     EXPECT_EQ(configuration()->readOnlyLocation()->isVisible(), !c.owner);
@@ -372,7 +371,6 @@ TEST_F(PosPaymentTest, TheTotalsShowADashForAnAbsentSubsidyAndTheTipSavedInTheFo
   QTest::keyClick(panel->tabs()->tab(1), Qt::Key_Left);
   EXPECT_EQ(panel->tabs()->currentIndex(), 0);
   EXPECT_TRUE(panel->tabs()->tab(0)->hasFocus());
-  QTest::qWait(PosCheckoutTabs::kFadeMs + 60);  // let the cross-fade finish for the picture
   shoot(QStringLiteral("column-totals-dark"));
 
   // A subsidy the server reports as zero is an amount, not a dash.

@@ -1,5 +1,5 @@
 #include "core/network/network_providers.h"
-#include "features/users/data/assignment_option.h"
+#include "features/users/data/models/assignment_option.h"
 #include "features/users/domain/entities/user_created_without_assignment.h"
 #include "support/company_switch.h"
 #include "users/users_fixture.h"

@@ -6,6 +6,7 @@
 #include "features/documents/domain/document_status.h"
 
 #include <QPointer>
+#include <QUrl>
 
 namespace tallora {
 
@@ -124,6 +125,37 @@ QCoro::Task<QByteArray> DocumentDetailController::loadDocument(QString format) {
   }
   const QByteArray xml = data.toString().toUtf8();
   co_return xml;
+}
+
+QCoro::Task<QList<DocumentSriResponse>> DocumentDetailController::sriHistory() {
+  const std::shared_ptr<ElectronicDocumentsApi> client = api();
+  QList<DocumentSriResponse> responses = co_await client->sriHistory(kind_, invoiceId_, documentId_);
+  co_return responses;
+}
+
+QCoro::Task<QList<DocumentEmailRecord>> DocumentDetailController::emailHistory() {
+  const std::shared_ptr<ElectronicDocumentsApi> client = api();
+  QList<DocumentEmailRecord> emails = co_await client->emailHistory(kind_, invoiceId_, documentId_);
+  co_return emails;
+}
+
+QCoro::Task<> DocumentDetailController::act(QString suffix) {
+  const QPointer<DocumentDetailController> self(this);
+  const std::shared_ptr<ElectronicDocumentsApi> client = api();
+  co_await client->action(kind_, invoiceId_, documentId_, suffix);
+  if (self) co_await self->refresh();
+}
+
+QCoro::Task<> DocumentDetailController::retryEmail(QString emailId) {
+  return act(QStringLiteral("emails/") + QString::fromUtf8(QUrl::toPercentEncoding(emailId)) +
+             QStringLiteral("/retry"));
+}
+
+QCoro::Task<> DocumentDetailController::changeRecipient(QString email) {
+  const QPointer<DocumentDetailController> self(this);
+  const std::shared_ptr<ElectronicDocumentsApi> client = api();
+  co_await client->changeRecipient(kind_, invoiceId_, documentId_, email);
+  if (self) co_await self->refresh();
 }
 
 QCoro::Task<> DocumentDetailController::run(std::function<QCoro::Task<>()> action) {

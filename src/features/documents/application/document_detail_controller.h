@@ -75,6 +75,16 @@ class DocumentDetailController : public QObject {
   QCoro::Task<QByteArray> loadDocument(QString format);
   // The RIDE: the one in the preview when the preview shows it, else read.
   QCoro::Task<QByteArray> ridePdf();
+  // The tax authority's answers and the e-mails sent, for the history dialogs.
+  QCoro::Task<QList<DocumentSriResponse>> sriHistory();
+  QCoro::Task<QList<DocumentEmailRecord>> emailHistory();
+  // Sends one of the document's actions ("retry", "delivery/retry"), then
+  // reads the document again.
+  QCoro::Task<> act(QString suffix);
+  // Sends one e-mail of the history again, then reads the document again.
+  QCoro::Task<> retryEmail(QString emailId);
+  // Sends the document to another address, then reads it again.
+  QCoro::Task<> changeRecipient(QString email);
   // Runs one user action: `busy` while it runs, its failure in `error`. A
   // call while another action or a preview load runs is ignored.
   QCoro::Task<> run(std::function<QCoro::Task<>()> action);

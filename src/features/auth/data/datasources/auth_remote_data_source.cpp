@@ -1,6 +1,7 @@
 #include "features/auth/data/datasources/auth_remote_data_source.h"
 
 #include "core/network/http/http_client.h"
+#include "features/auth/data/datasources/password_requests.h"
 
 namespace tallora {
 
@@ -32,6 +33,19 @@ QCoro::Task<ApiResponse<SessionData>> AuthRemoteDataSourceImpl::verifyOtp(Verify
   co_return ApiResponse<SessionData>::fromJson(reply.requireJsonObject(), [](const QJsonValue& data) {
     return SessionData::fromJson(requireObject(data, QStringLiteral("SessionData")));
   });
+}
+
+QCoro::Task<> AuthRemoteDataSourceImpl::recoverPassword(QString email) {
+  return sendPasswordRecovery(client_, std::move(email));
+}
+
+QCoro::Task<> AuthRemoteDataSourceImpl::resetPassword(QString token, QString newPassword, QString confirmPassword) {
+  return sendPasswordReset(client_, std::move(token), std::move(newPassword), std::move(confirmPassword));
+}
+
+QCoro::Task<> AuthRemoteDataSourceImpl::changePassword(QString currentPassword, QString newPassword,
+                                                       QString confirmPassword) {
+  return sendPasswordChange(client_, std::move(currentPassword), std::move(newPassword), std::move(confirmPassword));
 }
 
 }  // namespace tallora

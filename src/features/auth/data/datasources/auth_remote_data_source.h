@@ -24,6 +24,10 @@ class AuthRemoteDataSource {
   virtual QCoro::Task<ApiResponse<LoginData>> login(LoginRequest request) = 0;
   // POST "/auth/confirm-login".
   virtual QCoro::Task<ApiResponse<SessionData>> verifyOtp(VerifyOtpRequest request) = 0;
+  // The password requests of password_requests.h.
+  virtual QCoro::Task<> recoverPassword(QString email) = 0;
+  virtual QCoro::Task<> resetPassword(QString token, QString newPassword, QString confirmPassword) = 0;
+  virtual QCoro::Task<> changePassword(QString currentPassword, QString newPassword, QString confirmPassword) = 0;
 };
 
 // Sends both through the shared client, so they get its base address,
@@ -34,6 +38,9 @@ class AuthRemoteDataSourceImpl final : public AuthRemoteDataSource {
 
   QCoro::Task<ApiResponse<LoginData>> login(LoginRequest request) override;
   QCoro::Task<ApiResponse<SessionData>> verifyOtp(VerifyOtpRequest request) override;
+  QCoro::Task<> recoverPassword(QString email) override;
+  QCoro::Task<> resetPassword(QString token, QString newPassword, QString confirmPassword) override;
+  QCoro::Task<> changePassword(QString currentPassword, QString newPassword, QString confirmPassword) override;
 
  private:
   std::shared_ptr<HttpClient> client_;

@@ -29,4 +29,15 @@ QCoro::Task<Session> AuthRepositoryImpl::verifyOtp(OtpVerification verification)
   co_return AuthMapper::toSession(unwrap(co_await remote->verifyOtp(std::move(request))));
 }
 
+QCoro::Task<> AuthRepositoryImpl::recoverPassword(QString email) { return remote_->recoverPassword(std::move(email)); }
+
+QCoro::Task<> AuthRepositoryImpl::resetPassword(QString token, QString newPassword, QString confirmPassword) {
+  return remote_->resetPassword(std::move(token), std::move(newPassword), std::move(confirmPassword));
+}
+
+QCoro::Task<> AuthRepositoryImpl::changePassword(QString currentPassword, QString newPassword,
+                                                 QString confirmPassword) {
+  return remote_->changePassword(std::move(currentPassword), std::move(newPassword), std::move(confirmPassword));
+}
+
 }  // namespace tallora

@@ -15,6 +15,9 @@ class AuthRepositoryImpl final : public AuthRepository {
 
   QCoro::Task<AuthUser> login(LoginCredentials credentials) override;
   QCoro::Task<Session> verifyOtp(OtpVerification verification) override;
+  QCoro::Task<> recoverPassword(QString email) override;
+  QCoro::Task<> resetPassword(QString token, QString newPassword, QString confirmPassword) override;
+  QCoro::Task<> changePassword(QString currentPassword, QString newPassword, QString confirmPassword) override;
 
  private:
   std::shared_ptr<AuthRemoteDataSource> remote_;

@@ -17,6 +17,11 @@ class AuthRepository {
 
   virtual QCoro::Task<AuthUser> login(LoginCredentials credentials) = 0;
   virtual QCoro::Task<Session> verifyOtp(OtpVerification verification) = 0;
+
+  // The password requests: each completes once the server accepted it.
+  virtual QCoro::Task<> recoverPassword(QString email) = 0;
+  virtual QCoro::Task<> resetPassword(QString token, QString newPassword, QString confirmPassword) = 0;
+  virtual QCoro::Task<> changePassword(QString currentPassword, QString newPassword, QString confirmPassword) = 0;
 };
 
 }  // namespace tallora

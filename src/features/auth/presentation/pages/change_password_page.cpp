@@ -3,14 +3,12 @@
 #include "core/async/detached.h"
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
-#include "core/network/api_client.h"
-#include "core/network/network_providers.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "core/security/biometric_service.h"
 #include "core/storage/storage_providers.h"
-#include "features/auth/data/datasources/password_requests.h"
 #include "features/auth/presentation/pages/auth_page_parts.h"
+#include "features/auth/presentation/providers/auth_providers.h"
 #include "features/auth/presentation/state/password_error_text.h"
 #include "features/auth/presentation/theme/signin_style.h"
 #include "features/auth/presentation/widgets/app_password_field.h"
@@ -156,11 +154,11 @@ QCoro::Task<> ChangePasswordPage::submit() {
   refresh();
   std::exception_ptr failure;
   try {
-    std::shared_ptr<HttpClient> client = container->read(apiClientProvider)->client();
+    const std::shared_ptr<PasswordUseCase> passwords = container->read(passwordUseCaseProvider);
     QString current = current_->text();
     QString password = password_->text();
     QString confirmation = confirmation_->text();
-    co_await sendPasswordChange(std::move(client), std::move(current), std::move(password), std::move(confirmation));
+    co_await passwords->change(std::move(current), std::move(password), std::move(confirmation));
   } catch (...) {
     failure = std::current_exception();
   }

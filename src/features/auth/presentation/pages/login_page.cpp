@@ -6,14 +6,12 @@
 #include "core/auth/tenant_scope.h"
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
-#include "core/network/network_providers.h"
 #include "core/network/user_message.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "core/security/biometric_service.h"
 #include "core/storage/storage_providers.h"
 #include "features/auth/application/sign_in_hand_over.h"
-#include "features/auth/data/datasources/password_requests.h"
 #include "features/auth/presentation/pages/auth_page_parts.h"
 #include "features/auth/presentation/providers/auth_providers.h"
 #include "features/auth/presentation/theme/signin_style.h"
@@ -311,7 +309,7 @@ void LoginPage::setStep(AuthStep step) {
     }
     case AuthStep::forgotPassword: {
       auto send = [this](QString email) -> QCoro::Task<> {
-        return sendPasswordRecovery(container_->read(apiClientProvider)->client(), std::move(email));
+        return container_->read(passwordUseCaseProvider)->recover(std::move(email));
       };
       auto* form = new ForgotPasswordForm(loginForm_->emailField()->text(), std::move(send),
                                           [this] { setStep(AuthStep::login); }, pane_);

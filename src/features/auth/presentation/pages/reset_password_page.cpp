@@ -2,13 +2,11 @@
 
 #include "core/async/detached.h"
 #include "core/logging/debug_console.h"
-#include "core/network/api_client.h"
-#include "core/network/network_providers.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
-#include "features/auth/data/datasources/password_requests.h"
 #include "features/auth/domain/links/password_reset_link.h"
 #include "features/auth/presentation/pages/auth_page_parts.h"
+#include "features/auth/presentation/providers/auth_providers.h"
 #include "features/auth/presentation/state/password_error_text.h"
 #include "features/auth/presentation/theme/signin_style.h"
 #include "features/auth/presentation/widgets/app_text_field.h"
@@ -184,11 +182,11 @@ QCoro::Task<> ResetPasswordPage::submit() {
   setSubmitting(true);
   std::exception_ptr failure;
   try {
-    std::shared_ptr<HttpClient> client = ProviderScope::of(this).read(apiClientProvider)->client();
+    const std::shared_ptr<PasswordUseCase> passwords = ProviderScope::of(this).read(passwordUseCaseProvider);
     QString token = token_;
     QString password = password_->text();
     QString confirmation = confirmation_->text();
-    co_await sendPasswordReset(std::move(client), std::move(token), std::move(password), std::move(confirmation));
+    co_await passwords->reset(std::move(token), std::move(password), std::move(confirmation));
   } catch (...) {
     failure = std::current_exception();
   }

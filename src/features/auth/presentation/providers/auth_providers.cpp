@@ -24,6 +24,10 @@ const Provider<std::shared_ptr<VerifyOtpUseCase>> verifyOtpUseCaseProvider{
     QStringLiteral("verifyOtpUseCaseProvider"),
     [](Ref& ref) { return std::make_shared<VerifyOtpUseCase>(ref.read(authRepositoryProvider)); }};
 
+const Provider<std::shared_ptr<PasswordUseCase>> passwordUseCaseProvider{
+    QStringLiteral("passwordUseCaseProvider"),
+    [](Ref& ref) { return std::make_shared<PasswordUseCase>(ref.read(authRepositoryProvider)); }};
+
 const Provider<std::shared_ptr<AuthProvider>> authProvider{
     QStringLiteral("authProvider"), [](Ref& ref) {
       return std::make_shared<AuthProvider>(*ref.read(loginUseCaseProvider), *ref.read(verifyOtpUseCaseProvider));

@@ -4,6 +4,7 @@
 #include "features/auth/data/datasources/auth_remote_data_source.h"
 #include "features/auth/domain/repositories/auth_repository.h"
 #include "features/auth/domain/usecases/login_use_case.h"
+#include "features/auth/domain/usecases/password_use_case.h"
 #include "features/auth/domain/usecases/verify_otp_use_case.h"
 #include "features/auth/presentation/providers/auth_provider.h"
 
@@ -16,6 +17,7 @@ extern const Provider<std::shared_ptr<AuthRemoteDataSource>> authRemoteDataSourc
 extern const Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider;
 extern const Provider<std::shared_ptr<LoginUseCase>> loginUseCaseProvider;
 extern const Provider<std::shared_ptr<VerifyOtpUseCase>> verifyOtpUseCaseProvider;
+extern const Provider<std::shared_ptr<PasswordUseCase>> passwordUseCaseProvider;
 // The sign-in notifier; it stays when no screen watches it.
 extern const Provider<std::shared_ptr<AuthProvider>> authProvider;
 

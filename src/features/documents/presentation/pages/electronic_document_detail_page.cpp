@@ -40,7 +40,6 @@
 #include <QStackedWidget>
 #include <QStringDecoder>
 #include <QTimer>
-#include <QUrl>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -472,22 +471,18 @@ QCoro::Task<> ElectronicDocumentDetailPage::history(QString suffix, QString titl
   const QPointer<ElectronicDocumentDetailPage> self(this);
   const std::function<QCoro::Task<>()> action = [self, suffix, title]() -> QCoro::Task<> {
     DocumentDetailController* c = self->controller_;
-    const std::shared_ptr<ElectronicDocumentsApi> client = c->api();
     if (suffix != QLatin1String("emails")) {
-      const QList<DocumentSriResponse> responses = co_await client->sriHistory(c->kind(), c->invoiceId(), c->documentId());
+      const QList<DocumentSriResponse> responses = co_await c->sriHistory();
       if (self) co_await document_dialogs::sriHistory(self, title, responses);
       co_return;
     }
-    const QList<DocumentEmailRecord> emails = co_await client->emailHistory(c->kind(), c->invoiceId(), c->documentId());
+    const QList<DocumentEmailRecord> emails = co_await c->emailHistory();
     if (!self) co_return;
     const std::optional<QString> emailId = co_await document_dialogs::emailHistory(self, title, emails);
     if (!self || !emailId) co_return;
     const bool confirmed = co_await document_dialogs::confirmEmailRetry(self);
     if (!self || !confirmed) co_return;
-    const QString retry =
-        QStringLiteral("emails/") + QString::fromUtf8(QUrl::toPercentEncoding(*emailId)) + QStringLiteral("/retry");
-    co_await client->action(c->kind(), c->invoiceId(), c->documentId(), retry);
-    if (self) co_await self->controller_->refresh();
+    co_await self->controller_->retryEmail(*emailId);
   };
   co_await controller_->run(action);
 }
@@ -498,10 +493,8 @@ QCoro::Task<> ElectronicDocumentDetailPage::retrySriOrDelivery() {
   const std::function<QCoro::Task<>()> action = [self]() -> QCoro::Task<> {
     DocumentDetailController* c = self->controller_;
     const bool authorized = c->document()->status == QLatin1String("AUTORIZADO");
-    const std::shared_ptr<ElectronicDocumentsApi> client = c->api();
     const QString suffix = authorized ? QStringLiteral("delivery/retry") : QStringLiteral("retry");
-    co_await client->action(c->kind(), c->invoiceId(), c->documentId(), suffix);
-    if (self) co_await self->controller_->refresh();
+    co_await c->act(suffix);
   };
   co_await controller_->run(action);
 }
@@ -514,10 +507,7 @@ QCoro::Task<> ElectronicDocumentDetailPage::recipient() {
   if (!self || !address) co_return;
   const QString chosen = *address;
   const std::function<QCoro::Task<>()> action = [self, chosen]() -> QCoro::Task<> {
-    DocumentDetailController* c = self->controller_;
-    const std::shared_ptr<ElectronicDocumentsApi> client = c->api();
-    co_await client->changeRecipient(c->kind(), c->invoiceId(), c->documentId(), chosen);
-    if (self) co_await self->controller_->refresh();
+    co_await self->controller_->changeRecipient(chosen);
   };
   co_await controller_->run(action);
 }
@@ -526,11 +516,7 @@ QCoro::Task<> ElectronicDocumentDetailPage::resendEmail() {
   if (!controller_) co_return;
   const QPointer<ElectronicDocumentDetailPage> self(this);
   const std::function<QCoro::Task<>()> action = [self]() -> QCoro::Task<> {
-    DocumentDetailController* c = self->controller_;
-    const std::shared_ptr<ElectronicDocumentsApi> client = c->api();
-    co_await client->action(c->kind(), c->invoiceId(), c->documentId(), QStringLiteral("delivery/retry"));
-    if (!self) co_return;
-    co_await self->controller_->refresh();
+    co_await self->controller_->act(QStringLiteral("delivery/retry"));
     if (self) AppToast::show(self, QStringLiteral("Documento reenviado por correo."));
   };
   co_await controller_->run(action);

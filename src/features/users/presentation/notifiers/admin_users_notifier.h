@@ -3,6 +3,7 @@
 #include "core/auth/session.h"
 #include "core/providers/async_value.h"
 #include "core/providers/state_notifier.h"
+#include "features/users/data/repositories/admin_users_repository.h"
 #include "features/users/domain/entities/admin_user.h"
 #include "features/users/domain/entities/new_admin_user.h"
 
@@ -16,12 +17,8 @@
 
 namespace tallora {
 
-class HttpClient;
-
-// The company's users for the owner's administration, and every request it
-// sends. The list is every page of "/users" (never an ADMIN), each user with
-// the assignment "/emission-points/assignments" reports for its e-mail; a
-// failure reading the assignments only leaves users without one.
+// The company's users for the owner's administration, as the repository
+// reads them, and every change the screens make to them.
 //
 // Anyone but an owner of a company gets the access error without a request.
 // Operations send their requests one after another and then reload; each
@@ -33,10 +30,8 @@ class AdminUsersNotifier final : public StateNotifier<AsyncValue<QList<AdminUser
  public:
   using SessionReader = std::function<std::optional<Session>()>;
 
-  static constexpr int kPageSize = 100;
-
   // Starts the first load at once.
-  AdminUsersNotifier(std::shared_ptr<HttpClient> client, SessionReader session, QObject* parent = nullptr);
+  AdminUsersNotifier(std::shared_ptr<AdminUsersRepository> repository, SessionReader session, QObject* parent = nullptr);
 
   // Never fails: a failure becomes the error state.
   QCoro::Task<> refresh();
@@ -49,11 +44,10 @@ class AdminUsersNotifier final : public StateNotifier<AsyncValue<QList<AdminUser
   static inline const QString kNoAccess = QStringLiteral("No tienes acceso a la administración de usuarios.");
 
  private:
-  static QCoro::Task<QList<AdminUser>> _load(std::shared_ptr<HttpClient> client, std::optional<Session> session);
-  static QCoro::Task<> _assign(std::shared_ptr<HttpClient> client, QString emissionPointId, QString identification,
-                               AdminUser user);
+  static QCoro::Task<QList<AdminUser>> _load(std::shared_ptr<AdminUsersRepository> repository,
+                                              std::optional<Session> session);
 
-  std::shared_ptr<HttpClient> client_;
+  std::shared_ptr<AdminUsersRepository> repository_;
   SessionReader session_;
   quint64 loadTicket_ = 0;
 };

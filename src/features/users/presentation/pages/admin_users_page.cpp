@@ -3,7 +3,6 @@
 #include "core/async/detached.h"
 #include "core/async/settle.h"
 #include "core/auth/session_providers.h"
-#include "core/network/network_providers.h"
 #include "core/network/user_message.h"
 #include "core/permissions/role_visibility.h"
 #include "core/providers/provider_scope.h"
@@ -195,7 +194,7 @@ QCoro::Task<> AdminUsersPage::_showCreate(QPointer<AdminUsersPage> self, std::sh
   ProviderContainer* container = self ? ProviderScope::maybeOf(self) : nullptr;
   if (!container) co_return;
   auto* form = new CreateUserForm(
-      container->read(apiClientProvider)->client(), [users](NewAdminUser input) { return users->create(input); },
+      container->read(adminUsersRepositoryProvider), [users](NewAdminUser input) { return users->create(input); },
       [users](QString pointId, QString identification, AdminUser user) {
         return users->assignEmissionPoint(pointId, identification, user);
       });
@@ -207,7 +206,7 @@ QCoro::Task<> AdminUsersPage::_showAssignment(QPointer<AdminUsersPage> self, std
                                               AdminUser user) {
   ProviderContainer* container = self ? ProviderScope::maybeOf(self) : nullptr;
   if (!container) co_return;
-  auto* form = new EmissionAssignmentForm(container->read(apiClientProvider)->client(), user,
+  auto* form = new EmissionAssignmentForm(container->read(adminUsersRepositoryProvider), user,
                                           [users, user](QString pointId, QString identification) {
                                             return users->assignEmissionPoint(pointId, identification, user);
                                           });

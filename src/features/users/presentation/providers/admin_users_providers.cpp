@@ -18,6 +18,12 @@ bool sameAccount(const SessionState& previous, const SessionState& next) {
 
 }  // namespace
 
+const Provider<std::shared_ptr<AdminUsersRepository>> adminUsersRepositoryProvider{
+    QStringLiteral("adminUsersRepositoryProvider"), [](Ref& ref) {
+      return std::make_shared<AdminUsersRepository>(
+          std::make_shared<AdminUsersRemoteDatasource>(ref.watch(apiClientProvider)->client()));
+    }};
+
 const Provider<std::shared_ptr<AdminUsersNotifier>> adminUsersProvider{
     QStringLiteral("adminUsersProvider"),
     [](Ref& ref) {
@@ -25,7 +31,7 @@ const Provider<std::shared_ptr<AdminUsersNotifier>> adminUsersProvider{
       ref.listenState(sessionProvider, [ref](const SessionState& previous, const SessionState& next) {
         if (!sameAccount(previous, next) && ref.mounted()) ref.invalidateSelf();
       });
-      return std::make_shared<AdminUsersNotifier>(ref.watch(apiClientProvider)->client(),
+      return std::make_shared<AdminUsersNotifier>(ref.watch(adminUsersRepositoryProvider),
                                                   [session]() -> std::optional<Session> {
                                                     const auto notifier = session.lock();
                                                     if (!notifier) return std::nullopt;

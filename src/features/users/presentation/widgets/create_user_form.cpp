@@ -3,7 +3,7 @@
 #include "core/async/detached.h"
 #include "core/async/settle.h"
 #include "core/network/user_message.h"
-#include "features/users/application/assignment_choices.h"
+#include "features/users/data/repositories/admin_users_repository.h"
 #include "features/users/domain/entities/user_created_without_assignment.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
@@ -27,11 +27,11 @@ QString digitsOnly(const QString& text, int max) {
 
 }  // namespace
 
-CreateUserForm::CreateUserForm(std::shared_ptr<HttpClient> client, Create create, Assign assign, QWidget* parent)
+CreateUserForm::CreateUserForm(std::shared_ptr<AdminUsersRepository> users, Create create, Assign assign, QWidget* parent)
     : UserFormFrame(MaterialIcons::personAdd, QStringLiteral("Agregar usuario"),
                     QStringLiteral("Configura su identidad, acceso y rol en la empresa."),
                     QStringLiteral("Crear usuario"), 520, parent),
-      client_(std::move(client)),
+      users_(std::move(users)),
       create_(std::move(create)),
       assign_(std::move(assign)),
       firstName_(new ProductFormField(QStringLiteral("Nombre"), MaterialIcons::person, this)),
@@ -97,7 +97,7 @@ CreateUserForm::CreateUserForm(std::shared_ptr<HttpClient> client, Create create
   connect(establishment_, &ProductFormDropdown::chosen, this, [this](const QVariant& value) {
     if (!value.isValid()) return;
     establishmentId_ = value.toString();
-    runDetached(loadPoints(this, client_, *establishmentId_));
+    runDetached(loadPoints(this, users_, *establishmentId_));
   });
   connect(point_, &ProductFormDropdown::chosen, this, [this](const QVariant& value) {
     if (value.isValid()) pointId_ = value.toString();
@@ -105,7 +105,7 @@ CreateUserForm::CreateUserForm(std::shared_ptr<HttpClient> client, Create create
   showRole();
 }
 
-void CreateUserForm::start() { runDetached(loadEstablishments(this, client_)); }
+void CreateUserForm::start() { runDetached(loadEstablishments(this, users_)); }
 
 bool CreateUserForm::namesSideBySide() const {
   return static_cast<QBoxLayout*>(names_->layout())->direction() == QBoxLayout::LeftToRight;
@@ -125,9 +125,9 @@ void CreateUserForm::showRole() {
   placeError(isCashier() ? cashierSection_ : role_);
 }
 
-QCoro::Task<> CreateUserForm::loadEstablishments(QPointer<CreateUserForm> self, std::shared_ptr<HttpClient> client) {
+QCoro::Task<> CreateUserForm::loadEstablishments(QPointer<CreateUserForm> self, std::shared_ptr<AdminUsersRepository> users) {
   std::optional<QList<AssignmentOption>> options;
-  const std::exception_ptr failure = co_await settle(AssignmentChoices::establishments(client), options);
+  const std::exception_ptr failure = co_await settle(users->establishments(), options);
   if (!self) co_return;
   if (!options) {
     self->setError(userMessageOf(failure));
@@ -136,10 +136,10 @@ QCoro::Task<> CreateUserForm::loadEstablishments(QPointer<CreateUserForm> self, 
   if (!options->isEmpty()) self->establishmentId_ = options->first().id;
   self->establishment_->setItems(AssignmentOption::choices(*options), self->establishmentId_.value_or(QString()));
   self->establishment_->setEnabled(!self->saving_);
-  if (self->establishmentId_) co_await loadPoints(self, client, *self->establishmentId_);
+  if (self->establishmentId_) co_await loadPoints(self, users, *self->establishmentId_);
 }
 
-QCoro::Task<> CreateUserForm::loadPoints(QPointer<CreateUserForm> self, std::shared_ptr<HttpClient> client,
+QCoro::Task<> CreateUserForm::loadPoints(QPointer<CreateUserForm> self, std::shared_ptr<AdminUsersRepository> users,
                                          QString establishmentId) {
   if (!self) co_return;
   const quint64 load = ++self->pointsLoad_;
@@ -148,7 +148,7 @@ QCoro::Task<> CreateUserForm::loadPoints(QPointer<CreateUserForm> self, std::sha
   self->pointId_.reset();
   std::optional<QList<AssignmentOption>> options;
   const std::exception_ptr failure =
-      co_await settle(AssignmentChoices::emissionPoints(client, establishmentId, QStringLiteral("Caja")), options);
+      co_await settle(users->emissionPoints(establishmentId, QStringLiteral("Caja")), options);
   // A reply for an establishment chosen before the current one is dropped.
   if (!self || self->pointsLoad_ != load) co_return;
   if (!options) {

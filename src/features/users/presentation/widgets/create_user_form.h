@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/users/data/assignment_option.h"
+#include "features/users/data/models/assignment_option.h"
 #include "features/users/domain/entities/admin_user.h"
 #include "features/users/domain/entities/new_admin_user.h"
 #include "features/users/presentation/widgets/user_form_frame.h"
@@ -16,7 +16,7 @@ class QWidget;
 
 namespace tallora {
 
-class HttpClient;
+class AdminUsersRepository;
 class ProductFormDropdown;
 class ProductFormField;
 
@@ -31,7 +31,7 @@ class CreateUserForm : public UserFormFrame {
   using Create = std::function<QCoro::Task<>(NewAdminUser)>;
   using Assign = std::function<QCoro::Task<>(QString emissionPointId, QString identification, AdminUser user)>;
 
-  CreateUserForm(std::shared_ptr<HttpClient> client, Create create, Assign assign, QWidget* parent = nullptr);
+  CreateUserForm(std::shared_ptr<AdminUsersRepository> users, Create create, Assign assign, QWidget* parent = nullptr);
 
   ProductFormField* firstName() const { return firstName_; }
   ProductFormField* lastName() const { return lastName_; }
@@ -51,15 +51,15 @@ class CreateUserForm : public UserFormFrame {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  static QCoro::Task<> loadEstablishments(QPointer<CreateUserForm> self, std::shared_ptr<HttpClient> client);
-  static QCoro::Task<> loadPoints(QPointer<CreateUserForm> self, std::shared_ptr<HttpClient> client,
+  static QCoro::Task<> loadEstablishments(QPointer<CreateUserForm> self, std::shared_ptr<AdminUsersRepository> users);
+  static QCoro::Task<> loadPoints(QPointer<CreateUserForm> self, std::shared_ptr<AdminUsersRepository> users,
                                   QString establishmentId);
   static QCoro::Task<> send(QPointer<CreateUserForm> self, Create create, Assign assign, NewAdminUser input,
                             std::optional<AdminUser> created);
   void showRole();
   bool isCashier() const;
 
-  std::shared_ptr<HttpClient> client_;
+  std::shared_ptr<AdminUsersRepository> users_;
   Create create_;
   Assign assign_;
   ProductFormField* firstName_;

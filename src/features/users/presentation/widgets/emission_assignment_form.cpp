@@ -3,7 +3,7 @@
 #include "core/async/detached.h"
 #include "core/async/settle.h"
 #include "core/network/user_message.h"
-#include "features/users/application/assignment_choices.h"
+#include "features/users/data/repositories/admin_users_repository.h"
 #include "features/users/presentation/widgets/user_identity.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
@@ -30,12 +30,12 @@ std::optional<QString> choose(const QList<AssignmentOption>& options, const QStr
 
 }  // namespace
 
-EmissionAssignmentForm::EmissionAssignmentForm(std::shared_ptr<HttpClient> client, AdminUser user, Submit onSubmit,
+EmissionAssignmentForm::EmissionAssignmentForm(std::shared_ptr<AdminUsersRepository> users, AdminUser user, Submit onSubmit,
                                                QWidget* parent)
     : UserFormFrame(MaterialIcons::pointOfSale, QStringLiteral("Punto de emisión"),
                     QStringLiteral("Asigna el establecimiento y la caja de trabajo."),
                     QStringLiteral("Guardar asignación"), 500, parent),
-      client_(std::move(client)),
+      users_(std::move(users)),
       user_(std::move(user)),
       onSubmit_(std::move(onSubmit)),
       progress_(new QWidget(this)),
@@ -83,7 +83,7 @@ EmissionAssignmentForm::EmissionAssignmentForm(std::shared_ptr<HttpClient> clien
   connect(establishment_, &ProductFormDropdown::chosen, this, [this](const QVariant& value) {
     if (!value.isValid()) return;
     establishmentId_ = value.toString();
-    runDetached(loadPoints(this, client_, *establishmentId_));
+    runDetached(loadPoints(this, users_, *establishmentId_));
   });
   connect(point_, &ProductFormDropdown::chosen, this, [this](const QVariant& value) {
     if (value.isValid()) pointId_ = value.toString();
@@ -91,7 +91,7 @@ EmissionAssignmentForm::EmissionAssignmentForm(std::shared_ptr<HttpClient> clien
   setLoading(true);
 }
 
-void EmissionAssignmentForm::start() { runDetached(loadEstablishments(this, client_)); }
+void EmissionAssignmentForm::start() { runDetached(loadEstablishments(this, users_)); }
 
 void EmissionAssignmentForm::setLoading(bool loading) {
   loadingEstablishments_ = loading;
@@ -100,9 +100,9 @@ void EmissionAssignmentForm::setLoading(bool loading) {
 }
 
 QCoro::Task<> EmissionAssignmentForm::loadEstablishments(QPointer<EmissionAssignmentForm> self,
-                                                         std::shared_ptr<HttpClient> client) {
+                                                         std::shared_ptr<AdminUsersRepository> users) {
   std::optional<QList<AssignmentOption>> options;
-  const std::exception_ptr failure = co_await settle(AssignmentChoices::establishments(client), options);
+  const std::exception_ptr failure = co_await settle(users->establishments(), options);
   if (!self) co_return;
   self->setLoading(false);
   if (!options) {
@@ -112,11 +112,11 @@ QCoro::Task<> EmissionAssignmentForm::loadEstablishments(QPointer<EmissionAssign
   self->establishmentId_ =
       choose(*options, self->user_.assignment ? self->user_.assignment->establishmentId : QString());
   self->establishment_->setItems(AssignmentOption::choices(*options), self->establishmentId_.value_or(QString()));
-  if (self->establishmentId_) co_await loadPoints(self, client, *self->establishmentId_);
+  if (self->establishmentId_) co_await loadPoints(self, users, *self->establishmentId_);
 }
 
 QCoro::Task<> EmissionAssignmentForm::loadPoints(QPointer<EmissionAssignmentForm> self,
-                                                 std::shared_ptr<HttpClient> client, QString establishmentId) {
+                                                 std::shared_ptr<AdminUsersRepository> users, QString establishmentId) {
   if (!self) co_return;
   const quint64 load = ++self->pointsLoad_;
   self->point_->setItems({}, {});
@@ -124,7 +124,7 @@ QCoro::Task<> EmissionAssignmentForm::loadPoints(QPointer<EmissionAssignmentForm
   self->pointId_.reset();
   std::optional<QList<AssignmentOption>> options;
   const std::exception_ptr failure = co_await settle(
-      AssignmentChoices::emissionPoints(client, establishmentId, QStringLiteral("Punto de emisión")), options);
+      users->emissionPoints(establishmentId, QStringLiteral("Punto de emisión")), options);
   // A reply for an establishment chosen before the current one is dropped.
   if (!self || self->pointsLoad_ != load) co_return;
   self->point_->setEnabled(!self->saving_);

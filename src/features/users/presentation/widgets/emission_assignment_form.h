@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/users/data/assignment_option.h"
+#include "features/users/data/models/assignment_option.h"
 #include "features/users/domain/entities/admin_user.h"
 #include "features/users/presentation/widgets/user_form_frame.h"
 
@@ -13,7 +13,7 @@
 
 namespace tallora {
 
-class HttpClient;
+class AdminUsersRepository;
 class ProductFormDropdown;
 class ProductFormField;
 
@@ -25,7 +25,7 @@ class EmissionAssignmentForm : public UserFormFrame {
  public:
   using Submit = std::function<QCoro::Task<>(QString emissionPointId, QString identification)>;
 
-  EmissionAssignmentForm(std::shared_ptr<HttpClient> client, AdminUser user, Submit onSubmit, QWidget* parent = nullptr);
+  EmissionAssignmentForm(std::shared_ptr<AdminUsersRepository> users, AdminUser user, Submit onSubmit, QWidget* parent = nullptr);
 
   ProductFormField* identification() const { return identification_; }
   ProductFormDropdown* establishment() const { return establishment_; }
@@ -38,14 +38,14 @@ class EmissionAssignmentForm : public UserFormFrame {
   void submit() override;
 
  private:
-  static QCoro::Task<> loadEstablishments(QPointer<EmissionAssignmentForm> self, std::shared_ptr<HttpClient> client);
-  static QCoro::Task<> loadPoints(QPointer<EmissionAssignmentForm> self, std::shared_ptr<HttpClient> client,
+  static QCoro::Task<> loadEstablishments(QPointer<EmissionAssignmentForm> self, std::shared_ptr<AdminUsersRepository> users);
+  static QCoro::Task<> loadPoints(QPointer<EmissionAssignmentForm> self, std::shared_ptr<AdminUsersRepository> users,
                                   QString establishmentId);
   static QCoro::Task<> send(QPointer<EmissionAssignmentForm> self, Submit onSubmit, QString pointId,
                             QString identification);
   void setLoading(bool loading);
 
-  std::shared_ptr<HttpClient> client_;
+  std::shared_ptr<AdminUsersRepository> users_;
   AdminUser user_;
   Submit onSubmit_;
   QWidget* progress_;

@@ -1,4 +1,4 @@
-#include "features/users/data/assignment_option.h"
+#include "features/users/data/models/assignment_option.h"
 
 #include "core/json/json_reader.h"
 #include "core/json/page_reader.h"
