@@ -21,7 +21,8 @@ namespace tallora {
 // is being created, and after a creation whose answer never came (the
 // invoice may exist) until a retry of it is answered: the draft is frozen.
 // Invalid input raises an InvalidArgumentError with a Spanish message and
-// changes nothing.
+// changes nothing; so does a change that would leave a line whose value and
+// taxes do not fit an invoice's amounts (posLineRefusal).
 //
 // The quote sequence orders the quotes: every draft change, new draft, quote
 // and checkout moves it on, and an answer is applied only while the sequence
