@@ -242,6 +242,8 @@ TEST_F(PosCheckoutTest, ASaleWhoseTotalCannotFitAnInvoiceIsRefusedBeforeAnyReque
   pos()->setItemUnitPrice(productId(1), 300000000000);
   pos()->setItemUnitPrice(productId(5), 150000000000);
   const int quotesBefore = quoteRequests();
+  EXPECT_FALSE(awaitTask(pos()->quote()));
+  EXPECT_EQ(pos()->state().errorMessage, "El total de la venta supera las 12 cifras enteras que admite el SRI.");
   EXPECT_FALSE(awaitTask(checkout()->checkout()));
   EXPECT_EQ(checkout()->state().error, "El total de la venta supera las 12 cifras enteras que admite el SRI.");
   EXPECT_EQ(quoteRequests(), quotesBefore);

@@ -286,6 +286,14 @@ void PosNotifier::setObservation(const QString& observation) {
 
 QCoro::Task<std::optional<InvoiceQuote>> PosNotifier::quote() {
   if (!state().draft->canQuote() || state().isFrozen()) co_return std::nullopt;
+  // A sale no invoice can carry is not worth the server's question.
+  if (const std::optional<QString> refused = posSaleAmountRefusal(*state().draft)) {
+    _invalidatePendingQuotes();
+    if (state().errorMessage != refused || state().isQuoting) {
+      setState(state().copyWith({.isQuoting = false, .errorMessage = refused}));
+    }
+    co_return std::nullopt;
+  }
   const quint64 ticket = ++quoteSequence_;
   const std::shared_ptr<const PosDraft> draft = state().draft;
   InvoiceRequest request = PosInvoiceMapper::toInvoiceRequest(*draft);

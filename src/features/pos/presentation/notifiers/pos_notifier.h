@@ -78,7 +78,9 @@ class PosNotifier final : public StateNotifier<PosState> {
 
   // The server's totals for the current draft, stored in the state; none when
   // the draft cannot be quoted, an invoice is being created, the answer was
-  // overtaken or the request failed (its message goes into the state).
+  // overtaken or the request failed (its message goes into the state), and
+  // without asking when the sale's amounts cannot fit an invoice (the reason
+  // goes into the state).
   QCoro::Task<std::optional<InvoiceQuote>> quote();
   // Quotes the draft once more and, when it did not change meanwhile, creates
   // its invoice; after an unknown outcome it sends the unanswered request
