@@ -166,7 +166,9 @@ void PosProductsStep::render() {
   searchTile_->setEnabled(enabled);
   continue_->parentWidget()->setVisible(!empty);
   // The confirmation sheet closes once the checkout starts: what came of it is said here.
-  const std::optional<QString> warning = sale.isOutcomeUnknown ? sale.errorMessage : checkout.error;
+  std::optional<QString> warning = sale.isOutcomeUnknown ? sale.errorMessage : checkout.error;
+  // Without a quote "Continuar" stays off: the sale's refusal says why.
+  if (!warning && !sale.quote) warning = sale.errorMessage;
   const QString text = warning ? warning->trimmed() : QString();
   warning_->setText(text.isEmpty() ? QString() : QStringLiteral("⚠  ") + text);
   warning_->setVisible(!text.isEmpty() && !empty);
