@@ -235,6 +235,21 @@ TEST_F(PosCheckoutTest, ACustomerWhoseIdentificationCannotBeOfItsTypeIsRefusedBe
   EXPECT_EQ(invoices->invoices().size(), 1);
 }
 
+// Each line fits an invoice alone; together, with the colas' IVA, they come
+// to more than its twelve whole digits.
+TEST_F(PosCheckoutTest, ASaleWhoseTotalCannotFitAnInvoiceIsRefusedBeforeAnyRequest) {
+  startQuotableSale();
+  pos()->setItemUnitPrice(productId(1), 300000000000);
+  pos()->setItemUnitPrice(productId(5), 150000000000);
+  const int quotesBefore = quoteRequests();
+  EXPECT_FALSE(awaitTask(pos()->quote()));
+  EXPECT_EQ(pos()->state().errorMessage, "El total de la venta supera las 12 cifras enteras que admite el SRI.");
+  EXPECT_FALSE(awaitTask(checkout()->checkout()));
+  EXPECT_EQ(checkout()->state().error, "El total de la venta supera las 12 cifras enteras que admite el SRI.");
+  EXPECT_EQ(quoteRequests(), quotesBefore);
+  EXPECT_EQ(createRequests(), 0);
+}
+
 TEST_F(PosCheckoutTest, ValidationRefusesBeforeAnyRequest) {
   ASSERT_TRUE(awaitTask(flow()->initialize()));
   EXPECT_FALSE(awaitTask(checkout()->checkout()));

@@ -170,6 +170,43 @@ TEST(PosDraftRules, CheckoutValidationSpeaksToTheCashierInItsOwnOrder) {
   EXPECT_EQ(PosCheckoutNotifier::_validateDraft(blankObservation), std::nullopt);
 }
 
+// An invoice's amounts carry twelve whole digits and cents: a line's value
+// with its taxes, and the sale's total with the tip, must fit them.
+TEST(PosDraftRules, CheckoutRefusesASaleWhoseAmountsCannotFitAnInvoice) {
+  const QString lineOver = QStringLiteral(
+      "El valor de la línea 2 (Producto p2) con sus impuestos supera las 12 cifras enteras que admite el SRI.");
+  const QString totalOver = QStringLiteral("El total de la venta supera las 12 cifras enteras que admite el SRI.");
+  struct Case {
+    const char* what;
+    std::function<void(PosDraft&)> change;
+    std::optional<QString> message;
+  };
+  const QList<Case> cases{
+      {"a line at the largest amount", [](PosDraft& d) { d.items = {line("p1", 1, 999999999999.99)}; }, std::nullopt},
+      {"a line a cent over", [](PosDraft& d) { d.items[1] = line("p2", 1, 1000000000000); }, lineOver},
+      {"a line whose IVA takes it over",
+       [](PosDraft& d) {
+         d.items[1] = line("p2", 1, 999999999999);
+         d.items[1].rates.ivaPercent = 15;
+       },
+       lineOver},
+      {"a line whose quantity takes it over", [](PosDraft& d) { d.items[1] = line("p2", 400000000000, 3); }, lineOver},
+      {"two lines that fit alone", [](PosDraft& d) { d.items = {line("p1", 1, 6e11), line("p2", 1, 6e11)}; },
+       totalOver},
+      {"the tip takes it over",
+       [](PosDraft& d) {
+         d.items = {line("p1", 1, 999999999999.99)};
+         d.tip = 0.01;
+       },
+       totalOver},
+  };
+  for (const Case& c : cases) {
+    PosDraft draft = complete();
+    c.change(draft);
+    EXPECT_EQ(PosCheckoutNotifier::_validateDraft(draft), c.message) << c.what;
+  }
+}
+
 // What an operation did to a sale of "a" (1 at 2) and "b" (2 at 3):
 // "raised <name>: <message>", or whether the draft changed and its lines.
 QString outcomeOf(const std::function<void(PosNotifier&)>& operation) {
@@ -242,6 +279,23 @@ TEST(PosNotifierRules, LineAndCustomerOperations) {
        "raised unitPrice: El precio unitario no es válido."},
       {"increment", [](PosNotifier& n) { n.incrementItem("a"); }, "changed ax2@2 bx2@3"},
       {"increment by inf", [](PosNotifier& n) { n.incrementItem("a", kInf); }, "same ax1@2 bx2@3"},
+      // The voice and the scanner change quantities here: a line that could
+      // not be invoiced is refused, not applied.
+      {"price whose line would not fit", [](PosNotifier& n) { n.setItemUnitPrice("b", 500000000000); },
+       "raised item: El valor de la línea con sus impuestos supera las 12 cifras enteras que admite el SRI."},
+      {"quantity whose line would not fit", [](PosNotifier& n) { n.setItemQuantity("b", 400000000000); },
+       "raised item: El valor de la línea con sus impuestos supera las 12 cifras enteras que admite el SRI."},
+      {"increment whose line would not fit", [](PosNotifier& n) { n.incrementItem("b", 400000000000); },
+       "raised item: El valor de la línea con sus impuestos supera las 12 cifras enteras que admite el SRI."},
+      {"merge whose line would not fit", [](PosNotifier& n) { n.addItem(line("b", 400000000000, 3)); },
+       "raised item: El valor de la línea con sus impuestos supera las 12 cifras enteras que admite el SRI."},
+      {"product whose IVA takes its line over",
+       [](PosNotifier& n) {
+         Product taxed = product("c", QStringLiteral("Arroz"), 999999999999);
+         taxed.taxIvaFee = 15;
+         n.addProduct(taxed);
+       },
+       "raised item: El valor de la línea con sus impuestos supera las 12 cifras enteras que admite el SRI."},
       {"decrement 1 of 1 removes", [](PosNotifier& n) { n.decrementItem("a"); }, "changed bx2@3"},
       {"decrement by 0.5", [](PosNotifier& n) { n.decrementItem("b", 0.5); }, "changed ax1@2 bx1.5@3"},
       {"decrement by 0", [](PosNotifier& n) { n.decrementItem("b", 0); }, "same ax1@2 bx2@3"},

@@ -125,6 +125,26 @@ TEST_F(PosFlowTest, AnEstablishmentChangeStartsANewDraftThereAndReloadsItsProduc
   EXPECT_EQ(draft().items.size(), 1);
 }
 
+// The voice and the scanner change the sale through the flow: a change that
+// would leave a line no invoice can carry is told and not applied.
+TEST_F(PosFlowTest, AChangeThatWouldTakeALineOverAnInvoicesAmountsIsRefusedWithItsReason) {
+  startQuotableSale();
+  const PosDraft before = draft();
+  const QString over =
+      QStringLiteral("El valor de la línea con sus impuestos supera las 12 cifras enteras que admite el SRI.");
+  const QList<std::pair<const char*, std::function<void()>>> changes{
+      {"increment", [&] { flow()->incrementProduct(productId(5), 1e12); }},
+      {"quantity", [&] { flow()->setProductQuantity(productId(1), 1e12); }},
+      {"price", [&] { flow()->setProductUnitPrice(productId(5), 999999999999); }},
+      {"added again", [&] { flow()->addProduct(product(1), 1e12); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    EXPECT_EQ(flow()->state().errorMessage, over) << what;
+    EXPECT_EQ(draft().items, before.items) << what;
+  }
+}
+
 TEST_F(PosFlowTest, ChoosingAnotherPointOfTheEstablishment) {
   ASSERT_TRUE(awaitTask(flow()->initialize()));
   EmissionPoint foreign = emissionPoint(QStringLiteral("ep-m2"));

@@ -76,6 +76,35 @@ TEST_F(PosNarrowPage, StepsBelow900AndColumnsFrom900KeepTheSale) {
   EXPECT_EQ(quoteRequests(), 1);
 }
 
+// "Continuar" stays off without a quote; the narrow cart says why, as the
+// totals column does.
+TEST_F(PosNarrowPage, TheCartSaysWhyASaleCannotBeQuoted) {
+  flow()->selectCustomer(finalConsumer());
+  flow()->addProduct(product(1), 1);
+  flow()->addProduct(product(5), 1);
+  resizeTo(420);
+  page->mobileView()->goTo(PosMobileStep::products);
+  pos()->setItemUnitPrice(productId(1), 600000000000);
+  pos()->setItemUnitPrice(productId(5), 500000000000);
+  clock.advance(350ms);
+  PosProductsStep* products = page->mobileView()->productsStep();
+  ASSERT_TRUE(waitFor([&] { return !products->warningText().isEmpty(); }));
+  EXPECT_EQ(products->warningText(),
+            QStringLiteral("⚠  El total de la venta supera las 12 cifras enteras que admite el SRI."));
+  EXPECT_FALSE(products->continueButton()->isEnabled());
+}
+
+// A lower price with a higher quantity never passes through the new quantity
+// at the old price, which no invoice could carry.
+TEST_F(PosNarrowPage, ALowerPriceWithMoreUnitsAppliesWithoutPassingTheInvoicesLimit) {
+  flow()->addProduct(product(1), 1);
+  pos()->setItemUnitPrice(productId(1), 600000000000);
+  const PosItem line = draft().items.first();
+  PosProductsStep::applyEdit(*pos(), line, {10, 1});
+  EXPECT_EQ(draft().items.first().quantity, 10);
+  EXPECT_EQ(draft().items.first().unitPrice, 1);
+}
+
 TEST_F(PosNarrowPage, HeaderFollowsTheStep) {
   resizeTo(420);
   PosMobileView* view = page->mobileView();

@@ -1,4 +1,5 @@
 #include "core/providers/provider_scope.h"
+#include "features/pos/application/pos_number_input.h"
 #include "features/pos/presentation/pages/pos_page.h"
 #include "features/pos/presentation/views/pos_desktop_view.h"
 #include "features/pos/presentation/views/pos_invoice_details_panel.h"
@@ -583,6 +584,47 @@ TEST_F(PosProductSearchTest, TheLineSheetReadsATypedNumberWholeOrRefusesItAtItsF
     sheet()->closeButton()->click();
     ASSERT_TRUE(waitFor([&] { return !sheet(); }));
   }
+  EXPECT_EQ(draft().items[0], before);
+}
+
+// Each number fits its field, but not what they make together: a cola (IVA
+// 15 %) at 999999999999 comes to more than an invoice's twelve whole digits.
+TEST_F(PosProductSearchTest, TheLineSheetRefusesAPriceWhoseLineWouldNotFitAnInvoice) {
+  ASSERT_EQ(product(5).taxIvaFee, 15);
+  flow()->addProduct(product(5), 1);
+  QCoreApplication::processEvents();
+  const PosItem before = draft().items[0];
+  const QString over =
+      QStringLiteral("El valor de la línea con sus impuestos supera las 12 cifras enteras que admite el SRI.");
+  cart()->rows()[0]->editButton()->click();
+  ASSERT_TRUE(waitFor([&] { return sheet() && sheet()->quantityField()->hasFocus(); }));
+  QLineEdit* field = sheet()->priceField();
+  field->setFocus();
+  field->selectAll();
+  for (const QChar c : QStringLiteral("999999999999")) {
+    clock.advance(150ms);
+    QTest::keyClick(field, c.toLatin1());
+  }
+  clock.advance(150ms);
+  QTest::keyClick(field, Qt::Key_Return);
+  ASSERT_TRUE(sheet() && sheet()->isVisible());
+  EXPECT_EQ(sheet()->priceReason(), over);
+  EXPECT_EQ(sheet()->message(), over);
+  EXPECT_TRUE(sheet()->priceBox()->property("invalid").toBool());
+  EXPECT_TRUE(field->hasFocus());
+  EXPECT_EQ(draft().items[0], before);
+  shoot(QStringLiteral("sheet-refused-over-limit"));
+  // A quantity alone can take the line over too: the refusal stands at the quantity.
+  field->setText(posUnitPriceText(before.unitPrice));
+  sheet()->quantityField()->setText(QStringLiteral("999999999999"));
+  clock.advance(150ms);
+  QTest::keyClick(sheet()->quantityField(), Qt::Key_Return);
+  ASSERT_TRUE(sheet() && sheet()->isVisible());
+  EXPECT_EQ(sheet()->quantityReason(), over);
+  EXPECT_TRUE(sheet()->quantityEditor()->isInvalid());
+  EXPECT_EQ(draft().items[0], before);
+  sheet()->closeButton()->click();
+  ASSERT_TRUE(waitFor([&] { return !sheet(); }));
   EXPECT_EQ(draft().items[0], before);
 }
 

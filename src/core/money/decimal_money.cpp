@@ -125,4 +125,12 @@ bool DecimalMoney::fitsAmount(double amount) {
   return std::isfinite(amount) && std::fabs(roundToCents(amount)) <= kLargestAmount;
 }
 
+DecimalMoney::LineTaxes DecimalMoney::lineTaxes(double value, double quantity, const LineRates& rates) {
+  LineTaxes taxes;
+  taxes.ice = roundToCents(value * rates.icePercent / 100);
+  taxes.iva = roundToCents((value + taxes.ice) * rates.ivaPercent / 100);
+  taxes.irbpnr = roundToCents(quantity * rates.irbpnrPerUnit);
+  return taxes;
+}
+
 }  // namespace tallora

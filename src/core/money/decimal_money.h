@@ -20,6 +20,22 @@ class DecimalMoney {
   static constexpr double kLargestAmount = 999999999999.99;
   // Whether `amount`, to the cent, fits those fields; NaN and infinities do not.
   static bool fitsAmount(double amount);
+
+  // A line's taxes as an invoice charges them, each to the cent: the ICE on
+  // the line's value, the IVA on the value and the ICE, the IRBPNR a fixed
+  // amount per unit.
+  struct LineRates {
+    double ivaPercent = 0;
+    double icePercent = 0;
+    double irbpnrPerUnit = 0;
+    bool operator==(const LineRates&) const = default;
+  };
+  struct LineTaxes {
+    double ice = 0;
+    double irbpnr = 0;
+    double iva = 0;
+  };
+  static LineTaxes lineTaxes(double value, double quantity, const LineRates& rates);
 };
 
 }  // namespace tallora

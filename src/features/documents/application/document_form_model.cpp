@@ -365,27 +365,20 @@ double DocumentFormModel::lineTotal(const QJsonObject& line) {
 }
 
 DocumentFormModel::LineTaxes DocumentFormModel::lineTaxes(const QJsonObject& line) {
-  const double value = lineTotal(line);
-  const double quantity = numberOr0(line.value(QStringLiteral("quantity")));
-  double iceRate = 0;
-  double ivaRate = 0;
-  LineTaxes taxes;
+  DecimalMoney::LineRates rates;
   for (const QJsonValue& tax : line.value(QStringLiteral("taxes")).toArray()) {
     const double rate = numberOr0(tax.toObject().value(QStringLiteral("rate")));
     const QString code = taxCode(tax);
     if (code == kIceCode) {
-      iceRate += rate;
+      rates.icePercent += rate;
     } else if (code == kIrbpnrCode) {
       // A fixed amount per bottle, not a percentage.
-      taxes.irbpnr += DecimalMoney::roundToCents(quantity * rate);
+      rates.irbpnrPerUnit += rate;
     } else {
-      ivaRate += rate;
+      rates.ivaPercent += rate;
     }
   }
-  // Each tax to the cent per line, as the invoice computed it; IVA is charged on the ICE too.
-  taxes.ice = DecimalMoney::roundToCents(value * iceRate / 100);
-  taxes.iva = DecimalMoney::roundToCents((value + taxes.ice) * ivaRate / 100);
-  return taxes;
+  return DecimalMoney::lineTaxes(lineTotal(line), numberOr0(line.value(QStringLiteral("quantity"))), rates);
 }
 
 DocumentFormModel::Totals DocumentFormModel::totals() const { return totalsOf(lines_); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/money/decimal_money.h"
 #include "features/billing/invoice/domain/entities/invoice_detail.h"
 #include "features/documents/application/document_submit_coordinator.h"
 #include "features/documents/domain/document_details.h"
@@ -56,11 +57,7 @@ class DocumentFormModel : public QObject {
   static const QString kIrbpnrCode;
 
   // What a line's taxes come to, each to the cent as the invoice computed them.
-  struct LineTaxes {
-    double ice = 0;
-    double irbpnr = 0;
-    double iva = 0;
-  };
+  using LineTaxes = DecimalMoney::LineTaxes;
   struct Totals {
     double subtotal = 0;
     double ice = 0;

@@ -1,5 +1,7 @@
 #include "features/pos/application/pos_number_input.h"
 
+#include "features/pos/application/pos_sale_limits.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -38,6 +40,20 @@ PosLineNumber readPosQuantity(const QString& text) {
   const DecimalReading reading = readDecimal(text, DecimalLimits::quantity());
   if (reading.ok() && reading.value <= 0) return {std::nullopt, QStringLiteral("Debe ser mayor que 0")};
   return {reading.number(), reading.message()};
+}
+
+PosLineNumber readPosUnitPrice(const QString& text, const PosItem& line) {
+  PosLineNumber price = readPosUnitPrice(text);
+  if (!price.value) return price;
+  if (std::optional<QString> refused = posLineRefusal(line.copyWith(std::nullopt, price.value))) return {std::nullopt, *refused};
+  return price;
+}
+
+PosLineNumber readPosQuantity(const QString& text, const PosItem& line) {
+  PosLineNumber quantity = readPosQuantity(text);
+  if (!quantity.value) return quantity;
+  if (std::optional<QString> refused = posLineRefusal(line.copyWith(quantity.value))) return {std::nullopt, *refused};
+  return quantity;
 }
 
 QString posUnitPriceText(double price) { return editText(price, DecimalLimits::unitPrice().decimals); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/text/decimal_input.h"
+#include "features/billing/invoice/domain/entities/pos_item.h"
 
 #include <QString>
 
@@ -32,6 +33,10 @@ struct PosLineNumber {
 PosLineNumber readPosUnitPrice(const QString& text);
 // A line's quantity: above 0, with the digits an invoice line carries.
 PosLineNumber readPosQuantity(const QString& text);
+// The same, also refused when `line` at that price or quantity would not fit
+// an invoice's amounts (posLineRefusal).
+PosLineNumber readPosUnitPrice(const QString& text, const PosItem& line);
+PosLineNumber readPosQuantity(const QString& text, const PosItem& line);
 
 // The text a line's number is edited from: every digit it carries, and at
 // least two decimals (3 gives "3.00", 0.8929 gives "0.8929"), so that saving

@@ -25,7 +25,10 @@ QString PosUnresolvedSaleStore::toText(const PosUnresolvedSale& sale) {
                              {"codeMain", unresolvedText(item.codeMain)},
                              {"codeAuxiliar", unresolvedText(item.codeAuxiliar)},
                              {"quantity", item.quantity},
-                             {"unitPrice", item.unitPrice}});
+                             {"unitPrice", item.unitPrice},
+                             {"ivaPercent", item.rates.ivaPercent},
+                             {"icePercent", item.rates.icePercent},
+                             {"irbpnrPerUnit", item.rates.irbpnrPerUnit}});
   }
   QJsonObject json{{"tenantId", sale.tenantId},
                    {"idempotencyKey", sale.idempotencyKey},
@@ -74,7 +77,9 @@ std::optional<PosUnresolvedSale> PosUnresolvedSaleStore::fromText(const QString&
     if (!line.value("quantity").isDouble() || !line.value("unitPrice").isDouble()) return std::nullopt;
     draft.items.append(PosItem{line.value("productId").toString(), line.value("name").toString(),
                                readUnresolvedText(line.value("codeMain")), readUnresolvedText(line.value("codeAuxiliar")),
-                               line.value("quantity").toDouble(), line.value("unitPrice").toDouble()});
+                               line.value("quantity").toDouble(), line.value("unitPrice").toDouble(),
+                               {line.value("ivaPercent").toDouble(), line.value("icePercent").toDouble(),
+                                line.value("irbpnrPerUnit").toDouble()}});
   }
   // Only what could have gone out as a creation.
   if (!draft.canQuote()) return std::nullopt;

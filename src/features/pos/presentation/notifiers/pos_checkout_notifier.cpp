@@ -9,6 +9,7 @@
 #include "features/customer/domain/entities/customer_identification_rule.h"
 #include "features/billing/invoice/domain/entities/invoice_number.h"
 #include "core/network/user_message.h"
+#include "features/pos/application/pos_sale_limits.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 
 #include "core/async/settle.h"
@@ -34,7 +35,7 @@ std::optional<QString> PosCheckoutNotifier::_validateDraft(const PosDraft& draft
     if (!(item.quantity > 0)) return QStringLiteral("La cantidad de los productos debe ser mayor que cero.");
     if (!(item.unitPrice >= 0)) return QStringLiteral("El precio unitario de los productos no puede ser negativo.");
   }
-  return std::nullopt;
+  return posSaleAmountRefusal(draft);
 }
 
 std::optional<QString> PosCheckoutNotifier::_validateCustomer(const PosDraft& draft,

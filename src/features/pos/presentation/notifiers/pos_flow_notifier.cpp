@@ -361,6 +361,17 @@ void PosFlowNotifier::newSale() {
   _publish({.clearCustomer = true, .clearError = true});
 }
 
+void PosFlowNotifier::_changeSale(const std::function<void(PosNotifier&)>& change) {
+  // The sale refuses a line it cannot invoice: the cashier reads why, and nothing changed.
+  try {
+    change(*ref_.read(posProvider));
+  } catch (const ArgumentError& refused) {
+    _publish({.errorMessage = refused.message()});
+    return;
+  }
+  _publish({.clearError = true});
+}
+
 void PosFlowNotifier::addProduct(const Product& product, double quantity) {
   if (quantity <= 0) return;
   if (!state().establishment) {
@@ -371,8 +382,7 @@ void PosFlowNotifier::addProduct(const Product& product, double quantity) {
     _publish({.errorMessage = QStringLiteral("El producto no pertenece al establecimiento actual.")});
     return;
   }
-  ref_.read(posProvider)->addProduct(product, quantity);
-  _publish({.clearError = true});
+  _changeSale([&](PosNotifier& sale) { sale.addProduct(product, quantity); });
 }
 
 void PosFlowNotifier::removeProduct(const QString& productId) {
@@ -385,8 +395,7 @@ void PosFlowNotifier::removeProduct(const QString& productId) {
 void PosFlowNotifier::setProductQuantity(const QString& productId, double quantity) {
   const QString id = productId.trimmed();
   if (id.isEmpty()) return;
-  ref_.read(posProvider)->setItemQuantity(id, quantity);
-  _publish({.clearError = true});
+  _changeSale([&](PosNotifier& sale) { sale.setItemQuantity(id, quantity); });
 }
 
 void PosFlowNotifier::setProductUnitPrice(const QString& productId, double unitPrice) {
@@ -396,15 +405,13 @@ void PosFlowNotifier::setProductUnitPrice(const QString& productId, double unitP
     _publish({.errorMessage = QStringLiteral("El precio del producto no puede ser negativo.")});
     return;
   }
-  ref_.read(posProvider)->setItemUnitPrice(id, unitPrice);
-  _publish({.clearError = true});
+  _changeSale([&](PosNotifier& sale) { sale.setItemUnitPrice(id, unitPrice); });
 }
 
 void PosFlowNotifier::incrementProduct(const QString& productId, double amount) {
   const QString id = productId.trimmed();
   if (id.isEmpty() || !(amount > 0)) return;
-  ref_.read(posProvider)->incrementItem(id, amount);
-  _publish({.clearError = true});
+  _changeSale([&](PosNotifier& sale) { sale.incrementItem(id, amount); });
 }
 
 void PosFlowNotifier::decrementProduct(const QString& productId, double amount) {

@@ -11,9 +11,12 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <optional>
 
 namespace tallora {
+
+class PosNotifier;
 
 // What a final-consumer lookup answers when it cannot select the record: each
 // screen that offers the final consumer words these its own way. A lookup
@@ -88,6 +91,8 @@ class PosFlowNotifier final : public StateNotifier<PosFlowState> {
   QCoro::Task<PosCustomerResolution> _findCustomer(QString identification);
   std::optional<EmissionPoint> _resolveEmissionPoint(const QList<EmissionPoint>& points) const;
   void _publish(const PosFlowState::Patch& patch) { setState(state().copyWith(patch)); }
+  // Applies `change` to the sale and publishes its refusal, or no error.
+  void _changeSale(const std::function<void(PosNotifier&)>& change);
   // Ends an initialisation with `message`, keeping what `patch` sets.
   void _fail(const QString& message, PosFlowState::Patch patch = {});
 

@@ -5,6 +5,7 @@
 #include "core/network/api_exception.h"
 #include "core/network/user_message.h"
 #include "features/pos/application/pos_invoice_mapper.h"
+#include "features/pos/application/pos_sale_limits.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -29,6 +30,13 @@ void requireQuantity(double quantity, const QString& name) {
     throw InvalidArgumentError(name, quantity, QStringLiteral("La cantidad no es válida."));
   }
   if (quantity <= 0) throw InvalidArgumentError(name, quantity, QStringLiteral("La cantidad debe ser mayor que cero."));
+}
+
+// A line whose value and taxes would not fit an invoice is refused like any other invalid line.
+void requireFits(const PosItem& line) {
+  if (const std::optional<QString> refused = posLineRefusal(line)) {
+    throw InvalidArgumentError(QStringLiteral("item"), line.toString(), *refused);
+  }
 }
 
 }  // namespace
@@ -120,7 +128,8 @@ void PosNotifier::addProduct(const Product& product, double quantity) {
   }
   const QString code = product.codeMain.trimmed();
   addItem(PosItem{id, name, code.isEmpty() ? std::nullopt : std::optional<QString>(code), std::nullopt, quantity,
-                  product.basePrice});
+                  product.basePrice,
+                  {product.taxIvaFee, product.taxIceFee.value_or(0), product.taxIrbpnrFee.value_or(0)}});
 }
 
 void PosNotifier::addItem(const PosItem& item) {
@@ -135,6 +144,7 @@ void PosNotifier::addItem(const PosItem& item) {
                                  [&item](const PosItem& line) { return line.productId == item.productId; });
   QList<PosItem> items;
   if (same == current.cend()) {
+    requireFits(item);
     items.reserve(current.size() + 1);
     items.append(current);
     items.append(item);
@@ -143,6 +153,7 @@ void PosNotifier::addItem(const PosItem& item) {
     if (!std::isfinite(sum)) {
       throw InvalidArgumentError(QStringLiteral("item"), item.toString(), QStringLiteral("La cantidad no es válida."));
     }
+    requireFits(same->copyWith(sum));
     const qsizetype at = same - current.cbegin();
     items = current;
     items[at].quantity = sum;
@@ -174,6 +185,7 @@ void PosNotifier::setItemQuantity(const QString& productId, double quantity) {
   for (PosItem& line : items) {
     if (line.productId != id) continue;
     if (line.quantity == quantity) return;
+    requireFits(line.copyWith(quantity));
     line.quantity = quantity;
     _replaceItems(std::move(items));
     return;
@@ -196,6 +208,7 @@ void PosNotifier::setItemUnitPrice(const QString& productId, double unitPrice) {
   for (PosItem& line : items) {
     if (line.productId != id) continue;
     if (line.unitPrice == unitPrice) return;
+    requireFits(line.copyWith(std::nullopt, unitPrice));
     line.unitPrice = unitPrice;
     _replaceItems(std::move(items));
     return;
@@ -273,6 +286,14 @@ void PosNotifier::setObservation(const QString& observation) {
 
 QCoro::Task<std::optional<InvoiceQuote>> PosNotifier::quote() {
   if (!state().draft->canQuote() || state().isFrozen()) co_return std::nullopt;
+  // A sale no invoice can carry is not worth the server's question.
+  if (const std::optional<QString> refused = posSaleAmountRefusal(*state().draft)) {
+    _invalidatePendingQuotes();
+    if (state().errorMessage != refused || state().isQuoting) {
+      setState(state().copyWith({.isQuoting = false, .errorMessage = refused}));
+    }
+    co_return std::nullopt;
+  }
   const quint64 ticket = ++quoteSequence_;
   const std::shared_ptr<const PosDraft> draft = state().draft;
   InvoiceRequest request = PosInvoiceMapper::toInvoiceRequest(*draft);

@@ -21,7 +21,8 @@ namespace tallora {
 // is being created, and after a creation whose answer never came (the
 // invoice may exist) until a retry of it is answered: the draft is frozen.
 // Invalid input raises an InvalidArgumentError with a Spanish message and
-// changes nothing.
+// changes nothing; so does a change that would leave a line whose value and
+// taxes do not fit an invoice's amounts (posLineRefusal).
 //
 // The quote sequence orders the quotes: every draft change, new draft, quote
 // and checkout moves it on, and an answer is applied only while the sequence
@@ -77,7 +78,9 @@ class PosNotifier final : public StateNotifier<PosState> {
 
   // The server's totals for the current draft, stored in the state; none when
   // the draft cannot be quoted, an invoice is being created, the answer was
-  // overtaken or the request failed (its message goes into the state).
+  // overtaken or the request failed (its message goes into the state), and
+  // without asking when the sale's amounts cannot fit an invoice (the reason
+  // goes into the state).
   QCoro::Task<std::optional<InvoiceQuote>> quote();
   // Quotes the draft once more and, when it did not change meanwhile, creates
   // its invoice; after an unknown outcome it sends the unanswered request

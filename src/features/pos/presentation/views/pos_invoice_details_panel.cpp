@@ -1,6 +1,7 @@
 #include "features/pos/presentation/views/pos_invoice_details_panel.h"
 
 #include "core/async/detached.h"
+#include "core/errors/app_errors.h"
 #include "core/providers/provider_scope.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/pos/presentation/providers/pos_voice_changed_line_provider.h"
@@ -10,6 +11,7 @@
 #include "features/pos/presentation/widgets/pos_product_search.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/app_snack_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -111,14 +113,14 @@ QPushButton#posAddProduct { border-radius: 12px; padding: 9px 16px; font-weight:
     if (auto sale = pos()) sale->decrementItem(productId);
   });
   connect(lines_, &PosCartLineList::increaseRequested, this, [this](const QString& productId) {
-    if (auto sale = pos()) sale->incrementItem(productId);
+    changeSale([&productId](PosNotifier& sale) { sale.incrementItem(productId); });
   });
   connect(lines_, &PosCartLineList::deleteRequested, this, [this](const QString& productId) {
     if (auto sale = pos()) sale->removeItem(productId);
     picker_->field()->setFocus(Qt::OtherFocusReason);
   });
   connect(lines_, &PosCartLineList::priceChanged, this, [this](const QString& productId, double price) {
-    if (auto sale = pos()) sale->setItemUnitPrice(productId, price);
+    changeSale([&](PosNotifier& sale) { sale.setItemUnitPrice(productId, price); });
   });
   connect(lines_, &PosCartLineList::editRequested, this, &PosInvoiceDetailsPanel::editLine);
   connect(lines_, &PosCartLineList::leaveRequested, this, &PosInvoiceDetailsPanel::focusSearch);
@@ -130,6 +132,17 @@ QList<PosInvoiceItemRow*> PosInvoiceDetailsPanel::rows() const { return lines_->
 
 std::shared_ptr<PosNotifier> PosInvoiceDetailsPanel::pos() const {
   return container_ ? container_->read(posProvider) : nullptr;
+}
+
+void PosInvoiceDetailsPanel::changeSale(const std::function<void(PosNotifier&)>& change) {
+  const auto sale = pos();
+  if (!sale) return;
+  // The sale refuses a line it could not invoice; the cashier reads why.
+  try {
+    change(*sale);
+  } catch (const ArgumentError& refused) {
+    AppSnackBar::show(this, {.message = refused.message()});
+  }
 }
 
 void PosInvoiceDetailsPanel::focusSearch() {
@@ -164,8 +177,12 @@ QCoro::Task<> PosInvoiceDetailsPanel::runEdit(QPointer<PosInvoiceDetailsPanel> s
         if (line.productId == item.productId) scanned = std::max(0.0, line.quantity - item.quantity);
       }
       // Both numbers are finite and in range: the sheet reads them that way.
-      sale->setItemQuantity(item.productId, result->quantity + scanned);
-      sale->setItemUnitPrice(item.productId, result->unitPrice);
+      // A lower price goes first, so that no step holds the new quantity at the old price.
+      self->changeSale([&](PosNotifier& edited) {
+        if (result->unitPrice < item.unitPrice) edited.setItemUnitPrice(item.productId, result->unitPrice);
+        edited.setItemQuantity(item.productId, result->quantity + scanned);
+        edited.setItemUnitPrice(item.productId, result->unitPrice);
+      });
     }
   }
   // The window takes the keys back from the closed sheet, the search the focus.

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QPushButton;
 
 namespace tallora {
@@ -46,6 +48,8 @@ class PosInvoiceDetailsPanel : public QWidget {
   void render();
   void focusSearch();
   std::shared_ptr<PosNotifier> pos() const;
+  // Applies `change` to the sale; a refusal is told, and changes nothing.
+  void changeSale(const std::function<void(PosNotifier&)>& change);
   static QCoro::Task<> runEdit(QPointer<PosInvoiceDetailsPanel> self, PosItem item);
 
   ProviderContainer* container_ = nullptr;

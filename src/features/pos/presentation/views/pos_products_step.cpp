@@ -1,6 +1,7 @@
 #include "features/pos/presentation/views/pos_products_step.h"
 
 #include "core/async/detached.h"
+#include "core/errors/app_errors.h"
 #include "core/providers/provider_scope.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/pos/presentation/widgets/pos_confirmation_presenter.h"
@@ -9,6 +10,7 @@
 #include "features/pos/presentation/widgets/pos_product_item_card.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/app_snack_bar.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -164,7 +166,9 @@ void PosProductsStep::render() {
   searchTile_->setEnabled(enabled);
   continue_->parentWidget()->setVisible(!empty);
   // The confirmation sheet closes once the checkout starts: what came of it is said here.
-  const std::optional<QString> warning = sale.isOutcomeUnknown ? sale.errorMessage : checkout.error;
+  std::optional<QString> warning = sale.isOutcomeUnknown ? sale.errorMessage : checkout.error;
+  // Without a quote "Continuar" stays off: the sale's refusal says why.
+  if (!warning && !sale.quote) warning = sale.errorMessage;
   const QString text = warning ? warning->trimmed() : QString();
   warning_->setText(text.isEmpty() ? QString() : QStringLiteral("⚠  ") + text);
   warning_->setVisible(!text.isEmpty() && !empty);
@@ -184,11 +188,19 @@ QCoro::Task<> PosProductsStep::runEdit(QPointer<PosProductsStep> self, PosItem l
   QCoro::Task<std::optional<PosProductEditResult>> editing = PosProductEditPresenter::show(self.data(), line);
   const std::optional<PosProductEditResult> edit = co_await std::move(editing);
   if (!self || !edit || !self->container_) co_return;
-  applyEdit(*self->container_->read(posProvider), line, *edit);
+  // The sheet read a line that fits; the sale may have moved on meanwhile.
+  try {
+    applyEdit(*self->container_->read(posProvider), line, *edit);
+  } catch (const ArgumentError& refused) {
+    AppSnackBar::show(self, {.message = refused.message()});
+  }
 }
 
 void PosProductsStep::applyEdit(PosNotifier& sale, const PosItem& line, const PosProductEditResult& edit) {
   if (sale.state().isFrozen()) return;
+  const bool priceMoved = std::abs(edit.unitPrice - line.unitPrice) > kEpsilon;
+  // A lower price goes first, so that no step holds the new quantity at the old price.
+  if (priceMoved && edit.unitPrice < line.unitPrice) sale.setItemUnitPrice(line.productId, edit.unitPrice);
   if (std::abs(edit.quantity - line.quantity) > kEpsilon) {
     if (isWhole(line.quantity) && isWhole(edit.quantity)) {
       // Whole units go one at a time, as the cart's own buttons add them.
@@ -199,7 +211,7 @@ void PosProductsStep::applyEdit(PosNotifier& sale, const PosItem& line, const Po
       sale.setItemQuantity(line.productId, edit.quantity);
     }
   }
-  if (std::abs(edit.unitPrice - line.unitPrice) > kEpsilon) sale.setItemUnitPrice(line.productId, edit.unitPrice);
+  if (priceMoved) sale.setItemUnitPrice(line.productId, edit.unitPrice);
 }
 
 void PosProductsStep::openConfirmation() {

@@ -4,6 +4,7 @@
 #include "features/pos/application/pos_number_input.h"
 #include "features/pos/presentation/widgets/pos_decimal_field_filter.h"
 #include "presentation/theme/theme_roles.h"
+#include "presentation/widgets/app_snack_bar.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -100,9 +101,11 @@ bool PosInlinePrice::eventFilter(QObject* watched, QEvent* event) {
 void PosInlinePrice::submit() {
   // Hiding the editor moves the focus, which would submit again: one pass only.
   if (finishing_ || !isEditing()) return;
-  const std::optional<double> value = readPosUnitPrice(editor_->text()).value;
+  const PosLineNumber read = readPosUnitPrice(editor_->text(), line_);
+  const std::optional<double> value = read.value;
   if (!value) {
     setInvalid(true);
+    if (!read.reason.isEmpty()) AppSnackBar::show(this, {.message = read.reason});
     // The focus may be on its way elsewhere: take it back once it got there.
     QTimer::singleShot(0, editor_, [self = QPointer<PosInlinePrice>(this)] {
       if (self && self->isEditing() && self->isVisible()) self->editor_->setFocus(Qt::OtherFocusReason);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/billing/invoice/domain/entities/pos_item.h"
+
 #include <QWidget>
 
 class QFrame;
@@ -22,6 +24,9 @@ class PosInlinePrice : public QWidget {
   explicit PosInlinePrice(QWidget* parent = nullptr);
 
   void setPrice(double price);
+  // The line the price belongs to: a price at which the line would not fit
+  // an invoice's amounts is refused like an unreadable one, and says why.
+  void setLine(const PosItem& line) { line_ = line; }
   double price() const { return price_; }
   void setEditable(bool editable);
   bool isEditing() const;
@@ -50,6 +55,7 @@ class PosInlinePrice : public QWidget {
   QFrame* frame_;
   QLabel* prefix_;
   QLineEdit* editor_;
+  PosItem line_;
   double price_ = 0;
   bool editable_ = true;
   bool invalid_ = false;

@@ -181,6 +181,7 @@ void PosInvoiceItemRow::display(const PosItem& item, bool enabled) {
   code_->setText(code);
   code_->setVisible(!code.isEmpty());
   quantity_->setText(formatQuantity(item.quantity));
+  price_->setLine(item);
   if (!price_->isEditing()) price_->setPrice(item.unitPrice);
   for (QPushButton* button : {decrease_, increase_, delete_}) button->setEnabled(enabled);
   edit_->setEnabled(enabled);

@@ -44,6 +44,7 @@ bool typesCharacter(const QKeyEvent& key) {
 
 PosProductEditSheet::PosProductEditSheet(const PosItem& item, QWidget* parent)
     : QWidget(parent),
+      item_(item),
       quantityValue_(item.quantity),
       unitPrice_(item.unitPrice),
       quantity_(new PosQuantityEditor(this)),
@@ -340,6 +341,16 @@ void PosProductEditSheet::submit() {
   const PosLineNumber price = readPosUnitPrice(price_->text());
   if (!price.value) {
     refuse(price_, price.reason, QStringLiteral("Ingresa un precio válido."));
+    return;
+  }
+  // Together they must fit an invoice: the refusal stands at the price, or
+  // at the quantity when only the quantity changed.
+  const bool priceKept = *price.value == item_.unitPrice;
+  const PosLineNumber fitted = priceKept
+                                   ? readPosQuantity(quantity_->field()->text(), item_.copyWith(std::nullopt, price.value))
+                                   : readPosUnitPrice(price_->text(), item_.copyWith(quantity.value));
+  if (!fitted.value) {
+    refuse(priceKept ? quantity_->field() : price_, fitted.reason, fitted.reason);
     return;
   }
   message_.clear();

@@ -103,6 +103,7 @@ class PosProductEditSheet : public QWidget {
   // A red border and `reason` under the field, or neither for no reason.
   void markField(QLineEdit* field, const QString& reason);
 
+  const PosItem item_;
   double quantityValue_;
   double unitPrice_;
   PosQuantityEditor* quantity_;

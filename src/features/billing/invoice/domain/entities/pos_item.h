@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money/decimal_money.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -17,6 +19,9 @@ struct PosItem {
   std::optional<QString> codeAuxiliar;
   double quantity = 1;
   double unitPrice = 0;
+  // The product's taxes, for what the line adds to the sale's total before
+  // the server quotes it; a line built without them counts none.
+  DecimalMoney::LineRates rates;
 
   // Product and name not blank, a finite quantity above 0, a finite price of 0 or more.
   bool isValid() const {
