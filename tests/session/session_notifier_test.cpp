@@ -134,12 +134,14 @@ TEST_F(SessionNotifierTest, ARefusalOfATokenAnotherPartyRenewedMeanwhileAdoptsIt
   ASSERT_TRUE(renewed);
   // ...and stores its tokens while the notifier's request with the same token
   // is on its way, so the server refuses that one as already used.
-  bool otherStored = false;
-  sandbox->addGate([&](const sandbox::SandboxRequest& request) -> std::optional<sandbox::SandboxResponse> {
-    if (request.path == QStringLiteral("/auth/refresh-token") && !otherStored) {
-      otherStored = true;
-      runDetached(storage->saveAccessToken(renewed->accessToken));
-      runDetached(storage->saveRefreshToken(renewed->refreshToken));
+  // The gate outlives this body: it holds what it needs by value.
+  auto otherStored = std::make_shared<bool>(false);
+  sandbox->addGate([otherStored, storage = storage, tokens = *renewed](
+                       const sandbox::SandboxRequest& request) -> std::optional<sandbox::SandboxResponse> {
+    if (request.path == QStringLiteral("/auth/refresh-token") && !*otherStored) {
+      *otherStored = true;
+      runDetached(storage->saveAccessToken(tokens.accessToken));
+      runDetached(storage->saveRefreshToken(tokens.refreshToken));
     }
     return std::nullopt;
   });
@@ -147,7 +149,7 @@ TEST_F(SessionNotifierTest, ARefusalOfATokenAnotherPartyRenewedMeanwhileAdoptsIt
 
   clock.advance(8min);
   settle([&] { return state().session && state().session->refreshToken == renewed->refreshToken; });
-  EXPECT_TRUE(otherStored);
+  EXPECT_TRUE(*otherStored);
   EXPECT_TRUE(state().isAuthenticated);
   EXPECT_FALSE(state().isRecoveryPending);
   EXPECT_EQ(state().session->accessToken, renewed->accessToken);
