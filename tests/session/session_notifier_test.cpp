@@ -1,3 +1,4 @@
+#include "core/async/detached.h"
 #include "core/auth/jwt_utils.h"
 #include "core/auth/session_expired_exception.h"
 #include "core/auth/session_refusal.h"
@@ -120,6 +121,43 @@ TEST_F(SessionNotifierTest, ARenewalRefusedWith401Or403EndsTheSessionButKeepsSav
     EXPECT_EQ(savedTenants(), QStringList({"t1", "t2"}));
     sandbox->clearFaults();
   }
+}
+
+TEST_F(SessionNotifierTest, ARefusalOfATokenAnotherPartyRenewedMeanwhileAdoptsItsTokens) {
+  signIn(QStringLiteral("t2"), 1h);
+  const Session stored = signIn(QStringLiteral("t1"), 10min);
+  awaitTask(notifier->restoreSession());
+  // Another party on the same store (the request interceptor, or a second
+  // instance of the app) renews with the stored token first...
+  testing::SandboxHttpStack other(sandbox->baseUrl(), storage, clock);
+  const auto renewed = awaitTask(other.refreshService->refreshToken(stored.deviceId, stored.refreshToken)).data;
+  ASSERT_TRUE(renewed);
+  // ...and stores its tokens while the notifier's request with the same token
+  // is on its way, so the server refuses that one as already used.
+  // The gate outlives this body: it holds what it needs by value.
+  auto otherStored = std::make_shared<bool>(false);
+  sandbox->addGate([otherStored, storage = storage, tokens = *renewed](
+                       const sandbox::SandboxRequest& request) -> std::optional<sandbox::SandboxResponse> {
+    if (request.path == QStringLiteral("/auth/refresh-token") && !*otherStored) {
+      *otherStored = true;
+      runDetached(storage->saveAccessToken(tokens.accessToken));
+      runDetached(storage->saveRefreshToken(tokens.refreshToken));
+    }
+    return std::nullopt;
+  });
+  testing::LogCapture logs;
+
+  clock.advance(8min);
+  settle([&] { return state().session && state().session->refreshToken == renewed->refreshToken; });
+  EXPECT_TRUE(*otherStored);
+  EXPECT_TRUE(state().isAuthenticated);
+  EXPECT_FALSE(state().isRecoveryPending);
+  EXPECT_EQ(state().session->accessToken, renewed->accessToken);
+  EXPECT_EQ(state().endNotice, std::nullopt);
+  EXPECT_TRUE(logs.lines().filter(QStringLiteral("[SESSION] Sesión cerrada")).isEmpty());
+  EXPECT_EQ(awaitTask(storage->getRefreshToken()), renewed->refreshToken);
+  EXPECT_EQ(savedTenants(), QStringList({"t1", "t2"}));
+  EXPECT_EQ(clock.pendingDelays().size(), 1);  // the adopted token's renewal is armed
 }
 
 TEST_F(SessionNotifierTest, ARenewalWithNoRefreshTokenOrDeviceIdStoredSignsOut) {

@@ -26,6 +26,10 @@ int main(int argc, char** argv) {
   if (const QByteArray secret = qgetenv("SANDBOX_JWT_SECRET"); !secret.isEmpty()) {
     tallora::sandbox::SandboxAuth::of(server)->setSecret(secret);
   }
+  // Short-lived access tokens, to watch renewals in a run of a few minutes.
+  if (const int seconds = qEnvironmentVariableIntValue("SANDBOX_ACCESS_TOKEN_SECONDS"); seconds > 0) {
+    tallora::sandbox::SandboxAuth::of(server)->setAccessTokenLifetime(std::chrono::seconds(seconds));
+  }
   // The demo user's password and one-time code: given by the operator or made now.
   auto* signin = tallora::sandbox::SandboxSignin::of(server);
   if (const QByteArray password = qgetenv("SANDBOX_DEMO_PASSWORD"); !password.isEmpty()) {

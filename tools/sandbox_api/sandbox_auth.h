@@ -41,8 +41,9 @@ class SandboxAuth : public QObject {
   // The claims of a token signed here that has not expired.
   std::optional<QJsonObject> verify(const QString& token) const;
 
-  // How long the access tokens that the refresh route issues live.
+  // How long the access tokens that the sign-in and refresh routes issue live.
   void setAccessTokenLifetime(std::chrono::seconds lifetime) { lifetime_ = lifetime; }
+  std::chrono::seconds accessTokenLifetime() const { return lifetime_; }
   // Makes the refresh route answer 200 with an envelope whose "success" is false.
   void setRefreshRefused(bool refused) { refreshRefused_ = refused; }
   // Runs when the refresh route accepts a token, before it answers.

@@ -16,7 +16,6 @@ namespace tallora::sandbox {
 namespace {
 
 constexpr int kMinPasswordLength = 8;
-constexpr qint64 kAccessTokenSeconds = 15 * 60;
 
 QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
@@ -180,8 +179,8 @@ void installSigninRoutes(SandboxServer& server) {
     signin->failedCodes_.remove(user->userId);
     QString deviceId = request.header(QStringLiteral("X-Device-Id")).trimmed();
     if (deviceId.isEmpty()) deviceId = newId();
-    const SandboxAuth::Tokens tokens = auth->issueSession(
-        user->userId, user->tenantId, deviceId, QDateTime::currentDateTimeUtc().addSecs(kAccessTokenSeconds));
+    const QDateTime expiresAt = QDateTime::currentDateTimeUtc().addSecs(auth->accessTokenLifetime().count());
+    const SandboxAuth::Tokens tokens = auth->issueSession(user->userId, user->tenantId, deviceId, expiresAt);
     QJsonObject session{{QStringLiteral("fullName"), user->fullName},
                         {QStringLiteral("role"), user->role},
                         {QStringLiteral("userId"), user->userId},

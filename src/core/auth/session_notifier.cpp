@@ -119,8 +119,31 @@ QCoro::Task<> SessionNotifier::_renewStoredTokens() {
 
   const QString trimmedDevice = deviceId->trimmed();
   const QString trimmedRefresh = refreshToken->trimmed();
-  const auto reply = co_await refreshTokenService_->refreshToken(trimmedDevice, trimmedRefresh);
+  std::optional<RefreshTokenService::Result> answer;
+  std::exception_ptr failure;
+  try {
+    answer = co_await refreshTokenService_->refreshToken(trimmedDevice, trimmedRefresh);
+  } catch (...) {
+    failure = std::current_exception();
+  }
   if (_gone(self)) co_return;
+  if (failure) {
+    // Refresh tokens work once: when the request interceptor (or another
+    // instance of the app on the same store) renewed with this token between
+    // our read and our request, the server refuses it although the session
+    // lives on under the newer tokens now stored. Those are adopted; only a
+    // refusal of the tokens still stored, or of the account itself, ends it.
+    if (isSessionRefused(failure) && !accountRefusalReason(failure)) {
+      const auto current = co_await storage->getRefreshToken();
+      if (_gone(self)) co_return;
+      if (!isBlank(current) && current->trimmed() != trimmedRefresh) {
+        co_await _synchronizeTokens();
+        co_return;
+      }
+    }
+    std::rethrow_exception(failure);
+  }
+  const RefreshTokenService::Result& reply = *answer;
   // The reply's "success" is not consulted: the data decides.
   if (!reply.data) throw StateError(QStringLiteral("Refresh Token no devolvió información de sesión."));
   const QString newAccess = reply.data->accessToken.trimmed();
