@@ -131,14 +131,23 @@ const QStringList& InvoiceVoiceVocabulary::phrases() {
 
 const QList<QStringList>& InvoiceVoiceVocabulary::changeVerbs() {
   static const QList<QStringList> all{
-      InvoiceVoicePhrases::addPrefixes() + QStringList{u"agrégale"_s, u"métele"_s, u"mete"_s},
+      addVerbs(),
       InvoiceVoicePhrases::removePrefixes() + QStringList{u"bórrame"_s},
       InvoiceVoicePhrases::decrementPrefixes() + QStringList{u"quítale"_s, u"réstale"_s},
       InvoiceVoicePhrases::incrementPrefixes(),
-      // Push-to-talk's verbs that set the line's quantity ("déjale cuatro"),
-      // against those that add to it ("agrégale cuatro").
-      {u"déjale"_s, u"deja"_s, u"cámbiale"_s, u"cambia"_s},
+      setVerbs(),
   };
+  return all;
+}
+
+const QStringList& InvoiceVoiceVocabulary::addVerbs() {
+  static const QStringList all = InvoiceVoicePhrases::addPrefixes() + QStringList{u"agrégale"_s, u"métele"_s, u"mete"_s};
+  return all;
+}
+
+const QStringList& InvoiceVoiceVocabulary::setVerbs() {
+  // Push-to-talk's verbs that set the line's quantity ("déjale cuatro").
+  static const QStringList all{u"déjale"_s, u"deja"_s, u"cámbiale"_s, u"cambia"_s};
   return all;
 }
 
