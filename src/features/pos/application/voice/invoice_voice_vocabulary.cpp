@@ -70,7 +70,11 @@ QStringList buildSentences() {
       u"cambia la cantidad a "_s + quantity,
       u"( si | sí ) ( factura | facturar | emitir | confirmar | genera | generar )"_s,
       // Digits of an identification, a bare quantity, an option by number.
-      u"<number> +"_s,
+      // They start with a number said alone: the number words also hold
+      // "con", "y", "centavos" and "dólares", which start no such sentence
+      // ("mejor seis" was heard "con seis", "genera la factura" "con una
+      // diez una").
+      u"( <count> | cero ) [ <number> + ]"_s,
       u"( opción | número | producto | cliente ) <number>"_s,
       // Push-to-talk, about the line on screen.
       courtesy + u" "_s + verbs + u" [ la cantidad ] [ ( a | en ) ] [ solo ] ( "_s + quantity +
