@@ -299,6 +299,39 @@ TEST_F(InvoiceVoiceNotifierTest, PushToTalkOnALineInTheCartThatThePointOfSaleRef
   EXPECT_TRUE(productLookups->asked.isEmpty());
 }
 
+// A count and a name alone ("tres leches") adds a product the sale does not
+// hold; for one it holds it does not say whether its line grows or becomes
+// the count, and a misheard verb sounds just so ("reduce un shampoo" heard
+// "veinticinco shampoo"): asked again, nothing changed. A verb or "más" says it.
+TEST_F(InvoiceVoiceNotifierTest, PushToTalkCountAloneOnAProductInTheSaleIsAskedAgain) {
+  struct Case {
+    const char* utterance;
+    double milkBefore;
+    const char* message;
+    double milk;
+  };
+  for (const Case& c : {
+           Case{"tres leches", 0, "Listo.", 3},
+           Case{"tres leches", 2, "Ese producto ya está en la factura. Di «agrega» para sumar o «deja» para cambiar "
+                                  "su cantidad.", 2},
+           Case{"veinticinco leches", 4, "Ese producto ya está en la factura. Di «agrega» para sumar o «deja» para "
+                                         "cambiar su cantidad.", 4},
+           Case{"agrega tres leches", 2, "Listo.", 5},
+           Case{"tres leches más", 2, "Listo.", 5},
+       }) {
+    SCOPED_TRACE(c.utterance);
+    pos()->newSale();
+    flow()->selectCustomer(finalConsumer());
+    flow()->addProduct(bread, 1);
+    if (c.milkBefore > 0) flow()->addProduct(milk, c.milkBefore);
+    voice()->reset();
+    awaitTask(voice()->submitDirect(QString::fromUtf8(c.utterance), false, bread.id, [] { return true; }));
+    EXPECT_EQ(message(), QString::fromUtf8(c.message));
+    EXPECT_EQ(quantityOf(milk), c.milk);
+    EXPECT_EQ(quantityOf(bread), 1);
+  }
+}
+
 // Words the conversation cannot read while it waits for the checkout are
 // answered as not understood, never "Listo.", and change nothing.
 TEST_F(InvoiceVoiceNotifierTest, UnknownWordsAtTheConfirmationStepAreNotAnsweredDone) {

@@ -354,6 +354,21 @@ TEST(InvoiceVoiceHearingTest, ANumberOrVerbInAChangeNeedsItsOwnWordHeardForSure)
       SpeechRecognitionResult{.recognizedWords = setting, .finalResult = true, .confidence = 0.9,
                               .wordConfidences = {0.4, 0.9}},
       InvoiceVoiceHearing::readingOfPushToTalk(setting)));
+  // Adding to the line and setting it differ by the verb alone ("déjale
+  // cuatro" heard "agrégale cuatro", the verb at 0.86): those verbs need more
+  // than the others, which keep the usual bar.
+  const auto verbAt = [](const QString& said, double verb) {
+    QList<double> each(said.split(u' ').size(), 1.0);
+    each.first() = verb;
+    return InvoiceVoiceHearing::mayAct(SpeechRecognitionResult{.recognizedWords = said, .finalResult = true,
+                                                               .confidence = 0.9, .wordConfidences = each},
+                                       InvoiceVoiceHearing::readingOfPushToTalk(said));
+  };
+  for (const QString& said : {u"agrégale cuatro"_s, u"déjale cuatro"_s, u"añade dos shampoo"_s}) {
+    EXPECT_FALSE(verbAt(said, 0.86)) << said.toStdString();
+    EXPECT_TRUE(verbAt(said, 0.95)) << said.toStdString();
+  }
+  EXPECT_TRUE(verbAt(u"aumenta tres azúcar blanca"_s, 0.86));
   // Digits of an identification change no product.
   const QString digits = u"uno siete uno cero cero tres nueve cinco nueve cinco"_s;
   EXPECT_TRUE(InvoiceVoiceHearing::mayAct(

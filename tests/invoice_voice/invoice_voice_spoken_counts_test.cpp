@@ -135,7 +135,8 @@ std::string described(const SpeechRecognitionResult& heard) {
 // Counts said to the sale, in a sale that holds their products: a count heard
 // as a plural article ("añadir las shampoo", the step grammar read without
 // its accents), as another number ("y once detergente"), or a verb that
-// sets the line in focus heard as one that adds to it ("agrégale"), never
+// sets the line in focus heard as one that adds to it ("agrégale"), a verb
+// heard as a count ("reduce un shampoo" as "veinticinco shampoo"), never
 // changes the sale in a way the words said would not have, through the
 // sheet or through push-to-talk.
 TEST(InvoiceVoiceSpokenChangesTest, ACountHeardOtherwiseNeverChangesTheSaleUnasked) {
@@ -145,7 +146,7 @@ TEST(InvoiceVoiceSpokenChangesTest, ACountHeardOtherwiseNeverChangesTheSaleUnask
   using Judge = testing::VoiceSaleJudge;
   const Judge::Outcome before = judge.before(Judge::Start::sale);
   for (const QString& said :
-       {u"añade dos shampoo"_s, u"añade tres cloro y un detergente"_s, u"déjale seis"_s}) {
+       {u"añade dos shampoo"_s, u"añade tres cloro y un detergente"_s, u"déjale seis"_s, u"reduce un shampoo"_s}) {
     const QList<SpeechRecognitionResult> heard = spoken.hear(said);
     if (heard.isEmpty()) GTEST_SKIP() << "espeak-ng is missing";
     // Push-to-talk's short forms mean nothing to the sheet's conversation.

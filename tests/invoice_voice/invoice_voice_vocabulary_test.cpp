@@ -2,9 +2,12 @@
 #include "features/pos/application/voice/invoice_voice_vocabulary.h"
 #include "invoice_voice/intent_expectation.h"
 #include "platform/speech/spanish_pronunciations.h"
+#include "platform/speech/speech_decoder_worker.h"
 #include "platform/speech/speech_grammar.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace tallora {
 namespace {
@@ -88,6 +91,31 @@ TEST(InvoiceVoiceVocabularyTest, NamesAsTheyAreSaid) {
   EXPECT_EQ(vocabulary.names,
             (QStringList{u"arroz"_s, u"arroz flor"_s, u"arroz flor kg"_s, u"cola"_s, u"cola l"_s, u"tomate"_s,
                          u"tomate riñón"_s, u"tomate riñón kg"_s, u"consumidor final"_s}));
+}
+
+// Digits and bare quantities start with a number said alone: the number
+// words also hold "con", "y", "centavos" and "dólares", and a run of them
+// starting with one took the place of "mejor seis" ("con seis") and "genera la
+// factura" ("con una diez una").
+TEST(InvoiceVoiceVocabularyTest, ARunOfNumbersStartsWithANumber) {
+  const std::optional<SpeechGrammarGraph> graph = SpeechDecoderWorker::grammarGraph(saleGrammar().jsgf);
+  if (!graph) GTEST_SKIP() << "pocketsphinx is missing";
+  const struct {
+    QString sentence;
+    bool held;
+  } cases[] = {
+      {u"uno siete uno cero cero tres nueve cinco nueve cinco"_s, true},
+      {u"cero nueve ocho siete"_s, true},
+      {u"dos"_s, true},
+      {u"treinta y cinco"_s, true},
+      {u"mejor seis"_s, true},
+      {u"con seis"_s, false},
+      {u"con una diez una"_s, false},
+      {u"y dos"_s, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(graph->accepts(c.sentence.split(u' ')), c.held) << c.sentence.toStdString();
+  }
 }
 
 // A recogniser without sentence grammars (the Windows one) hears the words of

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace tallora {
 
@@ -35,23 +36,33 @@ bool InvoiceVoiceHearing::changeHeardForSure(const SpeechRecognitionResult& hear
   // A recogniser that cannot tell its words apart leaves the list empty.
   if (heard.wordConfidences.isEmpty()) return true;
   const QStringList words = heard.recognizedWords.split(u' ', Qt::SkipEmptyParts);
-  static const QSet<QString> verbs = [] {
+  const auto firstWords = [](const QList<QStringList>& tables) {
     QSet<QString> all;
-    for (const QStringList& meaning : InvoiceVoiceVocabulary::changeVerbs()) {
-      for (const QString& phrase : meaning) all << InvoiceVoiceTextNormalizer::tokens(phrase).value(0);
+    for (const QStringList& table : tables) {
+      for (const QString& phrase : table) all << InvoiceVoiceTextNormalizer::tokens(phrase).value(0);
     }
     return all;
-  }();
-  // Numbers and verbs decide what a change does.
-  const auto decides = [](const QString& word) {
+  };
+  static const QSet<QString> verbs = firstWords(InvoiceVoiceVocabulary::changeVerbs());
+  static const QSet<QString> addOrSet =
+      firstWords({InvoiceVoiceVocabulary::addVerbs(), InvoiceVoiceVocabulary::setVerbs()});
+  // Numbers and verbs decide what a change does: how sure each must be, none
+  // for the other words.
+  const auto bar = [](const QString& word) -> std::optional<double> {
     const QString form = InvoiceVoiceTextNormalizer::normalize(word);
-    return verbs.contains(form) || InvoiceVoiceNumberReader::numberWords().contains(form) ||
-           InvoiceVoiceNumberReader::readNumber(form);
+    if (addOrSet.contains(form)) return kMinimumAddOrSetVerbConfidence;
+    if (verbs.contains(form) || InvoiceVoiceNumberReader::numberWords().contains(form) ||
+        InvoiceVoiceNumberReader::readNumber(form)) {
+      return kMinimumChangeWordConfidence;
+    }
+    return std::nullopt;
   };
   // Confidences that do not line up with the words vouch for none of them.
-  if (words.size() != heard.wordConfidences.size()) return !std::ranges::any_of(words, decides);
+  if (words.size() != heard.wordConfidences.size()) {
+    return std::ranges::none_of(words, [&bar](const QString& word) { return bar(word).has_value(); });
+  }
   for (qsizetype i = 0; i < words.size(); ++i) {
-    if (decides(words[i]) && heard.wordConfidences[i] < kMinimumChangeWordConfidence) return false;
+    if (const std::optional<double> least = bar(words[i]); least && heard.wordConfidences[i] < *least) return false;
   }
   return true;
 }

@@ -23,11 +23,17 @@ class InvoiceVoiceHearing {
   // "un" 0.67 and 0.68, "veintiún" for "veinte" 0.68; numbers of results
   // heard exactly right 0.55 to 0.64 four times (each capping its
   // sentence near the usual 0.5 anyway), 0.81 or more otherwise.
-  // The verb of a change (InvoiceVoiceVocabulary::changeVerbs: "agrégale"
-  // heard for "déjale" adds where the speaker set) is held to the same bar:
-  // verbs of results heard exactly right 0.70 once ("aumenta"), 0.89 or
-  // more otherwise; "agrégale" for "déjale" 0.42 to 0.66.
+  // The verb of a change (InvoiceVoiceVocabulary::changeVerbs) is held to
+  // the same bar, and one that adds or sets to the one below.
   static constexpr double kMinimumChangeWordConfidence = 0.7;
+  // A verb that adds to a product or sets its quantity
+  // (InvoiceVoiceVocabulary::addVerbs, setVerbs) must beat the other by
+  // more: "déjale cuatro" heard "agrégale cuatro" in three of four voices
+  // and lines with the verb at 0.65, 0.68 and 0.86, while those verbs in
+  // results heard exactly right (both sets, every voice and line) came at
+  // 0.95 or more. Decreasing and increasing verbs keep the usual bar
+  // ("aumenta" heard right at 0.70 and 0.89).
+  static constexpr double kMinimumAddOrSetVerbConfidence = 0.9;
 
   // Words no confidence makes actionable:
   // - where `reading` changes products, a count that came as a plural

@@ -273,6 +273,8 @@ InvoiceVoiceIntent InvoiceVoiceParser::parseNatural(bool isCustomerStep, const Q
   rest = removeFirst(Patterns::kTrailingInstead, rest).trimmed();
   const bool more = rest.endsWith(u" mas"_s);
   if (more) rest = rest.chopped(4).trimmed();
+  // "otro pan" says one more, a count alone does not.
+  const bool another = matches(Patterns::kAnother, rest);
   rest = removeFirst(Patterns::kAnother, rest, u"uno"_s);
 
   // The longest leading run of words that reads as a quantity.
@@ -310,7 +312,9 @@ InvoiceVoiceIntent InvoiceVoiceParser::parseNatural(bool isCustomerStep, const Q
   } else {
     type = current ? OperationType::setQuantity : OperationType::add;
   }
-  return productIntent(operation(type, target, quantity), utterance);
+  InvoiceVoiceProductOperation op = operation(type, target, quantity);
+  op.countAlone = verb.isEmpty() && !current && !more && !another;
+  return productIntent(op, utterance);
 }
 
 }  // namespace tallora

@@ -23,6 +23,11 @@ struct InvoiceVoiceProductOperation {
   std::optional<double> quantity;
   // The new unit price in dollars, for setUnitPrice only.
   std::optional<double> unitPrice;
+  // An addition said as a count and a name alone, with no verb ("tres
+  // shampoo"): it says which product and how many, but not whether a line
+  // the sale already holds grows by the count or becomes it, and a verb
+  // misheard as a count ("reduce un" as "veinticinco") sounds just so.
+  bool countAlone = false;
 
   // add, increment, decrement and setQuantity.
   bool requiresQuantity() const;

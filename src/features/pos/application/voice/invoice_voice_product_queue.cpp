@@ -87,6 +87,7 @@ QList<PosItem> InvoiceVoiceProductQueue::matchingLines(const QString& productQue
 InvoiceVoiceProductQueue::ChangeRefusal InvoiceVoiceProductQueue::applyToProduct(
     const InvoiceVoiceProductOperation& operation, const Product& product) const {
   if (operation.type != OperationType::add) return applyToLine(operation, product.id);
+  if (operation.countAlone && draft().itemByProductId(product.id)) return kAddOrSet;
   return verifiedChange(operation, product.id,
                         [&](PosFlowNotifier& flow) { flow.addProduct(product, operation.quantity.value_or(1)); });
 }

@@ -31,6 +31,9 @@ class InvoiceVoiceProductQueue {
 
   static inline const QString kNotInSale = QStringLiteral("Ese producto no está en la factura.");
   static inline const QString kChangeFailed = QStringLiteral("No pude modificar ese producto en la factura.");
+  // A count alone on a product the sale holds: add to its line or set it?
+  static inline const QString kAddOrSet =
+      QStringLiteral("Ese producto ya está en la factura. Di «agrega» para sumar o «deja» para cambiar su cantidad.");
 
   // Reads the sale, its flow and the cart's changed-line mark through `ref`.
   explicit InvoiceVoiceProductQueue(Ref ref);
@@ -47,8 +50,9 @@ class InvoiceVoiceProductQueue {
   // (the only line when none is in focus), or those whose name or main code
   // match the words.
   QList<PosItem> matchingLines(const QString& productQuery, const std::optional<QString>& focusedProductId) const;
-  // Carries `operation` out for a product looked up: an addition adds it,
-  // anything else changes its line.
+  // Carries `operation` out for a product looked up: an addition adds it
+  // (a count alone only to a product the sale does not hold yet), anything
+  // else changes its line.
   ChangeRefusal applyToProduct(const InvoiceVoiceProductOperation& operation, const Product& product) const;
   // Carries `operation` out on the sale's line of `productId`.
   ChangeRefusal applyToLine(const InvoiceVoiceProductOperation& operation, const QString& productId) const;

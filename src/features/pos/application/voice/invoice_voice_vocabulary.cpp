@@ -70,7 +70,11 @@ QStringList buildSentences() {
       u"cambia la cantidad a "_s + quantity,
       u"( si | sí ) ( factura | facturar | emitir | confirmar | genera | generar )"_s,
       // Digits of an identification, a bare quantity, an option by number.
-      u"<number> +"_s,
+      // They start with a number said alone: the number words also hold
+      // "con", "y", "centavos" and "dólares", which start no such sentence
+      // ("mejor seis" was heard "con seis", "genera la factura" "con una
+      // diez una").
+      u"( <count> | cero ) [ <number> + ]"_s,
       u"( opción | número | producto | cliente ) <number>"_s,
       // Push-to-talk, about the line on screen.
       courtesy + u" "_s + verbs + u" [ la cantidad ] [ ( a | en ) ] [ solo ] ( "_s + quantity +
@@ -131,14 +135,23 @@ const QStringList& InvoiceVoiceVocabulary::phrases() {
 
 const QList<QStringList>& InvoiceVoiceVocabulary::changeVerbs() {
   static const QList<QStringList> all{
-      InvoiceVoicePhrases::addPrefixes() + QStringList{u"agrégale"_s, u"métele"_s, u"mete"_s},
+      addVerbs(),
       InvoiceVoicePhrases::removePrefixes() + QStringList{u"bórrame"_s},
       InvoiceVoicePhrases::decrementPrefixes() + QStringList{u"quítale"_s, u"réstale"_s},
       InvoiceVoicePhrases::incrementPrefixes(),
-      // Push-to-talk's verbs that set the line's quantity ("déjale cuatro"),
-      // against those that add to it ("agrégale cuatro").
-      {u"déjale"_s, u"deja"_s, u"cámbiale"_s, u"cambia"_s},
+      setVerbs(),
   };
+  return all;
+}
+
+const QStringList& InvoiceVoiceVocabulary::addVerbs() {
+  static const QStringList all = InvoiceVoicePhrases::addPrefixes() + QStringList{u"agrégale"_s, u"métele"_s, u"mete"_s};
+  return all;
+}
+
+const QStringList& InvoiceVoiceVocabulary::setVerbs() {
+  // Push-to-talk's verbs that set the line's quantity ("déjale cuatro").
+  static const QStringList all{u"déjale"_s, u"deja"_s, u"cámbiale"_s, u"cambia"_s};
   return all;
 }
 

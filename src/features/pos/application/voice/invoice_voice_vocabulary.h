@@ -29,6 +29,11 @@ class InvoiceVoiceVocabulary {
   // remove, decrease, increase, set), as the phrase tables write them
   // (prefixes end in a space).
   static const QList<QStringList>& changeVerbs();
+  // Of those, the verbs that add to a product and those that set its
+  // quantity: one word apart in push-to-talk's "agrégale cuatro" and
+  // "déjale cuatro", with a line that grows or becomes the count.
+  static const QStringList& addVerbs();
+  static const QStringList& setVerbs();
   // The first kMaxProducts product and kMaxCustomers customer names are kept.
   static SpeechVocabulary build(const QStringList& productNames, const QStringList& customerNames);
   // `name` and its leading runs of words, as the recogniser writes them.
