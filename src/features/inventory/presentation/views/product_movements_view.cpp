@@ -4,6 +4,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/progress_ring.h"
+#include "presentation/widgets/divider_line.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,13 +69,6 @@ QLabel* muted(const QString& value, int size, QWidget* parent) {
   QLabel* label = textLabel(value, size, 500, parent, ColorRole::onSurfaceVariant);
   label->setProperty("textRole", "muted");
   return label;
-}
-
-QFrame* hairline(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFixedHeight(1);
-  AppTheme::setThemedStyleSheet(line, QStringLiteral("background: @divider; border: none;"));
-  return line;
 }
 
 // A centred message of icon, title, text; optionally a button.
@@ -202,7 +196,7 @@ MovementDropdown::MovementDropdown(const InventoryMovement& movement, ColorRole 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 10, 0, 4);
   column->setSpacing(10);
-  column->addWidget(hairline(this));
+  column->addWidget(dividerLine(this));
 
   stock_ = new QWidget(this);
   stock_->setObjectName(QStringLiteral("MovementStockSection"));
@@ -240,13 +234,13 @@ MovementDropdown::MovementDropdown(const InventoryMovement& movement, ColorRole 
   arrange(false);
 
   if (ProductMovementsView::_hasValue(movement.observation)) {
-    column->addWidget(hairline(this));
+    column->addWidget(dividerLine(this));
     column->addWidget(blockHeading(MaterialIcons::notes, QStringLiteral("Observación"), this));
     QLabel* note = textLabel(*movement.observation, 13, 400, this);
     note->setWordWrap(true);
     column->addWidget(note);
   }
-  column->addWidget(hairline(this));
+  column->addWidget(dividerLine(this));
   auto* meta = new QHBoxLayout;
   meta->setSpacing(6);
   meta->addWidget(plainGlyph(MaterialIcons::schedule, 14, ColorRole::onSurfaceVariant, this));
@@ -274,10 +268,9 @@ void MovementDropdown::arrange(bool sideBySide) {
     row->setSpacing(20);
     stock_->setParent(blocks_);
     row->addWidget(stock_, 1);
-    auto* line = new QFrame(blocks_);
+    QFrame* line = dividerLine(blocks_, Qt::Vertical);
     line->setObjectName(QStringLiteral("MovementBlockDivider"));
-    line->setFixedSize(1, 78);
-    AppTheme::setThemedStyleSheet(line, QStringLiteral("background: @divider; border: none;"));
+    line->setFixedHeight(78);
     row->addWidget(line);
     reference_->setParent(blocks_);
     row->addWidget(reference_, 1);
@@ -288,7 +281,7 @@ void MovementDropdown::arrange(bool sideBySide) {
     stock_->setParent(blocks_);
     column->addWidget(stock_);
     if (reference_) {
-      QFrame* line = hairline(blocks_);
+      QFrame* line = dividerLine(blocks_);
       line->setObjectName(QStringLiteral("MovementBlockDivider"));
       column->addWidget(line);
       reference_->setParent(blocks_);
@@ -471,7 +464,7 @@ QWidget* ProductMovementsView::buildHistory(const ProductInventoryState& state) 
   count->setObjectName(QStringLiteral("MovementCount"));
   headerRow->addWidget(count, 0, Qt::AlignVCenter);
   column->addWidget(header);
-  column->addWidget(hairline(content));
+  column->addWidget(dividerLine(content));
   column->addSpacing(12);
 
   auto* cardBand = new QFrame(content);
@@ -490,7 +483,7 @@ QWidget* ProductMovementsView::buildHistory(const ProductInventoryState& state) 
       if (i < expanded_.size()) expanded_[i].second = expanded;
     });
     tiles->addWidget(tile);
-    if (i + 1 < state.movements.size()) tiles->addWidget(hairline(cardBand));
+    if (i + 1 < state.movements.size()) tiles->addWidget(dividerLine(cardBand));
   }
   expanded_ = flags;
   column->addWidget(cardBand);

@@ -20,6 +20,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/file_picker_provider.h"
+#include "presentation/widgets/divider_line.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -137,10 +138,7 @@ PosCompletedView::PosCompletedView(QWidget* parent)
   auto* actionsLayout = new QVBoxLayout(actions_);
   actionsLayout->setContentsMargins(0, 12, 0, 0);
   actionsLayout->setSpacing(2);
-  auto* divider = new QFrame(actions_);
-  divider->setFixedHeight(1);
-  AppTheme::setThemedStyleSheet(divider, QStringLiteral("QFrame { background: @divider; }"));
-  actionsLayout->addWidget(divider);
+  actionsLayout->addWidget(dividerLine(actions_));
   actionsLayout->addSpacing(8);
   actionsLayout->addWidget(posSectionLabel(QStringLiteral("COMPROBANTE"), actions_));
   view_ = actionRow(MaterialIcons::receiptLong, QStringLiteral("Ver comprobante"),

@@ -11,6 +11,7 @@
 #include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/swipe_to_confirm.h"
+#include "presentation/widgets/divider_line.h"
 
 #include <algorithm>
 
@@ -175,10 +176,7 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   customerRow->addWidget(posThemedLabel(QStringLiteral("Cliente"),
                                         QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 12px; }"), body));
   bodyLayout->addLayout(customerRow);
-  auto* divider = new QFrame(body);
-  divider->setFixedHeight(1);
-  AppTheme::setThemedStyleSheet(divider, QStringLiteral("QFrame { background: @divider; }"));
-  bodyLayout->addWidget(divider);
+  bodyLayout->addWidget(dividerLine(body));
 
   auto* summaryLayout = new QVBoxLayout(summary_);
   summaryLayout->setContentsMargins(0, 8, 0, 0);

@@ -19,6 +19,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/theme_cross_fade.h"
+#include "presentation/widgets/divider_line.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -80,10 +81,7 @@ PosMobileView::PosMobileView(QWidget* parent)
   headerRow->addWidget(scan_);
   headerRow->addWidget(add_);
   layout->addWidget(header_);
-  auto* rule = new QFrame(page);
-  rule->setFixedHeight(1);
-  AppTheme::setThemedStyleSheet(rule, QStringLiteral("QFrame { background: @divider; }"));
-  layout->addWidget(rule);
+  layout->addWidget(dividerLine(page));
 
   body_->addWidget(customer_);
   body_->addWidget(products_);

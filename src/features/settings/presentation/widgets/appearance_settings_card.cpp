@@ -3,7 +3,7 @@
 #include "core/async/detached.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
-#include "features/settings/presentation/widgets/settings_divider.h"
+#include "presentation/widgets/divider_line.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 
@@ -114,7 +114,7 @@ AppearanceSettingsCard::AppearanceSettingsCard(QWidget* parent) : QWidget(parent
             new ThemeModeTile(ThemeMode::dark, QStringLiteral("Tema oscuro"),
                               QStringLiteral("Reduce el brillo con superficies oscuras."), kDarkIcon, this)};
   for (qsizetype i = 0; i < tiles_.size(); ++i) {
-    if (i > 0) column->addWidget(settingsDivider(this));
+    if (i > 0) column->addWidget(dividerLine(this));
     column->addWidget(tiles_[i]);
     connect(tiles_[i], &QAbstractButton::clicked, this, [this, mode = tiles_[i]->mode()] {
       if (ProviderContainer* container = ProviderScope::maybeOf(this)) {

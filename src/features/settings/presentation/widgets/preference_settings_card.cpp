@@ -7,7 +7,7 @@
 #include "core/security/biometric_service.h"
 #include "core/storage/preferences_service.h"
 #include "core/storage/storage_providers.h"
-#include "features/settings/presentation/widgets/settings_divider.h"
+#include "presentation/widgets/divider_line.h"
 #include "features/settings/presentation/widgets/settings_switch.h"
 #include "features/settings/presentation/widgets/settings_switch_row.h"
 #include "presentation/navigation/app_navigator.h"
@@ -50,11 +50,11 @@ PreferenceSettingsCard::PreferenceSettingsCard(SettingsSection section, QWidget*
   first_ = new SettingsSwitchRow(texts.firstSwitch, QString(), this);
   first_->toggle()->setChecked(true);
   column->addWidget(first_);
-  column->addWidget(settingsDivider(this));
+  column->addWidget(dividerLine(this));
   second_ = new SettingsSwitchRow(texts.secondSwitch, QString(), this);
   second_->toggle()->setChecked(true);
   column->addWidget(second_);
-  column->addWidget(settingsDivider(this));
+  column->addWidget(dividerLine(this));
 
   auto* choice = new QHBoxLayout;
   auto* label = new QLabel(QStringLiteral("Preferencia"), this);
@@ -95,14 +95,14 @@ PreferenceSettingsCard::PreferenceSettingsCard(SettingsSection section, QWidget*
   }
 
   if (section == SettingsSection::notifications) {
-    column->addWidget(settingsDivider(this));
+    column->addWidget(dividerLine(this));
     column->addWidget(linkRow(QStringLiteral("Canales de alerta"), kNotAvailable, nullptr));
   } else if (section == SettingsSection::security) {
-    column->addWidget(settingsDivider(this));
+    column->addWidget(dividerLine(this));
     column->addWidget(linkRow(QStringLiteral("Cambiar contraseña"), QStringLiteral("Actualiza tu contraseña de acceso"), [this] {
       if (AppNavigator* navigator = AppNavigator::of(this)) navigator->pushNamed(QStringLiteral("change-password"));
     }));
-    column->addWidget(settingsDivider(this));
+    column->addWidget(dividerLine(this));
     column->addWidget(linkRow(QStringLiteral("Dispositivos y sesiones"), kNotAvailable, nullptr));
   }
 }

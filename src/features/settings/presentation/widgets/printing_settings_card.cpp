@@ -2,7 +2,7 @@
 
 #include "core/async/detached.h"
 #include "features/settings/presentation/notifiers/printing_settings_notifier.h"
-#include "features/settings/presentation/widgets/settings_divider.h"
+#include "presentation/widgets/divider_line.h"
 #include "features/settings/presentation/widgets/settings_status_badge.h"
 #include "features/settings/presentation/widgets/settings_switch.h"
 #include "features/settings/presentation/widgets/settings_switch_row.h"
@@ -79,7 +79,7 @@ PrintingSettingsCard::PrintingSettingsCard(QWidget* parent)
   badge_ = new SettingsStatusBadge(this);
   title->addWidget(badge_, 0, Qt::AlignVCenter);
   column->addLayout(title);
-  column->addWidget(settingsDivider(this));
+  column->addWidget(dividerLine(this));
 
   auto* device = new QHBoxLayout;
   device->addWidget(boldLabel(QStringLiteral("Dispositivo"), this), 1);

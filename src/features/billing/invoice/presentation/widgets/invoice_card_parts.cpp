@@ -3,6 +3,7 @@
 #include "core/money/money_text.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/widgets/divider_line.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -52,10 +53,8 @@ QWidget* divider(QWidget* parent, int indent) {
   auto* holder = new QWidget(parent);
   auto* row = new QHBoxLayout(holder);
   row->setContentsMargins(indent, 0, 0, 0);
-  auto* line = new QFrame(holder);
+  QFrame* line = dividerLine(holder);
   line->setObjectName(QStringLiteral("InvoiceCardDivider"));
-  line->setFixedHeight(1);
-  AppTheme::setThemedStyleSheet(line, QStringLiteral("QFrame { background: @divider; }"));
   row->addWidget(line);
   return holder;
 }

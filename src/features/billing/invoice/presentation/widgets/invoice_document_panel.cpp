@@ -7,6 +7,7 @@
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/pdf_pages_view.h"
 #include "presentation/widgets/viewer_action_button.h"
+#include "presentation/widgets/divider_line.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,10 +67,8 @@ InvoiceDocumentPanel::InvoiceDocumentPanel(QWidget* parent)
   action(QStringLiteral("Descargar"), MaterialIcons::fileDownload);
   action(QStringLiteral("Compartir"), MaterialIcons::share);
   action(QStringLiteral("Imprimir"), MaterialIcons::print);
-  auto* separator = new QFrame(this);
-  separator->setFixedSize(1, 22);
-  separator->setProperty("surface", "divider");
-  AppTheme::setThemedStyleSheet(separator, QStringLiteral("QFrame { background: @divider; }"));
+  QFrame* separator = dividerLine(this, Qt::Vertical);
+  separator->setFixedHeight(22);
   toolbar->addWidget(separator);
   action(QStringLiteral("Cerrar vista previa"), MaterialIcons::close)->setAction([this] { emit closeRequested(); }, false);
   panelColumn->addWidget(bar);

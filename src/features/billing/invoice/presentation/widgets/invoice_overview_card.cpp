@@ -5,6 +5,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/elided_label.h"
+#include "presentation/widgets/divider_line.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,9 +50,7 @@ InvoiceOverviewCard::InvoiceOverviewCard(const InvoiceDetail& d, QWidget* parent
   totalBlock_ = new QWidget(this);
   auto* totalRow = new QHBoxLayout(totalBlock_);
   totalRow->setContentsMargins(0, 0, 0, 0);
-  auto* rule = new QFrame(totalBlock_);
-  rule->setFixedWidth(1);
-  AppTheme::setThemedStyleSheet(rule, QStringLiteral("QFrame { background: @divider; }"));
+  QFrame* rule = dividerLine(totalBlock_, Qt::Vertical);
   totalRow->addWidget(rule);
   auto* total = new QVBoxLayout;
   total_ = text(dollars(d.totalValue), totalBlock_, "title", true);
