@@ -373,7 +373,7 @@ SandboxResponse documentStatusSeries(const Holdings& held, const std::optional<P
 
 }  // namespace
 
-SandboxAnalytics::SandboxAnalytics(SandboxServer& server) : QObject(&server), server_(server), replies_(server) {
+SandboxAnalytics::SandboxAnalytics(SandboxServer& server) : QObject(&server), RouteReplyHooks(server), server_(server) {
   const auto serve = [this](const char* path, bool grouped, Series series) {
     replies_.serve(QStringLiteral("GET"), QLatin1String(path), [this, grouped, series](const SandboxRequest& request) {
       Holdings held{{}, SandboxCustomers::of(server_), SandboxCatalogue::of(server_)};

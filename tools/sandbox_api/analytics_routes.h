@@ -16,24 +16,15 @@ namespace tallora::sandbox {
 // 14 days), "MONTH" (the last 12 months) or "YEAR" (the last 5 years); any
 // other word is refused with 400. Replies are the plain envelope; a test can
 // replace or hold them like the customer routes'.
-class SandboxAnalytics : public QObject {
+class SandboxAnalytics : public QObject, public RouteReplyHooks {
   Q_OBJECT
 
  public:
   explicit SandboxAnalytics(SandboxServer& server);
   static SandboxAnalytics* of(SandboxServer& server);
 
-  void replyOnce(const QString& methodAndPath, SandboxResponse reply) {
-    replies_.replyOnce(methodAndPath, std::move(reply));
-  }
-  void holdReplies(const QString& methodAndPath) { replies_.holdReplies(methodAndPath); }
-  void stopHolding(const QString& methodAndPath) { replies_.stopHolding(methodAndPath); }
-  void releaseHeldReplies(const QString& methodAndPath = {}) { replies_.releaseHeldReplies(methodAndPath); }
-  int heldReplies(const QString& methodAndPath = {}) const { return replies_.heldReplies(methodAndPath); }
-
  private:
   SandboxServer& server_;
-  RouteReplies replies_;
 };
 
 void installAnalyticsRoutes(SandboxServer& server);

@@ -45,7 +45,7 @@ QJsonObject summaryOf(const QJsonObject& product) {
 
 }  // namespace
 
-SandboxCatalogue::SandboxCatalogue(SandboxServer& server) : QObject(&server), server_(server), replies_(server) {
+SandboxCatalogue::SandboxCatalogue(SandboxServer& server) : QObject(&server), RouteReplyHooks(server), server_(server) {
   serve(QStringLiteral("GET"), QStringLiteral("/categories/list"), &SandboxCatalogue::listCategories);
   serve(QStringLiteral("POST"), QStringLiteral("/categories"), &SandboxCatalogue::createCategory);
   serve(QStringLiteral("PUT"), QStringLiteral("/categories/:id"), &SandboxCatalogue::updateCategory);

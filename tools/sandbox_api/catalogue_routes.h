@@ -25,7 +25,7 @@ namespace tallora::sandbox {
 // Refusals (validation, not found, conflicts) answer in one of two styles that
 // tests choose: an error status with the envelope (the default), or a 200
 // envelope with "success": false and the field errors.
-class SandboxCatalogue : public QObject {
+class SandboxCatalogue : public QObject, public RouteReplyHooks {
   Q_OBJECT
 
  public:
@@ -48,19 +48,6 @@ class SandboxCatalogue : public QObject {
   // A refusal in the current style.
   SandboxResponse refusal(int status, const QString& code, const QString& message,
                           const QJsonArray& errors = {}) const;
-
-  // Answers the next request of "METHOD /path" with `reply` instead.
-  void replyOnce(const QString& methodAndPath, SandboxResponse reply) {
-    replies_.replyOnce(methodAndPath, std::move(reply));
-  }
-  // Keeps the replies to "METHOD /path" until released; the request's work
-  // happens at once, its answer waits.
-  void holdReplies(const QString& methodAndPath) { replies_.holdReplies(methodAndPath); }
-  // Answers later requests of "METHOD /path" at once again; kept replies stay kept.
-  void stopHolding(const QString& methodAndPath) { replies_.stopHolding(methodAndPath); }
-  // Sends the kept replies of one "METHOD /path" (all of them when empty), oldest first.
-  void releaseHeldReplies(const QString& methodAndPath = {}) { replies_.releaseHeldReplies(methodAndPath); }
-  int heldReplies(const QString& methodAndPath = {}) const { return replies_.heldReplies(methodAndPath); }
 
   // The records as the server holds them, in their order.
   const QList<QJsonObject>& categories() const { return categories_; }
@@ -113,7 +100,6 @@ class SandboxCatalogue : public QObject {
   std::optional<SandboxResponse> completeProduct(QJsonObject& record, const QJsonObject* previous = nullptr) const;
 
   SandboxServer& server_;
-  RouteReplies replies_;
   RefusalStyle style_ = RefusalStyle::errorStatus;
   QList<QJsonObject> categories_;
   QList<QJsonObject> taxes_;

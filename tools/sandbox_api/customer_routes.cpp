@@ -57,7 +57,7 @@ QJsonObject taxpayer(const QString& ruc, const QString& name, const QString& typ
 
 }  // namespace
 
-SandboxCustomers::SandboxCustomers(SandboxServer& server) : QObject(&server), server_(server), replies_(server) {
+SandboxCustomers::SandboxCustomers(SandboxServer& server) : QObject(&server), RouteReplyHooks(server), server_(server) {
   serve(QStringLiteral("GET"), QStringLiteral("/customers"), &SandboxCustomers::listCustomers);
   serve(QStringLiteral("GET"), QStringLiteral("/customers/:id"), &SandboxCustomers::readCustomer);
   serve(QStringLiteral("POST"), QStringLiteral("/customers"), &SandboxCustomers::createCustomer);

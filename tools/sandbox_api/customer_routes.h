@@ -25,7 +25,7 @@ namespace tallora::sandbox {
 // Refusals answer in one of two styles that tests choose: an error status with
 // the plain error envelope (the default), or a 200 reply whose envelope says
 // "success": false with the field errors.
-class SandboxCustomers : public QObject {
+class SandboxCustomers : public QObject, public RouteReplyHooks {
   Q_OBJECT
 
  public:
@@ -48,18 +48,6 @@ class SandboxCustomers : public QObject {
   static SandboxCustomers* of(SandboxServer& server);
 
   void setRefusalStyle(RefusalStyle style) { style_ = style; }
-
-  // Answers the next request of "METHOD /path" with `reply` instead.
-  void replyOnce(const QString& methodAndPath, SandboxResponse reply) {
-    replies_.replyOnce(methodAndPath, std::move(reply));
-  }
-  // Keeps the replies to "METHOD /path" until released; the request's work
-  // happens at once, its answer waits.
-  void holdReplies(const QString& methodAndPath) { replies_.holdReplies(methodAndPath); }
-  void stopHolding(const QString& methodAndPath) { replies_.stopHolding(methodAndPath); }
-  // Sends the kept replies of one "METHOD /path" (all when empty), oldest first.
-  void releaseHeldReplies(const QString& methodAndPath = {}) { replies_.releaseHeldReplies(methodAndPath); }
-  int heldReplies(const QString& methodAndPath = {}) const { return replies_.heldReplies(methodAndPath); }
 
   const QList<QJsonObject>& customers() const { return customers_; }
   // The customers one company sees: its own, and the final consumer every company has.
@@ -92,7 +80,6 @@ class SandboxCustomers : public QObject {
                                            const QString& tenantId) const;
 
   SandboxServer& server_;
-  RouteReplies replies_;
   RefusalStyle style_ = RefusalStyle::errorStatus;
   QList<QJsonObject> customers_;
   QHash<QString, QString> ownerById_;  // created customers → their company; the ones it starts with are the demo company's

@@ -37,7 +37,7 @@ QString invoiceId(int number) { return QStringLiteral("f%1-0000-4000-8000-%2").a
 
 }  // namespace
 
-SandboxInvoices::SandboxInvoices(SandboxServer& server) : QObject(&server), server_(server), replies_(server) {
+SandboxInvoices::SandboxInvoices(SandboxServer& server) : QObject(&server), RouteReplyHooks(server), server_(server) {
   serve(QStringLiteral("POST"), QStringLiteral("/billing/invoices/quote"), &SandboxInvoices::quote);
   serve(QStringLiteral("POST"), QStringLiteral("/billing/invoices/retry-authorization"),
         &SandboxInvoices::retryAuthorization);

@@ -36,7 +36,7 @@ namespace tallora::sandbox {
 // Refusals answer in one of two styles that tests choose, as the catalogue's
 // do. Tests can make quotes and creations slow, and lose the reply of a
 // creation after the invoice was made.
-class SandboxInvoices : public QObject {
+class SandboxInvoices : public QObject, public RouteReplyHooks {
   Q_OBJECT
 
  public:
@@ -46,17 +46,6 @@ class SandboxInvoices : public QObject {
   static SandboxInvoices* of(SandboxServer& server);
 
   void setRefusalStyle(RefusalStyle style) { style_ = style; }
-  // Answers the next request of "METHOD /path" with `reply` instead.
-  void replyOnce(const QString& methodAndPath, SandboxResponse reply) {
-    replies_.replyOnce(methodAndPath, std::move(reply));
-  }
-  // Keeps the replies to "METHOD /path" until released; the request's work
-  // happens at once, its answer waits.
-  void holdReplies(const QString& methodAndPath) { replies_.holdReplies(methodAndPath); }
-  void stopHolding(const QString& methodAndPath) { replies_.stopHolding(methodAndPath); }
-  // Sends the kept replies of one "METHOD /path" (all when empty), oldest first.
-  void releaseHeldReplies(const QString& methodAndPath = {}) { replies_.releaseHeldReplies(methodAndPath); }
-  int heldReplies(const QString& methodAndPath = {}) const { return replies_.heldReplies(methodAndPath); }
   // Quotes and creations answer this long after they came in (0: at once).
   void setSlowReplies(std::chrono::milliseconds delay) { slowReplies_ = delay; }
   // The next `count` creations do their work (create, or find by key) and
@@ -147,7 +136,6 @@ class SandboxInvoices : public QObject {
   QHash<QString, QString> invoiceByKey_;
   QHash<QString, QJsonObject> bodyByKey_;
   QHash<QString, QString> tenantByInvoice_;
-  RouteReplies replies_;
   QStringList emailsResent_;
   QStringList retriedIds_;
   int nextSequential_ = 1;

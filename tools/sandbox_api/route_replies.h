@@ -106,4 +106,27 @@ class RouteReplies {
   std::vector<HeldReply> heldReplies_;
 };
 
+// The test hooks of a group of routes answered through its own RouteReplies,
+// alike in every group.
+class RouteReplyHooks {
+ public:
+  // Answers the next request of "METHOD /path" with `reply` instead.
+  void replyOnce(const QString& methodAndPath, SandboxResponse reply) {
+    replies_.replyOnce(methodAndPath, std::move(reply));
+  }
+  // Keeps the replies to "METHOD /path" until released; the request's work
+  // happens at once, its answer waits.
+  void holdReplies(const QString& methodAndPath) { replies_.holdReplies(methodAndPath); }
+  // Answers later requests of "METHOD /path" at once again; kept replies stay kept.
+  void stopHolding(const QString& methodAndPath) { replies_.stopHolding(methodAndPath); }
+  // Sends the kept replies of one "METHOD /path" (all of them when empty), oldest first.
+  void releaseHeldReplies(const QString& methodAndPath = {}) { replies_.releaseHeldReplies(methodAndPath); }
+  int heldReplies(const QString& methodAndPath = {}) const { return replies_.heldReplies(methodAndPath); }
+
+ protected:
+  explicit RouteReplyHooks(SandboxServer& server) : replies_(server) {}
+
+  RouteReplies replies_;
+};
+
 }  // namespace tallora::sandbox
