@@ -2,6 +2,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/theme_mode.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_roles.h"
 #include "presentation/theme/tonal_palette.h"
 #include "presentation/widgets/app_bottom_sheet.h"
@@ -140,6 +141,34 @@ TEST(AppTheme, ASwitchAtRunTimeRepaintsTheWindowInTheNewTheme) {
     EXPECT_EQ(window.grab().toImage().pixelColor(150, 80), test.then->pageBackground) << test.then->dark;
     EXPECT_EQ(label->palette().color(QPalette::WindowText), test.then->scheme.onSurface) << test.then->dark;
     EXPECT_EQ(&AppTheme::themeOf(label), test.then);
+  }
+}
+
+// A text look keeps its size and weight, and its colour follows the theme the
+// window shows without a sheet of the label's own, even over a card whose own
+// sheet colours every label.
+TEST(TextLook, SizeWeightAndAColourThatFollowsTheTheme) {
+  QWidget window;
+  auto* amount = textLabel(QStringLiteral("$12,50"), {.style = TextStyle::amount}, &window);
+  auto* caption = textLabel(QStringLiteral("IVA"), {.style = TextStyle::caption, .weight = TextWeight::semibold,
+                                                     .color = ColorRole::authorized},
+                            &window);
+  AppTheme::apply(&window, AppTheme::light());
+  window.show();
+  EXPECT_EQ(amount->font().pixelSize(), 20);
+  EXPECT_EQ(amount->font().weight(), QFont::Bold);
+  EXPECT_EQ(caption->font().pixelSize(), 12);
+  EXPECT_EQ(caption->font().weight(), QFont::DemiBold);
+  EXPECT_TRUE(caption->styleSheet().isEmpty());
+  for (const AppThemeData* theme : {&AppTheme::light(), &AppTheme::dark()}) {
+    AppTheme::apply(&window, *theme);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(caption->palette().color(QPalette::WindowText), roleColor(ColorRole::authorized, *theme)) << theme->dark;
+    EXPECT_EQ(amount->palette().color(QPalette::WindowText), theme->scheme.onSurface) << theme->dark;
+    // A role given later replaces the first.
+    setTextColor(caption, ColorRole::error);
+    EXPECT_EQ(caption->palette().color(QPalette::WindowText), roleColor(ColorRole::error, *theme)) << theme->dark;
+    setTextColor(caption, ColorRole::authorized);
   }
 }
 

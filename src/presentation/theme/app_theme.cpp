@@ -155,6 +155,8 @@ QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 QScrollArea { background: transparent; border: none; }
 QScrollArea > QWidget > QWidget { background: transparent; }
 )");
+  // Last, so a colour given by role wins over a look's own.
+  sheet += textColorRules();
   return AppTheme::resolveStyleSheet(sheet, theme);
 }
 

@@ -150,6 +150,15 @@ QString roleName(ColorRole role) {
   return {};
 }
 
+QString textColorRules() {
+  QString rules;
+  for (const NamedRole& entry : kColorRoles) {
+    const QString name = QString::fromLatin1(entry.name);
+    rules += QStringLiteral("*[textColor=\"%1\"] { color: %2; }\n").arg(name.mid(1), name);
+  }
+  return rules;
+}
+
 ColorRole softRoleOf(ColorRole role) {
   switch (role) {
     case ColorRole::authorized: return ColorRole::authorizedSoft;

@@ -87,6 +87,10 @@ QString resolveRoleNames(QString sheet, const AppThemeData& theme);
 // of that takes a themed style sheet.
 QColor roleColor(ColorRole role, const QWidget* widget);
 
+// The app style sheet's rules that give a widget whose "textColor" property
+// names a role that role's colour (see `setTextColor`).
+QString textColorRules();
+
 // The text looks of the app's style sheet, given to a label as its
 // "textRole" property.
 enum class TextRole {
