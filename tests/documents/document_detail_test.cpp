@@ -663,10 +663,10 @@ TEST_F(DocumentDetailTest, OpenedInTheDarkThemeTheDetailIsDark) {
 // Each retention shows what it withholds, as the server writes it; an amount
 // the server did not send shows as missing, never as $0,00.
 TEST_F(DocumentDetailTest, EachRetentionShowsWhatItWithholds) {
-  const QByteArray body = DocumentSubmitCoordinator::buildRequest(
-                              withholding({row({{"code", "1"}, {"retentionCode", "312"}, {"base", 36.1}, {"rate", 1.75}})}),
-                              clock.now())
-                              .toJson();
+  const QByteArray body =
+      DocumentSubmitCoordinator::buildRequest(
+          withholding({{.code = "1", .retentionCode = "312", .base = 36.1, .rate = 1.75}}), clock.now())
+          .toJson();
   const ElectronicDocument document =
       awaitTask(api->create(ElectronicDocumentKind::retention, invoice.id, body, QUuid::createUuid().toString()));
   const QString path = QStringLiteral("/billing/invoices/") + invoice.id + QStringLiteral("/retentions/") + document.id;

@@ -603,8 +603,8 @@ TEST_F(DocumentMoneyTest, AWithholdingRetainsBaseTimesRate) {
   typeInto(form, "totalWithoutTaxes", "36,10");
   typeInto(form, "total", "41,52");
 
-  form->model()->saveTaxRow(false, std::nullopt,
-                            row({{"code", "2"}, {"percentageCode", "4"}, {"base", 36.1}, {"rate", 15}, {"value", 5.42}}));
+  form->model()->saveSupportTax(std::nullopt,
+                                {.code = "2", .percentageCode = "4", .base = 36.1, .rate = 15, .value = 5.42});
   runDetached(form->editTax(true, std::nullopt));
   DocumentRowEditor* editor = nullptr;
   ASSERT_TRUE(waitFor([&] { return (editor = root->findChild<DocumentRowEditor*>()) != nullptr; }));
@@ -617,8 +617,8 @@ TEST_F(DocumentMoneyTest, AWithholdingRetainsBaseTimesRate) {
   editor->input("code")->setText("1");
   editor->save();
   ASSERT_TRUE(waitFor([&] { return form->model()->retentions().size() == 1; }));
-  EXPECT_EQ(form->model()->retentions()[0]["base"].toDouble(), 36.1);
-  EXPECT_EQ(form->model()->retentions()[0]["rate"].toDouble(), 1.75);
+  EXPECT_EQ(form->model()->retentions()[0].base, 36.1);
+  EXPECT_EQ(form->model()->retentions()[0].rate, 1.75);
 
   form->primaryButton()->click();
   ASSERT_EQ(form->model()->step(), 2);
@@ -629,15 +629,15 @@ TEST_F(DocumentMoneyTest, AWithholdingRetainsBaseTimesRate) {
   EXPECT_EQ(summary->text(), "Código 312 · 1.75% de 36.10");
 
   // A row that reached the form with a wrong code: its step shows the refusal.
-  QJsonObject wrong = form->model()->retentions()[0];
-  wrong.insert("code", "3");
-  form->model()->saveTaxRow(true, 0, wrong);
+  DocumentRetentionRow wrong = form->model()->retentions()[0];
+  wrong.code = "3";
+  form->model()->saveRetention(0, wrong);
   form->primaryButton()->click();
   ASSERT_TRUE(waitFor([&] { return !form->model()->submitting(); }));
   EXPECT_EQ(form->model()->error(), "Código de impuesto retenido inválido.");
   EXPECT_EQ(form->model()->step(), 1);
-  wrong.insert("code", "1");
-  form->model()->saveTaxRow(true, 0, wrong);
+  wrong.code = "1";
+  form->model()->saveRetention(0, wrong);
   form->model()->goToStep(2);
   form->primaryButton()->click();
   const QString path = "/billing/invoices/" + invoice.id + "/retentions";
@@ -647,6 +647,46 @@ TEST_F(DocumentMoneyTest, AWithholdingRetainsBaseTimesRate) {
   const QJsonObject sent = requestsTo("POST", path).first().json()["withholding"].toObject();
   EXPECT_EQ(sent["totalWithoutTaxes"].toDouble(), 36.1);
   EXPECT_EQ(sent["total"].toDouble(), 41.52);
+}
+
+// The rows of a withholding, typed in their editors, go out byte for byte as
+// typed: each support tax and each retention in its own object, in order.
+TEST_F(DocumentMoneyTest, AWithholdingSendsEachRowItsEditorGave) {
+  DocumentForm* form = openFromMenu(ElectronicDocumentKind::retention);
+  ASSERT_TRUE(form);
+  form->primaryButton()->click();
+  ASSERT_EQ(form->model()->step(), 1);
+  typeInto(form, "identification", "1790012345001");
+  typeInto(form, "name", "Proveedor S.A.");
+  typeInto(form, "address", "Av. Amazonas");
+  typeInto(form, "documentNumber", "001001000000123");
+  typeInto(form, "authorizationNumber", "1234567890");
+  typeInto(form, "totalWithoutTaxes", "46,10");
+  typeInto(form, "total", "52,02");
+  const auto addRow = [&](bool retention, const QList<std::pair<QString, QString>>& texts) {
+    runDetached(form->editTax(retention, std::nullopt));
+    DocumentRowEditor* editor = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (editor = root->findChild<DocumentRowEditor*>()) != nullptr; }));
+    for (const auto& [key, text] : texts) editor->input(key)->setText(text);
+    editor->save();
+    ASSERT_TRUE(waitFor([&] { return !root->findChild<DocumentRowEditor*>(); }));
+  };
+  addRow(false, {{"code", "2"}, {"percentageCode", "4"}, {"base", "36,10"}, {"rate", "15"}, {"value", "5,42"}});
+  addRow(false, {{"code", "3"}, {"percentageCode", "3011"}, {"base", "10"}, {"rate", "5"}, {"value", "0.5"}});
+  addRow(true, {{"code", "1"}, {"retentionCode", "312"}, {"base", "36,10"}, {"rate", "1.75"}});
+  addRow(true, {{"code", "2"}, {"retentionCode", "725"}, {"base", "5.42"}, {"rate", "30"}});
+  form->primaryButton()->click();
+  ASSERT_EQ(form->model()->step(), 2);
+  form->primaryButton()->click();
+  ASSERT_TRUE(waitFor([&] { return documents->documents().size() == 1; }))
+      << form->model()->error().value_or("").toStdString();
+  const QByteArray body = requestsTo("POST", "/billing/invoices/" + invoice.id + "/retentions").first().body;
+  EXPECT_EQ(body.mid(body.indexOf(R"("totalWithoutTaxes")")),
+            QByteArray(R"("totalWithoutTaxes":46.1,"total":52.02,"relatedParty":false,"taxes":[)"
+                       R"({"base":36.1,"code":"2","percentageCode":"4","rate":15,"value":5.42},)"
+                       R"({"base":10,"code":"3","percentageCode":"3011","rate":5,"value":0.5}],"retentions":[)"
+                       R"({"base":36.1,"code":"1","rate":1.75,"retentionCode":"312"},)"
+                       R"({"base":5.42,"code":"2","rate":30,"retentionCode":"725"}]}})"));
 }
 
 class DocumentLimitsTest : public DocumentMoneyTest {
@@ -746,8 +786,8 @@ TEST_F(DocumentLimitsTest, AWithholdingPastTwelveDigitsIsRefusedAtTheBase) {
   ASSERT_TRUE(form);
   form->primaryButton()->click();
   ASSERT_EQ(form->model()->step(), 1);
-  form->model()->saveTaxRow(true, std::nullopt,
-                            row({{"code", "1"}, {"retentionCode", "312"}, {"base", 999999999999.0}, {"rate", 100}}));
+  form->model()->saveRetention(std::nullopt,
+                               {.code = "1", .retentionCode = "312", .base = 999999999999.0, .rate = 100});
   runDetached(form->editTax(true, std::nullopt));
   DocumentRowEditor* editor = nullptr;
   ASSERT_TRUE(waitFor([&] { return (editor = openedEditor()) != nullptr; }));

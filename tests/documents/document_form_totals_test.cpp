@@ -81,17 +81,22 @@ TEST(DocumentFormTotals, LinesAndTotalsAddUpAsTheInvoiceDid) {
 }
 
 // Base × rate to the cent: "1.75 % of $36,10" retains $0.63, not nothing.
+// A row read from its JSON form takes numbers written as text; what is no
+// number, or missing, counts as nothing.
 TEST(DocumentFormTotals, AWithholdingRetainsBaseTimesRate) {
   ManualClock clock(QDateTime(QDate(2025, 3, 7), QTime(10, 0)));
   DocumentFormModel model(ElectronicDocumentKind::retention, InvoiceDetail{}, {.clock = &clock});
   const auto retention = [](QJsonValue base, QJsonValue rate) {
-    return QJsonObject{{"code", "1"}, {"retentionCode", "312"}, {"base", base}, {"rate", rate}};
+    return DocumentRetentionRow::fromJson(
+        QJsonObject{{"code", "1"}, {"retentionCode", "312"}, {"base", base}, {"rate", rate}});
   };
-  EXPECT_DOUBLE_EQ(DocumentFormModel::retainedValue(retention(36.10, 1.75)), 0.63);
-  EXPECT_DOUBLE_EQ(DocumentFormModel::retainedValue(retention("36,10", "1.75")), 0.63);
-  EXPECT_DOUBLE_EQ(DocumentFormModel::retainedValue(retention(100, 0)), 0);
-  model.saveTaxRow(true, std::nullopt, retention(36.10, 1.75));
-  model.saveTaxRow(true, std::nullopt, retention(36.10, 10));
+  EXPECT_DOUBLE_EQ(retention(36.10, 1.75).retained(), 0.63);
+  EXPECT_DOUBLE_EQ(retention("36,10", "1.75").retained(), 0.63);
+  EXPECT_DOUBLE_EQ(retention(100, 0).retained(), 0);
+  EXPECT_DOUBLE_EQ(retention("cien", QJsonValue()).retained(), 0);
+  EXPECT_DOUBLE_EQ(DocumentRetentionRow::fromJson({}).retained(), 0);
+  model.saveRetention(std::nullopt, retention(36.10, 1.75));
+  model.saveRetention(std::nullopt, retention(36.10, 10));
   EXPECT_DOUBLE_EQ(model.retainedTotal(), 4.24);
 }
 

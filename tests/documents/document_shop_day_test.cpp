@@ -64,8 +64,8 @@ TEST_F(DocumentShopDayTest, AnEveningInvoiceTakesItsDocumentsOnTheSameDay) {
       .supportCode = "01", .documentCode = "01", .documentNumber = "001001000000123",
       .authorizationNumber = "1234567890", .documentDate = dayOf(withholding.field("documentDate")),
       .totalWithoutTaxes = 5.5, .total = 5.95,
-      .taxes = {row({{"code", "2"}, {"percentageCode", "4"}, {"base", 3}, {"rate", 15}, {"value", 0.45}})},
-      .retentions = {row({{"code", "1"}, {"retentionCode", "312"}, {"base", 5.5}, {"rate", 1.75}})}};
+      .taxes = {{.code = "2", .percentageCode = "4", .base = 3, .rate = 15, .value = 0.45}},
+      .retentions = {{.code = "1", .retentionCode = "312", .base = 5.5, .rate = 1.75}}};
   const auto withholder = std::make_shared<DocumentSubmitCoordinator>(api, QStringLiteral("key-2"), clock);
   const DocumentFormSubmitResult withheld = awaitTask(withholder->submit(retention));
   EXPECT_TRUE(withheld.success) << withheld.message.toStdString();

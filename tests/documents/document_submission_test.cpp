@@ -44,8 +44,8 @@ DocumentFormData record(ElectronicDocumentKind kind) {
     data.withholding = DocumentWithholdingData{
         .supportCode = "01", .documentCode = "01", .documentNumber = "001001000000123",
         .authorizationNumber = "1234567890", .documentDate = kNow.addDays(-1), .totalWithoutTaxes = 100,
-        .total = 115, .taxes = {row({{"code", "2"}, {"percentageCode", "4"}, {"base", 100}, {"rate", 15}, {"value", 15}})},
-        .retentions = {row({{"code", "1"}, {"retentionCode", "312"}, {"base", 100}, {"rate", 1.75}})}};
+        .total = 115, .taxes = {{.code = "2", .percentageCode = "4", .base = 100, .rate = 15, .value = 15}},
+        .retentions = {{.code = "1", .retentionCode = "312", .base = 100, .rate = 1.75}}};
   }
   return data;
 }
@@ -92,14 +92,15 @@ TEST(DocumentRequestChecks, RefuseWhatATaxBackendWouldRefuse) {
       {"retention code 3",
        [] {
          DocumentFormData data = record(Kind::retention);
-         data.withholding->retentions[0]["code"] = "3";
+         data.withholding->retentions[0].code = "3";
          return data;
        },
        "Código de impuesto retenido inválido."},
-      {"retention code as a number",
+      {"retention code read as a number",
        [] {
          DocumentFormData data = record(Kind::retention);
-         data.withholding->retentions[0]["code"] = 1;
+         data.withholding->retentions[0] = DocumentRetentionRow::fromJson(
+             row({{"code", 1}, {"retentionCode", "312"}, {"base", 100}, {"rate", 1.75}}));
          return data;
        },
        "Código de impuesto retenido inválido."},
@@ -359,8 +360,8 @@ TEST_F(DocumentSubmissionTest, TheServerRefusesAmountsPastTwelveDigits) {
     return data;
   };
   const auto withholdingOf = [this](double base) {
-    return withholding({row({{"code", "1"}, {"retentionCode", "312"}, {"base", base}, {"rate", 100}}),
-                        row({{"code", "2"}, {"retentionCode", "725"}, {"base", base}, {"rate", 100}})});
+    return withholding({{.code = "1", .retentionCode = "312", .base = base, .rate = 100},
+                        {.code = "2", .retentionCode = "725", .base = base, .rate = 100}});
   };
   const struct {
     const char* name;

@@ -75,7 +75,7 @@ class DocumentsFixture : public CatalogueFixture {
   }
 
   // A withholding of the invoice's supplier retaining `retentions`.
-  DocumentFormData withholding(QList<QJsonObject> retentions) const {
+  DocumentFormData withholding(QList<DocumentRetentionRow> retentions) const {
     DocumentFormData data = creditNote({});
     data.kind = ElectronicDocumentKind::retention;
     data.party = DocumentPartyData{"04", "1790012345001", "Proveedor S.A.", "Av. Amazonas", QString()};
@@ -83,7 +83,7 @@ class DocumentsFixture : public CatalogueFixture {
         .supportCode = "01", .documentCode = "01", .documentNumber = "001001000000123",
         .authorizationNumber = "1234567890", .documentDate = data.emissionDate, .totalWithoutTaxes = 36.1,
         .total = 41.52,
-        .taxes = {row({{"code", "2"}, {"percentageCode", "4"}, {"base", 36.1}, {"rate", 15}, {"value", 5.42}})},
+        .taxes = {{.code = "2", .percentageCode = "4", .base = 36.1, .rate = 15, .value = 5.42}},
         .retentions = std::move(retentions)};
     return data;
   }

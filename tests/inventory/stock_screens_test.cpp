@@ -370,7 +370,6 @@ TEST(StockViewTextTest, LevelsTipsAndMovementTextsReadAsTheScreensShowThem) {
     EXPECT_EQ(ProductInventoryView::tipsOf(row.inventory), row.tips);
   }
   EXPECT_EQ(ProductInventoryView::barScale(5, 10), 15);
-  EXPECT_EQ(ProductInventoryView::figure(-3), u"-3"_s);
 
   EXPECT_EQ(ProductMovementsView::_referenceLabel(u" stock_count "_s), u"Conteo físico"_s);
   EXPECT_EQ(ProductMovementsView::_referenceLabel(u"Factura"_s), u"Factura"_s);
@@ -380,11 +379,7 @@ TEST(StockViewTextTest, LevelsTipsAndMovementTextsReadAsTheScreensShowThem) {
   EXPECT_EQ(ProductMovementsView::_shortId(u"123456789012"_s), u"123456789012"_s);
   EXPECT_EQ(ProductMovementsView::_shortId(u"1234567890123"_s), u"12345678..."_s);
   EXPECT_EQ(ProductMovementsView::_formatDate(QDateTime(QDate(2025, 3, 5), QTime(14, 7))), u"05/03/2025 · 14:07"_s);
-  EXPECT_EQ(ProductMovementsView::_formatNumber(2.5), u"2.50"_s);
 
-  EXPECT_EQ(ProductInformationView::_money(1234.5), u"$1234.50"_s);
-  EXPECT_EQ(ProductInformationView::_money(-5), u"$-5.00"_s);
-  EXPECT_EQ(ProductInformationView::_number(30.5) + u"%"_s, u"30.50%"_s);
   EXPECT_EQ(ProductInformationView::_taxText(u" IVA 15% "_s, 15), u"IVA 15% · 15%"_s);
   EXPECT_EQ(ProductInformationView::_taxText(std::nullopt, std::nullopt), u"No aplica"_s);
 }

@@ -270,5 +270,27 @@ TEST(MoneyTextTable, ThePointOfSalesFormRoundsTheSameCents) {
   for (const auto& [amount, text] : rows) EXPECT_EQ(MoneyText::plain(amount), text) << amount;
 }
 
+// The product screens write a price's minus after the dollar sign; the rest
+// of the plain form is the same.
+TEST(MoneyTextTable, TheProductScreensPutTheMinusAfterTheSign) {
+  const QList<std::pair<double, QString>> rows{
+      {0, "$0.00"},    {3, "$3.00"},       {2.5, "$2.50"},          {1234.5, "$1234.50"}, {1234.567, "$1234.57"},
+      {-5, "$-5.00"},  {-0.001, "$0.00"},  {std::nan(""), "—"},
+  };
+  for (const auto& [amount, text] : rows) {
+    EXPECT_EQ(MoneyText::plain(amount, MoneyText::Sign::afterSymbol), text) << amount;
+  }
+}
+
+// Stock, movements, the dashboard and notifications write a quantity (and
+// the product screens a rate or margin) whole when it is, else to two decimals.
+TEST(QuantityTextTable, WholeOrTwoDecimals) {
+  const QList<std::pair<double, QString>> rows{
+      {0, "0"},      {3, "3"},           {2.5, "2.50"}, {2.499, "2.50"}, {0.75, "0.75"},
+      {30.5, "30.50"}, {1234.5, "1234.50"}, {-3, "-3"},    {-2.5, "-2.50"}, {-0.0, "0"},
+  };
+  for (const auto& [quantity, text] : rows) EXPECT_EQ(QuantityText::format(quantity), text) << quantity;
+}
+
 }  // namespace
 }  // namespace tallora

@@ -11,12 +11,25 @@ namespace tallora {
 // shows as "—" rather than a made-up amount.
 class MoneyText {
  public:
+  // Where a negative amount's minus goes: before the dollar sign ("-$8.00")
+  // or, as the product screens write prices, after it ("$-8.00").
+  enum class Sign { beforeSymbol, afterSymbol };
+
   static QString format(double amount);
   // The point of sale's and the customer display's form, the one their
-  // screens write: the dollar sign and two decimals after a point, without
-  // grouping: 1234.5 gives "$1234.50", -8 gives "-$8.00".
+  // screens write, and the product screens': the dollar sign and two
+  // decimals after a point, without grouping: 1234.5 gives "$1234.50", -8
+  // gives "-$8.00" (or "$-8.00" with the sign after the symbol).
   // Rounded as `format` rounds, so both sides of a sale read the same cents.
-  static QString plain(double amount);
+  static QString plain(double amount, Sign sign = Sign::beforeSymbol);
+};
+
+// How every screen writes a quantity of stock or goods (and a figure read
+// like one, such as a rate): a whole number as it is, any other with two
+// decimals after a point: 3 gives "3", 2.5 gives "2.50", -3 gives "-3".
+class QuantityText {
+ public:
+  static QString format(double quantity);
 };
 
 }  // namespace tallora

@@ -7,6 +7,7 @@
 #include "core/text/decimal_input.h"
 #include "core/time/clock.h"
 #include "features/documents/data/document_error.h"
+#include "features/documents/domain/document_row_number.h"
 
 #include <QJsonArray>
 
@@ -15,16 +16,6 @@
 
 namespace tallora {
 namespace {
-
-// A number of a line or row: a JSON number as it is, a text through the
-// reader of typed numbers; 0 when it is neither (the checks before sending
-// refuse such a line).
-double numberOr0(const QJsonValue& value) {
-  if (value.isDouble()) return std::isfinite(value.toDouble()) ? value.toDouble() : 0;
-  const DecimalReading reading =
-      readDecimal(json::textForm(value), DecimalLimits{.integerDigits = 15, .decimals = 6, .allowNegative = true});
-  return reading.ok() ? reading.value : 0;
-}
 
 QString taxCode(const QJsonValue& tax) { return json::textForm(tax.toObject().value(QStringLiteral("code"))).trimmed(); }
 
@@ -38,6 +29,23 @@ QJsonObject taxEntry(const QString& code, const QJsonValue& percentageCode, cons
 
 QJsonObject ivaEntry(const QJsonValue& percentageCode, const QJsonValue& rate) {
   return taxEntry(DocumentFormModel::kIvaCode, percentageCode, rate);
+}
+
+// Replaces the row at `index`, or appends one when there is none.
+template <typename Row>
+void storeRow(QList<Row>& rows, std::optional<int> index, const Row& row) {
+  if (index && *index >= 0 && *index < rows.size()) {
+    rows[*index] = row;
+  } else {
+    rows << row;
+  }
+}
+
+// The rows less the one at `index` (none: all of them).
+template <typename Row>
+QList<Row> without(QList<Row> rows, std::optional<int> index) {
+  if (index && *index >= 0 && *index < rows.size()) rows.removeAt(*index);
+  return rows;
 }
 
 // The messages of the checks on what the data step holds.
@@ -193,7 +201,8 @@ QList<QJsonObject> DocumentFormModel::leftToCredit(const QList<QJsonObject>& sou
   invoiced_.clear();
   creditedValue_ = 0;
   for (const QJsonObject& line : source) {
-    invoiced_.insert(invoicedKey(line), InvoicedLine{numberOr0(line.value(QStringLiteral("quantity"))), lineTotal(line)});
+    invoiced_.insert(invoicedKey(line),
+                     InvoicedLine{documentNumberOr0(line.value(QStringLiteral("quantity"))), lineTotal(line)});
   }
   if (kind_ != ElectronicDocumentKind::credit) return source;
   const QHash<QString, InvoicedLine> whole = invoiced_;
@@ -201,7 +210,7 @@ QList<QJsonObject> DocumentFormModel::leftToCredit(const QList<QJsonObject>& sou
     const QJsonObject returned{{QStringLiteral("quantity"), earlier.quantity},
                                {QStringLiteral("unitPrice"), earlier.unitPrice},
                                {QStringLiteral("discount"), earlier.discount}};
-    const double returnedQuantity = numberOr0(returned.value(QStringLiteral("quantity")));
+    const double returnedQuantity = documentNumberOr0(returned.value(QStringLiteral("quantity")));
     const double value = lineTotal(returned);
     creditedValue_ += value;
     // A returned line counts against the invoice line it names; one that
@@ -239,7 +248,7 @@ QList<QJsonObject> DocumentFormModel::leftToCredit(const QList<QJsonObject>& sou
     if (left.quantity <= 0 || (whole.value(key).value > 0 && left.value <= 0)) continue;
     if (left.quantity < invoicedQuantity) {
       line.insert(QStringLiteral("quantity"), left.quantity);
-      const double discount = numberOr0(line.value(QStringLiteral("discount")));
+      const double discount = documentNumberOr0(line.value(QStringLiteral("discount")));
       if (discount != 0) {
         line.insert(QStringLiteral("discount"),
                     DecimalMoney::roundToCents(discount * left.quantity / invoicedQuantity));
@@ -279,20 +288,23 @@ void DocumentFormModel::removeLine(int index) {
   emit changed();
 }
 
-void DocumentFormModel::saveTaxRow(bool retention, std::optional<int> index, const QJsonObject& row) {
-  QList<QJsonObject>& rows = retention ? retentions_ : supportTaxes_;
-  if (index && *index >= 0 && *index < rows.size()) {
-    rows[*index] = row;
-  } else {
-    rows << row;
-  }
+void DocumentFormModel::saveSupportTax(std::optional<int> index, const DocumentSupportTaxRow& row) {
+  storeRow(supportTaxes_, index, row);
+  emit changed();
+}
+
+void DocumentFormModel::saveRetention(std::optional<int> index, const DocumentRetentionRow& row) {
+  storeRow(retentions_, index, row);
   emit changed();
 }
 
 void DocumentFormModel::removeTaxRow(bool retention, int index) {
-  QList<QJsonObject>& rows = retention ? retentions_ : supportTaxes_;
-  if (index < 0 || index >= rows.size()) return;
-  rows.removeAt(index);
+  if (index < 0 || index >= (retention ? retentions_.size() : supportTaxes_.size())) return;
+  if (retention) {
+    retentions_.removeAt(index);
+  } else {
+    supportTaxes_.removeAt(index);
+  }
   emit changed();
 }
 
@@ -359,15 +371,16 @@ void DocumentFormModel::setInternalTransfer(bool on) {
 
 double DocumentFormModel::lineTotal(const QJsonObject& line) {
   // Priced as the invoice was: quantity × price to the cent, less the discount.
-  return DecimalMoney::roundToCents(DecimalMoney::lineTotal(numberOr0(line.value(QStringLiteral("quantity"))),
-                                                            numberOr0(line.value(QStringLiteral("unitPrice")))) -
-                                    numberOr0(line.value(QStringLiteral("discount"))));
+  return DecimalMoney::roundToCents(
+      DecimalMoney::lineTotal(documentNumberOr0(line.value(QStringLiteral("quantity"))),
+                              documentNumberOr0(line.value(QStringLiteral("unitPrice")))) -
+      documentNumberOr0(line.value(QStringLiteral("discount"))));
 }
 
 DocumentFormModel::LineTaxes DocumentFormModel::lineTaxes(const QJsonObject& line) {
   DecimalMoney::LineRates rates;
   for (const QJsonValue& tax : line.value(QStringLiteral("taxes")).toArray()) {
-    const double rate = numberOr0(tax.toObject().value(QStringLiteral("rate")));
+    const double rate = documentNumberOr0(tax.toObject().value(QStringLiteral("rate")));
     const QString code = taxCode(tax);
     if (code == kIceCode) {
       rates.icePercent += rate;
@@ -378,7 +391,7 @@ DocumentFormModel::LineTaxes DocumentFormModel::lineTaxes(const QJsonObject& lin
       rates.ivaPercent += rate;
     }
   }
-  return DecimalMoney::lineTaxes(lineTotal(line), numberOr0(line.value(QStringLiteral("quantity"))), rates);
+  return DecimalMoney::lineTaxes(lineTotal(line), documentNumberOr0(line.value(QStringLiteral("quantity"))), rates);
 }
 
 DocumentFormModel::Totals DocumentFormModel::totals() const { return totalsOf(lines_); }
@@ -404,32 +417,24 @@ double DocumentFormModel::subtotal() const { return totals().subtotal; }
 
 double DocumentFormModel::ivaTotal() const { return totals().iva; }
 
-double DocumentFormModel::retainedValue(const QJsonObject& retention) {
-  return DecimalMoney::roundToCents(numberOr0(retention.value(QStringLiteral("base"))) *
-                                    numberOr0(retention.value(QStringLiteral("rate"))) / 100);
-}
-
 double DocumentFormModel::retainedTotal() const {
   double sum = 0;
-  for (const QJsonObject& row : retentions_) sum += retainedValue(row);
+  for (const DocumentRetentionRow& row : retentions_) sum += row.retained();
   return DecimalMoney::roundToCents(sum);
 }
 
 double DocumentFormModel::roomFor(std::optional<int> index) const {
-  const bool withholding = kind_ == ElectronicDocumentKind::retention;
-  QList<QJsonObject> others = withholding ? retentions_ : lines_;
-  if (index && *index >= 0 && *index < others.size()) others.removeAt(*index);
   double taken = 0;
-  if (withholding) {
-    for (const QJsonObject& row : others) taken += retainedValue(row);
+  if (kind_ == ElectronicDocumentKind::retention) {
+    for (const DocumentRetentionRow& row : without(retentions_, index)) taken += row.retained();
   } else {
-    taken = totalsOf(others).total;
+    taken = totalsOf(without(lines_, index)).total;
   }
   return DecimalMoney::kLargestAmount - DecimalMoney::roundToCents(taken);
 }
 
 double DocumentFormModel::worthOf(const QJsonObject& row) const {
-  if (kind_ == ElectronicDocumentKind::retention) return retainedValue(row);
+  if (kind_ == ElectronicDocumentKind::retention) return DocumentRetentionRow::fromJson(row).retained();
   return totalsOf({lineOf(row)}).total;
 }
 

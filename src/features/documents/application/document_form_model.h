@@ -85,15 +85,17 @@ class DocumentFormModel : public QObject {
   void setField(const QString& key, const QString& text) { fields_.insert(key, text); }
 
   const QList<QJsonObject>& lines() const { return lines_; }
-  const QList<QJsonObject>& supportTaxes() const { return supportTaxes_; }
-  const QList<QJsonObject>& retentions() const { return retentions_; }
+  const QList<DocumentSupportTaxRow>& supportTaxes() const { return supportTaxes_; }
+  const QList<DocumentRetentionRow>& retentions() const { return retentions_; }
   // Stores what the line editor gave back (`lineOf` it); none appends.
   void saveLine(std::optional<int> index, QJsonObject row);
   // The line a row of the line editor makes: its "percentageCode" and "rate"
   // become the line's IVA entry, beside the line's other taxes.
   static QJsonObject lineOf(QJsonObject row);
   void removeLine(int index);
-  void saveTaxRow(bool retention, std::optional<int> index, const QJsonObject& row);
+  // Stores a withholding row; none appends.
+  void saveSupportTax(std::optional<int> index, const DocumentSupportTaxRow& row);
+  void saveRetention(std::optional<int> index, const DocumentRetentionRow& row);
   void removeTaxRow(bool retention, int index);
   // Active IVA rates for the line editor; failures reach the caller.
   QCoro::Task<QList<Tax>> activeIvaRates();
@@ -135,8 +137,6 @@ class DocumentFormModel : public QObject {
   static Totals totalsOf(const QList<QJsonObject>& lines);
   double subtotal() const;
   double ivaTotal() const;
-  // A withholding's retained amount: base × rate, to the cent.
-  static double retainedValue(const QJsonObject& retention);
   double retainedTotal() const;
   // What the document's total, within the tax authority's largest amount,
   // leaves for the line or retention at `index` (none: a new one).
@@ -174,8 +174,8 @@ class DocumentFormModel : public QObject {
   Services services_;
   QHash<QString, QString> fields_;
   QList<QJsonObject> lines_;
-  QList<QJsonObject> supportTaxes_;
-  QList<QJsonObject> retentions_;
+  QList<DocumentSupportTaxRow> supportTaxes_;
+  QList<DocumentRetentionRow> retentions_;
   QSet<QString> knownProducts_;
   QSet<QString> serviceProducts_;
   QHash<QString, InvoicedLine> invoiced_;

@@ -79,10 +79,8 @@ void checkRecord(const DocumentFormData& data, const QDateTime& now) {
   if (data.kind == Kind::retention && data.withholding) {
     check(data.withholding->documentDate <= data.emissionDate,
           "La fecha del sustento no puede ser posterior a la retención.");
-    for (const QJsonObject& row : data.withholding->retentions) {
-      const QJsonValue code = row.value(QStringLiteral("code"));
-      check(code.isString() && QStringList{"1", "2", "6"}.contains(code.toString()),
-            "Código de impuesto retenido inválido.");
+    for (const DocumentRetentionRow& row : data.withholding->retentions) {
+      check(QStringList{"1", "2", "6"}.contains(row.code), "Código de impuesto retenido inválido.");
     }
   }
   for (const QJsonObject& line : data.lines) {

@@ -1,17 +1,57 @@
 #include "features/documents/domain/document_withholding_data.h"
 
+#include "core/money/decimal_money.h"
+#include "features/documents/domain/document_row_number.h"
+
 #include <QJsonArray>
 
 namespace tallora {
 namespace {
 
-QJsonArray arrayOf(const QList<QJsonObject>& rows) {
+QString textOfRow(const QJsonObject& json, const char* key) {
+  const QJsonValue value = json.value(QLatin1String(key));
+  return value.isString() ? value.toString() : QString();
+}
+
+double numberOfRow(const QJsonObject& json, const char* key) {
+  return documentNumberOr0(json.value(QLatin1String(key)));
+}
+
+template <typename Row>
+QJsonArray arrayOf(const QList<Row>& rows) {
   QJsonArray array;
-  for (const QJsonObject& row : rows) array.append(row);
+  for (const Row& row : rows) array.append(row.toJson());
   return array;
 }
 
 }  // namespace
+
+DocumentSupportTaxRow DocumentSupportTaxRow::fromJson(const QJsonObject& json) {
+  return {textOfRow(json, "code"), textOfRow(json, "percentageCode"), numberOfRow(json, "base"),
+          numberOfRow(json, "rate"), numberOfRow(json, "value")};
+}
+
+QJsonObject DocumentSupportTaxRow::toJson() const {
+  return {{QStringLiteral("code"), code},
+          {QStringLiteral("percentageCode"), percentageCode},
+          {QStringLiteral("base"), base},
+          {QStringLiteral("rate"), rate},
+          {QStringLiteral("value"), value}};
+}
+
+DocumentRetentionRow DocumentRetentionRow::fromJson(const QJsonObject& json) {
+  return {textOfRow(json, "code"), textOfRow(json, "retentionCode"), numberOfRow(json, "base"),
+          numberOfRow(json, "rate")};
+}
+
+QJsonObject DocumentRetentionRow::toJson() const {
+  return {{QStringLiteral("code"), code},
+          {QStringLiteral("retentionCode"), retentionCode},
+          {QStringLiteral("base"), base},
+          {QStringLiteral("rate"), rate}};
+}
+
+double DocumentRetentionRow::retained() const { return DecimalMoney::roundToCents(base * rate / 100); }
 
 OrderedJsonObject DocumentWithholdingData::toJson() const {
   OrderedJsonObject json;

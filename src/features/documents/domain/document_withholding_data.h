@@ -9,6 +9,38 @@
 
 namespace tallora {
 
+// The rows of a withholding are read from their JSON form (as the row editor
+// gives them back) with `fromJson` and written with `toJson`, nowhere else.
+// A text field that is not a JSON string reads as empty; a number as
+// `documentNumberOr0` reads it.
+
+// A tax of the supporting document, as that document charged it.
+struct DocumentSupportTaxRow {
+  QString code;  // "2" IVA, "3" ICE, "5" IRBPNR
+  QString percentageCode;
+  double base = 0;
+  double rate = 0;
+  double value = 0;
+
+  static DocumentSupportTaxRow fromJson(const QJsonObject& json);
+  // "base", "code", "percentageCode", "rate", "value".
+  QJsonObject toJson() const;
+};
+
+// One tax withheld from the supporting document.
+struct DocumentRetentionRow {
+  QString code;  // "1" renta, "2" IVA, "6" ISD
+  QString retentionCode;
+  double base = 0;
+  double rate = 0;
+
+  static DocumentRetentionRow fromJson(const QJsonObject& json);
+  // "base", "code", "rate", "retentionCode".
+  QJsonObject toJson() const;
+  // What it withholds: base × rate, to the cent.
+  double retained() const;
+};
+
 // The supporting document of a withholding and what is withheld from it.
 struct DocumentWithholdingData {
   QString supportCode;
@@ -19,10 +51,8 @@ struct DocumentWithholdingData {
   double totalWithoutTaxes = 0;
   double total = 0;
   bool relatedParty = false;
-  // Rows of "code", "percentageCode", "base", "rate", "value".
-  QList<QJsonObject> taxes;
-  // Rows of "code", "retentionCode", "base", "rate".
-  QList<QJsonObject> retentions;
+  QList<DocumentSupportTaxRow> taxes;
+  QList<DocumentRetentionRow> retentions;
 
   OrderedJsonObject toJson() const;
 };

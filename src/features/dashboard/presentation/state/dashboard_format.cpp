@@ -4,16 +4,12 @@
 
 #include <QHash>
 
-#include <cmath>
 
 namespace tallora {
 
 QString DashboardFormat::money(double amount) { return MoneyText::format(amount); }
 
-QString DashboardFormat::quantity(double value) {
-  if (std::isfinite(value) && value == std::trunc(value)) return QString::number(static_cast<qint64>(value));
-  return QString::number(value, 'f', 2);
-}
+QString DashboardFormat::quantity(double value) { return QuantityText::format(value); }
 
 QString DashboardFormat::growth(double percent) {
   return (isPositiveGrowth(percent) ? QStringLiteral("+") : QString()) + QString::number(percent, 'f', 1) + u'%';

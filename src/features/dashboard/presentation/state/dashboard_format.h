@@ -10,7 +10,7 @@ class DashboardFormat {
  public:
   // The app's one money format: 1234.5 gives "$1.234,50", -8 gives "-$8,00".
   static QString money(double amount);
-  // A whole quantity as an integer ("3"), any other with two decimals ("2.50").
+  // The app's one quantity format (QuantityText): "3", "2.50".
   static QString quantity(double value);
   // "+12.3%" for a growth of 12.345, "-3.2%" for -3.2; "+" only from 0 up.
   static QString growth(double percent);

@@ -1,5 +1,6 @@
 #include "features/documents/presentation/widgets/document_data_step.h"
 
+#include "core/json/json_reader.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/theme/material_icons.h"
@@ -99,14 +100,25 @@ QWidget* DocumentDataStep::taxList(const QString& title, bool retention) {
   connect(add, &QToolButton::clicked, this, [this, retention] { emit taxRequested(retention, std::nullopt); });
   head->addWidget(add);
   layout->addLayout(head);
-  const QList<QJsonObject>& rows = retention ? model_->retentions() : model_->supportTaxes();
-  for (int i = 0; i < rows.size(); ++i) {
-    const QJsonObject& row = rows[i];
+  // Each row as its button reads: its code, then its base and rate.
+  const auto rowButtonText = [](const QString& code, double base, double rate) {
+    return QStringLiteral("Código ") + code + QStringLiteral("\nBase ") + json::textForm(base) + QStringLiteral(" · ") +
+           json::textForm(rate) + u'%';
+  };
+  QStringList texts;
+  if (retention) {
+    for (const DocumentRetentionRow& row : model_->retentions()) {
+      texts << rowButtonText(row.retentionCode, row.base, row.rate) + QStringLiteral(" · retiene ") +
+                   money(row.retained());
+    }
+  } else {
+    for (const DocumentSupportTaxRow& row : model_->supportTaxes()) {
+      texts << rowButtonText(row.percentageCode, row.base, row.rate);
+    }
+  }
+  for (int i = 0; i < texts.size(); ++i) {
     auto* line = new QHBoxLayout;
-    QString subtitle = QStringLiteral("Base ") + rowText(row, "base") + QStringLiteral(" · ") + rowText(row, "rate") + u'%';
-    if (retention) subtitle += QStringLiteral(" · retiene ") + money(DocumentFormModel::retainedValue(row));
-    auto* open = new QPushButton(QStringLiteral("Código ") +
-                                 rowText(row, retention ? "retentionCode" : "percentageCode") + u'\n' + subtitle);
+    auto* open = new QPushButton(texts[i]);
     open->setFlat(true);
     open->setStyleSheet(QStringLiteral("text-align:left"));
     open->setEnabled(!locked);

@@ -1,7 +1,6 @@
 #include "features/documents/presentation/widgets/document_details_step.h"
 
 #include "core/json/json_reader.h"
-#include "core/text/decimal_input.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 
@@ -125,21 +124,20 @@ QWidget* DocumentDetailsStep::retentionSummary() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
   layout->addWidget(bold(QStringLiteral("Resumen de la retención"), 16));
-  const QList<QJsonObject>& rows = model_->retentions();
+  const QList<DocumentRetentionRow>& rows = model_->retentions();
   if (rows.isEmpty()) {
     auto* empty = new QLabel(QStringLiteral("Agrega las retenciones en el paso «Datos»."));
     empty->setWordWrap(true);
     layout->addWidget(empty);
     return box;
   }
-  for (const QJsonObject& row : rows) {
+  for (const DocumentRetentionRow& row : rows) {
     auto* line = new QHBoxLayout;
-    auto* name = new QLabel(QStringLiteral("Código ") + rowText(row, "retentionCode") + QStringLiteral(" · ") +
-                            rowText(row, "rate") + QStringLiteral("% de ") +
-                            money(readDecimal(rowText(row, "base"), DecimalLimits::amount()).number().value_or(0)));
+    auto* name = new QLabel(QStringLiteral("Código ") + row.retentionCode + QStringLiteral(" · ") +
+                            json::textForm(row.rate) + QStringLiteral("% de ") + money(row.base));
     name->setObjectName(QStringLiteral("RetentionLine"));
     line->addWidget(name, 1);
-    line->addWidget(bold(money(DocumentFormModel::retainedValue(row)), 14));
+    line->addWidget(bold(money(row.retained()), 14));
     layout->addLayout(line);
   }
   return box;

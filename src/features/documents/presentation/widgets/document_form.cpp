@@ -349,16 +349,23 @@ void DocumentForm::setRoom(DocumentRowEditor::Options& options, std::optional<in
 QCoro::Task<> DocumentForm::editTax(bool retention, std::optional<int> index) {
   const QPointer<DocumentForm> self(this);
   DocumentFormModel* model = model_;
-  const QList<QJsonObject>& rows = retention ? model->retentions() : model->supportTaxes();
+  // The editor edits a row by its JSON keys: the row goes in and comes back in its JSON form.
+  const auto shown = [index](const auto& rows) {
+    return index && *index >= 0 && *index < rows.size() ? rows[*index].toJson() : QJsonObject();
+  };
   DocumentRowEditor::Options options{
       .title = retention ? QStringLiteral("Detalle de retención") : QStringLiteral("Impuesto del sustento"),
-      .row = index ? rows.value(*index) : QJsonObject(),
+      .row = retention ? shown(model->retentions()) : shown(model->supportTaxes()),
       .fields = retention ? DocumentRowEditor::retentionFields() : DocumentRowEditor::supportTaxFields()};
   // What a withholding retains is its total; its support taxes only describe the invoice.
   if (retention) setRoom(options, index, QStringLiteral("base"));
   const std::optional<QJsonObject> edited = co_await openDialog(new DocumentRowEditor(options));
   if (!self || !edited) co_return;
-  model->saveTaxRow(retention, index, *edited);
+  if (retention) {
+    model->saveRetention(index, DocumentRetentionRow::fromJson(*edited));
+  } else {
+    model->saveSupportTax(index, DocumentSupportTaxRow::fromJson(*edited));
+  }
 }
 
 }  // namespace tallora

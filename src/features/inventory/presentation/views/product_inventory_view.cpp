@@ -1,6 +1,7 @@
 #include "features/inventory/presentation/views/product_inventory_view.h"
 
 #include "core/async/detached.h"
+#include "core/money/money_text.h"
 #include "features/inventory/presentation/widgets/inventory_section_faces.h"
 #include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
@@ -161,11 +162,6 @@ double ProductInventoryView::barScale(double actual, double alert) {
   return std::max({std::max(actual, 0.0), 1.5 * std::max(alert, 0.0), 1.0});
 }
 
-QString ProductInventoryView::figure(double value) {
-  if (value == std::floor(value) && std::abs(value) < 1e15) return QString::number(static_cast<qint64>(value));
-  return QString::number(value, 'f', 2);
-}
-
 QStringList ProductInventoryView::tipsOf(const ProductInventory& inventory) {
   const double a = inventory.stockActual;
   const double m = inventory.stockAlert;
@@ -175,17 +171,17 @@ QStringList ProductInventoryView::tipsOf(const ProductInventory& inventory) {
       tips << QStringLiteral("Sin existencias: registra una entrada para volver a vender este producto.");
       break;
     case StockLevel::healthy:
-      tips << QStringLiteral("Stock saludable: ") + figure(a) + QStringLiteral(" disponibles.");
+      tips << QStringLiteral("Stock saludable: ") + QuantityText::format(a) + QStringLiteral(" disponibles.");
       break;
     case StockLevel::low:
-      tips << QStringLiteral("Te quedan ") + figure(a) + QStringLiteral(" de un mínimo de ") + figure(m) +
-                  QStringLiteral(": considera reponer pronto.");
+      tips << QStringLiteral("Te quedan ") + QuantityText::format(a) + QStringLiteral(" de un mínimo de ") +
+                  QuantityText::format(m) + QStringLiteral(": considera reponer pronto.");
       break;
   }
   if (inventory.stockDamaged > 0) {
     const double total = a + inventory.stockDamaged;
     const int share = total > 0 ? static_cast<int>(std::round(inventory.stockDamaged / total * 100.0)) : 0;
-    tips << figure(inventory.stockDamaged) + QStringLiteral(" dañadas (") + QString::number(share) +
+    tips << QuantityText::format(inventory.stockDamaged) + QStringLiteral(" dañadas (") + QString::number(share) +
                 QStringLiteral("% del total): revísalas o registra la baja.");
   }
   if (m <= 0) tips << QStringLiteral("Sin nivel de alerta: define uno para recibir avisos a tiempo.");
@@ -294,7 +290,7 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
 
   auto* hero = new QHBoxLayout;
   hero->setSpacing(8);
-  QLabel* big = text(figure(a), 40, 800, header, color);
+  QLabel* big = text(QuantityText::format(a), 40, 800, header, color);
   big->setObjectName(QStringLiteral("InventoryHeroFigure"));
   hero->addWidget(big, 0, Qt::AlignBottom);
   QLabel* available = text(QStringLiteral("disponibles"), 14, 500, header);
@@ -307,7 +303,7 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
   bar->setLevel(std::max(a, 0.0) / scale, m > 0 ? std::optional<double>(std::max(m, 0.0) / scale) : std::nullopt, color);
   headerColumn->addWidget(bar);
   if (m > 0) {
-    QLabel* minimum = text(QStringLiteral("Mínimo ") + figure(m), 12, 500, header);
+    QLabel* minimum = text(QStringLiteral("Mínimo ") + QuantityText::format(m), 12, 500, header);
     minimum->setObjectName(QStringLiteral("InventoryMinimum"));
     minimum->setProperty("textRole", "muted");
     headerColumn->addWidget(minimum);
@@ -378,7 +374,8 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
     QLabel* caption = text(item.label, 12, 500, box);
     caption->setProperty("textRole", "muted");
     figureColumn->addWidget(caption);
-    figureColumn->addWidget(text(figure(item.value), 20, 800, box, item.highlighted ? std::optional(kAmber) : std::nullopt));
+    figureColumn->addWidget(
+        text(QuantityText::format(item.value), 20, 800, box, item.highlighted ? std::optional(kAmber) : std::nullopt));
     row->addLayout(figureColumn, 1);
     if (wide) {
       grid->addWidget(box, 0, i);

@@ -74,7 +74,6 @@ class ProductInventoryView : public QWidget {
   static StockLevel levelOf(double actual, double alert);
   static QString levelText(StockLevel level);
   static double barScale(double actual, double alert);
-  static QString figure(double value);
   // The advice lines, in order.
   static QStringList tipsOf(const ProductInventory& inventory);
 

@@ -1,5 +1,6 @@
 #include "features/inventory/presentation/views/product_movements_view.h"
 
+#include "core/money/money_text.h"
 #include "features/inventory/presentation/widgets/inventory_section_faces.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
@@ -12,8 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
-
-#include <cmath>
 
 namespace tallora {
 namespace {
@@ -106,7 +105,7 @@ QWidget* stockNumber(const QString& label, double value, bool emphasis, QWidget*
   column->setSpacing(0);
   column->addWidget(muted(label, 11, box));
   column->addWidget(
-      textLabel(ProductMovementsView::_formatNumber(value), emphasis ? 18 : 15, emphasis ? 800 : 600, box));
+      textLabel(QuantityText::format(value), emphasis ? 18 : 15, emphasis ? 800 : 600, box));
   return box;
 }
 
@@ -150,11 +149,6 @@ QString ProductMovementsView::_formatDate(const QDateTime& value) {
       .arg(date.year())
       .arg(time.hour(), 2, 10, QLatin1Char('0'))
       .arg(time.minute(), 2, 10, QLatin1Char('0'));
-}
-
-QString ProductMovementsView::_formatNumber(double value) {
-  if (value == std::floor(value) && std::abs(value) < 1e15) return QString::number(static_cast<qint64>(value));
-  return QString::number(value, 'f', 2);
 }
 
 QString ProductMovementsView::_referenceLabel(const std::optional<QString>& referenceType) {
@@ -210,7 +204,7 @@ MovementDropdown::MovementDropdown(const InventoryMovement& movement, ColorRole 
   change->addStretch(1);
   const bool outgoing = InventoryMovementTypes::isOutgoing(movement.movementType);
   QLabel* pill = textLabel(
-      (outgoing ? QStringLiteral("-") : QStringLiteral("+")) + ProductMovementsView::_formatNumber(movement.quantity),
+      (outgoing ? QStringLiteral("-") : QStringLiteral("+")) + QuantityText::format(movement.quantity),
       13, 800, stock_, color, 10);
   pill->setObjectName(QStringLiteral("MovementQuantityPill"));
   change->addWidget(pill);
@@ -326,9 +320,9 @@ MovementTile::MovementTile(const InventoryMovement& movement, bool expanded, QWi
 
   auto* second = new QHBoxLayout;
   second->setSpacing(6);
-  second->addWidget(muted(ProductMovementsView::_formatNumber(movement.previousStock), 13, this));
+  second->addWidget(muted(QuantityText::format(movement.previousStock), 13, this));
   second->addWidget(plainGlyph(MaterialIcons::arrowForward, 14, ColorRole::onSurfaceVariant, this));
-  QLabel* after = textLabel(ProductMovementsView::_formatNumber(movement.newStock), 13, 700, this);
+  QLabel* after = textLabel(QuantityText::format(movement.newStock), 13, 700, this);
   after->setObjectName(QStringLiteral("MovementNewStock"));
   second->addWidget(after);
   if (ProductMovementsView::_hasValue(movement.referenceType)) {

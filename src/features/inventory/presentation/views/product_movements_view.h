@@ -89,7 +89,6 @@ class ProductMovementsView : public QWidget {
   QList<MovementTile*> tiles() const;
 
   static QString _formatDate(const QDateTime& value);
-  static QString _formatNumber(double value);
   static QString _referenceLabel(const std::optional<QString>& referenceType);
   static QString _shortId(const QString& author);
   static QString _compactText(const QString& referenceId);

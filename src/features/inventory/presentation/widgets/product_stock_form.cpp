@@ -1,5 +1,6 @@
 #include "features/inventory/presentation/widgets/product_stock_form.h"
 
+#include "core/money/money_text.h"
 #include "core/text/decimal_input.h"
 
 #include "presentation/theme/app_theme.h"
@@ -22,8 +23,6 @@
 #include <QSysInfo>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace tallora {
 namespace {
@@ -57,11 +56,6 @@ OperationTexts textsOf(ProductStockOperation operation) {
               MaterialIcons::tune};
   }
   return {};
-}
-
-QString stockText(double value) {
-  if (value == std::floor(value) && std::abs(value) < 1e15) return QString::number(static_cast<qint64>(value));
-  return QString::number(value, 'f', 2);
 }
 
 QLabel* sectionTitle(const QString& title, const QString& subtitle, QWidget* parent, QVBoxLayout* column) {
@@ -215,7 +209,7 @@ ProductStockForm::ProductStockForm(const QString& productName, std::optional<dou
     stockCaption->setProperty("textRole", "muted");
     stockCaption->setStyleSheet(QStringLiteral("font-size: 12px;"));
     stockCaption->setAlignment(Qt::AlignRight);
-    stockLabel_ = new QLabel(stockText(*currentStock), card);
+    stockLabel_ = new QLabel(QuantityText::format(*currentStock), card);
     stockLabel_->setObjectName(QStringLiteral("ProductStockFormStock"));
     AppTheme::setThemedStyleSheet(stockLabel_, QStringLiteral("font-size: 20px; font-weight: 800; color: @accentText;"));
     stockLabel_->setAlignment(Qt::AlignRight);

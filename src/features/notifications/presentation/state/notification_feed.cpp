@@ -6,7 +6,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
 
 namespace tallora {
 
@@ -75,10 +74,7 @@ QString NotificationFeed::timeText(const QDateTime& time, const QTimeZone& zone)
 
 QString NotificationFeed::money(double amount) { return MoneyText::format(amount); }
 
-QString NotificationFeed::quantity(double value) {
-  if (std::isfinite(value) && value == std::trunc(value)) return QString::number(static_cast<qint64>(value));
-  return QString::number(value, 'f', 2);
-}
+QString NotificationFeed::quantity(double value) { return QuantityText::format(value); }
 
 QString NotificationFeed::movementLabel(const QString& type) {
   static const QSet<QString> incoming{QStringLiteral("IN"), QStringLiteral("PURCHASE"), QStringLiteral("ADJUSTMENT_IN")};

@@ -24,9 +24,9 @@ class NotificationFeed {
   static QString dayLabel(const QDate& day, const QDate& today);
   // "09:05" in `zone`.
   static QString timeText(const QDateTime& time, const QTimeZone& zone);
-  // "$1234,50": two decimals after a comma, no thousands separator.
+  // The app's one money format (MoneyText): "$1.234,50".
   static QString money(double amount);
-  // "5" for a whole quantity, else two decimals with a point ("2.50").
+  // The app's one quantity format (QuantityText): "5", "2.50".
   static QString quantity(double value);
   // The movement type in capitals: incoming, outgoing, or any other movement.
   static QString movementLabel(const QString& type);

@@ -1,5 +1,6 @@
 #include "features/product/presentation/views/product_information_view.h"
 
+#include "core/money/money_text.h"
 #include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
@@ -15,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace tallora {
 namespace {
@@ -138,21 +138,11 @@ QWidget* group(const QString& title, const QList<Row>& rows, QWidget* parent) {
 
 }  // namespace
 
-QString ProductInformationView::_money(double amount) {
-  const QString digits = QString::number(std::abs(amount), 'f', 2);
-  return QStringLiteral("$") + (amount < 0 && digits != QStringLiteral("0.00") ? QStringLiteral("-") : QString()) + digits;
-}
-
-QString ProductInformationView::_number(double value) {
-  if (value == std::floor(value) && std::abs(value) < 1e15) return QString::number(static_cast<qint64>(value));
-  return QString::number(value, 'f', 2);
-}
-
 QString ProductInformationView::_taxText(const std::optional<QString>& name, const std::optional<double>& rate) {
   const QString trimmed = name.value_or(QString()).trimmed();
-  if (!trimmed.isEmpty() && rate) return trimmed + QStringLiteral(" · ") + _number(*rate) + QStringLiteral("%");
+  if (!trimmed.isEmpty() && rate) return trimmed + QStringLiteral(" · ") + QuantityText::format(*rate) + QStringLiteral("%");
   if (!trimmed.isEmpty()) return trimmed;
-  if (rate) return _number(*rate) + QStringLiteral("%");
+  if (rate) return QuantityText::format(*rate) + QStringLiteral("%");
   return QStringLiteral("No aplica");
 }
 
@@ -295,16 +285,18 @@ void ProductInformationView::rebuild() {
         noIrbpnr ? QStringLiteral("No aplica") : _taxText(p.taxIrbpnrName, p.taxIrbpnrFee), ProductAccent::green,
         noIrbpnr ? notApplicable : std::nullopt}},
       groups));
+  // Prices in the product screens' form: a minus after the dollar sign.
+  const auto price = [](double amount) { return MoneyText::plain(amount, MoneyText::Sign::afterSymbol); };
   groupsColumn->addWidget(
       group(QStringLiteral("Precio"),
-            {{MaterialIcons::attachMoney, QStringLiteral("Costo"), _money(p.cost), ProductAccent::purple, {}},
+            {{MaterialIcons::attachMoney, QStringLiteral("Costo"), price(p.cost), ProductAccent::purple, {}},
              {MaterialIcons::percent,
               QStringLiteral("Margen de utilidad"),
-              _number(p.profitMargin) + QStringLiteral("%"),
+              QuantityText::format(p.profitMargin) + QStringLiteral("%"),
               ProductAccent::orange,
               {}},
-             {MaterialIcons::localOffer, QStringLiteral("Precio base"), _money(p.basePrice), ProductAccent::blue, {}},
-             {kFinalIcon, QStringLiteral("Precio final"), _money(p.finalPrice), ProductAccent::green, {}, true}},
+             {MaterialIcons::localOffer, QStringLiteral("Precio base"), price(p.basePrice), ProductAccent::blue, {}},
+             {kFinalIcon, QStringLiteral("Precio final"), price(p.finalPrice), ProductAccent::green, {}, true}},
             groups));
   groupsColumn->addSpacing(24);
 

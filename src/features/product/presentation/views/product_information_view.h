@@ -25,9 +25,6 @@ class ProductInformationView : public QWidget {
   bool isWide() const { return wide_; }
   RefreshScrollArea* scrollArea() const { return scroll_; }
 
-  // "$" and two decimals, no grouping.
-  static QString _money(double amount);
-  static QString _number(double value);
   static QString _taxText(const std::optional<QString>& name, const std::optional<double>& rate);
 
  protected:

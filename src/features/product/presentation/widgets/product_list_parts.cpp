@@ -1,5 +1,6 @@
 #include "features/product/presentation/widgets/product_list_parts.h"
 
+#include "core/money/money_text.h"
 #include "features/product/presentation/state/products_state.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/load_state_view.h"
@@ -8,7 +9,7 @@
 
 namespace tallora::product_list {
 
-QString priceText(double price) { return QStringLiteral("$") + QString::number(price, 'f', 2); }
+QString priceText(double price) { return MoneyText::plain(price, MoneyText::Sign::afterSymbol); }
 
 QString typeLabel(const ProductSummary& product) {
   return product.service ? QStringLiteral("Servicio") : QStringLiteral("Producto");

@@ -16,7 +16,8 @@ namespace product_list {
 
 inline constexpr char16_t kServiceGlyph = 0xe8f9;
 
-// "$" and the price with two decimals, no grouping: 1234.567 gives "$1234.57".
+// The price in MoneyText's plain form, the minus after the dollar sign:
+// 1234.567 gives "$1234.57", -5 gives "$-5.00".
 QString priceText(double price);
 QString typeLabel(const ProductSummary& product);
 // "0 productos", or "26-50 de 73".
