@@ -159,14 +159,14 @@ CustomerMobileTile::CustomerMobileTile(const Customer& customer, std::function<v
   nameRow->setSpacing(8);
   auto* name = new QLabel(text);
   name->setObjectName(QStringLiteral("CustomerTileName"));
-  setTextStyle(name, TextStyle::emphasis);
+  setTextStyle(name, TextStyle::caption, TextWeight::semibold);
   name->setText(name->fontMetrics().elidedText(customer_.name, Qt::ElideRight, 420));
   name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   nameRow->addWidget(name, 1);
   if (finalConsumer) {
     badge_ = new QLabel(QStringLiteral("Final"), text);
     badge_->setObjectName(QStringLiteral("CustomerFinalBadge"));
-    setTextStyle(badge_, TextStyle::overline, TextWeight::semibold);
+    setTextStyle(badge_, TextStyle::caption, TextWeight::semibold);
     nameRow->addWidget(badge_, 0);
   }
   auto* identification = new QLabel(identificationLine(customer_), text);
