@@ -12,7 +12,6 @@
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
-#include "presentation/theme/text_style.h"
 #include "presentation/widgets/load_state_view.h"
 
 #include <QLabel>
@@ -72,7 +71,6 @@ CustomersPage::CustomersPage(QWidget* parent)
   fab_->setIcon(MaterialIcons::icon(MaterialIcons::personAdd, ColorRole::onAccent));
   fab_->setIconSize(QSize(22, 22));
   fab_->setCursor(Qt::PointingHandCursor);
-  setTextStyle(fab_, TextStyle::caption, TextWeight::semibold);
   fab_->hide();
   connect(fab_, &QPushButton::clicked, this, &CustomersPage::createCustomer);
   setCreateExtended(true);
@@ -186,11 +184,10 @@ void CustomersPage::setCreateExtended(bool extended) {
   fabExtended_ = extended;
   fab_->setText(extended ? QStringLiteral("Nuevo cliente") : QString());
   fab_->setToolTip(extended ? QString() : QStringLiteral("Nuevo cliente"));
-  AppTheme::setThemedStyleSheet(fab_,
-                                QStringLiteral("QPushButton { background: @accent; color: @onAccent; border: none;"
-                                               " border-radius: 28px; padding: 0 %1px; }"
-                                               "QPushButton:disabled { background: @onSurfaceDisabled; }")
-                                    .arg(extended ? 20 : 0));
+  AppTheme::setThemedStyleSheet(fab_, QStringLiteral("QPushButton { background: @accent; color: @onAccent; border: none; font-weight: 600;"
+                                                     " border-radius: 28px; padding: 0 %1px; }"
+                                                     "QPushButton:disabled { background: @onSurfaceDisabled; }")
+                                          .arg(extended ? 20 : 0));
   fab_->setFixedSize(extended ? fab_->fontMetrics().horizontalAdvance(fab_->text()) + 22 + 56 : 56, 56);
   placeCreateButton();
 }

@@ -30,7 +30,8 @@ QFrame* messageBox(char16_t glyph, ColorRole colour, const QString& text, const 
   row->setContentsMargins(12, 10, 12, 10);
   auto* icon = new QLabel(MaterialIcons::glyph(glyph), box);
   icon->setFont(MaterialIcons::font(20));
-  setTextColor(icon, colour);
+  // Its own sheet: the error box's rule for its labels would outrank a colour by role.
+  AppTheme::setThemedStyleSheet(icon, QStringLiteral("color: %1;").arg(roleName(colour)));
   auto* message = new QLabel(text, box);
   message->setWordWrap(true);
   row->addWidget(icon, 0, Qt::AlignTop);

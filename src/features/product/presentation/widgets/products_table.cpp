@@ -3,7 +3,6 @@
 #include "features/product/presentation/widgets/product_list_parts.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
-#include "presentation/theme/text_style.h"
 #include "presentation/widgets/table_column_fit.h"
 
 #include <QHBoxLayout>
@@ -124,11 +123,10 @@ void ProductsTable::present(const QList<ProductSummary>& rows, bool mayManage) {
     badgeRow->setContentsMargins(12, 0, 8, 0);
     auto* badge = new QLabel(product_list::typeLabel(product), badgeCell);
     badge->setObjectName(QStringLiteral("type"));
-    setTextStyle(badge, TextStyle::caption, TextWeight::semibold);
-    AppTheme::setThemedStyleSheet(
-        badge, QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 3px 10px;")
-                   .arg(product.service ? QStringLiteral("@authorized") : QStringLiteral("@accentText"),
-                        product.service ? QStringLiteral("@authorizedSoft") : QStringLiteral("@accentSoft")));
+    AppTheme::setThemedStyleSheet(badge, QStringLiteral("color: %1; background: %2; border-radius: 10px;"
+                                                        " padding: 3px 10px; font-size: 12px; font-weight: 600;")
+                                             .arg(product.service ? QStringLiteral("@authorized") : QStringLiteral("@accentText"),
+                                                  product.service ? QStringLiteral("@authorizedSoft") : QStringLiteral("@accentSoft")));
     badge->setFixedHeight(24);
     badgeRow->addWidget(badge, 0, Qt::AlignVCenter);
     badgeRow->addStretch(1);
