@@ -8,7 +8,6 @@
 #include "features/analytics/presentation/widgets/analytics_body.h"
 #include "features/analytics/presentation/widgets/analytics_ui.h"
 #include "presentation/shell/app_mobile_app_bar.h"
-#include "presentation/theme/app_theme.h"
 #include "presentation/title_bar/app_page_title_resolver.h"
 
 #include <QRegularExpression>
@@ -56,7 +55,6 @@ AnalyticsPage::AnalyticsPage(QWidget* parent)
                                    .translucent = true},
                                   systemClock(), this)) {
   setObjectName(QStringLiteral("AnalyticsPage"));
-  AppTheme::setThemedStyleSheet(this, AnalyticsUi::styleSheet());
   AppMobileAppBar::declarePageBar(this, AnalyticsUi::kNarrowBelow);
   appBar_->setLocationPath(kPath);
   arrange();

@@ -1,6 +1,7 @@
 #include "features/analytics/presentation/widgets/analytics_card.h"
 
 #include "features/analytics/presentation/widgets/analytics_ui.h"
+#include "presentation/theme/text_style.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -18,11 +19,13 @@ QWidget* emptyBlock(QWidget* parent) {
   column->setAlignment(Qt::AlignCenter);
   column->setSpacing(6);
   column->addWidget(AnalyticsUi::icon(AnalyticsUi::kStatistics, 38, ColorRole::onSurfaceVariant, block), 0, Qt::AlignHCenter);
-  column->addWidget(AnalyticsUi::text(QStringLiteral("Aún no hay datos para mostrar"), 14, QFont::Bold, false, block), 0,
+  column->addWidget(textLabel(QStringLiteral("Aún no hay datos para mostrar"), {.weight = TextWeight::bold}, block), 0,
                     Qt::AlignHCenter);
-  column->addWidget(AnalyticsUi::text(QStringLiteral("Los resultados aparecerán con la primera venta."), 11,
-                                      QFont::Normal, true, block),
-                    0, Qt::AlignHCenter);
+  column->addWidget(
+      textLabel(QStringLiteral("Los resultados aparecerán con la primera venta."),
+                {.style = TextStyle::overline, .weight = TextWeight::regular, .color = ColorRole::onSurfaceVariant},
+                block),
+      0, Qt::AlignHCenter);
   return block;
 }
 
@@ -30,8 +33,10 @@ QWidget* emptyBlock(QWidget* parent) {
 
 AnalyticsCard::AnalyticsCard(const QString& title, const QString& subtitle, QWidget* content, QWidget* parent)
     : QFrame(parent),
-      title_(AnalyticsUi::text(title, 17, QFont::ExtraBold, false, this)),
-      subtitle_(AnalyticsUi::text(subtitle, 11, QFont::Normal, true, this)),
+      title_(textLabel(title, {.style = TextStyle::subtitle, .weight = TextWeight::heavy}, this)),
+      subtitle_(textLabel(
+          subtitle, {.style = TextStyle::overline, .weight = TextWeight::regular, .color = ColorRole::onSurfaceVariant},
+          this)),
       stack_(new QStackedLayout()),
       empty_(emptyBlock(this)) {
   auto* column = new QVBoxLayout(this);

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace tallora {
 
-// The analytics page's shared screen parts: its texts, icon squares, colours
+// The analytics page's shared screen parts: its icons, colours
 // and the width bounds of its layouts.
 class AnalyticsUi {
  public:
@@ -34,15 +34,11 @@ class AnalyticsUi {
 
   static bool isNarrow(const QWidget* widget);
   static bool isCompact(const QWidget* widget);
-  // The sheet the page gives its parts: texts in the theme's colours.
-  static QString styleSheet();
   // The card surface: white in the light theme, the low surface container in the dark.
   static QColor cardColour(const QWidget* widget);
 
   static QColor withAlpha(QColor colour, double alpha);
 
-  // A plain-text label; `muted` in the secondary text colour.
-  static QLabel* text(const QString& text, int pixelSize, int weight, bool muted = false, QWidget* parent = nullptr);
   // An icon glyph of `pixelSize` in the colour of `role`.
   static QLabel* icon(char16_t glyph, int pixelSize, ColorRole role, QWidget* parent = nullptr);
 };

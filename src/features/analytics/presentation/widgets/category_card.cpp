@@ -4,6 +4,7 @@
 #include "features/analytics/application/analytics_format.h"
 #include "features/analytics/presentation/widgets/analytics_ui.h"
 #include "presentation/theme/artwork_colors.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_roles.h"
 
 #include <QHBoxLayout>
@@ -65,10 +66,11 @@ void CategoryCard::show(const std::optional<DistributionSummary<CategoryDistribu
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
     auto* line = new QHBoxLayout();
-    QLabel* name = AnalyticsUi::text(item.name, 12, QFont::DemiBold, false, entry);
+    QLabel* name = textLabel(item.name, {.style = TextStyle::caption, .weight = TextWeight::semibold}, entry);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     line->addWidget(name, 1);
-    line->addWidget(AnalyticsUi::text(AnalyticsFormat::money(item.revenue), 12, QFont::ExtraBold, false, entry));
+    line->addWidget(textLabel(AnalyticsFormat::money(item.revenue),
+                              {.style = TextStyle::caption, .weight = TextWeight::heavy}, entry));
     column->addLayout(line);
     column->addWidget(new FractionBar(AnalyticsCharts::categoryFraction(item.percentage),
                                       ChartPalette::series(i), entry));

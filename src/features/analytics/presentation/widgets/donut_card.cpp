@@ -2,6 +2,7 @@
 
 #include "features/analytics/presentation/charts/analytics_donut_chart.h"
 #include "features/analytics/presentation/widgets/analytics_ui.h"
+#include "presentation/theme/text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,11 +19,11 @@ QWidget* legendItem(const DonutCard::LegendRow& row, QWidget* parent) {
   auto* dot = new QLabel(item);
   dot->setFixedSize(9, 9);
   dot->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 4px; }").arg(row.colour.name()));
-  QLabel* label = AnalyticsUi::text(row.label, 12, QFont::Normal, false, item);
+  QLabel* label = textLabel(row.label, {.style = TextStyle::caption}, item);
   label->setObjectName(QStringLiteral("legendLabel"));
   // A long name ("TARJETA DE CREDITO") breaks over lines; a word is never cut.
   label->setWordWrap(true);
-  QLabel* value = AnalyticsUi::text(row.value, 12, QFont::ExtraBold, false, item);
+  QLabel* value = textLabel(row.value, {.style = TextStyle::caption, .weight = TextWeight::heavy}, item);
   value->setObjectName(QStringLiteral("legendValue"));
   line->addWidget(dot);
   line->addWidget(label, 1);

@@ -3,6 +3,7 @@
 #include "features/analytics/presentation/widgets/analytics_ui.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,9 +40,8 @@ GranularitySelector::GranularitySelector(std::function<void(Granularity)> onChoo
     inner->setSpacing(6);
     QLabel* icon = AnalyticsUi::icon(segment.icon, 16, ColorRole::onSurface, button);
     icon->setObjectName(QStringLiteral("segmentIcon"));
-    icon->setStyleSheet(QString());
-    icon->setProperty("analyticsText", "plain");
-    QLabel* label = AnalyticsUi::text(QLatin1String(segment.label), 12, QFont::DemiBold, false, button);
+    QLabel* label =
+        textLabel(QLatin1String(segment.label), {.style = TextStyle::caption, .weight = TextWeight::semibold}, button);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     inner->addWidget(icon);
     inner->addWidget(label);

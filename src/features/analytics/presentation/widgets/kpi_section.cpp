@@ -3,6 +3,7 @@
 #include "features/analytics/application/analytics_format.h"
 #include "features/analytics/presentation/widgets/analytics_ui.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,15 +56,24 @@ KpiSection::KpiSection(QWidget* parent)
     icon->setAlignment(Qt::AlignCenter);
     AppTheme::setThemedStyleSheet(icon, QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; }")
                                             .arg(roleName(role), roleName(softRoleOf(role))));
-    QLabel* label = AnalyticsUi::text(QString(), 12, QFont::DemiBold, true, frame);
+    QLabel* label = textLabel(
+        QString(), {.style = TextStyle::caption, .weight = TextWeight::semibold, .color = ColorRole::onSurfaceVariant},
+        frame);
     label->setWordWrap(true);
     label->setMaximumHeight(2 * label->fontMetrics().lineSpacing());
     head->addWidget(icon, 0, Qt::AlignTop);
     head->addWidget(label, 1);
     column->addLayout(head);
     column->addStretch(1);
-    QLabel* value = AnalyticsUi::text(QString(), 24, QFont::Black, false, frame);
-    QLabel* caption = AnalyticsUi::text(QString(), 11, QFont::Normal, true, frame);
+    // The figure stays at 24 px black, between the scale's steps and above its heaviest weight.
+    QLabel* value = textLabel(QString(), {}, frame);
+    QFont figure = value->font();
+    figure.setPixelSize(24);
+    figure.setWeight(QFont::Black);
+    value->setFont(figure);
+    QLabel* caption = textLabel(
+        QString(), {.style = TextStyle::overline, .weight = TextWeight::regular, .color = ColorRole::onSurfaceVariant},
+        frame);
     column->addWidget(value);
     column->addWidget(caption);
     rowLayout_->addWidget(frame);
@@ -87,9 +97,7 @@ void KpiSection::show(const std::optional<DashboardKpis>& kpis, bool narrow) {
     card.label->setText(data.at(i).label);
     // A narrow card's caption ("Comprobantes") is one word wider than its
     // room at the wide size: it takes a size smaller.
-    QFont font = card.label->font();
-    font.setPixelSize(narrow ? 11 : 12);
-    card.label->setFont(font);
+    setTextStyle(card.label, narrow ? TextStyle::overline : TextStyle::caption, TextWeight::semibold);
     card.value->setText(data.at(i).value);
     card.caption->setText(data.at(i).caption);
     card.frame->setMinimumWidth(narrow ? 158 : 0);

@@ -3,8 +3,9 @@
 #include "features/analytics/application/analytics_charts.h"
 #include "features/analytics/application/analytics_format.h"
 #include "features/analytics/presentation/widgets/analytics_ui.h"
-#include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/artwork_colors.h"
+#include "presentation/theme/text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,14 +65,20 @@ void TopCustomersCard::show(const QList<TopCustomer>& customers) {
                               .arg(initial.name(), AnalyticsUi::withAlpha(badge, 0.15).name(QColor::HexArgb)));
     auto* names = new QVBoxLayout();
     names->setSpacing(2);
-    QLabel* name = AnalyticsUi::text(customer.name, 13, QFont::Bold, false, row);
+    QLabel* name = textLabel(customer.name, {.style = TextStyle::note, .weight = TextWeight::bold}, row);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     names->addWidget(name);
-    names->addWidget(AnalyticsUi::text(QString::number(customer.invoiceCount) + QStringLiteral(" comprobantes"), 11,
-                                       QFont::Normal, true, row));
+    names->addWidget(textLabel(
+        QString::number(customer.invoiceCount) + QStringLiteral(" comprobantes"),
+        {.style = TextStyle::overline, .weight = TextWeight::regular, .color = ColorRole::onSurfaceVariant}, row));
     line->addWidget(letter);
     line->addLayout(names, 1);
-    line->addWidget(AnalyticsUi::text(AnalyticsFormat::money(customer.revenue), 13, QFont::Black, false, row));
+    QLabel* revenue = textLabel(AnalyticsFormat::money(customer.revenue), {.style = TextStyle::note}, row);
+    // Black, a weight above the scale's heaviest.
+    QFont black = revenue->font();
+    black.setWeight(QFont::Black);
+    revenue->setFont(black);
+    line->addWidget(revenue);
     rows_->addWidget(row);
   }
 }

@@ -4,6 +4,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/paging_bar.h"
 
@@ -83,11 +84,10 @@ CustomerSwipeActions::CustomerSwipeActions(const Customer& customer, QWidget* pa
     auto* icon = new QLabel(MaterialIcons::glyph(glyph), action);
     icon->setFont(MaterialIcons::font(22));
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    AppTheme::setThemedStyleSheet(icon, QStringLiteral("color: @onAccent; background: transparent;"));
+    setTextColor(icon, ColorRole::onAccent);
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    auto* text = new QLabel(label, action);
-    AppTheme::setThemedStyleSheet(
-        text, QStringLiteral("color: @onAccent; font-size: 12px; font-weight: 600; background: transparent;"));
+    QLabel* text = textLabel(
+        label, {.style = TextStyle::caption, .weight = TextWeight::semibold, .color = ColorRole::onAccent}, action);
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(text, 0, Qt::AlignHCenter);
     column->addStretch(1);
@@ -159,19 +159,19 @@ CustomerMobileTile::CustomerMobileTile(const Customer& customer, std::function<v
   nameRow->setSpacing(8);
   auto* name = new QLabel(text);
   name->setObjectName(QStringLiteral("CustomerTileName"));
-  name->setStyleSheet(QStringLiteral("font-size: 15.5px; font-weight: 600;"));
+  setTextStyle(name, TextStyle::caption, TextWeight::semibold);
   name->setText(name->fontMetrics().elidedText(customer_.name, Qt::ElideRight, 420));
   name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   nameRow->addWidget(name, 1);
   if (finalConsumer) {
     badge_ = new QLabel(QStringLiteral("Final"), text);
     badge_->setObjectName(QStringLiteral("CustomerFinalBadge"));
+    setTextStyle(badge_, TextStyle::caption, TextWeight::semibold);
     nameRow->addWidget(badge_, 0);
   }
   auto* identification = new QLabel(identificationLine(customer_), text);
   identification->setObjectName(QStringLiteral("CustomerTileIdentification"));
-  identification->setProperty("textRole", "muted");
-  identification->setStyleSheet(QStringLiteral("font-size: 13px;"));
+  setTextLook(identification, {.style = TextStyle::note, .color = ColorRole::onSurfaceVariant});
   identification->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   lines->addLayout(nameRow);
   lines->addWidget(identification);
@@ -199,8 +199,7 @@ void CustomerMobileTile::applyTheme() {
   avatar_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 25px;")
                              .arg(visual.foreground.name(), visual.background.name()));
   if (badge_) {
-    badge_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 1px 8px;"
-                                         " font-size: 10.5px; font-weight: 600;")
+    badge_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 1px 8px;")
                               .arg(visual.foreground.name(), visual.background.name()));
   }
   chevron_->setStyleSheet(

@@ -7,6 +7,7 @@
 #include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/overlay_host.h"
@@ -29,6 +30,7 @@ QFrame* messageBox(char16_t glyph, ColorRole colour, const QString& text, const 
   row->setContentsMargins(12, 10, 12, 10);
   auto* icon = new QLabel(MaterialIcons::glyph(glyph), box);
   icon->setFont(MaterialIcons::font(20));
+  // Its own sheet: the error box's rule for its labels would outrank a colour by role.
   AppTheme::setThemedStyleSheet(icon, QStringLiteral("color: %1;").arg(roleName(colour)));
   auto* message = new QLabel(text, box);
   message->setWordWrap(true);
@@ -57,8 +59,7 @@ CustomerDeleteConfirmation::CustomerDeleteConfirmation(std::shared_ptr<Customers
   AppTheme::setThemedStyleSheet(icon, QStringLiteral("color: @error; background: @errorContainer; border-radius: 14px;"));
   column->addWidget(icon, 0, Qt::AlignLeft);
   auto* title = new QLabel(QStringLiteral("Eliminar cliente"), this);
-  title->setProperty("textRole", "title");
-  title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+  setTextStyle(title, TextStyle::amount);
   column->addWidget(title);
   auto* text = new QLabel(QStringLiteral("Esta acción eliminará el cliente seleccionado y no se puede deshacer."), this);
   text->setProperty("textRole", "muted");
@@ -76,7 +77,7 @@ CustomerDeleteConfirmation::CustomerDeleteConfirmation(std::shared_ptr<Customers
   auto* name = new QLabel(customer_.name, card);
   name->setObjectName(QStringLiteral("DeleteCustomerName"));
   name->setWordWrap(true);
-  name->setStyleSheet(QStringLiteral("font-weight: 600;"));
+  setTextStyle(name, TextStyle::caption, TextWeight::semibold);
   const auto type = customer_.identificationType();
   auto* identification =
       new QLabel((type ? customer_identification::label(*type) : QStringLiteral("Identificación")) +

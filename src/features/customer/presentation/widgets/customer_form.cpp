@@ -8,6 +8,7 @@
 #include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/assistant_background.h"
 #include "presentation/widgets/barrier_dialog.h"
@@ -60,7 +61,7 @@ QFrame* errorCard(const QString& title, QLabel** text, QWidget* parent) {
   row->addWidget(icon, 0, Qt::AlignTop);
   auto* column = new QVBoxLayout;
   auto* heading = new QLabel(title, card);
-  heading->setStyleSheet(QStringLiteral("font-weight: 600;"));
+  setTextStyle(heading, TextStyle::caption, TextWeight::semibold);
   *text = new QLabel(card);
   (*text)->setWordWrap(true);
   column->addWidget(heading);

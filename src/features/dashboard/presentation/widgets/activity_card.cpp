@@ -4,6 +4,7 @@
 #include "features/dashboard/presentation/state/dashboard_format.h"
 #include "features/dashboard/presentation/widgets/dashboard_ui.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -58,8 +59,10 @@ ActivityCard::ActivityCard(const DashboardData& data, bool narrow, QWidget* pare
   header->addWidget(DashboardUi::iconSquare(MaterialIcons::history, ColorRole::onSurfaceVariant, 36, card));
   auto* titles = new QVBoxLayout;
   titles->setSpacing(1);
-  titles->addWidget(DashboardUi::text(QStringLiteral("Actividad reciente"), 15, QFont::Bold, false, card));
-  QLabel* subtitle = DashboardUi::text(QStringLiteral("Últimos movimientos de la empresa"), 12, QFont::Normal, true, card);
+  titles->addWidget(textLabel(QStringLiteral("Actividad reciente"),
+                              {.style = TextStyle::emphasis, .weight = TextWeight::bold}, card));
+  QLabel* subtitle = textLabel(QStringLiteral("Últimos movimientos de la empresa"),
+                               {.style = TextStyle::caption, .color = ColorRole::onSurfaceVariant}, card);
   subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   titles->addWidget(subtitle);
   header->addLayout(titles, 1);
@@ -101,7 +104,8 @@ ActivityCard::ActivityCard(const DashboardData& data, bool narrow, QWidget* pare
     column->addWidget(rows_[i]);
   }
   if (rows_.isEmpty()) {
-    QLabel* empty = DashboardUi::text(QStringLiteral("Aún no hay actividad en producción"), 13, QFont::Normal, true, card);
+    QLabel* empty = textLabel(QStringLiteral("Aún no hay actividad en producción"),
+                              {.style = TextStyle::note, .color = ColorRole::onSurfaceVariant}, card);
     empty->setObjectName(QStringLiteral("ActivityEmpty"));
     empty->setAlignment(Qt::AlignCenter);
     empty->setMinimumHeight(72);

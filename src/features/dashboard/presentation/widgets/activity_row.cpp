@@ -4,6 +4,7 @@
 #include "features/dashboard/presentation/widgets/dashboard_ui.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/elided_label.h"
 
 #include <QHBoxLayout>
@@ -32,16 +33,9 @@ ActivityRow::ActivityRow(const Content& content, bool narrow, QWidget* parent)
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   auto* title = new ElidedLabel(content.title, this);
-  QFont titleFont = title->font();
-  titleFont.setPixelSize(14);
-  titleFont.setWeight(QFont::DemiBold);
-  title->setFont(titleFont);
-  title->setProperty("dashText", "plain");
+  setTextStyle(title, TextStyle::body, TextWeight::semibold);
   auto* secondary = new ElidedLabel(secondary_, this);
-  QFont secondaryFont = secondary->font();
-  secondaryFont.setPixelSize(12);
-  secondary->setFont(secondaryFont);
-  secondary->setProperty("dashText", "muted");
+  setTextLook(secondary, {.style = TextStyle::caption, .color = ColorRole::onSurfaceVariant});
   // The texts break over two lines rather than lose their ends.
   title->setMaximumLines(2);
   secondary->setMaximumLines(2);
@@ -50,17 +44,20 @@ ActivityRow::ActivityRow(const Content& content, bool narrow, QWidget* parent)
   row->addLayout(texts, 1);
   if (!narrow) {
     if (content.date) {
-      row->addWidget(DashboardUi::text(DashboardFormat::shortDate(*content.date), 11, QFont::Normal, true, this));
+      row->addWidget(textLabel(
+          DashboardFormat::shortDate(*content.date),
+          {.style = TextStyle::overline, .weight = TextWeight::regular, .color = ColorRole::onSurfaceVariant}, this));
     }
     row->addWidget(DashboardUi::pill(content.badge, content.color, this));
   }
-  QLabel* amount = DashboardUi::text(content.amount, 13, QFont::ExtraBold, false, this);
+  QLabel* amount = textLabel(content.amount, {.style = TextStyle::note, .weight = TextWeight::heavy}, this);
   amount->setObjectName(QStringLiteral("ActivityAmount"));
   amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   amount->setMinimumWidth(narrow ? 54 : 68);
   row->addWidget(amount);
-  QLabel* chevron = DashboardUi::text(MaterialIcons::glyph(MaterialIcons::chevronRight), 18, QFont::Normal, true, this);
+  auto* chevron = new QLabel(MaterialIcons::glyph(MaterialIcons::chevronRight), this);
   chevron->setFont(MaterialIcons::font(18));
+  setTextColor(chevron, ColorRole::onSurfaceVariant);
   row->addWidget(chevron);
   for (QLabel* label : findChildren<QLabel*>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -3,6 +3,7 @@
 #include "features/dashboard/presentation/state/dashboard_format.h"
 #include "features/dashboard/presentation/widgets/dashboard_ui.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,17 +25,24 @@ QFrame* metricTile(const DashboardMetrics::Tile& tile, QWidget* parent) {
   auto* header = new QHBoxLayout;
   header->setSpacing(10);
   header->addWidget(DashboardUi::iconSquare(tile.icon, tile.color, 32, card), 0, Qt::AlignTop);
-  QLabel* label = DashboardUi::text(tile.label, 13, QFont::DemiBold, true, card);
+  QLabel* label =
+      textLabel(tile.label,
+                {.style = TextStyle::note, .weight = TextWeight::semibold, .color = ColorRole::onSurfaceVariant}, card);
   label->setWordWrap(true);
   const int lines = DashboardUi::isNarrow(parent) ? 4 : 2;
   label->setMaximumHeight(label->fontMetrics().lineSpacing() * lines + 2);
   header->addWidget(label, 1);
   column->addLayout(header);
   column->addStretch(1);
-  QLabel* value = DashboardUi::text(tile.value, 24, QFont::Black, false, card);
+  // The figure stays at 24 px black, between the scale's steps and above its heaviest weight.
+  QLabel* value = textLabel(tile.value, {}, card);
+  QFont figure = value->font();
+  figure.setPixelSize(24);
+  figure.setWeight(QFont::Black);
+  value->setFont(figure);
   value->setObjectName(QStringLiteral("MetricValue"));
   column->addWidget(value);
-  QLabel* caption = DashboardUi::text(tile.caption, 12, QFont::Normal, true, card);
+  QLabel* caption = textLabel(tile.caption, {.style = TextStyle::caption, .color = ColorRole::onSurfaceVariant}, card);
   caption->setObjectName(QStringLiteral("MetricCaption"));
   caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   column->addWidget(caption);

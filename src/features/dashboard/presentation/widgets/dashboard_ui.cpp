@@ -3,6 +3,7 @@
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -16,8 +17,6 @@ bool DashboardUi::isNarrow(const QWidget* widget) { return widget->window()->wid
 QString DashboardUi::styleSheet() {
   return QStringLiteral(
       "QFrame[dashCard=\"true\"] { background: @surfaceLowest; border: 1px solid @cardBorder; border-radius: 16px; }"
-      "QLabel[dashText=\"plain\"] { color: @onSurface; background: transparent; border: none; }"
-      "QLabel[dashText=\"muted\"] { color: @onSurfaceVariant; background: transparent; border: none; }"
       "QWidget[dashDivider=\"true\"] { background: @divider; border: none; }");
 }
 
@@ -26,17 +25,6 @@ QFrame* DashboardUi::card(QWidget* parent) {
   frame->setProperty("dashCard", true);
   frame->setAttribute(Qt::WA_StyledBackground);
   return frame;
-}
-
-QLabel* DashboardUi::text(const QString& text, int pixelSize, int weight, bool muted, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setProperty("dashText", muted ? "muted" : "plain");
-  QFont font = label->font();
-  font.setPixelSize(pixelSize);
-  font.setWeight(QFont::Weight(weight));
-  label->setFont(font);
-  return label;
 }
 
 QLabel* DashboardUi::iconSquare(char16_t glyph, ColorRole color, int size, QWidget* parent) {
@@ -52,12 +40,7 @@ QLabel* DashboardUi::iconSquare(char16_t glyph, ColorRole color, int size, QWidg
 }
 
 QLabel* DashboardUi::pill(const QString& text, ColorRole color, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  QFont font = label->font();
-  font.setPixelSize(11);
-  font.setWeight(QFont::ExtraBold);
-  label->setFont(font);
+  QLabel* label = textLabel(text, {.style = TextStyle::overline, .weight = TextWeight::heavy}, parent);
   AppTheme::setThemedStyleSheet(
       label, QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 2px 8px; border: none; }")
                  .arg(roleName(color), roleName(softRoleOf(color))));

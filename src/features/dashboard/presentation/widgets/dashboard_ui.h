@@ -13,7 +13,7 @@ class QWidget;
 
 namespace tallora {
 
-// The dashboard's shared screen parts: its card look, its texts, its icon
+// The dashboard's shared screen parts: its card look, its icon
 // squares, the width bound of its layouts and its way to another page.
 class DashboardUi {
  public:
@@ -23,13 +23,11 @@ class DashboardUi {
   static constexpr int kCardGap = 16;
 
   static bool isNarrow(const QWidget* widget);
-  // The sheet the page gives its parts: card, texts and dividers in the theme.
+  // The sheet the page gives its parts: card and dividers in the theme.
   static QString styleSheet();
 
   // The plain rounded surface every card of the page uses.
   static QFrame* card(QWidget* parent = nullptr);
-  // A plain-text label; `muted` in the secondary text colour.
-  static QLabel* text(const QString& text, int pixelSize, int weight, bool muted = false, QWidget* parent = nullptr);
   // An icon in `color` on a rounded square of that colour's tint.
   static QLabel* iconSquare(char16_t glyph, ColorRole color, int size, QWidget* parent = nullptr);
   // A small text in `color` on a pill of its tint.

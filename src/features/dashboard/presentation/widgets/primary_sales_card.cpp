@@ -5,6 +5,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -82,13 +83,19 @@ PrimarySalesCard::PrimarySalesCard(const DashboardSummary& summary, bool narrow,
   auto* column = new QVBoxLayout;
   column->setSpacing(8);
   row->addLayout(column, 1);
-  amount_ = DashboardUi::text(DashboardFormat::money(summary.todaySales), kAmountSize, QFont::Black, false, surface);
+  // The amount stays at its own size (scaled down when narrow) and black, above the scale's heaviest weight.
+  amount_ = textLabel(DashboardFormat::money(summary.todaySales), {}, surface);
+  QFont amountFont = amount_->font();
+  amountFont.setPixelSize(kAmountSize);
+  amountFont.setWeight(QFont::Black);
+  amount_->setFont(amountFont);
   amount_->setObjectName(QStringLiteral("TodaySales"));
   amount_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   texts_ << amount_;
   if (narrow) {
     setFixedHeight(145);
-    QLabel* caption = DashboardUi::text(QStringLiteral("VENTAS DE HOY"), 11, QFont::Bold, true, surface);
+    QLabel* caption = textLabel(QStringLiteral("VENTAS DE HOY"),
+                                {.style = TextStyle::overline, .color = ColorRole::onSurfaceVariant}, surface);
     QFont spaced = caption->font();
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
     caption->setFont(spaced);
@@ -100,8 +107,9 @@ PrimarySalesCard::PrimarySalesCard(const DashboardSummary& summary, bool narrow,
                                              (summary.todayInvoices == 1 ? QStringLiteral(" comprobante")
                                                                          : QStringLiteral(" comprobantes")),
                                          ColorRole::accentText, surface);
-    QLabel* ticket = DashboardUi::text(QStringLiteral("Ticket ") + DashboardFormat::money(summary.averageTicket), 12,
-                                       QFont::Medium, true, surface);
+    QLabel* ticket = textLabel(
+        QStringLiteral("Ticket ") + DashboardFormat::money(summary.averageTicket),
+        {.style = TextStyle::caption, .weight = TextWeight::medium, .color = ColorRole::onSurfaceVariant}, surface);
     texts_ << invoices << ticket;
     line->addWidget(invoices);
     line->addWidget(ticket);
@@ -114,7 +122,7 @@ PrimarySalesCard::PrimarySalesCard(const DashboardSummary& summary, bool narrow,
   auto* header = new QHBoxLayout;
   header->setSpacing(10);
   header->addWidget(DashboardUi::iconSquare(kWallet, ColorRole::accentText, 34, surface));
-  header->addWidget(DashboardUi::text(QStringLiteral("Ventas de hoy"), 15, QFont::DemiBold, false, surface));
+  header->addWidget(textLabel(QStringLiteral("Ventas de hoy"), {.style = TextStyle::emphasis}, surface));
   header->addStretch(1);
   column->addLayout(header);
   column->addSpacing(4);
@@ -127,7 +135,8 @@ PrimarySalesCard::PrimarySalesCard(const DashboardSummary& summary, bool narrow,
   change->setObjectName(QStringLiteral("SalesGrowth"));
   texts_ << change;
   line->addWidget(change);
-  line->addWidget(DashboardUi::text(QStringLiteral("comparado con ayer"), 12, QFont::Normal, true, surface));
+  line->addWidget(textLabel(QStringLiteral("comparado con ayer"),
+                            {.style = TextStyle::caption, .color = ColorRole::onSurfaceVariant}, surface));
   line->addStretch(1);
   column->addLayout(line);
   column->addStretch(1);

@@ -4,6 +4,7 @@
 #include "features/dashboard/presentation/widgets/dashboard_ui.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/painted_elision.h"
 
 #include <QEasingCurve>
@@ -53,9 +54,7 @@ class MobileActionTile : public QAbstractButton {
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
     const double iconSize = std::min(30.0, height() * 0.36);
     MaterialIcons::paint(painter, QRectF((width() - iconSize) / 2, height() * 0.2, iconSize, iconSize), icon_, color);
-    QFont font = this->font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::DemiBold);
+    const QFont font = textFont(TextStyle::caption, TextWeight::semibold, this->font());
     painter.setFont(font);
     painter.setPen(AppTheme::themeOf(this).scheme.onSurface);
     const QRectF textBox(4, height() * 0.62, width() - 8, QFontMetricsF(font).height());
@@ -120,11 +119,8 @@ void DashboardActionTile::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(box, 16, 16);
   MaterialIcons::paint(painter, QRectF(box.left() + 14, box.top() + 12, 26, 26), icon_, color);
   const AppThemeData& theme = AppTheme::themeOf(this);
-  QFont title = font();
-  title.setPixelSize(14);
-  title.setWeight(QFont::Bold);
-  QFont caption = font();
-  caption.setPixelSize(12);
+  const QFont title = textFont(TextStyle::body, TextWeight::bold, font());
+  const QFont caption = textFont(TextStyle::caption, std::nullopt, font());
   const double arrowSize = 18;
   const QRectF texts(box.left() + 14, box.bottom() - 46, box.width() - 28 - arrowSize - 6, 40);
   painter.setFont(title);
@@ -175,7 +171,8 @@ QuickActions::QuickActions(bool narrow, const QString& normalizedRole, QWidget* 
   grid->setContentsMargins(0, 0, 0, 0);
   const QList<Shortcut> list = shortcuts(narrow, normalizedRole);
   if (narrow) {
-    column->addWidget(DashboardUi::text(QStringLiteral("Accesos directos"), 15, QFont::Bold, false, this));
+    column->addWidget(textLabel(QStringLiteral("Accesos directos"),
+                                {.style = TextStyle::emphasis, .weight = TextWeight::bold}, this));
     grid->setHorizontalSpacing(6);
   } else {
     grid->setSpacing(10);

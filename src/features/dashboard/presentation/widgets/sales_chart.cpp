@@ -6,6 +6,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_roles.h"
 
 #include <QFrame>
@@ -71,8 +72,10 @@ SalesChart::SalesChart(const QList<DashboardSalesPoint>& sales, QWidget* parent)
   header->addWidget(DashboardUi::iconSquare(kBarChart, ColorRole::accentText, 36, card));
   auto* titles = new QVBoxLayout;
   titles->setSpacing(1);
-  titles->addWidget(DashboardUi::text(QStringLiteral("Rendimiento semestral"), 15, QFont::Bold, false, card));
-  QLabel* subtitle = DashboardUi::text(QStringLiteral("Ventas mensuales en producción"), 12, QFont::Normal, true, card);
+  titles->addWidget(textLabel(QStringLiteral("Rendimiento semestral"),
+                              {.style = TextStyle::emphasis, .weight = TextWeight::bold}, card));
+  QLabel* subtitle = textLabel(QStringLiteral("Ventas mensuales en producción"),
+                               {.style = TextStyle::caption, .color = ColorRole::onSurfaceVariant}, card);
   subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   titles->addWidget(subtitle);
   header->addLayout(titles, 1);
@@ -81,7 +84,9 @@ SalesChart::SalesChart(const QList<DashboardSalesPoint>& sales, QWidget* parent)
   dot->setStyleSheet(
       QStringLiteral("QLabel { background: %1; border-radius: 5px; }").arg(ChartPalette::highlight().name()));
   header->addWidget(dot);
-  header->addWidget(DashboardUi::text(QStringLiteral("Actual"), 12, QFont::DemiBold, true, card));
+  header->addWidget(textLabel(
+      QStringLiteral("Actual"),
+      {.style = TextStyle::caption, .weight = TextWeight::semibold, .color = ColorRole::onSurfaceVariant}, card));
   column->addLayout(header);
 
   const QList<DashboardSalesPoint> points = shownPoints(sales);
@@ -93,13 +98,14 @@ SalesChart::SalesChart(const QList<DashboardSalesPoint>& sales, QWidget* parent)
     auto* block = new QVBoxLayout(empty);
     block->setSpacing(6);
     block->addStretch(1);
-    QLabel* icon = DashboardUi::text(QString(QChar(kInsertChart)), 36, QFont::Normal, true, empty);
+    auto* icon = new QLabel(QString(QChar(kInsertChart)), empty);
     icon->setFont(MaterialIcons::font(36));
+    setTextColor(icon, ColorRole::onSurfaceVariant);
     block->addWidget(icon, 0, Qt::AlignHCenter);
-    block->addWidget(DashboardUi::text(QStringLiteral("Aún no hay ventas en producción"), 14, QFont::Bold, false, empty),
+    block->addWidget(textLabel(QStringLiteral("Aún no hay ventas en producción"), {.weight = TextWeight::bold}, empty),
                      0, Qt::AlignHCenter);
-    QLabel* hint = DashboardUi::text(QStringLiteral("La comparativa aparecerá con la primera venta autorizada."), 12,
-                                     QFont::Normal, true, empty);
+    QLabel* hint = textLabel(QStringLiteral("La comparativa aparecerá con la primera venta autorizada."),
+                             {.style = TextStyle::caption, .color = ColorRole::onSurfaceVariant}, empty);
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignCenter);
     block->addWidget(hint);
@@ -116,7 +122,9 @@ SalesChart::SalesChart(const QList<DashboardSalesPoint>& sales, QWidget* parent)
   for (qsizetype i = 0; i < points.size(); ++i) {
     if (i > 0) labels->addStretch(1);
     labels_ << points[i].label.toUpper();
-    labels->addWidget(DashboardUi::text(labels_.back(), 11, QFont::DemiBold, true, card));
+    labels->addWidget(textLabel(
+        labels_.back(),
+        {.style = TextStyle::overline, .weight = TextWeight::semibold, .color = ColorRole::onSurfaceVariant}, card));
   }
   column->addLayout(labels);
 }

@@ -6,6 +6,7 @@
 #include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_spacing.h"
 #include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/role_gated.h"
@@ -41,20 +42,14 @@ QLabel* glyph(char16_t icon, int size, ColorRole color, QWidget* parent, int box
   auto* label = new QLabel(MaterialIcons::glyph(icon), parent);
   label->setFont(MaterialIcons::font(size));
   label->setAlignment(Qt::AlignCenter);
-  if (box > 0) label->setFixedSize(box, box);
-  AppTheme::setThemedStyleSheet(label, box > 0 ? QStringLiteral("color: %1; background: %2; border-radius: %3px;")
-                                                   .arg(roleName(color), roleName(softRoleOf(color)))
-                                                   .arg(box / 2 > 12 ? 12 : box / 2)
-                                             : QStringLiteral("color: %1;").arg(roleName(color)));
-  return label;
-}
-
-QLabel* text(const QString& value, int size, int weight, QWidget* parent, std::optional<ColorRole> color = {}) {
-  auto* label = new QLabel(value, parent);
-  AppTheme::setThemedStyleSheet(label, QStringLiteral("font-size: %1px; font-weight: %2; %3")
-                                           .arg(size)
-                                           .arg(weight)
-                                           .arg(color ? QStringLiteral("color: %1;").arg(roleName(*color)) : QString()));
+  if (box == 0) {
+    setTextColor(label, color);
+    return label;
+  }
+  label->setFixedSize(box, box);
+  AppTheme::setThemedStyleSheet(label, QStringLiteral("color: %1; background: %2; border-radius: %3px;")
+                                           .arg(roleName(color), roleName(softRoleOf(color)))
+                                           .arg(box / 2 > 12 ? 12 : box / 2));
   return label;
 }
 
@@ -77,12 +72,11 @@ QWidget* messagePanel(char16_t icon, ColorRole color, const QString& title, cons
   auto* inner = new QVBoxLayout(box);
   inner->setSpacing(10);
   inner->addWidget(glyph(icon, 34, color, box, 72), 0, Qt::AlignHCenter);
-  QLabel* heading = text(title, 18, 700, box);
+  QLabel* heading = textLabel(title, {.style = TextStyle::title}, box);
   heading->setAlignment(Qt::AlignCenter);
   heading->setWordWrap(true);
   inner->addWidget(heading);
-  QLabel* body = text(message, 14, 400, box);
-  body->setProperty("textRole", "muted");
+  QLabel* body = textLabel(message, {.color = ColorRole::onSurfaceVariant}, box);
   body->setAlignment(Qt::AlignCenter);
   body->setWordWrap(true);
   inner->addWidget(body);
@@ -271,9 +265,8 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
   top->addSpacing(8);
   auto* names = new QVBoxLayout;
   names->setSpacing(2);
-  names->addWidget(text(QStringLiteral("Inventario"), 18, 700, header));
-  QLabel* name = text(QString(), 13, 400, header);
-  name->setProperty("textRole", "muted");
+  names->addWidget(textLabel(QStringLiteral("Inventario"), {.style = TextStyle::title}, header));
+  QLabel* name = textLabel(QString(), {.style = TextStyle::note, .color = ColorRole::onSurfaceVariant}, header);
   name->setText(name->fontMetrics().elidedText(product.name, Qt::ElideRight, 420));
   names->addWidget(name);
   top->addLayout(names, 1);
@@ -282,7 +275,8 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
   const ColorRole statusColor = level == StockLevel::healthy ? ColorRole::onSurfaceVariant : color;
   status->addWidget(glyph(level == StockLevel::healthy ? MaterialIcons::checkCircle : MaterialIcons::warningAmber, 16,
                           statusColor, header));
-  QLabel* statusText = text(levelText(level), 13, 600, header, statusColor);
+  QLabel* statusText = textLabel(
+      levelText(level), {.style = TextStyle::note, .weight = TextWeight::semibold, .color = statusColor}, header);
   statusText->setObjectName(QStringLiteral("InventoryStatus"));
   status->addWidget(statusText);
   top->addLayout(status);
@@ -290,11 +284,16 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
 
   auto* hero = new QHBoxLayout;
   hero->setSpacing(8);
-  QLabel* big = text(QuantityText::format(a), 40, 800, header, color);
+  // The hero figure stays at 40 px, far above the scale's largest step.
+  QLabel* big = textLabel(QuantityText::format(a), {.color = color}, header);
+  QFont heroFont = big->font();
+  heroFont.setPixelSize(40);
+  heroFont.setWeight(QFont::ExtraBold);
+  big->setFont(heroFont);
   big->setObjectName(QStringLiteral("InventoryHeroFigure"));
   hero->addWidget(big, 0, Qt::AlignBottom);
-  QLabel* available = text(QStringLiteral("disponibles"), 14, 500, header);
-  available->setProperty("textRole", "muted");
+  QLabel* available = textLabel(QStringLiteral("disponibles"),
+                                {.weight = TextWeight::medium, .color = ColorRole::onSurfaceVariant}, header);
   hero->addWidget(available, 0, Qt::AlignBottom);
   hero->addStretch(1);
   headerColumn->addLayout(hero);
@@ -303,9 +302,10 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
   bar->setLevel(std::max(a, 0.0) / scale, m > 0 ? std::optional<double>(std::max(m, 0.0) / scale) : std::nullopt, color);
   headerColumn->addWidget(bar);
   if (m > 0) {
-    QLabel* minimum = text(QStringLiteral("Mínimo ") + QuantityText::format(m), 12, 500, header);
+    QLabel* minimum = textLabel(
+        QStringLiteral("Mínimo ") + QuantityText::format(m),
+        {.style = TextStyle::caption, .weight = TextWeight::medium, .color = ColorRole::onSurfaceVariant}, header);
     minimum->setObjectName(QStringLiteral("InventoryMinimum"));
-    minimum->setProperty("textRole", "muted");
     headerColumn->addWidget(minimum);
   }
   const bool operating = state.isOperating();
@@ -371,11 +371,15 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
     row->addSpacing(6);
     auto* figureColumn = new QVBoxLayout;
     figureColumn->setSpacing(0);
-    QLabel* caption = text(item.label, 12, 500, box);
-    caption->setProperty("textRole", "muted");
+    QLabel* caption = textLabel(
+        item.label, {.style = TextStyle::caption, .weight = TextWeight::medium, .color = ColorRole::onSurfaceVariant},
+        box);
     figureColumn->addWidget(caption);
-    figureColumn->addWidget(
-        text(QuantityText::format(item.value), 20, 800, box, item.highlighted ? std::optional(kAmber) : std::nullopt));
+    figureColumn->addWidget(textLabel(QuantityText::format(item.value),
+                                      {.style = TextStyle::amount,
+                                       .weight = TextWeight::heavy,
+                                       .color = item.highlighted ? std::optional(kAmber) : std::nullopt},
+                                      box));
     row->addLayout(figureColumn, 1);
     if (wide) {
       grid->addWidget(box, 0, i);
@@ -387,8 +391,9 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
   column->addWidget(cards);
 
   // Tips.
-  QLabel* tipsTitle = text(QStringLiteral("CONSEJOS"), 12, 600, content);
-  tipsTitle->setProperty("textRole", "muted");
+  QLabel* tipsTitle = textLabel(
+      QStringLiteral("CONSEJOS"),
+      {.style = TextStyle::caption, .weight = TextWeight::semibold, .color = ColorRole::onSurfaceVariant}, content);
   column->addWidget(tipsTitle);
   QFrame* tipsCard = cardFrame(content);
   tipsCard->setObjectName(QStringLiteral("InventoryTips"));
@@ -403,7 +408,7 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
     row->setContentsMargins(0, 8, 0, 8);
     row->addWidget(glyph(kTipIcon, 18, tone, tipsCard, 34), 0, Qt::AlignTop);
     row->addSpacing(6);
-    QLabel* line = text(tips[i], 13, 500, tipsCard);
+    QLabel* line = textLabel(tips[i], {.style = TextStyle::note, .weight = TextWeight::medium}, tipsCard);
     line->setWordWrap(true);
     line->setMaximumHeight(line->fontMetrics().lineSpacing() * 3 + 4);
     row->addWidget(line, 1);
@@ -424,7 +429,9 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
     auto* row = new QHBoxLayout(errorCard);
     row->setContentsMargins(14, 12, 14, 12);
     row->addWidget(glyph(MaterialIcons::error, 18, kRed, errorCard));
-    QLabel* message = text(*state.operationError, 13, 600, errorCard, ColorRole::onErrorContainer);
+    QLabel* message = textLabel(
+        *state.operationError,
+        {.style = TextStyle::note, .weight = TextWeight::semibold, .color = ColorRole::onErrorContainer}, errorCard);
     message->setWordWrap(true);
     row->addWidget(message, 1);
     column->addWidget(errorCard);

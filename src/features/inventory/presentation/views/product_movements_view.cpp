@@ -4,8 +4,9 @@
 #include "features/inventory/presentation/widgets/inventory_section_faces.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
-#include "presentation/widgets/progress_ring.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/divider_line.h"
+#include "presentation/widgets/progress_ring.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,7 +33,7 @@ ColorRole movementColor(InventoryMovementType type) {
 QLabel* plainGlyph(char16_t icon, int size, ColorRole color, QWidget* parent) {
   auto* label = new QLabel(MaterialIcons::glyph(icon), parent);
   label->setFont(MaterialIcons::font(size));
-  AppTheme::setThemedStyleSheet(label, QStringLiteral("color: %1; background: transparent;").arg(roleName(color)));
+  setTextColor(label, color);
   return label;
 }
 
@@ -47,27 +48,13 @@ QLabel* tintedGlyph(char16_t icon, int size, ColorRole color, int box, int radiu
   return label;
 }
 
-// A label of `size` and `weight`, in `color` if given; with a `pillRadius`,
-// a rounded chip on that colour's soft tint.
-QLabel* textLabel(const QString& value, int size, int weight, QWidget* parent, std::optional<ColorRole> color = {},
-                  int pillRadius = 0) {
-  auto* label = new QLabel(value, parent);
-  QString sheet = QStringLiteral("font-size: %1px; font-weight: %2; background: transparent;").arg(size).arg(weight);
-  if (color) sheet += QStringLiteral(" color: %1;").arg(roleName(*color));
-  if (color && pillRadius > 0) {
-    sheet += QStringLiteral(" background: %1; border-radius: %2px; padding: 3px %3px;")
-                 .arg(roleName(softRoleOf(*color)))
-                 .arg(pillRadius)
-                 .arg(pillRadius + 1);
-  }
-  AppTheme::setThemedStyleSheet(label, sheet);
-  return label;
-}
-
-QLabel* muted(const QString& value, int size, QWidget* parent) {
-  QLabel* label = textLabel(value, size, 500, parent, ColorRole::onSurfaceVariant);
-  label->setProperty("textRole", "muted");
-  return label;
+// A rounded chip of `label`'s colour on that colour's soft tint.
+void makePill(QLabel* label, ColorRole color, int radius) {
+  AppTheme::setThemedStyleSheet(label,
+                                QStringLiteral("color: %1; background: %2; border-radius: %3px; padding: 3px %4px;")
+                                    .arg(roleName(color), roleName(softRoleOf(color)))
+                                    .arg(radius)
+                                    .arg(radius + 1));
 }
 
 // A centred message of icon, title, text; optionally a button.
@@ -84,12 +71,11 @@ QWidget* centredMessage(char16_t icon, ColorRole color, const QString& title, co
   inner->setSpacing(10);
   QLabel* badge = tintedGlyph(icon, 32, color, 68, 16, box);
   inner->addWidget(badge, 0, Qt::AlignHCenter);
-  QLabel* heading = textLabel(title, 17, 700, box);
+  QLabel* heading = textLabel(title, {.style = TextStyle::subtitle}, box);
   heading->setAlignment(Qt::AlignCenter);
   heading->setWordWrap(true);
   inner->addWidget(heading);
-  QLabel* body = textLabel(message, 14, 400, box);
-  body->setProperty("textRole", "muted");
+  QLabel* body = textLabel(message, {.color = ColorRole::onSurfaceVariant}, box);
   body->setAlignment(Qt::AlignCenter);
   body->setWordWrap(true);
   inner->addWidget(body);
@@ -103,9 +89,12 @@ QWidget* stockNumber(const QString& label, double value, bool emphasis, QWidget*
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(muted(label, 11, box));
-  column->addWidget(
-      textLabel(QuantityText::format(value), emphasis ? 18 : 15, emphasis ? 800 : 600, box));
+  column->addWidget(textLabel(
+      label, {.style = TextStyle::overline, .weight = TextWeight::medium, .color = ColorRole::onSurfaceVariant}, box));
+  column->addWidget(textLabel(QuantityText::format(value),
+                              emphasis ? TextLook{.style = TextStyle::title, .weight = TextWeight::heavy}
+                                       : TextLook{.style = TextStyle::emphasis},
+                              box));
   return box;
 }
 
@@ -116,7 +105,7 @@ QWidget* blockHeading(char16_t icon, const QString& title, QWidget* parent) {
   layout->setSpacing(6);
   QLabel* badge = tintedGlyph(icon, 14, kMovementBlue, 24, 6, row);
   layout->addWidget(badge);
-  layout->addWidget(textLabel(title, 13, 700, row));
+  layout->addWidget(textLabel(title, {.style = TextStyle::note, .weight = TextWeight::bold}, row));
   layout->addStretch(1);
   return row;
 }
@@ -125,10 +114,11 @@ QWidget* compactRow(const QString& label, const QString& value, QWidget* parent)
   auto* row = new QWidget(parent);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 2, 0, 2);
-  QLabel* caption = muted(label, 12, row);
+  QLabel* caption = textLabel(
+      label, {.style = TextStyle::caption, .weight = TextWeight::medium, .color = ColorRole::onSurfaceVariant}, row);
   caption->setFixedWidth(78);
   layout->addWidget(caption);
-  QLabel* shown = textLabel(value, 13, 600, row);
+  QLabel* shown = textLabel(value, {.style = TextStyle::note, .weight = TextWeight::semibold}, row);
   shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   shown->setText(shown->fontMetrics().elidedText(value, Qt::ElideRight, 220));
   shown->setToolTip(value);
@@ -205,7 +195,8 @@ MovementDropdown::MovementDropdown(const InventoryMovement& movement, ColorRole 
   const bool outgoing = InventoryMovementTypes::isOutgoing(movement.movementType);
   QLabel* pill = textLabel(
       (outgoing ? QStringLiteral("-") : QStringLiteral("+")) + QuantityText::format(movement.quantity),
-      13, 800, stock_, color, 10);
+      {.style = TextStyle::note, .weight = TextWeight::heavy}, stock_);
+  makePill(pill, color, 10);
   pill->setObjectName(QStringLiteral("MovementQuantityPill"));
   change->addWidget(pill);
   stockColumn->addLayout(change);
@@ -230,7 +221,7 @@ MovementDropdown::MovementDropdown(const InventoryMovement& movement, ColorRole 
   if (ProductMovementsView::_hasValue(movement.observation)) {
     column->addWidget(dividerLine(this));
     column->addWidget(blockHeading(MaterialIcons::notes, QStringLiteral("Observación"), this));
-    QLabel* note = textLabel(*movement.observation, 13, 400, this);
+    QLabel* note = textLabel(*movement.observation, {.style = TextStyle::note}, this);
     note->setWordWrap(true);
     column->addWidget(note);
   }
@@ -238,11 +229,15 @@ MovementDropdown::MovementDropdown(const InventoryMovement& movement, ColorRole 
   auto* meta = new QHBoxLayout;
   meta->setSpacing(6);
   meta->addWidget(plainGlyph(MaterialIcons::schedule, 14, ColorRole::onSurfaceVariant, this));
-  meta->addWidget(muted(ProductMovementsView::_formatDate(movement.createdAt), 12, this));
+  meta->addWidget(textLabel(
+      ProductMovementsView::_formatDate(movement.createdAt),
+      {.style = TextStyle::caption, .weight = TextWeight::medium, .color = ColorRole::onSurfaceVariant}, this));
   if (ProductMovementsView::_hasValue(movement.createdBy)) {
     meta->addSpacing(12);
     meta->addWidget(plainGlyph(MaterialIcons::person, 14, ColorRole::onSurfaceVariant, this));
-    QLabel* author = muted(ProductMovementsView::_shortId(*movement.createdBy), 12, this);
+    QLabel* author = textLabel(
+        ProductMovementsView::_shortId(*movement.createdBy),
+        {.style = TextStyle::caption, .weight = TextWeight::medium, .color = ColorRole::onSurfaceVariant}, this);
     author->setObjectName(QStringLiteral("MovementAuthor"));
     meta->addWidget(author);
   }
@@ -309,20 +304,23 @@ MovementTile::MovementTile(const InventoryMovement& movement, bool expanded, QWi
   auto* column = new QVBoxLayout;
   column->setSpacing(4);
   auto* first = new QHBoxLayout;
-  QLabel* label = textLabel(InventoryMovementTypes::label(type), 14, 700, this);
+  QLabel* label = textLabel(InventoryMovementTypes::label(type), {.weight = TextWeight::bold}, this);
   label->setObjectName(QStringLiteral("MovementLabel"));
   first->addWidget(label, 1);
-  QLabel* quantity =
-      textLabel(InventoryMovementTypes::formatQuantity(type, movement.quantity), 15, 800, this, color);
+  QLabel* quantity = textLabel(InventoryMovementTypes::formatQuantity(type, movement.quantity),
+                               {.style = TextStyle::emphasis, .weight = TextWeight::heavy, .color = color}, this);
   quantity->setObjectName(QStringLiteral("MovementQuantity"));
   first->addWidget(quantity);
   column->addLayout(first);
 
   auto* second = new QHBoxLayout;
   second->setSpacing(6);
-  second->addWidget(muted(QuantityText::format(movement.previousStock), 13, this));
+  second->addWidget(
+      textLabel(QuantityText::format(movement.previousStock),
+                {.style = TextStyle::note, .weight = TextWeight::medium, .color = ColorRole::onSurfaceVariant}, this));
   second->addWidget(plainGlyph(MaterialIcons::arrowForward, 14, ColorRole::onSurfaceVariant, this));
-  QLabel* after = textLabel(QuantityText::format(movement.newStock), 13, 700, this);
+  QLabel* after = textLabel(QuantityText::format(movement.newStock),
+                            {.style = TextStyle::note, .weight = TextWeight::bold}, this);
   after->setObjectName(QStringLiteral("MovementNewStock"));
   second->addWidget(after);
   if (ProductMovementsView::_hasValue(movement.referenceType)) {
@@ -333,7 +331,8 @@ MovementTile::MovementTile(const InventoryMovement& movement, bool expanded, QWi
     chipRow->setContentsMargins(8, 2, 8, 2);
     chipRow->setSpacing(4);
     chipRow->addWidget(plainGlyph(MaterialIcons::localOffer, 12, ColorRole::onSurfaceVariant, chip));
-    chipRow->addWidget(textLabel(ProductMovementsView::_referenceLabel(movement.referenceType), 11, 600, chip));
+    chipRow->addWidget(textLabel(ProductMovementsView::_referenceLabel(movement.referenceType),
+                                 {.style = TextStyle::overline, .weight = TextWeight::semibold}, chip));
     second->addSpacing(6);
     second->addWidget(chip);
   }
@@ -341,7 +340,7 @@ MovementTile::MovementTile(const InventoryMovement& movement, bool expanded, QWi
   column->addLayout(second);
 
   if (ProductMovementsView::_hasValue(movement.observation)) {
-    observation_ = textLabel(*movement.observation, 13, 400, this);
+    observation_ = textLabel(*movement.observation, {.style = TextStyle::note}, this);
     observation_->setObjectName(QStringLiteral("MovementObservation"));
     observation_->setWordWrap(true);
     column->addWidget(observation_);
@@ -350,7 +349,9 @@ MovementTile::MovementTile(const InventoryMovement& movement, bool expanded, QWi
   auto* last = new QHBoxLayout;
   last->setSpacing(4);
   last->addWidget(plainGlyph(MaterialIcons::schedule, 13, ColorRole::onSurfaceVariant, this));
-  QLabel* date = muted(ProductMovementsView::_formatDate(movement.createdAt), 12, this);
+  QLabel* date = textLabel(
+      ProductMovementsView::_formatDate(movement.createdAt),
+      {.style = TextStyle::caption, .weight = TextWeight::medium, .color = ColorRole::onSurfaceVariant}, this);
   date->setObjectName(QStringLiteral("MovementDate"));
   last->addWidget(date);
   last->addStretch(1);
@@ -451,10 +452,14 @@ QWidget* ProductMovementsView::buildHistory(const ProductInventoryState& state) 
   headerRow->setContentsMargins(24, 8, 24, 14);
   auto* titles = new QVBoxLayout;
   titles->setSpacing(2);
-  titles->addWidget(textLabel(QStringLiteral("Historial de movimientos"), 17, 700, header));
-  titles->addWidget(muted(QStringLiteral("Consulta las entradas, salidas y ajustes del producto."), 13, header));
+  titles->addWidget(textLabel(QStringLiteral("Historial de movimientos"), {.style = TextStyle::subtitle}, header));
+  titles->addWidget(textLabel(
+      QStringLiteral("Consulta las entradas, salidas y ajustes del producto."),
+      {.style = TextStyle::note, .weight = TextWeight::medium, .color = ColorRole::onSurfaceVariant}, header));
   headerRow->addLayout(titles, 1);
-  QLabel* count = textLabel(QString::number(state.totalMovementElements), 13, 700, header, kMovementBlue, 11);
+  QLabel* count = textLabel(QString::number(state.totalMovementElements),
+                            {.style = TextStyle::note, .weight = TextWeight::bold}, header);
+  makePill(count, kMovementBlue, 11);
   count->setObjectName(QStringLiteral("MovementCount"));
   headerRow->addWidget(count, 0, Qt::AlignVCenter);
   column->addWidget(header);
@@ -486,8 +491,9 @@ QWidget* ProductMovementsView::buildHistory(const ProductInventoryState& state) 
     column->addSpacing(16);
     auto* more = new QPushButton(content);
     more->setObjectName(QStringLiteral("MovementsLoadMore"));
+    setTextStyle(more, TextStyle::caption, TextWeight::semibold);
     AppTheme::setThemedStyleSheet(more, QStringLiteral("QPushButton { border: 1px solid @outline; border-radius: 18px;"
-                                                       " padding: 8px 20px; font-weight: 600; background: transparent; }"
+                                                       " padding: 8px 20px; background: transparent; }"
                                                        "QPushButton:disabled { color: @onSurfaceDisabled; }"));
     if (state.isLoadingMoreMovements) {
       more->setText(QStringLiteral("Cargando..."));

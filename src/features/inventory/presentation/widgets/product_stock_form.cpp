@@ -5,6 +5,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/assistant_background.h"
 #include "presentation/widgets/barrier_dialog.h"
@@ -59,11 +60,8 @@ OperationTexts textsOf(ProductStockOperation operation) {
 }
 
 QLabel* sectionTitle(const QString& title, const QString& subtitle, QWidget* parent, QVBoxLayout* column) {
-  auto* heading = new QLabel(title, parent);
-  heading->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700;"));
-  auto* sub = new QLabel(subtitle, parent);
-  sub->setProperty("textRole", "muted");
-  sub->setStyleSheet(QStringLiteral("font-size: 12px;"));
+  QLabel* heading = textLabel(title, {.style = TextStyle::emphasis, .weight = TextWeight::bold}, parent);
+  QLabel* sub = textLabel(subtitle, {.style = TextStyle::caption, .color = ColorRole::onSurfaceVariant}, parent);
   sub->setWordWrap(true);
   column->addSpacing(8);
   column->addWidget(heading);
@@ -149,7 +147,7 @@ ProductStockForm::ProductStockForm(const QString& productName, std::optional<dou
   headerIcon->setAlignment(Qt::AlignCenter);
   headerIcon->setProperty("textRole", "iconTile");
   auto* title = new QLabel(QStringLiteral("Modificar existencias"), header);
-  title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+  setTextStyle(title, TextStyle::title);
   close_ = new QToolButton(header);
   close_->setObjectName(QStringLiteral("ProductStockFormClose"));
   close_->setProperty("variant", "icon");
@@ -192,11 +190,10 @@ ProductStockForm::ProductStockForm(const QString& productName, std::optional<dou
   // Shortened to the card's width in its own font: a long name never widens the dialog past its buttons.
   auto* name = new ElidedLabel(QString(), card);
   name->setObjectName(QStringLiteral("ProductStockFormProductName"));
-  name->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700;"));
+  setTextStyle(name, TextStyle::emphasis, TextWeight::bold);
   name->setFullText(productName);
   auto* establishment = new QLabel(QStringLiteral("Establecimiento"), card);
-  establishment->setProperty("textRole", "muted");
-  establishment->setStyleSheet(QStringLiteral("font-size: 12px;"));
+  setTextLook(establishment, {.style = TextStyle::caption, .color = ColorRole::onSurfaceVariant});
   names->addWidget(name);
   names->addWidget(establishment);
   cardRow->addWidget(store);
@@ -206,12 +203,11 @@ ProductStockForm::ProductStockForm(const QString& productName, std::optional<dou
     auto* stockBox = new QVBoxLayout;
     stockBox->setSpacing(0);
     auto* stockCaption = new QLabel(QStringLiteral("Existencia"), card);
-    stockCaption->setProperty("textRole", "muted");
-    stockCaption->setStyleSheet(QStringLiteral("font-size: 12px;"));
+    setTextLook(stockCaption, {.style = TextStyle::caption, .color = ColorRole::onSurfaceVariant});
     stockCaption->setAlignment(Qt::AlignRight);
     stockLabel_ = new QLabel(QuantityText::format(*currentStock), card);
     stockLabel_->setObjectName(QStringLiteral("ProductStockFormStock"));
-    AppTheme::setThemedStyleSheet(stockLabel_, QStringLiteral("font-size: 20px; font-weight: 800; color: @accentText;"));
+    setTextLook(stockLabel_, {.style = TextStyle::amount, .weight = TextWeight::heavy, .color = ColorRole::accentText});
     stockLabel_->setAlignment(Qt::AlignRight);
     stockBox->addWidget(stockCaption);
     stockBox->addWidget(stockLabel_);
@@ -233,10 +229,12 @@ ProductStockForm::ProductStockForm(const QString& productName, std::optional<dou
     button->setMinimumHeight(44);
     button->setIcon(MaterialIcons::icon(texts.icon, ColorRole::accentText));
     button->setProperty("stockOperation", static_cast<int>(operation));
-    AppTheme::setThemedStyleSheet(button, QStringLiteral(
-        "QPushButton { border: 1px solid @outlineVariant; border-radius: 12px; padding: 8px; font-weight: 600;"
-        " background: transparent; }"
-        "QPushButton:checked { border: 2px solid @accent; background: @accentSoft; color: @accentText; }"));
+    setTextStyle(button, TextStyle::caption, TextWeight::semibold);
+    AppTheme::setThemedStyleSheet(
+        button, QStringLiteral(
+                    "QPushButton { border: 1px solid @outlineVariant; border-radius: 12px; padding: 8px;"
+                    " background: transparent; }"
+                    "QPushButton:checked { border: 2px solid @accent; background: @accentSoft; color: @accentText; }"));
     connect(button, &QPushButton::clicked, this, [this, operation] { selectOperation(operation); });
     operations->addWidget(button, 1);
     operationButtons_ << button;
@@ -253,8 +251,7 @@ ProductStockForm::ProductStockForm(const QString& productName, std::optional<dou
   column->addWidget(quantity_);
   auto* help = new QLabel(body);
   help->setObjectName(QStringLiteral("ProductStockQuantityHelp"));
-  help->setProperty("textRole", "muted");
-  help->setStyleSheet(QStringLiteral("font-size: 12px;"));
+  setTextLook(help, {.style = TextStyle::caption, .color = ColorRole::onSurfaceVariant});
   help->setWordWrap(true);
   column->addWidget(help);
 

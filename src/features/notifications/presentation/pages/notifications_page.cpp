@@ -1,20 +1,21 @@
 #include "features/notifications/presentation/pages/notifications_page.h"
 
-#include "presentation/navigation/app_navigator.h"
 #include "core/network/user_message.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "core/time/clock_provider.h"
 #include "features/dashboard/presentation/providers/dashboard_providers.h"
 #include "features/notifications/presentation/state/notification_feed.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_spacing.h"
+#include "presentation/widgets/centred_wrapped_text.h"
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/refresh_scroll_area.h"
-#include "presentation/widgets/centred_wrapped_text.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -30,17 +31,6 @@ constexpr int kNarrowBelow = 700;
 // Dividers between rows start after the row's icon.
 constexpr int kRowTextIndent = 14 + 38 + 12;
 
-QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const char* role, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  QFont font = label->font();
-  font.setPixelSize(pixelSize);
-  font.setWeight(weight);
-  label->setFont(font);
-  label->setProperty("feedText", role);
-  return label;
-}
-
 }  // namespace
 
 NotificationsPage::NotificationsPage(QWidget* parent)
@@ -52,10 +42,7 @@ NotificationsPage::NotificationsPage(QWidget* parent)
       message_(new QWidget) {
   setObjectName(QStringLiteral("NotificationsPage"));
   AppTheme::setThemedStyleSheet(
-      this, QStringLiteral("QLabel[feedText=\"plain\"] { color: @onSurface; }"
-                           "QLabel[feedText=\"muted\"] { color: @onSurfaceVariant; }"
-                           "QLabel[feedText=\"heading\"] { color: @onSurfaceVariant; letter-spacing: 1px; }"
-                           "QFrame#NotificationDayBox { background: @surfaceLowest; border: 1px solid @cardBorder;"
+      this, QStringLiteral("QFrame#NotificationDayBox { background: @surfaceLowest; border: 1px solid @cardBorder;"
                            " border-radius: 16px; }"
                            "QWidget[feedDivider=\"true\"] { background: @divider; }"));
   AppMobileAppBar::declarePageBar(this, kNarrowBelow);
@@ -69,12 +56,13 @@ NotificationsPage::NotificationsPage(QWidget* parent)
   auto* column = new QVBoxLayout(message_);
   column->setSpacing(10);
   column->addStretch(1);
-  messageIcon_ = label(QString(), 56, QFont::Normal, "muted", message_);
+  messageIcon_ = new QLabel(message_);
   messageIcon_->setFont(MaterialIcons::font(56));
+  setTextColor(messageIcon_, ColorRole::onSurfaceVariant);
   column->addWidget(messageIcon_, 0, Qt::AlignHCenter);
-  messageTitle_ = label(QString(), 18, QFont::Bold, "plain", message_);
+  messageTitle_ = textLabel(QString(), {.style = TextStyle::title}, message_);
   column->addWidget(messageTitle_, 0, Qt::AlignHCenter);
-  messageText_ = label(QString(), 14, QFont::Normal, "muted", message_);
+  messageText_ = textLabel(QString(), {.color = ColorRole::onSurfaceVariant}, message_);
   messageText_->setWordWrap(true);
   messageText_->setAlignment(Qt::AlignCenter);
   messageText_->setMaximumWidth(440);
@@ -213,7 +201,12 @@ void NotificationsPage::showFeed(const DashboardData& data) {
   auto* column = new QVBoxLayout(feedContent_);
   column->setSpacing(8);
   for (const NotificationDay& day : NotificationFeed::days(events, now, zone_)) {
-    QLabel* heading = label(day.label.toUpper(), 12, QFont::Bold, "heading", feedContent_);
+    QLabel* heading = textLabel(
+        day.label.toUpper(),
+        {.style = TextStyle::caption, .weight = TextWeight::bold, .color = ColorRole::onSurfaceVariant}, feedContent_);
+    QFont spaced = heading->font();
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    heading->setFont(spaced);
     heading->setObjectName(QStringLiteral("NotificationDayHeading"));
     column->addSpacing(6);
     column->addWidget(heading);

@@ -3,6 +3,7 @@
 #include "features/notifications/presentation/state/notification_feed.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/elided_label.h"
 
 #include <QHBoxLayout>
@@ -11,16 +12,6 @@
 #include <QVBoxLayout>
 
 namespace tallora {
-namespace {
-
-QFont sized(QFont font, int pixelSize, QFont::Weight weight) {
-  font.setPixelSize(pixelSize);
-  font.setWeight(weight);
-  return font;
-}
-
-}  // namespace
-
 NotificationTile::NotificationTile(const NotificationEvent& event, const QTimeZone& zone, QWidget* parent)
     : QAbstractButton(parent),
       event_(event),
@@ -45,11 +36,9 @@ NotificationTile::NotificationTile(const NotificationEvent& event, const QTimeZo
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   auto* title = new ElidedLabel(event.title, this);
-  title->setFont(sized(title->font(), 14, QFont::DemiBold));
-  title->setProperty("feedText", "plain");
+  setTextStyle(title, TextStyle::body, TextWeight::semibold);
   auto* secondary = new ElidedLabel(secondary_, this);
-  secondary->setFont(sized(secondary->font(), 12, QFont::Normal));
-  secondary->setProperty("feedText", "muted");
+  setTextLook(secondary, {.style = TextStyle::caption, .color = ColorRole::onSurfaceVariant});
   // On a phone's width the texts take a second line rather than lose their ends.
   title->setMaximumLines(2);
   secondary->setMaximumLines(2);
@@ -59,14 +48,13 @@ NotificationTile::NotificationTile(const NotificationEvent& event, const QTimeZo
   auto* value = new QLabel(event.value, this);
   value->setObjectName(QStringLiteral("NotificationValue"));
   value->setTextFormat(Qt::PlainText);
-  value->setFont(sized(value->font(), 14, QFont::ExtraBold));
-  value->setProperty("feedText", "plain");
+  setTextStyle(value, TextStyle::body, TextWeight::heavy);
   row->addWidget(value);
   if (event.route) {
     auto* chevron = new QLabel(MaterialIcons::glyph(MaterialIcons::chevronRight), this);
     chevron->setObjectName(QStringLiteral("NotificationChevron"));
     chevron->setFont(MaterialIcons::font(18));
-    chevron->setProperty("feedText", "muted");
+    setTextColor(chevron, ColorRole::onSurfaceVariant);
     row->addWidget(chevron);
   }
   for (QLabel* label : findChildren<QLabel*>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -18,6 +18,7 @@
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/title_bar/app_title_bar.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/widgets/app_bottom_sheet.h"
@@ -134,10 +135,7 @@ QWidget* PdfSignaturePage::buildIdle() {
   inner->addWidget(iconLabel(PdfSignatureGlyphs::pdf, 44, AppTheme::accent(), card));
   auto* title = new QLabel(QStringLiteral("Selecciona un documento PDF"), card);
   title->setAlignment(Qt::AlignCenter);
-  QFont bold = title->font();
-  bold.setPixelSize(17);
-  bold.setBold(true);
-  title->setFont(bold);
+  setTextStyle(title, TextStyle::subtitle);
   inner->addWidget(title);
   auto* hint = new QLabel(QStringLiteral("Arrastra tu archivo aquí\no selecciónalo desde tu equipo"), card);
   hint->setAlignment(Qt::AlignCenter);

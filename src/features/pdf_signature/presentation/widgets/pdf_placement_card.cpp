@@ -3,6 +3,7 @@
 #include "features/pdf_signature/presentation/widgets/pdf_signature_glyphs.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,11 +37,13 @@ PdfPlacementCard::PdfPlacementCard(Actions actions, QWidget* parent) : QFrame(pa
   row->setSpacing(0);
   move_ = revealedAction(QStringLiteral("PlacementCardMove"), QStringLiteral("Mover aquí"), PdfSignatureGlyphs::move, actionsPanel_);
   second_ = revealedAction(QStringLiteral("PlacementCardSecond"), QStringLiteral("Firmar"), PdfSignatureGlyphs::draw, actionsPanel_);
-  AppTheme::setThemedStyleSheet(actionsPanel_, QStringLiteral(
-      "QPushButton { color: @onAccent; border: none; border-radius: 0; font-weight: 600; }"
-      "QPushButton#PlacementCardMove { background: @accent; }"
-      "QPushButton#PlacementCardSecond { background: @tileGreen; border-top-right-radius: 14px;"
-      " border-bottom-right-radius: 14px; }"));
+  for (QPushButton* action : {move_, second_}) setTextStyle(action, TextStyle::caption, TextWeight::semibold);
+  AppTheme::setThemedStyleSheet(
+      actionsPanel_,
+      QStringLiteral("QPushButton { color: @onAccent; border: none; border-radius: 0; }"
+                     "QPushButton#PlacementCardMove { background: @accent; }"
+                     "QPushButton#PlacementCardSecond { background: @tileGreen; border-top-right-radius: 14px;"
+                     " border-bottom-right-radius: 14px; }"));
   row->addWidget(move_);
   row->addWidget(second_);
 
@@ -57,9 +60,7 @@ PdfPlacementCard::PdfPlacementCard(Actions actions, QWidget* parent) : QFrame(pa
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   title_ = new QLabel(face_);
-  QFont bold = title_->font();
-  bold.setBold(true);
-  title_->setFont(bold);
+  setTextStyle(title_, TextStyle::caption, TextWeight::bold);
   line_ = new QLabel(face_);
   line_->setProperty("textRole", "muted");
   texts->addWidget(title_);

@@ -6,6 +6,7 @@
 #include "features/pdf_signature/presentation/widgets/signed_file_actions.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/assistant_background.h"
 #include "presentation/widgets/swipe_to_confirm.h"
@@ -31,9 +32,7 @@ QFrame* tile(const QString& name, const QString& title, const QString& line, QWi
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   auto* titleLabel = new QLabel(title, frame);
-  QFont bold = titleLabel->font();
-  bold.setBold(true);
-  titleLabel->setFont(bold);
+  setTextStyle(titleLabel, TextStyle::caption, TextWeight::bold);
   auto* lineLabel = new QLabel(line, frame);
   lineLabel->setProperty("textRole", "muted");
   texts->addWidget(titleLabel);
@@ -79,10 +78,7 @@ PdfSignatureActionsSheet::PdfSignatureActionsSheet(std::shared_ptr<PdfSignatureN
   // The sheet's own grip is drawn by the bottom sheet above it.
   auto* header = new QHBoxLayout;
   auto* title = new QLabel(QStringLiteral("Configuración de firma"), background);
-  QFont titleFont = title->font();
-  titleFont.setPixelSize(18);
-  titleFont.setBold(true);
-  title->setFont(titleFont);
+  setTextStyle(title, TextStyle::title);
   auto* pickNew = new QPushButton(MaterialIcons::icon(PdfSignatureGlyphs::swap, ColorRole::accentText),
                                   QStringLiteral("Cambiar documento"), background);
   pickNew->setObjectName(QStringLiteral("PdfSheetPickNew"));

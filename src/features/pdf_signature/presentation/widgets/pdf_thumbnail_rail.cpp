@@ -5,6 +5,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_roles.h"
 
 #include <QHelpEvent>
@@ -151,10 +152,7 @@ PdfThumbnailRail::CachedItem PdfThumbnailRail::drawItem(int index, const QRectF&
     painter.drawEllipse(badge);
     MaterialIcons::paint(painter, badge.adjusted(3, 3, -3, -3), PdfSignatureGlyphs::draw, roleColor(ColorRole::onAccent, this));
   }
-  QFont font = this->font();
-  font.setPixelSize(12);
-  font.setBold(item.selected);
-  painter.setFont(font);
+  painter.setFont(textFont(TextStyle::caption, item.selected ? TextWeight::bold : TextWeight::regular, this->font()));
   painter.setPen(item.selected ? AppTheme::accent() : theme.scheme.onSurfaceVariant);
   painter.drawText(QRectF(frame.left(), frame.bottom(), frame.width(), kLabel), Qt::AlignCenter, QString::number(index + 1));
   return cached;

@@ -4,6 +4,7 @@
 #include "features/pdf_signature/presentation/widgets/pdf_signature_glyphs.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -22,12 +23,6 @@ constexpr double kOverlayLabelGap = 4;
 constexpr double kOverlayLabelInsetX = 6;
 constexpr double kOverlayLabelInsetY = 2;
 
-QFont overlayLabelFont(QFont font) {
-  font.setPixelSize(13);
-  font.setBold(true);
-  return font;
-}
-
 QSizeF overlayLabelRow(const QFont& font) {
   const QFontMetricsF metrics(font);
   return {kOverlayLabelIcon + kOverlayLabelGap + metrics.horizontalAdvance(kOverlayLabel), std::max(kOverlayLabelIcon, metrics.height())};
@@ -36,7 +31,7 @@ QSizeF overlayLabelRow(const QFont& font) {
 }  // namespace
 
 double SignatureOverlay::labelScale(QSizeF boxSize) {
-  const QSizeF row = overlayLabelRow(overlayLabelFont(QFont()));
+  const QSizeF row = overlayLabelRow(textFont(TextStyle::note, TextWeight::bold));
   const double width = std::max(0.0, boxSize.width() - 2 * kOverlayLabelInsetX);
   const double height = std::max(0.0, boxSize.height() - 2 * kOverlayLabelInsetY);
   return std::min({1.0, width / row.width(), height / row.height()});
@@ -80,7 +75,7 @@ void SignatureOverlay::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(box, 6, 6);
   // The icon and the words as one row at their own size, shrunk as a whole
   // when the box is smaller, and centred in it.
-  const QFont font = overlayLabelFont(QFont());
+  const QFont font = textFont(TextStyle::note, TextWeight::bold);
   const QSizeF row = overlayLabelRow(font);
   const double scale = labelScale(shownRect().size());
   painter.save();

@@ -15,6 +15,7 @@
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/progress_ring.h"
@@ -211,10 +212,11 @@ void ProductDetailContent::layoutNavigation() {
     const bool selected = i == selected_;
     const ColorRole color = selected ? ColorRole::accentText : ColorRole::onSurfaceVariant;
     button->setIcon(MaterialIcons::icon(static_cast<char16_t>(button->property("sectionIcon").toInt()), color));
-    AppTheme::setThemedStyleSheet(button, QStringLiteral("QPushButton { border: none; border-radius: 10px; padding: 0 14px; %1 }")
-                              .arg(selected ? QStringLiteral("background: @accentSoft; color: @accentText; font-weight: 700;")
-                                            : QStringLiteral("background: transparent; color: @onSurfaceVariant;"
-                                                             " font-weight: 500;")));
+    AppTheme::setThemedStyleSheet(
+        button, QStringLiteral("QPushButton { border: none; border-radius: 10px; padding: 0 14px; %1 }")
+                    .arg(selected ? QStringLiteral("background: @accentSoft; color: @accentText;")
+                                  : QStringLiteral("background: transparent; color: @onSurfaceVariant;")));
+    setTextStyle(button, TextStyle::caption, selected ? TextWeight::bold : TextWeight::medium);
     button->setSizePolicy(compact_ ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
     row->addWidget(button, compact_ ? 0 : 1);
   }
@@ -282,7 +284,7 @@ ProductDetailPage::ProductDetailPage(QString productId, QWidget* parent)
   errorColumn->setSpacing(12);
   auto* errorIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::error), errorCard);
   errorIcon->setFont(MaterialIcons::font(40));
-  AppTheme::setThemedStyleSheet(errorIcon, QStringLiteral("color: @error;"));
+  setTextColor(errorIcon, ColorRole::error);
   errorIcon->setAlignment(Qt::AlignCenter);
   errorColumn->addWidget(errorIcon);
   auto* errorTitle = new QLabel(QStringLiteral("No pudimos cargar el producto"), errorCard);

@@ -14,11 +14,12 @@
 #include "features/product/presentation/widgets/product_form.h"
 #include "features/product/presentation/widgets/product_platform.h"
 #include "features/taxpayer/presentation/providers/establishment_providers.h"
-#include "presentation/navigation/app_navigator.h"
 #include "presentation/layout/breakpoints.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/app_toast.h"
@@ -405,7 +406,7 @@ void ProductsPage::showEstablishmentSelector() {
       auto* header = new QHBoxLayout;
       auto* titles = new QVBoxLayout;
       auto* title = new QLabel(QStringLiteral("Establecimiento"), body);
-      title->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 700;"));
+      setTextStyle(title, TextStyle::title);
       auto* line = new QLabel(QStringLiteral("Selecciona el catálogo que deseas consultar"), body);
       line->setProperty("textRole", "muted");
       titles->addWidget(title);
@@ -435,7 +436,7 @@ void ProductsPage::showEstablishmentSelector() {
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(12);
   auto* title = new QLabel(QStringLiteral("Seleccionar establecimiento"), panel);
-  title->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 700;"));
+  setTextStyle(title, TextStyle::title);
   column->addWidget(title);
   auto* selector = new ProductEstablishmentMobileSelector(onSelected, onRefresh, onLoadMore, panel);
   selector->setFixedWidth(360);

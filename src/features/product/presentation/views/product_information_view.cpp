@@ -4,6 +4,7 @@
 #include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_spacing.h"
 #include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/role_gated.h"
@@ -53,18 +54,21 @@ QWidget* badgeOf(const QString& text, bool active, QWidget* parent) {
   auto* badge = new QLabel(text, parent);
   badge->setObjectName(QStringLiteral("ProductStatusBadge"));
   badge->setProperty("active", active);
-  AppTheme::setThemedStyleSheet(badge, active ? QStringLiteral("color: @authorized; background: @authorizedSoft; border-radius: 9px;"
-                                                               " padding: 2px 9px; font-size: 11px; font-weight: 700;")
-                                              : QStringLiteral("color: @onSurfaceVariant; background: @onSurfaceFaint; border-radius: 9px;"
-                                                               " padding: 2px 9px; font-size: 11px; font-weight: 700;"));
+  setTextStyle(badge, TextStyle::overline);
+  AppTheme::setThemedStyleSheet(
+      badge, active ? QStringLiteral("color: @authorized; background: @authorizedSoft; border-radius: 9px;"
+                                     " padding: 2px 9px;")
+                    : QStringLiteral("color: @onSurfaceVariant; background: @onSurfaceFaint; border-radius: 9px;"
+                                     " padding: 2px 9px;"));
   return badge;
 }
 
 QWidget* priceBadge(const QString& text, QWidget* parent) {
   auto* badge = new QLabel(text, parent);
   badge->setObjectName(QStringLiteral("ProductPriceBadge"));
-  AppTheme::setThemedStyleSheet(badge, QStringLiteral("color: @onAccent; background: @tileGreen; border-radius: 9px; padding: 2px 10px;"
-                                                     " font-size: 12px; font-weight: 800;"));
+  setTextStyle(badge, TextStyle::caption, TextWeight::heavy);
+  AppTheme::setThemedStyleSheet(
+      badge, QStringLiteral("color: @onAccent; background: @tileGreen; border-radius: 9px; padding: 2px 10px;"));
   return badge;
 }
 
@@ -88,7 +92,7 @@ QWidget* tile(const Row& row, bool withDivider, QWidget* parent) {
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);
   auto* label = new QLabel(row.label, box);
-  label->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 600;"));
+  setTextStyle(label, TextStyle::note, TextWeight::semibold);
   texts->addWidget(label);
   auto* value = new QLabel(shown(row.value), box);
   value->setObjectName(QStringLiteral("ProductInformationValue"));
@@ -123,8 +127,11 @@ QWidget* group(const QString& title, const QList<Row>& rows, QWidget* parent) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
   auto* heading = new QLabel(title.toUpper(), box);
-  heading->setProperty("textRole", "muted");
-  heading->setStyleSheet(QStringLiteral("font-size: 11px; font-weight: 600; letter-spacing: 1px;"));
+  setTextLook(heading,
+              {.style = TextStyle::overline, .weight = TextWeight::semibold, .color = ColorRole::onSurfaceVariant});
+  QFont spaced = heading->font();
+  spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+  heading->setFont(spaced);
   column->addWidget(heading);
   auto* card = new QFrame(box);
   card->setProperty("card", true);
@@ -200,14 +207,14 @@ void ProductInformationView::rebuild() {
   AppTheme::setThemedStyleSheet(mediaIcon, QStringLiteral("color: @onAccent; background: @accent; border-radius: 18px;"));
   mediaColumn->addWidget(mediaIcon, 0, Qt::AlignHCenter);
   auto* caption = new QLabel(p.service ? QStringLiteral("Servicio") : QStringLiteral("Producto"), media);
-  AppTheme::setThemedStyleSheet(caption, QStringLiteral("font-size: 13px; font-weight: 600; color: @accentText; background: transparent;"));
+  setTextLook(caption, {.style = TextStyle::note, .weight = TextWeight::semibold, .color = ColorRole::accentText});
   mediaColumn->addWidget(caption, 0, Qt::AlignHCenter);
   mediaColumn->addStretch(1);
   cardColumn->addWidget(media);
   auto* name = new ElidedLabel(p.name, card);
   name->setObjectName(QStringLiteral("ProductIdentityName"));
   name->setMaximumLines(3);
-  name->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700;"));
+  setTextStyle(name, TextStyle::amount);
   cardColumn->addWidget(name);
   auto* codeRow = new QHBoxLayout;
   codeRow->setSpacing(6);

@@ -4,6 +4,7 @@
 #include "features/product/presentation/widgets/product_platform.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/overlay_host.h"
@@ -42,7 +43,7 @@ ProductDeleteConfirmation::ProductDeleteConfirmation(ProductSummary product, Pro
   column->addWidget(tile, 0, Qt::AlignLeft);
   auto* title = new QLabel(QStringLiteral("Eliminar producto"), this);
   title->setObjectName(QStringLiteral("ProductDeleteTitle"));
-  title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+  setTextStyle(title, TextStyle::title);
   column->addWidget(title);
   auto* text = new QLabel(QStringLiteral("Esta acción eliminará el producto seleccionado."), this);
   text->setProperty("textRole", "muted");
@@ -70,7 +71,7 @@ ProductDeleteConfirmation::ProductDeleteConfirmation(ProductSummary product, Pro
   auto* name = new QLabel(product_.name, card);
   name->setObjectName(QStringLiteral("ProductDeleteName"));
   name->setWordWrap(true);
-  name->setStyleSheet(QStringLiteral("font-weight: 600;"));
+  setTextStyle(name, TextStyle::caption, TextWeight::semibold);
   name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 4);
   auto* secondary = new QLabel(secondaryLine(product_), card);
   secondary->setObjectName(QStringLiteral("ProductDeleteSecondary"));

@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/progress_ring.h"
 
@@ -42,7 +43,7 @@ QWidget* centredState(char16_t glyph, const QString& colour, const QString& titl
   icon->setFont(MaterialIcons::font(36));
   icon->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
   auto* heading = new QLabel(title, box);
-  heading->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px;"));
+  setTextStyle(heading, TextStyle::emphasis, TextWeight::bold);
   heading->setAlignment(Qt::AlignCenter);
   heading->setWordWrap(true);
   auto* line = new QLabel(text, box);
@@ -166,8 +167,8 @@ void ProductEstablishmentMobileSelector::build() {
       auto* name = new QLabel(title(establishment), tile);
       name->setObjectName(QStringLiteral("title"));
       name->setMinimumWidth(10);
-      name->setStyleSheet(selected ? QStringLiteral("font-weight: 700; color: %1;").arg(accent)
-                                   : QStringLiteral("font-weight: 600;"));
+      setTextStyle(name, TextStyle::caption, selected ? TextWeight::bold : TextWeight::semibold);
+      if (selected) name->setStyleSheet(QStringLiteral("color: %1;").arg(accent));
       auto* sub = new QLabel(subtitle(establishment), tile);
       sub->setObjectName(QStringLiteral("subtitle"));
       sub->setMinimumWidth(10);

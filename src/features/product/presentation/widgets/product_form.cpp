@@ -2,14 +2,15 @@
 
 #include "core/async/detached.h"
 #include "features/product/presentation/widgets/product_form_sections.h"
-#include "presentation/widgets/form/form_error_reveal.h"
 #include "features/product/presentation/widgets/product_platform.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/assistant_background.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/error_card.h"
+#include "presentation/widgets/form/form_error_reveal.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
 
@@ -123,7 +124,7 @@ ProductFormStepper::ProductFormStepper(QWidget* parent)
   narrowIcon_->setFont(MaterialIcons::font(20));
   narrowIcon_->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::accent().name()));
   narrowTitle_ = new QLabel(narrow_);
-  narrowTitle_->setStyleSheet(QStringLiteral("font-weight: 700;"));
+  setTextStyle(narrowTitle_, TextStyle::caption, TextWeight::bold);
   narrowStep_ = new QLabel(narrow_);
   narrowStep_->setObjectName(QStringLiteral("ProductFormStepCount"));
   narrowStep_->setProperty("textRole", "muted");
@@ -631,7 +632,7 @@ QWidget* desktopHeader(bool editing, const std::function<void()>& onClose) {
   titles->setSpacing(2);
   auto* title = new QLabel(editing ? QStringLiteral("Editar producto") : QStringLiteral("Crear producto"), header);
   title->setObjectName(QStringLiteral("ProductFormTitle"));
-  title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+  setTextStyle(title, TextStyle::title);
   auto* subtitle = new QLabel(editing ? QStringLiteral("Modifica la información del producto.")
                                       : QStringLiteral("Registra un nuevo producto o servicio."),
                               header);

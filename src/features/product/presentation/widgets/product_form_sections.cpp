@@ -4,6 +4,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
 
@@ -54,7 +55,7 @@ QVBoxLayout* sectionFrame(QWidget* section, char16_t glyph, const QString& title
   titles->setSpacing(2);
   auto* heading = new QLabel(title, section);
   heading->setObjectName(QStringLiteral("ProductSectionTitle"));
-  heading->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+  setTextStyle(heading, TextStyle::subtitle);
   auto* line = new QLabel(subtitle, section);
   line->setProperty("textRole", "muted");
   line->setWordWrap(true);
@@ -438,7 +439,7 @@ ProductConfigurationSection::ProductConfigurationSection(QWidget* parent) : QWid
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = new QLabel(QString::fromUtf8(headers[i].title), row);
-    title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setTextStyle(title, TextStyle::caption, TextWeight::semibold);
     auto* subtitle = new QLabel(QString::fromUtf8(headers[i].subtitle), row);
     subtitle->setProperty("textRole", "muted");
     subtitle->setWordWrap(true);

@@ -3,6 +3,7 @@
 #include "features/product/presentation/widgets/product_list_parts.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QEasingCurve>
 #include <QFrame>
@@ -39,8 +40,9 @@ ProductMobileTile::ProductMobileTile(ProductSummary product, bool mayManage, std
       b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
       b->setFixedWidth(88);
       b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-      AppTheme::setThemedStyleSheet(b, QStringLiteral("QToolButton { background: %1; color: @onAccent; border: none; font-weight: 600; }")
-                                           .arg(roleName(colour)));
+      setTextStyle(b, TextStyle::caption, TextWeight::semibold);
+      AppTheme::setThemedStyleSheet(
+          b, QStringLiteral("QToolButton { background: %1; color: @onAccent; border: none; }").arg(roleName(colour)));
       connect(b, &QToolButton::clicked, this, [this, action] {
         animateTo(0);
         if (action) action();
@@ -71,7 +73,7 @@ ProductMobileTile::ProductMobileTile(ProductSummary product, bool mayManage, std
   texts->setSpacing(6);
   auto* nameRow = new QHBoxLayout;
   auto* name = new QLabel(product_.name, content_);
-  name->setStyleSheet(QStringLiteral("font-weight: 700;"));
+  setTextStyle(name, TextStyle::caption, TextWeight::bold);
   name->setWordWrap(true);
   name->setMinimumWidth(10);
   auto* chevron = new QLabel(MaterialIcons::glyph(MaterialIcons::chevronRight), content_);
@@ -81,19 +83,21 @@ ProductMobileTile::ProductMobileTile(ProductSummary product, bool mayManage, std
   auto* badges = new QHBoxLayout;
   badges->setSpacing(6);
   auto* type = new QLabel(product_list::typeLabel(product_), content_);
-  AppTheme::setThemedStyleSheet(type, QStringLiteral("color: %1; background: %2; border-radius: 8px;"
-                                                     " padding: 2px 8px; font-size: 11px; font-weight: 600;")
-                                          .arg(tone, tint));
+  setTextStyle(type, TextStyle::overline, TextWeight::semibold);
+  AppTheme::setThemedStyleSheet(
+      type, QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 2px 8px;").arg(tone, tint));
   badges->addWidget(type);
   if (product_.inventory) {
     auto* stock = new QLabel(QStringLiteral("Inventario"), content_);
-    AppTheme::setThemedStyleSheet(stock, QStringLiteral("color: @onSurfaceVariant; background: @onSurfaceFaint; border-radius: 8px;"
-                                                        " padding: 2px 8px; font-size: 11px; font-weight: 600;"));
+    setTextStyle(stock, TextStyle::overline, TextWeight::semibold);
+    AppTheme::setThemedStyleSheet(
+        stock, QStringLiteral("color: @onSurfaceVariant; background: @onSurfaceFaint; border-radius: 8px;"
+                              " padding: 2px 8px;"));
     badges->addWidget(stock);
   }
   badges->addStretch(1);
   auto* price = new QLabel(product_list::priceText(product_.finalPrice), content_);
-  price->setStyleSheet(QStringLiteral("font-weight: 700;"));
+  setTextStyle(price, TextStyle::caption, TextWeight::bold);
   badges->addWidget(price);
   texts->addLayout(nameRow);
   texts->addLayout(badges);

@@ -8,6 +8,7 @@
 #include "features/reports/presentation/providers/reports_providers.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
 
@@ -22,12 +23,8 @@ namespace {
 const QString kRequiredText = QStringLiteral("Requerido");
 
 QLabel* groupTitle(const QString& text, QWidget* parent) {
-  auto* title = new QLabel(text, parent);
+  QLabel* title = textLabel(text, {.style = TextStyle::emphasis, .weight = TextWeight::bold}, parent);
   title->setObjectName(QStringLiteral("ReportsSectionTitle"));
-  QFont font = title->font();
-  font.setPixelSize(15);
-  font.setBold(true);
-  title->setFont(font);
   title->setContentsMargins(0, 8, 0, 0);
   return title;
 }

@@ -5,6 +5,7 @@
 #include "core/providers/provider_scope.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/file_picker_provider.h"
 
@@ -50,10 +51,7 @@ PdfResultCard::PdfResultCard(QByteArray pdf, QString fileName, QWidget* parent)
   name_ = new QLabel(fileName_, this);
   name_->setObjectName(QStringLiteral("PdfResultName"));
   name_->setTextFormat(Qt::PlainText);
-  QFont font = name_->font();
-  font.setPixelSize(15);
-  font.setWeight(QFont::DemiBold);
-  name_->setFont(font);
+  setTextStyle(name_, TextStyle::emphasis);
   name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   row->addWidget(name_, 1);
   size_ = new QLabel(sizeText(pdf_.size()), this);

@@ -1,6 +1,7 @@
 #include "features/reports/presentation/widgets/reports_section_card.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -12,17 +13,13 @@ ReportsSectionCard::ReportsSectionCard(const QString& title, const QString& subt
     : QFrame(parent) {
   setObjectName(QStringLiteral("ReportsSectionCard"));
   AppTheme::setThemedStyleSheet(
-      this, QStringLiteral("QFrame#ReportsSectionCard { background: @surfaceLow; border-radius: 16px; }"
-                           "QLabel#ReportsSectionCardTitle { color: @onSurface; background: transparent; }"));
+      this, QStringLiteral("QFrame#ReportsSectionCard { background: @surfaceLow; border-radius: 16px; }"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 18, 20, 20);
   column->setSpacing(4);
   auto* heading = new QLabel(title, this);
   heading->setObjectName(QStringLiteral("ReportsSectionCardTitle"));
-  QFont font = heading->font();
-  font.setPixelSize(18);
-  font.setBold(true);
-  heading->setFont(font);
+  setTextStyle(heading, TextStyle::title);
   column->addWidget(heading);
   auto* line = new QLabel(subtitle, this);
   line->setProperty("textRole", "muted");
