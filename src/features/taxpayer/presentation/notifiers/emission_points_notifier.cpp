@@ -55,11 +55,6 @@ EmissionPointsNotifier::EmissionPointsNotifier(QString establishmentId,
 }
 
 QString EmissionPointsNotifier::_resolveErrorMessage(std::exception_ptr error, const QString& fallback) {
-  // The server's own message when the failure is or carries a refusal.
-  if (const auto api = ApiException::from(error)) {
-    const QString message = api->message().trimmed();
-    return message.isEmpty() ? fallback : message;
-  }
   return userMessageOr(error, fallback);
 }
 
