@@ -81,7 +81,7 @@ TEST_F(CapabilitiesTest, FailuresLeaveNoProfileAndTheNextLoadTriesAgain) {
   };
   const Case cases[] = {
       {QJsonObject{{"success", false}}, "No se pudieron obtener las capacidades de tu plan."},
-      {QJsonObject{{"success", false}, {"message", "  Plan vencido "}}, "  Plan vencido "},
+      {QJsonObject{{"success", false}, {"message", "  Plan vencido "}}, "Plan vencido"},
       {QJsonObject{{"success", true}}, "La API no devolvió el perfil de capacidades."},
       {QJsonObject{{"success", true}, {"data", QJsonArray{}}}, "El perfil de capacidades tiene un formato inválido."},
   };

@@ -29,6 +29,8 @@ TEST(UserMessageTest, TheServersWordsOrPlainSpanish) {
     std::optional<int> status;
     // Only a request that got no reply is put down to the connection.
     bool connection = false;
+    // It brings no words of its own: a screen's own sentence takes its place.
+    bool generic = false;
   };
   const Case cases[] = {
       {"an ApiException", std::make_exception_ptr(refused), "Correo o contraseña incorrectos.", 401},
@@ -53,8 +55,11 @@ TEST(UserMessageTest, TheServersWordsOrPlainSpanish) {
       {"an expired session", std::make_exception_ptr(SessionExpiredException()),
        SessionExpiredException().message(), std::nullopt},
       {"a foreign exception", std::make_exception_ptr(std::runtime_error("std::bad_thing at 0x1234")),
-       "Ocurrió un error inesperado. Inténtalo de nuevo.", std::nullopt},
+       "Ocurrió un error inesperado. Inténtalo de nuevo.", std::nullopt, false, true},
+      {"an app error without words", std::make_exception_ptr(StateError(QStringLiteral("  "))),
+       "Ocurrió un error inesperado. Inténtalo de nuevo.", std::nullopt, false, true},
   };
+  const QString screens = QStringLiteral("No se pudieron buscar los productos.");
   for (const Case& c : cases) {
     const QString shown = userMessageOf(c.failure);
     EXPECT_EQ(shown, c.shown) << c.name;
@@ -62,6 +67,7 @@ TEST(UserMessageTest, TheServersWordsOrPlainSpanish) {
         << c.name;
     EXPECT_EQ(httpStatusOf(c.failure), c.status) << c.name;
     EXPECT_EQ(isConnectionFailure(c.failure), c.connection) << c.name;
+    EXPECT_EQ(specificMessageOr(c.failure, screens), c.generic ? screens : c.shown) << c.name;
   }
 }
 

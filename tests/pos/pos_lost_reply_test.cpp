@@ -72,7 +72,7 @@ TEST_F(PosLostReplyTest, AnEditAfterALostReplyIsRefusedAndTheRetryShowsAndPrints
   ASSERT_EQ(invoices->invoices().size(), 1);
   const QJsonObject record = invoices->invoices()[0];
   EXPECT_FALSE(view()->showsSuccess());
-  const QString unknown = QStringLiteral("⚠  La factura pudo haberse creado. Reintenta para confirmarla.");
+  const QString unknown = QStringLiteral("La factura pudo haberse creado. Reintenta para confirmarla.");
   EXPECT_EQ(totals->checkoutError(), unknown);
   EXPECT_EQ(totals->saleError(), QString());  // said once
   EXPECT_EQ(totals->checkoutButton()->text(),

@@ -20,16 +20,10 @@ QString statusMessage(int status) {
   return QStringLiteral("El servidor no aceptó la solicitud. Inténtalo de nuevo.");
 }
 
-}  // namespace
-
-std::optional<QString> serverMessageOf(std::exception_ptr error) {
-  const auto api = ApiException::from(error);
-  if (!api || api->message().trimmed().isEmpty()) return std::nullopt;
-  return api->message().trimmed();
-}
-
-QString userMessageOf(std::exception_ptr error) {
-  if (const std::optional<QString> server = serverMessageOf(error)) return *server;
+// The words a failure brings: the server's, a sentence for its status, or the
+// app's own text; none where only the generic sentence would serve.
+std::optional<QString> ownMessageOf(std::exception_ptr error) {
+  if (std::optional<QString> server = serverMessageOf(error)) return server;
   try {
     if (error) std::rethrow_exception(error);
   } catch (const HttpTransportError& e) {
@@ -41,12 +35,28 @@ QString userMessageOf(std::exception_ptr error) {
     if (!e.message().trimmed().isEmpty()) return e.message().trimmed();
   } catch (...) {
   }
-  return QStringLiteral("Ocurrió un error inesperado. Inténtalo de nuevo.");
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> serverMessageOf(std::exception_ptr error) {
+  const auto api = ApiException::from(error);
+  if (!api || api->message().trimmed().isEmpty()) return std::nullopt;
+  return api->message().trimmed();
+}
+
+QString userMessageOf(std::exception_ptr error) {
+  return ownMessageOf(error).value_or(QStringLiteral("Ocurrió un error inesperado. Inténtalo de nuevo."));
 }
 
 QString userMessageOr(std::exception_ptr error, const QString& fallback) {
   const QString text = error ? userMessageOf(error).trimmed() : QString();
   return text.isEmpty() ? fallback : text;
+}
+
+QString specificMessageOr(std::exception_ptr error, const QString& fallback) {
+  return ownMessageOf(error).value_or(fallback);
 }
 
 std::optional<int> httpStatusOf(std::exception_ptr error) {

@@ -20,6 +20,10 @@ std::optional<QString> serverMessageOf(std::exception_ptr error);
 // the one wrapper screens use to put their own sentence in place of nothing.
 QString userMessageOr(std::exception_ptr error, const QString& fallback);
 
+// The failure's own words, or `fallback` where it brings none and the
+// generic sentence would show: for a screen whose sentence says more.
+QString specificMessageOr(std::exception_ptr error, const QString& fallback);
+
 // The HTTP status of a failed request: the reply's, or the one the server's
 // error kept; none for a failure that got no reply.
 std::optional<int> httpStatusOf(std::exception_ptr error);

@@ -14,13 +14,6 @@ namespace {
 
 const QString kSearchFailed = QStringLiteral("No se pudieron buscar los productos.");
 
-// The failure in the words the cashier reads; `fallback` when it brings none of its own.
-QString failureText(std::exception_ptr error, const QString& fallback) {
-  static const QString generic = userMessageOf(nullptr);
-  const QString text = userMessageOf(error).trimmed();
-  return text.isEmpty() || text == generic ? fallback : text;
-}
-
 bool listBusy(const ProductsState& state) { return state.isLoading || state.isRefreshing || state.isChangingPage; }
 
 }  // namespace
@@ -79,7 +72,7 @@ QCoro::Task<> PosProductSearchFlow::_runSearch(QPointer<PosProductSearchFlow> se
   try {
     products = self->_products();
   } catch (...) {
-    self->_setError(failureText(std::current_exception(), kSearchFailed));
+    self->_setError(specificMessageOr(std::current_exception(), kSearchFailed));
     co_return;
   }
   self->searching_ = !query.isEmpty();
@@ -104,7 +97,7 @@ QCoro::Task<> PosProductSearchFlow::_runSearch(QPointer<PosProductSearchFlow> se
   if (!self || self->query_ != query) co_return;
   self->searching_ = false;
   if (failure) {
-    self->error_ = failureText(failure, kSearchFailed);
+    self->error_ = specificMessageOr(failure, kSearchFailed);
   } else if (products->state().error) {
     self->error_ = *products->state().error;
   }
@@ -152,7 +145,7 @@ QCoro::Task<bool> PosProductSearchFlow::_submit(QPointer<PosProductSearchFlow> s
   try {
     products = self->_products();
   } catch (...) {
-    self->_setError(failureText(std::current_exception(), kSearchFailed));
+    self->_setError(specificMessageOr(std::current_exception(), kSearchFailed));
     co_return false;
   }
   co_await _runSearch(self, code, true);
@@ -206,13 +199,13 @@ QCoro::Task<bool> PosProductSearchFlow::_select(QPointer<PosProductSearchFlow> s
   if (!self) co_return false;
   self->adding_ = false;
   if (failure) {
-    self->_setError(failureText(failure, QStringLiteral("No se pudo obtener la información del producto.")));
+    self->_setError(specificMessageOr(failure, QStringLiteral("No se pudo obtener la información del producto.")));
     co_return false;
   }
   try {
     self->ref_.read(posProvider)->addProduct(*product);
   } catch (...) {
-    self->_setError(failureText(std::current_exception(), QStringLiteral("No se pudo agregar el producto.")));
+    self->_setError(specificMessageOr(std::current_exception(), QStringLiteral("No se pudo agregar el producto.")));
     co_return false;
   }
   // Ready for the next code.

@@ -1,8 +1,6 @@
 #include "features/capabilities/presentation/notifiers/capability_profile_notifier.h"
 
 #include "core/async/settle.h"
-#include "core/errors/app_errors.h"
-#include "core/network/api_exception.h"
 #include "core/network/user_message.h"
 
 #include <QPointer>
@@ -10,12 +8,6 @@
 namespace tallora {
 
 QString CapabilityProfileNotifier::resolveErrorMessage(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiException& e) {
-    return e.message();
-  } catch (...) {
-  }
   return userMessageOr(error, QStringLiteral("No se pudieron obtener las capacidades de tu plan."));
 }
 

@@ -27,8 +27,7 @@ class CapabilityProfileNotifier final : public StateNotifier<CapabilityProfileSt
 
   QCoro::Task<> load();
 
-  // A refusal in the server's words as it sent them; any other failure as
-  // `userMessageOf` says it.
+  // What `userMessageOf` says of the failure, or that the profile could not be read.
   static QString resolveErrorMessage(std::exception_ptr error);
 
  private:

@@ -1,7 +1,6 @@
 #include "features/inventory/presentation/notifiers/product_inventory_notifier.h"
 
 #include "core/async/settle.h"
-#include "core/errors/app_errors.h"
 #include "core/network/user_message.h"
 
 #include <QPointer>
@@ -12,13 +11,6 @@ ProductInventoryNotifier::ProductInventoryNotifier(UseCases useCases, QObject* p
     : StateNotifier<ProductInventoryState>(ProductInventoryState{}, parent), useCases_(std::move(useCases)) {}
 
 QString ProductInventoryNotifier::_errorMessage(std::exception_ptr error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const ArgumentError& argument) {
-    const QString text = argument.message().trimmed();
-    return text.isEmpty() ? QStringLiteral("Los datos ingresados no son válidos.") : text;
-  } catch (...) {
-  }
   return userMessageOr(error, QStringLiteral("Ocurrió un error inesperado."));
 }
 

@@ -8,6 +8,7 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_spacing.h"
+#include "presentation/widgets/error_card.h"
 #include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/role_gated.h"
 
@@ -423,17 +424,10 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
   column->addWidget(tipsCard);
 
   if (state.hasOperationError()) {
-    auto* errorCard = new QFrame(content);
+    auto* errorCard = new ErrorCard(QMargins(14, 12, 14, 12), content);
     errorCard->setObjectName(QStringLiteral("InventoryOperationError"));
-    AppTheme::setThemedStyleSheet(errorCard, QStringLiteral("QFrame#InventoryOperationError { background: @errorContainer; border-radius: 12px; }"));
-    auto* row = new QHBoxLayout(errorCard);
-    row->setContentsMargins(14, 12, 14, 12);
-    row->addWidget(glyph(MaterialIcons::error, 18, kRed, errorCard));
-    QLabel* message = textLabel(
-        *state.operationError,
-        {.style = TextStyle::note, .weight = TextWeight::semibold, .color = ColorRole::onErrorContainer}, errorCard);
-    message->setWordWrap(true);
-    row->addWidget(message, 1);
+    setTextStyle(errorCard->textLabel(), TextStyle::note, TextWeight::semibold);
+    errorCard->setText(*state.operationError);
     column->addWidget(errorCard);
   }
   column->addStretch(1);

@@ -47,15 +47,7 @@ std::optional<QString> PosCheckoutNotifier::_validateCustomer(const PosDraft& dr
          QStringLiteral(" Corrígela en Clientes antes de facturar.");
 }
 
-QString PosCheckoutNotifier::_errorMessage(std::exception_ptr error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const StateError& e) {
-    if (!e.message().trimmed().isEmpty()) return e.message().trimmed();
-  } catch (...) {
-  }
-  return userMessageOr(error, kNotCreated);
-}
+QString PosCheckoutNotifier::_errorMessage(std::exception_ptr error) { return userMessageOr(error, kNotCreated); }
 
 QCoro::Task<QString> PosCheckoutNotifier::_tenantId(Ref ref) {
   std::optional<QString> token;

@@ -6,6 +6,7 @@
 #include "core/network/user_message.h"
 #include "features/pos/application/pos_invoice_mapper.h"
 #include "features/pos/application/pos_sale_limits.h"
+#include "features/pos/data/pos_invoice_error.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -19,9 +20,6 @@ namespace {
 const QString kPosFallbackError = QStringLiteral("Ocurrió un error durante el proceso de facturación.");
 const QString kSaleChanged = QStringLiteral("La venta cambió durante la validación final.");
 const QString kOutcomeUnknown = QStringLiteral("La factura pudo haberse creado. Reintenta para confirmarla.");
-const QString kKeyConflict = QStringLiteral(
-    "El servidor rechazó la factura: esta venta ya se le envió con otros datos. Revisa las facturas emitidas.");
-const QString kKeyConflictCode = QStringLiteral("IDEMPOTENCY_CONFLICT");
 
 QString newKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
@@ -48,19 +46,7 @@ PosNotifier::PosNotifier(std::shared_ptr<QuoteInvoiceUseCase> quoteUseCase,
       createUseCase_(std::move(createUseCase)),
       idempotencyKey_(newKey()) {}
 
-QString PosNotifier::_errorMessage(std::exception_ptr error) {
-  if (const auto refused = ApiException::from(error); refused && refused->code() == kKeyConflictCode) {
-    return kKeyConflict;
-  }
-  QString text;
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const StateError& e) {
-    text = e.message().trimmed();
-  } catch (...) {
-  }
-  return text.isEmpty() ? userMessageOr(error, kPosFallbackError) : text;
-}
+QString PosNotifier::_errorMessage(std::exception_ptr error) { return posInvoiceError(error, kPosFallbackError); }
 
 void PosNotifier::_updateDraft(PosDraft next) {
   _invalidatePendingQuotes();

@@ -8,6 +8,7 @@
 #include "features/pos/presentation/widgets/pos_payment_configuration.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/error_card.h"
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/progress_ring.h"
 
@@ -22,11 +23,8 @@
 namespace tallora {
 namespace {
 
-QLabel* errorCard(QWidget* parent) {
-  auto* card = new QLabel(parent);
-  card->setWordWrap(true);
-  AppTheme::setThemedStyleSheet(card, QStringLiteral("QLabel { background: @errorContainer; color: @onErrorContainer; "
-                                                    "border-radius: 8px; padding: 10px; }"));
+ErrorCard* errorCard(QWidget* parent) {
+  auto* card = new ErrorCard(QMargins(10, 10, 10, 10), parent);
   card->hide();
   return card;
 }
@@ -41,9 +39,9 @@ constexpr TotalsRow kTotalsRows[] = {
     {"Exento de IVA"},       {"IVA", "IMPUESTOS"},         {"ICE"},            {"IRBPNR"},
     {"Descuento", "OTROS VALORES"}, {"Propina"},           {"Subsidio"},       {"Subsidio sin IVA"}};
 
-void showError(QLabel* card, const std::optional<QString>& message) {
+void showError(ErrorCard* card, const std::optional<QString>& message) {
   const bool shown = message && !message->trimmed().isEmpty();
-  card->setText(shown ? QStringLiteral("⚠  ") + message->trimmed() : QString());
+  card->setText(shown ? message->trimmed() : QString());
   card->setVisible(shown);
 }
 

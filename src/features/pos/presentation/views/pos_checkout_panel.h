@@ -16,6 +16,7 @@ class QVBoxLayout;
 
 namespace tallora {
 
+class ErrorCard;
 class PosCheckoutTabs;
 class PosPaymentConfiguration;
 class ProgressRing;
@@ -72,14 +73,14 @@ class PosCheckoutPanel : public QWidget {
   QVBoxLayout* resultFields_;
   QPushButton* newSale_;
   QProgressBar* quoting_;
-  QLabel* saleError_;
+  ErrorCard* saleError_;
   PosCheckoutTabs* tabs_;
   PosPaymentConfiguration* configuration_;
   QStackedWidget* summary_;
   QWidget* empty_;
   QWidget* values_;
   QVBoxLayout* valuesLayout_;
-  QLabel* checkoutError_;
+  ErrorCard* checkoutError_;
   QPushButton* checkout_;
   ProgressRing* checkoutSpinner_;
   QList<QLabel*> amountLabels_;

@@ -3,13 +3,14 @@
 #include "core/async/detached.h"
 #include "core/providers/provider_scope.h"
 #include "features/pos/presentation/providers/pos_providers.h"
-#include "features/pos/presentation/widgets/pos_product_error_message.h"
 #include "features/pos/presentation/widgets/pos_product_result_tile.h"
 #include "features/pos/presentation/widgets/pos_product_search.h"
 #include "features/pos/presentation/widgets/pos_product_search_face.h"
 #include "features/product/presentation/providers/product_providers.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_cross_fade.h"
+#include "presentation/widgets/error_card.h"
 #include "presentation/widgets/load_state_view.h"
 
 #include <QGraphicsOpacityEffect>
@@ -45,7 +46,7 @@ bool sameRows(const QList<ProductSummary>& a, const QList<ProductSummary>& b) {
 PosProductPicker::PosProductPicker(QWidget* parent)
     : QWidget(parent),
       search_(new PosProductSearch(this)),
-      errorBox_(new PosProductErrorMessage(this)),
+      errorBox_(new ErrorCard(QMargins(12, 10, 12, 10), this)),
       panel_(new QFrame(this)),
       caption_(new QLabel(QStringLiteral("RESULTADOS"), panel_)),
       count_(new QLabel(panel_)),
@@ -59,6 +60,11 @@ PosProductPicker::PosProductPicker(QWidget* parent)
   layout->setSpacing(8);
   layout->addWidget(search_);
   layout->addWidget(errorBox_);
+  errorBox_->layout()->setSpacing(10);
+  setTextStyle(errorBox_->textLabel(), TextStyle::note);
+  // A code typed by the cashier is shown as typed, never read as markup.
+  errorBox_->textLabel()->setTextFormat(Qt::PlainText);
+  errorBox_->textLabel()->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(panel_);
 
   panel_->setObjectName(QStringLiteral("posResultsPanel"));
@@ -200,7 +206,7 @@ bool PosProductPicker::isAdding() const {
 void PosProductPicker::render() {
   const auto searching = flow();
   const QString error = searching ? searching->error() : QString();
-  errorBox_->setMessage(error);
+  errorBox_->setText(error);
   errorBox_->setVisible(!error.isEmpty());
   const bool panelShown = searching && searching->showsResults();
   const QList<ProductSummary> rows = panelShown ? searching->rows() : QList<ProductSummary>();

@@ -19,7 +19,7 @@ class QVariantAnimation;
 
 namespace tallora {
 
-class PosProductErrorMessage;
+class ErrorCard;
 class PosProductResultTile;
 class PosProductSearch;
 class PosProductSearchFace;
@@ -86,7 +86,7 @@ class PosProductPicker : public QWidget {
 
   ProviderSubscription<std::shared_ptr<ProductsNotifier>> productsSubscription_;
   PosProductSearch* search_;
-  PosProductErrorMessage* errorBox_;
+  ErrorCard* errorBox_;
   QFrame* panel_;
   QLabel* caption_;
   QLabel* count_;

@@ -7,6 +7,7 @@
 #include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/barrier_dialog.h"
+#include "presentation/widgets/error_card.h"
 #include "presentation/widgets/overlay_host.h"
 
 #include <QDialog>
@@ -83,20 +84,8 @@ ProductDeleteConfirmation::ProductDeleteConfirmation(ProductSummary product, Pro
   cardRow->addLayout(texts, 1);
   column->addWidget(card);
 
-  errorBox_ = new QFrame(this);
+  errorBox_ = new ErrorCard(QMargins(12, 10, 12, 10), this);
   errorBox_->setObjectName(QStringLiteral("ProductDeleteError"));
-  AppTheme::setThemedStyleSheet(errorBox_, QStringLiteral("QFrame#ProductDeleteError { background: @errorContainer;"
-                                                          " border: 1px solid @error; border-radius: 12px; }"
-                                                          "QFrame#ProductDeleteError QLabel { color: @onErrorContainer; background: transparent;"
-                                                          " border: none; }"));
-  auto* errorRow = new QHBoxLayout(errorBox_);
-  errorRow->setContentsMargins(12, 10, 12, 10);
-  auto* errorIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::errorOutline), errorBox_);
-  errorIcon->setFont(MaterialIcons::font(18));
-  errorText_ = new QLabel(errorBox_);
-  errorText_->setWordWrap(true);
-  errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
-  errorRow->addWidget(errorText_, 1);
   column->addWidget(errorBox_);
 
   actions_ = new QWidget(this);
@@ -115,7 +104,7 @@ ProductDeleteConfirmation::ProductDeleteConfirmation(ProductSummary product, Pro
 
 void ProductDeleteConfirmation::render() {
   errorBox_->setVisible(error_.has_value());
-  errorText_->setText(error_.value_or(QString()));
+  errorBox_->setText(error_.value_or(QString()));
   cancel_->setEnabled(!deleting_);
   delete_->setEnabled(!deleting_);
   delete_->setText(deleting_ ? QStringLiteral("Eliminando...") : QStringLiteral("Eliminar"));

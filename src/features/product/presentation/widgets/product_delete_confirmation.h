@@ -10,11 +10,11 @@
 #include <optional>
 
 class QBoxLayout;
-class QFrame;
-class QLabel;
 class QPushButton;
 
 namespace tallora {
+
+class ErrorCard;
 
 // Deletes the product and answers none, or answers the message to show
 // because it was not deleted.
@@ -59,8 +59,7 @@ class ProductDeleteConfirmation : public QWidget {
   bool done_ = false;
   bool inRow_ = true;
   std::optional<QString> error_;
-  QFrame* errorBox_;
-  QLabel* errorText_;
+  ErrorCard* errorBox_;
   QWidget* actions_;
   QPushButton* cancel_;
   QPushButton* delete_;

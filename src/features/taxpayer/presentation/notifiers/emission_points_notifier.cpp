@@ -32,16 +32,16 @@ EmissionPointsState::Patch pageShown(QList<EmissionPoint> points, const Emission
           .clearError = true};
 }
 
-// What a failed save shows: a refusal brings its own message and field
-// errors; anything else its text (or `fallback`) and no field errors.
+// What a failed save shows: the failure in words, and the field errors a
+// refusal brings.
 struct SaveFailure {
   QString message;
   QMap<QString, QString> fieldErrors;
 };
 
 SaveFailure saveFailure(std::exception_ptr failure, const QString& fallback) {
-  if (const auto api = ApiException::from(failure)) return {api->message(), api->fieldErrors()};
-  return {EmissionPointsNotifier::_resolveErrorMessage(failure, fallback), {}};
+  const auto api = ApiException::from(failure);
+  return {userMessageOr(failure, fallback), api ? api->fieldErrors() : QMap<QString, QString>()};
 }
 
 }  // namespace
@@ -52,15 +52,6 @@ EmissionPointsNotifier::EmissionPointsNotifier(QString establishmentId,
       establishmentId_(establishmentId.trimmed()),
       repository_(std::move(repository)) {
   logEmissionPoints(QStringLiteral("build() establishmentId=") + establishmentId + QStringLiteral(" hashCode=") + identity(this));
-}
-
-QString EmissionPointsNotifier::_resolveErrorMessage(std::exception_ptr error, const QString& fallback) {
-  // The server's own message when the failure is or carries a refusal.
-  if (const auto api = ApiException::from(error)) {
-    const QString message = api->message().trimmed();
-    return message.isEmpty() ? fallback : message;
-  }
-  return userMessageOr(error, fallback);
 }
 
 QCoro::Task<> EmissionPointsNotifier::load(bool force) {
@@ -95,7 +86,7 @@ QCoro::Task<> EmissionPointsNotifier::load(bool force) {
     self->setState(self->state().copyWith(
         {.isLoading = false,
          .isLoadingMore = false,
-         .errorMessage = _resolveErrorMessage(failure, QStringLiteral("No se pudieron cargar los puntos de emisión."))}));
+         .errorMessage = userMessageOr(failure, QStringLiteral("No se pudieron cargar los puntos de emisión."))}));
     co_return;
   }
   logEmissionPoints(QStringLiteral("page=%1 size=%2 totalElements=%3 totalPages=%4 first=%5 last=%6")
@@ -138,7 +129,7 @@ QCoro::Task<> EmissionPointsNotifier::loadMore() {
   if (failure) {
     self->setState(self->state().copyWith(
         {.isLoadingMore = false,
-         .errorMessage = _resolveErrorMessage(failure, QStringLiteral("No se pudieron cargar más puntos de emisión."))}));
+         .errorMessage = userMessageOr(failure, QStringLiteral("No se pudieron cargar más puntos de emisión."))}));
     co_return;
   }
   QList<EmissionPoint> points = self->state().emissionPoints;

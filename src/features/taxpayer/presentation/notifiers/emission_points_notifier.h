@@ -40,8 +40,6 @@ class EmissionPointsNotifier final : public StateNotifier<EmissionPointsState> {
 
   const QString& establishmentId() const { return establishmentId_; }
 
-  static QString _resolveErrorMessage(std::exception_ptr error, const QString& fallback);
-
  private:
   EmissionPointDraft draftOf(const Values& values) const;
 
