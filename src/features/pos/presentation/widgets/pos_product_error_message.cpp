@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,15 +17,16 @@ PosProductErrorMessage::PosProductErrorMessage(QWidget* parent) : QFrame(parent)
   layout->setSpacing(10);
   auto* icon = new QLabel(MaterialIcons::glyph(MaterialIcons::errorOutline), this);
   icon->setObjectName(QStringLiteral("posErrorIcon"));
-  icon->setFont(MaterialIcons::font(20));
+  icon->setFont(MaterialIcons::font(textPixelSize(TextStyle::note)));
   layout->addWidget(icon, 0, Qt::AlignTop);
   text_->setObjectName(QStringLiteral("posErrorText"));
+  setTextStyle(text_, TextStyle::note);
   text_->setTextFormat(Qt::PlainText);
   text_->setWordWrap(true);
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(text_, 1);
   AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
-QLabel#posErrorIcon, QLabel#posErrorText { color: @onErrorContainer; background: transparent; font-size: 13px; }
+QLabel#posErrorIcon, QLabel#posErrorText { color: @onErrorContainer; background: transparent; }
 )"));
 }
 
