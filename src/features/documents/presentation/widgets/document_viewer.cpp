@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/pdf_pages_view.h"
 #include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/viewer_action_button.h"
@@ -125,7 +126,7 @@ DocumentViewer::DocumentViewer(QWidget* parent)
   warning->setFixedSize(56, 56);
   AppTheme::setThemedStyleSheet(warning, QStringLiteral("color: @onErrorContainer; background: @errorContainer; border-radius: 14px;"));
   auto* errorTitle = new QLabel(QStringLiteral("Archivo no disponible"));
-  errorTitle->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+  setTextStyle(errorTitle, TextStyle::subtitle);
   errorText_->setObjectName(QStringLiteral("DocumentViewerError"));
   errorText_->setWordWrap(true);
   errorText_->setAlignment(Qt::AlignCenter);
