@@ -378,9 +378,8 @@ QCoro::Task<> ElectronicDocumentDetailPage::openMobileDocument(QString format, Q
     auto* text = new QPlainTextEdit;
     text->setObjectName(QStringLiteral("DocumentMobileXml"));
     text->setReadOnly(true);
-    QFont mono(QStringLiteral("monospace"));
+    QFont mono = textFont(TextStyle::subtitle, TextWeight::regular, QFont(QStringLiteral("monospace")));
     mono.setStyleHint(QFont::Monospace);
-    mono.setPointSize(12);
     text->setFont(mono);
     text->setContentsMargins(20, 20, 20, 20);
     QStringDecoder decode(QStringDecoder::Utf8);

@@ -140,9 +140,8 @@ DocumentViewer::DocumentViewer(QWidget* parent)
   xml_->setObjectName(QStringLiteral("DocumentXmlView"));
   xml_->setReadOnly(true);
   xml_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  QFont mono(QStringLiteral("monospace"));
+  QFont mono = textFont(TextStyle::note, std::nullopt, QFont(QStringLiteral("monospace")));
   mono.setStyleHint(QFont::Monospace);
-  mono.setPixelSize(13);
   xml_->setFont(mono);
   AppTheme::setThemedStyleSheet(xml_, QStringLiteral(
       "QPlainTextEdit { border: 1px solid @outlineVariant; border-radius: 12px; padding: 8px;"

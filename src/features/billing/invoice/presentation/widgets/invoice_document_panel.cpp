@@ -80,9 +80,8 @@ InvoiceDocumentPanel::InvoiceDocumentPanel(QWidget* parent)
   waiting_->busyBar()->setFixedWidth(64);
   xml_->setObjectName(QStringLiteral("InvoiceXmlPreview"));
   xml_->setReadOnly(true);
-  QFont mono(QStringLiteral("monospace"));
+  QFont mono = textFont(TextStyle::subtitle, TextWeight::regular, QFont(QStringLiteral("monospace")));
   mono.setStyleHint(QFont::Monospace);
-  mono.setPointSizeF(12.5);
   xml_->setFont(mono);
   // A failed download: what went wrong and a way to try again.
   error_ = new QWidget(viewer_);
