@@ -1,6 +1,5 @@
 #include "features/assistant/presentation/voice/assistant_voice_conversation_text.h"
 
-#include "presentation/theme/app_theme.h"
 #include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_cross_fade.h"
 

@@ -1,7 +1,6 @@
 #include "features/documents/presentation/widgets/document_dialogs.h"
 
 #include "features/documents/application/document_detail_format.h"
-#include "presentation/theme/app_theme.h"
 #include "presentation/theme/text_style.h"
 #include "presentation/widgets/barrier_dialog.h"
 

@@ -7,7 +7,6 @@
 #include "features/documents/data/electronic_documents_api.h"
 #include "features/documents/presentation/providers/document_providers.h"
 #include "features/documents/presentation/widgets/invoice_document_actions.h"
-#include "presentation/theme/app_theme.h"
 #include "presentation/theme/text_style.h"
 
 #include <QLabel>

@@ -12,7 +12,6 @@
 #include "features/pos/presentation/views/pos_products_step.h"
 #include "features/pos/presentation/widgets/pos_confirmation_presenter.h"
 #include "features/pos/presentation/widgets/pos_establishment_sheet.h"
-#include "features/pos/presentation/widgets/pos_mobile_parts.h"
 #include "features/pos/presentation/widgets/pos_processing_overlay.h"
 #include "features/pos/presentation/widgets/pos_product_picker_presenter.h"
 #include "features/taxpayer/presentation/providers/establishment_providers.h"

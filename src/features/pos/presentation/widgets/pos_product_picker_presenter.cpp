@@ -4,7 +4,6 @@
 #include "core/providers/provider_scope.h"
 #include "features/pos/presentation/scanner/pos_product_scanner_page.h"
 #include "features/pos/presentation/scanner/pos_scanner_camera.h"
-#include "features/pos/presentation/widgets/pos_mobile_parts.h"
 #include "features/pos/presentation/widgets/pos_product_picker.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"

@@ -5,7 +5,6 @@
 #include "features/billing/invoice/presentation/widgets/invoice_card_parts.h"
 #include "features/billing/invoice/presentation/widgets/invoice_status_colors.h"
 #include "presentation/theme/material_icons.h"
-#include "presentation/theme/app_theme.h"
 #include "presentation/theme/text_style.h"
 
 #include <QHBoxLayout>
