@@ -4,6 +4,7 @@
 #include "features/assistant/presentation/widgets/assistant_icon_button.h"
 #include "features/assistant/presentation/widgets/assistant_icons.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
@@ -53,6 +54,8 @@ AssistantChatComposer::AssistantChatComposer(AssistantChatController& controller
   field_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   field_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   controller_.attachField(field_);
+  // After the document is shared: a font change sets the document's own.
+  setTextStyle(field_, TextStyle::emphasis, TextWeight::regular);
   field_->document()->setDocumentMargin(kTextMargin);
   field_->document()->setDocumentMargin(0);
   field_->installEventFilter(this);
@@ -67,7 +70,7 @@ AssistantChatComposer::AssistantChatComposer(AssistantChatController& controller
   AppTheme::setThemedStyleSheet(this, u"#AssistantComposerFrame { background: @fieldFill; border: 1px solid @outlineVariant;"
                                       u" border-radius: 26px; }"
                                       u" #AssistantComposerField { background: transparent; border: none;"
-                                      u" color: @onSurface; font-size: 15px; }"_s);
+                                      u" color: @onSurface; }"_s);
   hasText_ = !controller_.text().trimmed().isEmpty();
   restyle();
   fitHeight();

@@ -2,6 +2,7 @@
 
 #include "features/assistant/presentation/widgets/assistant_avatar.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +26,11 @@ AssistantChatMessageView::AssistantChatMessageView(const AssistantChatMessage& m
   bubble_->setCursor(Qt::IBeamCursor);
   bubble_->setContentsMargins(message.role == AssistantChatMessageRole::system ? QMargins(12, 5, 12, 5)
                                                                                 : QMargins(14, 10, 14, 10));
+  if (message.role == AssistantChatMessageRole::system) {
+    setTextStyle(bubble_, TextStyle::caption, TextWeight::medium);
+  } else {
+    setTextStyle(bubble_, TextStyle::body);
+  }
   switch (message.role) {
     case AssistantChatMessageRole::user:
       bubble_->setObjectName(u"AssistantUserMessage"_s);
@@ -54,11 +60,10 @@ AssistantChatMessageView::AssistantChatMessageView(const AssistantChatMessage& m
   // rounded points at the speaker.
   AppTheme::setThemedStyleSheet(
       this, u"#AssistantUserMessage { background: @accent; color: @onAccent; border-radius: 18px;"
-            u" border-bottom-right-radius: 6px; font-size: 14px; }"
+            u" border-bottom-right-radius: 6px; }"
             u" #AssistantResponseMessage { background: @surfaceLowest; color: @onSurface; border: 1px solid @outlineVariant;"
-            u" border-radius: 18px; border-top-left-radius: 6px; font-size: 14px; }"
-            u" #AssistantSystemMessage { background: @surfaceLow; color: @onSurfaceVariant; border-radius: 12px;"
-            u" font-size: 12px; font-weight: 500; }"_s);
+            u" border-radius: 18px; border-top-left-radius: 6px; }"
+            u" #AssistantSystemMessage { background: @surfaceLow; color: @onSurfaceVariant; border-radius: 12px; }"_s);
 }
 
 // A wrapped label picks a narrow width of its own: the bubble takes its text's

@@ -5,6 +5,7 @@
 #include "features/assistant/presentation/presenter/assistant_chat_controller.h"
 #include "features/assistant/presentation/widgets/assistant_avatar.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/progress_ring.h"
 
 #include <QGraphicsOpacityEffect>
@@ -61,6 +62,7 @@ AssistantChatView::AssistantChatView(AssistantChatController& controller, std::f
   partial_ = new QLabel(partialRow_);
   partial_->setObjectName(u"AssistantPartialMessage"_s);
   partial_->setTextFormat(Qt::PlainText);
+  setTextStyle(partial_, TextStyle::body);
   partial_->setWordWrap(true);
   partial_->setMaximumWidth(520);
   auto* faded = new QGraphicsOpacityEffect(partial_);
@@ -84,11 +86,7 @@ AssistantChatView::AssistantChatView(AssistantChatController& controller, std::f
   }
   AppTheme::setThemedStyleSheet(
       this, u"#AssistantPartialMessage { background: @accentFaint; border: 1px solid @accentSoft; color: @onSurface;"
-            u" border-radius: 18px; border-bottom-right-radius: 6px; padding: 10px 14px; font-size: 14px;"
-            u" font-style: italic; }"
-            u" #AssistantChatActivityLabel { color: @onSurfaceVariant; font-size: 13px; }"
-            u" #AssistantWelcomeTitle { color: @onSurface; font-size: 22px; font-weight: 700; }"
-            u" #AssistantWelcomeDescription { color: @onSurfaceVariant; font-size: 14px; }"_s);
+            u" border-radius: 18px; border-bottom-right-radius: 6px; padding: 10px 14px; font-style: italic; }"_s);
   conversation_->setCurrentWidget(welcome_);
 }
 
@@ -104,12 +102,13 @@ QWidget* AssistantChatView::buildWelcome() {
   auto* inner = new QVBoxLayout(block);
   inner->setSpacing(12);
   inner->addWidget(new AssistantAvatar(64, 32, block), 0, Qt::AlignHCenter);
-  auto* title = new QLabel(u"¿En qué puedo ayudarte?"_s, block);
+  auto* title = textLabel(u"¿En qué puedo ayudarte?"_s, {.style = TextStyle::headline}, block);
   title->setObjectName(u"AssistantWelcomeTitle"_s);
   title->setAlignment(Qt::AlignCenter);
   title->setWordWrap(true);
   inner->addWidget(title);
-  auto* description = new QLabel(u"Puedes preguntarme sobre Tallora o solicitar una acción."_s, block);
+  auto* description = textLabel(u"Puedes preguntarme sobre Tallora o solicitar una acción."_s,
+                                {.color = ColorRole::onSurfaceVariant}, block);
   description->setObjectName(u"AssistantWelcomeDescription"_s);
   description->setAlignment(Qt::AlignCenter);
   description->setWordWrap(true);
@@ -129,7 +128,7 @@ QWidget* AssistantChatView::buildActivity() {
   line->addWidget(new AssistantAvatar(28, 15, row));
   auto* ring = new ProgressRing(16, AppTheme::accent(), row);
   line->addWidget(ring);
-  activityLabel_ = new QLabel(row);
+  activityLabel_ = textLabel(QString(), {.style = TextStyle::note, .color = ColorRole::onSurfaceVariant}, row);
   activityLabel_->setObjectName(u"AssistantChatActivityLabel"_s);
   line->addWidget(activityLabel_);
   line->addStretch(1);

@@ -4,6 +4,7 @@
 #include "features/assistant/presentation/widgets/assistant_icon_button.h"
 #include "features/assistant/presentation/widgets/assistant_icons.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/elided_label.h"
 
 #include <QEvent>
@@ -30,9 +31,7 @@ AssistantHeader::AssistantHeader(QString title, std::function<void()> onNewConve
   column->setSpacing(2);
   title_ = new ElidedLabel(title, this);
   title_->setObjectName(u"AssistantHeaderTitle"_s);
-  QFont titleFont = title_->font();
-  titleFont.setPixelSize(16);
-  titleFont.setWeight(QFont::Bold);
+  QFont titleFont = textFont(TextStyle::subtitle, std::nullopt, title_->font());
   titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.25);
   title_->setFont(titleFont);
   column->addWidget(title_);
@@ -87,10 +86,7 @@ void AssistantHeader::restyle() {
   QPalette titlePalette = title_->palette();
   titlePalette.setColor(QPalette::WindowText, scheme.onSurface);
   title_->setPalette(titlePalette);
-  QFont statusFont = status_->font();
-  statusFont.setPixelSize(12);
-  statusFont.setWeight(listening_ ? QFont::DemiBold : QFont::Normal);
-  status_->setFont(statusFont);
+  setTextStyle(status_, TextStyle::caption, listening_ ? TextWeight::semibold : TextWeight::regular);
   QPalette statusPalette = status_->palette();
   statusPalette.setColor(QPalette::WindowText, listening_ ? scheme.primary : scheme.onSurfaceVariant);
   status_->setPalette(statusPalette);

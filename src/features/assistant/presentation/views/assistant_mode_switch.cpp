@@ -1,6 +1,7 @@
 #include "features/assistant/presentation/views/assistant_mode_switch.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@ AssistantModeSwitch::AssistantModeSwitch(std::function<void(AssistantMode)> onCh
   const auto segment = [this, row](const QString& label, AssistantMode mode) {
     auto* button = new QPushButton(label, this);
     button->setObjectName(u"AssistantModeItem"_s);
+    setTextStyle(button, TextStyle::body, TextWeight::medium);
     button->setAccessibleName(label);
     button->setCheckable(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -36,7 +38,7 @@ AssistantModeSwitch::AssistantModeSwitch(std::function<void(AssistantMode)> onCh
   AppTheme::setThemedStyleSheet(
       this, u"#AssistantModeSwitch { background: @onSurfaceFaint; border-radius: 20px; }"
             u" #AssistantModeItem { background: transparent; border: none; border-radius: 16px; padding: 7px 18px;"
-            u" color: @onSurfaceVariant; font-size: 14px; font-weight: 500; }"
+            u" color: @onSurfaceVariant; }"
             u" #AssistantModeItem:checked { background: @surfaceLowest; color: @onSurface; font-weight: 700;"
             u" border: 1px solid @outlineVariant; }"_s);
   setMode(AssistantMode::chat);

@@ -1,6 +1,6 @@
 #include "features/assistant/presentation/voice/assistant_voice_conversation_text.h"
 
-#include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_cross_fade.h"
 
 #include <QFontMetrics>
@@ -27,8 +27,10 @@ void AssistantVoiceConversationText::setContent(const QString& text, bool isPlac
     full_ = text;
     placeholder_ = isPlaceholder;
     stateKey_ = stateKey;
-    AppTheme::setThemedStyleSheet(this, isPlaceholder ? u"QLabel { color: @onSurfaceVariant; font-size: 16px; font-weight: 400; }"_s
-                                                      : u"QLabel { color: @onSurface; font-size: 16px; font-weight: 500; }"_s);
+    setTextLook(this, isPlaceholder ? TextLook{.style = TextStyle::subtitle, .weight = TextWeight::regular,
+                                               .color = ColorRole::onSurfaceVariant}
+                                    : TextLook{.style = TextStyle::subtitle, .weight = TextWeight::medium,
+                                               .color = ColorRole::onSurface});
     showElided();
   };
   crossFadeChange(this, 220, change);

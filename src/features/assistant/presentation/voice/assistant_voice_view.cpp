@@ -7,6 +7,7 @@
 #include "features/assistant/presentation/voice/assistant_voice_slide_label.h"
 #include "features/assistant/presentation/voice/assistant_voice_texts.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/voice/assistant_voice_orb.h"
 #include "presentation/widgets/voice/assistant_voice_ticker.h"
 #include "presentation/widgets/voice/assistant_voice_wave.h"
@@ -75,9 +76,7 @@ AssistantVoiceView::AssistantVoiceView(QWidget* parent)
   column_->setAutoFillBackground(false);
   status_ = new AssistantVoiceSlideLabel(0.15, 220, column_);
   status_->setObjectName(u"AssistantVoiceStatus"_s);
-  QFont statusFont = status_->font();
-  statusFont.setPixelSize(15);
-  status_->setFont(statusFont);
+  setTextStyle(status_, TextStyle::emphasis);
   orb_ = new AssistantVoiceOrb(ticker_, column_);
   orb_->setObjectName(u"AssistantVoiceOrb"_s);
   text_ = new AssistantVoiceConversationText(column_);

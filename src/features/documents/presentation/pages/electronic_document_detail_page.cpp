@@ -22,6 +22,7 @@
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/widgets/app_toast.h"
@@ -53,7 +54,7 @@ QWidget* centredText(const QString& title, const QString& text) {
   auto* column = new QVBoxLayout(page);
   column->addStretch(1);
   auto* heading = new QLabel(title);
-  heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+  setTextStyle(heading, TextStyle::title);
   column->addWidget(heading, 0, Qt::AlignHCenter);
   auto* body = new QLabel(text);
   body->setProperty("textRole", "muted");
@@ -106,7 +107,7 @@ ElectronicDocumentDetailPage::ElectronicDocumentDetailPage(ElectronicDocumentKin
   icon->setProperty("textRole", "icon");
   failedColumn->addWidget(icon, 0, Qt::AlignHCenter);
   auto* title = new QLabel(QStringLiteral("No se pudo cargar el documento"));
-  title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
+  setTextStyle(title, TextStyle::subtitle, TextWeight::semibold);
   failedColumn->addWidget(title, 0, Qt::AlignHCenter);
   failedText_->setObjectName(QStringLiteral("DocumentLoadError"));
   failedText_->setAlignment(Qt::AlignCenter);
@@ -350,7 +351,7 @@ QCoro::Task<> ElectronicDocumentDetailPage::openMobileDocument(QString format, Q
   auto* close = new TitleBarAction(MaterialIcons::close, QStringLiteral("Cerrar"));
   header->addWidget(close);
   auto* title = new QLabel(pdf ? QStringLiteral("RIDE") : QStringLiteral("XML autorizado"));
-  title->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 700;"));
+  setTextStyle(title, TextStyle::title);
   header->addWidget(title, 1);
   const QPointer<ElectronicDocumentDetailPage> self(this);
   const auto action = [&header](char16_t icon, const QString& tip, std::function<void()> run) {
@@ -377,9 +378,8 @@ QCoro::Task<> ElectronicDocumentDetailPage::openMobileDocument(QString format, Q
     auto* text = new QPlainTextEdit;
     text->setObjectName(QStringLiteral("DocumentMobileXml"));
     text->setReadOnly(true);
-    QFont mono(QStringLiteral("monospace"));
+    QFont mono = textFont(TextStyle::subtitle, TextWeight::regular, QFont(QStringLiteral("monospace")));
     mono.setStyleHint(QFont::Monospace);
-    mono.setPointSize(12);
     text->setFont(mono);
     text->setContentsMargins(20, 20, 20, 20);
     QStringDecoder decode(QStringDecoder::Utf8);

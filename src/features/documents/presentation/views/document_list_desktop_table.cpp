@@ -5,6 +5,7 @@
 #include "features/documents/presentation/widgets/document_status_pill.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -60,10 +61,7 @@ DocumentListDesktopTable::DocumentListDesktopTable(QWidget* parent) : QTableWidg
                              QStringLiteral("ESTADO"), QStringLiteral("TOTAL"), QString()});
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   horizontalHeaderItem(kTotal)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  QFont heading = horizontalHeader()->font();
-  heading.setPixelSize(11);
-  heading.setBold(true);
-  horizontalHeader()->setFont(heading);
+  setTextStyle(horizontalHeader(), TextStyle::overline);
   horizontalHeader()->setFixedHeight(40);
   for (int c = kNumber; c <= kChevron; ++c) horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
   verticalHeader()->setVisible(false);

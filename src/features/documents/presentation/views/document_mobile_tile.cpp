@@ -3,6 +3,7 @@
 #include "features/documents/presentation/widgets/document_glyphs.h"
 #include "features/documents/presentation/widgets/document_status_pill.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -35,12 +36,6 @@ char16_t kindIcon(ElectronicDocumentKind kind) {
   return MaterialIcons::description;
 }
 
-QLabel* label(const QString& text, QWidget* parent, const char* role = nullptr) {
-  auto* shown = new QLabel(text, parent);
-  if (role) shown->setProperty("textRole", role);
-  return shown;
-}
-
 }  // namespace
 
 QString DocumentMobileTile::totalText(const QString& totalValue) {
@@ -61,25 +56,23 @@ DocumentMobileTile::DocumentMobileTile(ElectronicDocument document, ElectronicDo
   auto* middle = new QVBoxLayout;
   middle->setSpacing(2);
   const QString party = document_.partyName.trimmed();
-  auto* name = label(party.isEmpty() ? QStringLiteral("Sin cliente") : party, this);
-  QFont bold = name->font();
-  bold.setBold(true);
-  name->setFont(bold);
+  constexpr TextLook strong{.style = TextStyle::caption, .weight = TextWeight::bold};
+  constexpr TextLook muted{.color = ColorRole::onSurfaceVariant};
+  auto* name = textLabel(party.isEmpty() ? QStringLiteral("Sin cliente") : party, strong, this);
   const QString number = document_.number();
   const QString singular = documentKindSingular(kind_);
   middle->addWidget(name);
-  middle->addWidget(label(number.isEmpty() ? singular : singular + QStringLiteral(" · ") + number, this, "muted"));
+  middle->addWidget(textLabel(number.isEmpty() ? singular : singular + QStringLiteral(" · ") + number, muted, this));
   row->addLayout(middle, 1);
 
   auto* right = new QVBoxLayout;
   right->setSpacing(2);
-  auto* total = label(totalText(document_.totalValue), this);
-  total->setFont(bold);
+  auto* total = textLabel(totalText(document_.totalValue), strong, this);
   total->setAlignment(Qt::AlignRight);
   right->addWidget(total);
   const QDate emitted = QDate::fromString(document_.emissionDate.left(10), Qt::ISODate);
   if (emitted.isValid()) {
-    auto* day = label(QLocale().toString(emitted, QStringLiteral("dd MMM")), this, "muted");
+    auto* day = textLabel(QLocale().toString(emitted, QStringLiteral("dd MMM")), muted, this);
     day->setAlignment(Qt::AlignRight);
     right->addWidget(day);
   }

@@ -2,6 +2,7 @@
 
 #include "core/async/detached.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/load_state_view.h"
@@ -27,10 +28,7 @@ DocumentCatalogPicker::DocumentCatalogPicker(DocumentCatalogLoader* loader, QWid
   layout->setSpacing(10);
   auto* top = new QHBoxLayout;
   auto* title = new QLabel(QStringLiteral("Seleccionar producto"));
-  QFont font = title->font();
-  font.setPixelSize(18);
-  font.setBold(true);
-  title->setFont(font);
+  setTextStyle(title, TextStyle::title);
   auto* close = new QToolButton;
   close->setText(MaterialIcons::glyph(MaterialIcons::close));
   close->setFont(MaterialIcons::font(20));

@@ -4,6 +4,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -94,7 +95,7 @@ QWidget* DocumentDataStep::taxList(const QString& title, bool retention) {
   AppTheme::setThemedStyleSheet(card, QStringLiteral("#DocumentTaxListCard{border:1px solid @cardBorder;border-radius:12px}"));
   auto* layout = new QVBoxLayout(card);
   auto* head = new QHBoxLayout;
-  head->addWidget(bold(title, 14), 1);
+  head->addWidget(textLabel(title, {.weight = TextWeight::bold}), 1);
   auto* add = iconButton(0xe145, QStringLiteral("Agregar"));
   add->setEnabled(!locked);
   connect(add, &QToolButton::clicked, this, [this, retention] { emit taxRequested(retention, std::nullopt); });
@@ -124,7 +125,7 @@ QWidget* DocumentDataStep::taxList(const QString& title, bool retention) {
     open->setEnabled(!locked);
     connect(open, &QPushButton::clicked, this, [this, retention, i] { emit taxRequested(retention, i); });
     auto* remove = iconButton(MaterialIcons::deleteOutline, QStringLiteral("Quitar"));
-    AppTheme::setThemedStyleSheet(remove, QStringLiteral("color:@danger"));
+    setTextColor(remove, ColorRole::danger);
     remove->setEnabled(!locked);
     connect(remove, &QToolButton::clicked, model_, [model = model_, retention, i] { model->removeTaxRow(retention, i); });
     line->addWidget(open, 1);

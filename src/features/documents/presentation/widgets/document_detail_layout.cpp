@@ -4,6 +4,7 @@
 #include "features/documents/presentation/widgets/document_viewer.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_cross_fade.h"
 #include "presentation/widgets/doc_attachment_tile.h"
 #include "presentation/widgets/load_state_view.h"
@@ -51,16 +52,13 @@ QFrame* card() {
   return frame;
 }
 
-QLabel* detailLabel(const QString& text, const char* role = nullptr, int pixelSize = 0, bool bold = false) {
-  auto* shown = new QLabel(text);
-  if (role) shown->setProperty("textRole", role);
-  QFont font = shown->font();
-  if (pixelSize) font.setPixelSize(pixelSize);
-  if (bold) font.setWeight(QFont::Bold);
-  shown->setFont(font);
-  shown->setWordWrap(true);
-  return shown;
+// The detail's labels wrap rather than widen the page.
+QLabel* wrapped(QLabel* label) {
+  label->setWordWrap(true);
+  return label;
 }
+
+constexpr TextLook kMuted{.color = ColorRole::onSurfaceVariant};
 
 // An icon on its colour's tint; a rounded square unless `round`.
 QLabel* badge(char16_t icon, ColorRole colour, int side = 32, bool round = false) {
@@ -84,18 +82,18 @@ QFrame* divider() {
 QHBoxLayout* heading(char16_t icon, ColorRole colour, const QString& title) {
   auto* row = new QHBoxLayout;
   row->addWidget(badge(icon, colour));
-  row->addWidget(detailLabel(title, nullptr, 15, true), 1);
+  row->addWidget(wrapped(textLabel(title, {.style = TextStyle::emphasis, .weight = TextWeight::bold})), 1);
   return row;
 }
 
 // A label (4 parts) and its value (6 parts, right-aligned, selectable).
 QHBoxLayout* valueRow(const QString& name, const QString& value, const QString& empty = {}) {
   auto* row = new QHBoxLayout;
-  row->addWidget(detailLabel(name, "muted", 13), 4);
-  QLabel* shown = detailLabel(value.isEmpty()     ? empty
-                              : value.size() > 24 ? breakable(value)
-                                                  : value,
-                              nullptr, 13, true);
+  row->addWidget(wrapped(textLabel(name, kMuted)), 4);
+  QLabel* shown = wrapped(textLabel(value.isEmpty()     ? empty
+                                    : value.size() > 24 ? breakable(value)
+                                                        : value,
+                                    {.style = TextStyle::note, .weight = TextWeight::bold}));
   shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
   row->addWidget(shown, 6);
@@ -110,10 +108,10 @@ QWidget* overview(const ElectronicDocument& document, const std::function<QStrin
   auto* circle = badge(MaterialIcons::business, ColorRole::accentText, 44, true);
   row->addWidget(circle);
   auto* who = new QVBoxLayout;
-  who->addWidget(detailLabel(document.partyName, nullptr, 16, true));
-  who->addWidget(detailLabel(document.partyIdentification, "muted", 13));
+  who->addWidget(wrapped(textLabel(document.partyName, {.style = TextStyle::subtitle})));
+  who->addWidget(wrapped(textLabel(document.partyIdentification, kMuted)));
   if (!document.partyEmail.isEmpty()) {
-    who->addWidget(detailLabel(document.partyEmail, "muted", 13));
+    who->addWidget(wrapped(textLabel(document.partyEmail, kMuted)));
   }
   row->addLayout(who, 1);
   if (total) {
@@ -122,11 +120,15 @@ QWidget* overview(const ElectronicDocument& document, const std::function<QStrin
     AppTheme::setThemedStyleSheet(line, QStringLiteral("background: @divider;"));
     row->addWidget(line);
     auto* amount = new QVBoxLayout;
-    QLabel* value = detailLabel(amountOrMissing(document.totalValue, money), nullptr, 24);
-    value->setStyleSheet(QStringLiteral("font-weight: 800;"));
+    QLabel* value = wrapped(
+        textLabel(amountOrMissing(document.totalValue, money), {.style = TextStyle::headline, .weight = TextWeight::heavy}));
+    // The document's total, between the scale's headline and display.
+    QFont totalFont = value->font();
+    totalFont.setPixelSize(24);
+    value->setFont(totalFont);
     value->setObjectName(QStringLiteral("DocOverviewTotal"));
     amount->addWidget(value, 0, Qt::AlignRight);
-    amount->addWidget(detailLabel(QStringLiteral("Total"), "muted", 12), 0, Qt::AlignRight);
+    amount->addWidget(wrapped(textLabel(QStringLiteral("Total"), kMuted)), 0, Qt::AlignRight);
     row->addLayout(amount);
     row->addWidget(badge(MaterialIcons::attachMoney, ColorRole::authorized, 36));
   }
@@ -140,12 +142,12 @@ QWidget* header(ElectronicDocumentKind kind, const ElectronicDocument& document)
   row->setContentsMargins(18, 14, 18, 14);
   row->addWidget(badge(MaterialIcons::description, ColorRole::accentText, 40));
   auto* texts = new QVBoxLayout;
-  QLabel* title = detailLabel(documentKindSingular(kind) + u' ' + document.number(), nullptr, 17, true);
+  QLabel* title = wrapped(textLabel(documentKindSingular(kind) + u' ' + document.number(), {.style = TextStyle::title}));
   title->setObjectName(QStringLiteral("DesktopDocHeaderTitle"));
   texts->addWidget(title);
-  texts->addWidget(detailLabel(document.emissionDate + QStringLiteral("  ·  ") + document.establishmentCode + u'-' +
-                                   document.emissionPointCode + u'-' + document.sequential,
-                               "muted", 13));
+  texts->addWidget(wrapped(textLabel(document.emissionDate + QStringLiteral("  ·  ") + document.establishmentCode +
+                                         u'-' + document.emissionPointCode + u'-' + document.sequential,
+                                     kMuted)));
   row->addLayout(texts, 1);
   row->addWidget(new DocumentStatusPill(document.status));
   return frame;
@@ -186,14 +188,14 @@ QWidget* productRow(const RowTexts& texts) {
   row->setContentsMargins(0, 6, 0, 6);
   row->addWidget(badge(texts.icon, ColorRole::accentText, 36));
   auto* column = new QVBoxLayout;
-  QLabel* titleLabel = detailLabel(texts.title, nullptr, 14, true);
+  QLabel* titleLabel = wrapped(textLabel(texts.title, {.weight = TextWeight::bold}));
   titleLabel->setObjectName(QStringLiteral("DocProductRowTitle"));
   column->addWidget(titleLabel);
-  QLabel* subtitleLabel = detailLabel(texts.subtitle, "muted", 12);
+  QLabel* subtitleLabel = wrapped(textLabel(texts.subtitle, kMuted));
   subtitleLabel->setObjectName(QStringLiteral("DocProductRowSubtitle"));
   column->addWidget(subtitleLabel);
   row->addLayout(column, 1);
-  row->addWidget(detailLabel(texts.amount, nullptr, 14, true));
+  row->addWidget(wrapped(textLabel(texts.amount, {.weight = TextWeight::bold})));
   return widget;
 }
 
@@ -244,9 +246,9 @@ QWidget* summary(const ElectronicDocument& document, const std::function<QString
   band->setObjectName(QStringLiteral("DocSummaryBand"));
   AppTheme::setThemedStyleSheet(band, QStringLiteral("#DocSummaryBand { background: @accentFaint; border-radius: 12px; }"));
   auto* bandRow = new QHBoxLayout(band);
-  bandRow->addWidget(detailLabel(QStringLiteral("Total"), nullptr, 15, true), 1);
-  QLabel* big = detailLabel(total, nullptr, 22);
-  big->setStyleSheet(QStringLiteral("font-weight: 800;"));
+  bandRow->addWidget(
+      wrapped(textLabel(QStringLiteral("Total"), {.style = TextStyle::emphasis, .weight = TextWeight::bold})), 1);
+  QLabel* big = wrapped(textLabel(total, {.style = TextStyle::headline, .weight = TextWeight::heavy}));
   bandRow->addWidget(big);
   column->addWidget(band);
   return frame;
@@ -269,7 +271,7 @@ QWidget* sriCard(const ElectronicDocument& document, const DocumentDetailInputs&
   pillRow->addWidget(new DocumentStatusPill(document.status));
   pillRow->addStretch(1);
   pillRow->addWidget(
-      detailLabel(authorized ? QStringLiteral("Envío pendiente") : QStringLiteral("Procesando SRI"), "muted", 12));
+      wrapped(textLabel(authorized ? QStringLiteral("Envío pendiente") : QStringLiteral("Procesando SRI"), kMuted)));
   column->addLayout(pillRow);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(8);
@@ -304,12 +306,11 @@ QWidget* fiscalCard(const ElectronicDocument& document) {
   column->addLayout(valueRow(QStringLiteral("Autorización"), document.authNumber, none));
   column->addLayout(valueRow(QStringLiteral("Motivo"), document.reason, none));
   column->addLayout(valueRow(QStringLiteral("Forma de pago"), document.paymentMethod, none));
-  column->addWidget(detailLabel(QStringLiteral("Clave de acceso"), "muted", 12));
-  QLabel* key = detailLabel(document.accessKey);
+  column->addWidget(wrapped(textLabel(QStringLiteral("Clave de acceso"), kMuted)));
+  auto* key = new QLabel(document.accessKey);
   key->setObjectName(QStringLiteral("DocFiscalAccessKey"));
-  QFont mono(QStringLiteral("monospace"));
+  QFont mono = textFont(TextStyle::caption, std::nullopt, QFont(QStringLiteral("monospace")));
   mono.setStyleHint(QFont::Monospace);
-  mono.setPixelSize(12);
   key->setFont(mono);
   key->setWordWrap(true);
   key->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -340,7 +341,7 @@ DocumentDetailLayout::DocumentDetailLayout(QWidget* parent)
   errorLine_->setObjectName(QStringLiteral("DocumentDetailError"));
   errorLine_->setWordWrap(true);
   errorLine_->setContentsMargins(12, 12, 12, 12);
-  AppTheme::setThemedStyleSheet(errorLine_, QStringLiteral("color: @error;"));
+  setTextColor(errorLine_, ColorRole::error);
   column->addWidget(errorLine_);
   auto* row = new QHBoxLayout;
   row->setSpacing(0);

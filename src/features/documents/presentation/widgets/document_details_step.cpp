@@ -3,6 +3,7 @@
 #include "core/json/json_reader.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -29,9 +30,9 @@ DocumentDetailsStep::DocumentDetailsStep(DocumentFormModel* model, QWidget* pare
   const bool locked = model_->locked();
   const QList<QJsonObject>& lines = model_->lines();
   auto* head = new QHBoxLayout;
-  head->addWidget(bold(kind == ElectronicDocumentKind::debit ? QStringLiteral("Motivos y valores")
-                                                             : QStringLiteral("Detalles"),
-                       16));
+  head->addWidget(textLabel(
+      kind == ElectronicDocumentKind::debit ? QStringLiteral("Motivos y valores") : QStringLiteral("Detalles"),
+      {.style = TextStyle::subtitle}));
   if (!lines.isEmpty()) {
     auto* count = new QLabel(QString::number(lines.size()));
     count->setObjectName(QStringLiteral("DetailsCount"));
@@ -56,12 +57,12 @@ DocumentDetailsStep::DocumentDetailsStep(DocumentFormModel* model, QWidget* pare
                                                  : lineKind == u"product" ? 0xe8cc
                                                                           : MaterialIcons::description));
     icon->setFont(MaterialIcons::font(22));
-    AppTheme::setThemedStyleSheet(icon, lineKind == u"service"   ? QStringLiteral("color:@pending")
-                                        : lineKind == u"product" ? QStringLiteral("color:@accent")
-                                                                 : QStringLiteral("color:@onSurfaceVariant"));
+    setTextColor(icon, lineKind == u"service"   ? ColorRole::pending
+                       : lineKind == u"product" ? ColorRole::accent
+                                                : ColorRole::onSurfaceVariant);
     auto* texts = new QVBoxLayout;
     const QString description = rowText(line, "description");
-    auto* name = bold(description.isEmpty() ? QStringLiteral("Detalle") : description, 14);
+    auto* name = textLabel(description.isEmpty() ? QStringLiteral("Detalle") : description, {.weight = TextWeight::bold});
     name->setWordWrap(true);
     texts->addWidget(name);
     texts->addWidget(new QLabel(rowText(line, "quantity") + QStringLiteral(" × ") + rowText(line, "unitPrice")));
@@ -74,10 +75,10 @@ DocumentDetailsStep::DocumentDetailsStep(DocumentFormModel* model, QWidget* pare
     AppTheme::setThemedStyleSheet(
         chip, taxed ? QStringLiteral("background:@authorizedSoft;color:@authorized;border-radius:8px;padding:2px 8px")
                     : QStringLiteral("background:@warningSoft;color:@warning;border-radius:8px;padding:2px 8px"));
-    auto* total = bold(money(DocumentFormModel::lineTotal(line)), 14);
+    auto* total = textLabel(money(DocumentFormModel::lineTotal(line)), {.weight = TextWeight::bold});
     auto* edit = iconButton(MaterialIcons::edit, QStringLiteral("Editar detalle"));
     auto* remove = iconButton(MaterialIcons::deleteOutline, QStringLiteral("Quitar detalle"));
-    AppTheme::setThemedStyleSheet(remove, QStringLiteral("color:@danger"));
+    setTextColor(remove, ColorRole::danger);
     edit->setEnabled(!locked);
     remove->setEnabled(!locked);
     connect(edit, &QToolButton::clicked, this, [this, i] { emit lineRequested(i); });
@@ -94,7 +95,7 @@ DocumentDetailsStep::DocumentDetailsStep(DocumentFormModel* model, QWidget* pare
     auto* empty = new QFrame;
     empty->setObjectName(QStringLiteral("DetailsEmpty"));
     auto* emptyLayout = new QVBoxLayout(empty);
-    emptyLayout->addWidget(bold(QStringLiteral("Sin detalles"), 14), 0, Qt::AlignHCenter);
+    emptyLayout->addWidget(textLabel(QStringLiteral("Sin detalles"), {.weight = TextWeight::bold}), 0, Qt::AlignHCenter);
     const bool offer = mayAdd && !locked;
     emptyLayout->addWidget(new QLabel(offer ? QStringLiteral("Agrega el primer detalle del documento.")
                                             : QStringLiteral("Este documento hereda los detalles de la factura.")),
@@ -123,7 +124,7 @@ QWidget* DocumentDetailsStep::retentionSummary() {
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
-  layout->addWidget(bold(QStringLiteral("Resumen de la retención"), 16));
+  layout->addWidget(textLabel(QStringLiteral("Resumen de la retención"), {.style = TextStyle::subtitle}));
   const QList<DocumentRetentionRow>& rows = model_->retentions();
   if (rows.isEmpty()) {
     auto* empty = new QLabel(QStringLiteral("Agrega las retenciones en el paso «Datos»."));
@@ -137,7 +138,7 @@ QWidget* DocumentDetailsStep::retentionSummary() {
                             json::textForm(row.rate) + QStringLiteral("% de ") + money(row.base));
     name->setObjectName(QStringLiteral("RetentionLine"));
     line->addWidget(name, 1);
-    line->addWidget(bold(money(row.retained()), 14));
+    line->addWidget(textLabel(money(row.retained()), {.weight = TextWeight::bold}));
     layout->addLayout(line);
   }
   return box;

@@ -1,7 +1,7 @@
 #include "features/documents/presentation/widgets/document_dialogs.h"
 
 #include "features/documents/application/document_detail_format.h"
-#include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/barrier_dialog.h"
 
 #include <QFrame>
@@ -16,10 +16,13 @@
 namespace tallora::document_dialogs {
 namespace {
 
-QLabel* line(const QString& text, const char* role = nullptr, bool bold = false) {
-  auto* label = new QLabel(text);
-  if (role) label->setProperty("textRole", role);
-  if (bold) label->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700;"));
+// The dialogs' lines: plain, a record's heading, and a muted fact under it.
+constexpr TextLook kPlain{.style = TextStyle::caption};
+constexpr TextLook kStrong{.style = TextStyle::emphasis, .weight = TextWeight::bold};
+constexpr TextLook kMuted{.color = ColorRole::onSurfaceVariant};
+
+// `label` wrapping and selectable, as every line of the dialogs is.
+QLabel* selectable(QLabel* label) {
   label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return label;
@@ -40,7 +43,7 @@ Panel panel(const QString& title) {
   column->setSpacing(12);
   auto* heading = new QLabel(title);
   heading->setObjectName(QStringLiteral("DocumentDialogTitle"));
-  heading->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700;"));
+  setTextStyle(heading, TextStyle::amount);
   column->addWidget(heading);
   auto* body = new QVBoxLayout;
   column->addLayout(body, 1);
@@ -79,7 +82,7 @@ HistoryDialog historyDialog(QWidget* host, const QString& title, qsizetype count
   p.body->addWidget(scroll);
   auto* dialog = new BarrierDialog(host, p.frame, true);
   dialog->setObjectName(QStringLiteral("DocumentHistoryDialog"));
-  if (count == 0) column->addWidget(line(QStringLiteral("No hay registros todavía.")));
+  if (count == 0) column->addWidget(selectable(textLabel(QStringLiteral("No hay registros todavía."), kPlain)));
   QPushButton* close = button(QStringLiteral("Cerrar"), "text");
   QObject::connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
   p.buttons->addWidget(close);
@@ -105,15 +108,15 @@ QCoro::Task<std::optional<QString>> emailHistory(QWidget* host, QString title, Q
   std::optional<QString> chosen;
   for (const DocumentEmailRecord& record : records) {
     QVBoxLayout* inner = historyCard(shown.column);
-    inner->addWidget(line(record.recipient, nullptr, true));
-    inner->addWidget(line(QStringLiteral("Estado: ") + record.status + QStringLiteral(" · Intentos: ") +
-                              (record.attempts.isEmpty() ? QStringLiteral("0") : record.attempts),
-                          "muted"));
-    if (record.sentAt) inner->addWidget(line(QStringLiteral("Enviado: ") + documentTimestamp(*record.sentAt), "muted"));
+    inner->addWidget(selectable(textLabel(record.recipient, kStrong)));
+    inner->addWidget(selectable(textLabel(QStringLiteral("Estado: ") + record.status + QStringLiteral(" · Intentos: ") +
+                                              (record.attempts.isEmpty() ? QStringLiteral("0") : record.attempts),
+                                          kMuted)));
+    if (record.sentAt) {
+      inner->addWidget(selectable(textLabel(QStringLiteral("Enviado: ") + documentTimestamp(*record.sentAt), kMuted)));
+    }
     if (record.lastError) {
-      QLabel* failure = line(*record.lastError);
-      AppTheme::setThemedStyleSheet(failure, QStringLiteral("color: @error;"));
-      inner->addWidget(failure);
+      inner->addWidget(selectable(textLabel(*record.lastError, {.style = TextStyle::caption, .color = ColorRole::error})));
     }
     if (record.retryable()) {
       QPushButton* retry = button(QStringLiteral("Reintentar este correo"), "tonal");
@@ -133,10 +136,10 @@ QCoro::Task<> sriHistory(QWidget* host, QString title, QList<DocumentSriResponse
   HistoryDialog shown = historyDialog(host, title, records.size());
   for (const DocumentSriResponse& record : records) {
     QVBoxLayout* inner = historyCard(shown.column);
-    inner->addWidget(line((record.phase.isEmpty() ? QStringLiteral("Respuesta") : record.phase) +
-                              QStringLiteral(" · ") + documentTimestamp(record.createdAt),
-                          nullptr, true));
-    inner->addWidget(line(record.message, "muted"));
+    inner->addWidget(selectable(textLabel((record.phase.isEmpty() ? QStringLiteral("Respuesta") : record.phase) +
+                                              QStringLiteral(" · ") + documentTimestamp(record.createdAt),
+                                          kStrong)));
+    inner->addWidget(selectable(textLabel(record.message, kMuted)));
   }
   shown.column->addStretch(1);
   co_await openUntilClosed(shown.dialog);
@@ -144,8 +147,10 @@ QCoro::Task<> sriHistory(QWidget* host, QString title, QList<DocumentSriResponse
 
 QCoro::Task<bool> confirmEmailRetry(QWidget* host) {
   Panel p = panel(QStringLiteral("Reintentar correo"));
-  p.body->addWidget(line(QStringLiteral("Si el proveedor aceptó el envío anterior pero no respondió, el destinatario "
-                                        "podría recibirlo otra vez.")));
+  p.body->addWidget(
+      selectable(textLabel(QStringLiteral("Si el proveedor aceptó el envío anterior pero no respondió, el destinatario "
+                                          "podría recibirlo otra vez."),
+                           kPlain)));
   auto* dialog = new BarrierDialog(host, p.frame, true);
   dialog->setObjectName(QStringLiteral("DocumentEmailRetryDialog"));
   bool confirmed = false;
@@ -173,7 +178,7 @@ QCoro::Task<std::optional<QString>> recipient(QWidget* host, QString current) {
   field->setMinimumHeight(40);
   auto* problem = new QLabel;
   problem->setObjectName(QStringLiteral("DocumentRecipientError"));
-  AppTheme::setThemedStyleSheet(problem, QStringLiteral("color: @error; font-size: 12px;"));
+  setTextLook(problem, {.style = TextStyle::caption, .color = ColorRole::error});
   problem->hide();
   p.body->addWidget(caption);
   p.body->addWidget(field);

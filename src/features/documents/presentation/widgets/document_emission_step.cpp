@@ -1,6 +1,7 @@
 #include "features/documents/presentation/widgets/document_emission_step.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/form/product_form_field.h"
 
 #include <QFrame>
@@ -24,7 +25,7 @@ QWidget* customerTile(const InvoiceDetail& invoice) {
   auto* tileLayout = new QHBoxLayout(tile);
   tileLayout->setContentsMargins(0, 0, 0, 0);
   const QString name = invoice.customerName.trimmed();
-  auto* avatar = bold(name.isEmpty() ? QStringLiteral("C") : name.left(1).toUpper(), 16);
+  auto* avatar = textLabel(name.isEmpty() ? QStringLiteral("C") : name.left(1).toUpper(), {.style = TextStyle::subtitle});
   avatar->setFixedSize(40, 40);
   avatar->setAlignment(Qt::AlignCenter);
   AppTheme::setThemedStyleSheet(avatar, QStringLiteral("background:@accentSoft;color:@accent;border-radius:20px"));
@@ -32,7 +33,7 @@ QWidget* customerTile(const InvoiceDetail& invoice) {
   auto* caption = new QLabel(QStringLiteral("Cliente"));
   caption->setProperty("textRole", "muted");
   texts->addWidget(caption);
-  texts->addWidget(bold(name.isEmpty() ? QStringLiteral("Consumidor final") : name, 14));
+  texts->addWidget(textLabel(name.isEmpty() ? QStringLiteral("Consumidor final") : name, {.weight = TextWeight::bold}));
   QStringList details;
   for (const QString& part : {invoice.customerIdentification.trimmed(), invoice.customerEmail.trimmed()}) {
     if (!part.isEmpty()) details << part;

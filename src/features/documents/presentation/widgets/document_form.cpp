@@ -15,6 +15,7 @@
 #include "features/taxpayer/presentation/providers/establishment_providers.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/assistant_background.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/form/form_error_reveal.h"
@@ -50,7 +51,7 @@ DocumentForm::DocumentForm(DocumentFormModel* model, bool overlay, QWidget* pare
   back_ = iconButton(MaterialIcons::chevronLeft, QStringLiteral("Atrás"));
   close_ = iconButton(MaterialIcons::close, QStringLiteral("Cerrar"));
   auto* titles = new QVBoxLayout;
-  title_ = bold(QStringLiteral("Crear ") + documentKindSingular(model_->kind()).toLower(), 19);
+  title_ = textLabel(QStringLiteral("Crear ") + documentKindSingular(model_->kind()).toLower(), {.style = TextStyle::title});
   auto* subtitle = new QLabel(QStringLiteral("Documento vinculado a la factura ") +
                                 InvoiceNumber::display(model_->invoice().sequential, model_->invoice().accessKey) + u'.');
   subtitle->setProperty("textRole", "muted");

@@ -4,6 +4,7 @@
 #include "core/text/decimal_input.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
 
@@ -127,15 +128,6 @@ QString rowText(const QJsonObject& row, const char* key) {
   return value.isUndefined() || value.isNull() ? QString() : json::textForm(value);
 }
 
-QLabel* bold(const QString& text, int size) {
-  auto* label = new QLabel(text);
-  QFont font = label->font();
-  font.setPixelSize(size);
-  font.setBold(true);
-  label->setFont(font);
-  return label;
-}
-
 QToolButton* iconButton(char16_t icon, const QString& tooltip) {
   auto* button = new QToolButton;
   button->setText(MaterialIcons::glyph(icon));
@@ -154,7 +146,7 @@ QWidget* section(const QString& title, const QString& subtitle, const QList<QWid
   layout->setSpacing(16);
   auto* head = new QVBoxLayout;
   head->setSpacing(2);
-  head->addWidget(bold(title, 16));
+  head->addWidget(textLabel(title, {.style = TextStyle::subtitle}));
   auto* sub = new QLabel(subtitle);
   sub->setWordWrap(true);
   sub->setProperty("textRole", "muted");

@@ -64,7 +64,6 @@ namespace document_form_parts {
 QString money(double value);
 // A row's value in its text form; absent or null reads as the empty text.
 QString rowText(const QJsonObject& row, const char* key);
-QLabel* bold(const QString& text, int size);
 QToolButton* iconButton(char16_t icon, const QString& tooltip);
 // A titled group of inputs.
 QWidget* section(const QString& title, const QString& subtitle, const QList<QWidget*>& inputs);

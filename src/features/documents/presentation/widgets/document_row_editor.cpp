@@ -6,6 +6,7 @@
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -146,10 +147,7 @@ DocumentRowEditor::DocumentRowEditor(Options options, QWidget* parent) : QWidget
   layout->setContentsMargins(24, 20, 24, 20);
   layout->setSpacing(12);
   auto* title = new QLabel(options_.title);
-  QFont font = title->font();
-  font.setPixelSize(18);
-  font.setBold(true);
-  title->setFont(font);
+  setTextStyle(title, TextStyle::title);
   layout->addWidget(title);
   if (options_.isService) {
     const bool service = *options_.isService;

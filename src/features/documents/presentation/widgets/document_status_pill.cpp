@@ -1,4 +1,5 @@
 #include "features/documents/presentation/widgets/document_status_pill.h"
+#include "presentation/theme/text_style.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -7,10 +8,7 @@ namespace tallora {
 namespace {
 
 QFont pillFont(const QFont& base) {
-  QFont font = base;
-  font.setPixelSize(11);
-  font.setBold(true);
-  return font;
+  return textFont(TextStyle::overline, std::nullopt, base);
 }
 
 constexpr int kDotSize = 7;

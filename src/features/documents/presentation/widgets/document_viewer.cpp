@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/pdf_pages_view.h"
 #include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/viewer_action_button.h"
@@ -125,7 +126,7 @@ DocumentViewer::DocumentViewer(QWidget* parent)
   warning->setFixedSize(56, 56);
   AppTheme::setThemedStyleSheet(warning, QStringLiteral("color: @onErrorContainer; background: @errorContainer; border-radius: 14px;"));
   auto* errorTitle = new QLabel(QStringLiteral("Archivo no disponible"));
-  errorTitle->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+  setTextStyle(errorTitle, TextStyle::subtitle);
   errorText_->setObjectName(QStringLiteral("DocumentViewerError"));
   errorText_->setWordWrap(true);
   errorText_->setAlignment(Qt::AlignCenter);
@@ -139,9 +140,8 @@ DocumentViewer::DocumentViewer(QWidget* parent)
   xml_->setObjectName(QStringLiteral("DocumentXmlView"));
   xml_->setReadOnly(true);
   xml_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  QFont mono(QStringLiteral("monospace"));
+  QFont mono = textFont(TextStyle::note, std::nullopt, QFont(QStringLiteral("monospace")));
   mono.setStyleHint(QFont::Monospace);
-  mono.setPixelSize(13);
   xml_->setFont(mono);
   AppTheme::setThemedStyleSheet(xml_, QStringLiteral(
       "QPlainTextEdit { border: 1px solid @outlineVariant; border-radius: 12px; padding: 8px;"

@@ -7,6 +7,7 @@
 #include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 
 #include <QHBoxLayout>
@@ -47,13 +48,13 @@ QWidget* kindRow(ElectronicDocumentKind kind, int iconSide) {
   font.setBold(true);
   label->setFont(font);
   auto* action = new QLabel(QStringLiteral("Crear ") + documentKindSingular(kind).toLower());
-  AppTheme::setThemedStyleSheet(action, QStringLiteral("color:@onSurfaceVariant;font-size:11px"));
+  setTextLook(action, {.style = TextStyle::overline, .weight = TextWeight::regular, .color = ColorRole::onSurfaceVariant});
   texts->addWidget(label);
   texts->addWidget(action);
   layout->addLayout(texts, 1);
   auto* chevron = new QLabel(MaterialIcons::glyph(MaterialIcons::chevronRight));
   chevron->setFont(MaterialIcons::font(18));
-  AppTheme::setThemedStyleSheet(chevron, QStringLiteral("color:@onSurfaceVariant"));
+  setTextColor(chevron, ColorRole::onSurfaceVariant);
   layout->addWidget(chevron);
   return row;
 }
@@ -116,12 +117,9 @@ QCoro::Task<> showRelatedDocumentsSheet(QWidget* context, InvoiceDetail invoice)
     AppTheme::setThemedStyleSheet(handle, QStringLiteral("background:@onSurfaceVariant;border-radius:2px"));
     layout->addWidget(handle, 0, Qt::AlignHCenter);
     auto* title = new QLabel(QStringLiteral("Documentos relacionados"));
-    QFont font = title->font();
-    font.setPixelSize(17);
-    font.setWeight(QFont::ExtraBold);
-    title->setFont(font);
+    setTextStyle(title, TextStyle::title, TextWeight::heavy);
     auto* subtitle = new QLabel(QStringLiteral("Generar a partir de esta factura"));
-    AppTheme::setThemedStyleSheet(subtitle, QStringLiteral("color:@onSurfaceVariant;font-size:12px"));
+    setTextLook(subtitle, {.style = TextStyle::caption, .color = ColorRole::onSurfaceVariant});
     layout->addWidget(title);
     layout->addWidget(subtitle);
     for (const ElectronicDocumentKind kind : allDocumentKinds()) {

@@ -7,7 +7,7 @@
 #include "features/documents/data/electronic_documents_api.h"
 #include "features/documents/presentation/providers/document_providers.h"
 #include "features/documents/presentation/widgets/invoice_document_actions.h"
-#include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -39,7 +39,7 @@ InvoiceRelatedDocumentsList::InvoiceRelatedDocumentsList(InvoiceDetail invoice, 
   message_ = new QLabel(this);
   message_->setObjectName(QStringLiteral("InvoiceRelatedDocumentsMessage"));
   message_->setWordWrap(true);
-  AppTheme::setThemedStyleSheet(message_, QStringLiteral("color: @onSurfaceVariant;"));
+  setTextColor(message_, ColorRole::onSurfaceVariant);
   column->addWidget(message_);
   rowsColumn_ = new QVBoxLayout;
   rowsColumn_->setSpacing(2);

@@ -6,6 +6,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/overlay_host.h"
 
 #include <QEvent>
@@ -152,10 +153,7 @@ void PosProductScannerPage::paintEvent(QPaintEvent*) {
   painter.setBrush(Qt::NoBrush);
   painter.drawRoundedRect(window, 20, 20);
 
-  QFont font = this->font();
-  font.setPixelSize(15);
-  font.setWeight(QFont::DemiBold);
-  painter.setFont(font);
+  painter.setFont(textFont(TextStyle::emphasis, std::nullopt, font()));
   painter.setPen(CameraColors::ink());
   painter.drawText(QRectF(24, height() - 80, width() - 48, 56), Qt::AlignCenter | Qt::TextWordWrap,
                    QStringLiteral("Centra el código de barras o QR dentro del recuadro"));

@@ -8,6 +8,7 @@
 #include "features/pos/presentation/widgets/pos_payment_configuration.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/error_card.h"
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/progress_ring.h"
@@ -142,7 +143,7 @@ PosCheckoutPanel::PosCheckoutPanel(QWidget* parent)
   completedLayout->addStretch();
   auto* check = new QLabel(MaterialIcons::glyph(MaterialIcons::checkCircle), completed_);
   check->setFont(MaterialIcons::font(64));
-  AppTheme::setThemedStyleSheet(check, QStringLiteral("color: @authorized;"));
+  setTextColor(check, ColorRole::authorized);
   check->setAlignment(Qt::AlignCenter);
   completedLayout->addWidget(check);
   auto* completedTitle = new QLabel(QStringLiteral("Factura creada"), completed_);
@@ -294,7 +295,7 @@ void PosCheckoutPanel::showCompleted(const Invoice& invoice) {
     caption->setProperty("textRole", "fieldLabel");
     auto* text = new QLabel(value, box);
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setTextStyle(text, TextStyle::caption, TextWeight::bold);
     if (selectable) text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     column->addWidget(caption);
     column->addWidget(text);

@@ -19,6 +19,7 @@
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/file_picker_provider.h"
 #include "presentation/widgets/divider_line.h"
 
@@ -51,10 +52,8 @@ QPushButton* actionRow(char16_t icon, const QString& title, const QString& subti
   line->addWidget(glyph);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto* heading = new QLabel(title, row);
-  AppTheme::setThemedStyleSheet(heading, QStringLiteral("QLabel { color: @onSurface; font-size: 14px; font-weight: 600; background: transparent; }"));
-  auto* detail = new QLabel(subtitle, row);
-  AppTheme::setThemedStyleSheet(detail, QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 13px; background: transparent; }"));
+  auto* heading = textLabel(title, {.style = TextStyle::body, .weight = TextWeight::semibold}, row);
+  auto* detail = textLabel(subtitle, {.style = TextStyle::note, .color = ColorRole::onSurfaceVariant}, row);
   for (QLabel* label : {heading, detail}) {
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(label);
@@ -93,37 +92,44 @@ PosCompletedView::PosCompletedView(QWidget* parent)
   layout->setSpacing(8);
   check_->setParent(column_);
   layout->addWidget(check_, 0, Qt::AlignHCenter);
-  title_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @onSurface; font-size: 24px; font-weight: 700; }"), column_);
+  title_ = textLabel(QString(), {.style = TextStyle::headline}, column_);
+  // Above the scale's headline: the outcome is the one thing this screen says.
+  QFont titleFont = title_->font();
+  titleFont.setPixelSize(24);
+  title_->setFont(titleFont);
   title_->setAlignment(Qt::AlignCenter);
   layout->addWidget(title_);
-  pending_ = posThemedLabel(QStringLiteral("La venta fue guardada. La emisión electrónica está pendiente por disponibilidad."),
-                            QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 14px; }"), column_);
+  pending_ = textLabel(QStringLiteral("La venta fue guardada. La emisión electrónica está pendiente por disponibilidad."),
+                       {.color = ColorRole::onSurfaceVariant}, column_);
   pending_->setAlignment(Qt::AlignCenter);
   pending_->setWordWrap(true);
   layout->addWidget(pending_);
-  sequential_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @accent; background: @accentFaint; border-radius: 12px; "
-                                                         "padding: 4px 12px; font-size: 13px; font-weight: 600; }"),
-                               column_);
+  sequential_ = textLabel(QString(), {.style = TextStyle::note, .weight = TextWeight::semibold}, column_);
+  AppTheme::setThemedStyleSheet(
+      sequential_, QStringLiteral("QLabel { color: @accent; background: @accentFaint; border-radius: 12px; padding: 4px 12px; }"));
   layout->addWidget(sequential_, 0, Qt::AlignHCenter);
-  total_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @onSurface; font-size: 46px; font-weight: 800; }"), column_);
+  total_ = textLabel(QString(), {.style = TextStyle::display}, column_);
+  // The sale's total, far above the scale, read from across the counter.
+  QFont totalFont = total_->font();
+  totalFont.setPixelSize(46);
+  total_->setFont(totalFont);
   total_->setAlignment(Qt::AlignCenter);
   layout->addWidget(total_);
-  auto* usd = posThemedLabel(QStringLiteral("USD"), QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 13px; "
-                                                                   "font-weight: 600; }"),
-                             column_);
+  auto* usd = textLabel(QStringLiteral("USD"),
+                        {.style = TextStyle::note, .weight = TextWeight::semibold, .color = ColorRole::onSurfaceVariant},
+                        column_);
   usd->setAlignment(Qt::AlignCenter);
   layout->addWidget(usd);
-  resolved_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @onSurface; background: @accentFaint; "
-                                                      "border-radius: 12px; padding: 10px 12px; font-size: 14px; "
-                                                      "font-weight: 600; }"),
-                             column_);
+  resolved_ = textLabel(QString(), {.style = TextStyle::body, .weight = TextWeight::semibold}, column_);
+  AppTheme::setThemedStyleSheet(
+      resolved_, QStringLiteral("QLabel { color: @onSurface; background: @accentFaint; border-radius: 12px; padding: 10px 12px; }"));
   resolved_->setObjectName(QStringLiteral("PosResolvedNotice"));
   resolved_->setWordWrap(true);
   resolved_->setAlignment(Qt::AlignCenter);
   resolved_->hide();
   layout->addWidget(resolved_);
   // Said in the view, once a run, where it covers nothing.
-  printerNotice_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 13px; }"), column_);
+  printerNotice_ = textLabel(QString(), {.style = TextStyle::note, .color = ColorRole::onSurfaceVariant}, column_);
   printerNotice_->setObjectName(QStringLiteral("PosPrinterNotice"));
   printerNotice_->setAlignment(Qt::AlignCenter);
   printerNotice_->setWordWrap(true);

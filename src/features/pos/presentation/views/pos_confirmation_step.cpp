@@ -10,6 +10,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/swipe_to_confirm.h"
 #include "presentation/widgets/divider_line.h"
 
@@ -51,16 +52,6 @@ QCoro::Task<> startCheckout(std::shared_ptr<PosCheckoutNotifier> checkout) {
   co_await std::move(running);
 }
 
-QLabel* white(const QString& text, int size, int weight, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setAlignment(Qt::AlignCenter);
-  AppTheme::setThemedStyleSheet(
-      label, QStringLiteral("QLabel { color: @onAccent; font-size: %1px; font-weight: %2; background: transparent; }")
-                 .arg(size)
-                 .arg(weight));
-  return label;
-}
-
 }  // namespace
 
 PosConfirmationStep::PosConfirmationStep(QWidget* parent)
@@ -81,19 +72,18 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   noQuoteClose->setProperty("variant", "icon");
   noQuoteLayout->addWidget(noQuoteClose, 0, Qt::AlignRight);
   noQuoteLayout->addStretch(1);
-  auto* noQuoteIcon = posThemedLabel(MaterialIcons::glyph(MaterialIcons::receiptLong),
-                                     QStringLiteral("QLabel { color: @authorized; background: @authorizedSoft; "
-                                                    "border-radius: 36px; }"),
-                                     noQuote);
+  auto* noQuoteIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::receiptLong), noQuote);
+  AppTheme::setThemedStyleSheet(
+      noQuoteIcon, QStringLiteral("QLabel { color: @authorized; background: @authorizedSoft; border-radius: 36px; }"));
   noQuoteIcon->setFont(MaterialIcons::font(34));
   noQuoteIcon->setFixedSize(72, 72);
   noQuoteIcon->setAlignment(Qt::AlignCenter);
   noQuoteLayout->addWidget(noQuoteIcon, 0, Qt::AlignHCenter);
-  for (auto [text, sheet] : {std::pair{QStringLiteral("Cotización no disponible"),
-                                       QStringLiteral("QLabel { color: @onSurface; font-size: 20px; font-weight: 700; }")},
-                             std::pair{QStringLiteral("Regresa para volver a generar la cotización."),
-                                       QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 14px; }")}}) {
-    auto* label = posThemedLabel(text, sheet, noQuote);
+  for (auto [text, look] :
+       {std::pair{QStringLiteral("Cotización no disponible"), TextLook{.style = TextStyle::amount}},
+        std::pair{QStringLiteral("Regresa para volver a generar la cotización."),
+                  TextLook{.color = ColorRole::onSurfaceVariant}}}) {
+    auto* label = textLabel(text, look, noQuote);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     noQuoteLayout->addWidget(label);
@@ -123,16 +113,22 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   auto* invoice = heroButton(MaterialIcons::receiptLong, ColorRole::authorized, QStringLiteral("Factura"), hero_);
   invoice->setEnabled(false);
   top->addWidget(close_);
-  top->addWidget(white(QStringLiteral("Confirmar factura"), 17, 700, hero_), 1);
+  auto* heading = textLabel(QStringLiteral("Confirmar factura"), {.style = TextStyle::title, .color = ColorRole::onAccent}, hero_);
+  top->addWidget(heading, 1);
   top->addWidget(invoice);
   heroLayout->addLayout(top);
   heroLayout->addSpacing(14);
-  auto* caption = white(QStringLiteral("TOTAL A FACTURAR"), 11, 700, hero_);
+  auto* caption = textLabel(QStringLiteral("TOTAL A FACTURAR"), {.style = TextStyle::overline, .color = ColorRole::onAccent}, hero_);
   heroLayout->addWidget(caption);
-  total_ = white(QString(), 46, 800, hero_);
+  total_ = textLabel(QString(), {.style = TextStyle::display, .color = ColorRole::onAccent}, hero_);
+  // The total, far above the scale, is what the cashier reads out.
+  QFont totalFont = total_->font();
+  totalFont.setPixelSize(46);
+  total_->setFont(totalFont);
   heroLayout->addWidget(total_);
-  count_ = white(QString(), 13, 600, hero_);
+  count_ = textLabel(QString(), {.style = TextStyle::note, .weight = TextWeight::semibold, .color = ColorRole::onAccent}, hero_);
   heroLayout->addWidget(count_);
+  for (QLabel* label : {heading, caption, total_, count_}) label->setAlignment(Qt::AlignCenter);
   saleLayout->addWidget(hero_);
   connect(close_, &QToolButton::clicked, this, [this] {
     if (canConfirm_) emit closeRequested();
@@ -157,24 +153,22 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   bodyLayout->setSpacing(10);
   bodyLayout->addWidget(posSectionLabel(QStringLiteral("DETALLE DE FACTURA"), body));
   auto* customerRow = new QHBoxLayout;
-  auto* person = posThemedLabel(MaterialIcons::glyph(MaterialIcons::person),
-                                QStringLiteral("QLabel { color: @authorized; background: @authorizedSoft; "
-                                               "border-radius: 20px; }"),
-                                body);
+  auto* person = new QLabel(MaterialIcons::glyph(MaterialIcons::person), body);
+  AppTheme::setThemedStyleSheet(person,
+                                QStringLiteral("QLabel { color: @authorized; background: @authorizedSoft; border-radius: 20px; }"));
   person->setFont(MaterialIcons::font(22));
   person->setFixedSize(40, 40);
   person->setAlignment(Qt::AlignCenter);
   customerRow->addWidget(person);
   auto* names = new QVBoxLayout;
   names->setSpacing(2);
-  customer_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @onSurface; font-size: 15px; font-weight: 700; }"),
-                             body);
-  identification_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 13px; }"), body);
+  customer_ = textLabel(QString(), {.style = TextStyle::emphasis, .weight = TextWeight::bold}, body);
+  identification_ = textLabel(QString(), {.style = TextStyle::note, .color = ColorRole::onSurfaceVariant}, body);
   names->addWidget(customer_);
   names->addWidget(identification_);
   customerRow->addLayout(names, 1);
-  customerRow->addWidget(posThemedLabel(QStringLiteral("Cliente"),
-                                        QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 12px; }"), body));
+  customerRow->addWidget(
+      textLabel(QStringLiteral("Cliente"), {.style = TextStyle::caption, .color = ColorRole::onSurfaceVariant}, body));
   bodyLayout->addLayout(customerRow);
   bodyLayout->addWidget(dividerLine(body));
 
@@ -188,13 +182,12 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
     auto* row = new QWidget(summary_);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(posThemedLabel(label, QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 14px; }"), row));
+    line->addWidget(textLabel(label, {.color = ColorRole::onSurfaceVariant}, row));
     line->addStretch(1);
     const bool discount = label == QLatin1String("Descuento");
-    auto* amount = posThemedLabel(QString(),
-                                  discount ? QStringLiteral("QLabel { color: @authorized; font-size: 14px; font-weight: 600; }")
-                                           : QStringLiteral("QLabel { color: @onSurface; font-size: 14px; font-weight: 600; }"),
-                                  row);
+    auto* amount = textLabel(QString(), {.weight = TextWeight::semibold,
+                                         .color = discount ? std::optional(ColorRole::authorized) : std::nullopt},
+                             row);
     line->addWidget(amount);
     summaryLayout->addWidget(row);
     summaryRows_.append({row, amount});
@@ -205,11 +198,11 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   errorRow_ = new QWidget(body);
   auto* errorLayout = new QHBoxLayout(errorRow_);
   errorLayout->setContentsMargins(12, 8, 8, 8);
-  auto* errorIcon = posThemedLabel(MaterialIcons::glyph(MaterialIcons::errorOutline),
-                                   QStringLiteral("QLabel { color: @error; }"), errorRow_);
+  auto* errorIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::errorOutline), errorRow_);
   errorIcon->setFont(MaterialIcons::font(18));
+  setTextColor(errorIcon, ColorRole::error);
   errorLayout->addWidget(errorIcon);
-  error_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @error; font-size: 13px; }"), errorRow_);
+  error_ = textLabel(QString(), {.style = TextStyle::note, .color = ColorRole::error}, errorRow_);
   error_->setWordWrap(true);
   errorLayout->addWidget(error_, 1);
   dismiss_ = new QToolButton(errorRow_);

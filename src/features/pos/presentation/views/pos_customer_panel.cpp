@@ -6,6 +6,7 @@
 #include "features/pos/presentation/widgets/pos_customer_picker_presenter.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_snack_bar.h"
 #include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/load_state_view.h"
@@ -48,12 +49,14 @@ QPushButton* actionTile(char16_t icon, const QString& title, const QString& subt
   // A narrow column breaks the texts over two lines rather than cut them.
   auto* titleLabel = new ElidedLabel(title, button);
   titleLabel->setObjectName(QStringLiteral("PosTileTitle"));
+  setTextStyle(titleLabel, TextStyle::body, TextWeight::bold);
   titleLabel->setMaximumLines(2);
   texts->addWidget(titleLabel);
   labels << titleLabel;
   if (!subtitle.isEmpty()) {
     auto* subtitleLabel = new ElidedLabel(subtitle, button);
     subtitleLabel->setObjectName(QStringLiteral("PosTileSubtitle"));
+    setTextStyle(subtitleLabel, TextStyle::caption);
     subtitleLabel->setMaximumLines(2);
     texts->addWidget(subtitleLabel);
     labels << subtitleLabel;
@@ -61,7 +64,7 @@ QPushButton* actionTile(char16_t icon, const QString& title, const QString& subt
   row->addLayout(texts, 1);
   auto* chevron = new QLabel(MaterialIcons::glyph(MaterialIcons::chevronRight), button);
   chevron->setObjectName(QStringLiteral("PosTileChevron"));
-  chevron->setFont(MaterialIcons::font(22));
+  chevron->setFont(MaterialIcons::font(textPixelSize(TextStyle::caption)));
   row->addWidget(chevron);
   labels << chevron;
   for (QLabel* label : labels) label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -109,20 +112,17 @@ PosCustomerPanel::PosCustomerPanel(QWidget* parent)
       resolving_(LoadStateView::busyLine(this)),
       context_(new QLabel(this)) {
   AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
-QLabel#PosPanelTitle { font-size: 18px; font-weight: 700; }
-QLabel#PosPanelSubtitle { color: @onSurfaceVariant; font-size: 13px; }
+QLabel#PosPanelSubtitle { color: @onSurfaceVariant; }
 QLabel#PosPanelIcon { background: @accentSoft; color: @accent; border-radius: 10px; }
 QPushButton[posTile="true"] { background: @surfaceLow; border: 1px solid @outlineVariant; border-radius: 14px; }
 QPushButton[posTile="true"]:hover, QPushButton[posTile="true"]:focus { border: 1px solid @accent; }
 QPushButton[posTile="true"]:disabled { background: transparent; }
 QLabel#PosTileIcon { background: @accentSoft; color: @accent; border-radius: 10px; }
-QLabel#PosTileTitle { font-size: 14px; font-weight: 700; }
 QLabel#PosTileTitle:disabled { color: @onSurfaceDisabled; }
-QLabel#PosTileSubtitle, QLabel#PosTileChevron { color: @onSurfaceVariant; font-size: 12px; }
+QLabel#PosTileSubtitle, QLabel#PosTileChevron { color: @onSurfaceVariant; }
 QLabel#PosCustomerRowIcon { color: @onAccent; border-radius: 9px; }
 %1
-QLabel#PosCustomerRowLabel { font-size: 13px; font-weight: 700; }
-QLabel#PosCustomerRowValue { color: @onSurfaceVariant; font-size: 12px; }
+QLabel#PosCustomerRowValue { color: @onSurfaceVariant; }
 QFrame#PosCustomerRowDivider { background: @onSurfaceFaint; border: none; }
 QProgressBar#PosPanelResolving { background: @onSurfaceFaint; border: none; border-radius: 1px; }
 QProgressBar#PosPanelResolving::chunk { background: @accent; border-radius: 1px; }
@@ -143,8 +143,10 @@ QLabel#PosPanelContext { color: @onSurfaceVariant; }
   titles->setSpacing(0);
   auto* title = new QLabel(QStringLiteral("Cliente"), this);
   title->setObjectName(QStringLiteral("PosPanelTitle"));
+  setTextStyle(title, TextStyle::title);
   auto* subtitle = new QLabel(QStringLiteral("Datos de facturación"), this);
   subtitle->setObjectName(QStringLiteral("PosPanelSubtitle"));
+  setTextStyle(subtitle, TextStyle::note);
   titles->addWidget(title);
   titles->addWidget(subtitle);
   header->addLayout(titles, 1);
@@ -255,10 +257,12 @@ void PosCustomerPanel::addRow(char16_t icon, ColorRole color) {
   texts->setSpacing(1);
   made.label = new QLabel(made.row);
   made.label->setObjectName(QStringLiteral("PosCustomerRowLabel"));
+  setTextStyle(made.label, TextStyle::note, TextWeight::bold);
   // Shortened to the column, the whole value in its tooltip: a long name or
   // address never widens the customer column.
   made.value = new ElidedLabel(QString(), made.row);
   made.value->setObjectName(QStringLiteral("PosCustomerRowValue"));
+  setTextStyle(made.value, TextStyle::caption);
   texts->addWidget(made.label);
   texts->addWidget(made.value);
   line->addLayout(texts, 1);

@@ -8,6 +8,7 @@
 #include "features/pos/presentation/widgets/pos_mobile_parts.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -51,20 +52,18 @@ PosCustomerStep::PosCustomerStep(QWidget* parent)
   empty->setObjectName(QStringLiteral("empty-customer"));
   auto* emptyLayout = new QVBoxLayout(empty);
   emptyLayout->setSpacing(10);
-  auto* illustration = posThemedLabel(MaterialIcons::glyph(kPersonSearch),
-                                      QStringLiteral("QLabel { color: @accent; background: @accentFaint; "
-                                                     "border-radius: 40px; }"),
-                                      empty);
+  auto* illustration = new QLabel(MaterialIcons::glyph(kPersonSearch), empty);
+  AppTheme::setThemedStyleSheet(illustration,
+                                QStringLiteral("QLabel { color: @accent; background: @accentFaint; border-radius: 40px; }"));
   illustration->setFont(MaterialIcons::font(40));
   illustration->setFixedSize(80, 80);
   illustration->setAlignment(Qt::AlignCenter);
   emptyLayout->addWidget(illustration, 0, Qt::AlignHCenter);
-  auto* question = posThemedLabel(QStringLiteral("¿Para quién es esta venta?"),
-                                  QStringLiteral("QLabel { color: @onSurface; font-size: 20px; font-weight: 700; }"), empty);
+  auto* question = textLabel(QStringLiteral("¿Para quién es esta venta?"), {.style = TextStyle::amount}, empty);
   question->setAlignment(Qt::AlignCenter);
   emptyLayout->addWidget(question);
-  auto* hint = posThemedLabel(QStringLiteral("Busca un cliente registrado para agregar sus datos a la factura."),
-                              QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 14px; }"), empty);
+  auto* hint = textLabel(QStringLiteral("Busca un cliente registrado para agregar sus datos a la factura."),
+                         {.color = ColorRole::onSurfaceVariant}, empty);
   hint->setAlignment(Qt::AlignCenter);
   hint->setWordWrap(true);
   emptyLayout->addWidget(hint);
@@ -72,10 +71,10 @@ PosCustomerStep::PosCustomerStep(QWidget* parent)
   benefits->setSpacing(8);
   benefits->addStretch(1);
   for (const QString& text : {QStringLiteral("Rápido"), QStringLiteral("Datos seguros"), QStringLiteral("Listo para facturar")}) {
-    benefits->addWidget(posThemedLabel(text, QStringLiteral("QLabel { color: @accentText; background: @accentFaint; "
-                                                            "border-radius: 12px; padding: 4px 10px; font-size: 11.5px; "
-                                                            "font-weight: 600; }"),
-                                       empty));
+    auto* benefit = textLabel(text, {.style = TextStyle::caption, .weight = TextWeight::semibold}, empty);
+    AppTheme::setThemedStyleSheet(benefit, QStringLiteral("QLabel { color: @accentText; background: @accentFaint; "
+                                                          "border-radius: 12px; padding: 4px 10px; }"));
+    benefits->addWidget(benefit);
   }
   benefits->addStretch(1);
   emptyLayout->addLayout(benefits);
@@ -88,19 +87,19 @@ PosCustomerStep::PosCustomerStep(QWidget* parent)
   selectedLayout->setContentsMargins(16, 16, 16, 16);
   selectedLayout->setSpacing(10);
   auto* head = new QHBoxLayout;
-  avatar_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @accentText; background: @accentFaint; border-radius: 14px; "
-                                                     "font-size: 24px; font-weight: 700; }"),
-                           selected);
+  avatar_ = new QLabel(selected);
+  AppTheme::setThemedStyleSheet(avatar_, QStringLiteral("QLabel { color: @accentText; background: @accentFaint; border-radius: 14px; "
+                                                        "font-size: 24px; font-weight: 700; }"));
   avatar_->setFixedSize(58, 58);
   avatar_->setAlignment(Qt::AlignCenter);
   head->addWidget(avatar_);
   auto* names = new QVBoxLayout;
-  name_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @onSurface; font-size: 16px; font-weight: 700; }"), selected);
-  identification_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 13px; }"), selected);
+  name_ = textLabel(QString(), {.style = TextStyle::subtitle}, selected);
+  identification_ = textLabel(QString(), {.style = TextStyle::note, .color = ColorRole::onSurfaceVariant}, selected);
   names->addWidget(name_);
   names->addWidget(identification_);
-  names->addWidget(posThemedLabel(QStringLiteral("✓ SELECCIONADO"),
-                                  QStringLiteral("QLabel { color: @authorized; font-size: 11px; font-weight: 700; }"), selected));
+  names->addWidget(
+      textLabel(QStringLiteral("✓ SELECCIONADO"), {.style = TextStyle::overline, .color = ColorRole::authorized}, selected));
   head->addLayout(names, 1);
   selectedLayout->addLayout(head);
   selectedLayout->addWidget(posSectionLabel(QStringLiteral("INFORMACIÓN DE FACTURACIÓN"), selected));
@@ -111,9 +110,9 @@ PosCustomerStep::PosCustomerStep(QWidget* parent)
   selectedLayout->addWidget(infoBox_);
   layout->addWidget(selected);
 
-  errorLabel_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @onErrorContainer; background: @errorContainer; "
-                                                         "border-radius: 12px; padding: 12px; font-size: 13px; }"),
-                               column);
+  errorLabel_ = textLabel(QString(), {.style = TextStyle::note}, column);
+  AppTheme::setThemedStyleSheet(errorLabel_, QStringLiteral("QLabel { color: @onErrorContainer; background: @errorContainer; "
+                                                            "border-radius: 12px; padding: 12px; }"));
   errorLabel_->setWordWrap(true);
   layout->addWidget(errorLabel_);
   layout->addStretch(1);
@@ -236,16 +235,16 @@ void PosCustomerStep::render() {
     row->setProperty("value", info.value);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    auto* icon = posThemedLabel(MaterialIcons::glyph(info.icon),
-                                QStringLiteral("QLabel { color: @accent; background: @accentFaint; border-radius: 10px; }"), row);
+    auto* icon = new QLabel(MaterialIcons::glyph(info.icon), row);
+    AppTheme::setThemedStyleSheet(icon, QStringLiteral("QLabel { color: @accent; background: @accentFaint; border-radius: 10px; }"));
     icon->setFont(MaterialIcons::font(18));
     icon->setFixedSize(36, 36);
     icon->setAlignment(Qt::AlignCenter);
     line->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    texts->addWidget(posThemedLabel(info.label, QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 12px; }"), row));
-    auto* value = posThemedLabel(info.value, QStringLiteral("QLabel { color: @onSurface; font-size: 14px; font-weight: 600; }"), row);
+    texts->addWidget(textLabel(info.label, {.style = TextStyle::caption, .color = ColorRole::onSurfaceVariant}, row));
+    auto* value = textLabel(info.value, {.weight = TextWeight::semibold}, row);
     value->setWordWrap(true);
     texts->addWidget(value);
     line->addLayout(texts, 1);

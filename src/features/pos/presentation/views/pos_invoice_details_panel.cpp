@@ -11,6 +11,7 @@
 #include "features/pos/presentation/widgets/pos_product_search.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_snack_bar.h"
 
 #include <QHBoxLayout>
@@ -44,9 +45,11 @@ PosInvoiceDetailsPanel::PosInvoiceDetailsPanel(QWidget* parent)
   titles->setSpacing(0);
   auto* title = new QLabel(QStringLiteral("Detalle de factura"), this);
   title->setObjectName(QStringLiteral("posPanelTitle"));
+  setTextStyle(title, TextStyle::subtitle);
   titles->addWidget(title);
   auto* subtitle = new QLabel(QStringLiteral("Productos y servicios"), this);
   subtitle->setObjectName(QStringLiteral("posPanelSubtitle"));
+  setTextStyle(subtitle, TextStyle::note);
   // Beside the add button of a narrow column the words break over lines.
   title->setWordWrap(true);
   subtitle->setWordWrap(true);
@@ -69,8 +72,10 @@ PosInvoiceDetailsPanel::PosInvoiceDetailsPanel(QWidget* parent)
   emptyLayout->addWidget(emptyIcon, 0, Qt::AlignHCenter);
   auto* emptyTitle = new QLabel(QStringLiteral("Todavía no hay productos"), empty_);
   emptyTitle->setObjectName(QStringLiteral("posPanelTitle"));
+  setTextStyle(emptyTitle, TextStyle::subtitle);
   auto* emptyText = new QLabel(QStringLiteral("Agrega productos o servicios para comenzar la facturación."), empty_);
   emptyText->setObjectName(QStringLiteral("posPanelSubtitle"));
+  setTextStyle(emptyText, TextStyle::note);
   emptyText->setWordWrap(true);
   // At most 360 wide; centred by stretches, so that the layout asks the
   // wrapped text for its full height.
@@ -96,9 +101,9 @@ PosInvoiceDetailsPanel::PosInvoiceDetailsPanel(QWidget* parent)
   AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
 QLabel#posPanelIcon, QLabel#posEmptyIcon { color: @accent; background: @accentSoft; border-radius: 12px; }
 QLabel#posEmptyIcon { border-radius: 32px; }
-QLabel#posPanelTitle { color: @onSurface; font-size: 17px; font-weight: 700; }
-QLabel#posPanelSubtitle { color: @onSurfaceVariant; font-size: 13px; }
-QPushButton#posAddProduct { border-radius: 12px; padding: 9px 16px; font-weight: 600; }
+QLabel#posPanelTitle { color: @onSurface; }
+QLabel#posPanelSubtitle { color: @onSurfaceVariant; }
+QPushButton#posAddProduct { border-radius: 12px; padding: 9px 16px; }
 )"));
 
   connect(add_, &QPushButton::clicked, this, &PosInvoiceDetailsPanel::focusSearch);

@@ -13,12 +13,14 @@
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/pos/presentation/widgets/pos_animated_success_check.h"
 #include "features/pos/presentation/widgets/pos_auto_print_feedback.h"
+#include "features/pos/presentation/widgets/pos_mobile_parts.h"
 #include "features/pos/presentation/widgets/pos_receipt_action.h"
 #include "features/taxpayer/presentation/notifiers/taxpayer_notifier.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/file_picker_provider.h"
 
 #include <QHBoxLayout>
@@ -39,13 +41,6 @@ const QString kIssuedTitle = QStringLiteral("Factura generada");
 const QString kPendingText =
     QStringLiteral("La venta fue guardada. La emisión electrónica está pendiente por disponibilidad.");
 const QString kIssuedText = QStringLiteral("La factura se generó correctamente");
-
-QLabel* themedLabel(const QString& text, const QString& sheet, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setAlignment(Qt::AlignCenter);
-  AppTheme::setThemedStyleSheet(label, sheet);
-  return label;
-}
 
 // The total in large figures, drawn smaller when the column is too narrow for it.
 class FittedAmount final : public QWidget {
@@ -109,10 +104,8 @@ class EnterPushButton final : public QPushButton {
 PosInvoiceSuccess::PosInvoiceSuccess(QWidget* parent)
     : QWidget(parent),
       check_(new PosAnimatedSuccessCheck),
-      title_(themedLabel(kPendingTitle,
-                         QStringLiteral("QLabel { color: @onSurface; font-size: 26px; font-weight: 700; }"), nullptr)),
-      message_(
-          themedLabel(kPendingText, QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 14px; }"), nullptr)),
+      title_(textLabel(kPendingTitle, {.style = TextStyle::headline})),
+      message_(textLabel(kPendingText, {.color = ColorRole::onSurfaceVariant})),
       amount_(new FittedAmount(nullptr)),
       receiptActions_(new QWidget),
       view_(new PosReceiptAction(MaterialIcons::receiptLong, QStringLiteral("Ver comprobante"), receiptActions_)),
@@ -147,6 +140,10 @@ PosInvoiceSuccess::PosInvoiceSuccess(QWidget* parent)
   layout->setSpacing(0);
   layout->addStretch(1);
 
+  // Between the scale's headline and display: the sale's outcome, under the check.
+  QFont titleFont = title_->font();
+  titleFont.setPixelSize(26);
+  title_->setFont(titleFont);
   check_->setParent(column);
   layout->addWidget(check_, 0, Qt::AlignHCenter);
   layout->addSpacing(14);
@@ -158,16 +155,21 @@ PosInvoiceSuccess::PosInvoiceSuccess(QWidget* parent)
   layout->addWidget(message_);
   layout->addSpacing(28);
 
-  layout->addWidget(themedLabel(QStringLiteral("TOTAL"),
-                                QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 12px; font-weight: 600; "
-                                               "letter-spacing: 2px; }"),
-                                column));
+  auto* caption = textLabel(QStringLiteral("TOTAL"),
+                            {.style = TextStyle::caption, .weight = TextWeight::semibold, .color = ColorRole::onSurfaceVariant},
+                            column);
+  QFont spaced = caption->font();
+  spaced.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+  caption->setFont(spaced);
+  layout->addWidget(caption);
   layout->addSpacing(4);
   amount_->setParent(column);
   layout->addWidget(amount_);
-  layout->addWidget(themedLabel(QStringLiteral("USD"),
-                                QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 13px; font-weight: 600; }"),
-                                column));
+  auto* usd = textLabel(QStringLiteral("USD"),
+                        {.style = TextStyle::note, .weight = TextWeight::semibold, .color = ColorRole::onSurfaceVariant},
+                        column);
+  layout->addWidget(usd);
+  for (QLabel* label : {title_, message_, caption, usd}) label->setAlignment(Qt::AlignCenter);
   layout->addSpacing(28);
 
   receiptActions_->setParent(column);
@@ -193,19 +195,7 @@ PosInvoiceSuccess::PosInvoiceSuccess(QWidget* parent)
   layout->addWidget(newSale_);
   layout->addSpacing(18);
 
-  auto* footer = new QWidget(column);
-  auto* footerRow = new QHBoxLayout(footer);
-  footerRow->setContentsMargins(0, 0, 0, 0);
-  footerRow->setSpacing(6);
-  auto* lock = themedLabel(MaterialIcons::glyph(MaterialIcons::lock),
-                           QStringLiteral("QLabel { color: @onSurfaceVariant; }"), footer);
-  lock->setFont(MaterialIcons::font(14));
-  footerRow->addStretch(1);
-  footerRow->addWidget(lock);
-  footerRow->addWidget(themedLabel(QStringLiteral("Emisión electrónica segura · SRI"),
-                                   QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 12px; }"), footer));
-  footerRow->addStretch(1);
-  layout->addWidget(footer);
+  layout->addWidget(posSecureFooter(column));
   layout->addStretch(1);
 
   connect(newSale_, &QPushButton::clicked, this, &PosInvoiceSuccess::newSaleRequested);

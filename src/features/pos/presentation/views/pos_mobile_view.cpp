@@ -12,12 +12,12 @@
 #include "features/pos/presentation/views/pos_products_step.h"
 #include "features/pos/presentation/widgets/pos_confirmation_presenter.h"
 #include "features/pos/presentation/widgets/pos_establishment_sheet.h"
-#include "features/pos/presentation/widgets/pos_mobile_parts.h"
 #include "features/pos/presentation/widgets/pos_processing_overlay.h"
 #include "features/pos/presentation/widgets/pos_product_picker_presenter.h"
 #include "features/taxpayer/presentation/providers/establishment_providers.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_cross_fade.h"
 #include "presentation/widgets/divider_line.h"
 
@@ -67,9 +67,8 @@ PosMobileView::PosMobileView(QWidget* parent)
   headerRow->addWidget(back_);
   auto* titles = new QVBoxLayout;
   titles->setSpacing(0);
-  title_ = posThemedLabel(QStringLiteral("Generar factura"),
-                          QStringLiteral("QLabel { color: @onSurface; font-size: 17px; font-weight: 700; }"), header_);
-  subtitle_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 12px; }"), header_);
+  title_ = textLabel(QStringLiteral("Generar factura"), {.style = TextStyle::title}, header_);
+  subtitle_ = textLabel(QString(), {.style = TextStyle::caption, .color = ColorRole::onSurfaceVariant}, header_);
   titles->addWidget(title_);
   titles->addWidget(subtitle_);
   headerRow->addSpacing(8);

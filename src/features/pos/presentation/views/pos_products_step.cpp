@@ -10,6 +10,7 @@
 #include "features/pos/presentation/widgets/pos_product_item_card.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_snack_bar.h"
 
 #include <QLabel>
@@ -35,12 +36,11 @@ QPushButton* tile(const QString& title, const QString& subtitle, char16_t icon, 
   button->setCursor(Qt::PointingHandCursor);
   AppTheme::setThemedStyleSheet(
       button, tinted ? QStringLiteral("QPushButton { text-align: left; padding: 10px 16px; border-radius: 16px; "
-                                      "background: @accentFaint; border: 1px solid @accentSoft; color: @onSurface; "
-                                      "font-size: 14px; font-weight: 600; }")
+                                      "background: @accentFaint; border: 1px solid @accentSoft; color: @onSurface; }")
                      : QStringLiteral("QPushButton { text-align: left; padding: 10px 16px; border-radius: 16px; "
-                                      "background: transparent; border: 1px solid @outlineVariant; color: @onSurface; "
-                                      "font-size: 14px; font-weight: 600; }"
+                                      "background: transparent; border: 1px solid @outlineVariant; color: @onSurface; }"
                                       "QPushButton:disabled { color: @onSurfaceFaint; }"));
+  setTextStyle(button, TextStyle::body, TextWeight::semibold);
   return button;
 }
 
@@ -68,19 +68,17 @@ PosProductsStep::PosProductsStep(QWidget* parent)
   emptyLayout->setContentsMargins(24, 24, 24, 24);
   emptyLayout->setSpacing(12);
   emptyLayout->addStretch(1);
-  auto* icon = posThemedLabel(
-      MaterialIcons::glyph(MaterialIcons::addShoppingCart),
-      QStringLiteral("QLabel { color: @accent; background: @accentFaint; border-radius: 36px; }"), empty_);
+  auto* icon = new QLabel(MaterialIcons::glyph(MaterialIcons::addShoppingCart), empty_);
+  AppTheme::setThemedStyleSheet(icon, QStringLiteral("QLabel { color: @accent; background: @accentFaint; border-radius: 36px; }"));
   icon->setFont(MaterialIcons::font(34));
   icon->setFixedSize(72, 72);
   icon->setAlignment(Qt::AlignCenter);
   emptyLayout->addWidget(icon, 0, Qt::AlignHCenter);
-  auto* title = posThemedLabel(QStringLiteral("Agrega tu primer producto"),
-                               QStringLiteral("QLabel { color: @onSurface; font-size: 20px; font-weight: 700; }"), empty_);
+  auto* title = textLabel(QStringLiteral("Agrega tu primer producto"), {.style = TextStyle::amount}, empty_);
   title->setAlignment(Qt::AlignCenter);
   emptyLayout->addWidget(title);
-  auto* text = posThemedLabel(QStringLiteral("Escanea un código o busca un producto para comenzar la venta."),
-                              QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 14px; }"), empty_);
+  auto* text = textLabel(QStringLiteral("Escanea un código o busca un producto para comenzar la venta."),
+                         {.color = ColorRole::onSurfaceVariant}, empty_);
   text->setAlignment(Qt::AlignCenter);
   text->setWordWrap(true);
   emptyLayout->addWidget(text);
@@ -97,7 +95,7 @@ PosProductsStep::PosProductsStep(QWidget* parent)
   auto* bottom = new QWidget(this);
   auto* bottomLayout = new QVBoxLayout(bottom);
   bottomLayout->setContentsMargins(16, 10, 16, 16);
-  warning_ = posThemedLabel(QString(), QStringLiteral("QLabel { color: @error; font-size: 13px; font-weight: 600; }"), bottom);
+  warning_ = textLabel(QString(), {.style = TextStyle::note, .weight = TextWeight::semibold, .color = ColorRole::error}, bottom);
   warning_->setObjectName(QStringLiteral("PosProductsWarning"));
   warning_->setWordWrap(true);
   warning_->hide();

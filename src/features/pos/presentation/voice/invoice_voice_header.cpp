@@ -3,6 +3,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_cross_fade.h"
 #include "presentation/theme/theme_roles.h"
 #include "presentation/widgets/elided_label.h"
@@ -96,17 +97,22 @@ InvoiceVoiceHeader::InvoiceVoiceHeader(QWidget* parent)
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   title_->setObjectName(QStringLiteral("InvoiceVoiceTitle"));
-  AppTheme::setThemedStyleSheet(title_, QStringLiteral("QLabel { color: @onSurface; font-size: 16px; font-weight: 700; }"));
+  setTextStyle(title_, TextStyle::subtitle);
   texts->addWidget(title_);
   auto* line = new QHBoxLayout;
   line->setSpacing(6);
-  AppTheme::setThemedStyleSheet(subtitle_, QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 12px; }"));
+  setTextLook(subtitle_, {.style = TextStyle::caption, .color = ColorRole::onSurfaceVariant});
   line->addWidget(subtitle_);
   auto* separator = new QLabel(QStringLiteral("•"));
-  AppTheme::setThemedStyleSheet(separator, QStringLiteral("QLabel { color: @outline; font-size: 9px; }"));
+  // A dot smaller than any text on the scale.
+  QFont dot = separator->font();
+  dot.setPixelSize(9);
+  separator->setFont(dot);
+  setTextColor(separator, ColorRole::outline);
   line->addWidget(separator);
   line->addWidget(chipDot_);
   line->addWidget(chipLabel_);
+  setTextStyle(chipLabel_, TextStyle::caption, TextWeight::semibold);
   line->addStretch(1);
   texts->addLayout(line);
   row->addLayout(texts, 1);
@@ -186,7 +192,7 @@ void InvoiceVoiceHeader::restyle() {
   const StatusStyle style = statusStyle();
   static_cast<ChipDot*>(chipDot_)->setStyle(style);
   chipLabel_->setText(status_);
-  chipLabel_->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 12px; font-weight: 600; }")
+  chipLabel_->setStyleSheet(QStringLiteral("QLabel { color: %1; }")
                                 .arg(style.colour.name(QColor::HexArgb)));
   close_->setIcon(MaterialIcons::icon(MaterialIcons::close, AppTheme::themeOf(this).scheme.onSurface));
 }

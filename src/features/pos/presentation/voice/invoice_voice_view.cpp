@@ -1,6 +1,7 @@
 #include "features/pos/presentation/voice/invoice_voice_view.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_cross_fade.h"
 #include "presentation/widgets/centred_wrapped_text.h"
 #include "presentation/widgets/error_card.h"
@@ -63,15 +64,15 @@ InvoiceVoiceView::InvoiceVoiceView(QWidget* parent)
   recognized_->setWordWrap(true);
   recognized_->setAlignment(Qt::AlignCenter);
   AppTheme::setThemedStyleSheet(
-      recognized_, QStringLiteral("QLabel { color: @onSurface; font-size: 17px; font-weight: 600; padding: 14px 18px;"
+      recognized_, QStringLiteral("QLabel { color: @onSurface; padding: 14px 18px;"
                                   " border-radius: 18px; background: @accentSoft; border: 1px solid @accentSoft; }"));
+  setTextStyle(recognized_, TextStyle::subtitle, TextWeight::semibold);
   recognized_->hide();
   instruction_->setObjectName(QStringLiteral("InvoiceVoiceInstruction"));
   instruction_->setWordWrap(true);
   instruction_->setAlignment(Qt::AlignCenter);
   instruction_->setMaximumWidth(460);
-  AppTheme::setThemedStyleSheet(instruction_,
-                                QStringLiteral("QLabel { color: @onSurface; font-size: 17px; font-weight: 600; }"));
+  setTextStyle(instruction_, TextStyle::subtitle, TextWeight::semibold);
   auto* wordsColumn = new QVBoxLayout(words_);
   wordsColumn->setContentsMargins(0, 0, 0, 0);
   wordsColumn->setSpacing(0);
@@ -83,8 +84,8 @@ InvoiceVoiceView::InvoiceVoiceView(QWidget* parent)
   answer_->setWordWrap(true);
   answer_->setAlignment(Qt::AlignCenter);
   answer_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  AppTheme::setThemedStyleSheet(
-      answer_, QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 15px; font-weight: 500; padding-top: 12px; }"));
+  AppTheme::setThemedStyleSheet(answer_, QStringLiteral("QLabel { color: @onSurfaceVariant; padding-top: 12px; }"));
+  setTextStyle(answer_, TextStyle::emphasis, TextWeight::medium);
   layout->addWidget(answer_);
   layout->addSpacing(26);
 
@@ -97,8 +98,7 @@ InvoiceVoiceView::InvoiceVoiceView(QWidget* parent)
 
   label_->setObjectName(QStringLiteral("InvoiceVoiceLabel"));
   label_->setAlignment(Qt::AlignCenter);
-  AppTheme::setThemedStyleSheet(label_,
-                                QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 13px; font-weight: 600; }"));
+  setTextLook(label_, {.style = TextStyle::note, .weight = TextWeight::semibold, .color = ColorRole::onSurfaceVariant});
   layout->addWidget(label_);
   // The ring and the error card bring their gap above them: hidden, they
   // take no room; they grow into place and shrink away.

@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_cross_fade.h"
 #include "presentation/widgets/elided_label.h"
 
@@ -65,8 +66,7 @@ QFrame#PosCustomerCard { background: transparent; border: none; border-radius: 1
 QFrame#PosCustomerCard:hover { background: @accentFaint; }
 QFrame#PosCustomerCard:focus { background: @accentFaint; }
 QLabel#PosCustomerAvatar { background: @accentSoft; color: @accent; border-radius: 12px; font-size: 18px; font-weight: 700; }
-QLabel#PosCustomerName { font-size: 15px; font-weight: 700; }
-QLabel#PosCustomerDetail { color: @onSurfaceVariant; font-size: 13px; }
+QLabel#PosCustomerDetail { color: @onSurfaceVariant; }
 QLabel#PosCustomerDetailIcon { color: @onSurfaceVariant; }
 QFrame#PosCustomerCardDivider { background: @divider; border: none; }
 )"));
@@ -85,6 +85,8 @@ QFrame#PosCustomerCardDivider { background: @divider; border: none; }
   column->setSpacing(3);
   name_->setObjectName(QStringLiteral("PosCustomerName"));
   identification_->setObjectName(QStringLiteral("PosCustomerDetail"));
+  setTextStyle(name_, TextStyle::emphasis, TextWeight::bold);
+  setTextStyle(identification_, TextStyle::note);
   column->addWidget(name_);
   column->addWidget(identification_);
   row->addLayout(column, 1);
@@ -111,6 +113,7 @@ QFrame#PosCustomerCardDivider { background: @divider; border: none; }
     text->setObjectName(QStringLiteral("PosCustomerDetail"));
     text->setWordWrap(maxLines > 1);
     if (maxLines > 1) text->setMaximumHeight(text->fontMetrics().lineSpacing() * maxLines + 2);
+    setTextStyle(text, TextStyle::note);
     layout->addWidget(glyph, 0, Qt::AlignTop);
     layout->addWidget(text, 1);
     column->addWidget(line);

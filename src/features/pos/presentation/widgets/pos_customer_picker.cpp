@@ -10,6 +10,7 @@
 #include "features/pos/presentation/widgets/pos_customer_search.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/error_card.h"
 #include "presentation/widgets/load_state_view.h"
 
@@ -64,6 +65,7 @@ QWidget* sectionHeader(char16_t icon, QLabel*& title, QWidget* parent) {
   glyph->setFont(MaterialIcons::font(20));
   title = new QLabel(header);
   title->setObjectName(QStringLiteral("PosPickerSectionTitle"));
+  setTextStyle(title, TextStyle::emphasis, TextWeight::bold);
   row->addWidget(glyph);
   row->addWidget(title, 1);
   return header;
@@ -98,11 +100,9 @@ PosCustomerPicker::PosCustomerPicker(ProviderContainer* container, QWidget* pare
       register_(wideButton(QStringLiteral("Registrar cliente"), unregisteredSection_)) {
   setObjectName(QStringLiteral("PosCustomerPicker"));
   AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
-QLabel#PosPickerTitle { font-size: 20px; font-weight: 700; }
-QLabel#PosPickerHint { color: @onSurfaceVariant; font-size: 14px; }
+QLabel#PosPickerHint { color: @onSurfaceVariant; }
 QLabel#PosPickerAccentIcon { color: @accent; }
-QLabel#PosPickerSectionTitle { font-size: 15px; font-weight: 700; }
-QLabel#PosPickerSentence { color: @onSurfaceVariant; font-size: 14px; }
+QLabel#PosPickerSentence { color: @onSurfaceVariant; }
 QToolButton#PosPickerClose { background: @onSurfaceFaint; border: none; border-radius: 18px; color: @onSurface; }
 QToolButton#PosPickerClose:hover { background: @accentSoft; }
 QPushButton#PosFinalConsumerButton {
@@ -110,9 +110,8 @@ QPushButton#PosFinalConsumerButton {
 }
 QPushButton#PosFinalConsumerButton:hover, QPushButton#PosFinalConsumerButton:focus { border: 1px solid @accent; }
 QLabel#PosFinalConsumerIcon { background: @accentSoft; color: @accent; border-radius: 18px; }
-QLabel#PosFinalConsumerTitle { font-size: 15px; font-weight: 700; }
 QLabel#PosFinalConsumerTitle:disabled { color: @onSurfaceDisabled; }
-QLabel#PosFinalConsumerSubtitle { color: @onSurfaceVariant; font-size: 13px; }
+QLabel#PosFinalConsumerSubtitle { color: @onSurfaceVariant; }
 QLabel#PosFinalConsumerChevron { color: @onSurfaceVariant; }
 QProgressBar#PosPickerProgress { background: @onSurfaceFaint; border: none; border-radius: 1px; }
 QProgressBar#PosPickerProgress::chunk { background: @accent; border-radius: 1px; }
@@ -125,6 +124,7 @@ QProgressBar#PosPickerProgress::chunk { background: @accent; border-radius: 1px;
   auto* header = new QHBoxLayout;
   auto* title = new QLabel(QStringLiteral("Cliente"), this);
   title->setObjectName(QStringLiteral("PosPickerTitle"));
+  setTextStyle(title, TextStyle::amount);
   header->addWidget(title, 1);
   close_->setObjectName(QStringLiteral("PosPickerClose"));
   close_->setFixedSize(36, 36);
@@ -138,6 +138,7 @@ QProgressBar#PosPickerProgress::chunk { background: @accent; border-radius: 1px;
 
   auto* hint = new QLabel(QStringLiteral("Busca un cliente por cédula, RUC o identificación."), this);
   hint->setObjectName(QStringLiteral("PosPickerHint"));
+  setTextStyle(hint, TextStyle::body);
   hint->setWordWrap(true);
   layout->addWidget(hint);
   layout->addWidget(search_);
@@ -161,8 +162,10 @@ QProgressBar#PosPickerProgress::chunk { background: @accent; border-radius: 1px;
   consumerTexts->setSpacing(2);
   finalConsumerTitle_ = new QLabel(QStringLiteral("Consumidor final"), finalConsumer_);
   finalConsumerTitle_->setObjectName(QStringLiteral("PosFinalConsumerTitle"));
+  setTextStyle(finalConsumerTitle_, TextStyle::emphasis, TextWeight::bold);
   auto* consumerSubtitle = new QLabel(QStringLiteral("Emitir sin datos del cliente"), finalConsumer_);
   consumerSubtitle->setObjectName(QStringLiteral("PosFinalConsumerSubtitle"));
+  setTextStyle(consumerSubtitle, TextStyle::note);
   consumerTexts->addWidget(finalConsumerTitle_);
   consumerTexts->addWidget(consumerSubtitle);
   consumerRow->addLayout(consumerTexts, 1);
@@ -194,6 +197,7 @@ QProgressBar#PosPickerProgress::chunk { background: @accent; border-radius: 1px;
   unregistered->addWidget(sectionHeader(MaterialIcons::personAdd, unregisteredTitle, unregisteredSection_));
   unregisteredTitle->setText(QStringLiteral("Cliente no registrado"));
   unregisteredText_->setObjectName(QStringLiteral("PosPickerSentence"));
+  setTextStyle(unregisteredText_, TextStyle::body);
   unregisteredText_->setWordWrap(true);
   unregistered->addWidget(unregisteredText_);
   register_->setIcon(MaterialIcons::icon(MaterialIcons::personAdd, ColorRole::onAccent));

@@ -4,6 +4,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/progress_ring.h"
 
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@ PosCustomerSearch::PosCustomerSearch(QWidget* parent)
   setFixedHeight(48);
   // The box itself is painted: its focus look eases in and out.
   AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
-QLineEdit#PosCustomerIdentification { background: transparent; border: none; font-size: 15px; padding: 0; }
+QLineEdit#PosCustomerIdentification { background: transparent; border: none; padding: 0; }
 QLabel#PosCustomerSearchIcon { color: @onSurfaceVariant; background: transparent; border: none; }
 QToolButton#PosCustomerClear { background: @onSurfaceFaint; color: @onSurfaceVariant; border: none; border-radius: 10px; }
 QToolButton#PosCustomerSearchButton { background: transparent; border: none; color: @accent; }
@@ -46,6 +47,7 @@ QFrame#PosCustomerSearchDivider { background: @outlineVariant; border: none; }
   row->addWidget(icon);
 
   field_->setObjectName(QStringLiteral("PosCustomerIdentification"));
+  setTextStyle(field_, TextStyle::emphasis, TextWeight::regular);
   field_->setPlaceholder(QStringLiteral("Cédula, RUC o identificación"));
   row->addWidget(field_, 1);
 

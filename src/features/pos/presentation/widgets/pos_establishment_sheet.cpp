@@ -5,6 +5,7 @@
 #include "features/product/presentation/widgets/product_establishment_mobile_selector.h"
 #include "features/taxpayer/presentation/providers/establishment_providers.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/overlay_host.h"
 
@@ -27,7 +28,7 @@ PosEstablishmentSheet::PosEstablishmentSheet(ProviderContainer& container, QWidg
   auto* header = new QHBoxLayout;
   auto* titles = new QVBoxLayout;
   auto* title = new QLabel(QStringLiteral("Establecimiento"), this);
-  title->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 700;"));
+  setTextStyle(title, TextStyle::title);
   auto* line = new QLabel(QStringLiteral("Selecciona dónde se realizará la venta"), this);
   line->setProperty("textRole", "muted");
   titles->addWidget(title);

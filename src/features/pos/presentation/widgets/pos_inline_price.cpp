@@ -3,6 +3,7 @@
 #include "core/money/money_text.h"
 #include "features/pos/application/pos_number_input.h"
 #include "features/pos/presentation/widgets/pos_decimal_field_filter.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_roles.h"
 #include "presentation/widgets/app_snack_bar.h"
 
@@ -23,6 +24,7 @@ PosInlinePrice::PosInlinePrice(QWidget* parent)
       prefix_(new QLabel(QStringLiteral("$ "), frame_)), editor_(new QLineEdit(frame_)) {
   stack_->setContentsMargins(0, 0, 0, 0);
   label_->setObjectName(QStringLiteral("posPriceCell"));
+  setTextStyle(label_, TextStyle::body, TextWeight::semibold);
   label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   label_->setFixedHeight(40);
   frame_->setObjectName(QStringLiteral("posPriceEditorFrame"));
@@ -33,6 +35,8 @@ PosInlinePrice::PosInlinePrice(QWidget* parent)
   row->setSpacing(0);
   prefix_->setObjectName(QStringLiteral("posPricePrefix"));
   editor_->setObjectName(QStringLiteral("posPriceEditor"));
+  setTextStyle(prefix_, TextStyle::body, TextWeight::semibold);
+  setTextStyle(editor_, TextStyle::body);
   editor_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   editor_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   editor_->installEventFilter(this);

@@ -4,6 +4,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@ namespace {
 QPushButton* smallButton(const QString& text, const QString& tooltip, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QStringLiteral("posLineButton"));
+  setTextStyle(button, TextStyle::subtitle, TextWeight::regular);
   button->setToolTip(tooltip);
   button->setFixedSize(34, 36);
   button->setFocusPolicy(Qt::TabFocus);
@@ -62,6 +64,8 @@ PosInvoiceItemRow::PosInvoiceItemRow(const QString& productId, QWidget* parent)
   text->setSpacing(2);
   name_->setObjectName(QStringLiteral("posLineName"));
   code_->setObjectName(QStringLiteral("posLineCode"));
+  setTextStyle(name_, TextStyle::body, TextWeight::semibold);
+  setTextStyle(code_, TextStyle::caption);
   for (QLabel* label : {name_, code_}) {
     label->setParent(text_);
     label->setTextFormat(Qt::PlainText);
@@ -82,6 +86,7 @@ PosInvoiceItemRow::PosInvoiceItemRow(const QString& productId, QWidget* parent)
   quantityLayout->setContentsMargins(0, 0, 0, 0);
   quantityLayout->setSpacing(0);
   quantity_->setObjectName(QStringLiteral("posLineQuantity"));
+  setTextStyle(quantity_, TextStyle::body, TextWeight::bold);
   quantity_->setMinimumWidth(36);
   quantity_->setAlignment(Qt::AlignCenter);
   for (QWidget* part : {static_cast<QWidget*>(decrease_), static_cast<QWidget*>(quantity_),
@@ -112,23 +117,23 @@ QWidget[posLine="true"] { background: transparent; border-bottom: 1px solid @div
 QWidget[posLine="true"]:focus { background: @accentFaint; border-left: 3px solid @accent; }
 QLabel { background: transparent; border: none; }
 QLabel#posLineIcon { color: @accent; background: @accentSoft; border-radius: 10px; }
-QLabel#posLineName { color: @onSurface; font-size: 14px; font-weight: 600; }
-QLabel#posLineCode { color: @onSurfaceVariant; font-size: 12px; }
-QLabel#posLineQuantity { color: @onSurface; font-size: 14px; font-weight: 700; }
+QLabel#posLineName { color: @onSurface; }
+QLabel#posLineCode { color: @onSurfaceVariant; }
+QLabel#posLineQuantity { color: @onSurface; }
 QFrame#posQuantityControl { background: @fieldFill; border: 1px solid @outlineVariant; border-radius: 10px; }
-QPushButton#posLineButton { color: @accent; background: transparent; border: none; border-radius: 8px; font-size: 16px; }
+QPushButton#posLineButton { color: @accent; background: transparent; border: none; border-radius: 8px; }
 QPushButton#posLineButton:hover { background: @accentFaint; }
 QPushButton#posLineButton:disabled { color: @onSurfaceDisabled; }
 QToolButton#posLineEdit { color: @onSurfaceVariant; background: transparent; border: none; border-radius: 8px; }
 QToolButton#posLineEdit:hover { color: @accent; background: @accentFaint; }
 QToolButton#posLineEdit:disabled { color: @onSurfaceDisabled; }
-QLabel#posPriceCell { color: @onSurface; font-size: 14px; font-weight: 600; border: 1px solid @outlineVariant;
+QLabel#posPriceCell { color: @onSurface; border: 1px solid @outlineVariant;
   border-radius: 10px; padding: 0 10px; }
 QFrame#posPriceEditorFrame { background: @fieldFill; border: 2px solid @accent; border-radius: 10px; }
 QFrame#posPriceEditorFrame[invalid="true"] { border: 2px solid @error; }
-QLabel#posPricePrefix { color: @onSurfaceVariant; font-size: 14px; font-weight: 600; }
+QLabel#posPricePrefix { color: @onSurfaceVariant; }
 QLineEdit#posPriceEditor { background: transparent; color: @onSurface; border: none; padding: 0;
-  font-size: 14px; selection-background-color: @accent; selection-color: @onAccent; }
+  selection-background-color: @accent; selection-color: @onAccent; }
 )"));
 
   connect(decrease_, &QPushButton::clicked, this, &PosInvoiceItemRow::decreaseRequested);

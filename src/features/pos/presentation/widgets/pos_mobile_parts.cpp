@@ -3,6 +3,7 @@
 #include "core/money/money_text.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,12 +12,6 @@
 namespace tallora {
 
 QString posMoneyText(double amount) { return MoneyText::plain(amount); }
-
-QLabel* posThemedLabel(const QString& text, const QString& sheet, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  AppTheme::setThemedStyleSheet(label, sheet);
-  return label;
-}
 
 QPushButton* posWideButton(const QString& text, char16_t icon, int height, bool filled, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
@@ -38,22 +33,23 @@ QWidget* posSecureFooter(QWidget* parent) {
   auto* row = new QHBoxLayout(footer);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(6);
-  auto* lock = posThemedLabel(MaterialIcons::glyph(MaterialIcons::lock),
-                              QStringLiteral("QLabel { color: @onSurfaceVariant; }"), footer);
+  auto* lock = new QLabel(MaterialIcons::glyph(MaterialIcons::lock), footer);
   lock->setFont(MaterialIcons::font(14));
+  setTextColor(lock, ColorRole::onSurfaceVariant);
   row->addStretch(1);
   row->addWidget(lock);
-  row->addWidget(posThemedLabel(QStringLiteral("Emisión electrónica segura · SRI"),
-                                QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 12px; }"), footer));
+  row->addWidget(textLabel(QStringLiteral("Emisión electrónica segura · SRI"),
+                           {.style = TextStyle::caption, .color = ColorRole::onSurfaceVariant}, footer));
   row->addStretch(1);
   return footer;
 }
 
 QLabel* posSectionLabel(const QString& text, QWidget* parent) {
-  return posThemedLabel(text,
-                        QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 10px; font-weight: 700; "
-                                       "letter-spacing: 1.5px; }"),
-                        parent);
+  auto* label = textLabel(text, {.style = TextStyle::overline, .color = ColorRole::onSurfaceVariant}, parent);
+  QFont font = label->font();
+  font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+  label->setFont(font);
+  return label;
 }
 
 }  // namespace tallora

@@ -12,13 +12,11 @@ namespace tallora {
 
 // "$" and the amount with two decimals, without grouping.
 QString posMoneyText(double amount);
-// A label styled through the theme (the sheet's role names resolve per theme).
-QLabel* posThemedLabel(const QString& text, const QString& sheet, QWidget* parent);
 // A full-width button of `height`: "filled" in the accent blue, or "outlined".
 QPushButton* posWideButton(const QString& text, char16_t icon, int height, bool filled, QWidget* parent);
 // The lock and "Emisión electrónica segura · SRI", centred.
 QWidget* posSecureFooter(QWidget* parent);
-// A small upper-case section label.
+// A small upper-case section label: the overline look, spaced out.
 QLabel* posSectionLabel(const QString& text, QWidget* parent);
 
 }  // namespace tallora

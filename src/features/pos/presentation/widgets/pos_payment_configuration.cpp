@@ -10,6 +10,7 @@
 #include "features/pos/presentation/widgets/pos_read_only_emission_location.h"
 #include "features/taxpayer/presentation/providers/establishment_providers.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
@@ -72,7 +73,7 @@ PosPaymentConfiguration::PosPaymentConfiguration(QWidget* parent)
   column->setSpacing(14);
 
   summary_->setObjectName(QStringLiteral("posPaymentSummary"));
-  summary_->setStyleSheet(QStringLiteral("font-weight: 700;"));
+  setTextStyle(summary_, TextStyle::caption, TextWeight::bold);
   summary_->setMinimumWidth(1);
   summary_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   column->addWidget(summary_);

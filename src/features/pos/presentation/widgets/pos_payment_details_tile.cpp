@@ -4,6 +4,7 @@
 #include "features/pos/domain/entities/pos_draft.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/elided_label.h"
 
 #include <QHBoxLayout>
@@ -32,9 +33,8 @@ PosPaymentDetailsTile::PosPaymentDetailsTile(QWidget* parent) : QAbstractButton(
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   auto* title = new QLabel(QStringLiteral("Condiciones adicionales"), this);
-  title->setStyleSheet(QStringLiteral("font-weight: 700;"));
-  subtitle_->setProperty("textRole", "muted");
-  subtitle_->setStyleSheet(QStringLiteral("font-size: 13px;"));
+  setTextStyle(title, TextStyle::caption, TextWeight::bold);
+  setTextLook(subtitle_, {.style = TextStyle::note, .color = ColorRole::onSurfaceVariant});
   texts->addWidget(title);
   texts->addWidget(subtitle_);
   row->addLayout(texts, 1);

@@ -4,6 +4,7 @@
 #include "features/pos/presentation/widgets/pos_processing_progress.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -12,17 +13,6 @@
 #include <QVBoxLayout>
 
 namespace tallora {
-namespace {
-
-QLabel* centred(const QString& text, const char* name, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setAlignment(Qt::AlignCenter);
-  label->setWordWrap(true);
-  return label;
-}
-
-}  // namespace
 
 PosProcessingOverlay::PosProcessingOverlay(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("PosProcessingOverlay"));
@@ -37,10 +27,21 @@ PosProcessingOverlay::PosProcessingOverlay(QWidget* parent) : QWidget(parent) {
   column->setSpacing(10);
   column->addWidget(new PosProcessingIndicator(content), 0, Qt::AlignHCenter);
   column->addSpacing(8);
-  column->addWidget(centred(QStringLiteral("PROCESANDO"), "PosProcessingCaption", content));
-  column->addWidget(centred(QStringLiteral("Emitiendo factura"), "PosProcessingTitle", content));
-  column->addWidget(
-      centred(QStringLiteral("Estamos procesando la información de la factura."), "PosProcessingText", content));
+  auto* caption = textLabel(QStringLiteral("PROCESANDO"),
+                            {.style = TextStyle::overline, .weight = TextWeight::heavy, .color = ColorRole::authorized},
+                            content);
+  QFont spaced = caption->font();
+  spaced.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+  caption->setFont(spaced);
+  for (QLabel* label :
+       {caption, textLabel(QStringLiteral("Emitiendo factura"), {.style = TextStyle::headline, .weight = TextWeight::heavy},
+                           content),
+        textLabel(QStringLiteral("Estamos procesando la información de la factura."),
+                  {.color = ColorRole::onSurfaceVariant}, content)}) {
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    column->addWidget(label);
+  }
   column->addSpacing(6);
   auto* progress = new PosProcessingProgress(content);
   column->addWidget(progress);
@@ -52,11 +53,11 @@ PosProcessingOverlay::PosProcessingOverlay(QWidget* parent) : QWidget(parent) {
   securityRow->setSpacing(6);
   securityRow->addStretch(1);
   auto* lock = new QLabel(MaterialIcons::glyph(MaterialIcons::lock), security);
-  lock->setObjectName(QStringLiteral("PosProcessingSecurity"));
-  lock->setFont(MaterialIcons::font(14));
+  lock->setFont(MaterialIcons::font(textPixelSize(TextStyle::caption)));
+  setTextColor(lock, ColorRole::onSurfaceVariant);
   securityRow->addWidget(lock);
-  securityRow->addWidget(new QLabel(QStringLiteral("No cierres la aplicación durante la emisión"), security));
-  securityRow->itemAt(securityRow->count() - 1)->widget()->setObjectName(QStringLiteral("PosProcessingSecurity"));
+  securityRow->addWidget(textLabel(QStringLiteral("No cierres la aplicación durante la emisión"),
+                                   {.style = TextStyle::caption, .color = ColorRole::onSurfaceVariant}, security));
   securityRow->addStretch(1);
   column->addWidget(security);
 
@@ -64,12 +65,6 @@ PosProcessingOverlay::PosProcessingOverlay(QWidget* parent) : QWidget(parent) {
   outer->addWidget(content, 0, Qt::AlignHCenter);
   outer->addStretch(1);
 
-  AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
-QLabel#PosProcessingCaption { color: @authorized; font-size: 11px; font-weight: 800; letter-spacing: 2px; }
-QLabel#PosProcessingTitle { color: @onSurface; font-size: 22px; font-weight: 800; }
-QLabel#PosProcessingText { color: @onSurfaceVariant; font-size: 14px; }
-QLabel#PosProcessingSecurity { color: @onSurfaceVariant; font-size: 12px; }
-)"));
   hide();
 }
 

@@ -10,6 +10,7 @@
 #include "features/pos/presentation/widgets/pos_quantity_editor.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_cross_fade.h"
 #include "presentation/theme/theme_roles.h"
 #include "presentation/widgets/app_snack_bar.h"
@@ -63,6 +64,7 @@ PosProductEditSheet::PosProductEditSheet(const PosItem& item, QWidget* parent)
   auto* header = new QHBoxLayout;
   auto* title = new QLabel(QStringLiteral("Editar producto"), this);
   title->setObjectName(QStringLiteral("posSheetTitle"));
+  setTextStyle(title, TextStyle::title);
   header->addWidget(title, 1);
   close_->setObjectName(QStringLiteral("posSheetClose"));
   close_->setToolTip(QStringLiteral("Cerrar"));
@@ -91,8 +93,10 @@ PosProductEditSheet::PosProductEditSheet(const PosItem& item, QWidget* parent)
   name->setTextFormat(Qt::PlainText);
   name->setWordWrap(true);
   name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 8);
+  setTextStyle(name, TextStyle::emphasis);
   auto* each = new QLabel(MoneyText::plain(item.unitPrice) + QStringLiteral(" c/u"), product);
   each->setObjectName(QStringLiteral("posSheetEach"));
+  setTextStyle(each, TextStyle::note);
   productText->addWidget(name);
   productText->addWidget(each);
   productLayout->addLayout(productText, 1);
@@ -123,8 +127,10 @@ PosProductEditSheet::PosProductEditSheet(const PosItem& item, QWidget* parent)
   priceLayout->setSpacing(2);
   auto* prefix = new QLabel(QStringLiteral("$ "), priceBox_);
   prefix->setObjectName(QStringLiteral("posPricePrefix"));
+  setTextStyle(prefix, TextStyle::subtitle, TextWeight::regular);
   priceLayout->addWidget(prefix);
   price_->setObjectName(QStringLiteral("posPriceField"));
+  setTextStyle(price_, TextStyle::subtitle, TextWeight::regular);
   price_->setPlaceholderText(QStringLiteral("0.00"));
   price_->setFrame(false);
   new PosDecimalFieldFilter(price_);
@@ -139,6 +145,8 @@ PosProductEditSheet::PosProductEditSheet(const PosItem& item, QWidget* parent)
   auto* subtotalLabel = new QLabel(QStringLiteral("Subtotal"), subtotalBox);
   subtotalLabel->setObjectName(QStringLiteral("posSubtotalLabel"));
   subtotal_->setObjectName(QStringLiteral("posSubtotalValue"));
+  setTextStyle(subtotalLabel, TextStyle::body, TextWeight::semibold);
+  setTextStyle(subtotal_, TextStyle::title);
   subtotal_->setParent(subtotalBox);
   // The value keeps its place as it changes, so the old figure fades out where it stood.
   subtotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -148,6 +156,7 @@ PosProductEditSheet::PosProductEditSheet(const PosItem& item, QWidget* parent)
   layout->addWidget(subtotalBox);
 
   save_->setObjectName(QStringLiteral("posSheetSave"));
+  setTextStyle(save_, TextStyle::emphasis);
   save_->setProperty("variant", QStringLiteral("filled"));
   save_->setFixedHeight(52);
   save_->setAutoDefault(false);
@@ -157,22 +166,22 @@ PosProductEditSheet::PosProductEditSheet(const PosItem& item, QWidget* parent)
   layout->addWidget(save_);
 
   AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
-QLabel#posSheetTitle { color: @onSurface; font-size: 19px; font-weight: 700; }
+QLabel#posSheetTitle { color: @onSurface; }
 QToolButton#posSheetClose { color: @onSurfaceVariant; background: transparent; border: none; border-radius: 18px; }
 QToolButton#posSheetClose:hover { background: @onSurfaceFaint; }
 QFrame#posSheetProduct { background: @surfaceLow; border: 1px solid @outlineVariant; border-radius: 14px; }
 QLabel#posSheetIcon { color: @accent; background: @accentSoft; border-radius: 12px; }
-QLabel#posSheetName { color: @onSurface; font-size: 15px; font-weight: 600; background: transparent; }
-QLabel#posSheetEach { color: @onSurfaceVariant; font-size: 13px; background: transparent; }
+QLabel#posSheetName { color: @onSurface; background: transparent; }
+QLabel#posSheetEach { color: @onSurfaceVariant; background: transparent; }
 QFrame#posPriceBox { background: @fieldFill; border: 1px solid @outlineVariant; border-radius: 14px; }
 QFrame#posPriceBox[invalid="true"] { border: 1.5px solid @error; }
-QLabel#posPricePrefix { color: @onSurfaceVariant; font-size: 16px; background: transparent; }
-QLineEdit#posPriceField { background: transparent; border: none; color: @onSurface; font-size: 16px;
+QLabel#posPricePrefix { color: @onSurfaceVariant; background: transparent; }
+QLineEdit#posPriceField { background: transparent; border: none; color: @onSurface;
   selection-background-color: @accent; selection-color: @onAccent; }
 QFrame#posSubtotalBox { background: @accentFaint; border: 1px solid @accentSoft; border-radius: 14px; }
-QLabel#posSubtotalLabel { color: @onSurfaceVariant; font-size: 14px; font-weight: 600; background: transparent; }
-QLabel#posSubtotalValue { color: @accent; font-size: 18px; font-weight: 700; background: transparent; }
-QPushButton#posSheetSave { border-radius: 14px; font-size: 15px; font-weight: 600; }
+QLabel#posSubtotalLabel { color: @onSurfaceVariant; background: transparent; }
+QLabel#posSubtotalValue { color: @accent; background: transparent; }
+QPushButton#posSheetSave { border-radius: 14px; }
 )"));
 
   quantity_->field()->setText(posQuantityText(quantityValue_));

@@ -4,6 +4,7 @@
 #include "features/pos/presentation/widgets/pos_product_edit_sheet.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/painted_elision.h"
 
 #include <QMouseEvent>
@@ -73,38 +74,30 @@ void PosProductItemCard::paintEvent(QPaintEvent*) {
   painter.drawEllipse(avatar);
   MaterialIcons::paint(painter, avatar.adjusted(10, 10, -10, -10), MaterialIcons::inventory, AppTheme::accent());
 
-  QFont font = this->font();
+  const QFont base = this->font();
   const double right = width() - (enabled_ ? 40 : 16);
   const double textLeft = avatar.right() + 12;
   const double amountWidth = 96;
   const double textWidth = std::max(20.0, right - amountWidth - textLeft - 8);
-  font.setPixelSize(15);
-  font.setWeight(QFont::DemiBold);
+  QFont font = textFont(TextStyle::emphasis, std::nullopt, base);
   painter.setFont(font);
   painter.setPen(scheme.onSurface);
   const double top = enabled_ ? 14 : 20;
   painter.drawText(QRectF(textLeft, top, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
                    elideToPaint(this, QFontMetrics(font), item_.name, int(textWidth)));
-  font.setPixelSize(13);
-  font.setWeight(QFont::Normal);
-  painter.setFont(font);
+  painter.setFont(textFont(TextStyle::note, std::nullopt, base));
   painter.setPen(scheme.onSurfaceVariant);
   painter.drawText(QRectF(textLeft, top + 22, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, detailText());
   if (enabled_) {
-    font.setPixelSize(11);
-    painter.setFont(font);
+    painter.setFont(textFont(TextStyle::overline, TextWeight::regular, base));
     painter.drawText(QRectF(textLeft, top + 40, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter, hintText());
   }
 
-  font.setPixelSize(15);
-  font.setWeight(QFont::Bold);
-  painter.setFont(font);
+  painter.setFont(textFont(TextStyle::emphasis, TextWeight::bold, base));
   painter.setPen(scheme.onSurface);
   painter.drawText(QRectF(right - amountWidth, height() / 2.0 - 20, amountWidth, 20), Qt::AlignRight | Qt::AlignVCenter,
                    amountText());
-  font.setPixelSize(12);
-  font.setWeight(QFont::DemiBold);
-  painter.setFont(font);
+  painter.setFont(textFont(TextStyle::caption, TextWeight::semibold, base));
   painter.setPen(AppTheme::accent());
   painter.drawText(QRectF(right - amountWidth, height() / 2.0 + 2, amountWidth, 18), Qt::AlignRight | Qt::AlignVCenter,
                    PosProductEditSheet::formatQuantity(item_.quantity));

@@ -75,6 +75,12 @@ PosProductPicker::PosProductPicker(QWidget* parent)
   captionRow->setContentsMargins(14, 0, 14, 0);
   caption_->setObjectName(QStringLiteral("posResultsCaption"));
   count_->setObjectName(QStringLiteral("posResultsCaption"));
+  for (QLabel* caption : {caption_, count_}) {
+    setTextStyle(caption, TextStyle::overline);
+    QFont spaced = caption->font();
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    caption->setFont(spaced);
+  }
   captionRow->addWidget(caption_);
   captionRow->addStretch();
   captionRow->addWidget(count_);
@@ -97,22 +103,22 @@ PosProductPicker::PosProductPicker(QWidget* parent)
   });
   panelLayout->addWidget(results_);
   footer_->setObjectName(QStringLiteral("posResultsFooter"));
+  setTextStyle(footer_, TextStyle::caption);
   footer_->setAlignment(Qt::AlignCenter);
   panelLayout->addWidget(footer_);
   panelLayout->addWidget(face_);
   AppTheme::setThemedStyleSheet(panel_, QStringLiteral(R"(
 QFrame#posResultsPanel { background: @surfaceLowest; border: 1px solid @cardBorder; border-radius: 14px; }
-QLabel#posResultsCaption { color: @onSurfaceVariant; font-size: 11px; font-weight: 700; letter-spacing: 1px; }
-QLabel#posResultsFooter { color: @onSurfaceVariant; font-size: 12px; }
+QLabel#posResultsCaption, QLabel#posResultsFooter { color: @onSurfaceVariant; }
 QListWidget#posProductResults { background: transparent; border: none; outline: none; }
 QListWidget#posProductResults::item { border-bottom: 1px solid @divider; margin-left: 0px; }
 QListWidget#posProductResults::item:hover { background: @accentFaint; }
 QListWidget#posProductResults::item:selected { background: @accentSoft; }
 QWidget#posResultTile QLabel { background: transparent; }
 QLabel#posResultIcon { color: @accent; background: @accentSoft; border-radius: 12px; }
-QLabel#posResultTitle { color: @onSurface; font-size: 14px; font-weight: 600; }
-QLabel#posResultDetail { color: @onSurfaceVariant; font-size: 12px; }
-QLabel#posResultPrice { color: @onSurface; font-size: 15px; font-weight: 700; }
+QLabel#posResultTitle { color: @onSurface; }
+QLabel#posResultDetail { color: @onSurfaceVariant; }
+QLabel#posResultPrice { color: @onSurface; }
 QLabel#posResultChevron { color: @onSurfaceVariant; }
 QProgressBar { background: @accentSoft; border: none; }
 QProgressBar::chunk { background: @accent; }

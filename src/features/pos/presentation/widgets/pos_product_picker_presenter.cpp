@@ -4,10 +4,10 @@
 #include "core/providers/provider_scope.h"
 #include "features/pos/presentation/scanner/pos_product_scanner_page.h"
 #include "features/pos/presentation/scanner/pos_scanner_camera.h"
-#include "features/pos/presentation/widgets/pos_mobile_parts.h"
 #include "features/pos/presentation/widgets/pos_product_picker.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 
 #include <QHBoxLayout>
@@ -55,10 +55,9 @@ QCoro::Task<> PosProductPickerPresenter::show(QWidget* context, bool autoOpenSca
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(posThemedLabel(QStringLiteral("Agregar productos"),
-                                     QStringLiteral("QLabel { color: @onSurface; font-size: 18px; font-weight: 700; }"), content));
-    titles->addWidget(posThemedLabel(QStringLiteral("Busca o escanea un producto"),
-                                     QStringLiteral("QLabel { color: @onSurfaceVariant; font-size: 13px; }"), content));
+    titles->addWidget(textLabel(QStringLiteral("Agregar productos"), {.style = TextStyle::title}, content));
+    titles->addWidget(textLabel(QStringLiteral("Busca o escanea un producto"),
+                                {.style = TextStyle::note, .color = ColorRole::onSurfaceVariant}, content));
     header->addLayout(titles, 1);
     auto* close = new QToolButton(content);
     close->setIcon(MaterialIcons::icon(MaterialIcons::close, ColorRole::accentText));

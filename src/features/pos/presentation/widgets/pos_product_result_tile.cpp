@@ -2,6 +2,7 @@
 
 #include "core/money/money_text.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,6 +56,8 @@ PosProductResultTile::PosProductResultTile(const ProductSummary& product, QWidge
   title_->setObjectName(QStringLiteral("posResultTitle"));
   primary_->setObjectName(QStringLiteral("posResultDetail"));
   secondary_->setObjectName(QStringLiteral("posResultDetail"));
+  setTextStyle(title_, TextStyle::body, TextWeight::semibold);
+  for (QLabel* detail : {primary_, secondary_}) setTextStyle(detail, TextStyle::caption);
   text->addStretch();
   text->addWidget(title_);
   text->addWidget(primary_);
@@ -63,6 +66,7 @@ PosProductResultTile::PosProductResultTile(const ProductSummary& product, QWidge
   layout->addLayout(text, 1);
 
   price_->setObjectName(QStringLiteral("posResultPrice"));
+  setTextStyle(price_, TextStyle::emphasis, TextWeight::bold);
   price_->setAttribute(Qt::WA_TransparentForMouseEvents);
   price_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   layout->addWidget(price_, 0, Qt::AlignVCenter);

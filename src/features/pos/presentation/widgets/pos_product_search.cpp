@@ -7,6 +7,7 @@
 #include "core/time/clock_provider.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/progress_ring.h"
 
 #include <QHBoxLayout>
@@ -39,6 +40,7 @@ PosProductSearch::PosProductSearch(QWidget* parent)
   icon->setFont(MaterialIcons::font(20));
   layout->addWidget(icon);
   field_->setObjectName(QStringLiteral("posProductCode"));
+  setTextStyle(field_, TextStyle::body);
   field_->setPlaceholder(QStringLiteral("Buscar producto"));
   field_->setFrame(false);
   field_->installEventFilter(this);
@@ -56,7 +58,7 @@ PosProductSearch::PosProductSearch(QWidget* parent)
   // The box itself is painted: its focus look eases in and out.
   AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
 QLabel#posSearchIcon { color: @onSurfaceVariant; background: transparent; }
-QLineEdit#posProductCode { background: transparent; border: none; color: @onSurface; font-size: 14px;
+QLineEdit#posProductCode { background: transparent; border: none; color: @onSurface;
   selection-background-color: @accent; selection-color: @onAccent; }
 QToolButton#posSearchClear { color: @surfaceLowest; background: @onSurfaceVariant; border: none; border-radius: 11px; }
 )"));

@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/progress_ring.h"
 
 #include <QLabel>
@@ -24,6 +25,8 @@ PosProductSearchFace::PosProductSearchFace(QWidget* parent)
   icon_->setAlignment(Qt::AlignCenter);
   title_->setObjectName(QStringLiteral("posFaceTitle"));
   text_->setObjectName(QStringLiteral("posFaceText"));
+  setTextStyle(title_, TextStyle::emphasis);
+  setTextStyle(text_, TextStyle::note);
   text_->setWordWrap(true);
   for (QLabel* label : {title_, text_}) {
     label->setTextFormat(Qt::PlainText);
@@ -35,8 +38,8 @@ PosProductSearchFace::PosProductSearchFace(QWidget* parent)
   layout->addWidget(text_);
   AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
 QLabel#posFaceIcon { color: @accent; background: @accentSoft; border-radius: 26px; }
-QLabel#posFaceTitle { color: @onSurface; font-size: 15px; font-weight: 600; }
-QLabel#posFaceText { color: @onSurfaceVariant; font-size: 13px; }
+QLabel#posFaceTitle { color: @onSurface; }
+QLabel#posFaceText { color: @onSurfaceVariant; }
 )"));
   showInitial();
 }

@@ -3,6 +3,7 @@
 #include "features/pos/presentation/widgets/pos_decimal_field_filter.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_roles.h"
 
 #include <QHBoxLayout>
@@ -41,6 +42,7 @@ PosQuantityEditor::PosQuantityEditor(QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   field_->setObjectName(QStringLiteral("posQuantityField"));
+  setTextStyle(field_, TextStyle::title);
   field_->setAlignment(Qt::AlignCenter);
   field_->setFrame(false);
   field_->installEventFilter(this);
@@ -51,7 +53,7 @@ PosQuantityEditor::PosQuantityEditor(QWidget* parent)
   AppTheme::setThemedStyleSheet(this, QStringLiteral(R"(
 QFrame#posQuantityEditor { background: @fieldFill; border: 1px solid @outlineVariant; border-radius: 14px; }
 QFrame#posQuantityEditor[invalid="true"] { border: 1.5px solid @error; }
-QLineEdit#posQuantityField { background: transparent; border: none; color: @onSurface; font-size: 18px; font-weight: 700;
+QLineEdit#posQuantityField { background: transparent; border: none; color: @onSurface;
   selection-background-color: @accent; selection-color: @onAccent; }
 QToolButton#posQuantityButton { color: @accent; background: transparent; border: none; border-radius: 14px; }
 QToolButton#posQuantityButton:hover { background: @accentFaint; }

@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,13 +21,12 @@ PosReadOnlyEmissionLocation::PosReadOnlyEmissionLocation(QWidget* parent)
   row->setSpacing(12);
   auto* icon = new QLabel(MaterialIcons::glyph(MaterialIcons::pointOfSale), this);
   icon->setFont(MaterialIcons::font(22));
-  AppTheme::setThemedStyleSheet(icon, QStringLiteral("color: @accent; background: transparent;"));
+  setTextColor(icon, ColorRole::accent);
   row->addWidget(icon);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  establishment_->setStyleSheet(QStringLiteral("font-weight: 700; background: transparent;"));
-  emissionPoint_->setProperty("textRole", "muted");
-  emissionPoint_->setStyleSheet(QStringLiteral("font-size: 13px; background: transparent;"));
+  setTextStyle(establishment_, TextStyle::caption, TextWeight::bold);
+  setTextLook(emissionPoint_, {.style = TextStyle::note, .color = ColorRole::onSurfaceVariant});
   for (QLabel* label : {establishment_, emissionPoint_}) {
     label->setMinimumWidth(1);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -3,6 +3,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_cross_fade.h"
 #include "presentation/theme/theme_roles.h"
 #include "presentation/widgets/painted_elision.h"
@@ -153,12 +154,7 @@ void PosReceiptAction::paintEvent(QPaintEvent*) {
   painter.drawPath(tile);
 
   // The icon badge over the label.
-  const QFont labelFont = [this] {
-    QFont font = this->font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::DemiBold);
-    return font;
-  }();
+  const QFont labelFont = textFont(TextStyle::caption, TextWeight::semibold, font());
   const QFontMetricsF metrics(labelFont);
   const double gap = 6;
   const double blockHeight = 31 + gap + metrics.height();

@@ -31,6 +31,7 @@
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/widgets/app_toast.h"
@@ -107,7 +108,7 @@ InvoiceDetailPage::InvoiceDetailPage(QString invoiceId, QWidget* parent)
   row->setSpacing(0);
   outer->addLayout(row, 1);
 
-  auto* loading = invoice_card::text(QStringLiteral("Cargando factura…"), this, "muted");
+  auto* loading = invoice_card::selectable(textLabel(QStringLiteral("Cargando factura…"), invoice_card::kMuted, this));
   loading->setAlignment(Qt::AlignCenter);
   loadError_->setObjectName(QStringLiteral("InvoiceLoadError"));
   loadError_->setAlignment(Qt::AlignCenter);

@@ -18,6 +18,7 @@
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/desktop_table_search_field.h"
 #include "presentation/widgets/load_state_view.h"
@@ -61,9 +62,9 @@ QLabel* badge(const QString& status, QWidget* parent) {
   auto* label = new QLabel(invoice_status::listLabel(status), parent);
   label->setObjectName(QStringLiteral("InvoiceStatusBadge"));
   label->setAlignment(Qt::AlignCenter);
-  AppTheme::setThemedStyleSheet(label, QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 3px 10px;"
-                                                      " font-size: 11pt; font-weight: 700;")
+  AppTheme::setThemedStyleSheet(label, QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 3px 10px;")
                                            .arg(roleName(colour), roleName(softRoleOf(colour))));
+  setTextStyle(label, TextStyle::emphasis, TextWeight::bold);
   return label;
 }
 
@@ -217,8 +218,10 @@ InvoicesPage::InvoicesPage(QWidget* parent)
                      " border-radius: 14px; }"
                      "QTableWidget::item { border-bottom: 1px solid @divider; padding-left: 8px; }"
                      "QHeaderView::section { background: @surfaceLow; color: @onSurfaceVariant; border: none;"
-                     " border-bottom: 1px solid @divider; padding-left: 12px; font-size: 11px; font-weight: 700;"
-                     " letter-spacing: 0.35px; }"));
+                     " border-bottom: 1px solid @divider; padding-left: 12px; }"));
+  QFont headings = textFont(TextStyle::overline, std::nullopt, table_->horizontalHeader()->font());
+  headings.setLetterSpacing(QFont::AbsoluteSpacing, 0.35);
+  table_->horizontalHeader()->setFont(headings);
   AppTheme::setThemedStyleSheet(
       tiles_, QStringLiteral("QListWidget { background: @surfaceLowest; color: @onSurface; border: 1px solid @cardBorder;"
                              " border-radius: 14px; }"

@@ -2,7 +2,7 @@
 
 #include "core/money/money_text.h"
 #include "presentation/theme/material_icons.h"
-#include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/divider_line.h"
 
 #include <QFrame>
@@ -26,14 +26,7 @@ void styleCard(QFrame* frame) {
   frame->setProperty("card", true);
 }
 
-QLabel* text(const QString& value, QWidget* parent, const char* role, bool bold) {
-  auto* label = new QLabel(value, parent);
-  if (role) label->setProperty("textRole", role);
-  if (bold) {
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-  }
+QLabel* selectable(QLabel* label) {
   label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return label;
@@ -41,8 +34,9 @@ QLabel* text(const QString& value, QWidget* parent, const char* role, bool bold)
 
 QHBoxLayout* pair(const QString& label, const QString& value, QWidget* parent, bool bold, QLabel** valueLabel) {
   auto* row = new QHBoxLayout;
-  row->addWidget(text(label, parent, "muted"), 4);
-  QLabel* shown = text(value, parent, nullptr, bold);
+  row->addWidget(selectable(textLabel(label, kMuted, parent)), 4);
+  QLabel* shown = selectable(textLabel(
+      value, {.style = TextStyle::caption, .weight = bold ? TextWeight::bold : TextWeight::regular}, parent));
   shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   row->addWidget(shown, 6);
   if (valueLabel) *valueLabel = shown;
@@ -62,7 +56,7 @@ QWidget* divider(QWidget* parent, int indent) {
 QLabel* icon(char16_t glyph, ColorRole colour, QWidget* parent, int size) {
   auto* label = new QLabel(MaterialIcons::glyph(glyph), parent);
   label->setFont(MaterialIcons::font(size));
-  AppTheme::setThemedStyleSheet(label, QStringLiteral("color: %1;").arg(roleName(colour)));
+  setTextColor(label, colour);
   return label;
 }
 

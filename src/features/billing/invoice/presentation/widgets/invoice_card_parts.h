@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_roles.h"
 
 #include <QString>
@@ -18,6 +19,12 @@ constexpr ColorRole kOrange = ColorRole::pending;
 constexpr ColorRole kLiveMark = ColorRole::authorized;
 constexpr ColorRole kStillMark = ColorRole::onSurfaceVariant;
 
+// The detail's text looks: a value in bold, a muted line beside or under
+// it, and a total.
+inline constexpr TextLook kStrong{.style = TextStyle::caption, .weight = TextWeight::bold};
+inline constexpr TextLook kMuted{.color = ColorRole::onSurfaceVariant};
+inline constexpr TextLook kTotal{.style = TextStyle::amount, .weight = TextWeight::semibold};
+
 // An amount as the detail writes it ("$12.50").
 QString dollars(double value);
 // Long digit strings (access key, authorisation) may break between any two
@@ -26,8 +33,8 @@ QString breakable(const QString& value);
 
 // Gives `frame` the look of one of the detail's cards.
 void styleCard(QFrame* frame);
-// A selectable, wrapping label, with a text role and bold when asked.
-QLabel* text(const QString& value, QWidget* parent, const char* role = nullptr, bool bold = false);
+// `label` wrapping and selectable by mouse, as every text of the detail is.
+QLabel* selectable(QLabel* label);
 // A muted label on the left and its value on the right; `valueLabel` receives the value's label.
 QHBoxLayout* pair(const QString& label, const QString& value, QWidget* parent, bool bold = false,
                   QLabel** valueLabel = nullptr);

@@ -3,6 +3,7 @@
 #include "features/billing/invoice/presentation/widgets/invoice_card_parts.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_cross_fade.h"
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/pdf_pages_view.h"
@@ -79,9 +80,8 @@ InvoiceDocumentPanel::InvoiceDocumentPanel(QWidget* parent)
   waiting_->busyBar()->setFixedWidth(64);
   xml_->setObjectName(QStringLiteral("InvoiceXmlPreview"));
   xml_->setReadOnly(true);
-  QFont mono(QStringLiteral("monospace"));
+  QFont mono = textFont(TextStyle::subtitle, TextWeight::regular, QFont(QStringLiteral("monospace")));
   mono.setStyleHint(QFont::Monospace);
-  mono.setPointSizeF(12.5);
   xml_->setFont(mono);
   // A failed download: what went wrong and a way to try again.
   error_ = new QWidget(viewer_);
@@ -97,10 +97,10 @@ InvoiceDocumentPanel::InvoiceDocumentPanel(QWidget* parent)
   warning->setFixedSize(56, 56);
   AppTheme::setThemedStyleSheet(warning, QStringLiteral("color: @refused; background: @refusedSoft; border-radius: 14px;"));
   errorBox->addWidget(warning, 0, Qt::AlignHCenter);
-  QLabel* errorTitle = text(QStringLiteral("Archivo no disponible"), error_, nullptr, true);
+  QLabel* errorTitle = selectable(textLabel(QStringLiteral("Archivo no disponible"), kStrong, error_));
   errorTitle->setAlignment(Qt::AlignCenter);
   errorBox->addWidget(errorTitle);
-  errorText_ = text(QString(), error_, "muted");
+  errorText_ = selectable(textLabel(QString(), kMuted, error_));
   errorText_->setObjectName(QStringLiteral("InvoiceViewerErrorText"));
   errorText_->setAlignment(Qt::AlignCenter);
   errorBox->addWidget(errorText_);

@@ -3,6 +3,7 @@
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/pdf_pages_view.h"
@@ -70,9 +71,8 @@ InvoiceDocumentScreen::InvoiceDocumentScreen(const QString& format, const QByteA
   text->setReadOnly(true);
   text->setFrameShape(QFrame::NoFrame);
   AppTheme::setThemedStyleSheet(text, QStringLiteral("QPlainTextEdit { background: @surfaceLowest; color: @onSurface; border: none; }"));
-  QFont mono(QStringLiteral("monospace"));
+  QFont mono = textFont(TextStyle::subtitle, TextWeight::regular, QFont(QStringLiteral("monospace")));
   mono.setStyleHint(QFont::Monospace);
-  mono.setPointSize(12);
   text->setFont(mono);
   text->document()->setDocumentMargin(20);
   // Broken UTF-8 shows replacement characters rather than failing.

@@ -6,6 +6,7 @@
 #include "features/billing/invoice/presentation/widgets/invoice_card_parts.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/height_reveal.h"
 
 #include <QHBoxLayout>
@@ -62,7 +63,7 @@ InvoiceFiscalDetailsCard::InvoiceFiscalDetailsCard(const InvoiceDetail& d, QWidg
   body->setContentsMargins(0, 0, 0, 0);
   QLabel* environment = nullptr;
   body->addLayout(pair(QStringLiteral("Ambiente"), environmentLabel(d.environment), body_, false, &environment));
-  AppTheme::setThemedStyleSheet(environment, QStringLiteral("color: @warning;"));
+  setTextColor(environment, ColorRole::warning);
   const QString series = InvoiceNumber::series(d.accessKey);
   body->addLayout(pair(QStringLiteral("Punto de emisión"), series.isEmpty() ? QStringLiteral("—") : series, body_, false,
                        &pointValue_));
@@ -71,8 +72,8 @@ InvoiceFiscalDetailsCard::InvoiceFiscalDetailsCard(const InvoiceDetail& d, QWidg
   QFont mono(QStringLiteral("monospace"));
   mono.setStyleHint(QFont::Monospace);
   const auto longNumber = [&](const QString& label, const QString& value) {
-    body->addWidget(text(label, body_, "muted"));
-    QLabel* shown = text(breakable(value), body_);
+    body->addWidget(selectable(textLabel(label, kMuted, body_)));
+    QLabel* shown = selectable(textLabel(breakable(value), {.style = TextStyle::caption}, body_));
     shown->setObjectName(QStringLiteral("InvoiceLongNumber"));
     shown->setFont(mono);
     AppTheme::setThemedStyleSheet(shown, QStringLiteral("QLabel { background: @surfaceLow; border-radius: 8px; padding: 6px; }"));

@@ -7,6 +7,7 @@
 #include "features/billing/invoice/presentation/widgets/invoice_status_colors.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,11 +23,13 @@ InvoiceHeaderCard::InvoiceHeaderCard(const InvoiceDetail& d, QWidget* parent) : 
   auto* headerRow = new QHBoxLayout(this);
   headerRow->addWidget(icon(MaterialIcons::description, ColorRole::accentText, this, 22), 0, Qt::AlignTop);
   auto* headerText = new QVBoxLayout;
-  number_ = text(QStringLiteral("Factura ") + InvoiceNumber::display(d.sequential, d.accessKey), this, nullptr, true);
+  number_ =
+      selectable(textLabel(QStringLiteral("Factura ") + InvoiceNumber::display(d.sequential, d.accessKey), kStrong, this));
   number_->setObjectName(QStringLiteral("InvoiceHeaderNumber"));
   headerText->addWidget(number_);
   // The instant the server sent, on this machine's clock.
-  date_ = text(d.emissionDate.toLocalTime().toString(QStringLiteral("dd/MM/yyyy · HH:mm")), this, "muted");
+  date_ =
+      selectable(textLabel(d.emissionDate.toLocalTime().toString(QStringLiteral("dd/MM/yyyy · HH:mm")), kMuted, this));
   date_->setObjectName(QStringLiteral("InvoiceHeaderDate"));
   headerText->addWidget(date_);
   headerRow->addLayout(headerText, 1);

@@ -4,6 +4,7 @@
 #include "features/billing/invoice/presentation/widgets/invoice_card_parts.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/divider_line.h"
 
@@ -53,11 +54,11 @@ InvoiceOverviewCard::InvoiceOverviewCard(const InvoiceDetail& d, QWidget* parent
   QFrame* rule = dividerLine(totalBlock_, Qt::Vertical);
   totalRow->addWidget(rule);
   auto* total = new QVBoxLayout;
-  total_ = text(dollars(d.totalValue), totalBlock_, "title", true);
+  total_ = selectable(textLabel(dollars(d.totalValue), kTotal, totalBlock_));
   total_->setObjectName(QStringLiteral("InvoiceTotal"));
   total_->setWordWrap(false);
   total->addWidget(total_, 0, Qt::AlignRight);
-  total->addWidget(text(QStringLiteral("Total"), totalBlock_, "muted"), 0, Qt::AlignRight);
+  total->addWidget(selectable(textLabel(QStringLiteral("Total"), kMuted, totalBlock_)), 0, Qt::AlignRight);
   totalRow->addLayout(total);
   totalRow->addWidget(icon(MaterialIcons::attachMoney, kGreen, totalBlock_, 24));
   overviewRow->addWidget(totalBlock_);

@@ -3,6 +3,7 @@
 #include "features/billing/invoice/domain/entities/invoice_detail.h"
 #include "features/billing/invoice/presentation/widgets/invoice_card_parts.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/elided_label.h"
 
 #include <QHBoxLayout>
@@ -45,8 +46,8 @@ InvoiceProductsCard::InvoiceProductsCard(const InvoiceDetail& d, QWidget* parent
   productColumn->setSpacing(12);
   auto* productsHeader = new QHBoxLayout;
   productsHeader->addWidget(icon(kBoxIcon, kOrange, this));
-  productsHeader->addWidget(text(QStringLiteral("Productos"), this, nullptr, true), 1);
-  QLabel* count = text(QString::number(d.items.size()), this, nullptr, true);
+  productsHeader->addWidget(selectable(textLabel(QStringLiteral("Productos"), kStrong, this)), 1);
+  QLabel* count = selectable(textLabel(QString::number(d.items.size()), kStrong, this));
   count->setObjectName(QStringLiteral("InvoiceProductsCount"));
   count->setWordWrap(false);
   count->setAlignment(Qt::AlignCenter);
@@ -65,11 +66,11 @@ InvoiceProductsCard::InvoiceProductsCard(const InvoiceDetail& d, QWidget* parent
     auto* name = new ElidedLabel(item.name, this);
     name->setMaximumLines(2);
     what->addWidget(name);
-    what->addWidget(text(quantity(item.quantity) + QStringLiteral(" × ") + dollars(item.unitPrice) +
-                             (item.code.isEmpty() ? QString() : QStringLiteral("  ·  ") + item.code),
-                         this, "muted"));
+    what->addWidget(selectable(textLabel(quantity(item.quantity) + QStringLiteral(" × ") + dollars(item.unitPrice) +
+                                             (item.code.isEmpty() ? QString() : QStringLiteral("  ·  ") + item.code),
+                                         kMuted, this)));
     line->addLayout(what, 1);
-    QLabel* lineTotal = text(dollars(item.total()), this, nullptr, true);
+    QLabel* lineTotal = selectable(textLabel(dollars(item.total()), kStrong, this));
     lineTotal->setWordWrap(false);
     line->addWidget(lineTotal, 0, Qt::AlignTop);
     productColumn->addLayout(line);

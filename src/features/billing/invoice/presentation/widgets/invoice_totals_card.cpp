@@ -3,6 +3,7 @@
 #include "features/billing/invoice/domain/entities/invoice_detail.h"
 #include "features/billing/invoice/presentation/widgets/invoice_card_parts.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -25,10 +26,10 @@ QFrame* totalBand(double total, QWidget* parent) {
   AppTheme::setThemedStyleSheet(band, QStringLiteral("QFrame#InvoiceTotalBand { background: @accentSoft; border-radius: 12px; }"));
   auto* row = new QHBoxLayout(band);
   row->setContentsMargins(14, 10, 14, 10);
-  QLabel* label = text(QStringLiteral("Total"), band, "cardTitle");
+  QLabel* label = selectable(textLabel(QStringLiteral("Total"), {.style = TextStyle::emphasis}, band));
   label->setWordWrap(false);
   row->addWidget(label, 1, Qt::AlignVCenter);
-  QLabel* value = text(dollars(total), band, "title");
+  QLabel* value = selectable(textLabel(dollars(total), kTotal, band));
   value->setObjectName(QStringLiteral("InvoiceTotalBandValue"));
   value->setWordWrap(false);
   value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -42,7 +43,7 @@ InvoiceTotalsCard::InvoiceTotalsCard(const InvoiceDetail& d, QWidget* parent) : 
   styleCard(this);
   setObjectName(QStringLiteral("InvoiceSummary"));
   auto* summaryColumn = new QVBoxLayout(this);
-  summaryColumn->addWidget(text(QStringLiteral("Resumen de totales"), this, nullptr, true));
+  summaryColumn->addWidget(selectable(textLabel(QStringLiteral("Resumen de totales"), kStrong, this)));
   summaryColumn->addWidget(divider(this));
   summaryColumn->addLayout(pair(QStringLiteral("Subtotal"), dollars(d.totalWithoutTaxes), this));
   if (d.totalDiscount > 0)
@@ -55,7 +56,8 @@ InvoiceTotalsCard::InvoiceTotalsCard(const InvoiceDetail& d, QWidget* parent) : 
   // Shown as written, "N/A" included: it is what the invoice carries.
   if (!d.observation.isEmpty()) {
     summaryColumn->addWidget(divider(this));
-    QLabel* observation = text(d.observation, this, "cardSubtitle");
+    QLabel* observation =
+        selectable(textLabel(d.observation, {.style = TextStyle::caption, .color = ColorRole::onSurfaceVariant}, this));
     observation->setObjectName(QStringLiteral("InvoiceObservation"));
     summaryColumn->addWidget(observation);
   }

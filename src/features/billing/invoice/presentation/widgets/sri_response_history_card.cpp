@@ -5,7 +5,7 @@
 #include "features/billing/invoice/presentation/widgets/invoice_card_parts.h"
 #include "features/billing/invoice/presentation/widgets/invoice_status_colors.h"
 #include "presentation/theme/material_icons.h"
-#include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,8 +21,8 @@ SriResponseHistoryCard::SriResponseHistoryCard(QWidget* parent) : QFrame(parent)
   auto* sriColumn = new QVBoxLayout(this);
   auto* sriHeader = new QHBoxLayout;
   sriHeader->addWidget(icon(MaterialIcons::checkCircle, kGreen, this));
-  sriHeader->addWidget(text(QStringLiteral("Estado SRI"), this, nullptr, true), 1);
-  liveMark_ = text(QString(), this, "muted");
+  sriHeader->addWidget(selectable(textLabel(QStringLiteral("Estado SRI"), kStrong, this)), 1);
+  liveMark_ = selectable(textLabel(QString(), kMuted, this));
   liveMark_->setWordWrap(false);
   liveMark_->setObjectName(QStringLiteral("SriLiveMark"));
   sriHeader->addWidget(liveMark_);
@@ -35,20 +35,20 @@ SriResponseHistoryCard::SriResponseHistoryCard(QWidget* parent) : QFrame(parent)
 
 void SriResponseHistoryCard::render(const SriResponseHistoryState& s) {
   liveMark_->setText(s.live ? QStringLiteral("● En vivo") : QStringLiteral("● Historial"));
-  AppTheme::setThemedStyleSheet(liveMark_, QStringLiteral("color: %1;").arg(roleName(s.live ? kLiveMark : kStillMark)));
+  setTextColor(liveMark_, s.live ? kLiveMark : kStillMark);
   QLayout* column = list_->layout();
   while (QLayoutItem* item = column->takeAt(0)) {
     delete item->widget();
     delete item;
   }
   if (s.loading) {
-    column->addWidget(text(QStringLiteral("Cargando…"), list_, "muted"));
+    column->addWidget(selectable(textLabel(QStringLiteral("Cargando…"), kMuted, list_)));
     return;
   }
   if (s.items.isEmpty()) {
-    column->addWidget(text(s.error ? QStringLiteral("No se pudo obtener el estado del SRI.")
-                                   : QStringLiteral("Esperando respuesta del SRI…"),
-                           list_, "muted"));
+    column->addWidget(selectable(textLabel(s.error ? QStringLiteral("No se pudo obtener el estado del SRI.")
+                                                   : QStringLiteral("Esperando respuesta del SRI…"),
+                                           kMuted, list_)));
     return;
   }
   for (const SriResponseHistoryItem& item : s.items) {
@@ -59,17 +59,18 @@ void SriResponseHistoryCard::render(const SriResponseHistoryState& s) {
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     auto* dot = new QLabel(QStringLiteral("●"), row);
-    AppTheme::setThemedStyleSheet(dot, QStringLiteral("color: %1;").arg(roleName(colour)));
+    setTextColor(dot, colour);
     line->addWidget(dot, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     auto* titleRow = new QHBoxLayout;
-    QLabel* title = text(invoice_status::timelineTitle(status), row, nullptr, true);
+    QLabel* title = selectable(textLabel(invoice_status::timelineTitle(status), kStrong, row));
     title->setObjectName(QStringLiteral("SriTimelineTitle"));
     titleRow->addWidget(title, 1);
-    titleRow->addWidget(text(item.createdAt.toLocalTime().toString(QStringLiteral("HH:mm")), row, "muted"));
+    titleRow->addWidget(
+        selectable(textLabel(item.createdAt.toLocalTime().toString(QStringLiteral("HH:mm")), kMuted, row)));
     texts->addLayout(titleRow);
     const QString message = invoice_status::timelineMessage(item.message, status);
-    if (!message.isEmpty()) texts->addWidget(text(message, row, "muted"));
+    if (!message.isEmpty()) texts->addWidget(selectable(textLabel(message, kMuted, row)));
     line->addLayout(texts, 1);
     column->addWidget(row);
   }
