@@ -67,11 +67,16 @@ TEST(CredentialFields, TheHeaderIsALittleSmallerInNarrowWindows) {
   LoginHeader header;
   header.applyWindowWidth(1199);
   EXPECT_EQ(header.logoSize(), 76);
-  EXPECT_EQ(header.findChild<QLabel*>("LoginTitle")->styleSheet(), "font-size: 34px; font-weight: 800;");
-  EXPECT_EQ(header.findChild<QLabel*>("LoginSubtitle")->styleSheet(), "font-size: 17px;");
+  const auto* title = header.findChild<QLabel*>("LoginTitle");
+  const auto* subtitle = header.findChild<QLabel*>("LoginSubtitle");
+  EXPECT_EQ(title->font().pixelSize(), 34);
+  EXPECT_EQ(title->font().weight(), QFont::ExtraBold);
+  EXPECT_EQ(subtitle->font().pixelSize(), 17);
   EXPECT_EQ(header.findChild<QLabel*>("LoginLogo")->accessibleName(), "Logo de Tallora");
   header.applyWindowWidth(699);
   EXPECT_LT(header.logoSize(), 76);
+  EXPECT_EQ(title->font().pixelSize(), 28);
+  EXPECT_EQ(subtitle->font().pixelSize(), 15);
 }
 
 }  // namespace

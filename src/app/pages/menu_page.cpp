@@ -19,6 +19,7 @@
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_spacing.h"
 #include "presentation/widgets/app_toast.h"
 
@@ -50,6 +51,8 @@ const QColor kViolet(0x7C, 0x3A, 0xED);
 const QColor kTeal(0x0D, 0x94, 0x88);
 const QColor kRed(0xFA, 0x38, 0x3E);
 const QColor kGrey(0x64, 0x74, 0x8B);
+// A tile's second line and chevron, in the muted body look they have always shown.
+const TextLook kMuted{TextStyle::body, std::nullopt, ColorRole::onSurfaceVariant};
 
 QString tint(const QColor& color, int alpha) {
   return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
@@ -68,16 +71,9 @@ QLabel* iconTile(char16_t icon, const QColor& color, int size, QWidget* parent) 
   return tile;
 }
 
-QLabel* menuText(const QString& text, int pixelSize, int weight, const QString& role, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  QFont font = label->font();
-  font.setPixelSize(pixelSize);
-  font.setWeight(QFont::Weight(weight));
-  label->setFont(font);
-  if (!role.isEmpty()) label->setProperty("textRole", role);
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  return label;
+// The labels of a tile leave its clicks and hover to the tile.
+void passClicksThrough(QWidget* tile) {
+  for (QLabel* label : tile->findChildren<QLabel*>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 // A rounded card of the theme's surface holding its entries, a hairline between two.
@@ -119,11 +115,12 @@ class GridMenuItem : public QAbstractButton {
     column->setContentsMargins(8, 10, 8, 10);
     column->setSpacing(6);
     column->addWidget(iconTile(icon, color, 34, this), 0, Qt::AlignHCenter);
-    QLabel* caption = menuText(label, 12, 500, QString(), this);
+    QLabel* caption = textLabel(label, {TextStyle::caption, TextWeight::medium}, this);
     caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     caption->setWordWrap(true);
     caption->setMaximumHeight(caption->fontMetrics().lineSpacing() * 2 + 2);
     column->addWidget(caption);
+    passClicksThrough(this);
   }
 
  protected:
@@ -169,15 +166,16 @@ class ProfileCard : public QAbstractButton {
     row->addWidget(avatar);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel* title = menuText(name, 17, 700, QString(), this);
+    QLabel* title = textLabel(name, {TextStyle::subtitle}, this);
     title->setObjectName(QStringLiteral("MenuProfileName"));
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(title);
-    texts->addWidget(menuText(QStringLiteral("Ver perfil"), 13, 400, QStringLiteral("muted"), this));
+    texts->addWidget(textLabel(QStringLiteral("Ver perfil"), kMuted, this));
     row->addLayout(texts, 1);
-    QLabel* chevron = menuText(MaterialIcons::glyph(MaterialIcons::chevronRight), 22, 400, QStringLiteral("muted"), this);
-    chevron->setFont(MaterialIcons::font(22));
+    QLabel* chevron = textLabel(MaterialIcons::glyph(MaterialIcons::chevronRight), kMuted, this);
+    chevron->setFont(MaterialIcons::font(textPixelSize(kMuted.style)));
     row->addWidget(chevron);
+    passClicksThrough(this);
   }
 
  protected:
@@ -218,24 +216,25 @@ MenuTile::MenuTile(const QString& label, const QString& subtitle, Look look, QWi
   row->addWidget(iconTile(look.icon, color, 36, this));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);
-  QLabel* title = menuText(label, 15, 600, QString(), this);
+  QLabel* title = textLabel(label, {TextStyle::emphasis}, this);
   title->setObjectName(QStringLiteral("MenuTileLabel"));
   title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   if (look.destructive) title->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
   texts->addWidget(title);
   if (!subtitle.isEmpty()) {
-    QLabel* line = menuText(subtitle, 12, 400, QStringLiteral("muted"), this);
+    QLabel* line = textLabel(subtitle, kMuted, this);
     line->setObjectName(QStringLiteral("MenuTileSubtitle"));
     line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(line);
   }
   row->addLayout(texts, 1);
   if (look.chevron) {
-    chevron_ = menuText(MaterialIcons::glyph(MaterialIcons::chevronRight), 20, 400, QStringLiteral("muted"), this);
+    chevron_ = textLabel(MaterialIcons::glyph(MaterialIcons::chevronRight), kMuted, this);
     chevron_->setObjectName(QStringLiteral("MenuTileChevron"));
-    chevron_->setFont(MaterialIcons::font(20));
+    chevron_->setFont(MaterialIcons::font(textPixelSize(kMuted.style)));
     row->addWidget(chevron_);
   }
+  passClicksThrough(this);
 }
 
 void MenuTile::setChevron(char16_t glyph) {
@@ -369,7 +368,7 @@ QWidget* MenuPage::section(const QString& title, const QList<QWidget*>& entries)
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
   if (!title.isEmpty()) {
-    QLabel* heading = menuText(title, 13, 700, QStringLiteral("muted"), box);
+    QLabel* heading = textLabel(title, {TextStyle::body, TextWeight::bold, ColorRole::onSurfaceVariant}, box);
     heading->setObjectName(QStringLiteral("MenuSectionTitle"));
     heading->setContentsMargins(4, 0, 0, 0);
     column->addWidget(heading);
@@ -469,7 +468,7 @@ void MenuPage::rebuild() {
   auto* footer = new QVBoxLayout;
   footer->setSpacing(2);
   for (const QString& line : {QStringLiteral("Tallora"), QStringLiteral("Versión ") + AppVersion::number()}) {
-    QLabel* label = menuText(line, 12, 500, QStringLiteral("muted"), content);
+    QLabel* label = textLabel(line, {TextStyle::body, TextWeight::medium, ColorRole::onSurfaceVariant}, content);
     label->setObjectName(QStringLiteral("MenuFooter"));
     label->setAlignment(Qt::AlignHCenter);
     footer->addWidget(label);

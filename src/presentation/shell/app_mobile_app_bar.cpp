@@ -3,6 +3,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/emoji_fallback.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/title_bar/folding_actions_row.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/widgets/elided_label.h"
@@ -53,6 +54,7 @@ void AppMobileAppBar::ensureContent() {
   title_->setFont(withEmojiFallback(title_->font()));
   subtitle_ = new ElidedLabel(QString(), titles_);
   subtitle_->setObjectName(QStringLiteral("AppBarSubtitle"));
+  setTextStyle(subtitle_, TextStyle::caption);
   for (ElidedLabel* label : {title_, subtitle_}) {
     label->setTextFormat(Qt::PlainText);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -202,7 +204,6 @@ void AppMobileAppBar::build() {
   title_->setFullText(settings_.title);
   subtitle_->setFullText(settings_.subtitle.value_or(QString()));
   subtitle_->setVisible(settings_.subtitle.has_value());
-  subtitle_->setStyleSheet(QStringLiteral("font-size: 12px;"));
   titles_->setVisible(!searching);
   fieldBox_->setVisible(searching);
   field_->setPlaceholderText(settings_.search && settings_.search->hintText ? *settings_.search->hintText
@@ -241,13 +242,13 @@ void AppMobileAppBar::fitTitle() {
     const int room = actions_->titleRoom(row_, {titles_, fieldBox_}) - margin;
     const bool withSubtitle = settings_.subtitle.has_value();
     QFont font = title_->font();
+    font.setWeight(QFont::Bold);
     int size = withSubtitle ? 15 : 20;
     font.setPixelSize(size);
     while (size > (withSubtitle ? 13 : 16) && QFontMetrics(font).horizontalAdvance(settings_.title) > room) {
       font.setPixelSize(--size);
     }
-    const QString sheet = QStringLiteral("font-size: %1px; font-weight: 700;").arg(size);
-    if (title_->styleSheet() != sheet) title_->setStyleSheet(sheet);
+    if (title_->font() != font) title_->setFont(font);
     title_->setMaximumLines(QFontMetrics(font).horizontalAdvance(settings_.title) > room && !withSubtitle ? 2 : 1);
     titleNeeds = QFontMetrics(font).horizontalAdvance(settings_.title) + 1;
     if (!subtitle_->isHidden()) {

@@ -3,6 +3,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/emoji_fallback.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/title_bar/folding_actions_row.h"
 #include "presentation/title_bar/title_bar_action.h"
 #include "presentation/widgets/elided_label.h"
@@ -33,8 +34,7 @@ AppTitleBar::AppTitleBar(std::function<void()> onToggleSidebar, QWidget* parent)
   title_ = new ElidedLabel;
   title_->setObjectName(QStringLiteral("PageTitle"));
   title_->setTextFormat(Qt::PlainText);
-  title_->setFont(withEmojiFallback(title_->font()));
-  title_->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+  title_->setFont(withEmojiFallback(textFont(TextStyle::title, std::nullopt, title_->font())));
   title_->setMinimumWidth(0);
   title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   titleArea_ = new DesktopWindowDragArea(title_, nullptr, this);

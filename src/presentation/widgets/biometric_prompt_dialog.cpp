@@ -4,6 +4,7 @@
 #include "core/security/biometric_prompt_model.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/load_state_view.h"
 
 #include <QApplication>
@@ -28,9 +29,8 @@ QString promptStyleSheet(const AppThemeData& theme) {
   QString sheet = QStringLiteral(R"(
 QFrame#BiometricPromptCard { background: @surface; border-radius: 28px; }
 QLabel#BiometricPromptIcon { color: @accent; background: @accentSoft; border-radius: 36px; }
-QLabel#BiometricPromptTitle { color: @onSurface; font-size: 20px; font-weight: 600; }
-QLabel#BiometricPromptMessage { color: @onSurfaceVariant; font-size: 14px; }
-QLabel#BiometricPromptHint { color: @onSurfaceVariant; font-size: 12px; }
+QLabel#BiometricPromptTitle { color: @onSurface; }
+QLabel#BiometricPromptMessage, QLabel#BiometricPromptHint { color: @onSurfaceVariant; }
 QProgressBar#BiometricPromptProgress { background: @accentSoft; border: none; border-radius: 2px; }
 QProgressBar#BiometricPromptProgress::chunk { background: @accent; border-radius: 2px; }
 QPushButton#BiometricPromptCancel {
@@ -50,10 +50,9 @@ QPushButton#BiometricPromptRetry:focus { border: 2px solid @accentPressed; }
   return AppTheme::resolveStyleSheet(sheet, theme);
 }
 
-QLabel* centredText(const QString& objectName, const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+QLabel* centredText(const QString& objectName, const QString& text, const TextLook& look, QWidget* parent) {
+  QLabel* label = textLabel(text, look, parent);
   label->setObjectName(objectName);
-  label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
   return label;
@@ -95,12 +94,13 @@ void BiometricPromptDialog::buildCard() {
   layout->addWidget(icon, 0, Qt::AlignHCenter);
   layout->addSpacing(4);
 
-  layout->addWidget(
-      centredText(QStringLiteral("BiometricPromptTitle"), QStringLiteral("Verificación biométrica"), card_));
-  message_ = centredText(QStringLiteral("BiometricPromptMessage"), QString(), card_);
+  layout->addWidget(centredText(QStringLiteral("BiometricPromptTitle"), QStringLiteral("Verificación biométrica"),
+                                {TextStyle::amount, TextWeight::semibold}, card_));
+  message_ = centredText(QStringLiteral("BiometricPromptMessage"), QString(), {TextStyle::body}, card_);
   layout->addWidget(message_);
   hint_ = centredText(QStringLiteral("BiometricPromptHint"),
-                      QStringLiteral("Configura la biometría de tu dispositivo y vuelve a intentarlo."), card_);
+                      QStringLiteral("Configura la biometría de tu dispositivo y vuelve a intentarlo."),
+                      {TextStyle::caption}, card_);
   layout->addWidget(hint_);
 
   progress_ = LoadStateView::busyLine(card_, 4);

@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_roles.h"
 #include "presentation/widgets/centred_wrapped_text.h"
 
@@ -184,10 +185,7 @@ QPushButton* LoadStateView::retryButton() const { return state_ == State::failed
 
 void LoadStateView::paintIcon() {
   icon_->setText(glyph_ ? MaterialIcons::glyph(glyph_) : QString());
-  const bool failed = state_ == State::failed;
-  AppTheme::setThemedStyleSheet(icon_, failed ? QStringLiteral("QLabel { color: @refused; background: transparent; }")
-                                              : QStringLiteral("QLabel { color: @onSurfaceVariant; "
-                                                               "background: transparent; }"));
+  setTextColor(icon_, state_ == State::failed ? ColorRole::refused : ColorRole::onSurfaceVariant);
 }
 
 }  // namespace tallora

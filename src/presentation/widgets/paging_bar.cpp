@@ -1,6 +1,7 @@
 #include "presentation/widgets/paging_bar.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_roles.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/paging_keys.h"
@@ -60,7 +61,9 @@ void PagingBar::buildDesktop() {
   pageLabel_->setObjectName(QStringLiteral("PagingBarPage"));
   pageLabel_->setMinimumWidth(92);
   pageLabel_->setAlignment(Qt::AlignCenter);
-  pageLabel_->setStyleSheet(QStringLiteral("font-weight: 700;"));
+  QFont bold = pageLabel_->font();
+  bold.setWeight(QFont::Bold);
+  pageLabel_->setFont(bold);
   next_ = iconButton(QStringLiteral("Página siguiente"), 36, this);
   last_ = iconButton(QStringLiteral("Última página"), 36, this);
   auto* row = new QHBoxLayout(this);
@@ -112,11 +115,12 @@ void PagingBar::buildNarrow() {
   pageLabel_ = new QLabel(this);
   pageLabel_->setObjectName(QStringLiteral("PagingBarPage"));
   pageLabel_->setAlignment(Qt::AlignCenter);
-  pageLabel_->setStyleSheet(QStringLiteral("font-weight: 700;"));
-  caption_ = new QLabel(QStringLiteral("Página"), this);
-  caption_->setProperty("textRole", "muted");
+  QFont bold = pageLabel_->font();
+  bold.setWeight(QFont::Bold);
+  pageLabel_->setFont(bold);
+  caption_ = textLabel(QStringLiteral("Página"),
+                       {TextStyle::overline, TextWeight::regular, ColorRole::onSurfaceVariant}, this);
   caption_->setAlignment(Qt::AlignCenter);
-  caption_->setStyleSheet(QStringLiteral("font-size: 11px;"));
   ring_ = new ProgressRing(16, AppTheme::accent(), this);
   auto* centre = new QVBoxLayout;
   centre->setSpacing(0);

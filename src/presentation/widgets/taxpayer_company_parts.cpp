@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -16,20 +17,9 @@ QString tint(ColorRole color) { return roleName(softRoleOf(color)); }
 QLabel* glyph(char16_t codePoint, int pixelSize, ColorRole color, QWidget* parent) {
   auto* label = new QLabel(MaterialIcons::glyph(codePoint), parent);
   label->setFont(MaterialIcons::font(pixelSize));
-  AppTheme::setThemedStyleSheet(label, QStringLiteral("color: %1; background: transparent;").arg(roleName(color)));
+  setTextColor(label, color);
   label->setAlignment(Qt::AlignCenter);
   label->setFixedSize(pixelSize + 4, pixelSize + 4);
-  return label;
-}
-
-QLabel* text(const QString& value, int pixelSize, int weight, std::optional<ColorRole> color, QWidget* parent) {
-  auto* label = new QLabel(value, parent);
-  QFont font = label->font();
-  font.setPixelSize(pixelSize);
-  font.setWeight(QFont::Weight(weight));
-  label->setFont(font);
-  AppTheme::setThemedStyleSheet(
-      label, QStringLiteral("color: %1; background: transparent;").arg(roleName(color.value_or(ColorRole::onSurface))));
   return label;
 }
 
@@ -49,7 +39,7 @@ QWidget* pill(const QString& label, ColorRole color, char16_t codePoint, QWidget
     AppTheme::setThemedStyleSheet(dot, QStringLiteral("background: %1; border-radius: 4px;").arg(roleName(color)));
     row->addWidget(dot);
   }
-  QLabel* caption = text(label, 12, 600, color, box);
+  QLabel* caption = textLabel(label, {TextStyle::caption, TextWeight::semibold, color}, box);
   caption->setObjectName(QStringLiteral("PillLabel"));
   row->addWidget(caption);
   box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -80,7 +70,7 @@ TaxpayerCompanySection::TaxpayerCompanySection(const QString& title, const QList
     hide();
     return;
   }
-  QLabel* heading = CompanyUi::text(title.toUpper(), 12, 600, CompanyColors::grey, this);
+  QLabel* heading = textLabel(title.toUpper(), {TextStyle::caption, TextWeight::semibold, CompanyColors::grey}, this);
   heading->setObjectName(QStringLiteral("SectionTitle"));
   column->addWidget(heading);
   auto* card = new QFrame(this);
@@ -126,10 +116,10 @@ TaxpayerCompanyTile::TaxpayerCompanyTile(char16_t icon, ColorRole iconColor, con
   row->addWidget(CompanyUi::badge(icon, iconColor, 36, this), 0, align);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  QLabel* heading = CompanyUi::text(title, 14, 600, std::nullopt, this);
+  QLabel* heading = textLabel(title, {TextStyle::body, TextWeight::semibold}, this);
   heading->setObjectName(QStringLiteral("TileTitle"));
   texts->addWidget(heading);
-  value_ = CompanyUi::text(shownValue(value), 13, 400, CompanyColors::grey, this);
+  value_ = textLabel(shownValue(value), {TextStyle::note, {}, CompanyColors::grey}, this);
   value_->setObjectName(QStringLiteral("TileValue"));
   value_->setWordWrap(true);
   value_->setMaximumHeight(value_->fontMetrics().lineSpacing() * (options.multiline ? 6 : 2) + 2);
@@ -227,10 +217,10 @@ TaxpayerCompanyAccordionTile::TaxpayerCompanyAccordionTile(char16_t icon, ColorR
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   // Wrapped, so a narrow window folds the texts instead of cutting the row.
-  QLabel* heading = CompanyUi::text(title, 14, 600, std::nullopt, header_);
+  QLabel* heading = textLabel(title, {TextStyle::body, TextWeight::semibold}, header_);
   heading->setWordWrap(true);
   texts->addWidget(heading);
-  QLabel* sub = CompanyUi::text(subtitle, 13, 400, CompanyColors::grey, header_);
+  QLabel* sub = textLabel(subtitle, {TextStyle::note, {}, CompanyColors::grey}, header_);
   sub->setObjectName(QStringLiteral("AccordionSubtitle"));
   sub->setWordWrap(true);
   texts->addWidget(sub);

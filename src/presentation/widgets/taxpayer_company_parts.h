@@ -72,9 +72,6 @@ inline constexpr ColorRole grey = ColorRole::onSurfaceVariant;
 // Small builders of the company screens' pieces.
 namespace CompanyUi {
 QLabel* glyph(char16_t codePoint, int pixelSize, ColorRole color, QWidget* parent = nullptr);
-// A label in the given size and weight; without `color` it takes the page's text colour.
-QLabel* text(const QString& text, int pixelSize, int weight = 400, std::optional<ColorRole> color = std::nullopt,
-             QWidget* parent = nullptr);
 // A rounded pill: a glyph (or a dot when 0) and a label in `color` on a faint tint of it.
 QWidget* pill(const QString& label, ColorRole color, char16_t codePoint = 0, QWidget* parent = nullptr);
 // A rounded square badge tinted with `color`, holding the glyph in `color`.

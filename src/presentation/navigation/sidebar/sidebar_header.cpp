@@ -3,6 +3,7 @@
 #include "platform/modules/app_module.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/fitted_image.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/window/desktop_window_drag_area.h"
 
 #include <QHBoxLayout>
@@ -56,13 +57,11 @@ SidebarHeader::SidebarHeader(bool expanded, const QString& title, const QString&
   auto* column = new QVBoxLayout(texts_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto* titleLabel = new QLabel(title, texts_);
+  QLabel* titleLabel = textLabel(title, {TextStyle::subtitle}, texts_);
   titleLabel->setObjectName(QStringLiteral("SidebarTitle"));
-  titleLabel->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
-  auto* subtitleLabel = new QLabel(subtitle, texts_);
+  QLabel* subtitleLabel =
+      textLabel(subtitle, {TextStyle::overline, TextWeight::regular, ColorRole::onSurfaceVariant}, texts_);
   subtitleLabel->setObjectName(QStringLiteral("SidebarSubtitle"));
-  subtitleLabel->setProperty("textRole", "muted");
-  subtitleLabel->setStyleSheet(QStringLiteral("font-size: 11px;"));
   column->addWidget(titleLabel);
   column->addWidget(subtitleLabel);
   row->addWidget(texts_, 1);

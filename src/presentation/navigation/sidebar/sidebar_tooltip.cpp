@@ -1,6 +1,7 @@
 #include "presentation/navigation/sidebar/sidebar_tooltip.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/overlay_host.h"
 
 #include <QEvent>
@@ -46,9 +47,10 @@ void SidebarTooltip::show() {
   label->setObjectName(QStringLiteral("SidebarTooltipLabel"));
   label->setTextFormat(Qt::PlainText);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  setTextStyle(label, TextStyle::caption);
   label->setStyleSheet(AppTheme::resolveStyleSheet(
       QStringLiteral("QLabel { background: @inverseSurface; color: @onInverseSurface; border-radius: 6px;"
-                     " padding: 4px 8px; font-size: 12px; }"),
+                     " padding: 4px 8px; }"),
       theme));
   label->adjustSize();
   const QPoint rightMiddle = row_->mapTo(host, QPoint(row_->width() + 8, row_->height() / 2));

@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -45,8 +46,7 @@ ProductFormDropdown::ProductFormDropdown(const QString& label, char16_t prefixIc
   message_->setWordWrap(true);
   message_->setVisible(false);
   helper_->setObjectName(QStringLiteral("ProductFormFieldHelper"));
-  helper_->setProperty("textRole", "muted");
-  helper_->setStyleSheet(QStringLiteral("font-size: 12px;"));
+  setTextLook(helper_, {TextStyle::caption, std::nullopt, ColorRole::onSurfaceVariant});
   helper_->setWordWrap(true);
   helper_->setVisible(false);
   column->addWidget(label_);

@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -34,9 +35,8 @@ ProductFormField::ProductFormField(const QString& label, char16_t prefixIcon, QW
   message_->setWordWrap(true);
   message_->setVisible(false);
   helper_->setObjectName(QStringLiteral("ProductFormFieldHelper"));
-  helper_->setProperty("textRole", "muted");
   helper_->setWordWrap(true);
-  helper_->setStyleSheet(QStringLiteral("font-size: 12px;"));
+  setTextLook(helper_, {TextStyle::caption, std::nullopt, ColorRole::onSurfaceVariant});
   helper_->setVisible(false);
   column->addWidget(label_);
   column->addWidget(edit_);
@@ -78,7 +78,9 @@ void ProductFormField::setPrefixText(const std::optional<QString>& prefix) {
   if (!prefix_) {
     prefix_ = new QLabel(edit_);
     prefix_->setObjectName(QStringLiteral("ProductFormFieldPrefix"));
-    prefix_->setStyleSheet(QStringLiteral("font-weight: 600; background: transparent;"));
+    QFont semibold = prefix_->font();
+    semibold.setWeight(QFont::DemiBold);
+    prefix_->setFont(semibold);
   }
   prefix_->setText(prefix.value_or(QString()));
   prefix_->setVisible(prefix.has_value());
@@ -90,7 +92,6 @@ void ProductFormField::setSuffixText(const std::optional<QString>& suffix) {
     suffix_ = new QLabel(edit_);
     suffix_->setObjectName(QStringLiteral("ProductFormFieldSuffix"));
     suffix_->setProperty("textRole", "muted");
-    suffix_->setStyleSheet(QStringLiteral("background: transparent;"));
   }
   suffix_->setText(suffix.value_or(QString()));
   suffix_->setVisible(suffix.has_value());

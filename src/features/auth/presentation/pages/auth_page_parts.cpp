@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -32,9 +33,8 @@ AuthPageParts::Card AuthPageParts::cardPage(QWidget* page, const QString& title,
   back->setFixedSize(40, 40);
   QObject::connect(back, &QToolButton::clicked, page, std::move(onBack));
   barRow->addWidget(back);
-  auto* barTitle = new QLabel(title, bar);
+  QLabel* barTitle = textLabel(title, {TextStyle::title, TextWeight::semibold}, bar);
   barTitle->setObjectName(QStringLiteral("AppBarTitle"));
-  barTitle->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600;"));
   barRow->addWidget(barTitle, 1);
   outer->addWidget(bar);
 
@@ -69,9 +69,8 @@ QLabel* AuthPageParts::iconTile(char16_t glyph, QWidget* parent) {
 }
 
 QLabel* AuthPageParts::heading(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+  QLabel* label = textLabel(text, {TextStyle::headline}, parent);
   label->setObjectName(QStringLiteral("PageHeading"));
-  label->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 700;"));
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
   return label;

@@ -13,6 +13,7 @@
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/progress_ring.h"
 
@@ -128,7 +129,7 @@ ResetPasswordPage::ResetPasswordPage(QString token, QWidget* parent)
   doneColumn->setSpacing(16);
   auto* check = new QLabel(MaterialIcons::glyph(MaterialIcons::checkCircle), done);
   check->setFont(MaterialIcons::font(56));
-  AppTheme::setThemedStyleSheet(check, QStringLiteral("color: @authorized;"));
+  setTextColor(check, ColorRole::authorized);
   check->setAlignment(Qt::AlignCenter);
   doneColumn->addWidget(check);
   auto* signIn = AuthPageParts::button(QStringLiteral("filled"), MaterialIcons::login, QStringLiteral("Iniciar sesión"),

@@ -4,6 +4,7 @@
 #include "presentation/theme/fitted_image.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/overlay_host.h"
 
 #include <QEvent>
@@ -27,24 +28,23 @@ QString dropdownStyleSheet(const AppThemeData& theme) {
 QFrame#AccountDropdown { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 @surfaceLowest,
   stop:0.55 @surface, stop:1 @accentSoft); border: 1px solid @outlineVariant; border-radius: 20px; }
 QWidget#AccountDropdownContent { background: transparent; }
-QLabel#AvatarLarge { background: @accent; color: @onAccent; border-radius: 24px; font-size: 20px; font-weight: 600; }
-QLabel#AvatarSmall { background: @accentSoft; color: @accent; border-radius: 18px; font-size: 15px; font-weight: 600; }
+QLabel#AvatarLarge { background: @accent; color: @onAccent; border-radius: 24px; }
+QLabel#AvatarSmall { background: @accentSoft; color: @accent; border-radius: 18px; }
 QPushButton#AccountRow[current="true"] QLabel#AvatarSmall { background: @accent; color: @onAccent; }
 QPushButton#AccountMenuProfile, QPushButton#AccountsHeader { background: transparent; border: none;
   border-radius: 14px; text-align: left; }
 QPushButton#AccountMenuProfile:hover, QPushButton#AccountsHeader:hover { background: @accentFaint; }
-QLabel#ProfileName { color: @onSurface; font-size: 16px; font-weight: 600; }
-QLabel#ProfileLink { color: @accent; font-size: 13px; }
-QLabel#AccountsTitle { color: @onSurface; font-size: 14px; font-weight: 600; }
-QLabel#AccountsCount, QLabel#AccountRowSubtitle { color: @onSurfaceVariant; font-size: 12px; }
-QLabel#AccountRowTitle { color: @onSurface; font-size: 14px; }
+QLabel#ProfileName { color: @onSurface; }
+QLabel#ProfileLink { color: @accent; }
+QLabel#AccountsTitle { color: @onSurface; }
+QLabel#AccountsCount, QLabel#AccountRowSubtitle { color: @onSurfaceVariant; }
+QLabel#AccountRowTitle { color: @onSurface; }
 QPushButton#AccountRow[current="true"] QLabel#AccountRowTitle { font-weight: 700; }
 QLabel#ChevronIcon, QLabel#AccountsArrow { color: @onSurfaceVariant; }
 QPushButton#AccountRow { background: @surfaceLowest; border: 1px solid @outlineVariant; border-radius: 14px; }
 QPushButton#AccountRow:hover { background: @accentFaint; }
 QPushButton#AccountRow[current="true"] { background: @accentSoft; border: 1px solid @accent; }
-QLabel#ActivePill { background: @accent; color: @onAccent; border-radius: 9px; padding: 2px 10px; min-height: 14px;
-  font-size: 11px; font-weight: 600; }
+QLabel#ActivePill { background: @accent; color: @onAccent; border-radius: 9px; padding: 2px 10px; min-height: 14px; }
 QFrame#AccountsSection { background: @surfaceLow; border: 1px solid @outlineVariant; border-radius: 16px; }
 QPushButton#AccountAction { background: @surfaceLowest; color: @onSurface; border: 1px solid @outlineVariant;
   padding: 12px 8px; font-weight: 600; }
@@ -52,10 +52,9 @@ QPushButton#AccountAction:hover { background: @accentFaint; }
 QPushButton#AccountAction[side="left"] { border-top-left-radius: 14px; border-bottom-left-radius: 14px; }
 QPushButton#AccountAction[side="right"] { border-top-right-radius: 14px; border-bottom-right-radius: 14px;
   border-left: none; }
-QPushButton#FooterLink { background: transparent; border: none; color: @onSurfaceVariant; font-size: 12px;
-  padding: 2px; }
+QPushButton#FooterLink { background: transparent; border: none; color: @onSurfaceVariant; padding: 2px; }
 QPushButton#FooterLink:hover { text-decoration: underline; }
-QLabel#FooterDot { color: @onSurfaceVariant; font-size: 12px; }
+QLabel#FooterDot { color: @onSurfaceVariant; }
 )");
   return AppTheme::resolveStyleSheet(sheet, theme);
 }
@@ -63,9 +62,12 @@ QLabel#FooterDot { color: @onSurfaceVariant; font-size: 12px; }
 // A one-line text that ends in an ellipsis when it has no room.
 class AccountElidedLabel : public QLabel {
  public:
-  AccountElidedLabel(const QString& objectName, const QString& text, QWidget* parent) : QLabel(parent), full_(text) {
+  AccountElidedLabel(const QString& objectName, const QString& text, TextStyle style, QWidget* parent,
+                     std::optional<TextWeight> weight = std::nullopt)
+      : QLabel(parent), full_(text) {
     setObjectName(objectName);
     setTextFormat(Qt::PlainText);
+    setTextStyle(this, style, weight);
     setMinimumWidth(0);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setText(full_);
@@ -83,8 +85,8 @@ class AccountElidedLabel : public QLabel {
   QString full_;
 };
 
-QLabel* avatar(const QString& objectName, const QString& text, int size, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+QLabel* avatar(const QString& objectName, const QString& text, int size, TextStyle style, QWidget* parent) {
+  QLabel* label = textLabel(text, {style, TextWeight::semibold}, parent);
   label->setObjectName(objectName);
   label->setAlignment(Qt::AlignCenter);
   label->setFixedSize(size, size);
@@ -182,12 +184,14 @@ QWidget* AccountDropdown::buildProfileRow(const QString& displayName, const QStr
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(6, 6, 8, 6);
   layout->setSpacing(12);
-  layout->addWidget(avatar(QStringLiteral("AvatarLarge"), initials, 48, row));
+  layout->addWidget(avatar(QStringLiteral("AvatarLarge"), initials, 48, TextStyle::amount, row));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addStretch();
-  texts->addWidget(new AccountElidedLabel(QStringLiteral("ProfileName"), displayName, row));
-  texts->addWidget(new AccountElidedLabel(QStringLiteral("ProfileLink"), QStringLiteral("Ver perfil"), row));
+  texts->addWidget(new AccountElidedLabel(QStringLiteral("ProfileName"), displayName, TextStyle::subtitle, row,
+                                          TextWeight::semibold));
+  texts->addWidget(
+      new AccountElidedLabel(QStringLiteral("ProfileLink"), QStringLiteral("Ver perfil"), TextStyle::note, row));
   texts->addStretch();
   layout->addLayout(texts, 1);
   layout->addWidget(glyphLabel(QStringLiteral("ChevronIcon"), MaterialIcons::chevronRight, 22, row));
@@ -217,8 +221,10 @@ QWidget* AccountDropdown::buildAccountsSection(const QList<Session>& accounts,
   headerLayout->addWidget(logo);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(0);
-  texts->addWidget(new AccountElidedLabel(QStringLiteral("AccountsTitle"), QStringLiteral("Cuentas conectadas"), header));
-  texts->addWidget(new AccountElidedLabel(QStringLiteral("AccountsCount"), countText(accounts.size()), header));
+  texts->addWidget(new AccountElidedLabel(QStringLiteral("AccountsTitle"), QStringLiteral("Cuentas conectadas"),
+                                          TextStyle::body, header, TextWeight::semibold));
+  texts->addWidget(
+      new AccountElidedLabel(QStringLiteral("AccountsCount"), countText(accounts.size()), TextStyle::caption, header));
   headerLayout->addLayout(texts, 1);
   arrow_ = glyphLabel(QStringLiteral("AccountsArrow"), MaterialIcons::expandMore, 22, header);
   headerLayout->addWidget(arrow_);
@@ -271,15 +277,17 @@ QPushButton* AccountDropdown::buildAccountRow(const Session& account, bool curre
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(10, 6, 10, 6);
   layout->setSpacing(10);
-  layout->addWidget(
-      avatar(QStringLiteral("AvatarSmall"), named.isEmpty() ? QStringLiteral("E") : named.left(1).toUpper(), 36, row));
+  layout->addWidget(avatar(QStringLiteral("AvatarSmall"),
+                           named.isEmpty() ? QStringLiteral("E") : named.left(1).toUpper(), 36, TextStyle::emphasis,
+                           row));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(0);
-  texts->addWidget(new AccountElidedLabel(QStringLiteral("AccountRowTitle"), title, row));
-  texts->addWidget(new AccountElidedLabel(QStringLiteral("AccountRowSubtitle"), rowSubtitle(account), row));
+  texts->addWidget(new AccountElidedLabel(QStringLiteral("AccountRowTitle"), title, TextStyle::body, row));
+  texts->addWidget(
+      new AccountElidedLabel(QStringLiteral("AccountRowSubtitle"), rowSubtitle(account), TextStyle::caption, row));
   layout->addLayout(texts, 1);
   if (current) {
-    auto* pill = new QLabel(QStringLiteral("Activo"), row);
+    QLabel* pill = textLabel(QStringLiteral("Activo"), {TextStyle::overline, TextWeight::semibold}, row);
     pill->setObjectName(QStringLiteral("ActivePill"));
     pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout->addWidget(pill, 0, Qt::AlignVCenter);
@@ -324,6 +332,7 @@ QWidget* AccountDropdown::buildFooter() {
   const auto link = [footer](const QString& label) {
     auto* button = new QPushButton(label, footer);
     button->setObjectName(QStringLiteral("FooterLink"));
+    setTextStyle(button, TextStyle::caption);
     button->setCursor(Qt::PointingHandCursor);
     return button;
   };
@@ -331,7 +340,7 @@ QWidget* AccountDropdown::buildFooter() {
   QPushButton* terms = link(QStringLiteral("Términos del Servicio"));
   connect(privacy, &QPushButton::clicked, this, [this] { call(actions_.privacy); });
   connect(terms, &QPushButton::clicked, this, [this] { call(actions_.terms); });
-  auto* dot = new QLabel(QStringLiteral("•"), footer);
+  QLabel* dot = textLabel(QStringLiteral("•"), {TextStyle::caption}, footer);
   dot->setObjectName(QStringLiteral("FooterDot"));
   layout->addStretch();
   layout->addWidget(privacy);

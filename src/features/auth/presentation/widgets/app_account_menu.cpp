@@ -3,6 +3,7 @@
 #include "features/auth/presentation/widgets/account_dropdown.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/overlay_host.h"
 
 #include <QEvent>
@@ -16,6 +17,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace tallora {
 namespace {
 
@@ -26,10 +29,9 @@ QString accountMenuStyleSheet(const AppThemeData& theme) {
 QPushButton#AccountMenuButton { background: transparent; border: none; border-radius: 14px; padding: 0; }
 QPushButton#AccountMenuButton:hover { background: @accentFaint; }
 QPushButton#AccountMenuButton[open="true"] { background: @accentSoft; }
-QLabel#AccountMenuAvatar { background: @accent; color: @onAccent; border-radius: 18px; font-size: 15px;
-  font-weight: 600; }
-QLabel#AccountMenuName { color: @onSurface; font-size: 14px; font-weight: 600; }
-QLabel#AccountMenuRole { color: @onSurfaceVariant; font-size: 12px; }
+QLabel#AccountMenuAvatar { background: @accent; color: @onAccent; border-radius: 18px; }
+QLabel#AccountMenuName { color: @onSurface; }
+QLabel#AccountMenuRole { color: @onSurfaceVariant; }
 QLabel#AccountMenuMore { color: @onSurfaceVariant; }
 )");
   return AppTheme::resolveStyleSheet(sheet, theme);
@@ -111,6 +113,7 @@ void AppAccountMenu::buildButton() {
   auto* layout = new QHBoxLayout(button_);
   auto* avatar = new QLabel(initialsOf(inputs_.fullName), button_);
   avatar->setObjectName(QStringLiteral("AccountMenuAvatar"));
+  setTextStyle(avatar, TextStyle::emphasis);
   avatar->setAlignment(Qt::AlignCenter);
   avatar->setFixedSize(36, 36);
   const bool row = inputs_.sidebarExpanded.value_or(false);
@@ -122,11 +125,11 @@ void AppAccountMenu::buildButton() {
     layout->addWidget(avatar);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    for (const auto& [objectName, text] :
-         {std::pair{QStringLiteral("AccountMenuName"), name}, std::pair{QStringLiteral("AccountMenuRole"), inputs_.roleLabel}}) {
-      auto* label = new QLabel(button_);
+    for (const auto& [objectName, text, look] :
+         {std::tuple{QStringLiteral("AccountMenuName"), name, TextLook{TextStyle::body, TextWeight::semibold}},
+          std::tuple{QStringLiteral("AccountMenuRole"), inputs_.roleLabel, TextLook{TextStyle::caption}}}) {
+      QLabel* label = textLabel(QString(), look, button_);
       label->setObjectName(objectName);
-      label->setTextFormat(Qt::PlainText);
       label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
       label->setProperty("fullText", text);
       label->setText(text);

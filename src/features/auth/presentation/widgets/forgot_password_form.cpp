@@ -7,6 +7,7 @@
 #include "features/auth/presentation/widgets/app_text_field.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/progress_ring.h"
 
@@ -40,7 +41,10 @@ ForgotPasswordForm::ForgotPasswordForm(const QString& email, Send send, std::fun
   icon_->setAlignment(Qt::AlignCenter);
   column->addWidget(icon_, 0, Qt::AlignHCenter);
   title_->setObjectName(QStringLiteral("ForgotPasswordTitle"));
-  title_->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: 800;"));
+  // Between two steps of the scale: the sign-in screens' own heading size.
+  QFont titleFont = textFont(TextStyle::display, std::nullopt, title_->font());
+  titleFont.setPixelSize(24);
+  title_->setFont(titleFont);
   title_->setAlignment(Qt::AlignCenter);
   column->addWidget(title_);
   line_->setProperty("textRole", "subheading");

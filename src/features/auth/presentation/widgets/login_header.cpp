@@ -2,6 +2,7 @@
 
 #include "features/auth/presentation/theme/signin_images.h"
 #include "presentation/theme/fitted_image.h"
+#include "presentation/theme/text_style.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -23,7 +24,7 @@ LoginHeader::LoginHeader(QWidget* parent)
   title_->setAlignment(Qt::AlignCenter);
   title_->setWordWrap(true);
   subtitle_->setObjectName(QStringLiteral("LoginSubtitle"));
-  subtitle_->setProperty("textRole", "subheading");
+  setTextColor(subtitle_, ColorRole::onSurfaceVariant);
   subtitle_->setAlignment(Qt::AlignCenter);
   subtitle_->setWordWrap(true);
   column->addWidget(logo_, 0, Qt::AlignHCenter);
@@ -38,8 +39,15 @@ void LoginHeader::applyWindowWidth(int width) {
   logoSize_ = compact ? 64 : 76;
   logo_->setFixedSize(logoSize_, logoSize_);
   setFittedPixmap(logo_, SigninImages::fileOf(SigninImages::logoMark), logoSize_);
-  title_->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: 800;").arg(compact ? 28 : 34));
-  subtitle_->setStyleSheet(QStringLiteral("font-size: %1px;").arg(compact ? 15 : 17));
+  // On a wide window the title and its line stand above the scale's steps: the sign-in screen's own sizes.
+  QFont titleFont = textFont(TextStyle::display, std::nullopt, title_->font());
+  QFont lineFont = textFont(TextStyle::emphasis, TextWeight::regular, subtitle_->font());
+  if (!compact) {
+    titleFont.setPixelSize(34);
+    lineFont.setPixelSize(17);
+  }
+  title_->setFont(titleFont);
+  subtitle_->setFont(lineFont);
 }
 
 void LoginHeader::showEvent(QShowEvent* event) {

@@ -5,6 +5,7 @@
 #include "core/auth/session_providers.h"
 #include "core/providers/provider_container.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/overlay_host.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@ QFrame#LogoutCard { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 @
   border: 1px solid @outlineVariant; border-radius: 24px; }
 QLabel#LogoutBadge { background: @accent; color: @onAccent; border-radius: 32px; font-size: 24px; font-weight: 600; }
 QLabel#LogoutName { color: @onSurface; font-size: 18px; font-weight: 600; }
-QLabel#LogoutQuestion { color: @onSurfaceVariant; font-size: 14px; }
+QLabel#LogoutQuestion { color: @onSurfaceVariant; }
 QFrame#LogoutDivider { background: @outlineVariant; border: none; }
 QPushButton#LogoutCancel { background: transparent; color: @accent; border: none; border-radius: 16px;
   padding: 10px 20px; font-weight: 600; }
@@ -114,7 +115,7 @@ class LogoutDialog : public QWidget {
     name->setAccessibleName(displayName);
     layout->addWidget(name);
 
-    auto* question = new QLabel(QStringLiteral("¿Quieres cerrar sesión en Tallora?"), card_);
+    QLabel* question = textLabel(QStringLiteral("¿Quieres cerrar sesión en Tallora?"), {TextStyle::body}, card_);
     question->setObjectName(QStringLiteral("LogoutQuestion"));
     question->setAlignment(Qt::AlignCenter);
     question->setWordWrap(true);

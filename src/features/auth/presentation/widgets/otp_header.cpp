@@ -1,6 +1,7 @@
 #include "features/auth/presentation/widgets/otp_header.h"
 
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -18,10 +19,8 @@ OtpHeader::OtpHeader(const QString& title, QWidget* parent) : QWidget(parent) {
   icon->setFixedSize(64, 64);
   icon->setAlignment(Qt::AlignCenter);
   column->addWidget(icon, 0, Qt::AlignHCenter);
-  auto* name = new QLabel(title, this);
+  QLabel* name = textLabel(title, {TextStyle::headline}, this);
   name->setObjectName(QStringLiteral("OtpTitle"));
-  name->setTextFormat(Qt::PlainText);
-  name->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 700;"));
   name->setAlignment(Qt::AlignCenter);
   name->setWordWrap(true);
   column->addWidget(name);

@@ -5,6 +5,7 @@
 #include "core/providers/provider_scope.h"
 #include "features/capabilities/presentation/providers/capability_providers.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/taxpayer_company_parts.h"
 
@@ -65,8 +66,8 @@ void CapabilityFeaturesPanel::rebuild(const CapabilityProfileState& state) {
   } else if (state.hasError() && !state.profile) {
     auto* row = new QHBoxLayout;
     row->addWidget(CompanyUi::glyph(CompanyGlyphs::error, 18, CompanyColors::red, content_));
-    QLabel* message = CompanyUi::text(state.errorMessage.value_or(QStringLiteral("No se pudieron obtener las funciones.")), 12,
-                                      400, CompanyColors::grey, content_);
+    QLabel* message = textLabel(state.errorMessage.value_or(QStringLiteral("No se pudieron obtener las funciones.")),
+                                {TextStyle::caption, {}, CompanyColors::grey}, content_);
     message->setObjectName(QStringLiteral("CapabilityFeaturesError"));
     message->setWordWrap(true);
     row->addWidget(message, 1);
@@ -77,14 +78,14 @@ void CapabilityFeaturesPanel::rebuild(const CapabilityProfileState& state) {
     row->addWidget(retry);
     column->addLayout(row);
   } else if (!state.profile || granted.isEmpty()) {
-    QLabel* empty = CompanyUi::text(QStringLiteral("Tu plan todavía no incluye funcionalidades habilitadas."), 12, 400,
-                                    CompanyColors::grey, content_);
+    QLabel* empty = textLabel(QStringLiteral("Tu plan todavía no incluye funcionalidades habilitadas."),
+                              {TextStyle::caption, {}, CompanyColors::grey}, content_);
     empty->setObjectName(QStringLiteral("CapabilityFeaturesEmpty"));
     column->addWidget(empty);
   } else {
     const QString count = QString::number(granted.size());
     const auto& code = state.profile->businessTypeCode;
-    QLabel* badge = CompanyUi::text(count, 13, 700, ColorRole::onAccent);
+    QLabel* badge = textLabel(count, {TextStyle::note, TextWeight::bold, ColorRole::onAccent});
     badge->setObjectName(QStringLiteral("FeaturesCountBadge"));
     badge->setAlignment(Qt::AlignCenter);
     badge->setMinimumWidth(30);

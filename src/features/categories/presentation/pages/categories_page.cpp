@@ -14,6 +14,7 @@
 #include "presentation/shell/desktop_app_layout.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/title_bar/app_page_title_resolver.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/widgets/app_toast.h"
@@ -59,17 +60,11 @@ QLabel* tintedBadge(char16_t glyph, ColorRole colour) {
   return icon;
 }
 
-QLabel* titleLabel(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
-  label->setAlignment(Qt::AlignCenter);
-  label->setWordWrap(true);
-  return label;
-}
+const TextLook kStateTitle{TextStyle::title};
+const TextLook kStateLine{TextStyle::body, std::nullopt, ColorRole::onSurfaceVariant};
 
-QLabel* mutedLabel(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setProperty("textRole", "muted");
+// A state's line, centred and broken over lines on a narrow window.
+QLabel* centred(QLabel* label) {
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
   return label;
@@ -119,7 +114,7 @@ CategoriesPage::CategoriesPage(QWidget* parent)
   auto* loadingColumn = new QVBoxLayout(loading);
   loadingColumn->setSpacing(14);
   loadingColumn->addWidget(new ProgressRing(36, AppTheme::accent(), loading), 0, Qt::AlignHCenter);
-  loadingColumn->addWidget(mutedLabel(QStringLiteral("Cargando categorías..."), loading));
+  loadingColumn->addWidget(centred(textLabel(QStringLiteral("Cargando categorías..."), kStateLine, loading)));
   loading_ = centredScroll(loading, 440);
   loading_->setObjectName(QStringLiteral("CategoryLoadingState"));
 
@@ -127,8 +122,8 @@ CategoriesPage::CategoriesPage(QWidget* parent)
   auto* errorColumn = new QVBoxLayout(error);
   errorColumn->setSpacing(12);
   errorColumn->addWidget(tintedBadge(MaterialIcons::errorOutline, ColorRole::error), 0, Qt::AlignHCenter);
-  errorColumn->addWidget(titleLabel(QStringLiteral("No pudimos cargar las categorías"), error));
-  errorMessage_ = mutedLabel(QString(), error);
+  errorColumn->addWidget(centred(textLabel(QStringLiteral("No pudimos cargar las categorías"), kStateTitle, error)));
+  errorMessage_ = centred(textLabel(QString(), kStateLine, error));
   errorMessage_->setObjectName(QStringLiteral("CategoryErrorMessage"));
   errorColumn->addWidget(errorMessage_);
   QPushButton* retry = LoadStateView::makeRetryButton(error, "filled");
@@ -144,9 +139,10 @@ CategoriesPage::CategoriesPage(QWidget* parent)
   auto* emptyColumn = new QVBoxLayout(empty);
   emptyColumn->setSpacing(12);
   emptyColumn->addWidget(tintedBadge(MaterialIcons::category, ColorRole::accentText), 0, Qt::AlignHCenter);
-  emptyColumn->addWidget(titleLabel(QStringLiteral("Aún no tienes categorías"), empty));
+  emptyColumn->addWidget(centred(textLabel(QStringLiteral("Aún no tienes categorías"), kStateTitle, empty)));
   emptyColumn->addWidget(
-      mutedLabel(QStringLiteral("Crea categorías para organizar y clasificar los productos de tu inventario."), empty));
+      centred(textLabel(QStringLiteral("Crea categorías para organizar y clasificar los productos de tu inventario."),
+                        kStateLine, empty)));
   emptyColumn->addWidget(gated([this](QWidget* parent) -> QWidget* {
                            auto* create = new QPushButton(QStringLiteral("Crear categoría"), parent);
                            create->setObjectName(QStringLiteral("CategoryEmptyCreate"));

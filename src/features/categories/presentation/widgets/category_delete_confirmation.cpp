@@ -9,6 +9,7 @@
 #include "features/categories/presentation/widgets/category_icon.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/error_card.h"
 #include "presentation/widgets/overlay_host.h"
@@ -64,8 +65,7 @@ CategoryDeleteConfirmation::CategoryDeleteConfirmation(std::shared_ptr<Categorie
                            .arg(theme.scheme.onErrorContainer.name(), theme.scheme.errorContainer.name()));
   auto* titles = new QVBoxLayout;
   titles->setSpacing(2);
-  auto* title = new QLabel(QStringLiteral("Eliminar categoría"), this);
-  title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+  QLabel* title = textLabel(QStringLiteral("Eliminar categoría"), {TextStyle::title}, this);
   auto* text = new QLabel(QStringLiteral("Confirma que deseas eliminar esta categoría."), this);
   text->setProperty("textRole", "muted");
   text->setWordWrap(true);
@@ -86,12 +86,13 @@ CategoryDeleteConfirmation::CategoryDeleteConfirmation(std::shared_ptr<Categorie
   lines->setSpacing(2);
   auto* name = new QLabel(card);
   name->setObjectName(QStringLiteral("CategoryDeleteName"));
-  name->setStyleSheet(QStringLiteral("font-weight: 600;"));
+  QFont semibold = name->font();
+  semibold.setWeight(QFont::DemiBold);
+  name->setFont(semibold);
   name->setText(twoLines(category_.name, name->fontMetrics(), 360));
   name->setToolTip(category_.name);
   auto* kind = new QLabel(QStringLiteral("Categoría"), card);
-  kind->setProperty("textRole", "muted");
-  kind->setStyleSheet(QStringLiteral("font-size: 12px;"));
+  setTextLook(kind, {TextStyle::caption, {}, ColorRole::onSurfaceVariant});
   lines->addWidget(name);
   lines->addWidget(kind);
   cardRow->addWidget(new CategoryIcon(category_.img, 24, 46, card));

@@ -10,9 +10,11 @@
 #include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/assistant_background.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/error_card.h"
+#include "presentation/widgets/form/form_heading.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
 #include "presentation/widgets/progress_ring.h"
@@ -180,8 +182,7 @@ CategoryIconSelector::CategoryIconSelector(QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
-  auto* title = new QLabel(QStringLiteral("Icono"), this);
-  title->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600;"));
+  QLabel* title = textLabel(QStringLiteral("Icono"), {TextStyle::emphasis}, this);
   column->addWidget(title);
 
   preview_ = new QFrame(this);
@@ -194,10 +195,11 @@ CategoryIconSelector::CategoryIconSelector(QWidget* parent) : QWidget(parent) {
   auto* lines = new QVBoxLayout;
   lines->setSpacing(2);
   previewTitle_ = new QLabel(preview_);
-  previewTitle_->setStyleSheet(QStringLiteral("font-weight: 600;"));
+  QFont semibold = previewTitle_->font();
+  semibold.setWeight(QFont::DemiBold);
+  previewTitle_->setFont(semibold);
   previewKey_ = new QLabel(preview_);
-  previewKey_->setProperty("textRole", "muted");
-  previewKey_->setStyleSheet(QStringLiteral("font-size: 12px;"));
+  setTextLook(previewKey_, {TextStyle::caption, {}, ColorRole::onSurfaceVariant});
   lines->addWidget(previewTitle_);
   lines->addWidget(previewKey_);
   previewCheck_ = new QLabel(MaterialIcons::glyph(MaterialIcons::checkCircle), preview_);
@@ -312,29 +314,15 @@ CategoryForm::CategoryForm(std::shared_ptr<CategoriesNotifier> categories, std::
   column->setContentsMargins(24, 24, 24, 24);
   column->setSpacing(18);
 
-  auto* header = new QHBoxLayout;
-  header->setSpacing(14);
-  auto* badge = new QLabel(MaterialIcons::glyph(MaterialIcons::localOffer), this);
-  badge->setFont(MaterialIcons::font(26));
-  badge->setFixedSize(52, 52);
-  badge->setAlignment(Qt::AlignCenter);
-  AppTheme::setThemedStyleSheet(badge, QStringLiteral("color: @onAccent; background: @accent; border-radius: 16px;"));
-  auto* titles = new QVBoxLayout;
-  titles->setSpacing(2);
-  auto* title = new QLabel(editing ? QStringLiteral("Editar categoría") : QStringLiteral("Nueva categoría"), this);
-  title->setObjectName(QStringLiteral("CategoryFormTitle"));
-  title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700;"));
-  auto* description = new QLabel(editing ? QStringLiteral("Actualiza la información de la categoría.")
-                                         : QStringLiteral("Ingresa la información de la nueva categoría."),
-                                 this);
-  description->setProperty("textRole", "muted");
-  description->setWordWrap(true);
-  titles->addWidget(title);
-  titles->addWidget(description);
-  titles->addStretch(1);
-  header->addWidget(badge, 0, Qt::AlignTop);
-  header->addLayout(titles, 1);
-  column->addLayout(header);
+  const FormHeading heading = formHeading(
+      MaterialIcons::localOffer, editing ? QStringLiteral("Editar categoría") : QStringLiteral("Nueva categoría"),
+      editing ? QStringLiteral("Actualiza la información de la categoría.")
+              : QStringLiteral("Ingresa la información de la nueva categoría."),
+      this);
+  heading.title->setObjectName(QStringLiteral("CategoryFormTitle"));
+  heading.description->setWordWrap(true);
+  heading.titles->addStretch(1);
+  column->addLayout(heading.row);
 
   banner_ = new ErrorCard(QMargins(14, 12, 14, 12), this);
   banner_->setObjectName(QStringLiteral("CategoryFormError"));
@@ -350,8 +338,7 @@ CategoryForm::CategoryForm(std::shared_ptr<CategoriesNotifier> categories, std::
   name_->setText(editing ? category_->name : QString());
   lastName_ = name_->text();
   helper_ = new QLabel(QStringLiteral("Nombre que identificará la categoría"), this);
-  helper_->setProperty("textRole", "muted");
-  helper_->setStyleSheet(QStringLiteral("font-size: 12px;"));
+  setTextLook(helper_, {TextStyle::caption, {}, ColorRole::onSurfaceVariant});
   nameBlock->addWidget(name_);
   nameBlock->addWidget(helper_);
   column->addLayout(nameBlock);

@@ -6,6 +6,7 @@
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_spacing.h"
 
 #include <QFrame>
@@ -18,15 +19,6 @@ namespace tallora {
 namespace {
 
 constexpr int kMaxColumnWidth = 880;
-
-QLabel* text(const QString& value, int pixelSize, int weight, QWidget* parent) {
-  auto* label = new QLabel(value, parent);
-  QFont font = label->font();
-  font.setPixelSize(pixelSize);
-  font.setWeight(QFont::Weight(weight));
-  label->setFont(font);
-  return label;
-}
 
 QWidget* headerCard(QWidget* parent) {
   auto* card = new QFrame(parent);
@@ -44,11 +36,11 @@ QWidget* headerCard(QWidget* parent) {
   row->addWidget(badge);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  QLabel* title = text(QStringLiteral("Configuración"), 20, 700, card);
+  QLabel* title = textLabel(QStringLiteral("Configuración"), {TextStyle::amount}, card);
   title->setObjectName(QStringLiteral("SettingsHeaderTitle"));
   texts->addWidget(title);
-  QLabel* line = text(QStringLiteral("Preferencias de este dispositivo"), 14, 400, card);
-  line->setProperty("textRole", "muted");
+  QLabel* line = textLabel(QStringLiteral("Preferencias de este dispositivo"),
+                           {TextStyle::body, {}, ColorRole::onSurfaceVariant}, card);
   texts->addWidget(line);
   row->addLayout(texts, 1);
   return card;
@@ -88,8 +80,7 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
   lines->setContentsMargins(0, 4, 0, 0);
   lines->setSpacing(2);
   for (const QString& value : {QStringLiteral("Tallora"), QStringLiteral("Versión ") + AppVersion::number()}) {
-    QLabel* line = text(value, 12, 400, footer_);
-    line->setProperty("textRole", "muted");
+    QLabel* line = textLabel(value, {TextStyle::body, {}, ColorRole::onSurfaceVariant}, footer_);
     line->setAlignment(Qt::AlignHCenter);
     lines->addWidget(line);
   }
@@ -110,9 +101,8 @@ QWidget* SettingsPage::group(const QString& title, const QList<SettingsSection>&
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  QLabel* heading = text(title.toUpper(), 12, 700, box);
+  QLabel* heading = textLabel(title.toUpper(), {TextStyle::body, TextWeight::bold, ColorRole::onSurfaceVariant}, box);
   heading->setObjectName(QStringLiteral("SettingsSectionTitle"));
-  heading->setProperty("textRole", "muted");
   heading->setContentsMargins(4, 0, 0, 0);
   column->addWidget(heading);
   auto* frame = new QFrame(box);

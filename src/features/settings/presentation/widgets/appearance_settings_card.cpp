@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/divider_line.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
@@ -66,10 +67,7 @@ ThemeModeTile::ThemeModeTile(ThemeMode mode, const QString& title, const QString
 
 void ThemeModeTile::setCurrent(bool current) {
   current_ = current;
-  QFont font = title_->font();
-  font.setPixelSize(15);
-  font.setBold(current);
-  title_->setFont(font);
+  setTextStyle(title_, TextStyle::emphasis, current ? TextWeight::bold : TextWeight::regular);
   const QString accent = QStringLiteral("color: %1;").arg(AppTheme::accent().name());
   iconLabel_->setStyleSheet(current ? accent : QString());
   iconLabel_->setProperty("textRole", current ? QVariant() : QVariant(QStringLiteral("icon")));
@@ -96,10 +94,7 @@ AppearanceSettingsCard::AppearanceSettingsCard(QWidget* parent) : QWidget(parent
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
   auto* heading = new QLabel(QStringLiteral("Tema de la aplicación"), this);
-  QFont font = heading->font();
-  font.setPixelSize(15);
-  font.setBold(true);
-  heading->setFont(font);
+  setTextStyle(heading, TextStyle::emphasis, TextWeight::bold);
   column->addWidget(heading);
   auto* line = new QLabel(QStringLiteral("El cambio se aplica inmediatamente y se conserva al reiniciar."), this);
   line->setProperty("textRole", "muted");
@@ -125,7 +120,7 @@ AppearanceSettingsCard::AppearanceSettingsCard(QWidget* parent) : QWidget(parent
   error_ = new QLabel(QStringLiteral("No se pudo guardar la preferencia del tema."), this);
   error_->setObjectName(QStringLiteral("ThemeSaveError"));
   error_->setWordWrap(true);
-  AppTheme::setThemedStyleSheet(error_, QStringLiteral("QLabel#ThemeSaveError { color: @error; }"));
+  setTextColor(error_, ColorRole::error);
   error_->hide();
   column->addWidget(error_);
   tiles_[0]->setCurrent(true);

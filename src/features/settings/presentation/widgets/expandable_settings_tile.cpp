@@ -5,6 +5,7 @@
 #include "features/settings/presentation/widgets/preference_settings_card.h"
 #include "features/settings/presentation/widgets/printing_settings_card.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_roles.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/elided_label.h"
@@ -89,10 +90,7 @@ ExpandableSettingsTile::ExpandableSettingsTile(SettingsSection section, QWidget*
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);
   auto* title = new ElidedLabel(settingsSectionTitle(section), header_);
-  QFont font = title->font();
-  font.setPixelSize(15);
-  font.setWeight(QFont::DemiBold);
-  title->setFont(font);
+  setTextStyle(title, TextStyle::emphasis);
   texts->addWidget(title);
   auto* subtitle = new ElidedLabel(settingsSectionSubtitle(section), header_);
   subtitle->setProperty("textRole", "muted");

@@ -7,6 +7,7 @@
 #include "core/security/biometric_service.h"
 #include "core/storage/preferences_service.h"
 #include "core/storage/storage_providers.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/divider_line.h"
 #include "features/settings/presentation/widgets/settings_switch.h"
 #include "features/settings/presentation/widgets/settings_switch_row.h"
@@ -58,10 +59,7 @@ PreferenceSettingsCard::PreferenceSettingsCard(SettingsSection section, QWidget*
 
   auto* choice = new QHBoxLayout;
   auto* label = new QLabel(QStringLiteral("Preferencia"), this);
-  QFont font = label->font();
-  font.setPixelSize(15);
-  font.setWeight(QFont::Medium);
-  label->setFont(font);
+  setTextStyle(label, TextStyle::emphasis, TextWeight::medium);
   choice->addWidget(label, 1);
   preference_ = new QComboBox(this);
   preference_->setObjectName(QStringLiteral("ProductFormDropdownBox"));
@@ -122,10 +120,7 @@ QWidget* PreferenceSettingsCard::linkRow(const QString& title, const QString& su
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   auto* heading = new QLabel(title, row);
-  QFont font = heading->font();
-  font.setPixelSize(15);
-  font.setWeight(QFont::Medium);
-  heading->setFont(font);
+  setTextStyle(heading, TextStyle::emphasis, TextWeight::medium);
   texts->addWidget(heading);
   auto* muted = new QLabel(subtitle, row);
   muted->setWordWrap(true);

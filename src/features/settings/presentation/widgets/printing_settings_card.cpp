@@ -2,6 +2,7 @@
 
 #include "core/async/detached.h"
 #include "features/settings/presentation/notifiers/printing_settings_notifier.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/divider_line.h"
 #include "features/settings/presentation/widgets/settings_status_badge.h"
 #include "features/settings/presentation/widgets/settings_switch.h"
@@ -23,16 +24,7 @@
 namespace tallora {
 namespace {
 
-QLabel* boldLabel(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  QFont font = label->font();
-  font.setPixelSize(14);
-  font.setBold(true);
-  label->setFont(font);
-  // Broken between words in a narrow window rather than widening the card.
-  label->setWordWrap(true);
-  return label;
-}
+const TextLook kHeading{TextStyle::body, TextWeight::bold};
 
 // Where the host program finds its printers: the Windows spooler there, CUPS
 // everywhere else.
@@ -70,7 +62,10 @@ PrintingSettingsCard::PrintingSettingsCard(QWidget* parent)
   title->addWidget(icon);
   auto* titles = new QVBoxLayout;
   titles->setSpacing(2);
-  titles->addWidget(boldLabel(QStringLiteral("Impresora predeterminada"), this));
+  // The headings break between words in a narrow window rather than widen the card.
+  QLabel* heading = textLabel(QStringLiteral("Impresora predeterminada"), kHeading, this);
+  heading->setWordWrap(true);
+  titles->addWidget(heading);
   auto* line = new QLabel(printerSourceLine(), this);
   line->setProperty("textRole", "muted");
   line->setWordWrap(true);
@@ -82,7 +77,9 @@ PrintingSettingsCard::PrintingSettingsCard(QWidget* parent)
   column->addWidget(dividerLine(this));
 
   auto* device = new QHBoxLayout;
-  device->addWidget(boldLabel(QStringLiteral("Dispositivo"), this), 1);
+  QLabel* deviceHeading = textLabel(QStringLiteral("Dispositivo"), kHeading, this);
+  deviceHeading->setWordWrap(true);
+  device->addWidget(deviceHeading, 1);
   refresh_ = new QPushButton(MaterialIcons::icon(MaterialIcons::refresh, ColorRole::accentText), QStringLiteral("Actualizar"),
                              this);
   refresh_->setProperty("variant", "text");
@@ -105,7 +102,9 @@ PrintingSettingsCard::PrintingSettingsCard(QWidget* parent)
   printers_->setMinimumContentsLength(10);
   column->addWidget(printers_);
 
-  column->addWidget(boldLabel(QStringLiteral("Tamaño del papel"), this));
+  QLabel* paperHeading = textLabel(QStringLiteral("Tamaño del papel"), kHeading, this);
+  paperHeading->setWordWrap(true);
+  column->addWidget(paperHeading);
   auto* segments = new QHBoxLayout;
   segments->setSpacing(0);
   paper_ = new QButtonGroup(this);
@@ -137,7 +136,7 @@ PrintingSettingsCard::PrintingSettingsCard(QWidget* parent)
   error_ = new QLabel(this);
   error_->setObjectName(QStringLiteral("PrintingSettingsError"));
   error_->setWordWrap(true);
-  AppTheme::setThemedStyleSheet(error_, QStringLiteral("QLabel#PrintingSettingsError { color: @error; }"));
+  setTextColor(error_, ColorRole::error);
   column->addWidget(error_);
 
   auto* buttons = new QHBoxLayout;

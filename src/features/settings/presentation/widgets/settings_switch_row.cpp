@@ -1,6 +1,7 @@
 #include "features/settings/presentation/widgets/settings_switch_row.h"
 
 #include "features/settings/presentation/widgets/settings_switch.h"
+#include "presentation/theme/text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,10 +18,7 @@ SettingsSwitchRow::SettingsSwitchRow(const QString& title, const QString& subtit
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   title_ = new QLabel(title, this);
-  QFont font = title_->font();
-  font.setPixelSize(15);
-  font.setWeight(QFont::Medium);
-  title_->setFont(font);
+  setTextStyle(title_, TextStyle::emphasis, TextWeight::medium);
   title_->setWordWrap(true);
   texts->addWidget(title_);
   subtitle_ = new QLabel(subtitle, this);

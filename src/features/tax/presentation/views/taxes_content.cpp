@@ -4,6 +4,7 @@
 #include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/widgets/desktop_table_search_field.h"
 #include "presentation/widgets/load_state_view.h"
@@ -32,19 +33,10 @@ namespace {
 
 const QList<TaxType> kTypes{TaxType::iva, TaxType::ice, TaxType::irbpnr};
 
-QLabel* taxText(const QString& value, int pixelSize, int weight, QWidget* parent) {
-  auto* label = new QLabel(value, parent);
-  QFont font = label->font();
-  font.setPixelSize(pixelSize);
-  font.setWeight(static_cast<QFont::Weight>(weight));
-  label->setFont(font);
-  return label;
-}
-
-QLabel* elided(const QString& value, int pixelSize, int weight, QWidget* parent) {
-  QLabel* label = taxText(value, pixelSize, weight, parent);
+// A cell's text that gives up its end, whole in its tooltip, before it widens the column.
+QLabel* elided(QLabel* label) {
   label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  label->setToolTip(value);
+  label->setToolTip(label->text());
   return label;
 }
 
@@ -301,7 +293,7 @@ QWidget* TaxesContent::messageView(char16_t icon, const QString& title, const QS
   glyph->setFont(MaterialIcons::font(48));
   glyph->setProperty("textRole", "icon");
   glyph->setAlignment(Qt::AlignCenter);
-  messageTitle_ = taxText(title, 18, QFont::Bold, view);
+  messageTitle_ = textLabel(title, {TextStyle::title}, view);
   messageTitle_->setAlignment(Qt::AlignCenter);
   messageTitle_->setWordWrap(true);
   messageText_ = new QLabel(body, view);
@@ -354,11 +346,10 @@ QWidget* TaxesContent::desktopTable(const QList<Tax>& taxes) {
   QList<QWidget*> captions;
   for (const QString& caption : {QStringLiteral("NOMBRE"), QStringLiteral("CÓDIGO"), QStringLiteral("TARIFA"),
                                  QStringLiteral("ESTADO")}) {
-    QLabel* label = taxText(caption, 11, QFont::Bold, header);
+    QLabel* label = textLabel(caption, {TextStyle::body, TextWeight::bold, ColorRole::onSurfaceVariant}, header);
     QFont font = label->font();
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.35);
     label->setFont(font);
-    label->setProperty("textRole", "muted");
     captions << label;
   }
   captions << new QWidget(header);
@@ -382,10 +373,9 @@ QWidget* TaxesContent::desktopTable(const QList<Tax>& taxes) {
     nameRow->setSpacing(10);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(0);
-    lines->addWidget(elided(tax.name, 14, QFont::Bold, nameCell));
-    QLabel* typeLine = taxText(taxTypeValue(tax.taxType), 12, QFont::Normal, nameCell);
-    typeLine->setProperty("textRole", "muted");
-    lines->addWidget(typeLine);
+    lines->addWidget(elided(textLabel(tax.name, {TextStyle::body, TextWeight::bold}, nameCell)));
+    lines->addWidget(
+        textLabel(taxTypeValue(tax.taxType), {TextStyle::body, {}, ColorRole::onSurfaceVariant}, nameCell));
     nameRow->addWidget(taxTile(34, 18, nameCell));
     nameRow->addLayout(lines, 1);
     auto* edit = new QToolButton(row);
@@ -397,7 +387,8 @@ QWidget* TaxesContent::desktopTable(const QList<Tax>& taxes) {
     connect(edit, &QToolButton::clicked, this, [this, tax] {
       if (actions_.edit) actions_.edit(tax);
     });
-    cells(rowLayout, {nameCell, elided(tax.code, 14, QFont::Normal, row), taxText(tax.feeDisplay(), 14, QFont::Bold, row),
+    cells(rowLayout, {nameCell, elided(textLabel(tax.code, {TextStyle::body}, row)),
+                      textLabel(tax.feeDisplay(), {TextStyle::body, TextWeight::bold}, row),
                       new TaxStatus(tax.status, row), edit});
     columns << rowLayout;
     column->addWidget(row);
@@ -434,15 +425,14 @@ QWidget* TaxesContent::mobileList(const QList<Tax>& taxes) {
     row->addWidget(taxTile(40, 20, tile));
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
-    lines->addWidget(elided(tax.name, 14, QFont::Bold, tile));
-    QLabel* sub = elided(QStringLiteral("Código ") + tax.code + QStringLiteral(" · ") + taxTypeValue(tax.taxType), 12,
-                         QFont::Normal, tile);
-    sub->setProperty("textRole", "muted");
-    lines->addWidget(sub);
+    lines->addWidget(elided(textLabel(tax.name, {TextStyle::body, TextWeight::bold}, tile)));
+    lines->addWidget(
+        elided(textLabel(QStringLiteral("Código ") + tax.code + QStringLiteral(" · ") + taxTypeValue(tax.taxType),
+                         {TextStyle::body, {}, ColorRole::onSurfaceVariant}, tile)));
     row->addLayout(lines, 1);
     auto* end = new QVBoxLayout;
     end->setSpacing(4);
-    QLabel* fee = taxText(tax.feeDisplay(), 15, QFont::ExtraBold, tile);
+    QLabel* fee = textLabel(tax.feeDisplay(), {TextStyle::emphasis, TextWeight::heavy}, tile);
     fee->setAlignment(Qt::AlignRight);
     end->addWidget(fee, 0, Qt::AlignRight);
     end->addWidget(new TaxStatus(tax.status, tile), 0, Qt::AlignRight);

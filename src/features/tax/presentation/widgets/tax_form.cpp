@@ -9,10 +9,12 @@
 #include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/assistant_background.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/error_card.h"
+#include "presentation/widgets/form/form_heading.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
 #include "presentation/widgets/painted_elision.h"
@@ -75,10 +77,7 @@ class FitDialogToForm : public QObject {
 
 TaxStatus::TaxStatus(bool status, QWidget* parent) : QWidget(parent), status_(status) {
   setObjectName(QStringLiteral("TaxStatus"));
-  QFont bold = font();
-  bold.setPixelSize(12);
-  bold.setWeight(QFont::DemiBold);
-  setFont(bold);
+  setTextStyle(this, TextStyle::caption, TextWeight::semibold);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -110,8 +109,7 @@ TaxFormSection::TaxFormSection(const QList<QWidget*>& children, QWidget* parent)
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(14);
-  auto* heading = new QLabel(QStringLiteral("Información general"), this);
-  heading->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700;"));
+  QLabel* heading = textLabel(QStringLiteral("Información general"), {TextStyle::emphasis, TextWeight::bold}, this);
   auto* help = new QLabel(QStringLiteral("Configura la identificación y tarifa del impuesto."), this);
   help->setProperty("textRole", "muted");
   help->setWordWrap(true);
@@ -146,28 +144,14 @@ TaxForm::TaxForm(std::shared_ptr<TaxesNotifier> taxes, std::optional<Tax> tax, Q
   column->setContentsMargins(24, 24, 24, 24);
   column->setSpacing(18);
 
-  auto* header = new QHBoxLayout;
-  header->setSpacing(14);
-  auto* badge = new QLabel(MaterialIcons::glyph(MaterialIcons::percent), this);
-  badge->setFont(MaterialIcons::font(26));
-  badge->setFixedSize(52, 52);
-  badge->setAlignment(Qt::AlignCenter);
-  AppTheme::setThemedStyleSheet(badge, QStringLiteral("color: @onAccent; background: @accent; border-radius: 16px;"));
-  auto* titles = new QVBoxLayout;
-  titles->setSpacing(2);
-  auto* title = new QLabel(editing ? QStringLiteral("Editar impuesto") : QStringLiteral("Nuevo impuesto"), this);
-  title->setObjectName(QStringLiteral("TaxFormTitle"));
-  title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700;"));
-  auto* description = new QLabel(editing ? QStringLiteral("Actualiza la configuración de ") + label + u'.'
-                                         : QStringLiteral("Configura un nuevo impuesto ") + label + u'.',
-                                 this);
-  description->setObjectName(QStringLiteral("TaxFormDescription"));
-  description->setProperty("textRole", "muted");
-  titles->addWidget(title);
-  titles->addWidget(description);
-  header->addWidget(badge, 0, Qt::AlignTop);
-  header->addLayout(titles, 1);
-  column->addLayout(header);
+  const FormHeading heading = formHeading(
+      MaterialIcons::percent, editing ? QStringLiteral("Editar impuesto") : QStringLiteral("Nuevo impuesto"),
+      editing ? QStringLiteral("Actualiza la configuración de ") + label + u'.'
+              : QStringLiteral("Configura un nuevo impuesto ") + label + u'.',
+      this);
+  heading.title->setObjectName(QStringLiteral("TaxFormTitle"));
+  heading.description->setObjectName(QStringLiteral("TaxFormDescription"));
+  column->addLayout(heading.row);
 
   error_ = new ErrorCard(QMargins(14, 12, 14, 12), this);
   error_->setObjectName(QStringLiteral("TaxFormError"));
@@ -238,7 +222,9 @@ TaxForm::TaxForm(std::shared_ptr<TaxesNotifier> taxes, std::optional<Tax> tax, Q
   auto* statusTexts = new QVBoxLayout;
   statusTexts->setSpacing(2);
   statusTitle_ = new QLabel(statusRow);
-  statusTitle_->setStyleSheet(QStringLiteral("font-weight: 600;"));
+  QFont semibold = statusTitle_->font();
+  semibold.setWeight(QFont::DemiBold);
+  statusTitle_->setFont(semibold);
   statusSubtitle_ = new QLabel(statusRow);
   statusSubtitle_->setProperty("textRole", "muted");
   statusSubtitle_->setWordWrap(true);

@@ -13,6 +13,7 @@
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_spacing.h"
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/file_picker_provider.h"
@@ -64,10 +65,10 @@ QWidget* centredMessage(char16_t icon, ColorRole color, const QString& title, co
   AppTheme::setThemedStyleSheet(badge, QStringLiteral("background: %1; border-radius: 32px; color: %2;")
                                            .arg(CompanyUi::tint(color), roleName(color)));
   column->addWidget(badge, 0, Qt::AlignHCenter);
-  QLabel* heading = CompanyUi::text(title, 17, 700, std::nullopt, box);
+  QLabel* heading = textLabel(title, {TextStyle::subtitle}, box);
   heading->setAlignment(Qt::AlignCenter);
   column->addWidget(heading);
-  QLabel* line = CompanyUi::text(message, 13, 400, CompanyColors::grey, box);
+  QLabel* line = textLabel(message, {TextStyle::note, {}, CompanyColors::grey}, box);
   line->setObjectName(QStringLiteral("MessageText"));
   line->setAlignment(Qt::AlignCenter);
   line->setWordWrap(true);
@@ -141,7 +142,7 @@ void TaxpayerCompanyHeader::rebuild() {
     connect(edit, &QPushButton::clicked, this, [this] { runDetached(_pickAndUpload()); });
   }
   column->addWidget(avatarBox, 0, Qt::AlignHCenter);
-  QLabel* title = CompanyUi::text(name.isEmpty() ? QStringLiteral("Empresa") : name, 18, 700, std::nullopt, card);
+  QLabel* title = textLabel(name.isEmpty() ? QStringLiteral("Empresa") : name, {TextStyle::title}, card);
   title->setObjectName(QStringLiteral("CompanyName"));
   title->setAlignment(Qt::AlignCenter);
   title->setWordWrap(true);
@@ -149,7 +150,8 @@ void TaxpayerCompanyHeader::rebuild() {
   auto* rucRow = new QHBoxLayout;
   rucRow->setAlignment(Qt::AlignCenter);
   rucRow->addWidget(CompanyUi::glyph(CompanyGlyphs::badge, 16, CompanyColors::grey, card));
-  QLabel* ruc = CompanyUi::text(QStringLiteral("RUC ") + data_.ruc.trimmed(), 13, 500, CompanyColors::grey, card);
+  QLabel* ruc = textLabel(QStringLiteral("RUC ") + data_.ruc.trimmed(),
+                          {TextStyle::note, TextWeight::medium, CompanyColors::grey}, card);
   ruc->setObjectName(QStringLiteral("CompanyRuc"));
   rucRow->addWidget(ruc);
   column->addLayout(rucRow);

@@ -5,6 +5,7 @@
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 #include "features/taxpayer/presentation/widgets/taxpayer_configuration_views.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/taxpayer_company_parts.h"
 #include "presentation/window/desktop_window_buttons.h"
@@ -36,9 +37,14 @@ QWidget* header(QWidget* parent) {
   row->setSpacing(14);
   row->addWidget(CompanyUi::badge(CompanyGlyphs::settings, ColorRole::accentText, 48, box), 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
-  texts->addWidget(CompanyUi::text(QStringLiteral("Configura tu empresa"), 24, 700, std::nullopt, box));
-  QLabel* line = CompanyUi::text(QStringLiteral("Completa la configuración necesaria antes de comenzar a utilizar Tallora."),
-                                 14, 400, CompanyColors::grey, box);
+  QLabel* heading = textLabel(QStringLiteral("Configura tu empresa"), {TextStyle::headline}, box);
+  // Larger than any step of the scale: the one screen a new company starts on.
+  QFont headingFont = heading->font();
+  headingFont.setPixelSize(24);
+  heading->setFont(headingFont);
+  texts->addWidget(heading);
+  QLabel* line = textLabel(QStringLiteral("Completa la configuración necesaria antes de comenzar a utilizar Tallora."),
+                           {TextStyle::body, {}, CompanyColors::grey}, box);
   line->setWordWrap(true);
   texts->addWidget(line);
   row->addLayout(texts, 1);
@@ -52,9 +58,10 @@ QWidget* progress(int completed, int total, double ratio, QWidget* parent) {
   auto* column = new QVBoxLayout(box);
   column->setSpacing(8);
   auto* top = new QHBoxLayout;
-  top->addWidget(CompanyUi::text(QStringLiteral("Progreso de configuración"), 14, 600, std::nullopt, box), 1);
-  QLabel* count = CompanyUi::text(QString::number(completed) + QStringLiteral(" de ") + QString::number(total), 14, 600,
-                                  ColorRole::accentText, box);
+  top->addWidget(textLabel(QStringLiteral("Progreso de configuración"), {TextStyle::body, TextWeight::semibold}, box),
+                 1);
+  QLabel* count = textLabel(QString::number(completed) + QStringLiteral(" de ") + QString::number(total),
+                            {TextStyle::body, TextWeight::semibold, ColorRole::accentText}, box);
   count->setObjectName(QStringLiteral("ProgressCount"));
   top->addWidget(count);
   column->addLayout(top);
@@ -66,8 +73,8 @@ QWidget* progress(int completed, int total, double ratio, QWidget* parent) {
   AppTheme::setThemedStyleSheet(bar, QStringLiteral("QProgressBar { background: @accentSoft; border: none; border-radius: 4px; }"
                                                      "QProgressBar::chunk { background: @accent; border-radius: 4px; }"));
   column->addWidget(bar);
-  QLabel* percent = CompanyUi::text(QString::number(std::lround(ratio * 100)) + QStringLiteral("% completado"), 12, 400,
-                                    CompanyColors::grey, box);
+  QLabel* percent = textLabel(QString::number(std::lround(ratio * 100)) + QStringLiteral("% completado"),
+                              {TextStyle::caption, {}, CompanyColors::grey}, box);
   percent->setObjectName(QStringLiteral("ProgressPercent"));
   column->addWidget(percent);
   return new TaxpayerConfigurationSurface(box, 16, ColorRole::accent, parent);
@@ -79,10 +86,10 @@ QWidget* errorView(const QString& message, QWidget* parent) {
   auto* column = new QVBoxLayout(box);
   column->setAlignment(Qt::AlignCenter);
   column->addWidget(CompanyUi::glyph(CompanyGlyphs::error, 40, CompanyColors::red, box), 0, Qt::AlignHCenter);
-  QLabel* title = CompanyUi::text(QStringLiteral("No pudimos cargar tu empresa"), 16, 700, std::nullopt, box);
+  QLabel* title = textLabel(QStringLiteral("No pudimos cargar tu empresa"), {TextStyle::subtitle}, box);
   title->setAlignment(Qt::AlignCenter);
   column->addWidget(title);
-  QLabel* text = CompanyUi::text(message, 13, 400, CompanyColors::grey, box);
+  QLabel* text = textLabel(message, {TextStyle::note, {}, CompanyColors::grey}, box);
   text->setObjectName(QStringLiteral("ErrorMessage"));
   text->setAlignment(Qt::AlignCenter);
   text->setWordWrap(true);
@@ -100,11 +107,11 @@ QWidget* requirementsCard(bool hasSignature, bool hasLogo, QWidget* parent) {
   box->setObjectName(QStringLiteral("RequirementsCard"));
   auto* column = new QVBoxLayout(box);
   column->setSpacing(10);
-  column->addWidget(CompanyUi::text(QStringLiteral("Requisitos"), 15, 700, std::nullopt, box));
+  column->addWidget(textLabel(QStringLiteral("Requisitos"), {TextStyle::emphasis, TextWeight::bold}, box));
   const auto addRow = [&](char16_t icon, const QString& label, bool done) {
     auto* row = new QHBoxLayout;
     row->addWidget(CompanyUi::glyph(icon, 20, done ? ColorRole::accentText : CompanyColors::grey, box));
-    row->addWidget(CompanyUi::text(label, 14, 500, std::nullopt, box), 1);
+    row->addWidget(textLabel(label, {TextStyle::body, TextWeight::medium}, box), 1);
     row->addWidget(statusBadge(done, box));
     column->addLayout(row);
   };
@@ -121,14 +128,17 @@ QWidget* configurationStatus(bool isComplete, QWidget* parent) {
   const ColorRole color = isComplete ? CompanyColors::green : CompanyColors::amber;
   auto* top = new QHBoxLayout;
   top->addWidget(CompanyUi::glyph(isComplete ? CompanyGlyphs::verified : CompanyGlyphs::shield, 26, color, box));
-  top->addWidget(CompanyUi::text(isComplete ? QStringLiteral("Requisitos completados") : QStringLiteral("Configuración requerida"),
-                                 15, 700, std::nullopt, box),
-                 1);
+  top->addWidget(
+      textLabel(isComplete ? QStringLiteral("Requisitos completados") : QStringLiteral("Configuración requerida"),
+                {TextStyle::emphasis, TextWeight::bold}, box),
+      1);
   column->addLayout(top);
-  QLabel* line = CompanyUi::text(
-      isComplete ? QStringLiteral("La firma electrónica y el logo están configurados. Tallora está verificando el estado de tu empresa.")
-                 : QStringLiteral("Configura la firma electrónica y el logo antes de acceder a los módulos de Tallora."),
-      13, 400, CompanyColors::grey, box);
+  QLabel* line = textLabel(
+      isComplete
+          ? QStringLiteral(
+                "La firma electrónica y el logo están configurados. Tallora está verificando el estado de tu empresa.")
+          : QStringLiteral("Configura la firma electrónica y el logo antes de acceder a los módulos de Tallora."),
+      {TextStyle::note, {}, CompanyColors::grey}, box);
   line->setWordWrap(true);
   column->addWidget(line);
   if (isComplete) {
@@ -136,7 +146,9 @@ QWidget* configurationStatus(bool isComplete, QWidget* parent) {
     QProgressBar* spinner = LoadStateView::busyLine(box, 4);
     spinner->setFixedWidth(16);
     waiting->addWidget(spinner);
-    waiting->addWidget(CompanyUi::text(QStringLiteral("Esperando confirmación del servidor..."), 12, 500, CompanyColors::green, box), 1);
+    waiting->addWidget(textLabel(QStringLiteral("Esperando confirmación del servidor..."),
+                                 {TextStyle::caption, TextWeight::medium, CompanyColors::green}, box),
+                       1);
     column->addLayout(waiting);
   }
   return new TaxpayerConfigurationSurface(box, 16, color, parent);
@@ -151,7 +163,7 @@ QWidget* configurationStep(int number, const QString& title, const QString& desc
   column->setSpacing(12);
   auto* top = new QHBoxLayout;
   top->setSpacing(12);
-  QLabel* indicator = CompanyUi::text(QString::number(number), 15, 700, accent, box);
+  QLabel* indicator = textLabel(QString::number(number), {TextStyle::emphasis, TextWeight::bold, accent}, box);
   indicator->setObjectName(QStringLiteral("StepNumber"));
   indicator->setAlignment(Qt::AlignCenter);
   indicator->setFixedSize(32, 32);
@@ -159,10 +171,10 @@ QWidget* configurationStep(int number, const QString& title, const QString& desc
                                                .arg(CompanyUi::tint(accent), roleName(accent)));
   top->addWidget(indicator, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
-  QLabel* heading = CompanyUi::text(title, 16, 700, std::nullopt, box);
+  QLabel* heading = textLabel(title, {TextStyle::subtitle}, box);
   heading->setObjectName(QStringLiteral("StepTitle"));
   texts->addWidget(heading);
-  QLabel* line = CompanyUi::text(description, 13, 400, CompanyColors::grey, box);
+  QLabel* line = textLabel(description, {TextStyle::note, {}, CompanyColors::grey}, box);
   line->setWordWrap(true);
   texts->addWidget(line);
   top->addLayout(texts, 1);

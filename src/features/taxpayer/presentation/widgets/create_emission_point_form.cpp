@@ -7,6 +7,7 @@
 #include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/taxpayer_company_parts.h"
@@ -55,9 +56,9 @@ QWidget* formSection(const QString& title, const QString& description, const QLi
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  column->addWidget(CompanyUi::text(title, 15, 700, std::nullopt, box));
+  column->addWidget(textLabel(title, {TextStyle::emphasis, TextWeight::bold}, box));
   if (!description.trimmed().isEmpty()) {
-    QLabel* line = CompanyUi::text(description, 12, 400, CompanyColors::grey, box);
+    QLabel* line = textLabel(description, {TextStyle::caption, {}, CompanyColors::grey}, box);
     line->setWordWrap(true);
     column->addWidget(line);
   }
@@ -89,7 +90,7 @@ EmissionPointFormField::EmissionPointFormField(const QString& label, const QStri
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(3);
-  column->addWidget(CompanyUi::text(label, 13, 600, std::nullopt, this));
+  column->addWidget(textLabel(label, {TextStyle::note, TextWeight::semibold}, this));
   input_ = new QLineEdit(this);
   input_->setPlaceholderText(hint);
   if (maxLength > 0) input_->setMaxLength(maxLength);
@@ -98,7 +99,7 @@ EmissionPointFormField::EmissionPointFormField(const QString& label, const QStri
     input_->setInputMethodHints(Qt::ImhDigitsOnly);
   }
   column->addWidget(input_);
-  error_ = CompanyUi::text(QString(), 12, 500, CompanyColors::red, this);
+  error_ = textLabel(QString(), {TextStyle::caption, TextWeight::medium, CompanyColors::red}, this);
   error_->setObjectName(QStringLiteral("FieldError"));
   error_->setWordWrap(true);
   error_->hide();
@@ -169,7 +170,7 @@ CreateEmissionPointForm::CreateEmissionPointForm(QString establishmentId, std::o
   column->setContentsMargins(24, 16, 24, 20);
   column->setSpacing(18);
 
-  banner_ = CompanyUi::text(QString(), 13, 500, CompanyColors::red, this);
+  banner_ = textLabel(QString(), {TextStyle::note, TextWeight::medium, CompanyColors::red}, this);
   banner_->setObjectName(QStringLiteral("FormErrorBanner"));
   banner_->setWordWrap(true);
   AppTheme::setThemedStyleSheet(banner_, QStringLiteral("background: @refusedSoft; color: @refused; border-radius: 10px; padding: 10px;"));
@@ -195,7 +196,7 @@ CreateEmissionPointForm::CreateEmissionPointForm(QString establishmentId, std::o
   auto* statusColumn = new QVBoxLayout(statusField);
   statusColumn->setContentsMargins(0, 0, 0, 0);
   statusColumn->setSpacing(3);
-  statusColumn->addWidget(CompanyUi::text(QStringLiteral("Estado"), 13, 600, std::nullopt, statusField));
+  statusColumn->addWidget(textLabel(QStringLiteral("Estado"), {TextStyle::note, TextWeight::semibold}, statusField));
   status_ = new QComboBox(statusField);
   status_->setObjectName(QStringLiteral("StatusBox"));
   status_->addItem(QStringLiteral("Online"), QStringLiteral("ONLINE"));
@@ -363,13 +364,14 @@ QWidget* presentedForm(QString establishmentId, std::optional<EmissionPoint> poi
   auto* head = new QHBoxLayout;
   head->setContentsMargins(24, 18, 12, 12);
   auto* titles = new QVBoxLayout;
-  titles->addWidget(CompanyUi::text(editing ? QStringLiteral("Editar punto de emisión") : QStringLiteral("Nuevo punto de emisión"),
-                                    20, 700, std::nullopt, frame));
+  titles->addWidget(
+      textLabel(editing ? QStringLiteral("Editar punto de emisión") : QStringLiteral("Nuevo punto de emisión"),
+                {TextStyle::amount}, frame));
   const QString subtitle =
       sheet ? (editing ? QStringLiteral("Actualiza los datos del punto de emisión.") : QStringLiteral("Configura los datos del punto de emisión."))
             : (editing ? QStringLiteral("Actualiza la identificación, estado y secuenciales del punto de emisión.")
                        : QStringLiteral("Configura la identificación y los secuenciales del nuevo punto de emisión."));
-  QLabel* line = CompanyUi::text(subtitle, 13, 400, CompanyColors::grey, frame);
+  QLabel* line = textLabel(subtitle, {TextStyle::note, {}, CompanyColors::grey}, frame);
   line->setWordWrap(true);
   titles->addWidget(line);
   head->addLayout(titles, 1);

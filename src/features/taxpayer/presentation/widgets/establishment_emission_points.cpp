@@ -8,6 +8,7 @@
 #include "presentation/layout/breakpoints.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/taxpayer_company_parts.h"
 
@@ -49,18 +50,20 @@ QWidget* sequenceSection(const EmissionPoint& point, bool production) {
   const ColorRole color = production ? CompanyColors::green : ColorRole::pending;
   title->addWidget(CompanyUi::glyph(production ? CompanyGlyphs::globe : CompanyGlyphs::science, 18, color, box));
   auto* texts = new QVBoxLayout;
-  texts->addWidget(CompanyUi::text(production ? QStringLiteral("SECUENCIALES DE PRODUCCIÓN") : QStringLiteral("SECUENCIALES DE PRUEBAS"),
-                                   12, 700, color, box));
-  texts->addWidget(CompanyUi::text(production ? QStringLiteral("Comprobantes emitidos en el ambiente real.")
-                                              : QStringLiteral("Comprobantes emitidos en el ambiente de pruebas."),
-                                   11, 400, CompanyColors::grey, box));
+  texts->addWidget(
+      textLabel(production ? QStringLiteral("SECUENCIALES DE PRODUCCIÓN") : QStringLiteral("SECUENCIALES DE PRUEBAS"),
+                {TextStyle::caption, TextWeight::bold, color}, box));
+  texts->addWidget(textLabel(production ? QStringLiteral("Comprobantes emitidos en el ambiente real.")
+                                        : QStringLiteral("Comprobantes emitidos en el ambiente de pruebas."),
+                             {TextStyle::overline, TextWeight::regular, CompanyColors::grey}, box));
   title->addLayout(texts, 1);
   column->addLayout(title);
   for (const SequenceRow& row : sequenceRows()) {
     auto* line = new QHBoxLayout;
-    line->addWidget(CompanyUi::text(row.label, 13, 400, CompanyColors::grey, box), 1);
+    line->addWidget(textLabel(row.label, {TextStyle::note, {}, CompanyColors::grey}, box), 1);
     const QString value = emissionPointSequence(point, production ? row.production : row.test).trimmed();
-    QLabel* shown = CompanyUi::text(value.isEmpty() ? QStringLiteral("No disponible") : value, 13, 600, std::nullopt, box);
+    QLabel* shown = textLabel(value.isEmpty() ? QStringLiteral("No disponible") : value,
+                              {TextStyle::note, TextWeight::semibold}, box);
     QFont font = shown->font();
     font.setFamily(QStringLiteral("monospace"));
     font.setStyleHint(QFont::Monospace);
@@ -124,10 +127,10 @@ void EmissionPointCard::rebuild() {
   row->setSpacing(12);
   row->addWidget(CompanyUi::badge(CompanyGlyphs::pointOfSale, ColorRole::accentText, 38, header));
   auto* names = new QVBoxLayout;
-  QLabel* title = CompanyUi::text(point_.displayFullName(), 15, 700, std::nullopt, header);
+  QLabel* title = textLabel(point_.displayFullName(), {TextStyle::emphasis, TextWeight::bold}, header);
   title->setObjectName(QStringLiteral("EmissionPointName"));
-  QLabel* establishment = CompanyUi::text(QStringLiteral("Establecimiento ") + point_.establishmentDisplayName(), 12, 400,
-                                          CompanyColors::grey, header);
+  QLabel* establishment = textLabel(QStringLiteral("Establecimiento ") + point_.establishmentDisplayName(),
+                                    {TextStyle::caption, {}, CompanyColors::grey}, header);
   // Long names break over lines on a narrow window, beside the status and the buttons.
   for (QLabel* label : {title, establishment}) {
     label->setWordWrap(true);
@@ -218,16 +221,18 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
     QProgressBar* spinner = LoadStateView::busyLine(content_, 4);
     spinner->setFixedWidth(140);
     column->addWidget(spinner, 0, Qt::AlignHCenter);
-    column->addWidget(CompanyUi::text(QStringLiteral("Cargando puntos de emisión..."), 13, 400, CompanyColors::grey, content_), 0,
-                      Qt::AlignHCenter);
+    column->addWidget(textLabel(QStringLiteral("Cargando puntos de emisión..."),
+                                {TextStyle::note, {}, CompanyColors::grey}, content_),
+                      0, Qt::AlignHCenter);
   } else if (state.errorMessage && state.emissionPoints.isEmpty()) {
     auto* box = new QWidget(content_);
     box->setObjectName(QStringLiteral("EmissionPointsInitialError"));
     auto* inner = new QVBoxLayout(box);
     inner->addWidget(CompanyUi::glyph(CompanyGlyphs::error, 32, CompanyColors::red, box), 0, Qt::AlignHCenter);
-    inner->addWidget(CompanyUi::text(QStringLiteral("No se pudieron cargar los puntos de emisión"), 15, 700, std::nullopt, box), 0,
-                     Qt::AlignHCenter);
-    QLabel* message = CompanyUi::text(*state.errorMessage, 13, 400, CompanyColors::grey, box);
+    inner->addWidget(textLabel(QStringLiteral("No se pudieron cargar los puntos de emisión"),
+                               {TextStyle::emphasis, TextWeight::bold}, box),
+                     0, Qt::AlignHCenter);
+    QLabel* message = textLabel(*state.errorMessage, {TextStyle::note, {}, CompanyColors::grey}, box);
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
     inner->addWidget(message);
@@ -239,8 +244,9 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
     const bool busy = state.isLoading || state.isLoadingMore || state.isCreating || state.isUpdating;
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
-    QLabel* title = CompanyUi::text(QStringLiteral("Puntos de emisión"), 16, 700, std::nullopt, content_);
-    QLabel* subtitle = CompanyUi::text(_buildSubtitle(state.totalElements), 13, 400, CompanyColors::grey, content_);
+    QLabel* title = textLabel(QStringLiteral("Puntos de emisión"), {TextStyle::subtitle}, content_);
+    QLabel* subtitle =
+        textLabel(_buildSubtitle(state.totalElements), {TextStyle::note, {}, CompanyColors::grey}, content_);
     subtitle->setObjectName(QStringLiteral("EmissionPointsSubtitle"));
     // Beside the buttons of a narrow window the words break over lines.
     for (QLabel* label : {title, subtitle}) {
@@ -280,9 +286,11 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
       empty->setObjectName(QStringLiteral("EmissionPointEmpty"));
       auto* inner = new QVBoxLayout(empty);
       inner->addWidget(CompanyUi::glyph(CompanyGlyphs::pointOfSale, 30, ColorRole::accentText, empty), 0, Qt::AlignHCenter);
-      inner->addWidget(CompanyUi::text(QStringLiteral("Sin puntos de emisión"), 15, 700, std::nullopt, empty), 0, Qt::AlignHCenter);
-      inner->addWidget(CompanyUi::text(QStringLiteral("Este establecimiento no tiene puntos de emisión registrados."), 13, 400,
-                                       CompanyColors::grey, empty),
+      inner->addWidget(
+          textLabel(QStringLiteral("Sin puntos de emisión"), {TextStyle::emphasis, TextWeight::bold}, empty), 0,
+          Qt::AlignHCenter);
+      inner->addWidget(textLabel(QStringLiteral("Este establecimiento no tiene puntos de emisión registrados."),
+                                 {TextStyle::note, {}, CompanyColors::grey}, empty),
                        0, Qt::AlignHCenter);
       column->addWidget(empty);
     } else {

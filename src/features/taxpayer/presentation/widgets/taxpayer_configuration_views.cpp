@@ -6,6 +6,7 @@
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/taxpayer_company_parts.h"
 
@@ -49,10 +50,10 @@ QPushButton* pickFileButton(char16_t icon, const QString& title, const QString& 
   auto* column = new QVBoxLayout(button);
   column->setSpacing(4);
   column->addWidget(CompanyUi::glyph(icon, 28, ColorRole::accentText, button), 0, Qt::AlignHCenter);
-  QLabel* heading = CompanyUi::text(title, 14, 600, std::nullopt, button);
+  QLabel* heading = textLabel(title, {TextStyle::body, TextWeight::semibold}, button);
   heading->setObjectName(QStringLiteral("PickTitle"));
   column->addWidget(heading, 0, Qt::AlignHCenter);
-  column->addWidget(CompanyUi::text(line, 12, 400, CompanyColors::grey, button), 0, Qt::AlignHCenter);
+  column->addWidget(textLabel(line, {TextStyle::caption, {}, CompanyColors::grey}, button), 0, Qt::AlignHCenter);
   button->setMinimumHeight(110);
   return button;
 }
@@ -66,11 +67,11 @@ QWidget* fileRow(char16_t icon, const PickedFile& file, bool busy, std::function
   row->addWidget(CompanyUi::glyph(icon, 22, ColorRole::accentText, frame));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);
-  QLabel* name = CompanyUi::text(file.name, 14, 600, std::nullopt, frame);
+  QLabel* name = textLabel(file.name, {TextStyle::body, TextWeight::semibold}, frame);
   name->setObjectName(QStringLiteral("FileName"));
   name->setText(name->fontMetrics().elidedText(file.name, Qt::ElideRight, 320));
   texts->addWidget(name);
-  texts->addWidget(CompanyUi::text(formatBytes(file.size), 12, 400, CompanyColors::grey, frame));
+  texts->addWidget(textLabel(formatBytes(file.size), {TextStyle::caption, {}, CompanyColors::grey}, frame));
   row->addLayout(texts, 1);
   auto* remove = new QPushButton(MaterialIcons::glyph(CompanyGlyphs::close), frame);
   remove->setObjectName(QStringLiteral("RemoveFileButton"));
@@ -211,7 +212,7 @@ TaxpayerConfigurationCompleted::TaxpayerConfigurationCompleted(const QString& me
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->addWidget(CompanyUi::glyph(CompanyGlyphs::checkCircle, 22, CompanyColors::green, this));
-  row->addWidget(CompanyUi::text(message, 14, 600, CompanyColors::green, this), 1);
+  row->addWidget(textLabel(message, {TextStyle::body, TextWeight::semibold, CompanyColors::green}, this), 1);
 }
 
 // ---- Signature ----
@@ -257,7 +258,8 @@ void TaxpayerSignatureConfiguration::rebuild() {
     column->addWidget(pick_);
   } else {
     column->addWidget(fileRow(CompanyGlyphs::key, *file_, isUploading_, [this] { _removeSelection(); }, body_));
-    column->addWidget(CompanyUi::text(QStringLiteral("Contraseña de la firma"), 13, 600, std::nullopt, body_));
+    column->addWidget(
+        textLabel(QStringLiteral("Contraseña de la firma"), {TextStyle::note, TextWeight::semibold}, body_));
     auto* fieldRow = new QHBoxLayout;
     fieldRow->setSpacing(6);
     fieldRow->addWidget(CompanyUi::glyph(CompanyGlyphs::lock, 20, CompanyColors::grey, body_));
@@ -276,7 +278,8 @@ void TaxpayerSignatureConfiguration::rebuild() {
     fieldRow->addWidget(eye);
     column->addLayout(fieldRow);
     if (!passwordError_.isEmpty()) {
-      passwordErrorLabel_ = CompanyUi::text(passwordError_, 12, 500, CompanyColors::red, body_);
+      passwordErrorLabel_ =
+          textLabel(passwordError_, {TextStyle::caption, TextWeight::medium, CompanyColors::red}, body_);
       passwordErrorLabel_->setObjectName(QStringLiteral("PasswordError"));
       passwordErrorLabel_->setWordWrap(true);
       column->addWidget(passwordErrorLabel_);
@@ -379,9 +382,9 @@ void TaxpayerLogoConfiguration::rebuild() {
     column->addWidget(new TaxpayerConfigurationCompleted(QStringLiteral("Logo configurado correctamente."), body_));
   } else if (!file_) {
     if (isConfigured_) {
-      column->addWidget(CompanyUi::text(QStringLiteral("Cambiar logo"), 14, 600, std::nullopt, body_));
-      column->addWidget(CompanyUi::text(QStringLiteral("Selecciona una nueva imagen para reemplazar el logo actual."), 13,
-                                        400, CompanyColors::grey, body_));
+      column->addWidget(textLabel(QStringLiteral("Cambiar logo"), {TextStyle::body, TextWeight::semibold}, body_));
+      column->addWidget(textLabel(QStringLiteral("Selecciona una nueva imagen para reemplazar el logo actual."),
+                                  {TextStyle::note, {}, CompanyColors::grey}, body_));
     }
     const QString title = isPicking_ ? QStringLiteral("Seleccionando...")
                           : isConfigured_ ? QStringLiteral("Seleccionar nuevo logo")
@@ -485,7 +488,7 @@ TaxpayerCompanyProfileCard::TaxpayerCompanyProfileCard(const Taxpayer& taxpayer,
 
   auto* top = new QHBoxLayout;
   top->setSpacing(14);
-  QLabel* avatar = CompanyUi::text(nameInitials(taxpayer.socialReason), 18, 700, ColorRole::onAccent, content);
+  QLabel* avatar = textLabel(nameInitials(taxpayer.socialReason), {TextStyle::title, {}, ColorRole::onAccent}, content);
   avatar->setObjectName(QStringLiteral("ProfileAvatar"));
   avatar->setAlignment(Qt::AlignCenter);
   avatar->setFixedSize(52, 52);
@@ -493,19 +496,19 @@ TaxpayerCompanyProfileCard::TaxpayerCompanyProfileCard(const Taxpayer& taxpayer,
   top->addWidget(avatar, 0, Qt::AlignTop);
   auto* names = new QVBoxLayout;
   names->setSpacing(2);
-  QLabel* legal = CompanyUi::text(_value(taxpayer.socialReason), 17, 700, std::nullopt, content);
+  QLabel* legal = textLabel(_value(taxpayer.socialReason), {TextStyle::subtitle}, content);
   legal->setWordWrap(true);
   names->addWidget(legal);
   const QString trade = taxpayer.tradeName.trimmed();
   if (!trade.isEmpty() && trade.toUpper() != taxpayer.socialReason.trimmed().toUpper()) {
-    QLabel* tradeLabel = CompanyUi::text(trade, 13, 400, CompanyColors::grey, content);
+    QLabel* tradeLabel = textLabel(trade, {TextStyle::note, {}, CompanyColors::grey}, content);
     tradeLabel->setObjectName(QStringLiteral("ProfileTradeName"));
     names->addWidget(tradeLabel);
   }
   auto* rucRow = new QHBoxLayout;
   const QString ruc = taxpayer.ruc.trimmed();
-  QLabel* rucLabel = CompanyUi::text(ruc.isEmpty() ? QStringLiteral("RUC —") : QStringLiteral("RUC ") + ruc, 13, 500,
-                                     std::nullopt, content);
+  QLabel* rucLabel = textLabel(ruc.isEmpty() ? QStringLiteral("RUC —") : QStringLiteral("RUC ") + ruc,
+                               {TextStyle::note, TextWeight::medium}, content);
   rucLabel->setObjectName(QStringLiteral("ProfileRuc"));
   rucRow->addWidget(rucLabel);
   if (!ruc.isEmpty()) {
@@ -553,10 +556,10 @@ TaxpayerCompanyProfileCard::TaxpayerCompanyProfileCard(const Taxpayer& taxpayer,
   };
   int line = 0;
   for (const auto& [label, value] : rows) {
-    QLabel* name = CompanyUi::text(label, 13, 400, CompanyColors::grey, content);
+    QLabel* name = textLabel(label, {TextStyle::note, {}, CompanyColors::grey}, content);
     name->setFixedWidth(140);
     grid->addWidget(name, line, 0, Qt::AlignTop);
-    QLabel* shown = CompanyUi::text(_value(value), 13, 500, std::nullopt, content);
+    QLabel* shown = textLabel(_value(value), {TextStyle::note, TextWeight::medium}, content);
     shown->setWordWrap(true);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(shown, line++, 1);
@@ -564,7 +567,9 @@ TaxpayerCompanyProfileCard::TaxpayerCompanyProfileCard(const Taxpayer& taxpayer,
   column->addLayout(grid);
   auto* synced = new QHBoxLayout;
   synced->addWidget(CompanyUi::glyph(CompanyGlyphs::verified, 16, CompanyColors::green, content));
-  synced->addWidget(CompanyUi::text(QStringLiteral("Datos sincronizados desde el SRI."), 12, 400, CompanyColors::grey, content), 1);
+  synced->addWidget(textLabel(QStringLiteral("Datos sincronizados desde el SRI."),
+                              {TextStyle::caption, {}, CompanyColors::grey}, content),
+                    1);
   column->addLayout(synced);
 
   auto* layout = new QVBoxLayout(this);

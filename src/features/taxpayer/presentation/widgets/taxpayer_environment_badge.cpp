@@ -9,6 +9,7 @@
 #include "features/taxpayer/presentation/state/taxpayer_environment.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_menu.h"
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/taxpayer_company_parts.h"
@@ -66,10 +67,10 @@ MenuRow* menuRow(char16_t icon, ColorRole color, const QString& title, const QSt
   layout->addWidget(square, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);
-  QLabel* first = CompanyUi::text(titleFirst ? title : subtitle, titleFirst ? 13 : 11, titleFirst ? 600 : 400,
-                                  titleFirst ? std::nullopt : std::optional(CompanyColors::grey), row);
-  QLabel* second = CompanyUi::text(titleFirst ? subtitle : title, titleFirst ? 11 : 13, titleFirst ? 400 : 600,
-                                   titleFirst ? std::optional(CompanyColors::grey) : std::nullopt, row);
+  const TextLook titleLook{TextStyle::note, TextWeight::semibold};
+  const TextLook subtitleLook{TextStyle::overline, TextWeight::regular, CompanyColors::grey};
+  QLabel* first = textLabel(titleFirst ? title : subtitle, titleFirst ? titleLook : subtitleLook, row);
+  QLabel* second = textLabel(titleFirst ? subtitle : title, titleFirst ? subtitleLook : titleLook, row);
   second->setWordWrap(titleFirst);
   second->setMaximumWidth(240);
   texts->addWidget(first);

@@ -8,6 +8,7 @@
 #include "features/taxpayer/presentation/widgets/establishment_emission_points.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/role_gated.h"
 #include "presentation/widgets/taxpayer_company_parts.h"
@@ -37,9 +38,10 @@ QWidget* informationTile(char16_t icon, ColorRole color, const QString& label, c
   row->addWidget(CompanyUi::badge(icon, color, 36, tile), 0, align);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  texts->addWidget(CompanyUi::text(label, 12, 400, CompanyColors::grey, tile));
+  texts->addWidget(textLabel(label, {TextStyle::caption, {}, CompanyColors::grey}, tile));
   const QString trimmed = value.trimmed();
-  QLabel* shown = CompanyUi::text(trimmed.isEmpty() ? QStringLiteral("No disponible") : trimmed, 14, 600, std::nullopt, tile);
+  QLabel* shown = textLabel(trimmed.isEmpty() ? QStringLiteral("No disponible") : trimmed,
+                            {TextStyle::body, TextWeight::semibold}, tile);
   shown->setObjectName(QStringLiteral("InformationValue"));
   shown->setWordWrap(true);
   texts->addWidget(shown);
@@ -59,8 +61,8 @@ QWidget* profileHeader(const Establishment& establishment) {
   row->addWidget(circle);
   auto* names = new QVBoxLayout;
   // A long name breaks over lines on a narrow window, beside the status.
-  for (QLabel* label : {CompanyUi::text(establishment.displayName(), 15, 700, std::nullopt, box),
-                        CompanyUi::text(establishment.displayCode(), 12, 400, CompanyColors::grey, box)}) {
+  for (QLabel* label : {textLabel(establishment.displayName(), {TextStyle::emphasis, TextWeight::bold}, box),
+                        textLabel(establishment.displayCode(), {TextStyle::caption, {}, CompanyColors::grey}, box)}) {
     label->setWordWrap(true);
     names->addWidget(label);
   }
@@ -121,19 +123,21 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
     QProgressBar* spinner = LoadStateView::busyLine(box, 4);
     spinner->setFixedWidth(140);
     inner->addWidget(spinner, 0, Qt::AlignHCenter);
-    inner->addWidget(CompanyUi::text(QStringLiteral("Cargando establecimientos..."), 13, 400, CompanyColors::grey, box), 0,
-                     Qt::AlignHCenter);
+    inner->addWidget(
+        textLabel(QStringLiteral("Cargando establecimientos..."), {TextStyle::note, {}, CompanyColors::grey}, box), 0,
+        Qt::AlignHCenter);
     column->addWidget(centred(box));
   } else if (state.hasError() && state.establishments.isEmpty()) {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("EstablishmentError"));
     auto* inner = new QVBoxLayout(box);
     inner->addWidget(CompanyUi::glyph(CompanyGlyphs::error, 36, CompanyColors::red, box), 0, Qt::AlignHCenter);
-    inner->addWidget(CompanyUi::text(QStringLiteral("No pudimos cargar los establecimientos"), 16, 700, std::nullopt, box), 0,
+    inner->addWidget(textLabel(QStringLiteral("No pudimos cargar los establecimientos"), {TextStyle::subtitle}, box), 0,
                      Qt::AlignHCenter);
     const QString message = state.errorMessage.value_or(QString()).trimmed();
-    QLabel* text = CompanyUi::text(message.isEmpty() ? QStringLiteral("Ocurrió un error al obtener los establecimientos.") : message,
-                                   13, 400, CompanyColors::grey, box);
+    QLabel* text =
+        textLabel(message.isEmpty() ? QStringLiteral("Ocurrió un error al obtener los establecimientos.") : message,
+                  {TextStyle::note, {}, CompanyColors::grey}, box);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     inner->addWidget(text);
@@ -147,9 +151,10 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
     box->setObjectName(QStringLiteral("EstablishmentEmpty"));
     auto* inner = new QVBoxLayout(box);
     inner->addWidget(CompanyUi::glyph(CompanyGlyphs::store, 36, ColorRole::accentText, box), 0, Qt::AlignHCenter);
-    inner->addWidget(CompanyUi::text(QStringLiteral("No existen establecimientos"), 16, 700, std::nullopt, box), 0, Qt::AlignHCenter);
-    inner->addWidget(CompanyUi::text(QStringLiteral("Este contribuyente no tiene establecimientos disponibles."), 13, 400,
-                                     CompanyColors::grey, box),
+    inner->addWidget(textLabel(QStringLiteral("No existen establecimientos"), {TextStyle::subtitle}, box), 0,
+                     Qt::AlignHCenter);
+    inner->addWidget(textLabel(QStringLiteral("Este contribuyente no tiene establecimientos disponibles."),
+                               {TextStyle::note, {}, CompanyColors::grey}, box),
                      0, Qt::AlignHCenter);
     column->addWidget(centred(box));
   } else {
@@ -172,9 +177,9 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
       chipLayout->setSpacing(6);
       const ColorRole color = selected ? ColorRole::accentText : CompanyColors::grey;
       chipLayout->addWidget(CompanyUi::glyph(CompanyGlyphs::store, 16, color, chip));
-      chipLayout->addWidget(CompanyUi::text(establishment.code, 13, 700, color, chip));
-      chipLayout->addWidget(CompanyUi::text(QStringLiteral("·"), 13, 400, color, chip));
-      chipLayout->addWidget(CompanyUi::text(establishment.displayName(), 13, 500, color, chip));
+      chipLayout->addWidget(textLabel(establishment.code, {TextStyle::note, TextWeight::bold, color}, chip));
+      chipLayout->addWidget(textLabel(QStringLiteral("·"), {TextStyle::note, {}, color}, chip));
+      chipLayout->addWidget(textLabel(establishment.displayName(), {TextStyle::note, TextWeight::medium, color}, chip));
       if (establishment.isOnline()) {
         auto* dot = new QFrame(chip);
         dot->setObjectName(QStringLiteral("OnlineDot"));
@@ -259,8 +264,8 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
       AppTheme::setThemedStyleSheet(inline_, QStringLiteral("QFrame#InlineError { background: @refusedSoft; border-radius: 10px; }"));
       auto* row = new QHBoxLayout(inline_);
       row->addWidget(CompanyUi::glyph(CompanyGlyphs::error, 18, CompanyColors::red, inline_));
-      QLabel* text = CompanyUi::text(state.errorMessage.value_or(QStringLiteral("No se pudo completar la operación.")), 13, 500,
-                                     CompanyColors::red, inline_);
+      QLabel* text = textLabel(state.errorMessage.value_or(QStringLiteral("No se pudo completar la operación.")),
+                               {TextStyle::note, TextWeight::medium, CompanyColors::red}, inline_);
       text->setWordWrap(true);
       row->addWidget(text, 1);
       column->addWidget(inline_);

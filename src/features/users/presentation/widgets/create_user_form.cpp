@@ -45,7 +45,7 @@ CreateUserForm::CreateUserForm(std::shared_ptr<AdminUsersRepository> users, Crea
       point_(new ProductFormDropdown(QStringLiteral("Caja / punto de emisión"), MaterialIcons::pointOfSale, cashierSection_)),
       names_(new QWidget(this)) {
   setObjectName(QStringLiteral("CreateUserForm"));
-  addSectionTitle(QStringLiteral("INFORMACIÓN PERSONAL"));
+  body()->addWidget(sectionTitle(QStringLiteral("INFORMACIÓN PERSONAL"), this));
   auto* names = new QBoxLayout(QBoxLayout::LeftToRight, names_);
   names->setContentsMargins(0, 0, 0, 0);
   names->setSpacing(12);
@@ -66,7 +66,7 @@ CreateUserForm::CreateUserForm(std::shared_ptr<AdminUsersRepository> users, Crea
   identification_->setInputFilter([](const QString& text) { return digitsOnly(text, 10); });
   body()->addWidget(identification_);
 
-  addSectionTitle(QStringLiteral("CREDENCIALES Y PERMISOS"));
+  body()->addWidget(sectionTitle(QStringLiteral("CREDENCIALES Y PERMISOS"), this));
   email_->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   body()->addWidget(email_);
   password_->lineEdit()->setEchoMode(QLineEdit::Password);
@@ -85,10 +85,7 @@ CreateUserForm::CreateUserForm(std::shared_ptr<AdminUsersRepository> users, Crea
   auto* cashier = new QVBoxLayout(cashierSection_);
   cashier->setContentsMargins(0, 0, 0, 0);
   cashier->setSpacing(12);
-  auto* cashierTitle = new QLabel(QStringLiteral("CAJA Y PUNTO DE EMISIÓN"), cashierSection_);
-  cashierTitle->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 600; letter-spacing: 0.4px;"));
-  cashierTitle->setProperty("textRole", "muted");
-  cashier->addWidget(cashierTitle);
+  cashier->addWidget(sectionTitle(QStringLiteral("CAJA Y PUNTO DE EMISIÓN"), cashierSection_));
   cashier->addWidget(establishment_);
   cashier->addWidget(point_);
   body()->addWidget(cashierSection_);

@@ -62,10 +62,7 @@ EmissionAssignmentForm::EmissionAssignmentForm(std::shared_ptr<AdminUsersReposit
   auto* fields = new QVBoxLayout(fields_);
   fields->setContentsMargins(0, 0, 0, 0);
   fields->setSpacing(12);
-  auto* section = new QLabel(QStringLiteral("DATOS DE ASIGNACIÓN"), fields_);
-  section->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 600; letter-spacing: 0.4px;"));
-  section->setProperty("textRole", "muted");
-  fields->addWidget(section);
+  fields->addWidget(sectionTitle(QStringLiteral("DATOS DE ASIGNACIÓN"), fields_));
   identification_->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
   identification_->setInputFilter([](const QString& text) {
     QString digits;

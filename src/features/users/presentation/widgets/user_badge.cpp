@@ -4,6 +4,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/colors.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_roles.h"
 
 namespace tallora {
@@ -32,9 +33,9 @@ ColorRole userStatusRole(AdminUserRules::StatusKind kind) {
 
 UserBadge::UserBadge(const QString& text, const QString& colour, const QString& tint, QWidget* parent)
     : QLabel(text, parent) {
-  AppTheme::setThemedStyleSheet(this, QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 3px 8px;"
-                                                     " font-size: 11px; font-weight: 700;")
-                                          .arg(colour, tint));
+  setTextStyle(this, TextStyle::overline);
+  AppTheme::setThemedStyleSheet(
+      this, QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 3px 8px;").arg(colour, tint));
   setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 

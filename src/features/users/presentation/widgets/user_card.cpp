@@ -5,6 +5,7 @@
 #include "features/users/presentation/widgets/user_badge.h"
 #include "features/users/presentation/widgets/user_identity.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/elided_label.h"
 
 #include <QHBoxLayout>
@@ -31,9 +32,8 @@ UserCard::UserCard(const AdminUser& user, const QString& currentRole, QWidget* p
   auto* place = new ElidedLabel(user.assignment ? UserAssignmentLabel::textOf(*user.assignment) : QStringLiteral("Sin caja"),
                                 this);
   place->setObjectName(QStringLiteral("UserCardPlace"));
-  AppTheme::setThemedStyleSheet(place, user.assignment ? QStringLiteral("color: @authorized; font-weight: 700; font-size: 12px;")
-                                                       : QStringLiteral("font-size: 12px;"));
-  if (!user.assignment) place->setProperty("textRole", "muted");
+  setTextLook(place, user.assignment ? TextLook{TextStyle::caption, TextWeight::bold, ColorRole::authorized}
+                                     : TextLook{TextStyle::caption, std::nullopt, ColorRole::onSurfaceVariant});
   place->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   bottom->addWidget(place, 1);
   column->addLayout(bottom);

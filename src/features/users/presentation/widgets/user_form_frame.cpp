@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/assistant_background.h"
 #include "presentation/widgets/barrier_dialog.h"
@@ -42,12 +43,10 @@ UserFormFrame::UserFormFrame(char16_t icon, const QString& title, const QString&
   header->addWidget(tile);
   auto* titles = new QVBoxLayout;
   titles->setSpacing(2);
-  auto* titleLabel = new QLabel(title, this);
+  QLabel* titleLabel = textLabel(title, {TextStyle::headline, TextWeight::heavy}, this);
   titleLabel->setObjectName(QStringLiteral("UserFormTitle"));
-  titleLabel->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 800;"));
-  auto* subtitleLabel = new QLabel(subtitle, this);
+  QLabel* subtitleLabel = textLabel(subtitle, {TextStyle::body, std::nullopt, ColorRole::onSurfaceVariant}, this);
   subtitleLabel->setWordWrap(true);
-  subtitleLabel->setProperty("textRole", "muted");
   titles->addWidget(titleLabel);
   titles->addWidget(subtitleLabel);
   header->addLayout(titles, 1);
@@ -65,15 +64,17 @@ UserFormFrame::UserFormFrame(char16_t icon, const QString& title, const QString&
   column->addLayout(body_);
 
   error_->setObjectName(QStringLiteral("UserFormError"));
-  AppTheme::setThemedStyleSheet(error_, QStringLiteral("#UserFormError { background: @errorContainer; border-radius: 12px; }"
-                                                       " QLabel { color: @onErrorContainer; font-size: 12px; }"));
+  AppTheme::setThemedStyleSheet(error_,
+                                QStringLiteral("#UserFormError { background: @errorContainer; border-radius: 12px; }"
+                                               " QLabel { color: @onErrorContainer; }"));
   auto* errorRow = new QHBoxLayout(error_);
   errorRow->setContentsMargins(12, 10, 12, 10);
   auto* errorIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::errorOutline), error_);
-  errorIcon->setFont(MaterialIcons::font(18));
+  errorIcon->setFont(MaterialIcons::font(textPixelSize(TextStyle::caption)));
   errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
   errorText_->setObjectName(QStringLiteral("UserFormErrorText"));
   errorText_->setWordWrap(true);
+  setTextStyle(errorText_, TextStyle::caption);
   errorRow->addWidget(errorText_, 1);
   error_->hide();
 
@@ -96,11 +97,12 @@ UserFormFrame::UserFormFrame(char16_t icon, const QString& title, const QString&
 
 QString UserFormFrame::errorText() const { return error_->isHidden() ? QString() : errorText_->text(); }
 
-void UserFormFrame::addSectionTitle(const QString& text) {
-  auto* title = new QLabel(text, this);
-  title->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 600; letter-spacing: 0.4px;"));
-  title->setProperty("textRole", "muted");
-  body_->addWidget(title);
+QLabel* UserFormFrame::sectionTitle(const QString& text, QWidget* parent) {
+  QLabel* title = textLabel(text, {TextStyle::caption, TextWeight::semibold, ColorRole::onSurfaceVariant}, parent);
+  QFont font = title->font();
+  font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+  title->setFont(font);
+  return title;
 }
 
 void UserFormFrame::placeError(QWidget* above) {

@@ -40,7 +40,8 @@ class UserFormFrame : public QFrame {
 
  protected:
   QVBoxLayout* body() const { return body_; }
-  void addSectionTitle(const QString& text);
+  // The small capitals over a group of the form's fields.
+  static QLabel* sectionTitle(const QString& text, QWidget* parent);
   // Puts the error box right below `above`, a widget of the body; none: at the end.
   void placeError(QWidget* above);
   void setError(const std::optional<QString>& message);

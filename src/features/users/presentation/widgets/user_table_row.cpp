@@ -6,6 +6,7 @@
 #include "features/users/presentation/widgets/user_badge.h"
 #include "features/users/presentation/widgets/user_identity.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/table_share_cell.h"
 
@@ -39,9 +40,11 @@ UserTableRow::UserTableRow(std::optional<AdminUser> user, const QString& current
   if (header) {
     for (const auto& [title, share] : {std::pair{"USUARIO", 30}, std::pair{"ROL", 13}, std::pair{"PUNTO DE EMISIÓN", 18},
                                        std::pair{"ESTADO", 14}, std::pair{"ÚLTIMO ACCESO", 17}}) {
-      auto* heading = new QLabel(QString::fromUtf8(title), this);
-      heading->setStyleSheet(QStringLiteral("font-size: 11px; font-weight: 800; letter-spacing: 0.5px;"));
-      heading->setProperty("textRole", "muted");
+      QLabel* heading = textLabel(QString::fromUtf8(title),
+                                  {TextStyle::overline, TextWeight::heavy, ColorRole::onSurfaceVariant}, this);
+      QFont font = heading->font();
+      font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+      heading->setFont(font);
       addShareCell(row, heading, share);
     }
     // The actions button's column, so that the captions share the width as the rows' cells do.
