@@ -9,6 +9,11 @@
 
 namespace tallora {
 
+// One document, three words: the tax authority's "comprobante de retención",
+// the document kind `retention` (and the retention rows, detail and summary),
+// and "withholding" in the server's routes and the names of this data. Search
+// for either English word.
+
 // The rows of a withholding are read from their JSON form (as the row editor
 // gives them back) with `fromJson` and written with `toJson`, nowhere else.
 // A text field that is not a JSON string reads as empty; a number as
