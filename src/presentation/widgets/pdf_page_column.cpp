@@ -1,5 +1,7 @@
 #include "presentation/widgets/pdf_page_column.h"
 
+#include "presentation/theme/app_theme.h"
+
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -41,7 +43,7 @@ void PdfPageColumn::show(const QList<QImage>& pages, const QString& objectName) 
     auto* label = new QLabel(content_);
     label->setObjectName(objectName);
     label->setPixmap(QPixmap::fromImage(image));
-    label->setStyleSheet(QStringLiteral("background: white; border: 1px solid rgba(0,0,0,40);"));
+    AppTheme::setThemedStyleSheet(label, QStringLiteral("background: @paper; border: 1px solid @paperShadow;"));
     // The picture and its border, never squeezed: a label laid out before the
     // view had its size would otherwise cut the page at both ends.
     label->setFixedSize(image.deviceIndependentSize().toSize() + QSize(2, 2));

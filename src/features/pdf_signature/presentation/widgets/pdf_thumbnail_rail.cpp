@@ -3,7 +3,6 @@
 #include "features/pdf_signature/presentation/widgets/pdf_page_images.h"
 #include "features/pdf_signature/presentation/widgets/pdf_signature_glyphs.h"
 #include "presentation/theme/app_theme.h"
-#include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/theme_roles.h"
 
@@ -138,7 +137,7 @@ PdfThumbnailRail::CachedItem PdfThumbnailRail::drawItem(int index, const QRectF&
   painter.setRenderHint(QPainter::Antialiasing);
   const AppThemeData& theme = AppTheme::themeOf(this);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(PaperColors::paper());
+  painter.setBrush(roleColor(ColorRole::paper, theme));
   painter.drawRoundedRect(frame, 6, 6);
   if (!picture.isNull()) painter.drawImage(frame.adjusted(1, 1, -1, -1), picture);
   painter.setBrush(Qt::NoBrush);
@@ -155,7 +154,7 @@ PdfThumbnailRail::CachedItem PdfThumbnailRail::drawItem(int index, const QRectF&
   font.setPixelSize(12);
   font.setBold(item.selected);
   painter.setFont(font);
-  painter.setPen(item.selected ? AppTheme::accent() : theme.scheme.onSurfaceVariant);
+  painter.setPen(item.selected ? AppTheme::accent() : roleColor(ColorRole::onSurfaceVariant, theme));
   painter.drawText(QRectF(frame.left(), frame.bottom(), frame.width(), kLabel), Qt::AlignCenter, QString::number(index + 1));
   return cached;
 }

@@ -187,8 +187,8 @@ void InvoiceVoiceHeader::restyle() {
   static_cast<ChipDot*>(chipDot_)->setStyle(style);
   chipLabel_->setText(status_);
   chipLabel_->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 12px; font-weight: 600; }")
-                                .arg(style.colour.name(QColor::HexArgb)));
-  close_->setIcon(MaterialIcons::icon(MaterialIcons::close, AppTheme::themeOf(this).scheme.onSurface));
+                                .arg(cssColor(style.colour)));
+  close_->setIcon(MaterialIcons::icon(MaterialIcons::close, roleColor(ColorRole::onSurface, this)));
 }
 
 void InvoiceVoiceHeader::changeEvent(QEvent* event) {

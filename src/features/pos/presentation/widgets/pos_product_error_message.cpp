@@ -35,7 +35,7 @@ QString PosProductErrorMessage::message() const { return text_->text(); }
 void PosProductErrorMessage::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  QColor fill = AppTheme::themeOf(this).scheme.errorContainer;
+  QColor fill = roleColor(ColorRole::errorContainer, this);
   fill.setAlphaF(0.65f);
   painter.setPen(Qt::NoPen);
   painter.setBrush(fill);

@@ -44,7 +44,6 @@ void PosProductItemCard::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const AppThemeData& theme = AppTheme::themeOf(this);
-  const ColorScheme& scheme = theme.scheme;
   painter.fillRect(rect(), theme.pageBackground);
 
   // What the swipe uncovers: the delete mark on a red ground.
@@ -62,7 +61,7 @@ void PosProductItemCard::paintEvent(QPaintEvent*) {
   painter.translate(swipe_, 0);
   const QRectF card(0, 0, width(), height());
   painter.fillRect(card, theme.pageBackground);
-  if (highlighted_) painter.fillRect(QRectF(0, 0, 3, height()), scheme.primary);
+  if (highlighted_) painter.fillRect(QRectF(0, 0, 3, height()), roleColor(ColorRole::accentText, theme));
   painter.fillRect(QRectF(0, height() - 1, width(), 1), theme.divider);
 
   const QRectF avatar(16, height() / 2.0 - 21, 42, 42);
@@ -81,14 +80,14 @@ void PosProductItemCard::paintEvent(QPaintEvent*) {
   font.setPixelSize(15);
   font.setWeight(QFont::DemiBold);
   painter.setFont(font);
-  painter.setPen(scheme.onSurface);
+  painter.setPen(roleColor(ColorRole::onSurface, theme));
   const double top = enabled_ ? 14 : 20;
   painter.drawText(QRectF(textLeft, top, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
                    elideToPaint(this, QFontMetrics(font), item_.name, int(textWidth)));
   font.setPixelSize(13);
   font.setWeight(QFont::Normal);
   painter.setFont(font);
-  painter.setPen(scheme.onSurfaceVariant);
+  painter.setPen(roleColor(ColorRole::onSurfaceVariant, theme));
   painter.drawText(QRectF(textLeft, top + 22, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, detailText());
   if (enabled_) {
     font.setPixelSize(11);
@@ -99,7 +98,7 @@ void PosProductItemCard::paintEvent(QPaintEvent*) {
   font.setPixelSize(15);
   font.setWeight(QFont::Bold);
   painter.setFont(font);
-  painter.setPen(scheme.onSurface);
+  painter.setPen(roleColor(ColorRole::onSurface, theme));
   painter.drawText(QRectF(right - amountWidth, height() / 2.0 - 20, amountWidth, 20), Qt::AlignRight | Qt::AlignVCenter,
                    amountText());
   font.setPixelSize(12);
@@ -110,7 +109,7 @@ void PosProductItemCard::paintEvent(QPaintEvent*) {
                    PosProductEditSheet::formatQuantity(item_.quantity));
   if (enabled_) {
     MaterialIcons::paint(painter, QRectF(width() - 34, height() / 2.0 - 10, 20, 20), MaterialIcons::chevronRight,
-                         scheme.onSurfaceVariant);
+                         roleColor(ColorRole::onSurfaceVariant, theme));
   }
 }
 

@@ -33,14 +33,14 @@ class EstablishmentTile : public QFrame {
   std::function<void()> onTap_;
 };
 
-QWidget* centredState(char16_t glyph, const QString& colour, const QString& title, const QString& text) {
+QWidget* centredState(char16_t glyph, ColorRole colour, const QString& title, const QString& text) {
   auto* box = new QWidget;
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(24, 32, 24, 32);
   column->setSpacing(8);
   auto* icon = new QLabel(MaterialIcons::glyph(glyph), box);
   icon->setFont(MaterialIcons::font(36));
-  icon->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+  AppTheme::setThemedStyleSheet(icon, QStringLiteral("color: %1;").arg(roleName(colour)));
   auto* heading = new QLabel(title, box);
   heading->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px;"));
   heading->setAlignment(Qt::AlignCenter);
@@ -115,7 +115,7 @@ void ProductEstablishmentMobileSelector::build() {
     column->addWidget(new ProgressRing(28, AppTheme::accent(), content_), 0, Qt::AlignCenter);
   } else if (state.hasError() && none) {
     shown_ = QStringLiteral("error");
-    content_ = centredState(MaterialIcons::errorOutline, roleColor(ColorRole::error, theme).name(),
+    content_ = centredState(MaterialIcons::errorOutline, ColorRole::error,
                             QStringLiteral("No se pudieron cargar los establecimientos"),
                             state.errorMessage.value_or(QStringLiteral("No fue posible obtener los establecimientos.")));
     QPushButton* retry = LoadStateView::makeRetryButton(content_);
@@ -126,7 +126,7 @@ void ProductEstablishmentMobileSelector::build() {
     });
   } else if (none) {
     shown_ = QStringLiteral("empty");
-    content_ = centredState(MaterialIcons::storefront, theme.scheme.onSurfaceVariant.name(),
+    content_ = centredState(MaterialIcons::storefront, ColorRole::onSurfaceVariant,
                             QStringLiteral("Sin establecimientos"),
                             QStringLiteral("No existen establecimientos disponibles."));
   } else {
@@ -138,7 +138,7 @@ void ProductEstablishmentMobileSelector::build() {
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(4, 4, 4, 4);
     rows->setSpacing(6);
-    const QString accent = roleColor(ColorRole::accentText, theme).name();
+    const QString accent = roleName(ColorRole::accentText);
     for (const Establishment& establishment : state.establishments) {
       const bool selected = state.selectedEstablishmentId && *state.selectedEstablishmentId == establishment.id;
       auto* tile = new EstablishmentTile(
@@ -166,8 +166,8 @@ void ProductEstablishmentMobileSelector::build() {
       auto* name = new QLabel(title(establishment), tile);
       name->setObjectName(QStringLiteral("title"));
       name->setMinimumWidth(10);
-      name->setStyleSheet(selected ? QStringLiteral("font-weight: 700; color: %1;").arg(accent)
-                                   : QStringLiteral("font-weight: 600;"));
+      AppTheme::setThemedStyleSheet(name, selected ? QStringLiteral("font-weight: 700; color: %1;").arg(accent)
+                                                   : QStringLiteral("font-weight: 600;"));
       auto* sub = new QLabel(subtitle(establishment), tile);
       sub->setObjectName(QStringLiteral("subtitle"));
       sub->setMinimumWidth(10);
@@ -179,7 +179,7 @@ void ProductEstablishmentMobileSelector::build() {
       if (selected) {
         auto* check = new QLabel(MaterialIcons::glyph(MaterialIcons::checkCircle), tile);
         check->setFont(MaterialIcons::font(20));
-        check->setStyleSheet(QStringLiteral("color: %1;").arg(accent));
+        AppTheme::setThemedStyleSheet(check, QStringLiteral("color: %1;").arg(accent));
         row->addWidget(check);
       }
       rows->addWidget(tile);

@@ -70,11 +70,11 @@ void ThemeModeTile::setCurrent(bool current) {
   font.setPixelSize(15);
   font.setBold(current);
   title_->setFont(font);
-  const QString accent = QStringLiteral("color: %1;").arg(AppTheme::accent().name());
-  iconLabel_->setStyleSheet(current ? accent : QString());
+  const QString accent = QStringLiteral("color: @accent;");
+  AppTheme::setThemedStyleSheet(iconLabel_, current ? accent : QString());
   iconLabel_->setProperty("textRole", current ? QVariant() : QVariant(QStringLiteral("icon")));
   mark_->setText(MaterialIcons::glyph(current ? kSelected : MaterialIcons::radioButtonUnchecked));
-  mark_->setStyleSheet(current ? accent : QString());
+  AppTheme::setThemedStyleSheet(mark_, current ? accent : QString());
   mark_->setProperty("textRole", current ? QVariant() : QVariant(QStringLiteral("icon")));
   style()->unpolish(mark_);
   style()->polish(mark_);
@@ -85,7 +85,7 @@ void ThemeModeTile::setCurrent(bool current) {
 void ThemeModeTile::paintEvent(QPaintEvent*) {
   if (!underMouse()) return;
   QPainter painter(this);
-  QColor wash = AppTheme::themeOf(this).scheme.onSurface;
+  QColor wash = roleColor(ColorRole::onSurface, this);
   wash.setAlpha(10);
   painter.fillRect(rect(), wash);
 }
