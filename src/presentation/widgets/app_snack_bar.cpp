@@ -140,7 +140,8 @@ AppSnackBarContent::AppSnackBarContent(const SnackBarRequest& request, QWidget* 
   QPalette textPalette = text->palette();
   textPalette.setColor(QPalette::WindowText, roleColor(ColorRole::onInverseSurface, theme));
   text->setPalette(textPalette);
-  AppTheme::setThemedStyleSheet(text, QStringLiteral("color: @onInverseSurface; background: transparent;"));
+  text->setStyleSheet(
+      AppTheme::resolveStyleSheet(QStringLiteral("color: @onInverseSurface; background: transparent;"), theme));
   layout->addWidget(text, 1, Qt::AlignVCenter);
 
   if (request.action) {
@@ -148,11 +149,12 @@ AppSnackBarContent::AppSnackBarContent(const SnackBarRequest& request, QWidget* 
     action->setObjectName(QStringLiteral("AppSnackBarAction"));
     action->setCursor(Qt::PointingHandCursor);
     action->setFlat(true);
-    AppTheme::setThemedStyleSheet(action,
-                                  QStringLiteral("QPushButton { color: @inverseAccentText; background: transparent;"
-                                                 " border: none; font-weight: 600; padding: 8px 12px;"
-                                                 " border-radius: 4px; }"
-                                                 "QPushButton:hover { background: rgba(255, 255, 255, 30); }"));
+    action->setStyleSheet(
+        AppTheme::resolveStyleSheet(QStringLiteral("QPushButton { color: @inverseAccentText; background: transparent;"
+                                                   " border: none; font-weight: 600; padding: 8px 12px;"
+                                                   " border-radius: 4px; }"
+                                                   "QPushButton:hover { background: rgba(255, 255, 255, 30); }"),
+                                    theme));
     connect(action, &QPushButton::clicked, this, &AppSnackBarContent::actionPressed);
     layout->addWidget(action, 0, Qt::AlignVCenter);
   }
