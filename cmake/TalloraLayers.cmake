@@ -54,8 +54,9 @@ endfunction()
 #   layers_app_from_below_fails  the same check refuses a small tree where a
 #                                feature and the shared presentation include app/.
 #   layers_theme_roles           no feature source writes a colour or names an
-#                                unknown role (and a sample that does both is
-#                                refused).
+#                                unknown role, and no source outside the theme
+#                                reads the Material scheme (and samples that do
+#                                each are refused, the theme's own is not).
 function(tallora_add_layer_checks)
   set(dir ${PROJECT_SOURCE_DIR}/cmake/layer_checks)
   foreach(check core_builds_alone widget_in_core gui_in_core)
@@ -123,6 +124,8 @@ function(tallora_add_layer_checks)
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${dir}/theme_roles -DROLES_FILE=${roles}
             -P ${PROJECT_SOURCE_DIR}/cmake/check_theme_roles.cmake)
   set(sample "features/sample/presentation/widgets/sample_badge.cpp")
+  set(scheme "presentation/widgets/sample_card.cpp: the Material scheme \\(\\.scheme\\.\\)")
   set_tests_properties(layers_theme_roles_refuses PROPERTIES
-    PASS_REGULAR_EXPRESSION "${sample}: a literal colour \\(#0866FF\\)[^\n]*\n[^\n]*${sample}: a literal colour \\(QRgb\\([^\n]*\n[^\n]*${sample}: an unknown colour role @brandBlue")
+    PASS_REGULAR_EXPRESSION "${sample}: a literal colour \\(#0866FF\\)[^\n]*\n[^\n]*${sample}: a literal colour \\(QRgb\\([^\n]*\n[^\n]*${sample}: an unknown colour role @brandBlue[^\n]*\n[^\n]*${scheme}"
+    FAIL_REGULAR_EXPRESSION "presentation/theme/")
 endfunction()

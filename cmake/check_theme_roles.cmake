@@ -1,6 +1,8 @@
 # Refuses a literal colour or an unknown colour or text role in a feature's
 # source: screens name the theme's roles (src/presentation/theme/theme_roles.cpp)
-# so that both themes stay readable.
+# so that both themes stay readable. Outside the theme's own folder no source
+# reads the Material scheme (`theme.scheme.primary`, `ColorScheme`) either: its
+# colours reach the screens as roles only.
 #   SOURCE_DIR  the src/ folder to check
 #   ROLES_FILE  the file that names the roles ("@name" and {TextRole::…, "name"})
 # Colours that draw rather than say something (chart series, brand gradients,
@@ -64,6 +66,18 @@ foreach(source IN LISTS sources)
   foreach(what IN LISTS found)
     string(APPEND failures "  ${source}: ${what}\n")
   endforeach()
+endforeach()
+
+file(GLOB_RECURSE all_sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
+list(FILTER all_sources EXCLUDE REGEX "^presentation/theme/")
+list(SORT all_sources)
+foreach(source IN LISTS all_sources)
+  file(READ ${SOURCE_DIR}/${source} text)
+  string(REGEX MATCH "(\\.|->)scheme[^A-Za-z0-9_(]|ColorScheme|color_scheme\\.h" hit "${text}")
+  if(hit)
+    string(REGEX REPLACE "[^A-Za-z0-9_.>-]$" "" hit "${hit}")
+    string(APPEND failures "  ${source}: the Material scheme (${hit}) where a role serves\n")
+  endif()
 endforeach()
 
 if(failures)

@@ -1,4 +1,4 @@
-#include "presentation/theme/color_scheme.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/widgets/voice/assistant_voice_colors.h"
 #include "presentation/widgets/voice/assistant_voice_orb_frame.h"
 #include "presentation/widgets/voice/assistant_voice_wave_bars.h"
@@ -189,16 +189,13 @@ TEST(AssistantVoiceWaveBars, BarColoursBlendAcrossTheRowAndTheCycle) {
   }
 }
 
-TEST(AssistantVoiceColors, ASchemeWithoutTertiaryUsesItsSecondary) {
-  ColorScheme scheme = ColorScheme::fromSourceColor(QColor(0x08, 0x66, 0xFF), false);
-  EXPECT_EQ(AssistantVoiceColors::fromScheme(scheme).tertiary, scheme.tertiary);
-  scheme.tertiary = QColor();
-  scheme.onSurfaceVariant = QColor();
-  const auto colors = AssistantVoiceColors::fromScheme(scheme);
-  EXPECT_EQ(colors.tertiary, scheme.secondary);
-  EXPECT_EQ(colors.onSurfaceVariant, scheme.onSurface);
-  // Where the wave names tertiary, the secondary shows.
-  EXPECT_EQ(AssistantVoiceWaveBars::color(State::speaking, 0.5, 1, 0, colors).rgba(), scheme.secondary.rgba());
+// The orb and the wave paint with the scheme's own hues in both themes.
+TEST(AssistantVoiceColors, AreTheSchemesHuesInBothThemes) {
+  for (const AppThemeData* theme : {&AppTheme::light(), &AppTheme::dark()}) {
+    const ColorScheme& scheme = theme->scheme;
+    EXPECT_EQ(AssistantVoiceColors::of(*theme), (AssistantVoiceColors{scheme.primary, scheme.secondary, scheme.tertiary,
+                                                                      scheme.onPrimary, scheme.onSurfaceVariant}));
+  }
 }
 
 }  // namespace

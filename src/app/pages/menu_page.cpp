@@ -18,6 +18,7 @@
 #include "presentation/shell/app_bottom_navigation.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_spacing.h"
@@ -54,18 +55,16 @@ const QColor kGrey(0x64, 0x74, 0x8B);
 // A tile's second line and chevron, in the muted body look they have always shown.
 const TextLook kMuted{TextStyle::body, std::nullopt, ColorRole::onSurfaceVariant};
 
-QString tint(const QColor& color, int alpha) {
-  return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
-}
-
 QLabel* iconTile(char16_t icon, const QColor& color, int size, QWidget* parent) {
   auto* tile = new QLabel(MaterialIcons::glyph(icon), parent);
   tile->setObjectName(QStringLiteral("MenuIcon"));
   tile->setFont(MaterialIcons::font(size / 2 + 2));
   tile->setAlignment(Qt::AlignCenter);
   tile->setFixedSize(size, size);
+  QColor soft = color;
+  soft.setAlpha(30);
   tile->setStyleSheet(QStringLiteral("QLabel#MenuIcon { background: %1; color: %2; border-radius: %3px; }")
-                          .arg(tint(color, 30), color.name())
+                          .arg(cssColor(soft), cssColor(color))
                           .arg(size / 4));
   tile->setAttribute(Qt::WA_TransparentForMouseEvents);
   return tile;
@@ -128,7 +127,7 @@ class GridMenuItem : public QAbstractButton {
     if (!underMouse() && !isDown()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor wash = AppTheme::themeOf(this).scheme.onSurface;
+    QColor wash = roleColor(ColorRole::onSurface, this);
     wash.setAlpha(isDown() ? 26 : 14);
     painter.setPen(Qt::NoPen);
     painter.setBrush(wash);
@@ -159,9 +158,9 @@ class ProfileCard : public QAbstractButton {
     avatar->setObjectName(QStringLiteral("MenuProfileAvatar"));
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setFixedSize(52, 52);
-    avatar->setStyleSheet(QStringLiteral("QLabel#MenuProfileAvatar { background: %1; color: white; border-radius: 26px;"
-                                         " font-size: 22px; font-weight: 700; }")
-                              .arg(AppTheme::accent().name()));
+    AppTheme::setThemedStyleSheet(avatar,
+                                  QStringLiteral("QLabel#MenuProfileAvatar { background: @accent; color: @onAccent;"
+                                                 " border-radius: 26px; font-size: 22px; font-weight: 700; }"));
     avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(avatar);
     auto* texts = new QVBoxLayout;
@@ -183,7 +182,7 @@ class ProfileCard : public QAbstractButton {
     if (!underMouse()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor wash = AppTheme::themeOf(this).scheme.onSurface;
+    QColor wash = roleColor(ColorRole::onSurface, this);
     wash.setAlpha(12);
     painter.setPen(Qt::NoPen);
     painter.setBrush(wash);
@@ -219,7 +218,7 @@ MenuTile::MenuTile(const QString& label, const QString& subtitle, Look look, QWi
   QLabel* title = textLabel(label, {TextStyle::emphasis}, this);
   title->setObjectName(QStringLiteral("MenuTileLabel"));
   title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  if (look.destructive) title->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
+  if (look.destructive) title->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kRed)));
   texts->addWidget(title);
   if (!subtitle.isEmpty()) {
     QLabel* line = textLabel(subtitle, kMuted, this);
@@ -244,7 +243,7 @@ void MenuTile::setChevron(char16_t glyph) {
 void MenuTile::paintEvent(QPaintEvent*) {
   if (!hovered_ && !isDown()) return;
   QPainter painter(this);
-  QColor wash = AppTheme::themeOf(this).scheme.onSurface;
+  QColor wash = roleColor(ColorRole::onSurface, this);
   wash.setAlpha(isDown() ? 22 : 10);
   painter.fillRect(rect(), wash);
 }

@@ -11,7 +11,7 @@
 namespace tallora {
 
 // Colours that draw rather than say something: a chart's series, the brand's
-// gradients, the hues that tell kinds apart, paper and the camera. They are
+// gradients, the hues that tell kinds apart and the camera. They are
 // no roles (nothing in them changes between the themes: each sits on a fill
 // of its own or is bright enough on either page), and they live here, named,
 // so no screen keeps colours of its own. What says something (a state, the
@@ -113,13 +113,6 @@ struct CustomerIdHues {
     const Pair& pair = kPairs[kind];
     return {QColor::fromRgb(dark ? pair.darkInk : pair.ink), QColor::fromRgb(dark ? pair.darkSoft : pair.soft)};
   }
-};
-
-// Paper is white in both themes: a PDF's page and its thumbnails, with the
-// faint shadow that lifts a page off the desk.
-struct PaperColors {
-  static QColor paper() { return QColor(0xFF, 0xFF, 0xFF); }
-  static QColor shadow() { return QColor(0, 0, 0, 40); }
 };
 
 // The camera's view is dark whatever the theme: its black before the first

@@ -19,9 +19,16 @@ inline QColor mix(const QColor& from, const QColor& to, double t) {
                           static_cast<float>(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
 }
 
-// `color` as a style sheet's rgba() with `alpha` out of 255.
-inline QString rgba(const QColor& color, int alpha) {
-  return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
+// `color` as a style sheet writes it, alpha kept: what a sheet takes for a
+// colour worked out in code (a role's tint, a mix); a role's own colour is
+// written "@name" instead.
+inline QString cssColor(const QColor& color) {
+  return color.alpha() == 255 ? color.name(QColor::HexRgb)
+                              : QStringLiteral("rgba(%1, %2, %3, %4)")
+                                    .arg(color.red())
+                                    .arg(color.green())
+                                    .arg(color.blue())
+                                    .arg(color.alpha());
 }
 
 }  // namespace tallora

@@ -32,13 +32,21 @@ constexpr NamedRole kColorRoles[] = {
     {ColorRole::accentFaint, "@accentFaint"},
     {ColorRole::accentText, "@accentText"},
     {ColorRole::onAccent, "@onAccent"},
+    {ColorRole::onAccentText, "@onAccentText"},
+    {ColorRole::accentContainer, "@accentContainer"},
+    {ColorRole::onAccentContainer, "@onAccentContainer"},
+    {ColorRole::inverseAccentText, "@inverseAccentText"},
+    {ColorRole::voiceSecondary, "@voiceSecondary"},
+    {ColorRole::voiceTertiary, "@voiceTertiary"},
     {ColorRole::onSurface, "@onSurface"},
     {ColorRole::onSurfaceVariant, "@onSurfaceVariant"},
     {ColorRole::onSurfaceDisabled, "@onSurfaceDisabled"},
     {ColorRole::onSurfaceFaint, "@onSurfaceFaint"},
     {ColorRole::pageBackground, "@pageBackground"},
+    {ColorRole::surfaceBase, "@surfaceBase"},
     {ColorRole::surfaceLowest, "@surfaceLowest"},
     {ColorRole::surfaceLow, "@surfaceLow"},
+    {ColorRole::surfaceLifted, "@surfaceLifted"},
     {ColorRole::surface, "@surface"},
     {ColorRole::surfaceHighest, "@surfaceHighest"},
     {ColorRole::fieldFill, "@fieldFill"},
@@ -48,6 +56,11 @@ constexpr NamedRole kColorRoles[] = {
     {ColorRole::cardBorder, "@cardBorder"},
     {ColorRole::scrollThumb, "@scrollThumb"},
     {ColorRole::barrier, "@barrier"},
+    {ColorRole::shadow, "@shadow"},
+    {ColorRole::trackInactive, "@trackInactive"},
+    {ColorRole::thumbInactive, "@thumbInactive"},
+    {ColorRole::paper, "@paper"},
+    {ColorRole::paperShadow, "@paperShadow"},
     {ColorRole::inverseSurface, "@inverseSurface"},
     {ColorRole::onInverseSurface, "@onInverseSurface"},
     {ColorRole::error, "@error"},
@@ -120,15 +133,6 @@ QColor dangerTone() {
   return tone;
 }
 
-QString css(const QColor& color) {
-  return color.alpha() == 255 ? color.name(QColor::HexRgb)
-                              : QStringLiteral("rgba(%1, %2, %3, %4)")
-                                    .arg(color.red())
-                                    .arg(color.green())
-                                    .arg(color.blue())
-                                    .arg(color.alpha());
-}
-
 // The names longest first, so "@accent" never eats the start of "@accentSoft".
 const QList<std::pair<QString, ColorRole>>& namesLongestFirst() {
   static const QList<std::pair<QString, ColorRole>> names = [] {
@@ -184,13 +188,21 @@ QColor roleColor(ColorRole role, const AppThemeData& theme) {
     case ColorRole::accentFaint: return withAlpha(accent, 0.06);
     case ColorRole::accentText: return c.primary;
     case ColorRole::onAccent: return QColor(Qt::white);
+    case ColorRole::onAccentText: return c.onPrimary;
+    case ColorRole::accentContainer: return c.primaryContainer;
+    case ColorRole::onAccentContainer: return c.onPrimaryContainer;
+    case ColorRole::inverseAccentText: return c.inversePrimary;
+    case ColorRole::voiceSecondary: return c.secondary;
+    case ColorRole::voiceTertiary: return c.tertiary;
     case ColorRole::onSurface: return c.onSurface;
     case ColorRole::onSurfaceVariant: return c.onSurfaceVariant;
     case ColorRole::onSurfaceDisabled: return withAlpha(c.onSurface, 0.38);
     case ColorRole::onSurfaceFaint: return withAlpha(c.onSurface, 0.12);
     case ColorRole::pageBackground: return theme.pageBackground;
+    case ColorRole::surfaceBase: return c.surface;
     case ColorRole::surfaceLowest: return c.surfaceContainerLowest;
     case ColorRole::surfaceLow: return c.surfaceContainerLow;
+    case ColorRole::surfaceLifted: return c.surfaceContainer;
     case ColorRole::surface: return c.surfaceContainerHigh;
     case ColorRole::surfaceHighest: return c.surfaceContainerHighest;
     case ColorRole::fieldFill: return dark ? c.surfaceContainerHigh : c.surfaceContainerLowest;
@@ -200,6 +212,11 @@ QColor roleColor(ColorRole role, const AppThemeData& theme) {
     case ColorRole::cardBorder: return dark ? c.outlineVariant : theme.divider;
     case ColorRole::scrollThumb: return withAlpha(c.onSurfaceVariant, 0.45);
     case ColorRole::barrier: return QColor(0, 0, 0, 82);
+    case ColorRole::shadow: return c.shadow;
+    case ColorRole::trackInactive: return dark ? QColor(0x3A, 0x3F, 0x47) : QColor(0xD5, 0xD9, 0xE0);
+    case ColorRole::thumbInactive: return dark ? QColor(0x4A, 0x4F, 0x57) : QColor(Qt::white);
+    case ColorRole::paper: return QColor(Qt::white);
+    case ColorRole::paperShadow: return QColor(0, 0, 0, 40);
     case ColorRole::inverseSurface: return c.inverseSurface;
     case ColorRole::onInverseSurface: return c.onInverseSurface;
     case ColorRole::error: return c.error;
@@ -231,7 +248,7 @@ QColor roleColor(ColorRole role, const QWidget* widget) { return roleColor(role,
 QString resolveRoleNames(QString sheet, const AppThemeData& theme) {
   if (!sheet.contains(QLatin1Char('@'))) return sheet;
   for (const auto& [name, role] : namesLongestFirst()) {
-    if (sheet.contains(name)) sheet.replace(name, css(roleColor(role, theme)));
+    if (sheet.contains(name)) sheet.replace(name, cssColor(roleColor(role, theme)));
   }
   static const QRegularExpression leftOver(QStringLiteral("@[A-Za-z]\\w*"));
   const QRegularExpressionMatch unknown = leftOver.match(sheet);

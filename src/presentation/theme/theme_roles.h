@@ -23,15 +23,29 @@ enum class ColorRole {
   // The accent as text or an icon on a surface or on accentSoft.
   accentText,
   onAccent,
+  // Glyphs on an accentText fill (a voice button while it listens).
+  onAccentText,
+  // A quiet accent fill (a busy voice button, an avatar's disc) and text on it.
+  accentContainer,
+  onAccentContainer,
+  // The accent as an action's text on an inverseSurface (a snack bar's).
+  inverseAccentText,
+  // The hues the assistant's voice wave blends with accentText.
+  voiceSecondary,
+  voiceTertiary,
   // Text and icons on the page and its cards.
   onSurface,
   onSurfaceVariant,
   onSurfaceDisabled,
   onSurfaceFaint,
-  // Surfaces, lowest (cards) to highest.
+  // Surfaces, lowest (cards) to highest; surfaceBase sits under them (a
+  // panel's fill, the glyph on an onSurface fill).
   pageBackground,
+  surfaceBase,
   surfaceLowest,
   surfaceLow,
+  // Between surfaceLow and surface: a tile lifted under the pointer.
+  surfaceLifted,
   surface,
   surfaceHighest,
   fieldFill,
@@ -41,6 +55,15 @@ enum class ColorRole {
   cardBorder,
   scrollThumb,
   barrier,
+  // Black in both themes, given an alpha for a drop shadow.
+  shadow,
+  // A control's track and thumb while it cannot be used (a swipe to confirm).
+  trackInactive,
+  thumbInactive,
+  // Paper is white in both themes: a PDF's page and its thumbnails, with the
+  // faint shadow that lifts a page off the desk.
+  paper,
+  paperShadow,
   inverseSurface,
   onInverseSurface,
   error,

@@ -24,14 +24,14 @@ void TitleBarAction::paintEvent(QPaintEvent*) {
   const AppThemeData& theme = AppTheme::themeOf(this);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  QColor tint = theme.scheme.onSurface;
+  QColor tint = roleColor(ColorRole::onSurface, theme);
   tint.setAlphaF(isDown() ? 0.12f : hovered_ ? 0.06f : 0.0f);
   if (tint.alpha() > 0) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(tint);
     painter.drawEllipse(rect().adjusted(1, 1, -1, -1));
   }
-  MaterialIcons::paint(painter, QRectF(10, 10, 20, 20), icon_, theme.scheme.onSurfaceVariant);
+  MaterialIcons::paint(painter, QRectF(10, 10, 20, 20), icon_, roleColor(ColorRole::onSurfaceVariant, theme));
 }
 
 void TitleBarAction::enterEvent(QEnterEvent* event) {

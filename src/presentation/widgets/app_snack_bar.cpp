@@ -119,14 +119,14 @@ QWidget* AppSnackBar::current(QWidget* context) {
 AppSnackBarContent::AppSnackBarContent(const SnackBarRequest& request, QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("AppSnackBar"));
   setAttribute(Qt::WA_TranslucentBackground);
-  const ColorScheme& colors = AppTheme::themeOf(parent).scheme;
-  background_ = colors.inverseSurface;
+  const AppThemeData& theme = AppTheme::themeOf(parent);
+  background_ = roleColor(ColorRole::inverseSurface, theme);
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(16, 6, 8, 6);
   layout->setSpacing(12);
   if (request.busy) {
-    auto* spinner = new ProgressRing(18, colors.onInverseSurface, this);
+    auto* spinner = new ProgressRing(18, roleColor(ColorRole::onInverseSurface, theme), this);
     spinner->setObjectName(QStringLiteral("AppSnackBarSpinner"));
     spinner->setFixedSize(18, 18);
     layout->addWidget(spinner, 0, Qt::AlignVCenter);
@@ -138,9 +138,10 @@ AppSnackBarContent::AppSnackBarContent(const SnackBarRequest& request, QWidget* 
   text->setMinimumHeight(36);
   text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   QPalette textPalette = text->palette();
-  textPalette.setColor(QPalette::WindowText, colors.onInverseSurface);
+  textPalette.setColor(QPalette::WindowText, roleColor(ColorRole::onInverseSurface, theme));
   text->setPalette(textPalette);
-  text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colors.onInverseSurface.name()));
+  text->setStyleSheet(
+      AppTheme::resolveStyleSheet(QStringLiteral("color: @onInverseSurface; background: transparent;"), theme));
   layout->addWidget(text, 1, Qt::AlignVCenter);
 
   if (request.action) {
@@ -148,10 +149,12 @@ AppSnackBarContent::AppSnackBarContent(const SnackBarRequest& request, QWidget* 
     action->setObjectName(QStringLiteral("AppSnackBarAction"));
     action->setCursor(Qt::PointingHandCursor);
     action->setFlat(true);
-    action->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; "
-                                         "font-weight: 600; padding: 8px 12px; border-radius: 4px; }"
-                                         "QPushButton:hover { background: rgba(255, 255, 255, 30); }")
-                              .arg(colors.inversePrimary.name()));
+    action->setStyleSheet(
+        AppTheme::resolveStyleSheet(QStringLiteral("QPushButton { color: @inverseAccentText; background: transparent;"
+                                                   " border: none; font-weight: 600; padding: 8px 12px;"
+                                                   " border-radius: 4px; }"
+                                                   "QPushButton:hover { background: rgba(255, 255, 255, 30); }"),
+                                    theme));
     connect(action, &QPushButton::clicked, this, &AppSnackBarContent::actionPressed);
     layout->addWidget(action, 0, Qt::AlignVCenter);
   }
@@ -159,7 +162,7 @@ AppSnackBarContent::AppSnackBarContent(const SnackBarRequest& request, QWidget* 
     // One that stays has a way to be dismissed.
     auto* close = new QToolButton(this);
     close->setObjectName(QStringLiteral("AppSnackBarClose"));
-    close->setIcon(MaterialIcons::icon(MaterialIcons::close, colors.onInverseSurface));
+    close->setIcon(MaterialIcons::icon(MaterialIcons::close, roleColor(ColorRole::onInverseSurface, theme)));
     close->setIconSize(QSize(18, 18));
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);

@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/text_style.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/theme_roles.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/paging_keys.h"
@@ -153,7 +154,7 @@ void PagingBar::present(const Position& at, const QString& summary) {
       setVisible(at.totalPages >= 1);
       summaryLabel_->setText(QStringLiteral("<span style=\"font-weight:600\">%1</span><span style=\"color:%2\">"
                                             "&nbsp;&nbsp;·&nbsp;&nbsp;Página %3 de %4</span>")
-                                 .arg(summary.toHtmlEscaped(), AppTheme::themeOf(this).scheme.onSurfaceVariant.name())
+                                 .arg(summary.toHtmlEscaped(), cssColor(roleColor(ColorRole::onSurfaceVariant, this)))
                                  .arg(shown)
                                  .arg(at.totalPages));
       rebuildItems();
@@ -207,15 +208,17 @@ void PagingBar::rebuildItems() {
 // The chevrons point back and forward, mirrored in right-to-left text; the
 // narrow style draws its actions in the accent's text colour while they are enabled.
 void PagingBar::paintIcons() {
-  const QColor muted = AppTheme::themeOf(this).scheme.onSurfaceVariant;
+  const QColor muted = roleColor(ColorRole::onSurfaceVariant, this);
   const QColor accentText = roleColor(ColorRole::accentText, this);
   const bool rtl = layoutDirection() == Qt::RightToLeft;
   const auto paint = [&](QAbstractButton* button, char16_t glyph) {
     if (!button) return;
     const bool accent = style_ == Style::narrow && button->isEnabled();
-    const QColor colour = accent ? accentText : muted;
-    button->setIcon(MaterialIcons::icon(glyph, colour));
-    if (style_ == Style::narrow) button->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    button->setIcon(MaterialIcons::icon(glyph, accent ? accentText : muted));
+    if (style_ == Style::narrow) {
+      AppTheme::setThemedStyleSheet(button, accent ? QStringLiteral("color: @accentText;")
+                                                   : QStringLiteral("color: @onSurfaceVariant;"));
+    }
   };
   paint(first_, rtl ? MaterialIcons::lastPage : MaterialIcons::firstPage);
   paint(previous_, rtl ? MaterialIcons::chevronRight : MaterialIcons::chevronLeft);

@@ -1,5 +1,8 @@
 #include "presentation/widgets/pdf_page_column.h"
 
+#include "presentation/theme/colors.h"
+#include "presentation/theme/theme_roles.h"
+
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -41,7 +44,10 @@ void PdfPageColumn::show(const QList<QImage>& pages, const QString& objectName) 
     auto* label = new QLabel(content_);
     label->setObjectName(objectName);
     label->setPixmap(QPixmap::fromImage(image));
-    label->setStyleSheet(QStringLiteral("background: white; border: 1px solid rgba(0,0,0,40);"));
+    // The PDF module reaches the theme through roleColor alone (app_exports.map).
+    label->setStyleSheet(QStringLiteral("background: %1; border: 1px solid %2;")
+                             .arg(cssColor(roleColor(ColorRole::paper, label)),
+                                  cssColor(roleColor(ColorRole::paperShadow, label))));
     // The picture and its border, never squeezed: a label laid out before the
     // view had its size would otherwise cut the page at both ends.
     label->setFixedSize(image.deviceIndependentSize().toSize() + QSize(2, 2));

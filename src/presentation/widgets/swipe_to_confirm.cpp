@@ -1,6 +1,7 @@
 #include "presentation/widgets/swipe_to_confirm.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/painted_elision.h"
 
@@ -91,9 +92,11 @@ void SwipeToConfirm::paintEvent(QPaintEvent*) {
   const AppThemeData& theme = AppTheme::themeOf(this);
   const bool active = enabled_ && !loading_;
   const QRectF track = QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4);
-  const QColor grey = theme.dark ? QColor(0x3A, 0x3F, 0x47) : QColor(0xD5, 0xD9, 0xE0);
-  painter.setPen(QPen(active ? AppTheme::accent().darker(115) : grey.darker(110), 0.8));
-  painter.setBrush(active ? AppTheme::accent() : grey);
+  const QColor accent = roleColor(ColorRole::accent, theme);
+  const QColor onAccent = roleColor(ColorRole::onAccent, theme);
+  const QColor grey = roleColor(ColorRole::trackInactive, theme);
+  painter.setPen(QPen(active ? accent.darker(115) : grey.darker(110), 0.8));
+  painter.setBrush(active ? accent : grey);
   painter.drawRoundedRect(track, kHeight / 2.0, kHeight / 2.0);
 
   const QRectF center = QRectF(rect()).adjusted(80, 0, -80, 0);
@@ -102,7 +105,7 @@ void SwipeToConfirm::paintEvent(QPaintEvent*) {
   font.setBold(true);
   painter.setFont(font);
   if (loading_) {
-    painter.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(onAccent, 2.5, Qt::SolidLine, Qt::RoundCap));
     const QRectF spinner(rect().center().x() - 10, rect().center().y() - 10, 20, 20);
     painter.drawArc(spinner, int(shimmer_ * 360 * 16), 270 * 16);
   } else if (active) {
@@ -115,14 +118,12 @@ void SwipeToConfirm::paintEvent(QPaintEvent*) {
     const std::pair<double, double> stops[] = {{0, 0.58}, {0.28, 0.58}, {0.42, 0.9 * intensity}, {0.5, 1.0},
                                                {0.58, 0.9 * intensity}, {0.72, 0.58}, {1, 0.58}};
     for (const auto& [at, opacity] : stops) {
-      QColor white(Qt::white);
-      white.setAlphaF(opacity);
-      wave.setColorAt(at, white);
+      wave.setColorAt(at, withAlpha(onAccent, opacity));
     }
     painter.setPen(QPen(QBrush(wave), 1));
     painter.drawText(center, Qt::AlignCenter, elideToPaint(this, painter.fontMetrics(), centerText(), int(center.width())));
   } else {
-    painter.setPen(theme.scheme.onSurfaceVariant);
+    painter.setPen(roleColor(ColorRole::onSurfaceVariant, theme));
     painter.drawText(center, Qt::AlignCenter, elideToPaint(this, painter.fontMetrics(), centerText(), int(center.width())));
   }
 
@@ -134,31 +135,27 @@ void SwipeToConfirm::paintEvent(QPaintEvent*) {
   if (active) {
     // A soft shadow below it and a thin light along its top.
     for (int ring = 0; ring < 4; ++ring) {
-      QColor shade(0, 0, 0);
-      shade.setAlphaF((theme.dark ? 0.24 : 0.16) / 4);
-      painter.setBrush(shade);
+      painter.setBrush(withAlpha(roleColor(ColorRole::shadow, theme), (theme.dark ? 0.24 : 0.16) / 4));
       painter.drawEllipse(thumb.translated(0, 4).adjusted(-ring * 1.5, -ring * 1.5, ring * 1.5, ring * 1.5));
     }
   }
-  painter.setBrush(!active && theme.dark ? QColor(0x4A, 0x4F, 0x57) : QColor(Qt::white));
+  painter.setBrush(active ? onAccent : roleColor(ColorRole::thumbInactive, theme));
   painter.drawEllipse(thumb);
   if (active) {
-    QColor light(Qt::white);
-    light.setAlphaF(0.24);
-    painter.setPen(QPen(light, 1));
+    painter.setPen(QPen(withAlpha(onAccent, 0.24), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawArc(thumb.adjusted(1, 0, -1, 0), 30 * 16, 120 * 16);
   }
   const QRectF glyph = thumb.adjusted(16, 16, -16, -16);
   if (confirmed_) {
-    MaterialIcons::paint(painter, glyph, MaterialIcons::check, AppTheme::accent());
+    MaterialIcons::paint(painter, glyph, MaterialIcons::check, accent);
   } else if (loading_) {
-    painter.setPen(QPen(AppTheme::accent(), 2.5, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(accent, 2.5, Qt::SolidLine, Qt::RoundCap));
     painter.setBrush(Qt::NoBrush);
     painter.drawArc(glyph.adjusted(3, 3, -3, -3), int(shimmer_ * 360 * 16), 270 * 16);
   } else {
     MaterialIcons::paint(painter, glyph, progress() >= kThreshold ? MaterialIcons::arrowForward : icon_,
-                         active ? AppTheme::accent() : grey.darker(150));
+                         active ? accent : grey.darker(150));
   }
 }
 

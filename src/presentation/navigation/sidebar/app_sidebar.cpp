@@ -82,7 +82,7 @@ void AppSidebar::setRole(const QString& role) { tree_->setRole(role); }
 void AppSidebar::paintEvent(QPaintEvent*) {
   const AppThemeData& theme = AppTheme::themeOf(this);
   QPainter painter(this);
-  painter.setPen(theme.dark ? theme.scheme.outlineVariant : theme.divider);
+  painter.setPen(roleColor(ColorRole::cardBorder, theme));
   painter.drawLine(width() - 1, 0, width() - 1, height());
 }
 

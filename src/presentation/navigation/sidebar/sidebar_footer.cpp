@@ -47,7 +47,7 @@ void SidebarFooter::paintEvent(QPaintEvent*) {
     painter.setBrush(background);
     painter.drawRoundedRect(box, 10, 10);
   }
-  const QColor foreground = hovered_ || pressed_ || selected_ ? accent : theme.scheme.onSurface;
+  const QColor foreground = hovered_ || pressed_ || selected_ ? accent : roleColor(ColorRole::onSurface, theme);
   if (!expanded_) {
     MaterialIcons::paint(painter, QRectF(box.center().x() - 9, box.center().y() - 9, 20, 20), MaterialIcons::settings,
                          foreground);

@@ -71,13 +71,13 @@ void SidebarNodeTile::paintLines(QPainter& painter, const QColor& colour) const 
 void SidebarNodeTile::paintEvent(QPaintEvent*) {
   const AppThemeData& theme = AppTheme::themeOf(this);
   const QColor accent = AppTheme::accent();
-  const QColor text = theme.scheme.onSurface;
+  const QColor text = roleColor(ColorRole::onSurface, theme);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
 
   const int indent = sidebarExpanded_ ? depth_ * kIndentStep : 0;
   const QRect box = rect().adjusted(kMargin / 2 + indent, 2, -kMargin / 2, -2);
-  if (sidebarExpanded_ && depth_ > 0) paintLines(painter, theme.dark ? theme.scheme.outlineVariant : theme.divider);
+  if (sidebarExpanded_ && depth_ > 0) paintLines(painter, roleColor(ColorRole::cardBorder, theme));
 
   const QColor background = selected_  ? withAlpha(accent, 0.12)
                             : hovered_ ? withAlpha(text, 0.05)
@@ -95,7 +95,7 @@ void SidebarNodeTile::paintEvent(QPaintEvent*) {
     MaterialIcons::paint(painter, icon, glyph, foreground);
     if (item_.hasBadge()) {
       painter.setPen(Qt::NoPen);
-      painter.setBrush(theme.scheme.error);
+      painter.setBrush(roleColor(ColorRole::error, theme));
       painter.drawEllipse(QPointF(icon.right(), icon.top()), 4, 4);
     }
     return;
@@ -122,9 +122,9 @@ void SidebarNodeTile::paintEvent(QPaintEvent*) {
     const int width = QFontMetrics(small).horizontalAdvance(*item_.badge) + 14;
     const QRectF pill(right - width, box.center().y() - 9, width, 18);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(theme.scheme.error, 0.14));
+    painter.setBrush(withAlpha(roleColor(ColorRole::error, theme), 0.14));
     painter.drawRoundedRect(pill, 9, 9);
-    painter.setPen(theme.scheme.error);
+    painter.setPen(roleColor(ColorRole::error, theme));
     painter.setFont(small);
     painter.drawText(pill, Qt::AlignCenter, *item_.badge);
     right -= width + 6;

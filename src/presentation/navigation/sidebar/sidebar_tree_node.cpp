@@ -96,7 +96,7 @@ void SidebarTreeNode::openChildrenMenuAt(const QPoint& globalPosition) {
   menu->setMaximumSize(280 + 2 * AppMenu::shadowMargin, 420 + 2 * AppMenu::shadowMargin);
   for (const AppNavigationItem& leaf : AppNavigationConfig::menuLeaves(item_, role_)) {
     const bool selected = leaf.route == locationPath_;
-    const QColor colour = selected ? AppTheme::accent() : theme.scheme.onSurface;
+    const QColor colour = selected ? AppTheme::accent() : roleColor(ColorRole::onSurface, theme);
     QAction* action = menu->addAction(MaterialIcons::icon(selected ? leaf.selectedIcon : leaf.icon, colour), leaf.label);
     action->setCheckable(selected);
     action->setChecked(selected);

@@ -28,7 +28,7 @@ ProductFormField::ProductFormField(const QString& label, char16_t prefixIcon, QW
   edit_->installEventFilter(this);
   hasIcon_ = prefixIcon != 0;
   if (prefixIcon) {
-    edit_->addAction(MaterialIcons::icon(prefixIcon, AppTheme::themeOf(this).scheme.onSurfaceVariant),
+    edit_->addAction(MaterialIcons::icon(prefixIcon, roleColor(ColorRole::onSurfaceVariant, this)),
                      QLineEdit::LeadingPosition);
   }
   message_->setObjectName(QStringLiteral("ProductFormFieldMessage"));
@@ -168,11 +168,10 @@ void ProductFormField::refreshLabel() {
   // colour while it shows a message.
   const bool focused = entry()->hasFocus();
   const bool error = message_->isVisibleTo(this);
-  const AppThemeData& theme = AppTheme::themeOf(this);
   QString colour;
-  if (error) colour = theme.scheme.error.name();
-  else if (focused) colour = AppTheme::accent().name();
-  label_->setStyleSheet(colour.isEmpty() ? QString() : QStringLiteral("color: %1;").arg(colour));
+  if (error) colour = roleName(ColorRole::error);
+  else if (focused) colour = roleName(ColorRole::accent);
+  AppTheme::setThemedStyleSheet(label_, colour.isEmpty() ? QString() : QStringLiteral("color: %1;").arg(colour));
 }
 
 void ProductFormField::placeAffixes() {

@@ -1,18 +1,18 @@
 #include "presentation/widgets/voice/assistant_voice_colors.h"
 
-#include "presentation/theme/color_scheme.h"
+#include "presentation/theme/theme_roles.h"
 
 #include <algorithm>
 
 namespace tallora {
 
-AssistantVoiceColors AssistantVoiceColors::fromScheme(const ColorScheme& scheme) {
+AssistantVoiceColors AssistantVoiceColors::of(const AppThemeData& theme) {
   return AssistantVoiceColors{
-      .primary = scheme.primary,
-      .secondary = scheme.secondary,
-      .tertiary = scheme.tertiary.isValid() ? scheme.tertiary : scheme.secondary,
-      .onPrimary = scheme.onPrimary,
-      .onSurfaceVariant = scheme.onSurfaceVariant.isValid() ? scheme.onSurfaceVariant : scheme.onSurface,
+      .primary = roleColor(ColorRole::accentText, theme),
+      .secondary = roleColor(ColorRole::voiceSecondary, theme),
+      .tertiary = roleColor(ColorRole::voiceTertiary, theme),
+      .onPrimary = roleColor(ColorRole::onAccentText, theme),
+      .onSurfaceVariant = roleColor(ColorRole::onSurfaceVariant, theme),
   };
 }
 

@@ -4,11 +4,9 @@
 
 namespace tallora {
 
-struct ColorScheme;
+struct AppThemeData;
 
-// The theme colours the orb and the wave paint with. A scheme without a
-// tertiary colour (invalid) uses its secondary; without onSurfaceVariant, its
-// onSurface.
+// The theme colours the orb and the wave paint with.
 struct AssistantVoiceColors {
   QColor primary;
   QColor secondary;
@@ -16,7 +14,7 @@ struct AssistantVoiceColors {
   QColor onPrimary;
   QColor onSurfaceVariant;
 
-  static AssistantVoiceColors fromScheme(const ColorScheme& scheme);
+  static AssistantVoiceColors of(const AppThemeData& theme);
 
   // `color` with its alpha set to `opacity` (0..1).
   static QColor withOpacity(QColor color, double opacity);

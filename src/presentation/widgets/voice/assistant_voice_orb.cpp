@@ -103,7 +103,7 @@ void AssistantVoiceOrb::setOrbSize(double size) {
 }
 
 void AssistantVoiceOrb::paintFrame(QPainter& painter, double t) const {
-  const Colors colors = Colors::fromScheme(AppTheme::themeOf(this).scheme);
+  const Colors colors = Colors::of(AppTheme::themeOf(this));
   const AssistantVoiceOrbFrame frame = AssistantVoiceOrbFrame::of(state_, t, level_);
   const QPointF centre = QRectF(rect()).center();
   const double size = size_;

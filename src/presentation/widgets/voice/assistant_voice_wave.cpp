@@ -42,7 +42,7 @@ void AssistantVoiceWave::setBarCount(int count) {
 }
 
 void AssistantVoiceWave::paintFrame(QPainter& painter, double t) const {
-  const auto colors = AssistantVoiceColors::fromScheme(AppTheme::themeOf(this).scheme);
+  const auto colors = AssistantVoiceColors::of(AppTheme::themeOf(this));
   const auto bars = AssistantVoiceWaveBars::layout(state_, t, level_, QSizeF(size()), barCount_, colors);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);

@@ -3,6 +3,7 @@
 #include "features/analytics/presentation/charts/analytics_donut_chart.h"
 #include "features/analytics/presentation/widgets/analytics_ui.h"
 #include "presentation/theme/text_style.h"
+#include "presentation/theme/colors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +19,7 @@ QWidget* legendItem(const DonutCard::LegendRow& row, QWidget* parent) {
   line->setSpacing(8);
   auto* dot = new QLabel(item);
   dot->setFixedSize(9, 9);
-  dot->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 4px; }").arg(row.colour.name()));
+  dot->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 4px; }").arg(cssColor(row.colour)));
   QLabel* label = textLabel(row.label, {.style = TextStyle::caption}, item);
   label->setObjectName(QStringLiteral("legendLabel"));
   // A long name ("TARJETA DE CREDITO") breaks over lines; a word is never cut.

@@ -6,6 +6,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/text_style.h"
+#include "presentation/theme/colors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +28,7 @@ class CustomerRow : public QWidget {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 13, 13);
-    painter.fillPath(path, AnalyticsUi::withAlpha(AppTheme::themeOf(this).scheme.surfaceContainerHigh, 0.46));
+    painter.fillPath(path, AnalyticsUi::withAlpha(roleColor(ColorRole::surface, this), 0.46));
   }
 };
 
@@ -62,7 +63,7 @@ void TopCustomersCard::show(const QList<TopCustomer>& customers) {
     font.setWeight(QFont::Black);
     letter->setFont(font);
     letter->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px; }")
-                              .arg(initial.name(), AnalyticsUi::withAlpha(badge, 0.15).name(QColor::HexArgb)));
+                              .arg(cssColor(initial), cssColor(AnalyticsUi::withAlpha(badge, 0.15))));
     auto* names = new QVBoxLayout();
     names->setSpacing(2);
     QLabel* name = textLabel(customer.name, {.style = TextStyle::note, .weight = TextWeight::bold}, row);

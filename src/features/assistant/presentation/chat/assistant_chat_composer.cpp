@@ -149,17 +149,17 @@ void AssistantChatComposer::changeEvent(QEvent* event) {
 
 void AssistantChatComposer::restyle() {
   const AppThemeData& theme = AppTheme::themeOf(this);
-  const ColorScheme& scheme = theme.scheme;
-  QColor faintFill = scheme.onSurface;
+  QColor faintFill = roleColor(ColorRole::onSurface, theme);
   faintFill.setAlphaF(0.12f);
-  QColor fadedIcon = scheme.onSurface;
+  QColor fadedIcon = roleColor(ColorRole::onSurface, theme);
   fadedIcon.setAlphaF(0.38f);
   if (hasText_) {
     action_->setGlyph(AssistantIcons::arrowUp, u"Enviar"_s);
     action_->setLooks({roleColor(ColorRole::accent, this), roleColor(ColorRole::onAccent, this)}, {faintFill, fadedIcon}, 0.55);
   } else {
     action_->setGlyph(AssistantIcons::microphone, u"Conversar por voz"_s);
-    action_->setLooks({scheme.onSurface, scheme.surface}, {faintFill, fadedIcon}, 0.55);
+    action_->setLooks({roleColor(ColorRole::onSurface, theme), roleColor(ColorRole::surfaceBase, theme)},
+                      {faintFill, fadedIcon}, 0.55);
   }
 }
 

@@ -82,17 +82,18 @@ void AssistantHeader::changeEvent(QEvent* event) {
 }
 
 void AssistantHeader::restyle() {
-  const ColorScheme& scheme = AppTheme::themeOf(this).scheme;
+  const AppThemeData& theme = AppTheme::themeOf(this);
   QPalette titlePalette = title_->palette();
-  titlePalette.setColor(QPalette::WindowText, scheme.onSurface);
+  titlePalette.setColor(QPalette::WindowText, roleColor(ColorRole::onSurface, theme));
   title_->setPalette(titlePalette);
   setTextStyle(status_, TextStyle::caption, listening_ ? TextWeight::semibold : TextWeight::regular);
   QPalette statusPalette = status_->palette();
-  statusPalette.setColor(QPalette::WindowText, listening_ ? scheme.primary : scheme.onSurfaceVariant);
+  statusPalette.setColor(QPalette::WindowText, listening_ ? roleColor(ColorRole::accentText, theme)
+                                                          : roleColor(ColorRole::onSurfaceVariant, theme));
   status_->setPalette(statusPalette);
-  QColor faded = scheme.onSurface;
+  QColor faded = roleColor(ColorRole::onSurface, theme);
   faded.setAlphaF(0.38f);
-  action_->setLooks({Qt::transparent, scheme.onSurface}, {Qt::transparent, faded}, 0.55);
+  action_->setLooks({Qt::transparent, roleColor(ColorRole::onSurface, theme)}, {Qt::transparent, faded}, 0.55);
 }
 
 }  // namespace tallora

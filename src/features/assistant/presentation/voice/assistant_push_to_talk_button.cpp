@@ -76,7 +76,7 @@ void AssistantPushToTalkButton::setLook(State state, bool usable, bool active, A
 }
 
 void AssistantPushToTalkButton::paintEvent(QPaintEvent*) {
-  const ColorScheme& scheme = AppTheme::themeOf(this).scheme;
+  const AppThemeData& theme = AppTheme::themeOf(this);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QPointF centre = QRectF(rect()).center();
@@ -86,32 +86,36 @@ void AssistantPushToTalkButton::paintEvent(QPaintEvent*) {
   QColor iconColor;
   if (!usable_) {
     painter.setOpacity(0.52);
-    fill = Colors::withOpacity(scheme.onSurface, 0.12);
-    iconColor = Colors::withOpacity(scheme.onSurface, 0.45);
+    fill = Colors::withOpacity(roleColor(ColorRole::onSurface, theme), 0.12);
+    iconColor = Colors::withOpacity(roleColor(ColorRole::onSurface, theme), 0.45);
   } else {
     switch (state_) {
       case State::idle:
-        fill = scheme.onSurface;
-        iconColor = scheme.surface;
+        fill = roleColor(ColorRole::onSurface, theme);
+        iconColor = roleColor(ColorRole::surfaceBase, theme);
         if (active_) {
-          paintHalo(painter, centre, radius, kGlowRoom, Colors::withOpacity(scheme.primary, 0.30), {});
+          paintHalo(painter, centre, radius, kGlowRoom,
+                    Colors::withOpacity(roleColor(ColorRole::accentText, theme), 0.30), {});
         } else {
-          paintHalo(painter, centre, radius, kGlowRoom - 2, Colors::withOpacity(scheme.shadow, 0.18), {0, 3});
+          paintHalo(painter, centre, radius, kGlowRoom - 2,
+                    Colors::withOpacity(roleColor(ColorRole::shadow, theme), 0.18), {0, 3});
         }
         break;
       case State::listening:
-        fill = scheme.primary;
-        iconColor = scheme.onPrimary;
-        paintHalo(painter, centre, radius, kGlowRoom, Colors::withOpacity(scheme.primary, 0.34), {});
+        fill = roleColor(ColorRole::accentText, theme);
+        iconColor = roleColor(ColorRole::onAccentText, theme);
+        paintHalo(painter, centre, radius, kGlowRoom,
+                  Colors::withOpacity(roleColor(ColorRole::accentText, theme), 0.34), {});
         break;
       case State::processing:
-        fill = scheme.primaryContainer;
-        iconColor = scheme.primary;
+        fill = roleColor(ColorRole::accentContainer, theme);
+        iconColor = roleColor(ColorRole::accentText, theme);
         break;
       case State::speaking:
-        fill = scheme.primary;
-        iconColor = scheme.onPrimary;
-        paintHalo(painter, centre, radius, kGlowRoom, Colors::withOpacity(scheme.primary, 0.18), {});
+        fill = roleColor(ColorRole::accentText, theme);
+        iconColor = roleColor(ColorRole::onAccentText, theme);
+        paintHalo(painter, centre, radius, kGlowRoom,
+                  Colors::withOpacity(roleColor(ColorRole::accentText, theme), 0.18), {});
         break;
     }
   }
@@ -120,7 +124,7 @@ void AssistantPushToTalkButton::paintEvent(QPaintEvent*) {
   painter.drawEllipse(centre, radius, radius);
   if (usable_ && state_ == State::listening) {
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Colors::withOpacity(scheme.primary, 0.55), 3));
+    painter.setPen(QPen(Colors::withOpacity(roleColor(ColorRole::accentText, theme), 0.55), 3));
     painter.drawEllipse(centre, radius + 1.5, radius + 1.5);
   }
 

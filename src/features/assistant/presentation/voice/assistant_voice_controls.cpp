@@ -96,10 +96,12 @@ void AssistantVoiceControls::changeEvent(QEvent* event) {
 void AssistantVoiceControls::refresh() {
   const AssistantVoiceControlFlags now = flags();
   const AssistantVoiceTexts texts = AssistantVoiceTexts::of(state_, {}, {}, now.active);
-  const ColorScheme& scheme = AppTheme::themeOf(this).scheme;
+  const AppThemeData& theme = AppTheme::themeOf(this);
   const bool listening = state_ == AssistantVoiceOrbState::listening;
-  instruction_->setText(texts.instruction, listening ? scheme.primary : scheme.onSurfaceVariant,
-                        listening ? QFont::DemiBold : QFont::Normal);
+  instruction_->setText(
+      texts.instruction,
+      listening ? roleColor(ColorRole::accentText, theme) : roleColor(ColorRole::onSurfaceVariant, theme),
+      listening ? QFont::DemiBold : QFont::Normal);
   pushToTalk_->setLook(state_, now.canUseMicrophone, now.active, texts.buttonIcon, texts.buttonLabel);
   chat_->setEnabled(now.canReturnToChat);
 }

@@ -23,14 +23,14 @@ bool AssistantVoiceSecondaryButton::hitButton(const QPoint& pos) const {
 }
 
 void AssistantVoiceSecondaryButton::paintEvent(QPaintEvent*) {
-  const ColorScheme& scheme = AppTheme::themeOf(this).scheme;
+  const AppThemeData& theme = AppTheme::themeOf(this);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   if (!isEnabled()) painter.setOpacity(0.42);
   const QRectF circle = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   const double fillAlpha = isDown() ? 0.14 : underMouse() && isEnabled() ? 0.10 : 0.06;
-  painter.setPen(QPen(scheme.outlineVariant, 1));
-  painter.setBrush(AssistantVoiceColors::withOpacity(scheme.onSurface, fillAlpha));
+  painter.setPen(QPen(roleColor(ColorRole::outlineVariant, theme), 1));
+  painter.setBrush(AssistantVoiceColors::withOpacity(roleColor(ColorRole::onSurface, theme), fillAlpha));
   painter.drawEllipse(circle);
   if (hasFocus()) {
     painter.setPen(QPen(AppTheme::accent(), 2));
@@ -38,7 +38,7 @@ void AssistantVoiceSecondaryButton::paintEvent(QPaintEvent*) {
     painter.drawEllipse(circle.adjusted(1, 1, -1, -1));
   }
   AssistantVoiceIcons::paint(painter, icon_, QRectF(circle.center() - QPointF(11, 11), QSizeF(22, 22)),
-                             scheme.onSurface);
+                             roleColor(ColorRole::onSurface, theme));
 }
 
 }  // namespace tallora

@@ -8,6 +8,7 @@
 #include "features/assistant/presentation/voice/assistant_voice_texts.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/text_style.h"
+#include "presentation/theme/theme_roles.h"
 #include "presentation/widgets/voice/assistant_voice_orb.h"
 #include "presentation/widgets/voice/assistant_voice_ticker.h"
 #include "presentation/widgets/voice/assistant_voice_wave.h"
@@ -134,9 +135,11 @@ void AssistantVoiceView::refresh() {
   const bool active = controls_->flags().active;
   const AssistantVoiceTexts texts =
       AssistantVoiceTexts::of(inputs.orbState, inputs.recognizedText, inputs.assistantMessage, active);
-  const ColorScheme& scheme = AppTheme::themeOf(this).scheme;
+  const AppThemeData& theme = AppTheme::themeOf(this);
   const bool idle = inputs.orbState == AssistantVoiceOrbState::idle;
-  status_->setText(texts.status, idle ? scheme.onSurfaceVariant : scheme.primary, QFont::DemiBold);
+  status_->setText(texts.status,
+                   idle ? roleColor(ColorRole::onSurfaceVariant, theme) : roleColor(ColorRole::accentText, theme),
+                   QFont::DemiBold);
   text_->setContent(texts.conversation, texts.isPlaceholder, static_cast<int>(inputs.orbState));
 }
 

@@ -40,19 +40,19 @@ void AssistantAvatar::setHighlighted(bool highlighted) {
 }
 
 void AssistantAvatar::paintEvent(QPaintEvent*) {
-  const ColorScheme& scheme = AppTheme::themeOf(this).scheme;
-  QColor tint = scheme.primary;
+  const AppThemeData& theme = AppTheme::themeOf(this);
+  QColor tint = roleColor(ColorRole::accentText, theme);
   tint.setAlphaF(0.14f);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const double radius = diameter_ / 2.0 * (1.0 + 0.06 * progress_);
   const QPointF centre = QRectF(rect()).center();
   painter.setPen(Qt::NoPen);
-  painter.setBrush(mix(scheme.primaryContainer, tint, progress_));
+  painter.setBrush(mix(roleColor(ColorRole::accentContainer, theme), tint, progress_));
   painter.drawEllipse(centre, radius, radius);
   const double icon = iconSize_ * (1.0 + 0.06 * progress_);
   MaterialIcons::paint(painter, QRectF(centre - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)), AssistantIcons::sparkle,
-                       scheme.primary);
+                       roleColor(ColorRole::accentText, theme));
 }
 
 }  // namespace tallora

@@ -19,8 +19,9 @@ AppTextField::AppTextField(const QString& label, char16_t leadingIcon, QWidget* 
   label_->setBuddy(input_);
   input_->setProperty("appField", true);
   input_->setAccessibleName(label);
-  input_->addAction(MaterialIcons::icon(leadingIcon, SigninStyle::themeOf(this).scheme.onSurfaceVariant),
-                    QLineEdit::LeadingPosition);
+  input_->addAction(
+      MaterialIcons::icon(leadingIcon, roleColor(ColorRole::onSurfaceVariant, SigninStyle::themeOf(this))),
+      QLineEdit::LeadingPosition);
   message_->setProperty("textRole", "fieldError");
   message_->setWordWrap(true);
   message_->hide();
@@ -72,7 +73,7 @@ void AppTextField::updateVisibilityIcon() {
   const bool hidden = isObscured();
   const bool openEye = hidden == openEyeWhileHidden_;
   visibilityAction_->setIcon(MaterialIcons::icon(openEye ? MaterialIcons::visibility : MaterialIcons::visibilityOff,
-                                                 SigninStyle::themeOf(this).scheme.onSurfaceVariant));
+                                                 roleColor(ColorRole::onSurfaceVariant, SigninStyle::themeOf(this))));
   visibilityAction_->setToolTip(hidden ? QStringLiteral("Mostrar contraseña") : QStringLiteral("Ocultar contraseña"));
 }
 

@@ -15,7 +15,7 @@ namespace tallora {
 namespace {
 
 // The words' colour on the picture, at `alpha`, for a style sheet.
-QString wordsInk(double alpha = 1.0) { return withAlpha(BrandGradient::showcaseInk(), alpha).name(QColor::HexArgb); }
+QString wordsInk(double alpha = 1.0) { return cssColor(withAlpha(BrandGradient::showcaseInk(), alpha)); }
 
 QString headlineStyle(int size) {
   return QStringLiteral("color: %1; font-size: %2px; font-weight: 800; background: transparent;").arg(wordsInk()).arg(size);

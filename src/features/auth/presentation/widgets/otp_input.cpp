@@ -185,7 +185,7 @@ void OtpInput::showStatus() {
   for (QLineEdit* box : boxes_) box->setEnabled(idle);
   pages_->setCurrentIndex(idle ? 0 : 1);
   const QColor primary = AppTheme::accent();
-  const QColor red = SigninStyle::themeOf(this).scheme.error;
+  const QColor red = roleColor(ColorRole::error, SigninStyle::themeOf(this));
   badge_->setVisible(status_ == OtpStatus::success || status_ == OtpStatus::error);
   ring_->setVisible(status_ == OtpStatus::loading);
   switch (status_) {
@@ -200,7 +200,8 @@ void OtpInput::showStatus() {
       statusText_->setText(QStringLiteral("Código incorrecto"));
       break;
   }
-  statusText_->setStyleSheet(status_ == OtpStatus::error ? QStringLiteral("color: %1;").arg(red.name())
+  statusText_->setStyleSheet(status_ == OtpStatus::error ? AppTheme::resolveStyleSheet(QStringLiteral("color: @error;"),
+                                                                                       SigninStyle::themeOf(this))
                                                          : QString());
   if (idle && isVisible()) focusFirstEmpty();
 }

@@ -44,7 +44,7 @@ QLabel* headerLabel(const QString& text, QWidget* parent) {
 // A one-line label that cuts its text with an ellipsis to fit its width.
 QColor hoverColour(const QWidget* widget) {
   const AppThemeData& theme = AppTheme::themeOf(widget);
-  QColor colour = theme.scheme.onSurface;
+  QColor colour = roleColor(ColorRole::onSurface, theme);
   colour.setAlphaF(theme.dark ? 0.06 : 0.04);
   return colour;
 }
@@ -86,12 +86,12 @@ CategoryTableRow::CategoryTableRow(const Category& category, bool enabled, bool 
     menu_->setToolTip(QStringLiteral("Más acciones"));
     menu_->setFixedSize(34, 34);
     menu_->setIconSize(QSize(20, 20));
-    QColor iconColour = theme.scheme.onSurfaceVariant;
+    QColor iconColour = roleColor(ColorRole::onSurfaceVariant, theme);
     if (!enabled) iconColour.setAlphaF(0.45);
     menu_->setIcon(MaterialIcons::icon(MaterialIcons::moreVert, iconColour));
     menu_->setEnabled(enabled);
     auto* menu = new AppMenu(menu_);
-    QAction* edit = menu->addAction(MaterialIcons::icon(MaterialIcons::edit, theme.scheme.onSurface),
+    QAction* edit = menu->addAction(MaterialIcons::icon(MaterialIcons::edit, roleColor(ColorRole::onSurface, theme)),
                                     QStringLiteral("Editar"));
     menu->addSeparator();
     QAction* remove =
@@ -169,9 +169,9 @@ CategoriesTable::CategoriesTable(QWidget* parent)
 }
 
 void CategoriesTable::setCategories(const QList<Category>& categories, bool actionsEnabled, bool showActions) {
-  header_->setStyleSheet(QStringLiteral("QLabel#CategoriesColumnHeader { font-size: 12px; font-weight: 600;"
-                                        " letter-spacing: 0.2px; color: %1; }")
-                             .arg(AppTheme::themeOf(this).scheme.onSurfaceVariant.name()));
+  AppTheme::setThemedStyleSheet(header_,
+                                QStringLiteral("QLabel#CategoriesColumnHeader { font-size: 12px; font-weight: 600;"
+                                               " letter-spacing: 0.2px; color: @onSurfaceVariant; }"));
   const int position = scroll_->verticalScrollBar()->value();
   while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
     if (QWidget* widget = item->widget()) {

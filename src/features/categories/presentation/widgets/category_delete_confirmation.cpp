@@ -61,8 +61,8 @@ CategoryDeleteConfirmation::CategoryDeleteConfirmation(std::shared_ptr<Categorie
   badge->setFont(MaterialIcons::font(24));
   badge->setFixedSize(48, 48);
   badge->setAlignment(Qt::AlignCenter);
-  badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 14px;")
-                           .arg(theme.scheme.onErrorContainer.name(), theme.scheme.errorContainer.name()));
+  badge->setStyleSheet(AppTheme::resolveStyleSheet(
+      QStringLiteral("color: @onErrorContainer; background: @errorContainer; border-radius: 14px;"), theme));
   auto* titles = new QVBoxLayout;
   titles->setSpacing(2);
   QLabel* title = textLabel(QStringLiteral("Eliminar categoría"), {TextStyle::title}, this);

@@ -120,15 +120,12 @@ bool CategoryIconGrid::isShowingEmpty() const { return !empty_->isHidden(); }
 void CategoryIconGrid::styleTile(QPushButton* tile, bool selected) {
   tile->setChecked(selected);
   tile->setAccessibleDescription(selected ? QStringLiteral("seleccionado") : QString());
-  const AppThemeData& theme = AppTheme::themeOf(this);
-  const ColorScheme& c = theme.scheme;
-  tile->setStyleSheet(
-      selected ? QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid %3; border-radius: 14px; }")
-                     .arg(c.primaryContainer.name(), c.onPrimaryContainer.name(), c.primary.name())
-               : QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 14px; }"
-                                "QPushButton:hover { border-color: %4; }")
-                     .arg(c.surfaceContainerHighest.name(), c.onSurfaceVariant.name(), c.outlineVariant.name(),
-                          c.primary.name()));
+  AppTheme::setThemedStyleSheet(
+      tile, selected ? QStringLiteral("QPushButton { background: @accentContainer; color: @onAccentContainer;"
+                                      " border: 2px solid @accentText; border-radius: 14px; }")
+                     : QStringLiteral("QPushButton { background: @surfaceHighest; color: @onSurfaceVariant;"
+                                      " border: 1px solid @outlineVariant; border-radius: 14px; }"
+                                      "QPushButton:hover { border-color: @accentText; }"));
   // The check badge in the top right corner of a chosen tile.
   QLabel* badge = tile->findChild<QLabel*>(QStringLiteral("check"));
   if (selected && !badge) {
@@ -137,8 +134,8 @@ void CategoryIconGrid::styleTile(QPushButton* tile, bool selected) {
     badge->setFont(MaterialIcons::font(12));
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(18, 18);
-    badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 9px; border: none;")
-                             .arg(c.primary.name(), c.onPrimary.name()));
+    AppTheme::setThemedStyleSheet(
+        badge, QStringLiteral("background: @accentText; color: @onAccentText; border-radius: 9px; border: none;"));
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
   }
   if (badge) {
@@ -204,7 +201,7 @@ CategoryIconSelector::CategoryIconSelector(QWidget* parent) : QWidget(parent) {
   lines->addWidget(previewKey_);
   previewCheck_ = new QLabel(MaterialIcons::glyph(MaterialIcons::checkCircle), preview_);
   previewCheck_->setFont(MaterialIcons::font(22));
-  previewCheck_->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::themeOf(this).scheme.primary.name()));
+  AppTheme::setThemedStyleSheet(previewCheck_, QStringLiteral("color: @accentText;"));
   previewRow->addWidget(previewIcon_);
   previewRow->addLayout(lines, 1);
   previewRow->addWidget(previewCheck_);
@@ -215,7 +212,7 @@ CategoryIconSelector::CategoryIconSelector(QWidget* parent) : QWidget(parent) {
   search_->setObjectName(QStringLiteral("CategoryIconSearch"));
   search_->setPlaceholderText(QStringLiteral("Buscar icono"));
   search_->setMinimumHeight(42);
-  const QColor muted = AppTheme::themeOf(this).scheme.onSurfaceVariant;
+  const QColor muted = roleColor(ColorRole::onSurfaceVariant, this);
   search_->addAction(MaterialIcons::icon(MaterialIcons::search, muted), QLineEdit::LeadingPosition);
   clearSearch_ = search_->addAction(MaterialIcons::icon(MaterialIcons::close, muted), QLineEdit::TrailingPosition);
   clearSearch_->setToolTip(QStringLiteral("Limpiar búsqueda"));
@@ -241,8 +238,7 @@ CategoryIconSelector::CategoryIconSelector(QWidget* parent) : QWidget(parent) {
   error_ = new QLabel(this);
   error_->setObjectName(QStringLiteral("CategoryIconError"));
   error_->setWordWrap(true);
-  error_->setStyleSheet(
-      QStringLiteral("font-size: 12px; color: %1;").arg(AppTheme::themeOf(this).scheme.error.name()));
+  AppTheme::setThemedStyleSheet(error_, QStringLiteral("font-size: 12px; color: @error;"));
   error_->hide();
   column->addWidget(error_);
 

@@ -96,7 +96,7 @@ CustomersDesktopView::CustomersDesktopView(std::shared_ptr<CustomersNotifier> cu
   refresh_->setProperty("variant", "icon");
   refresh_->setToolTip(QStringLiteral("Actualizar clientes"));
   refresh_->setFixedSize(44, 44);
-  refresh_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, AppTheme::themeOf(this).scheme.onSurfaceVariant));
+  refresh_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, roleColor(ColorRole::onSurfaceVariant, this)));
   create_ = new QPushButton(QStringLiteral("Nuevo cliente"));
   create_->setObjectName(QStringLiteral("CreateCustomerButton"));
   create_->setProperty("variant", "filled");
@@ -155,7 +155,7 @@ void CustomersDesktopView::sizeColumns() {
 
 void CustomersDesktopView::setHoveredRow(int row) {
   if (row == hoveredRow_) return;
-  const QColor highlight = AppTheme::themeOf(this).scheme.surfaceContainerHigh;
+  const QColor highlight = roleColor(ColorRole::surface, this);
   const auto paint = [this](int target, const QBrush& brush) {
     if (target < 0 || target >= table_->rowCount()) return;
     for (int c = kCustomer; c < kActions; ++c) {
@@ -212,7 +212,7 @@ void CustomersDesktopView::render() {
                             dashIfBlank(customer.email), dashIfBlank(customer.phone)};
     for (int c = 0; c < cells.size(); ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
-      if (c > 0) item->setForeground(theme.scheme.onSurfaceVariant);
+      if (c > 0) item->setForeground(roleColor(ColorRole::onSurfaceVariant, theme));
       table_->setItem(row, kIdentification + c, item);
     }
     auto* actions = new QWidget;
@@ -238,7 +238,7 @@ void CustomersDesktopView::render() {
   }
   presentPaging(*pagination_, state);
   refresh_->setEnabled(!state.isRefreshing);
-  refresh_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, theme.scheme.onSurfaceVariant));
+  refresh_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, roleColor(ColorRole::onSurfaceVariant, theme)));
   // The field always says what the rows shown were searched with.
   if (!search_->hasFocus() && search_->text().trimmed() != state.search) search_->setText(state.search);
 }

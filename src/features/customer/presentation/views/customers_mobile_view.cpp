@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/artwork_colors.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_bottom_sheet.h"
@@ -34,10 +35,10 @@ QString identificationLine(const Customer& customer) {
   return customer.identification;
 }
 
-QLabel* glyphLabel(char16_t glyph, int size, const QColor& colour, QWidget* parent) {
+// Its colours come with the theme (`applyTheme`).
+QLabel* glyphLabel(char16_t glyph, int size, QWidget* parent) {
   auto* label = new QLabel(MaterialIcons::glyph(glyph), parent);
   label->setFont(MaterialIcons::font(size));
-  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
 }
@@ -142,7 +143,7 @@ CustomerMobileTile::CustomerMobileTile(const Customer& customer, std::function<v
   auto* row = new QHBoxLayout(content_);
   row->setContentsMargins(16, 0, 0, 0);
   row->setSpacing(14);
-  avatar_ = glyphLabel(visual.icon, 26, visual.foreground, content_);
+  avatar_ = glyphLabel(visual.icon, 26, content_);
   avatar_->setFixedSize(50, 50);
   avatar_->setAlignment(Qt::AlignCenter);
   row->addWidget(avatar_, 0, Qt::AlignVCenter);
@@ -176,7 +177,7 @@ CustomerMobileTile::CustomerMobileTile(const Customer& customer, std::function<v
   lines->addLayout(nameRow);
   lines->addWidget(identification);
   textRow->addLayout(lines, 1);
-  chevron_ = glyphLabel(MaterialIcons::chevronRight, 19, Qt::transparent, text);
+  chevron_ = glyphLabel(MaterialIcons::chevronRight, 19, text);
   textRow->addWidget(chevron_, 0, Qt::AlignVCenter);
   row->addWidget(text, 1);
   for (QLabel* label : text->findChildren<QLabel*>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -197,13 +198,13 @@ void CustomerMobileTile::applyTheme() {
                      "#CustomerTileText { border-bottom: 1px solid @divider; }"),
       theme));
   avatar_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 25px;")
-                             .arg(visual.foreground.name(), visual.background.name()));
+                             .arg(cssColor(visual.foreground), cssColor(visual.background)));
   if (badge_) {
     badge_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 1px 8px;")
-                              .arg(visual.foreground.name(), visual.background.name()));
+                              .arg(cssColor(visual.foreground), cssColor(visual.background)));
   }
   chevron_->setStyleSheet(
-      QStringLiteral("color: %1; background: transparent;").arg(theme.scheme.onSurfaceVariant.name()));
+      AppTheme::resolveStyleSheet(QStringLiteral("color: @onSurfaceVariant; background: transparent;"), theme));
 }
 
 void CustomerMobileTile::changeEvent(QEvent* event) {

@@ -65,7 +65,7 @@ ActivityRow::ActivityRow(const Content& content, bool narrow, QWidget* parent)
 void ActivityRow::paintEvent(QPaintEvent*) {
   if (!underMouse() && !isDown()) return;
   QPainter painter(this);
-  QColor wash = AppTheme::themeOf(this).scheme.onSurface;
+  QColor wash = roleColor(ColorRole::onSurface, this);
   wash.setAlpha(isDown() ? 22 : 10);
   painter.fillRect(rect(), wash);
 }

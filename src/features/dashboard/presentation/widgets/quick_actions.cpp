@@ -56,7 +56,7 @@ class MobileActionTile : public QAbstractButton {
     MaterialIcons::paint(painter, QRectF((width() - iconSize) / 2, height() * 0.2, iconSize, iconSize), icon_, color);
     const QFont font = textFont(TextStyle::caption, TextWeight::semibold, this->font());
     painter.setFont(font);
-    painter.setPen(AppTheme::themeOf(this).scheme.onSurface);
+    painter.setPen(roleColor(ColorRole::onSurface, this));
     const QRectF textBox(4, height() * 0.62, width() - 8, QFontMetricsF(font).height());
     painter.drawText(textBox, Qt::AlignCenter, elideToPaint(this, QFontMetricsF(font), text(), textBox.width()));
   }
@@ -124,12 +124,12 @@ void DashboardActionTile::paintEvent(QPaintEvent*) {
   const double arrowSize = 18;
   const QRectF texts(box.left() + 14, box.bottom() - 46, box.width() - 28 - arrowSize - 6, 40);
   painter.setFont(title);
-  painter.setPen(theme.scheme.onSurface);
+  painter.setPen(roleColor(ColorRole::onSurface, theme));
   const QFontMetricsF titleMetrics(title);
   painter.drawText(QRectF(texts.topLeft(), QSizeF(texts.width(), titleMetrics.height())), Qt::AlignLeft | Qt::AlignVCenter,
                    elideToPaint(this, titleMetrics, text(), texts.width()));
   painter.setFont(caption);
-  painter.setPen(theme.scheme.onSurfaceVariant);
+  painter.setPen(roleColor(ColorRole::onSurfaceVariant, theme));
   const QFontMetricsF captionMetrics(caption);
   painter.drawText(QRectF(texts.left(), texts.top() + titleMetrics.height() + 2, texts.width(), captionMetrics.height()),
                    Qt::AlignLeft | Qt::AlignVCenter, elideToPaint(this, captionMetrics, subtitle_, texts.width()));

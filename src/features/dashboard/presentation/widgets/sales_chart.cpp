@@ -82,7 +82,7 @@ SalesChart::SalesChart(const QList<DashboardSalesPoint>& sales, QWidget* parent)
   auto* dot = new QLabel(card);
   dot->setFixedSize(10, 10);
   dot->setStyleSheet(
-      QStringLiteral("QLabel { background: %1; border-radius: 5px; }").arg(ChartPalette::highlight().name()));
+      QStringLiteral("QLabel { background: %1; border-radius: 5px; }").arg(cssColor(ChartPalette::highlight())));
   header->addWidget(dot);
   header->addWidget(textLabel(
       QStringLiteral("Actual"),

@@ -96,7 +96,7 @@ void DocumentListDesktopTable::present(const QList<ElectronicDocument>& document
     const QString party = document.partyName;
     setItem(row, kParty, new QTableWidgetItem(party.isEmpty() ? QStringLiteral("Consumidor final") : party));
     auto* identification = new QTableWidgetItem(document.partyIdentification);
-    identification->setForeground(theme.scheme.onSurfaceVariant);
+    identification->setForeground(roleColor(ColorRole::onSurfaceVariant, theme));
     setItem(row, kIdentification, identification);
     setItem(row, kStatus, new QTableWidgetItem);
     setCellWidget(row, kStatus, pillCell(document));
@@ -106,8 +106,8 @@ void DocumentListDesktopTable::present(const QList<ElectronicDocument>& document
     bold.setBold(true);
     total->setFont(bold);
     setItem(row, kTotal, total);
-    auto* chevron = new QTableWidgetItem(MaterialIcons::icon(MaterialIcons::chevronRight, theme.scheme.onSurfaceVariant),
-                                         QString());
+    auto* chevron = new QTableWidgetItem(
+        MaterialIcons::icon(MaterialIcons::chevronRight, roleColor(ColorRole::onSurfaceVariant, theme)), QString());
     setItem(row, kChevron, chevron);
   }
 }

@@ -68,7 +68,7 @@ QWidget* documentKindIcon(ElectronicDocumentKind kind, int side) {
   icon->setFixedSize(side, side);
   icon->setAlignment(Qt::AlignCenter);
   icon->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:10px")
-                          .arg(withAlpha(color, 0.13).name(QColor::HexArgb), color.name()));
+                          .arg(cssColor(withAlpha(color, 0.13)), cssColor(color)));
   return icon;
 }
 

@@ -152,7 +152,7 @@ ProductStockForm::ProductStockForm(const QString& productName, std::optional<dou
   close_->setObjectName(QStringLiteral("ProductStockFormClose"));
   close_->setProperty("variant", "icon");
   close_->setToolTip(QStringLiteral("Cerrar"));
-  close_->setIcon(MaterialIcons::icon(MaterialIcons::close, theme.scheme.onSurfaceVariant));
+  close_->setIcon(MaterialIcons::icon(MaterialIcons::close, roleColor(ColorRole::onSurfaceVariant, theme)));
   close_->setIconSize(QSize(20, 20));
   headerRow->addWidget(headerIcon);
   headerRow->addSpacing(6);

@@ -63,7 +63,7 @@ NotificationTile::NotificationTile(const NotificationEvent& event, const QTimeZo
 void NotificationTile::paintEvent(QPaintEvent*) {
   if (!isEnabled() || (!underMouse() && !isDown())) return;
   QPainter painter(this);
-  QColor wash = AppTheme::themeOf(this).scheme.onSurface;
+  QColor wash = roleColor(ColorRole::onSurface, this);
   wash.setAlpha(isDown() ? 22 : 10);
   painter.fillRect(rect(), wash);
 }

@@ -41,7 +41,7 @@ void OnboardingIndicator::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   const double t = progress_->state() == QAbstractAnimation::Running ? progress_->currentValue().toDouble() : 1.0;
-  const QColor outline = SigninStyle::themeOf(this).scheme.outlineVariant;
+  const QColor outline = roleColor(ColorRole::outlineVariant, SigninStyle::themeOf(this));
   double x = 0;
   for (int i = 0; i < count_; ++i) {
     double grow = i == current_ ? t : (i == previous_ && previous_ != current_ ? 1.0 - t : 0.0);

@@ -2,7 +2,6 @@
 
 #include "features/pdf_signature/presentation/widgets/pdf_page_images.h"
 #include "features/pdf_signature/presentation/widgets/pdf_viewer_geometry.h"
-#include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/colors.h"
 #include "presentation/theme/theme_roles.h"
 
@@ -16,9 +15,8 @@ namespace tallora {
 
 namespace {
 
-// The paper's shadow as it shows over `background`: an opaque colour, so it is a plain fill.
-QColor shadowOver(const QColor& background) {
-  QColor ink = PaperColors::shadow();
+// The paper's shadow `ink` as it shows over `background`: an opaque colour, so it is a plain fill.
+QColor shadowOver(const QColor& background, QColor ink) {
   const double alpha = ink.alphaF();
   ink.setAlpha(255);
   return mix(background, ink, alpha);
@@ -88,7 +86,7 @@ void PdfPagesCanvas::paintEvent(QPaintEvent* event) {
   // go span by span, handed out to its thread pool and waited for).
   QPainter painter(this);
   const QColor background = roleColor(ColorRole::pageBackground, this);
-  const QColor shadow = shadowOver(background);
+  const QColor shadow = shadowOver(background, roleColor(ColorRole::paperShadow, this));
   const QRect exposed = event->rect();
   painter.fillRect(exposed, background);
   const QRectF area(exposed);
@@ -114,7 +112,7 @@ void PdfPagesCanvas::paintEvent(QPaintEvent* event) {
       // A picture of another size (the zoom changed) stands in, scaled, until the new one comes.
       painter.drawImage(sheet, image);
     } else {
-      painter.fillRect(sheet, PaperColors::paper());
+      painter.fillRect(sheet, roleColor(ColorRole::paper, this));
     }
   }
 }

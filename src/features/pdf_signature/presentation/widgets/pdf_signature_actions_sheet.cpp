@@ -112,7 +112,7 @@ PdfSignatureActionsSheet::PdfSignatureActionsSheet(std::shared_ptr<PdfSignatureN
   column->addWidget(modeTile_);
 
   auto* chevron = new QLabel(background);
-  chevron->setPixmap(MaterialIcons::icon(MaterialIcons::chevronRight, AppTheme::themeOf(this).scheme.onSurfaceVariant)
+  chevron->setPixmap(MaterialIcons::icon(MaterialIcons::chevronRight, roleColor(ColorRole::onSurfaceVariant, this))
                          .pixmap(22, 22));
   viewTile_ = tile(QStringLiteral("PdfSheetViewTile"), QStringLiteral("Alternar vista"),
                    QStringLiteral("Original y documento firmado"), chevron, background);
@@ -137,7 +137,7 @@ PdfSignatureActionsSheet::PdfSignatureActionsSheet(std::shared_ptr<PdfSignatureN
   auto* note = new QHBoxLayout;
   note->setSpacing(8);
   auto* lock = new QLabel(background);
-  lock->setPixmap(MaterialIcons::icon(PdfSignatureGlyphs::lock, AppTheme::themeOf(this).scheme.onSurfaceVariant)
+  lock->setPixmap(MaterialIcons::icon(PdfSignatureGlyphs::lock, roleColor(ColorRole::onSurfaceVariant, this))
                       .pixmap(16, 16));
   auto* noteText = new QLabel(QStringLiteral("Tu certificado permanece protegido durante el proceso de firma."), background);
   noteText->setProperty("textRole", "muted");

@@ -3,7 +3,6 @@
 #include "features/pdf_signature/presentation/widgets/pdf_page_images.h"
 #include "features/pdf_signature/presentation/widgets/pdf_signature_glyphs.h"
 #include "presentation/theme/app_theme.h"
-#include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_roles.h"
@@ -139,7 +138,7 @@ PdfThumbnailRail::CachedItem PdfThumbnailRail::drawItem(int index, const QRectF&
   painter.setRenderHint(QPainter::Antialiasing);
   const AppThemeData& theme = AppTheme::themeOf(this);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(PaperColors::paper());
+  painter.setBrush(roleColor(ColorRole::paper, theme));
   painter.drawRoundedRect(frame, 6, 6);
   if (!picture.isNull()) painter.drawImage(frame.adjusted(1, 1, -1, -1), picture);
   painter.setBrush(Qt::NoBrush);
@@ -153,7 +152,7 @@ PdfThumbnailRail::CachedItem PdfThumbnailRail::drawItem(int index, const QRectF&
     MaterialIcons::paint(painter, badge.adjusted(3, 3, -3, -3), PdfSignatureGlyphs::draw, roleColor(ColorRole::onAccent, this));
   }
   painter.setFont(textFont(TextStyle::caption, item.selected ? TextWeight::bold : TextWeight::regular, this->font()));
-  painter.setPen(item.selected ? AppTheme::accent() : theme.scheme.onSurfaceVariant);
+  painter.setPen(item.selected ? AppTheme::accent() : roleColor(ColorRole::onSurfaceVariant, theme));
   painter.drawText(QRectF(frame.left(), frame.bottom(), frame.width(), kLabel), Qt::AlignCenter, QString::number(index + 1));
   return cached;
 }

@@ -1,5 +1,6 @@
 #include "features/pos/presentation/customer_display/pos_completed_step.h"
 
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QEasingCurve>
@@ -87,7 +88,7 @@ void PosCompletedStep::build(QVBoxLayout* layout, const PosDisplayColors& colors
   auto* badge = pos_display::icon(pos_display::kCheckIcon, 18, colors.onFill);
   badge->setFixedSize(28, 28);
   badge->setStyleSheet(badge->styleSheet() +
-                       QStringLiteral("background: %1; border-radius: 14px;").arg(colors.success.name()));
+                       QStringLiteral("background: %1; border-radius: 14px;").arg(cssColor(colors.success)));
   header->addWidget(badge);
   header->addWidget(pos_display::label(QStringLiteral("Compra completada"), 18, colors.success, true));
   header->addStretch(1);
@@ -136,7 +137,7 @@ void PosCompletedStep::build(QVBoxLayout* layout, const PosDisplayColors& colors
                                        true);
     receipt->setObjectName(QStringLiteral("invoiceSequential"));
     receipt->setStyleSheet(receipt->styleSheet() + QStringLiteral("background: %1; border-radius: 12px; padding: 6px 14px;")
-                                                       .arg(tint.name(QColor::HexArgb)));
+                                                       .arg(cssColor(tint)));
     column->addWidget(receipt, 0, Qt::AlignHCenter);
   }
   if (current.hasCustomer) {

@@ -2,6 +2,7 @@
 
 #include "core/money/money_text.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 
 #include <QLabel>
@@ -54,7 +55,7 @@ QLabel* label(const QString& text, int pixelSize, const QColor& color, bool bold
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, color);
   label->setPalette(palette);
-  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
+  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
   return label;
 }
 
@@ -62,7 +63,7 @@ QLabel* icon(char16_t glyph, int pixelSize, const QColor& color, QWidget* parent
   auto* label = new QLabel(MaterialIcons::glyph(glyph), parent);
   label->setFont(MaterialIcons::font(pixelSize));
   label->setAlignment(Qt::AlignCenter);
-  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
+  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
   return label;
 }
 

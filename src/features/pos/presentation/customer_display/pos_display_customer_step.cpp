@@ -1,5 +1,6 @@
 #include "features/pos/presentation/customer_display/pos_display_customer_step.h"
 
+#include "presentation/theme/colors.h"
 #include "presentation/widgets/progress_ring.h"
 
 #include <QFrame>
@@ -29,7 +30,7 @@ QWidget* progressStep(int number, const QString& text, ProgressState state, cons
   badge->setFixedSize(40, 40);
   badge->setAlignment(Qt::AlignCenter);
   badge->setStyleSheet(badge->styleSheet() + QStringLiteral("background: %1; border-radius: 20px;")
-                                                 .arg((filled ? colors.accent : colors.pending).name()));
+                                                 .arg(cssColor(filled ? colors.accent : colors.pending)));
   row->addWidget(badge);
   row->addWidget(pos_display::label(text, 16, state == ProgressState::active ? colors.text : colors.muted,
                                     state == ProgressState::active));
@@ -40,7 +41,7 @@ QFrame* connector(const PosDisplayColors& colors) {
   auto* bar = new QFrame;
   bar->setFixedHeight(3);
   bar->setMinimumWidth(24);
-  bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 1px;").arg(colors.pending.name()));
+  bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 1px;").arg(cssColor(colors.pending)));
   return bar;
 }
 
@@ -154,7 +155,7 @@ QWidget* selectedCustomer(const PosCustomerDisplayState& state, const PosDisplay
   QColor tint = colors.accent;
   tint.setAlphaF(colors.dark ? 0.22 : 0.12);
   avatar->setStyleSheet(avatar->styleSheet() + QStringLiteral("background: %1; border-radius: %2px;")
-                                                   .arg(tint.name(QColor::HexArgb))
+                                                   .arg(cssColor(tint))
                                                    .arg(avatarSize / 2));
   column->addWidget(avatar, 0, Qt::AlignHCenter);
 
@@ -175,7 +176,7 @@ QWidget* selectedCustomer(const PosCustomerDisplayState& state, const PosDisplay
     card->setMinimumWidth(360);
     card->setMaximumWidth(520);
     card->setStyleSheet(QStringLiteral("#customerInformation { background: %1; border: 1px solid %2; border-radius: 16px; }")
-                            .arg(colors.card.name(), colors.border.name()));
+                            .arg(cssColor(colors.card), cssColor(colors.border)));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(18, 14, 18, 14);
     row->setSpacing(14);
@@ -202,7 +203,7 @@ QWidget* selectedCustomer(const PosCustomerDisplayState& state, const PosDisplay
   ready->addStretch(1);
   auto* dot = new QLabel;
   dot->setFixedSize(10, 10);
-  dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(colors.accent.name()));
+  dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(cssColor(colors.accent)));
   ready->addWidget(dot);
   ready->addWidget(pos_display::label(QStringLiteral("Todo listo para comenzar tu compra"), 16, colors.muted));
   ready->addStretch(1);

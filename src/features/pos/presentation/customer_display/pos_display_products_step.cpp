@@ -4,6 +4,7 @@
 
 #include "core/money/decimal_money.h"
 
+#include "presentation/theme/colors.h"
 #include "presentation/widgets/progress_ring.h"
 
 #include <QFrame>
@@ -28,7 +29,7 @@ QFrame* divider(const PosDisplayColors& colors, bool vertical = false) {
   } else {
     line->setFixedHeight(1);
   }
-  line->setStyleSheet(QStringLiteral("background: %1;").arg(colors.border.name()));
+  line->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(colors.border)));
   return line;
 }
 
@@ -45,7 +46,7 @@ QWidget* lineRow(int position, const PosItem& item, const PosDisplayColors& colo
   QColor tint = colors.accent;
   tint.setAlphaF(colors.dark ? 0.22 : 0.10);
   number->setStyleSheet(number->styleSheet() +
-                        QStringLiteral("background: %1; border-radius: 10px;").arg(tint.name(QColor::HexArgb)));
+                        QStringLiteral("background: %1; border-radius: 10px;").arg(cssColor(tint)));
   layout->addWidget(number, 0, Qt::AlignTop);
 
   auto* texts = new QVBoxLayout;
@@ -130,15 +131,16 @@ void PosDisplayProductsStep::build(QVBoxLayout* layout, const PosDisplayColors& 
   pill->setAlignment(Qt::AlignCenter);
   pill->setMinimumWidth(44);
   pill->setFixedHeight(30);
-  pill->setStyleSheet(pill->styleSheet() +
-                      QStringLiteral("background: %1; border-radius: 15px; padding: 0 10px;").arg(colors.accent.name()));
+  pill->setStyleSheet(
+      pill->styleSheet() +
+      QStringLiteral("background: %1; border-radius: 15px; padding: 0 10px;").arg(cssColor(colors.accent)));
   header->addWidget(pill, 0, Qt::AlignVCenter);
   column->addLayout(header);
 
   auto* card = new QFrame;
   card->setObjectName(QStringLiteral("linesCard"));
   card->setStyleSheet(QStringLiteral("#linesCard { background: %1; border: 1px solid %2; border-radius: 18px; }")
-                          .arg(colors.card.name(), colors.border.name()));
+                          .arg(cssColor(colors.card), cssColor(colors.border)));
   auto* cardLayout = new QVBoxLayout(card);
   cardLayout->setContentsMargins(1, 1, 1, 1);
   if (current.items.isEmpty()) {
@@ -194,7 +196,7 @@ QWidget* PosDisplayProductsStep::summaryBar(bool oneRow, const PosDisplayColors&
   auto* bar = new QFrame;
   bar->setObjectName(QStringLiteral("summaryBar"));
   bar->setStyleSheet(QStringLiteral("#summaryBar { background: %1; border-top: 1px solid %2; }")
-                         .arg(colors.card.name(), colors.border.name()));
+                         .arg(cssColor(colors.card), cssColor(colors.border)));
   const int side = wide() ? 56 : 24;
   auto* stack = new QVBoxLayout(bar);
   stack->setContentsMargins(side, oneRow ? 18 : 14, side, oneRow ? 18 : 14);

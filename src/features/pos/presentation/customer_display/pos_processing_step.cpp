@@ -1,5 +1,6 @@
 #include "features/pos/presentation/customer_display/pos_processing_step.h"
 
+#include "presentation/theme/colors.h"
 #include "presentation/widgets/progress_ring.h"
 
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ void PosProcessingStep::build(QVBoxLayout* layout, const PosDisplayColors& color
   header->setSpacing(12);
   auto* badge = new QLabel;
   badge->setFixedSize(36, 36);
-  badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 18px;").arg(tint.name(QColor::HexArgb)));
+  badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 18px;").arg(cssColor(tint)));
   auto* badgeLayout = new QHBoxLayout(badge);
   badgeLayout->setContentsMargins(0, 0, 0, 0);
   badgeLayout->addWidget(new ProgressRing(18, colors.accent), 0, Qt::AlignCenter);
@@ -40,7 +41,7 @@ void PosProcessingStep::build(QVBoxLayout* layout, const PosDisplayColors& color
   content->setSpacing(14);
   auto* big = new QLabel;
   big->setFixedSize(120, 120);
-  big->setStyleSheet(QStringLiteral("background: %1; border-radius: 60px;").arg(tint.name(QColor::HexArgb)));
+  big->setStyleSheet(QStringLiteral("background: %1; border-radius: 60px;").arg(cssColor(tint)));
   auto* bigLayout = new QHBoxLayout(big);
   bigLayout->setContentsMargins(0, 0, 0, 0);
   bigLayout->addWidget(new ProgressRing(56, colors.accent), 0, Qt::AlignCenter);

@@ -5,6 +5,7 @@
 #include "features/pos/presentation/scanner/pos_barcode_reader.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/artwork_colors.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/text_style.h"
 #include "presentation/widgets/overlay_host.h"
@@ -32,8 +33,8 @@ QToolButton* roundButton(char16_t icon, const QString& tooltip, QWidget* parent)
   button->setCursor(Qt::PointingHandCursor);
   button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 22px; }"
                                        "QToolButton:checked { background: %2; }")
-                            .arg(CameraColors::control().name(QColor::HexArgb),
-                                 CameraColors::controlOn().name(QColor::HexArgb)));
+                            .arg(cssColor(CameraColors::control()),
+                                 cssColor(CameraColors::controlOn())));
   return button;
 }
 

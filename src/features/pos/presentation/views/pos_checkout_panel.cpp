@@ -268,11 +268,11 @@ void PosCheckoutPanel::render() {
                        : sale.quote ? action + money(sale.quote->totalValue)
                                     : QStringLiteral("Esperando cotización");
   // The icon's colour follows the theme, so the look names it too.
-  const QString look = text + (!busy && !sale.quote ? AppTheme::themeOf(this).scheme.onSurfaceVariant.name() : QString());
+  const QString look = text + (!busy && !sale.quote ? roleColor(ColorRole::onSurfaceVariant, this).name() : QString());
   if (look == checkoutLook_) return;
   checkoutLook_ = look;
   checkout_->setIcon(!busy && !sale.quote
-                         ? MaterialIcons::icon(MaterialIcons::receipt, AppTheme::themeOf(this).scheme.onSurfaceVariant)
+                         ? MaterialIcons::icon(MaterialIcons::receipt, roleColor(ColorRole::onSurfaceVariant, this))
                          : QIcon());
   checkout_->setText(text);
 }

@@ -42,7 +42,7 @@ QToolButton* heroButton(char16_t icon, ColorRole color, const QString& tooltip, 
   // A veil of the text colour over the accent hero (the same in either theme).
   const QColor veil = withAlpha(roleColor(ColorRole::onAccent, AppTheme::themeOf(parent)), 0.18);
   button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 21px; }")
-                            .arg(veil.name(QColor::HexArgb)));
+                            .arg(cssColor(veil)));
   return button;
 }
 

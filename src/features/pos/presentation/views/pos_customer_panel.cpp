@@ -321,7 +321,7 @@ void PosCustomerPanel::render() {
         flow.emissionPoint ? flow.emissionPoint->displayFullName() : QStringLiteral("Sin punto de emisión");
     context_->setText(QStringLiteral("<b>%1</b><br><span style='color:%2'>●</span> %3")
                           .arg(flow.establishment->displayName().toHtmlEscaped(),
-                               roleColor(ColorRole::authorized, this).name(), point.toHtmlEscaped()));
+                               cssColor(roleColor(ColorRole::authorized, this)), point.toHtmlEscaped()));
     contextRow_->setVisible(true);
   } else {
     contextRow_->setVisible(false);

@@ -66,7 +66,7 @@ class FittedAmount final : public QWidget {
       font.setPixelSize(std::max(10, static_cast<int>(kPixelSize * width() / advance)));
     }
     painter.setFont(font);
-    painter.setPen(AppTheme::themeOf(this).scheme.onSurface);
+    painter.setPen(roleColor(ColorRole::onSurface, this));
     painter.drawText(rect(), Qt::AlignCenter, text_);
   }
 

@@ -54,7 +54,7 @@ class MicButton final : public QWidget {
       painter.setBrush(fill);
       painter.setPen(QPen(withAlpha(roleColor(ColorRole::onAccent, this), 0.55), 1));
     } else {
-      painter.setBrush(withAlpha(AppTheme::themeOf(this).scheme.onSurface, 0.10));
+      painter.setBrush(withAlpha(roleColor(ColorRole::onSurface, this), 0.10));
     }
     painter.drawEllipse(QPointF(0, 0), radius, radius);
     if (controls_->isBusyShown()) return;

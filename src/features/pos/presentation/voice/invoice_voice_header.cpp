@@ -192,9 +192,8 @@ void InvoiceVoiceHeader::restyle() {
   const StatusStyle style = statusStyle();
   static_cast<ChipDot*>(chipDot_)->setStyle(style);
   chipLabel_->setText(status_);
-  chipLabel_->setStyleSheet(QStringLiteral("QLabel { color: %1; }")
-                                .arg(style.colour.name(QColor::HexArgb)));
-  close_->setIcon(MaterialIcons::icon(MaterialIcons::close, AppTheme::themeOf(this).scheme.onSurface));
+  chipLabel_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(cssColor(style.colour)));
+  close_->setIcon(MaterialIcons::icon(MaterialIcons::close, roleColor(ColorRole::onSurface, this)));
 }
 
 void InvoiceVoiceHeader::changeEvent(QEvent* event) {

@@ -86,7 +86,7 @@ void PosCheckoutTab::paintEvent(QPaintEvent*) {
     tint.setAlphaF(static_cast<float>(kHoverTint * hover_));
     painter.fillRect(rect(), tint);
   }
-  const QColor colour = mix(theme.scheme.onSurfaceVariant, accent, emphasis_);
+  const QColor colour = mix(roleColor(ColorRole::onSurfaceVariant, theme), accent, emphasis_);
 
   QFont font = this->font();
   // From 600 to 800; the font takes the nearest face it has on the way.

@@ -25,7 +25,7 @@ PosCustomerSearch::PosCustomerSearch(QWidget* parent)
       search_(new QToolButton(this)),
       trailing_(new PosSearchTrailingSlot(this)),
       look_(new PosSearchBoxLook(this, field_, 14,
-                                 [](const AppThemeData& theme) { return theme.scheme.surfaceContainerLow; })) {
+                                 [](const AppThemeData& theme) { return roleColor(ColorRole::surfaceLow, theme); })) {
   setObjectName(QStringLiteral("PosCustomerSearch"));
   setFixedHeight(48);
   // The box itself is painted: its focus look eases in and out.

@@ -67,10 +67,11 @@ void PosPaymentDetailsTile::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const AppThemeData& theme = AppTheme::themeOf(this);
-  QColor fill = hovered_ || isDown() ? AppTheme::accent() : theme.scheme.surfaceContainerLow;
+  QColor fill = hovered_ || isDown() ? AppTheme::accent() : roleColor(ColorRole::surfaceLow, theme);
   if (hovered_ || isDown()) fill.setAlphaF(isDown() ? 0.12f : 0.06f);
   painter.setBrush(fill);
-  painter.setPen(QPen(hasFocus() ? AppTheme::accent() : theme.scheme.outlineVariant, hasFocus() ? 2 : 1));
+  painter.setPen(
+      QPen(hasFocus() ? AppTheme::accent() : roleColor(ColorRole::outlineVariant, theme), hasFocus() ? 2 : 1));
   painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
 }
 

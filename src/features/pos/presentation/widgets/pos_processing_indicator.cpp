@@ -63,7 +63,7 @@ void PosProcessingIndicator::paintEvent(QPaintEvent*) {
   const bool dark = AppTheme::themeOf(this).dark;
   const QRectF badge(kSize - 6 - 26, kSize - 7 - 26, 26, 26);
   painter.setBrush(roleColor(dark ? ColorRole::surface : ColorRole::surfaceLowest, this));
-  painter.setPen(QPen(AppTheme::themeOf(this).scheme.outlineVariant, 1));
+  painter.setPen(QPen(roleColor(ColorRole::outlineVariant, this), 1));
   painter.drawEllipse(badge);
 }
 

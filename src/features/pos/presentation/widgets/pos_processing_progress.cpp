@@ -40,7 +40,7 @@ void PosProcessingProgress::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   const double radius = height() / 2.0;
-  painter.setBrush(AppTheme::themeOf(this).scheme.surfaceContainerHighest);
+  painter.setBrush(roleColor(ColorRole::surfaceHighest, this));
   painter.drawRoundedRect(QRectF(rect()), radius, radius);
   const double segment = width() * kSegmentShare;
   painter.setBrush(roleColor(ColorRole::success, this));

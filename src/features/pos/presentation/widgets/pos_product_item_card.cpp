@@ -45,7 +45,6 @@ void PosProductItemCard::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const AppThemeData& theme = AppTheme::themeOf(this);
-  const ColorScheme& scheme = theme.scheme;
   painter.fillRect(rect(), theme.pageBackground);
 
   // What the swipe uncovers: the delete mark on a red ground.
@@ -63,7 +62,7 @@ void PosProductItemCard::paintEvent(QPaintEvent*) {
   painter.translate(swipe_, 0);
   const QRectF card(0, 0, width(), height());
   painter.fillRect(card, theme.pageBackground);
-  if (highlighted_) painter.fillRect(QRectF(0, 0, 3, height()), scheme.primary);
+  if (highlighted_) painter.fillRect(QRectF(0, 0, 3, height()), roleColor(ColorRole::accentText, theme));
   painter.fillRect(QRectF(0, height() - 1, width(), 1), theme.divider);
 
   const QRectF avatar(16, height() / 2.0 - 21, 42, 42);
@@ -81,12 +80,12 @@ void PosProductItemCard::paintEvent(QPaintEvent*) {
   const double textWidth = std::max(20.0, right - amountWidth - textLeft - 8);
   QFont font = textFont(TextStyle::emphasis, std::nullopt, base);
   painter.setFont(font);
-  painter.setPen(scheme.onSurface);
+  painter.setPen(roleColor(ColorRole::onSurface, theme));
   const double top = enabled_ ? 14 : 20;
   painter.drawText(QRectF(textLeft, top, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
                    elideToPaint(this, QFontMetrics(font), item_.name, int(textWidth)));
   painter.setFont(textFont(TextStyle::note, std::nullopt, base));
-  painter.setPen(scheme.onSurfaceVariant);
+  painter.setPen(roleColor(ColorRole::onSurfaceVariant, theme));
   painter.drawText(QRectF(textLeft, top + 22, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, detailText());
   if (enabled_) {
     painter.setFont(textFont(TextStyle::overline, TextWeight::regular, base));
@@ -94,7 +93,7 @@ void PosProductItemCard::paintEvent(QPaintEvent*) {
   }
 
   painter.setFont(textFont(TextStyle::emphasis, TextWeight::bold, base));
-  painter.setPen(scheme.onSurface);
+  painter.setPen(roleColor(ColorRole::onSurface, theme));
   painter.drawText(QRectF(right - amountWidth, height() / 2.0 - 20, amountWidth, 20), Qt::AlignRight | Qt::AlignVCenter,
                    amountText());
   painter.setFont(textFont(TextStyle::caption, TextWeight::semibold, base));
@@ -103,7 +102,7 @@ void PosProductItemCard::paintEvent(QPaintEvent*) {
                    PosProductEditSheet::formatQuantity(item_.quantity));
   if (enabled_) {
     MaterialIcons::paint(painter, QRectF(width() - 34, height() / 2.0 - 10, 20, 20), MaterialIcons::chevronRight,
-                         scheme.onSurfaceVariant);
+                         roleColor(ColorRole::onSurfaceVariant, theme));
   }
 }
 

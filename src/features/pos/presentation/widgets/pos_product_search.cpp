@@ -28,7 +28,7 @@ PosProductSearch::PosProductSearch(QWidget* parent)
       clear_(new QToolButton(this)),
       trailing_(new PosSearchTrailingSlot(this)),
       look_(new PosSearchBoxLook(this, field_, 13, [](const AppThemeData& theme) {
-        return theme.dark ? theme.scheme.surfaceContainerHigh : theme.scheme.surfaceContainerLowest;
+        return roleColor(ColorRole::fieldFill, theme);
       })) {
   setObjectName(QStringLiteral("posProductSearch"));
   setFixedHeight(46);

@@ -123,7 +123,6 @@ void PosReceiptAction::focusOutEvent(QFocusEvent* event) {
 
 void PosReceiptAction::paintEvent(QPaintEvent*) {
   const AppThemeData& theme = AppTheme::themeOf(this);
-  const ColorScheme& c = theme.scheme;
   const QColor green = roleColor(ColorRole::success, this);
   const double h = hover_;
 
@@ -136,8 +135,9 @@ void PosReceiptAction::paintEvent(QPaintEvent*) {
 
   QPainterPath tile;
   tile.addRoundedRect(bounds, 16, 16);
-  const QColor rest = theme.dark ? c.surfaceContainerLow : c.surfaceContainerLowest;
-  const QColor lifted = theme.dark ? c.surfaceContainer : c.surfaceContainerLowest;
+  const QColor lowest = roleColor(ColorRole::surfaceLowest, theme);
+  const QColor rest = theme.dark ? roleColor(ColorRole::surfaceLow, theme) : lowest;
+  const QColor lifted = theme.dark ? roleColor(ColorRole::surfaceLifted, theme) : lowest;
   painter.fillPath(tile, mixRounded(rest, lifted, h));
 
   // The green bar slides in from just outside the left edge.
@@ -149,7 +149,7 @@ void PosReceiptAction::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(QRectF(barX, bounds.top() + 18, 3, bounds.height() - 36), 1.5, 1.5);
   painter.restore();
 
-  painter.setPen(QPen(mixRounded(c.outlineVariant, withAlpha(green, 0.28), h), 1));
+  painter.setPen(QPen(mixRounded(roleColor(ColorRole::outlineVariant, theme), withAlpha(green, 0.28), h), 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawPath(tile);
 
@@ -168,11 +168,12 @@ void PosReceiptAction::paintEvent(QPaintEvent*) {
   painter.translate(badge.center());
   const double iconScale = 1 + 0.08 * h;
   painter.scale(iconScale, iconScale);
-  MaterialIcons::paint(painter, QRectF(-9.5, -9.5, 19, 19), icon_, mixRounded(c.onSurfaceVariant, green, h));
+  MaterialIcons::paint(painter, QRectF(-9.5, -9.5, 19, 19), icon_,
+                       mixRounded(roleColor(ColorRole::onSurfaceVariant, theme), green, h));
   painter.restore();
 
   painter.setFont(labelFont);
-  painter.setPen(c.onSurface);
+  painter.setPen(roleColor(ColorRole::onSurface, theme));
   const QRectF labelRect(bounds.left() + 8, badge.bottom() + gap, bounds.width() - 16, metrics.height());
   painter.drawText(labelRect, Qt::AlignCenter, elideToPaint(this, metrics, label_, labelRect.width()));
 }

@@ -293,9 +293,8 @@ void PosSearchBoxLook::setFocusLook(double value) {
 
 void PosSearchBoxLook::paint(QPainter& painter) const {
   const AppThemeData& theme = AppTheme::themeOf(box_);
-  const ColorScheme& c = theme.scheme;
-  const QColor fill = mix(restFill_(theme), c.surfaceContainerLowest, focus_);
-  const QColor edge = mix(c.outlineVariant, AppTheme::accent(), focus_);
+  const QColor fill = mix(restFill_(theme), roleColor(ColorRole::surfaceLowest, theme), focus_);
+  const QColor edge = mix(roleColor(ColorRole::outlineVariant, theme), AppTheme::accent(), focus_);
   const qreal ratio = box_->devicePixelRatioF();
   const QSize size = box_->size() * ratio;
   if (picture_.size() != size || picture_.devicePixelRatio() != ratio || fill != pictureFill_ || edge != pictureEdge_) {

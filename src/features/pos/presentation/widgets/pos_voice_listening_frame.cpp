@@ -99,8 +99,8 @@ void PosVoiceListeningFrame::changeEvent(QEvent* event) {
 
 void PosVoiceListeningFrame::paintEvent(QPaintEvent*) {
   if (opacity_ <= 0) return;
-  const ColorScheme& scheme = AppTheme::themeOf(this).scheme;
-  const QColor primary = scheme.primary;
+  const AppThemeData& theme = AppTheme::themeOf(this);
+  const QColor primary = roleColor(ColorRole::accentText, theme);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setOpacity(opacity_);
@@ -123,7 +123,7 @@ void PosVoiceListeningFrame::paintEvent(QPaintEvent*) {
   // The border: a sweep of the primary colour turned by the motion.
   QConicalGradient sweep(area.center(), -360.0 * turn_);
   sweep.setColorAt(0, primary);
-  sweep.setColorAt(0.35, mixed(primary, scheme.surface, 0.55));
+  sweep.setColorAt(0.35, mixed(primary, roleColor(ColorRole::surfaceBase, theme), 0.55));
   sweep.setColorAt(0.7, withAlpha(primary, 0.45));
   sweep.setColorAt(1, primary);
   painter.setPen(QPen(QBrush(sweep), 2.5));

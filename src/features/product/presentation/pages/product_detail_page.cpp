@@ -414,7 +414,7 @@ void ProductDetailPage::renderHeader() {
   settings.canPop = AppNavigator::canPopFrom(this);
   settings.pop = AppNavigator::popFrom(this);
   const bool allowed = normalizedRole() != QStringLiteral("CASHIER");
-  const QColor iconColor = AppTheme::themeOf(this).scheme.onSurface;
+  const QColor iconColor = roleColor(ColorRole::onSurface, this);
   if (allowed && product && product->inventory) {
     stockAction_->setEnabled(!detail.isBusy() && !stock.isBusy());
     const bool operating = stock.isOperating();

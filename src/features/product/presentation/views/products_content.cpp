@@ -88,7 +88,7 @@ ProductsContent::ProductsContent(ProductListActions actions, QWidget* parent)
   loadingColumn->addWidget(new ProgressRing(28, AppTheme::accent(), loading), 0, Qt::AlignHCenter);
   auto* loadingIcon = new QLabel(MaterialIcons::glyph(MaterialIcons::inventory2), loading);
   loadingIcon->setFont(MaterialIcons::font(28));
-  loadingIcon->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::accent().name()));
+  AppTheme::setThemedStyleSheet(loadingIcon, QStringLiteral("color: @accent;"));
   loadingColumn->addWidget(loadingIcon, 0, Qt::AlignHCenter);
   loadingColumn->addWidget(centredText(QStringLiteral("Cargando productos..."), "title", loading));
   loadingColumn->addWidget(centredText(QStringLiteral("Estamos obteniendo la información del catálogo."), "muted", loading));
@@ -128,7 +128,7 @@ ProductsContent::ProductsContent(ProductListActions actions, QWidget* parent)
   clearSearch_ = new QPushButton(QStringLiteral("Limpiar búsqueda"), empty);
   clearSearch_->setObjectName(QStringLiteral("ProductClearSearch"));
   clearSearch_->setProperty("variant", "outlined");
-  clearSearch_->setIcon(MaterialIcons::icon(MaterialIcons::close, theme.scheme.onSurfaceVariant));
+  clearSearch_->setIcon(MaterialIcons::icon(MaterialIcons::close, roleColor(ColorRole::onSurfaceVariant, theme)));
   emptyColumn->addWidget(emptyTitle_);
   emptyColumn->addWidget(emptyText_);
   emptyColumn->addWidget(clearSearch_, 0, Qt::AlignHCenter);

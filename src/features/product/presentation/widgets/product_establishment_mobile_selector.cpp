@@ -34,14 +34,14 @@ class EstablishmentTile : public QFrame {
   std::function<void()> onTap_;
 };
 
-QWidget* centredState(char16_t glyph, const QString& colour, const QString& title, const QString& text) {
+QWidget* centredState(char16_t glyph, ColorRole colour, const QString& title, const QString& text) {
   auto* box = new QWidget;
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(24, 32, 24, 32);
   column->setSpacing(8);
   auto* icon = new QLabel(MaterialIcons::glyph(glyph), box);
   icon->setFont(MaterialIcons::font(36));
-  icon->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+  AppTheme::setThemedStyleSheet(icon, QStringLiteral("color: %1;").arg(roleName(colour)));
   auto* heading = new QLabel(title, box);
   setTextStyle(heading, TextStyle::emphasis, TextWeight::bold);
   heading->setAlignment(Qt::AlignCenter);
@@ -116,7 +116,7 @@ void ProductEstablishmentMobileSelector::build() {
     column->addWidget(new ProgressRing(28, AppTheme::accent(), content_), 0, Qt::AlignCenter);
   } else if (state.hasError() && none) {
     shown_ = QStringLiteral("error");
-    content_ = centredState(MaterialIcons::errorOutline, roleColor(ColorRole::error, theme).name(),
+    content_ = centredState(MaterialIcons::errorOutline, ColorRole::error,
                             QStringLiteral("No se pudieron cargar los establecimientos"),
                             state.errorMessage.value_or(QStringLiteral("No fue posible obtener los establecimientos.")));
     QPushButton* retry = LoadStateView::makeRetryButton(content_);
@@ -127,7 +127,7 @@ void ProductEstablishmentMobileSelector::build() {
     });
   } else if (none) {
     shown_ = QStringLiteral("empty");
-    content_ = centredState(MaterialIcons::storefront, theme.scheme.onSurfaceVariant.name(),
+    content_ = centredState(MaterialIcons::storefront, ColorRole::onSurfaceVariant,
                             QStringLiteral("Sin establecimientos"),
                             QStringLiteral("No existen establecimientos disponibles."));
   } else {
@@ -139,7 +139,7 @@ void ProductEstablishmentMobileSelector::build() {
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(4, 4, 4, 4);
     rows->setSpacing(6);
-    const QString accent = roleColor(ColorRole::accentText, theme).name();
+    const QString accent = roleName(ColorRole::accentText);
     for (const Establishment& establishment : state.establishments) {
       const bool selected = state.selectedEstablishmentId && *state.selectedEstablishmentId == establishment.id;
       auto* tile = new EstablishmentTile(
@@ -168,7 +168,7 @@ void ProductEstablishmentMobileSelector::build() {
       name->setObjectName(QStringLiteral("title"));
       name->setMinimumWidth(10);
       setTextStyle(name, TextStyle::caption, selected ? TextWeight::bold : TextWeight::semibold);
-      if (selected) name->setStyleSheet(QStringLiteral("color: %1;").arg(accent));
+      if (selected) AppTheme::setThemedStyleSheet(name, QStringLiteral("color: %1;").arg(accent));
       auto* sub = new QLabel(subtitle(establishment), tile);
       sub->setObjectName(QStringLiteral("subtitle"));
       sub->setMinimumWidth(10);
@@ -180,7 +180,7 @@ void ProductEstablishmentMobileSelector::build() {
       if (selected) {
         auto* check = new QLabel(MaterialIcons::glyph(MaterialIcons::checkCircle), tile);
         check->setFont(MaterialIcons::font(20));
-        check->setStyleSheet(QStringLiteral("color: %1;").arg(accent));
+        AppTheme::setThemedStyleSheet(check, QStringLiteral("color: %1;").arg(accent));
         row->addWidget(check);
       }
       rows->addWidget(tile);

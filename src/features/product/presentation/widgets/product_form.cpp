@@ -122,7 +122,7 @@ ProductFormStepper::ProductFormStepper(QWidget* parent)
   auto* line = new QHBoxLayout;
   narrowIcon_ = new QLabel(narrow_);
   narrowIcon_->setFont(MaterialIcons::font(20));
-  narrowIcon_->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::accent().name()));
+  AppTheme::setThemedStyleSheet(narrowIcon_, QStringLiteral("color: @accent;"));
   narrowTitle_ = new QLabel(narrow_);
   setTextStyle(narrowTitle_, TextStyle::caption, TextWeight::bold);
   narrowStep_ = new QLabel(narrow_);
@@ -161,9 +161,8 @@ bool ProductFormStepper::eventFilter(QObject* watched, QEvent* event) {
 void ProductFormStepper::render() {
   wide_->setVisible(!compact_);
   narrow_->setVisible(compact_);
-  const AppThemeData& theme = AppTheme::themeOf(this);
-  const QString accent = AppTheme::accent().name();
-  const QString muted = theme.scheme.onSurfaceVariant.name();
+  const QString accent = roleName(ColorRole::accent);
+  const QString muted = roleName(ColorRole::onSurfaceVariant);
   for (int i = 0; i < kSteps; ++i) {
     const bool current = i == current_;
     const bool completed = i < current_;
@@ -177,16 +176,18 @@ void ProductFormStepper::render() {
       badge->setFont(QFont());
       badge->setText(QString::number(i + 1));
     }
-    badge->setStyleSheet(QStringLiteral("border-radius: 14px; font-weight: 700; color: %1; background: %2;")
-                             .arg(current || completed ? roleColor(ColorRole::onAccent, theme).name() : muted,
-                                  current || completed ? accent : theme.scheme.surfaceContainerHigh.name()));
+    AppTheme::setThemedStyleSheet(badge,
+                                  QStringLiteral("border-radius: 14px; font-weight: 700; color: %1; background: %2;")
+                                      .arg(current || completed ? roleName(ColorRole::onAccent) : muted,
+                                           current || completed ? accent : roleName(ColorRole::surface)));
     title->setText(title->fontMetrics().elidedText(stepTitle(i), Qt::ElideRight, std::max(10, title->width())));
-    title->setStyleSheet(QStringLiteral("color: %1; font-weight: %2;").arg(colour, current ? "700" : "500"));
+    AppTheme::setThemedStyleSheet(title,
+                                  QStringLiteral("color: %1; font-weight: %2;").arg(colour, current ? "700" : "500"));
     AppTheme::setThemedStyleSheet(cells_[i], current ? QStringLiteral("QFrame#%1 { background: @accentSoft; border-radius: 12px; }")
                                                            .arg(cells_[i]->objectName())
                                                      : QString());
-    bars_[i]->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;")
-                                .arg(i <= current_ ? accent : theme.scheme.outlineVariant.name()));
+    AppTheme::setThemedStyleSheet(bars_[i], QStringLiteral("background: %1; border-radius: 2px;")
+                                                .arg(i <= current_ ? accent : roleName(ColorRole::outlineVariant)));
   }
   narrowIcon_->setText(MaterialIcons::glyph(kStepData[current_].icon));
   narrowTitle_->setText(stepTitle(current_));

@@ -114,7 +114,7 @@ void ProductsTable::present(const QList<ProductSummary>& rows, bool mayManage) {
     const QStringList cells{product.codeMain, product.categoryName, QString(), product.unit};
     for (int c = 0; c < cells.size(); ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
-      item->setForeground(theme.scheme.onSurfaceVariant);
+      item->setForeground(roleColor(ColorRole::onSurfaceVariant, theme));
       setItem(row, kCode + c, item);
     }
     // The type badge.
@@ -146,9 +146,11 @@ void ProductsTable::present(const QList<ProductSummary>& rows, bool mayManage) {
     buttons->setSpacing(4);
     buttons->addStretch(1);
     if (mayManage) {
-      auto* edit = iconButton(MaterialIcons::edit, QStringLiteral("Editar"), theme.scheme.onSurfaceVariant, actions);
+      auto* edit = iconButton(MaterialIcons::edit, QStringLiteral("Editar"),
+                              roleColor(ColorRole::onSurfaceVariant, theme), actions);
       edit->setObjectName(QStringLiteral("edit"));
-      auto* remove = iconButton(MaterialIcons::deleteOutline, QStringLiteral("Eliminar"), theme.scheme.error, actions);
+      auto* remove = iconButton(MaterialIcons::deleteOutline, QStringLiteral("Eliminar"),
+                                roleColor(ColorRole::error, theme), actions);
       remove->setObjectName(QStringLiteral("delete"));
       connect(edit, &QToolButton::clicked, this, [this, product] {
         if (actions_.edit) actions_.edit(product);
@@ -200,7 +202,7 @@ int ProductsTable::typeBadgeNeeds() const {
 
 void ProductsTable::setHovered(int row) {
   if (row == hovered_) return;
-  const QColor highlight = AppTheme::themeOf(parentWidget() ? parentWidget() : this).scheme.surfaceContainerHigh;
+  const QColor highlight = roleColor(ColorRole::surface, parentWidget() ? parentWidget() : this);
   const auto paint = [this](int target, const QBrush& brush) {
     if (target < 0 || target >= rowCount()) return;
     for (int c = kProduct; c <= kActions; ++c) {

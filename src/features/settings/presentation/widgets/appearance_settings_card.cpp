@@ -68,11 +68,11 @@ ThemeModeTile::ThemeModeTile(ThemeMode mode, const QString& title, const QString
 void ThemeModeTile::setCurrent(bool current) {
   current_ = current;
   setTextStyle(title_, TextStyle::emphasis, current ? TextWeight::bold : TextWeight::regular);
-  const QString accent = QStringLiteral("color: %1;").arg(AppTheme::accent().name());
-  iconLabel_->setStyleSheet(current ? accent : QString());
+  const QString accent = QStringLiteral("color: @accent;");
+  AppTheme::setThemedStyleSheet(iconLabel_, current ? accent : QString());
   iconLabel_->setProperty("textRole", current ? QVariant() : QVariant(QStringLiteral("icon")));
   mark_->setText(MaterialIcons::glyph(current ? kSelected : MaterialIcons::radioButtonUnchecked));
-  mark_->setStyleSheet(current ? accent : QString());
+  AppTheme::setThemedStyleSheet(mark_, current ? accent : QString());
   mark_->setProperty("textRole", current ? QVariant() : QVariant(QStringLiteral("icon")));
   style()->unpolish(mark_);
   style()->polish(mark_);
@@ -83,7 +83,7 @@ void ThemeModeTile::setCurrent(bool current) {
 void ThemeModeTile::paintEvent(QPaintEvent*) {
   if (!underMouse()) return;
   QPainter painter(this);
-  QColor wash = AppTheme::themeOf(this).scheme.onSurface;
+  QColor wash = roleColor(ColorRole::onSurface, this);
   wash.setAlpha(10);
   painter.fillRect(rect(), wash);
 }

@@ -56,7 +56,7 @@ class SectionHeader : public QPushButton {
   void paintEvent(QPaintEvent*) override {
     if (!underMouse() && !isDown()) return;
     QPainter painter(this);
-    QColor wash = AppTheme::themeOf(this).scheme.onSurface;
+    QColor wash = roleColor(ColorRole::onSurface, this);
     wash.setAlpha(isDown() ? 22 : 10);
     painter.fillRect(rect(), wash);
   }

@@ -23,16 +23,16 @@ void SettingsSwitch::changeEvent(QEvent* event) {
 void SettingsSwitch::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const ColorScheme& colors = AppTheme::themeOf(this).scheme;
+  const AppThemeData& theme = AppTheme::themeOf(this);
   // Disabled, in either theme: a faint outlined track and a dim thumb (the
   // surface's colour while on), never the white thumb of a live switch.
-  QColor track = isChecked() ? AppTheme::accent() : colors.outlineVariant;
+  QColor track = isChecked() ? AppTheme::accent() : roleColor(ColorRole::outlineVariant, theme);
   QColor thumb = roleColor(ColorRole::onAccent, this);
   QPen outline = Qt::NoPen;
   if (!isEnabled()) {
-    track = withAlpha(colors.onSurface, 0.12);
-    thumb = isChecked() ? colors.surface : withAlpha(colors.onSurface, 0.38);
-    if (!isChecked()) outline = QPen(withAlpha(colors.onSurface, 0.12), 1.5);
+    track = roleColor(ColorRole::onSurfaceFaint, theme);
+    thumb = roleColor(isChecked() ? ColorRole::surfaceBase : ColorRole::onSurfaceDisabled, theme);
+    if (!isChecked()) outline = QPen(roleColor(ColorRole::onSurfaceFaint, theme), 1.5);
   }
   const QRectF area = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
   painter.setPen(outline);

@@ -36,8 +36,8 @@ TaxesPage::TaxesPage(QWidget* parent) : QWidget(parent) {
   create->setIcon(MaterialIcons::icon(MaterialIcons::add, ColorRole::onAccent));
   create->setIconSize(QSize(20, 20));
   create->setFixedSize(36, 36);
-  create->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 18px; }")
-                            .arg(AppTheme::accent().name()));
+  AppTheme::setThemedStyleSheet(
+      create, QStringLiteral("QToolButton { background: @accent; border: none; border-radius: 18px; }"));
   connect(create, &QToolButton::clicked, this, &TaxesPage::createTax);
   AppMobileAppBar::Settings settings;
   settings.title = QStringLiteral("Impuestos");

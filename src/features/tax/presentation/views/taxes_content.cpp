@@ -45,11 +45,8 @@ QLabel* taxTile(int side, int glyphSize, QWidget* parent) {
   tile->setFont(MaterialIcons::font(glyphSize));
   tile->setFixedSize(side, side);
   tile->setAlignment(Qt::AlignCenter);
-  QColor fill = AppTheme::accent();
-  fill.setAlphaF(0.12);
-  tile->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: %3px;")
-                          .arg(AppTheme::accent().name(), fill.name(QColor::HexArgb))
-                          .arg(side == 34 ? 10 : side / 2));
+  AppTheme::setThemedStyleSheet(tile, QStringLiteral("color: @accent; background: @accentSoft; border-radius: %1px;")
+                                          .arg(side == 34 ? 10 : side / 2));
   return tile;
 }
 
@@ -462,9 +459,7 @@ void TaxesContent::render() {
                  : QStringLiteral("QPushButton { background: @onSurfaceFaint; color: @onSurface; font-weight: 500; border: none;"
                                   " border-radius: 18px; padding: 0 18px; }"));
   }
-  // Colours follow the theme the content is shown in.
-  const QString line = AppTheme::themeOf(this).divider.name(QColor::HexArgb);
-  typeBar_->setStyleSheet(QStringLiteral("QWidget#TaxTypeBar { border-bottom: 1px solid %1; }").arg(line));
+  AppTheme::setThemedStyleSheet(typeBar_, QStringLiteral("QWidget#TaxTypeBar { border-bottom: 1px solid @divider; }"));
   refreshing_->setVisible(state_.isRefreshing);
   mobileDivider_->setVisible(narrow_ && !state_.isRefreshing);
   static_cast<PullableScrollArea*>(body_)->pullEnabled = narrow_;

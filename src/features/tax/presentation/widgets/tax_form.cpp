@@ -244,7 +244,7 @@ TaxForm::TaxForm(std::shared_ptr<TaxesNotifier> taxes, std::optional<Tax> tax, Q
   statusLine->addWidget(status_);
   statusError_ = new QLabel(statusBox);
   statusError_->setObjectName(QStringLiteral("TaxStatusError"));
-  statusError_->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(theme.scheme.error.name()));
+  statusError_->setStyleSheet(AppTheme::resolveStyleSheet(QStringLiteral("font-size: 12px; color: @error;"), theme));
   statusError_->hide();
   statusColumn->addWidget(statusRow);
   statusColumn->addWidget(statusError_);

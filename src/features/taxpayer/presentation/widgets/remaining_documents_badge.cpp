@@ -187,7 +187,7 @@ void RemainingDocumentsBadge::paintTile(QPainter& painter) {
     font.setPixelSize(font.pixelSize() - 1);
   }
   painter.setFont(font);
-  painter.setPen(theme.scheme.onSurface);
+  painter.setPen(roleColor(ColorRole::onSurface, theme));
   const QRectF titleBox(textLeft, iconBox.top() - 1, right - textLeft, square / 2.0 + 1);
   painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter,
                    elideToPaint(this, QFontMetrics(font), title, static_cast<int>(titleBox.width())));
@@ -199,7 +199,7 @@ void RemainingDocumentsBadge::paintTile(QPainter& painter) {
   font.setPixelSize(dense ? 11 : 12);
   font.setWeight(QFont::Normal);
   painter.setFont(font);
-  painter.setPen(theme.scheme.onSurfaceVariant);
+  painter.setPen(roleColor(ColorRole::onSurfaceVariant, theme));
   const QString detail =
       s.unlimited ? QStringLiteral("Sin límite configurado") : s.countText() + QStringLiteral(" documentos");
   const QRectF detailBox(textLeft, iconBox.center().y(), detailRight - textLeft, square / 2.0);
@@ -240,7 +240,7 @@ void RemainingDocumentsBadge::paintCard(QPainter& painter) {
     small.setPixelSize(12);
     small.setWeight(QFont::Normal);
     painter.setFont(small);
-    painter.setPen(theme.scheme.onSurfaceVariant);
+    painter.setPen(roleColor(ColorRole::onSurfaceVariant, theme));
     painter.drawText(QRectF(right - 110, number.bottom(), 110, 18), Qt::AlignRight | Qt::AlignVCenter,
                      s.percent ? QString::number(*s.percent) + u'%' : QStringLiteral("documentos"));
     right -= 124;
@@ -251,7 +251,7 @@ void RemainingDocumentsBadge::paintCard(QPainter& painter) {
   font.setPixelSize(15);
   font.setWeight(QFont::Bold);
   painter.setFont(font);
-  painter.setPen(theme.scheme.onSurface);
+  painter.setPen(roleColor(ColorRole::onSurface, theme));
   const QString title = QStringLiteral("Disponibilidad de emisión");
   const qreal top = box.top() + pad;
   // Rounded up: a fraction of a pixel short is enough to shorten the title.
@@ -267,14 +267,14 @@ void RemainingDocumentsBadge::paintCard(QPainter& painter) {
   font.setPixelSize(13);
   font.setWeight(QFont::Normal);
   painter.setFont(font);
-  painter.setPen(theme.scheme.onSurface);
+  painter.setPen(roleColor(ColorRole::onSurface, theme));
   const QString count = s.unlimited ? QStringLiteral("Documentos electrónicos sin límite")
                                     : s.countText() + QStringLiteral(" documentos disponibles");
   painter.drawText(QRectF(left, top + 28, right - left, 20), Qt::AlignLeft | Qt::AlignVCenter,
                    elideToPaint(this, QFontMetrics(font), count, static_cast<int>(right - left)));
   font.setPixelSize(12);
   painter.setFont(font);
-  painter.setPen(theme.scheme.onSurfaceVariant);
+  painter.setPen(roleColor(ColorRole::onSurfaceVariant, theme));
   const QString plan = s.planCode && !s.planCode->trimmed().isEmpty() ? QStringLiteral("Plan ") + s.planCode->trimmed()
                                                                       : QStringLiteral("Periodo de emisión actual");
   painter.drawText(QRectF(left, top + 50, right - left, 18), Qt::AlignLeft | Qt::AlignVCenter, plan);

@@ -596,10 +596,10 @@ void TaxpayerConfigurationSurface::paintEvent(QPaintEvent*) {
   QColor faint = accent;
   faint.setAlpha(theme.dark ? 40 : 22);
   gradient.setColorAt(0, faint);
-  gradient.setColorAt(0.6, theme.scheme.surface);
+  gradient.setColorAt(0.6, roleColor(ColorRole::surfaceBase, theme));
   QPainterPath path;
   path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
-  painter.fillPath(path, theme.scheme.surface);
+  painter.fillPath(path, roleColor(ColorRole::surfaceBase, theme));
   painter.fillPath(path, gradient);
   QColor border = accent;
   border.setAlpha(50);

@@ -178,7 +178,7 @@ void TaxpayerEnvironmentBadge::paintEvent(QPaintEvent*) {
   tint.setAlpha(theme.dark ? 40 : 30);
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(grey ? theme.scheme.surfaceContainerHigh : tint);
+  painter.setBrush(grey ? roleColor(ColorRole::surface, theme) : tint);
   painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
   if (hasFocus()) {
     painter.setPen(QPen(roleColor(ColorRole::accent, theme), 1.5));

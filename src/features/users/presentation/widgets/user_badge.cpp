@@ -41,8 +41,7 @@ UserBadge::UserBadge(const QString& text, const QString& colour, const QString& 
 
 UserBadge* UserBadge::role(const QString& role, QWidget* parent) {
   const QColor hue = userRoleHue(AdminUserRules::roleKind(role));
-  return new UserBadge(AdminUserRules::roleLabel(role), hue.name(), withAlpha(hue, 0.12).name(QColor::HexArgb),
-                       parent);
+  return new UserBadge(AdminUserRules::roleLabel(role), cssColor(hue), cssColor(withAlpha(hue, 0.12)), parent);
 }
 
 UserBadge* UserBadge::status(const QString& status, QWidget* parent) {
