@@ -8,8 +8,8 @@
 #include "features/assistant/presentation/voice/assistant_voice_view.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/voice/assistant_voice_orb.h"
-#include "presentation/widgets/voice/assistant_voice_ticker.h"
 #include "presentation/widgets/voice/assistant_voice_wave.h"
+#include "presentation/widgets/voice/voice_ticker.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   QElapsedTimer clock;
   QList<double> frameMs;
   // Connected after the orb's and the wave's animations: they have moved when this runs.
-  QObject::connect(view->frameTicker(), &AssistantVoiceTicker::frame, view, [&](double) {
+  QObject::connect(view->frameTicker(), &VoiceTicker::frame, view, [&](double) {
     const double elapsed = clock.nsecsElapsed() / 1e9;
     const int quarter = std::min(3, static_cast<int>(4 * elapsed / seconds));
     const double level = 0.5 + 0.45 * std::sin(elapsed * 7.3) * std::sin(elapsed * 1.9);

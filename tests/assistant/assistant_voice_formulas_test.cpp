@@ -1,7 +1,7 @@
 #include "presentation/theme/app_theme.h"
-#include "presentation/widgets/voice/assistant_voice_colors.h"
-#include "presentation/widgets/voice/assistant_voice_orb_frame.h"
-#include "presentation/widgets/voice/assistant_voice_wave_bars.h"
+#include "presentation/widgets/voice/voice_colors.h"
+#include "presentation/widgets/voice/voice_orb_frame.h"
+#include "presentation/widgets/voice/voice_wave_bars.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,11 @@ namespace {
 using State = AssistantVoiceOrbState;
 using namespace std::chrono_literals;
 
-const AssistantVoiceColors kColors{
+const VoiceColors kColors{
     .primary = QColor(0, 0, 200), .secondary = QColor(0, 200, 0), .tertiary = QColor(200, 0, 0),
     .onPrimary = Qt::white, .onSurfaceVariant = QColor(90, 90, 90)};
 
-TEST(AssistantVoiceOrbFrame, ScalesAndAlphasFollowTheStateTheLevelAndTheCycle) {
+TEST(VoiceOrbFrame, ScalesAndAlphasFollowTheStateTheLevelAndTheCycle) {
   struct Case {
     const char* name;
     State state;
@@ -44,7 +44,7 @@ TEST(AssistantVoiceOrbFrame, ScalesAndAlphasFollowTheStateTheLevelAndTheCycle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto frame = AssistantVoiceOrbFrame::of(c.state, c.t, c.level);
+    const auto frame = VoiceOrbFrame::of(c.state, c.t, c.level);
     EXPECT_NEAR(frame.reaction, c.reaction, 1e-9);
     EXPECT_NEAR(frame.bodyScale, c.body, 1e-9);
     EXPECT_NEAR(frame.glowScale, c.glow, 1e-9);
@@ -54,12 +54,12 @@ TEST(AssistantVoiceOrbFrame, ScalesAndAlphasFollowTheStateTheLevelAndTheCycle) {
   }
 }
 
-TEST(AssistantVoiceOrbFrame, TheOutlineDeformsWithinItsAmplitude) {
+TEST(VoiceOrbFrame, TheOutlineDeformsWithinItsAmplitude) {
   const QPointF centre(100, 100);
   const double radius = 80;
   for (const double amplitude : {0.0, 0.012, 0.057}) {
     SCOPED_TRACE(amplitude);
-    const QPainterPath path = AssistantVoiceOrbFrame::outline(centre, radius, amplitude, 0.37);
+    const QPainterPath path = VoiceOrbFrame::outline(centre, radius, amplitude, 0.37);
     double least = radius, most = radius;
     int points = 0;
     for (int i = 0; i < path.elementCount(); ++i) {
@@ -87,35 +87,35 @@ TEST(AssistantVoiceCycles, EachStateHasItsOwnOrbAndWaveCycle) {
                         {State::processing, 1500ms, 1700ms},
                         {State::speaking, 2200ms, 1450ms}};
   for (const Case& c : cases) {
-    EXPECT_EQ(AssistantVoiceOrbFrame::cycle(c.state), c.orb);
-    EXPECT_EQ(AssistantVoiceWaveBars::cycle(c.state), c.wave);
+    EXPECT_EQ(VoiceOrbFrame::cycle(c.state), c.orb);
+    EXPECT_EQ(VoiceWaveBars::cycle(c.state), c.wave);
   }
-  EXPECT_EQ(AssistantVoiceOrbFrame::firstCycle, 3200ms);
+  EXPECT_EQ(VoiceOrbFrame::firstCycle, 3200ms);
 }
 
-QList<double> heights(const QList<AssistantVoiceWaveBar>& bars) {
+QList<double> heights(const QList<VoiceWaveBar>& bars) {
   QList<double> list;
   for (const auto& bar : bars) list << bar.rect.height();
   return list;
 }
 
-TEST(AssistantVoiceWaveBars, ASilentListeningWaveStandsFlatAtItsFloor) {
+TEST(VoiceWaveBars, ASilentListeningWaveStandsFlatAtItsFloor) {
   const double height = 50;
   const double lowest = std::max(0.08 * height, 3.0);
   const double highest = 0.88 * height;
   for (const double t : {0.0, 0.31, 0.77}) {
-    const auto bars = AssistantVoiceWaveBars::layout(State::listening, t, 0.0, {400, height}, 27, kColors);
+    const auto bars = VoiceWaveBars::layout(State::listening, t, 0.0, {400, height}, 27, kColors);
     ASSERT_EQ(bars.size(), 27);
     for (const double h : heights(bars)) EXPECT_NEAR(h, lowest + 0.1315 * (highest - lowest), 1e-9);
   }
   // A level wakes the bars: the middle stands taller than the ends.
-  const auto loud = heights(AssistantVoiceWaveBars::layout(State::listening, 0.31, 0.9, {400, height}, 27, kColors));
+  const auto loud = heights(VoiceWaveBars::layout(State::listening, 0.31, 0.9, {400, height}, 27, kColors));
   EXPECT_GT(loud[13], loud[0]);
   EXPECT_GT(loud[13], lowest + 0.1315 * (highest - lowest));
   for (const double h : loud) EXPECT_LE(h, highest + 1e-9);
 }
 
-TEST(AssistantVoiceWaveBars, GeometryCountsAndEmptyCanvases) {
+TEST(VoiceWaveBars, GeometryCountsAndEmptyCanvases) {
   struct Case {
     const char* name;
     QSizeF canvas;
@@ -134,7 +134,7 @@ TEST(AssistantVoiceWaveBars, GeometryCountsAndEmptyCanvases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto bars = AssistantVoiceWaveBars::layout(State::speaking, 0.4, 0.5, c.canvas, c.count, kColors);
+    const auto bars = VoiceWaveBars::layout(State::speaking, 0.4, 0.5, c.canvas, c.count, kColors);
     ASSERT_EQ(bars.size(), c.expectedBars);
     const double slot = c.canvas.width() / std::max(c.count, 3);
     for (int i = 0; i < bars.size(); ++i) {
@@ -146,23 +146,23 @@ TEST(AssistantVoiceWaveBars, GeometryCountsAndEmptyCanvases) {
   }
 }
 
-TEST(AssistantVoiceWaveBars, IntensityStaysWithinZeroAndOne) {
+TEST(VoiceWaveBars, IntensityStaysWithinZeroAndOne) {
   for (const State state : {State::idle, State::listening, State::processing, State::speaking}) {
     for (const double p : {0.0, 0.5, 1.0}) {
-      const double highest = AssistantVoiceWaveBars::intensity(state, p, 1.0, 1.0, 0.2, 1.0);
-      const double lowest = AssistantVoiceWaveBars::intensity(state, p, 0.0, 0.0, 0.2, 0.0);
+      const double highest = VoiceWaveBars::intensity(state, p, 1.0, 1.0, 0.2, 1.0);
+      const double lowest = VoiceWaveBars::intensity(state, p, 0.0, 0.0, 0.2, 0.0);
       EXPECT_GE(lowest, 0.0);
       EXPECT_LE(highest, 1.0);
     }
   }
   // Idle: 0.05 + 0.10 base + 0.06 g.
-  EXPECT_NEAR(AssistantVoiceWaveBars::intensity(State::idle, 0.5, 1.0, 0.5, 0.0, 0.0), 0.16, 1e-9);
+  EXPECT_NEAR(VoiceWaveBars::intensity(State::idle, 0.5, 1.0, 0.5, 0.0, 0.0), 0.16, 1e-9);
   // Listening just above the hush threshold starts at 0.10.
-  EXPECT_NEAR(AssistantVoiceWaveBars::intensity(State::listening, 0.0, 0.0, 0.0, 0.0, 0.02), 0.10 + 0.6 * 0.02, 1e-9);
+  EXPECT_NEAR(VoiceWaveBars::intensity(State::listening, 0.0, 0.0, 0.0, 0.0, 0.02), 0.10 + 0.6 * 0.02, 1e-9);
 }
 
-TEST(AssistantVoiceWaveBars, BarColoursBlendAcrossTheRowAndTheCycle) {
-  using C = AssistantVoiceColors;
+TEST(VoiceWaveBars, BarColoursBlendAcrossTheRowAndTheCycle) {
+  using C = VoiceColors;
   struct Case {
     const char* name;
     State state;
@@ -181,7 +181,7 @@ TEST(AssistantVoiceWaveBars, BarColoursBlendAcrossTheRowAndTheCycle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const QColor got = AssistantVoiceWaveBars::color(c.state, c.p, c.g, c.t, kColors);
+    const QColor got = VoiceWaveBars::color(c.state, c.p, c.g, c.t, kColors);
     EXPECT_NEAR(got.redF(), c.expected.redF(), 0.01);
     EXPECT_NEAR(got.greenF(), c.expected.greenF(), 0.01);
     EXPECT_NEAR(got.blueF(), c.expected.blueF(), 0.01);
@@ -190,10 +190,10 @@ TEST(AssistantVoiceWaveBars, BarColoursBlendAcrossTheRowAndTheCycle) {
 }
 
 // The orb and the wave paint with the scheme's own hues in both themes.
-TEST(AssistantVoiceColors, AreTheSchemesHuesInBothThemes) {
+TEST(VoiceColors, AreTheSchemesHuesInBothThemes) {
   for (const AppThemeData* theme : {&AppTheme::light(), &AppTheme::dark()}) {
     const ColorScheme& scheme = theme->scheme;
-    EXPECT_EQ(AssistantVoiceColors::of(*theme), (AssistantVoiceColors{scheme.primary, scheme.secondary, scheme.tertiary,
+    EXPECT_EQ(VoiceColors::of(*theme), (VoiceColors{scheme.primary, scheme.secondary, scheme.tertiary,
                                                                       scheme.onPrimary, scheme.onSurfaceVariant}));
   }
 }

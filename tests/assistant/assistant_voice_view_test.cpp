@@ -9,8 +9,8 @@
 #include "features/assistant/presentation/voice/assistant_voice_view.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/voice/assistant_voice_orb.h"
-#include "presentation/widgets/voice/assistant_voice_ticker.h"
 #include "presentation/widgets/voice/assistant_voice_wave.h"
+#include "presentation/widgets/voice/voice_ticker.h"
 #include "support/fake_text_to_speech_engine.h"
 #include "support/interface_motion.h"
 #include "support/screenshots.h"
@@ -58,7 +58,7 @@ struct VoiceWindow {
   AssistantVoiceView* view = nullptr;
 };
 
-TEST(AssistantVoiceAnimation, RunsOnTheFramesCarriesOnAcrossStatesAndStandsStillWithoutMotion) {
+TEST(VoiceAnimation, RunsOnTheFramesCarriesOnAcrossStatesAndStandsStillWithoutMotion) {
   MotionSetting motion(true);
   testing::ManualClock clock;
   VoiceWindow window(clock, {480, 760});
@@ -203,7 +203,7 @@ class AssistantVoiceTurnTest : public testing::CustomersFixture {
     container->overrideProvider(textToSpeechEngineProvider,
                                 [this](Ref&) -> std::shared_ptr<TextToSpeechEngine> { return speaker; });
     assistant = container->read(assistantProvider);
-    levelWatch.emplace(container->watch(assistantSoundLevelProvider));
+    levelWatch.emplace(container->watch(soundLevelProvider));
     levels = levelWatch->read();
     window = std::make_unique<VoiceWindow>(clock, QSize(480, 760));
     AssistantVoiceView* view = window->view;
@@ -262,8 +262,8 @@ class AssistantVoiceTurnTest : public testing::CustomersFixture {
   std::shared_ptr<testing::FakeTextToSpeechEngine> speaker = std::make_shared<testing::FakeTextToSpeechEngine>();
   std::shared_ptr<AssistantNotifier> assistant;
   // The microphone level is kept while watched, as the assistant's window does.
-  std::optional<ProviderSubscription<std::shared_ptr<AssistantSoundLevelNotifier>>> levelWatch;
-  std::shared_ptr<AssistantSoundLevelNotifier> levels;
+  std::optional<ProviderSubscription<std::shared_ptr<SoundLevelNotifier>>> levelWatch;
+  std::shared_ptr<SoundLevelNotifier> levels;
   std::unique_ptr<VoiceWindow> window;
   bool held = false;
   std::optional<QCoro::Task<>> pending;

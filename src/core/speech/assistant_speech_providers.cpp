@@ -2,8 +2,8 @@
 
 #include "core/async/detached.h"
 #include "core/providers/ref.h"
-#include "core/time/clock_provider.h"
 #include "core/speech/speech_engine_factory.h"
+#include "core/time/clock_provider.h"
 
 namespace tallora {
 namespace {
@@ -29,9 +29,9 @@ const Provider<std::shared_ptr<AssistantSpeechService>> assistantSpeechServicePr
       return service;
     }};
 
-const Provider<std::shared_ptr<AssistantSoundLevelNotifier>> assistantSoundLevelProvider{
-    QStringLiteral("assistantSoundLevelProvider"),
-    [](Ref& ref) { return std::make_shared<AssistantSoundLevelNotifier>(ref.watch(assistantSpeechServiceProvider)); },
+const Provider<std::shared_ptr<SoundLevelNotifier>> soundLevelProvider{
+    QStringLiteral("soundLevelProvider"),
+    [](Ref& ref) { return std::make_shared<SoundLevelNotifier>(ref.watch(assistantSpeechServiceProvider)); },
     ProviderOptions{.autoDispose = true}};
 
 const Provider<std::shared_ptr<AssistantTtsService>> assistantTtsServiceProvider{

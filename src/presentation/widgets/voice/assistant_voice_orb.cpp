@@ -1,8 +1,8 @@
 #include "presentation/widgets/voice/assistant_voice_orb.h"
 
 #include "presentation/theme/app_theme.h"
-#include "presentation/widgets/voice/assistant_voice_colors.h"
-#include "presentation/widgets/voice/assistant_voice_orb_frame.h"
+#include "presentation/widgets/voice/voice_colors.h"
+#include "presentation/widgets/voice/voice_orb_frame.h"
 
 #include <QConicalGradient>
 #include <QLinearGradient>
@@ -17,7 +17,7 @@ namespace tallora {
 namespace {
 
 using State = AssistantVoiceOrbState;
-using Colors = AssistantVoiceColors;
+using Colors = VoiceColors;
 
 constexpr double kBoxFactor = 1.34;
 
@@ -75,22 +75,22 @@ void paintGlow(QPainter& painter, QPointF centre, double size, double scale, con
 
 }  // namespace
 
-AssistantVoiceOrb::AssistantVoiceOrb(AssistantVoiceTicker* ticker, QWidget* parent)
-    : AssistantVoiceAnimatedWidget(ticker, AssistantVoiceOrbFrame::firstCycle, parent) {
+AssistantVoiceOrb::AssistantVoiceOrb(VoiceTicker* ticker, QWidget* parent)
+    : VoiceAnimatedWidget(ticker, VoiceOrbFrame::firstCycle, parent) {
   setOrbSize(size_);
 }
 
 void AssistantVoiceOrb::setState(State state) {
   if (state == state_) return;
   state_ = state;
-  setAnimationCycle(AssistantVoiceOrbFrame::cycle(state));
+  setAnimationCycle(VoiceOrbFrame::cycle(state));
   update();
 }
 
 void AssistantVoiceOrb::setLevel(double level) {
   if (level == level_) return;
-  const bool shows = state_ == State::listening && AssistantVoiceOrbFrame::of(state_, 0, level).reaction !=
-                                                       AssistantVoiceOrbFrame::of(state_, 0, level_).reaction;
+  const bool shows = state_ == State::listening && VoiceOrbFrame::of(state_, 0, level).reaction !=
+                                                       VoiceOrbFrame::of(state_, 0, level_).reaction;
   level_ = level;
   if (shows) update();
 }
@@ -104,7 +104,7 @@ void AssistantVoiceOrb::setOrbSize(double size) {
 
 void AssistantVoiceOrb::paintFrame(QPainter& painter, double t) const {
   const Colors colors = Colors::of(AppTheme::themeOf(this));
-  const AssistantVoiceOrbFrame frame = AssistantVoiceOrbFrame::of(state_, t, level_);
+  const VoiceOrbFrame frame = VoiceOrbFrame::of(state_, t, level_);
   const QPointF centre = QRectF(rect()).center();
   const double size = size_;
   const double r = size / 2;
@@ -123,7 +123,7 @@ void AssistantVoiceOrb::paintFrame(QPainter& painter, double t) const {
   painter.translate(centre);
   painter.scale(frame.bodyScale, frame.bodyScale);
   painter.translate(-centre);
-  const QPainterPath outline = AssistantVoiceOrbFrame::outline(centre, r, frame.amplitude, t);
+  const QPainterPath outline = VoiceOrbFrame::outline(centre, r, frame.amplitude, t);
   painter.setPen(Qt::NoPen);
   painter.setBrush(bodyGradient(state_, colors, centre, r, phi));
   painter.drawPath(outline);

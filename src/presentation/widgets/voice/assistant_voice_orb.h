@@ -1,21 +1,21 @@
 #pragma once
 
-#include "presentation/widgets/voice/assistant_voice_animated_widget.h"
 #include "presentation/widgets/voice/assistant_voice_orb_state.h"
+#include "presentation/widgets/voice/voice_animated_widget.h"
 
 namespace tallora {
 
-class AssistantVoiceTicker;
+class VoiceTicker;
 
 // A softly deforming, glowing disc that shows what a voice conversation is
 // doing: it follows the microphone level while listening, moves by itself
 // while processing and speaking, and slowly breathes when idle. It takes a
 // square of 1.34 × its size; its animation runs while it is shown.
-class AssistantVoiceOrb final : public AssistantVoiceAnimatedWidget {
+class AssistantVoiceOrb final : public VoiceAnimatedWidget {
   Q_OBJECT
 
  public:
-  AssistantVoiceOrb(AssistantVoiceTicker* ticker, QWidget* parent = nullptr);
+  AssistantVoiceOrb(VoiceTicker* ticker, QWidget* parent = nullptr);
 
   void setState(AssistantVoiceOrbState state);
   // Clamped to 0..1 where it is used.

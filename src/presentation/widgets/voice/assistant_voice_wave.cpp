@@ -1,7 +1,7 @@
 #include "presentation/widgets/voice/assistant_voice_wave.h"
 
 #include "presentation/theme/app_theme.h"
-#include "presentation/widgets/voice/assistant_voice_wave_bars.h"
+#include "presentation/widgets/voice/voice_wave_bars.h"
 
 #include <QPainter>
 
@@ -10,8 +10,8 @@
 
 namespace tallora {
 
-AssistantVoiceWave::AssistantVoiceWave(AssistantVoiceTicker* ticker, QWidget* parent)
-    : AssistantVoiceAnimatedWidget(ticker, AssistantVoiceWaveBars::cycle(AssistantVoiceOrbState::idle), parent) {
+AssistantVoiceWave::AssistantVoiceWave(VoiceTicker* ticker, QWidget* parent)
+    : VoiceAnimatedWidget(ticker, VoiceWaveBars::cycle(AssistantVoiceOrbState::idle), parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setWaveHeight(44);
 }
@@ -19,7 +19,7 @@ AssistantVoiceWave::AssistantVoiceWave(AssistantVoiceTicker* ticker, QWidget* pa
 void AssistantVoiceWave::setState(AssistantVoiceOrbState state) {
   if (state == state_) return;
   state_ = state;
-  setAnimationCycle(AssistantVoiceWaveBars::cycle(state));
+  setAnimationCycle(VoiceWaveBars::cycle(state));
   update();
 }
 
@@ -42,11 +42,11 @@ void AssistantVoiceWave::setBarCount(int count) {
 }
 
 void AssistantVoiceWave::paintFrame(QPainter& painter, double t) const {
-  const auto colors = AssistantVoiceColors::of(AppTheme::themeOf(this));
-  const auto bars = AssistantVoiceWaveBars::layout(state_, t, level_, QSizeF(size()), barCount_, colors);
+  const auto colors = VoiceColors::of(AppTheme::themeOf(this));
+  const auto bars = VoiceWaveBars::layout(state_, t, level_, QSizeF(size()), barCount_, colors);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
-  for (const AssistantVoiceWaveBar& bar : bars) {
+  for (const VoiceWaveBar& bar : bars) {
     painter.setBrush(bar.color);
     const double radius = bar.rect.width() / 2;
     painter.drawRoundedRect(bar.rect, radius, radius);

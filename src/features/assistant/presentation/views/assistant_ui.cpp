@@ -78,7 +78,7 @@ AssistantUi::AssistantUi(ProviderContainer& container, AssistantChatController& 
       },
       true);
   levelWatch_ = container.listenState(
-      assistantSoundLevelProvider,
+      soundLevelProvider,
       [this](const AsyncValue<double>& level) {
         const double next = level.value().value_or(0.0);
         // A level that moves is sound arriving.

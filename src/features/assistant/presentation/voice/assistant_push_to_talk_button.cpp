@@ -2,7 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/theme_cross_fade.h"
-#include "presentation/widgets/voice/assistant_voice_colors.h"
+#include "presentation/widgets/voice/voice_colors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,7 +13,7 @@ namespace tallora {
 namespace {
 
 using State = AssistantVoiceOrbState;
-using Colors = AssistantVoiceColors;
+using Colors = VoiceColors;
 
 // A soft round shadow or glow of `color` around a circle of `radius`.
 void paintHalo(QPainter& painter, QPointF centre, double radius, double reach, const QColor& color, QPointF shift) {

@@ -1,7 +1,7 @@
 #include "features/assistant/presentation/voice/assistant_voice_secondary_button.h"
 
 #include "presentation/theme/app_theme.h"
-#include "presentation/widgets/voice/assistant_voice_colors.h"
+#include "presentation/widgets/voice/voice_colors.h"
 
 #include <QPainter>
 
@@ -30,7 +30,7 @@ void AssistantVoiceSecondaryButton::paintEvent(QPaintEvent*) {
   const QRectF circle = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   const double fillAlpha = isDown() ? 0.14 : underMouse() && isEnabled() ? 0.10 : 0.06;
   painter.setPen(QPen(roleColor(ColorRole::outlineVariant, theme), 1));
-  painter.setBrush(AssistantVoiceColors::withOpacity(roleColor(ColorRole::onSurface, theme), fillAlpha));
+  painter.setBrush(VoiceColors::withOpacity(roleColor(ColorRole::onSurface, theme), fillAlpha));
   painter.drawEllipse(circle);
   if (hasFocus()) {
     painter.setPen(QPen(AppTheme::accent(), 2));

@@ -10,8 +10,8 @@
 #include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_roles.h"
 #include "presentation/widgets/voice/assistant_voice_orb.h"
-#include "presentation/widgets/voice/assistant_voice_ticker.h"
 #include "presentation/widgets/voice/assistant_voice_wave.h"
+#include "presentation/widgets/voice/voice_ticker.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -63,7 +63,7 @@ int px(double value) { return static_cast<int>(std::lround(value)); }
 }  // namespace
 
 AssistantVoiceView::AssistantVoiceView(QWidget* parent)
-    : QWidget(parent), ticker_(new AssistantVoiceTicker(this)) {
+    : QWidget(parent), ticker_(new VoiceTicker(this)) {
   setObjectName(u"AssistantVoiceView"_s);
   scroll_ = new QScrollArea(this);
   scroll_->setFrameShape(QFrame::NoFrame);

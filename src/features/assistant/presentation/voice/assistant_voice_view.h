@@ -13,7 +13,7 @@ struct AssistantState;
 class AssistantVoiceControls;
 class AssistantVoiceOrb;
 class AssistantVoiceSlideLabel;
-class AssistantVoiceTicker;
+class VoiceTicker;
 class AssistantVoiceWave;
 class AssistantVoiceConversationText;
 
@@ -57,7 +57,7 @@ class AssistantVoiceView final : public QWidget {
   const AssistantVoiceViewInputs& inputs() const { return inputs_; }
 
   // Drives the orb's and the wave's animations (tests and benchmarks step it).
-  AssistantVoiceTicker* frameTicker() const { return ticker_; }
+  VoiceTicker* frameTicker() const { return ticker_; }
 
  signals:
   // The push-to-talk button went down: start listening.
@@ -78,7 +78,7 @@ class AssistantVoiceView final : public QWidget {
   void applyLayout();
 
   AssistantVoiceViewInputs inputs_;
-  AssistantVoiceTicker* ticker_;
+  VoiceTicker* ticker_;
   QScrollArea* scroll_ = nullptr;
   QWidget* column_ = nullptr;
   AssistantVoiceSlideLabel* status_ = nullptr;

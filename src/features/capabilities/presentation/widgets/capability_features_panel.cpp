@@ -6,8 +6,8 @@
 #include "features/capabilities/presentation/providers/capability_providers.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/text_style.h"
+#include "presentation/widgets/card_rows.h"
 #include "presentation/widgets/load_state_view.h"
-#include "presentation/widgets/taxpayer_company_parts.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -20,12 +20,12 @@ namespace tallora {
 
 CapabilityModuleStyle CapabilityModuleStyle::of(const QString& module) {
   const QString key = module.toUpper();
-  if (key == QLatin1String("SALES")) return {0xf17e, CompanyColors::blue, QStringLiteral("Ventas")};
-  if (key == QLatin1String("BILLING")) return {0xe8b0, CompanyColors::green, QStringLiteral("Facturación")};
-  if (key == QLatin1String("INVENTORY")) return {0xe179, CompanyColors::amber, QStringLiteral("Inventario")};
-  if (key == QLatin1String("CRM")) return {0xe7fb, CompanyColors::violet, QStringLiteral("Clientes")};
-  if (key == QLatin1String("OPERATIONS")) return {0xe8b8, CompanyColors::teal, QStringLiteral("Operaciones")};
-  return {0xe5d3, CompanyColors::blue, QStringLiteral("Otros")};
+  if (key == QLatin1String("SALES")) return {0xf17e, CardColors::blue, QStringLiteral("Ventas")};
+  if (key == QLatin1String("BILLING")) return {0xe8b0, CardColors::green, QStringLiteral("Facturación")};
+  if (key == QLatin1String("INVENTORY")) return {0xe179, CardColors::amber, QStringLiteral("Inventario")};
+  if (key == QLatin1String("CRM")) return {0xe7fb, CardColors::violet, QStringLiteral("Clientes")};
+  if (key == QLatin1String("OPERATIONS")) return {0xe8b8, CardColors::teal, QStringLiteral("Operaciones")};
+  return {0xe5d3, CardColors::blue, QStringLiteral("Otros")};
 }
 
 CapabilityFeaturesPanel::CapabilityFeaturesPanel(QWidget* parent) : QWidget(parent) {
@@ -65,9 +65,9 @@ void CapabilityFeaturesPanel::rebuild(const CapabilityProfileState& state) {
     column->addWidget(spinner, 0, Qt::AlignCenter);
   } else if (state.hasError() && !state.profile) {
     auto* row = new QHBoxLayout;
-    row->addWidget(CompanyUi::glyph(CompanyGlyphs::error, 18, CompanyColors::red, content_));
+    row->addWidget(CardUi::glyph(CardGlyphs::error, 18, CardColors::red, content_));
     QLabel* message = textLabel(state.errorMessage.value_or(QStringLiteral("No se pudieron obtener las funciones.")),
-                                {TextStyle::caption, {}, CompanyColors::grey}, content_);
+                                {TextStyle::caption, {}, CardColors::grey}, content_);
     message->setObjectName(QStringLiteral("CapabilityFeaturesError"));
     message->setWordWrap(true);
     row->addWidget(message, 1);
@@ -79,7 +79,7 @@ void CapabilityFeaturesPanel::rebuild(const CapabilityProfileState& state) {
     column->addLayout(row);
   } else if (!state.profile || granted.isEmpty()) {
     QLabel* empty = textLabel(QStringLiteral("Tu plan todavía no incluye funcionalidades habilitadas."),
-                              {TextStyle::caption, {}, CompanyColors::grey}, content_);
+                              {TextStyle::caption, {}, CardColors::grey}, content_);
     empty->setObjectName(QStringLiteral("CapabilityFeaturesEmpty"));
     column->addWidget(empty);
   } else {
@@ -92,7 +92,7 @@ void CapabilityFeaturesPanel::rebuild(const CapabilityProfileState& state) {
     AppTheme::setThemedStyleSheet(badge, QStringLiteral("background: @accent; color: @onAccent; border-radius: 11px; padding: 3px 8px;"));
     const bool hasCode = code.has_value();
     auto* plan = new TaxpayerCompanyTile(
-        CompanyGlyphs::plan, CompanyColors::blue, hasCode ? businessTypeLabel(*code) : QStringLiteral("Acceso completo"),
+        CardGlyphs::plan, CardColors::blue, hasCode ? businessTypeLabel(*code) : QStringLiteral("Acceso completo"),
         hasCode ? QStringLiteral("Tu negocio tiene habilitadas ") + count + QStringLiteral(" funcionalidades.")
                 : QStringLiteral("Tu negocio conserva habilitadas las ") + count + QStringLiteral(" funcionalidades de Tallora."),
         {.trailing = badge, .multiline = true});
@@ -105,7 +105,7 @@ void CapabilityFeaturesPanel::rebuild(const CapabilityProfileState& state) {
         const QString description = capability.description.trimmed();
         tiles << new TaxpayerCompanyTile(style.icon, style.color, capability.name,
                                          description.isEmpty() ? QStringLiteral("Sin descripción") : description,
-                                         {.trailing = CompanyUi::glyph(CompanyGlyphs::checkCircle, 20, CompanyColors::green),
+                                         {.trailing = CardUi::glyph(CardGlyphs::checkCircle, 20, CardColors::green),
                                           .multiline = true});
       }
       auto* section = new TaxpayerCompanySection(style.label.toUpper(), tiles, content_);

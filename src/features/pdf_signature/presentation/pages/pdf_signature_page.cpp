@@ -24,9 +24,9 @@
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/app_snack_bar.h"
 #include "presentation/widgets/barrier_dialog.h"
+#include "presentation/widgets/card_rows.h"
 #include "presentation/widgets/file_picker_provider.h"
 #include "presentation/widgets/progress_ring.h"
-#include "presentation/widgets/taxpayer_company_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

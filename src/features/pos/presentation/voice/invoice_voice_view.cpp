@@ -8,8 +8,8 @@
 #include "presentation/widgets/height_reveal.h"
 #include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/voice/assistant_voice_orb.h"
-#include "presentation/widgets/voice/assistant_voice_ticker.h"
 #include "presentation/widgets/voice/assistant_voice_wave.h"
+#include "presentation/widgets/voice/voice_ticker.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -27,7 +27,7 @@ constexpr int kErrorTextWidth = 460;
 }  // namespace
 
 InvoiceVoiceView::InvoiceVoiceView(QWidget* parent)
-    : QWidget(parent), ticker_(new AssistantVoiceTicker(this)), scroll_(new QScrollArea(this)), words_(new QWidget), recognized_(new QLabel),
+    : QWidget(parent), ticker_(new VoiceTicker(this)), scroll_(new QScrollArea(this)), words_(new QWidget), recognized_(new QLabel),
       instruction_(new QLabel), answer_(new QLabel), label_(new QLabel), ring_(new ProgressRing(20, AppTheme::accent())),
       error_(new ErrorCard(QMargins(14, 12, 14, 12))) {
   setObjectName(QStringLiteral("InvoiceVoiceView"));

@@ -14,7 +14,7 @@ class QScrollArea;
 namespace tallora {
 
 class AssistantVoiceOrb;
-class AssistantVoiceTicker;
+class VoiceTicker;
 class AssistantVoiceWave;
 class ErrorCard;
 class HeightReveal;
@@ -63,11 +63,11 @@ class InvoiceVoiceView : public QWidget {
   // The answer on screen, empty when none.
   QString shownAnswer() const;
   // Drives the orb's and the wave's frames (tests step it).
-  AssistantVoiceTicker* frameTicker() const { return ticker_; }
+  VoiceTicker* frameTicker() const { return ticker_; }
 
  private:
   InvoiceVoiceViewValues values_;
-  AssistantVoiceTicker* ticker_;
+  VoiceTicker* ticker_;
   QScrollArea* scroll_;
   AssistantVoiceOrb* orb_;
   QWidget* words_;

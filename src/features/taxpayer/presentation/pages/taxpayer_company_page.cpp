@@ -16,9 +16,9 @@
 #include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_spacing.h"
 #include "presentation/widgets/app_toast.h"
+#include "presentation/widgets/card_rows.h"
 #include "presentation/widgets/file_picker_provider.h"
 #include "presentation/widgets/load_state_view.h"
-#include "presentation/widgets/taxpayer_company_parts.h"
 
 #include <QHBoxLayout>
 #include <QImage>
@@ -42,11 +42,11 @@ QString tabLabel(TaxpayerCompanyTab tab) {
 
 char16_t tabIcon(TaxpayerCompanyTab tab) {
   switch (tab) {
-    case TaxpayerCompanyTab::information: return CompanyGlyphs::info;
-    case TaxpayerCompanyTab::establishments: return CompanyGlyphs::store;
-    case TaxpayerCompanyTab::features: return CompanyGlyphs::plan;
+    case TaxpayerCompanyTab::information: return CardGlyphs::info;
+    case TaxpayerCompanyTab::establishments: return CardGlyphs::store;
+    case TaxpayerCompanyTab::features: return CardGlyphs::plan;
   }
-  return CompanyGlyphs::info;
+  return CardGlyphs::info;
 }
 
 QString extensionOf(const QString& name) {
@@ -60,15 +60,15 @@ QWidget* centredMessage(char16_t icon, ColorRole color, const QString& title, co
   box->setObjectName(objectName);
   auto* column = new QVBoxLayout(box);
   column->setAlignment(Qt::AlignCenter);
-  QLabel* badge = CompanyUi::glyph(icon, 34, color, box);
+  QLabel* badge = CardUi::glyph(icon, 34, color, box);
   badge->setFixedSize(64, 64);
   AppTheme::setThemedStyleSheet(badge, QStringLiteral("background: %1; border-radius: 32px; color: %2;")
-                                           .arg(CompanyUi::tint(color), roleName(color)));
+                                           .arg(CardUi::tint(color), roleName(color)));
   column->addWidget(badge, 0, Qt::AlignHCenter);
   QLabel* heading = textLabel(title, {TextStyle::subtitle}, box);
   heading->setAlignment(Qt::AlignCenter);
   column->addWidget(heading);
-  QLabel* line = textLabel(message, {TextStyle::note, {}, CompanyColors::grey}, box);
+  QLabel* line = textLabel(message, {TextStyle::note, {}, CardColors::grey}, box);
   line->setObjectName(QStringLiteral("MessageText"));
   line->setAlignment(Qt::AlignCenter);
   line->setWordWrap(true);
@@ -134,7 +134,7 @@ void TaxpayerCompanyHeader::rebuild() {
     avatar->setText(initial);
   }
   if (data_.canEditLogo) {
-    auto* edit = new QPushButton(MaterialIcons::glyph(CompanyGlyphs::edit), avatarBox);
+    auto* edit = new QPushButton(MaterialIcons::glyph(CardGlyphs::edit), avatarBox);
     edit->setObjectName(QStringLiteral("EditLogoButton"));
     edit->setFont(MaterialIcons::font(16));
     edit->setGeometry(66, 66, 30, 30);
@@ -149,9 +149,9 @@ void TaxpayerCompanyHeader::rebuild() {
   column->addWidget(title);
   auto* rucRow = new QHBoxLayout;
   rucRow->setAlignment(Qt::AlignCenter);
-  rucRow->addWidget(CompanyUi::glyph(CompanyGlyphs::badge, 16, CompanyColors::grey, card));
+  rucRow->addWidget(CardUi::glyph(CardGlyphs::badge, 16, CardColors::grey, card));
   QLabel* ruc = textLabel(QStringLiteral("RUC ") + data_.ruc.trimmed(),
-                          {TextStyle::note, TextWeight::medium, CompanyColors::grey}, card);
+                          {TextStyle::note, TextWeight::medium, CardColors::grey}, card);
   ruc->setObjectName(QStringLiteral("CompanyRuc"));
   rucRow->addWidget(ruc);
   column->addLayout(rucRow);
@@ -161,7 +161,7 @@ void TaxpayerCompanyHeader::rebuild() {
                                           : QStringLiteral("Agregar logo");
     auto* button = new QPushButton(label, card);
     button->setObjectName(QStringLiteral("LogoButton"));
-    button->setIcon(MaterialIcons::icon(CompanyGlyphs::addPhoto, ColorRole::accentText));
+    button->setIcon(MaterialIcons::icon(CardGlyphs::addPhoto, ColorRole::accentText));
     button->setEnabled(!busy_ && !uploading_);
     connect(button, &QPushButton::clicked, this, [this] { runDetached(_pickAndUpload()); });
     column->addWidget(button, 0, Qt::AlignHCenter);
@@ -310,29 +310,29 @@ QWidget* TaxpayerCompanyPage::buildInformationContent(QWidget* parent) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(22);
   using Tile = TaxpayerCompanyTile;
-  QList<QWidget*> general{new Tile(CompanyGlyphs::domain, CompanyColors::blue, QStringLiteral("Razón social"), taxpayer.socialReason),
-                          new Tile(CompanyGlyphs::store, CompanyColors::amber, QStringLiteral("Nombre comercial"), taxpayer.tradeName)};
+  QList<QWidget*> general{new Tile(CardGlyphs::domain, CardColors::blue, QStringLiteral("Razón social"), taxpayer.socialReason),
+                          new Tile(CardGlyphs::store, CardColors::amber, QStringLiteral("Nombre comercial"), taxpayer.tradeName)};
   if (!cashier) {
-    general << new Tile(CompanyGlyphs::globe, CompanyColors::blue, QStringLiteral("Ambiente SRI"), taxpayer.environment,
+    general << new Tile(CardGlyphs::globe, CardColors::blue, QStringLiteral("Ambiente SRI"), taxpayer.environment,
                         {.trailing = new TaxpayerEnvironmentBadge});
   }
-  general << new Tile(CompanyGlyphs::badge, CompanyColors::green, QStringLiteral("RUC"), taxpayer.ruc)
-          << new Tile(CompanyGlyphs::email, CompanyColors::violet, QStringLiteral("Correo electrónico"), taxpayer.email)
-          << new Tile(CompanyGlyphs::place, CompanyColors::teal, QStringLiteral("Dirección matriz"), taxpayer.matrixAddress,
+  general << new Tile(CardGlyphs::badge, CardColors::green, QStringLiteral("RUC"), taxpayer.ruc)
+          << new Tile(CardGlyphs::email, CardColors::violet, QStringLiteral("Correo electrónico"), taxpayer.email)
+          << new Tile(CardGlyphs::place, CardColors::teal, QStringLiteral("Dirección matriz"), taxpayer.matrixAddress,
                       {.multiline = true});
   column->addWidget(new TaxpayerCompanySection(QStringLiteral("INFORMACIÓN GENERAL"), general, box));
   if (!cashier) {
     column->addWidget(new TaxpayerCompanySection(
         QStringLiteral("INFORMACIÓN TRIBUTARIA"),
-        {new Tile(CompanyGlyphs::bank, CompanyColors::blue, QStringLiteral("Régimen"), taxpayer.regime),
-         new Tile(CompanyGlyphs::star, CompanyColors::amber, QStringLiteral("Contribuyente especial"), taxpayer.specialTaxpayer),
-         new Tile(CompanyGlyphs::receipt, CompanyColors::green, QStringLiteral("Obligado a llevar contabilidad"),
+        {new Tile(CardGlyphs::bank, CardColors::blue, QStringLiteral("Régimen"), taxpayer.regime),
+         new Tile(CardGlyphs::star, CardColors::amber, QStringLiteral("Contribuyente especial"), taxpayer.specialTaxpayer),
+         new Tile(CardGlyphs::receipt, CardColors::green, QStringLiteral("Obligado a llevar contabilidad"),
                   taxpayer.mandatoryAccounting),
-         new Tile(CompanyGlyphs::gavel, CompanyColors::violet, QStringLiteral("Agente de retención"), taxpayer.retentionAgent)},
+         new Tile(CardGlyphs::gavel, CardColors::violet, QStringLiteral("Agente de retención"), taxpayer.retentionAgent)},
         box));
     const QPointer<TaxpayerCompanyPage> self(this);
     auto* logoRow = new TaxpayerCompanyAccordionTile(
-        CompanyGlyphs::image, CompanyColors::amber, QStringLiteral("Logo de la empresa"),
+        CardGlyphs::image, CardColors::amber, QStringLiteral("Logo de la empresa"),
         taxpayer.hasLogo ? QStringLiteral("Logo configurado correctamente") : QStringLiteral("No existe un logo configurado"),
         panel_ == QLatin1String("logo"), [this] { _togglePanel(QStringLiteral("logo")); },
         new TaxpayerLogoConfiguration(taxpayer.hasLogo, true,
@@ -342,14 +342,14 @@ QWidget* TaxpayerCompanyPage::buildInformationContent(QWidget* parent) {
         new TaxpayerCompanyStatus(taxpayer.hasLogo));
     logoRow->setObjectName(QStringLiteral("LogoAccordion"));
     auto* signatureRow = new TaxpayerCompanyAccordionTile(
-        CompanyGlyphs::key, CompanyColors::teal, QStringLiteral("Firma electrónica"),
+        CardGlyphs::key, CardColors::teal, QStringLiteral("Firma electrónica"),
         taxpayer.hasSignature ? QStringLiteral("Certificado configurado correctamente")
                               : QStringLiteral("No existe una firma configurada"),
         panel_ == QLatin1String("signature"), [this] { _togglePanel(QStringLiteral("signature")); },
         new TaxpayerSignatureConfiguration(taxpayer.hasSignature, true), new TaxpayerCompanyStatus(taxpayer.hasSignature));
     signatureRow->setObjectName(QStringLiteral("SignatureAccordion"));
     column->addWidget(new TaxpayerCompanySection(QStringLiteral("CONFIGURACIÓN ELECTRÓNICA"), {logoRow, signatureRow}, box));
-    auto* sign = new Tile(CompanyGlyphs::key, CompanyColors::blue, QStringLiteral("Firmar PDF"),
+    auto* sign = new Tile(CardGlyphs::key, CardColors::blue, QStringLiteral("Firmar PDF"),
                           taxpayer.hasSignature ? QStringLiteral("Sube un PDF, coloca la firma y fírmalo")
                                                 : QStringLiteral("Configura primero la firma electrónica"),
                           // A tile with an action draws its own chevron.
@@ -380,11 +380,11 @@ void TaxpayerCompanyPage::rebuild() {
       spinner->setFixedWidth(160);
       column->addWidget(spinner, 0, Qt::AlignCenter);
     } else if (state.hasError()) {
-      content = centredMessage(CompanyGlyphs::error, CompanyColors::red, QStringLiteral("No pudimos cargar tu empresa"),
+      content = centredMessage(CardGlyphs::error, CardColors::red, QStringLiteral("No pudimos cargar tu empresa"),
                                state.errorMessage.value_or(QStringLiteral("No se pudo cargar la información de la empresa.")),
                                QStringLiteral("TaxpayerCompanyError"));
     } else {
-      content = centredMessage(CompanyGlyphs::domain, CompanyColors::blue, QStringLiteral("Empresa no disponible"),
+      content = centredMessage(CardGlyphs::domain, CardColors::blue, QStringLiteral("Empresa no disponible"),
                                QStringLiteral("No existe información del contribuyente."), QStringLiteral("TaxpayerCompanyEmpty"));
     }
   } else {
@@ -424,12 +424,12 @@ void TaxpayerCompanyPage::rebuild() {
       auto* item = new QPushButton(tabLabel(tab), strip);
       item->setObjectName(QStringLiteral("TaxpayerCompanyTabItem"));
       item->setProperty("tab", int(tab));
-      item->setIcon(MaterialIcons::icon(tabIcon(tab), selected ? ColorRole::accentText : CompanyColors::grey));
+      item->setIcon(MaterialIcons::icon(tabIcon(tab), selected ? ColorRole::accentText : CardColors::grey));
       item->setCursor(Qt::PointingHandCursor);
       AppTheme::setThemedStyleSheet(item, QStringLiteral("QPushButton { border: none; border-bottom: 3px solid %1; padding: 10px 10px;"
                                                          " color: %2; font-weight: %3; background: transparent; }")
                               .arg(selected ? QStringLiteral("@accent") : QStringLiteral("transparent"),
-                                   roleName(selected ? ColorRole::accentText : CompanyColors::grey),
+                                   roleName(selected ? ColorRole::accentText : CardColors::grey),
                                    selected ? QStringLiteral("700") : QStringLiteral("500")));
       connect(item, &QPushButton::clicked, this, [this, tab] { _selectTab(tab); });
       stripRow->addWidget(item);

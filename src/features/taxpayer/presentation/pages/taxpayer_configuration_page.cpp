@@ -6,8 +6,8 @@
 #include "features/taxpayer/presentation/widgets/taxpayer_configuration_views.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/text_style.h"
+#include "presentation/widgets/card_rows.h"
 #include "presentation/widgets/load_state_view.h"
-#include "presentation/widgets/taxpayer_company_parts.h"
 #include "presentation/window/desktop_window_buttons.h"
 #include "presentation/window/desktop_window_drag_area.h"
 
@@ -35,7 +35,7 @@ QWidget* header(QWidget* parent) {
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(14);
-  row->addWidget(CompanyUi::badge(CompanyGlyphs::settings, ColorRole::accentText, 48, box), 0, Qt::AlignTop);
+  row->addWidget(CardUi::badge(CardGlyphs::settings, ColorRole::accentText, 48, box), 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   QLabel* heading = textLabel(QStringLiteral("Configura tu empresa"), {TextStyle::headline}, box);
   // Larger than any step of the scale: the one screen a new company starts on.
@@ -44,7 +44,7 @@ QWidget* header(QWidget* parent) {
   heading->setFont(headingFont);
   texts->addWidget(heading);
   QLabel* line = textLabel(QStringLiteral("Completa la configuración necesaria antes de comenzar a utilizar Tallora."),
-                           {TextStyle::body, {}, CompanyColors::grey}, box);
+                           {TextStyle::body, {}, CardColors::grey}, box);
   line->setWordWrap(true);
   texts->addWidget(line);
   row->addLayout(texts, 1);
@@ -74,7 +74,7 @@ QWidget* progress(int completed, int total, double ratio, QWidget* parent) {
                                                      "QProgressBar::chunk { background: @accent; border-radius: 4px; }"));
   column->addWidget(bar);
   QLabel* percent = textLabel(QString::number(std::lround(ratio * 100)) + QStringLiteral("% completado"),
-                              {TextStyle::caption, {}, CompanyColors::grey}, box);
+                              {TextStyle::caption, {}, CardColors::grey}, box);
   percent->setObjectName(QStringLiteral("ProgressPercent"));
   column->addWidget(percent);
   return new TaxpayerConfigurationSurface(box, 16, ColorRole::accent, parent);
@@ -85,11 +85,11 @@ QWidget* errorView(const QString& message, QWidget* parent) {
   box->setObjectName(QStringLiteral("TaxpayerConfigurationError"));
   auto* column = new QVBoxLayout(box);
   column->setAlignment(Qt::AlignCenter);
-  column->addWidget(CompanyUi::glyph(CompanyGlyphs::error, 40, CompanyColors::red, box), 0, Qt::AlignHCenter);
+  column->addWidget(CardUi::glyph(CardGlyphs::error, 40, CardColors::red, box), 0, Qt::AlignHCenter);
   QLabel* title = textLabel(QStringLiteral("No pudimos cargar tu empresa"), {TextStyle::subtitle}, box);
   title->setAlignment(Qt::AlignCenter);
   column->addWidget(title);
-  QLabel* text = textLabel(message, {TextStyle::note, {}, CompanyColors::grey}, box);
+  QLabel* text = textLabel(message, {TextStyle::note, {}, CardColors::grey}, box);
   text->setObjectName(QStringLiteral("ErrorMessage"));
   text->setAlignment(Qt::AlignCenter);
   text->setWordWrap(true);
@@ -98,8 +98,8 @@ QWidget* errorView(const QString& message, QWidget* parent) {
 }
 
 QWidget* statusBadge(bool done, QWidget* parent) {
-  return done ? CompanyUi::pill(QStringLiteral("Completado"), CompanyColors::green, 0, parent)
-              : CompanyUi::pill(QStringLiteral("Pendiente"), CompanyColors::grey, 0, parent);
+  return done ? CardUi::pill(QStringLiteral("Completado"), CardColors::green, 0, parent)
+              : CardUi::pill(QStringLiteral("Pendiente"), CardColors::grey, 0, parent);
 }
 
 QWidget* requirementsCard(bool hasSignature, bool hasLogo, QWidget* parent) {
@@ -110,13 +110,13 @@ QWidget* requirementsCard(bool hasSignature, bool hasLogo, QWidget* parent) {
   column->addWidget(textLabel(QStringLiteral("Requisitos"), {TextStyle::emphasis, TextWeight::bold}, box));
   const auto addRow = [&](char16_t icon, const QString& label, bool done) {
     auto* row = new QHBoxLayout;
-    row->addWidget(CompanyUi::glyph(icon, 20, done ? ColorRole::accentText : CompanyColors::grey, box));
+    row->addWidget(CardUi::glyph(icon, 20, done ? ColorRole::accentText : CardColors::grey, box));
     row->addWidget(textLabel(label, {TextStyle::body, TextWeight::medium}, box), 1);
     row->addWidget(statusBadge(done, box));
     column->addLayout(row);
   };
-  addRow(CompanyGlyphs::key, QStringLiteral("Firma electrónica"), hasSignature);
-  addRow(CompanyGlyphs::image, QStringLiteral("Logo de la empresa"), hasLogo);
+  addRow(CardGlyphs::key, QStringLiteral("Firma electrónica"), hasSignature);
+  addRow(CardGlyphs::image, QStringLiteral("Logo de la empresa"), hasLogo);
   return new TaxpayerConfigurationSurface(box, 16, ColorRole::accent, parent);
 }
 
@@ -125,9 +125,9 @@ QWidget* configurationStatus(bool isComplete, QWidget* parent) {
   box->setObjectName(QStringLiteral("ConfigurationStatus"));
   auto* column = new QVBoxLayout(box);
   column->setSpacing(8);
-  const ColorRole color = isComplete ? CompanyColors::green : CompanyColors::amber;
+  const ColorRole color = isComplete ? CardColors::green : CardColors::amber;
   auto* top = new QHBoxLayout;
-  top->addWidget(CompanyUi::glyph(isComplete ? CompanyGlyphs::verified : CompanyGlyphs::shield, 26, color, box));
+  top->addWidget(CardUi::glyph(isComplete ? CardGlyphs::verified : CardGlyphs::shield, 26, color, box));
   top->addWidget(
       textLabel(isComplete ? QStringLiteral("Requisitos completados") : QStringLiteral("Configuración requerida"),
                 {TextStyle::emphasis, TextWeight::bold}, box),
@@ -138,7 +138,7 @@ QWidget* configurationStatus(bool isComplete, QWidget* parent) {
           ? QStringLiteral(
                 "La firma electrónica y el logo están configurados. Tallora está verificando el estado de tu empresa.")
           : QStringLiteral("Configura la firma electrónica y el logo antes de acceder a los módulos de Tallora."),
-      {TextStyle::note, {}, CompanyColors::grey}, box);
+      {TextStyle::note, {}, CardColors::grey}, box);
   line->setWordWrap(true);
   column->addWidget(line);
   if (isComplete) {
@@ -147,7 +147,7 @@ QWidget* configurationStatus(bool isComplete, QWidget* parent) {
     spinner->setFixedWidth(16);
     waiting->addWidget(spinner);
     waiting->addWidget(textLabel(QStringLiteral("Esperando confirmación del servidor..."),
-                                 {TextStyle::caption, TextWeight::medium, CompanyColors::green}, box),
+                                 {TextStyle::caption, TextWeight::medium, CardColors::green}, box),
                        1);
     column->addLayout(waiting);
   }
@@ -168,13 +168,13 @@ QWidget* configurationStep(int number, const QString& title, const QString& desc
   indicator->setAlignment(Qt::AlignCenter);
   indicator->setFixedSize(32, 32);
   AppTheme::setThemedStyleSheet(indicator, QStringLiteral("background: %1; color: %2; border-radius: 16px;")
-                                               .arg(CompanyUi::tint(accent), roleName(accent)));
+                                               .arg(CardUi::tint(accent), roleName(accent)));
   top->addWidget(indicator, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   QLabel* heading = textLabel(title, {TextStyle::subtitle}, box);
   heading->setObjectName(QStringLiteral("StepTitle"));
   texts->addWidget(heading);
-  QLabel* line = textLabel(description, {TextStyle::note, {}, CompanyColors::grey}, box);
+  QLabel* line = textLabel(description, {TextStyle::note, {}, CardColors::grey}, box);
   line->setWordWrap(true);
   texts->addWidget(line);
   top->addLayout(texts, 1);
@@ -252,7 +252,7 @@ QWidget* TaxpayerConfigurationPage::pendingSteps(bool hasSignature, bool hasLogo
     column->addWidget(configurationStep(
         ++number, QStringLiteral("Logo de la empresa"),
         QStringLiteral("Carga el logo que será utilizado en los documentos y comprobantes de tu empresa."), logo_,
-        CompanyColors::violet, box));
+        CardColors::violet, box));
   } else if (logo_) {
     logo_->deleteLater();
   }

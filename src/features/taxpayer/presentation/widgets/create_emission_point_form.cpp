@@ -10,7 +10,7 @@
 #include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/barrier_dialog.h"
-#include "presentation/widgets/taxpayer_company_parts.h"
+#include "presentation/widgets/card_rows.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -58,7 +58,7 @@ QWidget* formSection(const QString& title, const QString& description, const QLi
   column->setSpacing(8);
   column->addWidget(textLabel(title, {TextStyle::emphasis, TextWeight::bold}, box));
   if (!description.trimmed().isEmpty()) {
-    QLabel* line = textLabel(description, {TextStyle::caption, {}, CompanyColors::grey}, box);
+    QLabel* line = textLabel(description, {TextStyle::caption, {}, CardColors::grey}, box);
     line->setWordWrap(true);
     column->addWidget(line);
   }
@@ -99,7 +99,7 @@ EmissionPointFormField::EmissionPointFormField(const QString& label, const QStri
     input_->setInputMethodHints(Qt::ImhDigitsOnly);
   }
   column->addWidget(input_);
-  error_ = textLabel(QString(), {TextStyle::caption, TextWeight::medium, CompanyColors::red}, this);
+  error_ = textLabel(QString(), {TextStyle::caption, TextWeight::medium, CardColors::red}, this);
   error_->setObjectName(QStringLiteral("FieldError"));
   error_->setWordWrap(true);
   error_->hide();
@@ -170,7 +170,7 @@ CreateEmissionPointForm::CreateEmissionPointForm(QString establishmentId, std::o
   column->setContentsMargins(24, 16, 24, 20);
   column->setSpacing(18);
 
-  banner_ = textLabel(QString(), {TextStyle::note, TextWeight::medium, CompanyColors::red}, this);
+  banner_ = textLabel(QString(), {TextStyle::note, TextWeight::medium, CardColors::red}, this);
   banner_->setObjectName(QStringLiteral("FormErrorBanner"));
   banner_->setWordWrap(true);
   AppTheme::setThemedStyleSheet(banner_, QStringLiteral("background: @refusedSoft; color: @refused; border-radius: 10px; padding: 10px;"));
@@ -371,11 +371,11 @@ QWidget* presentedForm(QString establishmentId, std::optional<EmissionPoint> poi
       sheet ? (editing ? QStringLiteral("Actualiza los datos del punto de emisión.") : QStringLiteral("Configura los datos del punto de emisión."))
             : (editing ? QStringLiteral("Actualiza la identificación, estado y secuenciales del punto de emisión.")
                        : QStringLiteral("Configura la identificación y los secuenciales del nuevo punto de emisión."));
-  QLabel* line = textLabel(subtitle, {TextStyle::note, {}, CompanyColors::grey}, frame);
+  QLabel* line = textLabel(subtitle, {TextStyle::note, {}, CardColors::grey}, frame);
   line->setWordWrap(true);
   titles->addWidget(line);
   head->addLayout(titles, 1);
-  auto* closeButton = new QPushButton(MaterialIcons::glyph(CompanyGlyphs::close), frame);
+  auto* closeButton = new QPushButton(MaterialIcons::glyph(CardGlyphs::close), frame);
   closeButton->setObjectName(QStringLiteral("CloseEmissionPointForm"));
   closeButton->setFont(MaterialIcons::font(22));
   closeButton->setFlat(true);

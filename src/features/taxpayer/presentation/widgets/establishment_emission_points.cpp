@@ -9,8 +9,8 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/text_style.h"
+#include "presentation/widgets/card_rows.h"
 #include "presentation/widgets/load_state_view.h"
-#include "presentation/widgets/taxpayer_company_parts.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -47,20 +47,20 @@ QWidget* sequenceSection(const EmissionPoint& point, bool production) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
   auto* title = new QHBoxLayout;
-  const ColorRole color = production ? CompanyColors::green : ColorRole::pending;
-  title->addWidget(CompanyUi::glyph(production ? CompanyGlyphs::globe : CompanyGlyphs::science, 18, color, box));
+  const ColorRole color = production ? CardColors::green : ColorRole::pending;
+  title->addWidget(CardUi::glyph(production ? CardGlyphs::globe : CardGlyphs::science, 18, color, box));
   auto* texts = new QVBoxLayout;
   texts->addWidget(
       textLabel(production ? QStringLiteral("SECUENCIALES DE PRODUCCIÓN") : QStringLiteral("SECUENCIALES DE PRUEBAS"),
                 {TextStyle::caption, TextWeight::bold, color}, box));
   texts->addWidget(textLabel(production ? QStringLiteral("Comprobantes emitidos en el ambiente real.")
                                         : QStringLiteral("Comprobantes emitidos en el ambiente de pruebas."),
-                             {TextStyle::overline, TextWeight::regular, CompanyColors::grey}, box));
+                             {TextStyle::overline, TextWeight::regular, CardColors::grey}, box));
   title->addLayout(texts, 1);
   column->addLayout(title);
   for (const SequenceRow& row : sequenceRows()) {
     auto* line = new QHBoxLayout;
-    line->addWidget(textLabel(row.label, {TextStyle::note, {}, CompanyColors::grey}, box), 1);
+    line->addWidget(textLabel(row.label, {TextStyle::note, {}, CardColors::grey}, box), 1);
     const QString value = emissionPointSequence(point, production ? row.production : row.test).trimmed();
     QLabel* shown = textLabel(value.isEmpty() ? QStringLiteral("No disponible") : value,
                               {TextStyle::note, TextWeight::semibold}, box);
@@ -80,24 +80,24 @@ QWidget* sequenceSection(const EmissionPoint& point, bool production) {
 QWidget* emissionPointStatus(const QString& status, QWidget* parent) {
   const QString value = status.trimmed().toUpper();
   QString label = value;
-  ColorRole color = CompanyColors::blue;
+  ColorRole color = CardColors::blue;
   if (value == QLatin1String("ONLINE")) {
-    color = CompanyColors::green;
+    color = CardColors::green;
   } else if (value == QLatin1String("OFFLINE")) {
-    color = CompanyColors::red;
+    color = CardColors::red;
   } else if (value == QLatin1String("ACTIVE")) {
     label = QStringLiteral("ACTIVO");
-    color = CompanyColors::green;
+    color = CardColors::green;
   } else if (value == QLatin1String("INACTIVE")) {
     label = QStringLiteral("INACTIVO");
-    color = CompanyColors::red;
+    color = CardColors::red;
   } else if (value == QLatin1String("PENDING")) {
     label = QStringLiteral("PENDIENTE");
-    color = CompanyColors::amber;
+    color = CardColors::amber;
   } else if (value.isEmpty()) {
     label = QStringLiteral("SIN ESTADO");
   }
-  QWidget* pill = CompanyUi::pill(label, color, 0, parent);
+  QWidget* pill = CardUi::pill(label, color, 0, parent);
   pill->setObjectName(QStringLiteral("EmissionPointStatus"));
   return pill;
 }
@@ -125,12 +125,12 @@ void EmissionPointCard::rebuild() {
   auto* row = new QHBoxLayout(header);
   row->setContentsMargins(16, 12, 12, 12);
   row->setSpacing(12);
-  row->addWidget(CompanyUi::badge(CompanyGlyphs::pointOfSale, ColorRole::accentText, 38, header));
+  row->addWidget(CardUi::badge(CardGlyphs::pointOfSale, ColorRole::accentText, 38, header));
   auto* names = new QVBoxLayout;
   QLabel* title = textLabel(point_.displayFullName(), {TextStyle::emphasis, TextWeight::bold}, header);
   title->setObjectName(QStringLiteral("EmissionPointName"));
   QLabel* establishment = textLabel(QStringLiteral("Establecimiento ") + point_.establishmentDisplayName(),
-                                    {TextStyle::caption, {}, CompanyColors::grey}, header);
+                                    {TextStyle::caption, {}, CardColors::grey}, header);
   // Long names break over lines on a narrow window, beside the status and the buttons.
   for (QLabel* label : {title, establishment}) {
     label->setWordWrap(true);
@@ -138,7 +138,7 @@ void EmissionPointCard::rebuild() {
   }
   row->addLayout(names, 1);
   row->addWidget(emissionPointStatus(point_.status, header));
-  auto* edit = new QPushButton(MaterialIcons::glyph(CompanyGlyphs::edit), header);
+  auto* edit = new QPushButton(MaterialIcons::glyph(CardGlyphs::edit), header);
   edit->setObjectName(QStringLiteral("EditEmissionPointButton"));
   edit->setFont(MaterialIcons::font(20));
   edit->setFlat(true);
@@ -150,7 +150,7 @@ void EmissionPointCard::rebuild() {
     if (onEdit_) onEdit_();
   });
   row->addWidget(edit);
-  auto* expand = new QPushButton(MaterialIcons::glyph(expanded_ ? CompanyGlyphs::expandMore : CompanyGlyphs::chevronRight), header);
+  auto* expand = new QPushButton(MaterialIcons::glyph(expanded_ ? CardGlyphs::expandMore : CardGlyphs::chevronRight), header);
   expand->setObjectName(QStringLiteral("ExpandEmissionPointButton"));
   expand->setFont(MaterialIcons::font(22));
   expand->setFlat(true);
@@ -222,17 +222,17 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
     spinner->setFixedWidth(140);
     column->addWidget(spinner, 0, Qt::AlignHCenter);
     column->addWidget(textLabel(QStringLiteral("Cargando puntos de emisión..."),
-                                {TextStyle::note, {}, CompanyColors::grey}, content_),
+                                {TextStyle::note, {}, CardColors::grey}, content_),
                       0, Qt::AlignHCenter);
   } else if (state.errorMessage && state.emissionPoints.isEmpty()) {
     auto* box = new QWidget(content_);
     box->setObjectName(QStringLiteral("EmissionPointsInitialError"));
     auto* inner = new QVBoxLayout(box);
-    inner->addWidget(CompanyUi::glyph(CompanyGlyphs::error, 32, CompanyColors::red, box), 0, Qt::AlignHCenter);
+    inner->addWidget(CardUi::glyph(CardGlyphs::error, 32, CardColors::red, box), 0, Qt::AlignHCenter);
     inner->addWidget(textLabel(QStringLiteral("No se pudieron cargar los puntos de emisión"),
                                {TextStyle::emphasis, TextWeight::bold}, box),
                      0, Qt::AlignHCenter);
-    QLabel* message = textLabel(*state.errorMessage, {TextStyle::note, {}, CompanyColors::grey}, box);
+    QLabel* message = textLabel(*state.errorMessage, {TextStyle::note, {}, CardColors::grey}, box);
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
     inner->addWidget(message);
@@ -246,7 +246,7 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
     auto* titles = new QVBoxLayout;
     QLabel* title = textLabel(QStringLiteral("Puntos de emisión"), {TextStyle::subtitle}, content_);
     QLabel* subtitle =
-        textLabel(_buildSubtitle(state.totalElements), {TextStyle::note, {}, CompanyColors::grey}, content_);
+        textLabel(_buildSubtitle(state.totalElements), {TextStyle::note, {}, CardColors::grey}, content_);
     subtitle->setObjectName(QStringLiteral("EmissionPointsSubtitle"));
     // Beside the buttons of a narrow window the words break over lines.
     for (QLabel* label : {title, subtitle}) {
@@ -258,12 +258,12 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
     QPushButton* create = nullptr;
     if (!window || window->width() >= 600) {
       create = new QPushButton(state.isCreating ? QStringLiteral("Creando...") : QStringLiteral("Nuevo punto"), content_);
-      create->setIcon(MaterialIcons::icon(CompanyGlyphs::add, ColorRole::onAccent));
+      create->setIcon(MaterialIcons::icon(CardGlyphs::add, ColorRole::onAccent));
       AppTheme::setThemedStyleSheet(create, QStringLiteral("QPushButton { background: @accent; color: @onAccent; border: none; border-radius: 10px;"
                                                            " padding: 8px 14px; font-weight: 600; }"
                                                            " QPushButton:disabled { background: @onSurfaceFaint; color: @onSurfaceDisabled; }"));
     } else {
-      create = new QPushButton(MaterialIcons::glyph(CompanyGlyphs::add), content_);
+      create = new QPushButton(MaterialIcons::glyph(CardGlyphs::add), content_);
       create->setFont(MaterialIcons::font(22));
       create->setToolTip(QStringLiteral("Nuevo punto de emisión"));
     }
@@ -271,7 +271,7 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
     create->setEnabled(!busy);
     connect(create, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
     header->addWidget(create);
-    auto* refresh = new QPushButton(MaterialIcons::glyph(CompanyGlyphs::refresh), content_);
+    auto* refresh = new QPushButton(MaterialIcons::glyph(CardGlyphs::refresh), content_);
     refresh->setObjectName(QStringLiteral("RefreshEmissionPointsButton"));
     refresh->setFont(MaterialIcons::font(20));
     refresh->setFlat(true);
@@ -285,12 +285,12 @@ void EstablishmentEmissionPoints::rebuild(const EmissionPointsState& state) {
       auto* empty = new QWidget(content_);
       empty->setObjectName(QStringLiteral("EmissionPointEmpty"));
       auto* inner = new QVBoxLayout(empty);
-      inner->addWidget(CompanyUi::glyph(CompanyGlyphs::pointOfSale, 30, ColorRole::accentText, empty), 0, Qt::AlignHCenter);
+      inner->addWidget(CardUi::glyph(CardGlyphs::pointOfSale, 30, ColorRole::accentText, empty), 0, Qt::AlignHCenter);
       inner->addWidget(
           textLabel(QStringLiteral("Sin puntos de emisión"), {TextStyle::emphasis, TextWeight::bold}, empty), 0,
           Qt::AlignHCenter);
       inner->addWidget(textLabel(QStringLiteral("Este establecimiento no tiene puntos de emisión registrados."),
-                                 {TextStyle::note, {}, CompanyColors::grey}, empty),
+                                 {TextStyle::note, {}, CardColors::grey}, empty),
                        0, Qt::AlignHCenter);
       column->addWidget(empty);
     } else {

@@ -6,8 +6,8 @@
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/card_rows.h"
 #include "presentation/widgets/painted_elision.h"
-#include "presentation/widgets/taxpayer_company_parts.h"
 
 #include <QPainter>
 
@@ -59,12 +59,12 @@ RemainingDocumentsBadge::RemainingDocumentsBadge(Inputs inputs, QWidget* parent)
 
 ColorRole RemainingDocumentsBadge::colorOf(RemainingDocumentsSummary::Level level) {
   switch (level) {
-    case RemainingDocumentsSummary::Level::green: return CompanyColors::green;
-    case RemainingDocumentsSummary::Level::blue: return CompanyColors::blue;
+    case RemainingDocumentsSummary::Level::green: return CardColors::green;
+    case RemainingDocumentsSummary::Level::blue: return CardColors::blue;
     case RemainingDocumentsSummary::Level::amber: return kAmber;
-    case RemainingDocumentsSummary::Level::red: return CompanyColors::red;
+    case RemainingDocumentsSummary::Level::red: return CardColors::red;
   }
-  return CompanyColors::grey;
+  return CardColors::grey;
 }
 
 char16_t RemainingDocumentsBadge::glyphOf(RemainingDocumentsSummary::Icon icon) {

@@ -8,7 +8,7 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_toast.h"
-#include "presentation/widgets/taxpayer_company_parts.h"
+#include "presentation/widgets/card_rows.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -49,11 +49,11 @@ QPushButton* pickFileButton(char16_t icon, const QString& title, const QString& 
   button->setCursor(Qt::PointingHandCursor);
   auto* column = new QVBoxLayout(button);
   column->setSpacing(4);
-  column->addWidget(CompanyUi::glyph(icon, 28, ColorRole::accentText, button), 0, Qt::AlignHCenter);
+  column->addWidget(CardUi::glyph(icon, 28, ColorRole::accentText, button), 0, Qt::AlignHCenter);
   QLabel* heading = textLabel(title, {TextStyle::body, TextWeight::semibold}, button);
   heading->setObjectName(QStringLiteral("PickTitle"));
   column->addWidget(heading, 0, Qt::AlignHCenter);
-  column->addWidget(textLabel(line, {TextStyle::caption, {}, CompanyColors::grey}, button), 0, Qt::AlignHCenter);
+  column->addWidget(textLabel(line, {TextStyle::caption, {}, CardColors::grey}, button), 0, Qt::AlignHCenter);
   button->setMinimumHeight(110);
   return button;
 }
@@ -64,16 +64,16 @@ QWidget* fileRow(char16_t icon, const PickedFile& file, bool busy, std::function
   frame->setObjectName(QStringLiteral("FileRow"));
   auto* row = new QHBoxLayout(frame);
   row->setContentsMargins(12, 10, 8, 10);
-  row->addWidget(CompanyUi::glyph(icon, 22, ColorRole::accentText, frame));
+  row->addWidget(CardUi::glyph(icon, 22, ColorRole::accentText, frame));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);
   QLabel* name = textLabel(file.name, {TextStyle::body, TextWeight::semibold}, frame);
   name->setObjectName(QStringLiteral("FileName"));
   name->setText(name->fontMetrics().elidedText(file.name, Qt::ElideRight, 320));
   texts->addWidget(name);
-  texts->addWidget(textLabel(formatBytes(file.size), {TextStyle::caption, {}, CompanyColors::grey}, frame));
+  texts->addWidget(textLabel(formatBytes(file.size), {TextStyle::caption, {}, CardColors::grey}, frame));
   row->addLayout(texts, 1);
-  auto* remove = new QPushButton(MaterialIcons::glyph(CompanyGlyphs::close), frame);
+  auto* remove = new QPushButton(MaterialIcons::glyph(CardGlyphs::close), frame);
   remove->setObjectName(QStringLiteral("RemoveFileButton"));
   remove->setFont(MaterialIcons::font(18));
   remove->setFlat(true);
@@ -89,7 +89,7 @@ QPushButton* filledButton(const QString& label, bool busy, const QString& busyLa
   // font's own letters (one letter of the label) instead of the label.
   auto* button = new QPushButton(busy ? busyLabel : label, parent);
   button->setObjectName(QStringLiteral("UploadButton"));
-  button->setIcon(MaterialIcons::icon(CompanyGlyphs::cloudUpload, ColorRole::onAccent));
+  button->setIcon(MaterialIcons::icon(CardGlyphs::cloudUpload, ColorRole::onAccent));
   button->setIconSize(QSize(20, 20));
   button->setEnabled(!busy);
   button->setCursor(Qt::PointingHandCursor);
@@ -211,8 +211,8 @@ TaxpayerConfigurationCompleted::TaxpayerConfigurationCompleted(const QString& me
   setObjectName(QStringLiteral("TaxpayerConfigurationCompleted"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(CompanyUi::glyph(CompanyGlyphs::checkCircle, 22, CompanyColors::green, this));
-  row->addWidget(textLabel(message, {TextStyle::body, TextWeight::semibold, CompanyColors::green}, this), 1);
+  row->addWidget(CardUi::glyph(CardGlyphs::checkCircle, 22, CardColors::green, this));
+  row->addWidget(textLabel(message, {TextStyle::body, TextWeight::semibold, CardColors::green}, this), 1);
 }
 
 // ---- Signature ----
@@ -251,24 +251,24 @@ void TaxpayerSignatureConfiguration::rebuild() {
   if (isConfigured_ && !allowReplace_) {
     column->addWidget(new TaxpayerConfigurationCompleted(QStringLiteral("Firma electrónica configurada correctamente."), body_));
   } else if (!file_) {
-    pick_ = pickFileButton(CompanyGlyphs::uploadFile, isPicking_ ? QStringLiteral("Seleccionando...") : QStringLiteral("Seleccionar firma .p12"),
+    pick_ = pickFileButton(CardGlyphs::uploadFile, isPicking_ ? QStringLiteral("Seleccionando...") : QStringLiteral("Seleccionar firma .p12"),
                        QStringLiteral("Certificado digital en formato PKCS#12"), body_);
     pick_->setEnabled(!isPicking_);
     connect(pick_, &QPushButton::clicked, this, [this] { runDetached(_selectFile()); });
     column->addWidget(pick_);
   } else {
-    column->addWidget(fileRow(CompanyGlyphs::key, *file_, isUploading_, [this] { _removeSelection(); }, body_));
+    column->addWidget(fileRow(CardGlyphs::key, *file_, isUploading_, [this] { _removeSelection(); }, body_));
     column->addWidget(
         textLabel(QStringLiteral("Contraseña de la firma"), {TextStyle::note, TextWeight::semibold}, body_));
     auto* fieldRow = new QHBoxLayout;
     fieldRow->setSpacing(6);
-    fieldRow->addWidget(CompanyUi::glyph(CompanyGlyphs::lock, 20, CompanyColors::grey, body_));
+    fieldRow->addWidget(CardUi::glyph(CardGlyphs::lock, 20, CardColors::grey, body_));
     password_->setParent(body_);
     password_->setEchoMode(passwordHidden_ ? QLineEdit::Password : QLineEdit::Normal);
     password_->setEnabled(!isUploading_);
     password_->show();
     fieldRow->addWidget(password_, 1);
-    auto* eye = new QPushButton(MaterialIcons::glyph(passwordHidden_ ? CompanyGlyphs::visibility : CompanyGlyphs::visibilityOff), body_);
+    auto* eye = new QPushButton(MaterialIcons::glyph(passwordHidden_ ? CardGlyphs::visibility : CardGlyphs::visibilityOff), body_);
     eye->setObjectName(QStringLiteral("PasswordVisibilityButton"));
     eye->setFont(MaterialIcons::font(20));
     eye->setFlat(true);
@@ -279,7 +279,7 @@ void TaxpayerSignatureConfiguration::rebuild() {
     column->addLayout(fieldRow);
     if (!passwordError_.isEmpty()) {
       passwordErrorLabel_ =
-          textLabel(passwordError_, {TextStyle::caption, TextWeight::medium, CompanyColors::red}, body_);
+          textLabel(passwordError_, {TextStyle::caption, TextWeight::medium, CardColors::red}, body_);
       passwordErrorLabel_->setObjectName(QStringLiteral("PasswordError"));
       passwordErrorLabel_->setWordWrap(true);
       column->addWidget(passwordErrorLabel_);
@@ -384,17 +384,17 @@ void TaxpayerLogoConfiguration::rebuild() {
     if (isConfigured_) {
       column->addWidget(textLabel(QStringLiteral("Cambiar logo"), {TextStyle::body, TextWeight::semibold}, body_));
       column->addWidget(textLabel(QStringLiteral("Selecciona una nueva imagen para reemplazar el logo actual."),
-                                  {TextStyle::note, {}, CompanyColors::grey}, body_));
+                                  {TextStyle::note, {}, CardColors::grey}, body_));
     }
     const QString title = isPicking_ ? QStringLiteral("Seleccionando...")
                           : isConfigured_ ? QStringLiteral("Seleccionar nuevo logo")
                                           : QStringLiteral("Seleccionar logo");
-    pick_ = pickFileButton(CompanyGlyphs::addPhoto, title, QStringLiteral("Imagen PNG, JPG o JPEG"), body_);
+    pick_ = pickFileButton(CardGlyphs::addPhoto, title, QStringLiteral("Imagen PNG, JPG o JPEG"), body_);
     pick_->setEnabled(!isPicking_);
     connect(pick_, &QPushButton::clicked, this, [this] { runDetached(_selectFile()); });
     column->addWidget(pick_);
   } else {
-    column->addWidget(fileRow(CompanyGlyphs::image, *file_, isUploading_, [this] { _removeSelection(); }, body_));
+    column->addWidget(fileRow(CardGlyphs::image, *file_, isUploading_, [this] { _removeSelection(); }, body_));
     upload_ = filledButton(isConfigured_ ? QStringLiteral("Actualizar logo") : QStringLiteral("Subir logo"), isUploading_,
                            QStringLiteral("Subiendo..."), body_);
     connect(upload_, &QPushButton::clicked, this, [this] { runDetached(_upload()); });
@@ -470,13 +470,13 @@ QWidget* environmentPill(const QString& environment, QWidget* parent) {
   const QString value = environment.trimmed().toUpper();
   if (value.isEmpty()) return nullptr;
   if (value == QLatin1String("PROD") || value == QLatin1String("PRODUCTION")) {
-    return CompanyUi::pill(QStringLiteral("PRODUCCIÓN"), CompanyColors::green, 0, parent);
+    return CardUi::pill(QStringLiteral("PRODUCCIÓN"), CardColors::green, 0, parent);
   }
-  if (value == QLatin1String("TEST")) return CompanyUi::pill(QStringLiteral("PRUEBAS"), ColorRole::pending, 0, parent);
+  if (value == QLatin1String("TEST")) return CardUi::pill(QStringLiteral("PRUEBAS"), ColorRole::pending, 0, parent);
   if (value == QLatin1String("DEV") || value == QLatin1String("DEVELOPMENT")) {
-    return CompanyUi::pill(QStringLiteral("DESARROLLO"), CompanyColors::blue, 0, parent);
+    return CardUi::pill(QStringLiteral("DESARROLLO"), CardColors::blue, 0, parent);
   }
-  return CompanyUi::pill(value, CompanyColors::grey, 0, parent);
+  return CardUi::pill(value, CardColors::grey, 0, parent);
 }
 
 TaxpayerCompanyProfileCard::TaxpayerCompanyProfileCard(const Taxpayer& taxpayer, QWidget* parent) : QWidget(parent) {
@@ -501,7 +501,7 @@ TaxpayerCompanyProfileCard::TaxpayerCompanyProfileCard(const Taxpayer& taxpayer,
   names->addWidget(legal);
   const QString trade = taxpayer.tradeName.trimmed();
   if (!trade.isEmpty() && trade.toUpper() != taxpayer.socialReason.trimmed().toUpper()) {
-    QLabel* tradeLabel = textLabel(trade, {TextStyle::note, {}, CompanyColors::grey}, content);
+    QLabel* tradeLabel = textLabel(trade, {TextStyle::note, {}, CardColors::grey}, content);
     tradeLabel->setObjectName(QStringLiteral("ProfileTradeName"));
     names->addWidget(tradeLabel);
   }
@@ -512,7 +512,7 @@ TaxpayerCompanyProfileCard::TaxpayerCompanyProfileCard(const Taxpayer& taxpayer,
   rucLabel->setObjectName(QStringLiteral("ProfileRuc"));
   rucRow->addWidget(rucLabel);
   if (!ruc.isEmpty()) {
-    auto* copy = new QPushButton(MaterialIcons::glyph(CompanyGlyphs::copy), content);
+    auto* copy = new QPushButton(MaterialIcons::glyph(CardGlyphs::copy), content);
     copy->setObjectName(QStringLiteral("CopyRucButton"));
     copy->setFont(MaterialIcons::font(16));
     copy->setFlat(true);
@@ -531,11 +531,11 @@ TaxpayerCompanyProfileCard::TaxpayerCompanyProfileCard(const Taxpayer& taxpayer,
   auto* chips = new QHBoxLayout;
   chips->setSpacing(8);
   if (QWidget* environment = environmentPill(taxpayer.environment, content)) chips->addWidget(environment);
-  chips->addWidget(CompanyUi::pill(_value(taxpayer.regime, QStringLiteral("Régimen —")), CompanyColors::grey,
-                                   CompanyGlyphs::bank, content));
+  chips->addWidget(CardUi::pill(_value(taxpayer.regime, QStringLiteral("Régimen —")), CardColors::grey,
+                                   CardGlyphs::bank, content));
   chips->addWidget(taxpayer.taxpayerType
-                       ? CompanyUi::pill(QStringLiteral("Sociedad"), CompanyColors::grey, CompanyGlyphs::apartment, content)
-                       : CompanyUi::pill(QStringLiteral("Persona natural"), CompanyColors::grey, CompanyGlyphs::person, content));
+                       ? CardUi::pill(QStringLiteral("Sociedad"), CardColors::grey, CardGlyphs::apartment, content)
+                       : CardUi::pill(QStringLiteral("Persona natural"), CardColors::grey, CardGlyphs::person, content));
   chips->addStretch(1);
   column->addLayout(chips);
 
@@ -556,7 +556,7 @@ TaxpayerCompanyProfileCard::TaxpayerCompanyProfileCard(const Taxpayer& taxpayer,
   };
   int line = 0;
   for (const auto& [label, value] : rows) {
-    QLabel* name = textLabel(label, {TextStyle::note, {}, CompanyColors::grey}, content);
+    QLabel* name = textLabel(label, {TextStyle::note, {}, CardColors::grey}, content);
     name->setFixedWidth(140);
     grid->addWidget(name, line, 0, Qt::AlignTop);
     QLabel* shown = textLabel(_value(value), {TextStyle::note, TextWeight::medium}, content);
@@ -566,9 +566,9 @@ TaxpayerCompanyProfileCard::TaxpayerCompanyProfileCard(const Taxpayer& taxpayer,
   }
   column->addLayout(grid);
   auto* synced = new QHBoxLayout;
-  synced->addWidget(CompanyUi::glyph(CompanyGlyphs::verified, 16, CompanyColors::green, content));
+  synced->addWidget(CardUi::glyph(CardGlyphs::verified, 16, CardColors::green, content));
   synced->addWidget(textLabel(QStringLiteral("Datos sincronizados desde el SRI."),
-                              {TextStyle::caption, {}, CompanyColors::grey}, content),
+                              {TextStyle::caption, {}, CardColors::grey}, content),
                     1);
   column->addLayout(synced);
 

@@ -12,7 +12,7 @@
 #include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_menu.h"
 #include "presentation/widgets/app_toast.h"
-#include "presentation/widgets/taxpayer_company_parts.h"
+#include "presentation/widgets/card_rows.h"
 
 #include <QHBoxLayout>
 #include <QEnterEvent>
@@ -63,12 +63,12 @@ MenuRow* menuRow(char16_t icon, ColorRole color, const QString& title, const QSt
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(12, 8, 12, 8);
   layout->setSpacing(10);
-  QWidget* square = CompanyUi::badge(icon, color, 34, row);
+  QWidget* square = CardUi::badge(icon, color, 34, row);
   layout->addWidget(square, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);
   const TextLook titleLook{TextStyle::note, TextWeight::semibold};
-  const TextLook subtitleLook{TextStyle::overline, TextWeight::regular, CompanyColors::grey};
+  const TextLook subtitleLook{TextStyle::overline, TextWeight::regular, CardColors::grey};
   QLabel* first = textLabel(titleFirst ? title : subtitle, titleFirst ? titleLook : subtitleLook, row);
   QLabel* second = textLabel(titleFirst ? subtitle : title, titleFirst ? subtitleLook : titleLook, row);
   second->setWordWrap(titleFirst);
@@ -76,7 +76,7 @@ MenuRow* menuRow(char16_t icon, ColorRole color, const QString& title, const QSt
   texts->addWidget(first);
   texts->addWidget(second);
   layout->addLayout(texts, 1);
-  if (arrow) layout->addWidget(CompanyUi::glyph(MaterialIcons::arrowForward, 16, CompanyColors::grey, row));
+  if (arrow) layout->addWidget(CardUi::glyph(MaterialIcons::arrowForward, 16, CardColors::grey, row));
   row->setMinimumWidth(300);
   return row;
 }
@@ -91,12 +91,12 @@ TaxpayerEnvironmentBadge::TaxpayerEnvironmentBadge(QWidget* parent) : QWidget(pa
 
 ColorRole TaxpayerEnvironmentBadge::colorOf(const QString& normalized) {
   switch (TaxpayerEnvironment::tone(normalized)) {
-    case TaxpayerEnvironment::Tone::green: return CompanyColors::green;
+    case TaxpayerEnvironment::Tone::green: return CardColors::green;
     case TaxpayerEnvironment::Tone::orange: return kOrange;
-    case TaxpayerEnvironment::Tone::blue: return CompanyColors::blue;
-    case TaxpayerEnvironment::Tone::grey: return CompanyColors::grey;
+    case TaxpayerEnvironment::Tone::blue: return CardColors::blue;
+    case TaxpayerEnvironment::Tone::grey: return CardColors::grey;
   }
-  return CompanyColors::grey;
+  return CardColors::grey;
 }
 
 void TaxpayerEnvironmentBadge::showEvent(QShowEvent* event) {
@@ -235,7 +235,7 @@ QMenu* TaxpayerEnvironmentBadge::buildMenu() {
 
   auto* info = new QWidgetAction(menu);
   info->setDefaultWidget(
-      menuRow(production ? kGlobe : MaterialIcons::science, production ? CompanyColors::green : kOrange,
+      menuRow(production ? kGlobe : MaterialIcons::science, production ? CardColors::green : kOrange,
               TaxpayerEnvironment::currentName(environment_), QStringLiteral("Ambiente actual"), false, false));
   info->setEnabled(false);
   menu->addAction(info);
@@ -247,7 +247,7 @@ QMenu* TaxpayerEnvironmentBadge::buildMenu() {
   change->setObjectName(QStringLiteral("SwitchEnvironmentAction"));
   change->setText(TaxpayerEnvironment::switchTitle(environment_));
   MenuRow* changeRow = menuRow(
-      toProduction ? kRocket : MaterialIcons::science, toProduction ? CompanyColors::green : kOrange,
+      toProduction ? kRocket : MaterialIcons::science, toProduction ? CardColors::green : kOrange,
       TaxpayerEnvironment::switchTitle(environment_), TaxpayerEnvironment::switchSubtitle(environment_), true, true);
   changeRow->action = change;
   change->setDefaultWidget(changeRow);

@@ -9,9 +9,9 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/text_style.h"
+#include "presentation/widgets/card_rows.h"
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/role_gated.h"
-#include "presentation/widgets/taxpayer_company_parts.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -35,10 +35,10 @@ QWidget* informationTile(char16_t icon, ColorRole color, const QString& label, c
   row->setContentsMargins(16, 12, 16, 12);
   row->setSpacing(14);
   const Qt::Alignment align = multiline ? Qt::AlignTop : Qt::AlignVCenter;
-  row->addWidget(CompanyUi::badge(icon, color, 36, tile), 0, align);
+  row->addWidget(CardUi::badge(icon, color, 36, tile), 0, align);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  texts->addWidget(textLabel(label, {TextStyle::caption, {}, CompanyColors::grey}, tile));
+  texts->addWidget(textLabel(label, {TextStyle::caption, {}, CardColors::grey}, tile));
   const QString trimmed = value.trimmed();
   QLabel* shown = textLabel(trimmed.isEmpty() ? QStringLiteral("No disponible") : trimmed,
                             {TextStyle::body, TextWeight::semibold}, tile);
@@ -55,14 +55,14 @@ QWidget* profileHeader(const Establishment& establishment) {
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(16, 14, 16, 14);
   row->setSpacing(14);
-  QLabel* circle = CompanyUi::glyph(CompanyGlyphs::store, 22, ColorRole::onAccent, box);
+  QLabel* circle = CardUi::glyph(CardGlyphs::store, 22, ColorRole::onAccent, box);
   circle->setFixedSize(44, 44);
   AppTheme::setThemedStyleSheet(circle, QStringLiteral("background: @accent; color: @onAccent; border-radius: 22px;"));
   row->addWidget(circle);
   auto* names = new QVBoxLayout;
   // A long name breaks over lines on a narrow window, beside the status.
   for (QLabel* label : {textLabel(establishment.displayName(), {TextStyle::emphasis, TextWeight::bold}, box),
-                        textLabel(establishment.displayCode(), {TextStyle::caption, {}, CompanyColors::grey}, box)}) {
+                        textLabel(establishment.displayCode(), {TextStyle::caption, {}, CardColors::grey}, box)}) {
     label->setWordWrap(true);
     names->addWidget(label);
   }
@@ -83,8 +83,8 @@ QWidget* centred(QWidget* inner) {
 
 QWidget* establishmentStatus(const QString& status, QWidget* parent) {
   const QString value = status.trimmed().toUpper();
-  QWidget* pill = CompanyUi::pill(value.isEmpty() ? QStringLiteral("DESCONOCIDO") : value,
-                                  value == QLatin1String("ONLINE") ? CompanyColors::green : CompanyColors::red, 0, parent);
+  QWidget* pill = CardUi::pill(value.isEmpty() ? QStringLiteral("DESCONOCIDO") : value,
+                                  value == QLatin1String("ONLINE") ? CardColors::green : CardColors::red, 0, parent);
   pill->setObjectName(QStringLiteral("EstablishmentStatus"));
   return pill;
 }
@@ -124,20 +124,20 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
     spinner->setFixedWidth(140);
     inner->addWidget(spinner, 0, Qt::AlignHCenter);
     inner->addWidget(
-        textLabel(QStringLiteral("Cargando establecimientos..."), {TextStyle::note, {}, CompanyColors::grey}, box), 0,
+        textLabel(QStringLiteral("Cargando establecimientos..."), {TextStyle::note, {}, CardColors::grey}, box), 0,
         Qt::AlignHCenter);
     column->addWidget(centred(box));
   } else if (state.hasError() && state.establishments.isEmpty()) {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("EstablishmentError"));
     auto* inner = new QVBoxLayout(box);
-    inner->addWidget(CompanyUi::glyph(CompanyGlyphs::error, 36, CompanyColors::red, box), 0, Qt::AlignHCenter);
+    inner->addWidget(CardUi::glyph(CardGlyphs::error, 36, CardColors::red, box), 0, Qt::AlignHCenter);
     inner->addWidget(textLabel(QStringLiteral("No pudimos cargar los establecimientos"), {TextStyle::subtitle}, box), 0,
                      Qt::AlignHCenter);
     const QString message = state.errorMessage.value_or(QString()).trimmed();
     QLabel* text =
         textLabel(message.isEmpty() ? QStringLiteral("Ocurrió un error al obtener los establecimientos.") : message,
-                  {TextStyle::note, {}, CompanyColors::grey}, box);
+                  {TextStyle::note, {}, CardColors::grey}, box);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     inner->addWidget(text);
@@ -150,11 +150,11 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("EstablishmentEmpty"));
     auto* inner = new QVBoxLayout(box);
-    inner->addWidget(CompanyUi::glyph(CompanyGlyphs::store, 36, ColorRole::accentText, box), 0, Qt::AlignHCenter);
+    inner->addWidget(CardUi::glyph(CardGlyphs::store, 36, ColorRole::accentText, box), 0, Qt::AlignHCenter);
     inner->addWidget(textLabel(QStringLiteral("No existen establecimientos"), {TextStyle::subtitle}, box), 0,
                      Qt::AlignHCenter);
     inner->addWidget(textLabel(QStringLiteral("Este contribuyente no tiene establecimientos disponibles."),
-                               {TextStyle::note, {}, CompanyColors::grey}, box),
+                               {TextStyle::note, {}, CardColors::grey}, box),
                      0, Qt::AlignHCenter);
     column->addWidget(centred(box));
   } else {
@@ -175,8 +175,8 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
       auto* chipLayout = new QHBoxLayout(chip);
       chipLayout->setContentsMargins(12, 6, 12, 6);
       chipLayout->setSpacing(6);
-      const ColorRole color = selected ? ColorRole::accentText : CompanyColors::grey;
-      chipLayout->addWidget(CompanyUi::glyph(CompanyGlyphs::store, 16, color, chip));
+      const ColorRole color = selected ? ColorRole::accentText : CardColors::grey;
+      chipLayout->addWidget(CardUi::glyph(CardGlyphs::store, 16, color, chip));
       chipLayout->addWidget(textLabel(establishment.code, {TextStyle::note, TextWeight::bold, color}, chip));
       chipLayout->addWidget(textLabel(QStringLiteral("·"), {TextStyle::note, {}, color}, chip));
       chipLayout->addWidget(textLabel(establishment.displayName(), {TextStyle::note, TextWeight::medium, color}, chip));
@@ -208,7 +208,7 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
     chipScroll->setWidget(chips);
     chipScroll->setFixedHeight(chips->sizeHint().height() + 14);
     top->addWidget(chipScroll, 1);
-    auto* refresh = new QPushButton(state.isRefreshing ? QStringLiteral("…") : MaterialIcons::glyph(CompanyGlyphs::refresh));
+    auto* refresh = new QPushButton(state.isRefreshing ? QStringLiteral("…") : MaterialIcons::glyph(CardGlyphs::refresh));
     refresh->setObjectName(QStringLiteral("RefreshEstablishmentsButton"));
     if (!state.isRefreshing) refresh->setFont(MaterialIcons::font(20));
     refresh->setFlat(true);
@@ -220,7 +220,7 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
     if (state.hasMorePages() || state.isLoadingMore) {
       auto* more = new QPushButton(state.isLoadingMore ? QStringLiteral("Cargando...") : QStringLiteral("Cargar más establecimientos"));
       more->setObjectName(QStringLiteral("LoadMoreEstablishmentsButton"));
-      more->setIcon(MaterialIcons::icon(CompanyGlyphs::expandMore, ColorRole::accentText));
+      more->setIcon(MaterialIcons::icon(CardGlyphs::expandMore, ColorRole::accentText));
       more->setFlat(true);
       more->setEnabled(!state.isLoadingMore);
       connect(more, &QPushButton::clicked, this, [this] { runDetached(notifierOf(this)->loadMore()); });
@@ -234,11 +234,11 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
       column->addWidget(new TaxpayerCompanySection(
           QStringLiteral("INFORMACIÓN"),
           {profileHeader(*selected),
-           informationTile(CompanyGlyphs::numbers, CompanyColors::blue, QStringLiteral("Código del establecimiento"), selected->code, false),
-           informationTile(CompanyGlyphs::store, CompanyColors::amber, QStringLiteral("Nombre"), selected->name, false),
-           informationTile(CompanyGlyphs::domain, CompanyColors::violet, QStringLiteral("Nombre comercial"),
+           informationTile(CardGlyphs::numbers, CardColors::blue, QStringLiteral("Código del establecimiento"), selected->code, false),
+           informationTile(CardGlyphs::store, CardColors::amber, QStringLiteral("Nombre"), selected->name, false),
+           informationTile(CardGlyphs::domain, CardColors::violet, QStringLiteral("Nombre comercial"),
                            selected->tradeName.value_or(QString()), false),
-           informationTile(CompanyGlyphs::place, CompanyColors::teal, QStringLiteral("Dirección"), selected->address, true)}));
+           informationTile(CardGlyphs::place, CardColors::teal, QStringLiteral("Dirección"), selected->address, true)}));
       const Establishment establishment = *selected;
       auto* gate = new RoleGated([establishment](QWidget* parent, bool allowed) -> QWidget* {
         if (!allowed) return new QWidget(parent);
@@ -263,9 +263,9 @@ void TaxpayerEstablishments::rebuild(const EstablishmentsState& state) {
       inline_->setObjectName(QStringLiteral("InlineError"));
       AppTheme::setThemedStyleSheet(inline_, QStringLiteral("QFrame#InlineError { background: @refusedSoft; border-radius: 10px; }"));
       auto* row = new QHBoxLayout(inline_);
-      row->addWidget(CompanyUi::glyph(CompanyGlyphs::error, 18, CompanyColors::red, inline_));
+      row->addWidget(CardUi::glyph(CardGlyphs::error, 18, CardColors::red, inline_));
       QLabel* text = textLabel(state.errorMessage.value_or(QStringLiteral("No se pudo completar la operación.")),
-                               {TextStyle::note, TextWeight::medium, CompanyColors::red}, inline_);
+                               {TextStyle::note, TextWeight::medium, CardColors::red}, inline_);
       text->setWordWrap(true);
       row->addWidget(text, 1);
       column->addWidget(inline_);

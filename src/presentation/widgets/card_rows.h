@@ -14,8 +14,12 @@ class QVBoxLayout;
 
 namespace tallora {
 
-// Glyphs and colours the company screens share.
-namespace CompanyGlyphs {
+// Cards of rows, as the company, capabilities and PDF signing screens show
+// them: titled sections of tiles, and the glyphs, colours, pills and badges
+// their rows are made of.
+
+// Glyphs the card rows use.
+namespace CardGlyphs {
 inline constexpr char16_t key = 0xe73c;
 inline constexpr char16_t image = 0xe3f4;
 inline constexpr char16_t settings = 0xe8b8;
@@ -56,10 +60,10 @@ inline constexpr char16_t visibilityOff = 0xe8f5;
 inline constexpr char16_t close = 0xe5cd;
 inline constexpr char16_t check = 0xe5ca;
 inline constexpr char16_t numbers = 0xeac7;
-}  // namespace CompanyGlyphs
+}  // namespace CardGlyphs
 
-// The company screens' colours, by what they mean.
-namespace CompanyColors {
+// The card rows' colours, by what they mean.
+namespace CardColors {
 inline constexpr ColorRole blue = ColorRole::accentText;
 inline constexpr ColorRole amber = ColorRole::warning;
 inline constexpr ColorRole green = ColorRole::authorized;
@@ -67,10 +71,10 @@ inline constexpr ColorRole violet = ColorRole::accentText;
 inline constexpr ColorRole teal = ColorRole::authorized;
 inline constexpr ColorRole red = ColorRole::refused;
 inline constexpr ColorRole grey = ColorRole::onSurfaceVariant;
-}  // namespace CompanyColors
+}  // namespace CardColors
 
-// Small builders of the company screens' pieces.
-namespace CompanyUi {
+// Small builders of the card rows' pieces.
+namespace CardUi {
 QLabel* glyph(char16_t codePoint, int pixelSize, ColorRole color, QWidget* parent = nullptr);
 // A rounded pill: a glyph (or a dot when 0) and a label in `color` on a faint tint of it.
 QWidget* pill(const QString& label, ColorRole color, char16_t codePoint = 0, QWidget* parent = nullptr);
@@ -78,7 +82,7 @@ QWidget* pill(const QString& label, ColorRole color, char16_t codePoint = 0, QWi
 QWidget* badge(char16_t codePoint, ColorRole color, int size = 36, QWidget* parent = nullptr);
 // The "@name" of the faint tint of `color` that still carries text in `color`.
 QString tint(ColorRole color);
-}  // namespace CompanyUi
+}  // namespace CardUi
 
 // A titled card of rows: nothing at all without children; hairline dividers
 // between rows, starting under the texts of a tile.

@@ -7,16 +7,16 @@
 
 namespace tallora {
 
-class AssistantVoiceTicker;
+class VoiceTicker;
 
 // A value that runs from 0 to 1 over its cycle and starts again at 0, on the
 // ticker's frames. A new cycle carries on from the current value.
-class AssistantVoiceAnimation final : public QObject {
+class VoiceAnimation final : public QObject {
   Q_OBJECT
 
  public:
-  AssistantVoiceAnimation(AssistantVoiceTicker* ticker, std::chrono::milliseconds cycle, QObject* parent);
-  ~AssistantVoiceAnimation() override;
+  VoiceAnimation(VoiceTicker* ticker, std::chrono::milliseconds cycle, QObject* parent);
+  ~VoiceAnimation() override;
 
   double value() const { return value_; }
   std::chrono::milliseconds cycle() const { return cycle_; }
@@ -32,7 +32,7 @@ class AssistantVoiceAnimation final : public QObject {
  private:
   void advance(double elapsedMs);
 
-  QPointer<AssistantVoiceTicker> ticker_;
+  QPointer<VoiceTicker> ticker_;
   std::chrono::milliseconds cycle_;
   double value_ = 0;
   bool running_ = false;

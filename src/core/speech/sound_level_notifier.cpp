@@ -1,4 +1,4 @@
-#include "core/speech/assistant_sound_level_notifier.h"
+#include "core/speech/sound_level_notifier.h"
 
 #include "core/speech/assistant_speech_service.h"
 
@@ -9,13 +9,13 @@
 
 namespace tallora {
 
-AssistantSoundLevelNotifier::AssistantSoundLevelNotifier(const std::shared_ptr<AssistantSpeechService>& service)
+SoundLevelNotifier::SoundLevelNotifier(const std::shared_ptr<AssistantSpeechService>& service)
     : StateNotifier<AsyncValue<double>>(AsyncValue<double>::loading()) {
   connection_ = QObject::connect(service.get(), &AssistantSpeechService::soundLevelStream, this, [this](double level) {
     setState(AsyncValue<double>::data(std::isfinite(level) ? std::clamp(level, 0.0, 1.0) : 0.0));
   });
 }
 
-void AssistantSoundLevelNotifier::onDisposed() { QObject::disconnect(connection_); }
+void SoundLevelNotifier::onDisposed() { QObject::disconnect(connection_); }
 
 }  // namespace tallora

@@ -11,7 +11,7 @@ namespace tallora {
 
 // Everything the orb draws in one frame, from its state, the animation value
 // t (0..1) and the microphone level (clamped to 0..1 here).
-struct AssistantVoiceOrbFrame {
+struct VoiceOrbFrame {
   // How strongly the orb reacts: the level while listening, a motion of its
   // own while processing and speaking, a constant when idle.
   double reaction = 0;
@@ -29,7 +29,7 @@ struct AssistantVoiceOrbFrame {
   // The inner light's offset from the centre, a fraction of the orb's size.
   QPointF innerLightOffset;
 
-  static AssistantVoiceOrbFrame of(AssistantVoiceOrbState state, double t, double level);
+  static VoiceOrbFrame of(AssistantVoiceOrbState state, double t, double level);
 
   // The body's outline: 121 points around `centre`, each at the radius moved
   // by `amplitude × radius` times a blend of three waves turning with t.

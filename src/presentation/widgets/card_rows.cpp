@@ -1,4 +1,4 @@
-#include "presentation/widgets/taxpayer_company_parts.h"
+#include "presentation/widgets/card_rows.h"
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
@@ -10,7 +10,7 @@
 
 namespace tallora {
 
-namespace CompanyUi {
+namespace CardUi {
 
 QString tint(ColorRole color) { return roleName(softRoleOf(color)); }
 
@@ -58,7 +58,7 @@ QWidget* badge(char16_t codePoint, ColorRole color, int size, QWidget* parent) {
   return box;
 }
 
-}  // namespace CompanyUi
+}  // namespace CardUi
 
 TaxpayerCompanySection::TaxpayerCompanySection(const QString& title, const QList<QWidget*>& children, QWidget* parent)
     : QWidget(parent) {
@@ -70,7 +70,7 @@ TaxpayerCompanySection::TaxpayerCompanySection(const QString& title, const QList
     hide();
     return;
   }
-  QLabel* heading = textLabel(title.toUpper(), {TextStyle::caption, TextWeight::semibold, CompanyColors::grey}, this);
+  QLabel* heading = textLabel(title.toUpper(), {TextStyle::caption, TextWeight::semibold, CardColors::grey}, this);
   heading->setObjectName(QStringLiteral("SectionTitle"));
   column->addWidget(heading);
   auto* card = new QFrame(this);
@@ -113,13 +113,13 @@ TaxpayerCompanyTile::TaxpayerCompanyTile(char16_t icon, ColorRole iconColor, con
   row->setContentsMargins(16, 12, 16, 12);
   row->setSpacing(14);
   const Qt::Alignment align = options.multiline ? Qt::AlignTop : Qt::AlignVCenter;
-  row->addWidget(CompanyUi::badge(icon, iconColor, 36, this), 0, align);
+  row->addWidget(CardUi::badge(icon, iconColor, 36, this), 0, align);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   QLabel* heading = textLabel(title, {TextStyle::body, TextWeight::semibold}, this);
   heading->setObjectName(QStringLiteral("TileTitle"));
   texts->addWidget(heading);
-  value_ = textLabel(shownValue(value), {TextStyle::note, {}, CompanyColors::grey}, this);
+  value_ = textLabel(shownValue(value), {TextStyle::note, {}, CardColors::grey}, this);
   value_->setObjectName(QStringLiteral("TileValue"));
   value_->setWordWrap(true);
   value_->setMaximumHeight(value_->fontMetrics().lineSpacing() * (options.multiline ? 6 : 2) + 2);
@@ -132,7 +132,7 @@ TaxpayerCompanyTile::TaxpayerCompanyTile(char16_t icon, ColorRole iconColor, con
   }
   if (onTap_) {
     setCursor(Qt::PointingHandCursor);
-    QLabel* chevron = CompanyUi::glyph(CompanyGlyphs::chevronRight, 20, CompanyColors::grey, this);
+    QLabel* chevron = CardUi::glyph(CardGlyphs::chevronRight, 20, CardColors::grey, this);
     chevron->setObjectName(QStringLiteral("TileChevron"));
     row->addWidget(chevron, 0, align);
   }
@@ -171,8 +171,8 @@ TaxpayerCompanyStatus::TaxpayerCompanyStatus(bool isConfigured, QWidget* parent)
   setObjectName(QStringLiteral("TaxpayerCompanyStatus"));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(isConfigured ? CompanyUi::pill(QStringLiteral("Configurado"), CompanyColors::green, CompanyGlyphs::check, this)
-                                 : CompanyUi::pill(QStringLiteral("Pendiente"), CompanyColors::red, CompanyGlyphs::error, this));
+  layout->addWidget(isConfigured ? CardUi::pill(QStringLiteral("Configurado"), CardColors::green, CardGlyphs::check, this)
+                                 : CardUi::pill(QStringLiteral("Pendiente"), CardColors::red, CardGlyphs::error, this));
 }
 
 namespace {
@@ -213,28 +213,28 @@ TaxpayerCompanyAccordionTile::TaxpayerCompanyAccordionTile(char16_t icon, ColorR
   auto* row = new QHBoxLayout(header_);
   row->setContentsMargins(16, 12, 16, 12);
   row->setSpacing(14);
-  row->addWidget(CompanyUi::badge(icon, iconColor, 36, header_));
+  row->addWidget(CardUi::badge(icon, iconColor, 36, header_));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   // Wrapped, so a narrow window folds the texts instead of cutting the row.
   QLabel* heading = textLabel(title, {TextStyle::body, TextWeight::semibold}, header_);
   heading->setWordWrap(true);
   texts->addWidget(heading);
-  QLabel* sub = textLabel(subtitle, {TextStyle::note, {}, CompanyColors::grey}, header_);
+  QLabel* sub = textLabel(subtitle, {TextStyle::note, {}, CardColors::grey}, header_);
   sub->setObjectName(QStringLiteral("AccordionSubtitle"));
   sub->setWordWrap(true);
   texts->addWidget(sub);
   row->addLayout(texts, 1);
   if (trailing) row->addWidget(trailing);
-  QLabel* chevron = CompanyUi::glyph(isExpanded ? CompanyGlyphs::expandMore : CompanyGlyphs::chevronRight, 20,
-                                     CompanyColors::grey, header_);
+  QLabel* chevron = CardUi::glyph(isExpanded ? CardGlyphs::expandMore : CardGlyphs::chevronRight, 20,
+                                     CardColors::grey, header_);
   chevron->setObjectName(isExpanded ? QStringLiteral("ChevronDown") : QStringLiteral("ChevronForward"));
   row->addWidget(chevron);
   column->addWidget(header_);
   if (isExpanded && content) {
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("AccordionContent"));
-    AppTheme::setThemedStyleSheet(panel, QStringLiteral("QFrame#AccordionContent { background: %1; border-radius: 12px; }").arg(CompanyUi::tint(iconColor)));
+    AppTheme::setThemedStyleSheet(panel, QStringLiteral("QFrame#AccordionContent { background: %1; border-radius: 12px; }").arg(CardUi::tint(iconColor)));
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(16, 16, 16, 16);
     content->setParent(panel);

@@ -1,4 +1,4 @@
-#include "presentation/widgets/voice/assistant_voice_ticker.h"
+#include "presentation/widgets/voice/voice_ticker.h"
 
 #include "core/time/clock.h"
 #include "presentation/theme/theme_cross_fade.h"
@@ -10,37 +10,37 @@
 
 namespace tallora {
 
-AssistantVoiceTicker::AssistantVoiceTicker(QWidget* host) : QObject(host), host_(host) {
+VoiceTicker::VoiceTicker(QWidget* host) : QObject(host), host_(host) {
   timer_.setTimerType(Qt::PreciseTimer);
-  connect(&timer_, &QTimer::timeout, this, &AssistantVoiceTicker::onTimer);
+  connect(&timer_, &QTimer::timeout, this, &VoiceTicker::onTimer);
 }
 
-AssistantVoiceTicker::~AssistantVoiceTicker() = default;
+VoiceTicker::~VoiceTicker() = default;
 
-void AssistantVoiceTicker::driveFrom(Clock& clock) {
+void VoiceTicker::driveFrom(Clock& clock) {
   const bool wasTicking = isTicking();
   stop();
   clock_ = &clock;
   if (wasTicking) start();
 }
 
-void AssistantVoiceTicker::acquire() {
+void VoiceTicker::acquire() {
   if (running_++ == 0) start();
 }
 
-void AssistantVoiceTicker::release() {
+void VoiceTicker::release() {
   if (running_ > 0 && --running_ == 0) stop();
 }
 
-bool AssistantVoiceTicker::isTicking() const { return timer_.isActive() || clockFrame_ != nullptr; }
+bool VoiceTicker::isTicking() const { return timer_.isActive() || clockFrame_ != nullptr; }
 
-std::chrono::milliseconds AssistantVoiceTicker::frameInterval() const {
+std::chrono::milliseconds VoiceTicker::frameInterval() const {
   const QScreen* screen = host_ ? host_->screen() : nullptr;
   const double rate = screen ? screen->refreshRate() : 60.0;
   return std::chrono::milliseconds(std::max<qint64>(1, std::llround(1000.0 / (rate > 1 ? rate : 60.0))));
 }
 
-void AssistantVoiceTicker::start() {
+void VoiceTicker::start() {
   // Without interface animations the views stand still on their current frame.
   if (isTicking() || interfaceMotionReduced()) return;
   if (clock_) {
@@ -52,12 +52,12 @@ void AssistantVoiceTicker::start() {
   }
 }
 
-void AssistantVoiceTicker::stop() {
+void VoiceTicker::stop() {
   timer_.stop();
   clockFrame_.reset();
 }
 
-void AssistantVoiceTicker::onTimer() {
+void VoiceTicker::onTimer() {
   if (interfaceMotionReduced()) {
     stop();
     return;
@@ -67,7 +67,7 @@ void AssistantVoiceTicker::onTimer() {
   emit frame(static_cast<double>(nanos) / 1e6);
 }
 
-void AssistantVoiceTicker::scheduleClockFrame() {
+void VoiceTicker::scheduleClockFrame() {
   clockFrame_ = clock_->startTimer(frameInterval(), [this] {
     const qint64 now = clock_->now().toMSecsSinceEpoch();
     const qint64 since = now - lastClockMs_;

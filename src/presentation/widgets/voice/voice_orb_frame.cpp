@@ -1,4 +1,4 @@
-#include "presentation/widgets/voice/assistant_voice_orb_frame.h"
+#include "presentation/widgets/voice/voice_orb_frame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +9,11 @@ namespace tallora {
 using State = AssistantVoiceOrbState;
 using namespace std::chrono_literals;
 
-AssistantVoiceOrbFrame AssistantVoiceOrbFrame::of(State state, double t, double level) {
+VoiceOrbFrame VoiceOrbFrame::of(State state, double t, double level) {
   const double level01 = std::isnan(level) ? 0.0 : std::clamp(level, 0.0, 1.0);
   const double phi = 2 * std::numbers::pi * t;
   const double s = (std::sin(phi) + 1) / 2;
-  AssistantVoiceOrbFrame frame;
+  VoiceOrbFrame frame;
   switch (state) {
     case State::idle:
       frame.reaction = 0.12;
@@ -58,7 +58,7 @@ AssistantVoiceOrbFrame AssistantVoiceOrbFrame::of(State state, double t, double 
   return frame;
 }
 
-QPainterPath AssistantVoiceOrbFrame::outline(QPointF centre, double radius, double amplitude, double t) {
+QPainterPath VoiceOrbFrame::outline(QPointF centre, double radius, double amplitude, double t) {
   constexpr int kSegments = 120;
   const double phi = 2 * std::numbers::pi * t;
   const double a = amplitude * radius;
@@ -78,7 +78,7 @@ QPainterPath AssistantVoiceOrbFrame::outline(QPointF centre, double radius, doub
   return path;
 }
 
-std::chrono::milliseconds AssistantVoiceOrbFrame::cycle(State state) {
+std::chrono::milliseconds VoiceOrbFrame::cycle(State state) {
   switch (state) {
     case State::idle:
       return 3600ms;

@@ -12,9 +12,9 @@ class AssistantSpeechService;
 // The speech service's microphone level as a state: loading until the first
 // level arrives, then each level with NaN and infinities as 0 and anything
 // else clamped to 0..1.
-class AssistantSoundLevelNotifier final : public StateNotifier<AsyncValue<double>> {
+class SoundLevelNotifier final : public StateNotifier<AsyncValue<double>> {
  public:
-  explicit AssistantSoundLevelNotifier(const std::shared_ptr<AssistantSpeechService>& service);
+  explicit SoundLevelNotifier(const std::shared_ptr<AssistantSpeechService>& service);
 
  protected:
   void onDisposed() override;

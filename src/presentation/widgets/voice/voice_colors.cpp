@@ -1,4 +1,4 @@
-#include "presentation/widgets/voice/assistant_voice_colors.h"
+#include "presentation/widgets/voice/voice_colors.h"
 
 #include "presentation/theme/theme_roles.h"
 
@@ -6,8 +6,8 @@
 
 namespace tallora {
 
-AssistantVoiceColors AssistantVoiceColors::of(const AppThemeData& theme) {
-  return AssistantVoiceColors{
+VoiceColors VoiceColors::of(const AppThemeData& theme) {
+  return VoiceColors{
       .primary = roleColor(ColorRole::accentText, theme),
       .secondary = roleColor(ColorRole::voiceSecondary, theme),
       .tertiary = roleColor(ColorRole::voiceTertiary, theme),
@@ -16,12 +16,12 @@ AssistantVoiceColors AssistantVoiceColors::of(const AppThemeData& theme) {
   };
 }
 
-QColor AssistantVoiceColors::withOpacity(QColor color, double opacity) {
+QColor VoiceColors::withOpacity(QColor color, double opacity) {
   color.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
   return color;
 }
 
-QColor AssistantVoiceColors::blend(const QColor& from, const QColor& to, double t) {
+QColor VoiceColors::blend(const QColor& from, const QColor& to, double t) {
   const double k = std::clamp(t, 0.0, 1.0);
   const auto mix = [k](float a, float b) { return static_cast<float>(a + (b - a) * k); };
   return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()), mix(from.blueF(), to.blueF()),

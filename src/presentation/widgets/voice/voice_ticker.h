@@ -18,12 +18,12 @@ class TimerHandle;
 // widget shows on, while at least one animation runs and the platform has
 // not turned interface animations off. `driveFrom` hands the frames to a
 // clock instead, which tests and benchmarks step.
-class AssistantVoiceTicker final : public QObject {
+class VoiceTicker final : public QObject {
   Q_OBJECT
 
  public:
-  explicit AssistantVoiceTicker(QWidget* host);
-  ~AssistantVoiceTicker() override;
+  explicit VoiceTicker(QWidget* host);
+  ~VoiceTicker() override;
 
   // Frames from now on come from `clock`'s timers, at the display's interval.
   void driveFrom(Clock& clock);

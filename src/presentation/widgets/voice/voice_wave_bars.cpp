@@ -1,4 +1,4 @@
-#include "presentation/widgets/voice/assistant_voice_wave_bars.h"
+#include "presentation/widgets/voice/voice_wave_bars.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +17,8 @@ double wave01(double x) { return (std::sin(x) + 1) / 2; }
 
 }  // namespace
 
-QList<AssistantVoiceWaveBar> AssistantVoiceWaveBars::layout(State state, double t, double level, QSizeF canvas,
-                                                            int barCount, const AssistantVoiceColors& colors) {
+QList<VoiceWaveBar> VoiceWaveBars::layout(State state, double t, double level, QSizeF canvas,
+                                                            int barCount, const VoiceColors& colors) {
   const double width = canvas.width();
   const double height = canvas.height();
   if (!(width > 0) || !(height > 0)) return {};
@@ -30,7 +30,7 @@ QList<AssistantVoiceWaveBar> AssistantVoiceWaveBars::layout(State state, double 
   const double highest = 0.88 * height;
   const double w = 2 * kPi * t;
 
-  QList<AssistantVoiceWaveBar> bars;
+  QList<VoiceWaveBar> bars;
   bars.reserve(count);
   for (int i = 0; i < count; ++i) {
     const double p = static_cast<double>(i) / (count - 1);
@@ -47,7 +47,7 @@ QList<AssistantVoiceWaveBar> AssistantVoiceWaveBars::layout(State state, double 
   return bars;
 }
 
-double AssistantVoiceWaveBars::intensity(State state, double p, double g, double base, double t, double level) {
+double VoiceWaveBars::intensity(State state, double p, double g, double base, double t, double level) {
   const double L = std::isnan(level) ? 0.0 : std::clamp(level, 0.0, 1.0);
   double value = 0;
   switch (state) {
@@ -67,25 +67,25 @@ double AssistantVoiceWaveBars::intensity(State state, double p, double g, double
   return std::clamp(value, 0.0, 1.0);
 }
 
-QColor AssistantVoiceWaveBars::color(State state, double p, double g, double t, const AssistantVoiceColors& colors) {
+QColor VoiceWaveBars::color(State state, double p, double g, double t, const VoiceColors& colors) {
   switch (state) {
     case State::idle:
-      return AssistantVoiceColors::withOpacity(colors.onSurfaceVariant, 0.28 + 0.14 * g);
+      return VoiceColors::withOpacity(colors.onSurfaceVariant, 0.28 + 0.14 * g);
     case State::listening:
-      return AssistantVoiceColors::blend(colors.primary, colors.secondary, p);
+      return VoiceColors::blend(colors.primary, colors.secondary, p);
     case State::processing: {
       const double m = std::fmod(p + t, 1.0);
-      return m < 0.5 ? AssistantVoiceColors::blend(colors.primary, colors.tertiary, 2 * m)
-                     : AssistantVoiceColors::blend(colors.tertiary, colors.primary, 2 * (m - 0.5));
+      return m < 0.5 ? VoiceColors::blend(colors.primary, colors.tertiary, 2 * m)
+                     : VoiceColors::blend(colors.tertiary, colors.primary, 2 * (m - 0.5));
     }
     case State::speaking:
-      return p < 0.5 ? AssistantVoiceColors::blend(colors.primary, colors.tertiary, 2 * p)
-                     : AssistantVoiceColors::blend(colors.tertiary, colors.secondary, 2 * (p - 0.5));
+      return p < 0.5 ? VoiceColors::blend(colors.primary, colors.tertiary, 2 * p)
+                     : VoiceColors::blend(colors.tertiary, colors.secondary, 2 * (p - 0.5));
   }
   return colors.primary;
 }
 
-std::chrono::milliseconds AssistantVoiceWaveBars::cycle(State state) {
+std::chrono::milliseconds VoiceWaveBars::cycle(State state) {
   switch (state) {
     case State::idle:
       return 3600ms;

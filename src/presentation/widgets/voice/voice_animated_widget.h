@@ -8,18 +8,18 @@ class QPainter;
 
 namespace tallora {
 
-class AssistantVoiceAnimation;
-class AssistantVoiceTicker;
+class VoiceAnimation;
+class VoiceTicker;
 
 // A picture of the voice conversation drawn frame by frame: its animation
 // runs on the ticker only while the widget is shown, every frame repaints
 // it, and a theme change repaints it in the new colours. It lets the mouse
 // through. Subclasses draw one frame and pick the cycle.
-class AssistantVoiceAnimatedWidget : public QWidget {
+class VoiceAnimatedWidget : public QWidget {
   Q_OBJECT
 
  public:
-  ~AssistantVoiceAnimatedWidget() override;
+  ~VoiceAnimatedWidget() override;
 
   double animationValue() const;
   std::chrono::milliseconds animationCycle() const;
@@ -28,7 +28,7 @@ class AssistantVoiceAnimatedWidget : public QWidget {
   virtual void paintFrame(QPainter& painter, double t) const = 0;
 
  protected:
-  AssistantVoiceAnimatedWidget(AssistantVoiceTicker* ticker, std::chrono::milliseconds cycle, QWidget* parent);
+  VoiceAnimatedWidget(VoiceTicker* ticker, std::chrono::milliseconds cycle, QWidget* parent);
 
   void setAnimationCycle(std::chrono::milliseconds cycle);
 
@@ -38,7 +38,7 @@ class AssistantVoiceAnimatedWidget : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  AssistantVoiceAnimation* animation_;
+  VoiceAnimation* animation_;
 };
 
 }  // namespace tallora
