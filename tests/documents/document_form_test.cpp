@@ -479,6 +479,15 @@ class DocumentMoneyTest : public DocumentFormTest {
     emit form->input(key)->changed(text);
   }
 
+  // The supplier and the supporting document of a withholding.
+  void typeSupplier(DocumentForm* form) {
+    typeInto(form, "identification", "1790012345001");
+    typeInto(form, "name", "Proveedor S.A.");
+    typeInto(form, "address", "Av. Amazonas");
+    typeInto(form, "documentNumber", "001001000000123");
+    typeInto(form, "authorizationNumber", "1234567890");
+  }
+
   QString totalsText(DocumentForm* form) { return form->findChild<QLabel*>("DocumentFormTotals")->text(); }
 };
 
@@ -589,11 +598,7 @@ TEST_F(DocumentMoneyTest, AWithholdingRetainsBaseTimesRate) {
   ASSERT_TRUE(form);
   form->primaryButton()->click();
   ASSERT_EQ(form->model()->step(), 1);
-  typeInto(form, "identification", "1790012345001");
-  typeInto(form, "name", "Proveedor S.A.");
-  typeInto(form, "address", "Av. Amazonas");
-  typeInto(form, "documentNumber", "001001000000123");
-  typeInto(form, "authorizationNumber", "1234567890");
+  typeSupplier(form);
   typeInto(form, "totalWithoutTaxes", "nan");
   typeInto(form, "total", "inf");
   form->primaryButton()->click();
@@ -656,11 +661,7 @@ TEST_F(DocumentMoneyTest, AWithholdingSendsEachRowItsEditorGave) {
   ASSERT_TRUE(form);
   form->primaryButton()->click();
   ASSERT_EQ(form->model()->step(), 1);
-  typeInto(form, "identification", "1790012345001");
-  typeInto(form, "name", "Proveedor S.A.");
-  typeInto(form, "address", "Av. Amazonas");
-  typeInto(form, "documentNumber", "001001000000123");
-  typeInto(form, "authorizationNumber", "1234567890");
+  typeSupplier(form);
   typeInto(form, "totalWithoutTaxes", "46,10");
   typeInto(form, "total", "52,02");
   const auto addRow = [&](bool retention, const QList<std::pair<QString, QString>>& texts) {
