@@ -13,6 +13,7 @@
 #include "features/settings/presentation/widgets/settings_status_badge.h"
 #include "features/settings/presentation/widgets/settings_switch.h"
 #include "features/settings/presentation/widgets/settings_switch_row.h"
+#include "presentation/widgets/elided_label.h"
 #include "invoices/printing_fakes.h"
 #include "support/app_container.h"
 #include "support/await_task.h"
@@ -26,6 +27,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tallora {
 namespace {
@@ -243,7 +246,14 @@ TEST_F(SettingsPageTest, EverySectionOpenFitsANarrowWindow) {
   for (SettingsSection section : allSettingsSections()) {
     const QPoint end = tile(section)->mapTo(root.get(), QPoint(tile(section)->width(), 0));
     EXPECT_LE(end.x(), root->width() - 12) << settingsSectionTitle(section).toStdString();
+    // A subtitle that takes a second line has the room for it.
+    for (auto* label : tile(section)->findChildren<ElidedLabel*>()) {
+      EXPECT_GE(label->height(), label->sizeHint().height()) << label->text().toStdString();
+    }
   }
+  const auto subtitles = tile(SettingsSection::permissions)->findChildren<ElidedLabel*>();
+  EXPECT_TRUE(std::any_of(subtitles.begin(), subtitles.end(),
+                          [](ElidedLabel* label) { return label->text().endsWith(QStringLiteral("Bluetooth")); }));
 }
 
 TEST_F(SettingsPageTest, EverySectionOpenLightAndDarkWideAndNarrow) {

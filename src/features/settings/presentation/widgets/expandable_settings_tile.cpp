@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tallora {
 namespace {
 
@@ -39,6 +41,10 @@ SectionLook lookOf(SettingsSection section) {
   return {0, ColorRole::onSurfaceVariant};
 }
 
+constexpr int kRowHeight = 58;
+
+QSize withRowHeight(QSize size) { return {size.width(), std::max(size.height(), kRowHeight)}; }
+
 // The permissions section: where the device's permissions are managed.
 QWidget* permissionsCard() {
   auto* text = new QLabel(
@@ -48,9 +54,15 @@ QWidget* permissionsCard() {
   return text;
 }
 
+// A row-sized button: as tall as its texts need (a subtitle that wraps on a
+// phone's width adds its second line), never under the row's height. A push
+// button's own size hint knows nothing of its layout.
 class SectionHeader : public QPushButton {
  public:
   using QPushButton::QPushButton;
+
+  QSize sizeHint() const override { return withRowHeight(layout()->sizeHint()); }
+  QSize minimumSizeHint() const override { return withRowHeight(layout()->minimumSize()); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -75,9 +87,9 @@ ExpandableSettingsTile::ExpandableSettingsTile(SettingsSection section, QWidget*
   header_->setObjectName(QStringLiteral("SettingsSectionRow"));
   header_->setAccessibleName(settingsSectionTitle(section));
   header_->setCursor(Qt::PointingHandCursor);
-  header_->setMinimumHeight(58);
   auto* row = new QHBoxLayout(header_);
-  row->setContentsMargins(16, 10, 14, 10);
+  // The texts of a one-line row fill its 58 px between these margins.
+  row->setContentsMargins(16, 8, 14, 8);
   row->setSpacing(14);
   auto* icon = new QLabel(MaterialIcons::glyph(look.icon), header_);
   icon->setObjectName(QStringLiteral("SettingsMenuIcon"));
