@@ -2,6 +2,7 @@
 #include "support/wait_for.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -29,8 +30,13 @@ TEST(DialogFilePickerTest, OpenAndSaveDialogsStartInTheDocumentsFolder) {
   ASSERT_TRUE(home.isValid());
   const QString documents = home.filePath(QStringLiteral("Documentos"));
   ASSERT_TRUE(QDir().mkpath(documents));
-  const QByteArray previous = qgetenv("XDG_DOCUMENTS_DIR");
-  qputenv("XDG_DOCUMENTS_DIR", documents.toUtf8());
+  // The desktop names its documents folder in the user's "user-dirs.dirs".
+  QFile dirs(home.filePath(QStringLiteral("user-dirs.dirs")));
+  ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+  dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+  dirs.close();
+  const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
   ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents);
 
   QWidget window;
@@ -42,9 +48,9 @@ TEST(DialogFilePickerTest, OpenAndSaveDialogsStartInTheDocumentsFolder) {
   EXPECT_EQ(startFolderOfDialog(window), expected);
 
   if (previous.isNull()) {
-    qunsetenv("XDG_DOCUMENTS_DIR");
+    qunsetenv("XDG_CONFIG_HOME");
   } else {
-    qputenv("XDG_DOCUMENTS_DIR", previous);
+    qputenv("XDG_CONFIG_HOME", previous);
   }
 }
 

@@ -284,16 +284,14 @@ TEST_F(SessionRevocationMonitorTest, RefusedStreamIsRetriedLessAndLessOften) {
   sandbox->setFault("/auth/sessions/stream/", sandbox::Fault::serverError);
   state = signedIn("u-1");
   awaitTask(monitor->sync(state));
-  for (const auto delay : {seconds(5), seconds(10), seconds(20)}) {
+  for (const auto delay : {seconds(5), seconds(10), seconds(20), seconds(40)}) {
     ASSERT_TRUE(waitFor([&] { return clock.pendingDelays() == QList<std::chrono::milliseconds>{delay}; }))
         << delay.count();
+    if (delay == seconds(40)) sandbox->clearFaults();
     clock.advance(delay);
   }
-  sandbox->clearFaults();
-  ASSERT_TRUE(waitFor([&] { return clock.pendingDelays() == QList<std::chrono::milliseconds>{seconds(40)}; }));
-  clock.advance(seconds(40));
   ASSERT_TRUE(waitFor([&] { return events().isOpen("u-1"); }));
-  EXPECT_EQ(streamRequests, 4);
+  EXPECT_EQ(streamRequests, 5);
 
   events().finish("u-1");
   ASSERT_TRUE(waitFor([&] { return reconnectPending(); }));
