@@ -158,6 +158,11 @@ TEST_F(InvoiceDatasourceTest, ReadsTheListDetailDocumentsAndHistoryOfACreatedInv
 // decimals (7 × 0.892857 = 6.25). The detail's rows, the RIDE and the XML
 // all add up to the invoice's 59.47.
 TEST_F(InvoiceDatasourceTest, EveryLineCarriesItsTaxesAndTheDocumentsAddUp) {
+  // A catalogue price of 16.90 at 15 % is 2.535 of IVA: 2.54, never the binary 2.53.
+  InvoiceRequest single = sale();
+  single.details = {{productId(16), 1, 16.90}};
+  EXPECT_DOUBLE_EQ(awaitTask(repository->quote(single)).valueIva, 2.54);
+
   InvoiceRequest request = sale();
   request.details = {{productId(24), 1, 24.70}, {productId(5), 3, 1.0}, {productId(1), 7, 0.892857}};
   const Invoice created = awaitTask(repository->create(request, QStringLiteral("k-taxes")));
