@@ -188,7 +188,7 @@ TEST_F(InvoiceDatasourceTest, EveryLineCarriesItsTaxesAndTheDocumentsAddUp) {
 
   // The XML: prices to six decimals; the lines' values and taxes make its totals.
   const QString xml = QString::fromUtf8(awaitTask(repository->getDocument(created.id, QStringLiteral("XML"))));
-  EXPECT_TRUE(xml.contains(QStringLiteral("<cantidad>7.00</cantidad><precioUnitario>0.892857</precioUnitario>")))
+  EXPECT_TRUE(xml.contains(QStringLiteral("<cantidad>7.00</cantidad>\n      <precioUnitario>0.892857</precioUnitario>")))
       << xml.toStdString();
   EXPECT_TRUE(xml.contains(QStringLiteral("<precioUnitario>24.70</precioUnitario>"))) << xml.toStdString();
   const auto sumOf = [&xml](const QString& pattern) {
@@ -199,8 +199,8 @@ TEST_F(InvoiceDatasourceTest, EveryLineCarriesItsTaxesAndTheDocumentsAddUp) {
   const qint64 withoutTaxes = sumOf(QStringLiteral("<totalSinImpuestos>([0-9.]+)<"));
   EXPECT_EQ(withoutTaxes, 3395);
   EXPECT_EQ(sumOf(QStringLiteral("<precioTotalSinImpuesto>([0-9.]+)<")), withoutTaxes);
-  const QString lineTax = QStringLiteral("<impuesto><codigo>%1</codigo><valor>([0-9.]+)<");
-  const QString totalTax = QStringLiteral("<totalImpuesto><codigo>%1</codigo><valor>([0-9.]+)<");
+  const QString lineTax = QStringLiteral("<impuesto>\\s*<codigo>%1</codigo>\\s*<valor>([0-9.]+)<");
+  const QString totalTax = QStringLiteral("<totalImpuesto>\\s*<codigo>%1</codigo>\\s*<valor>([0-9.]+)<");
   for (const char* code : {"2", "3", "5"}) {
     EXPECT_EQ(sumOf(lineTax.arg(QLatin1String(code))), sumOf(totalTax.arg(QLatin1String(code)))) << code;
   }

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTimer>
+#include <QXmlStreamWriter>
 
 #include <cmath>
 
@@ -587,42 +588,54 @@ QByteArray SandboxInvoices::drawPdf(const QJsonObject& detail) const {
 
 QByteArray SandboxInvoices::xmlOf(const QJsonObject& record) const {
   const QJsonObject detail = detailOf(record);
-  const auto element = [](const char* tag, const QString& text) {
-    return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), text.toHtmlEscaped());
-  };
-  const auto field = [&](const char* tag, const char* key) {
-    return QStringLiteral("    ") + element(tag, detail.value(QLatin1String(key)).toVariant().toString()) + u'\n';
-  };
+  QByteArray xml;
+  QXmlStreamWriter out(&xml);
+  out.setAutoFormatting(true);
+  out.setAutoFormattingIndent(2);
   const auto amount = [](const QJsonValue& value) { return QString::number(value.toDouble(), 'f', 2); };
-  const auto money = [&](const char* tag, const char* key) {
-    return QStringLiteral("    ") + element(tag, amount(detail.value(QLatin1String(key)))) + u'\n';
-  };
+  const auto text = [&detail](const char* key) { return detail.value(QLatin1String(key)).toVariant().toString(); };
   // The authority's tax codes: 2 IVA, 3 ICE, 5 IRBPNR.
   const std::pair<const char*, const char*> taxCodes[] = {{"2", "iva"}, {"3", "ice"}, {"5", "irbpnr"}};
   const auto taxes = [&](const char* list, const char* tag, const QJsonObject& from) {
-    QString text = QStringLiteral("<%1>").arg(QLatin1String(list));
+    out.writeStartElement(QLatin1String(list));
     for (const auto& [code, key] : taxCodes) {
-      text += QStringLiteral("<%1>").arg(QLatin1String(tag)) + element("codigo", QLatin1String(code)) +
-              element("valor", amount(from.value(QLatin1String(key)))) + QStringLiteral("</%1>").arg(QLatin1String(tag));
+      out.writeStartElement(QLatin1String(tag));
+      out.writeTextElement(QStringLiteral("codigo"), QLatin1String(code));
+      out.writeTextElement(QStringLiteral("valor"), amount(from.value(QLatin1String(key))));
+      out.writeEndElement();
     }
-    return text + QStringLiteral("</%1>").arg(QLatin1String(list));
+    out.writeEndElement();
   };
-  QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<factura id=\"comprobante\" version=\"1.1.0\">\n  <infoTributaria>\n");
-  xml += field("claveAcceso", "accessKey") + field("secuencial", "sequential") + QStringLiteral("  </infoTributaria>\n  <infoFactura>\n");
-  xml += field("fechaEmision", "emissionDate") + field("razonSocialComprador", "customerName") +
-         field("identificacionComprador", "customerIdentification") + money("totalSinImpuestos", "totalWithoutTaxes") +
-         QStringLiteral("    ") + taxes("totalConImpuestos", "totalImpuesto", detail) + u'\n' + money("propina", "tip") +
-         money("importeTotal", "totalValue") + QStringLiteral("  </infoFactura>\n  <detalles>\n");
+  out.writeStartDocument();
+  out.writeStartElement(QStringLiteral("factura"));
+  out.writeAttribute(QStringLiteral("id"), QStringLiteral("comprobante"));
+  out.writeAttribute(QStringLiteral("version"), QStringLiteral("1.1.0"));
+  out.writeStartElement(QStringLiteral("infoTributaria"));
+  out.writeTextElement(QStringLiteral("claveAcceso"), text("accessKey"));
+  out.writeTextElement(QStringLiteral("secuencial"), text("sequential"));
+  out.writeEndElement();
+  out.writeStartElement(QStringLiteral("infoFactura"));
+  out.writeTextElement(QStringLiteral("fechaEmision"), text("emissionDate"));
+  out.writeTextElement(QStringLiteral("razonSocialComprador"), text("customerName"));
+  out.writeTextElement(QStringLiteral("identificacionComprador"), text("customerIdentification"));
+  out.writeTextElement(QStringLiteral("totalSinImpuestos"), amount(detail.value(QStringLiteral("totalWithoutTaxes"))));
+  taxes("totalConImpuestos", "totalImpuesto", detail);
+  out.writeTextElement(QStringLiteral("propina"), amount(detail.value(QStringLiteral("tip"))));
+  out.writeTextElement(QStringLiteral("importeTotal"), amount(detail.value(QStringLiteral("totalValue"))));
+  out.writeEndElement();
+  out.writeStartElement(QStringLiteral("detalles"));
   for (const QJsonValue& value : detail.value(QStringLiteral("items")).toArray()) {
     const QJsonObject item = value.toObject();
-    xml += QStringLiteral("    <detalle>") + element("descripcion", item.value(QStringLiteral("name")).toString()) +
-           element("cantidad", sixDecimalsText(item.value(QStringLiteral("quantity")).toDouble())) +
-           element("precioUnitario", sixDecimalsText(item.value(QStringLiteral("unitPrice")).toDouble())) +
-           element("precioTotalSinImpuesto", amount(item.value(QStringLiteral("subtotal")))) +
-           taxes("impuestos", "impuesto", item) + QStringLiteral("</detalle>\n");
+    out.writeStartElement(QStringLiteral("detalle"));
+    out.writeTextElement(QStringLiteral("descripcion"), item.value(QStringLiteral("name")).toString());
+    out.writeTextElement(QStringLiteral("cantidad"), sixDecimalsText(item.value(QStringLiteral("quantity")).toDouble()));
+    out.writeTextElement(QStringLiteral("precioUnitario"), sixDecimalsText(item.value(QStringLiteral("unitPrice")).toDouble()));
+    out.writeTextElement(QStringLiteral("precioTotalSinImpuesto"), amount(item.value(QStringLiteral("subtotal"))));
+    taxes("impuestos", "impuesto", item);
+    out.writeEndElement();
   }
-  xml += QStringLiteral("  </detalles>\n</factura>\n");
-  return xml.toUtf8();
+  out.writeEndDocument();
+  return xml;
 }
 
 SandboxResponse SandboxInvoices::document(const SandboxRequest& request) {
