@@ -374,6 +374,14 @@ TEST_F(DocumentSubmissionTest, TheServerRefusesAmountsPastTwelveDigits) {
        "HttpTransportError VALIDATION_ERROR | " + overLine + " | 422 | lines[0].unitPrice=" + overLine +
            ",totalValue=" + total},
       {"999999999999 x 1 without IVA", debit(DocumentsFixture::line(1, 1, 999999999999.0, 0, 0)), "ok"},
+      // 4.10 at 15 % is 0.615 of IVA, 0.62: the total is 1000000000000.00, not 999999999999.99.
+      {"a half cent of IVA past the limit",
+       [&] {
+         DocumentFormData data = debit(DocumentsFixture::line(1, 1, 999999999995.28, 0, 0));
+         data.lines.append(DocumentsFixture::line(5, 1, 4.10));
+         return data;
+       }(),
+       "HttpTransportError VALIDATION_ERROR | " + total + " | 422 | totalValue=" + total},
       {"two retentions of 600000000000", withholdingOf(600000000000.0),
        "HttpTransportError VALIDATION_ERROR | " + total + " | 422 | totalValue=" + total},
   };
@@ -396,6 +404,17 @@ TEST_F(DocumentSubmissionTest, TheServerRefusesAmountsPastTwelveDigits) {
             "HttpTransportError VALIDATION_ERROR | " + invoiceTotal + " | 422 | totalValue=" + invoiceTotal);
   EXPECT_EQ(failureOf(container->read(createInvoiceUseCaseProvider)->call(sale(1, 2), QStringLiteral("s-2"))),
             "HttpTransportError VALIDATION_ERROR | " + overLine + " | 422 | details[0].unitPrice=" + overLine);
+  // Two lines that each fit and together do not.
+  InvoiceRequest twoLines = sale(1, 1);
+  twoLines.details.append(twoLines.details.first());
+  EXPECT_EQ(failureOf(container->read(createInvoiceUseCaseProvider)->call(twoLines, QStringLiteral("s-3"))),
+            "HttpTransportError VALIDATION_ERROR | " + invoiceTotal + " | 422 | totalValue=" + invoiceTotal);
+  // A price of thirteen whole digits, though half a unit of it would fit.
+  InvoiceRequest price = sale(1, 0.5);
+  price.details[0].unitPrice = 1500000000000.0;
+  const QString overPrice = QStringLiteral("El precio supera las 12 cifras enteras que admite el SRI.");
+  EXPECT_EQ(failureOf(container->read(createInvoiceUseCaseProvider)->call(price, QStringLiteral("s-4"))),
+            "HttpTransportError VALIDATION_ERROR | " + overPrice + " | 422 | details[0].unitPrice=" + overPrice);
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ double lineValue(const QJsonObject& line) {
 
 // What a retention withholds: base × rate, to the cent.
 double retained(const QJsonObject& retention) {
-  return DecimalMoney::roundToCents(retention.value(QStringLiteral("base")).toDouble() *
-                                    retention.value(QStringLiteral("rate")).toDouble() / 100);
+  return DecimalMoney::percentOf(retention.value(QStringLiteral("base")).toDouble(),
+                                 retention.value(QStringLiteral("rate")).toDouble());
 }
 
 const QString kTooLarge = QStringLiteral("supera las 12 cifras enteras que admite el SRI.");
@@ -246,17 +246,17 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
     const double value = lineValue(line);
     checks.require(DecimalMoney::fitsAmount(value), field + QStringLiteral("unitPrice"),
                    QStringLiteral("El valor de la línea ") + kTooLarge);
-    double iceRate = 0, ivaRate = 0, lineIrbpnr = 0;
+    DecimalMoney::LineRates rates;
     for (const QJsonValue& tax : taxes) {
       const QString code = tax.toObject().value(QStringLiteral("code")).toString();
       const double rate = tax.toObject().value(QStringLiteral("rate")).toDouble();
-      if (code == u"3") iceRate += rate;
-      else if (code == u"5") lineIrbpnr += DecimalMoney::roundToCents(quantity * rate);
-      else ivaRate += rate;
+      if (code == u"3") rates.icePercent += rate;
+      else if (code == u"5") rates.irbpnrPerUnit += rate;
+      else rates.ivaPercent += rate;
     }
-    const double lineIce = DecimalMoney::roundToCents(value * iceRate / 100);
+    const DecimalMoney::LineTaxes lineTaxes = DecimalMoney::lineTaxes(value, quantity, rates);
     subtotal += value;
-    taxed += lineIce + lineIrbpnr + DecimalMoney::roundToCents((value + lineIce) * ivaRate / 100);
+    taxed += lineTaxes.ice + lineTaxes.irbpnr + lineTaxes.iva;
     returned[line.value(QStringLiteral("productId")).toString()] += quantity;
   }
   if (kind == QLatin1String("credit-notes")) {

@@ -51,7 +51,7 @@ QJsonObject DocumentRetentionRow::toJson() const {
           {QStringLiteral("rate"), rate}};
 }
 
-double DocumentRetentionRow::retained() const { return DecimalMoney::roundToCents(base * rate / 100); }
+double DocumentRetentionRow::retained() const { return DecimalMoney::percentOf(base, rate); }
 
 OrderedJsonObject DocumentWithholdingData::toJson() const {
   OrderedJsonObject json;
