@@ -105,6 +105,7 @@ PdfSignatureActionsSheet::PdfSignatureActionsSheet(std::shared_ptr<PdfSignatureN
 
   placeMode_ = new QCheckBox(background);
   placeMode_->setObjectName(QStringLiteral("PdfPlaceModeSwitch"));
+  placeMode_->setProperty("switch", true);
   placeMode_->setAccessibleName(QStringLiteral("Modo colocación"));
   connect(placeMode_, &QCheckBox::clicked, this, [this] { notifier_->togglePlaceMode(); });
   modeTile_ = tile(QStringLiteral("PdfSheetModeTile"), QStringLiteral("Modo colocación"),
