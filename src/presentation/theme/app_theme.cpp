@@ -128,6 +128,12 @@ QPushButton[variant="outlined"] {
 QPushButton[variant="outlined"]:hover { background: @accentFaint; }
 QPushButton[variant="outlined"]:disabled { color: @onSurfaceDisabled; border-color: @onSurfaceFaint; }
 QPushButton[variant="outlined"]:checked { background: @accentSoft; border-color: @accent; }
+/* A drop-down's list is a window of its own: the sheet gives it the theme, as the palette of the combo box it
+   opens from is the desktop's. */
+QComboBox QAbstractItemView {
+  background: @surfaceLowest; color: @onSurface; border: 1px solid @outlineVariant;
+  selection-background-color: @accent; selection-color: @onAccent; outline: none;
+}
 /* Read-only text (an XML file, a log) on the theme's surface, never the platform's white. */
 QPlainTextEdit, QTextEdit { background: @surfaceLowest; color: @onSurface; }
 QPushButton[variant="danger"] {

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QStyle>
+#include <QVariant>
 #include <QWidget>
 
 namespace tallora {
@@ -23,11 +25,28 @@ bool opensOver(const QWidget* widget) {
   }
 }
 
+constexpr const char* kShownDark = "talloraPopupDark";
+
+// A palette given to a window reaches only its parts that no style sheet has
+// polished yet: each part takes the theme's palette itself, and its sheet's
+// colours are laid over it again.
+void giveTheme(QWidget* widget, const QPalette& palette) {
+  QStyle* style = widget->style();
+  style->unpolish(widget);
+  widget->setPalette(palette);
+  style->polish(widget);
+  widget->update();
+}
+
 void theme(QWidget* window) {
   const QWidget* over = window->parentWidget();
   const AppThemeData& theme = over ? AppTheme::themeOf(over) : AppTheme::current();
-  // Its own style sheet may colour some roles; the rest come from the theme.
-  if (window->palette() != theme.palette) window->setPalette(theme.palette);
+  if (window->property(kShownDark) == QVariant(theme.dark)) return;
+  window->setProperty(kShownDark, theme.dark);
+  giveTheme(window, theme.palette);
+  for (QWidget* part : window->findChildren<QWidget*>()) {
+    if (!part->isWindow()) giveTheme(part, theme.palette);
+  }
 }
 
 }  // namespace
