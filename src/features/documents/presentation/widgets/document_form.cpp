@@ -329,7 +329,7 @@ QCoro::Task<> DocumentForm::editLine(std::optional<int> index) {
       .showRestock = model->kind() == ElectronicDocumentKind::credit,
       .ivaRates = rates,
       .isService = model->isService(row)};
-  if (const auto invoiced = model->invoicedLine(row)) {
+  if (const auto invoiced = index ? model->invoicedLine(*index) : std::nullopt) {
     options.invoicedQuantity = invoiced->quantity;
     options.invoicedValue = invoiced->value;
   }
