@@ -224,8 +224,9 @@ TEST_F(DocumentFormTest, ARemissionGuideStepsThroughItsTransportData) {
   }
   // Ten digits are a cédula, not the RUC the carrier's type says.
   form->primaryButton()->click();
-  EXPECT_EQ(form->model()->step(), 1);
+  ASSERT_EQ(form->model()->step(), 1);
   EXPECT_EQ(form->input("carrierIdentification")->shownMessage(), "El RUC debe contener 13 dígitos.");
+  shoot("documents_guide_2_carrier_refused");
   form->model()->setCarrierType("05");
   form->primaryButton()->click();
   ASSERT_EQ(form->model()->step(), 2);
@@ -817,6 +818,7 @@ TEST_F(DocumentLimitsTest, ADiscountAboveItsDebitLineIsRefusedAtTheField) {
   chooseIva(editor, "15.0");
   editor->save();
   EXPECT_EQ(editor->input("discount")->shownMessage(), "El descuento supera el valor de la línea: hasta $9.00");
+  shoot("documents_debit_discount_refused");
   EXPECT_TRUE(form->model()->lines().isEmpty());
   editor->input("discount")->setText("9");
   editor->save();
