@@ -352,7 +352,7 @@ TEST_F(DocumentFormTest, TheStepsRowButtonsOpenTheFormsEditors) {
   ASSERT_TRUE(waitFor([&] { return (editor = visibleEditor()) != nullptr; }));
   editor->input("code")->setText("1");
   editor->input("retentionCode")->setText("312");
-  editor->input("base")->setText("10");
+  editor->input("base")->setText("5.50");
   editor->input("rate")->setText("1.75");
   editor->save();
   ASSERT_TRUE(waitFor([&] { return form->model()->retentions().size() == 1; }));
@@ -689,8 +689,10 @@ TEST_F(DocumentMoneyTest, AWithholdingSendsEachRowItsEditorGave) {
                        R"({"base":5.42,"code":"2","rate":30,"retentionCode":"725"}]}})"));
 }
 
-// A support tax is its base × rate: another value is refused at its field.
-TEST_F(DocumentMoneyTest, ASupportTaxValueIsItsBaseTimesRate) {
+// A withholding's amounts are tied to its supporting document: a support
+// tax is its base × rate, and a retention of IVA withholds on no more than
+// the support's IVA; either is refused at its field.
+TEST_F(DocumentMoneyTest, AWithholdingsAmountsAreTiedToItsSupport) {
   DocumentForm* form = openFromMenu(ElectronicDocumentKind::retention);
   ASSERT_TRUE(form);
   form->primaryButton()->click();
@@ -707,6 +709,20 @@ TEST_F(DocumentMoneyTest, ASupportTaxValueIsItsBaseTimesRate) {
   editor->save();
   ASSERT_TRUE(waitFor([&] { return form->model()->supportTaxes().size() == 1; }));
   EXPECT_DOUBLE_EQ(form->model()->supportTaxes()[0].value, 10.64);
+
+  ASSERT_TRUE(waitFor([&] { return !root->findChild<DocumentRowEditor*>(); }));
+  runDetached(form->editTax(true, std::nullopt));
+  ASSERT_TRUE(waitFor([&] { return (editor = root->findChild<DocumentRowEditor*>()) != nullptr; }));
+  for (const auto& [key, text] : QList<std::pair<QString, QString>>{
+           {"code", "2"}, {"retentionCode", "725"}, {"base", "10.65"}, {"rate", "100"}}) {
+    editor->input(key)->setText(text);
+  }
+  editor->save();
+  EXPECT_EQ(editor->input("base")->shownMessage(), "Supera lo que carga el documento de sustento: hasta $10.64");
+  shoot("documents_retention_base_refused");
+  editor->input("base")->setText("10.64");
+  editor->save();
+  ASSERT_TRUE(waitFor([&] { return form->model()->retentions().size() == 1; }));
 }
 
 class DocumentLimitsTest : public DocumentMoneyTest {
@@ -854,8 +870,8 @@ TEST_F(DocumentLimitsTest, AWithholdingPastTwelveDigitsIsRefusedAtTheBase) {
   runDetached(form->editTax(true, std::nullopt));
   DocumentRowEditor* editor = nullptr;
   ASSERT_TRUE(waitFor([&] { return (editor = openedEditor()) != nullptr; }));
-  editor->input("code")->setText("2");
-  editor->input("retentionCode")->setText("725");
+  editor->input("code")->setText("6");
+  editor->input("retentionCode")->setText("4580");
   editor->input("base")->setText("10");
   editor->input("rate")->setText("30");
   editor->save();

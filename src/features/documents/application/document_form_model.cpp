@@ -459,6 +459,11 @@ double DocumentFormModel::roomFor(std::optional<int> index) const {
   return DecimalMoney::kLargestAmount - DecimalMoney::roundToCents(taken);
 }
 
+std::optional<double> DocumentFormModel::retentionBaseLimit(const QString& code) const {
+  const DocumentFormData data = formData();
+  return data.withholding ? data.withholding->retentionBaseLimit(code) : std::nullopt;
+}
+
 double DocumentFormModel::worthOf(const QJsonObject& row) const {
   if (kind_ == ElectronicDocumentKind::retention) return DocumentRetentionRow::fromJson(row).retained();
   return totalsOf({lineOf(row)}).total;

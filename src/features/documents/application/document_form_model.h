@@ -141,6 +141,9 @@ class DocumentFormModel : public QObject {
   // What the document's total, within the tax authority's largest amount,
   // leaves for the line or retention at `index` (none: a new one).
   double roomFor(std::optional<int> index) const;
+  // The most a retention of `code` may withhold on, from what the supporting
+  // document as typed carries.
+  std::optional<double> retentionBaseLimit(const QString& code) const;
   // What a row, as its editor gives it back, adds to the document's total:
   // a line its value and taxes, a retention what it withholds.
   double worthOf(const QJsonObject& row) const;

@@ -144,6 +144,13 @@ std::optional<QString> DocumentRowEditor::lineError(const QString& key) const {
       return QStringLiteral("No es la base por el porcentaje: $") + QString::number(*computed, 'f', 2);
     }
   }
+  if (key == u"base" && options_.baseLimit) {
+    const DocumentRetentionRow retention = DocumentRetentionRow::fromJson(edited());
+    const std::optional<double> limit = options_.baseLimit(retention.code);
+    if (limit && retention.base > *limit + 0.005) {
+      return QStringLiteral("Supera lo que carga el documento de sustento: hasta $") + QString::number(*limit, 'f', 2);
+    }
+  }
   if (key != u"unitPrice" || !quantity || !price) return std::nullopt;
   if (options_.invoicedValue && value > *options_.invoicedValue + 0.005) {
     return QStringLiteral("El valor supera el de la factura: esta línea admite hasta $") +
