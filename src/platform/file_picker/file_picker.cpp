@@ -1,6 +1,7 @@
 #include "platform/file_picker/file_picker.h"
 
 #include <QCoroSignal>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -8,6 +9,16 @@
 #include <QStandardPaths>
 
 namespace tallora {
+namespace {
+
+// The user's documents (their home when there is no such folder), never the
+// folder the app happened to be started from.
+QString startFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+}  // namespace
 
 QCoro::Task<std::optional<PickedFile>> DialogFilePicker::pickFile(QWidget* parent, QString title,
                                                                   QStringList extensions) {
@@ -18,6 +29,7 @@ QCoro::Task<std::optional<PickedFile>> DialogFilePicker::pickFile(QWidget* paren
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setNameFilter(patterns.join(u' '));
+  dialog->setDirectory(startFolder());
   dialog->open();
   const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
   if (!dialog) co_return std::nullopt;
@@ -44,7 +56,7 @@ QCoro::Task<std::optional<QString>> DialogFilePicker::saveFile(QWidget* parent, 
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setNameFilter(patterns.join(u' '));
   if (!extensions.isEmpty()) dialog->setDefaultSuffix(extensions.first());
-  dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  dialog->setDirectory(startFolder());
   dialog->selectFile(suggestedName);
   dialog->open();
   const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
