@@ -53,8 +53,10 @@ bool belongsToDataStep(const QString& message) {
   static const QStringList messages{QStringLiteral("Agrega los impuestos del sustento y las retenciones."),
                                     QStringLiteral("La fecha del sustento no puede ser posterior a la retención."),
                                     QStringLiteral("Código de impuesto retenido inválido."),
-                                    QStringLiteral("El valor de un impuesto del sustento no es su base por su porcentaje."),
-                                    QStringLiteral("La base de una retención supera lo que carga su documento de sustento."),
+                                    QStringLiteral("El valor de un impuesto del sustento no es su base por su "
+                                                   "porcentaje."),
+                                    QStringLiteral("La base de una retención supera lo que carga su documento de "
+                                                   "sustento."),
                                     QStringLiteral("El fin del transporte debe ser posterior o igual al inicio.")};
   return messages.contains(message) || message.startsWith(DocumentSubmitCoordinator::kPartyIdentification) ||
          message.startsWith(DocumentSubmitCoordinator::kCarrierIdentification);

@@ -105,7 +105,8 @@ void checkRecord(const DocumentFormData& data, const QDateTime& now) {
     }
     for (const DocumentRetentionRow& row : data.withholding->retentions) {
       const std::optional<double> limit = data.withholding->retentionBaseLimit(row.code);
-      check(!limit || row.base <= *limit + 0.005, "La base de una retención supera lo que carga su documento de sustento.");
+      check(!limit || row.base <= *limit + 0.005,
+            "La base de una retención supera lo que carga su documento de sustento.");
     }
   }
   for (const QJsonObject& line : data.lines) {
