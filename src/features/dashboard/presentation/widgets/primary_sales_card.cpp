@@ -110,6 +110,8 @@ PrimarySalesCard::PrimarySalesCard(const DashboardSummary& summary, bool narrow,
     QLabel* ticket = textLabel(
         QStringLiteral("Ticket ") + DashboardFormat::money(summary.averageTicket),
         {.style = TextStyle::caption, .weight = TextWeight::medium, .color = ColorRole::onSurfaceVariant}, surface);
+    // A large ticket breaks after "Ticket" rather than push the band past its width.
+    ticket->setWordWrap(true);
     texts_ << invoices << ticket;
     line->addWidget(invoices);
     line->addWidget(ticket);
