@@ -35,6 +35,8 @@ void expectWhole(const AmountLabel* label, const QString& text) {
   EXPECT_EQ(label->text(), text);
   EXPECT_TRUE(label->isVisible());
   EXPECT_GE(label->width(), label->shownWidth()) << text.toStdString();
+  // As QLabel itself measures the text at the size shown.
+  EXPECT_GE(label->width(), label->QLabel::sizeHint().width()) << text.toStdString();
   const QWidget* window = label->window();
   EXPECT_TRUE(window->rect().contains(QRect(label->mapTo(window, QPoint()), label->size()))) << text.toStdString();
 }

@@ -64,6 +64,8 @@ TEST(AmountLabelTest, StepsDownToItsWidthAndBackWithoutLosingADigit) {
     row.widen(c.window);
     EXPECT_EQ(row.amount->text(), kHuge);
     EXPECT_GE(row.amount->width(), row.amount->shownWidth());
+    // As QLabel itself measures the text at the size shown, its framed indent included.
+    EXPECT_GE(row.amount->width(), row.amount->QLabel::sizeHint().width());
     EXPECT_GE(row.amount->width(), least);
     const int size = row.amount->font().pixelSize();
     if (c.pixelSize != 0) {
@@ -74,7 +76,11 @@ TEST(AmountLabelTest, StepsDownToItsWidthAndBackWithoutLosingADigit) {
       // The largest size that fits: one pixel more would not.
       QFont bigger = row.amount->font();
       bigger.setPixelSize(size + 1);
-      EXPECT_GT(QFontMetrics(bigger).horizontalAdvance(kHuge), row.amount->contentsRect().width());
+      QLabel measure(kHuge);
+      measure.setStyleSheet(row.amount->styleSheet());
+      measure.setFont(bigger);
+      measure.ensurePolished();
+      EXPECT_GT(measure.sizeHint().width(), row.amount->width());
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -44,19 +45,27 @@ int AmountLabel::textWidth(const QFont& font) const {
   return QFontMetrics(font).boundingRect(QRect(), Qt::TextSingleLine | int(alignment()), text()).width();
 }
 
-// Its frame (a style sheet's padding and border among it) and margins.
-int AmountLabel::extraWidth() const {
+// Its frame (a style sheet's padding and border among it), its margins and,
+// as QLabel adds it, the indent on the side it is aligned to: unless one is
+// set, a framed label's is the width of an "x" at its font.
+int AmountLabel::extraWidth(const QFont& font) const {
   ensurePolished();
-  return width() - contentsRect().width() + 2 * margin() + std::max(indent(), 0);
+  int indented = 0;
+  if (QStyle::visualAlignment(layoutDirection(), alignment()) & (Qt::AlignLeft | Qt::AlignRight)) {
+    indented = indent() < 0 && frameWidth() > 0 ? QFontMetrics(font).horizontalAdvance(u'x') - 2 * margin() : indent();
+  }
+  return width() - contentsRect().width() + 2 * margin() + std::max(indented, 0);
 }
 
-int AmountLabel::shownWidth() const { return textWidth(font()) + extraWidth(); }
+int AmountLabel::needs(const QFont& font) const { return textWidth(font) + extraWidth(font); }
+
+int AmountLabel::shownWidth() const { return needs(font()); }
 
 QSize AmountLabel::sizeHint() const {
-  return {textWidth(largest_) + extraWidth(), std::max(QLabel::sizeHint().height(), QFontMetrics(largest_).height())};
+  return {needs(largest_), std::max(QLabel::sizeHint().height(), QFontMetrics(largest_).height())};
 }
 
-QSize AmountLabel::minimumSizeHint() const { return {textWidth(sized(smallest_)) + extraWidth(), sizeHint().height()}; }
+QSize AmountLabel::minimumSizeHint() const { return {needs(sized(smallest_)), sizeHint().height()}; }
 
 void AmountLabel::resizeEvent(QResizeEvent* event) {
   QLabel::resizeEvent(event);
@@ -67,9 +76,9 @@ void AmountLabel::resizeEvent(QResizeEvent* event) {
 // does (the minimum hint keeps a layout from giving less).
 void AmountLabel::fit() {
   // Until a layout has placed it, it shows its own size.
-  const int room = testAttribute(Qt::WA_Resized) ? width() - extraWidth() : QWIDGETSIZE_MAX;
+  const int room = testAttribute(Qt::WA_Resized) ? width() : QWIDGETSIZE_MAX;
   int size = pixelSizeOf(largest_);
-  while (size > smallest_ && textWidth(sized(size)) > room) --size;
+  while (size > smallest_ && needs(sized(size)) > room) --size;
   const QFont chosen = sized(size);
   if (chosen != font()) setFont(chosen);
 }

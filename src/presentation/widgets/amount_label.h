@@ -35,7 +35,9 @@ class AmountLabel : public QLabel {
  private:
   QFont sized(int pixelSize) const;
   int textWidth(const QFont& font) const;
-  int extraWidth() const;
+  int extraWidth(const QFont& font) const;
+  // The width the label takes to show its text whole at `font`.
+  int needs(const QFont& font) const;
   void fit();
 
   QFont largest_;
