@@ -241,18 +241,22 @@ inline QStringList unreadableTexts(QWidget* root) {
 // cut or read below WCAG AA against their own background.
 inline QStringList listRowFaults(QAbstractItemView* view, int column = 0) {
   QStringList faults;
-  const QImage image = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // The window's picture: the list's own viewport may leave its background
+  // to the popup around it.
+  QWidget* popup = view->window();
+  const QImage image = popup->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const qreal scale = image.devicePixelRatio();
   for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
     const QModelIndex index = view->model()->index(row, column, view->rootIndex());
-    const QRect cell = view->visualRect(index);
-    if (!cell.isValid() || !view->viewport()->rect().contains(cell)) continue;
+    const QRect cell = view->visualRect(index).intersected(view->viewport()->rect());
+    if (cell.height() < view->visualRect(index).height()) continue;
     const QString text = index.data().toString();
     if (text.isEmpty()) continue;
     if (view->fontMetrics().horizontalAdvance(text) > cell.width()) {
       faults << QStringLiteral("row '%1' cut at %2 px").arg(text).arg(cell.width());
     }
-    const double ratio = drawnContrast(image, QRect(cell.topLeft() * scale, cell.size() * scale));
+    const QRect inPopup(view->viewport()->mapTo(popup, cell.topLeft()), cell.size());
+    const double ratio = drawnContrast(image, QRect(inPopup.topLeft() * scale, inPopup.size() * scale));
     if (ratio + 0.01 < 4.5) faults << QStringLiteral("row '%1' at %2:1, needs 4.5:1").arg(text).arg(ratio, 0, 'f', 2);
   }
   return faults;
