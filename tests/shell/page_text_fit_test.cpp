@@ -15,6 +15,7 @@
 #include "presentation/widgets/file_picker_provider.h"
 #include "sandbox_api/company_routes.h"
 #include "sandbox_api/customer_routes.h"
+#include "sandbox_api/document_routes.h"
 #include "sandbox_api/sandbox_auth.h"
 #include "support/await_task.h"
 #include "support/running_app_fixture.h"
@@ -48,6 +49,31 @@ class ChosenPdf final : public FilePicker {
 // The strips their pages' design scrolls sideways on a narrow window: the
 // company's establishments and the analytics' key figures.
 const QStringList kSidewaysStrips{QStringLiteral("EstablishmentTabsStrip"), QStringLiteral("KpiStrip")};
+
+// The documents lists' own paths: each is shown with rows (a long party, a
+// large total), as a company that has issued some sees it.
+const QHash<QString, QString> kDocumentLists{{"/credit-notes", "/billing/credit-notes"},
+                                             {"/debit-notes", "/billing/debit-notes"},
+                                             {"/withholdings", "/billing/retentions"},
+                                             {"/purchase-settlements", "/billing/purchase-liquidations"},
+                                             {"/remission-guides", "/billing/remission-guides"}};
+
+sandbox::SandboxResponse documentRows() {
+  QJsonArray rows;
+  for (int n = 1; n <= 3; ++n) {
+    rows.append(QJsonObject{{"id", QStringLiteral("doc-%1").arg(n)},
+                            {"invoiceId", "inv-1"},
+                            {"establishmentCode", "001"},
+                            {"emissionPointCode", "001"},
+                            {"sequential", QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0'))},
+                            {"emissionDate", "2026-03-05"},
+                            {"partyName", QStringLiteral("Comercial Andina S.A.")},
+                            {"partyIdentification", "1790012345001"},
+                            {"status", n % 2 ? "AUTORIZADO" : "DEVUELTA"},
+                            {"totalValue", "128456.75"}});
+  }
+  return sandbox::ok(QJsonObject{{"content", rows}, {"totalPages", 1}, {"totalElements", rows.size()}});
+}
 
 // A main page, and what a user does on it before reading it.
 struct MainPage {
@@ -144,6 +170,9 @@ TEST_P(PageTextFitTest, NoMainPageCutsItsTextAtAnyWidth) {
     const MainPage& page = pages.at(i);
     SCOPED_TRACE(page.route.toStdString());
     window->resize(widths.first(), 860);
+    if (kDocumentLists.contains(page.route)) {
+      sandbox::SandboxDocuments::of(*sandbox)->replyOnce("GET " + kDocumentLists.value(page.route), documentRows());
+    }
     app()->router()->go(page.route);
     if (!waitFor([&] { return location() == page.route; })) {
       ADD_FAILURE() << "not reached: " << location().toStdString();
