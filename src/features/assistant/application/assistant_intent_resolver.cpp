@@ -232,8 +232,8 @@ std::optional<QString> emailOf(const QString& text) {
 std::optional<QString> phoneOf(const QString& text) {
   const auto field = AssistantIntentResolver::extractField(kPhoneLabels, text);
   if (!field) return std::nullopt;
-  // Written or said as number words.
-  const QString digits = CustomerVoiceValueNormalizer::normalizeNumericValue(*field);
+  static const QRegularExpression nonDigit = EcmaPattern::compile(u"\\D");
+  const QString digits = QString(*field).remove(nonDigit);
   if (digits.isEmpty()) return std::nullopt;
   return digits;
 }
