@@ -591,6 +591,7 @@ TEST_F(PosProductSearchTest, TheLineSheetReadsATypedNumberWholeOrRefusesItAtItsF
     auto* productBlock = sheet()->findChild<QFrame*>(QStringLiteral("posSheetProduct"));
     ASSERT_TRUE(waitFor([&] { return productBlock->height() >= productBlock->sizeHint().height(); })) << e.typed;
     if (std::string_view(e.typed) == "1.234,50" && !quantity) shoot(QStringLiteral("sheet-refused-grouped"));
+    if (std::string_view(e.typed) == "1e12") shoot(QStringLiteral("sheet-refused-pasted"));
     // The next key takes the red away.
     clock.advance(150ms);
     QTest::keyClick(field, '5');
