@@ -424,6 +424,22 @@ namespace {
 
 // What the line and tax editors accept, by field: the digits a document
 // carries, never NaN or infinite, never changed.
+// A line's numbers open as text their fields read back: a price of 1.234
+// written "1.234" would be refused as a possible thousands grouping.
+TEST(DocumentRowRules, ALineOpensWithNumbersItsFieldsReadBack) {
+  const QList<RowField> fields = DocumentRowEditor::lineFields();
+  DocumentRowEditor editor({.title = QStringLiteral("Línea"),
+                            .row = QJsonObject{{"quantity", 2}, {"unitPrice", 1.234}, {"discount", 0.5}},
+                            .fields = fields});
+  EXPECT_EQ(editor.input("unitPrice")->text(), "1.2340");
+  EXPECT_EQ(editor.input("quantity")->text(), "2");
+  for (const RowField& field : fields) {
+    if (!field.numeric) continue;
+    EXPECT_EQ(DocumentRowEditor::fieldError(field, editor.input(field.key)->text()), std::nullopt) << field.key.toStdString();
+  }
+  EXPECT_EQ(editor.edited()["unitPrice"].toDouble(), 1.234);
+}
+
 TEST(DocumentRowRules, NumbersAreReadWithinWhatTheDocumentCarries) {
   const auto fieldOf = [](const QList<RowField>& fields, const char* key) {
     for (const RowField& field : fields) {
@@ -455,8 +471,10 @@ TEST(DocumentRowRules, NumbersAreReadWithinWhatTheDocumentCarries) {
       {fieldOf(line, "quantity"), "0.333333", std::nullopt},
       {fieldOf(line, "quantity"), "0.3333333", QStringLiteral("Admite hasta 6 decimales")},
       {fieldOf(line, "discount"), "0.0001", QStringLiteral("Admite hasta 2 decimales")},
-      {fieldOf(line, "discount"), "1.500",
-       QStringLiteral("Usa un solo separador decimal y ninguno de miles, por ejemplo 1234.50")},
+      {fieldOf(line, "discount"), "1.500", QStringLiteral("Escribe 1500 o 1,5")},
+      {fieldOf(line, "unitPrice"), "2.125", QStringLiteral("Escribe 1500 o 1,5")},
+      {fieldOf(line, "unitPrice"), "2,125", std::nullopt},
+      {fieldOf(line, "unitPrice"), "123456789012.0049", QStringLiteral("Admite hasta 15 cifras en total")},
       {fieldOf(retention, "rate"), "100", std::nullopt},
       {fieldOf(retention, "rate"), "100.5", QStringLiteral("Máximo 100")},
       {fieldOf(retention, "rate"), "1000", QStringLiteral("Máximo 100")},

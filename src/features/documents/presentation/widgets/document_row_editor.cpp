@@ -23,7 +23,9 @@
 namespace tallora {
 namespace {
 
+// A number as its field reads it back unchanged (1.234 as "1.2340").
 QString cellText(const QJsonValue& value) {
+  if (value.isDouble()) return decimalFieldText(value.toDouble());
   return value.isUndefined() || value.isNull() ? QString() : json::textForm(value);
 }
 
