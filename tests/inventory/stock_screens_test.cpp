@@ -7,20 +7,24 @@
 #include "features/product/presentation/providers/product_providers.h"
 #include "features/product/presentation/views/product_information_view.h"
 #include "features/product/presentation/widgets/product_form.h"
+#include "features/tax/presentation/providers/tax_providers.h"
 #include "inventory/inventory_fixture.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
+#include "support/labels_fit.h"
 #include "support/screen_root.h"
 #include "support/screenshots.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -168,6 +172,54 @@ TEST_F(StockScreensTest, EditingThroughTheProductFormUpdatesThisProductAndResync
     return requestsTo(u"GET"_s, u"/products/establishment/"_s + SandboxCatalogue::kMainEstablishmentId).size() >
            listReadsBefore;
   }));
+}
+
+// Editing needs every list read, not every list filled: a company without
+// categories gets the form with nothing to choose there, while a tax type
+// whose rates could not be read stops the edit with its own message.
+TEST_F(StockScreensTest, TheEditOpensOverAnEmptyListButNotOverAFailedTaxRead) {
+  const struct {
+    const char* name;
+    std::function<void()> prepare;
+    std::optional<TaxType> failed;
+  } cases[] = {
+      {"no categories", [this] { catalogue->truncateCategories(0); }, std::nullopt},
+      {"IVA unread", [this] { sandbox->setFault(u"/taxes/type/IVA"_s, sandbox::Fault::serverError); }, TaxType::iva},
+      {"ICE unread", [this] { sandbox->setFault(u"/taxes/type/ICE"_s, sandbox::Fault::serverError); }, TaxType::ice},
+      {"IRBPNR unread", [this] { sandbox->setFault(u"/taxes/type/IRBPNR"_s, sandbox::Fault::serverError); },
+       TaxType::irbpnr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    ProductDetailPage* page = openPage(productAt(0));
+    QSignalSpy messages(page, &ProductDetailPage::messageShown);
+    ASSERT_TRUE(waitFor([&] { return page->currentBody() == page->content() && page->editAction()->isEnabled(); }));
+    page->editAction()->click();
+    if (c.failed) {
+      ASSERT_TRUE(waitFor([&] { return !messages.isEmpty(); }));
+      const std::optional<QString> failure = container->read(taxesProvider(*c.failed))->state().errorMessage;
+      ASSERT_TRUE(failure && !failure->isEmpty());
+      EXPECT_EQ(messages.first().first().toString(), *failure);
+      QCoreApplication::processEvents();
+      EXPECT_FALSE(root->findChild<QDialog*>(u"ProductFormDialog"_s));
+    } else {
+      QDialog* dialog = nullptr;
+      ASSERT_TRUE(waitFor([&] { return (dialog = root->findChild<QDialog*>(u"ProductFormDialog"_s)) && dialog->isVisible(); }));
+      EXPECT_TRUE(messages.isEmpty());
+      auto* category = dialog->findChild<ProductFormDropdown*>(u"field-categoryId"_s);
+      ASSERT_TRUE(category);
+      for (int i = 0; i < category->comboBox()->count(); ++i) {
+        EXPECT_TRUE(category->comboBox()->itemData(i).toString().isEmpty()) << category->comboBox()->itemText(i).toStdString();
+      }
+      dialog->reject();
+      ASSERT_TRUE(waitFor([&] { return !root->findChild<QDialog*>(u"ProductFormDialog"_s); }));
+    }
+    sandbox->clearFaults();
+    // Each case reads the rates afresh.
+    container->invalidate(taxesProvider);
+    delete page;
+  }
 }
 
 TEST_F(StockScreensTest, TheFormOpensOnlyWithThisProductsStockAndALateReplyForAStaysOffB) {

@@ -512,9 +512,14 @@ QCoro::Task<> ProductDetailPage::_edit() {
   const QPointer<ProductDetailPage> self(this);
   const ProductFormCatalogs catalogs = co_await loadProductFormCatalogs(container_);
   if (!self) co_return;
-  if (catalogs.categories.isEmpty()) {
-    _showMessage(catalogs.categoriesFailure ? userMessageOf(catalogs.categoriesFailure)
-                                            : QStringLiteral("No fue posible cargar las categorías."));
+  // A list that could not be read stops the edit; an empty one is no failure:
+  // the form then opens with nothing to choose there.
+  if (catalogs.categoriesFailure) {
+    _showMessage(userMessageOr(catalogs.categoriesFailure, QStringLiteral("No fue posible cargar las categorías.")));
+    co_return;
+  }
+  if (catalogs.taxesFailure) {
+    _showMessage(*catalogs.taxesFailure);
     co_return;
   }
   ProductFormSubmit submit = [self, product](ProductFormData data) -> QCoro::Task<ProductFormSubmitResult> {
