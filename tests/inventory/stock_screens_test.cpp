@@ -222,6 +222,50 @@ TEST_F(StockScreensTest, TheEditOpensOverAnEmptyListButNotOverAFailedTaxRead) {
   }
 }
 
+// On a phone's width a product with a long name keeps its stock section
+// inside the window ("Modificar existencias" whole, the stock's status on
+// screen), and all four sections can be chosen without scrolling sideways.
+TEST_F(StockScreensTest, OnANarrowWindowTheStockAndEverySectionStayOnScreen) {
+  const QString id = productAt(0);
+  QJsonObject record = *catalogue->product(id);
+  record.insert(u"name"_s, u"Aceite vegetal de girasol refinado extra premium botella familiar de 5 litros"_s);
+  catalogue->replyOnce(u"GET /products/data/"_s + id, sandbox::ok(record));
+  root->resize(420, 820);
+  ProductDetailPage* page = openPage(id);
+  ASSERT_TRUE(waitFor([&] { return page->currentBody() == page->content(); }));
+  ProductDetailContent* content = page->content();
+  ASSERT_TRUE(waitFor([&] { return content->inventoryView()->face() == ProductInventoryView::Face::content; }));
+  content->_selectSection(1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  shoot(root.get(), u"narrow-stock"_s);
+
+  const QRect window = root->rect();
+  const auto onScreen = [&](const QWidget* widget) {
+    return widget && widget->isVisible() && window.contains(QRect(widget->mapTo(root.get(), QPoint(0, 0)), widget->size()));
+  };
+  EXPECT_TRUE(testing::labelsThatDoNotFit(content->inventoryView()).isEmpty())
+      << testing::labelsThatDoNotFit(content->inventoryView()).join(u'\n').toStdString();
+  auto* modify = content->inventoryView()->findChild<QPushButton*>(u"InventoryModifyStock"_s);
+  ASSERT_TRUE(modify);
+  EXPECT_TRUE(onScreen(modify));
+  EXPECT_GE(modify->width(), modify->fontMetrics().horizontalAdvance(modify->text()) + modify->iconSize().width());
+  EXPECT_TRUE(onScreen(content->inventoryView()->findChild<QLabel*>(u"InventoryStatus"_s)));
+  EXPECT_TRUE(onScreen(content->inventoryView()->findChild<QLabel*>(u"InventoryProductName"_s)));
+  for (int i = 0; i < 4; ++i) {
+    QPushButton* section = content->sectionButton(i);
+    EXPECT_TRUE(onScreen(section)) << section->text().toStdString();
+    EXPECT_GE(section->width(), section->sizeHint().width()) << section->text().toStdString();
+  }
+  QTest::mouseClick(content->sectionButton(3), Qt::LeftButton);
+  EXPECT_EQ(content->selectedSection(), 3);
+
+  // Wide again, the four sit in one band.
+  root->resize(1100, 820);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_FALSE(content->isStackedNavigation());
+  EXPECT_EQ(content->sectionButton(0)->y(), content->sectionButton(3)->y());
+}
+
 TEST_F(StockScreensTest, TheFormOpensOnlyWithThisProductsStockAndALateReplyForAStaysOffB) {
   const QString a = productAt(0);
   const QString b = productAt(1);
