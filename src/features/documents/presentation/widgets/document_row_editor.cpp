@@ -2,6 +2,7 @@
 
 #include "core/json/json_reader.h"
 #include "core/money/decimal_money.h"
+#include "core/money/money_text.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
@@ -133,8 +134,8 @@ std::optional<QString> DocumentRowEditor::lineError(const QString& key) const {
   }
   if (key != u"unitPrice" || !quantity || !price) return std::nullopt;
   if (options_.invoicedValue && value > *options_.invoicedValue + 0.005) {
-    return QStringLiteral("El valor supera el de la factura: esta línea admite hasta $") +
-           QString::number(*options_.invoicedValue, 'f', 2);
+    return QStringLiteral("El valor supera el de la factura: esta línea admite hasta ") +
+           MoneyText::format(*options_.invoicedValue);
   }
   return std::nullopt;
 }
