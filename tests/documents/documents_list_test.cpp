@@ -209,6 +209,7 @@ TEST_F(DocumentsListTest, ANarrowerTableDropsItsLeastNeededColumnsAndKeepsTheTot
     }
     EXPECT_LE(used, table->viewport()->width());
     EXPECT_EQ(table->item(0, 5)->text(), "$1.234.567,50");
+    saveShot(root.get(), QStringLiteral("documents_list_beside_menu_%1").arg(c.window));
   }
 }
 
