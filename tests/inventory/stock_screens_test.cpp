@@ -259,6 +259,20 @@ TEST_F(StockScreensTest, OnANarrowWindowTheStockAndEverySectionStayOnScreen) {
   QTest::mouseClick(content->sectionButton(3), Qt::LeftButton);
   EXPECT_EQ(content->selectedSection(), 3);
 
+  // The header's stock icon follows a change of theme: light on the dark one.
+  AppTheme::apply(root.get(), AppTheme::dark());
+  QCoreApplication::processEvents();
+  const QImage stockIcon = page->stockAction()->icon().pixmap(20, 20).toImage();
+  int brightest = 0;
+  for (int y = 0; y < stockIcon.height(); ++y) {
+    for (int x = 0; x < stockIcon.width(); ++x) {
+      const QColor pixel = stockIcon.pixelColor(x, y);
+      if (pixel.alpha() > 128) brightest = std::max(brightest, pixel.lightness());
+    }
+  }
+  EXPECT_GT(brightest, 160);
+  AppTheme::apply(root.get(), AppTheme::light());
+
   // Wide again, the four sit in one band.
   root->resize(1100, 820);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

@@ -20,6 +20,7 @@
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/progress_ring.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -424,6 +425,12 @@ void ProductDetailPage::render() {
     body_->setCurrentWidget(loading_);
   }
   renderHeader();
+}
+
+void ProductDetailPage::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The header's icons are drawn in the theme's colours: a new theme draws them again.
+  if (event->type() == QEvent::PaletteChange && detail_ && inventory_) renderHeader();
 }
 
 void ProductDetailPage::renderHeader() {

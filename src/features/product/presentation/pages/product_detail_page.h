@@ -77,6 +77,7 @@ class ProductDetailPage : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void attach();
