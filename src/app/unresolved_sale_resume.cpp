@@ -55,7 +55,8 @@ void UnresolvedSaleResume::onLocationChanged(const QString& location) {
   if (tenant.isEmpty() || checkedTenants_.contains(tenant)) return;
   checkedTenants_.insert(tenant);
   if (!RoleVisibility::canAccessRoute(kPointOfSale, session.session->normalizedRole())) return;
-  auto store = std::make_shared<PosUnresolvedSaleStore>(container_->read(preferencesServiceProvider));
+  auto store = std::make_shared<PosUnresolvedSaleStore>(container_->read(secureStorageProvider),
+                                                       container_->read(preferencesServiceProvider));
   runDetached(goToTheSaleIfKept(container_, router_, std::move(store), tenant));
 }
 

@@ -161,8 +161,9 @@ TEST_F(RunningAppTest, ASaleLeftUnconfirmedByAnEarlierRunIsSettledRightAfterSign
                               .codeMain = product[QStringLiteral("codeMain")].toString(),
                               .quantity = 2,
                               .unitPrice = product[QStringLiteral("basePrice")].toDouble()}};
-  PosUnresolvedSaleStore store(std::make_shared<PreferencesServiceImpl>());
-  awaitTask(store.save(kept));
+  // Left in the clear by an earlier version: the app moves it to its secrets and resends it.
+  PreferencesServiceImpl preferences;
+  awaitTask(preferences.setString(PosUnresolvedSaleStore::keyOf(kept.tenantId), PosUnresolvedSaleStore::toText(kept)));
 
   signIn(QStringLiteral("/invoices/new"));
   auto* invoices = sandbox::SandboxInvoices::of(*sandbox);
@@ -186,7 +187,8 @@ TEST_F(RunningAppTest, ASaleLeftUnconfirmedByAnEarlierRunIsSettledRightAfterSign
     return false;
   };
   EXPECT_TRUE(waitFor(told));
-  EXPECT_FALSE(awaitTask(store.load(tenant)));
+  // Nothing of the customer stays in the clear.
+  EXPECT_EQ(awaitTask(preferences.getString(PosUnresolvedSaleStore::keyOf(tenant))).value_or(QString()), QString());
   saveShot(started->window.get(), QStringLiteral("running-app-unresolved-sale-settled"));
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace tallora::testing {
 namespace {
 
@@ -91,6 +93,7 @@ TEST(DocumentFormTotals, AWithholdingRetainsBaseTimesRate) {
         QJsonObject{{"code", "1"}, {"retentionCode", "312"}, {"base", base}, {"rate", rate}});
   };
   EXPECT_DOUBLE_EQ(retention(36.10, 1.75).retained(), 0.63);
+  EXPECT_DOUBLE_EQ(retention(33.33, 2.75).retained(), 0.92);  // 0,916575: rounded, not cut
   EXPECT_DOUBLE_EQ(retention("36,10", "1.75").retained(), 0.63);
   EXPECT_DOUBLE_EQ(retention(100, 0).retained(), 0);
   EXPECT_DOUBLE_EQ(retention("cien", QJsonValue()).retained(), 0);
@@ -98,6 +101,25 @@ TEST(DocumentFormTotals, AWithholdingRetainsBaseTimesRate) {
   model.saveRetention(std::nullopt, retention(36.10, 1.75));
   model.saveRetention(std::nullopt, retention(36.10, 10));
   EXPECT_DOUBLE_EQ(model.retainedTotal(), 4.24);
+}
+
+// Every base from $0,01 to $2.000,00 at every rate withheld (renta 1 % to
+// 10 %, IVA 10 % to 100 %, ISD 5 %) against the rule on integers: cents ×
+// basis points, halves up. In binary 2,05 × 30 % = 0,615 lands under the half.
+TEST(DocumentFormTotals, RetentionsMatchTheIntegerRuleOnEveryBaseToTwoThousand) {
+  const std::int64_t rates[] = {100, 175, 200, 275, 500, 800, 1000, 2000, 3000, 5000, 7000, 10000};
+  DocumentRetentionRow row;
+  int wrong = 0;
+  for (std::int64_t cents = 1; cents <= 200000; ++cents) {
+    row.base = double(cents) / 100;
+    for (const std::int64_t rate : rates) {
+      row.rate = double(rate) / 100;
+      const double expected = double((cents * rate + 5000) / 10000) / 100;
+      if (row.retained() == expected) continue;
+      if (++wrong <= 5) ADD_FAILURE() << row.base << " at " << row.rate << " %: " << row.retained() << " (" << expected << ")";
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "sandbox_api/invoice_routes.h"
 #include "support/esc_pos_preview.h"
 
+#include <QBuffer>
+#include <QPdfDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -149,6 +151,74 @@ TEST_F(InvoiceDatasourceTest, ReadsTheListDetailDocumentsAndHistoryOfACreatedInv
   awaitTask(repository->retryAuthorization({created.id, QStringLiteral("other")}));
   EXPECT_EQ(invoices->emailsResent(), QStringList{created.id});
   EXPECT_EQ(invoices->retriedIds(), QStringList({created.id, QStringLiteral("other")}));
+}
+
+// Each line carries its own taxes: rum (24.70, ICE 75 % = 18.525, IVA 15 % on
+// 43.23 = 6.4845) is 49.71; cola adds its IRBPNR; rice at a price of six
+// decimals (7 × 0.892857 = 6.25). The detail's rows, the RIDE and the XML
+// all add up to the invoice's 59.47.
+TEST_F(InvoiceDatasourceTest, EveryLineCarriesItsTaxesAndTheDocumentsAddUp) {
+  // A catalogue price of 16.90 at 15 % is 2.535 of IVA: 2.54, never the binary 2.53.
+  InvoiceRequest single = sale();
+  single.details = {{productId(16), 1, 16.90}};
+  EXPECT_DOUBLE_EQ(awaitTask(repository->quote(single)).valueIva, 2.54);
+
+  InvoiceRequest request = sale();
+  request.details = {{productId(24), 1, 24.70}, {productId(5), 3, 1.0}, {productId(1), 7, 0.892857}};
+  const Invoice created = awaitTask(repository->create(request, QStringLiteral("k-taxes")));
+  EXPECT_DOUBLE_EQ(created.valueIce, 18.53);
+  EXPECT_DOUBLE_EQ(created.totalValue, 59.47);
+
+  const InvoiceDetail detail = awaitTask(repository->getById(created.id));
+  ASSERT_EQ(detail.items.size(), 3);
+  const struct {
+    double subtotal, ice, irbpnr, iva, total;
+  } rows[] = {{24.70, 18.53, 0, 6.48, 49.71}, {3.00, 0, 0.06, 0.45, 3.51}, {6.25, 0, 0, 0, 6.25}};
+  qint64 cents = 0;
+  for (qsizetype i = 0; i < detail.items.size(); ++i) {
+    const InvoiceDetailItem& item = detail.items[i];
+    EXPECT_DOUBLE_EQ(item.subtotal, rows[i].subtotal) << i;
+    EXPECT_DOUBLE_EQ(item.ice, rows[i].ice) << i;
+    EXPECT_DOUBLE_EQ(item.irbpnr, rows[i].irbpnr) << i;
+    EXPECT_DOUBLE_EQ(item.iva, rows[i].iva) << i;
+    EXPECT_DOUBLE_EQ(item.total(), rows[i].total) << i;
+    cents += qRound64(item.total() * 100);
+  }
+  EXPECT_EQ(cents, 5947);
+
+  // The XML: prices to six decimals; the lines' values and taxes make its totals.
+  const QString xml = QString::fromUtf8(awaitTask(repository->getDocument(created.id, QStringLiteral("XML"))));
+  EXPECT_TRUE(xml.contains(QStringLiteral("<cantidad>7.00</cantidad>\n      <precioUnitario>0.892857</precioUnitario>")))
+      << xml.toStdString();
+  EXPECT_TRUE(xml.contains(QStringLiteral("<precioUnitario>24.70</precioUnitario>"))) << xml.toStdString();
+  const auto sumOf = [&xml](const QString& pattern) {
+    qint64 sum = 0;
+    for (const auto& match : QRegularExpression(pattern).globalMatch(xml)) sum += qRound64(match.captured(1).toDouble() * 100);
+    return sum;
+  };
+  const qint64 withoutTaxes = sumOf(QStringLiteral("<totalSinImpuestos>([0-9.]+)<"));
+  EXPECT_EQ(withoutTaxes, 3395);
+  EXPECT_EQ(sumOf(QStringLiteral("<precioTotalSinImpuesto>([0-9.]+)<")), withoutTaxes);
+  const QString lineTax = QStringLiteral("<impuesto>\\s*<codigo>%1</codigo>\\s*<valor>([0-9.]+)<");
+  const QString totalTax = QStringLiteral("<totalImpuesto>\\s*<codigo>%1</codigo>\\s*<valor>([0-9.]+)<");
+  for (const char* code : {"2", "3", "5"}) {
+    EXPECT_EQ(sumOf(lineTax.arg(QLatin1String(code))), sumOf(totalTax.arg(QLatin1String(code)))) << code;
+  }
+  EXPECT_EQ(withoutTaxes + sumOf(totalTax.arg(QStringLiteral("[235]"))) + sumOf(QStringLiteral("<propina>([0-9.]+)<")),
+            sumOf(QStringLiteral("<importeTotal>([0-9.]+)<")));
+  EXPECT_EQ(sumOf(QStringLiteral("<importeTotal>([0-9.]+)<")), 5947);
+
+  // The RIDE lists every tax of the total.
+  QByteArray pdf = awaitTask(repository->getDocument(created.id, QStringLiteral("PDF")));
+  QBuffer buffer(&pdf);
+  ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+  QPdfDocument document;
+  document.load(&buffer);
+  ASSERT_EQ(document.status(), QPdfDocument::Status::Ready);
+  const QString ride = document.getAllText(0).text();
+  for (const char* row : {"Subtotal $ 33.95", "ICE $ 18.53", "IRBPNR $ 0.06", "IVA $ 6.93", "Total $ 59.47"}) {
+    EXPECT_TRUE(ride.contains(QString::fromUtf8(row))) << row << "\n" << ride.toStdString();
+  }
 }
 
 TEST_F(InvoiceDatasourceTest, AnEmptyDocumentIsZeroBytes) {

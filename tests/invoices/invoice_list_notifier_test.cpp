@@ -4,6 +4,7 @@
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "pos/pos_fixture.h"
 #include "sandbox_api/stomp_endpoint.h"
+#include "support/channel_session.h"
 #include "support/company_switch.h"
 #include "support/log_capture.h"
 #include "support/sandbox_sessions.h"
@@ -231,6 +232,41 @@ TEST_F(InvoiceListTest, AnotherCompanySeesNoneOfTheFirstsInvoices) {
     return false;
   }));
   EXPECT_EQ(stomp->publish(topic, "{\"invoiceId\":\"x\",\"status\":\"AUTORIZADO\"}"), 0);
+}
+
+// The session's token expired on the server and the feed dropped: it comes
+// back with a renewed token, not the one it started with.
+TEST_F(InvoiceListTest, AfterTheTokenExpiresADroppedFeedComesBackWithTheRenewedToken) {
+  const auto session = container->read(sessionProvider);
+  const QString first = session->state().session->accessToken;
+  auto* stomp = sandbox::StompEndpoint::of(*sandbox);
+  std::unique_ptr<InvoiceLiveFeed> feed(
+      container->read(invoiceLiveFeedFactoryProvider)(InvoiceLiveFeed::listTopic(QStringLiteral("tenant-1")), nullptr));
+  feed->start(first);
+  ASSERT_TRUE(waitFor([&] { return feed->isLive(); }));
+
+  ChannelSession::expireAccessTokens(*sandbox);
+  stomp->dropConnections();
+  ASSERT_TRUE(waitFor([&] { return !feed->isLive(); }));
+  clock.advance(InvoiceLiveFeed::kReconnectDelay);
+  // Refused, renewed once, and tried again after a longer delay.
+  ASSERT_TRUE(waitFor([&] {
+    return sandbox->hits(QStringLiteral("POST /auth/refresh-token")) == 1 &&
+           clock.pendingDelays().contains(2 * InvoiceLiveFeed::kReconnectDelay);
+  }));
+  const QString renewed = session->state().session->accessToken;
+  ASSERT_NE(renewed, first);
+  clock.advance(2 * InvoiceLiveFeed::kReconnectDelay);
+  ASSERT_TRUE(waitFor([&] { return feed->isLive(); }));
+  EXPECT_EQ(stomp->handshakes().size(), 3);
+  EXPECT_EQ(stomp->handshakes().last().headers.value(QStringLiteral("authorization")), QStringLiteral("Bearer ") + renewed);
+
+  QList<QJsonObject> events;
+  QObject::connect(feed.get(), &InvoiceLiveFeed::eventReceived, [&](const QJsonObject& event) { events << event; });
+  ASSERT_TRUE(waitFor([&] {
+    return stomp->publish(InvoiceLiveFeed::listTopic(QStringLiteral("tenant-1")), R"({"invoiceId":"x"})") == 1;
+  }));
+  ASSERT_TRUE(waitFor([&] { return events.size() == 1; }));
 }
 
 // The feed's address carries the token: no log line shows it, through a

@@ -125,7 +125,7 @@ TEST_F(PosUnresolvedSaleTest, OnlyAnUnansweredCreationOfTheSignedInCompanyIsKept
   startQuotableSale();
   awaitTask(checkout()->checkout());
   ASSERT_TRUE(checkout()->state().invoice);
-  PosUnresolvedSaleStore store(container->read(preferencesServiceProvider));
+  PosUnresolvedSaleStore store(container->read(secureStorageProvider), container->read(preferencesServiceProvider));
   EXPECT_FALSE(awaitTask(store.load(QStringLiteral("tenant-1"))));
 
   PosUnresolvedSale other{QStringLiteral("tenant-2"), QStringLiteral("k-2"), draft(), std::nullopt};
@@ -139,6 +139,42 @@ TEST_F(PosUnresolvedSaleTest, OnlyAnUnansweredCreationOfTheSignedInCompanyIsKept
   for (const char* unreadable : {"", "{", "[]", R"({"tenantId":"tenant-2","idempotencyKey":"k","items":[]})"}) {
     EXPECT_FALSE(PosUnresolvedSaleStore::fromText(QString::fromLatin1(unreadable))) << unreadable;
   }
+}
+
+// The unresolved sale names its customer: it is kept with the session's
+// secrets, never in the preferences; one an earlier version left there in the
+// clear is moved over when first read, and blanked there.
+TEST_F(PosUnresolvedSaleTest, TheCustomerOfAnUnresolvedSaleStaysOutOfThePreferences) {
+  startQuotableSale();
+  invoices->dropCreateReplies(1);
+  awaitTask(checkout()->checkout());
+  ASSERT_TRUE(sale().isOutcomeUnknown);
+  const QString key = PosUnresolvedSaleStore::keyOf(QStringLiteral("tenant-1"));
+  const auto preferences = container->read(preferencesServiceProvider);
+  const auto secrets = container->read(secureStorageProvider);
+  const auto inPreferences = [&] { return awaitTask(preferences->getString(key)).value_or(QString()); };
+  EXPECT_EQ(inPreferences(), QString());
+
+  PosUnresolvedSaleStore store(secrets, preferences);
+  const auto kept = awaitTask(store.load(QStringLiteral("tenant-1")));
+  ASSERT_TRUE(kept && kept->customer);
+  EXPECT_EQ(kept->customer->identification, finalConsumer().identification);
+
+  awaitTask(store.clear(QStringLiteral("tenant-1")));
+  const QString plain = PosUnresolvedSaleStore::toText(*kept);
+  awaitTask(preferences->setString(key, plain));
+  const auto moved = awaitTask(store.load(QStringLiteral("tenant-1")));
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->idempotencyKey, kept->idempotencyKey);
+  EXPECT_EQ(inPreferences(), QString());
+  EXPECT_EQ(awaitTask(secrets->read(key)), std::optional<QString>(plain));
+
+  // The moved sale is the one the next start resends, under its key.
+  restart();
+  ASSERT_TRUE(awaitTask(flow()->initialize()));
+  EXPECT_EQ(requestsTo(QStringLiteral("POST"), QStringLiteral("/billing/invoices")).last().header(QStringLiteral("Idempotency-Key")),
+            kept->idempotencyKey);
+  EXPECT_EQ(invoices->invoices().size(), 1);
 }
 
 // ---- the narrow layout while the outcome is unknown ----

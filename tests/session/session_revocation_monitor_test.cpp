@@ -6,7 +6,13 @@
 #include "support/manual_clock.h"
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/session_events.h"
+#include "core/auth/session_providers.h"
+#include "core/time/clock_provider.h"
+#include "platform/dotenv/dot_env.h"
+#include "support/app_container.h"
 #include "support/await_task.h"
+#include "support/channel_session.h"
+#include "support/sandbox_sessions.h"
 #include "support/sandbox_fixture.h"
 #include "support/wait_for.h"
 
@@ -271,14 +277,74 @@ TEST_F(SessionRevocationMonitorTest, OverLongLineDropsTheStreamAndReconnects) {
   EXPECT_EQ(logouts, 0);
 }
 
-TEST_F(SessionRevocationMonitorTest, RefusedStreamIsRetriedLater) {
+// A server that keeps failing is asked less and less often; a stream that
+// opens starts the back-off over.
+TEST_F(SessionRevocationMonitorTest, RefusedStreamIsRetriedLessAndLessOften) {
+  using std::chrono::seconds;
   sandbox->setFault("/auth/sessions/stream/", sandbox::Fault::serverError);
   state = signedIn("u-1");
   awaitTask(monitor->sync(state));
-  ASSERT_TRUE(waitFor([&] { return reconnectPending(); }));
-  sandbox->clearFaults();
-  clock.advance(std::chrono::seconds(5));
+  for (const auto delay : {seconds(5), seconds(10), seconds(20), seconds(40)}) {
+    ASSERT_TRUE(waitFor([&] { return clock.pendingDelays() == QList<std::chrono::milliseconds>{delay}; }))
+        << delay.count();
+    if (delay == seconds(40)) sandbox->clearFaults();
+    clock.advance(delay);
+  }
   ASSERT_TRUE(waitFor([&] { return events().isOpen("u-1"); }));
+  EXPECT_EQ(streamRequests, 5);
+
+  events().finish("u-1");
+  ASSERT_TRUE(waitFor([&] { return reconnectPending(); }));
+}
+
+// As the app wires it: the stream's requests go through the HTTP client's
+// authentication, so after the session's token expired on the server, a
+// dropped stream comes back with a renewed token.
+class SessionEventStreamWiringTest : public testing::SandboxFixture {
+ protected:
+  void SetUp() override {
+    SandboxFixture::SetUp();
+    DotEnv::loadFromString(QStringLiteral("API_BASE_URL=") + sandbox->baseUrl());
+    container = testing::appContainer();
+    container->overrideProvider(clockProvider, [this](Ref&) -> Clock* { return &clock; });
+  }
+  void TearDown() override {
+    container.reset();
+    DotEnv::clear();
+  }
+
+  QString streamToken(const QString& userId) const {
+    QString token;
+    for (const auto& request : sandbox->requests()) {
+      if (request.path == SessionRevocationMonitor::streamPath(userId)) token = request.bearerToken();
+    }
+    return token;
+  }
+
+  ManualClock clock{ManualClock::wallClockSecond()};
+  std::unique_ptr<ProviderContainer> container;
+};
+
+TEST_F(SessionEventStreamWiringTest, AfterTheTokenExpiresADroppedStreamComesBackWithTheRenewedToken) {
+  const auto session = container->read(sessionProvider);
+  awaitTask(session->saveSession(testing::sandboxSession(*sandbox, "u-1", "tenant-1", "Ana")));
+  const QString first = session->state().session->accessToken;
+  const auto watching = container->watch(sessionRevocationMonitorProvider);
+  auto& events = *sandbox::SessionEvents::of(*sandbox);
+  ASSERT_TRUE(waitFor([&] { return events.isOpen("u-1"); }));
+  EXPECT_EQ(streamToken("u-1"), first);
+
+  testing::ChannelSession::expireAccessTokens(*sandbox);
+  events.finish("u-1");
+  ASSERT_TRUE(waitFor([&] {
+    return clock.pendingDelays().contains(SessionRevocationMonitor::kReconnectDelay) && !events.isOpen("u-1");
+  }));
+  clock.advance(SessionRevocationMonitor::kReconnectDelay);
+  ASSERT_TRUE(waitFor([&] { return events.opened("u-1") == 2 && events.isOpen("u-1"); }));
+  ASSERT_TRUE(waitFor([&] { return session->state().session && session->state().session->accessToken != first; }));
+  EXPECT_EQ(streamToken("u-1"), session->state().session->accessToken);
+  EXPECT_EQ(sandbox->hits(QStringLiteral("POST /auth/refresh-token")), 1);
+  EXPECT_TRUE(session->state().isAuthenticated);
 }
 
 }  // namespace

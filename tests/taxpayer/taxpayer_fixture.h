@@ -16,6 +16,7 @@
 #include "sandbox_api/taxpayer_routes.h"
 #include "support/manual_clock.h"
 #include "support/await_task.h"
+#include "support/channel_session.h"
 #include "support/sandbox_fixture.h"
 #include "support/sandbox_http_stack.h"
 #include "support/wait_for.h"
@@ -31,7 +32,8 @@ using sandbox::SandboxTaxpayers;
 // The taxpayer feature wired as the app wires it, against the sandbox: the
 // shared ApiClient with its interceptors (the bearer token comes from an
 // in-memory secure store), the REST and STOMP data sources, the repository,
-// the seven use cases and the notifier. One manual clock drives the
+// the seven use cases and the notifier, signed in through the session
+// notifier that gives the channel its tokens. One manual clock drives the
 // channel's reconnects and heart-beats and the notifier's reconciliation.
 class TaxpayerFixture : public SandboxFixture {
  protected:
@@ -45,15 +47,20 @@ class TaxpayerFixture : public SandboxFixture {
     storage = std::make_shared<SecureStorageServiceImpl>(std::make_shared<InMemorySecureStore>());
     http = std::make_unique<SandboxHttpStack>(sandbox->baseUrl(), storage, clock);
     api = http->api;
-    signIn(SandboxTaxpayers::kDemoTenantId);
+    session = std::make_unique<ChannelSession>(storage, http->refreshService);
+    token = session->signIn(*sandbox, SandboxTaxpayers::kDemoTenantId, QStringLiteral("user-1"));
 
     remote = std::make_shared<TaxpayerRemoteDataSourceImpl>(api->client());
-    webSocket = std::make_shared<TaxpayerWebSocketDataSourceImpl>(AppEnvironment::websocketBaseUrl(), clock);
+    webSocket =
+        std::make_shared<TaxpayerWebSocketDataSourceImpl>(AppEnvironment::websocketBaseUrl(), session->tokens, clock);
     repository = std::make_shared<TaxpayerRepositoryImpl>(remote, webSocket);
   }
 
   void TearDown() override {
     notifier.reset();
+    webSocket.reset();
+    repository.reset();
+    session.reset();
     DotEnv::clear();
   }
 
@@ -99,6 +106,7 @@ class TaxpayerFixture : public SandboxFixture {
   std::shared_ptr<SecureStorageService> storage;
   std::unique_ptr<SandboxHttpStack> http;
   std::shared_ptr<ApiClient> api;
+  std::unique_ptr<ChannelSession> session;
   QString token;
   std::shared_ptr<TaxpayerRemoteDataSourceImpl> remote;
   std::shared_ptr<TaxpayerWebSocketDataSourceImpl> webSocket;

@@ -13,6 +13,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
+using testing::ChannelSession;
 using testing::SandboxTaxpayers;
 using testing::awaitTask;
 using testing::waitFor;
@@ -127,7 +128,7 @@ TEST_F(TaxpayerWebSocketDataSourceTest, ASilentServerIsGivenUpAndRetried) {
   QObject::connect(&silent, &QTcpServer::newConnection, [&] {
     while (QTcpSocket* socket = silent.nextPendingConnection()) accepted.append(socket);
   });
-  TaxpayerWebSocketDataSourceImpl channel(u"ws://127.0.0.1:%1"_s.arg(silent.serverPort()), clock);
+  TaxpayerWebSocketDataSourceImpl channel(u"ws://127.0.0.1:%1"_s.arg(silent.serverPort()), session->tokens, clock);
   listen(channel.watchConfig(token, kRuc));
 
   for (int attempt = 1; attempt <= 2; ++attempt) {
@@ -142,25 +143,70 @@ TEST_F(TaxpayerWebSocketDataSourceTest, ASilentServerIsGivenUpAndRetried) {
   EXPECT_EQ(heard.done, 0);
 }
 
-TEST_F(TaxpayerWebSocketDataSourceTest, ARefusedHandshakeStopsQuietlyUntilTheNextWatch) {
+// The session renewed its token while the channel was up; then the server
+// dropped the channel. It must come back with the session's token, renewing it
+// first when the server refuses the one it holds, not with the token it
+// started with.
+TEST_F(TaxpayerWebSocketDataSourceTest, AfterTheTokenExpiresADroppedChannelComesBackWithTheRenewedToken) {
+  listen(watchAndWait(token));
+  ChannelSession::expireAccessTokens(*sandbox);
+  stomp->dropConnections();
+  ASSERT_TRUE(waitFor([&] { return !webSocket->isConnected(); }));
+
+  clock.advance(TaxpayerWebSocketDataSourceImpl::kReconnectDelay);
+  // The expired token is refused ("Token inválido o expirado"): one renewal,
+  // then the next try, later than the first.
+  ASSERT_TRUE(waitFor([&] { return sandbox->hits(u"POST /auth/refresh-token"_s) == 1 && clock.pendingDelays().contains(10s); }));
+  const QString renewed = session->tokens->currentToken();
+  EXPECT_NE(renewed, token);
+  EXPECT_EQ(stomp->handshakes().size(), 2);
+
+  clock.advance(10s);
+  ASSERT_TRUE(subscribedTo(kRuc, 2));
+  EXPECT_EQ(stomp->handshakes().size(), 3);
+  EXPECT_EQ(stomp->handshakes().last().headers.value(u"authorization"_s), u"Bearer "_s + renewed);
+  EXPECT_EQ(stomp->received(u"CONNECT"_s).last().header(u"Authorization"_s), u"Bearer "_s + renewed);
+  EXPECT_EQ(sandbox->hits(u"POST /auth/refresh-token"_s), 1);
+
+  publish(R"({"ruc":"1790012345001","hasLogo":true})");
+  ASSERT_TRUE(waitFor([&] { return heard.events.size() == 1; }));
+  EXPECT_TRUE(heard.errors.isEmpty()) << heard.errors.join(u" | "_s).toStdString();
+}
+
+// A server that keeps refusing is asked less and less often, each time with a
+// renewed token; once signed out the channel stays down.
+TEST_F(TaxpayerWebSocketDataSourceTest, ARefusedTokenIsRenewedAndRetriedLessOftenUntilSignOut) {
   stomp->refuseHandshakes(401);
   listen(webSocket->watchConfig(token, kRuc));
-  ASSERT_TRUE(waitFor([&] { return stomp->handshakes().size() == 1 && !webSocket->isConnecting(); }));
-  EXPECT_EQ(stomp->handshakes().first().status, 401);
-  // Only once the refused socket is gone has its disconnect arrived (or can no
-  // longer arrive): nothing it said may have armed a reconnect.
-  ASSERT_TRUE(waitFor([&] { return webSocket->findChildren<StompClient*>().isEmpty(); }));
-  EXPECT_TRUE(clock.pendingDelays().isEmpty());
-  clock.advance(30s);
-  EXPECT_TRUE(clock.pendingDelays().isEmpty());
-  EXPECT_EQ(stomp->handshakes().size(), 1);  // no retries with a refused token
-  EXPECT_FALSE(webSocket->isConnecting());
+  QString previous = token;
+  for (const auto delay : {5s, 10s, 20s}) {
+    const int renewals = sandbox->hits(u"POST /auth/refresh-token"_s) + 1;
+    ASSERT_TRUE(waitFor([&] {
+      return sandbox->hits(u"POST /auth/refresh-token"_s) == renewals && clock.pendingDelays().contains(delay);
+    })) << delay.count();
+    EXPECT_EQ(stomp->handshakes().last().headers.value(u"authorization"_s), u"Bearer "_s + previous);
+    previous = session->tokens->currentToken();
+    clock.advance(delay);
+  }
+  ASSERT_TRUE(waitFor([&] { return stomp->handshakes().size() == 4; }));
+  EXPECT_EQ(stomp->handshakes().last().headers.value(u"authorization"_s), u"Bearer "_s + previous);
   EXPECT_TRUE(heard.errors.isEmpty());
 
   stomp->refuseHandshakes(0);
-  webSocket->watchConfig(token, kRuc);  // same RUC and token: no client, so it connects again
+  ASSERT_TRUE(waitFor([&] { return clock.pendingDelays().contains(40s); }));
+  clock.advance(40s);
   ASSERT_TRUE(subscribedTo(kRuc));
-  EXPECT_TRUE(heard.errors.isEmpty());
+  EXPECT_EQ(stomp->handshakes().last().headers.value(u"authorization"_s),
+            u"Bearer "_s + session->tokens->currentToken());
+
+  // Connected again, the next drop waits the first delay; signed out by then, nothing reopens.
+  awaitTask(session->notifier->logout());
+  stomp->dropConnections();
+  ASSERT_TRUE(waitFor([&] { return !webSocket->isConnected(); }));
+  clock.advance(TaxpayerWebSocketDataSourceImpl::kReconnectDelay);
+  clock.advance(60s);
+  EXPECT_EQ(stomp->handshakes().size(), 5);
+  EXPECT_FALSE(webSocket->isConnecting());
 }
 
 TEST_F(TaxpayerWebSocketDataSourceTest, ANewTokenReplacesTheConnectionAndDisconnectEndsTheStream) {

@@ -232,7 +232,7 @@ QList<ProductSales> productSales(const Holdings& held) {
       }
       ProductSales& sales = byId[id];
       const double quantity = line.value(QStringLiteral("quantity")).toDouble();
-      sales.revenue += quantity * line.value(QStringLiteral("unitPrice")).toDouble();
+      sales.revenue += line.value(QStringLiteral("subtotal")).toDouble();  // the line's value, to the cent
       sales.quantity += quantity;
       ++sales.lines;
     }

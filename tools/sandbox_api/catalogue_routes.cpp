@@ -1,5 +1,6 @@
 #include "sandbox_api/catalogue_routes.h"
 
+#include "core/money/decimal_money.h"
 
 #include <QJsonArray>
 
@@ -510,10 +511,14 @@ std::optional<SandboxResponse> SandboxCatalogue::completeProduct(QJsonObject& re
   record.insert(QStringLiteral("taxIrbpnrFee"), nameOr(irbpnr, "fee"));
   const double base = cents(record.value(QStringLiteral("cost")).toDouble() *
                             (1.0 + record.value(QStringLiteral("profitMargin")).toDouble() / 100.0));
-  const double rates = iva->value(QStringLiteral("fee")).toDouble() + (ice ? ice->value(QStringLiteral("fee")).toDouble() : 0);
-  const double bottle = irbpnr ? irbpnr->value(QStringLiteral("fee")).toDouble() : 0;
+  // The price of one unit with its taxes, as a sale of it charges them.
+  const DecimalMoney::LineTaxes taxes = DecimalMoney::lineTaxes(
+      base, 1,
+      {.ivaPercent = iva->value(QStringLiteral("fee")).toDouble(),
+       .icePercent = ice ? ice->value(QStringLiteral("fee")).toDouble() : 0,
+       .irbpnrPerUnit = irbpnr ? irbpnr->value(QStringLiteral("fee")).toDouble() : 0});
   record.insert(QStringLiteral("basePrice"), base);
-  record.insert(QStringLiteral("finalPrice"), cents(base * (1.0 + rates / 100.0) + bottle));
+  record.insert(QStringLiteral("finalPrice"), cents(base + taxes.ice + taxes.irbpnr + taxes.iva));
   // A new product has no stock; an edit keeps the stock it had (stock moves change it, not the product form).
   const bool tracked = record.value(QStringLiteral("inventory")).toBool();
   const auto kept = [&](const char* key, const QJsonValue& fresh) {

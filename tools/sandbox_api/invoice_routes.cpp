@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTimer>
+#include <QXmlStreamWriter>
 
 #include <cmath>
 
@@ -32,6 +33,21 @@ const QStringList kPaymentMethods{QStringLiteral("EFECTIVO"),           QStringL
                                   QStringLiteral("TARJETA DE CREDITO"), QStringLiteral("CON SISTEMA FINANCIERO"),
                                   QStringLiteral("DINERO ELECTRONICO"), QStringLiteral("TARJETA PREPAGO"),
                                   QStringLiteral("COMPESACION DE DEUDA"), QStringLiteral("ENDOSO TITULOS")};
+
+// A catalogue product's rates, as a line of it is taxed.
+DecimalMoney::LineRates ratesOf(const QJsonObject& product) {
+  return {.ivaPercent = product.value(QStringLiteral("taxIvaFee")).toDouble(),
+          .icePercent = product.value(QStringLiteral("taxIceFee")).toDouble(),
+          .irbpnrPerUnit = product.value(QStringLiteral("taxIrbpnrFee")).toDouble()};
+}
+
+// A quantity or a unit price as the authority's format writes it: up to six
+// decimals, at least two.
+QString sixDecimalsText(double value) {
+  QString text = QString::number(value, 'f', 6);
+  while (text.endsWith(u'0') && text.indexOf(u'.') < text.size() - 3) text.chop(1);
+  return text;
+}
 
 QString invoiceId(int number) { return QStringLiteral("f%1-0000-4000-8000-%2").arg(number, 7, 10, QLatin1Char('0')).arg(number, 12, 10, QLatin1Char('0')); }
 
@@ -83,7 +99,7 @@ bool SandboxInvoices::belongsToCaller(const QString& invoiceId, const SandboxReq
 }
 
 std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject& body, QJsonObject* totals,
-                                                              bool ownCatalogue) const {
+                                                              QJsonArray* details, bool ownCatalogue) const {
   const auto invalid = [this](const QString& message) {
     return refusal(400, QStringLiteral("VALIDATION_ERROR"), message);
   };
@@ -127,13 +143,19 @@ std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject&
     }
     // Sold below the catalogue's price: the difference is the line's discount.
     discount += moneyCents(std::max(0.0, product->value(QStringLiteral("basePrice")).toDouble() - price) * quantity);
-    const double ivaFee = product->value(QStringLiteral("taxIvaFee")).toDouble();
-    const double lineIce = moneyCents(base * product->value(QStringLiteral("taxIceFee")).toDouble() / 100.0);
-    const double lineIrbpnr = moneyCents(quantity * product->value(QStringLiteral("taxIrbpnrFee")).toDouble());
-    (ivaFee > 0 ? rated : zero) += base;
-    ice += lineIce;
-    irbpnr += lineIrbpnr;
-    iva += moneyCents((base + lineIce) * ivaFee / 100.0);
+    const DecimalMoney::LineRates rates = ratesOf(*product);
+    const DecimalMoney::LineTaxes taxes = DecimalMoney::lineTaxes(base, quantity, rates);
+    (rates.ivaPercent > 0 ? rated : zero) += base;
+    ice += taxes.ice;
+    irbpnr += taxes.irbpnr;
+    iva += taxes.iva;
+    // Each line keeps the taxes it was charged, for its detail, RIDE and XML.
+    QJsonObject taxed = line;
+    taxed.insert(QStringLiteral("subtotal"), base);
+    taxed.insert(QStringLiteral("ice"), taxes.ice);
+    taxed.insert(QStringLiteral("irbpnr"), taxes.irbpnr);
+    taxed.insert(QStringLiteral("iva"), taxes.iva);
+    details->append(taxed);
   }
   const double tip = moneyCents(body.value(QStringLiteral("tip")).toDouble());
   const double withoutTaxes = moneyCents(rated + zero);
@@ -201,7 +223,8 @@ SandboxResponse SandboxInvoices::quote(const SandboxRequest& request) {
     if (auto refused = refusedEmissionPoint(request)) return *refused;
     const QJsonObject body = request.json();
     QJsonObject data;
-    if (auto refused = computeTotals(body, &data, callerTenant(server_, request) == server_.seedTenant())) {
+    QJsonArray details;
+    if (auto refused = computeTotals(body, &data, &details, callerTenant(server_, request) == server_.seedTenant())) {
       return *refused;
     }
     for (const char* key : {"paysheetId", "ptoEmissionId", "customerId", "saleChanel", "paymentMethod", "term",
@@ -238,7 +261,8 @@ SandboxResponse SandboxInvoices::createInvoice(const SandboxRequest& request) {
     if (const auto first = invoice(invoiceByKey_.value(key))) return strictOk(*first);
   }
   QJsonObject record;
-  if (auto refused = computeTotals(body, &record, callerTenant(server_, request) == server_.seedTenant())) {
+  QJsonArray details;
+  if (auto refused = computeTotals(body, &record, &details, callerTenant(server_, request) == server_.seedTenant())) {
     return *refused;
   }
   const int number = nextSequential_++;
@@ -282,7 +306,7 @@ SandboxResponse SandboxInvoices::createInvoice(const SandboxRequest& request) {
   record.insert(QStringLiteral("environment"), environment);
   record.insert(QStringLiteral("typeIssue"), QStringLiteral("1"));
   record.insert(QStringLiteral("sequential"), sequential);
-  record.insert(QStringLiteral("details"), body.value(QStringLiteral("details")));
+  record.insert(QStringLiteral("details"), details);
   invoices_ << record;
   if (SandboxAuth* auth = SandboxAuth::of(server_)) {
     if (const auto claims = auth->verify(request.bearerToken())) {
@@ -444,19 +468,17 @@ QJsonObject SandboxInvoices::detailOf(const QJsonObject& record) const {
     const QJsonObject line = value.toObject();
     const QString productId = line.value(QStringLiteral("productId")).toString();
     const QJsonObject product = catalogue ? catalogue->product(productId).value_or(QJsonObject()) : QJsonObject();
-    const double quantity = line.value(QStringLiteral("quantity")).toDouble();
-    const double subtotal = DecimalMoney::lineTotal(quantity, line.value(QStringLiteral("unitPrice")).toDouble());
     items.append(QJsonObject{
         {QStringLiteral("productId"), productId},
         {QStringLiteral("code"), product.value(QStringLiteral("codeMain"))},
         {QStringLiteral("name"), product.value(QStringLiteral("name"))},
-        {QStringLiteral("quantity"), quantity},
+        {QStringLiteral("quantity"), line.value(QStringLiteral("quantity"))},
         {QStringLiteral("unitPrice"), line.value(QStringLiteral("unitPrice"))},
         {QStringLiteral("discount"), 0},
-        {QStringLiteral("subtotal"), subtotal},
-        {QStringLiteral("iva"), moneyCents(subtotal * product.value(QStringLiteral("taxIvaFee")).toDouble() / 100.0)},
-        {QStringLiteral("ice"), 0},
-        {QStringLiteral("irbpnr"), 0}});
+        {QStringLiteral("subtotal"), line.value(QStringLiteral("subtotal"))},
+        {QStringLiteral("iva"), line.value(QStringLiteral("iva"))},
+        {QStringLiteral("ice"), line.value(QStringLiteral("ice"))},
+        {QStringLiteral("irbpnr"), line.value(QStringLiteral("irbpnr"))}});
   }
   const QJsonObject customer = customerOf(record);
   const QJsonValue authNumber = record.value(QStringLiteral("authNumber"));
@@ -549,8 +571,9 @@ QByteArray SandboxInvoices::drawPdf(const QJsonObject& detail) const {
       y += 16;
     }
     y += 12;
-    for (const auto& [label, key] : {std::pair{"Subtotal", "totalWithoutTaxes"}, std::pair{"IVA", "iva"},
-                                     std::pair{"Total", "totalValue"}}) {
+    for (const auto& [label, key] :
+         {std::pair{"Subtotal", "totalWithoutTaxes"}, std::pair{"ICE", "ice"}, std::pair{"IRBPNR", "irbpnr"},
+          std::pair{"IVA", "iva"}, std::pair{"Propina", "tip"}, std::pair{"Total", "totalValue"}}) {
       line(y, QLatin1String(label), true);
       line(y, money(detail.value(QLatin1String(key))), false, 420);
       y += 16;
@@ -565,23 +588,54 @@ QByteArray SandboxInvoices::drawPdf(const QJsonObject& detail) const {
 
 QByteArray SandboxInvoices::xmlOf(const QJsonObject& record) const {
   const QJsonObject detail = detailOf(record);
-  const auto field = [&detail](const char* tag, const char* key) {
-    return QStringLiteral("    <%1>%2</%1>\n").arg(QLatin1String(tag), detail.value(QLatin1String(key)).toVariant().toString().toHtmlEscaped());
+  QByteArray xml;
+  QXmlStreamWriter out(&xml);
+  out.setAutoFormatting(true);
+  out.setAutoFormattingIndent(2);
+  const auto amount = [](const QJsonValue& value) { return QString::number(value.toDouble(), 'f', 2); };
+  const auto text = [&detail](const char* key) { return detail.value(QLatin1String(key)).toVariant().toString(); };
+  // The authority's tax codes: 2 IVA, 3 ICE, 5 IRBPNR.
+  const std::pair<const char*, const char*> taxCodes[] = {{"2", "iva"}, {"3", "ice"}, {"5", "irbpnr"}};
+  const auto taxes = [&](const char* list, const char* tag, const QJsonObject& from) {
+    out.writeStartElement(QLatin1String(list));
+    for (const auto& [code, key] : taxCodes) {
+      out.writeStartElement(QLatin1String(tag));
+      out.writeTextElement(QStringLiteral("codigo"), QLatin1String(code));
+      out.writeTextElement(QStringLiteral("valor"), amount(from.value(QLatin1String(key))));
+      out.writeEndElement();
+    }
+    out.writeEndElement();
   };
-  QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<factura id=\"comprobante\" version=\"1.1.0\">\n  <infoTributaria>\n");
-  xml += field("claveAcceso", "accessKey") + field("secuencial", "sequential") + QStringLiteral("  </infoTributaria>\n  <infoFactura>\n");
-  xml += field("fechaEmision", "emissionDate") + field("razonSocialComprador", "customerName") +
-         field("identificacionComprador", "customerIdentification") + field("totalSinImpuestos", "totalWithoutTaxes") +
-         field("importeTotal", "totalValue") + QStringLiteral("  </infoFactura>\n  <detalles>\n");
+  out.writeStartDocument();
+  out.writeStartElement(QStringLiteral("factura"));
+  out.writeAttribute(QStringLiteral("id"), QStringLiteral("comprobante"));
+  out.writeAttribute(QStringLiteral("version"), QStringLiteral("1.1.0"));
+  out.writeStartElement(QStringLiteral("infoTributaria"));
+  out.writeTextElement(QStringLiteral("claveAcceso"), text("accessKey"));
+  out.writeTextElement(QStringLiteral("secuencial"), text("sequential"));
+  out.writeEndElement();
+  out.writeStartElement(QStringLiteral("infoFactura"));
+  out.writeTextElement(QStringLiteral("fechaEmision"), text("emissionDate"));
+  out.writeTextElement(QStringLiteral("razonSocialComprador"), text("customerName"));
+  out.writeTextElement(QStringLiteral("identificacionComprador"), text("customerIdentification"));
+  out.writeTextElement(QStringLiteral("totalSinImpuestos"), amount(detail.value(QStringLiteral("totalWithoutTaxes"))));
+  taxes("totalConImpuestos", "totalImpuesto", detail);
+  out.writeTextElement(QStringLiteral("propina"), amount(detail.value(QStringLiteral("tip"))));
+  out.writeTextElement(QStringLiteral("importeTotal"), amount(detail.value(QStringLiteral("totalValue"))));
+  out.writeEndElement();
+  out.writeStartElement(QStringLiteral("detalles"));
   for (const QJsonValue& value : detail.value(QStringLiteral("items")).toArray()) {
     const QJsonObject item = value.toObject();
-    xml += QStringLiteral("    <detalle><descripcion>%1</descripcion><cantidad>%2</cantidad><precioUnitario>%3</precioUnitario></detalle>\n")
-               .arg(item.value(QStringLiteral("name")).toString().toHtmlEscaped())
-               .arg(item.value(QStringLiteral("quantity")).toDouble())
-               .arg(item.value(QStringLiteral("unitPrice")).toDouble(), 0, 'f', 2);
+    out.writeStartElement(QStringLiteral("detalle"));
+    out.writeTextElement(QStringLiteral("descripcion"), item.value(QStringLiteral("name")).toString());
+    out.writeTextElement(QStringLiteral("cantidad"), sixDecimalsText(item.value(QStringLiteral("quantity")).toDouble()));
+    out.writeTextElement(QStringLiteral("precioUnitario"), sixDecimalsText(item.value(QStringLiteral("unitPrice")).toDouble()));
+    out.writeTextElement(QStringLiteral("precioTotalSinImpuesto"), amount(item.value(QStringLiteral("subtotal"))));
+    taxes("impuestos", "impuesto", item);
+    out.writeEndElement();
   }
-  xml += QStringLiteral("  </detalles>\n</factura>\n");
-  return xml.toUtf8();
+  out.writeEndDocument();
+  return xml;
 }
 
 SandboxResponse SandboxInvoices::document(const SandboxRequest& request) {

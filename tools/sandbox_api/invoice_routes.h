@@ -120,9 +120,11 @@ class SandboxInvoices : public QObject, public RouteReplyHooks {
   SandboxResponse refusal(int status, const QString& code, const QString& message,
                           const QJsonArray& errors = {}) const;
   SandboxResponse strictOk(const QJsonObject& data) const;
-  // The totals of a request body, or the refusal when it is unusable.
+  // The totals of a request body and its lines with the taxes each carries,
+  // or the refusal when it is unusable.
   // `ownCatalogue`: the caller's company holds the catalogue's products.
-  std::optional<SandboxResponse> computeTotals(const QJsonObject& body, QJsonObject* totals, bool ownCatalogue) const;
+  std::optional<SandboxResponse> computeTotals(const QJsonObject& body, QJsonObject* totals, QJsonArray* details,
+                                               bool ownCatalogue) const;
   // Whether the invoice is the caller's company's (every invoice without sessions).
   bool belongsToCaller(const QString& invoiceId, const SandboxRequest& request) const;
   // The 403 for a cashier's emission point that is not assigned to them.

@@ -1,4 +1,5 @@
 // The local API for the demo run: `sandbox_api --port 18080`.
+#include "sandbox_api/demo_files.h"
 #include "sandbox_api/routes.h"
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_server.h"
@@ -6,7 +7,10 @@
 #include "sandbox_api/taxpayer_routes.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QGuiApplication>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -57,6 +61,27 @@ int main(int argc, char** argv) {
   std::printf("Sandbox API listening on %s\n", qPrintable(server.baseUrl()));
   std::printf("Demo user: %s  password: %s  one-time code: %s\n", qPrintable(signin->demoUser().email),
               qPrintable(signin->demoUser().password), qPrintable(signin->otpCode()));
+  // A certificate and a logo to configure the demo company with: the first
+  // sign-in asks for both. The certificate's password is new at every start
+  // unless the operator gives one.
+  QString certificatePassword = qEnvironmentVariable("SANDBOX_DEMO_CERT_PASSWORD");
+  if (certificatePassword.isEmpty()) {
+    QByteArray random(12, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
+    certificatePassword = QString::fromLatin1(random.toBase64(QByteArray::Base64UrlEncoding));
+  }
+  QString demoFolder = qEnvironmentVariable("SANDBOX_DEMO_DIR");
+  if (demoFolder.isEmpty()) {
+    demoFolder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                     .filePath(QStringLiteral("tallora-sandbox/demo"));
+  }
+  const tallora::sandbox::DemoFiles demo = tallora::sandbox::writeDemoFiles(demoFolder, certificatePassword);
+  if (!demo.certificate.isEmpty()) {
+    std::printf("Demo certificate: %s  password: %s\n", qPrintable(QDir::toNativeSeparators(demo.certificate)),
+                qPrintable(certificatePassword));
+  }
+  if (!demo.logo.isEmpty()) std::printf("Demo logo: %s\n", qPrintable(QDir::toNativeSeparators(demo.logo)));
+  if (!demo.error.isEmpty()) std::fprintf(stderr, "sandbox_api: demo files: %s\n", qPrintable(demo.error));
   std::printf("Second company of the demo user (add it with \"Añadir cuenta\"): %s, same password\n",
               qPrintable(signin->secondDemoAccount().email));
   std::fflush(stdout);

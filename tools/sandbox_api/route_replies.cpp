@@ -2,6 +2,8 @@
 
 #include "sandbox_api/sandbox_auth.h"
 
+#include "core/money/decimal_money.h"
+
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -113,7 +115,7 @@ SandboxResponse invalidField(const QString& field, const QString& message) {
   return error(400, QStringLiteral("VALIDATION_ERROR"), message, QJsonArray{fieldError(field, message)});
 }
 
-double cents(double value) { return std::round(value * 100.0) / 100.0; }
+double cents(double value) { return DecimalMoney::roundToCents(value); }
 
 std::optional<QString> readPaging(const SandboxRequest& request, int defaultSize, int* page, int* size) {
   bool pageOk = true;

@@ -25,7 +25,7 @@ QString bodyText(const QJsonObject& body, const QString& key);
 QJsonObject fieldError(const QString& field, const QString& message);
 // A 400 "VALIDATION_ERROR" refusing one field.
 SandboxResponse invalidField(const QString& field, const QString& message);
-// An amount rounded to cents the way the reports and dashboard add them up.
+// An amount to the cent, halves up, as the reports and dashboard add them up.
 double cents(double value);
 // An instant as the server writes it: the shop's local time with its offset
 // ("2026-03-07T20:00:00.000-05:00"), so its calendar day is the shop's.

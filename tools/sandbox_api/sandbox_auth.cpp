@@ -43,7 +43,7 @@ QString SandboxAuth::issueAccessToken(const QString& userId, const QString& tena
                                 .toBase64(kBase64Url);
   QJsonObject claims{{QStringLiteral("sub"), userId},
                      {QStringLiteral("tenantId"), tenantId},
-                     {QStringLiteral("iat"), QDateTime::currentSecsSinceEpoch()},
+                     {QStringLiteral("iat"), now().toSecsSinceEpoch()},
                      {QStringLiteral("exp"), expiresAt.toSecsSinceEpoch()}};
   if (!fullName.isEmpty()) claims.insert(QStringLiteral("fullName"), fullName);
   const QByteArray payload = QJsonDocument(claims).toJson(QJsonDocument::Compact).toBase64(kBase64Url);
@@ -66,7 +66,7 @@ std::optional<QJsonObject> SandboxAuth::verify(const QString& token) const {
   if (!decoded) return std::nullopt;
   const QJsonObject claims = QJsonDocument::fromJson(*decoded).object();
   const QJsonValue expiry = claims.value(QStringLiteral("exp"));
-  if (!expiry.isDouble() || expiry.toInteger() <= QDateTime::currentSecsSinceEpoch()) return std::nullopt;
+  if (!expiry.isDouble() || expiry.toInteger() <= now().toSecsSinceEpoch()) return std::nullopt;
   return claims;
 }
 
@@ -102,7 +102,7 @@ void installAuthRoutes(SandboxServer& server) {
       if (auto refused = signin->accountRefusal(owner.userId)) return *refused;
     }
     const SandboxAuth::Tokens tokens = auth->issueSession(
-        owner.userId, owner.tenantId, owner.deviceId, QDateTime::currentDateTimeUtc().addSecs(auth->lifetime_.count()));
+        owner.userId, owner.tenantId, owner.deviceId, auth->now().addSecs(auth->lifetime_.count()));
     if (auth->refreshObserver_) auth->refreshObserver_();
     return ok(QJsonObject{{QStringLiteral("accessToken"), tokens.accessToken},
                           {QStringLiteral("refreshToken"), tokens.refreshToken}});

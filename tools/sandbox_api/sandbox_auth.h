@@ -41,6 +41,13 @@ class SandboxAuth : public QObject {
   // The claims of a token signed here that has not expired.
   std::optional<QJsonObject> verify(const QString& token) const;
 
+  // This server's time: the wall clock, moved forward by `advanceClock`.
+  // Token lifetimes are counted on it.
+  QDateTime now() const { return QDateTime::currentDateTimeUtc().addSecs(skew_.count()); }
+  // Moves this server's clock forward: the tokens it issued expire as if that
+  // much time had passed, without a test waiting for it.
+  void advanceClock(std::chrono::seconds by) { skew_ += by; }
+
   // How long the access tokens that the sign-in and refresh routes issue live.
   void setAccessTokenLifetime(std::chrono::seconds lifetime) { lifetime_ = lifetime; }
   std::chrono::seconds accessTokenLifetime() const { return lifetime_; }
@@ -60,6 +67,7 @@ class SandboxAuth : public QObject {
 
   QByteArray secret_;
   std::chrono::seconds lifetime_{15 * 60};
+  std::chrono::seconds skew_{0};
   bool refreshRefused_ = false;
   std::function<void()> refreshObserver_;
   QHash<QString, RefreshGrant> grants_;

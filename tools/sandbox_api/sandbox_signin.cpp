@@ -179,7 +179,7 @@ void installSigninRoutes(SandboxServer& server) {
     signin->failedCodes_.remove(user->userId);
     QString deviceId = request.header(QStringLiteral("X-Device-Id")).trimmed();
     if (deviceId.isEmpty()) deviceId = newId();
-    const QDateTime expiresAt = QDateTime::currentDateTimeUtc().addSecs(auth->accessTokenLifetime().count());
+    const QDateTime expiresAt = auth->now().addSecs(auth->accessTokenLifetime().count());
     const SandboxAuth::Tokens tokens = auth->issueSession(user->userId, user->tenantId, deviceId, expiresAt);
     QJsonObject session{{QStringLiteral("fullName"), user->fullName},
                         {QStringLiteral("role"), user->role},

@@ -348,6 +348,27 @@ QCoro::Task<> SessionNotifier::synchronizeTokens() {
   }
 }
 
+QCoro::Task<QString> SessionNotifier::renewRefusedToken(QString refused) {
+  const QPointer<SessionNotifier> self(this);
+  const QString token = refused.trimmed();
+  const auto held = [&self]() -> QString {
+    if (_gone(self) || !self->state().isAuthenticated || !self->state().session) return {};
+    return self->state().session->accessToken;
+  };
+  if (held().isEmpty()) co_return QString();
+  // Another window on this keyring, or the HTTP layer, may have renewed already.
+  co_await synchronizeTokens();
+  const QString adopted = held();
+  if (adopted.isEmpty() || adopted != token) co_return adopted;
+  try {
+    co_await _refreshSession();
+  } catch (...) {
+    // The session's own state says how the renewal ended.
+  }
+  const QString renewed = held();
+  co_return renewed;
+}
+
 QCoro::Task<> SessionNotifier::_synchronizeTokens() {
   if (isDisposed() || !state().session) co_return;
   const QPointer<SessionNotifier> self(this);

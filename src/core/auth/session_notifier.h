@@ -42,6 +42,11 @@ class SessionNotifier final : public StateNotifier<SessionState> {
   QCoro::Task<> refreshIfNeeded();
   // Adopts tokens that someone else stored; never fails.
   QCoro::Task<> synchronizeTokens();
+  // A live channel's token was refused: adopts a newer stored token or renews,
+  // unless the session already moved past `refused`. The access token held
+  // afterwards (still `refused` when no renewal could be had now), empty when
+  // signed out. Never fails.
+  QCoro::Task<QString> renewRefusedToken(QString refused);
   // Signs out: clears the session keys and removes this account from the
   // saved accounts. Ignored while loading.
   QCoro::Task<> logout();

@@ -1,12 +1,14 @@
 #include "core/auth/session_providers.h"
 
 #include "core/async/detached.h"
+#include "core/auth/session_channel_tokens.h"
 #include "core/lifecycle/app_lifecycle.h"
 #include "core/network/http/http_stream.h"
 #include "core/network/network_providers.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/ref.h"
 #include "core/storage/storage_providers.h"
+#include "core/time/clock_provider.h"
 
 namespace tallora {
 
@@ -39,6 +41,11 @@ const Provider<std::shared_ptr<SessionNotifier>> sessionProvider{
       return notifier;
     }};
 
+const Provider<std::shared_ptr<ChannelTokenSource>> channelTokenSourceProvider{
+    QStringLiteral("channelTokenSourceProvider"), [](Ref& ref) -> std::shared_ptr<ChannelTokenSource> {
+      return std::make_shared<SessionChannelTokens>(ref.read(sessionProvider));
+    }};
+
 const Provider<std::shared_ptr<SessionRevocationMonitor>> sessionRevocationMonitorProvider{
     QStringLiteral("sessionRevocationMonitorProvider"), [](Ref& ref) {
       const std::shared_ptr<SessionNotifier> session = ref.read(sessionProvider);
@@ -55,7 +62,8 @@ const Provider<std::shared_ptr<SessionRevocationMonitor>> sessionRevocationMonit
               runDetached(current->endSession(SessionNotifier::revokedSessionNotice(reason),
                                               QStringLiteral("el servidor anunció que la sesión fue revocada")));
             }
-          });
+          },
+          *ref.read(clockProvider));
       ref.listenState(sessionProvider, [raw = monitor.get()](const SessionState& next) { runDetached(raw->sync(next)); });
       runDetached(monitor->sync(session->state()));
       ref.onDispose([raw = monitor.get()] { raw->dispose(); });

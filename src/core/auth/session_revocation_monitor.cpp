@@ -15,7 +15,8 @@ SessionRevocationMonitor::SessionRevocationMonitor(OpenStream openStream, std::f
     : openStream_(std::move(openStream)),
       currentState_(std::move(currentState)),
       logout_(std::move(logout)),
-      clock_(clock) {}
+      clock_(clock),
+      reconnects_(kReconnectDelay, clock) {}
 
 SessionRevocationMonitor::~SessionRevocationMonitor() { dispose(); }
 
@@ -28,10 +29,12 @@ QCoro::Task<> SessionRevocationMonitor::sync(SessionState state) {
       state.isAuthenticated && state.session ? state.session->userId : QString();
   if (!userId.isEmpty()) {
     // A sign-in publishes several states in a row: one stream, not one per state.
+    if (followedUserId_ != userId) reconnects_.advance();  // another user starts without back-off
     if (followedUserId_ != userId || (!stream_ && !connecting_)) co_await _connect(userId);
     co_return;
   }
   _stop();
+  reconnects_.advance();
 }
 
 QCoro::Task<> SessionRevocationMonitor::_connect(QString userId) {
@@ -56,6 +59,7 @@ QCoro::Task<> SessionRevocationMonitor::_connect(QString userId) {
   // The monitor owns the stream alone: dropping it closes the connection
   // and ends the pending read.
   stream_ = stream;
+  reconnects_.connected();
   parser_.reset();
   lastChunkAt_ = clock_.now();
   _armIdleCheck(kIdleTimeout);
@@ -103,8 +107,7 @@ void SessionRevocationMonitor::_armIdleCheck(milliseconds delay) {
 void SessionRevocationMonitor::_scheduleReconnect(const QString& userId, int generation) {
   if (generation != generation_ || followedUserId_ != userId) return;
   _dropStream();
-  reconnectTimer_ = clock_.startTimer(kReconnectDelay, [this, userId] {
-    reconnectTimer_.reset();
+  reconnects_.schedule([this, userId] {
     const SessionState state = currentState_();
     if (state.isAuthenticated && state.session && state.session->userId == userId) {
       runDetached(_connect(userId));
@@ -124,14 +127,14 @@ void SessionRevocationMonitor::_stop() {
   ++generation_;
   connecting_ = false;
   followedUserId_.reset();
-  reconnectTimer_.reset();
+  reconnects_.cancel();
   _dropStream();
 }
 
 void SessionRevocationMonitor::dispose() {
   ++generation_;
   connecting_ = false;
-  reconnectTimer_.reset();
+  reconnects_.advance();
   _dropStream();
 }
 

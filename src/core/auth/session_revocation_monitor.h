@@ -2,6 +2,7 @@
 
 #include "core/auth/session_event_parser.h"
 #include "core/auth/session_state.h"
+#include "core/realtime/reconnect_scheduler.h"
 #include "core/time/clock.h"
 
 #include <QCoroTask>
@@ -19,7 +20,10 @@ class HttpStream;
 // Holds one server-sent-event stream open for the signed-in user and signs
 // the user out when the server says the user's status changed. Follows the
 // session: opens for the authenticated user, moves on an account switch,
-// closes on sign-out, and retries 5 seconds after every failure or end.
+// closes on sign-out, and retries 5 seconds after a failure or an end, backing
+// off while the server stays away. Every request carries the session's token
+// of the moment, renewed first when the server refuses it (the HTTP client's
+// authentication does both).
 // A stream that stays silent for `kIdleTimeout` counts as dropped: a peer or
 // a link that died without closing the connection would otherwise leave the
 // monitor listening to nothing for good.
@@ -61,7 +65,7 @@ class SessionRevocationMonitor : public QObject {
   Logout logout_;
   Clock& clock_;
   std::shared_ptr<HttpStream> stream_;
-  std::unique_ptr<TimerHandle> reconnectTimer_;
+  ReconnectScheduler reconnects_;
   std::unique_ptr<TimerHandle> idleTimer_;
   QDateTime lastChunkAt_;
   std::optional<QString> followedUserId_;

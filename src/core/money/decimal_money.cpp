@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace tallora {
@@ -49,6 +51,27 @@ Decimal multiply(const Decimal& a, const Decimal& b) {
   product.scale = a.scale + b.scale;
   for (int k = 0; k < size; ++k) product.digits[k] = static_cast<signed char>(sum[k]);
   return product;
+}
+
+// The sum of two values.
+Decimal add(const Decimal& a, const Decimal& b) {
+  // Both aligned on the finer scale, one digit of room for the carry.
+  const int scale = std::max(a.scale, b.scale);
+  const int whole = std::max(a.size - a.scale, b.size - b.scale) + 1;
+  Decimal sum;
+  sum.size = whole + scale;
+  sum.scale = scale;
+  std::fill_n(sum.digits.begin(), sum.size, 0);
+  for (const Decimal* term : {&a, &b}) {
+    const int offset = whole - (term->size - term->scale);
+    for (int k = 0; k < term->size; ++k) sum.digits[offset + k] += term->digits[k];
+  }
+  for (int k = sum.size; k-- > 1;) {
+    if (sum.digits[k] < 10) continue;
+    sum.digits[k] -= 10;
+    ++sum.digits[k - 1];
+  }
+  return sum;
 }
 
 // The value rounded half up to two decimals.
@@ -99,6 +122,31 @@ std::optional<double> wholeCents(double magnitude) {
   return cents;
 }
 
+// A rate of at most four decimals (as rates are entered) in ten-thousandths
+// of a percent, when `magnitude` (not negative) is one.
+std::optional<std::uint64_t> rateUnits(double magnitude) {
+  if (!(magnitude < 1e9)) return std::nullopt;
+  const double units = std::round(magnitude * 1e4);
+  if (units / 1e4 != magnitude) return std::nullopt;
+  return static_cast<std::uint64_t>(units);
+}
+
+// Whole cents × a rate in ten-thousandths of a percent, to the cent, halves up,
+// when the product fits 64 bits and the result is exact in a double.
+std::optional<std::uint64_t> centsPercent(std::uint64_t cents, std::uint64_t units) {
+  if (units != 0 && cents > std::numeric_limits<std::uint64_t>::max() / units) return std::nullopt;
+  const std::uint64_t result = (cents * units + 500000) / 1000000;
+  if (result >= 1e15) return std::nullopt;
+  return result;
+}
+
+// `percent` % of `value` (both not negative), to the cent, halves up.
+double percentOfDecimal(const Decimal& value, double percent) {
+  Decimal product = multiply(value, decimalOf(percent));
+  product.scale += 2;
+  return rounded(product);
+}
+
 }  // namespace
 
 double DecimalMoney::lineTotal(double quantity, double unitPrice) {
@@ -125,11 +173,43 @@ bool DecimalMoney::fitsAmount(double amount) {
   return std::isfinite(amount) && std::fabs(roundToCents(amount)) <= kLargestAmount;
 }
 
+double DecimalMoney::percentOf(double value, double percent) {
+  if (!std::isfinite(value * percent)) return value * percent / 100;
+  const double base = std::fabs(value);
+  const double rate = std::fabs(percent);
+  double magnitude;
+  const std::optional<double> cents = wholeCents(base);
+  const std::optional<std::uint64_t> units = rateUnits(rate);
+  const std::optional<std::uint64_t> result =
+      cents && units ? centsPercent(static_cast<std::uint64_t>(*cents), *units) : std::nullopt;
+  if (result) {
+    magnitude = static_cast<double>(*result) / 100;
+  } else {
+    magnitude = percentOfDecimal(decimalOf(base), rate);
+  }
+  return std::signbit(value) != std::signbit(percent) && magnitude != 0 ? -magnitude : magnitude;
+}
+
 DecimalMoney::LineTaxes DecimalMoney::lineTaxes(double value, double quantity, const LineRates& rates) {
   LineTaxes taxes;
-  taxes.ice = roundToCents(value * rates.icePercent / 100);
-  taxes.iva = roundToCents((value + taxes.ice) * rates.ivaPercent / 100);
-  taxes.irbpnr = roundToCents(quantity * rates.irbpnrPerUnit);
+  taxes.ice = percentOf(value, rates.icePercent);
+  taxes.irbpnr = lineTotal(quantity, rates.irbpnrPerUnit);
+  // The IVA is charged on the value and its ICE added as decimals: their
+  // binary sum (0.09 + 0.01 = 0.09999…) can sit under a half cent the decimals reach.
+  const double base = std::fabs(value);
+  const double ice = std::fabs(taxes.ice);
+  const double rate = std::fabs(rates.ivaPercent);
+  const std::optional<double> baseCents = wholeCents(base);
+  const std::optional<double> iceCents = wholeCents(ice);
+  double magnitude;
+  if (baseCents && iceCents) {
+    magnitude = percentOf((*baseCents + *iceCents) / 100, rate);
+  } else if (std::isfinite(base + ice) && std::isfinite(rate)) {
+    magnitude = percentOfDecimal(add(decimalOf(base), decimalOf(ice)), rate);
+  } else {
+    magnitude = (base + ice) * rate / 100;
+  }
+  taxes.iva = std::signbit(value) != std::signbit(rates.ivaPercent) && magnitude != 0 ? -magnitude : magnitude;
   return taxes;
 }
 

@@ -14,6 +14,10 @@ class DecimalMoney {
   static double lineTotal(double quantity, double unitPrice);
   // The amount to the cent, halves away from zero (2.675 gives 2.68).
   static double roundToCents(double amount);
+  // `percent` % of `value` to the cent, halves away from zero: every tax and
+  // retention charged as a rate (15 % of 4.10 gives 0.62). A product that is
+  // not finite is returned as it is.
+  static double percentOf(double value, double percent);
 
   // The largest amount the tax authority's money fields carry (totals, line
   // values, taxes): fourteen digits, two of them cents.
@@ -23,7 +27,8 @@ class DecimalMoney {
 
   // A line's taxes as an invoice charges them, each to the cent: the ICE on
   // the line's value, the IVA on the value and the ICE, the IRBPNR a fixed
-  // amount per unit.
+  // amount per unit. Rates are not negative; a negative value (a line given
+  // back) is taxed as its magnitude, with its sign.
   struct LineRates {
     double ivaPercent = 0;
     double icePercent = 0;

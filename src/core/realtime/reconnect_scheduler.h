@@ -12,30 +12,55 @@
 
 namespace tallora {
 
+class ChannelTokenSource;
+
 // Reconnect policy for a live channel: "try again after a delay unless stopped",
 // with generations. Each connection the channel opens belongs to one generation;
 // callbacks wrapped with `guarded` and a scheduled reconnect run only while their
 // generation is still the current one, so late signals of a replaced or stopped
 // socket change nothing.
+//
+// The delay backs off: it doubles with every reconnect that did not reach the
+// server (up to `kMaxDelay`) and starts over once `connected` is called or a
+// new generation begins. A server that is down or keeps refusing is asked
+// less and less often instead of every few seconds for ever.
 class ReconnectScheduler : public QObject {
   Q_OBJECT
 
  public:
+  static constexpr std::chrono::milliseconds kMaxDelay{60000};
+
   explicit ReconnectScheduler(std::chrono::milliseconds delay, Clock& clock = systemClock(),
                               QObject* parent = nullptr);
   ~ReconnectScheduler() override;
 
-  std::chrono::milliseconds delay() const { return delay_; }
+  // The delay the next `schedule` waits.
+  std::chrono::milliseconds delay() const { return next_; }
 
-  // Starts a new generation and returns it; cancels a pending reconnect.
+  // Starts a new generation and returns it; cancels a pending reconnect or
+  // renewal and starts the back-off over.
   quint64 advance();
   quint64 generation() const { return generation_; }
   bool isCurrent(quint64 generation) const { return generation == generation_; }
 
   // Runs `reconnect` once after the delay, unless `advance` or `stop` comes
-  // first. A later call replaces a pending one.
+  // first. A later call replaces a pending one. Ignored while a refused token
+  // is being renewed: the renewal decides whether and when to reconnect.
   void schedule(std::function<void()> reconnect);
   bool isPending() const { return pending_ != nullptr; }
+  // Drops a pending reconnect; the generation and the back-off stay.
+  void cancel() { pending_.reset(); }
+
+  // The connection reached the server: the next drop waits the first delay again.
+  void connected() { next_ = first_; }
+
+  // The server refused the channel's token `refused`: renews it through
+  // `tokens` and, when a token comes back, schedules `reconnect` (which reads
+  // the token again). Without one the channel stays down until it is started
+  // again. Dropped when the generation is replaced meanwhile.
+  void renewThenSchedule(std::shared_ptr<ChannelTokenSource> tokens, QString refused,
+                         std::function<void()> reconnect);
+  bool isRenewing() const { return renewing_; }
 
   // Cancels a pending reconnect and retires the current generation.
   void stop() { advance(); }
@@ -50,9 +75,13 @@ class ReconnectScheduler : public QObject {
   }
 
  private:
-  std::chrono::milliseconds delay_;
+  void scheduleNow(std::function<void()> reconnect);
+
+  std::chrono::milliseconds first_;
+  std::chrono::milliseconds next_;
   Clock& clock_;
   quint64 generation_ = 0;
+  bool renewing_ = false;
   std::unique_ptr<TimerHandle> pending_;
 };
 

@@ -300,6 +300,7 @@ void StompClient::handleError(const StompFrame& frame) {
   if (text.isEmpty()) text = QStringLiteral("Error STOMP desconocido.");
   StompError error{StompError::Kind::errorFrame, redactSecrets(text)};
   error.frame = frame;
+  error.refusedConnect = state_ == State::connecting;
   fail(std::move(error));
 }
 

@@ -37,9 +37,15 @@ struct StompError {
   int httpStatus = 0;
   QAbstractSocket::SocketError socketError = QAbstractSocket::UnknownSocketError;
   StompFrame frame;
+  // The ERROR frame answered CONNECT: the server refused the connection's credentials.
+  bool refusedConnect = false;
 
-  // The server refused the credentials: retrying with the same token is pointless.
-  bool isAuthRefusal() const { return kind == Kind::handshakeRefused && isSessionRefusalStatus(httpStatus); }
+  // The server refused the credentials (the handshake's 401 or 403, or an
+  // ERROR in place of CONNECTED): retrying with the same token is pointless.
+  bool isAuthRefusal() const {
+    return (kind == Kind::handshakeRefused && isSessionRefusalStatus(httpStatus)) ||
+           (kind == Kind::errorFrame && refusedConnect);
+  }
 };
 
 // The HTTP status named in a handshake error text ("…status code: 401 (Unauthorized)."),

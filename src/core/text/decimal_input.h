@@ -18,10 +18,9 @@ struct DecimalLimits {
   static constexpr DecimalLimits amount() { return {12, 2}; }
   // Unit prices of invoices and related documents.
   static constexpr DecimalLimits unitPrice() { return {12, 6}; }
-  // Quantities of an invoice line.
+  // Quantities of a line, of an invoice or of any document made from one:
+  // six decimals, as the tax authority's format carries them.
   static constexpr DecimalLimits quantity() { return {12, 6}; }
-  // Quantities of a credit or debit note, a settlement or a guide line.
-  static constexpr DecimalLimits documentQuantity() { return {12, 2}; }
   // Percentages (tax and retention rates, margins).
   static constexpr DecimalLimits percentage() { return {3, 4}; }
 };

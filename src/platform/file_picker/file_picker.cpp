@@ -1,6 +1,7 @@
 #include "platform/file_picker/file_picker.h"
 
 #include <QCoroSignal>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -8,16 +9,35 @@
 #include <QStandardPaths>
 
 namespace tallora {
+namespace {
+
+// The user's documents (their home when there is no such folder), never the
+// folder the app happened to be started from.
+QString startFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+// Qt's own dialog, not the desktop's: it shows the app's theme (the window it
+// opens over gives it its palette), where the desktop's would keep its own.
+QFileDialog* themedFileDialog(QWidget* parent, const QString& title) {
+  auto* dialog = new QFileDialog(parent, title);
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  return dialog;
+}
+
+}  // namespace
 
 QCoro::Task<std::optional<PickedFile>> DialogFilePicker::pickFile(QWidget* parent, QString title,
                                                                   QStringList extensions) {
   QStringList patterns;
   for (const QString& extension : extensions) patterns << QStringLiteral("*.") + extension;
   // A window-modal dialog opened without a nested event loop.
-  QPointer<QFileDialog> dialog = new QFileDialog(parent, title);
+  QPointer<QFileDialog> dialog = themedFileDialog(parent, title);
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setNameFilter(patterns.join(u' '));
+  dialog->setDirectory(startFolder());
   dialog->open();
   const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
   if (!dialog) co_return std::nullopt;
@@ -39,12 +59,12 @@ QCoro::Task<std::optional<QString>> DialogFilePicker::saveFile(QWidget* parent, 
                                                                QStringList extensions) {
   QStringList patterns;
   for (const QString& extension : extensions) patterns << QStringLiteral("*.") + extension;
-  QPointer<QFileDialog> dialog = new QFileDialog(parent, title);
+  QPointer<QFileDialog> dialog = themedFileDialog(parent, title);
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setNameFilter(patterns.join(u' '));
   if (!extensions.isEmpty()) dialog->setDefaultSuffix(extensions.first());
-  dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  dialog->setDirectory(startFolder());
   dialog->selectFile(suggestedName);
   dialog->open();
   const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);

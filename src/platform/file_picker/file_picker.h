@@ -33,11 +33,11 @@ class FilePicker {
                                                        QStringList extensions) = 0;
 };
 
-// The system's open dialog; reads the chosen file.
+// The system's dialogs, both starting in the user's documents folder; the
+// open dialog reads the chosen file.
 class DialogFilePicker final : public FilePicker {
  public:
   QCoro::Task<std::optional<PickedFile>> pickFile(QWidget* parent, QString title, QStringList extensions) override;
-  // Starts in the user's documents folder.
   QCoro::Task<std::optional<QString>> saveFile(QWidget* parent, QString title, QString suggestedName,
                                                QStringList extensions) override;
 };

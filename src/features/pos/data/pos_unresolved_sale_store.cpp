@@ -98,26 +98,41 @@ std::optional<PosUnresolvedSale> PosUnresolvedSaleStore::fromText(const QString&
 
 QCoro::Task<std::optional<PosUnresolvedSale>> PosUnresolvedSaleStore::load(QString tenantId) {
   if (tenantId.isEmpty()) co_return std::nullopt;
-  const std::shared_ptr<PreferencesService> preferences = preferences_;
+  const auto secrets = secrets_;
+  const auto preferences = preferences_;
   const QString key = keyOf(tenantId);
-  const std::optional<QString> text = co_await preferences->getString(key);
+  std::optional<QString> text = co_await secrets->read(key);
+  if (!text || text->isEmpty()) text = co_await _takeFromPreferences(secrets, preferences, key);
   if (!text || text->isEmpty()) co_return std::nullopt;
   std::optional<PosUnresolvedSale> sale = fromText(*text);
   if (!sale || sale->tenantId != tenantId) co_return std::nullopt;
   co_return sale;
 }
 
+// A sale an earlier version kept in the clear: moved to the secrets, then
+// blanked in the preferences (which keep no removal). Written before it is
+// blanked, so a failure in between loses nothing.
+QCoro::Task<std::optional<QString>> PosUnresolvedSaleStore::_takeFromPreferences(
+    std::shared_ptr<SecureStorageService> secrets, std::shared_ptr<PreferencesService> preferences, QString key) {
+  if (!preferences) co_return std::nullopt;
+  const std::optional<QString> text = co_await preferences->getString(key);
+  if (!text || text->isEmpty()) co_return std::nullopt;
+  co_await secrets->write(key, *text);
+  co_await preferences->setString(key, QString());
+  co_return text;
+}
+
 QCoro::Task<> PosUnresolvedSaleStore::save(PosUnresolvedSale sale) {
-  const std::shared_ptr<PreferencesService> preferences = preferences_;
+  const auto secrets = secrets_;
   const QString key = keyOf(sale.tenantId);
-  co_await preferences->setString(key, toText(sale));
+  const QString text = toText(sale);
+  co_await secrets->write(key, text);
 }
 
 QCoro::Task<> PosUnresolvedSaleStore::clear(QString tenantId) {
-  const std::shared_ptr<PreferencesService> preferences = preferences_;
-  // The preferences keep no removal: an empty value is "nothing kept".
+  const auto secrets = secrets_;
   const QString key = keyOf(tenantId);
-  co_await preferences->setString(key, QString());
+  co_await secrets->remove(key);
 }
 
 }  // namespace tallora

@@ -64,7 +64,7 @@ QCoro::Task<QString> PosCheckoutNotifier::_tenantId(Ref ref) {
 }
 
 std::shared_ptr<PosUnresolvedSaleStore> PosCheckoutNotifier::_store() const {
-  return std::make_shared<PosUnresolvedSaleStore>(ref_.read(preferencesServiceProvider));
+  return std::make_shared<PosUnresolvedSaleStore>(ref_.read(secureStorageProvider), ref_.read(preferencesServiceProvider));
 }
 
 QString PosCheckoutNotifier::_resolvedNotice(const Invoice& invoice) {

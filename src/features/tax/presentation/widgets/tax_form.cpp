@@ -234,12 +234,7 @@ TaxForm::TaxForm(std::shared_ptr<TaxesNotifier> taxes, std::optional<Tax> tax, Q
   status_->setObjectName(QStringLiteral("TaxStatusSwitch"));
   status_->setChecked(editing ? tax_->status : true);
   status_->setCursor(Qt::PointingHandCursor);
-  status_->setStyleSheet(AppTheme::resolveStyleSheet(
-      QStringLiteral("QCheckBox::indicator { width: 40px; height: 22px; border-radius: 11px; }"
-                     "QCheckBox::indicator:unchecked { background: @onSurfaceFaint; border: 1px solid @outline; }"
-                     "QCheckBox::indicator:checked { background: @accent; border: 1px solid @accent; }"
-                     "QCheckBox::indicator:disabled { background: @onSurfaceFaint; }"),
-      theme));
+  status_->setProperty("switch", true);
   statusLine->addLayout(statusTexts, 1);
   statusLine->addWidget(status_);
   statusError_ = new QLabel(statusBox);

@@ -2,6 +2,7 @@
 
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
+#include "core/realtime/channel_token_source.h"
 #include "core/realtime/reconnect_scheduler.h"
 #include "core/realtime/stomp_client.h"
 #include "features/taxpayer/data/models/taxpayer_config_event_model.h"
@@ -22,10 +23,12 @@ QString topicOf(const QString& ruc) { return QStringLiteral("/topic/taxpayer/") 
 
 }  // namespace
 
-TaxpayerWebSocketDataSourceImpl::TaxpayerWebSocketDataSourceImpl(QString websocketBaseUrl, Clock& clock,
-                                                                 QObject* parent)
+TaxpayerWebSocketDataSourceImpl::TaxpayerWebSocketDataSourceImpl(QString websocketBaseUrl,
+                                                                 std::shared_ptr<ChannelTokenSource> tokens,
+                                                                 Clock& clock, QObject* parent)
     : QObject(parent),
       websocketBaseUrl_(std::move(websocketBaseUrl)),
+      tokens_(std::move(tokens)),
       clock_(clock),
       scheduler_(new ReconnectScheduler(kReconnectDelay, clock, this)) {}
 
@@ -76,9 +79,10 @@ void TaxpayerWebSocketDataSourceImpl::_replaceConnection(const QString& accessTo
       StompClient::Options{.outgoingHeartBeat = kHeartBeat, .incomingHeartBeat = kHeartBeat, .clock = &clock_}, this);
   client_ = client;
   connect(client, &StompClient::connected, this, [this, generation, ruc] { _onConnect(generation, ruc); });
+  // Refusals first: an ERROR answering CONNECT is a refused token, not a drop.
   connect(client, &StompClient::disconnected, this, [this, generation] { _onDisconnect(generation); });
   connect(client, &StompClient::errorOccurred, this, [this, generation](const StompError& error) {
-    if (error.kind == StompError::Kind::errorFrame) {
+    if (error.kind == StompError::Kind::errorFrame && !error.isAuthRefusal()) {
       _onStompError(error, generation);
     } else {
       _onWebSocketError(error, generation);
@@ -89,7 +93,22 @@ void TaxpayerWebSocketDataSourceImpl::_replaceConnection(const QString& accessTo
   _open(generation);
 }
 
-// Opens (or re-opens after a drop) the current client with the current token.
+// Re-opens after a drop or a refusal with the session's token of the moment:
+// the one the channel started with may have expired since.
+void TaxpayerWebSocketDataSourceImpl::_reopen(quint64 generation) {
+  if (!scheduler_->isCurrent(generation) || !client_) return;
+  const QString current = tokens_ ? tokens_->currentToken().trimmed() : QString();
+  if (current.isEmpty()) {
+    // Signed out meanwhile: nothing to reconnect with.
+    isConnecting_ = false;
+    _stopClient();
+    return;
+  }
+  accessToken_ = current;
+  _open(generation);
+}
+
+// Opens the current client with the current token.
 void TaxpayerWebSocketDataSourceImpl::_open(quint64 generation) {
   if (!scheduler_->isCurrent(generation) || !client_ || !accessToken_) return;
   const QString token = *accessToken_;
@@ -112,6 +131,7 @@ void TaxpayerWebSocketDataSourceImpl::_onConnect(quint64 generation, const QStri
   if (!scheduler_->isCurrent(generation)) return;
   isConnected_ = true;
   isConnecting_ = false;
+  scheduler_->connected();
   if (!client_) return;
   client_->subscribe(topicOf(ruc), [this, generation](const StompFrame& frame) {
     if (scheduler_->isCurrent(generation)) _onMessage(frame);
@@ -142,8 +162,10 @@ void TaxpayerWebSocketDataSourceImpl::_onDisconnect(quint64 generation) {
   isConnected_ = false;
   isConnecting_ = false;
   if (!client_) return;
-  logTaxpayerFeed(QStringLiteral("Conexión perdida; se reintenta en %1 s.").arg(kReconnectDelay.count()));
-  scheduler_->schedule([this, generation] { _open(generation); });
+  if (scheduler_->isRenewing()) return;  // the renewal reconnects
+  logTaxpayerFeed(QStringLiteral("Conexión perdida; se reintenta en %1 s.")
+                      .arg(std::chrono::duration_cast<std::chrono::seconds>(scheduler_->delay()).count()));
+  scheduler_->schedule([this, generation] { _reopen(generation); });
 }
 
 void TaxpayerWebSocketDataSourceImpl::_onStompError(const StompError& error, quint64 generation) {
@@ -162,9 +184,12 @@ void TaxpayerWebSocketDataSourceImpl::_onWebSocketError(const StompError& error,
   const QString text = _safeWebSocketError(&error);
   logTaxpayerFeed(QStringLiteral("Error: %1").arg(text));
   if (error.isAuthRefusal()) {
-    // Retrying with a refused token is pointless; the next `watchConfig` opens again.
-    scheduler_->stop();
-    _stopClient();
+    // Retrying with a refused token is pointless: a renewed one reconnects;
+    // without one the channel waits for the next `watchConfig`.
+    logTaxpayerFeed(QStringLiteral("El servidor rechazó el token; se renueva antes de reconectar."));
+    scheduler_->renewThenSchedule(tokens_, accessToken_.value_or(QString()), [this, generation] {
+      _reopen(generation);
+    });
     return;
   }
   _emitError(std::make_exception_ptr(StateError(text)));

@@ -9,10 +9,12 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace tallora {
 
+class ChannelTokenSource;
 class ReconnectScheduler;
 class StompClient;
 struct StompError;
@@ -25,6 +27,8 @@ class TaxpayerWebSocketDataSource {
 
   // The event stream of `ruc`, at once; (re)connects when the RUC or token
   // changed or the channel is down. Repeated calls give the same stream.
+  // `accessToken` opens the first connection; later ones take the session's
+  // token of the moment.
   // Throws ArgumentError for a blank RUC or token.
   virtual TaxpayerConfigEventStream* watchConfig(const QString& accessToken, const QString& ruc) = 0;
   // Stops the connection and ends the stream.
@@ -32,10 +36,13 @@ class TaxpayerWebSocketDataSource {
 };
 
 // At most one STOMP connection to "/ws/taxpayer", subscribed to
-// "/topic/taxpayer/" + RUC + "/config". A drop reconnects after 5 seconds; a
-// handshake refused with 401 or 403 stops the channel quietly until the next
-// `watchConfig`. Every connection belongs to a generation; callbacks of a
-// replaced connection change nothing. Error texts never carry the token.
+// "/topic/taxpayer/" + RUC + "/config". A drop reconnects after 5 seconds,
+// backing off while the server stays away, with the session's current token.
+// A refused token (the handshake's 401 or 403, an ERROR answering CONNECT) is
+// renewed first; when it can no longer be renewed the channel stops quietly
+// until the next `watchConfig`. Every connection belongs to a generation;
+// callbacks of a replaced connection change nothing. Error texts never carry
+// the token.
 class TaxpayerWebSocketDataSourceImpl final : public QObject, public TaxpayerWebSocketDataSource {
   Q_OBJECT
 
@@ -44,9 +51,10 @@ class TaxpayerWebSocketDataSourceImpl final : public QObject, public TaxpayerWeb
   static constexpr std::chrono::seconds kHeartBeat{10};
 
   // `websocketBaseUrl` as AppEnvironment::websocketBaseUrl gives it ("ws://host:port").
+  // `tokens` gives the token of every reconnect and renews a refused one.
   // `clock` drives reconnects and heart-beats and must outlive this object.
-  explicit TaxpayerWebSocketDataSourceImpl(QString websocketBaseUrl, Clock& clock = systemClock(),
-                                           QObject* parent = nullptr);
+  TaxpayerWebSocketDataSourceImpl(QString websocketBaseUrl, std::shared_ptr<ChannelTokenSource> tokens,
+                                  Clock& clock = systemClock(), QObject* parent = nullptr);
   ~TaxpayerWebSocketDataSourceImpl() override;
 
   TaxpayerConfigEventStream* watchConfig(const QString& accessToken, const QString& ruc) override;
@@ -64,6 +72,7 @@ class TaxpayerWebSocketDataSourceImpl final : public QObject, public TaxpayerWeb
  private:
   void _replaceConnection(const QString& accessToken, const QString& ruc);
   void _open(quint64 generation);
+  void _reopen(quint64 generation);
   void _onConnect(quint64 generation, const QString& ruc);
   void _onMessage(const StompFrame& frame);
   void _onDisconnect(quint64 generation);
@@ -73,6 +82,7 @@ class TaxpayerWebSocketDataSourceImpl final : public QObject, public TaxpayerWeb
   void _emitError(std::exception_ptr error);
 
   QString websocketBaseUrl_;
+  std::shared_ptr<ChannelTokenSource> tokens_;
   Clock& clock_;
   ReconnectScheduler* scheduler_;
   QPointer<StompClient> client_;

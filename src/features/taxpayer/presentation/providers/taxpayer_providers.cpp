@@ -1,5 +1,6 @@
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 
+#include "core/auth/session_providers.h"
 #include "core/config/app_environment.h"
 #include "core/network/network_providers.h"
 #include "core/providers/ref.h"
@@ -23,8 +24,9 @@ const Provider<std::shared_ptr<TaxpayerRemoteDataSource>> taxpayerRemoteDataSour
     }};
 
 const Provider<std::shared_ptr<TaxpayerWebSocketDataSource>> taxpayerWebSocketDataSourceProvider{
-    QStringLiteral("taxpayerWebSocketDataSourceProvider"), [](Ref&) -> std::shared_ptr<TaxpayerWebSocketDataSource> {
-      return std::make_shared<TaxpayerWebSocketDataSourceImpl>(AppEnvironment::websocketBaseUrl());
+    QStringLiteral("taxpayerWebSocketDataSourceProvider"), [](Ref& ref) -> std::shared_ptr<TaxpayerWebSocketDataSource> {
+      return std::make_shared<TaxpayerWebSocketDataSourceImpl>(AppEnvironment::websocketBaseUrl(),
+                                                               ref.read(channelTokenSourceProvider));
     }};
 
 const Provider<std::shared_ptr<TaxpayerRepository>> taxpayerRepositoryProvider{

@@ -1,6 +1,7 @@
 #include "features/billing/invoice/data/datasources/invoice_live_feed.h"
 
 #include "core/logging/debug_console.h"
+#include "core/realtime/channel_token_source.h"
 #include "core/realtime/reconnect_scheduler.h"
 #include "core/realtime/stomp_client.h"
 
@@ -18,10 +19,12 @@ void logInvoiceFeed(const QString& text) { debugLog(QStringLiteral("[InvoiceWS] 
 
 }  // namespace
 
-InvoiceLiveFeed::InvoiceLiveFeed(QString websocketBaseUrl, QString topic, Clock& clock, QObject* parent)
+InvoiceLiveFeed::InvoiceLiveFeed(QString websocketBaseUrl, QString topic, std::shared_ptr<ChannelTokenSource> tokens,
+                                 Clock& clock, QObject* parent)
     : QObject(parent),
       websocketBaseUrl_(std::move(websocketBaseUrl)),
       topic_(std::move(topic)),
+      tokens_(std::move(tokens)),
       clock_(clock),
       scheduler_(new ReconnectScheduler(kReconnectDelay, clock, this)) {}
 
@@ -44,6 +47,7 @@ void InvoiceLiveFeed::start(const QString& accessToken) {
   client_ = client;
   connect(client, &StompClient::connected, this, [this, generation] {
     if (!scheduler_->isCurrent(generation) || !client_) return;
+    scheduler_->connected();
     setLive(true);
     client_->subscribe(topic_, [this, generation](const StompFrame& frame) {
       if (!scheduler_->isCurrent(generation) || frame.body.trimmed().isEmpty()) return;
@@ -53,14 +57,19 @@ void InvoiceLiveFeed::start(const QString& accessToken) {
   });
   connect(client, &StompClient::errorOccurred, this, [this, generation](const StompError& error) {
     if (!scheduler_->isCurrent(generation)) return;
+    setLive(false);
+    if (error.isAuthRefusal()) {
+      logInvoiceFeed(QStringLiteral("El servidor rechazó el token; se renueva antes de reconectar."));
+      scheduler_->renewThenSchedule(tokens_, token_, [this, generation] { reopen(generation); });
+      return;
+    }
     logInvoiceFeed(error.kind == StompError::Kind::errorFrame ? QStringLiteral("El servidor rechazó la suscripción.")
                                                    : QStringLiteral("Error de conexión."));
-    setLive(false);
   });
   connect(client, &StompClient::disconnected, this, [this, generation] {
     if (!scheduler_->isCurrent(generation)) return;
     setLive(false);
-    scheduler_->schedule([this, generation] { open(generation); });
+    scheduler_->schedule([this, generation] { reopen(generation); });
   });
   open(generation);
 }
@@ -70,6 +79,19 @@ void InvoiceLiveFeed::stop() {
   stopClient();
   token_.clear();
   setLive(false);
+}
+
+// After a drop or a refusal: the session's token of the moment, never the one
+// the feed started with, which may have expired since.
+void InvoiceLiveFeed::reopen(quint64 generation) {
+  if (!scheduler_->isCurrent(generation) || !client_) return;
+  const QString current = tokens_ ? tokens_->currentToken().trimmed() : QString();
+  if (current.isEmpty()) {
+    stopClient();  // signed out meanwhile
+    return;
+  }
+  token_ = current;
+  open(generation);
 }
 
 void InvoiceLiveFeed::open(quint64 generation) {

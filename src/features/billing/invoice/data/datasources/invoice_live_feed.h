@@ -8,9 +8,11 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 
 namespace tallora {
 
+class ChannelTokenSource;
 class ReconnectScheduler;
 class StompClient;
 
@@ -18,7 +20,9 @@ class StompClient;
 // ("/topic/invoices/<tenant>") or their tax-authority answers (the same
 // followed by "/sri"). The token travels as "access_token" in the address and
 // as a Bearer header on the handshake and in CONNECT; it never reaches a log
-// line. A dropped connection comes back after 5 seconds, subscribing again.
+// line. A dropped connection comes back after 5 seconds (backing off while the
+// server stays away) with the session's current token, subscribing again; a
+// refused token is renewed first, and the feed stays down when it cannot be.
 class InvoiceLiveFeed final : public QObject {
   Q_OBJECT
 
@@ -26,9 +30,11 @@ class InvoiceLiveFeed final : public QObject {
   static constexpr std::chrono::seconds kReconnectDelay{5};
   static constexpr std::chrono::seconds kHeartBeat{10};
 
-  // `websocketBaseUrl` as AppEnvironment::websocketBaseUrl gives it; `clock`
+  // `websocketBaseUrl` as AppEnvironment::websocketBaseUrl gives it; `tokens`
+  // gives the token of every reconnect and renews a refused one; `clock`
   // drives reconnects and heart-beats and must outlive the feed.
-  InvoiceLiveFeed(QString websocketBaseUrl, QString topic, Clock& clock, QObject* parent = nullptr);
+  InvoiceLiveFeed(QString websocketBaseUrl, QString topic, std::shared_ptr<ChannelTokenSource> tokens, Clock& clock,
+                  QObject* parent = nullptr);
   ~InvoiceLiveFeed() override;
 
   static QString listTopic(const QString& tenantId) { return QStringLiteral("/topic/invoices/") + tenantId; }
@@ -47,11 +53,13 @@ class InvoiceLiveFeed final : public QObject {
 
  private:
   void open(quint64 generation);
+  void reopen(quint64 generation);
   void setLive(bool live);
   void stopClient();
 
   QString websocketBaseUrl_;
   QString topic_;
+  std::shared_ptr<ChannelTokenSource> tokens_;
   Clock& clock_;
   ReconnectScheduler* scheduler_;
   QPointer<StompClient> client_;

@@ -31,8 +31,9 @@ const Provider<InvoiceListNotifier::FeedFactory> invoiceLiveFeedFactoryProvider{
     QStringLiteral("invoiceLiveFeedFactoryProvider"), [](Ref& ref) -> InvoiceListNotifier::FeedFactory {
       const QString base = AppEnvironment::websocketBaseUrl();
       Clock* clock = ref.watch(clockProvider);
-      return [base, clock](const QString& topic, QObject* parent) {
-        return new InvoiceLiveFeed(base, topic, *clock, parent);
+      const std::shared_ptr<ChannelTokenSource> tokens = ref.read(channelTokenSourceProvider);
+      return [base, tokens, clock](const QString& topic, QObject* parent) {
+        return new InvoiceLiveFeed(base, topic, tokens, *clock, parent);
       };
     }};
 
