@@ -2,7 +2,6 @@
 
 #include "core/money/money_text.h"
 #include "features/pos/application/pos_number_input.h"
-#include "features/pos/presentation/widgets/pos_decimal_field_filter.h"
 #include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_roles.h"
 #include "presentation/widgets/amount_label.h"
@@ -51,7 +50,6 @@ PosInlinePrice::PosInlinePrice(QWidget* parent)
   row->addWidget(editor_, 1);
   stack_->addWidget(label_);
   stack_->addWidget(frame_);
-  new PosDecimalFieldFilter(editor_);
   // Typing again takes the red away.
   connect(editor_, &QLineEdit::textEdited, this, [this] { setInvalid(false); });
   // Enter is taken in the event filter; this is the focus leaving the field.
@@ -123,6 +121,8 @@ void PosInlinePrice::submit() {
   const std::optional<double> value = read.value;
   if (!value) {
     setInvalid(true);
+    // The reason for this text, not one still queued for an earlier entry.
+    AppSnackBar::hideCurrent(this);
     if (!read.reason.isEmpty()) AppSnackBar::show(this, {.message = read.reason});
     // The focus may be on its way elsewhere: take it back once it got there.
     QTimer::singleShot(0, editor_, [self = QPointer<PosInlinePrice>(this)] {

@@ -34,7 +34,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace tallora {
 namespace {
@@ -123,10 +122,7 @@ TaxFormSection::TaxFormSection(const QList<QWidget*>& children, QWidget* parent)
 
 // ---- form ----
 
-QString TaxForm::feeText(double fee) {
-  if (std::floor(fee) == fee && std::abs(fee) < 1e15) return QString::number(static_cast<qint64>(fee));
-  return QString::number(fee, 'g', QLocale::FloatingPointShortest);
-}
+QString TaxForm::feeText(double fee) { return decimalFieldText(fee); }
 
 std::optional<double> TaxForm::parseFee(const QString& text) {
   // A percentage, or an IRBPNR's amount per unit, with four decimals at most.
