@@ -579,7 +579,7 @@ TEST_F(DocumentMoneyTest, ACreditAboveTheInvoiceIsNamedAtItsLineAndField) {
   over.insert("rate", 15);
   form->model()->saveLine(1, over);
   form->primaryButton()->click();
-  EXPECT_EQ(form->model()->error(), "El valor supera el de la factura en la línea 2 (Cola 1,5 L): hasta $3.00.");
+  EXPECT_EQ(form->model()->error(), "El valor supera el de la factura en la línea 2 (Cola 1,5 L): hasta $3,00.");
   EXPECT_TRUE(creations().isEmpty());
 }
 
