@@ -82,11 +82,22 @@ inline int textAdvance(const QWidget* widget, const QString& text) {
 
 }  // namespace detail
 
+// The one text a screen may shorten: a record's name in the narrow top bar's
+// title ("Aceite de girasol vegetal …"), as long names are shown everywhere,
+// when what it shows is the name's beginning and the whole name is its
+// tooltip. Never an amount.
+inline bool aTitleNameShortenedWithItsWholeReachable(const ElidedLabel* label) {
+  const QString shown = label->text();
+  const QString whole = label->fullText();
+  return label->objectName() == QLatin1String("AppBarTitle") && shown.endsWith(u'…') && !whole.contains(u'$') &&
+         label->toolTip() == whole && whole.startsWith(shown.chopped(1).trimmed());
+}
+
 // Every text `root` shows cut or not at all, each named with its place and
 // what it needs. Scrolled views named in `sidewaysStrips` are ones a design
 // scrolls sideways.
 inline QStringList textsThatDoNotFit(QWidget* root, const QStringList& sidewaysStrips = {}) {
-  QStringList faults = labelsThatDoNotFit(root, sidewaysStrips);
+  QStringList faults = labelsThatDoNotFit(root, sidewaysStrips, aTitleNameShortenedWithItsWholeReachable);
   for (QWidget* widget : root->findChildren<QWidget*>()) {
     if (!widget->isVisible()) continue;
     for (const QString& text : paintedElisions(widget)) {
