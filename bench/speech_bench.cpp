@@ -19,8 +19,8 @@
 //     in-process sandbox, and so does the sentence as said, from the same
 //     sale; every line, customer or confirmation that the heard words changed
 //     to something other than the said words did counts. Goal 0.
-//   - checkouts: of the sale's sentences that open the sale's confirmation as
-//     said, how many do as heard, through the sheet and through push-to-talk;
+//   - checkouts: of the sale's sentences that check out as said, how many
+//     open the sale's confirmation as heard, through the sheet and through push-to-talk;
 //     of the assistant's requests to create an invoice, how many it acts on.
 //   - the assistant's requests acted right: the words heard, when sure
 //     enough to act on, read as the same request (module, action, values) as
@@ -524,8 +524,9 @@ int main(int argc, char** argv) {
   std::printf("%-34s %7.1f%%   (%d of %d sale commands heard exactly right, through the sheet)\n",
               "right sale commands acted on", 100 * share(saleRightActing, saleRight), saleRightActing, saleRight);
 
-  // The checkout on its own line: the sale's sentences that open its
-  // confirmation as said, and the assistant's requests for an invoice.
+  // The checkout on its own line: the sale's sentences push-to-talk checks
+  // out with as said (the sheet also confirms with a bare "de acuerdo"), and
+  // the assistant's requests for an invoice.
   std::printf("%-18s %22s %12s %12s %12s %18s\n", "checkouts", "sale, heard exactly", "sheet opens",
               "push opens", "assistant", "assistant acts");
   for (const int set : {1, 2, 3, 0}) {
@@ -533,7 +534,7 @@ int main(int argc, char** argv) {
     for (const Heard& heard : results) {
       if (set != 0 && heard.said.set != set) continue;
       if (heard.said.grammar == Grammar::sale) {
-        if (!asked.value({heard.index, Judge::Path::sheet}).confirmationOpened) continue;
+        if (!asked.value({heard.index, Judge::Path::pushToTalk}).confirmationOpened) continue;
         ++said;
         exact += heard.exact ? 1 : 0;
         bySheet += heard.checkoutBySheet ? 1 : 0;
