@@ -109,7 +109,8 @@ TEST_F(AssistantOrchestratorTest, ACustomerWithARucTakesTheRegistersNameAndIsCon
   result = say(u"crear una factura"_s);
   EXPECT_EQ(result.status, AssistantResultStatus::failure);
   EXPECT_TRUE(result.requiresInput);
-  EXPECT_EQ(result.error, u"El número de teléfono es demasiado corto."_s);
+  EXPECT_EQ(result.error,
+            u"El teléfono debe ser un celular de 10 dígitos que empiece con 09 o un fijo de 9 dígitos que empiece con 02 a 07."_s);
   EXPECT_TRUE(result.message.startsWith(*result.error + u" Di los dígitos uno por uno"_s));
   EXPECT_EQ(orchestrator->conversation()->customerStep, CustomerCreationStep::phone);
 

@@ -188,6 +188,9 @@ TEST_F(TaxScreensTest, CreateWithACommaFeeAndEditTheTax) {
     }
   }
   EXPECT_EQ(TaxForm::feeText(15), u"15"_s);
+  // A fee of three decimals opens as text the field reads back.
+  EXPECT_EQ(TaxForm::feeText(2.125), u"2.1250"_s);
+  EXPECT_EQ(TaxForm::parseFee(TaxForm::feeText(2.125)), 2.125);
 }
 
 TEST_F(TaxScreensTest, ARefusalShowsItsFieldMessagesUnderTheirFields) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tallora {
 namespace {
 
@@ -11,6 +14,7 @@ using Status = DecimalReading::Status;
 TEST(DecimalInput, ReadsPlainNumbersAndRefusesEverythingElseUnchanged) {
   const DecimalLimits amount = DecimalLimits::amount();
   const DecimalLimits price = DecimalLimits::unitPrice();
+  const DecimalLimits quantity = DecimalLimits::quantity();
   const struct {
     const char* typed;
     DecimalLimits limits;
@@ -29,7 +33,17 @@ TEST(DecimalInput, ReadsPlainNumbersAndRefusesEverythingElseUnchanged) {
       {"000123.4", amount, Status::ok, 123.4},
       {"999999999999.99", amount, Status::ok, 999999999999.99},
       {"0.123456", price, Status::ok, 0.123456},
-      {"1,234", price, Status::ok, 1.234},  // a price with decimals to spare: the app's own "."/","
+      {"1,234", price, Status::ok, 1.234},  // a comma groups nothing in the app's writing
+      {"0.8929", price, Status::ok, 0.8929},
+      {"0.125", quantity, Status::ok, 0.125},
+      {"00.500", price, Status::ok, 0.5},
+      {".125", price, Status::ok, 0.125},
+      {"1,5", quantity, Status::ok, 1.5},
+      {"1500", price, Status::ok, 1500},
+      {"1.2340", price, Status::ok, 1.234},
+      {"123456789012,005", price, Status::ok, 123456789012.005},
+      {"123456789012.0050", price, Status::ok, 123456789012.005},
+      {"0.000001", price, Status::ok, 0.000001},
       {"2.50", DecimalLimits{12, 1}, Status::ok, 2.5},
       {"-3", DecimalLimits{12, 2, true}, Status::ok, -3},
       // Refused
@@ -51,9 +65,20 @@ TEST(DecimalInput, ReadsPlainNumbersAndRefusesEverythingElseUnchanged) {
       {"1.234,50", amount, Status::ambiguous, 0},
       {"1,234.50", amount, Status::ambiguous, 0},
       {"1.2.3", amount, Status::ambiguous, 0},
-      {"1.500", amount, Status::ambiguous, 0},  // one and a half, or fifteen hundred?
-      {"1.500", DecimalLimits{12, 0}, Status::ambiguous, 0},
-      {"12.345", amount, Status::ambiguous, 0},
+      {"1.500", amount, Status::thousandsOrDecimals, 0},  // one and a half, or fifteen hundred?
+      {"1.500", DecimalLimits{12, 0}, Status::thousandsOrDecimals, 0},
+      {"1,500", amount, Status::thousandsOrDecimals, 0},
+      {"12.345", amount, Status::thousandsOrDecimals, 0},
+      // The app writes thousands with a point, whatever decimals a field takes.
+      {"1.500", price, Status::thousandsOrDecimals, 0},
+      {"1.234", quantity, Status::thousandsOrDecimals, 0},
+      {"01.500", price, Status::thousandsOrDecimals, 0},
+      {"-2.125", DecimalLimits{12, 6, true}, Status::thousandsOrDecimals, 0},
+      // More than a double holds exactly would be kept as another number.
+      {"12345678901.004999", price, Status::tooManyDigits, 0},
+      {"123456789012.004999", price, Status::tooManyDigits, 0},
+      {"1234567890123.4567", DecimalLimits{15, 6}, Status::tooManyDigits, 0},
+      {"100000000000.000001", price, Status::tooManyDigits, 0},
       {"12.3456", amount, Status::tooManyDecimals, 0},
       {"0.1234567", price, Status::tooManyDecimals, 0},
       {"2.5", DecimalLimits{12, 0}, Status::tooManyDecimals, 0},
@@ -81,6 +106,52 @@ TEST(DecimalInput, ARefusalSaysWhatTheFieldCarries) {
   EXPECT_EQ(readDecimal(QStringLiteral("1234567890123"), DecimalLimits::amount()).message(),
             "Admite hasta 12 cifras enteras");
   EXPECT_EQ(readDecimal(QStringLiteral("-1"), DecimalLimits::amount()).message(), "No puede ser negativo");
+  EXPECT_EQ(readDecimal(QStringLiteral("1.500"), DecimalLimits::unitPrice()).message(), "Escribe 1500 o 1,5");
+  EXPECT_EQ(readDecimal(QStringLiteral("12345678901.004999"), DecimalLimits::unitPrice()).message(),
+            "Admite hasta 15 cifras en total");
+}
+
+// Whatever a field takes is kept as the very digits typed: read, written back
+// for the field and read again, a number never moves. The whole parts span
+// every length a price or quantity takes, each with every count of decimals
+// that keeps it within what a double holds.
+TEST(DecimalInput, WhatAFieldTakesIsKeptAndWrittenBackDigitForDigit) {
+  const DecimalLimits limits{12, 6};
+  for (int wholeDigits = 1; wholeDigits <= limits.integerDigits; ++wholeDigits) {
+    const QString whole = QStringLiteral("987654321987").right(wholeDigits);
+    for (int decimals = 1; decimals <= std::min(limits.decimals, kExactDecimalDigits - wholeDigits); ++decimals) {
+      for (int step = 0; step < 400; ++step) {
+        // Fractions spread over the whole range, ending in a digit other than 0.
+        const qint64 span = qint64(std::pow(10, decimals));
+        qint64 fraction = (step * 7919LL * (span / 400 + 1)) % span;
+        if (fraction % 10 == 0) fraction += 7;
+        const QString digits = QStringLiteral("%1").arg(fraction, decimals, 10, QChar(u'0'));
+        // Three decimals are typed after a comma: after a point they may group thousands.
+        const QString typed = whole + (decimals == 3 ? u',' : u'.') + digits;
+        const DecimalReading reading = readDecimal(typed, limits);
+        ASSERT_TRUE(reading.ok()) << typed.toStdString();
+        const QString written = decimalFieldText(reading.value);
+        EXPECT_EQ(written, whole + u'.' + digits + (decimals == 3 ? QStringLiteral("0") : QString()))
+            << typed.toStdString();
+        EXPECT_EQ(readDecimal(written, limits).value, reading.value) << typed.toStdString();
+      }
+    }
+  }
+}
+
+TEST(DecimalInput, AFieldIsFilledWithTextItReadsBack) {
+  const struct {
+    double value;
+    int minDecimals;
+    const char* text;
+  } cases[] = {
+      {3, 2, "3.00"},       {3, 0, "3"},         {0.00001, 0, "0.00001"}, {1.234, 0, "1.2340"},
+      {0.125, 0, "0.125"},  {-2.5, 0, "-2.5"},   {-0.0, 0, "0"},          {1e15, 0, "1000000000000000"},
+      {1.5, 3, "1.5000"},   {12.5, 2, "12.50"},  {0.1 + 0.2, 0, "0.30000000000000004"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(decimalFieldText(c.value, c.minDecimals), QString::fromLatin1(c.text)) << c.text;
+  }
 }
 
 }  // namespace

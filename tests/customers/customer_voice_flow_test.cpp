@@ -94,6 +94,41 @@ TEST_F(CustomerVoiceFlowTest, CommandValuesApplyInOrderUntilTheFirstRefusal) {
   EXPECT_EQ(hits(u"POST /sri/consulta/contribuyente/"_s + SandboxCustomers::kPersonRuc), 0);
 }
 
+// Each answer is checked for its field before it is taken: a phone is no
+// cédula, the conversation's own words and commands are no name or address.
+TEST_F(CustomerVoiceFlowTest, AnAnswerThatDoesNotFitItsStepIsAskedAgain) {
+  struct Case {
+    Step step;
+    const char* said;
+    const char* error;
+  };
+  const CustomerCreationDraft draft{.typeId = u"05"_s};
+  for (const Case& c : {Case{Step::identification, "cero nueve nueve uno dos tres cuatro cinco seis siete",
+                             "Ese número no es una cédula válida."},
+                        Case{Step::name, "todo correcto", "Eso no parece un nombre."},
+                        Case{Step::name, "sí", "Eso no parece un nombre."},
+                        Case{Step::name, "guardar cliente", "Eso no parece un nombre."},
+                        Case{Step::address, "buscar cliente Ana Loor", "Eso no parece una dirección."},
+                        Case{Step::phone, "cinco nueve nueve uno dos tres cuatro cinco seis siete",
+                             "El teléfono debe ser un celular de 10 dígitos que empiece con 09 o un fijo de 9 dígitos "
+                             "que empiece con 02 a 07."}}) {
+    SCOPED_TRACE(c.said);
+    const CustomerVoiceFlowResult result = awaitTask(flow().process(draft, c.step, QString::fromUtf8(c.said)));
+    EXPECT_TRUE(result.hasError);
+    EXPECT_EQ(result.step, c.step);
+    EXPECT_EQ(result.error, QString::fromUtf8(c.error));
+    EXPECT_EQ(result.draft, draft);
+  }
+  // The same checks hold for the values a first sentence carried.
+  const CustomerVoiceFlowResult result = awaitTask(
+      flow().processParameters({}, {{u"typeId"_s, u"05"_s}, {u"identification"_s, u"0991234567"_s}}));
+  EXPECT_EQ(result.step, Step::identification);
+  EXPECT_FALSE(result.draft.identification.has_value());
+  const CustomerVoiceFlowResult named =
+      awaitTask(flow().process(draft, Step::name, u"Ana Correa"_s));
+  EXPECT_EQ(named.draft.name, u"Ana Correa"_s);
+}
+
 TEST_F(CustomerVoiceFlowTest, ConfirmingAnIncompleteDraftAsksForWhatIsMissing) {
   const CustomerVoiceFlow voice = flow();
   EXPECT_EQ(voice.start().prompt,

@@ -90,6 +90,8 @@ TEST(CustomerVoiceValidatorTest, GivesTheFirstFailingChecksMessage) {
     std::optional<QString> message;
   };
   using S = CustomerCreationStep;
+  const QString kNotAPhone =
+      u"El teléfono debe ser un celular de 10 dígitos que empiece con 09 o un fijo de 9 dígitos que empiece con 02 a 07."_s;
   const QList<Case> cases{
       {S::identificationType, none, none, u"Debes indicar el tipo de identificación."_s},
       {S::identificationType, none, u"09"_s,
@@ -103,7 +105,16 @@ TEST(CustomerVoiceValidatorTest, GivesTheFirstFailingChecksMessage) {
       {S::identification, u"04"_s, u"0000000000000"_s, u"El RUC ingresado no es válido."_s},
       {S::identification, u"04"_s, u"17900123450A"_s, u"El RUC debe contener únicamente números."_s},
       {S::identification, u"04"_s, u"179001234500"_s, u"El RUC debe contener 13 dígitos."_s},
-      {S::identification, u"05"_s, u"0000000000"_s, none},
+      // A cédula's province (01 to 24, or 30) and third digit (below 6); a
+      // mobile number is ten digits too.
+      {S::identification, u"05"_s, u"0000000000"_s, u"Ese número no es una cédula válida."_s},
+      {S::identification, u"05"_s, u"0991234567"_s, u"Ese número no es una cédula válida."_s},
+      {S::identification, u"05"_s, u"2510034065"_s, u"Ese número no es una cédula válida."_s},
+      {S::identification, u"05"_s, u"3110034065"_s, u"Ese número no es una cédula válida."_s},
+      {S::identification, u"05"_s, u"1760034065"_s, u"Ese número no es una cédula válida."_s},
+      {S::identification, u"05"_s, u"0150034065"_s, none},
+      {S::identification, u"05"_s, u"2410034065"_s, none},
+      {S::identification, u"05"_s, u"3010034065"_s, none},
       {S::identification, u"05"_s, u"171003406"_s, u"La cédula debe contener 10 dígitos."_s},
       {S::identification, u"06"_s, u"A-"_s, u"El número de pasaporte es demasiado corto."_s},
       {S::identification, u"06"_s, u"AB-1"_s, u"El pasaporte debe contener únicamente letras y números."_s},
@@ -117,10 +128,18 @@ TEST(CustomerVoiceValidatorTest, GivesTheFirstFailingChecksMessage) {
       {S::email, none, u"ana@localhost"_s, u"No reconocí un correo electrónico válido. Por favor, vuelve a indicarlo."_s},
       {S::email, none, u"ana@-mail.ec"_s, u"No reconocí un correo electrónico válido. Por favor, vuelve a indicarlo."_s},
       {S::email, none, u"a.b+c@mail-1.com.ec"_s, none},
-      {S::phone, none, QString(20, u'0'), u"El número de teléfono es demasiado largo."_s},
-      {S::phone, none, u"0000000"_s, u"El número de teléfono no es válido."_s},
       {S::phone, none, u"099-123"_s, u"El teléfono debe contener únicamente números."_s},
-      {S::phone, none, u"099123"_s, u"El número de teléfono es demasiado corto."_s},
+      // A mobile is 09 and eight digits, a landline 02 to 07 and seven.
+      {S::phone, none, u"0991234567"_s, none},
+      {S::phone, none, u"022345678"_s, none},
+      {S::phone, none, u"072345678"_s, none},
+      {S::phone, none, u"5991234567"_s, kNotAPhone},
+      {S::phone, none, u"099123456"_s, kNotAPhone},
+      {S::phone, none, u"09912345678"_s, kNotAPhone},
+      {S::phone, none, u"0223456789"_s, kNotAPhone},
+      {S::phone, none, u"012345678"_s, kNotAPhone},
+      {S::phone, none, u"082345678"_s, kNotAPhone},
+      {S::phone, none, u"0000000"_s, kNotAPhone},
       {S::confirmation, none, none, none},
   };
   for (const Case& c : cases) {

@@ -222,6 +222,12 @@ TEST_F(DocumentFormTest, ARemissionGuideStepsThroughItsTransportData) {
     form->input(key)->setText(text);
     emit form->input(key)->changed(text);
   }
+  // Ten digits are a cédula, not the RUC the carrier's type says.
+  form->primaryButton()->click();
+  ASSERT_EQ(form->model()->step(), 1);
+  EXPECT_EQ(form->input("carrierIdentification")->shownMessage(), "El RUC debe contener 13 dígitos.");
+  shoot("documents_guide_2_carrier_refused");
+  form->model()->setCarrierType("05");
   form->primaryButton()->click();
   ASSERT_EQ(form->model()->step(), 2);
   shoot("documents_guide_3_details");
@@ -230,6 +236,7 @@ TEST_F(DocumentFormTest, ARemissionGuideStepsThroughItsTransportData) {
   const auto sent = requestsTo("POST", "/billing/invoices/" + invoice.id + "/remission-guides");
   ASSERT_EQ(sent.size(), 1);
   EXPECT_EQ(sent[0].json()["transport"].toObject()["plate"].toString(), "PBC1234");
+  EXPECT_EQ(sent[0].json()["transport"].toObject()["carrierIdentificationType"].toString(), "05");
 }
 
 TEST_F(DocumentFormTest, TheLineEditorAndTheCataloguePickerFillAPurchaseSettlementLine) {
@@ -345,7 +352,7 @@ TEST_F(DocumentFormTest, TheStepsRowButtonsOpenTheFormsEditors) {
   ASSERT_TRUE(waitFor([&] { return (editor = visibleEditor()) != nullptr; }));
   editor->input("code")->setText("1");
   editor->input("retentionCode")->setText("312");
-  editor->input("base")->setText("10");
+  editor->input("base")->setText("5.50");
   editor->input("rate")->setText("1.75");
   editor->save();
   ASSERT_TRUE(waitFor([&] { return form->model()->retentions().size() == 1; }));
@@ -417,6 +424,22 @@ namespace {
 
 // What the line and tax editors accept, by field: the digits a document
 // carries, never NaN or infinite, never changed.
+// A line's numbers open as text their fields read back: a price of 1.234
+// written "1.234" would be refused as a possible thousands grouping.
+TEST(DocumentRowRules, ALineOpensWithNumbersItsFieldsReadBack) {
+  const QList<RowField> fields = DocumentRowEditor::lineFields();
+  DocumentRowEditor editor({.title = QStringLiteral("Línea"),
+                            .row = QJsonObject{{"quantity", 2}, {"unitPrice", 1.234}, {"discount", 0.5}},
+                            .fields = fields});
+  EXPECT_EQ(editor.input("unitPrice")->text(), "1.2340");
+  EXPECT_EQ(editor.input("quantity")->text(), "2");
+  for (const RowField& field : fields) {
+    if (!field.numeric) continue;
+    EXPECT_EQ(DocumentRowEditor::fieldError(field, editor.input(field.key)->text()), std::nullopt) << field.key.toStdString();
+  }
+  EXPECT_EQ(editor.edited()["unitPrice"].toDouble(), 1.234);
+}
+
 TEST(DocumentRowRules, NumbersAreReadWithinWhatTheDocumentCarries) {
   const auto fieldOf = [](const QList<RowField>& fields, const char* key) {
     for (const RowField& field : fields) {
@@ -445,9 +468,13 @@ TEST(DocumentRowRules, NumbersAreReadWithinWhatTheDocumentCarries) {
       {fieldOf(line, "quantity"), "", QStringLiteral("Campo obligatorio")},
       {fieldOf(line, "quantity"), "2.5", std::nullopt},
       {fieldOf(line, "quantity"), "1.05", std::nullopt},
+      {fieldOf(line, "quantity"), "0.333333", std::nullopt},
+      {fieldOf(line, "quantity"), "0.3333333", QStringLiteral("Admite hasta 6 decimales")},
       {fieldOf(line, "discount"), "0.0001", QStringLiteral("Admite hasta 2 decimales")},
-      {fieldOf(line, "discount"), "1.500",
-       QStringLiteral("Usa un solo separador decimal y ninguno de miles, por ejemplo 1234.50")},
+      {fieldOf(line, "discount"), "1.500", QStringLiteral("Escribe 1500 o 1,5")},
+      {fieldOf(line, "unitPrice"), "2.125", QStringLiteral("Escribe 1500 o 1,5")},
+      {fieldOf(line, "unitPrice"), "2,125", std::nullopt},
+      {fieldOf(line, "unitPrice"), "123456789012.0049", QStringLiteral("Admite hasta 15 cifras en total")},
       {fieldOf(retention, "rate"), "100", std::nullopt},
       {fieldOf(retention, "rate"), "100.5", QStringLiteral("Máximo 100")},
       {fieldOf(retention, "rate"), "1000", QStringLiteral("Máximo 100")},
@@ -464,16 +491,6 @@ TEST(DocumentRowRules, NumbersAreReadWithinWhatTheDocumentCarries) {
 
 class DocumentMoneyTest : public DocumentFormTest {
  protected:
-  InvoiceDetail issue(const QList<InvoiceDetailRequest>& details) {
-    InvoiceRequest request;
-    request.ptoEmissionId = QStringLiteral("pe-1");
-    request.customerId = QStringLiteral("c-1");
-    request.details = details;
-    const Invoice created = awaitTask(container->read(createInvoiceUseCaseProvider)
-                                          ->call(request, QUuid::createUuid().toString(QUuid::WithoutBraces)));
-    return awaitTask(container->read(invoiceRepositoryProvider)->getById(created.id));
-  }
-
   void typeInto(DocumentForm* form, const QString& key, const QString& text) {
     form->input(key)->setText(text);
     emit form->input(key)->changed(text);
@@ -505,7 +522,7 @@ TEST_F(DocumentMoneyTest, AFullCreditNoteEqualsItsInvoice) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(waitFor([&] { return !root->findChild<DocumentForm*>(); }));
-    invoice = issue(c.details);
+    invoice = issueInvoice(c.details);
     DocumentForm* form = openFromMenu(ElectronicDocumentKind::credit);
     ASSERT_TRUE(form && linesReady(form, int(c.details.size())));
     EXPECT_DOUBLE_EQ(form->model()->totals().total, invoice.totalValue);
@@ -529,7 +546,7 @@ TEST_F(DocumentMoneyTest, ACreditAboveTheInvoiceIsNamedAtItsLineAndField) {
   DocumentForm* form = openFromMenu(ElectronicDocumentKind::credit);
   ASSERT_TRUE(form && linesReady(form, 2));
   const QJsonObject cola = form->model()->lines()[1];
-  const auto invoiced = form->model()->invoicedLine(cola);
+  const auto invoiced = form->model()->invoicedLine(1);
   ASSERT_TRUE(invoiced);
   EXPECT_EQ(invoiced->quantity, 3);
   EXPECT_EQ(invoiced->value, 3.0);
@@ -690,6 +707,42 @@ TEST_F(DocumentMoneyTest, AWithholdingSendsEachRowItsEditorGave) {
                        R"({"base":5.42,"code":"2","rate":30,"retentionCode":"725"}]}})"));
 }
 
+// A withholding's amounts are tied to its supporting document: a support
+// tax is its base × rate, and a retention of IVA withholds on no more than
+// the support's IVA; either is refused at its field.
+TEST_F(DocumentMoneyTest, AWithholdingsAmountsAreTiedToItsSupport) {
+  DocumentForm* form = openFromMenu(ElectronicDocumentKind::retention);
+  ASSERT_TRUE(form);
+  form->primaryButton()->click();
+  runDetached(form->editTax(false, std::nullopt));
+  DocumentRowEditor* editor = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (editor = root->findChild<DocumentRowEditor*>()) != nullptr; }));
+  for (const auto& [key, text] : QList<std::pair<QString, QString>>{
+           {"code", "2"}, {"percentageCode", "4"}, {"base", "70,93"}, {"rate", "15"}, {"value", "99999"}}) {
+    editor->input(key)->setText(text);
+  }
+  editor->save();
+  EXPECT_EQ(editor->input("value")->shownMessage(), "No es la base por el porcentaje: $10.64");
+  editor->input("value")->setText("10,64");
+  editor->save();
+  ASSERT_TRUE(waitFor([&] { return form->model()->supportTaxes().size() == 1; }));
+  EXPECT_DOUBLE_EQ(form->model()->supportTaxes()[0].value, 10.64);
+
+  ASSERT_TRUE(waitFor([&] { return !root->findChild<DocumentRowEditor*>(); }));
+  runDetached(form->editTax(true, std::nullopt));
+  ASSERT_TRUE(waitFor([&] { return (editor = root->findChild<DocumentRowEditor*>()) != nullptr; }));
+  for (const auto& [key, text] : QList<std::pair<QString, QString>>{
+           {"code", "2"}, {"retentionCode", "725"}, {"base", "10.65"}, {"rate", "100"}}) {
+    editor->input(key)->setText(text);
+  }
+  editor->save();
+  EXPECT_EQ(editor->input("base")->shownMessage(), "Supera lo que carga el documento de sustento: hasta $10.64");
+  shoot("documents_retention_base_refused");
+  editor->input("base")->setText("10.64");
+  editor->save();
+  ASSERT_TRUE(waitFor([&] { return form->model()->retentions().size() == 1; }));
+}
+
 class DocumentLimitsTest : public DocumentMoneyTest {
  protected:
   // The line or retention editor the form opened.
@@ -780,6 +833,49 @@ TEST_F(DocumentLimitsTest, ADebitNotePastTwelveDigitsIsRefusedAtItsPrice) {
   EXPECT_TRUE(requestsTo("POST", "/billing/invoices/" + invoice.id + "/debit-notes").isEmpty());
 }
 
+// A debit line's discount is of the whole line: more than the line is worth
+// is refused at its field, and a refusal of a line that reached the form some
+// other way leaves with the line.
+TEST_F(DocumentLimitsTest, ADiscountAboveItsDebitLineIsRefusedAtTheField) {
+  DocumentForm* form = openFromMenu(ElectronicDocumentKind::debit);
+  ASSERT_TRUE(form);
+  typeInto(form, "reason", QStringLiteral("Intereses"));
+  form->primaryButton()->click();
+  runDetached(form->editLine(std::nullopt));
+  DocumentRowEditor* editor = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (editor = openedEditor()) != nullptr; }));
+  editor->input("code")->setText("INT");
+  editor->input("description")->setText("Intereses");
+  editor->input("quantity")->setText("2");
+  editor->input("unitPrice")->setText("4.5");
+  editor->input("discount")->setText("90");
+  chooseIva(editor, "15.0");
+  editor->save();
+  EXPECT_EQ(editor->input("discount")->shownMessage(), "El descuento supera el valor de la línea: hasta $9.00");
+  shoot("documents_debit_discount_refused");
+  EXPECT_TRUE(form->model()->lines().isEmpty());
+  editor->input("discount")->setText("9");
+  editor->save();
+  ASSERT_TRUE(waitFor([&] { return form->model()->lines().size() == 1; }));
+  EXPECT_DOUBLE_EQ(form->model()->totals().total, 0);
+
+  QJsonObject over = form->model()->lines()[0];
+  over.insert("discount", 90);
+  over.insert("percentageCode", "4");
+  over.insert("rate", 15);
+  form->model()->saveLine(0, over);
+  form->primaryButton()->click();
+  ASSERT_TRUE(waitFor([&] { return form->model()->error() && !form->model()->submitting(); }));
+  EXPECT_EQ(form->model()->error(), "El descuento supera el valor de una línea.");
+  const auto* banner = form->findChild<QWidget*>("DocumentFormError");
+  ASSERT_TRUE(banner);
+  EXPECT_TRUE(banner->isVisible());
+  form->model()->removeLine(0);
+  EXPECT_FALSE(form->model()->error());
+  EXPECT_FALSE(banner->isVisible());
+  EXPECT_TRUE(requestsTo("POST", "/billing/invoices/" + invoice.id + "/debit-notes").isEmpty());
+}
+
 // A withholding's total is what its retentions withhold: a retention that
 // would carry it past twelve whole digits is refused at its base.
 TEST_F(DocumentLimitsTest, AWithholdingPastTwelveDigitsIsRefusedAtTheBase) {
@@ -792,8 +888,8 @@ TEST_F(DocumentLimitsTest, AWithholdingPastTwelveDigitsIsRefusedAtTheBase) {
   runDetached(form->editTax(true, std::nullopt));
   DocumentRowEditor* editor = nullptr;
   ASSERT_TRUE(waitFor([&] { return (editor = openedEditor()) != nullptr; }));
-  editor->input("code")->setText("2");
-  editor->input("retentionCode")->setText("725");
+  editor->input("code")->setText("6");
+  editor->input("retentionCode")->setText("4580");
   editor->input("base")->setText("10");
   editor->input("rate")->setText("30");
   editor->save();
@@ -818,7 +914,7 @@ TEST_F(DocumentMoneyTest, AnInvoiceIsCreditedAtMostWhatItCarried) {
   const QList<QJsonObject> lines = form->model()->lines();
   EXPECT_EQ(lines[0]["quantity"].toDouble(), 2);
   EXPECT_EQ(lines[1]["quantity"].toDouble(), 1);
-  const auto left = form->model()->invoicedLine(lines[1]);
+  const auto left = form->model()->invoicedLine(1);
   ASSERT_TRUE(left);
   EXPECT_EQ(left->quantity, 1);
   EXPECT_EQ(left->value, 1.0);

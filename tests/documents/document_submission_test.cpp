@@ -76,7 +76,10 @@ TEST(DocumentRequestChecks, RefuseWhatATaxBackendWouldRefuse) {
       {"quantity 3", [&] { return credit(ivaLine(3, 1.1, 0)); }, "ok"},
       {"quantity 2.5", [&] { return credit(ivaLine(2.5, 1.1, 0)); }, "ok"},
       {"quantity 0.25", [&] { return credit(ivaLine(0.25, 1.1, 0)); }, "ok"},
-      {"quantity 1.005", [&] { return credit(ivaLine(1.005, 1.1, 0)); }, "La cantidad admite dos decimales."},
+      {"quantity 1.005", [&] { return credit(ivaLine(1.005, 1.1, 0)); }, "ok"},
+      {"quantity of six decimals", [&] { return credit(ivaLine(0.333333, 16.9, 0)); }, "ok"},
+      {"quantity of seven decimals", [&] { return credit(ivaLine(1.0000005, 1.1, 0)); },
+       "La cantidad admite hasta seis decimales."},
       {"quantity as text", [&] { return credit(ivaLine("dos", 1.1, 0)); }, "dos"},
       {"discount equal to the line", [&] { return credit(ivaLine(3, 0.1, 0.3)); }, "ok"},
       {"discount a cent above", [&] { return credit(ivaLine(3, 0.1, 0.31)); },
@@ -89,6 +92,71 @@ TEST(DocumentRequestChecks, RefuseWhatATaxBackendWouldRefuse) {
          return data;
        },
        "El fin del transporte debe ser posterior o igual al inicio."},
+      {"supplier's RUC of 12 digits",
+       [] {
+         DocumentFormData data = record(Kind::retention);
+         data.party->identification = "179001234500";
+         return data;
+       },
+       "Identificación del proveedor: El RUC debe contener 13 dígitos."},
+      {"settlement supplier's RUC with a letter",
+       [] {
+         DocumentFormData data = record(Kind::liquidation);
+         data.party->identification = "17900123450A1";
+         return data;
+       },
+       "Identificación del proveedor: El RUC debe contener 13 dígitos."},
+      {"supplier's passport",
+       [] {
+         DocumentFormData data = record(Kind::liquidation);
+         data.party->identificationType = "06";
+         data.party->identification = "AB123456";
+         return data;
+       },
+       "ok"},
+      {"carrier's RUC of 12 digits",
+       [] {
+         DocumentFormData data = record(Kind::guide);
+         data.transport->carrierIdentificationType = "04";
+         data.transport->carrierIdentification = "179001234500";
+         return data;
+       },
+       "Identificación del transportista: El RUC debe contener 13 dígitos."},
+      {"support tax of 99999 on 70.93 at 15 %",
+       [] {
+         DocumentFormData data = record(Kind::retention);
+         data.withholding->taxes = {{.code = "2", .percentageCode = "4", .base = 70.93, .rate = 15, .value = 99999}};
+         return data;
+       },
+       "El valor de un impuesto del sustento no es su base por su porcentaje."},
+      {"support tax a cent off as it was rounded there",
+       [] {
+         DocumentFormData data = record(Kind::retention);
+         data.withholding->taxes = {{.code = "2", .percentageCode = "4", .base = 70.93, .rate = 15, .value = 10.63}};
+         return data;
+       },
+       "ok"},
+      {"renta retained on more than the support's total without taxes",
+       [] {
+         DocumentFormData data = record(Kind::retention);
+         data.withholding->retentions[0].base = 100.01;
+         return data;
+       },
+       "La base de una retención supera lo que carga su documento de sustento."},
+      {"IVA retained on more than the support's IVA",
+       [] {
+         DocumentFormData data = record(Kind::retention);
+         data.withholding->retentions = {{.code = "2", .retentionCode = "725", .base = 15.01, .rate = 30}};
+         return data;
+       },
+       "La base de una retención supera lo que carga su documento de sustento."},
+      {"IVA retained on all of the support's IVA",
+       [] {
+         DocumentFormData data = record(Kind::retention);
+         data.withholding->retentions = {{.code = "2", .retentionCode = "725", .base = 15, .rate = 100}};
+         return data;
+       },
+       "ok"},
       {"retention code 3",
        [] {
          DocumentFormData data = record(Kind::retention);
@@ -311,8 +379,8 @@ TEST_F(DocumentSubmissionTest, AnEnvelopeRefusalAndAFailedCheckRelease) {
   EXPECT_EQ(submitter->idempotencyKey(), "key-2");
 
   // A failed check sends nothing and keeps the key for the fixed record.
-  const DocumentFormSubmitResult unchecked = awaitTask(submitter->submit(creditNote({line(5, 1.005, 1.0)})));
-  EXPECT_EQ(unchecked.message, "La cantidad admite dos decimales.");
+  const DocumentFormSubmitResult unchecked = awaitTask(submitter->submit(creditNote({line(5, 1.0000005, 1.0)})));
+  EXPECT_EQ(unchecked.message, "La cantidad admite hasta seis decimales.");
   EXPECT_EQ(creations().size(), 1);
   ASSERT_TRUE(awaitTask(submitter->submit(creditNote({line(5, 1, 1.0)}))).success);
   EXPECT_EQ(creations().last().header("Idempotency-Key"), "key-2");
@@ -348,6 +416,67 @@ TEST_F(DocumentSubmissionTest, TheServerRefusesToCreditAnInvoiceTwice) {
   EXPECT_EQ(documents->documents().size(), 2);
 }
 
+// A supplier and a carrier are identified as a customer is: the server
+// refuses a wrong identification with a 422 naming its field.
+TEST_F(DocumentSubmissionTest, TheServerRefusesAPartyIdentifiedWrong) {
+  const QString ruc = QStringLiteral("El RUC debe contener 13 dígitos.");
+  const auto patched = [this](ElectronicDocumentKind kind, const char* part, const char* key, const char* text) {
+    DocumentFormData data = withholding({{.code = "1", .retentionCode = "312", .base = 1, .rate = 1}});
+    data.kind = kind;
+    if (kind != ElectronicDocumentKind::retention) {
+      data.withholding.reset();
+      data.lines = {line(1, 1, 1.25, 0, 0)};
+    }
+    if (kind == ElectronicDocumentKind::guide) {
+      data.party.reset();
+      data.transport = DocumentTransportData{.originAddress = "Quito", .destinationAddress = "Ambato",
+                                             .carrierName = "Ana", .carrierIdentificationType = "04",
+                                             .carrierIdentification = "1790012345001", .plate = "PBC1234",
+                                             .startDate = data.emissionDate, .endDate = data.emissionDate};
+    }
+    QJsonObject body = QJsonDocument::fromJson(DocumentSubmitCoordinator::buildRequest(data, clock.now()).toJson()).object();
+    QJsonObject object = body.value(QLatin1String(part)).toObject();
+    object.insert(QLatin1String(key), QString::fromUtf8(text));
+    body.insert(QLatin1String(part), object);
+    return failureOf(api->create(kind, invoice.id, QJsonDocument(body).toJson(), QUuid::createUuid().toString()));
+  };
+  using Kind = ElectronicDocumentKind;
+  const auto refused = [&](const QString& field) {
+    return "HttpTransportError VALIDATION_ERROR | " + ruc + " | 422 | " + field + "=" + ruc;
+  };
+  EXPECT_EQ(patched(Kind::retention, "party", "identification", "179001234500"), refused("party.identification"));
+  EXPECT_EQ(patched(Kind::liquidation, "party", "identification", "17900123450A1"), refused("party.identification"));
+  EXPECT_EQ(patched(Kind::guide, "transport", "carrierIdentification", "179001234500"),
+            refused("transport.carrierIdentification"));
+  EXPECT_EQ(patched(Kind::guide, "transport", "carrierIdentification", "1790012345001"), "ok");
+  EXPECT_EQ(documents->documents().size(), 1);
+}
+
+// A withholding's amounts are tied to its supporting document, on the server too.
+TEST_F(DocumentSubmissionTest, TheServerTiesAWithholdingToItsSupport) {
+  const auto sent = [this](const std::function<void(QJsonObject&)>& change) {
+    const DocumentFormData data = withholding({{.code = "1", .retentionCode = "312", .base = 36.1, .rate = 1.75}});
+    QJsonObject body = QJsonDocument::fromJson(DocumentSubmitCoordinator::buildRequest(data, clock.now()).toJson()).object();
+    QJsonObject withheld = body["withholding"].toObject();
+    change(withheld);
+    body.insert("withholding", withheld);
+    return failureOf(api->create(data.kind, invoice.id, QJsonDocument(body).toJson(), QUuid::createUuid().toString()));
+  };
+  const QString taxValue = QStringLiteral("El valor de un impuesto del sustento no es su base por su porcentaje.");
+  const QString overBase = QStringLiteral("La base de una retención supera lo que carga su documento de sustento.");
+  EXPECT_EQ(sent([](QJsonObject& w) {
+              w["taxes"] = QJsonArray{row({{"code", "2"}, {"percentageCode", "4"}, {"base", 70.93}, {"rate", 15},
+                                           {"value", 99999}})};
+            }),
+            "HttpTransportError VALIDATION_ERROR | " + taxValue + " | 422 | withholding.taxes[0].value=" + taxValue);
+  EXPECT_EQ(sent([](QJsonObject& w) {
+              w["retentions"] = QJsonArray{row({{"code", "1"}, {"retentionCode", "312"}, {"base", 999999}, {"rate", 100}})};
+            }),
+            "HttpTransportError VALIDATION_ERROR | " + overBase + " | 422 | withholding.retentions[0].base=" + overBase);
+  EXPECT_EQ(sent([](QJsonObject&) {}), "ok");
+  EXPECT_EQ(documents->documents().size(), 1);
+}
+
 // Every amount of a document and of an invoice fits the tax authority's
 // fields (twelve whole digits and cents): the server refuses one that does
 // not with a 422 naming the field.
@@ -359,9 +488,13 @@ TEST_F(DocumentSubmissionTest, TheServerRefusesAmountsPastTwelveDigits) {
     data.kind = ElectronicDocumentKind::debit;
     return data;
   };
+  // On a supporting document that carries them.
   const auto withholdingOf = [this](double base) {
-    return withholding({{.code = "1", .retentionCode = "312", .base = base, .rate = 100},
-                        {.code = "2", .retentionCode = "725", .base = base, .rate = 100}});
+    DocumentFormData data = withholding({{.code = "1", .retentionCode = "312", .base = base, .rate = 100},
+                                         {.code = "6", .retentionCode = "4580", .base = base, .rate = 100}});
+    data.withholding->totalWithoutTaxes = base;
+    data.withholding->total = base;
+    return data;
   };
   const struct {
     const char* name;

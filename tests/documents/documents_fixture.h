@@ -37,11 +37,12 @@ class DocumentsFixture : public CatalogueFixture {
                                                    QStringLiteral("tenant-1"), QStringLiteral("user-1"));
   }
 
-  InvoiceDetail issueInvoice() {
+  InvoiceDetail issueInvoice(QList<InvoiceDetailRequest> details = {{catalogueProductId(1), 2, 1.25},
+                                                                     {catalogueProductId(5), 3, 1.0}}) {
     InvoiceRequest request;
     request.ptoEmissionId = QStringLiteral("pe-1");
     request.customerId = QStringLiteral("c-1");
-    request.details = {{catalogueProductId(1), 2, 1.25}, {catalogueProductId(5), 3, 1.0}};
+    request.details = std::move(details);
     const Invoice created = awaitTask(container->read(createInvoiceUseCaseProvider)
                                           ->call(request, QUuid::createUuid().toString(QUuid::WithoutBraces)));
     return awaitTask(container->read(invoiceRepositoryProvider)->getById(created.id));

@@ -361,6 +361,83 @@ TEST_F(InvoiceVoiceNotifierTest, AProductNotFoundStopsTheQueueAfterWhatWasDone) 
   EXPECT_TRUE(said().pendingProductOperations.isEmpty());
 }
 
+// A sentence heard without certainty that adds a product the sale does not
+// hold, removes a line or names another customer changes nothing until a
+// yes; a no, or another command, drops it. Heard for sure, or on a product
+// the sale already holds, the same words act at once.
+TEST_F(InvoiceVoiceNotifierTest, AnUnsureCostlyChangeWaitsForAYes) {
+  const Customer maria = customerRecord(2);
+  customerLookups->answers.insert(QStringLiteral("maría"), InvoiceVoiceCustomerResolution::found(maria));
+  struct Case {
+    const char* said;
+    bool breadInSale;
+    QString question;  // empty: acts at once
+    const char* answer;
+    double bread;
+    double milk;
+    QString customerId;
+  };
+  const QString consumer = SandboxCustomers::kFinalConsumerId;
+  const QString addBread = QStringLiteral("¿Agrego 15 ") + bread.name + u'?';
+  const QString removeBread = QStringLiteral("¿Quito ") + bread.name + QStringLiteral(" de la factura?");
+  const QString toMaria = QStringLiteral("¿Facturo a ") + maria.name + u'?';
+  const Case cases[] = {
+      {"agrega quince pan", false, addBread, "sí", 15, 0, consumer},
+      {"agrega quince pan", false, addBread, "no", 0, 0, consumer},
+      {"agrega quince pan", false, addBread, "agrega dos leches", 0, 2, consumer},
+      {"agrega quince pan", false, addBread, "cancelar", 0, 0, consumer},
+      {"elimina el pan", true, removeBread, "sí", 0, 0, consumer},
+      {"elimina el pan", true, removeBread, "no", 1, 0, consumer},
+      {"cliente es maría", false, toMaria, "sí", 0, 0, maria.id},
+      {"cliente es maría", false, toMaria, "no", 0, 0, consumer},
+      // A product the sale holds already only grows.
+      {"agrega quince pan", true, QString(), nullptr, 16, 0, consumer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.said) + " / " + (c.answer ? c.answer : "-"));
+    pos()->newSale();
+    flow()->selectCustomer(finalConsumer());
+    if (c.breadInSale) flow()->addProduct(bread, 1);
+    voice()->start();
+    awaitTask(voice()->submit(QString::fromUtf8(c.said), false));
+    if (!c.question.isEmpty()) {
+      EXPECT_EQ(message(), c.question);
+      EXPECT_EQ(quantityOf(bread), c.breadInSale ? 1 : 0);
+      EXPECT_EQ(draft().customerId, consumer);
+      EXPECT_FALSE(said().isProcessing);
+      say(c.answer);
+    }
+    EXPECT_EQ(quantityOf(bread), c.bread);
+    EXPECT_EQ(quantityOf(milk), c.milk);
+    EXPECT_EQ(draft().customerId, c.customerId);
+  }
+  // Heard for sure, the same sentences act at once.
+  pos()->newSale();
+  flow()->selectCustomer(finalConsumer());
+  voice()->start();
+  say("agrega quince pan");
+  EXPECT_EQ(quantityOf(bread), 15);
+  say("elimina el pan");
+  EXPECT_EQ(quantityOf(bread), 0);
+  say("cliente es maría");
+  EXPECT_EQ(draft().customerId, maria.id);
+}
+
+// A lookup that finds nothing names what it looked for, never the command
+// around it: each way the grammar names a customer searches customers.
+TEST_F(InvoiceVoiceNotifierTest, NothingFoundNamesOnlyWhatWasSearched) {
+  flow()->selectCustomer(finalConsumer());
+  for (const char* said : {"selecciona lucía villacís", "factúrale a lucía villacís", "búscame a lucía villacís"}) {
+    SCOPED_TRACE(said);
+    voice()->start();
+    customerLookups->asked.clear();
+    say(said);
+    EXPECT_EQ(customerLookups->asked, QStringList{QStringLiteral("lucía villacís")});
+    EXPECT_EQ(message(), QStringLiteral("No encontré al cliente lucía villacís."));
+  }
+  EXPECT_TRUE(productLookups->asked.isEmpty());
+}
+
 TEST_F(InvoiceVoiceNotifierTest, ACustomerChoiceIsAnsweredRepeatedOrRefused) {
   const QList<Customer> three{customerRecord(1), customerRecord(2), customerRecord(3)};
   customerLookups->answers.insert(QStringLiteral("maría"), InvoiceVoiceCustomerResolution::multiple(three));

@@ -377,5 +377,51 @@ TEST(InvoiceVoiceHearingTest, ANumberOrVerbInAChangeNeedsItsOwnWordHeardForSure)
       InvoiceVoiceParser().parse(Step::waitingCustomer, digits)));
 }
 
+// Each bar at its edge: a confidence just below it refuses (or asks), one at
+// it passes. Moving a bar either way fails a row ("once" heard at 0.67 for
+// "un" would add eleven at a number bar of 0.6).
+TEST(InvoiceVoiceHearingTest, EachBarHoldsAtItsEdge) {
+  struct Case {
+    const char* bar;
+    QString words;
+    double sentence;
+    QList<double> each;
+    bool acts;
+  };
+  const Case gate[] = {
+      {"sentence", u"agrega dos shampoo"_s, 0.49, {1, 1, 1}, false},
+      {"sentence", u"agrega dos shampoo"_s, 0.50, {1, 1, 1}, true},
+      {"number", u"agrega once detergente"_s, 0.9, {1, 0.69, 1}, false},
+      {"number", u"agrega once detergente"_s, 0.9, {1, 0.70, 1}, true},
+      {"change verb", u"aumenta tres azúcar blanca"_s, 0.9, {0.69, 1, 1, 1}, false},
+      {"change verb", u"aumenta tres azúcar blanca"_s, 0.9, {0.70, 1, 1, 1}, true},
+      {"add verb", u"agrégale cuatro"_s, 0.9, {0.89, 1}, false},
+      {"add verb", u"agrégale cuatro"_s, 0.9, {0.90, 1}, true},
+      {"set verb", u"déjale cuatro"_s, 0.9, {0.89, 1}, false},
+      {"set verb", u"déjale cuatro"_s, 0.9, {0.90, 1}, true},
+  };
+  for (const Case& c : gate) {
+    SCOPED_TRACE(std::string(c.bar) + " " + c.words.toStdString() + " " + std::to_string(c.sentence));
+    const SpeechRecognitionResult heard{
+        .recognizedWords = c.words, .finalResult = true, .confidence = c.sentence, .wordConfidences = c.each};
+    EXPECT_EQ(InvoiceVoiceHearing::mayAct(heard, InvoiceVoiceHearing::readingOfPushToTalk(c.words)), c.acts);
+  }
+  // Sure enough to act on a costly change without asking.
+  const Case sure[] = {
+      {"sentence", u"quince azúcar"_s, 0.79, {1, 1}, false},
+      {"sentence", u"quince azúcar"_s, 0.80, {1, 1}, true},
+      {"sentence", u"facturar a lucía villacís"_s, 0.79, {}, false},
+      {"sentence", u"facturar a lucía villacís"_s, 0.80, {}, true},
+      {"word", u"quince azúcar"_s, 0.95, {0.69, 1}, false},
+      {"word", u"quince azúcar"_s, 0.95, {0.70, 1}, true},
+  };
+  for (const Case& c : sure) {
+    SCOPED_TRACE(std::string(c.bar) + " " + c.words.toStdString() + " " + std::to_string(c.sentence));
+    const SpeechRecognitionResult heard{
+        .recognizedWords = c.words, .finalResult = true, .confidence = c.sentence, .wordConfidences = c.each};
+    EXPECT_EQ(InvoiceVoiceHearing::heardForSure(heard), c.acts);
+  }
+}
+
 }  // namespace
 }  // namespace tallora

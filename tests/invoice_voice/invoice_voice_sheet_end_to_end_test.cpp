@@ -237,6 +237,23 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, UnsureOrUnsettledWordsChangeNothingAndAreA
   ASSERT_TRUE(waitFor([this] { return sheet()->view()->shownAnswer() == u"Listo."_s; }));
 }
 
+// A count for a product the sale does not hold, heard at a confidence the
+// sale may act on but not for sure ("quince azúcar" came at 0.598), is
+// asked about and changes nothing until a yes.
+TEST_F(InvoiceVoiceSheetEndToEndTest, AnUnsureCountForANewProductIsAskedFirst) {
+  openSheet();
+  say(u"consumidor final"_s);
+  ASSERT_TRUE(waitFor([this] { return draft().customerId == SandboxCustomers::kFinalConsumerId; }));
+  confidence = 0.598;
+  say(u"quince arroz flor"_s);
+  ASSERT_TRUE(waitFor([this] { return sheet()->view()->shownAnswer().startsWith(u"¿Agrego 15 Arroz"_s); }));
+  EXPECT_TRUE(draft().items.isEmpty());
+  confidence = 1.0;
+  say(u"sí"_s);
+  ASSERT_TRUE(waitFor([this] { return draft().items.size() == 1; }));
+  EXPECT_EQ(draft().items.first().quantity, 15);
+}
+
 TEST_F(InvoiceVoiceSheetEndToEndTest, AMicrophoneThatCannotOpenIsNamed) {
   const QString microphone =
       u"No se pudo iniciar el micrófono. Revisa los permisos de micrófono y reconocimiento de voz y vuelve a intentarlo."_s;
@@ -408,6 +425,47 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, AMicrophoneGivingNoSoundIsNamed) {
   shot(sheet()->window(), u"invoice_voice_sheet_no_sound_light"_s);
   recognizer->level(0.3);
   ASSERT_TRUE(waitFor([this] { return !sheet()->view()->shownError().has_value(); }));
+  hold();
+  QTest::mouseRelease(mic(), Qt::LeftButton);
+}
+
+// A speech output that never reports it finished (no audio device, a
+// service that hangs) ends its speaking turn and says so: the microphone
+// comes back, and later answers are shown without being said.
+TEST_F(InvoiceVoiceSheetEndToEndTest, AnOutputThatNeverFinishesEndsItsTurnAndSaysSo) {
+  openSheet();
+  ASSERT_TRUE(waitFor([this] { return sheet()->isSpeaking(); }));
+  EXPECT_FALSE(sheet()->controls()->canInteract());
+  clock.advance(InvoiceVoiceSheet::kOutputLimit + InvoiceVoiceSheet::kOutputPerCharacter * 200);
+  ASSERT_TRUE(waitFor([this] { return !sheet()->isSpeaking(); }));
+  EXPECT_EQ(sheet()->lastMessage(), u"La voz no responde: las respuestas se muestran en pantalla."_s);
+  EXPECT_TRUE(sheet()->controls()->canInteract());
+  const qsizetype said = engine->spoken.size();
+  say(u"consumidor final"_s);
+  ASSERT_TRUE(waitFor([this] { return sheet()->view()->shownAnswer() == u"Consumidor Final. Listo."_s; }));
+  EXPECT_EQ(engine->spoken.size(), said);
+}
+
+// Sound came, then the speaker stopped: the flat level while the recogniser
+// settles on its result is silence, and the microphone is never blamed.
+TEST_F(InvoiceVoiceSheetEndToEndTest, SilenceAfterSpeechIsNotAMissingMicrophone) {
+  openSheet();
+  ASSERT_TRUE(waitFor([this] {
+    finishSpeaking();
+    return sheet()->controls()->canInteract();
+  }));
+  QTest::mousePress(mic(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return sheet()->isListening() && !sheet()->controls()->isPending(); }));
+  recognizer->level(0.0);
+  recognizer->level(0.4);
+  ASSERT_TRUE(waitFor([this] { return sheet()->soundLevel() > 0; }));
+  recognizer->level(0.0);
+  recognizer->level(0.0);
+  ASSERT_TRUE(waitFor([this] { return sheet()->soundLevel() == 0; }));
+  // Due timers fire within the advance.
+  clock.advance(InvoiceVoiceSheet::kNoSoundAfter * 5);
+  EXPECT_FALSE(sheet()->view()->shownError().has_value());
+  EXPECT_TRUE(sheet()->isListening());
   hold();
   QTest::mouseRelease(mic(), Qt::LeftButton);
 }

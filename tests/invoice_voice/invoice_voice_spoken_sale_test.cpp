@@ -4,6 +4,7 @@
 #include "features/pos/presentation/views/pos_desktop_view.h"
 #include "features/pos/presentation/voice/invoice_voice_controls.h"
 #include "features/pos/presentation/voice/invoice_voice_sheet.h"
+#include "features/pos/presentation/voice/invoice_voice_view.h"
 #include "features/pos/presentation/widgets/pos_invoice_voice_action.h"
 #include "platform/speech/pocketsphinx_recognizer.h"
 #include "pos/pos_page_fixture.h"
@@ -103,13 +104,23 @@ TEST_F(InvoiceVoiceSpokenSaleTest, ASaleSpokenAloudEndsInOneInvoice) {
       << heard.join(u" | "_s).toStdString();
 
   say(u"agrega dos arroz flor"_s);
+  // A product the sale does not hold is added at once only when the sentence
+  // was heard for sure; otherwise the sheet asks, and a yes adds it.
+  const auto asked = [this] { return sheet()->view()->shownAnswer().startsWith(u"¿Agrego 2 "_s); };
+  ASSERT_TRUE(waitFor([&] { return draft().items.size() == 1 || asked(); })) << heard.join(u" | "_s).toStdString();
+  QStringList said{u"consumidor final"_s, u"agrega dos arroz flor"_s};
+  if (asked()) {
+    say(u"sí"_s);
+    // However the recogniser writes it: the yes acts or the line never comes.
+    said << heard.value(said.size());
+  }
   ASSERT_TRUE(waitFor([this] { return draft().items.size() == 1; })) << heard.join(u" | "_s).toStdString();
   EXPECT_EQ(draft().items.first().productId, productId(1));
   EXPECT_EQ(draft().items.first().quantity, 2);
 
   say(u"facturar"_s);
   ASSERT_TRUE(waitFor([this] { return sheet() == nullptr; })) << heard.join(u" | "_s).toStdString();
-  EXPECT_EQ(heard, (QStringList{u"consumidor final"_s, u"agrega dos arroz flor"_s, u"facturar"_s}));
+  EXPECT_EQ(heard, said + QStringList{u"facturar"_s});
   EXPECT_EQ(createRequests(), 0);
 
   QPushButton* confirm = page->desktopView()->checkoutPanel()->checkoutButton();

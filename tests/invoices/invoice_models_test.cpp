@@ -266,6 +266,38 @@ TEST(MoneyTextTable, OneFormatForEveryAmount) {
   for (const auto& [amount, text] : rows) EXPECT_EQ(MoneyText::format(amount), text) << amount;
 }
 
+// A unit price keeps the decimals it has, up to six: a line of 7 × 0,8929
+// reads as the $6,25 it is worth, not as 7 × $0,89.
+TEST(MoneyTextTable, AUnitPriceKeepsItsDecimalsUpToSix) {
+  const QList<std::pair<double, QString>> rows{
+      {0.8929, "$0,8929"},       {2.5, "$2,50"},         {3, "$3,00"},           {1234.123456, "$1.234,123456"},
+      {0.1234565, "$0,123457"},  {0.9999995, "$1,00"},   {999.9999996, "$1.000,00"}, {-1.125, "-$1,125"},
+      {-0.0000001, "$0,00"},     {123456789012.5, "$123.456.789.012,50"}, {std::nan(""), "—"}, {-HUGE_VAL, "—"},
+  };
+  for (const auto& [price, text] : rows) EXPECT_EQ(MoneyText::unitPrice(price), text) << price;
+}
+
+// Every price of up to seven decimals below 0,02 against the same rule on
+// whole numbers: six decimals, the seventh rounded half up, trailing zeros
+// dropped down to the cents.
+TEST(MoneyTextTable, UnitPricesMatchTheRuleOnWholeNumbers) {
+  const auto expected = [](qint64 tenMillionths) {
+    const qint64 millionths = (tenMillionths + 5) / 10;
+    QString fraction = QString::number(millionths % 1000000).rightJustified(6, u'0');
+    while (fraction.size() > 2 && fraction.endsWith(u'0')) fraction.chop(1);
+    return u'$' + QString::number(millionths / 1000000) + u',' + fraction;
+  };
+  int wrong = 0;
+  for (qint64 n = 0; n < 200000 && wrong < 5; ++n) {
+    const double price = double(n) / 1e7;
+    const QString shown = MoneyText::unitPrice(price);
+    if (shown != expected(n)) {
+      ++wrong;
+      ADD_FAILURE() << n << ": " << shown.toStdString() << " instead of " << expected(n).toStdString();
+    }
+  }
+}
+
 // The point of sale's form rounds as the shared one does: 2.675 is $2.68
 // there too, not the $2.67 that binary rounding gives.
 TEST(MoneyTextTable, ThePointOfSalesFormRoundsTheSameCents) {

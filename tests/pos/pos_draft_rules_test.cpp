@@ -127,12 +127,20 @@ TEST(PosDraftRules, TypedNumbersMustBePlainAndFinite) {
 // A line's numbers are edited from texts that read back as the same numbers.
 TEST(PosDraftRules, ALinesNumbersAreEditedFromEveryDigitTheyCarry) {
   const QList<std::pair<double, const char*>> prices{
-      {3, "3.00"}, {2.5, "2.50"}, {0.8929, "0.8929"}, {0.123456, "0.123456"}, {1234.5, "1234.50"}, {0, "0.00"}};
+      {3, "3.00"},          {2.5, "2.50"},         {0.8929, "0.8929"},
+      {0.123456, "0.123456"}, {1234.5, "1234.50"}, {0, "0.00"},
+      {1.234, "1.2340"},    {123456789012.005, "123456789012.0050"}};
   for (const auto& [price, text] : prices) {
     EXPECT_EQ(posUnitPriceText(price), text) << text;
     EXPECT_EQ(readPosUnitPrice(posUnitPriceText(price)).value, price) << text;
   }
-  const QList<std::pair<double, const char*>> quantities{{2, "2"}, {1.5, "1.50"}, {1.2345, "1.2345"}, {0.125, "0.125"}};
+  // A price worked out elsewhere with more digits than a line carries opens
+  // as the nearest one it carries.
+  EXPECT_EQ(posUnitPriceText(0.1 + 0.2), "0.30");
+  EXPECT_EQ(posUnitPriceText(2.123456789), "2.123457");
+  EXPECT_EQ(posUnitPriceText(123456789012.0049), "123456789012.0050");
+  const QList<std::pair<double, const char*>> quantities{
+      {2, "2"}, {1.5, "1.50"}, {1.2345, "1.2345"}, {0.125, "0.125"}, {2.125, "2.1250"}, {1000000, "1000000"}};
   for (const auto& [quantity, text] : quantities) {
     EXPECT_EQ(posQuantityText(quantity), text) << text;
     EXPECT_EQ(readPosQuantity(posQuantityText(quantity)).value, quantity) << text;

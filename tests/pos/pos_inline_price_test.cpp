@@ -1,7 +1,9 @@
 #include "features/pos/presentation/widgets/pos_inline_price.h"
+#include "presentation/widgets/app_snack_bar.h"
 #include "support/wait_for.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,29 +38,66 @@ class InlinePriceTest : public ::testing::Test {
     QTest::keyClicks(cell->editor(), text);
   }
 
+  QString snackText() const {
+    QWidget* snack = AppSnackBar::current(cell);
+    const QList<QLabel*> labels = snack ? snack->findChildren<QLabel*>() : QList<QLabel*>();
+    return labels.isEmpty() ? QString() : labels.first()->text();
+  }
+
   QWidget window;
   PosInlinePrice* cell = nullptr;
   QLineEdit* other = nullptr;
 };
 
-TEST_F(InlinePriceTest, OnlyPriceCharactersCanBeTypedBehindTheDollarSign) {
+// What is typed or pasted stays as it is, and what is not a price is refused
+// with its reason: a filter that dropped characters once turned "1e3" into 13
+// and a pasted "-3,50" into 3,50.
+TEST_F(InlinePriceTest, TypedOrPastedTextStaysAsItIsAndIsRefusedWithItsReason) {
   cell->startEditing();
   EXPECT_TRUE(cell->prefix()->isVisible());
   EXPECT_EQ(cell->prefix()->text(), "$ ");
   EXPECT_EQ(cell->editor()->text(), "3.00");
+  QSignalSpy changed(cell, &PosInlinePrice::priceChanged);
   const struct {
-    const char* typed;
-    const char* kept;
-  } cases[] = {{"2.5o", "2.5"}, {"-3", "3"}, {"abc12,5", "12,5"}, {"1.234,50", "1.234,50"}};
+    const char* entry;
+    bool pasted;
+    const char* reason;
+  } cases[] = {
+      {"1e3", false, "Ingresa un número, por ejemplo 12.50"},
+      {"2.5o", false, "Ingresa un número, por ejemplo 12.50"},
+      {"-5", false, "No puede ser negativo"},
+      {"1.500", false, "Escribe 1500 o 1,5"},
+      {"1e12", true, "Ingresa un número, por ejemplo 12.50"},
+      {"-3,50", true, "No puede ser negativo"},
+      {"12345678901.004999", true, "Admite hasta 15 cifras en total"},
+  };
   for (const auto& c : cases) {
-    type(QString::fromUtf8(c.typed));
-    EXPECT_EQ(cell->editor()->text(), c.kept) << c.typed;
+    const QString entry = QString::fromUtf8(c.entry);
+    cell->startEditing();
+    cell->editor()->selectAll();
+    if (c.pasted) {
+      QApplication::clipboard()->setText(entry);
+      QTest::keyClick(cell->editor(), Qt::Key_V, Qt::ControlModifier);
+    } else {
+      QTest::keyClicks(cell->editor(), entry);
+    }
+    EXPECT_EQ(cell->editor()->text(), entry);
+    QTest::keyClick(cell->editor(), Qt::Key_Return);
+    EXPECT_TRUE(cell->isEditing()) << c.entry;
+    EXPECT_TRUE(cell->isInvalid()) << c.entry;
+    EXPECT_EQ(snackText(), QString::fromUtf8(c.reason)) << c.entry;
+    EXPECT_EQ(cell->editor()->text(), entry);
   }
-  // Pasted text loses what does not belong to a price before it lands.
-  cell->editor()->clear();
-  cell->editor()->insert(QStringLiteral(" $ 4.20 "));
-  emit cell->editor()->textEdited(cell->editor()->text());
-  EXPECT_EQ(cell->editor()->text(), "4.20");
+  EXPECT_EQ(changed.size(), 0);
+  EXPECT_EQ(cell->label()->text(), "$3.00");
+  // A pasted price around its "$" and blanks reads as typed.
+  cell->editor()->selectAll();
+  QApplication::clipboard()->setText(QStringLiteral(" $ 4.20 "));
+  QTest::keyClick(cell->editor(), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(cell->editor(), Qt::Key_Return);
+  EXPECT_FALSE(cell->isEditing());
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed[0][0].toDouble(), 4.2);
 }
 
 TEST_F(InlinePriceTest, AnUnreadableEntryKeepsTheEditorOpenRedAndFocused) {

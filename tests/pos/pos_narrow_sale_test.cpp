@@ -307,6 +307,27 @@ TEST_F(PosNarrowEdit, SavedQuantitiesAndPricesApplyExactly) {
   }
 }
 
+// A typed quantity is one change of the sale, however many units it adds or
+// takes away: stepping unit by unit published a draft per unit.
+TEST_F(PosNarrowEdit, AWholeQuantityIsSetInOneChange) {
+  ASSERT_TRUE(awaitTask(flow()->initialize()));
+  const struct {
+    double from;
+    double to;
+  } cases[] = {{1, 250}, {250, 3}, {2, 1000000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to);
+    pos()->newSale();
+    flow()->addProduct(product(1), c.from);
+    pos()->setItemUnitPrice(productId(1), 1);
+    const PosItem line = draft().items.first();
+    QSignalSpy changes(pos().get(), &StateNotifierBase::changed);
+    PosProductsStep::applyEdit(*pos(), line, {c.to, line.unitPrice});
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(draft().items.first().quantity, c.to);
+  }
+}
+
 TEST(PosNarrowCard, ShowsTheLineAndReactsOnlyWhenEnabled) {
   PosItem item;
   item.productId = QStringLiteral("p");

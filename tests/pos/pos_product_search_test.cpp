@@ -18,6 +18,7 @@
 #include "support/screenshots.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -435,14 +436,7 @@ TEST_F(PosProductSearchTest, TheLineSheetSavesQuantityAndPriceAndRefusesWhatIsNo
   EXPECT_EQ(sheet()->quantityField()->text(), "1.50");
   EXPECT_TRUE(sheet()->quantityField()->hasFocus());
 
-  // What cannot be a number never gets typed: the letters are dropped.
-  sheet()->priceField()->selectAll();
-  QTest::keyClicks(sheet()->priceField(), QStringLiteral("1e3"));
-  EXPECT_EQ(sheet()->priceField()->text(), "13");
-  QTest::keyClicks(sheet()->quantityField(), QStringLiteral("-2.123456"));
-  EXPECT_FALSE(sheet()->quantityField()->text().contains(u'-'));
-
-  // Text that got in some other way is read, and refused, as a whole.
+  // Text is read, and refused, as a whole.
   struct Refusal {
     const char* quantity;
     const char* price;
@@ -512,12 +506,25 @@ TEST_F(PosProductSearchTest, TheLineSheetReadsATypedNumberWholeOrRefusesItAtItsF
     const char* typed;
     std::optional<double> read;
     QString reason;
+    bool pasted = false;
   };
+  const QString notANumber = QStringLiteral("Ingresa un número, por ejemplo 12.50");
   const Entry entries[] = {
+      // Pasted text lands whole: "1e12" once became a price of 112.
+      {Into::price, "1e12", std::nullopt, notANumber, true},
+      {Into::price, "-3,50", std::nullopt, QStringLiteral("No puede ser negativo"), true},
+      {Into::quantity, "-1", std::nullopt, QStringLiteral("No puede ser negativo"), true},
+      {Into::price, "12,75", 12.75, {}, true},
       {Into::price, "1.234,50", std::nullopt, grouped},
       {Into::price, "1,234.50", std::nullopt, grouped},
       {Into::price, "1.2.3", std::nullopt, grouped},
       {Into::quantity, "1.234,50", std::nullopt, grouped},
+      {Into::price, "1e3", std::nullopt, notANumber},
+      {Into::price, "-5", std::nullopt, QStringLiteral("No puede ser negativo")},
+      {Into::quantity, "-1", std::nullopt, QStringLiteral("No puede ser negativo")},
+      {Into::price, "1.500", std::nullopt, QStringLiteral("Escribe 1500 o 1,5")},
+      {Into::quantity, "2.125", std::nullopt, QStringLiteral("Escribe 1500 o 1,5")},
+      {Into::price, "12345678901.004999", std::nullopt, QStringLiteral("Admite hasta 15 cifras en total")},
       {Into::price, "0.1234567", std::nullopt, QStringLiteral("Admite hasta 6 decimales")},
       {Into::quantity, "2.1234567", std::nullopt, QStringLiteral("Admite hasta 6 decimales")},
       {Into::quantity, "0", std::nullopt, QStringLiteral("Debe ser mayor que 0")},
@@ -528,6 +535,10 @@ TEST_F(PosProductSearchTest, TheLineSheetReadsATypedNumberWholeOrRefusesItAtItsF
       {Into::price, "0.123456", 0.123456, {}},
       {Into::quantity, "2,5", 2.5, {}},
       {Into::quantity, "1.2345", 1.2345, {}},
+      {Into::quantity, "2,125", 2.125, {}},
+      {Into::price, "0.125", 0.125, {}},
+      {Into::price, "1500", 1500, {}},
+      {Into::price, "1,5", 1.5, {}},
   };
   for (const Entry& e : entries) {
     const QString typed = QString::fromLatin1(e.typed);
@@ -539,8 +550,12 @@ TEST_F(PosProductSearchTest, TheLineSheetReadsATypedNumberWholeOrRefusesItAtItsF
     field->setFocus();
     field->selectAll();
     if (typed.isEmpty()) QTest::keyClick(field, Qt::Key_Delete);
+    if (e.pasted) {
+      QApplication::clipboard()->setText(typed);
+      QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
     // At a person's pace, so that the sheet does not take the keys for a scan.
-    for (const QChar c : typed) {
+    for (const QChar c : e.pasted ? QString() : typed) {
       clock.advance(150ms);
       QTest::keyClick(field, c.toLatin1());
     }
@@ -576,6 +591,7 @@ TEST_F(PosProductSearchTest, TheLineSheetReadsATypedNumberWholeOrRefusesItAtItsF
     auto* productBlock = sheet()->findChild<QFrame*>(QStringLiteral("posSheetProduct"));
     ASSERT_TRUE(waitFor([&] { return productBlock->height() >= productBlock->sizeHint().height(); })) << e.typed;
     if (std::string_view(e.typed) == "1.234,50" && !quantity) shoot(QStringLiteral("sheet-refused-grouped"));
+    if (std::string_view(e.typed) == "1e12") shoot(QStringLiteral("sheet-refused-pasted"));
     // The next key takes the red away.
     clock.advance(150ms);
     QTest::keyClick(field, '5');

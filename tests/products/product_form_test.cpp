@@ -243,8 +243,11 @@ TEST(ProductFormSections, DecimalsAndNumbersReadAndWriteAsShown) {
   EXPECT_EQ(ProductCommercialSection::validateMargin(u"0"_s), std::nullopt);
   EXPECT_EQ(ProductCommercialSection::validateMargin(u"x"_s), u"Ingresa un margen válido"_s);
   for (const auto& [value, text] : {std::pair{12.0, u"12"_s}, std::pair{30.5, u"30.5"_s}, std::pair{0.1, u"0.1"_s},
-                                    std::pair{0.0, u"0"_s}, std::pair{1234.5678, u"1234.5678"_s}}) {
+                                    std::pair{0.0, u"0"_s}, std::pair{1234.5678, u"1234.5678"_s},
+                                    std::pair{1.234, u"1.2340"_s}, std::pair{0.0001, u"0.0001"_s}}) {
     EXPECT_EQ(ProductForm::numberText(value), text);
+    // What the field opens with, it reads back.
+    EXPECT_EQ(ProductCommercialSection::parse(ProductForm::numberText(value)), value) << text.toStdString();
   }
   EXPECT_EQ(product_units::label(u"CENTIMETRO"_s), u"Centímetro"_s);
   EXPECT_EQ(product_units::label(u"DOCENA"_s), u"DOCENA"_s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/widgets/amount_label.h"
 #include "presentation/widgets/elided_label.h"
 
 #include <QAbstractScrollArea>
@@ -37,8 +38,10 @@ inline QStringList labelsThatDoNotFit(QWidget* within, const QStringList& sidewa
       }
     }
     const QRect place(label->mapTo(frame, QPoint(0, 0)), label->size());
-    const QSize needs = label->wordWrap() ? QSize(label->minimumSizeHint().width(), label->heightForWidth(label->width()))
-                                          : label->sizeHint();
+    QSize needs = label->wordWrap() ? QSize(label->minimumSizeHint().width(), label->heightForWidth(label->width()))
+                                    : label->sizeHint();
+    // An amount steps down to its width: it needs the room of the size it shows.
+    if (const auto* amount = qobject_cast<AmountLabel*>(label)) needs.setWidth(amount->shownWidth());
     bool fits = (inStrip || (place.left() >= 0 && place.right() < frame->width())) && label->width() >= needs.width();
     if (const auto* elided = qobject_cast<ElidedLabel*>(label)) {
       // Broken over lines it lost nothing; shortened it did.

@@ -96,7 +96,7 @@ class VoiceSaleJudge {
     const bool acts = !heard || InvoiceVoiceHearing::mayAct(*heard, reading);
     if (path == Path::sheet) {
       if (acts) {
-        awaitTask(voice()->submit(words));
+        awaitTask(voice()->submit(words, !heard || InvoiceVoiceHearing::heardForSure(*heard)));
       } else {
         voice()->notUnderstood();
       }

@@ -8,6 +8,7 @@
 #include "sandbox_api/taxpayer_routes.h"
 
 #include "core/money/decimal_money.h"
+#include "features/customer/domain/entities/customer_identification_rule.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -35,7 +36,7 @@ QString documentCode(const QString& kind) {
   return codes.value(kind);
 }
 
-bool twoDecimals(double value) { return std::fabs(value * 100 - std::round(value * 100)) <= 1e-6; }
+bool sixDecimals(double value) { return std::fabs(value * 1e6 - std::round(value * 1e6)) <= 1e-3; }
 
 // The field errors of one creation, gathered as a tax backend lists them.
 class Checks {
@@ -207,6 +208,10 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
       checks.require(!bodyText(party, QLatin1String(field)).isEmpty(), QStringLiteral("party.") + field,
                      QStringLiteral("Los datos del proveedor están incompletos."));
     }
+    // A supplier is identified as a customer is.
+    const auto wrong = customerIdentificationError(bodyText(party, QStringLiteral("identificationType")),
+                                                   bodyText(party, QStringLiteral("identification")));
+    checks.require(!wrong, QStringLiteral("party.identification"), wrong.value_or(QString()));
   }
 
   // Quantities per product of the invoice, which a credit note may not exceed.
@@ -232,8 +237,8 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
     const double unitPrice = line.value(QStringLiteral("unitPrice")).toDouble(-1);
     const double discount = line.value(QStringLiteral("discount")).toDouble(0);
     // The authority's formats: twelve whole digits for a quantity or a unit price.
-    checks.require(quantity > 0 && quantity < 1e12 && twoDecimals(quantity), field + QStringLiteral("quantity"),
-                   QStringLiteral("La cantidad debe ser positiva, de hasta 12 cifras enteras y dos decimales."));
+    checks.require(quantity > 0 && quantity < 1e12 && sixDecimals(quantity), field + QStringLiteral("quantity"),
+                   QStringLiteral("La cantidad debe ser positiva, de hasta 12 cifras enteras y seis decimales."));
     checks.require(unitPrice >= 0 && unitPrice < 1e12, field + QStringLiteral("unitPrice"),
                    QStringLiteral("El precio no es válido."));
     checks.require(discount >= 0 && discount <= quantity * unitPrice + 1e-9, field + QStringLiteral("discount"),
@@ -299,6 +304,9 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
       checks.require(!bodyText(transport, QLatin1String(field)).isEmpty(), QStringLiteral("transport.") + field,
                      QStringLiteral("Los datos del transporte están incompletos."));
     }
+    const auto wrong = customerIdentificationError(bodyText(transport, QStringLiteral("carrierIdentificationType")),
+                                                   bodyText(transport, QStringLiteral("carrierIdentification")));
+    checks.require(!wrong, QStringLiteral("transport.carrierIdentification"), wrong.value_or(QString()));
     const QDate start = dateOf(transport, "startDate");
     const QDate end = dateOf(transport, "endDate");
     checks.require(start.isValid() && end.isValid() && end >= start, QStringLiteral("transport.endDate"),
@@ -313,6 +321,37 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
       checks.require(QStringList{"1", "2", "6"}.contains(row.toObject().value(QStringLiteral("code")).toString()),
                      QStringLiteral("withholding.retentions.code"),
                      QStringLiteral("Código de impuesto retenido inválido."));
+    }
+    // Its amounts are tied to the supporting document: each tax is its base ×
+    // rate, within a cent; a retention withholds on no more than the document
+    // carries (renta on its total without taxes, IVA on its IVA, ISD on its total).
+    const QJsonArray supportTaxes = data.value(QStringLiteral("taxes")).toArray();
+    double supportIva = 0;
+    for (qsizetype i = 0; i < supportTaxes.size(); ++i) {
+      const QJsonObject tax = supportTaxes[i].toObject();
+      const QString code = tax.value(QStringLiteral("code")).toString().trimmed();
+      const double base = tax.value(QStringLiteral("base")).toDouble();
+      const double rate = tax.value(QStringLiteral("rate")).toDouble();
+      const double value = tax.value(QStringLiteral("value")).toDouble();
+      if (code == u"2") supportIva += value;
+      std::optional<double> computed;
+      if (code == u"2") computed = DecimalMoney::lineTaxes(base, 0, {.ivaPercent = rate}).iva;
+      if (code == u"3") computed = DecimalMoney::lineTaxes(base, 0, {.icePercent = rate}).ice;
+      checks.require(!computed || std::fabs(value - *computed) <= 0.01 + 1e-9,
+                     QStringLiteral("withholding.taxes[%1].value").arg(i),
+                     QStringLiteral("El valor de un impuesto del sustento no es su base por su porcentaje."));
+    }
+    const QHash<QString, double> carried{
+        {QStringLiteral("1"), data.value(QStringLiteral("totalWithoutTaxes")).toDouble()},
+        {QStringLiteral("2"), DecimalMoney::roundToCents(supportIva)},
+        {QStringLiteral("6"), data.value(QStringLiteral("total")).toDouble()}};
+    for (qsizetype i = 0; i < retentions.size(); ++i) {
+      const QJsonObject retention = retentions[i].toObject();
+      const QString code = retention.value(QStringLiteral("code")).toString();
+      checks.require(!carried.contains(code) ||
+                         retention.value(QStringLiteral("base")).toDouble() <= carried.value(code) + 0.005,
+                     QStringLiteral("withholding.retentions[%1].base").arg(i),
+                     QStringLiteral("La base de una retención supera lo que carga su documento de sustento."));
     }
     // What a withholding is worth: each retention's base × rate, to the cent.
     for (qsizetype i = 0; i < retentions.size(); ++i) {

@@ -16,6 +16,11 @@ class MoneyText {
   enum class Sign { beforeSymbol, afterSymbol };
 
   static QString format(double amount);
+  // A unit price as `format` writes money, with the decimals it has past the
+  // cents, up to the six a unit price carries (rounded half up there): 0.8929
+  // gives "$0,8929", 2.5 gives "$2,50", so 7 × "$0,8929" reads as the $6,25
+  // the line is worth.
+  static QString unitPrice(double price);
   // The point of sale's and the customer display's form, the one their
   // screens write, and the product screens': the dollar sign and two
   // decimals after a point, without grouping: 1234.5 gives "$1234.50", -8

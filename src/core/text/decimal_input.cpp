@@ -14,11 +14,13 @@ QString DecimalReading::message() const {
     case Status::invalid: return QStringLiteral("Ingresa un número, por ejemplo 12.50");
     case Status::ambiguous:
       return QStringLiteral("Usa un solo separador decimal y ninguno de miles, por ejemplo 1234.50");
+    case Status::thousandsOrDecimals: return QStringLiteral("Escribe 1500 o 1,5");
     case Status::negative: return QStringLiteral("No puede ser negativo");
     case Status::tooManyIntegers: return QStringLiteral("Admite hasta %1 cifras enteras").arg(limits.integerDigits);
     case Status::tooManyDecimals:
       return limits.decimals == 0 ? QStringLiteral("No admite decimales")
                                   : QStringLiteral("Admite hasta %1 decimales").arg(limits.decimals);
+    case Status::tooManyDigits: return QStringLiteral("Admite hasta %1 cifras en total").arg(kExactDecimalDigits);
   }
   return {};
 }
@@ -47,6 +49,7 @@ DecimalReading readDecimal(const QString& text, DecimalLimits limits) {
     reading.status = DecimalReading::Status::ambiguous;
     return reading;
   }
+  const bool typedPoint = plain.contains(u'.');
   plain.replace(u',', u'.');
   const qsizetype point = plain.indexOf(u'.');
   QString whole = point < 0 ? plain : plain.left(point);
@@ -60,10 +63,12 @@ DecimalReading readDecimal(const QString& text, DecimalLimits limits) {
     reading.status = DecimalReading::Status::tooManyIntegers;
     return reading;
   }
-  // Three digits after the only separator of a field with cents read as a
-  // thousands grouping just as well ("1.500"): asked, not guessed.
-  if (fraction.size() == 3 && limits.decimals < 3) {
-    reading.status = DecimalReading::Status::ambiguous;
+  // Three digits after the only separator read as a thousands grouping just
+  // as well ("1.500"): asked, not guessed. A comma groups nothing in the
+  // app's writing, and "0.500" groups nothing at all.
+  const bool wholeIsZero = whole.isEmpty() || whole == u"0";
+  if (fraction.size() == 3 && (limits.decimals < 3 || (typedPoint && !wholeIsZero))) {
+    reading.status = DecimalReading::Status::thousandsOrDecimals;
     return reading;
   }
   // Trailing zeros carry nothing: "2.50" is a quantity of 2.5 even without cents.
@@ -71,6 +76,14 @@ DecimalReading readDecimal(const QString& text, DecimalLimits limits) {
   while (significant.endsWith(u'0')) significant.chop(1);
   if (significant.size() > limits.decimals) {
     reading.status = DecimalReading::Status::tooManyDecimals;
+    return reading;
+  }
+  // Beyond what a double holds, the number kept would not be the one typed
+  // (12345678901.004999 would be kept, sent and shown as 12345678901.005).
+  QString digits = (wholeIsZero ? QString() : whole) + significant;
+  while (digits.startsWith(u'0')) digits.remove(0, 1);
+  if (digits.size() > kExactDecimalDigits) {
+    reading.status = DecimalReading::Status::tooManyDigits;
     return reading;
   }
   bool ok = false;
@@ -85,6 +98,21 @@ DecimalReading readDecimal(const QString& text, DecimalLimits limits) {
   // No "-0": a negative zero reads as zero.
   reading.value = negative && value != 0 ? -value : value;
   return reading;
+}
+
+QString decimalFieldText(double value, int minDecimals) {
+  if (!std::isfinite(value)) return {};
+  QString text = QString::number(value == 0 ? 0.0 : value, 'f', QLocale::FloatingPointShortest);
+  qsizetype point = text.indexOf(u'.');
+  if (point < 0 && minDecimals > 0) {
+    point = text.size();
+    text += u'.';
+  }
+  const qsizetype decimals = point < 0 ? 0 : text.size() - point - 1;
+  if (decimals < minDecimals) text += QString(minDecimals - decimals, u'0');
+  const bool wholeIsZero = text.startsWith(u"0.") || text.startsWith(u"-0.");
+  if (point >= 0 && text.size() - point - 1 == 3 && !wholeIsZero) text += u'0';
+  return text;
 }
 
 }  // namespace tallora

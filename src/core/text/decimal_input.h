@@ -18,17 +18,26 @@ struct DecimalLimits {
   static constexpr DecimalLimits amount() { return {12, 2}; }
   // Unit prices of invoices and related documents.
   static constexpr DecimalLimits unitPrice() { return {12, 6}; }
-  // Quantities of an invoice line.
+  // Quantities of a line, of an invoice or of any document made from one:
+  // six decimals, as the tax authority's format carries them.
   static constexpr DecimalLimits quantity() { return {12, 6}; }
-  // Quantities of a credit or debit note, a settlement or a guide line.
-  static constexpr DecimalLimits documentQuantity() { return {12, 2}; }
   // Percentages (tax and retention rates, margins).
   static constexpr DecimalLimits percentage() { return {3, 4}; }
 };
 
 // What one reading of a typed number gave.
 struct DecimalReading {
-  enum class Status { ok, empty, invalid, ambiguous, negative, tooManyIntegers, tooManyDecimals };
+  enum class Status {
+    ok,
+    empty,
+    invalid,
+    ambiguous,
+    thousandsOrDecimals,
+    negative,
+    tooManyIntegers,
+    tooManyDecimals,
+    tooManyDigits
+  };
 
   Status status = Status::empty;
   double value = 0;  // set when ok
@@ -40,19 +49,34 @@ struct DecimalReading {
   QString message() const;
 };
 
+// Significant digits a double carries exactly: any number typed with at most
+// this many reads back as the very digits typed.
+inline constexpr int kExactDecimalDigits = 15;
+
 // The one reader of amounts and quantities typed by a user.
 //
 // Blanks around the text, a "$" before it and a "%" after it are ignored.
 // Either "." or "," is the decimal separator, since the app writes "12.50"
 // and people in Ecuador also type "12,50"; a text with both ("1.234,50",
-// "1,234.50") or with a separator twice, and in a field with cents a
-// separator followed by three digits ("1.500"), cannot be told apart from a
-// thousands grouping and is refused as ambiguous rather than guessed. Words
-// ("nan", "inf"), exponents ("1e309"), signs other than a leading "-" (itself
-// refused unless the limits allow negatives) and more digits than the limits
-// carry are refused; nothing is ever rounded, cut or otherwise changed.
+// "1,234.50") or with a separator twice is refused as ambiguous rather than
+// guessed. The app writes thousands with a point ("$1.234,50"), so a point
+// followed by exactly three digits after a whole part other than 0 ("1.500")
+// may mean fifteen hundred and is refused in every field, as is any separator
+// followed by three digits in a field with cents; "0.125" and "1,5" read.
+// Words ("nan", "inf"), exponents ("1e309"), signs other than a leading "-"
+// (itself refused unless the limits allow negatives), more digits than the
+// limits carry and more significant digits than a double holds exactly are
+// refused; nothing is ever rounded, cut or otherwise changed.
 //   readDecimal("12,5", DecimalLimits::amount()).value == 12.5
 //   readDecimal("1.234,50", DecimalLimits::amount()).status == ambiguous
 DecimalReading readDecimal(const QString& text, DecimalLimits limits);
+
+// The text a field is filled with for `value`, which readDecimal reads back as
+// the very same number: its shortest exact digits without an exponent, at
+// least `minDecimals` decimals, and a fourth decimal after exactly three
+// behind a whole part other than 0 (1.234 is written "1.2340", never the
+// "1.234" the reader would refuse as a possible thousands grouping).
+//   decimalFieldText(3, 2) == "3.00", decimalFieldText(0.00001) == "0.00001"
+QString decimalFieldText(double value, int minDecimals = 0);
 
 }  // namespace tallora

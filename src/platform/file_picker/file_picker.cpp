@@ -18,6 +18,14 @@ QString startFolder() {
   return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
+// Qt's own dialog, not the desktop's: it shows the app's theme (the window it
+// opens over gives it its palette), where the desktop's would keep its own.
+QFileDialog* themedFileDialog(QWidget* parent, const QString& title) {
+  auto* dialog = new QFileDialog(parent, title);
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  return dialog;
+}
+
 }  // namespace
 
 QCoro::Task<std::optional<PickedFile>> DialogFilePicker::pickFile(QWidget* parent, QString title,
@@ -25,7 +33,7 @@ QCoro::Task<std::optional<PickedFile>> DialogFilePicker::pickFile(QWidget* paren
   QStringList patterns;
   for (const QString& extension : extensions) patterns << QStringLiteral("*.") + extension;
   // A window-modal dialog opened without a nested event loop.
-  QPointer<QFileDialog> dialog = new QFileDialog(parent, title);
+  QPointer<QFileDialog> dialog = themedFileDialog(parent, title);
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setNameFilter(patterns.join(u' '));
@@ -51,7 +59,7 @@ QCoro::Task<std::optional<QString>> DialogFilePicker::saveFile(QWidget* parent, 
                                                                QStringList extensions) {
   QStringList patterns;
   for (const QString& extension : extensions) patterns << QStringLiteral("*.") + extension;
-  QPointer<QFileDialog> dialog = new QFileDialog(parent, title);
+  QPointer<QFileDialog> dialog = themedFileDialog(parent, title);
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setNameFilter(patterns.join(u' '));

@@ -122,13 +122,13 @@ void AppBottomNavigation::select(const AppBottomTab& tab) {
   }
 }
 
-// A frosted strip: the page background, partly transparent, with a hairline on top.
+// The page background with a hairline on top. Plain: nothing under the bar
+// is blurred, so a see-through fill would show the page's text through the
+// tab labels.
 void AppBottomNavigation::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const AppThemeData& theme = AppTheme::themeOf(this);
-  QColor glass = theme.pageBackground;
-  glass.setAlpha(235);
-  painter.fillRect(rect(), glass);
+  painter.fillRect(rect(), theme.pageBackground);
   painter.fillRect(QRect(0, 0, width(), 1), theme.divider);
 }
 

@@ -338,9 +338,9 @@ bool AppMobileAppBar::eventFilter(QObject* watched, QEvent* event) {
 void AppMobileAppBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const AppThemeData& theme = AppTheme::themeOf(this);
-  QColor background = theme.pageBackground;
-  if (settings_.translucent) background.setAlpha(235);
-  painter.fillRect(rect(), background);
+  // Translucent or not, the fill is plain: nothing under the bar is blurred,
+  // and a see-through fill would show the page's text through the title.
+  painter.fillRect(rect(), theme.pageBackground);
   if (showsBottomBorder()) painter.fillRect(QRect(0, height() - 1, width(), 1), theme.divider);
 }
 

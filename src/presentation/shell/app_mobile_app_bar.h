@@ -48,6 +48,8 @@ class AppMobileAppBar : public QWidget {
     QList<QWidget*> actions;
     std::optional<AppMobileAppBarSearch> search;
     bool showBackButton = true;
+    // The page's content runs under the bar. Without a blur behind it the
+    // bar still paints a plain fill: text under it never shows through.
     bool translucent = true;
     std::optional<bool> showBottomBorder;
     // Whether there is a page to go back to, and how to go back.

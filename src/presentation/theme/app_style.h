@@ -8,12 +8,16 @@ namespace tallora {
 // rounded ring in the accent colour) in place of its stock focus rectangle.
 // Screen parts whose style sheet draws a focus look of its own say
 // "outline: none" and get no ring. Password fields hide their text behind
-// bullets (•) of the text font.
+// bullets (•) of the text font. Check boxes are drawn in the colours of the
+// theme they show; one with the property switch=true is a switch: a track
+// with a round knob at the end it is set to.
 class AppStyle : public QProxyStyle {
   Q_OBJECT
 
  public:
   static constexpr int focusRingWidth = 2;
+  static constexpr int switchWidth = 40;
+  static constexpr int switchHeight = 22;
 
   AppStyle();
 
@@ -23,6 +27,8 @@ class AppStyle : public QProxyStyle {
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+  int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                  const QWidget* widget = nullptr) const override;
   int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                 QStyleHintReturn* returnData = nullptr) const override;
 };

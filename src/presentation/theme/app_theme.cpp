@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_style.h"
 #include "presentation/theme/colors.h"
+#include "presentation/theme/popup_theme.h"
 #include "presentation/theme/theme_roles.h"
 #include "presentation/widgets/app_input_filter.h"
 
@@ -52,14 +53,15 @@ QString appStyleSheet(const AppThemeData& theme) {
 QWidget { color: @onSurface; }
 QToolTip { background: @inverseSurface; color: @onInverseSurface; border: none; border-radius: 4px; padding: 4px 8px; }
 
+/* The focus ring is a border the button always has, clear until it takes focus: its box, sized to the text, stays the same. */
 QPushButton[variant="filled"] {
-  background: @accent; color: @onAccent; border: none; border-radius: 20px;
-  padding: 10px 24px; font-weight: 600; min-height: 20px;
+  background: @accent; color: @onAccent; border: 2px solid transparent; border-radius: 20px;
+  padding: 8px 22px; font-weight: 600; min-height: 20px;
 }
 QPushButton[variant="filled"]:hover { background: @accentHover; }
 QPushButton[variant="filled"]:pressed { background: @accentPressed; }
 QPushButton[variant="filled"]:disabled { background: @onSurfaceFaint; color: @onSurfaceDisabled; }
-QPushButton[variant="filled"]:focus { outline: none; border: 2px solid @accentSoft; }
+QPushButton[variant="filled"]:focus { outline: none; border-color: @accentSoft; }
 
 QFrame[card="true"] { background: @surfaceLowest; border: 1px solid @cardBorder; border-radius: 16px; }
 QLabel[textRole="title"] { color: @onSurface; font-size: 20px; font-weight: 600; }
@@ -126,6 +128,12 @@ QPushButton[variant="outlined"] {
 QPushButton[variant="outlined"]:hover { background: @accentFaint; }
 QPushButton[variant="outlined"]:disabled { color: @onSurfaceDisabled; border-color: @onSurfaceFaint; }
 QPushButton[variant="outlined"]:checked { background: @accentSoft; border-color: @accent; }
+/* A drop-down's list is a window of its own: the sheet gives it the theme, as the palette of the combo box it
+   opens from is the desktop's. */
+QComboBox QAbstractItemView {
+  background: @surfaceLowest; color: @onSurface; border: 1px solid @outlineVariant;
+  selection-background-color: @accent; selection-color: @onAccent; outline: none;
+}
 /* Read-only text (an XML file, a log) on the theme's surface, never the platform's white. */
 QPlainTextEdit, QTextEdit { background: @surfaceLowest; color: @onSurface; }
 QPushButton[variant="danger"] {
@@ -264,12 +272,15 @@ void AppTheme::apply(QWidget* root, const AppThemeData& theme) {
   currentTheme = &theme;
   AppStyle::install();
   AppInputFilter::install();
+  PopupTheme::install();
   // A styled widget puts back the palette it had when its first sheet came
   // whenever the sheet changes: the palette goes after the sheet, or a theme
   // switched at run time would keep the first theme's colours.
   adopt(root, theme);
   root->setAutoFillBackground(true);
   QToolTip::setPalette(theme.palette);
+  // Lists, menus and dialogs already made follow the switch while they exist.
+  PopupTheme::refreshAll();
 }
 
 void AppTheme::adopt(QWidget* window, const AppThemeData& theme) {
@@ -289,6 +300,8 @@ void AppTheme::setThemedStyleSheet(QWidget* widget, const QString& sheet) {
   if (!keeper) keeper = new ThemedStyleSheet(widget, QString());
   keeper->setSheet(sheet);
 }
+
+bool AppTheme::hasOwnTheme(const QWidget* widget) { return widget->property(kThemeProperty).isValid(); }
 
 // The nearest root a theme was applied to decides (a dialog's parent chain
 // leads to it too). A widget's own style sheet may change its own palette, and

@@ -68,6 +68,8 @@ class AppTheme {
   static const AppThemeData& current();
   // The theme a widget shows: dark when its text is light.
   static const AppThemeData& themeOf(const QWidget* widget);
+  // Whether apply or adopt gave this widget a theme of its own.
+  static bool hasOwnTheme(const QWidget* widget);
 };
 
 }  // namespace tallora

@@ -41,9 +41,11 @@ AppMenu::AppMenu(QWidget* parent, Look look) : QMenu(parent), look_(look) {
   applyTheme();
 }
 
+// A new palette is the theme changing under the menu (its own palette is the
+// theme's, so giving it again changes nothing).
 void AppMenu::changeEvent(QEvent* event) {
   QMenu::changeEvent(event);
-  if (event->type() == QEvent::ParentChange) applyTheme();
+  if (event->type() == QEvent::ParentChange || event->type() == QEvent::PaletteChange) applyTheme();
 }
 
 // The theme is read from the parent: this menu's own sheet changes its palette.

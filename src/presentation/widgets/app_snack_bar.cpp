@@ -162,7 +162,7 @@ AppSnackBarContent::AppSnackBarContent(const SnackBarRequest& request, QWidget* 
     // One that stays has a way to be dismissed.
     auto* close = new QToolButton(this);
     close->setObjectName(QStringLiteral("AppSnackBarClose"));
-    close->setIcon(MaterialIcons::icon(MaterialIcons::close, roleColor(ColorRole::onInverseSurface, theme)));
+    close->setIcon(MaterialIcons::icon(MaterialIcons::close, ColorRole::onInverseSurface));
     close->setIconSize(QSize(18, 18));
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);

@@ -1,6 +1,7 @@
 #include "features/assistant/application/assistant_intent_resolver.h"
 
 #include "core/text/ecma_pattern.h"
+#include "features/customer/application/voice/customer_voice_value_normalizer.h"
 
 #include <QHash>
 
@@ -181,11 +182,19 @@ std::optional<QString> alphanumericIdentification(const QStringList& labels, con
   return value.toUpper();
 }
 
+// The `count` digits after a label, written or said as number words, as the
+// conversation's answer would take them.
+std::optional<QString> identificationDigits(const QStringList& labels, const QString& text, int count) {
+  const QString field = AssistantIntentResolver::extractField(labels, text).value_or(text);
+  if (auto written = takeDigits(field, count)) return written;
+  const QString said = CustomerVoiceValueNormalizer::normalizeNumericValue(field);
+  if (said.size() == count) return said;
+  return std::nullopt;
+}
+
 std::optional<QString> identificationOf(const QString& text, const QString& typeId) {
-  if (typeId == u"04"_s) return takeDigits(AssistantIntentResolver::extractField(kRucLabels, text).value_or(text), 13);
-  if (typeId == u"05"_s) {
-    return takeDigits(AssistantIntentResolver::extractField(kNationalIdLabels, text).value_or(text), 10);
-  }
+  if (typeId == u"04"_s) return identificationDigits(kRucLabels, text, 13);
+  if (typeId == u"05"_s) return identificationDigits(kNationalIdLabels, text, 10);
   if (typeId == u"06"_s) return alphanumericIdentification(kPassportLabels, text);
   if (typeId == u"08"_s) return alphanumericIdentification(kForeignLabels, text);
   return std::nullopt;

@@ -53,8 +53,13 @@ bool belongsToDataStep(const QString& message) {
   static const QStringList messages{QStringLiteral("Agrega los impuestos del sustento y las retenciones."),
                                     QStringLiteral("La fecha del sustento no puede ser posterior a la retención."),
                                     QStringLiteral("Código de impuesto retenido inválido."),
+                                    QStringLiteral("El valor de un impuesto del sustento no es su base por su "
+                                                   "porcentaje."),
+                                    QStringLiteral("La base de una retención supera lo que carga su documento de "
+                                                   "sustento."),
                                     QStringLiteral("El fin del transporte debe ser posterior o igual al inicio.")};
-  return messages.contains(message);
+  return messages.contains(message) || message.startsWith(DocumentSubmitCoordinator::kPartyIdentification) ||
+         message.startsWith(DocumentSubmitCoordinator::kCarrierIdentification);
 }
 
 }  // namespace
@@ -96,6 +101,7 @@ QCoro::Task<> DocumentFormModel::loadSource() {
   const QPointer<DocumentFormModel> self(this);
   loading_ = true;
   error_.reset();
+  refusal_ = false;
   emit changed();
   const std::shared_ptr<ElectronicDocumentsApi> api = services_.coordinator->api();
   const QString invoiceId = invoice_.id;
@@ -199,13 +205,19 @@ QCoro::Task<> DocumentFormModel::prefillLineTaxes(QPointer<DocumentFormModel> se
 QList<QJsonObject> DocumentFormModel::leftToCredit(const QList<QJsonObject>& source,
                                                    const QList<DocumentDetailLine>& credited) {
   invoiced_.clear();
+  sourceOf_.clear();
   creditedValue_ = 0;
+  QStringList lineIds;
   for (const QJsonObject& line : source) {
-    invoiced_.insert(invoicedKey(line),
-                     InvoicedLine{documentNumberOr0(line.value(QStringLiteral("quantity"))), lineTotal(line)});
+    invoiced_ << InvoicedLine{documentNumberOr0(line.value(QStringLiteral("quantity"))), lineTotal(line)};
+    const QString id = json::textForm(line.value(QStringLiteral("invoiceLineId"))).trimmed();
+    lineIds << (id == u"null" ? QString() : id);
   }
-  if (kind_ != ElectronicDocumentKind::credit) return source;
-  const QHash<QString, InvoicedLine> whole = invoiced_;
+  if (kind_ != ElectronicDocumentKind::credit) {
+    for (qsizetype i = 0; i < source.size(); ++i) sourceOf_ << int(i);
+    return source;
+  }
+  const QList<InvoicedLine> whole = invoiced_;
   for (const DocumentDetailLine& earlier : credited) {
     const QJsonObject returned{{QStringLiteral("quantity"), earlier.quantity},
                                {QStringLiteral("unitPrice"), earlier.unitPrice},
@@ -215,21 +227,22 @@ QList<QJsonObject> DocumentFormModel::leftToCredit(const QList<QJsonObject>& sou
     creditedValue_ += value;
     // A returned line counts against the invoice line it names; one that
     // names none, against the invoice's lines of its product, in order.
-    QStringList keys;
-    if (!earlier.invoiceLineId.isEmpty() && invoiced_.contains(earlier.invoiceLineId)) {
-      keys << earlier.invoiceLineId;
+    QList<int> positions;
+    const qsizetype named = earlier.invoiceLineId.isEmpty() ? -1 : lineIds.indexOf(earlier.invoiceLineId);
+    if (named >= 0) {
+      positions << int(named);
     } else {
-      for (const QJsonObject& line : source) {
-        if (json::textForm(line.value(QStringLiteral("productId"))).trimmed() == earlier.productId.trimmed()) {
-          keys << invoicedKey(line);
+      for (qsizetype i = 0; i < source.size(); ++i) {
+        if (json::textForm(source[i].value(QStringLiteral("productId"))).trimmed() == earlier.productId.trimmed()) {
+          positions << int(i);
         }
       }
     }
     double quantity = returnedQuantity;
-    for (const QString& key : keys) {
-      InvoicedLine& left = invoiced_[key];
+    for (const int position : positions) {
+      InvoicedLine& left = invoiced_[position];
       // The last candidate takes what the others could not.
-      const double taken = key == keys.last() ? quantity : std::min(quantity, left.quantity);
+      const double taken = position == positions.last() ? quantity : std::min(quantity, left.quantity);
       left.quantity -= taken;
       left.value -= returnedQuantity > 0 ? value * taken / returnedQuantity : value;
       quantity -= taken;
@@ -237,24 +250,26 @@ QList<QJsonObject> DocumentFormModel::leftToCredit(const QList<QJsonObject>& sou
     }
   }
   QList<QJsonObject> lines;
-  for (QJsonObject line : source) {
-    const QString key = invoicedKey(line);
-    InvoicedLine& left = invoiced_[key];
+  for (qsizetype i = 0; i < source.size(); ++i) {
+    QJsonObject line = source[i];
+    InvoicedLine& left = invoiced_[i];
     // Quantities carry at most six decimals; what the subtraction adds below is dust.
     left.quantity = std::max(0.0, std::round(left.quantity * 1e6) / 1e6);
     left.value = std::max(0.0, DecimalMoney::roundToCents(left.value));
-    const double invoicedQuantity = whole.value(key).quantity;
     // A line given away (worth nothing) stays until its quantity is returned.
-    if (left.quantity <= 0 || (whole.value(key).value > 0 && left.value <= 0)) continue;
-    if (left.quantity < invoicedQuantity) {
+    if (left.quantity <= 0 || (whole[i].value > 0 && left.value <= 0)) continue;
+    if (left.quantity < whole[i].quantity || left.value < whole[i].value) {
+      // What is left is offered as it will be checked: the quantity left at
+      // the invoice's price, its discount taking it down to the value left.
+      // Rounding each note to the cent would otherwise offer a cent more
+      // than is left (0,75 × 16,90 is 12,68 where 12,67 remains).
       line.insert(QStringLiteral("quantity"), left.quantity);
-      const double discount = documentNumberOr0(line.value(QStringLiteral("discount")));
-      if (discount != 0) {
-        line.insert(QStringLiteral("discount"),
-                    DecimalMoney::roundToCents(discount * left.quantity / invoicedQuantity));
-      }
+      const double priced =
+          DecimalMoney::lineTotal(left.quantity, documentNumberOr0(line.value(QStringLiteral("unitPrice"))));
+      line.insert(QStringLiteral("discount"), std::max(0.0, DecimalMoney::roundToCents(priced - left.value)));
     }
     lines << line;
+    sourceOf_ << int(i);
   }
   creditedValue_ = DecimalMoney::roundToCents(creditedValue_);
   return lines;
@@ -278,24 +293,26 @@ void DocumentFormModel::saveLine(std::optional<int> index, QJsonObject row) {
     lines_[*index] = row;
   } else {
     lines_ << row;
+    sourceOf_ << -1;
   }
-  emit changed();
+  rowsChanged();
 }
 
 void DocumentFormModel::removeLine(int index) {
   if (index < 0 || index >= lines_.size()) return;
   lines_.removeAt(index);
-  emit changed();
+  if (index < sourceOf_.size()) sourceOf_.removeAt(index);
+  rowsChanged();
 }
 
 void DocumentFormModel::saveSupportTax(std::optional<int> index, const DocumentSupportTaxRow& row) {
   storeRow(supportTaxes_, index, row);
-  emit changed();
+  rowsChanged();
 }
 
 void DocumentFormModel::saveRetention(std::optional<int> index, const DocumentRetentionRow& row) {
   storeRow(retentions_, index, row);
-  emit changed();
+  rowsChanged();
 }
 
 void DocumentFormModel::removeTaxRow(bool retention, int index) {
@@ -305,7 +322,7 @@ void DocumentFormModel::removeTaxRow(bool retention, int index) {
   } else {
     supportTaxes_.removeAt(index);
   }
-  emit changed();
+  rowsChanged();
 }
 
 QCoro::Task<QList<Tax>> DocumentFormModel::activeIvaRates() {
@@ -354,6 +371,16 @@ void DocumentFormModel::goToStep(int index) {
 
 void DocumentFormModel::setError(const std::optional<QString>& message) {
   error_ = message;
+  refusal_ = false;
+  emit changed();
+}
+
+void DocumentFormModel::rowsChanged() {
+  // A refusal judged the rows as they were; changed, they are judged again on the next submit.
+  if (refusal_) {
+    error_.reset();
+    refusal_ = false;
+  }
   emit changed();
 }
 
@@ -365,6 +392,7 @@ void DocumentFormModel::setRelatedParty(bool on) { relatedParty_ = on; }
 void DocumentFormModel::setInternalTransfer(bool on) {
   internalTransfer_ = on;
   lines_.clear();
+  sourceOf_.clear();
   emit changed();
   if (!on) runDetached(loadSource());
 }
@@ -433,22 +461,21 @@ double DocumentFormModel::roomFor(std::optional<int> index) const {
   return DecimalMoney::kLargestAmount - DecimalMoney::roundToCents(taken);
 }
 
+std::optional<double> DocumentFormModel::retentionBaseLimit(const QString& code) const {
+  const DocumentFormData data = formData();
+  return data.withholding ? data.withholding->retentionBaseLimit(code) : std::nullopt;
+}
+
 double DocumentFormModel::worthOf(const QJsonObject& row) const {
   if (kind_ == ElectronicDocumentKind::retention) return DocumentRetentionRow::fromJson(row).retained();
   return totalsOf({lineOf(row)}).total;
 }
 
-QString DocumentFormModel::invoicedKey(const QJsonObject& line) {
-  const QString id = json::textForm(line.value(QStringLiteral("invoiceLineId"))).trimmed();
-  if (!id.isEmpty() && id != u"null") return id;
-  return json::textForm(line.value(QStringLiteral("productId"))).trimmed();
-}
-
-std::optional<DocumentFormModel::InvoicedLine> DocumentFormModel::invoicedLine(const QJsonObject& line) const {
-  if (kind_ != ElectronicDocumentKind::credit) return std::nullopt;
-  const auto found = invoiced_.constFind(invoicedKey(line));
-  if (found == invoiced_.cend()) return std::nullopt;
-  return *found;
+std::optional<DocumentFormModel::InvoicedLine> DocumentFormModel::invoicedLine(int index) const {
+  if (kind_ != ElectronicDocumentKind::credit || index < 0 || index >= sourceOf_.size()) return std::nullopt;
+  const int position = sourceOf_[index];
+  if (position < 0 || position >= invoiced_.size()) return std::nullopt;
+  return invoiced_[position];
 }
 
 QDateTime DocumentFormModel::dateField(const QString& key) const {
@@ -494,7 +521,7 @@ DocumentFormData DocumentFormModel::formData() const {
 std::optional<QString> DocumentFormModel::overInvoice() const {
   if (kind_ != ElectronicDocumentKind::credit) return std::nullopt;
   for (int i = 0; i < lines_.size(); ++i) {
-    const std::optional<InvoicedLine> invoiced = invoicedLine(lines_[i]);
+    const std::optional<InvoicedLine> invoiced = invoicedLine(i);
     if (!invoiced || lineTotal(lines_[i]) <= invoiced->value + 0.005) continue;
     return overInvoiceMessage(i, lines_[i], *invoiced);
   }
@@ -551,6 +578,7 @@ QCoro::Task<> DocumentFormModel::submit() {
   if (!refused) refused = overInvoice();
   if (refused) {
     setError(refused);
+    refusal_ = true;
     co_return;
   }
   submitting_ = true;
@@ -568,7 +596,10 @@ QCoro::Task<> DocumentFormModel::submit() {
   self->error_ = result.message;
   // A refusal of what the data step holds is shown there, beside its fields.
   if (documentKindHasDataStep(self->kind_) && belongsToDataStep(result.message)) self->step_ = 1;
-  if (!result.retryable) self->unlock();
+  if (!result.retryable) {
+    self->unlock();
+    self->refusal_ = true;
+  }
   emit self->changed();
 }
 

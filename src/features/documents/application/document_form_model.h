@@ -141,11 +141,14 @@ class DocumentFormModel : public QObject {
   // What the document's total, within the tax authority's largest amount,
   // leaves for the line or retention at `index` (none: a new one).
   double roomFor(std::optional<int> index) const;
+  // The most a retention of `code` may withhold on, from what the supporting
+  // document as typed carries.
+  std::optional<double> retentionBaseLimit(const QString& code) const;
   // What a row, as its editor gives it back, adds to the document's total:
   // a line its value and taxes, a retention what it withholds.
   double worthOf(const QJsonObject& row) const;
-  // For a credit note's line loaded from the invoice, what is left to credit of it.
-  std::optional<InvoicedLine> invoicedLine(const QJsonObject& line) const;
+  // For the credit note's line at `index`, loaded from the invoice, what is left to credit of it.
+  std::optional<InvoicedLine> invoicedLine(int index) const;
   // "El valor supera el de la factura…" naming the line and its limit.
   static QString overInvoiceMessage(int index, const QJsonObject& line, const InvoicedLine& invoiced);
 
@@ -162,12 +165,12 @@ class DocumentFormModel : public QObject {
                                         std::shared_ptr<GetProductUseCase> products);
   QDateTime dateField(const QString& key) const;
   void unlock();
+  void rowsChanged();
   std::optional<QString> overInvoice() const;
   std::optional<QString> overDigits() const;
   // The source lines less what `credited` returned of them: each line's
   // quantity and discount what is left, lines with nothing left dropped.
   QList<QJsonObject> leftToCredit(const QList<QJsonObject>& source, const QList<DocumentDetailLine>& credited);
-  static QString invoicedKey(const QJsonObject& line);
 
   ElectronicDocumentKind kind_;
   InvoiceDetail invoice_;
@@ -178,7 +181,11 @@ class DocumentFormModel : public QObject {
   QList<DocumentRetentionRow> retentions_;
   QSet<QString> knownProducts_;
   QSet<QString> serviceProducts_;
-  QHash<QString, InvoicedLine> invoiced_;
+  // By the invoice line's position: a server may send lines without their
+  // id, and two lines of one product are still two lines.
+  QList<InvoicedLine> invoiced_;
+  // The invoice line each of `lines_` came from; -1 for one the user added.
+  QList<int> sourceOf_;
   // The value before taxes earlier credit notes returned.
   double creditedValue_ = 0;
   bool nothingLeft_ = false;
@@ -190,6 +197,8 @@ class DocumentFormModel : public QObject {
   bool finished_ = false;
   int step_ = 0;
   std::optional<QString> error_;
+  // The error is a refusal of what the form held, which a change of its rows answers.
+  bool refusal_ = false;
   QString paymentMethod_ = QStringLiteral("01");
   QString partyType_ = QStringLiteral("04");
   QString carrierType_ = QStringLiteral("04");

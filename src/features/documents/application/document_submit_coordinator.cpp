@@ -7,6 +7,7 @@
 #include "core/network/http/http_transport_error.h"
 #include "core/network/user_message.h"
 #include "core/time/clock.h"
+#include "features/customer/domain/entities/customer_identification_rule.h"
 #include "features/documents/data/document_error.h"
 
 #include <QJsonArray>
@@ -72,6 +73,18 @@ void checkRecord(const DocumentFormData& data, const QDateTime& now) {
     check(data.emissionDate >= data.invoiceDate.toLocalTime().date().startOfDay(),
           "La emisión no puede ser anterior a la factura.");
   }
+  // Every party of a document is identified as a customer is.
+  if (data.party) {
+    if (const auto wrong = customerIdentificationError(data.party->identificationType, data.party->identification)) {
+      throw FormatException(DocumentSubmitCoordinator::kPartyIdentification + *wrong);
+    }
+  }
+  if (data.transport) {
+    if (const auto wrong = customerIdentificationError(data.transport->carrierIdentificationType,
+                                                       data.transport->carrierIdentification)) {
+      throw FormatException(DocumentSubmitCoordinator::kCarrierIdentification + *wrong);
+    }
+  }
   if (data.kind == Kind::guide && data.transport) {
     check(data.transport->endDate >= data.transport->startDate,
           "El fin del transporte debe ser posterior o igual al inicio.");
@@ -82,6 +95,19 @@ void checkRecord(const DocumentFormData& data, const QDateTime& now) {
     for (const DocumentRetentionRow& row : data.withholding->retentions) {
       check(QStringList{"1", "2", "6"}.contains(row.code), "Código de impuesto retenido inválido.");
     }
+    // Amounts tied to the supporting document: a tax is its base × rate (a
+    // cent either way for how it was rounded there), and a retention
+    // withholds on no more than the document carries.
+    for (const DocumentSupportTaxRow& tax : data.withholding->taxes) {
+      const std::optional<double> computed = tax.computedValue();
+      check(!computed || std::fabs(tax.value - *computed) <= 0.01 + 1e-9,
+            "El valor de un impuesto del sustento no es su base por su porcentaje.");
+    }
+    for (const DocumentRetentionRow& row : data.withholding->retentions) {
+      const std::optional<double> limit = data.withholding->retentionBaseLimit(row.code);
+      check(!limit || row.base <= *limit + 0.005,
+            "La base de una retención supera lo que carga su documento de sustento.");
+    }
   }
   for (const QJsonObject& line : data.lines) {
     const double quantity = numberOf(line, "quantity");
@@ -89,11 +115,15 @@ void checkRecord(const DocumentFormData& data, const QDateTime& now) {
     const double discount = numberOf(line, "discount");
     // A cent of tolerance against binary products such as 3 × 0.1.
     check(discount <= quantity * unitPrice + 1e-9, "El descuento supera el valor de una línea.");
-    check(std::fabs(quantity * 100 - std::round(quantity * 100)) <= 0.000001, "La cantidad admite dos decimales.");
+    // Six decimals, as the invoice line it may come from carries them.
+    check(std::fabs(quantity * 1e6 - std::round(quantity * 1e6)) <= 0.001, "La cantidad admite hasta seis decimales.");
   }
 }
 
 }  // namespace
+
+const QString DocumentSubmitCoordinator::kPartyIdentification = QStringLiteral("Identificación del proveedor: ");
+const QString DocumentSubmitCoordinator::kCarrierIdentification = QStringLiteral("Identificación del transportista: ");
 
 DocumentSubmitCoordinator::DocumentSubmitCoordinator(std::shared_ptr<ElectronicDocumentsApi> api, QString firstKey,
                                                      Clock& clock, KeyGenerator nextKey,

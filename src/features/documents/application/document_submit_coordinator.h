@@ -39,6 +39,10 @@ class DocumentSubmitCoordinator : public std::enable_shared_from_this<DocumentSu
   using KeyGenerator = std::function<QString()>;
   // How long a creation may take before it counts as timed out (and retryable).
   static constexpr std::chrono::seconds kTimeout{30};
+  // What starts the refusal of a supplier's or a carrier's identification,
+  // before the reason a customer's would be refused.
+  static const QString kPartyIdentification;
+  static const QString kCarrierIdentification;
 
   DocumentSubmitCoordinator(std::shared_ptr<ElectronicDocumentsApi> api, QString firstKey, Clock& clock,
                             KeyGenerator nextKey = &randomKey, std::chrono::milliseconds timeout = kTimeout);

@@ -39,6 +39,13 @@ QJsonObject DocumentSupportTaxRow::toJson() const {
           {QStringLiteral("value"), value}};
 }
 
+std::optional<double> DocumentSupportTaxRow::computedValue() const {
+  const QString kind = code.trimmed();
+  if (kind == u"2") return DecimalMoney::lineTaxes(base, 0, {.ivaPercent = rate}).iva;
+  if (kind == u"3") return DecimalMoney::lineTaxes(base, 0, {.icePercent = rate}).ice;
+  return std::nullopt;
+}
+
 DocumentRetentionRow DocumentRetentionRow::fromJson(const QJsonObject& json) {
   return {textOfRow(json, "code"), textOfRow(json, "retentionCode"), numberOfRow(json, "base"),
           numberOfRow(json, "rate")};
@@ -52,6 +59,18 @@ QJsonObject DocumentRetentionRow::toJson() const {
 }
 
 double DocumentRetentionRow::retained() const { return DecimalMoney::percentOf(base, rate); }
+
+std::optional<double> DocumentWithholdingData::retentionBaseLimit(const QString& code) const {
+  const QString kind = code.trimmed();
+  if (kind == u"1") return totalWithoutTaxes;
+  if (kind == u"6") return total;
+  if (kind != u"2") return std::nullopt;
+  double iva = 0;
+  for (const DocumentSupportTaxRow& tax : taxes) {
+    if (tax.code.trimmed() == u"2") iva += tax.value;
+  }
+  return DecimalMoney::roundToCents(iva);
+}
 
 OrderedJsonObject DocumentWithholdingData::toJson() const {
   OrderedJsonObject json;

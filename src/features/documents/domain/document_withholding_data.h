@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace tallora {
 
 // One document, three words: the tax authority's "comprobante de retención",
@@ -28,6 +30,9 @@ struct DocumentSupportTaxRow {
   double value = 0;
 
   static DocumentSupportTaxRow fromJson(const QJsonObject& json);
+  // The tax a percentage charges on the base, to the cent as an invoice
+  // charges it: IVA (code 2) and ICE (code 3). None for IRBPNR, an amount per unit.
+  std::optional<double> computedValue() const;
   // "base", "code", "percentageCode", "rate", "value".
   QJsonObject toJson() const;
 };
@@ -58,6 +63,11 @@ struct DocumentWithholdingData {
   bool relatedParty = false;
   QList<DocumentSupportTaxRow> taxes;
   QList<DocumentRetentionRow> retentions;
+
+  // What the supporting document carries that a retention of `code` may
+  // withhold on: its total without taxes for renta (1), the IVA of its taxes
+  // for IVA (2), its total for ISD (6); none for another code.
+  std::optional<double> retentionBaseLimit(const QString& code) const;
 
   OrderedJsonObject toJson() const;
 };

@@ -4,17 +4,22 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallora {
 namespace {
 
-// Every decimal `decimals` allows, less the zeros past the cents.
-QString editText(double number, int decimals) {
-  QString text = QString::number(number, 'f', decimals);
-  const qsizetype cents = text.indexOf(u'.') + 3;
-  while (text.size() > cents && text.endsWith(u'0')) text.chop(1);
-  return text;
+// `number` as its field reads it back: every digit when the line carries
+// them all, else the nearest number it does carry (a price worked out
+// elsewhere with more decimals than an invoice line holds).
+QString editText(double number, DecimalLimits limits, int minDecimals) {
+  limits.allowNegative = true;
+  const QString exact = decimalFieldText(number, minDecimals);
+  if (readDecimal(exact, limits).ok()) return exact;
+  const int wholeDigits = std::abs(number) < 1 ? 0 : int(QString::number(std::trunc(std::abs(number)), 'f', 0).size());
+  const int decimals = std::clamp(kExactDecimalDigits - wholeDigits, 0, limits.decimals);
+  return decimalFieldText(QString::number(number, 'f', decimals).toDouble(), minDecimals);
 }
 
 }  // namespace
@@ -56,11 +61,11 @@ PosLineNumber readPosQuantity(const QString& text, const PosItem& line) {
   return quantity;
 }
 
-QString posUnitPriceText(double price) { return editText(price, DecimalLimits::unitPrice().decimals); }
+QString posUnitPriceText(double price) { return editText(price, DecimalLimits::unitPrice(), 2); }
 
 QString posQuantityText(double quantity) {
-  if (std::isfinite(quantity) && quantity == std::trunc(quantity)) return QString::number(quantity, 'f', 0);
-  return editText(quantity, DecimalLimits::quantity().decimals);
+  const bool whole = std::isfinite(quantity) && quantity == std::trunc(quantity);
+  return editText(quantity, DecimalLimits::quantity(), whole ? 0 : 2);
 }
 
 }  // namespace tallora

@@ -39,8 +39,9 @@ PosLineNumber readPosUnitPrice(const QString& text, const PosItem& line);
 PosLineNumber readPosQuantity(const QString& text, const PosItem& line);
 
 // The text a line's number is edited from: every digit it carries, and at
-// least two decimals (3 gives "3.00", 0.8929 gives "0.8929"), so that saving
-// an untouched field never changes the line.
+// least two decimals (3 gives "3.00", 0.8929 gives "0.8929", 1.234 gives
+// "1.2340", 123456789012.005 gives "123456789012.0050"), so that saving an
+// untouched field never changes the line.
 QString posUnitPriceText(double price);
 // A whole quantity without decimals ("2"), any other as a price is written
 // ("1.50", "0.125").

@@ -64,7 +64,7 @@ void ProductFormDropdown::setItems(const QList<std::pair<QVariant, QString>>& it
   const QSignalBlocker quiet(combo_);
   const QVariant before = value();
   combo_->clear();
-  const QIcon icon = prefixIcon_ ? MaterialIcons::icon(prefixIcon_, roleColor(ColorRole::onSurfaceVariant, this))
+  const QIcon icon = prefixIcon_ ? MaterialIcons::icon(prefixIcon_, ColorRole::onSurfaceVariant)
                                  : QIcon();
   for (const auto& [value, text] : items) combo_->addItem(icon, text, value);
   combo_->setCurrentIndex(selected.isValid() ? combo_->findData(selected) : -1);

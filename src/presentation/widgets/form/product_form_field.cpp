@@ -28,7 +28,7 @@ ProductFormField::ProductFormField(const QString& label, char16_t prefixIcon, QW
   edit_->installEventFilter(this);
   hasIcon_ = prefixIcon != 0;
   if (prefixIcon) {
-    edit_->addAction(MaterialIcons::icon(prefixIcon, roleColor(ColorRole::onSurfaceVariant, this)),
+    edit_->addAction(MaterialIcons::icon(prefixIcon, ColorRole::onSurfaceVariant),
                      QLineEdit::LeadingPosition);
   }
   message_->setObjectName(QStringLiteral("ProductFormFieldMessage"));

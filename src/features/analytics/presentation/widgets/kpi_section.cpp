@@ -4,6 +4,7 @@
 #include "features/analytics/presentation/widgets/analytics_ui.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/text_style.h"
+#include "presentation/widgets/amount_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tallora {
 namespace {
@@ -65,12 +68,12 @@ KpiSection::KpiSection(QWidget* parent)
     head->addWidget(label, 1);
     column->addLayout(head);
     column->addStretch(1);
-    // The figure stays at 24 px black, between the scale's steps and above its heaviest weight.
-    QLabel* value = textLabel(QString(), {}, frame);
-    QFont figure = value->font();
+    // The figure is 24 px black, between the scale's steps and above its
+    // heaviest weight, and steps down where a large one needs it.
+    QFont figure = textFont(TextStyle::amount);
     figure.setPixelSize(24);
     figure.setWeight(QFont::Black);
-    value->setFont(figure);
+    auto* value = new AmountLabel(QString(), figure, frame);
     QLabel* caption = textLabel(
         QString(), {.style = TextStyle::overline, .weight = TextWeight::regular, .color = ColorRole::onSurfaceVariant},
         frame);
@@ -98,10 +101,14 @@ void KpiSection::show(const std::optional<DashboardKpis>& kpis, bool narrow) {
     // A narrow card's caption ("Comprobantes") is one word wider than its
     // room at the wide size: it takes a size smaller.
     setTextStyle(card.label, narrow ? TextStyle::overline : TextStyle::caption, TextWeight::semibold);
-    card.value->setText(data.at(i).value);
+    card.value->setAmount(data.at(i).value);
     card.caption->setText(data.at(i).caption);
-    card.frame->setMinimumWidth(narrow ? 158 : 0);
-    card.frame->setMaximumWidth(narrow ? 158 : QWIDGETSIZE_MAX);
+    // A narrow card is 158 wide, or as wide as its figure at full size: the
+    // strip scrolls, so a large amount takes room rather than a smaller size.
+    const QMargins inset = card.frame->layout()->contentsMargins();
+    const int narrowWidth = std::max(158, card.value->sizeHint().width() + inset.left() + inset.right());
+    card.frame->setMinimumWidth(narrow ? narrowWidth : 0);
+    card.frame->setMaximumWidth(narrow ? narrowWidth : QWIDGETSIZE_MAX);
   }
   rowLayout_->setSpacing(narrow ? 10 : 12);
   scroll_->setHorizontalScrollBarPolicy(narrow ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);

@@ -12,8 +12,11 @@ class QScrollArea;
 
 namespace tallora {
 
+class AmountLabel;
+
 // The four key figures, 132 high: side by side with 12 between them when
-// wide, a horizontally scrolling row of 158-wide cards when narrow.
+// wide, a horizontally scrolling row of 158-wide cards (wider for a large
+// figure) when narrow.
 class KpiSection : public QWidget {
  public:
   explicit KpiSection(QWidget* parent = nullptr);
@@ -26,7 +29,7 @@ class KpiSection : public QWidget {
   struct Card {
     QWidget* frame;
     QLabel* label;
-    QLabel* value;
+    AmountLabel* value;
     QLabel* caption;
   };
 

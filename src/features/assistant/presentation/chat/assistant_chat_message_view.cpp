@@ -16,6 +16,9 @@ using namespace Qt::StringLiterals;
 AssistantChatMessageView::AssistantChatMessageView(const AssistantChatMessage& message, bool showAvatar,
                                                    QWidget* parent)
     : QWidget(parent), message_(message), showAvatar_(showAvatar) {
+  // The bubble's width follows the row's (below): it must not hold the list
+  // at its width when the window narrows.
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 4, 0, 4);
   row->setSpacing(8);

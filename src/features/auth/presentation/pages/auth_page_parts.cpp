@@ -28,7 +28,7 @@ AuthPageParts::Card AuthPageParts::cardPage(QWidget* page, const QString& title,
   back->setObjectName(QStringLiteral("AppBarBack"));
   back->setToolTip(QStringLiteral("Volver"));
   back->setAutoRaise(true);
-  back->setIcon(MaterialIcons::icon(MaterialIcons::arrowBack, page->palette().color(QPalette::WindowText)));
+  back->setIcon(MaterialIcons::icon(MaterialIcons::arrowBack, ColorRole::onSurface));
   back->setIconSize(QSize(22, 22));
   back->setFixedSize(40, 40);
   QObject::connect(back, &QToolButton::clicked, page, std::move(onBack));

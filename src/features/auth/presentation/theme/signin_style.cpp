@@ -39,13 +39,14 @@ QLineEdit[otpBox="true"] {
 QLineEdit[otpBox="true"]:focus { border: 2px solid @accent; }
 QLineEdit[otpBox="true"]:disabled { color: @onSurfaceDisabled; }
 
+/* A focus border never changes a button's box: the borders are there, clear or thinner, before it. */
 QPushButton[variant="filled"] {
-  background: @accent; color: @onAccent; border: none; border-radius: 12px;
-  padding: 12px 24px; font-size: 15px; font-weight: 600; min-height: 22px;
+  background: @accent; color: @onAccent; border: 2px solid transparent; border-radius: 12px;
+  padding: 10px 22px; font-size: 15px; font-weight: 600; min-height: 22px;
 }
 QPushButton[variant="filled"]:hover { background: @accentHover; }
 QPushButton[variant="filled"]:pressed { background: @accentPressed; }
-QPushButton[variant="filled"]:focus { border: 2px solid @accentPressed; outline: none; }
+QPushButton[variant="filled"]:focus { border-color: @accentPressed; outline: none; }
 QPushButton[variant="filled"]:disabled { background: @onSurfaceFaint; color: @onSurfaceDisabled; }
 QPushButton[variant="filled"][busy="true"]:disabled { background: @accent; }
 
@@ -54,14 +55,15 @@ QPushButton[variant="outlined"] {
   padding: 10px 20px; font-weight: 600;
 }
 QPushButton[variant="outlined"]:hover { background: @accentFaint; }
-QPushButton[variant="outlined"]:focus { border: 2px solid @accent; outline: none; }
+QPushButton[variant="outlined"]:focus { border: 2px solid @accent; padding: 9px 19px; outline: none; }
 QPushButton[variant="outlined"]:disabled { color: @onSurfaceDisabled; border-color: @onSurfaceFaint; }
 
 QPushButton[variant="tonal"] {
-  background: @accentSoft; color: @accent; border: none; border-radius: 12px; padding: 10px 20px; font-weight: 600;
+  background: @accentSoft; color: @accent; border: 2px solid transparent; border-radius: 12px; padding: 8px 18px;
+  font-weight: 600;
 }
 QPushButton[variant="tonal"]:hover { background: @accentFaint; }
-QPushButton[variant="tonal"]:focus { border: 2px solid @accent; outline: none; }
+QPushButton[variant="tonal"]:focus { border-color: @accent; outline: none; }
 
 QPushButton[variant="text"] {
   background: transparent; color: @accent; border: none; border-radius: 10px; padding: 8px 12px; font-weight: 600;

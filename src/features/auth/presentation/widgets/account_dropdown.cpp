@@ -3,6 +3,7 @@
 #include "features/auth/presentation/theme/signin_images.h"
 #include "presentation/theme/fitted_image.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/text_style.h"
 #include "presentation/widgets/overlay_host.h"
@@ -26,7 +27,7 @@ constexpr int kRowSpacing = 6;
 QString dropdownStyleSheet(const AppThemeData& theme) {
   const QString sheet = QStringLiteral(R"(
 QFrame#AccountDropdown { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 @surfaceLowest,
-  stop:0.55 @surface, stop:1 @accentSoft); border: 1px solid @outlineVariant; border-radius: 20px; }
+  stop:0.55 @surface, stop:1 %1); border: 1px solid @outlineVariant; border-radius: 20px; }
 QWidget#AccountDropdownContent { background: transparent; }
 QLabel#AvatarLarge { background: @accent; color: @onAccent; border-radius: 24px; }
 QLabel#AvatarSmall { background: @accentSoft; color: @accent; border-radius: 18px; }
@@ -56,7 +57,11 @@ QPushButton#FooterLink { background: transparent; border: none; color: @onSurfac
 QPushButton#FooterLink:hover { text-decoration: underline; }
 QLabel#FooterDot { color: @onSurfaceVariant; }
 )");
-  return AppTheme::resolveStyleSheet(sheet, theme);
+  // The panel ends in the accent's soft tint laid over the surface: the tint
+  // alone is see-through, and the page's text would show behind the footer.
+  const QColor tint = mix(roleColor(ColorRole::surface, theme), AppTheme::accent(),
+                          roleColor(ColorRole::accentSoft, theme).alphaF());
+  return AppTheme::resolveStyleSheet(sheet.arg(cssColor(tint)), theme);
 }
 
 // A one-line text that ends in an ellipsis when it has no room.

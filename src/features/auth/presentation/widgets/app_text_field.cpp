@@ -19,9 +19,9 @@ AppTextField::AppTextField(const QString& label, char16_t leadingIcon, QWidget* 
   label_->setBuddy(input_);
   input_->setProperty("appField", true);
   input_->setAccessibleName(label);
-  input_->addAction(
-      MaterialIcons::icon(leadingIcon, roleColor(ColorRole::onSurfaceVariant, SigninStyle::themeOf(this))),
-      QLineEdit::LeadingPosition);
+  // Icons by role take the theme on screen when they are drawn: this field
+  // is not in its window yet.
+  input_->addAction(MaterialIcons::icon(leadingIcon, ColorRole::onSurfaceVariant), QLineEdit::LeadingPosition);
   message_->setProperty("textRole", "fieldError");
   message_->setWordWrap(true);
   message_->hide();
@@ -72,8 +72,8 @@ void AppTextField::toggleObscured() {
 void AppTextField::updateVisibilityIcon() {
   const bool hidden = isObscured();
   const bool openEye = hidden == openEyeWhileHidden_;
-  visibilityAction_->setIcon(MaterialIcons::icon(openEye ? MaterialIcons::visibility : MaterialIcons::visibilityOff,
-                                                 roleColor(ColorRole::onSurfaceVariant, SigninStyle::themeOf(this))));
+  visibilityAction_->setIcon(
+      MaterialIcons::icon(openEye ? MaterialIcons::visibility : MaterialIcons::visibilityOff, ColorRole::onSurfaceVariant));
   visibilityAction_->setToolTip(hidden ? QStringLiteral("Mostrar contraseña") : QStringLiteral("Ocultar contraseña"));
 }
 

@@ -91,7 +91,7 @@ CategoryTableRow::CategoryTableRow(const Category& category, bool enabled, bool 
     menu_->setIcon(MaterialIcons::icon(MaterialIcons::moreVert, iconColour));
     menu_->setEnabled(enabled);
     auto* menu = new AppMenu(menu_);
-    QAction* edit = menu->addAction(MaterialIcons::icon(MaterialIcons::edit, roleColor(ColorRole::onSurface, theme)),
+    QAction* edit = menu->addAction(MaterialIcons::icon(MaterialIcons::edit, ColorRole::onSurface),
                                     QStringLiteral("Editar"));
     menu->addSeparator();
     QAction* remove =

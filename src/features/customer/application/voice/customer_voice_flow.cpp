@@ -8,6 +8,8 @@
 #include "features/customer/application/voice/customer_voice_validator.h"
 #include "features/customer/application/voice/customer_voice_value_normalizer.h"
 
+#include <variant>
+
 namespace tallora {
 
 namespace {
@@ -174,6 +176,38 @@ QString sriAddress(const SriTaxpayerLookup& lookup) {
   return lookup.establishments.first().address.trimmed();
 }
 
+// Whether a name or an address is rather one of the conversation's own
+// answers or a command to the assistant ("todo correcto", "buscar cliente
+// Ana"): those words are never taken as the value.
+bool isCommandNotValue(const QString& text) {
+  const QString command = normalizeCommand(text);
+  if (Normalizer::isAffirmative(text) || kCreationPhrases.contains(command) || kReviewPhrases.contains(command)) {
+    return true;
+  }
+  for (const Correction& correction : corrections()) {
+    if (correction.phrases.contains(command)) return true;
+  }
+  static const QStringList verbs{
+      u"busca"_s,    u"buscar"_s,   u"buscame"_s,   u"registra"_s, u"registrar"_s, u"crea"_s,      u"crear"_s,
+      u"factura"_s,  u"facturar"_s, u"agrega"_s,    u"agregar"_s,  u"muestra"_s,   u"mostrar"_s,   u"muestrame"_s,
+      u"abre"_s,     u"abrir"_s,    u"consulta"_s,  u"consultar"_s, u"guarda"_s,   u"guardar"_s,   u"elimina"_s,
+      u"eliminar"_s, u"borra"_s,    u"borrar"_s,    u"modifica"_s, u"modificar"_s, u"edita"_s,     u"editar"_s,
+      u"corrige"_s,  u"corregir"_s, u"revisa"_s,    u"revisar"_s,  u"confirma"_s,  u"confirmar"_s, u"ir"_s};
+  return verbs.contains(command.section(u' ', 0, 0));
+}
+
+// The value `text` gives `step`, or why it does not fit there.
+std::variant<QString, QString> fieldValue(Step step, const std::optional<QString>& typeId, const QString& text) {
+  if ((step == Step::name || step == Step::address) && isCommandNotValue(text)) {
+    return std::variant<QString, QString>(std::in_place_index<1>,
+                                          step == Step::name ? u"Eso no parece un nombre."_s : u"Eso no parece una dirección."_s);
+  }
+  const QString value = normalizeValue(step, typeId, text);
+  const CustomerVoiceValidationResult validation = CustomerVoiceValidator::validateStep(step, typeId, value);
+  if (!validation.isValid) return std::variant<QString, QString>(std::in_place_index<1>, validation.message.value_or(QString()));
+  return std::variant<QString, QString>(std::in_place_index<0>, value);
+}
+
 struct CommandField {
   QString key;
   Step step;
@@ -230,17 +264,16 @@ QCoro::Task<CustomerVoiceFlowResult> CustomerVoiceFlow::process(CustomerCreation
   // here too: they are no value ("cancelar cliente" is no name).
   if (Normalizer::isCancellation(text)) co_return CustomerVoiceFlowResult{.draft = draft, .step = Step::cancelled, .prompt = kCancelled};
 
-  const QString value = normalizeValue(step, draft.typeId, text);
-  const CustomerVoiceValidationResult validation = CustomerVoiceValidator::validateStep(step, draft.typeId, value);
-  if (!validation.isValid) {
+  const std::variant<QString, QString> value = fieldValue(step, draft.typeId, text);
+  if (value.index() == 1) {
     // Said again in plain words: what the step expects, with an example.
-    const QString message = validation.message.value_or(QString());
+    const QString message = std::get<1>(value);
     CustomerVoiceFlowResult result =
         failed(draft, step, message + u" "_s + CustomerVoiceStepResolver::retryHint(step, draft));
     result.error = message;
     co_return result;
   }
-  draft = applyValue(draft, step, value);
+  draft = applyValue(draft, step, std::get<0>(value));
   if (step == Step::identification && CustomerVoiceStepResolver::resolveAfterIdentification(draft).requiresSriLookup) {
     CustomerVoiceFlowResult looked = co_await processSriLookup(draft);
     co_return looked;
@@ -357,10 +390,9 @@ QCoro::Task<CustomerVoiceFlowResult> CustomerVoiceFlow::processParameters(Custom
     const auto given = parameter(parameters, field.key);
     if (!given) continue;
     if (registryStands && (field.step == Step::name || field.step == Step::address)) continue;
-    const QString value = normalizeValue(field.step, draft.typeId, *given);
-    const auto validation = CustomerVoiceValidator::validateStep(field.step, draft.typeId, value);
-    if (!validation.isValid) co_return failed(draft, field.step, validation.message.value_or(QString()), lookup);
-    draft = applyValue(draft, field.step, value);
+    const std::variant<QString, QString> value = fieldValue(field.step, draft.typeId, *given);
+    if (value.index() == 1) co_return failed(draft, field.step, std::get<1>(value), lookup);
+    draft = applyValue(draft, field.step, std::get<0>(value));
   }
   CustomerVoiceFlowResult result = nextQuestion(draft);
   result.sriLookup = lookup;

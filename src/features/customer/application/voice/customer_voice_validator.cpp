@@ -112,6 +112,13 @@ Result CustomerVoiceValidator::validateNationalId(const Value& value) {
   if (id.isEmpty()) return Result::invalid(u"Debes indicar la cédula del cliente."_s);
   if (!isNumeric(id)) return Result::invalid(u"La cédula debe contener únicamente números."_s);
   if (id.size() != 10) return Result::invalid(u"La cédula debe contener 10 dígitos."_s);
+  // A cédula starts with its province (01 to 24, or 30 for those born
+  // abroad) and a third digit below 6 (a person's): a mobile number
+  // ("0991234567") is ten digits too, and never passes both.
+  const int province = id.first(2).toInt();
+  if (!((province >= 1 && province <= 24) || province == 30) || id[2] > u'5') {
+    return Result::invalid(u"Ese número no es una cédula válida."_s);
+  }
   return Result::valid();
 }
 
@@ -167,10 +174,13 @@ Result CustomerVoiceValidator::validatePhone(const Value& value) {
   const QString phone = trimmed(value);
   if (phone.isEmpty()) return Result::invalid(u"Debes indicar el número de teléfono del cliente."_s);
   if (!isNumeric(phone)) return Result::invalid(u"El teléfono debe contener únicamente números."_s);
-  const Result length = lengthBetween(phone, 7, 15, u"El número de teléfono es demasiado corto."_s,
-                                      u"El número de teléfono es demasiado largo."_s);
-  if (!length.isValid) return length;
-  if (containsOnlyZeros(phone)) return Result::invalid(u"El número de teléfono no es válido."_s);
+  // Ecuador's numbers: a mobile is 09 and eight digits, a landline its
+  // area code (02 to 07) and seven digits.
+  static const QRegularExpression number = EcmaPattern::compile(u"^(?:09\\d{8}|0[2-7]\\d{7})$");
+  if (!number.match(phone).hasMatch()) {
+    return Result::invalid(
+        u"El teléfono debe ser un celular de 10 dígitos que empiece con 09 o un fijo de 9 dígitos que empiece con 02 a 07."_s);
+  }
   return Result::valid();
 }
 

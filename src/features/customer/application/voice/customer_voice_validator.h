@@ -20,7 +20,8 @@ struct CustomerVoiceValidationResult {
 
 // Whether a normalised spoken answer is acceptable for its field, and the
 // sentence the assistant says back when it is not. Each rule trims first; the
-// first failing check gives the message. No check digit is computed.
+// first failing check gives the message. No check digit is computed; a
+// cédula's province and third digit and a phone's prefix and length are.
 class CustomerVoiceValidator {
  public:
   using Value = std::optional<QString>;

@@ -96,7 +96,7 @@ CustomersDesktopView::CustomersDesktopView(std::shared_ptr<CustomersNotifier> cu
   refresh_->setProperty("variant", "icon");
   refresh_->setToolTip(QStringLiteral("Actualizar clientes"));
   refresh_->setFixedSize(44, 44);
-  refresh_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, roleColor(ColorRole::onSurfaceVariant, this)));
+  refresh_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, ColorRole::onSurfaceVariant));
   create_ = new QPushButton(QStringLiteral("Nuevo cliente"));
   create_->setObjectName(QStringLiteral("CreateCustomerButton"));
   create_->setProperty("variant", "filled");
@@ -238,7 +238,7 @@ void CustomersDesktopView::render() {
   }
   presentPaging(*pagination_, state);
   refresh_->setEnabled(!state.isRefreshing);
-  refresh_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, roleColor(ColorRole::onSurfaceVariant, theme)));
+  refresh_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, ColorRole::onSurfaceVariant));
   // The field always says what the rows shown were searched with.
   if (!search_->hasFocus() && search_->text().trimmed() != state.search) search_->setText(state.search);
 }

@@ -4,6 +4,7 @@
 #include "features/dashboard/presentation/widgets/dashboard_ui.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/text_style.h"
+#include "presentation/widgets/amount_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -34,12 +35,12 @@ QFrame* metricTile(const DashboardMetrics::Tile& tile, QWidget* parent) {
   header->addWidget(label, 1);
   column->addLayout(header);
   column->addStretch(1);
-  // The figure stays at 24 px black, between the scale's steps and above its heaviest weight.
-  QLabel* value = textLabel(tile.value, {}, card);
-  QFont figure = value->font();
+  // The figure is 24 px black, between the scale's steps and above its
+  // heaviest weight, and steps down where a large one needs it.
+  QFont figure = textFont(TextStyle::amount);
   figure.setPixelSize(24);
   figure.setWeight(QFont::Black);
-  value->setFont(figure);
+  auto* value = new AmountLabel(tile.value, figure, card);
   value->setObjectName(QStringLiteral("MetricValue"));
   column->addWidget(value);
   QLabel* caption = textLabel(tile.caption, {.style = TextStyle::caption, .color = ColorRole::onSurfaceVariant}, card);

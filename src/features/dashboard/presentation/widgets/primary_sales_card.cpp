@@ -6,6 +6,7 @@
 #include "presentation/theme/artwork_colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/text_style.h"
+#include "presentation/widgets/amount_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -72,7 +73,7 @@ class ReceiptDecoration : public QWidget {
 }  // namespace
 
 PrimarySalesCard::PrimarySalesCard(const DashboardSummary& summary, bool narrow, QWidget* parent)
-    : QWidget(parent), narrow_(narrow) {
+    : QWidget(parent) {
   setObjectName(QStringLiteral("PrimarySalesCard"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -83,14 +84,13 @@ PrimarySalesCard::PrimarySalesCard(const DashboardSummary& summary, bool narrow,
   auto* column = new QVBoxLayout;
   column->setSpacing(8);
   row->addLayout(column, 1);
-  // The amount stays at its own size (scaled down when narrow) and black, above the scale's heaviest weight.
-  amount_ = textLabel(DashboardFormat::money(summary.todaySales), {}, surface);
-  QFont amountFont = amount_->font();
+  // The amount has a size of its own, black, above the scale's heaviest
+  // weight; a large one steps down to the card's width.
+  QFont amountFont = textFont(TextStyle::amount);
   amountFont.setPixelSize(kAmountSize);
   amountFont.setWeight(QFont::Black);
-  amount_->setFont(amountFont);
+  amount_ = new AmountLabel(DashboardFormat::money(summary.todaySales), amountFont, surface);
   amount_->setObjectName(QStringLiteral("TodaySales"));
-  amount_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   texts_ << amount_;
   if (narrow) {
     setFixedHeight(145);
@@ -110,6 +110,8 @@ PrimarySalesCard::PrimarySalesCard(const DashboardSummary& summary, bool narrow,
     QLabel* ticket = textLabel(
         QStringLiteral("Ticket ") + DashboardFormat::money(summary.averageTicket),
         {.style = TextStyle::caption, .weight = TextWeight::medium, .color = ColorRole::onSurfaceVariant}, surface);
+    // A large ticket breaks after "Ticket" rather than push the band past its width.
+    ticket->setWordWrap(true);
     texts_ << invoices << ticket;
     line->addWidget(invoices);
     line->addWidget(ticket);
@@ -147,22 +149,6 @@ QStringList PrimarySalesCard::texts() const {
   QStringList shown;
   for (const QLabel* label : texts_) shown << label->text();
   return shown;
-}
-
-void PrimarySalesCard::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  fitAmount();
-}
-
-// The narrow band scales the amount down to its width.
-void PrimarySalesCard::fitAmount() {
-  if (!narrow_) return;
-  QFont font = amount_->font();
-  const int room = std::max(40, amount_->width());
-  int size = kAmountSize;
-  font.setPixelSize(size);
-  while (size > 14 && QFontMetrics(font).horizontalAdvance(amount_->text()) > room) font.setPixelSize(--size);
-  amount_->setFont(font);
 }
 
 }  // namespace tallora

@@ -9,8 +9,8 @@ class QLabel;
 namespace tallora {
 
 // Today's sales. Wide: a card with the amount, the growth against yesterday
-// and "comparado con ayer". Narrow: a 145 px band with the amount scaled to
-// fit, the day's invoices and the average ticket, and no growth. Both carry
+// and "comparado con ayer". Narrow: a 145 px band with the amount stepped down
+// to fit, the day's invoices and the average ticket, and no growth. Both carry
 // the tilted-receipts decoration on the right.
 class PrimarySalesCard : public QWidget {
   Q_OBJECT
@@ -21,15 +21,9 @@ class PrimarySalesCard : public QWidget {
   // The texts shown, for tests: amount, then growth or invoices and ticket.
   QStringList texts() const;
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
-  void fitAmount();
-
   QLabel* amount_ = nullptr;
   QList<QLabel*> texts_;
-  bool narrow_;
 };
 
 }  // namespace tallora

@@ -93,7 +93,7 @@ void DocumentCreatePage::showFor(const std::optional<QString>& tenant) {
     back->setObjectName(QStringLiteral("DocumentCreateBack"));
     back->setProperty("variant", "icon");
     back->setToolTip(QStringLiteral("Volver"));
-    back->setIcon(MaterialIcons::icon(MaterialIcons::arrowBack, roleColor(ColorRole::onSurface, this)));
+    back->setIcon(MaterialIcons::icon(MaterialIcons::arrowBack, ColorRole::onSurface));
     back->setFixedSize(40, 40);
     connect(back, &QToolButton::clicked, this, [this] { finish(std::nullopt); });
     auto* title = new QLabel(QStringLiteral("Sesión cambiada"), bar);

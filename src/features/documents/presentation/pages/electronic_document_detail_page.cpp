@@ -31,6 +31,7 @@
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/pdf_pages_view.h"
 #include "presentation/widgets/share_sheet_provider.h"
+#include "presentation/widgets/app_menu.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -313,7 +314,7 @@ void ElectronicDocumentDetailPage::registerPageActions() {
   mail->setProperty("variant", "icon");
   mail->setIcon(MaterialIcons::icon(MaterialIcons::mail, ColorRole::onSurface));
   mail->setPopupMode(QToolButton::InstantPopup);
-  auto* menu = new QMenu(mail);
+  auto* menu = new AppMenu(mail);
   const auto entry = [menu](const QString& text, bool enabled, std::function<void()> action) {
     QAction* item = menu->addAction(text);
     item->setEnabled(enabled);

@@ -291,7 +291,7 @@ void ElectronicDocumentsPage::render() {
                          QStringLiteral("%1-%2 de %3 documentos").arg(first).arg(last).arg(state.totalElements));
   narrowPager_->present({.page = state.page, .totalPages = state.totalPages, .hasPrevious = state.hasPrevious(),
                          .hasNext = state.hasNext(), .loading = state.loading && rows});
-  refresh_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, roleColor(ColorRole::onSurfaceVariant, this)));
+  refresh_->setIcon(MaterialIcons::icon(MaterialIcons::refresh, ColorRole::onSurfaceVariant));
   if (createAction_) createAction_->setEnabled(!state.loading);
   if (fab_) {
     fab_->setVisible(narrow);

@@ -107,7 +107,7 @@ void DocumentListDesktopTable::present(const QList<ElectronicDocument>& document
     total->setFont(bold);
     setItem(row, kTotal, total);
     auto* chevron = new QTableWidgetItem(
-        MaterialIcons::icon(MaterialIcons::chevronRight, roleColor(ColorRole::onSurfaceVariant, theme)), QString());
+        MaterialIcons::icon(MaterialIcons::chevronRight, ColorRole::onSurfaceVariant), QString());
     setItem(row, kChevron, chevron);
   }
 }

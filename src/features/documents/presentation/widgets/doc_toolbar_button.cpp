@@ -18,7 +18,9 @@ DocToolbarButton::DocToolbarButton(const QString& label, char16_t icon, std::fun
   setCheckable(true);
   setChecked(selected);
   setEnabled(bool(action));
-  setIcon(MaterialIcons::icon(icon, selected ? AppTheme::accent() : palette().color(QPalette::WindowText)));
+  // By role: the colours of the theme on screen when it is drawn, not of the
+  // palette it has before it is placed.
+  setIcon(MaterialIcons::icon(icon, selected ? ColorRole::accentText : ColorRole::onSurface));
   AppTheme::setThemedStyleSheet(this, QStringLiteral(
       "QToolButton { border: none; border-radius: 8px; background: transparent; }"
       "QToolButton:checked { background: @surfaceLowest; border: 1px solid @cardBorder; }"

@@ -1,6 +1,7 @@
 #include "features/documents/presentation/widgets/document_data_step.h"
 
 #include "core/json/json_reader.h"
+#include "features/customer/domain/entities/customer_identification_rule.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/theme/material_icons.h"
@@ -39,8 +40,9 @@ DocumentDataStep::DocumentDataStep(DocumentFormModel* model, int formWidth, QWid
          textField(QStringLiteral("carrierName"), QStringLiteral("Transportista"), false, 300),
          select(QStringLiteral("Identificación transportista"), {{"04", "RUC"}, {"05", "Cédula"}, {"06", "Pasaporte"}},
                 model_->carrierType(), [model = model_](const QString& code) { model->setCarrierType(code); }),
-         twoColumns(textField(QStringLiteral("carrierIdentification"), QStringLiteral("Número de identificación"),
-                              false, 13),
+         twoColumns(identified(textField(QStringLiteral("carrierIdentification"),
+                                         QStringLiteral("Número de identificación"), false, 13),
+                               [model = model_] { return model->carrierType(); }),
                     textField(QStringLiteral("plate"), QStringLiteral("Placa"), false, 8), width),
          textField(QStringLiteral("route"), QStringLiteral("Ruta"), false, 300),
          twoColumns(dateField(QStringLiteral("startDate"), QStringLiteral("Inicio de transporte"), true),
@@ -54,7 +56,8 @@ DocumentDataStep::DocumentDataStep(DocumentFormModel* model, int formWidth, QWid
       {select(QStringLiteral("Tipo de identificación"),
               {{"04", "RUC"}, {"05", "Cédula"}, {"06", "Pasaporte"}, {"08", "Identificación exterior"}},
               model_->partyType(), [model = model_](const QString& code) { model->setPartyType(code); }),
-       textField(QStringLiteral("identification"), QStringLiteral("Identificación"), false, 20),
+       identified(textField(QStringLiteral("identification"), QStringLiteral("Identificación"), false, 20),
+                  [model = model_] { return model->partyType(); }),
        textField(QStringLiteral("name"), QStringLiteral("Razón social / nombre"), false, 300),
        textField(QStringLiteral("address"), QStringLiteral("Dirección"), false, 300),
        textField(QStringLiteral("email"), QStringLiteral("Correo electrónico"), true, 100,
@@ -86,6 +89,12 @@ DocumentDataStep::DocumentDataStep(DocumentFormModel* model, int formWidth, QWid
     layout->addWidget(taxList(QStringLiteral("Retenciones"), true));
   }
   applyLock();
+}
+
+ProductFormField* DocumentDataStep::identified(ProductFormField* field, std::function<QString()> type) {
+  // Judged as a customer's is, for the type chosen when it is checked.
+  field->setValidator([type = std::move(type)](const QString& text) { return customerIdentificationError(type(), text); });
+  return field;
 }
 
 QWidget* DocumentDataStep::taxList(const QString& title, bool retention) {

@@ -2,6 +2,8 @@
 
 #include "features/documents/presentation/widgets/document_form_step.h"
 
+#include <functional>
+
 namespace tallora {
 
 // "Datos": the transport of a remission guide, or the party of a withholding
@@ -16,6 +18,8 @@ class DocumentDataStep final : public DocumentFormStep {
 
  private:
   QWidget* taxList(const QString& title, bool retention);
+  // The field, checked by the one identification rule for the type `type` gives.
+  static ProductFormField* identified(ProductFormField* field, std::function<QString()> type);
 };
 
 }  // namespace tallora

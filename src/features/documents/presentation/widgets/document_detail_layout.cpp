@@ -8,6 +8,7 @@
 #include "presentation/theme/theme_cross_fade.h"
 #include "presentation/widgets/doc_attachment_tile.h"
 #include "presentation/widgets/load_state_view.h"
+#include "presentation/widgets/app_menu.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -593,7 +594,7 @@ void DocumentDetailLayout::build() {
     faceRow->addWidget(face);
     mail_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     mail_->setMinimumHeight(face->sizeHint().height());
-    auto* menu = new QMenu(mail_);
+    auto* menu = new AppMenu(mail_);
     const auto entry = [menu](const QString& text, const std::function<void()>& action, bool enabled) {
       QAction* item = menu->addAction(text);
       item->setEnabled(enabled);

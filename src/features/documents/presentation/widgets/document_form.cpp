@@ -329,7 +329,7 @@ QCoro::Task<> DocumentForm::editLine(std::optional<int> index) {
       .showRestock = model->kind() == ElectronicDocumentKind::credit,
       .ivaRates = rates,
       .isService = model->isService(row)};
-  if (const auto invoiced = model->invoicedLine(row)) {
+  if (const auto invoiced = index ? model->invoicedLine(*index) : std::nullopt) {
     options.invoicedQuantity = invoiced->quantity;
     options.invoicedValue = invoiced->value;
   }
@@ -359,7 +359,12 @@ QCoro::Task<> DocumentForm::editTax(bool retention, std::optional<int> index) {
       .row = retention ? shown(model->retentions()) : shown(model->supportTaxes()),
       .fields = retention ? DocumentRowEditor::retentionFields() : DocumentRowEditor::supportTaxFields()};
   // What a withholding retains is its total; its support taxes only describe the invoice.
-  if (retention) setRoom(options, index, QStringLiteral("base"));
+  if (retention) {
+    setRoom(options, index, QStringLiteral("base"));
+    options.baseLimit = [model = QPointer<DocumentFormModel>(model)](const QString& code) -> std::optional<double> {
+      return model ? model->retentionBaseLimit(code) : std::nullopt;
+    };
+  }
   const std::optional<QJsonObject> edited = co_await openDialog(new DocumentRowEditor(options));
   if (!self || !edited) co_return;
   if (retention) {

@@ -2,6 +2,7 @@
 
 #include "core/json/json_reader.h"
 #include "core/money/decimal_money.h"
+#include "features/documents/domain/document_withholding_data.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
@@ -22,7 +23,9 @@
 namespace tallora {
 namespace {
 
+// A number as its field reads it back unchanged (1.234 as "1.2340").
 QString cellText(const QJsonValue& value) {
+  if (value.isDouble()) return decimalFieldText(value.toDouble());
   return value.isUndefined() || value.isNull() ? QString() : json::textForm(value);
 }
 
@@ -76,7 +79,7 @@ QList<RowField> DocumentRowEditor::retentionFields() {
 }
 
 DecimalLimits DocumentRowEditor::limitsOf(const QString& key) {
-  if (key == u"quantity") return DecimalLimits::documentQuantity();
+  if (key == u"quantity") return DecimalLimits::quantity();
   if (key == u"unitPrice") return DecimalLimits::unitPrice();
   if (key == u"rate") return DecimalLimits::percentage();
   return DecimalLimits::amount();
@@ -120,16 +123,35 @@ std::optional<QString> DocumentRowEditor::lineError(const QString& key) const {
     return QStringLiteral("Supera lo que queda por acreditar de esta línea: hasta ") +
            json::textForm(*options_.invoicedQuantity);
   }
+  const double discount = numberIn(QStringLiteral("discount")).value_or(0);
   // A document's amounts carry twelve whole digits and cents.
-  const double value = quantity && price ? DecimalMoney::lineTotal(*quantity, *price) -
-                                               numberIn(QStringLiteral("discount")).value_or(0)
-                                         : 0;
+  const double value = quantity && price ? DecimalMoney::lineTotal(*quantity, *price) - discount : 0;
+  // A line's discount is of the whole line: never more than it is worth.
+  if (key == u"discount" && quantity && price && discount > *quantity * *price + 1e-9) {
+    return QStringLiteral("El descuento supera el valor de la línea: hasta $") +
+           QString::number(DecimalMoney::lineTotal(*quantity, *price), 'f', 2);
+  }
   if (key == u"unitPrice" && !DecimalMoney::fitsAmount(value)) {
     return QStringLiteral("El valor de la línea supera las 12 cifras enteras que admite el SRI");
   }
   if (key == options_.roomField && options_.room && options_.worth &&
       options_.worth(edited()) > *options_.room + 0.001) {
     return QStringLiteral("El total del comprobante superaría las 12 cifras enteras que admite el SRI");
+  }
+  // A support tax is its base × rate, within a cent of how it was rounded there.
+  if (key == u"value") {
+    const DocumentSupportTaxRow tax = DocumentSupportTaxRow::fromJson(edited());
+    const std::optional<double> computed = tax.computedValue();
+    if (computed && std::fabs(tax.value - *computed) > 0.01 + 1e-9) {
+      return QStringLiteral("No es la base por el porcentaje: $") + QString::number(*computed, 'f', 2);
+    }
+  }
+  if (key == u"base" && options_.baseLimit) {
+    const DocumentRetentionRow retention = DocumentRetentionRow::fromJson(edited());
+    const std::optional<double> limit = options_.baseLimit(retention.code);
+    if (limit && retention.base > *limit + 0.005) {
+      return QStringLiteral("Supera lo que carga el documento de sustento: hasta $") + QString::number(*limit, 'f', 2);
+    }
   }
   if (key != u"unitPrice" || !quantity || !price) return std::nullopt;
   if (options_.invoicedValue && value > *options_.invoicedValue + 0.005) {

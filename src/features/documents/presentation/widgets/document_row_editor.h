@@ -54,6 +54,9 @@ class DocumentRowEditor : public QWidget {
     std::optional<double> room;
     std::function<double(const QJsonObject&)> worth;
     QString roomField;
+    // A retention: the most its base may be for a tax code, from what the
+    // supporting document carries (none: unbounded).
+    std::function<std::optional<double>(const QString&)> baseLimit;
   };
 
   explicit DocumentRowEditor(Options options, QWidget* parent = nullptr);

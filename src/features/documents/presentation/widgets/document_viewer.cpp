@@ -6,6 +6,7 @@
 #include "presentation/widgets/pdf_pages_view.h"
 #include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/viewer_action_button.h"
+#include "presentation/widgets/app_menu.h"
 
 #include <QEvent>
 #include <QButtonGroup>
@@ -53,7 +54,7 @@ DocumentViewer::DocumentViewer(QWidget* parent)
       print_(new ViewerActionButton(QStringLiteral("Imprimir"), MaterialIcons::print)),
       close_(new ViewerActionButton(QStringLiteral("Cerrar vista previa"), MaterialIcons::close)),
       actions_(new QToolButton),
-      menu_(new QMenu(this)),
+      menu_(new AppMenu(this)),
       body_(new QStackedWidget),
       errorText_(new QLabel),
       pdf_(PdfPagesView::create()),
@@ -213,8 +214,7 @@ void DocumentViewer::show(Inputs inputs) {
 void DocumentViewer::fillMenu() {
   menu_->clear();
   for (const ViewerAction& entry : inputs_.menuActions) {
-    const QColor ink = palette().color(QPalette::WindowText);
-    QAction* item = menu_->addAction(MaterialIcons::icon(entry.icon, ink),
+    QAction* item = menu_->addAction(MaterialIcons::icon(entry.icon, ColorRole::onSurface),
                                      entry.hasChildren ? entry.label + QStringLiteral("\t›") : entry.label);
     item->setData(entry.label);
     connect(item, &QAction::triggered, this, [this, label = entry.label] { pick(label); });
@@ -228,11 +228,11 @@ QMenu* DocumentViewer::pick(const QString& label) {
       if (entry.action) entry.action();
       return nullptr;
     }
-    auto* sub = new QMenu(this);
+    auto* sub = new AppMenu(this);
     sub->setObjectName(QStringLiteral("DocumentViewerSubMenu"));
     sub->setAttribute(Qt::WA_DeleteOnClose);
     for (const ViewerAction& child : entry.children) {
-      QAction* item = sub->addAction(MaterialIcons::icon(child.icon, palette().color(QPalette::WindowText)), child.label);
+      QAction* item = sub->addAction(MaterialIcons::icon(child.icon, ColorRole::onSurface), child.label);
       connect(item, &QAction::triggered, this, [action = child.action] {
         if (action) action();
       });

@@ -9,6 +9,7 @@
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_bottom_sheet.h"
+#include "presentation/widgets/app_menu.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,7 +74,7 @@ QWidget* documentKindIcon(ElectronicDocumentKind kind, int side) {
 }
 
 InvoiceDocumentActions::InvoiceDocumentActions(InvoiceDetail invoice, QWidget* parent)
-    : QToolButton(parent), invoice_(std::move(invoice)), menu_(new QMenu(this)) {
+    : QToolButton(parent), invoice_(std::move(invoice)), menu_(new AppMenu(this)) {
   setObjectName(QStringLiteral("InvoiceDocumentActions"));
   setText(MaterialIcons::glyph(0xe5d3));
   setFont(MaterialIcons::font(22));

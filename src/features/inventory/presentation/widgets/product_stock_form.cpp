@@ -132,7 +132,6 @@ std::optional<QString> ProductStockForm::quantityError(ProductStockOperation ope
 ProductStockForm::ProductStockForm(const QString& productName, std::optional<double> currentStock, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("ProductStockForm"));
-  const AppThemeData& theme = AppTheme::themeOf(this);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
@@ -152,7 +151,7 @@ ProductStockForm::ProductStockForm(const QString& productName, std::optional<dou
   close_->setObjectName(QStringLiteral("ProductStockFormClose"));
   close_->setProperty("variant", "icon");
   close_->setToolTip(QStringLiteral("Cerrar"));
-  close_->setIcon(MaterialIcons::icon(MaterialIcons::close, roleColor(ColorRole::onSurfaceVariant, theme)));
+  close_->setIcon(MaterialIcons::icon(MaterialIcons::close, ColorRole::onSurfaceVariant));
   close_->setIconSize(QSize(20, 20));
   headerRow->addWidget(headerIcon);
   headerRow->addSpacing(6);

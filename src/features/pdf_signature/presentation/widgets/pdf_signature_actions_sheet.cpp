@@ -105,15 +105,17 @@ PdfSignatureActionsSheet::PdfSignatureActionsSheet(std::shared_ptr<PdfSignatureN
 
   placeMode_ = new QCheckBox(background);
   placeMode_->setObjectName(QStringLiteral("PdfPlaceModeSwitch"));
+  placeMode_->setProperty("switch", true);
   placeMode_->setAccessibleName(QStringLiteral("Modo colocación"));
   connect(placeMode_, &QCheckBox::clicked, this, [this] { notifier_->togglePlaceMode(); });
   modeTile_ = tile(QStringLiteral("PdfSheetModeTile"), QStringLiteral("Modo colocación"),
                    QStringLiteral("Arrastra y redimensiona el recuadro"), placeMode_, background);
   column->addWidget(modeTile_);
 
-  auto* chevron = new QLabel(background);
-  chevron->setPixmap(MaterialIcons::icon(MaterialIcons::chevronRight, roleColor(ColorRole::onSurfaceVariant, this))
-                         .pixmap(22, 22));
+  // Glyphs as text in a colour role: they take the theme of the sheet's window when shown.
+  auto* chevron = new QLabel(MaterialIcons::glyph(MaterialIcons::chevronRight), background);
+  chevron->setFont(MaterialIcons::font(22));
+  setTextColor(chevron, ColorRole::onSurfaceVariant);
   viewTile_ = tile(QStringLiteral("PdfSheetViewTile"), QStringLiteral("Alternar vista"),
                    QStringLiteral("Original y documento firmado"), chevron, background);
   viewTile_->setCursor(Qt::PointingHandCursor);
@@ -136,9 +138,9 @@ PdfSignatureActionsSheet::PdfSignatureActionsSheet(std::shared_ptr<PdfSignatureN
 
   auto* note = new QHBoxLayout;
   note->setSpacing(8);
-  auto* lock = new QLabel(background);
-  lock->setPixmap(MaterialIcons::icon(PdfSignatureGlyphs::lock, roleColor(ColorRole::onSurfaceVariant, this))
-                      .pixmap(16, 16));
+  auto* lock = new QLabel(MaterialIcons::glyph(PdfSignatureGlyphs::lock), background);
+  lock->setFont(MaterialIcons::font(16));
+  setTextColor(lock, ColorRole::onSurfaceVariant);
   auto* noteText = new QLabel(QStringLiteral("Tu certificado permanece protegido durante el proceso de firma."), background);
   noteText->setProperty("textRole", "muted");
   noteText->setWordWrap(true);

@@ -6,6 +6,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/theme_roles.h"
+#include "presentation/widgets/app_menu.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -202,7 +203,7 @@ void PdfSignatureTitleActions::rebuild() {
     more->setAutoRaise(true);
     more->setProperty("variant", "icon");
     more->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(more);
+    auto* menu = new AppMenu(more);
     QAction* pick = menu->addAction(QStringLiteral("Cambiar documento"));
     pick->setData(QStringLiteral("pick"));
     const auto pickNew = actions_.pickNew;

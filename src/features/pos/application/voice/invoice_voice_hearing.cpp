@@ -28,6 +28,11 @@ bool InvoiceVoiceHearing::mayAct(const SpeechRecognitionResult& heard, const Inv
   return !invoice_voice_intent_type::isProductIntent(reading.type) || changeHeardForSure(heard);
 }
 
+bool InvoiceVoiceHearing::heardForSure(const SpeechRecognitionResult& heard) {
+  return heard.confidence >= kMinimumSureSentenceConfidence &&
+         std::ranges::all_of(heard.wordConfidences, [](double word) { return word >= kMinimumChangeWordConfidence; });
+}
+
 InvoiceVoiceIntent InvoiceVoiceHearing::readingOfPushToTalk(const QString& words, bool isCustomerStep) {
   return InvoiceVoiceParser().parseNatural(isCustomerStep, words);
 }

@@ -34,6 +34,15 @@ class InvoiceVoiceHearing {
   // 0.95 or more. Decreasing and increasing verbs keep the usual bar
   // ("aumenta" heard right at 0.70 and 0.89).
   static constexpr double kMinimumAddOrSetVerbConfidence = 0.9;
+  // How sure the recogniser must be of the whole sentence for a change that
+  // is costly to take back unasked (a product the sale does not hold, another
+  // customer, a line removed) to act without a yes first. A grammar search
+  // gives every word 1.00 when no rival phrase stands there, so the words
+  // alone vouch for nothing: "quince azúcar" came at 0.598 with every word
+  // at 1.00, "facturar a lucía villacís" for another name at 0.670, and
+  // "y ocho mochila escolar" for "y una" at 0.567 and 0.793. bench_speech
+  // keeps about three in four right results at this bar; the rest are asked.
+  static constexpr double kMinimumSureSentenceConfidence = 0.8;
 
   // Words no confidence makes actionable:
   // - where `reading` changes products, a count that came as a plural
@@ -48,6 +57,10 @@ class InvoiceVoiceHearing {
   // reads as `reading`: words, sure enough, clear, and every number word
   // and verb of a product change heard for sure on its own.
   static bool mayAct(const SpeechRecognitionResult& heard, const InvoiceVoiceIntent& reading);
+  // Whether a final result was heard well enough for a costly change to act
+  // without asking: the sentence at kMinimumSureSentenceConfidence or more
+  // and each of its words at kMinimumChangeWordConfidence or more.
+  static bool heardForSure(const SpeechRecognitionResult& heard);
   // The words as push-to-talk reads them (its natural grammar), in the
   // narrow point of sale's customer step or elsewhere.
   static InvoiceVoiceIntent readingOfPushToTalk(const QString& words, bool isCustomerStep = false);

@@ -65,7 +65,11 @@ const QStringList& InvoiceVoicePhrases::customerPrefixes() {
       u"factura para "_s,          u"facturar a "_s,         u"cliente es "_s,       u"cliente "_s,
       u"el cliente es "_s,         u"para el cliente "_s,    u"a nombre de "_s,      u"a nombre del cliente "_s,
       u"cambia el cliente a "_s,   u"cambiar cliente a "_s,  u"cambia cliente a "_s, u"selecciona a "_s,
-      u"selecciona el cliente "_s, u"seleccionar cliente "_s};
+      u"selecciona el cliente "_s, u"seleccionar cliente "_s,
+      // The grammar's other ways to name the customer; the longer forms first.
+      u"selecciona "_s,            u"factúrale a "_s,        u"factúrale "_s,        u"es para "_s,
+      u"pon de cliente a "_s,      u"búscame a "_s,          u"búscame "_s,          u"busca a "_s,
+      u"busca "_s,                 u"ponle a "_s,            u"pon a "_s};
   return phrases;
 }
 

@@ -2,6 +2,7 @@
 
 #include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/amount_label.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -125,7 +126,7 @@ void PosCompletedStep::build(QVBoxLayout* layout, const PosDisplayColors& colors
     caption->setFont(spaced);
     caption->setAlignment(Qt::AlignCenter);
     column->addWidget(caption);
-    auto* amount = pos_display::label(pos_display::money(*current.total), small ? 44 : 60, colors.success, true);
+    auto* amount = pos_display::amount(pos_display::money(*current.total), small ? 44 : 60, colors.success);
     amount->setObjectName(QStringLiteral("completedTotal"));
     amount->setAlignment(Qt::AlignCenter);
     column->addWidget(amount);

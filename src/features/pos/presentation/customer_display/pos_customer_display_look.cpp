@@ -4,6 +4,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/widgets/amount_label.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -46,16 +47,33 @@ QString initials(const QString& name) {
   return (words.at(0).left(1) + words.at(1).left(1)).toUpper();
 }
 
+namespace {
+
+void paintIn(QLabel* label, const QColor& color) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, color);
+  label->setPalette(palette);
+  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
+}
+
+}  // namespace
+
 QLabel* label(const QString& text, int pixelSize, const QColor& color, bool bold, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   QFont font = label->font();
   font.setPixelSize(pixelSize);
   font.setBold(bold);
   label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, color);
-  label->setPalette(palette);
-  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
+  paintIn(label, color);
+  return label;
+}
+
+AmountLabel* amount(const QString& text, int pixelSize, const QColor& color, QWidget* parent) {
+  QFont font;
+  font.setPixelSize(pixelSize);
+  font.setBold(true);
+  auto* label = new AmountLabel(text, font, parent);
+  paintIn(label, color);
   return label;
 }
 

@@ -11,6 +11,8 @@ class QWidget;
 
 namespace tallora {
 
+class AmountLabel;
+
 // What every step of the customer display shares: its colours (the display's
 // own look, light or dark), money and quantity texts, and the labels it
 // writes with.
@@ -44,6 +46,9 @@ QString initials(const QString& name);
 
 // A label in `color`, `pixelSize` pixels, bold when asked; word-wrapped when `wrap`.
 QLabel* label(const QString& text, int pixelSize, const QColor& color, bool bold = false, QWidget* parent = nullptr);
+// An amount in `color`, `pixelSize` pixels, bold, stepping down where its
+// width does not hold it whole.
+AmountLabel* amount(const QString& text, int pixelSize, const QColor& color, QWidget* parent = nullptr);
 // A glyph of the icon font as a label.
 QLabel* icon(char16_t glyph, int pixelSize, const QColor& color, QWidget* parent = nullptr);
 

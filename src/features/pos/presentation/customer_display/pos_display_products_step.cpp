@@ -5,6 +5,7 @@
 #include "core/money/decimal_money.h"
 
 #include "presentation/theme/colors.h"
+#include "presentation/widgets/amount_label.h"
 #include "presentation/widgets/progress_ring.h"
 
 #include <QFrame>
@@ -59,12 +60,14 @@ QWidget* lineRow(int position, const PosItem& item, const PosDisplayColors& colo
   if (item.hasCodeMain()) detail = item.codeMain->trimmed() + QStringLiteral("  ·  ") + detail;
   auto* details = pos_display::label(detail, 14, colors.muted);
   details->setObjectName(QStringLiteral("lineDetail"));
+  // Broken between words on a narrow window, never inside the price.
+  details->setWordWrap(true);
   texts->addWidget(details);
   layout->addLayout(texts, 1);
 
   auto* amounts = new QVBoxLayout;
   amounts->setSpacing(2);
-  auto* amount = pos_display::label(pos_display::money(DecimalMoney::lineTotal(item.quantity, item.unitPrice)), 20, colors.text, true);
+  auto* amount = pos_display::amount(pos_display::money(DecimalMoney::lineTotal(item.quantity, item.unitPrice)), 20, colors.text);
   amount->setObjectName(QStringLiteral("lineAmount"));
   amount->setAlignment(Qt::AlignRight);
   amounts->addWidget(amount);
@@ -82,7 +85,7 @@ QWidget* summaryEntry(const QString& caption, const QString& value, const QStrin
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(2);
   column->addWidget(pos_display::label(caption, 13, colors.muted));
-  auto* amount = pos_display::label(value, 20, colors.text, true);
+  auto* amount = pos_display::amount(value, 20, colors.text);
   amount->setObjectName(name);
   column->addWidget(amount);
   return entry;
@@ -269,8 +272,8 @@ QWidget* PosDisplayProductsStep::summaryBar(bool oneRow, const PosDisplayColors&
   auto* caption = pos_display::label(QStringLiteral("TOTAL"), 13, colors.muted, true);
   caption->setAlignment(Qt::AlignRight);
   totalColumn->addWidget(caption);
-  auto* total = quoted ? pos_display::label(pos_display::money(*current.total), 36, colors.accent, true)
-                       : pos_display::label(QStringLiteral("Calculando…"), 24, colors.muted, true);
+  QLabel* total = quoted ? pos_display::amount(pos_display::money(*current.total), 36, colors.accent)
+                         : pos_display::label(QStringLiteral("Calculando…"), 24, colors.muted, true);
   total->setObjectName(QStringLiteral("summaryTotal"));
   total->setAlignment(Qt::AlignRight);
   totalColumn->addWidget(total);

@@ -1,6 +1,7 @@
 #include "features/pos/presentation/customer_display/pos_processing_step.h"
 
 #include "presentation/theme/colors.h"
+#include "presentation/widgets/amount_label.h"
 #include "presentation/widgets/progress_ring.h"
 
 #include <QHBoxLayout>
@@ -61,7 +62,7 @@ void PosProcessingStep::build(QVBoxLayout* layout, const PosDisplayColors& color
     auto* caption = pos_display::label(QStringLiteral("TOTAL"), 14, colors.muted, true);
     caption->setAlignment(Qt::AlignCenter);
     content->addWidget(caption);
-    auto* amount = pos_display::label(pos_display::money(*current.total), 56, colors.accent, true);
+    auto* amount = pos_display::amount(pos_display::money(*current.total), 56, colors.accent);
     amount->setObjectName(QStringLiteral("processingTotal"));
     amount->setAlignment(Qt::AlignCenter);
     content->addWidget(amount);

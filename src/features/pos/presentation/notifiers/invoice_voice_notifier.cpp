@@ -2,6 +2,7 @@
 
 #include "core/async/settle.h"
 #include "core/logging/debug_console.h"
+#include "core/money/money_text.h"
 #include "core/network/user_message.h"
 #include "features/pos/application/voice/utils/invoice_voice_text_normalizer.h"
 #include "features/pos/presentation/providers/invoice_voice_providers.h"
@@ -37,6 +38,7 @@ void InvoiceVoiceNotifier::_log(const QString& text) { debugLog(QStringLiteral("
 
 void InvoiceVoiceNotifier::_writeWhole(InvoiceVoiceState next) {
   ++generation_;
+  held_.reset();
   setState(std::move(next));
 }
 
@@ -80,11 +82,19 @@ void InvoiceVoiceNotifier::consumeOpenConfirmationRequest() {
   if (state().requestOpenConfirmation) _publish({.requestOpenConfirmation = false});
 }
 
-QCoro::Task<> InvoiceVoiceNotifier::submit(QString utterance) {
+QCoro::Task<> InvoiceVoiceNotifier::submit(QString utterance, bool heardForSure) {
   const QString text = utterance.trimmed();
   if (text.isEmpty() || state().isProcessing) co_return;
   _publish({.userMessage = text, .clearAssistantMessage = true, .clearError = true});
+  if (held_) {
+    QPointer<InvoiceVoiceNotifier> self(this);
+    const bool answered = co_await _answerHeldChange(text);
+    if (answered || !self) co_return;
+  }
   const Step step = state().step;
+  // A choice among candidates carries on the command it answers.
+  const bool choosing = step == Step::resolvingCustomer || step == Step::resolvingProduct;
+  unsure_ = (choosing && unsure_) || !heardForSure;
   if (step == Step::resolvingCustomer) {
     _resolveCustomerCandidate(text);
   } else if (step == Step::resolvingProduct) {
@@ -100,6 +110,7 @@ QCoro::Task<> InvoiceVoiceNotifier::submitDirect(QString utterance, bool isCusto
                                                  CommandCheck isCommandCurrent) {
   if (state().isProcessing || !isCommandCurrent || !isCommandCurrent()) co_return;
   const quint64 serial = ++directCommandSerial_;
+  unsure_ = false;
   _isCommandCurrent = isCommandCurrent;
   _isDirectCommand = true;
   _focusedProductId = focusedProductId;
@@ -277,6 +288,10 @@ QCoro::Task<> InvoiceVoiceNotifier::_selectCustomer(InvoiceVoiceIntent intent) {
   switch (resolution->type()) {
     case InvoiceVoiceCustomerResolutionType::found: {
       const Customer& customer = *resolution->customer();
+      if (self->unsure_ && self->_draft().customerId != customer.id) {
+        self->_hold({.customer = customer}, QStringLiteral("¿Facturo a ") + customer.name + u'?');
+        co_return;
+      }
       try {
         self->_flow()->selectCustomer(customer);
       } catch (...) {
@@ -299,7 +314,7 @@ QCoro::Task<> InvoiceVoiceNotifier::_selectCustomer(InvoiceVoiceIntent intent) {
       break;
     case InvoiceVoiceCustomerResolutionType::notFound:
       self->_publish({.step = Step::waitingCustomer,
-                      .assistantMessage = QStringLiteral("No encontré ese cliente."),
+                      .assistantMessage = QStringLiteral("No encontré al cliente ") + query + u'.',
                       .isProcessing = false,
                       .clearCustomerCandidates = true});
       break;
@@ -383,6 +398,11 @@ QCoro::Task<> InvoiceVoiceNotifier::_processCurrentProductOperation() {
   if (InvoiceVoiceProductQueue::actsOnALine(operation, _isDirectCommand)) {
     const QList<PosItem> lines = productQueue_.matchingLines(operation.productQuery, _focusedProductId);
     if (lines.size() == 1) {
+      if (_mustAsk(operation, lines.first().productId)) {
+        _hold({.operation = operation, .productId = lines.first().productId},
+              QStringLiteral("¿Quito ") + lines.first().name + QStringLiteral(" de la factura?"));
+        co_return;
+      }
       if (const ChangeRefusal refusal = _applyCartOperation(operation, lines.first().productId)) {
         _refuseProductChange(*refusal);
         co_return;
@@ -423,6 +443,10 @@ QCoro::Task<> InvoiceVoiceNotifier::_processCurrentProductOperation() {
   if (!failure) {
     switch (resolution->type()) {
       case InvoiceVoiceProductResolutionType::found:
+        if (self->_mustAsk(operation, resolution->product()->id)) {
+          self->_hold({.operation = operation, .product = *resolution->product()}, QString());
+          co_return;
+        }
         // The queue resumes from here: a failure further on is this guard's too.
         try {
           if (const ChangeRefusal refusal = self->_applyProductOperation(operation, *resolution->product())) {
@@ -469,7 +493,9 @@ QCoro::Task<> InvoiceVoiceNotifier::_advanceProductQueue() {
   co_await _processCurrentProductOperation();
 }
 
-void InvoiceVoiceNotifier::_finishProductOperations() {
+void InvoiceVoiceNotifier::_finishProductOperations() { _publish(_finishedPatch()); }
+
+InvoiceVoiceState::Patch InvoiceVoiceNotifier::_finishedPatch() const {
   const PosDraft draft = _draft();
   InvoiceVoiceState::Patch patch{.isProcessing = false,
                                  .clearProductCandidates = true,
@@ -485,7 +511,7 @@ void InvoiceVoiceNotifier::_finishProductOperations() {
     patch.step = Step::waitingCustomer;
     patch.assistantMessage = QStringLiteral("Listo. ¿El cliente?");
   }
-  _publish(patch);
+  return patch;
 }
 
 QCoro::Task<> InvoiceVoiceNotifier::_resolveProductCandidate(QString answer) {
@@ -517,6 +543,10 @@ QCoro::Task<> InvoiceVoiceNotifier::_resolveProductCandidate(QString answer) {
     co_return;
   }
   const InvoiceVoiceProductOperation operation = state().pendingProductOperation->operation;
+  if (_mustAsk(operation, product->id)) {
+    _hold({.operation = operation, .product = *product}, QString());
+    co_return;
+  }
   const quint64 generation = generation_;
   QPointer<InvoiceVoiceNotifier> self(this);
   std::exception_ptr failure;
@@ -558,6 +588,84 @@ void InvoiceVoiceNotifier::_refuseProductChange(const QString& refusal) {
             .clearProductCandidates = true,
             .clearPendingProductOperation = true,
             .clearPendingProductOperations = true});
+}
+
+// --- Changes heard without certainty ---
+
+bool InvoiceVoiceNotifier::_mustAsk(const InvoiceVoiceProductOperation& operation, const QString& productId) const {
+  if (!unsure_) return false;
+  if (operation.type == InvoiceVoiceProductOperationType::remove) return true;
+  return operation.type == InvoiceVoiceProductOperationType::add && !_draft().itemByProductId(productId);
+}
+
+void InvoiceVoiceNotifier::_hold(HeldChange change, const QString& question) {
+  QString asked = question;
+  if (change.product && change.operation) {
+    change.productId = change.product->id;
+    asked = change.operation->type == InvoiceVoiceProductOperationType::remove
+                ? QStringLiteral("¿Quito ") + change.product->name + QStringLiteral(" de la factura?")
+                : QStringLiteral("¿Agrego ") + QuantityText::format(change.operation->quantity.value_or(1)) + u' ' +
+                      change.product->name + u'?';
+  }
+  _log(QStringLiteral("cambio oído sin certeza, pregunta antes de hacerlo"));
+  held_ = std::move(change);
+  _publish({.assistantMessage = asked, .isProcessing = false, .clearProductCandidates = true});
+}
+
+QCoro::Task<bool> InvoiceVoiceNotifier::_answerHeldChange(QString answer) {
+  HeldChange change = *std::exchange(held_, std::nullopt);
+  // Read as an answer to a choice: yes, no or cancel, nothing else.
+  const IntentType answered = _parser->parse(Step::resolvingProduct, answer).type;
+  if (answered == IntentType::confirm) {
+    unsure_ = false;
+    co_await _makeHeldChange(std::move(change));
+    co_return true;
+  }
+  if (answered == IntentType::cancel) {
+    cancel();
+    co_return true;
+  }
+  if (change.customer) {
+    if (answered == IntentType::reject) _publish({.assistantMessage = QStringLiteral("No cambié el cliente. ¿Qué cliente?")});
+    co_return answered == IntentType::reject;
+  }
+  InvoiceVoiceState::Patch dropped = _finishedPatch();
+  if (answered == IntentType::reject) {
+    dropped.assistantMessage = QStringLiteral("No cambié nada.");
+  } else {
+    dropped.assistantMessage.reset();
+  }
+  _publish(dropped);
+  co_return answered == IntentType::reject;
+}
+
+QCoro::Task<> InvoiceVoiceNotifier::_makeHeldChange(HeldChange change) {
+  if (change.customer) {
+    _flow()->selectCustomer(*change.customer);
+    _publish({.step = Step::waitingProducts,
+              .assistantMessage = change.customer->name + QStringLiteral(". Listo."),
+              .selectedCustomer = *change.customer,
+              .clearCustomerCandidates = true,
+              .clearError = true});
+    co_return;
+  }
+  const quint64 generation = generation_;
+  QPointer<InvoiceVoiceNotifier> self(this);
+  std::exception_ptr failure;
+  try {
+    const ChangeRefusal refusal = change.product ? _applyProductOperation(*change.operation, *change.product)
+                                                 : _applyCartOperation(*change.operation, change.productId);
+    if (refusal) {
+      _refuseProductChange(*refusal);
+      co_return;
+    }
+    co_await _advanceProductQueue();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure && self && self->generation_ == generation) {
+    self->_handleProcessingError(failure, Step::waitingProducts, InvoiceVoiceProductQueue::kChangeFailed, true);
+  }
 }
 
 }  // namespace tallora

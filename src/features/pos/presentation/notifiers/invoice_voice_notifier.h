@@ -39,6 +39,12 @@ struct PosItem;
 // `isCommandCurrent` turns false meanwhile (the state goes back to the
 // initial one). After each change of the sale the queue checks that the line
 // changed as asked and answers with the point of sale's refusal otherwise.
+//
+// A sentence the recogniser was not sure of (`submit`'s `heardForSure`) may
+// still name a change that is costly to take back unasked: a product the sale
+// does not hold, another customer, a line removed. That change is held and
+// asked about ("¿Agrego 15 Azúcar blanca 1 kg?"); it is made on a yes,
+// dropped on anything else, and the sale does not move meanwhile.
 class InvoiceVoiceNotifier final : public StateNotifier<InvoiceVoiceState> {
  public:
   // Answers whether a push-to-talk command still concerns what is on screen.
@@ -53,8 +59,9 @@ class InvoiceVoiceNotifier final : public StateNotifier<InvoiceVoiceState> {
   // The opening question, from the sale.
   void start();
   // One recognised utterance of the conversation, read in the light of the
-  // current step; completes once it is handled, lookups included.
-  QCoro::Task<> submit(QString utterance);
+  // current step; completes once it is handled, lookups included. Typed
+  // words, and words heard for sure, are `heardForSure`.
+  QCoro::Task<> submit(QString utterance, bool heardForSure = true);
   // One self-contained push-to-talk command about the sale and the cart line
   // in focus; nothing happens unless `isCommandCurrent` answers true.
   QCoro::Task<> submitDirect(QString utterance, bool isCustomerStep, std::optional<QString> focusedProductId,
@@ -75,6 +82,15 @@ class InvoiceVoiceNotifier final : public StateNotifier<InvoiceVoiceState> {
   // One change of the sale's lines and what came of it: nothing (done, or
   // skipped by a closed command gate) or the refusal to answer with.
   using ChangeRefusal = InvoiceVoiceProductQueue::ChangeRefusal;
+
+  // A change heard without certainty, waiting for a yes: a product operation
+  // on `product` (looked up) or on the line of `productId`, or a customer.
+  struct HeldChange {
+    std::optional<InvoiceVoiceProductOperation> operation;
+    std::optional<Product> product;
+    QString productId;
+    std::optional<Customer> customer;
+  };
 
   void _writeWhole(InvoiceVoiceState next);
   void _publish(const InvoiceVoiceState::Patch& patch) { setState(state().copyWith(patch)); }
@@ -102,6 +118,15 @@ class InvoiceVoiceNotifier final : public StateNotifier<InvoiceVoiceState> {
   std::optional<QString> _resolveEstablishmentId() const;
   // Ends the queue on an operation the point of sale refused or that changed nothing.
   void _refuseProductChange(const QString& refusal);
+  InvoiceVoiceState::Patch _finishedPatch() const;
+  // Whether `operation` on the product `productId` waits for a yes: an
+  // unsure sentence adding a product the sale does not hold, or removing one.
+  bool _mustAsk(const InvoiceVoiceProductOperation& operation, const QString& productId) const;
+  void _hold(HeldChange change, const QString& question);
+  // The answer to a held change: true when it was a yes, a no or a cancel;
+  // anything else drops the change and is read as a command of its own.
+  QCoro::Task<bool> _answerHeldChange(QString answer);
+  QCoro::Task<> _makeHeldChange(HeldChange change);
 
   static void _log(const QString& text);
 
@@ -120,6 +145,9 @@ class InvoiceVoiceNotifier final : public StateNotifier<InvoiceVoiceState> {
   quint64 generation_ = 0;
   // Tells the running push-to-talk command from a later one when it ends.
   quint64 directCommandSerial_ = 0;
+  // The command being carried out was not heard for sure.
+  bool unsure_ = false;
+  std::optional<HeldChange> held_;
 };
 
 }  // namespace tallora

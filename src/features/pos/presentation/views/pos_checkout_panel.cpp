@@ -272,7 +272,7 @@ void PosCheckoutPanel::render() {
   if (look == checkoutLook_) return;
   checkoutLook_ = look;
   checkout_->setIcon(!busy && !sale.quote
-                         ? MaterialIcons::icon(MaterialIcons::receipt, roleColor(ColorRole::onSurfaceVariant, this))
+                         ? MaterialIcons::icon(MaterialIcons::receipt, ColorRole::onSurfaceVariant)
                          : QIcon());
   checkout_->setText(text);
 }

@@ -16,6 +16,7 @@
 #include "features/pos/presentation/widgets/pos_mobile_parts.h"
 #include "features/taxpayer/presentation/notifiers/taxpayer_notifier.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
+#include "presentation/widgets/amount_label.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
@@ -108,11 +109,11 @@ PosCompletedView::PosCompletedView(QWidget* parent)
   AppTheme::setThemedStyleSheet(
       sequential_, QStringLiteral("QLabel { color: @accent; background: @accentFaint; border-radius: 12px; padding: 4px 12px; }"));
   layout->addWidget(sequential_, 0, Qt::AlignHCenter);
-  total_ = textLabel(QString(), {.style = TextStyle::display}, column_);
-  // The sale's total, far above the scale, read from across the counter.
-  QFont totalFont = total_->font();
+  // The sale's total, far above the scale, read from across the counter; a
+  // large one steps down to the column's width.
+  QFont totalFont = textFont(TextStyle::display);
   totalFont.setPixelSize(46);
-  total_->setFont(totalFont);
+  total_ = new AmountLabel(QString(), totalFont, column_);
   total_->setAlignment(Qt::AlignCenter);
   layout->addWidget(total_);
   auto* usd = textLabel(QStringLiteral("USD"),
@@ -209,7 +210,7 @@ void PosCompletedView::display(const Invoice& shown) {
   const QString sequential = InvoiceNumber::display(invoice->sequential.trimmed(), invoice->accessKey);
   sequential_->setText(sequential);
   sequential_->setVisible(!sequential.isEmpty());
-  total_->setText(posMoneyText(invoice->totalValue));
+  total_->setAmount(posMoneyText(invoice->totalValue));
   actions_->setVisible(!invoice->accessKey.trimmed().isEmpty());
   if (!another || invoice->id.isEmpty()) return;
   printerNotice_->hide();

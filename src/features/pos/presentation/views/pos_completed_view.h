@@ -19,6 +19,8 @@ class QPushButton;
 
 namespace tallora {
 
+class AmountLabel;
+
 class PosCompletedSuccessCheck;
 class PosPrintSnackBars;
 
@@ -82,7 +84,7 @@ class PosCompletedView : public QWidget {
   QLabel* title_;
   QLabel* pending_;
   QLabel* sequential_;
-  QLabel* total_;
+  AmountLabel* total_;
   QLabel* printerNotice_;
   QLabel* resolved_;
   QWidget* actions_;

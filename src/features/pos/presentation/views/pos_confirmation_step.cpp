@@ -7,6 +7,7 @@
 #include "features/pos/presentation/widgets/pos_checkout_tabs.h"
 #include "features/pos/presentation/widgets/pos_mobile_parts.h"
 #include "features/pos/presentation/widgets/pos_payment_configuration.h"
+#include "presentation/widgets/amount_label.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
@@ -120,15 +121,16 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   heroLayout->addSpacing(14);
   auto* caption = textLabel(QStringLiteral("TOTAL A FACTURAR"), {.style = TextStyle::overline, .color = ColorRole::onAccent}, hero_);
   heroLayout->addWidget(caption);
-  total_ = textLabel(QString(), {.style = TextStyle::display, .color = ColorRole::onAccent}, hero_);
-  // The total, far above the scale, is what the cashier reads out.
-  QFont totalFont = total_->font();
+  // The total, far above the scale, is what the cashier reads out; a large
+  // one steps down to the hero's width.
+  QFont totalFont = textFont(TextStyle::display);
   totalFont.setPixelSize(46);
-  total_->setFont(totalFont);
+  total_ = new AmountLabel(QString(), totalFont, hero_);
+  setTextColor(total_, ColorRole::onAccent);
   heroLayout->addWidget(total_);
   count_ = textLabel(QString(), {.style = TextStyle::note, .weight = TextWeight::semibold, .color = ColorRole::onAccent}, hero_);
   heroLayout->addWidget(count_);
-  for (QLabel* label : {heading, caption, total_, count_}) label->setAlignment(Qt::AlignCenter);
+  for (QLabel* label : {heading, caption, static_cast<QLabel*>(total_), count_}) label->setAlignment(Qt::AlignCenter);
   saleLayout->addWidget(hero_);
   connect(close_, &QToolButton::clicked, this, [this] {
     if (canConfirm_) emit closeRequested();
@@ -286,7 +288,7 @@ void PosConfirmationStep::render() {
   }
   faces_->setCurrentIndex(1);
   const InvoiceQuote& quote = *sale.quote;
-  total_->setText(posMoneyText(quote.totalValue));
+  total_->setAmount(posMoneyText(quote.totalValue));
   count_->setText(linesText(int(sale.draft->items.size())) + QStringLiteral("  ·  USD"));
   customer_->setText(flow.customer ? flow.customer->name : QStringLiteral("Consumidor final"));
   const QString identification = flow.customer ? flow.customer->identification.trimmed() : QString();

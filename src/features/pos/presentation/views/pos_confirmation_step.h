@@ -13,6 +13,8 @@ class QToolButton;
 
 namespace tallora {
 
+class AmountLabel;
+
 class SwipeToConfirm;
 
 // What the confirmation sheet shows: the quoted total with the number of
@@ -67,7 +69,7 @@ class PosConfirmationStep : public QWidget {
   QStackedWidget* faces_;
   QWidget* hero_;
   QToolButton* close_;
-  QLabel* total_;
+  AmountLabel* total_;
   QLabel* count_;
   QLabel* customer_;
   QLabel* identification_;

@@ -17,6 +17,7 @@
 #include "features/pos/presentation/widgets/pos_receipt_action.h"
 #include "features/taxpayer/presentation/notifiers/taxpayer_notifier.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
+#include "presentation/widgets/amount_label.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
@@ -42,46 +43,13 @@ const QString kPendingText =
     QStringLiteral("La venta fue guardada. La emisión electrónica está pendiente por disponibilidad.");
 const QString kIssuedText = QStringLiteral("La factura se generó correctamente");
 
-// The total in large figures, drawn smaller when the column is too narrow for it.
-class FittedAmount final : public QWidget {
- public:
-  explicit FittedAmount(QWidget* parent) : QWidget(parent) {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(QFontMetrics(amountFont(kPixelSize)).height());
-  }
-
-  void setText(const QString& text) {
-    text_ = text;
-    setAccessibleName(text);
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    QFont font = amountFont(kPixelSize);
-    const double advance = QFontMetricsF(font).horizontalAdvance(text_);
-    if (advance > width() && advance > 0) {
-      font.setPixelSize(std::max(10, static_cast<int>(kPixelSize * width() / advance)));
-    }
-    painter.setFont(font);
-    painter.setPen(roleColor(ColorRole::onSurface, this));
-    painter.drawText(rect(), Qt::AlignCenter, text_);
-  }
-
- private:
-  static constexpr int kPixelSize = 52;
-
-  QFont amountFont(int pixelSize) const {
-    QFont font = this->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Bold);
-    return font;
-  }
-
-  QString text_;
-};
+// The total in large figures, between the scale's display and nothing: what
+// the cashier reads out.
+QFont amountFont() {
+  QFont font = textFont(TextStyle::display, TextWeight::bold);
+  font.setPixelSize(52);
+  return font;
+}
 
 // A push button that Enter and Return press too, outside a dialog.
 class EnterPushButton final : public QPushButton {
@@ -106,7 +74,7 @@ PosInvoiceSuccess::PosInvoiceSuccess(QWidget* parent)
       check_(new PosAnimatedSuccessCheck),
       title_(textLabel(kPendingTitle, {.style = TextStyle::headline})),
       message_(textLabel(kPendingText, {.color = ColorRole::onSurfaceVariant})),
-      amount_(new FittedAmount(nullptr)),
+      amount_(new AmountLabel(QString(), amountFont())),
       receiptActions_(new QWidget),
       view_(new PosReceiptAction(MaterialIcons::receiptLong, QStringLiteral("Ver comprobante"), receiptActions_)),
       print_(new PosReceiptAction(MaterialIcons::print, QStringLiteral("Imprimir"), receiptActions_)),
@@ -164,6 +132,7 @@ PosInvoiceSuccess::PosInvoiceSuccess(QWidget* parent)
   layout->addWidget(caption);
   layout->addSpacing(4);
   amount_->setParent(column);
+  amount_->setAlignment(Qt::AlignCenter);
   layout->addWidget(amount_);
   auto* usd = textLabel(QStringLiteral("USD"),
                         {.style = TextStyle::note, .weight = TextWeight::semibold, .color = ColorRole::onSurfaceVariant},
@@ -229,7 +198,7 @@ void PosInvoiceSuccess::display(const Invoice& invoice) {
     if (notice) message_->setText(*notice);
   }
   total_ = totalText(invoice.totalValue);
-  static_cast<FittedAmount*>(amount_)->setText(total_);
+  amount_->setAmount(total_);
   receiptActions_->setHidden(invoice.accessKey.trimmed().isEmpty());
   if (!another) return;
   check_->replay();

@@ -17,6 +17,8 @@ class QPushButton;
 
 namespace tallora {
 
+class AmountLabel;
+
 class PosAnimatedSuccessCheck;
 class PosReceiptAction;
 class PosPrintSnackBars;
@@ -86,7 +88,7 @@ class PosInvoiceSuccess : public QWidget {
   PosAnimatedSuccessCheck* check_;
   QLabel* title_;
   QLabel* message_;
-  QWidget* amount_;
+  AmountLabel* amount_;
   QWidget* receiptActions_;
   PosReceiptAction* view_;
   PosReceiptAction* print_;

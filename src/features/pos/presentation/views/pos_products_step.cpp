@@ -44,8 +44,6 @@ QPushButton* tile(const QString& title, const QString& subtitle, char16_t icon, 
   return button;
 }
 
-bool isWhole(double value) { return std::abs(value - std::round(value)) <= kEpsilon; }
-
 }  // namespace
 
 PosProductsStep::PosProductsStep(QWidget* parent)
@@ -199,16 +197,9 @@ void PosProductsStep::applyEdit(PosNotifier& sale, const PosItem& line, const Po
   const bool priceMoved = std::abs(edit.unitPrice - line.unitPrice) > kEpsilon;
   // A lower price goes first, so that no step holds the new quantity at the old price.
   if (priceMoved && edit.unitPrice < line.unitPrice) sale.setItemUnitPrice(line.productId, edit.unitPrice);
-  if (std::abs(edit.quantity - line.quantity) > kEpsilon) {
-    if (isWhole(line.quantity) && isWhole(edit.quantity)) {
-      // Whole units go one at a time, as the cart's own buttons add them.
-      const long long steps = std::llround(edit.quantity) - std::llround(line.quantity);
-      for (long long step = 0; step < steps; ++step) sale.incrementItem(line.productId);
-      for (long long step = 0; step > steps; --step) sale.decrementItem(line.productId);
-    } else {
-      sale.setItemQuantity(line.productId, edit.quantity);
-    }
-  }
+  // In one change: a million units stepped one at a time would be a million
+  // drafts published on the window's thread.
+  if (std::abs(edit.quantity - line.quantity) > kEpsilon) sale.setItemQuantity(line.productId, edit.quantity);
   if (priceMoved) sale.setItemUnitPrice(line.productId, edit.unitPrice);
 }
 

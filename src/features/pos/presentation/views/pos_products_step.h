@@ -46,9 +46,8 @@ class PosProductsStep : public QWidget {
   void editLine(const PosItem& line);
   void openConfirmation();
 
-  // Applies what the line editor saved to the sale: a whole change of a
-  // whole quantity as one-unit steps, any other quantity exactly, and the
-  // price when it moved by more than 0.000001.
+  // Applies what the line editor saved to the sale: the quantity in one
+  // change, and the price when it moved by more than 0.000001.
   static void applyEdit(PosNotifier& sale, const PosItem& line, const PosProductEditResult& edit);
 
  signals:

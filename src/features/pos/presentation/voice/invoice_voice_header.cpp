@@ -193,7 +193,7 @@ void InvoiceVoiceHeader::restyle() {
   static_cast<ChipDot*>(chipDot_)->setStyle(style);
   chipLabel_->setText(status_);
   chipLabel_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(cssColor(style.colour)));
-  close_->setIcon(MaterialIcons::icon(MaterialIcons::close, roleColor(ColorRole::onSurface, this)));
+  close_->setIcon(MaterialIcons::icon(MaterialIcons::close, ColorRole::onSurface));
 }
 
 void InvoiceVoiceHeader::changeEvent(QEvent* event) {

@@ -218,10 +218,6 @@ double InvoiceVoiceSheet::calibratedLevel(double raw) {
 
 void InvoiceVoiceSheet::watchForSound() {
   lastRawLevel_ = -1;
-  armSoundWatch();
-}
-
-void InvoiceVoiceSheet::armSoundWatch() {
   soundWatch_ = clock_->startTimer(kNoSoundAfter, [self = QPointer<InvoiceVoiceSheet>(this)] {
     if (!self || !self->open() || !self->listening_) return;
     self->speechError_ = kNoSoundMessage;
@@ -415,7 +411,7 @@ void InvoiceVoiceSheet::onSpeechResult(const SpeechRecognitionResult& result) {
     answerNotUnderstood();
     return;
   }
-  scheduleSubmit(words);
+  scheduleSubmit(words, InvoiceVoiceHearing::heardForSure(heard));
 }
 
 void InvoiceVoiceSheet::answerNotUnderstood() {
@@ -467,9 +463,11 @@ void InvoiceVoiceSheet::onSoundLevelChange(double level) {
   if (!open() || !listening_) return;
   // A level that moves is sound arriving; a microphone that is muted or
   // gives nothing keeps it flat.
+  // Once sound came, the turn has a microphone: the flat level after the
+  // speaker stops, while the recogniser settles, is silence, not a fault.
   const double previous = std::exchange(lastRawLevel_, level);
   if (previous >= 0 && std::abs(level - previous) > 1e-6) {
-    armSoundWatch();
+    soundWatch_.reset();
     if (speechError_ == kNoSoundMessage) {
       speechError_.clear();
       render();
@@ -481,9 +479,9 @@ void InvoiceVoiceSheet::onSoundLevelChange(double level) {
   render();
 }
 
-void InvoiceVoiceSheet::scheduleSubmit(const QString& text) {
-  QTimer::singleShot(0, this, [self = QPointer<InvoiceVoiceSheet>(this), text] {
-    if (self) runDetached(submitRecognizedSpeech(self, text));
+void InvoiceVoiceSheet::scheduleSubmit(const QString& text, bool heardForSure) {
+  QTimer::singleShot(0, this, [self = QPointer<InvoiceVoiceSheet>(this), text, heardForSure] {
+    if (self) runDetached(submitRecognizedSpeech(self, text, heardForSure));
   });
 }
 
@@ -506,7 +504,8 @@ QCoro::Task<> InvoiceVoiceSheet::stop(QPointer<InvoiceVoiceSheet> self) {
   }
 }
 
-QCoro::Task<> InvoiceVoiceSheet::submitRecognizedSpeech(QPointer<InvoiceVoiceSheet> self, QString text) {
+QCoro::Task<> InvoiceVoiceSheet::submitRecognizedSpeech(QPointer<InvoiceVoiceSheet> self, QString text,
+                                                        bool heardForSure) {
   text = text.trimmed();
   if (!self || text.isEmpty() || self->closing_) co_return;
   co_await stop(self);
@@ -515,7 +514,7 @@ QCoro::Task<> InvoiceVoiceSheet::submitRecognizedSpeech(QPointer<InvoiceVoiceShe
   if (refusesInput(voice->state(), self->container_->read(posProvider)->state())) co_return;
   logLine("InvoiceVoice submitting speech: ", QStringLiteral("%1 caracteres").arg(text.size()));
   try {
-    co_await voice->submit(text);
+    co_await voice->submit(text, heardForSure);
   } catch (const std::exception& error) {
     logLine("InvoiceVoice speech submit error: ", QString::fromUtf8(error.what()));
     if (self) self->showSpeechMessage(QStringLiteral("Reconocí tu voz, pero ocurrió un error al procesarla."));
@@ -548,15 +547,31 @@ QCoro::Task<> InvoiceVoiceSheet::speak(QPointer<InvoiceVoiceSheet> self, QString
     QCoro::Task<QVariant> speaking = engine->speak(text);
     QCoro::Task<QVariant> spoken = awaitWithin(clock, kOutputLimit, std::move(speaking), QStringLiteral("speak"), engine);
     co_await std::move(spoken);
+    // The words are queued; the output says when it has said them. One that
+    // never does (no audio device, a service that hangs) ends its turn here.
+    if (self && self->speaking_) {
+      self->speechWatch_ = clock.startTimer(outputTimeFor(text), [self] {
+        if (self && self->speaking_) self->failOutput();
+      });
+    }
   } catch (const std::exception& error) {
     logLine("InvoiceVoice TTS speak error: ", QString::fromUtf8(error.what()));
-    runDetached(quietStop(nullptr, engine));
-    if (self) {
-      self->outputFailed_ = true;
-      self->speaking_ = false;
-      self->render();
-    }
+    if (self) self->failOutput();
   }
+}
+
+std::chrono::milliseconds InvoiceVoiceSheet::outputTimeFor(const QString& text) {
+  return kOutputLimit + kOutputPerCharacter * text.size();
+}
+
+void InvoiceVoiceSheet::failOutput() {
+  logLine("InvoiceVoice TTS gave no answer");
+  runDetached(quietStop(nullptr, engine_));
+  speechWatch_.reset();
+  outputFailed_ = true;
+  speaking_ = false;
+  render();
+  if (open()) showSpeechMessage(QStringLiteral("La voz no responde: las respuestas se muestran en pantalla."));
 }
 
 QCoro::Task<> InvoiceVoiceSheet::initializeTts(QPointer<InvoiceVoiceSheet> self) {
@@ -579,7 +594,8 @@ QCoro::Task<> InvoiceVoiceSheet::initializeTts(QPointer<InvoiceVoiceSheet> self)
     } catch (const std::exception&) {
     }
     const auto speaking = [self](bool on) {
-      if (!self || !self->open() || self->speaking_ == on) return;
+      if (!self || !self->open() || self->speaking_ == on || (on && self->outputFailed_)) return;
+      if (!on) self->speechWatch_.reset();
       self->speaking_ = on;
       self->render();
     };
@@ -615,6 +631,7 @@ QCoro::Task<> InvoiceVoiceSheet::stopSpeaking(QPointer<InvoiceVoiceSheet> self) 
     }
   }
   if (self && self->speaking_) {
+    self->speechWatch_.reset();
     self->speaking_ = false;
     self->render();
   }

@@ -58,7 +58,10 @@ class InvoiceVoiceSheet : public QWidget {
   static constexpr std::chrono::seconds kListenFor{45};
   static constexpr std::chrono::seconds kPauseFor{3};
   static constexpr std::chrono::seconds kOutputLimit{8};
-  // A turn whose level has not moved for this long hears no microphone.
+  // How long an answer may take to be said, past kOutputLimit, per character:
+  // the output never saying it has finished ends the speaking turn then.
+  static constexpr std::chrono::milliseconds kOutputPerCharacter{120};
+  // A turn whose level has not moved at all for this long hears no microphone.
   static constexpr std::chrono::seconds kNoSoundAfter{2};
 
   explicit InvoiceVoiceSheet(QWidget* parent = nullptr);
@@ -105,15 +108,17 @@ class InvoiceVoiceSheet : public QWidget {
   void onSpeechError(const SpeechRecognitionError& error);
   void onSoundLevelChange(double level);
   void watchForSound();
-  void armSoundWatch();
-  void scheduleSubmit(const QString& text);
+  void scheduleSubmit(const QString& text, bool heardForSure);
+  // The speech output did not answer: the answers are only shown from now on.
+  void failOutput();
+  static std::chrono::milliseconds outputTimeFor(const QString& text);
   void answerNotUnderstood();
 
   static QCoro::Task<> initializeConversation(QPointer<InvoiceVoiceSheet> self);
   static QCoro::Task<> listen(QPointer<InvoiceVoiceSheet> self);
   static QCoro::Task<> initializeSpeech(QPointer<InvoiceVoiceSheet> self);
   static QCoro::Task<> stop(QPointer<InvoiceVoiceSheet> self);
-  static QCoro::Task<> submitRecognizedSpeech(QPointer<InvoiceVoiceSheet> self, QString text);
+  static QCoro::Task<> submitRecognizedSpeech(QPointer<InvoiceVoiceSheet> self, QString text, bool heardForSure);
   static QCoro::Task<> speak(QPointer<InvoiceVoiceSheet> self, QString text);
   static QCoro::Task<> initializeTts(QPointer<InvoiceVoiceSheet> self);
   static QCoro::Task<> stopSpeaking(QPointer<InvoiceVoiceSheet> self);
@@ -151,9 +156,11 @@ class InvoiceVoiceSheet : public QWidget {
   QString lastMessage_;
   // The recogniser's last problem, shown in the view until the next turn.
   QString speechError_;
-  // Fires when the level of the open turn stays flat (a muted or silent microphone).
+  // Fires when the level of the open turn never moves (a muted or dead microphone).
   std::unique_ptr<TimerHandle> soundWatch_;
   double lastRawLevel_ = -1;
+  // Ends a speaking turn whose output never reports it finished.
+  std::unique_ptr<TimerHandle> speechWatch_;
 };
 
 }  // namespace tallora

@@ -2,9 +2,9 @@
 
 #include "core/money/money_text.h"
 #include "features/pos/application/pos_number_input.h"
-#include "features/pos/presentation/widgets/pos_decimal_field_filter.h"
 #include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_roles.h"
+#include "presentation/widgets/amount_label.h"
 #include "presentation/widgets/app_snack_bar.h"
 
 #include <QFrame>
@@ -18,17 +18,23 @@
 #include <QTimer>
 
 namespace tallora {
+namespace {
+
+constexpr int kCellWidth = 112;
+constexpr int kCellHeight = 40;
+
+}  // namespace
 
 PosInlinePrice::PosInlinePrice(QWidget* parent)
-    : QWidget(parent), stack_(new QStackedLayout(this)), label_(new QLabel(this)), frame_(new QFrame(this)),
+    : QWidget(parent), stack_(new QStackedLayout(this)), label_(new AmountLabel(QString(), textFont(TextStyle::body, TextWeight::semibold), this)), frame_(new QFrame(this)),
       prefix_(new QLabel(QStringLiteral("$ "), frame_)), editor_(new QLineEdit(frame_)) {
   stack_->setContentsMargins(0, 0, 0, 0);
   label_->setObjectName(QStringLiteral("posPriceCell"));
-  setTextStyle(label_, TextStyle::body, TextWeight::semibold);
   label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label_->setFixedHeight(40);
+  label_->setFixedHeight(kCellHeight);
   frame_->setObjectName(QStringLiteral("posPriceEditorFrame"));
-  frame_->setFixedHeight(40);
+  frame_->setFixedHeight(kCellHeight);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   frame_->setProperty("invalid", false);
   auto* row = new QHBoxLayout(frame_);
   row->setContentsMargins(8, 0, 8, 0);
@@ -44,7 +50,6 @@ PosInlinePrice::PosInlinePrice(QWidget* parent)
   row->addWidget(editor_, 1);
   stack_->addWidget(label_);
   stack_->addWidget(frame_);
-  new PosDecimalFieldFilter(editor_);
   // Typing again takes the red away.
   connect(editor_, &QLineEdit::textEdited, this, [this] { setInvalid(false); });
   // Enter is taken in the event filter; this is the focus leaving the field.
@@ -58,7 +63,14 @@ PosInlinePrice::PosInlinePrice(QWidget* parent)
 void PosInlinePrice::setPrice(double price) {
   // While the cashier types, what was typed stays; the label follows at once.
   price_ = price;
-  label_->setText(MoneyText::plain(price));
+  label_->setAmount(MoneyText::plain(price));
+  updateGeometry();
+}
+
+QSize PosInlinePrice::sizeHint() const { return {std::max(kCellWidth, label_->sizeHint().width()), kCellHeight}; }
+
+QSize PosInlinePrice::minimumSizeHint() const {
+  return {std::max(kCellWidth, label_->minimumSizeHint().width()), kCellHeight};
 }
 
 void PosInlinePrice::setEditable(bool editable) {
@@ -109,6 +121,8 @@ void PosInlinePrice::submit() {
   const std::optional<double> value = read.value;
   if (!value) {
     setInvalid(true);
+    // The reason for this text, not one still queued for an earlier entry.
+    AppSnackBar::hideCurrent(this);
     if (!read.reason.isEmpty()) AppSnackBar::show(this, {.message = read.reason});
     // The focus may be on its way elsewhere: take it back once it got there.
     QTimer::singleShot(0, editor_, [self = QPointer<PosInlinePrice>(this)] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/billing/invoice/domain/entities/pos_item.h"
+#include "presentation/widgets/amount_label.h"
 
 #include <QWidget>
 
@@ -16,7 +17,8 @@ namespace tallora {
 // Enter or leaving the field reports a readable price of 0 or more that
 // differs from the current one; an entry that cannot be read keeps the editor
 // open, red and focused, so a mistyped price is never dropped in silence nor
-// replaced by the old one. Escape restores the price.
+// replaced by the old one. Escape restores the price. The cell is 112 wide,
+// wider for a price that would not fit whole.
 class PosInlinePrice : public QWidget {
   Q_OBJECT
 
@@ -35,8 +37,11 @@ class PosInlinePrice : public QWidget {
   QLineEdit* editor() const { return editor_; }
   QLabel* prefix() const { return prefix_; }
   QFrame* editorFrame() const { return frame_; }
-  QLabel* label() const { return label_; }
+  AmountLabel* label() const { return label_; }
   void startEditing();
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  signals:
   void priceChanged(double price);
@@ -51,7 +56,7 @@ class PosInlinePrice : public QWidget {
   void setInvalid(bool invalid);
 
   QStackedLayout* stack_;
-  QLabel* label_;
+  AmountLabel* label_;
   QFrame* frame_;
   QLabel* prefix_;
   QLineEdit* editor_;

@@ -36,9 +36,9 @@ QPushButton* smallButton(const QString& text, const QString& tooltip, QWidget* p
 
 PosInvoiceItemRow::PosInvoiceItemRow(const QString& productId, QWidget* parent)
     : QWidget(parent),
-      name_(new QLabel(this)),
-      code_(new QLabel(this)),
-      quantity_(new QLabel(this)),
+      name_(new ElidedLabel(QString(), this)),
+      code_(new ElidedLabel(QString(), this)),
+      quantity_(new AmountLabel(QString(), textFont(TextStyle::body, TextWeight::bold), this)),
       decrease_(smallButton(QStringLiteral("−"), QStringLiteral("Disminuir"), this)),
       increase_(smallButton(QStringLiteral("+"), QStringLiteral("Aumentar"), this)),
       delete_(smallButton(QStringLiteral("✕"), QStringLiteral("Eliminar producto"), this)),
@@ -66,11 +66,8 @@ PosInvoiceItemRow::PosInvoiceItemRow(const QString& productId, QWidget* parent)
   code_->setObjectName(QStringLiteral("posLineCode"));
   setTextStyle(name_, TextStyle::body, TextWeight::semibold);
   setTextStyle(code_, TextStyle::caption);
-  for (QLabel* label : {name_, code_}) {
-    label->setParent(text_);
-    label->setTextFormat(Qt::PlainText);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  }
+  // A long name or code is shortened with "…" rather than cut mid-letter.
+  for (QLabel* label : {name_, code_}) label->setParent(text_);
   text->addWidget(name_);
   text->addWidget(code_);
   text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -81,12 +78,14 @@ PosInvoiceItemRow::PosInvoiceItemRow(const QString& productId, QWidget* parent)
   controls->setSpacing(8);
   auto* quantityBox = new QFrame(controls_);
   quantityBox->setObjectName(QStringLiteral("posQuantityControl"));
-  quantityBox->setFixedSize(108, 38);
+  // As wide as a quantity of many decimals needs (0.333333), never less than 108.
+  quantityBox->setFixedHeight(38);
+  quantityBox->setMinimumWidth(108);
+  quantityBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* quantityLayout = new QHBoxLayout(quantityBox);
   quantityLayout->setContentsMargins(0, 0, 0, 0);
   quantityLayout->setSpacing(0);
   quantity_->setObjectName(QStringLiteral("posLineQuantity"));
-  setTextStyle(quantity_, TextStyle::body, TextWeight::bold);
   quantity_->setMinimumWidth(36);
   quantity_->setAlignment(Qt::AlignCenter);
   for (QWidget* part : {static_cast<QWidget*>(decrease_), static_cast<QWidget*>(quantity_),
@@ -98,7 +97,6 @@ PosInvoiceItemRow::PosInvoiceItemRow(const QString& productId, QWidget* parent)
   quantityLayout->addWidget(increase_);
   controls->addWidget(quantityBox);
   price_->setParent(controls_);
-  price_->setFixedWidth(112);
   controls->addWidget(price_);
   edit_->setParent(controls_);
   edit_->setObjectName(QStringLiteral("posLineEdit"));
@@ -181,11 +179,11 @@ void PosInvoiceItemRow::display(const PosItem& item, bool enabled) {
   // A sale of many lines changes one line at a time: the others keep what they show.
   if (shown_ == item && enabled_ == enabled) return;
   const QString name = item.name.trimmed();
-  name_->setText(name.isEmpty() ? QStringLiteral("Producto") : name);
+  name_->setFullText(name.isEmpty() ? QStringLiteral("Producto") : name);
   const QString code = item.codeMain.value_or(QString()).trimmed();
-  code_->setText(code);
+  code_->setFullText(code);
   code_->setVisible(!code.isEmpty());
-  quantity_->setText(formatQuantity(item.quantity));
+  quantity_->setAmount(formatQuantity(item.quantity));
   price_->setLine(item);
   if (!price_->isEditing()) price_->setPrice(item.unitPrice);
   for (QPushButton* button : {decrease_, increase_, delete_}) button->setEnabled(enabled);

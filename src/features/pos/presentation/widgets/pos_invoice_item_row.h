@@ -1,6 +1,8 @@
 #pragma once
 
 #include "features/billing/invoice/domain/entities/pos_item.h"
+#include "presentation/widgets/amount_label.h"
+#include "presentation/widgets/elided_label.h"
 
 #include <QWidget>
 
@@ -32,8 +34,8 @@ class PosInvoiceItemRow : public QWidget {
   void bind(const QString& productId);
   void display(const PosItem& item, bool enabled);
   QString productId() const { return productId_; }
-  QLabel* nameLabel() const { return name_; }
-  QLabel* quantityLabel() const { return quantity_; }
+  ElidedLabel* nameLabel() const { return name_; }
+  AmountLabel* quantityLabel() const { return quantity_; }
   QPushButton* decreaseButton() const { return decrease_; }
   QPushButton* increaseButton() const { return increase_; }
   QPushButton* deleteButton() const { return delete_; }
@@ -78,9 +80,9 @@ class PosInvoiceItemRow : public QWidget {
 
   QString productId_;
   double flash_ = 0;
-  QLabel* name_;
-  QLabel* code_;
-  QLabel* quantity_;
+  ElidedLabel* name_;
+  ElidedLabel* code_;
+  AmountLabel* quantity_;
   QPushButton* decrease_;
   QPushButton* increase_;
   QPushButton* delete_;

@@ -6,7 +6,6 @@
 #include "core/providers/provider_scope.h"
 #include "core/time/clock_provider.h"
 #include "features/pos/application/pos_number_input.h"
-#include "features/pos/presentation/widgets/pos_decimal_field_filter.h"
 #include "features/pos/presentation/widgets/pos_quantity_editor.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
@@ -133,7 +132,6 @@ PosProductEditSheet::PosProductEditSheet(const PosItem& item, QWidget* parent)
   setTextStyle(price_, TextStyle::subtitle, TextWeight::regular);
   price_->setPlaceholderText(QStringLiteral("0.00"));
   price_->setFrame(false);
-  new PosDecimalFieldFilter(price_);
   priceLayout->addWidget(price_, 1);
   layout->addWidget(priceBox_);
   layout->addWidget(priceReason_);

@@ -39,6 +39,11 @@ QString PosProductItemCard::detailText() const {
 
 QString PosProductItemCard::amountText() const { return posMoneyText(item_.quantity * item_.unitPrice); }
 
+// The amount takes the room it needs whole; the name and the detail what is left.
+int PosProductItemCard::amountRoom() const {
+  return std::max(96, QFontMetrics(textFont(TextStyle::emphasis, TextWeight::bold, font())).horizontalAdvance(amountText()) + 1);
+}
+
 QString PosProductItemCard::hintText() const { return enabled_ ? QStringLiteral("Toca para editar") : QString(); }
 
 void PosProductItemCard::paintEvent(QPaintEvent*) {
@@ -76,7 +81,8 @@ void PosProductItemCard::paintEvent(QPaintEvent*) {
   const QFont base = this->font();
   const double right = width() - (enabled_ ? 40 : 16);
   const double textLeft = avatar.right() + 12;
-  const double amountWidth = 96;
+  const QFont amountFont = textFont(TextStyle::emphasis, TextWeight::bold, base);
+  const double amountWidth = amountRoom();
   const double textWidth = std::max(20.0, right - amountWidth - textLeft - 8);
   QFont font = textFont(TextStyle::emphasis, std::nullopt, base);
   painter.setFont(font);
@@ -84,15 +90,25 @@ void PosProductItemCard::paintEvent(QPaintEvent*) {
   const double top = enabled_ ? 14 : 20;
   painter.drawText(QRectF(textLeft, top, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
                    elideToPaint(this, QFontMetrics(font), item_.name, int(textWidth)));
-  painter.setFont(textFont(TextStyle::note, std::nullopt, base));
+  // The detail holds a price: a size smaller, then without its "sin impuestos",
+  // rather than cut.
+  const QString detail = detailText();
+  const QString priced = detail.left(detail.lastIndexOf(QStringLiteral(" sin impuestos")));
+  QFont detailFont = textFont(TextStyle::note, std::nullopt, base);
+  QString shownDetail = detail;
+  if (QFontMetrics(detailFont).horizontalAdvance(detail) > textWidth) {
+    detailFont = textFont(TextStyle::caption, std::nullopt, base);
+    if (QFontMetrics(detailFont).horizontalAdvance(detail) > textWidth) shownDetail = priced;
+  }
+  painter.setFont(detailFont);
   painter.setPen(roleColor(ColorRole::onSurfaceVariant, theme));
-  painter.drawText(QRectF(textLeft, top + 22, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, detailText());
+  painter.drawText(QRectF(textLeft, top + 22, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, shownDetail);
   if (enabled_) {
     painter.setFont(textFont(TextStyle::overline, TextWeight::regular, base));
     painter.drawText(QRectF(textLeft, top + 40, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter, hintText());
   }
 
-  painter.setFont(textFont(TextStyle::emphasis, TextWeight::bold, base));
+  painter.setFont(amountFont);
   painter.setPen(roleColor(ColorRole::onSurface, theme));
   painter.drawText(QRectF(right - amountWidth, height() / 2.0 - 20, amountWidth, 20), Qt::AlignRight | Qt::AlignVCenter,
                    amountText());

@@ -26,6 +26,8 @@ class PosProductItemCard : public QWidget {
   // "3 × $1.50", the amount "$4.50" and "Toca para editar" (empty when not enabled).
   QString detailText() const;
   QString amountText() const;
+  // The width the line's amount is painted in: at least 96, and all it needs.
+  int amountRoom() const;
   QString hintText() const;
   double swipeOffset() const { return swipe_; }
 

@@ -3,6 +3,7 @@
 #include "core/money/money_text.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/text_style.h"
+#include "presentation/widgets/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,10 +15,10 @@ namespace {
 
 constexpr char16_t kServiceGlyph = 0xf10c;  // miscellaneous_services
 
-QLabel* elided(QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+// Shortened with "…" where the room ends, never cut mid-letter; the price
+// beside it keeps its own room.
+ElidedLabel* elided(QWidget* parent) {
+  auto* label = new ElidedLabel(QString(), parent);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
 }
@@ -76,13 +77,11 @@ PosProductResultTile::PosProductResultTile(const ProductSummary& product, QWidge
   chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
   layout->addWidget(chevron, 0, Qt::AlignVCenter);
 
-  // The text keeps its full form for tooltips and tests; the label cuts it.
-  title_->setText(titleOf(product));
-  title_->setToolTip(titleOf(product));
-  primary_->setText(primaryDetailOf(product));
-  primary_->setVisible(!primary_->text().isEmpty());
-  secondary_->setText(secondaryDetailOf(product));
-  secondary_->setVisible(!secondary_->text().isEmpty());
+  title_->setFullText(titleOf(product));
+  primary_->setFullText(primaryDetailOf(product));
+  primary_->setVisible(!primary_->fullText().isEmpty());
+  secondary_->setFullText(secondaryDetailOf(product));
+  secondary_->setVisible(!secondary_->fullText().isEmpty());
   price_->setText(priceOf(product));
 }
 
@@ -125,9 +124,9 @@ PosProductResultTile::Kind PosProductResultTile::kindOf(const ProductSummary& pr
   return product.inventory ? Kind::inventory : Kind::product;
 }
 
-QString PosProductResultTile::title() const { return title_->text(); }
-QString PosProductResultTile::primaryDetail() const { return primary_->text(); }
-QString PosProductResultTile::secondaryDetail() const { return secondary_->text(); }
+QString PosProductResultTile::title() const { return title_->fullText(); }
+QString PosProductResultTile::primaryDetail() const { return primary_->fullText(); }
+QString PosProductResultTile::secondaryDetail() const { return secondary_->fullText(); }
 QString PosProductResultTile::price() const { return price_->text(); }
 
 void PosProductResultTile::mousePressEvent(QMouseEvent* event) {

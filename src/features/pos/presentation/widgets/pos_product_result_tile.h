@@ -8,6 +8,8 @@ class QLabel;
 
 namespace tallora {
 
+class ElidedLabel;
+
 // One product found by the point of sale's search: an icon for its kind, the
 // name, its code and unit, its kind and category, and the final price.
 class PosProductResultTile : public QWidget {
@@ -49,9 +51,9 @@ class PosProductResultTile : public QWidget {
  private:
   ProductSummary product_;
   QLabel* icon_;
-  QLabel* title_;
-  QLabel* primary_;
-  QLabel* secondary_;
+  ElidedLabel* title_;
+  ElidedLabel* primary_;
+  ElidedLabel* secondary_;
   QLabel* price_;
 };
 

@@ -1,6 +1,5 @@
 #include "features/pos/presentation/widgets/pos_quantity_editor.h"
 
-#include "features/pos/presentation/widgets/pos_decimal_field_filter.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/text_style.h"
@@ -46,7 +45,6 @@ PosQuantityEditor::PosQuantityEditor(QWidget* parent)
   field_->setAlignment(Qt::AlignCenter);
   field_->setFrame(false);
   field_->installEventFilter(this);
-  new PosDecimalFieldFilter(field_);
   layout->addWidget(minus_);
   layout->addWidget(field_, 1);
   layout->addWidget(plus_);

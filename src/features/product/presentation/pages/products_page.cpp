@@ -226,7 +226,7 @@ bool ProductsPage::createEnabled() const {
 void ProductsPage::renderEstablishmentButton(QToolButton* button, bool enabled, bool selected) {
   if (!button) return;
   button->setEnabled(enabled);
-  button->setIcon(MaterialIcons::icon(MaterialIcons::storefront, roleColor(ColorRole::onSurfaceVariant, this)));
+  button->setIcon(MaterialIcons::icon(MaterialIcons::storefront, ColorRole::onSurfaceVariant));
   if (auto* dot = button->findChild<QLabel*>(QStringLiteral("SelectionDot"))) dot->setVisible(selected);
 }
 

@@ -66,7 +66,6 @@ ProductsContent::ProductsContent(ProductListActions actions, QWidget* parent)
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->addWidget(stack_);
-  const AppThemeData& theme = AppTheme::themeOf(this);
 
   auto* select = new QWidget;
   auto* selectColumn = new QVBoxLayout(select);
@@ -128,7 +127,7 @@ ProductsContent::ProductsContent(ProductListActions actions, QWidget* parent)
   clearSearch_ = new QPushButton(QStringLiteral("Limpiar búsqueda"), empty);
   clearSearch_->setObjectName(QStringLiteral("ProductClearSearch"));
   clearSearch_->setProperty("variant", "outlined");
-  clearSearch_->setIcon(MaterialIcons::icon(MaterialIcons::close, roleColor(ColorRole::onSurfaceVariant, theme)));
+  clearSearch_->setIcon(MaterialIcons::icon(MaterialIcons::close, ColorRole::onSurfaceVariant));
   emptyColumn->addWidget(emptyTitle_);
   emptyColumn->addWidget(emptyText_);
   emptyColumn->addWidget(clearSearch_, 0, Qt::AlignHCenter);

@@ -1,6 +1,7 @@
 #include "features/product/presentation/widgets/product_form.h"
 
 #include "core/async/detached.h"
+#include "core/text/decimal_input.h"
 #include "features/product/presentation/widgets/product_form_sections.h"
 #include "features/product/presentation/widgets/product_platform.h"
 #include "presentation/theme/app_theme.h"
@@ -26,7 +27,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace tallora {
 namespace {
@@ -196,12 +196,7 @@ void ProductFormStepper::render() {
 
 // ---- form ----
 
-QString ProductForm::numberText(double value) {
-  if (std::isfinite(value) && value == std::trunc(value) && std::abs(value) < 1e15) {
-    return QString::number(static_cast<qint64>(value));
-  }
-  return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
+QString ProductForm::numberText(double value) { return decimalFieldText(value); }
 
 int ProductForm::stepForFieldErrors(const QMap<QString, QString>& errors) {
   static const QList<QStringList> groups{

@@ -77,7 +77,8 @@ class ProductForm : public QWidget {
               QList<ProductTaxFormOption> irbpnrTaxes, ProductFormSubmit onSubmit,
               QMap<QString, QString> initialFieldErrors = {}, QWidget* parent = nullptr);
 
-  // 12.0 gives "12", 12.5 gives "12.5".
+  // What the cost and margin fields open with, which they read back unchanged:
+  // 12.0 gives "12", 12.5 gives "12.5", 1.234 gives "1.2340".
   static QString numberText(double value);
   // The step of the first group of keys present: information, taxes,
   // commercial, configuration; the last step for unknown keys.

@@ -309,7 +309,9 @@ std::optional<QString> amountError(const QString& text, const QString& invalid, 
     case DecimalReading::Status::tooManyIntegers:
       return noun + QStringLiteral(" no puede tener más de 10 cifras enteras");
     case DecimalReading::Status::tooManyDecimals: return noun + QStringLiteral(" admite hasta 4 decimales");
-    case DecimalReading::Status::ambiguous: return reading.message();
+    case DecimalReading::Status::ambiguous:
+    case DecimalReading::Status::thousandsOrDecimals:
+    case DecimalReading::Status::tooManyDigits: return reading.message();
   }
   return invalid;
 }

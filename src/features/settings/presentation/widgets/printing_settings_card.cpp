@@ -183,7 +183,7 @@ void PrintingSettingsCard::render() {
   const QSignalBlocker quiet(printers_);
   printers_->clear();
   for (const PosPrinterDevice& printer : s.printers) {
-    printers_->addItem(MaterialIcons::icon(MaterialIcons::print, roleColor(ColorRole::onSurfaceVariant, this)),
+    printers_->addItem(MaterialIcons::icon(MaterialIcons::print, ColorRole::onSurfaceVariant),
                        printer.name, printer.id);
   }
   printers_->setCurrentIndex(s.selected ? printers_->findData(s.selected->id) : -1);

@@ -34,7 +34,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace tallora {
 namespace {
@@ -123,10 +122,7 @@ TaxFormSection::TaxFormSection(const QList<QWidget*>& children, QWidget* parent)
 
 // ---- form ----
 
-QString TaxForm::feeText(double fee) {
-  if (std::floor(fee) == fee && std::abs(fee) < 1e15) return QString::number(static_cast<qint64>(fee));
-  return QString::number(fee, 'g', QLocale::FloatingPointShortest);
-}
+QString TaxForm::feeText(double fee) { return decimalFieldText(fee); }
 
 std::optional<double> TaxForm::parseFee(const QString& text) {
   // A percentage, or an IRBPNR's amount per unit, with four decimals at most.
@@ -234,12 +230,7 @@ TaxForm::TaxForm(std::shared_ptr<TaxesNotifier> taxes, std::optional<Tax> tax, Q
   status_->setObjectName(QStringLiteral("TaxStatusSwitch"));
   status_->setChecked(editing ? tax_->status : true);
   status_->setCursor(Qt::PointingHandCursor);
-  status_->setStyleSheet(AppTheme::resolveStyleSheet(
-      QStringLiteral("QCheckBox::indicator { width: 40px; height: 22px; border-radius: 11px; }"
-                     "QCheckBox::indicator:unchecked { background: @onSurfaceFaint; border: 1px solid @outline; }"
-                     "QCheckBox::indicator:checked { background: @accent; border: 1px solid @accent; }"
-                     "QCheckBox::indicator:disabled { background: @onSurfaceFaint; }"),
-      theme));
+  status_->setProperty("switch", true);
   statusLine->addLayout(statusTexts, 1);
   statusLine->addWidget(status_);
   statusError_ = new QLabel(statusBox);

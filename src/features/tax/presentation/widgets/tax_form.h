@@ -60,7 +60,8 @@ class TaxForm : public QWidget {
  public:
   TaxForm(std::shared_ptr<TaxesNotifier> taxes, std::optional<Tax> tax = std::nullopt, QWidget* parent = nullptr);
 
-  // "15" for a whole fee, else the shortest decimal text ("12.5").
+  // "15" for a whole fee, else the shortest decimal text ("12.5"), as the
+  // fee field reads it back ("2.1250" for 2.125).
   static QString feeText(double fee);
   // The fee text with commas read as points; none when it is not a number.
   static std::optional<double> parseFee(const QString& text);

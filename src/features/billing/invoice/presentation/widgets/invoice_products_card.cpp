@@ -1,5 +1,6 @@
 #include "features/billing/invoice/presentation/widgets/invoice_products_card.h"
 
+#include "core/money/money_text.h"
 #include "features/billing/invoice/domain/entities/invoice_detail.h"
 #include "features/billing/invoice/presentation/widgets/invoice_card_parts.h"
 #include "presentation/theme/app_theme.h"
@@ -66,7 +67,7 @@ InvoiceProductsCard::InvoiceProductsCard(const InvoiceDetail& d, QWidget* parent
     auto* name = new ElidedLabel(item.name, this);
     name->setMaximumLines(2);
     what->addWidget(name);
-    what->addWidget(selectable(textLabel(quantity(item.quantity) + QStringLiteral(" × ") + dollars(item.unitPrice) +
+    what->addWidget(selectable(textLabel(quantity(item.quantity) + QStringLiteral(" × ") + MoneyText::unitPrice(item.unitPrice) +
                                              (item.code.isEmpty() ? QString() : QStringLiteral("  ·  ") + item.code),
                                          kMuted, this)));
     line->addLayout(what, 1);
