@@ -8,8 +8,13 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
 
 namespace tallora {
 namespace {
@@ -18,8 +23,34 @@ using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds kPoll{25};
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+// A folder of this user alone under the temporary one: anyone may create
+// names there, so one that is not a folder owned by this user is not used.
+QString ownTemporaryFolder() {
+  const QString path = QDir::tempPath() + QStringLiteral("/tallora-%1").arg(::getuid());
+  constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+  QDir().mkdir(path, kOwnerOnly);
+  const QFileInfo folder(path);
+  if (folder.isSymLink() || !folder.isDir() || folder.ownerId() != ::getuid()) return {};
+  if (folder.permissions() != kOwnerOnly && !QFile::setPermissions(path, kOwnerOnly)) return {};
+  return path;
+}
+#endif
+
+// Where the lock files go, found once. The user's runtime folder; a session
+// without one (Qt would warn and make one itself) uses a folder of its own.
+const QString& lockFolder() {
+  static const QString folder = [] {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return ownTemporaryFolder();
+#endif
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  }();
+  return folder;
+}
+
 // The file name holds a digest: neither the store nor the device is named in the folder.
-QString lockPath(const QString& storeName, const QString& deviceId) {
+QString lockName(const QString& storeName, const QString& deviceId) {
   const QString scope = storeName.isEmpty()
                             ? QStringLiteral("process-%1").arg(QCoreApplication::applicationPid())
                             : QStringLiteral("store-") + storeName;
@@ -27,9 +58,7 @@ QString lockPath(const QString& storeName, const QString& deviceId) {
       QCryptographicHash::hash((scope + u'\n' + deviceId.trimmed()).toUtf8(), QCryptographicHash::Sha256)
           .toHex()
           .left(32);
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (folder.isEmpty()) folder = QDir::tempPath();
-  return folder + QStringLiteral("/tallora-renewal-") + QString::fromLatin1(digest) + QStringLiteral(".lock");
+  return QStringLiteral("tallora-renewal-") + QString::fromLatin1(digest) + QStringLiteral(".lock");
 }
 
 }  // namespace
@@ -40,14 +69,17 @@ RenewalLock& RenewalLock::operator=(RenewalLock&&) noexcept = default;
 RenewalLock::~RenewalLock() = default;  // QLockFile removes its file when it goes
 
 QCoro::Task<RenewalLock> RenewalLock::acquire(QString storeName, QString deviceId) {
-  auto file = std::make_unique<QLockFile>(lockPath(storeName, deviceId));
-  file->setStaleLockTime(kLeftBehind);
+  const QString& folder = lockFolder();
+  std::unique_ptr<QLockFile> file;
+  if (!folder.isEmpty()) {
+    file = std::make_unique<QLockFile>(folder + u'/' + lockName(storeName, deviceId));
+    file->setStaleLockTime(kLeftBehind);
+  }
   const QDeadlineTimer deadline(kMaxWait);
-  while (!file->tryLock(0)) {
+  while (file && !file->tryLock(0)) {
     if (file->error() != QLockFile::LockFailedError) {
-      debugLog(QStringLiteral("[SESSION] No se pudo crear el bloqueo de la renovación; se renueva sin él."));
-      RenewalLock unheld(nullptr);
-      co_return unheld;
+      file.reset();
+      break;
     }
     if (deadline.hasExpired()) {
       throw StateError(QStringLiteral("Otra ventana sigue renovando la sesión; se reintentará."));
@@ -55,8 +87,9 @@ QCoro::Task<RenewalLock> RenewalLock::acquire(QString storeName, QString deviceI
     // Real time: the holder is another window, which no test clock moves.
     co_await sleepFor(systemClock(), kPoll);
   }
-  RenewalLock held(std::move(file));
-  co_return held;
+  if (!file) debugLog(QStringLiteral("[SESSION] No se pudo crear el bloqueo de la renovación; se renueva sin él."));
+  RenewalLock lock(std::move(file));
+  co_return lock;
 }
 
 }  // namespace tallora

@@ -12,7 +12,8 @@ namespace tallora {
 
 // Lets one renewal of a session's stored tokens run at a time. A refresh token
 // works once: two windows over one keyring that both spent it would both be
-// refused and signed out. The lock is a file in the user's runtime folder, so
+// refused and signed out. The lock is a file in the user's runtime folder (or,
+// without one, in a folder of the user's own under the temporary one), so
 // every process of the user that reaches the same store takes the same one; a
 // store that lives in one process only gets a lock of that process. The lock
 // of a process that died is taken over at once, and one held far longer than a
