@@ -31,6 +31,31 @@
 namespace tallora::testing {
 namespace {
 
+// The process's windows, counting the calls made on their channels.
+class CountingWindows final : public MultiWindowService {
+ public:
+  explicit CountingWindows(std::shared_ptr<EngineWindows> windows) : windows_(std::move(windows)) {}
+
+  QCoro::Task<qint64> createWindow(WindowConfiguration configuration) override {
+    return windows_->createWindow(std::move(configuration));
+  }
+  QCoro::Task<QList<WindowController>> allWindows() override { return windows_->allWindows(); }
+  QCoro::Task<> show(qint64 windowId) override { return windows_->show(windowId); }
+  QCoro::Task<QVariant> invokeMethod(QString channel, QString method, QVariant argument) override {
+    ++calls;
+    return windows_->invokeMethod(std::move(channel), std::move(method), std::move(argument));
+  }
+  void setHandler(const QString& channel, QObject* owner, Handler handler) override {
+    windows_->setHandler(channel, owner, std::move(handler));
+  }
+  void clearHandler(const QString& channel, const QObject* owner) override { windows_->clearHandler(channel, owner); }
+
+  int calls = 0;
+
+ private:
+  std::shared_ptr<EngineWindows> windows_;
+};
+
 // The main window's point of sale over the sandbox, with real display windows.
 class CustomerDisplayWindowTest : public RealDisplayWindows<PosFixture> {
  protected:
@@ -143,22 +168,29 @@ TEST_F(CustomerDisplayWindowTest, ClosedDisplayIsOpenedAgainFromTheAction) {
   ASSERT_TRUE(waitFor([&] { return !presenter()->isOpening(); }));
   EXPECT_EQ(*presenter()->rememberedWindow(), first);
 
-  // The customer closes it; deliveries fail quietly until it is opened again.
+  // The customer closes it: the sale's changes stop going to it, and nothing
+  // is logged for each of them, until it is opened again.
   LogCapture log;
+  const auto counting = std::make_shared<CountingWindows>(windows);
+  MultiWindowService::install(counting);
   const QPointer<QWidget> closed(windows->viewOf(first));
   closed->close();
   ASSERT_TRUE(waitFor([&] { return closed.isNull(); }));
-  flow()->setProductQuantity(draft().items.at(0).productId, 5);
-  ASSERT_TRUE(waitFor([&] { return log.contains("PosCustomerDisplayPresenter.send error: "); }));
+  for (int quantity = 5; quantity <= 9; ++quantity) {
+    flow()->setProductQuantity(draft().items.at(0).productId, quantity);
+    ASSERT_TRUE(waitFor([&] { return !sync->isSending() && !sync->isPending(); }));
+  }
+  EXPECT_FALSE(presenter()->rememberedWindow());
+  EXPECT_EQ(counting->calls, 0);
+  EXPECT_FALSE(log.contains(WindowChannelError::kNoHandler)) << log.lines().join(u'\n').toStdString();
 
   action.click();
-  ASSERT_TRUE(waitFor([&] { return log.contains("Customer Display local window unavailable: "); }));
   clock.advance(PosCustomerDisplayPresenter::kStartDelay);
   ASSERT_TRUE(waitFor([&] { return presenter()->isReady(); }));
   const qint64 second = *presenter()->rememberedWindow();
   EXPECT_NE(second, first);
   ASSERT_TRUE(waitFor([&] { return shown().items.size() == 2; }));
-  EXPECT_EQ(shown().items.at(0).quantity, 5);
+  EXPECT_EQ(shown().items.at(0).quantity, 9);
 }
 
 TEST_F(CustomerDisplayWindowTest, DisplayShowsProcessingThenThanks) {

@@ -1,8 +1,10 @@
 #include "core/async/detached.h"
 #include "core/auth/session_providers.h"
+#include "core/money/money_text.h"
 #include "core/time/clock_provider.h"
 #include "documents/documents_fixture.h"
 #include "documents/recording_navigator.h"
+#include "features/billing/invoice/domain/entities/invoice_number.h"
 #include "features/documents/application/document_catalog_loader.h"
 #include "features/documents/presentation/widgets/document_catalog_picker.h"
 #include "features/documents/presentation/widgets/document_form.h"
@@ -15,6 +17,7 @@
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/load_state_view.h"
 #include "sandbox_api/company_routes.h"
+#include "support/labels_fit.h"
 #include "support/sandbox_sessions.h"
 #include "support/screen_root.h"
 #include "support/screenshots.h"
@@ -27,6 +30,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -528,7 +533,7 @@ TEST_F(DocumentMoneyTest, AFullCreditNoteEqualsItsInvoice) {
     EXPECT_DOUBLE_EQ(form->model()->totals().total, invoice.totalValue);
     EXPECT_DOUBLE_EQ(form->model()->totals().subtotal, invoice.totalWithoutTaxes);
     EXPECT_TRUE(totalsText(form).contains(QLatin1String(c.shownTax))) << totalsText(form).toStdString();
-    EXPECT_TRUE(totalsText(form).contains(QString::number(invoice.totalValue, 'f', 2)));
+    EXPECT_TRUE(totalsText(form).contains(MoneyText::format(invoice.totalValue)));
     typeInto(form, "reason", QStringLiteral("Devolución total"));
     form->primaryButton()->click();
     ASSERT_EQ(form->model()->step(), 1);
@@ -562,7 +567,7 @@ TEST_F(DocumentMoneyTest, ACreditAboveTheInvoiceIsNamedAtItsLineAndField) {
   editor->input("quantity")->setText("3");
   editor->input("unitPrice")->setText("1.5");
   editor->save();
-  EXPECT_EQ(editor->input("unitPrice")->shownMessage(), "El valor supera el de la factura: esta línea admite hasta $3.00");
+  EXPECT_EQ(editor->input("unitPrice")->shownMessage(), "El valor supera el de la factura: esta línea admite hasta $3,00");
   editor->input("unitPrice")->setText("1");
   editor->save();
   ASSERT_TRUE(waitFor([&] { return !root->findChild<DocumentRowEditor*>(); }));
@@ -574,7 +579,7 @@ TEST_F(DocumentMoneyTest, ACreditAboveTheInvoiceIsNamedAtItsLineAndField) {
   over.insert("rate", 15);
   form->model()->saveLine(1, over);
   form->primaryButton()->click();
-  EXPECT_EQ(form->model()->error(), "El valor supera el de la factura en la línea 2 (Cola 1,5 L): hasta $3.00.");
+  EXPECT_EQ(form->model()->error(), "El valor supera el de la factura en la línea 2 (Cola 1,5 L): hasta $3,00.");
   EXPECT_TRUE(creations().isEmpty());
 }
 
@@ -645,10 +650,10 @@ TEST_F(DocumentMoneyTest, AWithholdingRetainsBaseTimesRate) {
   form->primaryButton()->click();
   ASSERT_EQ(form->model()->step(), 2);
   EXPECT_TRUE(totalsText(form).contains("Total retenido"));
-  EXPECT_TRUE(totalsText(form).contains("0.63"));
+  EXPECT_TRUE(totalsText(form).contains("$0,63"));
   const QLabel* summary = form->findChild<QLabel*>("RetentionLine");
   ASSERT_TRUE(summary);
-  EXPECT_EQ(summary->text(), "Código 312 · 1.75% de 36.10");
+  EXPECT_EQ(summary->text(), "Código 312 · 1.75% de $36,10");
 
   // A row that reached the form with a wrong code: its step shows the refusal.
   DocumentRetentionRow wrong = form->model()->retentions()[0];
@@ -722,7 +727,7 @@ TEST_F(DocumentMoneyTest, AWithholdingsAmountsAreTiedToItsSupport) {
     editor->input(key)->setText(text);
   }
   editor->save();
-  EXPECT_EQ(editor->input("value")->shownMessage(), "No es la base por el porcentaje: $10.64");
+  EXPECT_EQ(editor->input("value")->shownMessage(), "No es la base por el porcentaje: $10,64");
   editor->input("value")->setText("10,64");
   editor->save();
   ASSERT_TRUE(waitFor([&] { return form->model()->supportTaxes().size() == 1; }));
@@ -736,7 +741,7 @@ TEST_F(DocumentMoneyTest, AWithholdingsAmountsAreTiedToItsSupport) {
     editor->input(key)->setText(text);
   }
   editor->save();
-  EXPECT_EQ(editor->input("base")->shownMessage(), "Supera lo que carga el documento de sustento: hasta $10.64");
+  EXPECT_EQ(editor->input("base")->shownMessage(), "Supera lo que carga el documento de sustento: hasta $10,64");
   shoot("documents_retention_base_refused");
   editor->input("base")->setText("10.64");
   editor->save();
@@ -851,7 +856,7 @@ TEST_F(DocumentLimitsTest, ADiscountAboveItsDebitLineIsRefusedAtTheField) {
   editor->input("discount")->setText("90");
   chooseIva(editor, "15.0");
   editor->save();
-  EXPECT_EQ(editor->input("discount")->shownMessage(), "El descuento supera el valor de la línea: hasta $9.00");
+  EXPECT_EQ(editor->input("discount")->shownMessage(), "El descuento supera el valor de la línea: hasta $9,00");
   shoot("documents_debit_discount_refused");
   EXPECT_TRUE(form->model()->lines().isEmpty());
   editor->input("discount")->setText("9");
@@ -899,6 +904,68 @@ TEST_F(DocumentLimitsTest, AWithholdingPastTwelveDigitsIsRefusedAtTheBase) {
   editor->save();
   ASSERT_TRUE(waitFor([&] { return form->model()->retentions().size() == 2; }));
   EXPECT_DOUBLE_EQ(form->model()->retainedTotal(), 999999999999.9);
+}
+
+// On a phone's width each form keeps its whole title and the invoice's
+// number, and no step scrolls sideways: the lines' and the rows' buttons stay
+// on screen.
+TEST_F(DocumentMoneyTest, OnANarrowWindowTheFormsFitWithTheirButtonsOnScreen) {
+  root->resize(420, 900);
+  const auto faults = [](DocumentForm* form) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QStringList found = labelsThatDoNotFit(form);
+    for (const QScrollArea* area : form->findChildren<QScrollArea*>()) {
+      if (area->isVisible() && area->horizontalScrollBar()->maximum() > 0) found << "sideways scroll";
+    }
+    int removes = 0;
+    for (const QToolButton* button : form->findChildren<QToolButton*>()) {
+      if (!button->isVisible() || !button->toolTip().startsWith(QStringLiteral("Quitar"))) continue;
+      ++removes;
+      const QRect place(button->mapTo(form, QPoint(0, 0)), button->size());
+      if (place.left() < 0 || place.right() >= form->width()) found << button->toolTip() + " off-screen";
+    }
+    return std::make_pair(found, removes);
+  };
+  const struct {
+    ElectronicDocumentKind kind;
+    QString title;
+    int removes;  // the delete buttons of the step that lists rows
+  } cases[] = {
+      {ElectronicDocumentKind::credit, QStringLiteral("Crear nota de crédito"), 2},
+      {ElectronicDocumentKind::debit, QStringLiteral("Crear nota de débito"), 0},
+      {ElectronicDocumentKind::retention, QStringLiteral("Crear retención"), 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title.toStdString());
+    DocumentForm* form = openFromMenu(c.kind);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(waitFor([&] { return form->isVisible() && !form->model()->loading(); }));
+    auto [header, none] = faults(form);
+    EXPECT_TRUE(header.isEmpty()) << header.join(u'\n').toStdString();
+    EXPECT_EQ(form->findChild<QLabel*>("DocumentFormTitle")->text(), c.title);
+    EXPECT_TRUE(form->findChild<QLabel*>("DocumentFormSubtitle")->text().endsWith(
+        InvoiceNumber::display(invoice.sequential, invoice.accessKey) + u'.'));
+    if (c.kind == ElectronicDocumentKind::retention) {
+      form->primaryButton()->click();
+      ASSERT_EQ(form->model()->step(), 1);
+      form->model()->saveSupportTax(std::nullopt, {.code = "2", .percentageCode = "4", .base = 36.1, .rate = 15, .value = 5.42});
+      form->model()->saveRetention(std::nullopt, {.code = "1", .retentionCode = "312", .base = 36.1, .rate = 1.75});
+    } else if (c.kind == ElectronicDocumentKind::credit) {
+      ASSERT_TRUE(linesReady(form, 2));
+      typeInto(form, "reason", QStringLiteral("Devolución"));
+      form->primaryButton()->click();
+      ASSERT_EQ(form->model()->step(), 1);
+    }
+    shoot(QStringLiteral("documents_narrow_") + QString::number(static_cast<int>(c.kind)));
+    auto [rows, removes] = faults(form);
+    EXPECT_TRUE(rows.isEmpty()) << rows.join(u'\n').toStdString();
+    if (c.removes) EXPECT_EQ(removes, c.removes);
+    while (form->model()->step() > 0) form->back();
+    form->back();
+    ASSERT_TRUE(waitFor([&] { return !root->findChild<DocumentForm*>(); }));
+    delete actions;
+    actions = nullptr;
+  }
 }
 
 // Credit notes on one invoice never return more than it carried: the form

@@ -14,15 +14,18 @@
 #include "features/documents/presentation/widgets/document_form.h"
 #include "presentation/widgets/load_state_view.h"
 #include "features/documents/presentation/widgets/document_status_pill.h"
+#include "presentation/navigation/sidebar/app_sidebar.h"
 #include "presentation/widgets/desktop_table_search_field.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/paging_bar.h"
 #include "presentation/widgets/refresh_scroll_area.h"
+#include "presentation/widgets/table_column_fit.h"
 #include "support/sandbox_sessions.h"
 #include "support/screen_root.h"
 #include "support/screenshots.h"
 
 #include <QAbstractButton>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -168,6 +171,46 @@ TEST_F(DocumentsListTest, ThePagerAndTableShowWhatTheServerSent) {
   EXPECT_EQ(page->table()->item(0, 5)->text(), "$12,50");
   EXPECT_EQ(page->table()->item(1, 2)->text(), "Consumidor final");
   EXPECT_EQ(page->table()->item(0, 1)->text(), "05/03/2026");
+}
+
+// The table never scrolls sideways: beside the side menu of a small window it
+// drops the identification, then the emission date, and shows the rest whole,
+// the total always among them.
+TEST_F(DocumentsListTest, ANarrowerTableDropsItsLeastNeededColumnsAndKeepsTheTotal) {
+  const struct {
+    int window;
+    QList<int> dropped;
+  } cases[] = {{1366, {}}, {1100, {3}}, {960, {3, 1}}};
+  QJsonArray content;
+  for (int n = 1; n <= 5; ++n) content.append(listRow(n, "1234567.5"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    documents->replyOnce("GET " + kCreditNotes, listReply(content, {{"totalPages", 1}, {"totalElements", 5}}));
+    // The page beside the expanded side menu.
+    root = screenRoot(container.get(), QSize(c.window, 800));
+    auto* row = new QHBoxLayout;
+    row->addSpacing(AppSidebar::expandedWidth);
+    page = new ElectronicDocumentsPage(ElectronicDocumentKind::credit, std::nullopt);
+    row->addWidget(page, 1);
+    static_cast<QBoxLayout*>(root->layout())->addLayout(row);
+    root->show();
+    ASSERT_TRUE(waitFor([&] { return page->list() && !page->list()->state().loading; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    DocumentListDesktopTable* table = page->table();
+    ASSERT_TRUE(table->isVisible());
+    ASSERT_EQ(table->rowCount(), 5);
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+    int used = 0;
+    for (int column = 0; column < table->columnCount(); ++column) {
+      EXPECT_EQ(table->isColumnHidden(column), c.dropped.contains(column)) << column;
+      if (table->isColumnHidden(column)) continue;
+      used += table->columnWidth(column);
+      EXPECT_GE(table->columnWidth(column), columnNeeds(table, column)) << column;
+    }
+    EXPECT_LE(used, table->viewport()->width());
+    EXPECT_EQ(table->item(0, 5)->text(), "$1.234.567,50");
+    saveShot(root.get(), QStringLiteral("documents_list_beside_menu_%1").arg(c.window));
+  }
 }
 
 TEST_F(DocumentsListTest, FailuresShowOnlyWithoutRowsAndKeepTheRows) {

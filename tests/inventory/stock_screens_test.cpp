@@ -7,20 +7,24 @@
 #include "features/product/presentation/providers/product_providers.h"
 #include "features/product/presentation/views/product_information_view.h"
 #include "features/product/presentation/widgets/product_form.h"
+#include "features/tax/presentation/providers/tax_providers.h"
 #include "inventory/inventory_fixture.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
 #include "presentation/widgets/overlay_host.h"
+#include "support/labels_fit.h"
 #include "support/screen_root.h"
 #include "support/screenshots.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -168,6 +172,112 @@ TEST_F(StockScreensTest, EditingThroughTheProductFormUpdatesThisProductAndResync
     return requestsTo(u"GET"_s, u"/products/establishment/"_s + SandboxCatalogue::kMainEstablishmentId).size() >
            listReadsBefore;
   }));
+}
+
+// Editing needs every list read, not every list filled: a company without
+// categories gets the form with nothing to choose there, while a tax type
+// whose rates could not be read stops the edit with its own message.
+TEST_F(StockScreensTest, TheEditOpensOverAnEmptyListButNotOverAFailedTaxRead) {
+  const struct {
+    const char* name;
+    std::function<void()> prepare;
+    std::optional<TaxType> failed;
+  } cases[] = {
+      {"no categories", [this] { catalogue->truncateCategories(0); }, std::nullopt},
+      {"IVA unread", [this] { sandbox->setFault(u"/taxes/type/IVA"_s, sandbox::Fault::serverError); }, TaxType::iva},
+      {"ICE unread", [this] { sandbox->setFault(u"/taxes/type/ICE"_s, sandbox::Fault::serverError); }, TaxType::ice},
+      {"IRBPNR unread", [this] { sandbox->setFault(u"/taxes/type/IRBPNR"_s, sandbox::Fault::serverError); },
+       TaxType::irbpnr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    ProductDetailPage* page = openPage(productAt(0));
+    QSignalSpy messages(page, &ProductDetailPage::messageShown);
+    ASSERT_TRUE(waitFor([&] { return page->currentBody() == page->content() && page->editAction()->isEnabled(); }));
+    page->editAction()->click();
+    if (c.failed) {
+      ASSERT_TRUE(waitFor([&] { return !messages.isEmpty(); }));
+      const std::optional<QString> failure = container->read(taxesProvider(*c.failed))->state().errorMessage;
+      ASSERT_TRUE(failure && !failure->isEmpty());
+      EXPECT_EQ(messages.first().first().toString(), *failure);
+      QCoreApplication::processEvents();
+      EXPECT_FALSE(root->findChild<QDialog*>(u"ProductFormDialog"_s));
+    } else {
+      QDialog* dialog = nullptr;
+      ASSERT_TRUE(waitFor([&] { return (dialog = root->findChild<QDialog*>(u"ProductFormDialog"_s)) && dialog->isVisible(); }));
+      EXPECT_TRUE(messages.isEmpty());
+      auto* category = dialog->findChild<ProductFormDropdown*>(u"field-categoryId"_s);
+      ASSERT_TRUE(category);
+      for (int i = 0; i < category->comboBox()->count(); ++i) {
+        EXPECT_TRUE(category->comboBox()->itemData(i).toString().isEmpty()) << category->comboBox()->itemText(i).toStdString();
+      }
+      dialog->reject();
+      ASSERT_TRUE(waitFor([&] { return !root->findChild<QDialog*>(u"ProductFormDialog"_s); }));
+    }
+    sandbox->clearFaults();
+    // Each case reads the rates afresh.
+    container->invalidate(taxesProvider);
+    delete page;
+  }
+}
+
+// On a phone's width a product with a long name keeps its stock section
+// inside the window ("Modificar existencias" whole, the stock's status on
+// screen), and all four sections can be chosen without scrolling sideways.
+TEST_F(StockScreensTest, OnANarrowWindowTheStockAndEverySectionStayOnScreen) {
+  const QString id = productAt(0);
+  QJsonObject record = *catalogue->product(id);
+  record.insert(u"name"_s, u"Aceite vegetal de girasol refinado extra premium botella familiar de 5 litros"_s);
+  catalogue->replyOnce(u"GET /products/data/"_s + id, sandbox::ok(record));
+  root->resize(420, 820);
+  ProductDetailPage* page = openPage(id);
+  ASSERT_TRUE(waitFor([&] { return page->currentBody() == page->content(); }));
+  ProductDetailContent* content = page->content();
+  ASSERT_TRUE(waitFor([&] { return content->inventoryView()->face() == ProductInventoryView::Face::content; }));
+  content->_selectSection(1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  shoot(root.get(), u"narrow-stock"_s);
+
+  const QRect window = root->rect();
+  const auto onScreen = [&](const QWidget* widget) {
+    return widget && widget->isVisible() && window.contains(QRect(widget->mapTo(root.get(), QPoint(0, 0)), widget->size()));
+  };
+  EXPECT_TRUE(testing::labelsThatDoNotFit(content->inventoryView()).isEmpty())
+      << testing::labelsThatDoNotFit(content->inventoryView()).join(u'\n').toStdString();
+  auto* modify = content->inventoryView()->findChild<QPushButton*>(u"InventoryModifyStock"_s);
+  ASSERT_TRUE(modify);
+  EXPECT_TRUE(onScreen(modify));
+  EXPECT_GE(modify->width(), modify->fontMetrics().horizontalAdvance(modify->text()) + modify->iconSize().width());
+  EXPECT_TRUE(onScreen(content->inventoryView()->findChild<QLabel*>(u"InventoryStatus"_s)));
+  EXPECT_TRUE(onScreen(content->inventoryView()->findChild<QLabel*>(u"InventoryProductName"_s)));
+  for (int i = 0; i < 4; ++i) {
+    QPushButton* section = content->sectionButton(i);
+    EXPECT_TRUE(onScreen(section)) << section->text().toStdString();
+    EXPECT_GE(section->width(), section->sizeHint().width()) << section->text().toStdString();
+  }
+  QTest::mouseClick(content->sectionButton(3), Qt::LeftButton);
+  EXPECT_EQ(content->selectedSection(), 3);
+
+  // The header's stock icon follows a change of theme: light on the dark one.
+  AppTheme::apply(root.get(), AppTheme::dark());
+  QCoreApplication::processEvents();
+  const QImage stockIcon = page->stockAction()->icon().pixmap(20, 20).toImage();
+  int brightest = 0;
+  for (int y = 0; y < stockIcon.height(); ++y) {
+    for (int x = 0; x < stockIcon.width(); ++x) {
+      const QColor pixel = stockIcon.pixelColor(x, y);
+      if (pixel.alpha() > 128) brightest = std::max(brightest, pixel.lightness());
+    }
+  }
+  EXPECT_GT(brightest, 160);
+  AppTheme::apply(root.get(), AppTheme::light());
+
+  // Wide again, the four sit in one band.
+  root->resize(1100, 820);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_FALSE(content->isStackedNavigation());
+  EXPECT_EQ(content->sectionButton(0)->y(), content->sectionButton(3)->y());
 }
 
 TEST_F(StockScreensTest, TheFormOpensOnlyWithThisProductsStockAndALateReplyForAStaysOffB) {

@@ -7,6 +7,7 @@
 #include "features/billing/invoice/domain/entities/invoice_detail.h"
 #include "features/documents/presentation/widgets/doc_toolbar_button.h"
 #include "features/documents/presentation/widgets/invoice_document_actions.h"
+#include "platform/file_picker/file_picker.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/theme/app_style.h"
 #include "presentation/theme/app_theme.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -138,6 +140,30 @@ OpenPopup openDocumentKindMenu(QWidget* root) {
   return {menu, [menu] { return labelBoxes(menu); }, [menu] { menu->hide(); }};
 }
 
+// The app's file dialog, as PDF signing opens it over its page.
+OpenPopup openFileDialog(QWidget* root) {
+  auto* page = new QWidget(root);
+  root->layout()->addWidget(page);
+  root->show();
+  auto picker = std::make_shared<DialogFilePicker>();
+  auto picking = std::make_shared<QCoro::Task<std::optional<PickedFile>>>(
+      picker->pickFile(page, QStringLiteral("Seleccionar PDF"), {QStringLiteral("pdf")}));
+  auto* dialog = page->findChild<QFileDialog*>();
+  if (!dialog) return {};
+  return {dialog,
+          [dialog] {
+            QList<QRect> boxes = labelBoxes(dialog);
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+              if (button->isVisible() && button->isEnabled()) boxes << boxIn(dialog, button).adjusted(4, 4, -4, -4);
+            }
+            return boxes;
+          },
+          [dialog, picker, picking] {
+            dialog->reject();
+            ASSERT_TRUE(waitFor([&] { return picking->isReady(); }));
+          }};
+}
+
 // Every popup opened over the dark theme reads there, and follows the window
 // to the light theme while it stays open.
 TEST(PopupTheme, PopupsTakeTheThemeOfTheWindowTheyOpenOverAndFollowASwitch) {
@@ -149,6 +175,7 @@ TEST(PopupTheme, PopupsTakeTheThemeOfTheWindowTheyOpenOverAndFollowASwitch) {
       {"drop_down_list", openComboList},
       {"context_menu", openPlainMenu},
       {"document_kind_menu", openDocumentKindMenu},
+      {"file_dialog", openFileDialog},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

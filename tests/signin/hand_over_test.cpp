@@ -8,6 +8,7 @@
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 #include "qt_printers.h"
 #include "sandbox_api/taxpayer_routes.h"
+#include "support/wait_for.h"
 
 #include <QHttpServer>
 #include <QTcpServer>
@@ -196,6 +197,27 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    true, "La sesión de esta cuenta expiró. Vuelve a ingresar con tu contraseña." + kForgotten}),
     [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
+
+// A company read cancelled under way (its state reset meanwhile) brings back
+// no reason: the switch says once that the company did not open.
+TEST_F(HandOverTest, ASwitchWhoseCompanyReadIsCancelledSaysSoOnce) {
+  const Session previous = sessionOf(demo().userId, demo().tenantId, demo().fullName);
+  const QString tenant = SandboxTaxpayers::kSecondDemoTenantId;
+  const Session chosen = testing::sandboxSession(*sandbox, "u-5", tenant, "Quinta");
+  awaitTask(container->read(sessionServiceProvider)->saveSession(chosen));
+  awaitTask(session()->saveSession(previous));
+  SandboxTaxpayers* taxpayers = SandboxTaxpayers::of(*sandbox);
+  taxpayers->holdReplies("GET /taxpayer/" + tenant);
+
+  auto switching = handOver().switchToSavedAccount(chosen, [] { return true; });
+  ASSERT_TRUE(testing::waitFor([&] { return taxpayers->heldReplies() == 1; }));
+  awaitTask(container->read(taxpayerProvider)->reset());
+  taxpayers->releaseHeldReplies();
+  const auto outcome = awaitTask(std::move(switching));
+  EXPECT_FALSE(outcome.switched);
+  EXPECT_EQ(outcome.message, "No se pudo abrir la empresa de esta cuenta." + kKept);
+  EXPECT_EQ(session()->state().session, previous);
+}
 
 }  // namespace
 }  // namespace tallora

@@ -29,11 +29,15 @@ constexpr const char* kShownDark = "talloraPopupDark";
 
 // A palette given to a window reaches only its parts that no style sheet has
 // polished yet: each part takes the theme's palette itself, and its sheet's
-// colours are laid over it again.
-void giveTheme(QWidget* widget, const QPalette& palette) {
+// colours are laid over it again. Each part is marked with the theme it was
+// given, for a window may make its parts after it was first themed (a file
+// dialog builds its own while it is made).
+void giveTheme(QWidget* widget, const AppThemeData& theme) {
+  if (widget->property(kShownDark) == QVariant(theme.dark)) return;
+  widget->setProperty(kShownDark, theme.dark);
   QStyle* style = widget->style();
   style->unpolish(widget);
-  widget->setPalette(palette);
+  widget->setPalette(theme.palette);
   style->polish(widget);
   widget->update();
 }
@@ -41,11 +45,9 @@ void giveTheme(QWidget* widget, const QPalette& palette) {
 void theme(QWidget* window) {
   const QWidget* over = window->parentWidget();
   const AppThemeData& theme = over ? AppTheme::themeOf(over) : AppTheme::current();
-  if (window->property(kShownDark) == QVariant(theme.dark)) return;
-  window->setProperty(kShownDark, theme.dark);
-  giveTheme(window, theme.palette);
+  giveTheme(window, theme);
   for (QWidget* part : window->findChildren<QWidget*>()) {
-    if (!part->isWindow()) giveTheme(part, theme.palette);
+    if (!part->isWindow()) giveTheme(part, theme);
   }
 }
 

@@ -99,8 +99,8 @@ QCoro::Task<SignInHandOver::SwitchOutcome> SignInHandOver::switchToSavedAccount(
         activated = true;
       } else {
         const TaxpayerState company = taxpayer->state();
+        // Empty when the company gave no reason: the sentence below says it alone.
         refusal = company.errorMessage.value_or(QString()).trimmed();
-        if (refusal->isEmpty()) refusal = QStringLiteral("No se pudo cargar la empresa de esta cuenta.");
         sessionRefused = isSessionRefusalStatus(company.errorStatus);
         finalRefusal = company.isCompanyNotFound() || sessionRefused;
         co_await taxpayer->reset();
@@ -130,6 +130,8 @@ QCoro::Task<SignInHandOver::SwitchOutcome> SignInHandOver::switchToSavedAccount(
     reason = QStringLiteral("La sesión de esta cuenta expiró. Vuelve a ingresar con tu contraseña.");
   } else if (failure) {
     reason = QStringLiteral("No se pudo abrir la cuenta: ") + userMessageOf(failure);
+  } else if (refusal->isEmpty()) {
+    reason = QStringLiteral("No se pudo abrir la empresa de esta cuenta.");
   } else {
     reason = QStringLiteral("No se pudo abrir la empresa de esta cuenta: ") + *refusal;
   }

@@ -4,6 +4,7 @@
 #include "core/async/settle.h"
 #include "core/json/json_reader.h"
 #include "core/money/decimal_money.h"
+#include "core/money/money_text.h"
 #include "core/text/decimal_input.h"
 #include "core/time/clock.h"
 #include "features/documents/data/document_error.h"
@@ -554,10 +555,10 @@ std::optional<QString> DocumentFormModel::overDigits() const {
 
 QString DocumentFormModel::overInvoiceMessage(int index, const QJsonObject& line, const InvoicedLine& invoiced) {
   const QString description = json::textForm(line.value(QStringLiteral("description"))).trimmed();
-  return QStringLiteral("El valor supera el de la factura en la línea %1%2: hasta $%3.")
+  return QStringLiteral("El valor supera el de la factura en la línea %1%2: hasta %3.")
       .arg(index + 1)
       .arg(description.isEmpty() ? QString() : QStringLiteral(" (") + description + u')')
-      .arg(QString::number(invoiced.value, 'f', 2));
+      .arg(MoneyText::format(invoiced.value));
 }
 
 void DocumentFormModel::unlock() {

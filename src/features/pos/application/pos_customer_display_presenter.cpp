@@ -115,8 +115,35 @@ QCoro::Task<std::optional<qint64>> PosCustomerDisplayPresenter::_findExistingWin
   co_return std::nullopt;
 }
 
+QCoro::Task<bool> PosCustomerDisplayPresenter::_isOpen(qint64 windowId) {
+  QList<WindowController> windows;
+  try {
+    windows = co_await MultiWindowService::require().allWindows();
+  } catch (...) {
+    // Not known to be closed: the delivery itself reports what is wrong.
+    co_return true;
+  }
+  for (const WindowController& window : windows) {
+    if (window.windowId == windowId) co_return true;
+  }
+  co_return false;
+}
+
 QCoro::Task<> PosCustomerDisplayPresenter::send(QVariantMap snapshot) {
   if (!window_ || !ready_) co_return;
+  const QPointer<PosCustomerDisplayPresenter> self(this);
+  const qint64 windowId = *window_;
+  // A display the customer closed is forgotten rather than sent every change
+  // of the sale; the display action opens a new one.
+  const bool open = co_await _isOpen(windowId);
+  if (!self) co_return;
+  if (!open) {
+    if (self->window_ == windowId) {
+      debugLog(QStringLiteral("Customer Display closed; updates stop until it is opened again"));
+      self->_forgetWindow();
+    }
+    co_return;
+  }
   const WindowMethodChannel channel(kChannel);
   const QString method = QStringLiteral("update");
   const QVariant argument(snapshot);

@@ -43,7 +43,8 @@ class PosCustomerDisplayPresenter final : public QObject {
   // nothing. Fails (after logging) when no window could be found, created or shown.
   QCoro::Task<> show();
   // Delivers one "update" when a remembered window is ready; otherwise drops
-  // the snapshot. Never fails: a failed delivery is logged.
+  // the snapshot. A remembered window found closed is forgotten, so nothing
+  // more is sent until `show` opens one. Never fails: a failed delivery is logged.
   QCoro::Task<> send(QVariantMap snapshot);
 
   std::optional<qint64> rememberedWindow() const { return window_; }
@@ -56,6 +57,7 @@ class PosCustomerDisplayPresenter final : public QObject {
 
  private:
   static QCoro::Task<> _show(QPointer<PosCustomerDisplayPresenter> self);
+  static QCoro::Task<bool> _isOpen(qint64 windowId);
   void _becomeReady();
   void _forgetWindow();
 

@@ -48,6 +48,12 @@ QCoro::Task<ProductFormCatalogs> loadProductFormCatalogs(ProviderContainer* cont
   for (const auto& taxes : taxStates) {
     if (taxes->state().taxes.isEmpty()) co_await taxes->load();
   }
+  for (const auto& taxes : taxStates) {
+    if (taxes->state().hasError()) {
+      catalogs.taxesFailure = taxes->state().errorMessage->trimmed();
+      break;
+    }
+  }
   catalogs.ivaTaxes = activeOnly(taxStates[0]->state().taxes);
   catalogs.iceTaxes = activeOnly(taxStates[1]->state().taxes);
   catalogs.irbpnrTaxes = activeOnly(taxStates[2]->state().taxes);

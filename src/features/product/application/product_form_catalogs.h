@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 namespace tallora {
 
@@ -22,12 +23,15 @@ struct ProductFormCatalogs {
   QList<Tax> irbpnrTaxes;
   // Why the categories could not be read; none when they were.
   std::exception_ptr categoriesFailure;
+  // The message of the first taxes state, IVA then ICE then IRBPNR, that
+  // holds a failure; none when all three read.
+  std::optional<QString> taxesFailure;
 };
 
 // Reads the categories page by page through the category use case and the tax
 // rates through the shared taxes states (loading a type only while it holds
 // none). Never fails: a category failure ends in `categoriesFailure`, a tax
-// failure in an empty list.
+// failure in `taxesFailure` (its list then holds what the state holds).
 QCoro::Task<ProductFormCatalogs> loadProductFormCatalogs(ProviderContainer* container);
 
 }  // namespace tallora

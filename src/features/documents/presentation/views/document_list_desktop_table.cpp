@@ -6,6 +6,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/text_style.h"
+#include "presentation/widgets/table_column_fit.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -18,10 +19,6 @@ namespace tallora {
 namespace {
 
 enum Column { kNumber, kEmission, kParty, kIdentification, kStatus, kTotal, kChevron };
-// Shares of the width the chevron leaves.
-// The number is the widest value ("001-001-000000152"): it gets the largest share.
-constexpr int kShares[] = {22, 13, 20, 14, 15, 12};
-constexpr int kChevronWidth = 40;
 
 QWidget* numberCell(const ElectronicDocument& document) {
   auto* cell = new QWidget;
@@ -71,7 +68,8 @@ DocumentListDesktopTable::DocumentListDesktopTable(QWidget* parent) : QTableWidg
   setFocusPolicy(Qt::NoFocus);
   setShowGrid(false);
   setWordWrap(false);
-  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // Sized by sizeColumns: the columns that stay fit the width.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   viewport()->setCursor(Qt::PointingHandCursor);
   AppTheme::setThemedStyleSheet(
       this, QStringLiteral("QTableWidget { background: @surfaceLowest; color: @onSurface; border: 1px solid @cardBorder;"
@@ -110,6 +108,7 @@ void DocumentListDesktopTable::present(const QList<ElectronicDocument>& document
         MaterialIcons::icon(MaterialIcons::chevronRight, ColorRole::onSurfaceVariant), QString());
     setItem(row, kChevron, chevron);
   }
+  sizeColumns();
 }
 
 void DocumentListDesktopTable::changeEvent(QEvent* event) {
@@ -123,16 +122,23 @@ void DocumentListDesktopTable::resizeEvent(QResizeEvent* event) {
   sizeColumns();
 }
 
+// Every column whole; the spare width goes mostly to the number and the
+// party. Beside the side menu of a small window the identification goes
+// first, then the emission date: the total always stays.
 void DocumentListDesktopTable::sizeColumns() {
-  const int available = std::max(kMinimumWidth, viewport()->width()) - kChevronWidth;
-  int used = 0;
-  for (int c = kNumber; c < kTotal; ++c) {
-    const int width = available * kShares[c] / 96;
-    setColumnWidth(c, width);
-    used += width;
+  fitTableColumns(this, {.shares = {3, 1, 3, 1, 1, 1, 0},
+                         .dropOrder = {kIdentification, kEmission},
+                         .needs = [this](int column) { return widgetColumnNeeds(column); }});
+}
+
+// The number and the status are cell widgets, which the contents' width leaves out.
+int DocumentListDesktopTable::widgetColumnNeeds(int column) const {
+  if (column != kNumber && column != kStatus) return -1;
+  int needs = horizontalHeader()->sectionSizeHint(column);
+  for (int row = 0; row < rowCount(); ++row) {
+    if (const QWidget* cell = cellWidget(row, column)) needs = std::max(needs, cell->sizeHint().width());
   }
-  setColumnWidth(kTotal, available - used);
-  setColumnWidth(kChevron, kChevronWidth);
+  return needs;
 }
 
 }  // namespace tallora

@@ -8,16 +8,13 @@
 namespace tallora {
 
 // The documents of one page as a table: number, emission, party,
-// identification, status, total and a chevron. Never narrower than 1050 px
-// (a narrower window scrolls it sideways); a click on a row opens it.
+// identification, status, total and a chevron. It never scrolls sideways:
+// where the columns do not all fit whole, the least needed are dropped. A
+// click on a row opens it.
 class DocumentListDesktopTable : public QTableWidget {
   Q_OBJECT
 
  public:
-  // Narrower than this the table scrolls sideways; a 1280-pixel window with
-  // the side menu open still shows every column.
-  static constexpr int kMinimumWidth = 880;
-
   explicit DocumentListDesktopTable(QWidget* parent = nullptr);
 
   void present(const QList<ElectronicDocument>& documents);
@@ -31,6 +28,7 @@ class DocumentListDesktopTable : public QTableWidget {
 
  private:
   void sizeColumns();
+  int widgetColumnNeeds(int column) const;
 
   QList<ElectronicDocument> documents_;
 };

@@ -1,6 +1,7 @@
 #include "features/documents/presentation/widgets/document_data_step.h"
 
 #include "core/json/json_reader.h"
+#include "core/money/money_text.h"
 #include "features/customer/domain/entities/customer_identification_rule.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/form/product_form_field.h"
@@ -21,9 +22,8 @@ namespace tallora {
 
 using namespace document_form_parts;
 
-DocumentDataStep::DocumentDataStep(DocumentFormModel* model, int formWidth, QWidget* parent)
+DocumentDataStep::DocumentDataStep(DocumentFormModel* model, bool narrow, QWidget* parent)
     : DocumentFormStep(model, parent) {
-  const int width = std::max(formWidth, 600) - 40;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(20);
@@ -43,10 +43,10 @@ DocumentDataStep::DocumentDataStep(DocumentFormModel* model, int formWidth, QWid
          twoColumns(identified(textField(QStringLiteral("carrierIdentification"),
                                          QStringLiteral("Número de identificación"), false, 13),
                                [model = model_] { return model->carrierType(); }),
-                    textField(QStringLiteral("plate"), QStringLiteral("Placa"), false, 8), width),
+                    textField(QStringLiteral("plate"), QStringLiteral("Placa"), false, 8), narrow),
          textField(QStringLiteral("route"), QStringLiteral("Ruta"), false, 300),
          twoColumns(dateField(QStringLiteral("startDate"), QStringLiteral("Inicio de transporte"), true),
-                    dateField(QStringLiteral("endDate"), QStringLiteral("Fin de transporte"), true), width),
+                    dateField(QStringLiteral("endDate"), QStringLiteral("Fin de transporte"), true), narrow),
          transfer}));
     applyLock();
     return;
@@ -73,17 +73,17 @@ DocumentDataStep::DocumentDataStep(DocumentFormModel* model, int formWidth, QWid
                               QStringLiteral("\\d{2}")),
                     textField(QStringLiteral("documentCode"), QStringLiteral("Código documento"), false, 2,
                               QStringLiteral("\\d{2}")),
-                    width),
+                    narrow),
          twoColumns(textField(QStringLiteral("documentNumber"), QStringLiteral("Número de documento (15 dígitos)"),
                               false, 15, QStringLiteral("\\d{15}")),
-                    dateField(QStringLiteral("documentDate"), QStringLiteral("Fecha del sustento"), false), width),
+                    dateField(QStringLiteral("documentDate"), QStringLiteral("Fecha del sustento"), false), narrow),
          textField(QStringLiteral("authorizationNumber"), QStringLiteral("Autorización de sustento"), false, 49,
                    QStringLiteral("\\d{10,49}")),
          twoColumns(textField(QStringLiteral("totalWithoutTaxes"), QStringLiteral("Total sin impuestos"), false,
                               std::nullopt, {}, true),
                     textField(QStringLiteral("total"), QStringLiteral("Total del sustento"), false, std::nullopt, {},
                               true),
-                    width),
+                    narrow),
          related}));
     layout->addWidget(taxList(QStringLiteral("Impuestos del sustento"), false));
     layout->addWidget(taxList(QStringLiteral("Retenciones"), true));
@@ -112,14 +112,14 @@ QWidget* DocumentDataStep::taxList(const QString& title, bool retention) {
   layout->addLayout(head);
   // Each row as its button reads: its code, then its base and rate.
   const auto rowButtonText = [](const QString& code, double base, double rate) {
-    return QStringLiteral("Código ") + code + QStringLiteral("\nBase ") + json::textForm(base) + QStringLiteral(" · ") +
+    return QStringLiteral("Código ") + code + QStringLiteral("\nBase ") + MoneyText::format(base) + QStringLiteral(" · ") +
            json::textForm(rate) + u'%';
   };
   QStringList texts;
   if (retention) {
     for (const DocumentRetentionRow& row : model_->retentions()) {
       texts << rowButtonText(row.retentionCode, row.base, row.rate) + QStringLiteral(" · retiene ") +
-                   money(row.retained());
+                   MoneyText::format(row.retained());
     }
   } else {
     for (const DocumentSupportTaxRow& row : model_->supportTaxes()) {

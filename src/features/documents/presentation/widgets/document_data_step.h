@@ -13,8 +13,8 @@ class DocumentDataStep final : public DocumentFormStep {
   Q_OBJECT
 
  public:
-  // Two inputs share a row when the form is wide enough (`formWidth`).
-  DocumentDataStep(DocumentFormModel* model, int formWidth, QWidget* parent = nullptr);
+  // Two inputs share a row unless the form is `narrow`.
+  DocumentDataStep(DocumentFormModel* model, bool narrow, QWidget* parent = nullptr);
 
  private:
   QWidget* taxList(const QString& title, bool retention);

@@ -1,6 +1,7 @@
 #include "features/documents/presentation/widgets/document_details_step.h"
 
 #include "core/json/json_reader.h"
+#include "core/money/money_text.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/text_style.h"
@@ -17,7 +18,8 @@ namespace tallora {
 
 using namespace document_form_parts;
 
-DocumentDetailsStep::DocumentDetailsStep(DocumentFormModel* model, QWidget* parent) : DocumentFormStep(model, parent) {
+DocumentDetailsStep::DocumentDetailsStep(DocumentFormModel* model, bool narrow, QWidget* parent)
+    : DocumentFormStep(model, parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);
@@ -50,8 +52,11 @@ DocumentDetailsStep::DocumentDetailsStep(DocumentFormModel* model, QWidget* pare
     const QJsonObject& line = lines[i];
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("DetailLineCard"));
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(0, 8, 0, 8);
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(0, 8, 0, 8);
+    cardLayout->setSpacing(6);
+    auto* row = new QHBoxLayout;
+    cardLayout->addLayout(row);
     const QString lineKind = model_->lineKind(line);
     auto* icon = new QLabel(MaterialIcons::glyph(lineKind == u"service"   ? 0xe8f9
                                                  : lineKind == u"product" ? 0xe8cc
@@ -75,7 +80,7 @@ DocumentDetailsStep::DocumentDetailsStep(DocumentFormModel* model, QWidget* pare
     AppTheme::setThemedStyleSheet(
         chip, taxed ? QStringLiteral("background:@authorizedSoft;color:@authorized;border-radius:8px;padding:2px 8px")
                     : QStringLiteral("background:@warningSoft;color:@warning;border-radius:8px;padding:2px 8px"));
-    auto* total = textLabel(money(DocumentFormModel::lineTotal(line)), {.weight = TextWeight::bold});
+    auto* total = textLabel(MoneyText::format(DocumentFormModel::lineTotal(line)), {.weight = TextWeight::bold});
     auto* edit = iconButton(MaterialIcons::edit, QStringLiteral("Editar detalle"));
     auto* remove = iconButton(MaterialIcons::deleteOutline, QStringLiteral("Quitar detalle"));
     setTextColor(remove, ColorRole::danger);
@@ -85,10 +90,18 @@ DocumentDetailsStep::DocumentDetailsStep(DocumentFormModel* model, QWidget* pare
     connect(remove, &QToolButton::clicked, model_, [model = model_, i] { model->removeLine(i); });
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addLayout(texts, 1);
-    row->addWidget(chip, 0, Qt::AlignVCenter);
-    row->addWidget(total);
-    row->addWidget(edit);
-    row->addWidget(remove);
+    // Narrow, the figures and buttons take a row of their own under the name.
+    QHBoxLayout* figures = row;
+    if (narrow) {
+      figures = new QHBoxLayout;
+      cardLayout->addLayout(figures);
+      figures->addSpacing(icon->sizeHint().width() + row->spacing());
+    }
+    figures->addWidget(chip, 0, Qt::AlignVCenter);
+    if (narrow) figures->addStretch(1);
+    figures->addWidget(total);
+    figures->addWidget(edit);
+    figures->addWidget(remove);
     layout->addWidget(card);
   }
   if (lines.isEmpty()) {
@@ -135,10 +148,10 @@ QWidget* DocumentDetailsStep::retentionSummary() {
   for (const DocumentRetentionRow& row : rows) {
     auto* line = new QHBoxLayout;
     auto* name = new QLabel(QStringLiteral("Código ") + row.retentionCode + QStringLiteral(" · ") +
-                            json::textForm(row.rate) + QStringLiteral("% de ") + money(row.base));
+                            json::textForm(row.rate) + QStringLiteral("% de ") + MoneyText::format(row.base));
     name->setObjectName(QStringLiteral("RetentionLine"));
     line->addWidget(name, 1);
-    line->addWidget(textLabel(money(row.retained()), {.weight = TextWeight::bold}));
+    line->addWidget(textLabel(MoneyText::format(row.retained()), {.weight = TextWeight::bold}));
     layout->addLayout(line);
   }
   return box;

@@ -10,7 +10,8 @@ class DocumentDetailsStep final : public DocumentFormStep {
   Q_OBJECT
 
  public:
-  explicit DocumentDetailsStep(DocumentFormModel* model, QWidget* parent = nullptr);
+  // On a `narrow` form each line's figures and buttons sit under its name.
+  DocumentDetailsStep(DocumentFormModel* model, bool narrow, QWidget* parent = nullptr);
 
  private:
   QWidget* retentionSummary();

@@ -2,6 +2,7 @@
 
 #include "core/async/detached.h"
 #include "core/async/settle.h"
+#include "core/money/money_text.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 #include "features/billing/invoice/domain/entities/invoice_number.h"
@@ -52,9 +53,13 @@ DocumentForm::DocumentForm(DocumentFormModel* model, bool overlay, QWidget* pare
   close_ = iconButton(MaterialIcons::close, QStringLiteral("Cerrar"));
   auto* titles = new QVBoxLayout;
   title_ = textLabel(QStringLiteral("Crear ") + documentKindSingular(model_->kind()).toLower(), {.style = TextStyle::title});
+  title_->setObjectName(QStringLiteral("DocumentFormTitle"));
+  title_->setWordWrap(true);
   auto* subtitle = new QLabel(QStringLiteral("Documento vinculado a la factura ") +
                                 InvoiceNumber::display(model_->invoice().sequential, model_->invoice().accessKey) + u'.');
+  subtitle->setObjectName(QStringLiteral("DocumentFormSubtitle"));
   subtitle->setProperty("textRole", "muted");
+  subtitle->setWordWrap(true);
   titles->addWidget(title_);
   titles->addWidget(subtitle);
   headerRow->addWidget(back_, 0, Qt::AlignTop);
@@ -216,7 +221,7 @@ void DocumentForm::refresh() {
   step_->setVisible(!nothingLeft);
 
   const auto totalRow = [](const QString& name, double value, bool strong = false) {
-    const QString shown = money(value);
+    const QString shown = MoneyText::format(value);
     return strong ? QStringLiteral("<tr><td><b>%1</b></td><td align='right'><b>%2</b></td></tr>").arg(name, shown)
                   : QStringLiteral("<tr><td>%1</td><td align='right'>%2</td></tr>").arg(name, shown);
   };
@@ -257,18 +262,25 @@ void DocumentForm::buildStep() {
     step_->deleteLater();
   }
   const int step = model_->step();
+  builtNarrow_ = width() < kNarrowForm;
   if (step == 0) {
     step_ = new DocumentEmissionStep(model_);
   } else if (step == model_->detailsIndex()) {
-    step_ = new DocumentDetailsStep(model_);
+    step_ = new DocumentDetailsStep(model_, builtNarrow_);
   } else {
-    step_ = new DocumentDataStep(model_, width());
+    step_ = new DocumentDataStep(model_, builtNarrow_);
   }
   connect(step_, &DocumentFormStep::lineRequested, this,
           [this](std::optional<int> index) { runDetached(editLine(index)); });
   connect(step_, &DocumentFormStep::taxRequested, this,
           [this](bool retention, std::optional<int> index) { runDetached(editTax(retention, index)); });
   content_->addWidget(step_);
+}
+
+void DocumentForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Across the narrow width the step is laid out again, as at a change of the model.
+  if (step_ && (width() < kNarrowForm) != builtNarrow_) buildStep();
 }
 
 QCoro::Task<std::optional<QJsonObject>> DocumentForm::openDialog(QWidget* content) {

@@ -58,11 +58,14 @@ class DocumentForm : public QWidget {
   // The document's total within the authority's largest amount, checked at `field`.
   void setRoom(DocumentRowEditor::Options& options, std::optional<int> index, const QString& field) const;
   void close(const std::optional<ElectronicDocument>& document);
+  void resizeEvent(QResizeEvent* event) override;
 
   DocumentFormModel* model_;
   bool overlay_;
   bool closed_ = false;
   int builtStep_ = -1;
+  // Whether the current step was laid out for a narrow form.
+  bool builtNarrow_ = false;
   QLabel* title_;
   QToolButton* back_;
   QToolButton* close_;

@@ -121,8 +121,6 @@ QWidget* DocumentFormStep::select(const QString& label, const QList<std::pair<QS
 
 namespace document_form_parts {
 
-QString money(double value) { return QString::number(value, 'f', 2); }
-
 QString rowText(const QJsonObject& row, const char* key) {
   const QJsonValue value = row.value(QLatin1String(key));
   return value.isUndefined() || value.isNull() ? QString() : json::textForm(value);
@@ -156,11 +154,11 @@ QWidget* section(const QString& title, const QString& subtitle, const QList<QWid
   return box;
 }
 
-QWidget* twoColumns(QWidget* first, QWidget* second, int width) {
+QWidget* twoColumns(QWidget* first, QWidget* second, bool narrow) {
   auto* box = new QWidget;
-  QBoxLayout* layout = width >= 520 ? static_cast<QBoxLayout*>(new QHBoxLayout(box)) : new QVBoxLayout(box);
+  QBoxLayout* layout = narrow ? static_cast<QBoxLayout*>(new QVBoxLayout(box)) : new QHBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(width >= 520 ? 12 : 16);
+  layout->setSpacing(narrow ? 16 : 12);
   layout->addWidget(first, 1);
   layout->addWidget(second, 1);
   return box;

@@ -60,15 +60,17 @@ class DocumentFormStep : public QWidget {
 // The parts the steps share.
 namespace document_form_parts {
 
-// Two decimals, as the form shows every amount.
-QString money(double value);
 // A row's value in its text form; absent or null reads as the empty text.
 QString rowText(const QJsonObject& row, const char* key);
 QToolButton* iconButton(char16_t icon, const QString& tooltip);
 // A titled group of inputs.
 QWidget* section(const QString& title, const QString& subtitle, const QList<QWidget*>& inputs);
-// Two inputs side by side from 520 logical pixels, one above the other below.
-QWidget* twoColumns(QWidget* first, QWidget* second, int width);
+// A form narrower than this stacks what a step shows side by side on a
+// wider one: two inputs, a line's figures and its buttons.
+inline constexpr int kNarrowForm = 600;
+
+// Two inputs side by side, or one above the other on a narrow form.
+QWidget* twoColumns(QWidget* first, QWidget* second, bool narrow);
 // The notice of a locked request kept for another try.
 QLabel* keptRequestNotice();
 

@@ -2,6 +2,7 @@
 
 #include "core/json/json_reader.h"
 #include "core/money/decimal_money.h"
+#include "core/money/money_text.h"
 #include "features/documents/domain/document_withholding_data.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/widgets/form/product_form_dropdown.h"
@@ -128,8 +129,8 @@ std::optional<QString> DocumentRowEditor::lineError(const QString& key) const {
   const double value = quantity && price ? DecimalMoney::lineTotal(*quantity, *price) - discount : 0;
   // A line's discount is of the whole line: never more than it is worth.
   if (key == u"discount" && quantity && price && discount > *quantity * *price + 1e-9) {
-    return QStringLiteral("El descuento supera el valor de la línea: hasta $") +
-           QString::number(DecimalMoney::lineTotal(*quantity, *price), 'f', 2);
+    return QStringLiteral("El descuento supera el valor de la línea: hasta ") +
+           MoneyText::format(DecimalMoney::lineTotal(*quantity, *price));
   }
   if (key == u"unitPrice" && !DecimalMoney::fitsAmount(value)) {
     return QStringLiteral("El valor de la línea supera las 12 cifras enteras que admite el SRI");
@@ -143,20 +144,20 @@ std::optional<QString> DocumentRowEditor::lineError(const QString& key) const {
     const DocumentSupportTaxRow tax = DocumentSupportTaxRow::fromJson(edited());
     const std::optional<double> computed = tax.computedValue();
     if (computed && std::fabs(tax.value - *computed) > 0.01 + 1e-9) {
-      return QStringLiteral("No es la base por el porcentaje: $") + QString::number(*computed, 'f', 2);
+      return QStringLiteral("No es la base por el porcentaje: ") + MoneyText::format(*computed);
     }
   }
   if (key == u"base" && options_.baseLimit) {
     const DocumentRetentionRow retention = DocumentRetentionRow::fromJson(edited());
     const std::optional<double> limit = options_.baseLimit(retention.code);
     if (limit && retention.base > *limit + 0.005) {
-      return QStringLiteral("Supera lo que carga el documento de sustento: hasta $") + QString::number(*limit, 'f', 2);
+      return QStringLiteral("Supera lo que carga el documento de sustento: hasta ") + MoneyText::format(*limit);
     }
   }
   if (key != u"unitPrice" || !quantity || !price) return std::nullopt;
   if (options_.invoicedValue && value > *options_.invoicedValue + 0.005) {
-    return QStringLiteral("El valor supera el de la factura: esta línea admite hasta $") +
-           QString::number(*options_.invoicedValue, 'f', 2);
+    return QStringLiteral("El valor supera el de la factura: esta línea admite hasta ") +
+           MoneyText::format(*options_.invoicedValue);
   }
   return std::nullopt;
 }

@@ -267,8 +267,10 @@ QWidget* ProductInventoryView::buildContent(const StockedProduct& product, const
   auto* names = new QVBoxLayout;
   names->setSpacing(2);
   names->addWidget(textLabel(QStringLiteral("Inventario"), {.style = TextStyle::title}, header));
-  QLabel* name = textLabel(QString(), {.style = TextStyle::note, .color = ColorRole::onSurfaceVariant}, header);
-  name->setText(name->fontMetrics().elidedText(product.name, Qt::ElideRight, 420));
+  // A long name wraps: cut to a fixed width it pushed the card past a narrow window.
+  QLabel* name = textLabel(product.name, {.style = TextStyle::note, .color = ColorRole::onSurfaceVariant}, header);
+  name->setObjectName(QStringLiteral("InventoryProductName"));
+  name->setWordWrap(true);
   names->addWidget(name);
   top->addLayout(names, 1);
   auto* status = new QHBoxLayout;

@@ -20,7 +20,9 @@
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/progress_ring.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -37,6 +39,8 @@ namespace tallora {
 namespace {
 
 const QString kNoInventory = QStringLiteral("Este producto no tiene habilitado el control de inventario.");
+constexpr int kSectionButtonHeight = 40;
+constexpr int kSectionSpacing = 6;
 
 bool phonePlatform() {
   const QString type = QSysInfo::productType();
@@ -100,6 +104,7 @@ ProductDetailContent::ProductDetailContent(Actions actions, QWidget* parent)
     : QWidget(parent),
       progress_(LoadStateView::busyLine(this)),
       navigation_(new QWidget(this)),
+      navigationScroll_(new QScrollArea(navigation_)),
       navigationRow_(new QWidget),
       sections_(new QStackedWidget(this)) {
   setObjectName(QStringLiteral("ProductDetailContent"));
@@ -115,13 +120,12 @@ ProductDetailContent::ProductDetailContent(Actions actions, QWidget* parent)
   AppTheme::setThemedStyleSheet(navigation_, QStringLiteral("QWidget#ProductSectionNavigation { border-bottom: 1px solid @divider; }"));
   auto* navColumn = new QVBoxLayout(navigation_);
   navColumn->setContentsMargins(16, 8, 16, 8);
-  auto* navScroll = new QScrollArea(navigation_);
+  QScrollArea* navScroll = navigationScroll_;
   navScroll->setObjectName(QStringLiteral("ProductSectionNavigationScroll"));
   navScroll->setFrameShape(QFrame::NoFrame);
   navScroll->setWidgetResizable(true);
   navScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   navScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  navScroll->setFixedHeight(44);
   navScroll->setWidget(navigationRow_);
   navColumn->addWidget(navScroll);
   const QList<std::pair<QString, char16_t>> labels{{QStringLiteral("Información"), MaterialIcons::info},
@@ -133,7 +137,7 @@ ProductDetailContent::ProductDetailContent(Actions actions, QWidget* parent)
     button->setObjectName(QStringLiteral("ProductSectionButton%1").arg(i));
     button->setProperty("sectionIcon", static_cast<int>(labels[i].second));
     button->setCursor(Qt::PointingHandCursor);
-    button->setFixedHeight(40);
+    button->setFixedHeight(kSectionButtonHeight);
     connect(button, &QPushButton::clicked, this, [this, i] { _selectSection(i); });
     buttons_ << button;
   }
@@ -198,15 +202,19 @@ void ProductDetailContent::_selectSection(int index) {
 void ProductDetailContent::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   const bool compact = phonePlatform() || navigation_->width() < 700;
-  if (compact != compact_) layoutNavigation();
+  if (compact != compact_ || (compact && needsStackedNavigation() != stacked_)) layoutNavigation();
+}
+
+bool ProductDetailContent::needsStackedNavigation() const {
+  const QMargins margins = navigation_->layout()->contentsMargins();
+  int row = kSectionSpacing * (static_cast<int>(buttons_.size()) - 1);
+  for (const QPushButton* button : buttons_) row += button->sizeHint().width();
+  return row > navigation_->width() - margins.left() - margins.right();
 }
 
 void ProductDetailContent::layoutNavigation() {
   compact_ = phonePlatform() || navigation_->width() < 700;
   delete navigationRow_->layout();
-  auto* row = new QHBoxLayout(navigationRow_);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(6);
   for (int i = 0; i < buttons_.size(); ++i) {
     QPushButton* button = buttons_[i];
     const bool selected = i == selected_;
@@ -217,10 +225,29 @@ void ProductDetailContent::layoutNavigation() {
                     .arg(selected ? QStringLiteral("background: @accentSoft; color: @accentText;")
                                   : QStringLiteral("background: transparent; color: @onSurfaceVariant;")));
     setTextStyle(button, TextStyle::caption, selected ? TextWeight::bold : TextWeight::medium);
-    button->setSizePolicy(compact_ ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
-    row->addWidget(button, compact_ ? 0 : 1);
   }
-  if (compact_) row->addStretch(1);
+  // Sized by their styled texts: a row of natural widths where the four fit,
+  // two rows of two filling the band where they do not, so none is off-screen.
+  stacked_ = compact_ && needsStackedNavigation();
+  if (stacked_) {
+    auto* grid = new QGridLayout(navigationRow_);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(kSectionSpacing);
+    for (int i = 0; i < buttons_.size(); ++i) {
+      buttons_[i]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+      grid->addWidget(buttons_[i], i / 2, i % 2);
+    }
+  } else {
+    auto* row = new QHBoxLayout(navigationRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kSectionSpacing);
+    for (QPushButton* button : buttons_) {
+      button->setSizePolicy(compact_ ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
+      row->addWidget(button, compact_ ? 0 : 1);
+    }
+    if (compact_) row->addStretch(1);
+  }
+  navigationScroll_->setFixedHeight(stacked_ ? 2 * kSectionButtonHeight + kSectionSpacing : kSectionButtonHeight + 4);
 }
 
 void ProductDetailContent::render(const ProductDetailState& detail, const ProductInventoryState& inventory,
@@ -400,6 +427,12 @@ void ProductDetailPage::render() {
   renderHeader();
 }
 
+void ProductDetailPage::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The header's icons are drawn in the theme's colours: a new theme draws them again.
+  if (event->type() == QEvent::PaletteChange && detail_ && inventory_) renderHeader();
+}
+
 void ProductDetailPage::renderHeader() {
   const ProductDetailState& detail = detail_->state();
   const ProductInventoryState& stock = inventory_->state();
@@ -512,9 +545,14 @@ QCoro::Task<> ProductDetailPage::_edit() {
   const QPointer<ProductDetailPage> self(this);
   const ProductFormCatalogs catalogs = co_await loadProductFormCatalogs(container_);
   if (!self) co_return;
-  if (catalogs.categories.isEmpty()) {
-    _showMessage(catalogs.categoriesFailure ? userMessageOf(catalogs.categoriesFailure)
-                                            : QStringLiteral("No fue posible cargar las categorías."));
+  // A list that could not be read stops the edit; an empty one is no failure:
+  // the form then opens with nothing to choose there.
+  if (catalogs.categoriesFailure) {
+    _showMessage(userMessageOr(catalogs.categoriesFailure, QStringLiteral("No fue posible cargar las categorías.")));
+    co_return;
+  }
+  if (catalogs.taxesFailure) {
+    _showMessage(*catalogs.taxesFailure);
     co_return;
   }
   ProductFormSubmit submit = [self, product](ProductFormData data) -> QCoro::Task<ProductFormSubmitResult> {

@@ -20,6 +20,7 @@
 class QButtonGroup;
 class QLabel;
 class QProgressBar;
+class QScrollArea;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -76,6 +77,7 @@ class ProductDetailPage : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void attach();
@@ -129,6 +131,8 @@ class ProductDetailContent : public QWidget {
   int selectedSection() const { return selected_; }
   void _selectSection(int index);
   bool isCompactNavigation() const { return compact_; }
+  // The compact buttons in two rows: a window too narrow for the four in one.
+  bool isStackedNavigation() const { return stacked_; }
 
   ProductInformationView* informationView() const { return information_; }
   ProductInventoryView* inventoryView() const { return inventory_; }
@@ -142,11 +146,15 @@ class ProductDetailContent : public QWidget {
 
  private:
   void layoutNavigation();
+  // Whether the compact buttons need two rows at the band's width.
+  bool needsStackedNavigation() const;
 
   int selected_ = 0;
   bool compact_ = false;
+  bool stacked_ = false;
   QProgressBar* progress_;
   QWidget* navigation_;
+  QScrollArea* navigationScroll_;
   QWidget* navigationRow_;
   QList<QPushButton*> buttons_;
   QStackedWidget* sections_;
