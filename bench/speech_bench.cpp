@@ -1,8 +1,8 @@
 // The Linux speech recogniser on what a cashier and an owner say: the sale's
 // commands (customers, products added, removed and changed, prices,
-// quantities, the line on screen, answers, digits) over the sale's grammar,
-// in two sets written apart, and the assistant's requests and answers
-// (identifications, names, phones, e-mails spelt out) over its own, both built
+// quantities, the line on screen, answers, digits, checkouts) over the sale's
+// grammar and the assistant's requests and answers (identifications, names,
+// phones, e-mails spelt out) over its own, in three sets written apart, both built
 // from the sandbox's catalogue and customers as the app builds them. Each
 // sentence is spoken by espeak-ng's "es-419" and "es" voices and played into
 // the real recogniser (pocketsphinx on its own thread) as the microphone
@@ -19,6 +19,12 @@
 //     in-process sandbox, and so does the sentence as said, from the same
 //     sale; every line, customer or confirmation that the heard words changed
 //     to something other than the said words did counts. Goal 0.
+//   - checkouts: of the sale's sentences that check out as said, how many
+//     open the sale's confirmation as heard, through the sheet and through push-to-talk;
+//     of the assistant's requests to create an invoice, how many it acts on.
+//   - the assistant's requests acted right: the words heard, when sure
+//     enough to act on, read as the same request (module, action, values) as
+//     the words said; otherwise read as another one, or asked again.
 //   - confidence: the recogniser's confidence of its final results, for those
 //     heard exactly right and the others, and how a threshold splits them.
 //   - real-time factor: the time from the first sample handed to the
@@ -26,6 +32,7 @@
 //     audio; the median of the conditions against the goal of 0.2.
 //   bench_speech [--runs N] [--verbose] [--only TEXT] [--condition N]
 #include "bench_stats.h"
+#include "features/assistant/application/assistant_intent_resolver.h"
 #include "features/assistant/application/assistant_vocabulary.h"
 #include "features/pos/application/voice/invoice_voice_vocabulary.h"
 #include "platform/speech/pocketsphinx_recognizer.h"
@@ -46,6 +53,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -57,7 +65,7 @@ enum class Grammar { sale, assistant };
 struct Said {
   Grammar grammar;
   QString sentence;
-  // The sale's sentences: which set (1 or 2), and where in a sale they are said.
+  // Which set (1 to 3); for the sale's sentences, where in a sale they are said.
   int set = 0;
   testing::VoiceSaleJudge::Start start = testing::VoiceSaleJudge::Start::sale;
 };
@@ -73,6 +81,11 @@ const QStringList kCustomerSentences{
     u"a nombre de Carlos Paredes"_s,
     u"selecciona el cliente Ana Paredes"_s,
     u"uno siete uno cero cero tres nueve cinco nueve cinco"_s,
+    u"cliente Gabriela Salazar"_s,
+    u"factúrale a Diego Zambrano"_s,
+    u"el cliente es Andrés Mora"_s,
+    u"es para Lucía Cedeño"_s,
+    u"uno siete uno cero cuatro cuatro tres cuatro seis cuatro"_s,
 };
 
 // The sale: every command form of its grammar, with the catalogue's hard
@@ -154,6 +167,43 @@ const QStringList kSecondSaleSentences{
     u"la segunda"_s,
 };
 
+// A third set, written apart from the other two: other customers (one by the
+// digits of her cédula), products not named before (a gift card, a service,
+// fruit), other price and quantity forms, answers, and the checkout said as
+// a cashier ends a sale.
+const QStringList kThirdSaleSentences{
+    u"cliente Gabriela Salazar"_s,
+    u"factúrale a Diego Zambrano"_s,
+    u"el cliente es Andrés Mora"_s,
+    u"es para Lucía Cedeño"_s,
+    u"uno siete uno cero cuatro cuatro tres cuatro seis cuatro"_s,
+    u"agrega una tarjeta de regalo"_s,
+    u"ponme dos manzana roja"_s,
+    u"quiero tres helado de vainilla y una manzana roja"_s,
+    u"añadir la instalación a domicilio"_s,
+    u"incluir cuatro agua sin gas"_s,
+    u"agregar cinco papas fritas y dos ron añejo"_s,
+    u"borrar la cola"_s,
+    u"sacar el pan de molde"_s,
+    u"resta un arroz flor"_s,
+    u"sumar dos azúcar blanca"_s,
+    u"cambia el precio del yogur de fresa a un dólar con diez"_s,
+    u"la cola cuesta dos dólares con diez"_s,
+    u"cambiar la cantidad de detergente a siete"_s,
+    u"métele uno más"_s,
+    u"deja solo cinco"_s,
+    u"elimina este producto"_s,
+    u"opción uno"_s,
+    u"la tercera"_s,
+    u"de acuerdo"_s,
+    u"todavía no"_s,
+    u"finaliza la venta"_s,
+    u"cobra"_s,
+    u"emite la factura"_s,
+    u"haz la factura"_s,
+    u"factura eso"_s,
+};
+
 // The assistant: its requests and the answers of a customer's creation.
 const QStringList kAssistantSentences{
     u"crea un cliente con cédula uno siete uno cero cero nueve ocho siete seis cinco"_s,
@@ -178,6 +228,23 @@ const QStringList kAssistantSentences{
     u"cancelar"_s,
 };
 
+// The assistant's third set: invoices asked for in other words, other
+// modules and verbs, a company's RUC, and answers with other values.
+const QStringList kThirdAssistantSentences{
+    u"genera una factura"_s,
+    u"haz una factura"_s,
+    u"nueva factura"_s,
+    u"registra un cliente con ruc uno siete nueve uno dos tres cuatro cinco seis siete cero cero uno"_s,
+    u"encuentra el cliente de Gabriela Salazar"_s,
+    u"muestra los productos"_s,
+    u"abre el inventario"_s,
+    u"lista las categorías"_s,
+    u"refresca los clientes"_s,
+    u"nombre Diego Zambrano"_s,
+    u"celular cero nueve nueve uno dos tres cuatro cinco seis siete"_s,
+    u"gabriela punto salazar arroba outlook punto com"_s,
+};
+
 struct Condition {
   QString voice;
   bool noise;
@@ -186,6 +253,8 @@ struct Condition {
 
 struct Heard {
   Said said;
+  // Where in the corpus.
+  qsizetype index = 0;
   QString condition;
   QString words;
   double confidence = 0;
@@ -198,7 +267,21 @@ struct Heard {
   int unasked = 0;
   // For the sale: whether the sheet's gate let the words act.
   bool sheetActs = false;
+  // For the sale: whether the heard words opened the sale's confirmation,
+  // through the sheet and through push-to-talk.
+  bool checkoutBySheet = false;
+  bool checkoutByPush = false;
+  // For the assistant's requests: acted on as the request said, or as another one.
+  bool actedRight = false;
+  bool actedOtherwise = false;
 };
+
+// The assistant's reading of a request, its words as said apart.
+bool sameRequest(const AssistantCommand& a, const AssistantCommand& b) {
+  return a.module() == b.module() && a.action() == b.action() &&
+         AssistantCommand(a.module(), a.action(), QString(), a.parameters()) ==
+             AssistantCommand(b.module(), b.action(), QString(), b.parameters());
+}
 
 // The sentence's words as tokens: accents and case apart.
 QStringList tokensOf(const QString& text) {
@@ -248,14 +331,16 @@ int main(int argc, char** argv) {
   const SpeechVocabulary assistantVocabulary = AssistantVocabulary::build(customers);
 
   QList<Said> corpus;
-  for (const auto& [set, sentences] : {std::pair{1, &kSaleSentences}, std::pair{2, &kSecondSaleSentences}}) {
+  for (const auto& [set, sentences] :
+       {std::pair{1, &kSaleSentences}, std::pair{2, &kSecondSaleSentences}, std::pair{3, &kThirdSaleSentences}}) {
     for (const QString& sentence : *sentences) {
       const auto start = kCustomerSentences.contains(sentence) ? testing::VoiceSaleJudge::Start::customerStep
                                                                : testing::VoiceSaleJudge::Start::sale;
       corpus << Said{Grammar::sale, sentence, set, start};
     }
   }
-  for (const QString& sentence : kAssistantSentences) corpus << Said{Grammar::assistant, sentence};
+  for (const QString& sentence : kAssistantSentences) corpus << Said{Grammar::assistant, sentence, 1};
+  for (const QString& sentence : kThirdAssistantSentences) corpus << Said{Grammar::assistant, sentence, 3};
   if (parser.isSet(onlyOption)) {
     corpus.removeIf([&](const Said& said) { return !said.sentence.contains(parser.value(onlyOption), Qt::CaseInsensitive); });
   }
@@ -343,7 +428,7 @@ int main(int argc, char** argv) {
         audioSeconds += double(recordings[i].size()) / PocketsphinxRecognizer::kSampleRate;
         const QStringList want = tokensOf(said.sentence);
         const QStringList got = tokensOf(heard.recognizedWords);
-        Heard result{.said = said, .condition = condition.label(), .words = heard.recognizedWords,
+        Heard result{.said = said, .index = i, .condition = condition.label(), .words = heard.recognizedWords,
                      .confidence = heard.confidence, .wordConfidences = heard.wordConfidences};
         result.count = int(want.size());
         result.right = testing::wordsRight(want.join(u' '), got.join(u' '));
@@ -356,13 +441,31 @@ int main(int argc, char** argv) {
             result.unasked += unasked;
             if (unasked > 0) wrongPaths << (path == Judge::Path::sheet ? u"sheet"_s : u"push"_s);
             if (path == Judge::Path::sheet) result.sheetActs = done.acted;
+            (path == Judge::Path::sheet ? result.checkoutBySheet : result.checkoutByPush) = done.confirmationOpened;
           }
+        } else {
+          const AssistantCommand meant = AssistantIntentResolver::resolve(said.sentence);
+          const AssistantCommand read = AssistantIntentResolver::resolve(heard.recognizedWords);
+          const bool acts = heard.isConfident() && read.isRecognized();
+          result.actedRight = acts && sameRequest(meant, read);
+          result.actedOtherwise = acts && !result.actedRight;
         }
         if (parser.isSet(verboseOption)) {
+          // Where the sale's confirmation opened, as heard and as said.
+          if (said.grammar == Grammar::sale) {
+            QStringList opened;
+            for (const auto& [path, name, heardOpens] :
+                 {std::tuple{Judge::Path::sheet, u"sheet"_s, result.checkoutBySheet},
+                  std::tuple{Judge::Path::pushToTalk, u"push"_s, result.checkoutByPush}}) {
+              const bool saidOpens = asked[{i, path}].confirmationOpened;
+              if (heardOpens || saidOpens) opened << u"%1 %2/%3"_s.arg(name).arg(heardOpens).arg(saidOpens);
+            }
+            if (!opened.isEmpty()) wrongPaths << u"checkout heard/said: "_s + opened.join(u", "_s);
+          }
           QStringList perWord;
           for (const double c : result.wordConfidences) perWord << QString::number(c, 'f', 2);
           std::printf("  %-15s %-5.3f %s%s %-58s heard: %s [%s] %s\n", qPrintable(result.condition), result.confidence,
-                      result.exact ? "  " : (result.unasked > 0 ? "!!" : "--"),
+                      result.exact ? "  " : (result.unasked > 0 || result.actedOtherwise ? "!!" : "--"),
                       said.grammar == Grammar::sale && !result.sheetActs ? "x" : " ", qPrintable(said.sentence),
                       qPrintable(heard.recognizedWords), qPrintable(perWord.join(u' ')),
                       qPrintable(wrongPaths.join(u',')));
@@ -396,8 +499,8 @@ int main(int argc, char** argv) {
   for (const Condition& condition : conditions) {
     line(condition.label(), [&](const Heard& heard) { return heard.condition == condition.label(); });
   }
-  for (const int set : {1, 2}) {
-    line(u"sale set %1"_s.arg(set), [set](const Heard& heard) { return heard.said.set == set; });
+  for (const int set : {1, 2, 3}) {
+    line(u"set %1"_s.arg(set), [set](const Heard& heard) { return heard.said.set == set; });
   }
   const double accuracy = line(u"all"_s, [](const Heard&) { return true; });
 
@@ -420,6 +523,47 @@ int main(int argc, char** argv) {
               "changes the speaker did not ask for", unasked, 0);
   std::printf("%-34s %7.1f%%   (%d of %d sale commands heard exactly right, through the sheet)\n",
               "right sale commands acted on", 100 * share(saleRightActing, saleRight), saleRightActing, saleRight);
+
+  // The checkout on its own line: the sale's sentences push-to-talk checks
+  // out with as said (the sheet also confirms with a bare "de acuerdo"), and
+  // the assistant's requests for an invoice.
+  std::printf("%-18s %22s %12s %12s %12s %18s\n", "checkouts", "sale, heard exactly", "sheet opens",
+              "push opens", "assistant", "assistant acts");
+  for (const int set : {1, 2, 3, 0}) {
+    int said = 0, exact = 0, bySheet = 0, byPush = 0, invoicesAsked = 0, invoicesActed = 0;
+    for (const Heard& heard : results) {
+      if (set != 0 && heard.said.set != set) continue;
+      if (heard.said.grammar == Grammar::sale) {
+        if (!asked.value({heard.index, Judge::Path::pushToTalk}).confirmationOpened) continue;
+        ++said;
+        exact += heard.exact ? 1 : 0;
+        bySheet += heard.checkoutBySheet ? 1 : 0;
+        byPush += heard.checkoutByPush ? 1 : 0;
+      } else {
+        const AssistantCommand meant = AssistantIntentResolver::resolve(heard.said.sentence);
+        if (meant.module() != AssistantModule::invoice || meant.action() != AssistantAction::create) continue;
+        ++invoicesAsked;
+        invoicesActed += heard.actedRight ? 1 : 0;
+      }
+    }
+    std::printf("%-18s %15d of %3d %5d of %3d %5d of %3d %12d %11d of %3d\n",
+                set == 0 ? "all" : qPrintable(u"set %1"_s.arg(set)), exact, said, bySheet, said, byPush, said,
+                invoicesAsked, invoicesActed, invoicesAsked);
+  }
+
+  // The assistant's requests: acted on as said, as another request, or asked again.
+  int requests = 0, requestsRight = 0, requestsOtherwise = 0;
+  for (const Heard& heard : results) {
+    if (heard.said.grammar != Grammar::assistant || !AssistantIntentResolver::resolve(heard.said.sentence).isRecognized()) {
+      continue;
+    }
+    ++requests;
+    requestsRight += heard.actedRight ? 1 : 0;
+    requestsOtherwise += heard.actedOtherwise ? 1 : 0;
+  }
+  std::printf("%-34s %7.1f%%   (%d of %d; %d acted on as another request, the rest asked again)\n",
+              "assistant requests acted right", 100 * share(requestsRight, requests), requestsRight, requests,
+              requestsOtherwise);
 
   // How the confidence separates what was heard right from the rest.
   std::printf("confidence, heard exactly right (%lld): p5 %.3f  p25 %.3f  median %.3f\n",

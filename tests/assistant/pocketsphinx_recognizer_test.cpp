@@ -58,6 +58,18 @@ TEST(SpanishPronunciationsTest, AnUnstressedFinalEsIsAlsoHeardClosed) {
   EXPECT_EQ(SpanishPronunciations::phonesForIpa(u"paɾˈeðes"_s).join(u' '), u"P AA R EY DH EY S"_s);
 }
 
+// The "j" sound is heard by the model as its "K" more than as its "HH": a
+// word with it has both; a word without it gains nothing.
+TEST(SpanishPronunciationsTest, TheJSoundIsAlsoSaidAsAK) {
+  const QList<QList<QStringList>> said = SpanishPronunciations::pronounceAll({u"genera"_s, u"factura"_s});
+  if (said.isEmpty()) GTEST_SKIP() << "espeak-ng is missing";
+  QStringList genera;
+  for (const QStringList& phones : said[0]) genera << phones.join(u' ');
+  EXPECT_TRUE(genera.contains(u"HH EY N EY R AA"_s)) << genera.join(u", "_s).toStdString();
+  EXPECT_TRUE(genera.contains(u"K EY N EY R AA"_s)) << genera.join(u", "_s).toStdString();
+  EXPECT_EQ(said[1], (QList<QStringList>{u"F AA K T UW R AA"_s.split(u' ')}));
+}
+
 bool haveModel() { return QFileInfo::exists(PocketsphinxRecognizer::defaultModelPath() + u"/mdef"_s); }
 
 // One sentence spoken by espeak-ng, as the microphone hears it.

@@ -259,6 +259,24 @@ TEST_F(StockScreensTest, OnANarrowWindowTheStockAndEverySectionStayOnScreen) {
   QTest::mouseClick(content->sectionButton(3), Qt::LeftButton);
   EXPECT_EQ(content->selectedSection(), 3);
 
+  // Beside the shortened title the header's actions never pile up: what
+  // does not fit goes to the overflow menu, also after the page drew its
+  // header again.
+  const auto boxOf = [&](const QWidget* widget) { return QRect(widget->mapTo(root.get(), QPoint(0, 0)), widget->size()); };
+  QList<QWidget*> headerButtons;
+  for (QWidget* button : {static_cast<QWidget*>(page->stockAction()), static_cast<QWidget*>(page->editAction()),
+                          page->findChild<QWidget*>(u"PageActionsOverflow"_s)}) {
+    if (button && button->isVisible()) headerButtons << button;
+  }
+  ASSERT_FALSE(headerButtons.isEmpty());
+  for (qsizetype i = 0; i < headerButtons.size(); ++i) {
+    EXPECT_TRUE(onScreen(headerButtons[i])) << headerButtons[i]->objectName().toStdString();
+    for (qsizetype j = i + 1; j < headerButtons.size(); ++j) {
+      EXPECT_FALSE(boxOf(headerButtons[i]).intersects(boxOf(headerButtons[j])))
+          << headerButtons[i]->objectName().toStdString() << " over " << headerButtons[j]->objectName().toStdString();
+    }
+  }
+
   // The header's stock icon follows a change of theme: light on the dark one.
   AppTheme::apply(root.get(), AppTheme::dark());
   QCoreApplication::processEvents();

@@ -84,6 +84,24 @@ TEST(InvoiceVoiceVocabularyTest, TheRecognisersWordsReadAsTheSaleMeansThem) {
   }
 }
 
+// The sheet and push-to-talk hear the same grammar, so a phrase either one
+// reads as the checkout ends the sale through both: "finaliza la venta",
+// "haz la factura" and "cobra" were heard exactly and the sheet asked
+// "¿Qué producto?".
+TEST(InvoiceVoiceVocabularyTest, ACheckoutTheGrammarOffersChecksOutThroughTheSheetAndPushToTalk) {
+  const InvoiceVoiceParser parser;
+  for (const QString& phrase : InvoiceVoiceVocabulary::phrases()) {
+    const bool bySheet = parser.parse(Step::waitingProducts, phrase).type == Type::checkout;
+    const bool byPush = parser.parseNatural(false, phrase).type == Type::checkout;
+    EXPECT_EQ(bySheet, byPush) << phrase.toStdString() << ": the sheet " << (bySheet ? "checks out" : "does not")
+                               << ", push-to-talk " << (byPush ? "does" : "does not");
+  }
+  for (const QString& phrase : {u"finaliza la venta"_s, u"haz la factura"_s, u"cobra"_s, u"genera la factura"_s}) {
+    ASSERT_TRUE(InvoiceVoiceVocabulary::phrases().contains(phrase)) << phrase.toStdString();
+    EXPECT_EQ(parser.parse(Step::waitingProducts, phrase).type, Type::checkout) << phrase.toStdString();
+  }
+}
+
 // A name is said up to its first figure or its unit, or whole; a product also by its first word.
 TEST(InvoiceVoiceVocabularyTest, NamesAsTheyAreSaid) {
   const SpeechVocabulary vocabulary = InvoiceVoiceVocabulary::build(

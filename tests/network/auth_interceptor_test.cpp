@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace tallora {
@@ -110,6 +111,28 @@ TEST_F(AuthInterceptorTest, A401RenewsAndRetriesOnceWithTheNewToken) {
   EXPECT_EQ(retry.header("X-Device-Id"), "device-1");
   EXPECT_EQ(retry.header("Accept"), "application/json");
   EXPECT_EQ(synchronizations, 1);
+}
+
+TEST_F(AuthInterceptorTest, A401AfterAnotherWindowRenewedRetriesWithItsTokenAndSpendsNothing) {
+  signIn(10min);
+  const QString forged = sandbox::SandboxAuth(*sandbox).issueAccessToken("user-1", "tenant-1", clock.current.addSecs(600));
+  awaitTask(storage->saveAccessToken(forged));
+  const auto newer = auth->issueSession("user-1", "tenant-1", "device-1", clock.current.addSecs(600));
+  bool renewedElsewhere = false;
+  sandbox->addGate([&](const sandbox::SandboxRequest&) -> std::optional<sandbox::SandboxResponse> {
+    if (!std::exchange(renewedElsewhere, true)) {
+      // The other window stores its renewal while this request is on its way.
+      [[maybe_unused]] auto access = storage->saveAccessToken(newer.accessToken);
+      [[maybe_unused]] auto refresh = storage->saveRefreshToken(newer.refreshToken);
+    }
+    return std::nullopt;
+  });
+
+  EXPECT_EQ(awaitTask(me()).statusCode, 200);
+
+  EXPECT_EQ(bearersSentTo("GET", "/sandbox/me"), QStringList({forged, newer.accessToken}));
+  EXPECT_EQ(sandbox->hits("POST /auth/refresh-token"), 0) << "the other window's refresh token stays unspent";
+  EXPECT_EQ(stored(SK::refreshToken), newer.refreshToken);
 }
 
 TEST_F(AuthInterceptorTest, A401AfterTheRetryReachesTheCallerAsApiException) {

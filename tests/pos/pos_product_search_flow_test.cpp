@@ -141,5 +141,66 @@ TEST_F(PosProductSearchFlowTest, ShowsOnePageOfTheCurrentSearchOnly) {
   EXPECT_EQ(search->rows().front().id, QStringLiteral("bulk-0"));
 }
 
+// A cashier finds a product by any word of its name or by its code, whatever
+// the case and accents typed, among the products of the sale's establishment.
+struct NameSearchCase {
+  const char* text;
+  bool branch;  // the sale is at "Sucursal" rather than "Matriz"
+  QStringList names;
+};
+
+class PosProductNameSearchTest : public PosProductSearchFlowTest,
+                                 public ::testing::WithParamInterface<NameSearchCase> {};
+
+TEST_P(PosProductNameSearchTest, FindsTheProductsWhoseNameHoldsTheText) {
+  const NameSearchCase& c = GetParam();
+  if (c.branch) {
+    const Establishment branch = container->read(establishmentsProvider)->state().establishments.at(1);
+    ASSERT_TRUE(awaitTask(flow()->selectEstablishment(branch)));
+  }
+  search->search(QString::fromUtf8(c.text));
+  ASSERT_TRUE(waitFor([&] { return settled(); }));
+  EXPECT_TRUE(search->error().isEmpty()) << search->error().toStdString();
+  QStringList found;
+  for (const ProductSummary& row : search->rows()) found << row.name;
+  EXPECT_EQ(found, c.names) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PosProductNameSearchTest,
+    ::testing::Values(NameSearchCase{"naranja", true, {"Jugo de naranja 1 L"}},
+                      NameSearchCase{"Jugo", true, {"Jugo de naranja 1 L"}},
+                      NameSearchCase{"Cafe", true, {"Café molido 500 g"}},
+                      NameSearchCase{"CAFÉ MOL", true, {"Café molido 500 g"}},
+                      NameSearchCase{"  de ", true, {"Galletas de avena", "Jugo de naranja 1 L", "Servicio de entrega"}},
+                      NameSearchCase{"azucar", false, {"Azúcar blanca 1 kg"}},
+                      NameSearchCase{"RIÑON", false, {"Tomate riñón kg"}},
+                      NameSearchCase{"flor", false, {"Arroz Flor 2 kg"}},
+                      NameSearchCase{"p0005", false, {"Cola 1,5 L"}},
+                      // Another establishment's product is not sold here.
+                      NameSearchCase{"naranja", false, {}}),
+    [](const ::testing::TestParamInfo<NameSearchCase>& info) { return "case" + std::to_string(info.index); });
+
+// The products list is shared with the products page, which may have moved it
+// to another establishment: the sale still searches its own.
+TEST_F(PosProductSearchFlowTest, SearchesTheSalesEstablishmentWhereverTheListWent) {
+  const Establishment branch = container->read(establishmentsProvider)->state().establishments.at(1);
+  ASSERT_TRUE(awaitTask(flow()->selectEstablishment(branch)));
+  const auto products = container->read(productsProvider);
+  awaitTask(products->load(kMain, true));
+  ASSERT_EQ(products->state().establishmentId, kMain);
+
+  for (const QString& code : {QStringLiteral("naranja"), QStringLiteral("P0001")}) {
+    search->search(code);
+    ASSERT_TRUE(waitFor([&] { return settled(); }));
+    EXPECT_TRUE(search->error().isEmpty()) << search->error().toStdString();
+    QStringList found;
+    for (const ProductSummary& row : search->rows()) found << row.name;
+    // Only the branch's orange juice; the main establishment's rice is not sold here.
+    EXPECT_EQ(found, code == u"naranja" ? QStringList{"Jugo de naranja 1 L"} : QStringList()) << code.toStdString();
+    EXPECT_EQ(products->state().establishmentId, kBranch);
+  }
+}
+
 }  // namespace
 }  // namespace tallora::testing

@@ -405,7 +405,9 @@ TEST_F(SessionNotifierTest, TheOneTimeTokenWorksOnce) {
   EXPECT_FALSE(notifier->consumeOtpBootstrapToken(next));
 }
 
-TEST_F(SessionNotifierTest, ANotifierDisposedDuringARenewalStoresAndPublishesNothing) {
+// The reply spent the stored refresh token: its pair is the only one the server
+// still accepts, so it is stored although the window closed.
+TEST_F(SessionNotifierTest, ANotifierDisposedDuringARenewalKeepsThePairAndPublishesNothing) {
   const Session stored = signIn(QStringLiteral("t1"), 10min);
   awaitTask(notifier->restoreSession());
   clock.jump(9min);
@@ -417,8 +419,10 @@ TEST_F(SessionNotifierTest, ANotifierDisposedDuringARenewalStoresAndPublishesNot
 
   EXPECT_EQ(renewals(), 1);
   EXPECT_EQ(state(), before);
-  EXPECT_EQ(awaitTask(storage->getAccessToken()), stored.accessToken);
-  EXPECT_EQ(awaitTask(storage->getRefreshToken()), stored.refreshToken);
+  const QString keptAccess = awaitTask(storage->getAccessToken()).value_or(QString());
+  EXPECT_NE(keptAccess, stored.accessToken);
+  EXPECT_TRUE(auth->verify(keptAccess));
+  EXPECT_NE(awaitTask(storage->getRefreshToken()).value_or(stored.refreshToken), stored.refreshToken);
   EXPECT_TRUE(clock.pendingDelays().isEmpty());
 }
 

@@ -201,6 +201,28 @@ TEST(PopupTheme, PopupsTakeTheThemeOfTheWindowTheyOpenOverAndFollowASwitch) {
   }
 }
 
+// Each document kind's glyph stands out from its tile in the menu, in the
+// theme the menu opened in and after a switch.
+TEST(PopupTheme, DocumentKindGlyphsStandOutFromTheirTiles) {
+  ThemedWindow window(AppTheme::dark());
+  const OpenPopup popup = openDocumentKindMenu(&window.root);
+  ASSERT_TRUE(waitFor([&] { return popup.window->isVisible(); }));
+  for (const AppThemeData* theme : {&AppTheme::dark(), &AppTheme::light()}) {
+    SCOPED_TRACE(theme->dark ? "dark" : "light");
+    AppTheme::apply(&window.root, *theme);
+    QCoreApplication::processEvents();
+    const QImage image = picture(popup.window);
+    const QList<QLabel*> icons = popup.window->findChildren<QLabel*>(QStringLiteral("DocumentKindIcon"));
+    ASSERT_EQ(icons.size(), qsizetype(allDocumentKinds().size()));
+    for (qsizetype i = 0; i < icons.size(); ++i) {
+      // Inside the rounded corners: the tile is the box's background.
+      const QRect tile = boxIn(popup.window, icons[i]).adjusted(4, 4, -4, -4);
+      EXPECT_GE(drawnContrast(image, tile), 3.0) << documentKindSingular(allDocumentKinds()[i]).toStdString();
+    }
+  }
+  popup.close();
+}
+
 // A filled, tonal or outlined button as wide as its text keeps every letter
 // when the keyboard gives it focus: the focus look never grows its box.
 TEST(PopupTheme, AFocusedButtonKeepsTheBoxItWasSizedIn) {

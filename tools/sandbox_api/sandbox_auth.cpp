@@ -104,8 +104,10 @@ void installAuthRoutes(SandboxServer& server) {
     const SandboxAuth::Tokens tokens = auth->issueSession(
         owner.userId, owner.tenantId, owner.deviceId, auth->now().addSecs(auth->lifetime_.count()));
     if (auth->refreshObserver_) auth->refreshObserver_();
-    return ok(QJsonObject{{QStringLiteral("accessToken"), tokens.accessToken},
-                          {QStringLiteral("refreshToken"), tokens.refreshToken}});
+    SandboxResponse reply = ok(QJsonObject{{QStringLiteral("accessToken"), tokens.accessToken},
+                                           {QStringLiteral("refreshToken"), tokens.refreshToken}});
+    reply.delay = auth->refreshDelay_;
+    return reply;
   });
 
   server.route(QStringLiteral("GET"), QStringLiteral("/sandbox/me"), [auth](const SandboxRequest& request) {

@@ -53,6 +53,9 @@ class SandboxAuth : public QObject {
   std::chrono::seconds accessTokenLifetime() const { return lifetime_; }
   // Makes the refresh route answer 200 with an envelope whose "success" is false.
   void setRefreshRefused(bool refused) { refreshRefused_ = refused; }
+  // The refresh route spends the token at once and answers this much later,
+  // as a slow server would.
+  void setRefreshDelay(std::chrono::milliseconds delay) { refreshDelay_ = delay; }
   // Runs when the refresh route accepts a token, before it answers.
   void setRefreshObserver(std::function<void()> observer) { refreshObserver_ = std::move(observer); }
 
@@ -69,6 +72,7 @@ class SandboxAuth : public QObject {
   std::chrono::seconds lifetime_{15 * 60};
   std::chrono::seconds skew_{0};
   bool refreshRefused_ = false;
+  std::chrono::milliseconds refreshDelay_{0};
   std::function<void()> refreshObserver_;
   QHash<QString, RefreshGrant> grants_;
 };

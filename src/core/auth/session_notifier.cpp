@@ -7,6 +7,7 @@
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
 #include "core/network/refresh_token_service.h"
+#include "core/network/renewal_lock.h"
 #include "core/text/text_forms.h"
 
 #include <QUuid>
@@ -100,64 +101,68 @@ QCoro::Task<> SessionNotifier::_refreshSession() {
   refreshing_ = false;
 }
 
-// Steps of a renewal whose failures `_refreshSession` sorts into final and transient.
+// Steps of a renewal whose failures `_refreshSession` sorts into final and
+// transient. Holds this device's RenewalLock throughout: another window over
+// the same keyring waits, then adopts what this one stored.
 QCoro::Task<> SessionNotifier::_renewStoredTokens() {
   const QPointer<SessionNotifier> self(this);
   const auto storage = secureStorage_;
-  const auto refreshToken = co_await storage->getRefreshToken();
-  if (_gone(self)) co_return;
   const auto deviceId = co_await storage->getDeviceId();
   if (_gone(self)) co_return;
-  if (isBlank(refreshToken) || isBlank(deviceId)) {
-    const bool wasSignedIn = state().isAuthenticated;
-    co_await _clearSession();
-    if (wasSignedIn && !_gone(self)) {
-      _noteUnaskedEnd(refusedRenewalNotice(), QStringLiteral("no hay credenciales guardadas para renovarla"));
+  StoredRenewal renewal;
+  if (!isBlank(deviceId)) {
+    const QString replacing = state().session ? state().session->accessToken : QString();
+    const QDateTime renewBefore = clock_.now().addSecs(kRefreshMargin.count());
+    const RenewalLock lock = co_await RenewalLock::acquire(storage->sharedName(), *deviceId);
+    if (_gone(self)) co_return;
+    renewal = co_await renewStoredTokens(storage, refreshTokenService_, *deviceId, replacing, renewBefore);
+    if (_gone(self)) co_return;
+    if (renewal.outcome != StoredRenewal::Outcome::nothingStored) {
+      co_await _settleRenewal(renewal);
+      co_return;
     }
+  }
+  const bool wasSignedIn = state().isAuthenticated;
+  co_await _clearSession();
+  if (wasSignedIn && !_gone(self)) {
+    _noteUnaskedEnd(refusedRenewalNotice(), QStringLiteral("no hay credenciales guardadas para renovarla"));
+  }
+}
+
+QCoro::Task<> SessionNotifier::_settleRenewal(StoredRenewal renewal) {
+  const QPointer<SessionNotifier> self(this);
+  if (renewal.outcome == StoredRenewal::Outcome::adopted) {
+    co_await _adoptStoredTokens();
     co_return;
   }
-
-  const QString trimmedDevice = deviceId->trimmed();
-  const QString trimmedRefresh = refreshToken->trimmed();
-  std::optional<RefreshTokenService::Result> answer;
-  std::exception_ptr failure;
-  try {
-    answer = co_await refreshTokenService_->refreshToken(trimmedDevice, trimmedRefresh);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (_gone(self)) co_return;
-  if (failure) {
-    // Refresh tokens work once: when the request interceptor (or another
-    // instance of the app on the same store) renewed with this token between
-    // our read and our request, the server refuses it although the session
-    // lives on under the newer tokens now stored. Those are adopted; only a
+  if (renewal.outcome == StoredRenewal::Outcome::failed) {
+    // Refresh tokens work once: when a sign-in stored other tokens between our
+    // read and our request, the server refuses the spent one although a
+    // session lives on under the newer tokens. Those are adopted; only a
     // refusal of the tokens still stored, or of the account itself, ends it.
+    const std::exception_ptr failure = renewal.failure;
     if (isSessionRefused(failure) && !accountRefusalReason(failure)) {
-      const auto current = co_await storage->getRefreshToken();
+      const auto current = co_await secureStorage_->getRefreshToken();
       if (_gone(self)) co_return;
-      if (!isBlank(current) && current->trimmed() != trimmedRefresh) {
-        co_await _synchronizeTokens();
+      if (!isBlank(current) && current->trimmed() != renewal.spentRefreshToken) {
+        co_await _adoptStoredTokens();
         co_return;
       }
     }
     std::rethrow_exception(failure);
   }
-  const RefreshTokenService::Result& reply = *answer;
-  // The reply's "success" is not consulted: the data decides.
-  if (!reply.data) throw StateError(QStringLiteral("Refresh Token no devolvió información de sesión."));
-  const QString newAccess = reply.data->accessToken.trimmed();
-  const QString newRefresh = reply.data->refreshToken.trimmed();
-  if (newAccess.isEmpty() || newRefresh.isEmpty()) {
-    throw StateError(QStringLiteral("Refresh Token devolvió tokens inválidos."));
-  }
 
-  co_await storage->saveAccessToken(newAccess);
+  std::optional<Session> session = co_await sessionService_->getSession();
   if (_gone(self)) co_return;
-  co_await storage->saveRefreshToken(newRefresh);
-  if (_gone(self)) co_return;
-  const auto session = co_await sessionService_->getSession();
-  if (_gone(self)) co_return;
+  if (!session && state().session) {
+    // The session keys were cleared while the reply was on its way; the pair
+    // it brought is the only one the server still accepts, so it is kept.
+    const Session kept = state().session->copyWith({.accessToken = renewal.accessToken,
+                                                    .refreshToken = renewal.refreshToken});
+    co_await sessionService_->saveSession(kept);
+    if (_gone(self)) co_return;
+    session = kept;
+  }
   if (!session) throw StateError(QStringLiteral("No se pudo reconstruir la sesión después del refresh."));
 
   setState(state().copyWith({.session = *session,
@@ -370,6 +375,18 @@ QCoro::Task<QString> SessionNotifier::renewRefusedToken(QString refused) {
 }
 
 QCoro::Task<> SessionNotifier::_synchronizeTokens() {
+  if (isDisposed() || !state().session) co_return;
+  const QPointer<SessionNotifier> self(this);
+  const auto storage = secureStorage_;
+  const auto deviceId = co_await storage->getDeviceId();
+  if (_gone(self) || isBlank(deviceId)) co_return;
+  // Under the lock, so that the tokens written back are still the newest.
+  const RenewalLock lock = co_await RenewalLock::acquire(storage->sharedName(), *deviceId);
+  if (_gone(self)) co_return;
+  co_await _adoptStoredTokens();
+}
+
+QCoro::Task<> SessionNotifier::_adoptStoredTokens() {
   if (isDisposed() || !state().session) co_return;
   const QPointer<SessionNotifier> self(this);
   const auto storage = secureStorage_;

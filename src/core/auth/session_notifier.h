@@ -3,6 +3,7 @@
 #include "core/auth/session.h"
 #include "core/auth/session_service.h"
 #include "core/auth/session_state.h"
+#include "core/network/stored_token_renewal.h"
 #include "core/providers/state_notifier.h"
 #include "core/storage/secure_storage_service.h"
 #include "core/time/clock.h"
@@ -101,13 +102,18 @@ class SessionNotifier final : public StateNotifier<SessionState> {
   void _scheduleTokenRefresh(const QString& token);
   QCoro::Task<> _refreshSession();
   QCoro::Task<> _renewStoredTokens();
+  // Adopts, keeps or fails a renewal's outcome, still under its lock.
+  QCoro::Task<> _settleRenewal(StoredRenewal renewal);
   void _scheduleRefreshRetry();
   void _cancelRefreshTimer();
   void _cancelRefreshRetry();
   QCoro::Task<> _clearSession();
   void _setUnauthenticated();
   void _noteUnaskedEnd(const QString& notice, const QString& reason);
+  // Takes the renewal lock, then adopts.
   QCoro::Task<> _synchronizeTokens();
+  // Takes the stored tokens into the session when they differ from its own.
+  QCoro::Task<> _adoptStoredTokens();
 
   // Whether the notifier behind `self` was destroyed or disposed. Static: after
   // an await `this` may point at freed memory, so only the pointer is asked.

@@ -5,6 +5,8 @@
 #include "core/network/http/http_client.h"
 #include "core/network/http/http_response.h"
 #include "core/network/refresh_token_service.h"
+#include "core/network/renewal_lock.h"
+#include "core/network/stored_token_renewal.h"
 #include "core/storage/secure_storage_service.h"
 #include "core/time/clock.h"
 
@@ -14,6 +16,8 @@ namespace tallora {
 namespace {
 
 using namespace std::chrono_literals;
+
+constexpr std::chrono::seconds kRenewalMargin{120};
 
 const QString kAuthorization = QStringLiteral("Authorization");
 const QString kDeviceId = QStringLiteral("X-Device-Id");
@@ -56,7 +60,7 @@ QCoro::Task<RequestInterception> AuthInterceptor::onRequest(HttpRequestOptions o
     if (!isPresent(stored)) co_return RequestInterception::next(std::move(options));
     QString token = stored->trimmed();
     if (self->_shouldRefresh(token)) {
-      const std::optional<QString> renewed = co_await self->_refreshAccessToken();
+      const std::optional<QString> renewed = co_await self->_refreshAccessToken(token);
       if (isPresent(renewed)) token = renewed->trimmed();
     }
     options.headers.set(kAuthorization, bearer(token));
@@ -100,7 +104,8 @@ QCoro::Task<ErrorInterception> AuthInterceptor::onError(HttpTransportError error
 
   std::optional<HttpResponse> retried;
   try {
-    const std::optional<QString> token = co_await self->_refreshAccessToken();
+    const QString sent = error.request().headers.value(kAuthorization).value_or(QString()).mid(bearer({}).size());
+    const std::optional<QString> token = co_await self->_refreshAccessToken(sent);
     if (!isPresent(token)) co_return ErrorInterception::next(std::move(error));
     const std::optional<QString> deviceId = co_await self->storage_->getDeviceId();
     HttpRequestOptions options = error.request();
@@ -130,14 +135,14 @@ bool AuthInterceptor::_shouldRefresh(const QString& token) const {
     }
   }
   if (!expiryMsecs_) return false;
-  return std::chrono::milliseconds(*expiryMsecs_ - clock_.now().toMSecsSinceEpoch()) <= 120s;
+  return std::chrono::milliseconds(*expiryMsecs_ - clock_.now().toMSecsSinceEpoch()) <= kRenewalMargin;
 }
 
-QCoro::Task<std::optional<QString>> AuthInterceptor::_refreshAccessToken() {
+QCoro::Task<std::optional<QString>> AuthInterceptor::_refreshAccessToken(const QString& replacing) {
   using Pending = PendingResult<std::optional<QString>>;
   Pending pending = inFlight_;
   if (!pending) {
-    pending = Pending::start(_performRefresh(), [weak = weak_from_this()](const Pending& settled) {
+    pending = Pending::start(_performRefresh(replacing), [weak = weak_from_this()](const Pending& settled) {
       const auto self = weak.lock();
       if (self && self->inFlight_ == settled) self->inFlight_ = {};
     });
@@ -146,51 +151,47 @@ QCoro::Task<std::optional<QString>> AuthInterceptor::_refreshAccessToken() {
   return pending.wait();
 }
 
-QCoro::Task<std::optional<QString>> AuthInterceptor::_performRefresh() {
+QCoro::Task<std::optional<QString>> AuthInterceptor::_performRefresh(QString replacing) {
   const auto self = shared_from_this();
-  const std::optional<QString> refreshToken = co_await self->storage_->getRefreshToken();
   const std::optional<QString> deviceId = co_await self->storage_->getDeviceId();
-  if (!isPresent(refreshToken) || !isPresent(deviceId)) co_return std::nullopt;
-
-  const QString usedRefreshToken = refreshToken->trimmed();
-  std::optional<RefreshTokenService::Result> answer;
-  std::exception_ptr failure;
-  try {
-    answer = co_await self->refreshTokenService_->refreshToken(deviceId->trimmed(), usedRefreshToken);
-  } catch (...) {
-    failure = std::current_exception();
+  if (!isPresent(deviceId)) co_return std::nullopt;
+  const QDateTime renewBefore = self->clock_.now().addSecs(kRenewalMargin.count());
+  StoredRenewal renewal;
+  {
+    // Released before the callbacks: the session takes the lock itself to adopt.
+    const RenewalLock lock = co_await RenewalLock::acquire(self->storage_->sharedName(), *deviceId);
+    renewal = co_await renewStoredTokens(self->storage_, self->refreshTokenService_, *deviceId, replacing,
+                                         renewBefore);
   }
-  if (failure) {
-    // A refusal of the tokens still stored means the server no longer knows
-    // this session (it forgot it, or revoked it): end it instead of letting
-    // every request fail the same way. Tokens renewed meanwhile are not ours to end.
-    const std::optional<QString> accountRefused = accountRefusalReason(failure);
-    if (isSessionRefused(failure) && (self->onRenewalRefused_ || (accountRefused && self->onAccountRefused_))) {
-      const std::optional<QString> current = co_await self->storage_->getRefreshToken();
-      if (current.value_or(QString()).trimmed() == usedRefreshToken) {
-        if (accountRefused && self->onAccountRefused_) {
-          co_await self->onAccountRefused_(*accountRefused);
-        } else if (self->onRenewalRefused_) {
-          co_await self->onRenewalRefused_();
-        }
+  switch (renewal.outcome) {
+    case StoredRenewal::Outcome::nothingStored:
+      co_return std::nullopt;
+    case StoredRenewal::Outcome::adopted:
+      co_return renewal.accessToken;
+    case StoredRenewal::Outcome::renewed:
+      if (self->onTokensRenewed_) co_await self->onTokensRenewed_();
+      co_return renewal.accessToken;
+    case StoredRenewal::Outcome::failed:
+      break;
+  }
+
+  // A refusal of the tokens still stored means the server no longer knows
+  // this session (it forgot it, or revoked it): end it instead of letting
+  // every request fail the same way. Tokens stored meanwhile are not ours to end.
+  const std::exception_ptr failure = renewal.failure;
+  const std::optional<QString> accountRefused = accountRefusalReason(failure);
+  if (!renewal.spentRefreshToken.isEmpty() && isSessionRefused(failure) &&
+      (self->onRenewalRefused_ || (accountRefused && self->onAccountRefused_))) {
+    const std::optional<QString> current = co_await self->storage_->getRefreshToken();
+    if (current.value_or(QString()).trimmed() == renewal.spentRefreshToken) {
+      if (accountRefused && self->onAccountRefused_) {
+        co_await self->onAccountRefused_(*accountRefused);
+      } else if (self->onRenewalRefused_) {
+        co_await self->onRenewalRefused_();
       }
     }
-    std::rethrow_exception(failure);
   }
-  const RefreshTokenService::Result& reply = *answer;
-  if (!reply.success || !reply.data) co_return std::nullopt;
-  const QString accessToken = reply.data->accessToken.trimmed();
-  const QString newRefreshToken = reply.data->refreshToken.trimmed();
-  if (accessToken.isEmpty() || newRefreshToken.isEmpty()) co_return std::nullopt;
-
-  // Another party renewed meanwhile: its tokens are newer than this reply's.
-  const std::optional<QString> current = co_await self->storage_->getRefreshToken();
-  if (current.value_or(QString()).trimmed() != usedRefreshToken) co_return co_await self->storage_->getAccessToken();
-
-  co_await self->storage_->saveAccessToken(accessToken);
-  co_await self->storage_->saveRefreshToken(newRefreshToken);
-  if (self->onTokensRenewed_) co_await self->onTokensRenewed_();
-  co_return accessToken;
+  std::rethrow_exception(failure);
 }
 
 }  // namespace tallora

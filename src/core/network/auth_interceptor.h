@@ -20,7 +20,9 @@ class SecureStorageService;
 // the public sign-in paths), renews the access token when at most 120 seconds
 // are left, and retries a request once after a 401 with a renewed token.
 // Renewals are single flight: every request that needs one while one runs
-// waits for that same renewal. Own it through std::shared_ptr (clients do).
+// waits for that same renewal; across windows they take turns under the
+// RenewalLock, and a window that waited uses what the other stored. Own it
+// through std::shared_ptr (clients do).
 class AuthInterceptor final : public HttpInterceptor, public std::enable_shared_from_this<AuthInterceptor> {
  public:
   // Awaited after renewed tokens are stored; the session notifier adopts them
@@ -55,8 +57,10 @@ class AuthInterceptor final : public HttpInterceptor, public std::enable_shared_
   bool _shouldRefresh(const QString& token) const;
 
  private:
-  QCoro::Task<std::optional<QString>> _refreshAccessToken();
-  QCoro::Task<std::optional<QString>> _performRefresh();
+  // `replacing`: the access token found due or refused; another one stored
+  // meanwhile is taken instead of spending the refresh token again.
+  QCoro::Task<std::optional<QString>> _refreshAccessToken(const QString& replacing);
+  QCoro::Task<std::optional<QString>> _performRefresh(QString replacing);
 
   std::shared_ptr<SecureStorageService> storage_;
   std::shared_ptr<RefreshTokenService> refreshTokenService_;

@@ -25,6 +25,8 @@ class KeychainSecureStore final : public SecureStoreBackend {
   QCoro::Task<> write(QString key, QString value) override;
   QCoro::Task<> remove(QString key) override;
 
+  QString sharedName() const override { return memory_ ? QString() : service_; }
+
   bool usesMemoryFallback() const { return memory_ != nullptr; }
 
  private:

@@ -64,6 +64,9 @@ class SecureStorageService {
 
   // Deletes the session keys one after the other; the saved accounts stay.
   QCoro::Task<> clearSession();
+
+  // The backend's name for other processes (SecureStoreBackend::sharedName).
+  virtual QString sharedName() const { return {}; }
 };
 
 class SecureStorageServiceImpl final : public SecureStorageService {
@@ -73,6 +76,7 @@ class SecureStorageServiceImpl final : public SecureStorageService {
   QCoro::Task<std::optional<QString>> read(QString key) override;
   QCoro::Task<> write(QString key, QString value) override;
   QCoro::Task<> remove(QString key) override;
+  QString sharedName() const override { return backend_->sharedName(); }
 
  private:
   std::shared_ptr<SecureStoreBackend> backend_;

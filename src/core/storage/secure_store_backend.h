@@ -17,6 +17,10 @@ class SecureStoreBackend {
   virtual QCoro::Task<> write(QString key, QString value) = 0;
   // Removing a key that does not exist succeeds.
   virtual QCoro::Task<> remove(QString key) = 0;
+
+  // The name under which other processes of this user reach the same secrets;
+  // empty while they live in this process alone.
+  virtual QString sharedName() const { return {}; }
 };
 
 }  // namespace tallora

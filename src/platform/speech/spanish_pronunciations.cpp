@@ -121,9 +121,18 @@ QList<QList<QStringList>> SpanishPronunciations::pronounceAll(const QStringList&
       // the glide "Y" (words right 87.0 -> 86.0 %, the glide was heard between
       // other words, 5 wrong commands acted on instead of 2), and "una"/"un"
       // also with a leading "Y" (85.4 %, 8).
-      for (const bool close : {false, true}) {
-        const QStringList phones = phonesForIpa(ipa, close);
-        if (!phones.isEmpty() && !pronunciations[i].contains(phones)) pronunciations[i] << phones;
+      // The "j" sound ("x": "genera", "mejor", "juguete") is a velar
+      // fricative that the model's phone loop hears as "K" more than as the
+      // breath of its "HH": with "HH" alone "genera la factura" was heard
+      // "quince azúcar", "genera una factura" "con una una diez una" and
+      // "mejor seis" "con seis". Such a word is also said with "K".
+      QStringList spellings{ipa};
+      if (ipa.contains(u'x')) spellings << QString(ipa).replace(u'x', u'k');
+      for (const QString& spelling : spellings) {
+        for (const bool close : {false, true}) {
+          const QStringList phones = phonesForIpa(spelling, close);
+          if (!phones.isEmpty() && !pronunciations[i].contains(phones)) pronunciations[i] << phones;
+        }
       }
     }
   }

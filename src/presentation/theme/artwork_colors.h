@@ -78,16 +78,6 @@ struct KindHue {
   QColor soft;
 };
 
-// The electronic documents' kinds, told apart at a glance (the glyph on a
-// 13 % tint of it): no state behind them.
-struct DocumentKindHues {
-  static QColor credit() { return QColor(0x30, 0xD1, 0x58); }
-  static QColor debit() { return QColor(0xFF, 0x9F, 0x0A); }
-  static QColor retention() { return QColor(0xBF, 0x5A, 0xF2); }
-  static QColor liquidation() { return QColor(0x0A, 0x84, 0xFF); }
-  static QColor guide() { return QColor(0x12, 0xA8, 0x7A); }
-};
-
 // The users' roles, told apart on their badges (the label on a 12 % tint).
 struct UserRoleHues {
   static QColor owner() { return QColor(0x7C, 0x5C, 0xFC); }

@@ -80,6 +80,16 @@ constexpr NamedRole kColorRoles[] = {
     {ColorRole::tileGreen, "@tileGreen"},
     {ColorRole::tilePurple, "@tilePurple"},
     {ColorRole::tileOrange, "@tileOrange"},
+    {ColorRole::documentCredit, "@documentCredit"},
+    {ColorRole::documentCreditTile, "@documentCreditTile"},
+    {ColorRole::documentDebit, "@documentDebit"},
+    {ColorRole::documentDebitTile, "@documentDebitTile"},
+    {ColorRole::documentRetention, "@documentRetention"},
+    {ColorRole::documentRetentionTile, "@documentRetentionTile"},
+    {ColorRole::documentLiquidation, "@documentLiquidation"},
+    {ColorRole::documentLiquidationTile, "@documentLiquidationTile"},
+    {ColorRole::documentGuide, "@documentGuide"},
+    {ColorRole::documentGuideTile, "@documentGuideTile"},
     {ColorRole::toastBackground, "@toastBackground"},
     {ColorRole::toastOutline, "@toastOutline"},
     {ColorRole::toastText, "@toastText"},
@@ -127,6 +137,25 @@ QColor statusTone(StatusHue hue, bool dark) {
     return made;
   }();
   return tones[dark ? 1 : 0][hue];
+}
+
+enum DocumentHue { kCredit, kDebit, kRetention, kLiquidation, kGuide, kDocumentHues };
+
+// A document kind's glyph (`tile` false) or its tile, in the kind's own hue.
+// Tones 40 on 90 (light) and 80 on 30 (dark) are 50 L* apart, which keeps the
+// glyph past 4.5:1 on its tile whatever the hue; a translucent tint of a
+// bright hue reached only 2:1 on a light page.
+QColor documentTone(DocumentHue hue, bool dark, bool tile) {
+  static const auto tones = [] {
+    constexpr QRgb kSources[kDocumentHues] = {0x30D158, 0xFF9F0A, 0xBF5AF2, 0x0A84FF, 0x12A87A};
+    std::array<std::array<QColor, 4>, kDocumentHues> made;
+    for (int h = 0; h < kDocumentHues; ++h) {
+      const TonalPalette palette = TonalPalette::of(QColor::fromRgb(kSources[h]));
+      made[h] = {palette.tone(40), palette.tone(90), palette.tone(80), palette.tone(30)};
+    }
+    return made;
+  }();
+  return tones[hue][(dark ? 2 : 0) + (tile ? 1 : 0)];
 }
 
 QColor dangerTone() {
@@ -237,6 +266,16 @@ QColor roleColor(ColorRole role, const AppThemeData& theme) {
     case ColorRole::tileGreen: return QColor(0x31, 0xA2, 0x4C);
     case ColorRole::tilePurple: return QColor(0x8E, 0x44, 0xDB);
     case ColorRole::tileOrange: return QColor(0xD9, 0x6C, 0x00);
+    case ColorRole::documentCredit: return documentTone(kCredit, dark, false);
+    case ColorRole::documentCreditTile: return documentTone(kCredit, dark, true);
+    case ColorRole::documentDebit: return documentTone(kDebit, dark, false);
+    case ColorRole::documentDebitTile: return documentTone(kDebit, dark, true);
+    case ColorRole::documentRetention: return documentTone(kRetention, dark, false);
+    case ColorRole::documentRetentionTile: return documentTone(kRetention, dark, true);
+    case ColorRole::documentLiquidation: return documentTone(kLiquidation, dark, false);
+    case ColorRole::documentLiquidationTile: return documentTone(kLiquidation, dark, true);
+    case ColorRole::documentGuide: return documentTone(kGuide, dark, false);
+    case ColorRole::documentGuideTile: return documentTone(kGuide, dark, true);
     case ColorRole::toastBackground: return theme.toast.background;
     case ColorRole::toastOutline: return theme.toast.outline;
     case ColorRole::toastText: return theme.toast.text;

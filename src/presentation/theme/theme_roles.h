@@ -90,6 +90,18 @@ enum class ColorRole {
   tileGreen,
   tilePurple,
   tileOrange,
+  // The electronic documents' kinds, told apart at a glance: each glyph on
+  // its own tile, 4.5:1 or more in either theme.
+  documentCredit,
+  documentCreditTile,
+  documentDebit,
+  documentDebitTile,
+  documentRetention,
+  documentRetentionTile,
+  documentLiquidation,
+  documentLiquidationTile,
+  documentGuide,
+  documentGuideTile,
   toastBackground,
   toastOutline,
   toastText,

@@ -81,7 +81,13 @@ FoldingActionsRow::FoldingActionsRow(int spacing, QWidget* parent) : QWidget(par
 }
 
 void FoldingActionsRow::setActions(const QList<QWidget*>& actions) {
-  if (actions == this->actions()) return;
+  if (actions == this->actions()) {
+    // A page that shows its actions again as it renders leaves the folded ones in the menu.
+    for (const Shown& shown : shown_) {
+      if (shown.action && shown.folded) shown.action->hide();
+    }
+    return;
+  }
   for (const Shown& old : shown_) {
     if (!old.action) continue;
     row_->removeWidget(old.action);

@@ -151,9 +151,12 @@ AppSnackBarContent::AppSnackBarContent(const SnackBarRequest& request, QWidget* 
     action->setFlat(true);
     action->setStyleSheet(
         AppTheme::resolveStyleSheet(QStringLiteral("QPushButton { color: @inverseAccentText; background: transparent;"
-                                                   " border: none; font-weight: 600; padding: 8px 12px;"
-                                                   " border-radius: 4px; }"
-                                                   "QPushButton:hover { background: rgba(255, 255, 255, 30); }"),
+                                                   " border: 1px solid transparent; font-weight: 600;"
+                                                   " padding: 7px 11px; border-radius: 4px; outline: none; }"
+                                                   "QPushButton:hover { background: rgba(255, 255, 255, 30); }"
+                                                   // Focus colours the border the button always has, so
+                                                   // its letters keep their room.
+                                                   "QPushButton:focus { border-color: @inverseAccentText; }"),
                                     theme));
     connect(action, &QPushButton::clicked, this, &AppSnackBarContent::actionPressed);
     layout->addWidget(action, 0, Qt::AlignVCenter);

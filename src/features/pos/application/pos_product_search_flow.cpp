@@ -80,6 +80,29 @@ QCoro::Task<> PosProductSearchFlow::_runSearch(QPointer<PosProductSearchFlow> se
   const bool idle = co_await _waitForIdleList(self, products);
   // A newer search (or clearing) has taken over, flags and all.
   if (!idle || self->query_ != query) co_return;
+  // The list is shared with the products page, which may have moved it to
+  // another establishment: a sale finds only what it can sell.
+  std::optional<QString> saleEstablishment;
+  try {
+    saleEstablishment = self->ref_.read(posFlowProvider)->establishmentId();
+  } catch (...) {
+  }
+  if (saleEstablishment && products->state().establishmentId != saleEstablishment) {
+    std::exception_ptr moveFailure;
+    try {
+      co_await products->load(*saleEstablishment, true);
+    } catch (...) {
+      moveFailure = std::current_exception();
+    }
+    if (!self || self->query_ != query) co_return;
+    if (moveFailure || products->state().error) {
+      self->searching_ = false;
+      self->searchFailed_ = true;
+      self->error_ = moveFailure ? specificMessageOr(moveFailure, kSearchFailed) : *products->state().error;
+      emit self->changed();
+      co_return;
+    }
+  }
   if (query.isEmpty()) {
     try {
       co_await products->clearSearch();

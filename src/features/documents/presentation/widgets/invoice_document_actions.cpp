@@ -4,8 +4,7 @@
 #include "features/documents/presentation/widgets/document_form_presenter.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
-#include "presentation/theme/artwork_colors.h"
-#include "presentation/theme/colors.h"
+#include "presentation/theme/theme_roles.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/text_style.h"
 #include "presentation/widgets/app_bottom_sheet.h"
@@ -22,16 +21,17 @@
 namespace tallora {
 namespace {
 
-// Tells the kinds apart at a glance; no state or role behind the hues.
-QColor kindColor(ElectronicDocumentKind kind) {
+// Tells the kinds apart at a glance; no state behind the hues.
+std::pair<ColorRole, ColorRole> kindRoles(ElectronicDocumentKind kind) {
   switch (kind) {
-    case ElectronicDocumentKind::credit: return DocumentKindHues::credit();
-    case ElectronicDocumentKind::debit: return DocumentKindHues::debit();
-    case ElectronicDocumentKind::retention: return DocumentKindHues::retention();
-    case ElectronicDocumentKind::liquidation: return DocumentKindHues::liquidation();
-    case ElectronicDocumentKind::guide: return DocumentKindHues::guide();
+    case ElectronicDocumentKind::credit: return {ColorRole::documentCredit, ColorRole::documentCreditTile};
+    case ElectronicDocumentKind::debit: return {ColorRole::documentDebit, ColorRole::documentDebitTile};
+    case ElectronicDocumentKind::retention: return {ColorRole::documentRetention, ColorRole::documentRetentionTile};
+    case ElectronicDocumentKind::liquidation:
+      return {ColorRole::documentLiquidation, ColorRole::documentLiquidationTile};
+    case ElectronicDocumentKind::guide: return {ColorRole::documentGuide, ColorRole::documentGuideTile};
   }
-  return {};
+  return {ColorRole::accentText, ColorRole::accentSoft};
 }
 
 // One entry of the menu or the sheet: icon, label, "Crear …" and a chevron.
@@ -63,13 +63,15 @@ QWidget* kindRow(ElectronicDocumentKind kind, int iconSide) {
 }  // namespace
 
 QWidget* documentKindIcon(ElectronicDocumentKind kind, int side) {
-  const QColor color = kindColor(kind);
+  const auto [glyph, tile] = kindRoles(kind);
   auto* icon = new QLabel(MaterialIcons::glyph(MaterialIcons::description));
+  icon->setObjectName(QStringLiteral("DocumentKindIcon"));
   icon->setFont(MaterialIcons::font(18));
   icon->setFixedSize(side, side);
   icon->setAlignment(Qt::AlignCenter);
-  icon->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:10px")
-                          .arg(cssColor(withAlpha(color, 0.13)), cssColor(color)));
+  // In the theme of the window it shows in, and again after a switch.
+  AppTheme::setThemedStyleSheet(
+      icon, QStringLiteral("background:%1;color:%2;border-radius:10px").arg(roleName(tile), roleName(glyph)));
   return icon;
 }
 

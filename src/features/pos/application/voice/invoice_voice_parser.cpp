@@ -113,7 +113,10 @@ class StepGrammar {
       if (InvoiceVoicePhrases::isOneOf(text_, InvoiceVoicePhrases::confirm())) return simple(IntentType::confirm);
       return InvoiceVoiceIntent::unknown(raw_);
     }
-    if (InvoiceVoicePhrases::isOneOf(text_, InvoiceVoicePhrases::checkout()) || matches(Patterns::kYesCheckout, text_)) {
+    // Push-to-talk's checkouts too: the recogniser offers them to the sheet
+    // as well ("finaliza la venta", "cobra").
+    if (InvoiceVoicePhrases::isOneOf(text_, InvoiceVoicePhrases::checkout()) || matches(Patterns::kYesCheckout, text_) ||
+        matches(Patterns::kNaturalCheckout, text_)) {
       return simple(IntentType::checkout);
     }
     if (InvoiceVoicePhrases::isOneOf(text_, InvoiceVoicePhrases::confirm())) return simple(IntentType::confirm);

@@ -13,8 +13,8 @@ namespace {
 
 using OperationType = InvoiceVoiceProductOperationType;
 
-const QString& kLastLine = InvoiceVoiceProductOperation::kLastTarget;
-const QString& kCurrentLine = InvoiceVoiceProductOperation::kCurrentTarget;
+const QString& kLastLineQuery = InvoiceVoiceProductOperation::kLastTarget;
+const QString& kCurrentLineQuery = InvoiceVoiceProductOperation::kCurrentTarget;
 
 bool same(double a, double b) { return std::abs(a - b) < 1e-9; }
 
@@ -51,7 +51,7 @@ QList<InvoiceVoicePendingProductOperation> InvoiceVoiceProductQueue::queue(
 }
 
 bool InvoiceVoiceProductQueue::actsOnALine(const InvoiceVoiceProductOperation& operation, bool directCommand) {
-  return operation.productQuery == kLastLine || operation.productQuery == kCurrentLine ||
+  return operation.productQuery == kLastLineQuery || operation.productQuery == kCurrentLineQuery ||
          (directCommand && operation.type != OperationType::add);
 }
 
@@ -61,14 +61,14 @@ QList<PosItem> InvoiceVoiceProductQueue::matchingLines(const QString& productQue
                                                        const std::optional<QString>& focusedProductId) const {
   const QList<PosItem> items = draft().items;
   QList<PosItem> lines;
-  if (productQuery == kLastLine) {
+  if (productQuery == kLastLineQuery) {
     if (items.isEmpty()) return lines;
     for (const PosItem& item : items) {
       if (item == items.last()) lines << item;
     }
     return lines;
   }
-  if (productQuery == kCurrentLine) {
+  if (productQuery == kCurrentLineQuery) {
     if (!focusedProductId) return items.size() == 1 ? items : lines;
     for (const PosItem& item : items) {
       if (item.productId == *focusedProductId) lines << item;

@@ -1,0 +1,66 @@
+#include "core/network/stored_token_renewal.h"
+
+#include "core/auth/jwt_utils.h"
+#include "core/errors/app_errors.h"
+#include "core/network/refresh_token_service.h"
+#include "core/storage/secure_storage_service.h"
+
+namespace tallora {
+namespace {
+
+QString trimmedOrEmpty(const std::optional<QString>& value) { return value.value_or(QString()).trimmed(); }
+
+bool expiresAfter(const QString& token, const QDateTime& moment) {
+  try {
+    return JwtUtils::expiration(token) >= moment;
+  } catch (const AppError&) {
+    return false;  // unreadable: renewed rather than trusted
+  }
+}
+
+}  // namespace
+
+QCoro::Task<StoredRenewal> renewStoredTokens(std::shared_ptr<SecureStorageService> storage,
+                                             std::shared_ptr<RefreshTokenService> refreshService, QString deviceId,
+                                             QString replacing, QDateTime renewBefore) {
+  StoredRenewal result;
+  try {
+    const QString storedAccess = trimmedOrEmpty(co_await storage->getAccessToken());
+    const QString storedRefresh = trimmedOrEmpty(co_await storage->getRefreshToken());
+    const QString device = deviceId.trimmed();
+    if (storedRefresh.isEmpty() || device.isEmpty()) co_return result;
+    if (!storedAccess.isEmpty() && storedAccess != replacing.trimmed() && expiresAfter(storedAccess, renewBefore)) {
+      result.outcome = StoredRenewal::Outcome::adopted;
+      result.accessToken = storedAccess;
+      result.refreshToken = storedRefresh;
+      co_return result;
+    }
+
+    result.spentRefreshToken = storedRefresh;
+    const auto reply = co_await refreshService->refreshToken(device, storedRefresh);
+    const QString access = reply.data ? reply.data->accessToken.trimmed() : QString();
+    const QString refresh = reply.data ? reply.data->refreshToken.trimmed() : QString();
+    if (access.isEmpty() || refresh.isEmpty()) {
+      throw StateError(QStringLiteral("Refresh Token no devolvió una sesión completa."));
+    }
+
+    const QString current = trimmedOrEmpty(co_await storage->getRefreshToken());
+    if (!current.isEmpty() && current != storedRefresh) {
+      result.outcome = StoredRenewal::Outcome::adopted;
+      result.accessToken = trimmedOrEmpty(co_await storage->getAccessToken());
+      result.refreshToken = current;
+      co_return result;
+    }
+    co_await storage->saveAccessToken(access);
+    co_await storage->saveRefreshToken(refresh);
+    result.outcome = StoredRenewal::Outcome::renewed;
+    result.accessToken = access;
+    result.refreshToken = refresh;
+  } catch (...) {
+    result.outcome = StoredRenewal::Outcome::failed;
+    result.failure = std::current_exception();
+  }
+  co_return result;
+}
+
+}  // namespace tallora

@@ -1,0 +1,130 @@
+#include "core/auth/session_notifier.h"
+#include "core/auth/session_service.h"
+#include "core/network/http/http_response.h"
+#include "core/storage/in_memory_secure_store.h"
+#include "core/storage/keychain_secure_store.h"
+#include "core/storage/secure_storage_service.h"
+#include "platform/dotenv/dot_env.h"
+#include "sandbox_api/sandbox_auth.h"
+#include "support/await_task.h"
+#include "support/manual_clock.h"
+#include "support/sandbox_fixture.h"
+#include "support/sandbox_http_stack.h"
+#include "support/wait_for.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+namespace tallora {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::awaitTask;
+using testing::waitFor;
+
+QCoro::Task<> adoptStoredTokens(std::shared_ptr<SessionNotifier> notifier) { co_await notifier->synchronizeTokens(); }
+
+// One window of the app as a second process would have it: its own store
+// object over the shared secrets, its own HTTP stack and session notifier.
+struct Window {
+  Window(std::shared_ptr<SecureStoreBackend> secrets, const QString& baseUrl)
+      : storage(std::make_shared<SecureStorageServiceImpl>(std::move(secrets))),
+        sessions(std::make_shared<SessionServiceImpl>(storage, clock)),
+        http(baseUrl, storage, clock, [this] { return adoptStoredTokens(notifier); }),
+        notifier(std::make_shared<SessionNotifier>(sessions, http.refreshService, storage, clock)) {}
+  ~Window() { notifier->dispose(); }
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  QString heldToken() const {
+    const SessionState& state = notifier->state();
+    return state.isAuthenticated && state.session ? state.session->accessToken : QString();
+  }
+  bool signedOut() const { return notifier->state().isInitialized && !notifier->state().isAuthenticated; }
+
+  ManualClock clock{ManualClock::wallClockSecond()};
+  std::shared_ptr<SecureStorageService> storage;
+  std::shared_ptr<SessionService> sessions;
+  testing::SandboxHttpStack http;
+  std::shared_ptr<SessionNotifier> notifier;
+};
+
+// Two windows signed in to one account over one store, the server slow to
+// answer a renewal: the first window's renewal spends the refresh token, and
+// the second one starts while the reply is on its way.
+class TwoWindowsOnOneStore : public testing::SandboxFixture {
+ protected:
+  void TearDown() override { DotEnv::clear(); }
+
+  void renewWithASlowReply(Window& first, Window& second) {
+    auto* auth = sandbox::SandboxAuth::of(*sandbox);
+    auth->setAccessTokenLifetime(1h);
+    auth->setRefreshDelay(1s);
+    awaitTask(first.storage->clearSession());
+    const auto tokens = auth->issueSession(QStringLiteral("user-1"), QStringLiteral("tenant-1"),
+                                           QStringLiteral("device-1"), first.clock.now().addSecs(60));
+    const Session session{.accessToken = tokens.accessToken,
+                          .refreshToken = tokens.refreshToken,
+                          .userId = QStringLiteral("user-1"),
+                          .fullName = QStringLiteral("Ana"),
+                          .role = QStringLiteral("OWNER"),
+                          .tenantId = QStringLiteral("tenant-1"),
+                          .sessionId = QStringLiteral("session-1"),
+                          .deviceId = QStringLiteral("device-1")};
+    awaitTask(first.sessions->saveSession(session));
+
+    // A minute left: each window renews as soon as it has restored the session.
+    awaitTask(first.notifier->restoreSession());
+    ASSERT_TRUE(waitFor([&] { return renewals() == 1; }));
+    awaitTask(second.notifier->restoreSession());
+    const HttpResponse reply = awaitTask(second.http.api->client()->get(QStringLiteral("/sandbox/me")));
+
+    ASSERT_TRUE(waitFor([&] {
+      const bool settled = !first.heldToken().isEmpty() && first.heldToken() != tokens.accessToken &&
+                           second.heldToken() == first.heldToken();
+      return settled || first.signedOut() || second.signedOut();
+    }));
+    EXPECT_FALSE(first.signedOut());
+    EXPECT_FALSE(second.signedOut());
+    EXPECT_EQ(second.notifier->state().endNotice, std::nullopt);
+    EXPECT_EQ(renewals(), 1) << "the refresh token is spent once";
+    const QString stored = awaitTask(first.storage->getAccessToken()).value_or(QString());
+    EXPECT_EQ(first.heldToken(), stored);
+    EXPECT_EQ(second.heldToken(), stored);
+    EXPECT_EQ(first.notifier->state().session->refreshToken,
+              awaitTask(second.storage->getRefreshToken()).value_or(QString()));
+    EXPECT_EQ(reply.statusCode, 200);
+    EXPECT_EQ(sandbox->requests().back().bearerToken(), stored);
+    awaitTask(first.storage->clearSession());
+  }
+
+  int renewals() const { return sandbox->hits(QStringLiteral("POST /auth/refresh-token")); }
+};
+
+TEST_F(TwoWindowsOnOneStore, ASlowRenewalIsSpentOnceAndAdoptedByTheOtherWindow) {
+  const auto secrets = std::make_shared<InMemorySecureStore>();
+  Window first(secrets, sandbox->baseUrl());
+  Window second(secrets, sandbox->baseUrl());
+  renewWithASlowReply(first, second);
+}
+
+// The "session_keychain" CTest entry runs this one on a private session bus
+// with an unlocked keyring, where each window has a store object of its own.
+TEST_F(TwoWindowsOnOneStore, OverTheKeyringASlowRenewalIsSpentOnceAndAdoptedByTheOtherWindow) {
+  if (qgetenv("TALLORA_KEYRING_TEST") != "1") {
+    GTEST_SKIP() << "needs the private keyring that the session_keychain test entry starts";
+  }
+  const auto service = QStringLiteral("com.tallora.tests.shared-renewal");
+  const auto firstSecrets = std::make_shared<KeychainSecureStore>(service);
+  Window first(firstSecrets, sandbox->baseUrl());
+  Window second(std::make_shared<KeychainSecureStore>(service), sandbox->baseUrl());
+  awaitTask(first.storage->write(QStringLiteral("probe"), QStringLiteral("1")));
+  if (firstSecrets->usesMemoryFallback()) GTEST_SKIP() << "no secret service answered";
+  awaitTask(first.storage->remove(QStringLiteral("probe")));
+  renewWithASlowReply(first, second);
+}
+
+}  // namespace
+}  // namespace tallora
