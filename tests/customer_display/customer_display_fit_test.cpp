@@ -1,6 +1,6 @@
 // The customer display reads whole at every size its window can take: from
 // its default down to the least the window allows, each step shows every
-// word and amount, none drawn over another.
+// word and amount, none drawn over another, and nothing scrolls sideways.
 #include "core/providers/provider_scope.h"
 #include "customer_display/sale_lines.h"
 #include "features/pos/presentation/customer_display/pos_customer_display_page.h"
@@ -9,8 +9,8 @@
 #include "platform/dotenv/dot_env.h"
 #include "presentation/theme/app_theme.h"
 #include "support/app_container.h"
-#include "support/labels_fit.h"
 #include "support/screenshots.h"
+#include "support/texts_fit.h"
 
 #include <QLabel>
 #include <QTest>
@@ -67,7 +67,7 @@ TEST(CustomerDisplayFit, EveryStepReadsWholeAtEverySizeTheWindowTakes) {
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     const QSize least = page.minimumSize();
-    const QList<QSize> sizes{{1280, 800}, {1000, 700}, {800, 600}, {550, 700}, {550, 480}, least};
+    const QList<QSize> sizes{{1280, 800}, {1000, 700}, {800, 600}, {550, 700}, {550, 480}, {480, 480}, least};
     for (const bool completed : {false, true}) {
       container->read(posCustomerDisplayProvider)->updateFromJson(toVariantMap(sale(completed).toJson()));
       for (const QSize& size : sizes) {
@@ -86,7 +86,7 @@ TEST(CustomerDisplayFit, EveryStepReadsWholeAtEverySizeTheWindowTakes) {
                               .arg(shown.height())
                               .arg(dark ? "-dark" : ""));
         EXPECT_EQ(page.size(), shown);
-        const QStringList faults = labelsThatDoNotFit(&page) + overlappingLabels(&page);
+        const QStringList faults = textsThatDoNotFit(&page) + overlappingLabels(&page);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
       }
     }

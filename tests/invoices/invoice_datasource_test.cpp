@@ -89,6 +89,27 @@ TEST_F(InvoiceDatasourceTest, AFiftyLineTicketAddsUpToTheInvoicedSubtotal) {
   }
 }
 
+// A discount is what the lines cost at the catalogue's price less what they
+// cost as sold, each to the cent: half a kilo of rice (2.28) and one and a
+// half colas (6.18) at every price from nothing up to their own, so that the
+// subtotal before the discount less the discount is the subtotal invoiced.
+TEST_F(InvoiceDatasourceTest, ADiscountIsTheLinesAtTheCataloguePriceLessTheLinesSold) {
+  // Half up, in cents, of `halves` half-cents.
+  const auto halfUp = [](qint64 halves) { return (halves + 1) / 2; };
+  const qint64 rice = 228, cola = 618;
+  QStringList wrong;
+  for (qint64 price = 0; price <= rice; ++price) {
+    InvoiceRequest request = sale();
+    request.details = {{productId(1), 0.5, price / 100.0}, {productId(5), 1.5, (cola - price) / 100.0}};
+    const InvoiceQuote quote = awaitTask(container->read(quoteInvoiceUseCaseProvider)->call(request));
+    const qint64 expected = halfUp(rice) - halfUp(price) + halfUp(3 * cola) - halfUp(3 * (cola - price));
+    if (qRound64(quote.totalDiscount * 100) != expected) {
+      wrong << QStringLiteral("%1: %2, not %3").arg(price).arg(quote.totalDiscount).arg(expected / 100.0);
+    }
+  }
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 TEST_F(InvoiceDatasourceTest, ARepeatedIdempotencyKeyGetsTheFirstInvoiceBack) {
   const auto create = container->read(createInvoiceUseCaseProvider);
   const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -208,7 +229,8 @@ TEST_F(InvoiceDatasourceTest, EveryLineCarriesItsTaxesAndTheDocumentsAddUp) {
             sumOf(QStringLiteral("<importeTotal>([0-9.]+)<")));
   EXPECT_EQ(sumOf(QStringLiteral("<importeTotal>([0-9.]+)<")), 5947);
 
-  // The RIDE lists every tax of the total.
+  // The RIDE lists every tax of the total, after the subtotal the discount
+  // (cola and rice below their catalogue prices) is taken from: 33.95 + 25.25.
   QByteArray pdf = awaitTask(repository->getDocument(created.id, QStringLiteral("PDF")));
   QBuffer buffer(&pdf);
   ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
@@ -216,7 +238,7 @@ TEST_F(InvoiceDatasourceTest, EveryLineCarriesItsTaxesAndTheDocumentsAddUp) {
   document.load(&buffer);
   ASSERT_EQ(document.status(), QPdfDocument::Status::Ready);
   const QString ride = document.getAllText(0).text();
-  for (const char* row : {"Subtotal $ 33.95", "ICE $ 18.53", "IRBPNR $ 0.06", "IVA $ 6.93", "Total $ 59.47"}) {
+  for (const char* row : {"Subtotal $ 59.20", "Descuento -$ 25.25", "ICE $ 18.53", "IRBPNR $ 0.06", "IVA $ 6.93", "Total $ 59.47"}) {
     EXPECT_TRUE(ride.contains(QString::fromUtf8(row))) << row << "\n" << ride.toStdString();
   }
 }

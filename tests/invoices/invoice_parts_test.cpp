@@ -154,6 +154,32 @@ TEST(InvoiceDetailCards, ProductRowsCarryTheirBoxAndTheTotalSitsInABand) {
   }
 }
 
+// The total without taxes comes net of the discount: the card's subtotal is
+// the amount the discount is taken from, so its rows add up to the total.
+TEST(InvoiceDetailCards, TheSubtotalIsTheAmountTheDiscountIsTakenFrom) {
+  struct Case {
+    double withoutTaxes, discount, iva, irbpnr, total;
+  };
+  for (const Case& c : {Case{2.50, 2.06, 0, 0, 2.50}, Case{5.50, 17.60, 0.45, 0.06, 6.01}, Case{10, 0, 1.5, 0, 11.5}}) {
+    InvoiceDetail detail;
+    detail.totalWithoutTaxes = c.withoutTaxes;
+    detail.totalDiscount = c.discount;
+    detail.iva = c.iva;
+    detail.irbpnr = c.irbpnr;
+    detail.totalValue = c.total;
+    InvoiceTotalsCard card(detail, nullptr);
+    QStringList rows;
+    for (QLabel* label : card.findChildren<QLabel*>()) rows << label->text();
+    const QString expectedSubtotal = MoneyText::format((qRound64(c.withoutTaxes * 100) + qRound64(c.discount * 100)) / 100.0);
+    ASSERT_GE(rows.indexOf(QStringLiteral("Subtotal")), 0);
+    EXPECT_EQ(rows.at(rows.indexOf(QStringLiteral("Subtotal")) + 1), expectedSubtotal) << c.withoutTaxes;
+    if (c.discount > 0) {
+      ASSERT_GE(rows.indexOf(QStringLiteral("Descuento")), 0);
+      EXPECT_EQ(rows.at(rows.indexOf(QStringLiteral("Descuento")) + 1), u'-' + MoneyText::format(c.discount));
+    }
+  }
+}
+
 // The panel's body: an activity indicator over "Cargando documento…" while
 // the document downloads, a small one while none is there yet, and every
 // change of state cross-fades; the same state again changes in place.

@@ -223,7 +223,14 @@ TEST_F(ReportsPageTest, TheFormsCheckTheirFieldsAndNameTheResult) {
   QTest::mouseClick(document->generateButton(), Qt::LeftButton);
   EXPECT_EQ(reportRequests(), 0);
 
-  document->typeField()->setValue(int(ReportType::debitNote));
+  // The kinds read in Spanish; the request still names each by its path segment.
+  QComboBox* types = document->typeField()->comboBox();
+  QStringList offered;
+  for (int i = 0; i < types->count(); ++i) offered << types->itemText(i);
+  EXPECT_EQ(offered, (QStringList{"Factura", "Nota de crédito", "Nota de débito", "Guía de remisión", "Retención",
+                                  "Liquidación de compra"}));
+  types->setCurrentIndex(types->findText(QStringLiteral("Nota de débito")));
+  emit types->activated(types->currentIndex());
   document->formatField()->setValue(int(ReportFormat::ticket));
   document->xmlField()->setText(QStringLiteral("<notaDebito>\n<secuencial>12</secuencial>\n</notaDebito>"));
   QTest::mouseClick(document->generateButton(), Qt::LeftButton);

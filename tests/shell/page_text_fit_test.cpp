@@ -1,9 +1,11 @@
 // Every main page of the signed-in app, in one window taken through the
 // desktop's widths down to a phone's, in each theme: no text a user reads is
-// cut ("Produ…", a lone "…" for a title), no label runs out of the room it is
-// shown in, and no page scrolls sideways. The shell's own parts (the side
-// menu's "Disponibilidad de emisión" card, the narrow bottom bar) are on
-// every page.
+// cut ("Produ…", a lone "…" for a title, a name the code shortened itself),
+// no label, button, check box, combo box or tab runs out of the room it is
+// shown in, and no page scrolls sideways. Each page shows its data (never
+// still loading or failed), and each combo box's list, opened, reads whole
+// and in the theme. The shell's own parts (the side menu's "Disponibilidad de
+// emisión" card, the narrow bottom bar) are on every page.
 #include "features/pdf_signature/presentation/pages/pdf_signature_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_company_page.h"
 #include "pdf_signature/pdf_fixture.h"
@@ -11,27 +13,21 @@
 #include "platform/file_picker/file_picker.h"
 #include "presentation/theme/theme_mode_notifier.h"
 #include "presentation/widgets/file_picker_provider.h"
-#include "presentation/widgets/painted_elision.h"
-#include "presentation/widgets/table_column_fit.h"
 #include "sandbox_api/company_routes.h"
 #include "sandbox_api/customer_routes.h"
+#include "sandbox_api/document_routes.h"
 #include "sandbox_api/sandbox_auth.h"
 #include "support/await_task.h"
-#include "support/labels_fit.h"
 #include "support/running_app_fixture.h"
 #include "support/screenshots.h"
+#include "support/texts_fit.h"
 
-#include <QAbstractScrollArea>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLayout>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTableView>
 
 #include <algorithm>
 #include <functional>
@@ -50,67 +46,33 @@ class ChosenPdf final : public FilePicker {
   }
 };
 
-// Where a widget sits, for a person reading a failure.
-QString placeOf(const QWidget* widget) {
-  QStringList names;
-  for (const QObject* up = widget; up && names.size() < 3; up = up->parent()) {
-    if (!up->objectName().isEmpty()) names << up->objectName();
-  }
-  return QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(" in ") + names.join(u'<');
-}
-
 // The strips their pages' design scrolls sideways on a narrow window: the
 // company's establishments and the analytics' key figures.
 const QStringList kSidewaysStrips{QStringLiteral("EstablishmentTabsStrip"), QStringLiteral("KpiStrip")};
 
-// What `window` shows cut: labels that do not fit, text painted shortened,
-// and views that scroll sideways or hold content wider than themselves.
-QStringList cutTexts(QWidget* window) {
-  QStringList faults = labelsThatDoNotFit(window, kSidewaysStrips);
-  for (QWidget* widget : window->findChildren<QWidget*>()) {
-    if (!widget->isVisible()) continue;
-    for (const QString& text : paintedElisions(widget)) {
-      faults << QStringLiteral("painted '%1' cut in %2").arg(text, placeOf(widget));
-    }
-    if (auto* bar = qobject_cast<QScrollBar*>(widget); bar && bar->orientation() == Qt::Horizontal && bar->maximum() > 0 &&
-                                                       !kSidewaysStrips.contains(bar->parentWidget()->parentWidget()->objectName())) {
-      faults << QStringLiteral("sideways scroll bar of %1 px in %2").arg(bar->maximum()).arg(placeOf(bar->parentWidget()));
-    }
-    // A button squeezed below its words (and icon).
-    if (auto* button = qobject_cast<QPushButton*>(widget); button && !button->text().isEmpty()) {
-      const int needs = button->fontMetrics().horizontalAdvance(button->text()) +
-                        (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
-      if (button->width() < needs) {
-        faults << QStringLiteral("button '%1' %2 px wide, needs %3, in %4")
-                      .arg(button->text())
-                      .arg(button->width())
-                      .arg(needs)
-                      .arg(placeOf(button));
-      }
-    }
-    // An item view's cells and captions shorten their text themselves.
-    if (auto* table = qobject_cast<QTableView*>(widget); table && table->model()) {
-      for (int column = 0; column < table->model()->columnCount(); ++column) {
-        if (table->isColumnHidden(column)) continue;
-        const int needs = columnNeeds(table, column);
-        if (needs <= table->columnWidth(column)) continue;
-        faults << QStringLiteral("column '%1' %2 px wide, needs %3, in %4")
-                      .arg(table->model()->headerData(column, Qt::Horizontal).toString())
-                      .arg(table->columnWidth(column))
-                      .arg(needs)
-                      .arg(placeOf(table));
-      }
-    }
-    if (auto* area = qobject_cast<QScrollArea*>(widget); area && area->widget() && area->widget()->isVisible() &&
-                                                           area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
-                                                           area->widget()->width() > area->viewport()->width()) {
-      faults << QStringLiteral("content %1 px wide in %2 px of %3")
-                    .arg(area->widget()->width())
-                    .arg(area->viewport()->width())
-                    .arg(placeOf(area));
-    }
+// The documents lists' own paths: each is shown with rows (a long party, a
+// large total), as a company that has issued some sees it.
+const QHash<QString, QString> kDocumentLists{{"/credit-notes", "/billing/credit-notes"},
+                                             {"/debit-notes", "/billing/debit-notes"},
+                                             {"/withholdings", "/billing/retentions"},
+                                             {"/purchase-settlements", "/billing/purchase-liquidations"},
+                                             {"/remission-guides", "/billing/remission-guides"}};
+
+sandbox::SandboxResponse documentRows() {
+  QJsonArray rows;
+  for (int n = 1; n <= 3; ++n) {
+    rows.append(QJsonObject{{"id", QStringLiteral("doc-%1").arg(n)},
+                            {"invoiceId", "inv-1"},
+                            {"establishmentCode", "001"},
+                            {"emissionPointCode", "001"},
+                            {"sequential", QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0'))},
+                            {"emissionDate", "2026-03-05"},
+                            {"partyName", QStringLiteral("Comercial Andina S.A.")},
+                            {"partyIdentification", "1790012345001"},
+                            {"status", n % 2 ? "AUTORIZADO" : "DEVUELTA"},
+                            {"totalValue", "128456.75"}});
   }
-  return faults;
+  return sandbox::ok(QJsonObject{{"content", rows}, {"totalPages", 1}, {"totalElements", rows.size()}});
 }
 
 // A main page, and what a user does on it before reading it.
@@ -198,6 +160,7 @@ TEST_P(PageTextFitTest, NoMainPageCutsItsTextAtAnyWidth) {
        }},
       {"/settings", {}},
       {"/notifications", {}},
+      {"/menu", {}},
   };
   // The widths a desktop window is commonly given, and a phone's.
   const QList<int> widths{1366, 1240, 1100, 960, 820, 700, 560, 420};
@@ -207,6 +170,9 @@ TEST_P(PageTextFitTest, NoMainPageCutsItsTextAtAnyWidth) {
     const MainPage& page = pages.at(i);
     SCOPED_TRACE(page.route.toStdString());
     window->resize(widths.first(), 860);
+    if (kDocumentLists.contains(page.route)) {
+      sandbox::SandboxDocuments::of(*sandbox)->replyOnce("GET " + kDocumentLists.value(page.route), documentRows());
+    }
     app()->router()->go(page.route);
     if (!waitFor([&] { return location() == page.route; })) {
       ADD_FAILURE() << "not reached: " << location().toStdString();
@@ -215,11 +181,13 @@ TEST_P(PageTextFitTest, NoMainPageCutsItsTextAtAnyWidth) {
     // Pages load their data, then fade it in.
     settledPicture(window, 300, 6000);
     if (page.prepare) page.prepare();
+    for (const QString& fault : dataNotShown(window)) cut << QStringLiteral("%1: %2").arg(page.route, fault);
+    for (const QString& fault : comboPopupFaults(window)) cut << QStringLiteral("%1: %2").arg(page.route, fault);
     for (const int width : widths) {
       window->resize(width, 860);
       const QImage picture = settledPicture(window, 200, 4000);
       saveShot(picture, QStringLiteral("fit-%1-%2%3").arg(theme).arg(width).arg(QString(page.route).replace('/', '-')));
-      for (const QString& fault : cutTexts(window)) cut << QStringLiteral("%1 at %2 px: %3").arg(page.route).arg(width).arg(fault);
+      for (const QString& fault : textsThatDoNotFit(window, kSidewaysStrips)) cut << QStringLiteral("%1 at %2 px: %3").arg(page.route).arg(width).arg(fault);
     }
   }
   cut.removeDuplicates();

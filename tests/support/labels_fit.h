@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QStringList>
 
+#include <functional>
+
 namespace tallora::testing {
 
 // The labels in `within` showing text that run past the width they are seen
@@ -15,8 +17,10 @@ namespace tallora::testing {
 // than their text needs, each named with its place and what it needs; and
 // `within` itself when it does not lie inside its window. A label in one of
 // `sidewaysStrips` (scrolled views named so, which a design scrolls sideways)
-// only needs the room its text needs.
-inline QStringList labelsThatDoNotFit(QWidget* within, const QStringList& sidewaysStrips = {}) {
+// only needs the room its text needs. An elided label `mayShorten` accepts
+// may end in "…".
+inline QStringList labelsThatDoNotFit(QWidget* within, const QStringList& sidewaysStrips = {},
+                                      const std::function<bool(const ElidedLabel*)>& mayShorten = {}) {
   // The layouts catch up with the last change first, as they do before a paint.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   QStringList faults;
@@ -45,7 +49,8 @@ inline QStringList labelsThatDoNotFit(QWidget* within, const QStringList& sidewa
     bool fits = (inStrip || (place.left() >= 0 && place.right() < frame->width())) && label->width() >= needs.width();
     if (const auto* elided = qobject_cast<ElidedLabel*>(label)) {
       // Broken over lines it lost nothing; shortened it did.
-      fits = fits && elided->text().split(u'\n').join(u' ').simplified() == elided->fullText().simplified();
+      fits = fits && (elided->text().split(u'\n').join(u' ').simplified() == elided->fullText().simplified() ||
+                      (mayShorten && mayShorten(elided)));
     } else if (label->wordWrap()) {
       fits = fits && label->height() >= needs.height();
     }

@@ -97,7 +97,8 @@ inline QList<LowContrastText> lowContrastTexts(QWidget* window) {
   const qreal scale = image.devicePixelRatio();
   QList<LowContrastText> found;
   for (QWidget* widget : window->findChildren<QWidget*>()) {
-    if (!widget->isVisible() || !widget->isEnabled()) continue;
+    // A dialog or popup parented here is a window of its own, not in this picture.
+    if (!widget->isVisible() || !widget->isEnabled() || widget->window() != window) continue;
     const QString text = detail::shownText(widget).trimmed();
     if (text.isEmpty()) continue;
     // Only what is shown whole: a text cut by a scrolled view's edge may show no ink.

@@ -142,7 +142,7 @@ std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject&
       return tooLarge(field + QStringLiteral("unitPrice"), QStringLiteral("El valor de la línea"));
     }
     // Sold below the catalogue's price: the difference is the line's discount.
-    discount += moneyCents(std::max(0.0, product->value(QStringLiteral("basePrice")).toDouble() - price) * quantity);
+    discount += std::max(0.0, DecimalMoney::lineTotal(quantity, product->value(QStringLiteral("basePrice")).toDouble()) - base);
     const DecimalMoney::LineRates rates = ratesOf(*product);
     const DecimalMoney::LineTaxes taxes = DecimalMoney::lineTaxes(base, quantity, rates);
     (rates.ivaPercent > 0 ? rated : zero) += base;
@@ -571,11 +571,20 @@ QByteArray SandboxInvoices::drawPdf(const QJsonObject& detail) const {
       y += 16;
     }
     y += 12;
-    for (const auto& [label, key] :
-         {std::pair{"Subtotal", "totalWithoutTaxes"}, std::pair{"ICE", "ice"}, std::pair{"IRBPNR", "irbpnr"},
-          std::pair{"IVA", "iva"}, std::pair{"Propina", "tip"}, std::pair{"Total", "totalValue"}}) {
-      line(y, QLatin1String(label), true);
-      line(y, money(detail.value(QLatin1String(key))), false, 420);
+    // As the app's totals read: the subtotal before the discount, the
+    // discount taken from it, then the taxes on what is left.
+    const double discount = detail.value(QStringLiteral("totalDiscount")).toDouble();
+    const double beforeDiscount =
+        DecimalMoney::roundToCents(detail.value(QStringLiteral("totalWithoutTaxes")).toDouble() + discount);
+    QList<std::pair<QString, QString>> totals{{QStringLiteral("Subtotal"), money(beforeDiscount)}};
+    if (discount > 0) totals.append({QStringLiteral("Descuento"), u'-' + money(discount)});
+    for (const auto& [label, key] : {std::pair{"ICE", "ice"}, std::pair{"IRBPNR", "irbpnr"}, std::pair{"IVA", "iva"},
+                                     std::pair{"Propina", "tip"}, std::pair{"Total", "totalValue"}}) {
+      totals.append({QLatin1String(label), money(detail.value(QLatin1String(key)))});
+    }
+    for (const auto& [label, amount] : totals) {
+      line(y, label, true);
+      line(y, amount, false, 420);
       y += 16;
     }
     y += 24;

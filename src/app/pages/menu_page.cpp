@@ -224,6 +224,8 @@ MenuTile::MenuTile(const QString& label, const QString& subtitle, Look look, QWi
     QLabel* line = textLabel(subtitle, kMuted, this);
     line->setObjectName(QStringLiteral("MenuTileSubtitle"));
     line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A phone's width takes a long one in two lines, not cut at the edge.
+    line->setWordWrap(true);
     texts->addWidget(line);
   }
   row->addLayout(texts, 1);

@@ -122,7 +122,8 @@ constexpr double kDangerChroma = 0.25;
 enum StatusHue { kGreen, kOrange, kAmber, kStatusHues };
 
 // A state's colour as text: dark on the light theme's surfaces, light on the
-// dark theme's, both well past 4.5:1 on a card and on the state's own tint.
+// dark theme's, both well past 4.5:1 on a card and on the state's own tint,
+// that tint laid over a sheet's tinted backdrop included.
 // Found by a search over the gamut, dear for what is asked on every style
 // sheet and paint, and fixed for each theme: worked out once.
 QColor statusTone(StatusHue hue, bool dark) {
@@ -130,7 +131,7 @@ QColor statusTone(StatusHue hue, bool dark) {
     constexpr double kHues[kStatusHues] = {kGreenHue, kOrangeHue, kAmberHue};
     std::array<std::array<QColor, kStatusHues>, 2> made;
     for (int h = 0; h < kStatusHues; ++h) {
-      made[0][h] = TonalPalette(kHues[h], kStatusChroma).tone(40);
+      made[0][h] = TonalPalette(kHues[h], kStatusChroma).tone(35);
       made[1][h] = TonalPalette(kHues[h], kStatusChroma).tone(80);
     }
     return made;

@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 
@@ -131,12 +133,21 @@ void DocumentListDesktopTable::sizeColumns() {
                          .needs = [this](int column) { return widgetColumnNeeds(column); }});
 }
 
-// The number and the status are cell widgets, which the contents' width leaves out.
+// The number and the status are cell widgets, which the contents' width leaves
+// out; a cell widget is placed inside the item's padding. Measured as styled: a
+// cell not yet shown has not taken the style sheet's fonts.
 int DocumentListDesktopTable::widgetColumnNeeds(int column) const {
   if (column != kNumber && column != kStatus) return -1;
   int needs = horizontalHeader()->sectionSizeHint(column);
   for (int row = 0; row < rowCount(); ++row) {
-    if (const QWidget* cell = cellWidget(row, column)) needs = std::max(needs, cell->sizeHint().width());
+    QWidget* cell = cellWidget(row, column);
+    if (!cell) continue;
+    cell->ensurePolished();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = QRect(0, 0, 1000, rowHeight(row));
+    const int padding = option.rect.width() - style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this).width();
+    needs = std::max(needs, cell->sizeHint().width() + padding);
   }
   return needs;
 }

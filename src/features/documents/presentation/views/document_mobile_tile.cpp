@@ -1,5 +1,6 @@
 #include "features/documents/presentation/views/document_mobile_tile.h"
 
+#include "features/documents/application/document_detail_format.h"
 #include "features/documents/presentation/widgets/document_glyphs.h"
 #include "features/documents/presentation/widgets/document_status_pill.h"
 #include "presentation/theme/material_icons.h"
@@ -38,11 +39,7 @@ char16_t kindIcon(ElectronicDocumentKind kind) {
 
 }  // namespace
 
-QString DocumentMobileTile::totalText(const QString& totalValue) {
-  bool ok = false;
-  const double total = totalValue.trimmed().toDouble(&ok);
-  return QLocale().toCurrencyString(ok ? total : 0.0);
-}
+QString DocumentMobileTile::totalText(const QString& totalValue) { return documentMoney(totalValue); }
 
 DocumentMobileTile::DocumentMobileTile(ElectronicDocument document, ElectronicDocumentKind kind, QWidget* parent)
     : QWidget(parent), document_(std::move(document)), kind_(kind) {
@@ -61,8 +58,12 @@ DocumentMobileTile::DocumentMobileTile(ElectronicDocument document, ElectronicDo
   auto* name = textLabel(party.isEmpty() ? QStringLiteral("Sin cliente") : party, strong, this);
   const QString number = document_.number();
   const QString singular = documentKindSingular(kind_);
-  middle->addWidget(name);
-  middle->addWidget(textLabel(number.isEmpty() ? singular : singular + QStringLiteral(" · ") + number, muted, this));
+  auto* kindAndNumber = textLabel(number.isEmpty() ? singular : singular + QStringLiteral(" · ") + number, muted, this);
+  // A phone's width takes a long name, or the kind beside its number, on a second line.
+  for (QLabel* label : {name, kindAndNumber}) {
+    label->setWordWrap(true);
+    middle->addWidget(label);
+  }
   row->addLayout(middle, 1);
 
   auto* right = new QVBoxLayout;

@@ -38,7 +38,7 @@ DocumentDetailsStep::DocumentDetailsStep(DocumentFormModel* model, bool narrow, 
   if (!lines.isEmpty()) {
     auto* count = new QLabel(QString::number(lines.size()));
     count->setObjectName(QStringLiteral("DetailsCount"));
-    AppTheme::setThemedStyleSheet(count, QStringLiteral("background:@accentSoft;color:@accent;border-radius:9px;padding:1px 7px"));
+    AppTheme::setThemedStyleSheet(count, QStringLiteral("background:@accentSoft;color:@onAccentContainer;border-radius:9px;padding:1px 7px"));
     head->addWidget(count);
   }
   head->addStretch();

@@ -28,7 +28,7 @@ QWidget* customerTile(const InvoiceDetail& invoice) {
   auto* avatar = textLabel(name.isEmpty() ? QStringLiteral("C") : name.left(1).toUpper(), {.style = TextStyle::subtitle});
   avatar->setFixedSize(40, 40);
   avatar->setAlignment(Qt::AlignCenter);
-  AppTheme::setThemedStyleSheet(avatar, QStringLiteral("background:@accentSoft;color:@accent;border-radius:20px"));
+  AppTheme::setThemedStyleSheet(avatar, QStringLiteral("background:@accentSoft;color:@onAccentContainer;border-radius:20px"));
   auto* texts = new QVBoxLayout;
   auto* caption = new QLabel(QStringLiteral("Cliente"));
   caption->setProperty("textRole", "muted");

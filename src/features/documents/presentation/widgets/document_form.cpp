@@ -202,10 +202,10 @@ void DocumentForm::refresh() {
     step->setFlat(true);
     const bool reached = index <= model_->step();
     AppTheme::setThemedStyleSheet(
-        step, reached ? (index == model_->step() ? QStringLiteral("color:@accent;font-weight:bold;"
+        step, reached ? (index == model_->step() ? QStringLiteral("color:@onAccentContainer;font-weight:bold;"
                                                                   "background:@accentSoft;"
                                                                   "border-radius:8px;padding:6px")
-                                                 : QStringLiteral("color:@accent;padding:6px"))
+                                                 : QStringLiteral("color:@accentText;padding:6px"))
                       : QStringLiteral("color:@onSurfaceVariant;padding:6px"));
     connect(step, &QPushButton::clicked, this, [this, index] {
       if (!model_->submitting() && index <= model_->step()) model_->goToStep(index);

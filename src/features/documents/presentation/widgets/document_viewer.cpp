@@ -74,7 +74,7 @@ DocumentViewer::DocumentViewer(QWidget* parent)
   AppTheme::setThemedStyleSheet(segments, QStringLiteral(
       "#DocumentViewerSegments { background: @surfaceLow; border-radius: 10px; }"
       "#DocumentViewerSegments QPushButton { border: none; border-radius: 8px; padding: 6px 10px; color: @onSurface; }"
-      "#DocumentViewerSegments QPushButton:checked { background: @surfaceLowest; color: @accent; font-weight: 600; }"));
+      "#DocumentViewerSegments QPushButton:checked { background: @surfaceLowest; color: @accentText; font-weight: 600; }"));
   auto* segmentRow = new QHBoxLayout(segments);
   segmentRow->setContentsMargins(3, 3, 3, 3);
   segmentRow->setSpacing(2);

@@ -99,10 +99,11 @@ void PosCompletedStep::build(QVBoxLayout* layout, const PosDisplayColors& colors
   auto* body = new QWidget;
   body->setMaximumWidth(820);
   auto* column = new QVBoxLayout(body);
-  column->setSpacing(12);
-  // A short window takes the smaller sizes, so every line keeps its room.
+  // A short window takes the smaller sizes and gaps, so every line keeps its
+  // room down to the window's least height.
   const bool small = compact();
-  auto* check = new ScalingCheck(colors.success, colors.onFill, small ? 96 : 150);
+  column->setSpacing(small ? 8 : 12);
+  auto* check = new ScalingCheck(colors.success, colors.onFill, small ? 80 : 150);
   check->setScale(played ? 1.0 : 0.0);
   column->addWidget(check, 0, Qt::AlignHCenter);
   auto* thanks = pos_display::label(QStringLiteral("¡Gracias por tu compra!"), small ? 32 : 44, colors.text, true);
@@ -116,7 +117,7 @@ void PosCompletedStep::build(QVBoxLayout* layout, const PosDisplayColors& colors
     text->setWordWrap(true);
     column->addWidget(text);
   }
-  column->addSpacing(14);
+  column->addSpacing(small ? 6 : 14);
   // The total the cashier's quote or invoice gave, or none: a subtotal or a
   // $0.00 is not what the customer paid.
   if (current.total) {

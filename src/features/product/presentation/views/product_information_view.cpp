@@ -94,9 +94,10 @@ QWidget* tile(const Row& row, bool withDivider, QWidget* parent) {
   auto* label = new QLabel(row.label, box);
   setTextStyle(label, TextStyle::note, TextWeight::semibold);
   texts->addWidget(label);
-  auto* value = new QLabel(shown(row.value), box);
+  // Its font set here, not by the style sheet at polish, so the two lines it
+  // is held to are measured in the font it shows.
+  QLabel* value = textLabel(shown(row.value), {.style = TextStyle::body, .color = ColorRole::onSurfaceVariant}, box);
   value->setObjectName(QStringLiteral("ProductInformationValue"));
-  value->setProperty("textRole", "muted");
   value->setWordWrap(true);
   value->setMaximumHeight(value->fontMetrics().lineSpacing() * 2 + 4);
   texts->addWidget(value);

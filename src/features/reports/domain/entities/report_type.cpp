@@ -26,14 +26,14 @@ QString reportTypeSegment(ReportType type) {
   return {};
 }
 
-QString reportTypeName(ReportType type) {
+QString reportTypeLabel(ReportType type) {
   switch (type) {
-    case ReportType::invoice: return QStringLiteral("invoice");
-    case ReportType::creditNote: return QStringLiteral("creditNote");
-    case ReportType::debitNote: return QStringLiteral("debitNote");
-    case ReportType::remissionGuide: return QStringLiteral("remissionGuide");
-    case ReportType::withholding: return QStringLiteral("withholding");
-    case ReportType::purchaseLiquidation: return QStringLiteral("purchaseLiquidation");
+    case ReportType::invoice: return QStringLiteral("Factura");
+    case ReportType::creditNote: return QStringLiteral("Nota de crédito");
+    case ReportType::debitNote: return QStringLiteral("Nota de débito");
+    case ReportType::remissionGuide: return QStringLiteral("Guía de remisión");
+    case ReportType::withholding: return QStringLiteral("Retención");
+    case ReportType::purchaseLiquidation: return QStringLiteral("Liquidación de compra");
   }
   return {};
 }

@@ -16,8 +16,8 @@ const QList<ReportType>& allReportTypes();
 const QList<ReportFormat>& allReportFormats();
 
 QString reportTypeSegment(ReportType type);
-// The value's own name as the enumeration spells it ("creditNote").
-QString reportTypeName(ReportType type);
+// What the user reads for the kind ("Nota de crédito"); the request names it by its segment.
+QString reportTypeLabel(ReportType type);
 QString reportFormatSegment(ReportFormat format);
 
 }  // namespace tallora

@@ -22,7 +22,7 @@ DocumentReportForm::DocumentReportForm(QWidget* parent) : QWidget(parent) {
   column->setSpacing(12);
   type_ = new ProductFormDropdown(QStringLiteral("Tipo de documento"), this);
   QList<std::pair<QVariant, QString>> types;
-  for (ReportType type : allReportTypes()) types.append({int(type), reportTypeName(type)});
+  for (ReportType type : allReportTypes()) types.append({int(type), reportTypeLabel(type)});
   type_->setItems(types, int(ReportType::invoice));
   column->addWidget(type_);
   format_ = new ProductFormDropdown(QStringLiteral("Formato"), this);

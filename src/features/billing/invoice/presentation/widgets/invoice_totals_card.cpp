@@ -1,5 +1,6 @@
 #include "features/billing/invoice/presentation/widgets/invoice_totals_card.h"
 
+#include "core/money/decimal_money.h"
 #include "features/billing/invoice/domain/entities/invoice_detail.h"
 #include "features/billing/invoice/presentation/widgets/invoice_card_parts.h"
 #include "presentation/theme/app_theme.h"
@@ -45,7 +46,10 @@ InvoiceTotalsCard::InvoiceTotalsCard(const InvoiceDetail& d, QWidget* parent) : 
   auto* summaryColumn = new QVBoxLayout(this);
   summaryColumn->addWidget(selectable(textLabel(QStringLiteral("Resumen de totales"), kStrong, this)));
   summaryColumn->addWidget(divider(this));
-  summaryColumn->addLayout(pair(QStringLiteral("Subtotal"), dollars(d.totalWithoutTaxes), this));
+  // The total without taxes is already net of the discount: the subtotal the
+  // discount is taken from is the two together, as the point of sale shows it.
+  const double beforeDiscount = DecimalMoney::roundToCents(d.totalWithoutTaxes + d.totalDiscount);
+  summaryColumn->addLayout(pair(QStringLiteral("Subtotal"), dollars(beforeDiscount), this));
   if (d.totalDiscount > 0)
     summaryColumn->addLayout(pair(QStringLiteral("Descuento"), u'-' + dollars(d.totalDiscount), this));
   for (const auto& [label, amount] : {std::pair{"IVA", d.iva}, std::pair{"ICE", d.ice}, std::pair{"IRBPNR", d.irbpnr},
