@@ -57,9 +57,13 @@ TEST(CustomerDisplayLargeAmounts, AtItsLeastSizeEveryAmountReadsWholeAndNothingS
         EXPECT_GE(amount->width(), amount->shownWidth()) << amount->text().toStdString();
       }
       EXPECT_TRUE(amounts.contains(QStringLiteral("$141975307365.53"))) << amounts.join(u' ').toStdString();
-      if (!completed) EXPECT_TRUE(amounts.contains(QStringLiteral("$123456789012.00"))) << amounts.join(u' ').toStdString();
+      if (!completed) {
+        EXPECT_TRUE(amounts.contains(QStringLiteral("$123456789012.00"))) << amounts.join(u' ').toStdString();
+      }
       for (const QScrollBar* bar : page.findChildren<QScrollBar*>()) {
-        if (bar->orientation() == Qt::Horizontal) EXPECT_FALSE(bar->isVisible() && bar->maximum() > 0);
+        if (bar->orientation() == Qt::Horizontal) {
+          EXPECT_FALSE(bar->isVisible() && bar->maximum() > 0);
+        }
       }
       const QStringList faults = labelsThatDoNotFit(&page);
       EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();

@@ -959,7 +959,9 @@ TEST_F(DocumentMoneyTest, OnANarrowWindowTheFormsFitWithTheirButtonsOnScreen) {
     shoot(QStringLiteral("documents_narrow_") + QString::number(static_cast<int>(c.kind)));
     auto [rows, removes] = faults(form);
     EXPECT_TRUE(rows.isEmpty()) << rows.join(u'\n').toStdString();
-    if (c.removes) EXPECT_EQ(removes, c.removes);
+    if (c.removes) {
+      EXPECT_EQ(removes, c.removes);
+    }
     while (form->model()->step() > 0) form->back();
     form->back();
     ASSERT_TRUE(waitFor([&] { return !root->findChild<DocumentForm*>(); }));
