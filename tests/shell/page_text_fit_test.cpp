@@ -86,31 +86,7 @@ struct MainPage {
 constexpr int kShares = 3;
 
 // A theme, and which share of the pages.
-class PageTextFitTest : public RunningAppTest, public ::testing::WithParamInterface<std::tuple<ThemeMode, int>> {
- protected:
-  // A sale of the demo company, made as the point of sale makes it, so the
-  // invoice list, its detail and the dashboard's activity have a row.
-  QString recordSale() {
-    const auto& user = sandbox::SandboxSignin::of(*sandbox)->demoUser();
-    const auto tokens = sandbox::SandboxAuth::of(*sandbox)->issueSession(
-        user.userId, user.tenantId, QStringLiteral("device-1"), QDateTime::currentDateTimeUtc().addSecs(3600));
-    QNetworkRequest request(QUrl(sandbox->baseUrl() + QStringLiteral("/billing/invoices")));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setRawHeader("Authorization", "Bearer " + tokens.accessToken.toUtf8());
-    const QJsonObject line{{"productId", "b0000001-0000-4000-8000-000000000001"}, {"quantity", 2}, {"unitPrice", 1.25}};
-    const QJsonObject body{{"ptoEmissionId", "ep-0001"},
-                           {"customerId", sandbox::SandboxCustomers::kFinalConsumerId},
-                           {"saleChanel", "POS"},
-                           {"paymentMethod", "EFECTIVO"},
-                           {"details", QJsonArray{line}}};
-    QNetworkAccessManager network;
-    QNetworkReply* reply = network.post(request, QJsonDocument(body).toJson());
-    EXPECT_TRUE(waitFor([&] { return reply->isFinished(); }));
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    reply->deleteLater();
-    return answer.value("body").toObject().value("data").toObject().value("id").toString();
-  }
-};
+class PageTextFitTest : public RunningAppTest, public ::testing::WithParamInterface<std::tuple<ThemeMode, int>> {};
 
 TEST_P(PageTextFitTest, NoMainPageCutsItsTextAtAnyWidth) {
   const QString invoiceId = recordSale();

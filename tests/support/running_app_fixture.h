@@ -12,6 +12,8 @@
 #include "features/auth/presentation/widgets/otp_input.h"
 #include "features/auth/presentation/widgets/password_field.h"
 #include "features/onboarding/presentation/pages/onboarding_page.h"
+#include "sandbox_api/customer_routes.h"
+#include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_signin.h"
 #include "sandbox_api/taxpayer_routes.h"
 #include "support/sandbox_fixture.h"
@@ -20,7 +22,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QTest>
 
@@ -44,6 +51,29 @@ class RunningAppTest : public SandboxFixture {
     ASSERT_TRUE(started->started);
   }
   void TearDown() override { started.reset(); }
+
+  // A sale of the demo company, made as the point of sale makes it: the
+  // invoice lists, details and document forms start from it. Its id.
+  QString recordSale() {
+    const auto& user = sandbox::SandboxSignin::of(*sandbox)->demoUser();
+    const auto tokens = sandbox::SandboxAuth::of(*sandbox)->issueSession(
+        user.userId, user.tenantId, QStringLiteral("device-1"), QDateTime::currentDateTimeUtc().addSecs(3600));
+    QNetworkRequest request(QUrl(sandbox->baseUrl() + QStringLiteral("/billing/invoices")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setRawHeader("Authorization", "Bearer " + tokens.accessToken.toUtf8());
+    const QJsonObject line{{"productId", "b0000001-0000-4000-8000-000000000001"}, {"quantity", 2}, {"unitPrice", 1.25}};
+    const QJsonObject body{{"ptoEmissionId", "ep-0001"},
+                           {"customerId", sandbox::SandboxCustomers::kFinalConsumerId},
+                           {"saleChanel", "POS"},
+                           {"paymentMethod", "EFECTIVO"},
+                           {"details", QJsonArray{line}}};
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.post(request, QJsonDocument(body).toJson());
+    EXPECT_TRUE(waitFor([&] { return reply->isFinished(); }));
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return answer.value("body").toObject().value("data").toObject().value("id").toString();
+  }
 
   App* app() const { return started->app(); }
   QString location() const { return app()->router()->currentLocation(); }
