@@ -209,7 +209,9 @@ TEST_F(HandOverTest, ASwitchWhoseCompanyReadIsCancelledSaysSoOnce) {
   SandboxTaxpayers* taxpayers = SandboxTaxpayers::of(*sandbox);
   taxpayers->holdReplies("GET /taxpayer/" + tenant);
 
-  auto switching = handOver().switchToSavedAccount(chosen, [] { return true; });
+  // The hand-over outlives the task it runs.
+  SignInHandOver running = handOver();
+  auto switching = running.switchToSavedAccount(chosen, [] { return true; });
   ASSERT_TRUE(testing::waitFor([&] { return taxpayers->heldReplies() == 1; }));
   awaitTask(container->read(taxpayerProvider)->reset());
   taxpayers->releaseHeldReplies();
