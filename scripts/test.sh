@@ -1,6 +1,13 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test through CTest,
 # then once more in a second build tree under the sanitizers.
+#
+# The plain tests spend most of their time waiting (on the sandbox's sockets,
+# timers, layouts settling), so they run several per core, and while they run
+# the fuzz targets and the sanitizer tree build at the lowest priority on the
+# cycles they leave idle: a build never slows a test down, and on two cores
+# the whole command takes about two thirds of the time it took one step after
+# another.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,22 +16,42 @@ bash scripts/install-deps.sh
 export CCACHE_BASEDIR="$PWD"
 werror=OFF
 if [ -n "${CI:-}" ]; then werror=ON; fi
+sanitize="${TALLORA_TEST_SANITIZE:-1}"
+cores="$(nproc)"
+
 # Line tables only (-g1): enough for a failing test's stack, and a third less
 # compile time than full debug information. A tree for the debugger is
 # configured without it.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTALLORA_WERROR="$werror"
 cmake --build build
 
-# Parsers of outside input under libFuzzer, for a bounded time.
-bash scripts/fuzz.sh
+# The tests' tree under AddressSanitizer and UndefinedBehaviorSanitizer (the
+# sanitizer options travel with each test: tests/CMakeLists.txt; any report
+# fails its test; TALLORA_TEST_SANITIZE=0 skips that tree), then the parsers
+# of outside input under libFuzzer for a bounded time, by then mostly on a
+# machine of their own.
+background_log="$(mktemp)"
+trap 'rm -f "$background_log"' EXIT
+(
+  if [ "$sanitize" != "0" ]; then
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALLORA_SANITIZE=ON -DTALLORA_WERROR="$werror"
+    nice -n 19 cmake --build build-asan
+  fi
+  nice -n 19 bash scripts/fuzz.sh
+) > "$background_log" 2>&1 &
+background=$!
 
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+tests_status=0
+ctest --test-dir build --output-on-failure -j"$((cores * 3))" || tests_status=$?
 
-# The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer
-# (the sanitizer options travel with each test: tests/CMakeLists.txt); any
-# report fails its test. TALLORA_TEST_SANITIZE=0 skips this second tree.
-if [ "${TALLORA_TEST_SANITIZE:-1}" != "0" ]; then
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALLORA_SANITIZE=ON -DTALLORA_WERROR="$werror"
-  cmake --build build-asan
-  ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+background_status=0
+wait "$background" || background_status=$?
+cat "$background_log"
+if [ "$tests_status" -ne 0 ] || [ "$background_status" -ne 0 ]; then
+  [ "$background_status" -ne 0 ] && echo "test: the fuzz targets or the sanitizer tree failed (status $background_status)" >&2
+  exit 1
+fi
+
+if [ "$sanitize" != "0" ]; then
+  ctest --test-dir build-asan --output-on-failure -j"$((cores * 2))"
 fi
