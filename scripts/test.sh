@@ -27,31 +27,47 @@ cmake --build build
 
 # The tests' tree under AddressSanitizer and UndefinedBehaviorSanitizer (the
 # sanitizer options travel with each test: tests/CMakeLists.txt; any report
-# fails its test; TALLORA_TEST_SANITIZE=0 skips that tree), then the parsers
-# of outside input under libFuzzer for a bounded time, by then mostly on a
-# machine of their own.
-background_log="$(mktemp)"
-trap 'rm -f "$background_log"' EXIT
-(
-  if [ "$sanitize" != "0" ]; then
+# fails its test). TALLORA_TEST_SANITIZE=0 skips it.
+asan_log="$(mktemp)"
+fuzz_log="$(mktemp)"
+trap 'rm -f "$asan_log" "$fuzz_log"' EXIT
+asan_build=""
+if [ "$sanitize" != "0" ]; then
+  (
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALLORA_SANITIZE=ON -DTALLORA_WERROR="$werror"
     nice -n 19 cmake --build build-asan
-  fi
-  nice -n 19 bash scripts/fuzz.sh
-) > "$background_log" 2>&1 &
-background=$!
+  ) > "$asan_log" 2>&1 &
+  asan_build=$!
+fi
 
 tests_status=0
 ctest --test-dir build --output-on-failure -j"$((cores * 3))" || tests_status=$?
 
-background_status=0
-wait "$background" || background_status=$?
-cat "$background_log"
-if [ "$tests_status" -ne 0 ] || [ "$background_status" -ne 0 ]; then
-  [ "$background_status" -ne 0 ] && echo "test: the fuzz targets or the sanitizer tree failed (status $background_status)" >&2
-  exit 1
+if [ -n "$asan_build" ]; then
+  asan_status=0
+  wait "$asan_build" || asan_status=$?
+  cat "$asan_log"
+  if [ "$asan_status" -ne 0 ]; then
+    echo "test: the sanitizer tree did not build" >&2
+    exit 1
+  fi
 fi
 
-if [ "$sanitize" != "0" ]; then
-  ctest --test-dir build-asan --output-on-failure -j"$((cores * 2))"
+# The parsers of outside input under libFuzzer for a bounded time, on the
+# cycles the sanitized tests leave idle. Both print when both are done, the
+# tests last.
+asan_tests_log="$(mktemp)"
+trap 'rm -f "$asan_log" "$fuzz_log" "$asan_tests_log"' EXIT
+nice -n 19 bash scripts/fuzz.sh > "$fuzz_log" 2>&1 &
+fuzz=$!
+if [ -n "$asan_build" ]; then
+  ctest --test-dir build-asan --output-on-failure -j"$((cores * 2))" > "$asan_tests_log" 2>&1 || tests_status=$?
 fi
+fuzz_status=0
+wait "$fuzz" || fuzz_status=$?
+cat "$fuzz_log" "$asan_tests_log"
+if [ "$fuzz_status" -ne 0 ]; then
+  echo "test: a fuzz target failed" >&2
+  exit 1
+fi
+exit "$tests_status"
