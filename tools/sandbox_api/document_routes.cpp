@@ -241,7 +241,8 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
                    QStringLiteral("La cantidad debe ser positiva, de hasta 12 cifras enteras y seis decimales."));
     checks.require(unitPrice >= 0 && unitPrice < 1e12, field + QStringLiteral("unitPrice"),
                    QStringLiteral("El precio no es válido."));
-    checks.require(discount >= 0 && discount <= quantity * unitPrice + 1e-9, field + QStringLiteral("discount"),
+    checks.require(discount >= 0 && discount <= DecimalMoney::lineTotal(quantity, unitPrice) + 1e-9,
+                   field + QStringLiteral("discount"),
                    QStringLiteral("El descuento supera el valor de una línea."));
     const QJsonArray taxes = line.value(QStringLiteral("taxes")).toArray();
     checks.require(!taxes.isEmpty(), field + QStringLiteral("taxes"), QStringLiteral("Cada detalle necesita su IVA."));
