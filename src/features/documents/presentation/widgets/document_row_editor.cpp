@@ -156,9 +156,8 @@ std::optional<QString> DocumentRowEditor::lineError(const QString& key) const {
     }
   }
   if (key != u"unitPrice" || !quantity || !price) return std::nullopt;
-  if (options_.invoicedValue && value > *options_.invoicedValue + 0.005) {
-    return QStringLiteral("El valor supera el de la factura: esta línea admite hasta ") +
-           MoneyText::format(*options_.invoicedValue);
+  if (const std::optional<double> left = options_.overInvoice ? options_.overInvoice(edited()) : std::nullopt) {
+    return QStringLiteral("El valor supera el de la factura: esta línea admite hasta ") + MoneyText::format(*left);
   }
   return std::nullopt;
 }
