@@ -173,11 +173,24 @@ TEST(InvoiceLineCredit, ANoteIsHeldToWhatIsLeft) {
 // A note naming no line spreads over the lines of its product once: each
 // takes what it has left, the last what the others could not.
 TEST(InvoiceLineCredit, AnUnnamedReturnSpreadsOverTheLinesOnce) {
-  using Spread = std::vector<double>;
-  EXPECT_EQ(InvoiceLineCredit::spread(1.5, {1, 1}), (Spread{1, 0.5}));
-  EXPECT_EQ(InvoiceLineCredit::spread(0.5, {0, 1}), (Spread{0, 0.5}));
-  EXPECT_EQ(InvoiceLineCredit::spread(3, {1, 1}), (Spread{1, 2}));
-  EXPECT_EQ(InvoiceLineCredit::spread(0.3, {0.1, 0.2}), (Spread{0.1, 0.2}));
+  const struct {
+    InvoiceLineCredit::Return whole;
+    std::vector<double> left;
+    std::vector<std::pair<double, double>> parts;  // quantity and discount of each
+  } cases[] = {
+      {{1.5, 10, 0.3}, {1, 1}, {{1, 0.2}, {0.5, 0.1}}},
+      {{0.5, 10, 0.3}, {0, 1}, {{0, 0}, {0.5, 0.3}}},
+      {{3, 10, 0}, {1, 1}, {{1, 0}, {2, 0}}},           // the last takes what the others could not
+      {{0.3, 10, 0.1}, {0.1, 0.2, 1}, {{0.1, 0.03}, {0.2, 0.07}, {0, 0}}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<InvoiceLineCredit::Return> parts = InvoiceLineCredit::spread(c.whole, c.left);
+    ASSERT_EQ(parts.size(), c.parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_EQ(parts[i].quantity, c.parts[i].first) << c.whole.quantity << " part " << i;
+      EXPECT_EQ(parts[i].discount, c.parts[i].second) << c.whole.quantity << " part " << i;
+    }
+  }
 }
 
 }  // namespace

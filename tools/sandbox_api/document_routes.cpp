@@ -116,17 +116,10 @@ class InvoiceCredits {
       candidates << i;
       left.push_back(ledger(i, {}).quantityLeft());
     }
-    const std::vector<double> taken = InvoiceLineCredit::spread(whole.quantity, left);
+    const std::vector<InvoiceLineCredit::Return> spread = InvoiceLineCredit::spread(whole, left);
     QList<std::pair<qsizetype, InvoiceLineCredit::Return>> parts;
-    double discountLeft = whole.discount;
     for (qsizetype k = 0; k < candidates.size(); ++k) {
-      if (taken[k] <= 0) continue;
-      // The discount shared by quantity, the last part taking what is left of it.
-      const double discount = taken[k] == whole.quantity || k + 1 == candidates.size()
-                                  ? discountLeft
-                                  : DecimalMoney::roundToCents(whole.discount * taken[k] / whole.quantity);
-      discountLeft = DecimalMoney::roundToCents(discountLeft - discount);
-      parts.append({candidates[k], InvoiceLineCredit::Return{taken[k], whole.unitPrice, discount}});
+      if (spread[k].quantity > 0) parts.append({candidates[k], spread[k]});
     }
     return parts;
   }

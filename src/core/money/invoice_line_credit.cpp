@@ -87,15 +87,22 @@ DecimalMoney::LineTaxes InvoiceLineCredit::taxesLeft() const {
   return {.ice = std::max(0.0, left.ice), .irbpnr = std::max(0.0, left.irbpnr), .iva = std::max(0.0, left.iva)};
 }
 
-std::vector<double> InvoiceLineCredit::spread(double quantity, const std::vector<double>& quantitiesLeft) {
-  std::vector<double> taken(quantitiesLeft.size(), 0.0);
-  long long rest = millionths(quantity);
+std::vector<InvoiceLineCredit::Return> InvoiceLineCredit::spread(const Return& whole,
+                                                                  const std::vector<double>& quantitiesLeft) {
+  std::vector<Return> parts(quantitiesLeft.size(), Return{0, whole.unitPrice, 0});
+  long long rest = millionths(whole.quantity);
+  double discountLeft = whole.discount;
   for (std::size_t i = 0; i < quantitiesLeft.size() && rest > 0; ++i) {
-    const long long share = i + 1 == quantitiesLeft.size() ? rest : std::min(rest, millionths(quantitiesLeft[i]));
-    taken[i] = share / 1e6;
+    const bool last = i + 1 == quantitiesLeft.size();
+    const long long share = last ? rest : std::min(rest, millionths(quantitiesLeft[i]));
+    if (share == 0) continue;
     rest -= share;
+    parts[i].quantity = share / 1e6;
+    // The part that ends the return takes what is left of its discount.
+    parts[i].discount = last || rest == 0 ? discountLeft : cents(whole.discount * parts[i].quantity / whole.quantity);
+    discountLeft = cents(discountLeft - parts[i].discount);
   }
-  return taken;
+  return parts;
 }
 
 }  // namespace tallora

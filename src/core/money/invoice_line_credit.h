@@ -49,15 +49,16 @@ class InvoiceLineCredit {
   // returning the rest discounts, so that it credits the value left.
   double discountLeft() const;
   double invoicedValue() const { return value_; }
-  DecimalMoney::LineTaxes invoicedTaxes() const { return taxes_; }
-  DecimalMoney::LineTaxes taxesLeft() const;
 
-  // A return of `quantity` spread over lines that have `quantitiesLeft`, in
-  // order, by a note that names none of them: each takes what it has left,
-  // the last what the others could not. Gives the quantity each line takes.
-  static std::vector<double> spread(double quantity, const std::vector<double>& quantitiesLeft);
+  // A return spread over lines that have `quantitiesLeft`, in order, by a
+  // note that names none of them: each takes what it has left, the last
+  // what the others could not, and the discount goes with the quantity.
+  // Gives what each line takes (none: a quantity of 0).
+  static std::vector<Return> spread(const Return& whole, const std::vector<double>& quantitiesLeft);
 
  private:
+  DecimalMoney::LineTaxes taxesLeft() const;
+
   double quantity_;
   double unitPrice_;
   double discount_;

@@ -262,16 +262,9 @@ QList<QJsonObject> DocumentFormModel::leftToCredit(const QList<QJsonObject>& sou
       candidates << int(i);
       left.push_back(ledgerOf(int(i), {}).quantityLeft());
     }
-    const std::vector<double> taken = InvoiceLineCredit::spread(returned.quantity, left);
-    double discountLeft = returned.discount;
+    const std::vector<InvoiceLineCredit::Return> parts = InvoiceLineCredit::spread(returned, left);
     for (qsizetype k = 0; k < candidates.size(); ++k) {
-      if (taken[k] <= 0) continue;
-      // The discount shared by quantity, the last part taking what is left of it.
-      const double discount = taken[k] == returned.quantity || k + 1 == candidates.size()
-                                  ? discountLeft
-                                  : DecimalMoney::roundToCents(returned.discount * taken[k] / returned.quantity);
-      discountLeft = DecimalMoney::roundToCents(discountLeft - discount);
-      source_[candidates[k]].returns.push_back({taken[k], returned.unitPrice, discount});
+      if (parts[k].quantity > 0) source_[candidates[k]].returns.push_back(parts[k]);
     }
   }
   QList<QJsonObject> lines;
