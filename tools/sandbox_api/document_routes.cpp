@@ -71,6 +71,11 @@ double retained(const QJsonObject& retention) {
 
 const QString kTooLarge = QStringLiteral("supera las 12 cifras enteras que admite el SRI.");
 
+// The id the sandbox gives the invoice's line at `index`, which a credit note's line names.
+QString invoiceLineId(const QString& invoiceId, qsizetype index) {
+  return QStringLiteral("%1-%2").arg(invoiceId).arg(index + 1);
+}
+
 DecimalMoney::LineRates noteLineRates(const QJsonObject& line) {
   DecimalMoney::LineRates rates;
   for (const QJsonValue& tax : line.value(QStringLiteral("taxes")).toArray()) {
@@ -94,7 +99,7 @@ class InvoiceCredits {
     const QJsonArray details = invoice.value(QStringLiteral("details")).toArray();
     for (qsizetype i = 0; i < details.size(); ++i) {
       const QJsonObject detail = details[i].toObject();
-      lines_.append({QStringLiteral("%1-%2").arg(invoiceId).arg(i + 1), detail.value(QStringLiteral("productId")).toString(),
+      lines_.append({invoiceLineId(invoiceId, i), detail.value(QStringLiteral("productId")).toString(),
                      detail.value(QStringLiteral("quantity")).toDouble(),
                      detail.value(QStringLiteral("unitPrice")).toDouble(), {}});
     }
@@ -173,7 +178,7 @@ QJsonObject invoiceLine(const QJsonObject& line, SandboxCatalogue* catalogue, co
                      {QStringLiteral("description"), product.value(QStringLiteral("name"))},
                      {QStringLiteral("quantity"), line.value(QStringLiteral("quantity"))},
                      {QStringLiteral("unitPrice"), line.value(QStringLiteral("unitPrice"))},
-                     {QStringLiteral("invoiceLineId"), QStringLiteral("%1-%2").arg(invoiceId).arg(index + 1)}};
+                     {QStringLiteral("invoiceLineId"), invoiceLineId(invoiceId, index)}};
 }
 
 }  // namespace
