@@ -94,6 +94,7 @@ TEST(DecimalMoney, PercentOfAnyValueRoundsItsDecimalsHalfUp) {
       {869565217391.30, 15, 130434782608.70},        // 130434782608.695
       {33.33, 2.75, 0.92},                           // 0.916575
       {100, 12.34567, 12.35},                        // a rate of more decimals than typed
+      {100000, 0.00001, 0.01},                       // the same, where four decimals would give 0
       {0, 15, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(DecimalMoney::percentOf(c.value, c.percent), c.result) << c.value << " " << c.percent;

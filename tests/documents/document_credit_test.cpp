@@ -38,23 +38,158 @@ class DocumentCreditTest : public DocumentsFixture {
     return form.error().value_or(QStringLiteral("sin respuesta"));
   }
 
-  // What the invoice's credit notes returned before taxes, to the cent.
+  // What the invoice's credit notes returned with their taxes, to the cent.
   qint64 creditedCents() const {
     qint64 cents = 0;
     for (const QJsonObject& record : documents->documents()) {
-      if (record["invoiceId"].toString() != invoice.id) continue;
-      for (const QJsonValue& line : record["request"].toObject()["lines"].toArray()) {
-        cents += std::llround(DocumentFormModel::lineTotal(line.toObject()) * 100);
-      }
+      if (record["invoiceId"].toString() == invoice.id) cents += std::llround(record["totalValue"].toDouble() * 100);
     }
     return cents;
   }
+
+  // The line at `index` of what the form offers, with `quantity` typed in the editor.
+  static QJsonObject retyped(const QJsonObject& line, double quantity) {
+    QJsonObject edited = line;
+    edited.insert("quantity", quantity);
+    const QJsonObject iva = line["taxes"].toArray()[0].toObject();
+    edited.insert("percentageCode", iva["percentageCode"]);
+    edited.insert("rate", iva["rate"]);
+    return edited;
+  }
+
+  // What one note came to: on the form before it went, and on the server.
+  struct Note {
+    qint64 formCents = 0;
+    qint64 formIvaCents = 0;
+    qint64 serverCents = 0;
+  };
+
+  // Credits the invoice's only line in notes of `quantities`, the last the
+  // rest as the form offers it.
+  QList<Note> creditInNotes(const QList<double>& quantities) {
+    QList<Note> notes;
+    for (qsizetype k = 0; k < quantities.size(); ++k) {
+      const std::unique_ptr<DocumentFormModel> form = creditForm();
+      if (form->lines().size() != 1) {
+        ADD_FAILURE() << "note " << k + 1 << ": " << form->lines().size() << " lines offered";
+        return notes;
+      }
+      if (k + 1 < quantities.size()) form->saveLine(0, retyped(form->lines()[0], quantities[k]));
+      EXPECT_DOUBLE_EQ(form->lines()[0]["quantity"].toDouble(), quantities[k]) << "note " << k + 1;
+      const DocumentFormModel::Totals totals = form->totals();
+      const qsizetype before = documents->documents().size();
+      const std::optional<QString> refused = submitAsOffered(*form);
+      if (refused) {
+        ADD_FAILURE() << "note " << k + 1 << ": " << refused->toStdString();
+        return notes;
+      }
+      notes << Note{std::llround(totals.total * 100), std::llround(totals.iva * 100),
+                    std::llround(documents->documents()[before]["totalValue"].toDouble() * 100)};
+    }
+    return notes;
+  }
 };
+
+// An invoice credited in parts returns exactly its total, each tax to the
+// cent: the note that completes a line carries what is left of it, on the
+// form as on the server. 2,75 × 33,33 is 91,66 + 13,75 of IVA, though 1,10
+// and 1,65 units each rounded come to 91,65; 3 × 16,90 charged 7,61 of IVA,
+// though three notes of one each rounded come to 7,62.
+TEST_F(DocumentCreditTest, NotesCreditingAnInvoiceInPartsReturnItsTotalExactly) {
+  const struct {
+    const char* name;
+    int product;  // 2: IVA 15 %; 24: ICE and IVA; 5: IRBPNR and IVA
+    double quantity;
+    double price;
+    QList<double> notes;
+    QList<qint64> ivaCents;
+  } cases[] = {
+      {"2,75 × 33,33 in two", 2, 2.75, 33.33, {1.10, 1.65}, {550, 825}},
+      {"3 × 16,90 in three", 2, 3, 16.90, {1, 1, 1}, {254, 254, 253}},
+      {"1,5 × 2,15 in three", 2, 1.5, 2.15, {0.5, 0.5, 0.5}, {16, 16, 16}},
+      {"ICE: 2,75 × 33,33 in three", 24, 2.75, 33.33, {0.25, 1.25, 1.25}, {}},
+      {"IRBPNR: 2,5 × 0,85 in two", 5, 2.5, 0.85, {1.5, 1}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    invoice = issueInvoice({{catalogueProductId(c.product), c.quantity, c.price}});
+    const QList<Note> notes = creditInNotes(c.notes);
+    ASSERT_EQ(notes.size(), c.notes.size());
+    qint64 returned = 0;
+    qint64 iva = 0;
+    for (qsizetype k = 0; k < notes.size(); ++k) {
+      EXPECT_EQ(notes[k].formCents, notes[k].serverCents) << "note " << k + 1;
+      if (!c.ivaCents.isEmpty()) {
+        EXPECT_EQ(notes[k].formIvaCents, c.ivaCents[k]) << "note " << k + 1;
+      }
+      returned += notes[k].serverCents;
+      iva += notes[k].formIvaCents;
+    }
+    EXPECT_EQ(returned, std::llround(invoice.totalValue * 100));
+    EXPECT_EQ(iva, std::llround(invoice.iva * 100));
+    EXPECT_EQ(creditedCents(), std::llround(invoice.totalValue * 100));
+    EXPECT_TRUE(creditForm()->nothingLeftToCredit());
+  }
+}
+
+// A note that would pass what is left of a line is refused with the amount
+// left, by the form and by the server.
+TEST_F(DocumentCreditTest, ANotePassingWhatIsLeftIsRefusedWithTheAmountLeft) {
+  invoice = issueInvoice({{catalogueProductId(2), 1.5, 16.90}});  // 25,35
+  const auto earlier = std::make_shared<DocumentSubmitCoordinator>(api, QUuid::createUuid().toString(), clock);
+  ASSERT_TRUE(awaitTask(earlier->submit(creditNote({line(2, 0.75, 16.90)}))).success);  // 12,68
+  const std::unique_ptr<DocumentFormModel> form = creditForm();
+  ASSERT_EQ(form->lines().size(), 1);
+  EXPECT_DOUBLE_EQ(form->lineValue(0), 12.67);
+  QJsonObject dearer = retyped(form->lines()[0], 0.75);
+  dearer.insert("unitPrice", 16.91);
+  EXPECT_EQ(form->overCredit(0, dearer), 12.67);
+  form->saveLine(0, dearer);
+  EXPECT_EQ(submitAsOffered(*form), "El valor supera el de la factura en la línea 1 (Azúcar blanca 1 kg): hasta $12,67.");
+
+  QJsonObject sent = DocumentsFixture::line(2, 0.75, 16.91);
+  sent.insert("invoiceLineId", invoice.id + "-1");
+  const DocumentFormSubmitResult result =
+      awaitTask(std::make_shared<DocumentSubmitCoordinator>(api, QUuid::createUuid().toString(), clock)
+                    ->submit(creditNote({sent})));
+  EXPECT_EQ(result.message,
+            "El valor de la línea 1 supera lo que queda por acreditar de la factura: quedan $12.67.");
+}
+
+// Earlier notes count against the invoice line they name: of two lines of
+// one product at different prices, the one returned is not offered again and
+// the other is offered whole; a note naming no line spreads over the
+// product's lines once, so what it did not reach is still offered.
+TEST_F(DocumentCreditTest, EarlierNotesCountAgainstTheLineTheyName) {
+  invoice = issueInvoice({{catalogueProductId(2), 1, 20.0}, {catalogueProductId(2), 1, 10.0}});
+  QJsonObject second = DocumentsFixture::line(2, 1, 10.0);
+  second.insert("invoiceLineId", invoice.id + "-2");
+  const auto submit = [this](const QJsonObject& sent) {
+    return awaitTask(std::make_shared<DocumentSubmitCoordinator>(api, QUuid::createUuid().toString(), clock)
+                         ->submit(creditNote({sent})));
+  };
+  ASSERT_TRUE(submit(second).success);
+  std::unique_ptr<DocumentFormModel> form = creditForm();
+  ASSERT_EQ(form->lines().size(), 1);
+  EXPECT_DOUBLE_EQ(form->lines()[0]["unitPrice"].toDouble(), 20.0);
+  EXPECT_DOUBLE_EQ(form->lineValue(0), 20.0);
+  // The returned line again: nothing of it is left, though the product has a unit left.
+  EXPECT_EQ(submit(second).message, "La línea 1 supera lo que queda por acreditar de la factura: quedan 0.00.");
+
+  invoice = issueInvoice({{catalogueProductId(2), 1, 20.0}, {catalogueProductId(2), 1, 10.0}});
+  ASSERT_TRUE(submit(DocumentsFixture::line(2, 1.5, 10.0)).success);  // no line named
+  form = creditForm();
+  ASSERT_EQ(form->lines().size(), 1);
+  EXPECT_DOUBLE_EQ(form->lines()[0]["quantity"].toDouble(), 0.5);
+  EXPECT_DOUBLE_EQ(form->lines()[0]["unitPrice"].toDouble(), 10.0);
+  EXPECT_FALSE(submitAsOffered(*form));
+  EXPECT_TRUE(creditForm()->nothingLeftToCredit());
+}
 
 // A line credited in parts whose values fall on half cents (0,75 × 16,90 is
 // 12,675): each note rounds up, so the rest is a cent or two less than its
-// quantity at the invoice's price. The last note offers exactly what is
-// left, goes through, and the notes together return the invoice to the cent.
+// quantity at the invoice's price. The last note, the rest at that price,
+// credits exactly what is left, and the notes together return the invoice.
 TEST_F(DocumentCreditTest, AnInvoiceIsCreditedExactlyInFullOverSeveralNotes) {
   const struct {
     const char* name;
@@ -63,8 +198,8 @@ TEST_F(DocumentCreditTest, AnInvoiceIsCreditedExactlyInFullOverSeveralNotes) {
     double offeredQuantity;
     double offeredDiscount;
   } cases[] = {
-      {"three notes", 1.5, {0.75, 0.25}, 0.5, 0.01},
-      {"four notes", 3, {0.75, 0.75, 0.75}, 0.75, 0.02},
+      {"three notes", 1.5, {0.75, 0.25}, 0.5, 0},
+      {"four notes", 3, {0.75, 0.75, 0.75}, 0.75, 0},
       {"one note of six decimals", 0.333333, {}, 0.333333, 0},
   };
   for (const auto& c : cases) {
@@ -80,11 +215,11 @@ TEST_F(DocumentCreditTest, AnInvoiceIsCreditedExactlyInFullOverSeveralNotes) {
     const QJsonObject offered = form->lines()[0];
     EXPECT_DOUBLE_EQ(offered["quantity"].toDouble(), c.offeredQuantity);
     EXPECT_DOUBLE_EQ(offered["discount"].toDouble(), c.offeredDiscount);
-    EXPECT_DOUBLE_EQ(DocumentFormModel::lineTotal(offered), form->invoicedLine(0)->value);
+    EXPECT_DOUBLE_EQ(form->lineValue(0), form->invoicedLine(0)->value);
 
     const std::optional<QString> refused = submitAsOffered(*form);
     ASSERT_FALSE(refused) << refused->toStdString();
-    EXPECT_EQ(creditedCents(), std::llround(invoice.totalWithoutTaxes * 100));
+    EXPECT_EQ(creditedCents(), std::llround(invoice.totalValue * 100));
     EXPECT_TRUE(creditForm()->nothingLeftToCredit());
   }
 }

@@ -445,6 +445,30 @@ TEST(DocumentRowRules, ALineOpensWithNumbersItsFieldsReadBack) {
   EXPECT_EQ(editor.edited()["unitPrice"].toDouble(), 1.234);
 }
 
+// A line's value ending in a half cent is charged rounded up (1,5 × 2,15 is
+// 3,23): all of it may be discounted, a cent more may not.
+TEST(DocumentRowRules, ALineMayBeDiscountedInFullWhenItsValueEndsInAHalfCent) {
+  const struct {
+    double quantity;
+    double price;
+    const char* discount;
+    QString message;
+  } cases[] = {
+      {1.5, 2.15, "3.23", QString()},
+      {3, 1.115, "3.35", QString()},
+      {1.5, 2.15, "3.24", QStringLiteral("El descuento supera el valor de la línea: hasta $3,23")},
+  };
+  for (const auto& c : cases) {
+    DocumentRowEditor editor({.title = QStringLiteral("Línea"),
+                              .row = QJsonObject{{"code", "P-1"}, {"description", "Arroz"}, {"quantity", c.quantity},
+                                                 {"unitPrice", c.price}},
+                              .fields = DocumentRowEditor::lineFields()});
+    editor.input("discount")->setText(QString::fromLatin1(c.discount));
+    editor.save();
+    EXPECT_EQ(editor.input("discount")->shownMessage(), c.message) << c.quantity << " × " << c.price;
+  }
+}
+
 TEST(DocumentRowRules, NumbersAreReadWithinWhatTheDocumentCarries) {
   const auto fieldOf = [](const QList<RowField>& fields, const char* key) {
     for (const RowField& field : fields) {

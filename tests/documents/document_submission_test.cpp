@@ -84,6 +84,10 @@ TEST(DocumentRequestChecks, RefuseWhatATaxBackendWouldRefuse) {
       {"discount equal to the line", [&] { return credit(ivaLine(3, 0.1, 0.3)); }, "ok"},
       {"discount a cent above", [&] { return credit(ivaLine(3, 0.1, 0.31)); },
        "El descuento supera el valor de una línea."},
+      {"discount of all of 1,5 × 2,15 (3,225 charged 3,23)", [&] { return credit(ivaLine(1.5, 2.15, 3.23)); }, "ok"},
+      {"discount of all of 3 × 1,115", [&] { return credit(ivaLine(3, 1.115, 3.35)); }, "ok"},
+      {"discount a cent above 1,5 × 2,15", [&] { return credit(ivaLine(1.5, 2.15, 3.24)); },
+       "El descuento supera el valor de una línea."},
       {"guide ending the day it starts", [] { return record(Kind::guide); }, "ok"},
       {"guide ending before it starts",
        [] {
@@ -136,6 +140,13 @@ TEST(DocumentRequestChecks, RefuseWhatATaxBackendWouldRefuse) {
          return data;
        },
        "ok"},
+      {"support tax two cents off",
+       [] {
+         DocumentFormData data = record(Kind::retention);
+         data.withholding->taxes = {{.code = "2", .percentageCode = "4", .base = 70.93, .rate = 15, .value = 10.62}};
+         return data;
+       },
+       "El valor de un impuesto del sustento no es su base por su porcentaje."},
       {"renta retained on more than the support's total without taxes",
        [] {
          DocumentFormData data = record(Kind::retention);
@@ -146,6 +157,15 @@ TEST(DocumentRequestChecks, RefuseWhatATaxBackendWouldRefuse) {
       {"IVA retained on more than the support's IVA",
        [] {
          DocumentFormData data = record(Kind::retention);
+         data.withholding->retentions = {{.code = "2", .retentionCode = "725", .base = 15.01, .rate = 30}};
+         return data;
+       },
+       "La base de una retención supera lo que carga su documento de sustento."},
+      {"IVA retained on the support's ICE, which is not IVA",
+       [] {
+         DocumentFormData data = record(Kind::retention);
+         data.withholding->taxes << DocumentSupportTaxRow{
+             .code = "3", .percentageCode = "3011", .base = 100, .rate = 10, .value = 10};
          data.withholding->retentions = {{.code = "2", .retentionCode = "725", .base = 15.01, .rate = 30}};
          return data;
        },
@@ -416,6 +436,25 @@ TEST_F(DocumentSubmissionTest, TheServerRefusesToCreditAnInvoiceTwice) {
   EXPECT_EQ(documents->documents().size(), 2);
 }
 
+// The server bounds a discount by the line's value as it charges it: all of
+// 1,5 × 2,15 (3,23) and of 3 × 1,115 (3,35) may be discounted, a cent more may not.
+TEST_F(DocumentSubmissionTest, TheServerLetsALineEndingInAHalfCentBeDiscountedInFull) {
+  const auto sent = [this](double quantity, double price, double discount) {
+    QJsonObject body = QJsonDocument::fromJson(
+        DocumentSubmitCoordinator::buildRequest(creditNote({line(1, 1, 1.0)}), clock.now()).toJson()).object();
+    body.insert("lines", QJsonArray{line(1, quantity, price, 0, 15)});
+    QJsonObject entry = body["lines"].toArray()[0].toObject();
+    entry.insert("discount", discount);
+    body.insert("lines", QJsonArray{entry});
+    return failureOf(api->create(ElectronicDocumentKind::debit, invoice.id, QJsonDocument(body).toJson(),
+                                 QUuid::createUuid().toString()));
+  };
+  const QString over = QStringLiteral("El descuento supera el valor de una línea.");
+  EXPECT_EQ(sent(1.5, 2.15, 3.23), "ok");
+  EXPECT_EQ(sent(3, 1.115, 3.35), "ok");
+  EXPECT_EQ(sent(1.5, 2.15, 3.24), "HttpTransportError VALIDATION_ERROR | " + over + " | 422 | lines[0].discount=" + over);
+}
+
 // A supplier and a carrier are identified as a customer is: the server
 // refuses a wrong identification with a 422 naming its field.
 TEST_F(DocumentSubmissionTest, TheServerRefusesAPartyIdentifiedWrong) {
@@ -471,6 +510,19 @@ TEST_F(DocumentSubmissionTest, TheServerTiesAWithholdingToItsSupport) {
             "HttpTransportError VALIDATION_ERROR | " + taxValue + " | 422 | withholding.taxes[0].value=" + taxValue);
   EXPECT_EQ(sent([](QJsonObject& w) {
               w["retentions"] = QJsonArray{row({{"code", "1"}, {"retentionCode", "312"}, {"base", 999999}, {"rate", 100}})};
+            }),
+            "HttpTransportError VALIDATION_ERROR | " + overBase + " | 422 | withholding.retentions[0].base=" + overBase);
+  // A tax two cents from its base × rate; an IVA retention on the support's IVA and its ICE.
+  EXPECT_EQ(sent([](QJsonObject& w) {
+              w["taxes"] = QJsonArray{row({{"code", "2"}, {"percentageCode", "4"}, {"base", 70.93}, {"rate", 15},
+                                           {"value", 10.62}})};
+            }),
+            "HttpTransportError VALIDATION_ERROR | " + taxValue + " | 422 | withholding.taxes[0].value=" + taxValue);
+  EXPECT_EQ(sent([](QJsonObject& w) {
+              w["taxes"] = QJsonArray{
+                  row({{"code", "2"}, {"percentageCode", "4"}, {"base", 100}, {"rate", 15}, {"value", 15}}),
+                  row({{"code", "3"}, {"percentageCode", "3011"}, {"base", 100}, {"rate", 10}, {"value", 10}})};
+              w["retentions"] = QJsonArray{row({{"code", "2"}, {"retentionCode", "725"}, {"base", 15.01}, {"rate", 30}})};
             }),
             "HttpTransportError VALIDATION_ERROR | " + overBase + " | 422 | withholding.retentions[0].base=" + overBase);
   EXPECT_EQ(sent([](QJsonObject&) {}), "ok");

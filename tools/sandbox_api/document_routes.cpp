@@ -8,6 +8,7 @@
 #include "sandbox_api/taxpayer_routes.h"
 
 #include "core/money/decimal_money.h"
+#include "core/money/invoice_line_credit.h"
 #include "features/customer/domain/entities/customer_identification_rule.h"
 
 #include <QDate>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tallora::sandbox {
 namespace {
@@ -69,6 +71,101 @@ double retained(const QJsonObject& retention) {
 
 const QString kTooLarge = QStringLiteral("supera las 12 cifras enteras que admite el SRI.");
 
+// The id the sandbox gives the invoice's line at `index`, which a credit note's line names.
+QString invoiceLineId(const QString& invoiceId, qsizetype index) {
+  return QStringLiteral("%1-%2").arg(invoiceId).arg(index + 1);
+}
+
+DecimalMoney::LineRates noteLineRates(const QJsonObject& line) {
+  DecimalMoney::LineRates rates;
+  for (const QJsonValue& tax : line.value(QStringLiteral("taxes")).toArray()) {
+    const QString code = tax.toObject().value(QStringLiteral("code")).toString();
+    const double rate = tax.toObject().value(QStringLiteral("rate")).toDouble();
+    if (code == u"3") rates.icePercent += rate;
+    else if (code == u"5") rates.irbpnrPerUnit += rate;
+    else rates.ivaPercent += rate;
+  }
+  return rates;
+}
+
+// What an invoice's credit notes returned of each of its lines, in the
+// order they were made. A note's line counts against the invoice line it
+// names; one that names none spreads over the invoice's lines of its
+// product once.
+class InvoiceCredits {
+ public:
+  explicit InvoiceCredits(const QJsonObject& invoice) {
+    const QString invoiceId = invoice.value(QStringLiteral("id")).toString();
+    const QJsonArray details = invoice.value(QStringLiteral("details")).toArray();
+    for (qsizetype i = 0; i < details.size(); ++i) {
+      const QJsonObject detail = details[i].toObject();
+      lines_.append({invoiceLineId(invoiceId, i), detail.value(QStringLiteral("productId")).toString(),
+                     detail.value(QStringLiteral("quantity")).toDouble(),
+                     detail.value(QStringLiteral("unitPrice")).toDouble(), {}});
+    }
+  }
+
+  // The parts of the invoice's lines a note's line returns: (line, return).
+  QList<std::pair<qsizetype, InvoiceLineCredit::Return>> partsOf(const QJsonObject& noteLine) const {
+    const InvoiceLineCredit::Return whole{noteLine.value(QStringLiteral("quantity")).toDouble(),
+                                          noteLine.value(QStringLiteral("unitPrice")).toDouble(),
+                                          noteLine.value(QStringLiteral("discount")).toDouble()};
+    const QString named = noteLine.value(QStringLiteral("invoiceLineId")).toString();
+    for (qsizetype i = 0; i < lines_.size() && !named.isEmpty(); ++i) {
+      if (lines_[i].id == named) return {{i, whole}};
+    }
+    QList<qsizetype> candidates;
+    std::vector<double> left;
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+      if (lines_[i].productId != noteLine.value(QStringLiteral("productId")).toString()) continue;
+      candidates << i;
+      left.push_back(ledger(i, {}).quantityLeft());
+    }
+    const std::vector<InvoiceLineCredit::Return> spread = InvoiceLineCredit::spread(whole, left);
+    QList<std::pair<qsizetype, InvoiceLineCredit::Return>> parts;
+    for (qsizetype k = 0; k < candidates.size(); ++k) {
+      if (spread[k].quantity > 0) parts.append({candidates[k], spread[k]});
+    }
+    return parts;
+  }
+
+  // The quantity left on the invoice line a note's line names, or on all of its product's lines.
+  double quantityLeftFor(const QJsonObject& noteLine) const {
+    const QString named = noteLine.value(QStringLiteral("invoiceLineId")).toString();
+    for (qsizetype i = 0; i < lines_.size() && !named.isEmpty(); ++i) {
+      if (lines_[i].id == named) return ledger(i, {}).quantityLeft();
+    }
+    double left = 0;
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+      if (lines_[i].productId == noteLine.value(QStringLiteral("productId")).toString()) left += ledger(i, {}).quantityLeft();
+    }
+    return left;
+  }
+
+  // The invoice's line at `index` with what was returned of it, at `rates`.
+  InvoiceLineCredit ledger(qsizetype index, const DecimalMoney::LineRates& rates) const {
+    const Line& line = lines_[index];
+    InvoiceLineCredit ledger(line.quantity, line.unitPrice, 0, rates);
+    for (const InvoiceLineCredit::Return& earlier : line.returns) ledger.add(earlier);
+    return ledger;
+  }
+
+  void record(qsizetype index, const InvoiceLineCredit::Return& part) { lines_[index].returns.push_back(part); }
+  void record(const QJsonObject& noteLine) {
+    for (const auto& [index, part] : partsOf(noteLine)) record(index, part);
+  }
+
+ private:
+  struct Line {
+    QString id;
+    QString productId;
+    double quantity;
+    double unitPrice;
+    std::vector<InvoiceLineCredit::Return> returns;
+  };
+  QList<Line> lines_;
+};
+
 QDate dateOf(const QJsonObject& object, const char* key) {
   return QDate::fromString(object.value(QLatin1String(key)).toString(), Qt::ISODate);
 }
@@ -81,7 +178,7 @@ QJsonObject invoiceLine(const QJsonObject& line, SandboxCatalogue* catalogue, co
                      {QStringLiteral("description"), product.value(QStringLiteral("name"))},
                      {QStringLiteral("quantity"), line.value(QStringLiteral("quantity"))},
                      {QStringLiteral("unitPrice"), line.value(QStringLiteral("unitPrice"))},
-                     {QStringLiteral("invoiceLineId"), QStringLiteral("%1-%2").arg(invoiceId).arg(index + 1)}};
+                     {QStringLiteral("invoiceLineId"), invoiceLineId(invoiceId, index)}};
 }
 
 }  // namespace
@@ -214,15 +311,28 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
     checks.require(!wrong, QStringLiteral("party.identification"), wrong.value_or(QString()));
   }
 
-  // Quantities per product of the invoice, which a credit note may not exceed.
-  QHash<QString, double> invoiced;
-  for (const QJsonValue& value : invoice->value(QStringLiteral("details")).toArray()) {
-    const QJsonObject line = value.toObject();
-    invoiced[line.value(QStringLiteral("productId")).toString()] += line.value(QStringLiteral("quantity")).toDouble();
+  const bool credit = kind == QLatin1String("credit-notes");
+  // What the invoice's earlier credit notes returned, whatever their state
+  // (one the authority refused can still be sent again): together with this
+  // one they never return more than the invoice carried, and the note that
+  // completes a line returns exactly what is left of it.
+  InvoiceCredits credits(*invoice);
+  if (credit) {
+    for (const QJsonObject& earlier : documents_) {
+      if (earlier.value(QStringLiteral("kind")).toString() != kind ||
+          earlier.value(QStringLiteral("invoiceId")) != invoice->value(QStringLiteral("id")) ||
+          tenantByDocument_.value(earlier.value(QStringLiteral("id")).toString()) !=
+              request.header(QStringLiteral("X-Tenant-Id"))) {
+        continue;
+      }
+      for (const QJsonValue& value : earlier.value(QStringLiteral("request")).toObject().value(QStringLiteral("lines")).toArray()) {
+        credits.record(value.toObject());
+      }
+    }
   }
   double subtotal = 0;
   double taxed = 0;  // the lines' taxes, or what a withholding retains
-  QHash<QString, double> returned;
+  QJsonArray lineTotals;
   const QJsonArray lines = body.value(QStringLiteral("lines")).toArray();
   if (withholding) {
     checks.require(!body.contains(QStringLiteral("lines")), QStringLiteral("lines"),
@@ -237,66 +347,55 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
     const double unitPrice = line.value(QStringLiteral("unitPrice")).toDouble(-1);
     const double discount = line.value(QStringLiteral("discount")).toDouble(0);
     // The authority's formats: twelve whole digits for a quantity or a unit price.
-    checks.require(quantity > 0 && quantity < 1e12 && sixDecimals(quantity), field + QStringLiteral("quantity"),
+    const bool readable = quantity > 0 && quantity < 1e12 && sixDecimals(quantity);
+    checks.require(readable, field + QStringLiteral("quantity"),
                    QStringLiteral("La cantidad debe ser positiva, de hasta 12 cifras enteras y seis decimales."));
     checks.require(unitPrice >= 0 && unitPrice < 1e12, field + QStringLiteral("unitPrice"),
                    QStringLiteral("El precio no es válido."));
-    checks.require(discount >= 0 && discount <= quantity * unitPrice + 1e-9, field + QStringLiteral("discount"),
+    checks.require(discount >= 0 && discount <= DecimalMoney::lineTotal(quantity, unitPrice) + 1e-9,
+                   field + QStringLiteral("discount"),
                    QStringLiteral("El descuento supera el valor de una línea."));
     const QJsonArray taxes = line.value(QStringLiteral("taxes")).toArray();
     checks.require(!taxes.isEmpty(), field + QStringLiteral("taxes"), QStringLiteral("Cada detalle necesita su IVA."));
     // Each line's taxes to the cent, as its invoice computed them: ICE (code 3)
     // a percentage of the value, IRBPNR (code 5) an amount per unit, IVA on
     // the value and its ICE.
-    const double value = lineValue(line);
-    checks.require(DecimalMoney::fitsAmount(value), field + QStringLiteral("unitPrice"),
-                   QStringLiteral("El valor de la línea ") + kTooLarge);
-    DecimalMoney::LineRates rates;
-    for (const QJsonValue& tax : taxes) {
-      const QString code = tax.toObject().value(QStringLiteral("code")).toString();
-      const double rate = tax.toObject().value(QStringLiteral("rate")).toDouble();
-      if (code == u"3") rates.icePercent += rate;
-      else if (code == u"5") rates.irbpnrPerUnit += rate;
-      else rates.ivaPercent += rate;
-    }
-    const DecimalMoney::LineTaxes lineTaxes = DecimalMoney::lineTaxes(value, quantity, rates);
-    subtotal += value;
-    taxed += lineTaxes.ice + lineTaxes.irbpnr + lineTaxes.iva;
-    returned[line.value(QStringLiteral("productId")).toString()] += quantity;
-  }
-  if (kind == QLatin1String("credit-notes")) {
-    // What the invoice's earlier credit notes returned, whatever their state
-    // (one the authority refused can still be sent again): together they
-    // never return more than the invoice carried.
-    QHash<QString, double> credited;
-    double creditedValue = 0;
-    for (const QJsonObject& earlier : documents_) {
-      if (earlier.value(QStringLiteral("kind")).toString() != kind ||
-          earlier.value(QStringLiteral("invoiceId")) != invoice->value(QStringLiteral("id")) ||
-          tenantByDocument_.value(earlier.value(QStringLiteral("id")).toString()) !=
-              request.header(QStringLiteral("X-Tenant-Id"))) {
-        continue;
-      }
-      for (const QJsonValue& value : earlier.value(QStringLiteral("request")).toObject().value(QStringLiteral("lines")).toArray()) {
-        const QJsonObject line = value.toObject();
-        credited[line.value(QStringLiteral("productId")).toString()] += line.value(QStringLiteral("quantity")).toDouble();
-        creditedValue += lineValue(line);
-      }
-    }
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-      const QString product = lines[i].toObject().value(QStringLiteral("productId")).toString();
-      const double left = std::max(0.0, invoiced.value(product) - credited.value(product));
-      checks.require(returned.value(product) <= left + 1e-9, QStringLiteral("lines[%1].quantity").arg(i),
+    const DecimalMoney::LineRates rates = noteLineRates(line);
+    double value = lineValue(line);
+    DecimalMoney::LineTaxes lineTaxes = DecimalMoney::lineTaxes(value, quantity, rates);
+    if (credit && readable) {
+      // What the note returns of each invoice line it reaches.
+      value = 0;
+      lineTaxes = {};
+      const double quantityLeft = credits.quantityLeftFor(line);
+      const bool fits = std::llround(quantity * 1e6) <= std::llround(quantityLeft * 1e6);
+      checks.require(fits, field + QStringLiteral("quantity"),
                      QStringLiteral("La línea %1 supera lo que queda por acreditar de la factura: quedan %2.")
                          .arg(i + 1)
-                         .arg(QString::number(left, 'f', 2)));
+                         .arg(QString::number(quantityLeft, 'f', 2)));
+      for (const auto& [index, part] : credits.partsOf(line)) {
+        const InvoiceLineCredit ledger = credits.ledger(index, rates);
+        checks.require(!fits || !ledger.passes(part), field + QStringLiteral("unitPrice"),
+                       QStringLiteral("El valor de la línea %1 supera lo que queda por acreditar de la factura: "
+                                      "quedan $%2.")
+                           .arg(i + 1)
+                           .arg(QString::number(ledger.valueLeft(), 'f', 2)));
+        const InvoiceLineCredit::Credit returned = ledger.creditOf(part);
+        value += returned.value;
+        lineTaxes.ice += returned.taxes.ice;
+        lineTaxes.irbpnr += returned.taxes.irbpnr;
+        lineTaxes.iva += returned.taxes.iva;
+        credits.record(index, part);
+      }
+      value = DecimalMoney::roundToCents(value);
+      lineTaxes = {DecimalMoney::roundToCents(lineTaxes.ice), DecimalMoney::roundToCents(lineTaxes.irbpnr),
+                   DecimalMoney::roundToCents(lineTaxes.iva)};
     }
-    const double invoicedValue = invoice->value(QStringLiteral("totalWithoutTaxes")).toDouble();
-    const double leftValue = std::max(0.0, DecimalMoney::roundToCents(invoicedValue - creditedValue));
-    checks.require(subtotal <= leftValue + 0.005, QStringLiteral("lines"),
-                   QStringLiteral("El valor supera lo que queda por acreditar de la factura: los detalles suman $%1 "
-                                  "sin impuestos y quedan $%2.")
-                       .arg(QString::number(subtotal, 'f', 2), QString::number(leftValue, 'f', 2)));
+    checks.require(DecimalMoney::fitsAmount(value), field + QStringLiteral("unitPrice"),
+                   QStringLiteral("El valor de la línea ") + kTooLarge);
+    subtotal += value;
+    taxed += lineTaxes.ice + lineTaxes.irbpnr + lineTaxes.iva;
+    lineTotals.append(value);
   }
   if (guide) {
     const QJsonObject transport = body.value(QStringLiteral("transport")).toObject();
@@ -403,6 +502,8 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
       {QStringLiteral("authNumber"), QString()},
       {QStringLiteral("totalValue"), std::round((subtotal + taxed) * 100) / 100},
       {QStringLiteral("request"), body},
+      // Each line's value as credited: the line that completes its invoice line carries the remainder.
+      {QStringLiteral("lineTotals"), lineTotals},
   };
   documents_ << record;
   for (const Outcome& outcome : outcomes_) {
@@ -436,6 +537,7 @@ SandboxResponse SandboxDocuments::search(const SandboxRequest& request, const QS
     // The number as people read and type it ("001-001-000000007") matches too.
     QJsonObject row = record;
     row.remove(QStringLiteral("request"));
+    row.remove(QStringLiteral("lineTotals"));
     row.insert(QStringLiteral("number"), QStringList{record.value(QStringLiteral("establishmentCode")).toString(),
                                                      record.value(QStringLiteral("emissionPointCode")).toString(),
                                                      record.value(QStringLiteral("sequential")).toString()}
@@ -454,10 +556,11 @@ SandboxResponse SandboxDocuments::read(const SandboxRequest& request, const QStr
   QJsonObject details = body;
   details.remove(QStringLiteral("ptoEmissionId"));
   // As the server keeps them: each line with its value before taxes.
+  const QJsonArray totals = shown.take(QStringLiteral("lineTotals")).toArray();
   QJsonArray lines;
   for (const QJsonValue& value : body.value(QStringLiteral("lines")).toArray()) {
     QJsonObject line = value.toObject();
-    line.insert(QStringLiteral("total"), lineValue(line));
+    line.insert(QStringLiteral("total"), lines.size() < totals.size() ? totals[lines.size()] : QJsonValue(lineValue(line)));
     lines.append(line);
   }
   if (!lines.isEmpty()) details.insert(QStringLiteral("lines"), lines);
@@ -674,6 +777,7 @@ SandboxResponse SandboxDocuments::changeRecipient(const SandboxRequest& request,
   if (record->value(QStringLiteral("status")).toString() == QLatin1String("AUTORIZADO")) deliver(id);
   QJsonObject shown = documents_[indexOf(id)];
   shown.remove(QStringLiteral("request"));
+  shown.remove(QStringLiteral("lineTotals"));
   return ok(shown);
 }
 

@@ -4,6 +4,7 @@
 #include "core/async/settle.h"
 #include "core/json/json_reader.h"
 #include "core/money/decimal_money.h"
+#include "core/money/invoice_line_credit.h"
 #include "core/money/money_text.h"
 #include "core/text/decimal_input.h"
 #include "core/time/clock.h"
@@ -203,77 +204,110 @@ QCoro::Task<> DocumentFormModel::prefillLineTaxes(QPointer<DocumentFormModel> se
   }
 }
 
+namespace {
+
+InvoiceLineCredit::Return returnOf(const QJsonObject& line) {
+  return {documentNumberOr0(line.value(QStringLiteral("quantity"))),
+          documentNumberOr0(line.value(QStringLiteral("unitPrice"))),
+          documentNumberOr0(line.value(QStringLiteral("discount")))};
+}
+
+QString productOf(const QJsonObject& line) {
+  return json::textForm(line.value(QStringLiteral("productId"))).trimmed();
+}
+
+}  // namespace
+
+InvoiceLineCredit DocumentFormModel::ledgerOf(int position, const DecimalMoney::LineRates& rates) const {
+  const SourceLine& source = source_[position];
+  InvoiceLineCredit ledger(source.line.quantity, source.line.unitPrice, source.line.discount, rates);
+  for (const InvoiceLineCredit::Return& earlier : source.returns) ledger.add(earlier);
+  return ledger;
+}
+
 QList<QJsonObject> DocumentFormModel::leftToCredit(const QList<QJsonObject>& source,
                                                    const QList<DocumentDetailLine>& credited) {
   invoiced_.clear();
   sourceOf_.clear();
+  source_.clear();
   creditedValue_ = 0;
-  QStringList lineIds;
   for (const QJsonObject& line : source) {
-    invoiced_ << InvoicedLine{documentNumberOr0(line.value(QStringLiteral("quantity"))), lineTotal(line)};
     const QString id = json::textForm(line.value(QStringLiteral("invoiceLineId"))).trimmed();
-    lineIds << (id == u"null" ? QString() : id);
+    source_ << SourceLine{returnOf(line), id == u"null" ? QString() : id, productOf(line), {}};
   }
   if (kind_ != ElectronicDocumentKind::credit) {
-    for (qsizetype i = 0; i < source.size(); ++i) sourceOf_ << int(i);
+    for (qsizetype i = 0; i < source.size(); ++i) {
+      invoiced_ << InvoicedLine{documentNumberOr0(source[i].value(QStringLiteral("quantity"))), lineTotal(source[i])};
+      sourceOf_ << int(i);
+    }
     return source;
   }
-  const QList<InvoicedLine> whole = invoiced_;
   for (const DocumentDetailLine& earlier : credited) {
-    const QJsonObject returned{{QStringLiteral("quantity"), earlier.quantity},
-                               {QStringLiteral("unitPrice"), earlier.unitPrice},
-                               {QStringLiteral("discount"), earlier.discount}};
-    const double returnedQuantity = documentNumberOr0(returned.value(QStringLiteral("quantity")));
-    const double value = lineTotal(returned);
-    creditedValue_ += value;
+    const InvoiceLineCredit::Return returned{documentNumberOr0(earlier.quantity), documentNumberOr0(earlier.unitPrice),
+                                             documentNumberOr0(earlier.discount)};
     // A returned line counts against the invoice line it names; one that
-    // names none, against the invoice's lines of its product, in order.
-    QList<int> positions;
-    const qsizetype named = earlier.invoiceLineId.isEmpty() ? -1 : lineIds.indexOf(earlier.invoiceLineId);
-    if (named >= 0) {
-      positions << int(named);
-    } else {
-      for (qsizetype i = 0; i < source.size(); ++i) {
-        if (json::textForm(source[i].value(QStringLiteral("productId"))).trimmed() == earlier.productId.trimmed()) {
-          positions << int(i);
-        }
-      }
+    // names none spreads over the invoice's lines of its product once.
+    qsizetype named = -1;
+    for (qsizetype i = 0; i < source_.size() && !earlier.invoiceLineId.isEmpty(); ++i) {
+      if (source_[i].id == earlier.invoiceLineId) named = i;
     }
-    double quantity = returnedQuantity;
-    for (const int position : positions) {
-      InvoicedLine& left = invoiced_[position];
-      // The last candidate takes what the others could not.
-      const double taken = position == positions.last() ? quantity : std::min(quantity, left.quantity);
-      left.quantity -= taken;
-      left.value -= returnedQuantity > 0 ? value * taken / returnedQuantity : value;
-      quantity -= taken;
-      if (quantity <= 0) break;
+    if (named >= 0) {
+      source_[named].returns.push_back(returned);
+      continue;
+    }
+    QList<int> candidates;
+    std::vector<double> left;
+    for (qsizetype i = 0; i < source_.size(); ++i) {
+      if (source_[i].productId != earlier.productId.trimmed()) continue;
+      candidates << int(i);
+      left.push_back(ledgerOf(int(i), {}).quantityLeft());
+    }
+    const std::vector<InvoiceLineCredit::Return> parts = InvoiceLineCredit::spread(returned, left);
+    for (qsizetype k = 0; k < candidates.size(); ++k) {
+      if (parts[k].quantity > 0) source_[candidates[k]].returns.push_back(parts[k]);
     }
   }
   QList<QJsonObject> lines;
   for (qsizetype i = 0; i < source.size(); ++i) {
     QJsonObject line = source[i];
-    InvoicedLine& left = invoiced_[i];
-    // Quantities carry at most six decimals; what the subtraction adds below is dust.
-    left.quantity = std::max(0.0, std::round(left.quantity * 1e6) / 1e6);
-    left.value = std::max(0.0, DecimalMoney::roundToCents(left.value));
+    const InvoiceLineCredit ledger = ledgerOf(int(i), {});
+    invoiced_ << InvoicedLine{ledger.quantityLeft(), ledger.valueLeft()};
+    creditedValue_ += ledger.invoicedValue() - ledger.valueLeft();
     // A line given away (worth nothing) stays until its quantity is returned.
-    if (left.quantity <= 0 || (whole[i].value > 0 && left.value <= 0)) continue;
-    if (left.quantity < whole[i].quantity || left.value < whole[i].value) {
-      // What is left is offered as it will be checked: the quantity left at
-      // the invoice's price, its discount taking it down to the value left.
-      // Rounding each note to the cent would otherwise offer a cent more
-      // than is left (0,75 × 16,90 is 12,68 where 12,67 remains).
-      line.insert(QStringLiteral("quantity"), left.quantity);
-      const double priced =
-          DecimalMoney::lineTotal(left.quantity, documentNumberOr0(line.value(QStringLiteral("unitPrice"))));
-      line.insert(QStringLiteral("discount"), std::max(0.0, DecimalMoney::roundToCents(priced - left.value)));
+    if (ledger.quantityLeft() <= 0 || (ledger.invoicedValue() > 0 && ledger.valueLeft() <= 0)) continue;
+    if (!source_[i].returns.empty()) {
+      // The rest of the line at the invoice's price: it credits exactly what is left.
+      line.insert(QStringLiteral("quantity"), ledger.quantityLeft());
+      line.insert(QStringLiteral("discount"), ledger.discountLeft());
     }
     lines << line;
     sourceOf_ << int(i);
   }
   creditedValue_ = DecimalMoney::roundToCents(creditedValue_);
   return lines;
+}
+
+std::optional<InvoiceLineCredit> DocumentFormModel::creditLedger(int index) const {
+  if (kind_ != ElectronicDocumentKind::credit || index < 0 || index >= sourceOf_.size() || index >= lines_.size()) {
+    return std::nullopt;
+  }
+  const int position = sourceOf_[index];
+  if (position < 0 || position >= source_.size()) return std::nullopt;
+  return ledgerOf(position, ratesOf(lines_[index]));
+}
+
+std::optional<double> DocumentFormModel::overCredit(int index, const QJsonObject& row) const {
+  const std::optional<InvoiceLineCredit> ledger = creditLedger(index);
+  if (!ledger || !ledger->passes(returnOf(row))) return std::nullopt;
+  return ledger->valueLeft();
+}
+
+double DocumentFormModel::lineValue(int index) const {
+  if (index < 0 || index >= lines_.size()) return 0;
+  if (const std::optional<InvoiceLineCredit> ledger = creditLedger(index)) {
+    return ledger->creditOf(returnOf(lines_[index])).value;
+  }
+  return lineTotal(lines_[index]);
 }
 
 QJsonObject DocumentFormModel::lineOf(QJsonObject row) {
@@ -406,7 +440,7 @@ double DocumentFormModel::lineTotal(const QJsonObject& line) {
       documentNumberOr0(line.value(QStringLiteral("discount"))));
 }
 
-DocumentFormModel::LineTaxes DocumentFormModel::lineTaxes(const QJsonObject& line) {
+DecimalMoney::LineRates DocumentFormModel::ratesOf(const QJsonObject& line) {
   DecimalMoney::LineRates rates;
   for (const QJsonValue& tax : line.value(QStringLiteral("taxes")).toArray()) {
     const double rate = documentNumberOr0(tax.toObject().value(QStringLiteral("rate")));
@@ -420,10 +454,35 @@ DocumentFormModel::LineTaxes DocumentFormModel::lineTaxes(const QJsonObject& lin
       rates.ivaPercent += rate;
     }
   }
-  return DecimalMoney::lineTaxes(lineTotal(line), documentNumberOr0(line.value(QStringLiteral("quantity"))), rates);
+  return rates;
 }
 
-DocumentFormModel::Totals DocumentFormModel::totals() const { return totalsOf(lines_); }
+DocumentFormModel::LineTaxes DocumentFormModel::lineTaxes(const QJsonObject& line) {
+  return DecimalMoney::lineTaxes(lineTotal(line), documentNumberOr0(line.value(QStringLiteral("quantity"))),
+                                 ratesOf(line));
+}
+
+DocumentFormModel::Totals DocumentFormModel::totals() const {
+  if (kind_ != ElectronicDocumentKind::credit) return totalsOf(lines_);
+  // A credit note's lines as they credit their invoice's: the one that
+  // completes an invoice line carries what is left of it.
+  Totals totals;
+  for (int i = 0; i < lines_.size(); ++i) {
+    const std::optional<InvoiceLineCredit> ledger = creditLedger(i);
+    const InvoiceLineCredit::Credit credit =
+        ledger ? ledger->creditOf(returnOf(lines_[i])) : InvoiceLineCredit::Credit{lineTotal(lines_[i]), lineTaxes(lines_[i])};
+    totals.subtotal += credit.value;
+    totals.ice += credit.taxes.ice;
+    totals.irbpnr += credit.taxes.irbpnr;
+    totals.iva += credit.taxes.iva;
+  }
+  totals.subtotal = DecimalMoney::roundToCents(totals.subtotal);
+  totals.ice = DecimalMoney::roundToCents(totals.ice);
+  totals.irbpnr = DecimalMoney::roundToCents(totals.irbpnr);
+  totals.iva = DecimalMoney::roundToCents(totals.iva);
+  totals.total = DecimalMoney::roundToCents(totals.subtotal + totals.ice + totals.irbpnr + totals.iva);
+  return totals;
+}
 
 DocumentFormModel::Totals DocumentFormModel::totalsOf(const QList<QJsonObject>& lines) {
   Totals totals;
@@ -523,7 +582,7 @@ std::optional<QString> DocumentFormModel::overInvoice() const {
   if (kind_ != ElectronicDocumentKind::credit) return std::nullopt;
   for (int i = 0; i < lines_.size(); ++i) {
     const std::optional<InvoicedLine> invoiced = invoicedLine(i);
-    if (!invoiced || lineTotal(lines_[i]) <= invoiced->value + 0.005) continue;
+    if (!invoiced || !overCredit(i, lines_[i])) continue;
     return overInvoiceMessage(i, lines_[i], *invoiced);
   }
   const double subtotal = totals().subtotal;

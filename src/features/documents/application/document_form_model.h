@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money/decimal_money.h"
+#include "core/money/invoice_line_credit.h"
 #include "features/billing/invoice/domain/entities/invoice_detail.h"
 #include "features/documents/application/document_submit_coordinator.h"
 #include "features/documents/domain/document_details.h"
@@ -22,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tallora {
 
@@ -130,6 +132,14 @@ class DocumentFormModel : public QObject {
 
   // Quantity × unit price to the cent, less the line's discount.
   static double lineTotal(const QJsonObject& line);
+  // What the line at `index` is worth: a credit note's line what it credits
+  // of its invoice line, the rest of that line carrying what is left of it.
+  double lineValue(int index) const;
+  // The amount left to credit of the invoice line the credit note's line at
+  // `index` came from, when `row` would pass it.
+  std::optional<double> overCredit(int index, const QJsonObject& row) const;
+  // The rates of the line's taxes, by the tax authority's codes.
+  static DecimalMoney::LineRates ratesOf(const QJsonObject& line);
   // IVA (code 2, on the value and its ICE), ICE (code 3, a percentage) and
   // IRBPNR (code 5, an amount per unit).
   static LineTaxes lineTaxes(const QJsonObject& line);
@@ -171,6 +181,10 @@ class DocumentFormModel : public QObject {
   // The source lines less what `credited` returned of them: each line's
   // quantity and discount what is left, lines with nothing left dropped.
   QList<QJsonObject> leftToCredit(const QList<QJsonObject>& source, const QList<DocumentDetailLine>& credited);
+  // The invoice line at `position` with what earlier notes returned of it.
+  InvoiceLineCredit ledgerOf(int position, const DecimalMoney::LineRates& rates) const;
+  // For the credit note's line at `index`, its invoice line at that line's rates.
+  std::optional<InvoiceLineCredit> creditLedger(int index) const;
 
   ElectronicDocumentKind kind_;
   InvoiceDetail invoice_;
@@ -184,6 +198,14 @@ class DocumentFormModel : public QObject {
   // By the invoice line's position: a server may send lines without their
   // id, and two lines of one product are still two lines.
   QList<InvoicedLine> invoiced_;
+  // Each invoice line as the server sent it, and what earlier credit notes returned of it.
+  struct SourceLine {
+    InvoiceLineCredit::Return line;
+    QString id;
+    QString productId;
+    std::vector<InvoiceLineCredit::Return> returns;
+  };
+  QList<SourceLine> source_;
   // The invoice line each of `lines_` came from; -1 for one the user added.
   QList<int> sourceOf_;
   // The value before taxes earlier credit notes returned.

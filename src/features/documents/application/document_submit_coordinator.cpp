@@ -3,6 +3,7 @@
 #include "core/async/settle.h"
 #include "core/errors/app_errors.h"
 #include "core/json/json_reader.h"
+#include "core/money/decimal_money.h"
 #include "core/network/http/http_cancel_token.h"
 #include "core/network/http/http_transport_error.h"
 #include "core/network/user_message.h"
@@ -113,8 +114,8 @@ void checkRecord(const DocumentFormData& data, const QDateTime& now) {
     const double quantity = numberOf(line, "quantity");
     const double unitPrice = numberOf(line, "unitPrice");
     const double discount = numberOf(line, "discount");
-    // A cent of tolerance against binary products such as 3 × 0.1.
-    check(discount <= quantity * unitPrice + 1e-9, "El descuento supera el valor de una línea.");
+    // The line's value as the document charges it: 1,5 × 2,15 is 3,23, not the binary 3,2249….
+    check(discount <= DecimalMoney::lineTotal(quantity, unitPrice) + 1e-9, "El descuento supera el valor de una línea.");
     // Six decimals, as the invoice line it may come from carries them.
     check(std::fabs(quantity * 1e6 - std::round(quantity * 1e6)) <= 0.001, "La cantidad admite hasta seis decimales.");
   }

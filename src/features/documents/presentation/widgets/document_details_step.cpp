@@ -80,7 +80,7 @@ DocumentDetailsStep::DocumentDetailsStep(DocumentFormModel* model, bool narrow, 
     AppTheme::setThemedStyleSheet(
         chip, taxed ? QStringLiteral("background:@authorizedSoft;color:@authorized;border-radius:8px;padding:2px 8px")
                     : QStringLiteral("background:@warningSoft;color:@warning;border-radius:8px;padding:2px 8px"));
-    auto* total = textLabel(MoneyText::format(DocumentFormModel::lineTotal(line)), {.weight = TextWeight::bold});
+    auto* total = textLabel(MoneyText::format(model_->lineValue(i)), {.weight = TextWeight::bold});
     auto* edit = iconButton(MaterialIcons::edit, QStringLiteral("Editar detalle"));
     auto* remove = iconButton(MaterialIcons::deleteOutline, QStringLiteral("Quitar detalle"));
     setTextColor(remove, ColorRole::danger);

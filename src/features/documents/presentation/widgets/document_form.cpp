@@ -343,7 +343,9 @@ QCoro::Task<> DocumentForm::editLine(std::optional<int> index) {
       .isService = model->isService(row)};
   if (const auto invoiced = index ? model->invoicedLine(*index) : std::nullopt) {
     options.invoicedQuantity = invoiced->quantity;
-    options.invoicedValue = invoiced->value;
+    options.overInvoice = [model = QPointer<DocumentFormModel>(model), line = *index](const QJsonObject& edited) {
+      return model ? model->overCredit(line, edited) : std::nullopt;
+    };
   }
   setRoom(options, index, QStringLiteral("unitPrice"));
   const std::optional<QJsonObject> edited = co_await self->openDialog(new DocumentRowEditor(options));

@@ -128,7 +128,8 @@ std::optional<QString> DocumentRowEditor::lineError(const QString& key) const {
   // A document's amounts carry twelve whole digits and cents.
   const double value = quantity && price ? DecimalMoney::lineTotal(*quantity, *price) - discount : 0;
   // A line's discount is of the whole line: never more than it is worth.
-  if (key == u"discount" && quantity && price && discount > *quantity * *price + 1e-9) {
+  // Bound by the line's value as the document charges it (1,5 × 2,15 is 3,23).
+  if (key == u"discount" && quantity && price && discount > DecimalMoney::lineTotal(*quantity, *price) + 1e-9) {
     return QStringLiteral("El descuento supera el valor de la línea: hasta ") +
            MoneyText::format(DecimalMoney::lineTotal(*quantity, *price));
   }
@@ -155,9 +156,8 @@ std::optional<QString> DocumentRowEditor::lineError(const QString& key) const {
     }
   }
   if (key != u"unitPrice" || !quantity || !price) return std::nullopt;
-  if (options_.invoicedValue && value > *options_.invoicedValue + 0.005) {
-    return QStringLiteral("El valor supera el de la factura: esta línea admite hasta ") +
-           MoneyText::format(*options_.invoicedValue);
+  if (const std::optional<double> left = options_.overInvoice ? options_.overInvoice(edited()) : std::nullopt) {
+    return QStringLiteral("El valor supera el de la factura: esta línea admite hasta ") + MoneyText::format(*left);
   }
   return std::nullopt;
 }

@@ -45,9 +45,11 @@ class DocumentRowEditor : public QWidget {
     bool showRestock = false;
     std::optional<QList<Tax>> ivaRates;
     std::optional<bool> isService;
-    // A credit note's line: what is left to credit of it, which it may not exceed.
+    // A credit note's line: the quantity left to credit of it, which it may
+    // not exceed, and the value left when the row as edited would pass it
+    // (none: it does not; the rest of the line credits exactly what is left).
     std::optional<double> invoicedQuantity;
-    std::optional<double> invoicedValue;
+    std::function<std::optional<double>(const QJsonObject&)> overInvoice;
     // The document's total carries at most the tax authority's largest
     // amount: what the other rows leave of it, what the row as edited adds,
     // and the field that says so when it would not fit.
