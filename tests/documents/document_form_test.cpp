@@ -484,6 +484,13 @@ TEST(DocumentRowRules, NumbersAreReadWithinWhatTheDocumentCarries) {
       {fieldOf(retention, "rate"), "100.5", QStringLiteral("Máximo 100")},
       {fieldOf(retention, "rate"), "1000", QStringLiteral("Máximo 100")},
       {fieldOf(retention, "rate"), "1.75 %", std::nullopt},
+      // A rate has no thousands: "2.750" is 2.75.
+      {fieldOf(retention, "rate"), "2.750", std::nullopt},
+      {fieldOf(retention, "rate"), "2750", QStringLiteral("Máximo 100")},
+      // A "%" is read only where the field is a rate.
+      {fieldOf(line, "discount"), "1%", QStringLiteral("Escribe solo el número, sin %")},
+      {fieldOf(line, "unitPrice"), "12.50%", QStringLiteral("Escribe solo el número, sin %")},
+      {fieldOf(line, "discount"), "0,005", QStringLiteral("Admite hasta 2 decimales")},
       {fieldOf(retention, "base"), "36,10", std::nullopt},
       {fieldOf(retention, "code"), "3", QStringLiteral("Código de impuesto retenido inválido (1, 2, 6)")},
       {fieldOf(retention, "code"), "2", std::nullopt},

@@ -67,6 +67,7 @@ TEST_F(InlinePriceTest, TypedOrPastedTextStaysAsItIsAndIsRefusedWithItsReason) {
       {"2.5o", false, "Ingresa un número, por ejemplo 12.50"},
       {"-5", false, "No puede ser negativo"},
       {"1.500", false, "Escribe 1500 o 1,5"},
+      {"12.50%", false, "Escribe solo el número, sin %"},
       {"1e12", true, "Ingresa un número, por ejemplo 12.50"},
       {"-3,50", true, "No puede ser negativo"},
       {"12345678901.004999", true, "Admite hasta 15 cifras en total"},
