@@ -443,6 +443,16 @@ TEST(DocumentRowRules, ALineOpensWithNumbersItsFieldsReadBack) {
     EXPECT_EQ(DocumentRowEditor::fieldError(field, editor.input(field.key)->text()), std::nullopt) << field.key.toStdString();
   }
   EXPECT_EQ(editor.edited()["unitPrice"].toDouble(), 1.234);
+
+  // The server's text of a number opens as the number it is.
+  DocumentRowEditor sent({.title = QStringLiteral("Línea"),
+                          .row = QJsonObject{{"quantity", "1.500"}, {"unitPrice", "2.000"}, {"code", "007"}},
+                          .fields = fields});
+  EXPECT_EQ(sent.input("quantity")->text(), "1.5");
+  EXPECT_EQ(sent.input("code")->text(), "007");
+  EXPECT_TRUE(sent.input("quantity")->validate());
+  EXPECT_EQ(sent.edited()["quantity"].toDouble(), 1.5);
+  EXPECT_EQ(sent.edited()["unitPrice"].toDouble(), 2);
 }
 
 TEST(DocumentRowRules, NumbersAreReadWithinWhatTheDocumentCarries) {
