@@ -291,8 +291,10 @@ TEST_F(PosNarrowEdit, SavedQuantitiesAndPricesApplyExactly) {
     double quantity;
     double unitPrice;
   } cases[] = {
-      {2, 5, -1, 5, -1}, {5, 2, -1, 2, -1}, {2, 1.5, -1, 1.5, -1}, {1, 1.5, -1, 1.5, -1},
-      {1.5, 3, -1, 3, -1}, {2, 2, 0.5, 2, 0.5}, {2, 2, 0.0000005, 2, -1},
+      {2, 5, -1, 5, -1},     {5, 2, -1, 2, -1},     {2, 1.5, -1, 1.5, -1},          {1, 1.5, -1, 1.5, -1},
+      {1.5, 3, -1, 3, -1},   {2, 2, 0.5, 2, 0.5},   {2, 2, 0.000001, 2, 0.000001},
+      // The smallest change a field reads is a change.
+      {1, 1.000001, -1, 1.000001, -1}, {100, 100.000001, -1, 100.000001, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to << " at " << c.price);
@@ -302,9 +304,18 @@ TEST_F(PosNarrowEdit, SavedQuantitiesAndPricesApplyExactly) {
     const double price = c.price < 0 ? line.unitPrice : line.unitPrice + c.price;
     PosProductsStep::applyEdit(*pos(), line, {c.to, price});
     ASSERT_EQ(draft().items.size(), 1);
-    EXPECT_DOUBLE_EQ(draft().items.first().quantity, c.quantity);
-    EXPECT_DOUBLE_EQ(draft().items.first().unitPrice, c.unitPrice < 0 ? line.unitPrice : line.unitPrice + c.unitPrice);
+    EXPECT_EQ(draft().items.first().quantity, c.quantity);
+    EXPECT_EQ(draft().items.first().unitPrice, c.unitPrice < 0 ? line.unitPrice : line.unitPrice + c.unitPrice);
   }
+
+  // A price with more decimals than a line carries opens as its nearest six:
+  // saved untouched, it stays as it was.
+  pos()->newSale();
+  flow()->addProduct(product(1), 1);
+  pos()->setItemUnitPrice(productId(1), 1.0 / 1.12);
+  const PosItem line = draft().items.first();
+  PosProductsStep::applyEdit(*pos(), line, {1, 0.892857});
+  EXPECT_EQ(draft().items.first().unitPrice, 1.0 / 1.12);
 }
 
 // A typed quantity is one change of the sale, however many units it adds or
