@@ -101,6 +101,19 @@ TEST_F(InlinePriceTest, TypedOrPastedTextStaysAsItIsAndIsRefusedWithItsReason) {
   EXPECT_EQ(changed[0][0].toDouble(), 4.2);
 }
 
+// A unit price shows every decimal it carries: 7 × "$0.89" would not read
+// as the $6.25 the line is worth.
+TEST_F(InlinePriceTest, ThePriceShowsItsOwnDecimals) {
+  const struct {
+    double price;
+    const char* shown;
+  } cases[] = {{0.8929, "$0.8929"}, {0.005, "$0.005"}, {3, "$3.00"}, {2.5, "$2.50"}, {1234.123456, "$1234.123456"}};
+  for (const auto& c : cases) {
+    cell->setPrice(c.price);
+    EXPECT_EQ(cell->label()->text(), c.shown);
+  }
+}
+
 TEST_F(InlinePriceTest, AnUnreadableEntryKeepsTheEditorOpenRedAndFocused) {
   QSignalSpy changed(cell, &PosInlinePrice::priceChanged);
   for (const QString& entry : {QStringLiteral("1.234,50"), QStringLiteral(""), QStringLiteral("."),

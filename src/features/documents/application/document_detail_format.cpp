@@ -25,6 +25,12 @@ QString documentMoney(const QString& amount) {
   return MoneyText::format(*value);
 }
 
+QString documentUnitPrice(const QString& price) {
+  const std::optional<double> value = json::machineNumber(price);
+  if (!value) return price.trimmed();
+  return MoneyText::unitPrice(*value);
+}
+
 QString documentTimestamp(const QString& text) {
   const QString trimmed = text.trimmed();
   QDateTime instant = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
