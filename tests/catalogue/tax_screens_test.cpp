@@ -191,6 +191,10 @@ TEST_F(TaxScreensTest, CreateWithACommaFeeAndEditTheTax) {
   // A fee of three decimals opens as text the field reads back.
   EXPECT_EQ(TaxForm::feeText(2.125), u"2.1250"_s);
   EXPECT_EQ(TaxForm::parseFee(TaxForm::feeText(2.125)), 2.125);
+  // No fee has thousands: a point before three digits is a decimal point.
+  EXPECT_EQ(TaxForm::parseFee(u"2.750"_s), 2.75);
+  EXPECT_EQ(TaxForm::parseFee(u"100.000"_s), 100);
+  EXPECT_EQ(TaxForm::parseFee(u"2750"_s), std::nullopt);
 }
 
 TEST_F(TaxScreensTest, ARefusalShowsItsFieldMessagesUnderTheirFields) {

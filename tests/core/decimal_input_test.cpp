@@ -27,6 +27,7 @@ TEST(DecimalInput, ReadsPlainNumbersAndRefusesEverythingElseUnchanged) {
       {"12.50", amount, Status::ok, 12.5},
       {"$ 3.25", amount, Status::ok, 3.25},
       {"1.75 %", DecimalLimits::percentage(), Status::ok, 1.75},
+      {"12%", DecimalLimits{.integerDigits = 10, .decimals = 4, .percent = true}, Status::ok, 12},
       {".5", amount, Status::ok, 0.5},
       {"5.", amount, Status::ok, 5},
       {"0", amount, Status::ok, 0},
@@ -45,6 +46,13 @@ TEST(DecimalInput, ReadsPlainNumbersAndRefusesEverythingElseUnchanged) {
       {"123456789012.0050", price, Status::ok, 123456789012.005},
       {"0.000001", price, Status::ok, 0.000001},
       {"2.50", DecimalLimits{12, 1}, Status::ok, 2.5},
+      // Three digits after the separator where fifteen hundred cannot be meant.
+      {"2.750", DecimalLimits::percentage(), Status::ok, 2.75},
+      {"2,750", DecimalLimits::percentage(), Status::ok, 2.75},
+      {"100.000", DecimalLimits::percentage(), Status::ok, 100},
+      {"999.999", DecimalLimits{5, 6}, Status::ok, 999.999},
+      {"0.500", amount, Status::ok, 0.5},
+      {"1234,500", amount, Status::ok, 1234.5},
       {"-3", DecimalLimits{12, 2, true}, Status::ok, -3},
       // Refused
       {"", amount, Status::empty, 0},
@@ -62,6 +70,12 @@ TEST(DecimalInput, ReadsPlainNumbersAndRefusesEverythingElseUnchanged) {
       {"-", amount, Status::invalid, 0},
       {"-1", amount, Status::negative, 0},
       {"-0", amount, Status::negative, 0},
+      // A "%" is no amount, price or quantity: "10%" is not ten dollars.
+      {"10%", amount, Status::percentSign, 0},
+      {"1 %", amount, Status::percentSign, 0},
+      {"12.50%", price, Status::percentSign, 0},
+      {"2%", quantity, Status::percentSign, 0},
+      {"%", amount, Status::percentSign, 0},
       {"1.234,50", amount, Status::ambiguous, 0},
       {"1,234.50", amount, Status::ambiguous, 0},
       {"1.2.3", amount, Status::ambiguous, 0},
@@ -74,6 +88,7 @@ TEST(DecimalInput, ReadsPlainNumbersAndRefusesEverythingElseUnchanged) {
       {"1.234", quantity, Status::thousandsOrDecimals, 0},
       {"01.500", price, Status::thousandsOrDecimals, 0},
       {"-2.125", DecimalLimits{12, 6, true}, Status::thousandsOrDecimals, 0},
+      {"99.999", DecimalLimits{5, 6}, Status::thousandsOrDecimals, 0},  // 99999 fits five whole digits
       // More than a double holds exactly would be kept as another number.
       {"12345678901.004999", price, Status::tooManyDigits, 0},
       {"123456789012.004999", price, Status::tooManyDigits, 0},
@@ -82,6 +97,10 @@ TEST(DecimalInput, ReadsPlainNumbersAndRefusesEverythingElseUnchanged) {
       {"12.3456", amount, Status::tooManyDecimals, 0},
       {"0.1234567", price, Status::tooManyDecimals, 0},
       {"2.5", DecimalLimits{12, 0}, Status::tooManyDecimals, 0},
+      {"0,005", amount, Status::tooManyDecimals, 0},
+      {"0.005", amount, Status::tooManyDecimals, 0},
+      {"1234.567", amount, Status::tooManyDecimals, 0},
+      {"2750", DecimalLimits::percentage(), Status::tooManyIntegers, 0},
       {"14197530736419751936", amount, Status::tooManyIntegers, 0},
       {"1000000000000", amount, Status::tooManyIntegers, 0},
       {"99999999999", DecimalLimits{10, 4}, Status::tooManyIntegers, 0},
@@ -107,6 +126,8 @@ TEST(DecimalInput, ARefusalSaysWhatTheFieldCarries) {
             "Admite hasta 12 cifras enteras");
   EXPECT_EQ(readDecimal(QStringLiteral("-1"), DecimalLimits::amount()).message(), "No puede ser negativo");
   EXPECT_EQ(readDecimal(QStringLiteral("1.500"), DecimalLimits::unitPrice()).message(), "Escribe 1500 o 1,5");
+  EXPECT_EQ(readDecimal(QStringLiteral("0,005"), DecimalLimits::amount()).message(), "Admite hasta 2 decimales");
+  EXPECT_EQ(readDecimal(QStringLiteral("10%"), DecimalLimits::amount()).message(), "Escribe solo el número, sin %");
   EXPECT_EQ(readDecimal(QStringLiteral("12345678901.004999"), DecimalLimits::unitPrice()).message(),
             "Admite hasta 15 cifras en total");
 }
@@ -135,6 +156,23 @@ TEST(DecimalInput, WhatAFieldTakesIsKeptAndWrittenBackDigitForDigit) {
             << typed.toStdString();
         EXPECT_EQ(readDecimal(written, limits).value, reading.value) << typed.toStdString();
       }
+    }
+  }
+}
+
+// A point before three digits after a whole part of one to three digits is
+// asked where the thousands it may group fit the field, and read as decimals
+// where they do not: every such text, in a field of each kind.
+TEST(DecimalInput, APointBeforeThreeDigitsIsAskedOnlyWhereThousandsFit) {
+  for (int whole : {1, 2, 9, 10, 99, 100, 999}) {
+    for (int fraction = 0; fraction < 1000; ++fraction) {
+      const QString typed = QStringLiteral("%1.%2").arg(whole).arg(fraction, 3, 10, QChar(u'0'));
+      const DecimalReading rate = readDecimal(typed, DecimalLimits::percentage());
+      ASSERT_TRUE(rate.ok()) << typed.toStdString();
+      ASSERT_EQ(rate.value, (whole * 1000 + fraction) / 1000.0) << typed.toStdString();
+      ASSERT_EQ(readDecimal(typed, DecimalLimits::amount()).status, Status::thousandsOrDecimals) << typed.toStdString();
+      ASSERT_EQ(readDecimal(typed, DecimalLimits::unitPrice()).status, Status::thousandsOrDecimals)
+          << typed.toStdString();
     }
   }
 }

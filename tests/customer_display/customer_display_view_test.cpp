@@ -65,7 +65,7 @@ TEST(CustomerDisplaySteps, AmountsFallBackAsTheCustomerShouldSeeThem) {
 
     PosCustomerDisplayState state;
     state.items = {{"p1", "Arroz", QStringLiteral("A1"), std::nullopt, 2.0, 1.5},
-                   {"p2", "Queso", std::nullopt, std::nullopt, 0.5, 4}};
+                   {"p2", "Queso", std::nullopt, std::nullopt, 0.5, 4.8929}};
     PosDisplayProductsStep products(state, &root);
     EXPECT_EQ(textOf(products, "productsLabel"), "2 productos agregados");
     // Not quoted yet: no sums (the lines' own sum is not what is paid).
@@ -77,7 +77,8 @@ TEST(CustomerDisplaySteps, AmountsFallBackAsTheCustomerShouldSeeThem) {
     const QList<QLabel*> details = products.findChildren<QLabel*>("lineDetail");
     ASSERT_EQ(details.size(), 2);
     EXPECT_EQ(details[0]->text(), "A1  ·  2 × $1.50");
-    EXPECT_EQ(details[1]->text(), "0.5 × $4.00");
+    // A price with its own decimals, as the line is worked from it.
+    EXPECT_EQ(details[1]->text(), "0.5 × $4.8929");
 
     state.subtotal = 10;
     state.iva = 1.5;

@@ -57,6 +57,11 @@ TEST(DocumentDetailFormat, Tables) {
                              MoneyCase{" 1234.5 ", "$1.234,50"}}) {
     EXPECT_EQ(documentMoney(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
   }
+  // A unit price keeps its decimals: 7 × "$0,89" would not read as the line's $6,25.
+  for (const MoneyCase& c : {MoneyCase{"0.8929", "$0,8929"}, MoneyCase{"0.005", "$0,005"}, MoneyCase{"2.5", "$2,50"},
+                             MoneyCase{"1.500", "$1,50"}, MoneyCase{"x", "x"}}) {
+    EXPECT_EQ(documentUnitPrice(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+  }
 
   struct SriCase {
     QJsonValue payload;

@@ -443,6 +443,16 @@ TEST(DocumentRowRules, ALineOpensWithNumbersItsFieldsReadBack) {
     EXPECT_EQ(DocumentRowEditor::fieldError(field, editor.input(field.key)->text()), std::nullopt) << field.key.toStdString();
   }
   EXPECT_EQ(editor.edited()["unitPrice"].toDouble(), 1.234);
+
+  // The server's text of a number opens as the number it is.
+  DocumentRowEditor sent({.title = QStringLiteral("Línea"),
+                          .row = QJsonObject{{"quantity", "1.500"}, {"unitPrice", "2.000"}, {"code", "007"}},
+                          .fields = fields});
+  EXPECT_EQ(sent.input("quantity")->text(), "1.5");
+  EXPECT_EQ(sent.input("code")->text(), "007");
+  EXPECT_TRUE(sent.input("quantity")->validate());
+  EXPECT_EQ(sent.edited()["quantity"].toDouble(), 1.5);
+  EXPECT_EQ(sent.edited()["unitPrice"].toDouble(), 2);
 }
 
 // A line's value ending in a half cent is charged rounded up (1,5 × 2,15 is
@@ -508,6 +518,13 @@ TEST(DocumentRowRules, NumbersAreReadWithinWhatTheDocumentCarries) {
       {fieldOf(retention, "rate"), "100.5", QStringLiteral("Máximo 100")},
       {fieldOf(retention, "rate"), "1000", QStringLiteral("Máximo 100")},
       {fieldOf(retention, "rate"), "1.75 %", std::nullopt},
+      // A rate has no thousands: "2.750" is 2.75.
+      {fieldOf(retention, "rate"), "2.750", std::nullopt},
+      {fieldOf(retention, "rate"), "2750", QStringLiteral("Máximo 100")},
+      // A "%" is read only where the field is a rate.
+      {fieldOf(line, "discount"), "1%", QStringLiteral("Escribe solo el número, sin %")},
+      {fieldOf(line, "unitPrice"), "12.50%", QStringLiteral("Escribe solo el número, sin %")},
+      {fieldOf(line, "discount"), "0,005", QStringLiteral("Admite hasta 2 decimales")},
       {fieldOf(retention, "base"), "36,10", std::nullopt},
       {fieldOf(retention, "code"), "3", QStringLiteral("Código de impuesto retenido inválido (1, 2, 6)")},
       {fieldOf(retention, "code"), "2", std::nullopt},

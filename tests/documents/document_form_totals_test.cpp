@@ -49,6 +49,8 @@ TEST(DocumentFormTotals, LinesAndTotalsAddUpAsTheInvoiceDid) {
       {"ICE, and IVA on it", {lineOf(1, 10, 0, QJsonArray{taxOf("2", 15), taxOf("3", 75)})}, 10.00, 7.50, 0, 2.63,
        20.13},
       {"numbers typed as text", {lineOf("2,5", "4", "0", iva15)}, 10.00, 0, 0, 1.50, 11.50},
+      // The server's machine text: "1.500" is one and a half, never asked about.
+      {"numbers sent as machine text", {lineOf("1.500", "2.000", "0.250", iva15)}, 2.75, 0, 0, 0.41, 3.16},
       {"unreadable text counts as nothing", {lineOf("nan", 4, 0, iva15), lineOf(1, "inf", 0, iva15)}, 0, 0, 0, 0, 0},
       {"two lines", {lineOf(2, 10, 1, iva15), lineOf(1, 5, 0, QJsonArray{taxOf("2", 0)})}, 24.00, 0, 0, 2.85, 26.85},
   };

@@ -67,6 +67,7 @@ TEST_F(InlinePriceTest, TypedOrPastedTextStaysAsItIsAndIsRefusedWithItsReason) {
       {"2.5o", false, "Ingresa un número, por ejemplo 12.50"},
       {"-5", false, "No puede ser negativo"},
       {"1.500", false, "Escribe 1500 o 1,5"},
+      {"12.50%", false, "Escribe solo el número, sin %"},
       {"1e12", true, "Ingresa un número, por ejemplo 12.50"},
       {"-3,50", true, "No puede ser negativo"},
       {"12345678901.004999", true, "Admite hasta 15 cifras en total"},
@@ -98,6 +99,19 @@ TEST_F(InlinePriceTest, TypedOrPastedTextStaysAsItIsAndIsRefusedWithItsReason) {
   EXPECT_FALSE(cell->isEditing());
   ASSERT_EQ(changed.size(), 1);
   EXPECT_EQ(changed[0][0].toDouble(), 4.2);
+}
+
+// A unit price shows every decimal it carries: 7 × "$0.89" would not read
+// as the $6.25 the line is worth.
+TEST_F(InlinePriceTest, ThePriceShowsItsOwnDecimals) {
+  const struct {
+    double price;
+    const char* shown;
+  } cases[] = {{0.8929, "$0.8929"}, {0.005, "$0.005"}, {3, "$3.00"}, {2.5, "$2.50"}, {1234.123456, "$1234.123456"}};
+  for (const auto& c : cases) {
+    cell->setPrice(c.price);
+    EXPECT_EQ(cell->label()->text(), c.shown);
+  }
 }
 
 TEST_F(InlinePriceTest, AnUnreadableEntryKeepsTheEditorOpenRedAndFocused) {

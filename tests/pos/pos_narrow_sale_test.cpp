@@ -10,6 +10,7 @@
 #include "features/pos/presentation/views/pos_products_step.h"
 #include "features/pos/presentation/widgets/pos_establishment_sheet.h"
 #include "features/pos/presentation/widgets/pos_fullscreen_confirmation.h"
+#include "features/pos/presentation/widgets/pos_product_edit_sheet.h"
 #include "features/pos/presentation/widgets/pos_product_item_card.h"
 #include "features/product/presentation/widgets/product_establishment_mobile_selector.h"
 #include "pos/pos_page_fixture.h"
@@ -291,8 +292,10 @@ TEST_F(PosNarrowEdit, SavedQuantitiesAndPricesApplyExactly) {
     double quantity;
     double unitPrice;
   } cases[] = {
-      {2, 5, -1, 5, -1}, {5, 2, -1, 2, -1}, {2, 1.5, -1, 1.5, -1}, {1, 1.5, -1, 1.5, -1},
-      {1.5, 3, -1, 3, -1}, {2, 2, 0.5, 2, 0.5}, {2, 2, 0.0000005, 2, -1},
+      {2, 5, -1, 5, -1},     {5, 2, -1, 2, -1},     {2, 1.5, -1, 1.5, -1},          {1, 1.5, -1, 1.5, -1},
+      {1.5, 3, -1, 3, -1},   {2, 2, 0.5, 2, 0.5},   {2, 2, 0.000001, 2, 0.000001},
+      // The smallest change a field reads is a change.
+      {1, 1.000001, -1, 1.000001, -1}, {100, 100.000001, -1, 100.000001, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to << " at " << c.price);
@@ -302,9 +305,18 @@ TEST_F(PosNarrowEdit, SavedQuantitiesAndPricesApplyExactly) {
     const double price = c.price < 0 ? line.unitPrice : line.unitPrice + c.price;
     PosProductsStep::applyEdit(*pos(), line, {c.to, price});
     ASSERT_EQ(draft().items.size(), 1);
-    EXPECT_DOUBLE_EQ(draft().items.first().quantity, c.quantity);
-    EXPECT_DOUBLE_EQ(draft().items.first().unitPrice, c.unitPrice < 0 ? line.unitPrice : line.unitPrice + c.unitPrice);
+    EXPECT_EQ(draft().items.first().quantity, c.quantity);
+    EXPECT_EQ(draft().items.first().unitPrice, c.unitPrice < 0 ? line.unitPrice : line.unitPrice + c.unitPrice);
   }
+
+  // A price with more decimals than a line carries opens as its nearest six:
+  // saved untouched, it stays as it was.
+  pos()->newSale();
+  flow()->addProduct(product(1), 1);
+  pos()->setItemUnitPrice(productId(1), 1.0 / 1.12);
+  const PosItem line = draft().items.first();
+  PosProductsStep::applyEdit(*pos(), line, {1, 0.892857});
+  EXPECT_EQ(draft().items.first().unitPrice, 1.0 / 1.12);
 }
 
 // A typed quantity is one change of the sale, however many units it adds or
@@ -356,6 +368,29 @@ TEST(PosNarrowCard, ShowsTheLineAndReactsOnlyWhenEnabled) {
   EXPECT_EQ(card.swipeOffset(), 0);
   EXPECT_EQ(edits.count(), 1);
 
+  // The line's value as the invoice charges it, beside the price it was
+  // worked from, each with every decimal it carries.
+  const struct {
+    double quantity;
+    double unitPrice;
+    const char* detail;
+    const char* amount;
+  } lines[] = {
+      {0.75, 16.90, "0.75 × $16.90 sin impuestos", "$12.68"},
+      {1.5, 2.15, "1.50 × $2.15 sin impuestos", "$3.23"},
+      {3, 1.115, "3 × $1.115 sin impuestos", "$3.35"},
+      {7, 0.8929, "7 × $0.8929 sin impuestos", "$6.25"},
+      {1, 0.005, "1 × $0.005 sin impuestos", "$0.01"},
+  };
+  for (const auto& line : lines) {
+    PosItem priced = item;
+    priced.quantity = line.quantity;
+    priced.unitPrice = line.unitPrice;
+    const PosProductItemCard shown(priced, false, true);
+    EXPECT_EQ(shown.detailText(), QString::fromUtf8(line.detail));
+    EXPECT_EQ(shown.amountText(), line.amount) << line.detail;
+  }
+
   PosProductItemCard disabled(item, false, false);
   disabled.resize(360, PosProductItemCard::kMinHeight);
   disabled.show();
@@ -367,6 +402,20 @@ TEST(PosNarrowCard, ShowsTheLineAndReactsOnlyWhenEnabled) {
   QTest::mouseRelease(&disabled, Qt::LeftButton, {}, QPoint(50, 40));
   EXPECT_EQ(none.count() + noDelete.count(), 0);
   EXPECT_TRUE(disabled.hintText().isEmpty());
+}
+
+// The line editor names the price per unit with every decimal it carries.
+TEST(PosNarrowEditSheet, ShowsTheUnitPriceWithItsOwnDecimals) {
+  const struct {
+    double price;
+    const char* shown;
+  } cases[] = {{0.8929, "$0.8929 c/u"}, {0.005, "$0.005 c/u"}, {16.9, "$16.90 c/u"}};
+  for (const auto& c : cases) {
+    const PosProductEditSheet sheet(PosItem{QStringLiteral("p1"), QStringLiteral("Arroz"), {}, {}, 7, c.price});
+    const auto* each = sheet.findChild<QLabel*>(QStringLiteral("posSheetEach"));
+    ASSERT_TRUE(each);
+    EXPECT_EQ(each->text(), c.shown);
+  }
 }
 
 // ---- swipe to invoice ----

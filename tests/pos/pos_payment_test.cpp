@@ -220,7 +220,8 @@ TEST_F(PosPaymentTest, ATipOrTermThatIsNotAPlainNumberIsRefusedWithItsMessageAnd
   const Case cases[] = {
       {true, "inf", "La propina no es válida."},        {true, "1e3", "La propina no es válida."},
       {true, "abc", "La propina no es válida."},        {true, "nan", "La propina no es válida."},
-      {true, "-2", "La propina no puede ser negativa."}, {false, "inf", "El plazo no es válido."},
+      {true, "-2", "La propina no puede ser negativa."}, {true, "10%", "Escribe solo el número, sin %"},
+      {true, "0,005", "Admite hasta 2 decimales"},      {false, "inf", "El plazo no es válido."},
       {false, "1e3", "El plazo no es válido."},         {false, "abc", "El plazo no es válido."},
       {false, "1.5", "El plazo no es válido."},         {false, "-3", "El plazo no puede ser negativo."},
   };

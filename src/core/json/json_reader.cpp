@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -57,6 +58,23 @@ std::optional<qint64> optionalTruncatedInt(const QJsonObject& object, const QStr
   // Outside the 64-bit range the conversion itself would be undefined.
   if (std::fabs(truncated) >= 9.2e18) fail(model, key, QStringLiteral("un número dentro del rango admitido"));
   return static_cast<qint64>(truncated);
+}
+
+std::optional<double> machineNumber(const QJsonValue& value) {
+  if (value.isDouble()) return std::isfinite(value.toDouble()) ? std::optional(value.toDouble()) : std::nullopt;
+  if (!value.isString()) return std::nullopt;
+  return machineNumber(value.toString());
+}
+
+std::optional<double> machineNumber(const QString& text) {
+  static const QRegularExpression form(QStringLiteral("^[-+]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][-+]?\\d+)?$"));
+  QString plain = text.trimmed();
+  if (!form.match(plain).hasMatch()) return std::nullopt;
+  plain.replace(u',', u'.');
+  bool ok = false;
+  const double number = QLocale::c().toDouble(plain, &ok);
+  if (!ok || !std::isfinite(number)) return std::nullopt;
+  return number;
 }
 
 QString textForm(const QJsonValue& value) {

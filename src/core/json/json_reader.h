@@ -27,6 +27,15 @@ std::optional<qint64> optionalTruncatedInt(const QJsonObject& object, const QStr
 // The text form of one JSON value.
 QString textForm(const QJsonValue& value);
 
+// The one reader of numbers a server sends: a JSON number, or text in
+// machine form, a point before the decimals and nothing grouped ("1.500" is
+// 1.5, "-3", "2.5E-7"; a lone comma reads as the point, "2,5" is 2.5). Never
+// the reader of what a user types, which asks whether "1.500" means fifteen
+// hundred. None for anything else: absent, null, "", "1,234.56", "$3",
+// "inf", "0x10", a word.
+std::optional<double> machineNumber(const QJsonValue& value);
+std::optional<double> machineNumber(const QString& text);
+
 // Absent or null: what an optional key may hold when it holds nothing.
 inline bool absent(const QJsonValue& value) { return value.isUndefined() || value.isNull(); }
 

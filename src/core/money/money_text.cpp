@@ -26,22 +26,16 @@ QString plusOne(QString digits) {
   return digits;
 }
 
-}  // namespace
+// A unit price's digits: the decimal the number stands for (0.8929, not the
+// binary 0.89289999…), rounded half up on its digits to the six decimals a
+// unit price carries, at least two of them.
+struct PriceDigits {
+  bool negative = false;
+  QString whole;
+  QString fraction;
+};
 
-QString MoneyText::format(double amount) {
-  if (!std::isfinite(amount)) return QStringLiteral("—");
-  const double cents = DecimalMoney::roundToCents(amount);
-  const QString digits = QString::number(std::fabs(cents), 'f', 2);
-  const qsizetype point = digits.indexOf(u'.');
-  const bool negative = cents < 0 && digits != QLatin1String("0.00");
-  return (negative ? QStringLiteral("-$") : QStringLiteral("$")) + grouped(digits.left(point)) + u',' +
-         digits.mid(point + 1);
-}
-
-QString MoneyText::unitPrice(double price) {
-  if (!std::isfinite(price)) return QStringLiteral("—");
-  // The decimal the number stands for (0.8929, not the binary 0.89289999…),
-  // rounded on its digits.
+PriceDigits unitPriceDigits(double price) {
   const QString shortest = QString::number(std::fabs(price), 'f', QLocale::FloatingPointShortest);
   const qsizetype point = shortest.indexOf(u'.');
   QString whole = point < 0 ? shortest : shortest.left(point);
@@ -58,7 +52,32 @@ QString MoneyText::unitPrice(double price) {
   while (fraction.size() > 2 && fraction.endsWith(u'0')) fraction.chop(1);
   fraction = fraction.leftJustified(2, u'0');
   const bool negative = price < 0 && (whole.count(u'0') != whole.size() || fraction.count(u'0') != fraction.size());
-  return (negative ? QStringLiteral("-$") : QStringLiteral("$")) + grouped(whole) + u',' + fraction;
+  return {negative, whole, fraction};
+}
+
+}  // namespace
+
+QString MoneyText::format(double amount) {
+  if (!std::isfinite(amount)) return QStringLiteral("—");
+  const double cents = DecimalMoney::roundToCents(amount);
+  const QString digits = QString::number(std::fabs(cents), 'f', 2);
+  const qsizetype point = digits.indexOf(u'.');
+  const bool negative = cents < 0 && digits != QLatin1String("0.00");
+  return (negative ? QStringLiteral("-$") : QStringLiteral("$")) + grouped(digits.left(point)) + u',' +
+         digits.mid(point + 1);
+}
+
+QString MoneyText::unitPrice(double price) {
+  if (!std::isfinite(price)) return QStringLiteral("—");
+  const PriceDigits digits = unitPriceDigits(price);
+  return (digits.negative ? QStringLiteral("-$") : QStringLiteral("$")) + grouped(digits.whole) + u',' +
+         digits.fraction;
+}
+
+QString MoneyText::plainUnitPrice(double price) {
+  if (!std::isfinite(price)) return QStringLiteral("—");
+  const PriceDigits digits = unitPriceDigits(price);
+  return (digits.negative ? QStringLiteral("-$") : QStringLiteral("$")) + digits.whole + u'.' + digits.fraction;
 }
 
 QString MoneyText::plain(double amount, Sign sign) {

@@ -27,6 +27,10 @@ class MoneyText {
   // gives "-$8.00" (or "$-8.00" with the sign after the symbol).
   // Rounded as `format` rounds, so both sides of a sale read the same cents.
   static QString plain(double amount, Sign sign = Sign::beforeSymbol);
+  // A unit price in the point of sale's form, with its decimals as
+  // `unitPrice` keeps them: 0.8929 gives "$0.8929", 0.005 gives "$0.005",
+  // 2.5 gives "$2.50", so "7 × $0.8929" reads as the $6.25 the line is worth.
+  static QString plainUnitPrice(double price);
 };
 
 // How every screen writes a quantity of stock or goods (and a figure read

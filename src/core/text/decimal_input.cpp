@@ -16,6 +16,7 @@ QString DecimalReading::message() const {
       return QStringLiteral("Usa un solo separador decimal y ninguno de miles, por ejemplo 1234.50");
     case Status::thousandsOrDecimals: return QStringLiteral("Escribe 1500 o 1,5");
     case Status::negative: return QStringLiteral("No puede ser negativo");
+    case Status::percentSign: return QStringLiteral("Escribe solo el número, sin %");
     case Status::tooManyIntegers: return QStringLiteral("Admite hasta %1 cifras enteras").arg(limits.integerDigits);
     case Status::tooManyDecimals:
       return limits.decimals == 0 ? QStringLiteral("No admite decimales")
@@ -30,7 +31,13 @@ DecimalReading readDecimal(const QString& text, DecimalLimits limits) {
   reading.limits = limits;
   QString plain = text.trimmed();
   if (plain.startsWith(u'$')) plain = plain.mid(1).trimmed();
-  if (plain.endsWith(u'%')) plain = plain.chopped(1).trimmed();
+  if (plain.endsWith(u'%')) {
+    if (!limits.percent) {
+      reading.status = DecimalReading::Status::percentSign;
+      return reading;
+    }
+    plain = plain.chopped(1).trimmed();
+  }
   if (plain.isEmpty()) return reading;
 
   bool negative = false;
@@ -64,10 +71,13 @@ DecimalReading readDecimal(const QString& text, DecimalLimits limits) {
     return reading;
   }
   // Three digits after the only separator read as a thousands grouping just
-  // as well ("1.500"): asked, not guessed. A comma groups nothing in the
-  // app's writing, and "0.500" groups nothing at all.
+  // as well ("1.500"): asked, not guessed, where fifteen hundred fits the
+  // field. A comma groups nothing in the app's writing (but may where three
+  // decimals do not fit), "0.500" and "1234.500" group nothing at all.
   const bool wholeIsZero = whole.isEmpty() || whole == u"0";
-  if (fraction.size() == 3 && (limits.decimals < 3 || (typedPoint && !wholeIsZero))) {
+  const bool grouping = fraction.size() == 3 && !wholeIsZero && whole.size() <= 3 &&
+                        (typedPoint || limits.decimals < 3);
+  if (grouping && whole.size() + fraction.size() <= limits.integerDigits) {
     reading.status = DecimalReading::Status::thousandsOrDecimals;
     return reading;
   }

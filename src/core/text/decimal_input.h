@@ -13,6 +13,9 @@ struct DecimalLimits {
   int integerDigits = 12;
   int decimals = 2;
   bool allowNegative = false;
+  // A rate: a "%" after the number says what the field already says. Any
+  // other field refuses it ("10%" as a tip is not ten dollars).
+  bool percent = false;
 
   // Totals, discounts, payments and tips: the tax authority's 12 whole digits and cents.
   static constexpr DecimalLimits amount() { return {12, 2}; }
@@ -22,7 +25,7 @@ struct DecimalLimits {
   // six decimals, as the tax authority's format carries them.
   static constexpr DecimalLimits quantity() { return {12, 6}; }
   // Percentages (tax and retention rates, margins).
-  static constexpr DecimalLimits percentage() { return {3, 4}; }
+  static constexpr DecimalLimits percentage() { return {.integerDigits = 3, .decimals = 4, .percent = true}; }
 };
 
 // What one reading of a typed number gave.
@@ -34,6 +37,7 @@ struct DecimalReading {
     ambiguous,
     thousandsOrDecimals,
     negative,
+    percentSign,
     tooManyIntegers,
     tooManyDecimals,
     tooManyDigits
@@ -55,20 +59,26 @@ inline constexpr int kExactDecimalDigits = 15;
 
 // The one reader of amounts and quantities typed by a user.
 //
-// Blanks around the text, a "$" before it and a "%" after it are ignored.
-// Either "." or "," is the decimal separator, since the app writes "12.50"
-// and people in Ecuador also type "12,50"; a text with both ("1.234,50",
-// "1,234.50") or with a separator twice is refused as ambiguous rather than
-// guessed. The app writes thousands with a point ("$1.234,50"), so a point
-// followed by exactly three digits after a whole part other than 0 ("1.500")
-// may mean fifteen hundred and is refused in every field, as is any separator
-// followed by three digits in a field with cents; "0.125" and "1,5" read.
+// Every character is read or the whole text is refused. Blanks around the
+// text and a "$" before it are read as nothing; a "%" after it only in a
+// percentage field (elsewhere it is refused with its reason). Either "." or
+// "," is the decimal separator, since the app writes "12.50" and people in
+// Ecuador also type "12,50"; a text with both ("1.234,50", "1,234.50") or
+// with a separator twice is refused as ambiguous rather than guessed.
+// The app writes thousands with a point ("$1.234,50"), so a point followed
+// by exactly three digits after a whole part of one to three digits other
+// than 0 ("1.500") may mean fifteen hundred, as may any such separator in a
+// field with cents: it is refused as ambiguous where fifteen hundred fits
+// the field's whole digits, and read as decimals where it does not ("2.750"
+// is 2.75 as a percentage); "0.125" and "1,5" read, "0,005" in a field with
+// cents has too many decimals.
 // Words ("nan", "inf"), exponents ("1e309"), signs other than a leading "-"
 // (itself refused unless the limits allow negatives), more digits than the
 // limits carry and more significant digits than a double holds exactly are
 // refused; nothing is ever rounded, cut or otherwise changed.
 //   readDecimal("12,5", DecimalLimits::amount()).value == 12.5
 //   readDecimal("1.234,50", DecimalLimits::amount()).status == ambiguous
+//   readDecimal("10%", DecimalLimits::amount()).status == percentSign
 DecimalReading readDecimal(const QString& text, DecimalLimits limits);
 
 // The text a field is filled with for `value`, which readDecimal reads back as

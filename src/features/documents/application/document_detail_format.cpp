@@ -14,20 +14,21 @@
 namespace tallora {
 namespace {
 
-// "2,5" reads as 2.5; anything that does not parse (the empty text too) as 0.
-double parseNum(QString text) {
-  bool ok = false;
-  const double number = text.replace(u',', u'.').trimmed().toDouble(&ok);
-  return ok ? number : 0;
-}
+// The server's text of a number ("2,5" reads as 2.5); anything else (the empty text too) as 0.
+double parseNum(const QString& text) { return json::machineNumber(text).value_or(0); }
 
 }  // namespace
 
 QString documentMoney(const QString& amount) {
-  bool ok = false;
-  const double value = QString(amount).replace(u',', u'.').trimmed().toDouble(&ok);
-  if (!ok) return amount.trimmed();
-  return MoneyText::format(value);
+  const std::optional<double> value = json::machineNumber(amount);
+  if (!value) return amount.trimmed();
+  return MoneyText::format(*value);
+}
+
+QString documentUnitPrice(const QString& price) {
+  const std::optional<double> value = json::machineNumber(price);
+  if (!value) return price.trimmed();
+  return MoneyText::unitPrice(*value);
 }
 
 QString documentTimestamp(const QString& text) {

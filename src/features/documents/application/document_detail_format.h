@@ -14,6 +14,9 @@ namespace tallora {
 // "$ 12,50" for "12.5" or "12,5"; text that is no number shows as it came,
 // trimmed, after "$ ".
 QString documentMoney(const QString& amount);
+// A line's unit price with every decimal it carries: "0.8929" gives
+// "$0,8929", "2.5" gives "$2,50"; text that is no number shows as it came.
+QString documentUnitPrice(const QString& price);
 // A server's instant ("2026-03-07T20:00:00Z") as the shop reads it, on this
 // machine's clock: "07/03/2026 · 15:00"; a text that is no instant stays as sent.
 QString documentTimestamp(const QString& text);

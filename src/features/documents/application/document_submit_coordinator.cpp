@@ -19,15 +19,12 @@
 namespace tallora {
 namespace {
 
-// A line value read from its text form; the text itself is the message when it is no number.
+// A line value as the server or the line editor wrote it; the text itself is
+// the message when it is no number.
 double numberOf(const QJsonObject& line, const char* key) {
   const QJsonValue value = line.value(QLatin1String(key));
-  if (value.isDouble()) return value.toDouble();
-  const QString text = value.isUndefined() || value.isNull() ? QStringLiteral("null") : json::textForm(value);
-  bool ok = false;
-  const double number = text.trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(number)) throw FormatException(text);
-  return number;
+  if (const std::optional<double> number = json::machineNumber(value)) return *number;
+  throw FormatException(value.isUndefined() || value.isNull() ? QStringLiteral("null") : json::textForm(value));
 }
 
 // A line is ready once its IVA is set; its ICE or IRBPNR alone does not make it so.

@@ -21,13 +21,18 @@ PosPaymentDetailsInput PosPaymentDetailsInput::read(const QString& termText, con
 
   const QString tip = tipText.trimmed();
   if (!tip.isEmpty()) {
-    const auto amount = parsePosDecimal(tip);
-    if (!amount) {
+    DecimalLimits limits = DecimalLimits::amount();
+    limits.allowNegative = true;
+    const DecimalReading amount = readDecimal(tip, limits);
+    if (amount.status == DecimalReading::Status::invalid) {
       input.tipError = kInvalidTip;
-    } else if (*amount < 0) {
+    } else if (!amount.ok()) {
+      // A number the field cannot take as typed says why ("10%", "0,005").
+      input.tipError = amount.message();
+    } else if (amount.value < 0) {
       input.tipError = kNegativeTip;
     } else {
-      input.tip = *amount == 0 ? 0.0 : *amount;  // no "-0"
+      input.tip = amount.value == 0 ? 0.0 : amount.value;  // no "-0"
     }
   }
   return input;

@@ -9,7 +9,9 @@ namespace tallora {
 // The payment conditions as the cashier typed them, read for the sale: the
 // term in whole days, the tip and the observation. An empty term or tip is 0;
 // anything else must be a plain finite number of 0 or more ("inf", "1e3",
-// "abc", "1.5" days are refused with the field's message, never turned into 0).
+// "abc", "1.5" days are refused with the field's message, never turned into 0;
+// a tip the reader of typed numbers refuses for a reason, such as "10%" or
+// "0,005", with that reason).
 struct PosPaymentDetailsInput {
   static inline const QString kInvalidTerm = QStringLiteral("El plazo no es válido.");
   static inline const QString kNegativeTerm = QStringLiteral("El plazo no puede ser negativo.");

@@ -1,5 +1,6 @@
 #include "features/documents/presentation/widgets/document_detail_layout.h"
 
+#include "features/documents/application/document_detail_format.h"
 #include "features/documents/presentation/widgets/document_status_pill.h"
 #include "features/documents/presentation/widgets/document_viewer.h"
 #include "presentation/theme/app_theme.h"
@@ -167,7 +168,7 @@ RowTexts rowTexts(const DocumentDetailLine& line, const std::function<QString(QS
   if (title.isEmpty()) title = line.code;
   if (title.isEmpty()) title = QStringLiteral("Detalle");
   QString subtitle = QStringLiteral("Cantidad: ") + orMissing(line.quantity) + QStringLiteral(" · Precio: ") +
-                     amountOrMissing(line.unitPrice, money);
+                     amountOrMissing(line.unitPrice, documentUnitPrice);
   if (!line.discount.isEmpty() && line.discount != QLatin1String("0")) {
     subtitle += QStringLiteral(" · Descuento: ") + money(line.discount);
   }

@@ -24,8 +24,12 @@
 namespace tallora {
 namespace {
 
-// A number as its field reads it back unchanged (1.234 as "1.2340").
-QString cellText(const QJsonValue& value) {
+// A number as its field reads it back unchanged (1.234 as "1.2340"), the
+// server's text of one too ("1.500" as "1.5", never asked about).
+QString cellText(const QJsonValue& value, bool numeric) {
+  if (const std::optional<double> number = json::machineNumber(value); numeric && number) {
+    return decimalFieldText(*number);
+  }
   if (value.isDouble()) return decimalFieldText(value.toDouble());
   return value.isUndefined() || value.isNull() ? QString() : json::textForm(value);
 }
@@ -199,8 +203,8 @@ DocumentRowEditor::DocumentRowEditor(Options options, QWidget* parent) : QWidget
   const QJsonObject firstTax = taxes.isEmpty() ? QJsonObject() : taxes.first().toObject();
   for (const RowField& field : options_.fields) {
     auto* input = new ProductFormField(field.label);
-    QString text = cellText(options_.row.value(field.key));
-    if (text.isEmpty()) text = cellText(firstTax.value(field.key));
+    QString text = cellText(options_.row.value(field.key), field.numeric);
+    if (text.isEmpty()) text = cellText(firstTax.value(field.key), field.numeric);
     if (text.isEmpty()) text = field.initialText;
     input->setText(text);
     if (field.maxLength) input->lineEdit()->setMaxLength(*field.maxLength);
@@ -216,7 +220,7 @@ DocumentRowEditor::DocumentRowEditor(Options options, QWidget* parent) : QWidget
     iva_ = new ProductFormDropdown(QStringLiteral("IVA"));
     QList<std::pair<QVariant, QString>> items;
     QVariant selected;
-    const QString code = cellText(firstTax.value(QStringLiteral("percentageCode")));
+    const QString code = cellText(firstTax.value(QStringLiteral("percentageCode")), false);
     for (const Tax& rate : *options_.ivaRates) {
       items.append({rate.id, rate.name + QStringLiteral(" · ") + feeText(rate.fee) + u'%'});
       if (!firstTax.isEmpty() && rate.code == code) selected = rate.id;

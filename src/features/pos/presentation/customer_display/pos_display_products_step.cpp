@@ -3,6 +3,7 @@
 #include "features/pos/application/pos_totals_rows.h"
 
 #include "core/money/decimal_money.h"
+#include "core/money/money_text.h"
 
 #include "presentation/theme/colors.h"
 #include "presentation/widgets/amount_label.h"
@@ -56,7 +57,8 @@ QWidget* lineRow(int position, const PosItem& item, const PosDisplayColors& colo
   name->setObjectName(QStringLiteral("lineName"));
   name->setWordWrap(true);
   texts->addWidget(name);
-  QString detail = pos_display::quantity(item.quantity) + QStringLiteral(" × ") + pos_display::money(item.unitPrice);
+  QString detail =
+      pos_display::quantity(item.quantity) + QStringLiteral(" × ") + MoneyText::plainUnitPrice(item.unitPrice);
   if (item.hasCodeMain()) detail = item.codeMain->trimmed() + QStringLiteral("  ·  ") + detail;
   auto* details = pos_display::label(detail, 14, colors.muted);
   details->setObjectName(QStringLiteral("lineDetail"));

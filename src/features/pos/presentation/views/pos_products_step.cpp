@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "core/errors/app_errors.h"
 #include "core/providers/provider_scope.h"
+#include "features/pos/application/pos_number_input.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/pos/presentation/widgets/pos_confirmation_presenter.h"
 #include "features/pos/presentation/widgets/pos_mobile_parts.h"
@@ -18,13 +19,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace tallora {
 namespace {
 
 constexpr char16_t kBarcode = 0xe70b;
-constexpr double kEpsilon = 0.000001;
 
 QPushButton* tile(const QString& title, const QString& subtitle, char16_t icon, bool tinted, QWidget* parent) {
   auto* button = new QPushButton(parent);
@@ -194,12 +192,16 @@ QCoro::Task<> PosProductsStep::runEdit(QPointer<PosProductsStep> self, PosItem l
 
 void PosProductsStep::applyEdit(PosNotifier& sale, const PosItem& line, const PosProductEditResult& edit) {
   if (sale.state().isFrozen()) return;
-  const bool priceMoved = std::abs(edit.unitPrice - line.unitPrice) > kEpsilon;
+  // Moved when the field read other decimals than those it was filled with:
+  // 1 → 1.000001 moves, while a price kept to more decimals than a line
+  // carries (filled as its nearest six) stays as it is when saved untouched.
+  const bool priceMoved = edit.unitPrice != readPosUnitPrice(posUnitPriceText(line.unitPrice)).value;
+  const bool quantityMoved = edit.quantity != readPosQuantity(posQuantityText(line.quantity)).value;
   // A lower price goes first, so that no step holds the new quantity at the old price.
   if (priceMoved && edit.unitPrice < line.unitPrice) sale.setItemUnitPrice(line.productId, edit.unitPrice);
   // In one change: a million units stepped one at a time would be a million
   // drafts published on the window's thread.
-  if (std::abs(edit.quantity - line.quantity) > kEpsilon) sale.setItemQuantity(line.productId, edit.quantity);
+  if (quantityMoved) sale.setItemQuantity(line.productId, edit.quantity);
   if (priceMoved) sale.setItemUnitPrice(line.productId, edit.unitPrice);
 }
 

@@ -47,7 +47,8 @@ class PosProductsStep : public QWidget {
   void openConfirmation();
 
   // Applies what the line editor saved to the sale: the quantity in one
-  // change, and the price when it moved by more than 0.000001.
+  // change, and each number only when the field read other decimals than
+  // it was filled with.
   static void applyEdit(PosNotifier& sale, const PosItem& line, const PosProductEditResult& edit);
 
  signals:

@@ -63,7 +63,7 @@ PosInlinePrice::PosInlinePrice(QWidget* parent)
 void PosInlinePrice::setPrice(double price) {
   // While the cashier types, what was typed stays; the label follows at once.
   price_ = price;
-  label_->setAmount(MoneyText::plain(price));
+  label_->setAmount(MoneyText::plainUnitPrice(price));
   updateGeometry();
 }
 

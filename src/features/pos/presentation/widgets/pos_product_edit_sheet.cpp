@@ -93,7 +93,7 @@ PosProductEditSheet::PosProductEditSheet(const PosItem& item, QWidget* parent)
   name->setWordWrap(true);
   name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 8);
   setTextStyle(name, TextStyle::emphasis);
-  auto* each = new QLabel(MoneyText::plain(item.unitPrice) + QStringLiteral(" c/u"), product);
+  auto* each = new QLabel(MoneyText::plainUnitPrice(item.unitPrice) + QStringLiteral(" c/u"), product);
   each->setObjectName(QStringLiteral("posSheetEach"));
   setTextStyle(each, TextStyle::note);
   productText->addWidget(name);

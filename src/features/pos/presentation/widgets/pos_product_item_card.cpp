@@ -1,5 +1,7 @@
 #include "features/pos/presentation/widgets/pos_product_item_card.h"
 
+#include "core/money/decimal_money.h"
+#include "core/money/money_text.h"
 #include "features/pos/presentation/widgets/pos_mobile_parts.h"
 #include "features/pos/presentation/widgets/pos_product_edit_sheet.h"
 #include "presentation/theme/app_theme.h"
@@ -33,11 +35,14 @@ PosProductItemCard::PosProductItemCard(const PosItem& item, bool highlighted, bo
 
 QString PosProductItemCard::detailText() const {
   // The basis the search and the confirmation use too: taxes come on their own rows.
-  return PosProductEditSheet::formatQuantity(item_.quantity) + QStringLiteral(" × ") + posMoneyText(item_.unitPrice) +
-         QStringLiteral(" sin impuestos");
+  return PosProductEditSheet::formatQuantity(item_.quantity) + QStringLiteral(" × ") +
+         MoneyText::plainUnitPrice(item_.unitPrice) + QStringLiteral(" sin impuestos");
 }
 
-QString PosProductItemCard::amountText() const { return posMoneyText(item_.quantity * item_.unitPrice); }
+// The line's value as the invoice charges it, never the binary product.
+QString PosProductItemCard::amountText() const {
+  return posMoneyText(DecimalMoney::lineTotal(item_.quantity, item_.unitPrice));
+}
 
 // The amount takes the room it needs whole; the name and the detail what is left.
 int PosProductItemCard::amountRoom() const {

@@ -525,7 +525,7 @@ void ProductForm::submit() {
   if (!categoryId_) return backTo(0);
   if (!taxIvaId_) return backTo(1);
   const std::optional<double> cost = ProductCommercialSection::parse(commercial_->costField()->text());
-  const std::optional<double> margin = ProductCommercialSection::parse(commercial_->marginField()->text());
+  const std::optional<double> margin = ProductCommercialSection::parseMargin(commercial_->marginField()->text());
   if (!cost || !margin) return backTo(2);
   ProductFormData data;
   data.categoryId = *categoryId_;

@@ -295,12 +295,14 @@ void ProductTaxSection::resizeEvent(QResizeEvent* event) {
 namespace {
 
 // The server keeps amounts with ten whole digits and four decimals; more
-// would be stored (and sent, as a double) as another number.
+// would be stored (and sent, as a double) as another number. The margin is a
+// rate: a "%" typed after it is read as what its suffix already says.
 constexpr DecimalLimits kProductAmount{10, 4};
+constexpr DecimalLimits kProductMargin{.integerDigits = 10, .decimals = 4, .percent = true};
 
-std::optional<QString> amountError(const QString& text, const QString& invalid, const QString& negative,
-                                   const QString& noun) {
-  const DecimalReading reading = readDecimal(text, kProductAmount);
+std::optional<QString> amountError(const QString& text, DecimalLimits limits, const QString& invalid,
+                                   const QString& negative, const QString& noun) {
+  const DecimalReading reading = readDecimal(text, limits);
   switch (reading.status) {
     case DecimalReading::Status::ok: return std::nullopt;
     case DecimalReading::Status::empty:
@@ -311,6 +313,7 @@ std::optional<QString> amountError(const QString& text, const QString& invalid, 
     case DecimalReading::Status::tooManyDecimals: return noun + QStringLiteral(" admite hasta 4 decimales");
     case DecimalReading::Status::ambiguous:
     case DecimalReading::Status::thousandsOrDecimals:
+    case DecimalReading::Status::percentSign:
     case DecimalReading::Status::tooManyDigits: return reading.message();
   }
   return invalid;
@@ -322,13 +325,17 @@ std::optional<double> ProductCommercialSection::parse(const QString& text) {
   return readDecimal(text, kProductAmount).number();
 }
 
+std::optional<double> ProductCommercialSection::parseMargin(const QString& text) {
+  return readDecimal(text, kProductMargin).number();
+}
+
 std::optional<QString> ProductCommercialSection::validateCost(const QString& text) {
-  return amountError(text, QStringLiteral("Ingresa un costo válido"), QStringLiteral("El costo no puede ser negativo"),
-                     QStringLiteral("El costo"));
+  return amountError(text, kProductAmount, QStringLiteral("Ingresa un costo válido"),
+                     QStringLiteral("El costo no puede ser negativo"), QStringLiteral("El costo"));
 }
 
 std::optional<QString> ProductCommercialSection::validateMargin(const QString& text) {
-  return amountError(text, QStringLiteral("Ingresa un margen válido"),
+  return amountError(text, kProductMargin, QStringLiteral("Ingresa un margen válido"),
                      QStringLiteral("El margen no puede ser negativo"), QStringLiteral("El margen"));
 }
 

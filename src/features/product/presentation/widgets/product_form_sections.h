@@ -129,8 +129,10 @@ class ProductCommercialSection : public QWidget {
   bool validate();
 
   // The amount as the shared reader reads it, within what the server keeps
-  // (ten whole digits, four decimals); none otherwise.
+  // (ten whole digits, four decimals); none otherwise. The margin alike, as
+  // a rate: "30%" is 30.
   static std::optional<double> parse(const QString& text);
+  static std::optional<double> parseMargin(const QString& text);
   static std::optional<QString> validateCost(const QString& text);
   static std::optional<QString> validateMargin(const QString& text);
 

@@ -125,8 +125,9 @@ TaxFormSection::TaxFormSection(const QList<QWidget*>& children, QWidget* parent)
 QString TaxForm::feeText(double fee) { return decimalFieldText(fee); }
 
 std::optional<double> TaxForm::parseFee(const QString& text) {
-  // A percentage, or an IRBPNR's amount per unit, with four decimals at most.
-  return readDecimal(text, DecimalLimits{.integerDigits = 6, .decimals = 4}).number();
+  // A percentage, or an IRBPNR's amount per unit: three whole digits and four
+  // decimals at most, so "2.750" can only be 2.75.
+  return readDecimal(text, DecimalLimits::percentage()).number();
 }
 
 TaxForm::TaxForm(std::shared_ptr<TaxesNotifier> taxes, std::optional<Tax> tax, QWidget* parent)
