@@ -2,16 +2,22 @@
 // desktop's widths down to a phone's, in each theme: no text a user reads is
 // cut ("Produ…", a lone "…" for a title, a name the code shortened itself),
 // no label, button, check box, combo box or tab runs out of the room it is
-// shown in, and no page scrolls sideways. Each page shows its data (never
-// still loading or failed), and each combo box's list, opened, reads whole
-// and in the theme. The shell's own parts (the side menu's "Disponibilidad de
+// shown in, no icon sits on a text, and no page scrolls sideways. Each page
+// shows its data (never still loading or failed) with its texts and icons
+// readable, and each combo box's list, opened, reads whole and in the theme. The shell's own parts (the side menu's "Disponibilidad de
 // emisión" card, the narrow bottom bar) are on every page.
+#include "core/async/detached.h"
+#include "features/customer/presentation/pages/customers_page.h"
+#include "features/customer/presentation/widgets/customer_form.h"
 #include "features/pdf_signature/presentation/pages/pdf_signature_page.h"
+#include "features/product/presentation/pages/products_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_company_page.h"
 #include "pdf_signature/pdf_fixture.h"
 #include "core/providers/provider_scope.h"
 #include "platform/file_picker/file_picker.h"
+#include "presentation/navigation/sidebar/sidebar_tree.h"
 #include "presentation/theme/theme_mode_notifier.h"
+#include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/file_picker_provider.h"
 #include "sandbox_api/company_routes.h"
 #include "sandbox_api/customer_routes.h"
@@ -22,12 +28,14 @@
 #include "support/screenshots.h"
 #include "support/texts_fit.h"
 
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLayout>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <functional>
@@ -45,6 +53,40 @@ class ChosenPdf final : public FilePicker {
     co_return std::nullopt;
   }
 };
+
+// The file dialog opened once, as a page opens it; `closed` once it has.
+QCoro::Task<> pickOnce(std::shared_ptr<FilePicker> picker, QWidget* parent, std::shared_ptr<bool> closed) {
+  QCoro::Task<std::optional<PickedFile>> picking =
+      picker->pickFile(parent, QStringLiteral("Certificado de firma electrónica"), {QStringLiteral("p12")});
+  co_await std::move(picking);
+  *closed = true;
+}
+
+QRgb commonestColour(const QImage& image) {
+  QHash<QRgb, int> counts;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+  }
+  QRgb commonest = 0;
+  for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+    if (it.value() > counts.value(commonest)) commonest = it.key();
+  }
+  return commonest;
+}
+
+// What is seen of `part` in `window` that another widget covers: its
+// corners and centre, each where it is drawn.
+QStringList partsCovered(QWidget* window, QWidget* part) {
+  const QRect seen = part->visibleRegion().boundingRect();
+  if (seen.isEmpty()) return {};
+  QStringList covered;
+  const QRect inner = seen.adjusted(2, 2, -2, -2);
+  for (const QPoint point : {inner.topLeft(), inner.topRight(), inner.center(), inner.bottomLeft(), inner.bottomRight()}) {
+    QWidget* top = window->childAt(part->mapTo(window, point));
+    if (top && top != part && !part->isAncestorOf(top)) covered << QStringLiteral("under %1 at %2,%3").arg(placeOf(top)).arg(point.x()).arg(point.y());
+  }
+  return covered;
+}
 
 // The strips their pages' design scrolls sideways on a narrow window: the
 // company's establishments and the analytics' key figures.
@@ -158,17 +200,171 @@ TEST_P(PageTextFitTest, NoMainPageCutsItsTextAtAnyWidth) {
     settledPicture(window, 300, 6000);
     if (page.prepare) page.prepare();
     for (const QString& fault : dataNotShown(window)) cut << QStringLiteral("%1: %2").arg(page.route, fault);
-    for (const QString& fault : comboPopupFaults(window)) cut << QStringLiteral("%1: %2").arg(page.route, fault);
+    for (const QString& fault : comboPopupFaults(window) + unreadableTexts(window)) cut << QStringLiteral("%1: %2").arg(page.route, fault);
     for (const int width : widths) {
       window->resize(width, 860);
       const QImage picture = settledPicture(window, 200, 4000);
       saveShot(picture, QStringLiteral("fit-%1-%2%3").arg(theme).arg(width).arg(QString(page.route).replace('/', '-')));
-      for (const QString& fault : textsThatDoNotFit(window, kSidewaysStrips)) cut << QStringLiteral("%1 at %2 px: %3").arg(page.route).arg(width).arg(fault);
+      for (const QString& fault : textsThatDoNotFit(window, kSidewaysStrips) + iconsOverTexts(window)) {
+        cut << QStringLiteral("%1 at %2 px: %3").arg(page.route).arg(width).arg(fault);
+      }
     }
   }
   cut.removeDuplicates();
   EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
 }
+
+// The places a page opens over itself, and the window at the sizes where they
+// once read wrong, each its own case, in each theme.
+class PlaceTextFitTest : public RunningAppTest, public ::testing::WithParamInterface<ThemeMode> {
+ protected:
+  void SetUp() override {
+    RunningAppTest::SetUp();
+    if (HasFatalFailure()) return;
+    signIn();
+    awaitTask(ProviderScope::of(app()).read(themeModeProvider)->setMode(GetParam()));
+    ASSERT_EQ(app()->themeMode(), GetParam());
+    // As the host's window, which a layout's least width does not hold back.
+    window()->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    window()->setMinimumSize(0, 0);
+  }
+
+  QWidget* window() const { return started->window.get(); }
+  bool dark() const { return GetParam() == ThemeMode::dark; }
+  QString theme() const { return QString::fromLatin1(dark() ? "dark" : "light"); }
+
+  // Reaches `route` in a window of `size` with its data shown.
+  bool open(const QString& route, QSize size) {
+    window()->resize(size);
+    app()->router()->go(route);
+    if (!waitFor([&] { return location() == route; })) {
+      ADD_FAILURE() << "not reached: " << location().toStdString();
+      return false;
+    }
+    settledPicture(window(), 300, 6000);
+    return true;
+  }
+
+  // What `root` shows cut, unreadable or under an icon, noted under `where`.
+  void look(QWidget* root, const QString& where) {
+    QWidget* shown = root->window();
+    saveShot(settledPicture(shown, 200, 4000), QStringLiteral("place-fit-%1-%2").arg(theme(), QString(where).replace(u' ', u'-')));
+    for (const QString& fault : textsThatDoNotFit(root) + unreadableTexts(shown) + iconsOverTexts(root)) {
+      faults << QStringLiteral("%1: %2").arg(where, fault);
+    }
+  }
+
+  template <class T>
+  T* shownWindowPart(const QString& name = QString()) const {
+    T* found = nullptr;
+    (void)waitFor([&] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (T* part = top->findChild<T*>(name); part && part->isVisible()) found = part;
+        if (auto* self = qobject_cast<T*>(top); self && self->isVisible() && (name.isEmpty() || top->objectName() == name)) found = self;
+      }
+      return found != nullptr;
+    });
+    return found;
+  }
+
+  void expectNoFaults() {
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+  }
+
+  QStringList faults;
+};
+
+// A phone's width: the new product's and the new customer's forms, their
+// titles and subtitles whole.
+TEST_P(PlaceTextFitTest, TheNewProductAndCustomerFormsReadWholeAtAPhonesWidth) {
+  ASSERT_TRUE(open("/products", {420, 860}));
+  auto* products = findVisible<ProductsPage>(window());
+  ASSERT_TRUE(products);
+  products->create();
+  auto* productDialog = shownWindowPart<BarrierDialog>(QStringLiteral("ProductFormDialog"));
+  ASSERT_TRUE(productDialog);
+  look(productDialog->panel(), QStringLiteral("product form 420 px"));
+  productDialog->reject();
+
+  ASSERT_TRUE(open("/customers", {420, 860}));
+  auto* customers = findVisible<CustomersPage>(window());
+  ASSERT_TRUE(customers);
+  customers->createCustomer();
+  auto* customerForm = shownWindowPart<CustomerForm>();
+  ASSERT_TRUE(customerForm);
+  look(customerForm, QStringLiteral("customer form 420 px"));
+  emit customerForm->finished(std::nullopt);
+  expectNoFaults();
+}
+
+// The question before a PDF is signed opens in the theme of the window it
+// covers, its words readable.
+TEST_P(PlaceTextFitTest, TheSigningConfirmationOpensInTheTheme) {
+  ProviderScope::of(app()).overrideProvider(filePickerProvider, [](Ref&) -> std::shared_ptr<FilePicker> {
+    return std::make_shared<ChosenPdf>();
+  });
+  ASSERT_TRUE(open("/pdf-signature", {1100, 860}));
+  auto* page = findVisible<PdfSignaturePage>(window());
+  ASSERT_TRUE(page);
+  QTest::mouseClick(page->pickButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return page->viewer() != nullptr; }));
+  page->handleConfirmSign();
+  auto* dialog = shownWindowPart<BarrierDialog>(QStringLiteral("PdfSignConfirmDialog"));
+  ASSERT_TRUE(dialog);
+  look(dialog->panel(), QStringLiteral("signing confirmation"));
+  const QImage panel = settledPicture(dialog->panel(), 200, 2000).convertToFormat(QImage::Format_RGB32);
+  const bool darkPanel = relativeLuminance(commonestColour(panel)) < 0.18;
+  EXPECT_EQ(darkPanel, dark()) << "the panel is " << (darkPanel ? "dark" : "light");
+  dialog->reject();
+  expectNoFaults();
+}
+
+// The file dialog's name field is found without focus: its edge stands out
+// from the dialog around it.
+TEST_P(PlaceTextFitTest, TheFileDialogsNameFieldShowsWithoutFocus) {
+  ASSERT_TRUE(open("/settings", {1100, 860}));
+  auto picker = std::make_shared<DialogFilePicker>();
+  auto closed = std::make_shared<bool>(false);
+  runDetached(pickOnce(picker, window(), closed));
+  auto* dialog = shownWindowPart<QFileDialog>();
+  ASSERT_TRUE(dialog);
+  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_TRUE(name);
+  name->clearFocus();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(name->hasFocus());
+  const QImage picture = settledPicture(dialog, 200, 3000).convertToFormat(QImage::Format_RGB32);
+  saveShot(picture, QStringLiteral("place-fit-%1-file-dialog").arg(theme()));
+  EXPECT_GE(boundaryContrast(picture, name), 3.0);
+  dialog->reject();
+  EXPECT_TRUE(waitFor([&] { return *closed; }));
+}
+
+// A window only 700 px tall, the side menu's groups open and scrolled to its
+// end: every entry is seen whole or scrolled away, never under the card
+// below the menu.
+TEST_P(PlaceTextFitTest, TheSideMenuKeepsItsEntriesClearOfTheCardBelowIt) {
+  ASSERT_TRUE(open("/invoices", {1366, 700}));
+  for (const QString& group : {QStringLiteral("Inventario"), QStringLiteral("Facturación")}) openFromSidebar(group);
+  auto* tree = findVisible<SidebarTree>(window());
+  ASSERT_TRUE(tree);
+  settledPicture(window(), 200, 2000);
+  tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
+  QCoreApplication::processEvents();
+  int entries = 0;
+  for (QWidget* tile : window()->findChildren<QWidget*>(QStringLiteral("SidebarNodeTile"))) {
+    if (!tile->isVisible()) continue;
+    ++entries;
+    for (const QString& fault : partsCovered(window(), tile)) faults << tile->accessibleName() + QStringLiteral(": ") + fault;
+  }
+  EXPECT_GT(entries, 0);
+  saveShot(window()->grab().toImage(), QStringLiteral("place-fit-%1-side-menu-700").arg(theme()));
+  expectNoFaults();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothThemes, PlaceTextFitTest, ::testing::Values(ThemeMode::light, ThemeMode::dark),
+                         [](const auto& info) { return std::string(info.param == ThemeMode::dark ? "Dark" : "Light"); });
 
 INSTANTIATE_TEST_SUITE_P(BothThemes, PageTextFitTest,
                          ::testing::Combine(::testing::Values(ThemeMode::light, ThemeMode::dark), ::testing::Range(0, kShares)),
