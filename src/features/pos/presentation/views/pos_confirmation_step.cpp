@@ -111,7 +111,8 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   heroLayout->setSpacing(6);
   auto* top = new QHBoxLayout;
   close_ = heroButton(MaterialIcons::close, ColorRole::onAccent, QStringLiteral("Cerrar"), hero_);
-  auto* invoice = heroButton(MaterialIcons::receiptLong, ColorRole::authorized, QStringLiteral("Factura"), hero_);
+  // White as the close button: a green glyph on the blue hero could hardly be seen.
+  auto* invoice = heroButton(MaterialIcons::receiptLong, ColorRole::onAccent, QStringLiteral("Factura"), hero_);
   invoice->setEnabled(false);
   top->addWidget(close_);
   auto* heading = textLabel(QStringLiteral("Confirmar factura"), {.style = TextStyle::title, .color = ColorRole::onAccent}, hero_);
