@@ -274,7 +274,14 @@ inline QStringList iconsOverTexts(QWidget* root) {
     if (!widget->isVisible()) continue;
     if (detail::showsIcon(widget)) {
       icons << widget;
-    } else if (const QRect text = detail::drawnTextIn(widget, root); !text.isEmpty()) {
+    } else if (QRect text = detail::drawnTextIn(widget, root); !text.isEmpty()) {
+      // What is seen of it: not what its scrolled view clips, nor what lies
+      // under another part (a swipe's action under its tile).
+      const QRect seen = widget->visibleRegion().boundingRect();
+      text &= QRect(widget->mapTo(root, seen.topLeft()), seen.size());
+      if (text.isEmpty()) continue;
+      const QWidget* top = root->childAt(text.center());
+      if (top && top != widget && !widget->isAncestorOf(top) && !top->isAncestorOf(widget) && !detail::showsIcon(top)) continue;
       texts.append({widget, text});
     }
   }
@@ -283,6 +290,9 @@ inline QStringList iconsOverTexts(QWidget* root) {
     const QRect seen = icon->visibleRegion().boundingRect();
     if (seen.isEmpty()) continue;
     const QRect place(icon->mapTo(root, seen.topLeft()), seen.size());
+    // An icon under another part (a swipe's action under its tile) is not seen over anything.
+    const QWidget* top = root->childAt(place.center());
+    if (top && top != icon && !icon->isAncestorOf(top) && !top->isAncestorOf(icon)) continue;
     for (const auto& [text, drawn] : texts) {
       // A glyph inside a button that holds its caption is laid out with it.
       if (text->isAncestorOf(icon) && !qobject_cast<QLineEdit*>(text)) continue;

@@ -84,7 +84,8 @@ class MenuIconTile : public QLabel {
 
  private:
   void applyLook() {
-    const bool dark = AppTheme::themeOf(this).dark;
+    // The theme of what holds it: its own colour, which its sheet sets, would tell it wrong.
+    const bool dark = parentWidget() ? AppTheme::themeOf(parentWidget()).dark : AppTheme::current().dark;
     if (shownDark_ == dark) return;
     shownDark_ = dark;
     const QColor ink = hue_.tone(dark ? 80 : 40);

@@ -41,7 +41,8 @@ UserBadge::UserBadge(const QString& text, Look look, QWidget* parent) : QLabel(t
 }
 
 void UserBadge::applyLook() {
-  const AppThemeData& theme = AppTheme::themeOf(this);
+  // The theme of what holds it: its own colour, which its sheet sets, would tell it wrong.
+  const AppThemeData& theme = parentWidget() ? AppTheme::themeOf(parentWidget()) : AppTheme::current();
   if (shownDark_ == theme.dark) return;
   shownDark_ = theme.dark;
   const QString sheet = QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 3px 8px;")
