@@ -9,6 +9,9 @@
 #include "core/async/detached.h"
 #include "features/customer/presentation/pages/customers_page.h"
 #include "features/customer/presentation/widgets/customer_form.h"
+#include "features/documents/application/document_form_model.h"
+#include "features/documents/presentation/widgets/document_form.h"
+#include "features/documents/presentation/widgets/invoice_document_actions.h"
 #include "features/pdf_signature/presentation/pages/pdf_signature_page.h"
 #include "features/product/presentation/pages/products_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_company_page.h"
@@ -19,6 +22,7 @@
 #include "presentation/theme/theme_mode_notifier.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/file_picker_provider.h"
+#include "presentation/widgets/form/product_form_field.h"
 #include "sandbox_api/company_routes.h"
 #include "sandbox_api/customer_routes.h"
 #include "sandbox_api/document_routes.h"
@@ -33,8 +37,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLayout>
+#include <QMenu>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -360,6 +367,40 @@ TEST_P(PlaceTextFitTest, TheSideMenuKeepsItsEntriesClearOfTheCardBelowIt) {
   }
   EXPECT_GT(entries, 0);
   saveShot(window()->grab().toImage(), QStringLiteral("place-fit-%1-side-menu-700").arg(theme()));
+  expectNoFaults();
+}
+
+// The withholding's and the remission guide's dates, filled in: each reads
+// whole beside its calendar, at a desktop's width and a phone's.
+TEST_P(PlaceTextFitTest, TheDocumentFormsDatesReadBesideTheirCalendars) {
+  const QString invoiceId = recordSale();
+  ASSERT_FALSE(invoiceId.isEmpty());
+  for (const ElectronicDocumentKind kind : {ElectronicDocumentKind::retention, ElectronicDocumentKind::guide}) {
+    for (const int width : {1100, 420}) {
+      ASSERT_TRUE(open("/invoices/" + invoiceId, {width, 860}));
+      auto* actions = window()->findChild<InvoiceDocumentActions*>();
+      ASSERT_TRUE(actions);
+      actions->kindMenu()->actions().at(static_cast<int>(kind))->trigger();
+      DocumentForm* form = nullptr;
+      ASSERT_TRUE(waitFor([&] { return (form = window()->findChild<DocumentForm*>()) && !form->model()->loading(); }));
+      form->model()->goToStep(1);
+      int dates = 0;
+      for (ProductFormField* field : form->findChildren<ProductFormField*>()) {
+        if (!field->isVisible() || !field->lineEdit()->isReadOnly()) continue;
+        field->setText(QStringLiteral("2026-03-05"));
+        // Scrolled to, as a user reaches it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QWidget* up = field->parentWidget(); up; up = up->parentWidget()) {
+          if (auto* scroll = qobject_cast<QScrollArea*>(up)) scroll->ensureWidgetVisible(field, 0, 40);
+        }
+        look(form, QStringLiteral("%1 date %2 %3 px").arg(documentKindSingular(kind)).arg(++dates).arg(width));
+      }
+      EXPECT_GT(dates, 0);
+      const QPointer<DocumentForm> closing(form);
+      emit form->closed(std::nullopt);
+      ASSERT_TRUE(waitFor([&] { return !closing; }));
+    }
+  }
   expectNoFaults();
 }
 
