@@ -349,16 +349,24 @@ TEST_P(PlaceTextFitTest, TheFileDialogsNameFieldShowsWithoutFocus) {
 }
 
 // A window only 700 px tall, the side menu's groups open and scrolled to its
-// end: every entry is seen whole or scrolled away, never under the card
-// below the menu.
+// end on the dashboard, its last entry chosen: the emission card comes in
+// under the menu, and the chosen entry stays in view, never under the card.
 TEST_P(PlaceTextFitTest, TheSideMenuKeepsItsEntriesClearOfTheCardBelowIt) {
-  ASSERT_TRUE(open("/invoices", {1366, 700}));
+  ASSERT_TRUE(open("/dashboard", {1366, 700}));
   for (const QString& group : {QStringLiteral("Inventario"), QStringLiteral("Facturación")}) openFromSidebar(group);
   auto* tree = findVisible<SidebarTree>(window());
   ASSERT_TRUE(tree);
   settledPicture(window(), 200, 2000);
   tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
-  QCoreApplication::processEvents();
+  openFromSidebar(QStringLiteral("Usuarios y accesos"));
+  ASSERT_TRUE(waitFor([&] { return location() == "/administration/users"; })) << location().toStdString();
+  settledPicture(window(), 200, 3000);
+  QWidget* chosen = nullptr;
+  for (QWidget* tile : window()->findChildren<QWidget*>(QStringLiteral("SidebarNodeTile"))) {
+    if (tile->isVisible() && tile->accessibleName() == QLatin1String("Usuarios y accesos")) chosen = tile;
+  }
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->visibleRegion().boundingRect(), chosen->rect()) << "the chosen entry is not seen whole";
   int entries = 0;
   for (QWidget* tile : window()->findChildren<QWidget*>(QStringLiteral("SidebarNodeTile"))) {
     if (!tile->isVisible()) continue;
