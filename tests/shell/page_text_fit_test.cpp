@@ -13,6 +13,11 @@
 #include "features/documents/presentation/widgets/document_form.h"
 #include "features/documents/presentation/widgets/invoice_document_actions.h"
 #include "features/pdf_signature/presentation/pages/pdf_signature_page.h"
+#include "features/pos/presentation/pages/pos_page.h"
+#include "features/pos/presentation/providers/pos_providers.h"
+#include "features/pos/presentation/views/pos_confirmation_step.h"
+#include "features/pos/presentation/views/pos_customer_panel.h"
+#include "features/pos/presentation/widgets/pos_confirmation_presenter.h"
 #include "features/product/presentation/pages/products_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_company_page.h"
 #include "pdf_signature/pdf_fixture.h"
@@ -93,6 +98,24 @@ QStringList partsCovered(QWidget* window, QWidget* part) {
     if (top && top != part && !part->isAncestorOf(top)) covered << QStringLiteral("under %1 at %2,%3").arg(placeOf(top)).arg(point.x()).arg(point.y());
   }
   return covered;
+}
+
+// The hairlines of `window` (a frame one pixel thick) drawn in the other
+// theme's colours: a light line on the dark theme, a dark one on the light.
+QStringList hairlinesOffTheme(QWidget* window, bool dark) {
+  const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const qreal scale = image.devicePixelRatio();
+  QStringList faults;
+  for (QFrame* line : window->findChildren<QFrame*>()) {
+    if (!line->isVisible() || (line->height() != 1 && line->width() != 1) || line->visibleRegion().isEmpty()) continue;
+    const QPoint middle = line->mapTo(window, line->rect().center()) * scale;
+    if (!image.rect().contains(middle)) continue;
+    const double luminance = relativeLuminance(image.pixel(middle));
+    if (dark ? luminance > 0.25 : luminance < 0.05) {
+      faults << QStringLiteral("hairline %1 drawn %2").arg(placeOf(line), QColor(image.pixel(middle)).name());
+    }
+  }
+  return faults;
 }
 
 // The strips their pages' design scrolls sideways on a narrow window: the
@@ -409,6 +432,45 @@ TEST_P(PlaceTextFitTest, TheDocumentFormsDatesReadBesideTheirCalendars) {
       ASSERT_TRUE(waitFor([&] { return !closing; }));
     }
   }
+  expectNoFaults();
+}
+
+// The point of sale at a desktop's widths and a phone's: its hairlines in the
+// theme, the chosen customer's icons on their tiles, and the confirmation's
+// hero with its icons readable.
+TEST_P(PlaceTextFitTest, ThePointOfSaleReadsInTheTheme) {
+  for (const int width : {1366, 1100, 420}) {
+    ASSERT_TRUE(open("/invoices/new", {width, 860}));
+    for (const QString& fault : hairlinesOffTheme(window(), dark())) faults << QStringLiteral("point of sale at %1 px: %2").arg(width).arg(fault);
+  }
+  // The customer's column beside the sale: a desktop wide enough for three columns.
+  ASSERT_TRUE(open("/invoices/new", {1700, 860}));
+  auto* panel = findVisible<PosCustomerPanel>(window());
+  ASSERT_TRUE(panel);
+  // The container of the company's screens, which the page reads from.
+  ProviderContainer* company = ProviderScope::maybeOf(panel);
+  ASSERT_TRUE(company);
+  const auto flow = company->read(posFlowProvider);
+  ASSERT_TRUE(waitFor([&] { return flow->state().isReady(); }));
+  Customer customer;
+  customer.id = QStringLiteral("e0000002-0000-4000-8000-000000000002");
+  customer.name = QStringLiteral("Comercial Andina S.A.");
+  customer.typeId = QStringLiteral("04");
+  customer.identification = QStringLiteral("1790012345001");
+  customer.address = QStringLiteral("Av. Amazonas N34-120, Quito");
+  customer.email = QStringLiteral("compras@andina.ec");
+  customer.phone = QStringLiteral("0991234567");
+  flow->selectCustomer(customer);
+  look(panel, QStringLiteral("point of sale customer 1700 px"));
+
+  ASSERT_TRUE(open("/invoices/new", {420, 860}));
+  auto* page = findVisible<PosPage>(window());
+  ASSERT_TRUE(page);
+  runDetached(PosConfirmationPresenter::show(page));
+  PosConfirmationStep* step = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (step = window()->findChild<PosConfirmationStep*>()) && step->isVisible(); }));
+  look(step, QStringLiteral("point of sale confirmation 420 px"));
+  emit step->closeRequested();
   expectNoFaults();
 }
 
