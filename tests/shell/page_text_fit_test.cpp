@@ -18,6 +18,7 @@
 #include "features/pos/presentation/views/pos_confirmation_step.h"
 #include "features/pos/presentation/views/pos_customer_panel.h"
 #include "features/pos/presentation/widgets/pos_confirmation_presenter.h"
+#include "features/product/presentation/providers/product_providers.h"
 #include "features/product/presentation/pages/products_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_company_page.h"
 #include "pdf_signature/pdf_fixture.h"
@@ -463,6 +464,8 @@ TEST_P(PlaceTextFitTest, ThePointOfSaleReadsInTheTheme) {
   flow->selectCustomer(customer);
   look(panel, QStringLiteral("point of sale customer 1700 px"));
 
+  // A line in the sale: the confirmation shows its hero.
+  flow->addProduct(awaitTask(company->read(productsProvider)->getProduct(QStringLiteral("b0000001-0000-4000-8000-000000000001"))), 2);
   ASSERT_TRUE(open("/invoices/new", {420, 860}));
   auto* page = findVisible<PosPage>(window());
   ASSERT_TRUE(page);

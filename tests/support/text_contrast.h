@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -112,6 +113,12 @@ inline QList<LowContrastText> lowContrastTexts(QWidget* window) {
       needed = 3.0;
     }
     if (text.isEmpty()) continue;
+    // An icon font's glyph on a tile: the glyph's own square, not the tile's
+    // corners against what is around it.
+    if (const auto* label = qobject_cast<const QLabel*>(widget); label && widget->font().family() == MaterialIcons::fontFamily()) {
+      const int side = std::min({widget->fontMetrics().height(), box.width(), box.height()});
+      box = QStyle::alignedRect(widget->layoutDirection(), label->alignment(), QSize(side, side), box);
+    }
     // Only what is shown whole: a text cut by a scrolled view's edge may show no ink.
     const QRect visible = widget->visibleRegion().boundingRect().intersected(box);
     if (visible.width() < 4 || visible.height() < box.height()) continue;
