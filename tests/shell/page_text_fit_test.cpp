@@ -9,6 +9,7 @@
 #include "core/async/detached.h"
 #include "features/customer/presentation/pages/customers_page.h"
 #include "features/customer/presentation/widgets/customer_form.h"
+#include "features/dashboard/presentation/providers/dashboard_providers.h"
 #include "features/documents/application/document_form_model.h"
 #include "features/documents/presentation/widgets/document_form.h"
 #include "features/documents/presentation/widgets/invoice_document_actions.h"
@@ -474,6 +475,26 @@ TEST_P(PlaceTextFitTest, ThePointOfSaleReadsInTheTheme) {
   ASSERT_TRUE(waitFor([&] { return (step = window()->findChild<PosConfirmationStep*>()) && step->isVisible(); }));
   look(step, QStringLiteral("point of sale confirmation 420 px"));
   emit step->closeRequested();
+  expectNoFaults();
+}
+
+// A sale of twelve digits among the dashboard's recent activity, at a
+// phone's width: its invoice number and its amount read whole.
+TEST_P(PlaceTextFitTest, TheDashboardsRecentActivityReadsWholeBesideALargeAmount) {
+  ASSERT_FALSE(recordSale(1000000, 123456.78).isEmpty());
+  ASSERT_TRUE(open("/dashboard", {420, 860}));
+  QWidget* activity = findVisible<QWidget>(window(), QStringLiteral("ActivityCard"));
+  ASSERT_TRUE(activity);
+  // Read again, as its pull to refresh does: the sign-in had loaded it before the sale.
+  ProviderContainer* company = ProviderScope::maybeOf(activity);
+  ASSERT_TRUE(company);
+  (void)awaitTask(company->read(dashboardProvider)->refresh());
+  ASSERT_TRUE(waitFor([&] {
+    activity = findVisible<QWidget>(window(), QStringLiteral("ActivityCard"));
+    return activity && activity->findChild<QWidget*>(QStringLiteral("ActivityRow")) &&
+           activity->findChild<QWidget*>(QStringLiteral("ActivityRow"))->accessibleName().startsWith(QStringLiteral("Factura"));
+  }));
+  look(activity, QStringLiteral("dashboard activity 420 px"));
   expectNoFaults();
 }
 
