@@ -7,6 +7,7 @@
 // readable, and each combo box's list, opened, reads whole and in the theme. The shell's own parts (the side menu's "Disponibilidad de
 // emisión" card, the narrow bottom bar) are on every page.
 #include "core/async/detached.h"
+#include "features/billing/invoice/presentation/pages/invoice_detail_page.h"
 #include "features/customer/presentation/pages/customers_page.h"
 #include "features/customer/presentation/widgets/customer_form.h"
 #include "features/dashboard/presentation/providers/dashboard_providers.h"
@@ -27,6 +28,8 @@
 #include "platform/file_picker/file_picker.h"
 #include "presentation/navigation/sidebar/sidebar_tree.h"
 #include "presentation/theme/theme_mode_notifier.h"
+#include "presentation/title_bar/title_bar_action.h"
+#include "presentation/widgets/app_bottom_sheet.h"
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/file_picker_provider.h"
 #include "presentation/widgets/form/product_form_field.h"
@@ -50,6 +53,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 
 #include <algorithm>
 #include <functional>
@@ -495,6 +499,53 @@ TEST_P(PlaceTextFitTest, TheDashboardsRecentActivityReadsWholeBesideALargeAmount
            activity->findChild<QWidget*>(QStringLiteral("ActivityRow"))->accessibleName().startsWith(QStringLiteral("Factura"));
   }));
   look(activity, QStringLiteral("dashboard activity 420 px"));
+  expectNoFaults();
+}
+
+// The invoice list at a desktop's widths: its last column's caption and
+// amounts keep room before the card's edge. On a phone, the invoice's sheet
+// of related documents shows one drag handle, the sheet's own.
+TEST_P(PlaceTextFitTest, TheInvoiceListsTotalsKeepClearOfTheCardsEdge) {
+  const QString invoiceId = recordSale();
+  ASSERT_FALSE(invoiceId.isEmpty());
+  for (const int width : {1366, 1100}) {
+    ASSERT_TRUE(open("/invoices", {width, 860}));
+    auto* table = findVisible<QTableView>(window(), QStringLiteral("InvoiceTable"));
+    ASSERT_TRUE(table);
+    const QImage picture = table->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The card's own border is its last pixel; its rounded corners are left out.
+    const int edge = table->width() - 2;
+    int inkEnd = 0;
+    for (int y = 16; y < picture.height() - 16; ++y) {
+      // Each line's ground: its commonest colour near the edge.
+      QHash<QRgb, int> counts;
+      for (int x = edge - 30; x < edge; ++x) ++counts[picture.pixel(x, y)];
+      QRgb ground = picture.pixel(edge - 1, y);
+      for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        if (it.value() > counts.value(ground)) ground = it.key();
+      }
+      for (int x = edge - 30; x < edge; ++x) {
+        if (contrastRatio(ground, picture.pixel(x, y)) > 2.0) inkEnd = std::max(inkEnd, x);
+      }
+    }
+    EXPECT_GE(edge - inkEnd, 8) << width << " px: the last column's text ends " << edge - inkEnd << " px from the card's edge";
+  }
+
+  ASSERT_TRUE(open("/invoices/" + invoiceId, {420, 860}));
+  auto* detail = findVisible<InvoiceDetailPage>(window());
+  ASSERT_TRUE(detail);
+  ASSERT_TRUE(waitFor([&] { return detail->relatedDocumentsButton()->isVisible(); }));
+  emit detail->relatedDocumentsButton()->clicked();
+  QWidget* sheet = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (sheet = findVisible<QWidget>(window(), QStringLiteral("RelatedDocumentsSheet"))) != nullptr; }));
+  look(sheet, QStringLiteral("related documents 420 px"));
+  int handles = 0;
+  for (QFrame* frame : window()->findChildren<QFrame*>()) {
+    // A drag handle: a short bar four pixels high at the top of a sheet.
+    if (frame->isVisible() && frame->height() == 4 && frame->width() >= 24 && frame->width() <= 48) ++handles;
+  }
+  EXPECT_EQ(handles, 1);
+  AppBottomSheet::close(sheet);
   expectNoFaults();
 }
 
