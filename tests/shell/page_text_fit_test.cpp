@@ -159,9 +159,9 @@ struct MainPage {
   std::function<void()> prepare;
 };
 
-// The pages are gone through in three shares, each its own case, so that no
+// The pages are gone through in five shares, each its own case, so that no
 // case runs long.
-constexpr int kShares = 3;
+constexpr int kShares = 5;
 
 // A theme, and which share of the pages.
 class PageTextFitTest : public RunningAppTest, public ::testing::WithParamInterface<std::tuple<ThemeMode, int>> {};
@@ -182,8 +182,18 @@ TEST_P(PageTextFitTest, NoMainPageCutsItsTextAtAnyWidth) {
   window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
   window->setMinimumSize(0, 0);
 
+  // The five slowest to go through first, one in each share.
   const QList<MainPage> pages{
       {"/dashboard", {}},
+      {"/analytics", {}},
+      {"/notifications", {}},
+      {"/menu", {}},
+      {"/my-company",
+       [this] {
+         auto* page = app()->findChild<TaxpayerCompanyPage*>();
+         ASSERT_TRUE(page);
+         page->_selectTab(TaxpayerCompanyTab::establishments);
+       }},
       {"/products", {}},
       {"/categories", {}},
       {"/taxes", {}},
@@ -204,18 +214,10 @@ TEST_P(PageTextFitTest, NoMainPageCutsItsTextAtAnyWidth) {
          ASSERT_TRUE(waitFor([&] { return page->viewer() != nullptr; }));
        }},
       {"/reports", {}},
-      {"/analytics", {}},
       {"/administration/users", {}},
-      {"/my-company",
-       [this] {
-         auto* page = app()->findChild<TaxpayerCompanyPage*>();
-         ASSERT_TRUE(page);
-         page->_selectTab(TaxpayerCompanyTab::establishments);
-       }},
       {"/settings", {}},
-      {"/notifications", {}},
-      {"/menu", {}},
   };
+
   // The widths a desktop window is commonly given, and a phone's.
   const QList<int> widths{1366, 1240, 1100, 960, 820, 700, 560, 420};
   const QString theme = QString::fromLatin1(mode == ThemeMode::dark ? "dark" : "light");
