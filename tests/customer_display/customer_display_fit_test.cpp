@@ -1,6 +1,7 @@
 // The customer display reads whole at every size its window can take: from
 // its default down to the least the window allows, each step shows every
-// word and amount, none drawn over another, and nothing scrolls sideways.
+// word and amount, none drawn over another, and nothing scrolls sideways; a
+// sale of three lines shows each line whole, none to scroll to.
 #include "core/providers/provider_scope.h"
 #include "customer_display/sale_lines.h"
 #include "features/pos/presentation/customer_display/pos_customer_display_page.h"
@@ -34,6 +35,20 @@ QStringList overlappingLabels(QWidget* root) {
       const QRect b = labels[j]->visibleRegion().boundingRect().translated(labels[j]->mapTo(root, QPoint(0, 0)));
       if (a.intersects(b)) faults << QStringLiteral("'%1' over '%2'").arg(labels[i]->text(), labels[j]->text());
     }
+  }
+  return faults;
+}
+
+// The sale's lines that are not seen whole in their list: a name cut
+// mid-line, a line to scroll to.
+QStringList linesNotWhole(QWidget* root) {
+  QStringList faults;
+  for (QWidget* line : root->findChildren<QWidget*>(QStringLiteral("displayLine"))) {
+    if (!line->isVisible()) continue;
+    const QRect seen = line->visibleRegion().boundingRect();
+    if (seen == line->rect()) continue;
+    auto* name = line->findChild<QLabel*>(QStringLiteral("lineName"));
+    faults << QStringLiteral("line '%1' shows %2 of its %3 px").arg(name ? name->text() : QString()).arg(seen.height()).arg(line->height());
   }
   return faults;
 }
@@ -86,7 +101,7 @@ TEST(CustomerDisplayFit, EveryStepReadsWholeAtEverySizeTheWindowTakes) {
                               .arg(shown.height())
                               .arg(dark ? "-dark" : ""));
         EXPECT_EQ(page.size(), shown);
-        const QStringList faults = textsThatDoNotFit(&page) + overlappingLabels(&page);
+        const QStringList faults = textsThatDoNotFit(&page) + overlappingLabels(&page) + linesNotWhole(&page);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
       }
     }

@@ -2,8 +2,8 @@
 // desktop's widths and a phone's, in each theme: the document forms step by
 // step with a line's dialog, the created document's detail, the invoice's
 // menu of documents and a product's detail section by section. No text is
-// cut, nothing lies outside the window, and what opens over the window (a
-// menu, a list) reads against its own background.
+// cut or under an icon, nothing lies outside the window, and what opens over
+// the window (a menu, a list) reads against its own background.
 #include "core/async/detached.h"
 #include "core/providers/provider_scope.h"
 #include "features/documents/application/document_form_model.h"
@@ -63,14 +63,15 @@ class FormTextFitTest : public RunningAppTest, public ::testing::WithParamInterf
     return true;
   }
 
-  // What `root` shows cut, still loading or unreadable, its combo boxes'
-  // lists opened, noted under `where`, with a picture when asked for.
+  // What `root` shows cut, still loading, unreadable or under an icon, its
+  // combo boxes' lists opened, noted under `where`, with a picture when asked for.
   // A dialog is a window of its own, drawn and read apart from the main one.
   void look(QWidget* root, const QString& where) {
     QWidget* shown = root->window();
     const QImage picture = settledPicture(shown, 200, 4000);
     saveShot(picture, QStringLiteral("form-fit-%1-%2").arg(theme(), QString(where).replace(u' ', u'-').replace(u'/', u'-')));
-    for (const QString& fault : textsThatDoNotFit(root) + dataNotShown(root) + unreadableTexts(shown) + comboPopupFaults(root)) {
+    for (const QString& fault : textsThatDoNotFit(root) + dataNotShown(root) + unreadableTexts(shown) + iconsOverTexts(root) +
+                                    comboPopupFaults(root)) {
       faults << QStringLiteral("%1: %2").arg(where, fault);
     }
   }

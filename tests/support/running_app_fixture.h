@@ -54,14 +54,14 @@ class RunningAppTest : public SandboxFixture {
 
   // A sale of the demo company, made as the point of sale makes it: the
   // invoice lists, details and document forms start from it. Its id.
-  QString recordSale() {
+  QString recordSale(double quantity = 2, double unitPrice = 1.25) {
     const auto& user = sandbox::SandboxSignin::of(*sandbox)->demoUser();
     const auto tokens = sandbox::SandboxAuth::of(*sandbox)->issueSession(
         user.userId, user.tenantId, QStringLiteral("device-1"), QDateTime::currentDateTimeUtc().addSecs(3600));
     QNetworkRequest request(QUrl(sandbox->baseUrl() + QStringLiteral("/billing/invoices")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setRawHeader("Authorization", "Bearer " + tokens.accessToken.toUtf8());
-    const QJsonObject line{{"productId", "b0000001-0000-4000-8000-000000000001"}, {"quantity", 2}, {"unitPrice", 1.25}};
+    const QJsonObject line{{"productId", "b0000001-0000-4000-8000-000000000001"}, {"quantity", quantity}, {"unitPrice", unitPrice}};
     const QJsonObject body{{"ptoEmissionId", "ep-0001"},
                            {"customerId", sandbox::SandboxCustomers::kFinalConsumerId},
                            {"saleChanel", "POS"},

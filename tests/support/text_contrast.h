@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -89,9 +90,10 @@ inline double neededContrast(const QWidget* widget) {
 
 }  // namespace detail
 
-// Every enabled text, button, field and icon shown in `window` whose drawn
-// contrast with its own background is below WCAG AA. Disabled controls are
-// exempt, as the guideline says.
+// Every enabled text, button, field and icon (an icon font's glyph, or a
+// button's only picture) shown in `window` whose drawn contrast with its own
+// background is below WCAG AA. Disabled controls are exempt, as the guideline
+// says.
 inline QList<LowContrastText> lowContrastTexts(QWidget* window) {
   const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const qreal scale = image.devicePixelRatio();
@@ -99,10 +101,25 @@ inline QList<LowContrastText> lowContrastTexts(QWidget* window) {
   for (QWidget* widget : window->findChildren<QWidget*>()) {
     // A dialog or popup parented here is a window of its own, not in this picture.
     if (!widget->isVisible() || !widget->isEnabled() || widget->window() != window) continue;
-    const QString text = detail::shownText(widget).trimmed();
+    QString text = detail::shownText(widget).trimmed();
+    QRect box = widget->contentsRect();
+    double needed = detail::neededContrast(widget);
+    // A button that shows only an icon: the icon, a graphic that carries meaning.
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        button && text.isEmpty() && !button->icon().isNull()) {
+      text = QStringLiteral("icon ") + (button->toolTip().isEmpty() ? button->accessibleName() : button->toolTip());
+      const QSize icon = button->iconSize().boundedTo(box.size());
+      box = QRect(box.center() - QPoint(icon.width() / 2, icon.height() / 2), icon);
+      needed = 3.0;
+    }
     if (text.isEmpty()) continue;
+    // An icon font's glyph on a tile: the glyph's own square, not the tile's
+    // corners against what is around it.
+    if (const auto* label = qobject_cast<const QLabel*>(widget); label && widget->font().family() == MaterialIcons::fontFamily()) {
+      const int side = std::min({widget->fontMetrics().height(), box.width(), box.height()});
+      box = QStyle::alignedRect(widget->layoutDirection(), label->alignment(), QSize(side, side), box);
+    }
     // Only what is shown whole: a text cut by a scrolled view's edge may show no ink.
-    const QRect box = widget->contentsRect();
     const QRect visible = widget->visibleRegion().boundingRect().intersected(box);
     if (visible.width() < 4 || visible.height() < box.height()) continue;
     // Under another widget (a swipe's actions below their tile) nothing of it is drawn.
@@ -110,13 +127,44 @@ inline QList<LowContrastText> lowContrastTexts(QWidget* window) {
     if (top && top != widget && !widget->isAncestorOf(top) && !top->isAncestorOf(widget)) continue;
     const QRect inWindow(widget->mapTo(window, visible.topLeft()) * scale, visible.size() * scale);
     const double ratio = drawnContrast(image, inWindow);
-    const double needed = detail::neededContrast(widget);
     if (ratio + 0.01 < needed) {
       found.append({QStringLiteral("%1#%2").arg(QString::fromUtf8(widget->metaObject()->className()), widget->objectName()),
                     text.left(60), ratio, needed});
     }
   }
   return found;
+}
+
+// How far the edge of `field` (its border, else its fill) stands out from
+// what surrounds it in `image`, a picture of its window: a field that does
+// not, without focus, cannot be found at all (WCAG asks 3:1 of a control's
+// boundary).
+inline double boundaryContrast(const QImage& image, QWidget* field) {
+  const qreal scale = image.devicePixelRatio();
+  const QRect box(field->mapTo(field->window(), QPoint(0, 0)) * scale, field->size() * scale);
+  const int band = std::max(2, int(2 * scale));
+  // What surrounds it: the commonest colour just outside its left and right edges.
+  QHash<QRgb, int> counts;
+  for (int y = box.top() + band; y <= box.bottom() - band; ++y) {
+    for (const int x : {box.left() - band, box.right() + band}) {
+      if (image.rect().contains(x, y)) ++counts[image.pixel(x, y) | 0xFF000000u];
+    }
+  }
+  if (counts.isEmpty()) return 21.0;
+  QRgb around = counts.constBegin().key();
+  for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+    if (it.value() > counts.value(around)) around = it.key();
+  }
+  // The field's own outermost pixels, on every side.
+  double best = 1.0;
+  const QRect inner = box.adjusted(band, band, -band, -band);
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    for (int x = box.left(); x <= box.right(); ++x) {
+      if (inner.contains(x, y) || !image.rect().contains(x, y)) continue;
+      best = std::max(best, contrastRatio(around, image.pixel(x, y)));
+    }
+  }
+  return best;
 }
 
 }  // namespace tallora::testing

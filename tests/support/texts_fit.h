@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
@@ -215,6 +217,92 @@ inline QStringList textsThatDoNotFit(QWidget* root, const QStringList& sidewaysS
                     .arg(area->widget()->width())
                     .arg(area->viewport()->width())
                     .arg(placeOf(area));
+    }
+  }
+  return faults;
+}
+
+namespace detail {
+
+// Whether `widget` shows an icon: a glyph of the icon font, or a button's only picture.
+inline bool showsIcon(const QWidget* widget) {
+  if (const auto* label = qobject_cast<const QLabel*>(widget)) return isIconFont(label->font()) && !label->text().isEmpty();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+    return (isIconFont(button->font()) && !button->text().isEmpty()) || (button->text().isEmpty() && !button->icon().isNull());
+  }
+  return false;
+}
+
+// Where `widget` draws its text in `root`'s coordinates, or nothing: a
+// label's contents, a field's typed text from its start.
+inline QRect drawnTextIn(QWidget* widget, QWidget* root) {
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    if (label->text().isEmpty() || !label->pixmap().isNull() || isIconFont(label->font())) return {};
+    QRect text = label->contentsRect();
+    // One line of plain text takes only its own width, where it is aligned.
+    if (!label->wordWrap() && label->textFormat() != Qt::RichText && !Qt::mightBeRichText(label->text())) {
+      const QSize size(std::min(text.width(), textAdvance(label, label->text())),
+                       std::min(text.height(), label->fontMetrics().height() * int(label->text().count(u'\n') + 1)));
+      text = QStyle::alignedRect(label->layoutDirection(), label->alignment(), size, text);
+    }
+    return QRect(label->mapTo(root, text.topLeft()), text.size());
+  }
+  if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !edit->text().isEmpty()) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                               .marginsRemoved(edit->textMargins());
+    const int advance = std::min(contents.width(), edit->fontMetrics().horizontalAdvance(edit->text()));
+    const QRect text = edit->alignment() & Qt::AlignRight
+                           ? QRect(contents.right() - advance + 1, contents.top(), advance, contents.height())
+                           : QRect(contents.left(), contents.top(), advance, contents.height());
+    return QRect(edit->mapTo(root, text.topLeft()), text.size());
+  }
+  return {};
+}
+
+}  // namespace detail
+
+// Each icon of `root` drawn over a text (a field's date under its calendar
+// button, a title under the tile above it): what is seen of both.
+inline QStringList iconsOverTexts(QWidget* root) {
+  QList<QWidget*> icons;
+  QList<std::pair<QWidget*, QRect>> texts;
+  for (QWidget* widget : root->findChildren<QWidget*>()) {
+    if (!widget->isVisible()) continue;
+    if (detail::showsIcon(widget)) {
+      icons << widget;
+    } else if (QRect text = detail::drawnTextIn(widget, root); !text.isEmpty()) {
+      // What is seen of it: not what its scrolled view clips, nor what lies
+      // under another part (a swipe's action under its tile).
+      const QRect seen = widget->visibleRegion().boundingRect();
+      text &= QRect(widget->mapTo(root, seen.topLeft()), seen.size());
+      if (text.isEmpty()) continue;
+      const QWidget* top = root->childAt(text.center());
+      if (top && top != widget && !widget->isAncestorOf(top) && !top->isAncestorOf(widget) && !detail::showsIcon(top)) continue;
+      texts.append({widget, text});
+    }
+  }
+  QStringList faults;
+  for (QWidget* icon : icons) {
+    const QRect seen = icon->visibleRegion().boundingRect();
+    if (seen.isEmpty()) continue;
+    const QRect place(icon->mapTo(root, seen.topLeft()), seen.size());
+    // An icon under another part (a swipe's action under its tile) is not seen over anything.
+    const QWidget* top = root->childAt(place.center());
+    if (top && top != icon && !icon->isAncestorOf(top) && !top->isAncestorOf(icon)) continue;
+    for (const auto& [text, drawn] : texts) {
+      // A glyph inside a button that holds its caption is laid out with it.
+      if (text->isAncestorOf(icon) && !qobject_cast<QLineEdit*>(text)) continue;
+      if (icon->isAncestorOf(text) || !place.intersects(drawn)) continue;
+      const QRect over = place.intersected(drawn);
+      faults << QStringLiteral("icon of %1 over '%2' (%3x%4 px) in %5")
+                    .arg(placeOf(icon), detail::shownText(text).left(30))
+                    .arg(over.width())
+                    .arg(over.height())
+                    .arg(placeOf(text));
     }
   }
   return faults;

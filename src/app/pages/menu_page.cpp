@@ -21,6 +21,7 @@
 #include "presentation/theme/colors.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/text_style.h"
+#include "presentation/theme/tonal_palette.h"
 #include "presentation/widgets/app_spacing.h"
 #include "presentation/widgets/app_toast.h"
 
@@ -34,6 +35,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace tallora {
 namespace {
@@ -55,19 +58,49 @@ const QColor kGrey(0x64, 0x74, 0x8B);
 // A tile's second line and chevron, in the muted body look they have always shown.
 const TextLook kMuted{TextStyle::body, std::nullopt, ColorRole::onSurfaceVariant};
 
+// An icon on a tile of its hue: a darker tone of the hue on the light theme,
+// a lighter one on the dark theme, so the icon stands out of its tile on either.
+class MenuIconTile : public QLabel {
+ public:
+  MenuIconTile(char16_t icon, const QColor& color, int size, QWidget* parent)
+      : QLabel(MaterialIcons::glyph(icon), parent), hue_(TonalPalette::of(color)), radius_(size / 4) {
+    setObjectName(QStringLiteral("MenuIcon"));
+    setFont(MaterialIcons::font(size / 2 + 2));
+    setAlignment(Qt::AlignCenter);
+    setFixedSize(size, size);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    applyLook();
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) applyLook();
+  }
+  void showEvent(QShowEvent* event) override {
+    applyLook();
+    QLabel::showEvent(event);
+  }
+
+ private:
+  void applyLook() {
+    // The theme of what holds it: its own colour, which its sheet sets, would tell it wrong.
+    const bool dark = parentWidget() ? AppTheme::themeOf(parentWidget()).dark : AppTheme::current().dark;
+    if (shownDark_ == dark) return;
+    shownDark_ = dark;
+    const QColor ink = hue_.tone(dark ? 80 : 40);
+    setStyleSheet(QStringLiteral("QLabel#MenuIcon { background: %1; color: %2; border-radius: %3px; }")
+                      .arg(cssColor(withAlpha(ink, 0.12)), cssColor(ink))
+                      .arg(radius_));
+  }
+
+  TonalPalette hue_;
+  int radius_;
+  std::optional<bool> shownDark_;
+};
+
 QLabel* iconTile(char16_t icon, const QColor& color, int size, QWidget* parent) {
-  auto* tile = new QLabel(MaterialIcons::glyph(icon), parent);
-  tile->setObjectName(QStringLiteral("MenuIcon"));
-  tile->setFont(MaterialIcons::font(size / 2 + 2));
-  tile->setAlignment(Qt::AlignCenter);
-  tile->setFixedSize(size, size);
-  QColor soft = color;
-  soft.setAlpha(30);
-  tile->setStyleSheet(QStringLiteral("QLabel#MenuIcon { background: %1; color: %2; border-radius: %3px; }")
-                          .arg(cssColor(soft), cssColor(color))
-                          .arg(size / 4));
-  tile->setAttribute(Qt::WA_TransparentForMouseEvents);
-  return tile;
+  return new MenuIconTile(icon, color, size, parent);
 }
 
 // The labels of a tile leave its clicks and hover to the tile.

@@ -100,6 +100,19 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
     painter->restore();
     return;
   }
+  if (element == PE_FrameLineEdit) {
+    // The platform's frame is the window's colour a shade darker: on the dark
+    // theme a field a sheet does not draw (a file dialog's name) could not be
+    // told from the dialog around it. The theme's outline, the accent with focus.
+    const bool focused = option->state.testFlag(State_HasFocus);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(QPen(roleColor(focused ? ColorRole::accent : ColorRole::outline, themeFor(widget)), 1.0));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    painter->restore();
+    return;
+  }
   if (element != PE_FrameFocusRect) {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     return;

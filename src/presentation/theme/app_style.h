@@ -10,7 +10,8 @@ namespace tallora {
 // "outline: none" and get no ring. Password fields hide their text behind
 // bullets (•) of the text font. Check boxes are drawn in the colours of the
 // theme they show; one with the property switch=true is a switch: a track
-// with a round knob at the end it is set to.
+// with a round knob at the end it is set to. A field's frame is the theme's
+// outline.
 class AppStyle : public QProxyStyle {
   Q_OBJECT
 

@@ -1,6 +1,9 @@
 #include "presentation/navigation/sidebar/sidebar_tree.h"
 
 #include "presentation/navigation/sidebar/sidebar_group.h"
+#include "presentation/navigation/sidebar/sidebar_node_tile.h"
+
+#include <QResizeEvent>
 
 #include <QVBoxLayout>
 
@@ -41,6 +44,15 @@ void SidebarTree::rebuild() {
   }
   column->addStretch(1);
   setWidget(content);  // deletes the previous content
+}
+
+void SidebarTree::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  if (event->size().height() >= event->oldSize().height()) return;
+  for (SidebarTreeNode* node : allNodes()) {
+    SidebarNodeTile* tile = node->tile();
+    if (tile && tile->isSelected() && tile->isVisibleTo(widget())) ensureWidgetVisible(tile, 0, 4);
+  }
 }
 
 void SidebarTree::setRole(const QString& role) {

@@ -9,6 +9,8 @@ namespace tallora {
 class SidebarGroup;
 
 // The navigation groups one below the other, scrolling when they do not fit.
+// Made shorter (the emission card appearing under it, a lower window), it
+// keeps the selected entry in view.
 class SidebarTree : public QScrollArea {
   Q_OBJECT
 
@@ -24,6 +26,9 @@ class SidebarTree : public QScrollArea {
   // Every node of the tree, depth first.
   QList<SidebarTreeNode*> allNodes() const;
   SidebarTreeNode* nodeById(const QString& id) const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void rebuild();

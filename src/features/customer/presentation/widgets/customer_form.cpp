@@ -123,6 +123,8 @@ CustomerForm::CustomerForm(std::shared_ptr<CustomersNotifier> customers, std::op
                                       : QStringLiteral("Registra la información del nuevo cliente."),
                               this);
   subtitle->setProperty("textRole", "muted");
+  // Over two lines on a phone's width rather than cut.
+  subtitle->setWordWrap(true);
   titles->addWidget(title);
   titles->addWidget(subtitle);
   closeButton_ = new QToolButton(this);

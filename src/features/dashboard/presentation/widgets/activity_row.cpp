@@ -52,9 +52,16 @@ ActivityRow::ActivityRow(const Content& content, bool narrow, QWidget* parent)
   }
   QLabel* amount = textLabel(content.amount, {.style = TextStyle::note, .weight = TextWeight::heavy}, this);
   amount->setObjectName(QStringLiteral("ActivityAmount"));
-  amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  amount->setMinimumWidth(narrow ? 54 : 68);
-  row->addWidget(amount);
+  if (narrow) {
+    // On a phone the amount goes under the texts: a large one beside them
+    // left an invoice's number too little room, and it was cut.
+    amount->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    texts->addWidget(amount);
+  } else {
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    amount->setMinimumWidth(68);
+    row->addWidget(amount);
+  }
   auto* chevron = new QLabel(MaterialIcons::glyph(MaterialIcons::chevronRight), this);
   chevron->setFont(MaterialIcons::font(18));
   setTextColor(chevron, ColorRole::onSurfaceVariant);

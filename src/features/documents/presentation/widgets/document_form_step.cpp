@@ -8,6 +8,7 @@
 #include "presentation/widgets/form/product_form_dropdown.h"
 #include "presentation/widgets/form/product_form_field.h"
 
+#include <QAction>
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -78,14 +79,11 @@ ProductFormField* DocumentFormStep::dateField(const QString& key, const QString&
     if (!QDate::fromString(text.trimmed(), Qt::ISODate).isValid()) return QStringLiteral("Selecciona una fecha");
     return std::nullopt;
   });
-  auto* pick = new QToolButton(field->lineEdit());
-  pick->setText(MaterialIcons::glyph(0xebcc));
-  pick->setFont(MaterialIcons::font(18));
+  // At the field's end, where the field keeps its date clear of it.
+  QAction* pick = field->lineEdit()->addAction(MaterialIcons::icon(0xebcc, ColorRole::onSurfaceVariant),
+                                               QLineEdit::TrailingPosition);
   pick->setToolTip(label);
-  pick->setCursor(Qt::PointingHandCursor);
-  pick->setStyleSheet(QStringLiteral("border:none;background:transparent"));
-  pick->setGeometry(0, 0, 28, 28);
-  connect(pick, &QToolButton::clicked, this, [model = model_, field, key, allowFuture] {
+  connect(pick, &QAction::triggered, this, [model = model_, field, key, allowFuture] {
     auto* calendar = new QCalendarWidget;
     calendar->setAttribute(Qt::WA_DeleteOnClose);
     calendar->setWindowFlag(Qt::Popup);

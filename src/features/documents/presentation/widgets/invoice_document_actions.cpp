@@ -114,11 +114,8 @@ QCoro::Task<> showRelatedDocumentsSheet(QWidget* context, InvoiceDetail invoice)
     auto* sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("RelatedDocumentsSheet"));
     auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(16, 10, 16, 12);
-    auto* handle = new QFrame;
-    handle->setFixedSize(40, 4);
-    AppTheme::setThemedStyleSheet(handle, QStringLiteral("background:@onSurfaceVariant;border-radius:2px"));
-    layout->addWidget(handle, 0, Qt::AlignHCenter);
+    // The overlay gives the sheet its drag handle.
+    layout->setContentsMargins(16, 4, 16, 12);
     auto* title = new QLabel(QStringLiteral("Documentos relacionados"));
     setTextStyle(title, TextStyle::title, TextWeight::heavy);
     auto* subtitle = new QLabel(QStringLiteral("Generar a partir de esta factura"));

@@ -81,7 +81,14 @@ QWidget* messagePanel(char16_t icon, ColorRole color, const QString& title, cons
   body->setAlignment(Qt::AlignCenter);
   body->setWordWrap(true);
   inner->addWidget(body);
-  column->addWidget(box, 0, Qt::AlignHCenter);
+  // Centred between stretches, not by an alignment: an aligned box is given
+  // the height of its texts on one line, and its icon tile then lies over its
+  // title once they wrap.
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(box, 100);
+  row->addStretch(1);
+  column->addLayout(row);
   column->addStretch(1);
   return holder;
 }

@@ -26,6 +26,7 @@
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/card_rows.h"
 #include "presentation/widgets/file_picker_provider.h"
+#include "presentation/widgets/overlay_host.h"
 #include "presentation/widgets/progress_ring.h"
 
 #include <QHBoxLayout>
@@ -394,7 +395,9 @@ QCoro::Task<> PdfSignaturePage::confirmAndSign(QPointer<PdfSignaturePage> self) 
   buttons->addWidget(cancel);
   buttons->addWidget(confirm);
   column->addLayout(buttons);
-  auto* dialog = new BarrierDialog(self->window(), panel, true);
+  // Over the themed view that holds the page: the engine's window around it
+  // carries no theme, and the question would open light on a dark app.
+  auto* dialog = new BarrierDialog(OverlayHost::of(self), panel, true);
   dialog->setObjectName(QStringLiteral("PdfSignConfirmDialog"));
   dialog->setPanelSize(420);
   bool answer = false;

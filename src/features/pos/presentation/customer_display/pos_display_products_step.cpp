@@ -35,11 +35,11 @@ QFrame* divider(const PosDisplayColors& colors, bool vertical = false) {
   return line;
 }
 
-QWidget* lineRow(int position, const PosItem& item, const PosDisplayColors& colors) {
+QWidget* lineRow(int position, const PosItem& item, const PosDisplayColors& colors, bool tight) {
   auto* row = new QWidget;
   row->setObjectName(QStringLiteral("displayLine"));
   auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(20, 14, 20, 14);
+  layout->setContentsMargins(20, tight ? 8 : 14, 20, tight ? 8 : 14);
   layout->setSpacing(16);
 
   auto* number = pos_display::label(QString::number(position), 15, colors.accent, true);
@@ -80,16 +80,17 @@ QWidget* lineRow(int position, const PosItem& item, const PosDisplayColors& colo
   return row;
 }
 
+// A sum's caption over its amount; tight, beside it.
 QWidget* summaryEntry(const QString& caption, const QString& value, const QString& name,
-                      const PosDisplayColors& colors) {
+                      const PosDisplayColors& colors, bool tight) {
   auto* entry = new QWidget;
-  auto* column = new QVBoxLayout(entry);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(2);
-  column->addWidget(pos_display::label(caption, 13, colors.muted));
-  auto* amount = pos_display::amount(value, 20, colors.text);
+  QBoxLayout* layout = tight ? static_cast<QBoxLayout*>(new QHBoxLayout(entry)) : new QVBoxLayout(entry);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(tight ? 6 : 2);
+  layout->addWidget(pos_display::label(caption, 13, colors.muted), 0, Qt::AlignBaseline);
+  auto* amount = pos_display::amount(value, tight ? 16 : 20, colors.text);
   amount->setObjectName(name);
-  column->addWidget(amount);
+  layout->addWidget(amount, 0, Qt::AlignBaseline);
   return entry;
 }
 
@@ -109,26 +110,29 @@ double PosDisplayProductsStep::_localSubtotal(const PosCustomerDisplayState& sta
 void PosDisplayProductsStep::build(QVBoxLayout* layout, const PosDisplayColors& colors) {
   const PosCustomerDisplayState& current = state();
   const bool small = compact();
+  builtTight_ = tight();
 
   auto* area = new QWidget;
   auto* areaRow = new QHBoxLayout(area);
   const int side = wide() ? 56 : 24;
-  areaRow->setContentsMargins(side, small ? 24 : 36, side, small ? 20 : 28);
+  areaRow->setContentsMargins(side, builtTight_ ? 12 : small ? 24 : 36, side, builtTight_ ? 10 : small ? 20 : 28);
   auto* content = new QWidget;
   content->setMaximumWidth(1100);
   areaRow->addWidget(content);
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(18);
+  column->setSpacing(builtTight_ ? 10 : 18);
 
   auto* header = new QHBoxLayout;
-  header->setSpacing(14);
-  header->addWidget(pos_display::icon(pos_display::kBagIcon, 32, colors.accent));
+  header->setSpacing(builtTight_ ? 10 : 14);
+  header->addWidget(pos_display::icon(pos_display::kBagIcon, builtTight_ ? 24 : 32, colors.accent));
   auto* titles = new QVBoxLayout;
   titles->setSpacing(2);
-  titles->addWidget(pos_display::label(QStringLiteral("Tu compra"), 26, colors.text, true));
+  titles->addWidget(pos_display::label(QStringLiteral("Tu compra"), builtTight_ ? 20 : 26, colors.text, true));
+  // Tight, the count's pill says it alone.
   auto* count = pos_display::label(pos_display::productsLabel(current.items.size()), 14, colors.muted);
   count->setObjectName(QStringLiteral("productsLabel"));
+  count->setVisible(!builtTight_);
   titles->addWidget(count);
   header->addLayout(titles, 1);
   auto* pill = pos_display::label(QString::number(current.items.size()), 15, colors.onFill, true);
@@ -140,6 +144,8 @@ void PosDisplayProductsStep::build(QVBoxLayout* layout, const PosDisplayColors& 
       pill->styleSheet() +
       QStringLiteral("background: %1; border-radius: 15px; padding: 0 10px;").arg(cssColor(colors.accent)));
   header->addWidget(pill, 0, Qt::AlignVCenter);
+  // Tight, the header rises to the page's close button: the pill keeps clear of it.
+  if (builtTight_) header->addSpacing(28);
   column->addLayout(header);
 
   auto* card = new QFrame;
@@ -167,7 +173,7 @@ void PosDisplayProductsStep::build(QVBoxLayout* layout, const PosDisplayColors& 
     rows->setSpacing(0);
     for (qsizetype i = 0; i < current.items.size(); ++i) {
       if (i > 0) rows->addWidget(divider(colors));
-      rows->addWidget(lineRow(static_cast<int>(i + 1), current.items.at(i), colors));
+      rows->addWidget(lineRow(static_cast<int>(i + 1), current.items.at(i), colors, builtTight_));
     }
     rows->addStretch(1);
     auto* scroll = new QScrollArea;
@@ -193,7 +199,7 @@ void PosDisplayProductsStep::build(QVBoxLayout* layout, const PosDisplayColors& 
 
 void PosDisplayProductsStep::resizeEvent(QResizeEvent* event) {
   PosDisplayStep::resizeEvent(event);
-  if ((oneRowNeeds_ <= width()) != oneRow_) rebuild();
+  if ((oneRowNeeds_ <= width()) != oneRow_ || tight() != builtTight_) rebuild();
 }
 
 QWidget* PosDisplayProductsStep::summaryBar(bool oneRow, const PosDisplayColors& colors) const {
@@ -203,9 +209,10 @@ QWidget* PosDisplayProductsStep::summaryBar(bool oneRow, const PosDisplayColors&
   bar->setStyleSheet(QStringLiteral("#summaryBar { background: %1; border-top: 1px solid %2; }")
                          .arg(cssColor(colors.card), cssColor(colors.border)));
   const int side = wide() ? 56 : 24;
+  const bool tight = this->tight();
   auto* stack = new QVBoxLayout(bar);
-  stack->setContentsMargins(side, oneRow ? 18 : 14, side, oneRow ? 18 : 14);
-  stack->setSpacing(12);
+  stack->setContentsMargins(side, oneRow ? 18 : tight ? 10 : 14, side, oneRow ? 18 : tight ? 10 : 14);
+  stack->setSpacing(tight ? 8 : 12);
   auto* row = new QHBoxLayout;
   row->setSpacing(28);
   stack->addLayout(row);
@@ -224,6 +231,9 @@ QWidget* PosDisplayProductsStep::summaryBar(bool oneRow, const PosDisplayColors&
       customer->setFixedWidth(240);
       row->addWidget(customer);
       row->addWidget(divider(colors, true));
+    } else if (tight) {
+      // Beside the total, which has room to its left.
+      row->addWidget(customer, 1);
     } else {
       stack->insertWidget(0, customer);
     }
@@ -246,14 +256,14 @@ QWidget* PosDisplayProductsStep::summaryBar(bool oneRow, const PosDisplayColors&
     // Stacked, the sums fill lines of as many as the width holds.
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(28);
-    grid->setVerticalSpacing(10);
+    grid->setVerticalSpacing(tight ? 4 : 10);
     const QList<PosTotalsRow> rows = posTotalsRows(amounts);
-    const int perLine = oneRow ? static_cast<int>(rows.size()) : std::max(1, (width() - 2 * side + 28) / 150);
+    const int perLine = oneRow ? static_cast<int>(rows.size()) : std::max(1, (width() - 2 * side + 28) / (tight ? 140 : 150));
     for (qsizetype i = 0; i < rows.size(); ++i) {
       const PosTotalsRow& entry = rows.at(i);
       grid->addWidget(summaryEntry(entry.label,
                                    (entry.subtracted ? QStringLiteral("-") : QString()) + pos_display::money(entry.amount),
-                                   names.value(entry.label), colors),
+                                   names.value(entry.label), colors, tight && !oneRow),
                       static_cast<int>(i) / perLine, static_cast<int>(i) % perLine);
     }
     if (oneRow) {
@@ -263,7 +273,7 @@ QWidget* PosDisplayProductsStep::summaryBar(bool oneRow, const PosDisplayColors&
       stack->insertLayout(stack->count() - 1, grid);
     }
   }
-  row->addStretch(1);
+  if (!tight || oneRow || !current.hasCustomer) row->addStretch(1);
   if (current.isQuoting) {
     auto* ring = new ProgressRing(20, colors.accent);
     ring->setObjectName(QStringLiteral("quotingIndicator"));
@@ -274,7 +284,7 @@ QWidget* PosDisplayProductsStep::summaryBar(bool oneRow, const PosDisplayColors&
   auto* caption = pos_display::label(QStringLiteral("TOTAL"), 13, colors.muted, true);
   caption->setAlignment(Qt::AlignRight);
   totalColumn->addWidget(caption);
-  QLabel* total = quoted ? pos_display::amount(pos_display::money(*current.total), 36, colors.accent)
+  QLabel* total = quoted ? pos_display::amount(pos_display::money(*current.total), tight && !oneRow ? 30 : 36, colors.accent)
                          : pos_display::label(QStringLiteral("Calculando…"), 24, colors.muted, true);
   total->setObjectName(QStringLiteral("summaryTotal"));
   total->setAlignment(Qt::AlignRight);

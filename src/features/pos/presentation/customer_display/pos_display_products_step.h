@@ -7,7 +7,9 @@ namespace tallora {
 // The sale as the customer follows it: "Tu compra" with its lines, and a
 // summary bar with the customer, subtotal, IVA, discount and the total. The
 // bar is one row where the window is wide enough for it; otherwise the
-// customer, the sums and the total stack, each whole.
+// customer, the sums and the total stack, each whole. In a short window the
+// header, the lines and the summary take their tightest sizes, so a sale of a
+// few lines is seen whole without scrolling.
 class PosDisplayProductsStep final : public PosDisplayStep {
   Q_OBJECT
 
@@ -23,10 +25,13 @@ class PosDisplayProductsStep final : public PosDisplayStep {
 
  private:
   QWidget* summaryBar(bool oneRow, const PosDisplayColors& colors) const;
+  // Below 560 logical pixels of height (the window's least is 480).
+  bool tight() const { return height() < 560; }
 
   // The width the summary needs as one row, and whether it was built so.
   int oneRowNeeds_ = 0;
   bool oneRow_ = true;
+  bool builtTight_ = false;
 };
 
 }  // namespace tallora

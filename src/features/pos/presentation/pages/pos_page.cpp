@@ -14,6 +14,7 @@
 #include "features/pos/presentation/widgets/pos_product_picker.h"
 #include "features/pos/presentation/widgets/pos_voice_listening_frame.h"
 #include "presentation/title_bar/page_actions.h"
+#include "presentation/widgets/divider_line.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -30,10 +31,9 @@ PosPage::PosPage(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, kTopInset, 0, 0);
   layout->setSpacing(0);
-  auto* border = new QFrame(this);
-  border->setFixedHeight(1);
-  border->setStyleSheet(QStringLiteral("background: palette(midlight);"));
-  layout->addWidget(border);
+  // In the theme's divider colour: a sheet's "palette(midlight)" is read once,
+  // before the page joins its window, and stayed light on the dark theme.
+  layout->addWidget(dividerLine(this));
   layouts_->addWidget(desktop_);
   // The columns' least width must not hold the window wider than the steps need.
   layouts_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -111,8 +111,13 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   heroLayout->setSpacing(6);
   auto* top = new QHBoxLayout;
   close_ = heroButton(MaterialIcons::close, ColorRole::onAccent, QStringLiteral("Cerrar"), hero_);
-  auto* invoice = heroButton(MaterialIcons::receiptLong, ColorRole::authorized, QStringLiteral("Factura"), hero_);
-  invoice->setEnabled(false);
+  // A mark, not a control: white as the close button (a green glyph on the
+  // blue hero could hardly be seen), and drawn as it is, never greyed as a
+  // disabled button's icon is; it takes no click or focus.
+  auto* invoice = heroButton(MaterialIcons::receiptLong, ColorRole::onAccent, QStringLiteral("Factura"), hero_);
+  invoice->setAttribute(Qt::WA_TransparentForMouseEvents);
+  invoice->setFocusPolicy(Qt::NoFocus);
+  invoice->setCursor(Qt::ArrowCursor);
   top->addWidget(close_);
   auto* heading = textLabel(QStringLiteral("Confirmar factura"), {.style = TextStyle::title, .color = ColorRole::onAccent}, hero_);
   top->addWidget(heading, 1);

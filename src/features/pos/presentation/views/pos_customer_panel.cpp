@@ -74,6 +74,8 @@ QPushButton* actionTile(char16_t icon, const QString& title, const QString& subt
 
 // The customer's rows in the order shown, each with its icon and colour: the name, the kind of
 // identification and its number always; the address, e-mail and phone when the customer has them.
+// Each colour is a fill that carries a white glyph in both themes (a state's colour, pastel on the
+// dark theme, does not).
 struct RowLook {
   char16_t icon;
   ColorRole color;
@@ -81,7 +83,7 @@ struct RowLook {
 constexpr RowLook kRowLooks[] = {
     {MaterialIcons::person, ColorRole::accent},       {MaterialIcons::badge, ColorRole::tilePurple},
     {MaterialIcons::description, ColorRole::tileGreen}, {MaterialIcons::locationOn, ColorRole::tileOrange},
-    {MaterialIcons::mail, ColorRole::error},          {MaterialIcons::phone, ColorRole::authorized},
+    {MaterialIcons::mail, ColorRole::danger},         {MaterialIcons::phone, ColorRole::success},
 };
 
 // The row icons' colours as rules of the panel's sheet: an icon of its own sheet is a style

@@ -6,6 +6,7 @@
 #include "features/pos/presentation/views/pos_customer_panel.h"
 #include "features/pos/presentation/views/pos_invoice_details_panel.h"
 #include "features/pos/presentation/widgets/pos_product_picker.h"
+#include "presentation/widgets/divider_line.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -19,12 +20,9 @@
 namespace tallora {
 namespace {
 
-QFrame* verticalDivider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFixedWidth(1);
-  line->setStyleSheet(QStringLiteral("background: palette(midlight);"));
-  return line;
-}
+// In the theme's divider colour: a sheet's "palette(midlight)" is read once,
+// before the view joins its window, and stayed light on the dark theme.
+QFrame* verticalDivider(QWidget* parent) { return dividerLine(parent, Qt::Vertical); }
 
 // The three columns side by side, 25:50:25 with a hairline between them. They
 // are placed by hand, not by a layout: every scan changes what a column shows,

@@ -58,7 +58,14 @@ QWidget* centredCard(QWidget* card, int maxWidth, const QString& objectName) {
   column->setContentsMargins(24, 24, 24, 24);
   column->addStretch(1);
   card->setMaximumWidth(maxWidth);
-  column->addWidget(card, 0, Qt::AlignHCenter);
+  // Centred between stretches, not by an alignment: an aligned card is given
+  // the height of its texts on one line, and its icon tile then lies over its
+  // title once they wrap.
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(card, 100);
+  row->addStretch(1);
+  column->addLayout(row);
   column->addStretch(1);
   scroll->setWidget(holder);
   return scroll;

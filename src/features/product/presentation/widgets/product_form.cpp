@@ -633,6 +633,8 @@ QWidget* desktopHeader(bool editing, const std::function<void()>& onClose) {
                                       : QStringLiteral("Registra un nuevo producto o servicio."),
                               header);
   subtitle->setProperty("textRole", "muted");
+  // Over two lines on a phone's width rather than cut.
+  subtitle->setWordWrap(true);
   titles->addWidget(title);
   titles->addWidget(subtitle);
   auto* close = new QToolButton(header);

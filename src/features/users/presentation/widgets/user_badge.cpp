@@ -6,6 +6,9 @@
 #include "presentation/theme/colors.h"
 #include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_roles.h"
+#include "presentation/theme/tonal_palette.h"
+
+#include <QEvent>
 
 namespace tallora {
 namespace {
@@ -31,22 +34,46 @@ ColorRole userStatusRole(AdminUserRules::StatusKind kind) {
 
 }  // namespace
 
-UserBadge::UserBadge(const QString& text, const QString& colour, const QString& tint, QWidget* parent)
-    : QLabel(text, parent) {
+UserBadge::UserBadge(const QString& text, Look look, QWidget* parent) : QLabel(text, parent), look_(std::move(look)) {
   setTextStyle(this, TextStyle::overline);
-  AppTheme::setThemedStyleSheet(
-      this, QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 3px 8px;").arg(colour, tint));
   setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  applyLook();
+}
+
+void UserBadge::applyLook() {
+  // The theme of what holds it: its own colour, which its sheet sets, would tell it wrong.
+  const AppThemeData& theme = parentWidget() ? AppTheme::themeOf(parentWidget()) : AppTheme::current();
+  if (shownDark_ == theme.dark) return;
+  shownDark_ = theme.dark;
+  const QString sheet = QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 3px 8px;")
+                            .arg(theme.dark ? look_.darkColour : look_.colour, theme.dark ? look_.darkTint : look_.tint);
+  setStyleSheet(AppTheme::resolveStyleSheet(sheet, theme));
+}
+
+void UserBadge::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) applyLook();
+}
+
+void UserBadge::showEvent(QShowEvent* event) {
+  applyLook();
+  QLabel::showEvent(event);
 }
 
 UserBadge* UserBadge::role(const QString& role, QWidget* parent) {
-  const QColor hue = userRoleHue(AdminUserRules::roleKind(role));
-  return new UserBadge(AdminUserRules::roleLabel(role), cssColor(hue), cssColor(withAlpha(hue, 0.12)), parent);
+  const TonalPalette hue = TonalPalette::of(userRoleHue(AdminUserRules::roleKind(role)));
+  const QColor ink = hue.tone(40);
+  const QColor darkInk = hue.tone(80);
+  return new UserBadge(AdminUserRules::roleLabel(role),
+                       {cssColor(ink), cssColor(withAlpha(ink, 0.12)), cssColor(darkInk), cssColor(withAlpha(darkInk, 0.12))},
+                       parent);
 }
 
 UserBadge* UserBadge::status(const QString& status, QWidget* parent) {
   const ColorRole tone = userStatusRole(AdminUserRules::statusKind(status));
-  return new UserBadge(QString(status).replace(u'_', u' '), roleName(tone), roleName(softRoleOf(tone)), parent);
+  const QString colour = roleName(tone);
+  const QString tint = roleName(softRoleOf(tone));
+  return new UserBadge(QString(status).replace(u'_', u' '), {colour, tint, colour, tint}, parent);
 }
 
 }  // namespace tallora

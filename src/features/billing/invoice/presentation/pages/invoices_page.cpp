@@ -212,13 +212,14 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   table_->setCursor(Qt::PointingHandCursor);
   table_->setFocusPolicy(Qt::NoFocus);
   // Built before the page joins its window: the sheets follow the theme the window shows.
+  // Each cell keeps room at its end: the total, aligned right, would touch the card's edge.
   AppTheme::setThemedStyleSheet(
       table_,
       QStringLiteral("QTableWidget { background: @surfaceLowest; color: @onSurface; border: 1px solid @cardBorder;"
                      " border-radius: 14px; }"
-                     "QTableWidget::item { border-bottom: 1px solid @divider; padding-left: 8px; }"
+                     "QTableWidget::item { border-bottom: 1px solid @divider; padding-left: 8px; padding-right: 12px; }"
                      "QHeaderView::section { background: @surfaceLow; color: @onSurfaceVariant; border: none;"
-                     " border-bottom: 1px solid @divider; padding-left: 12px; }"));
+                     " border-bottom: 1px solid @divider; padding-left: 12px; padding-right: 12px; }"));
   QFont headings = textFont(TextStyle::overline, std::nullopt, table_->horizontalHeader()->font());
   headings.setLetterSpacing(QFont::AbsoluteSpacing, 0.35);
   table_->horizontalHeader()->setFont(headings);
