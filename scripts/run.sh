@@ -13,6 +13,11 @@ cmake --build build --target tallora_app sandbox_api
 if [ -z "${API_BASE_URL:-}" ]; then
   port="${SANDBOX_PORT:-18080}"
   sandbox_log="$(mktemp)"
+  # The sandbox writes its demo certificate and logo there; the app's open
+  # dialogs start there, so a newcomer finds them without typing the path.
+  SANDBOX_DEMO_DIR="${SANDBOX_DEMO_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/tallora-sandbox/demo}"
+  export SANDBOX_DEMO_DIR="$(realpath -m "$SANDBOX_DEMO_DIR")"
+  export TALLORA_OPEN_DIALOG_DIR="$SANDBOX_DEMO_DIR"
   build/sandbox_api --port "$port" > "$sandbox_log" 2>&1 &
   sandbox_pid=$!
   trap 'kill "$sandbox_pid" 2>/dev/null || true; rm -f "$sandbox_log"' EXIT

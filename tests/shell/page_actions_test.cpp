@@ -19,9 +19,11 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 namespace tallora {
@@ -37,7 +39,7 @@ TEST(AppPageTitleResolver, TitlesFollowThePathPrefixes) {
       {"   ", "Tallora"},
       {"customers/", "Clientes"},
       {"/invoices/new", "Facturas"},
-      {"/administration/users", "Tallora"},
+      {"/administration/users", "Usuarios y accesos"},
       {"/reports", "Reportes"},
       {"/settings/change-password", "Configuraciones"},
       {"/configuration", "Configuración de empresa"},
@@ -47,6 +49,27 @@ TEST(AppPageTitleResolver, TitlesFollowThePathPrefixes) {
     EXPECT_EQ(AppPageTitleResolver::resolve(path, "Ana"), title) << path.toStdString();
   }
   EXPECT_EQ(AppPageTitleResolver::resolve("/dashboard", "Ana"), QStringLiteral("Hola, Ana 👋"));
+}
+
+// Every page inside the shell has a title of its own in the title bar, never
+// the product name a path nobody listed gets.
+TEST(AppPageTitleResolver, EveryShellRouteHasItsTitle) {
+  QStringList untitled;
+  int paths = 0;
+  std::function<void(const RouteDefinition&, const QString&)> visit = [&](const RouteDefinition& route,
+                                                                          const QString& parent) {
+    QString path = route.path.startsWith(u'/') ? route.path : parent + u'/' + route.path;
+    path.replace(QRegularExpression(QStringLiteral(":[A-Za-z]+")), kUuid);
+    ++paths;
+    if (AppPageTitleResolver::resolve(path, "Ana") == QLatin1String("Tallora")) untitled << path;
+    for (const RouteDefinition& child : route.routes) visit(child, path);
+  };
+  const RouteTable table = appRoutes([] { return testing::signedIn(); });
+  for (const ShellBranch& branch : table.branches) {
+    for (const RouteDefinition& route : branch.routes) visit(route, QString());
+  }
+  EXPECT_GT(paths, 25);
+  EXPECT_TRUE(untitled.isEmpty()) << untitled.join(u' ').toStdString();
 }
 
 // A window with the router's view inside a container, as the root view has it.

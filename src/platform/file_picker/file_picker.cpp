@@ -18,6 +18,15 @@ QString startFolder() {
   return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
+// Where a file to open is looked for first: the folder the run command names
+// (the sandbox's demo certificate and logo, in a hidden folder a newcomer
+// would not find) while it exists, else the start folder. It only places the
+// dialog: the user still picks the file, as they could from any folder.
+QString openFolder() {
+  const QFileInfo named(qEnvironmentVariable(DialogFilePicker::kOpenDialogFolderVariable));
+  return named.isAbsolute() && named.isDir() ? named.absoluteFilePath() : startFolder();
+}
+
 // Qt's own dialog, not the desktop's: it shows the app's theme (the window it
 // opens over gives it its palette), where the desktop's would keep its own.
 QFileDialog* themedFileDialog(QWidget* parent, const QString& title) {
@@ -37,7 +46,7 @@ QCoro::Task<std::optional<PickedFile>> DialogFilePicker::pickFile(QWidget* paren
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setNameFilter(patterns.join(u' '));
-  dialog->setDirectory(startFolder());
+  dialog->setDirectory(openFolder());
   dialog->open();
   const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
   if (!dialog) co_return std::nullopt;

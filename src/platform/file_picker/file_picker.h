@@ -33,10 +33,14 @@ class FilePicker {
                                                        QStringList extensions) = 0;
 };
 
-// The system's dialogs, both starting in the user's documents folder; the
-// open dialog reads the chosen file.
+// The system's dialogs, both starting in the user's documents folder (the
+// open dialog in the folder `kOpenDialogFolderVariable` names, while it is an
+// existing folder given whole); the open dialog reads the chosen file.
 class DialogFilePicker final : public FilePicker {
  public:
+  // Set by the run command to the sandbox's demo files.
+  static constexpr const char* kOpenDialogFolderVariable = "TALLORA_OPEN_DIALOG_DIR";
+
   QCoro::Task<std::optional<PickedFile>> pickFile(QWidget* parent, QString title, QStringList extensions) override;
   QCoro::Task<std::optional<QString>> saveFile(QWidget* parent, QString title, QString suggestedName,
                                                QStringList extensions) override;

@@ -31,6 +31,7 @@ const QList<std::pair<QString, QString>>& titles() {
       {QStringLiteral("/quotes"), QStringLiteral("Cotizaciones")},
       {QStringLiteral("/analytics"), QStringLiteral("Analíticas")},
       {QStringLiteral("/reports"), QStringLiteral("Reportes")},
+      {QStringLiteral("/administration/users"), QStringLiteral("Usuarios y accesos")},
       {QStringLiteral("/news"), QStringLiteral("Noticias")},
       {QStringLiteral("/settings"), QStringLiteral("Configuraciones")},
       {QStringLiteral("/configuration"), QStringLiteral("Configuración de empresa")},
