@@ -164,8 +164,9 @@ QCoro::Task<> PosUnresolvedSaleStore::clear(QString tenantId) {
   const auto secrets = secrets_;
   const auto preferences = preferences_;
   const QString key = keyOf(tenantId);
-  co_await preferences->setString(key, QString());
+  // The secrets' copy first: one left behind alone would be read as an earlier version's sale.
   co_await secrets->remove(key);
+  co_await preferences->setString(key, QString());
 }
 
 }  // namespace tallora
