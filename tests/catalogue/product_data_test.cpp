@@ -277,5 +277,34 @@ TEST_F(ProductDataTest, ReadsEachReplyStrictly) {
             u"HttpTransportError PRODUCT_NOT_FOUND | Producto no encontrado | 404"_s);
 }
 
+// The sandbox prices a product from its cost and margin on their decimals,
+// rounded once: in binary 0,10 at 15 % was 0,11, 0,15 at 50 % 0,22 and 0,35
+// at 30 % 0,45. A negative margin is refused under its field.
+TEST_F(ProductDataTest, TheSandboxPricesFromCostAndMarginOnTheDecimals) {
+  const struct {
+    double cost, margin, basePrice;
+  } cases[] = {{0.10, 15, 0.12}, {0.15, 50, 0.23}, {0.35, 30, 0.46}, {0.1049, 0.5, 0.11}, {4, 25, 5}};
+  int number = 0;
+  for (const auto& c : cases) {
+    CreateProductParams params;
+    params.establishmentId = mainId;
+    params.categoryId = catalogue->categories().front()["id"].toString();
+    params.taxIvaId = catalogue->taxes(u"IVA"_s)[2]["id"].toString();
+    params.name = u"Caramelo %1"_s.arg(++number);
+    params.unit = u"UNIDAD"_s;
+    params.cost = c.cost;
+    params.profitMargin = c.margin;
+    const ProductModel created = awaitTask(remote()->createProduct(CreateProductRequest::fromParams(params)));
+    EXPECT_EQ(created.product.basePrice, c.basePrice) << c.cost << " at " << c.margin << " %";
+    if (number == 1) {
+      params.name = u"Caramelo negativo"_s;
+      params.profitMargin = -15;
+      EXPECT_EQ(failureOf(remote()->createProduct(CreateProductRequest::fromParams(params))),
+                u"HttpTransportError VALIDATION_ERROR | Los datos del producto no son válidos. | 400 | "
+                u"profitMargin=El margen no puede ser negativo."_s);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tallora

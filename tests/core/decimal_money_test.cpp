@@ -110,5 +110,39 @@ TEST(DecimalMoney, IrbpnrIsQuantityTimesTheAmountPerUnitToTheCent) {
   EXPECT_EQ(DecimalMoney::lineTaxes(10, 3, {.irbpnrPerUnit = 0.02}).irbpnr, 0.06);
 }
 
+// A price from its cost and margin, each typed with up to four decimals:
+// ten-thousandths of a dollar × (one million + the margin in ten-thousandths
+// of a percent), to the cent, halves up. In binary 0,10 × 1,15 = 0,115 and
+// 0,15 × 1,5 = 0,225 land under the half.
+TEST(DecimalMoney, APriceFromCostAndMarginRoundsOnceOnTheDecimals) {
+  EXPECT_EQ(DecimalMoney::markedUp(0.10, 15), 0.12);
+  EXPECT_EQ(DecimalMoney::markedUp(0.15, 50), 0.23);
+  EXPECT_EQ(DecimalMoney::markedUp(0.35, 30), 0.46);
+  EXPECT_EQ(DecimalMoney::markedUp(0.1049, 0.5), 0.11);  // 0,1054245: rounded once, not cost + rounded margin
+  EXPECT_EQ(DecimalMoney::markedUp(12, 0), 12.0);
+  EXPECT_TRUE(std::isnan(DecimalMoney::markedUp(1, -5)));
+  EXPECT_TRUE(std::isnan(DecimalMoney::markedUp(-1, 5)));
+
+  const auto cents = [](std::int64_t costUnits, std::int64_t marginUnits) {
+    return (costUnits * (1000000 + marginUnits) + 50000000) / 100000000;
+  };
+  int wrong = 0;
+  const auto check = [&](std::int64_t cost, std::int64_t margin) {
+    const double expected = double(cents(cost, margin)) / 100;
+    const double price = DecimalMoney::markedUp(double(cost) / 10000, double(margin) / 10000);
+    if (price != expected && ++wrong <= 5) {
+      ADD_FAILURE() << double(cost) / 10000 << " at " << double(margin) / 10000 << " %: " << price << " (" << expected << ")";
+    }
+  };
+  // Every cost to $5 at every half percent to 100 %, then costs and margins of four decimals.
+  for (std::int64_t cost = 0; cost <= 50000; cost += 100) {
+    for (std::int64_t margin = 0; margin <= 1000000; margin += 5000) check(cost, margin);
+  }
+  for (std::int64_t cost = 1; cost <= 10000; cost += 37) {
+    for (std::int64_t margin = 1; margin <= 1000000; margin += 3331) check(cost, margin);
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
 }  // namespace tallora

@@ -1,3 +1,4 @@
+#include "core/network/network_providers.h"
 #include "inventory/inventory_fixture.h"
 #include "support/company_switch.h"
 
@@ -126,6 +127,32 @@ TEST_F(InventoryNotifierTest, AnotherCompanySeesNoneOfTheFirstsStock) {
   awaitTask(std::move(late));
   EXPECT_FALSE(state().inventory.has_value());
   EXPECT_TRUE(state().movements.isEmpty());
+}
+
+// The recent movements (the dashboard's list) are the company's own: the
+// first company's new entry heads its list, and the second company, asking
+// for the same list, reads none of the first's.
+TEST_F(InventoryNotifierTest, TheRecentMovementsAreTheCompanysOwn) {
+  testing::CompanySwitch companies(*container, *sandbox);
+  companies.signIn(u"user-1"_s, u"tenant-1"_s);
+  const auto created = entry(productAt(0), 2);
+  ASSERT_TRUE(created.has_value());
+  const auto recent = [this] {
+    HttpRequestOptions options;
+    options.query.append({u"size"_s, u"50"_s});
+    const HttpResponse reply =
+        awaitTask(container->read(apiClientProvider)->client()->get(u"/inventory-movements/recent"_s, options));
+    QStringList ids;
+    for (const QJsonValue& movement : reply.json["data"]["content"].toArray()) ids << movement["id"].toString();
+    return ids;
+  };
+  const QStringList first = recent();
+  ASSERT_FALSE(first.isEmpty());
+  EXPECT_EQ(first.front(), created->id);
+
+  companies.toSecondCompany();
+  EXPECT_EQ(recent(), QStringList());
+  EXPECT_EQ(requestsTo(u"GET"_s, u"/inventory-movements/recent"_s).size(), 2);
 }
 
 TEST_F(InventoryNotifierTest, ALateNextPageOfANeverShowsUnderB) {

@@ -110,6 +110,77 @@ TEST_F(InvoiceDatasourceTest, ADiscountIsTheLinesAtTheCataloguePriceLessTheLines
   EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A line sold above the catalogue's price is no discount, and takes nothing
+// from the discount of the lines sold below it: rice at 3.00 over its 2.28,
+// cola at 1.00 under its 6.18 (3 × 5.18).
+TEST_F(InvoiceDatasourceTest, ALineSoldAboveItsCataloguePriceHasNoDiscount) {
+  const auto discount = [this](const QList<InvoiceDetailRequest>& details) {
+    InvoiceRequest request = sale();
+    request.details = details;
+    return qRound64(awaitTask(container->read(quoteInvoiceUseCaseProvider)->call(request)).totalDiscount * 100);
+  };
+  EXPECT_EQ(discount({{productId(1), 2, 3.00}}), 0);
+  EXPECT_EQ(discount({{productId(1), 2, 3.00}, {productId(5), 3, 1.00}}), 1554);
+  EXPECT_EQ(discount({{productId(5), 3, 1.00}, {productId(1), 0.5, 100.00}}), 1554);
+}
+
+// What the sandbox would invoice otherwise than it was sent is refused with a
+// 422 naming the field, as the app's fields refuse it: a negative tip (a
+// $16.90 sale with a tip of -5 was invoiced at $11.90), a tip in fractions of
+// a cent, quantities and prices past the six decimals the authority's format
+// writes. Within them each is invoiced as sent, and the RIDE prints a
+// quantity with its decimals.
+TEST_F(InvoiceDatasourceTest, WhatCannotBeInvoicedAsSentIsRefusedNamingItsField) {
+  const auto refused = [](const QString& field, const QString& message) {
+    return QStringLiteral("HttpTransportError VALIDATION_ERROR | %1 | 422 | %2=%1").arg(message, field);
+  };
+  const QString negativeTip = refused(QStringLiteral("tip"), QStringLiteral("La propina no puede ser negativa."));
+  const struct {
+    const char* name;
+    std::function<void(InvoiceRequest&)> edit;
+    QString expected;
+  } cases[] = {
+      {"a tip of -5", [](InvoiceRequest& r) { r.tip = -5; }, negativeTip},
+      {"a tip of -16.90", [](InvoiceRequest& r) { r.tip = -16.90; }, negativeTip},
+      {"a tip of 0.005", [](InvoiceRequest& r) { r.tip = 0.005; }, refused(QStringLiteral("tip"), QStringLiteral("La propina admite hasta 2 decimales."))},
+      {"a quantity of 0.1234567", [](InvoiceRequest& r) { r.details[1].quantity = 0.1234567; },
+       refused(QStringLiteral("details[1].quantity"), QStringLiteral("La cantidad admite hasta 6 decimales."))},
+      {"a price of 1.1234567", [](InvoiceRequest& r) { r.details[0].unitPrice = 1.1234567; },
+       refused(QStringLiteral("details[0].unitPrice"), QStringLiteral("El precio admite hasta 6 decimales."))},
+      {"a price of 0.0000001", [](InvoiceRequest& r) { r.details[0].unitPrice = 1e-7; },
+       refused(QStringLiteral("details[0].unitPrice"), QStringLiteral("El precio admite hasta 6 decimales."))},
+      {"a tip of 0.01", [](InvoiceRequest& r) { r.tip = 0.01; }, "ok"},
+      {"a quantity of 12.345678 at 0.000001",
+       [](InvoiceRequest& r) {
+         r.details[0].quantity = 12.345678;
+         r.details[0].unitPrice = 0.000001;
+       },
+       "ok"},
+  };
+  for (const auto& c : cases) {
+    InvoiceRequest request = sale();
+    c.edit(request);
+    EXPECT_EQ(failureOf(repository->quote(request)), c.expected) << c.name;
+  }
+  InvoiceRequest negative = sale();
+  negative.tip = -5;
+  EXPECT_EQ(failureOf(repository->create(negative, QStringLiteral("k-tip"))), negativeTip);
+  EXPECT_TRUE(invoices->invoices().isEmpty());
+
+  InvoiceRequest decimals = sale();
+  decimals.details = {{productId(1), 12.345678, 1.25}, {productId(5), 0.75, 1.0}};
+  const Invoice created = awaitTask(repository->create(decimals, QStringLiteral("k-decimals")));
+  QByteArray pdf = awaitTask(repository->getDocument(created.id, QStringLiteral("PDF")));
+  QBuffer buffer(&pdf);
+  ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+  QPdfDocument document;
+  document.load(&buffer);
+  ASSERT_EQ(document.status(), QPdfDocument::Status::Ready);
+  const QString ride = document.getAllText(0).text();
+  EXPECT_TRUE(ride.contains(QStringLiteral("12.345678 x "))) << ride.toStdString();
+  EXPECT_TRUE(ride.contains(QStringLiteral("0.75 x "))) << ride.toStdString();
+}
+
 TEST_F(InvoiceDatasourceTest, ARepeatedIdempotencyKeyGetsTheFirstInvoiceBack) {
   const auto create = container->read(createInvoiceUseCaseProvider);
   const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);

@@ -50,6 +50,28 @@ TEST_F(PosCheckoutTest, ACheckoutQuotesOnceMoreThenCreatesTheInvoiceNumberedOnIt
   EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 3);
 }
 
+// Quantities added, scanned again or taken off a line are kept as the
+// decimals they are: 0.7 kg and 0.1 kg more is 0.8, never the binary
+// 0.7999999999999999 that no invoice line carries and the server refuses.
+TEST_F(PosCheckoutTest, QuantitiesAddedToALineStayTheDecimalsTheyAre) {
+  ASSERT_TRUE(awaitTask(flow()->initialize()));
+  flow()->selectCustomer(finalConsumer());
+  flow()->addProduct(product(1), 0.7);
+  flow()->addProduct(product(1), 0.1);
+  EXPECT_EQ(draft().items[0].quantity, 0.8);
+  const auto invoice = awaitTask(checkout()->checkout());
+  ASSERT_TRUE(invoice) << checkout()->state().error.value_or(QString()).toStdString();
+  EXPECT_EQ(requestsTo(QStringLiteral("POST"), QStringLiteral("/billing/invoices")).last().json()["details"][0]["quantity"],
+            QJsonValue(0.8));
+
+  checkout()->newSale();
+  flow()->addProduct(product(1), 1);
+  pos()->decrementItem(productId(1), 0.9);
+  EXPECT_EQ(draft().items[0].quantity, 0.1);
+  pos()->incrementItem(productId(1), 0.6);
+  EXPECT_EQ(draft().items[0].quantity, 0.7);
+}
+
 TEST_F(PosCheckoutTest, ADoublePressMakesOneInvoiceRequest) {
   startQuotableSale();
   invoices->setSlowReplies(50ms);

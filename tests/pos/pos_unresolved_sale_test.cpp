@@ -1,6 +1,7 @@
 // A creation whose reply was lost, carried over a restart of the app (a new
 // provider container over the same preferences) and resolved with its key
 // before any new sale; and the narrow layout while it is unresolved.
+#include "core/storage/in_memory_secure_store.h"
 #include "core/storage/storage_providers.h"
 #include "features/billing/invoice/domain/entities/invoice_number.h"
 #include "features/pos/data/pos_unresolved_sale_store.h"
@@ -13,6 +14,7 @@
 #include "pos/pos_app_fixture.h"
 #include "presentation/widgets/swipe_to_confirm.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -46,6 +48,21 @@ class PosUnresolvedSaleTest : public PosFixture {
     container = appContainer(storage);
     container->overrideProvider(clockProvider, [this](Ref&) -> Clock* { return &clock; });
     usePreferences();
+  }
+
+  // The app started again where no keyring runs: the secrets it held lived in
+  // memory and went with it, and the cashier signed in again.
+  void restartWithoutKeyring() {
+    const std::optional<QString> token = awaitTask(storage->getAccessToken());
+    storage = std::make_shared<SecureStorageServiceImpl>(std::make_shared<InMemorySecureStore>());
+    awaitTask(storage->saveAccessToken(token.value_or(QString())));
+    restart();
+  }
+
+  // The preferences file as it lies on the disk.
+  QString preferencesFile() const {
+    QFile file(scratch.filePath(QStringLiteral("preferences.ini")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
   }
 
   QString key(int creation) const {
@@ -141,9 +158,52 @@ TEST_F(PosUnresolvedSaleTest, OnlyAnUnansweredCreationOfTheSignedInCompanyIsKept
   }
 }
 
-// The unresolved sale names its customer: it is kept with the session's
-// secrets, never in the preferences; one an earlier version left there in the
-// clear is moved over when first read, and blanked there.
+// Where no keyring runs the secrets live in memory: the sale is resent from
+// what the disk keeps (its key and draft), and its customer, kept there by id
+// alone, is read again from the server.
+TEST_F(PosUnresolvedSaleTest, ALostCreationIsResentAfterARestartWithNoKeyring) {
+  ASSERT_TRUE(awaitTask(flow()->initialize()));
+  const Customer customer = customerRecord(1);
+  flow()->selectCustomer(customer);
+  flow()->addProduct(product(1), 2);
+  flow()->addProduct(product(5), 3);
+  const PosDraft sent = draft();
+  invoices->dropCreateReplies(1);
+  awaitTask(checkout()->checkout());
+  ASSERT_TRUE(sale().isOutcomeUnknown);
+  ASSERT_EQ(invoices->invoices().size(), 1);
+  const QString onDisk = preferencesFile();
+  EXPECT_TRUE(onDisk.contains(key(0))) << onDisk.toStdString();
+  EXPECT_FALSE(onDisk.contains(customer.identification)) << onDisk.toStdString();
+  EXPECT_FALSE(onDisk.contains(customer.name.section(u' ', -1))) << onDisk.toStdString();
+
+  restartWithoutKeyring();
+  ASSERT_TRUE(awaitTask(flow()->initialize()));
+  ASSERT_EQ(createRequests(), 2);
+  EXPECT_EQ(key(1), key(0));
+  const auto creations = requestsTo(QStringLiteral("POST"), QStringLiteral("/billing/invoices"));
+  EXPECT_EQ(creations[1].body, creations[0].body);
+  EXPECT_EQ(invoices->invoices().size(), 1);
+  ASSERT_TRUE(checkout()->state().invoice);
+  EXPECT_EQ(checkout()->state().invoice->id, invoices->invoices()[0].value("id").toString());
+  EXPECT_TRUE(checkout()->state().notice);
+  EXPECT_EQ(draft().items, sent.items);
+  ASSERT_TRUE(flow()->state().customer);
+  EXPECT_EQ(flow()->state().customer->id, customer.id);
+  EXPECT_EQ(flow()->state().customer->identification, customer.identification);
+  EXPECT_EQ(hits(QStringLiteral("GET /customers/") + customer.id), 1);
+
+  // Resolved: the next start, keyring or not, has nothing to send.
+  restartWithoutKeyring();
+  ASSERT_TRUE(awaitTask(flow()->initialize()));
+  EXPECT_EQ(createRequests(), 2);
+  EXPECT_TRUE(draft().items.isEmpty());
+}
+
+// The customer of an unresolved sale (name, identification, e-mail) is kept
+// with the session's secrets, never in the preferences; a sale an earlier
+// version left whole in the clear, or only with the secrets, is split so when
+// first read.
 TEST_F(PosUnresolvedSaleTest, TheCustomerOfAnUnresolvedSaleStaysOutOfThePreferences) {
   startQuotableSale();
   invoices->dropCreateReplies(1);
@@ -152,22 +212,36 @@ TEST_F(PosUnresolvedSaleTest, TheCustomerOfAnUnresolvedSaleStaysOutOfThePreferen
   const QString key = PosUnresolvedSaleStore::keyOf(QStringLiteral("tenant-1"));
   const auto preferences = container->read(preferencesServiceProvider);
   const auto secrets = container->read(secureStorageProvider);
-  const auto inPreferences = [&] { return awaitTask(preferences->getString(key)).value_or(QString()); };
-  EXPECT_EQ(inPreferences(), QString());
+  const auto inPreferences = [&] {
+    return PosUnresolvedSaleStore::fromText(awaitTask(preferences->getString(key)).value_or(QString()));
+  };
+  ASSERT_TRUE(inPreferences());
+  EXPECT_FALSE(inPreferences()->customer);
+  EXPECT_EQ(inPreferences()->draft.customerId, finalConsumer().id);
 
   PosUnresolvedSaleStore store(secrets, preferences);
   const auto kept = awaitTask(store.load(QStringLiteral("tenant-1")));
   ASSERT_TRUE(kept && kept->customer);
   EXPECT_EQ(kept->customer->identification, finalConsumer().identification);
 
+  // An earlier version's copy in the clear.
   awaitTask(store.clear(QStringLiteral("tenant-1")));
-  const QString plain = PosUnresolvedSaleStore::toText(*kept);
-  awaitTask(preferences->setString(key, plain));
+  EXPECT_FALSE(awaitTask(store.load(QStringLiteral("tenant-1"))));
+  awaitTask(preferences->setString(key, PosUnresolvedSaleStore::toText(*kept)));
   const auto moved = awaitTask(store.load(QStringLiteral("tenant-1")));
-  ASSERT_TRUE(moved);
+  ASSERT_TRUE(moved && moved->customer);
   EXPECT_EQ(moved->idempotencyKey, kept->idempotencyKey);
-  EXPECT_EQ(inPreferences(), QString());
-  EXPECT_EQ(awaitTask(secrets->read(key)), std::optional<QString>(plain));
+  ASSERT_TRUE(inPreferences());
+  EXPECT_FALSE(inPreferences()->customer);
+  EXPECT_EQ(awaitTask(secrets->read(key)), std::optional<QString>(PosUnresolvedSaleStore::toText(*kept)));
+
+  // An earlier version's copy with the secrets alone.
+  awaitTask(preferences->setString(key, QString()));
+  const auto split = awaitTask(store.load(QStringLiteral("tenant-1")));
+  ASSERT_TRUE(split && split->customer);
+  ASSERT_TRUE(inPreferences());
+  EXPECT_EQ(inPreferences()->idempotencyKey, kept->idempotencyKey);
+  EXPECT_FALSE(inPreferences()->customer);
 
   // The moved sale is the one the next start resends, under its key.
   restart();

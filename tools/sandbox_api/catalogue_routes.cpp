@@ -485,6 +485,8 @@ std::optional<SandboxResponse> SandboxCatalogue::completeProduct(QJsonObject& re
   }
   if (!record.value(QStringLiteral("profitMargin")).isDouble()) {
     errors.append(fieldError(QStringLiteral("profitMargin"), QStringLiteral("El margen no es válido.")));
+  } else if (record.value(QStringLiteral("profitMargin")).toDouble() < 0) {
+    errors.append(fieldError(QStringLiteral("profitMargin"), QStringLiteral("El margen no puede ser negativo.")));
   }
   if (!errors.isEmpty()) {
     // A taken code is the server's own check, answered as an envelope with the
@@ -509,8 +511,8 @@ std::optional<SandboxResponse> SandboxCatalogue::completeProduct(QJsonObject& re
   record.insert(QStringLiteral("taxIceFee"), nameOr(ice, "fee"));
   record.insert(QStringLiteral("taxIrbpnrName"), nameOr(irbpnr, "name"));
   record.insert(QStringLiteral("taxIrbpnrFee"), nameOr(irbpnr, "fee"));
-  const double base = cents(record.value(QStringLiteral("cost")).toDouble() *
-                            (1.0 + record.value(QStringLiteral("profitMargin")).toDouble() / 100.0));
+  const double base = DecimalMoney::markedUp(record.value(QStringLiteral("cost")).toDouble(),
+                                            record.value(QStringLiteral("profitMargin")).toDouble());
   // The price of one unit with its taxes, as a sale of it charges them.
   const DecimalMoney::LineTaxes taxes = DecimalMoney::lineTaxes(
       base, 1,

@@ -49,6 +49,14 @@ QString sixDecimalsText(double value) {
   return text;
 }
 
+// A quantity with the decimals it has (at most six): 2, 0.75, 12.345678.
+QString quantityText(double value) {
+  QString text = QString::number(value, 'f', 6);
+  while (text.endsWith(u'0')) text.chop(1);
+  if (text.endsWith(u'.')) text.chop(1);
+  return text;
+}
+
 QString invoiceId(int number) { return QStringLiteral("f%1-0000-4000-8000-%2").arg(number, 7, 10, QLatin1Char('0')).arg(number, 12, 10, QLatin1Char('0')); }
 
 }  // namespace
@@ -119,10 +127,17 @@ std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject&
   if (lines.isEmpty()) return invalid(QStringLiteral("La factura debe tener al menos un producto."));
   // The authority's formats: twelve whole digits for a quantity, a unit
   // price, a line's value and the invoice's total.
-  const auto tooLarge = [this](const QString& field, const QString& what) {
-    const QString message = what + QStringLiteral(" supera las 12 cifras enteras que admite el SRI.");
+  const auto unfit = [this](const QString& field, const QString& message) {
     return refusal(422, QStringLiteral("VALIDATION_ERROR"), message, QJsonArray{fieldError(field, message)});
   };
+  const auto tooLarge = [&unfit](const QString& field, const QString& what) {
+    return unfit(field, what + QStringLiteral(" supera las 12 cifras enteras que admite el SRI."));
+  };
+  // What is invoiced is what was sent: six decimals for a quantity or a
+  // price, cents for a tip, never rounded here.
+  const double tip = body.value(QStringLiteral("tip")).toDouble();
+  if (tip < 0) return unfit(QStringLiteral("tip"), QStringLiteral("La propina no puede ser negativa."));
+  if (!hasAtMostDecimals(tip, 2)) return unfit(QStringLiteral("tip"), QStringLiteral("La propina admite hasta 2 decimales."));
   SandboxCatalogue* catalogue = SandboxCatalogue::of(server_);
   double rated = 0, zero = 0, ice = 0, irbpnr = 0, iva = 0, discount = 0;
   for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -137,6 +152,12 @@ std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject&
     if (quantity <= 0 || price < 0) return invalid(QStringLiteral("La cantidad o el precio no son válidos."));
     if (quantity >= 1e12) return tooLarge(field + QStringLiteral("quantity"), QStringLiteral("La cantidad"));
     if (price >= 1e12) return tooLarge(field + QStringLiteral("unitPrice"), QStringLiteral("El precio"));
+    if (!hasAtMostDecimals(quantity, 6)) {
+      return unfit(field + QStringLiteral("quantity"), QStringLiteral("La cantidad admite hasta 6 decimales."));
+    }
+    if (!hasAtMostDecimals(price, 6)) {
+      return unfit(field + QStringLiteral("unitPrice"), QStringLiteral("El precio admite hasta 6 decimales."));
+    }
     const double base = DecimalMoney::lineTotal(quantity, price);
     if (!DecimalMoney::fitsAmount(base)) {
       return tooLarge(field + QStringLiteral("unitPrice"), QStringLiteral("El valor de la línea"));
@@ -157,7 +178,6 @@ std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject&
     taxed.insert(QStringLiteral("iva"), taxes.iva);
     details->append(taxed);
   }
-  const double tip = moneyCents(body.value(QStringLiteral("tip")).toDouble());
   const double withoutTaxes = moneyCents(rated + zero);
   if (!DecimalMoney::fitsAmount(withoutTaxes + ice + irbpnr + iva + tip)) {
     return tooLarge(QStringLiteral("totalValue"), QStringLiteral("El total de la factura"));
@@ -565,8 +585,8 @@ QByteArray SandboxInvoices::drawPdf(const QJsonObject& detail) const {
         y = 20;
       }
       const QJsonObject item = items[i].toObject();
-      line(y, QStringLiteral("%1 x %2").arg(item.value(QStringLiteral("quantity")).toDouble())
-                  .arg(item.value(QStringLiteral("name")).toString()));
+      line(y, quantityText(item.value(QStringLiteral("quantity")).toDouble()) + QStringLiteral(" x ") +
+                  item.value(QStringLiteral("name")).toString());
       line(y, money(item.value(QStringLiteral("subtotal"))), false, 420);
       y += 16;
     }

@@ -1,5 +1,6 @@
 // The local API for the demo run: `sandbox_api --port 18080`.
 #include "sandbox_api/demo_files.h"
+#include "sandbox_api/invoice_routes.h"
 #include "sandbox_api/routes.h"
 #include "sandbox_api/sandbox_auth.h"
 #include "sandbox_api/sandbox_server.h"
@@ -52,6 +53,11 @@ int main(int argc, char** argv) {
     companies->setTaxpayerField(tenant, QStringLiteral("hasSignature"), true);
     companies->setTaxpayerField(tenant, QStringLiteral("hasLogo"), true);
     companies->setTaxpayerField(tenant, QStringLiteral("configurate"), false);
+  }
+  // Invoices whose creation goes through but whose reply is lost, to walk a
+  // sale the app must resend under its key (after a restart, say).
+  if (const int lost = qEnvironmentVariableIntValue("SANDBOX_LOSE_INVOICE_REPLIES"); lost > 0) {
+    tallora::sandbox::SandboxInvoices::of(server)->dropCreateReplies(lost);
   }
   const quint16 port = server.listen(static_cast<quint16>(parser.value(QStringLiteral("port")).toUInt()));
   if (port == 0) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace tallora::sandbox {
@@ -116,6 +117,16 @@ SandboxResponse invalidField(const QString& field, const QString& message) {
 }
 
 double cents(double value) { return DecimalMoney::roundToCents(value); }
+
+bool hasAtMostDecimals(double value, int decimals) {
+  if (!std::isfinite(value)) return false;
+  // The shortest text that reads back as the same double is what was written.
+  std::array<char, 400> text;
+  const auto [end, failed] = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (failed != std::errc()) return false;
+  const char* point = std::find(text.data(), end, '.');
+  return point == end || end - point - 1 <= decimals;
+}
 
 std::optional<QString> readPaging(const SandboxRequest& request, int defaultSize, int* page, int* size) {
   bool pageOk = true;

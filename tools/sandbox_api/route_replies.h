@@ -27,6 +27,9 @@ QJsonObject fieldError(const QString& field, const QString& message);
 SandboxResponse invalidField(const QString& field, const QString& message);
 // An amount to the cent, halves up, as the reports and dashboard add them up.
 double cents(double value);
+// Whether a number a request sent has at most `decimals` decimals, read as
+// the decimal it was written as (0.005 has three; 1e-7 seven).
+bool hasAtMostDecimals(double value, int decimals);
 // An instant as the server writes it: the shop's local time with its offset
 // ("2026-03-07T20:00:00.000-05:00"), so its calendar day is the shop's.
 QString localStamp(const QDateTime& instant);

@@ -190,6 +190,16 @@ double DecimalMoney::percentOf(double value, double percent) {
   return std::signbit(value) != std::signbit(percent) && magnitude != 0 ? -magnitude : magnitude;
 }
 
+double DecimalMoney::markedUp(double cost, double marginPercent) {
+  if (!(cost >= 0) || !(marginPercent >= 0) || !std::isfinite(cost) || !std::isfinite(marginPercent)) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  const Decimal exactCost = decimalOf(cost);
+  Decimal margin = multiply(exactCost, decimalOf(marginPercent));
+  margin.scale += 2;
+  return rounded(add(exactCost, margin));
+}
+
 DecimalMoney::LineTaxes DecimalMoney::lineTaxes(double value, double quantity, const LineRates& rates) {
   LineTaxes taxes;
   taxes.ice = percentOf(value, rates.icePercent);

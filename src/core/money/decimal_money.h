@@ -19,6 +19,11 @@ class DecimalMoney {
   // not finite is returned as it is.
   static double percentOf(double value, double percent);
 
+  // `cost` plus `marginPercent` % of it, to the cent, rounded once, halves
+  // away from zero: a price from its cost and margin (0.10 at 15 % gives
+  // 0.12, never 0.11). Both not negative and finite; NaN otherwise.
+  static double markedUp(double cost, double marginPercent);
+
   // The largest amount the tax authority's money fields carry (totals, line
   // values, taxes): fourteen digits, two of them cents.
   static constexpr double kLargestAmount = 999999999999.99;

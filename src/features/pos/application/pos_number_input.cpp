@@ -47,6 +47,14 @@ PosLineNumber readPosQuantity(const QString& text) {
   return {reading.number(), reading.message()};
 }
 
+double posQuantitySum(double a, double b) {
+  const double sum = a + b;
+  // Below 9e9 the millionths are whole numbers a double holds exactly; above,
+  // a double has no digit past the sixth decimal to lose.
+  if (!std::isfinite(sum) || std::fabs(sum) >= 9e9) return sum;
+  return std::round(sum * 1e6) / 1e6;
+}
+
 PosLineNumber readPosUnitPrice(const QString& text, const PosItem& line) {
   PosLineNumber price = readPosUnitPrice(text);
   if (!price.value) return price;

@@ -38,6 +38,11 @@ PosLineNumber readPosQuantity(const QString& text);
 PosLineNumber readPosUnitPrice(const QString& text, const PosItem& line);
 PosLineNumber readPosQuantity(const QString& text, const PosItem& line);
 
+// Two line quantities added (or one taken from the other with a negative
+// `b`) as the decimals they are, six at most as a line carries them: 0.7 and
+// 0.1 make 0.8, never the binary 0.7999999999999999 no invoice line carries.
+double posQuantitySum(double a, double b);
+
 // The text a line's number is edited from: every digit it carries, and at
 // least two decimals (3 gives "3.00", 0.8929 gives "0.8929", 1.234 gives
 // "1.2340", 123456789012.005 gives "123456789012.0050"), so that saving an

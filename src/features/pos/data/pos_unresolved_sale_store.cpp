@@ -1,5 +1,9 @@
 #include "features/pos/data/pos_unresolved_sale_store.h"
 
+#include "core/async/settle.h"
+#include "core/errors/app_errors.h"
+#include "core/logging/debug_console.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +16,19 @@ QJsonValue unresolvedText(const std::optional<QString>& text) { return text ? QJ
 std::optional<QString> readUnresolvedText(const QJsonValue& value) {
   if (!value.isString()) return std::nullopt;
   return value.toString();
+}
+
+// The company's sale in `text`, if it holds one.
+std::optional<PosUnresolvedSale> keptSale(const std::optional<QString>& text, const QString& tenantId) {
+  if (!text || text->isEmpty()) return std::nullopt;
+  std::optional<PosUnresolvedSale> sale = PosUnresolvedSaleStore::fromText(*text);
+  if (!sale || sale->tenantId != tenantId) return std::nullopt;
+  return sale;
+}
+
+PosUnresolvedSale withoutCustomer(PosUnresolvedSale sale) {
+  sale.customer.reset();
+  return sale;
 }
 
 }  // namespace
@@ -101,38 +118,55 @@ QCoro::Task<std::optional<PosUnresolvedSale>> PosUnresolvedSaleStore::load(QStri
   const auto secrets = secrets_;
   const auto preferences = preferences_;
   const QString key = keyOf(tenantId);
-  std::optional<QString> text = co_await secrets->read(key);
-  if (!text || text->isEmpty()) text = co_await _takeFromPreferences(secrets, preferences, key);
-  if (!text || text->isEmpty()) co_return std::nullopt;
-  std::optional<PosUnresolvedSale> sale = fromText(*text);
-  if (!sale || sale->tenantId != tenantId) co_return std::nullopt;
-  co_return sale;
-}
-
-// A sale an earlier version kept in the clear: moved to the secrets, then
-// blanked in the preferences (which keep no removal). Written before it is
-// blanked, so a failure in between loses nothing.
-QCoro::Task<std::optional<QString>> PosUnresolvedSaleStore::_takeFromPreferences(
-    std::shared_ptr<SecureStorageService> secrets, std::shared_ptr<PreferencesService> preferences, QString key) {
-  if (!preferences) co_return std::nullopt;
-  const std::optional<QString> text = co_await preferences->getString(key);
-  if (!text || text->isEmpty()) co_return std::nullopt;
-  co_await secrets->write(key, *text);
-  co_await preferences->setString(key, QString());
-  co_return text;
+  const std::optional<QString> keptText = co_await preferences->getString(key);
+  std::optional<PosUnresolvedSale> kept = keptSale(keptText, tenantId);
+  std::optional<QString> secretText;
+  try {
+    secretText = co_await secrets->read(key);
+  } catch (...) {
+    debugLog(QStringLiteral("[POS] No se pudo leer el cliente de la venta pendiente: ") +
+             describeError(std::current_exception()));
+  }
+  const std::optional<PosUnresolvedSale> secret = keptSale(secretText, tenantId);
+  if (kept && kept->customer) {
+    // An earlier version's copy in the clear: the customer moves to the secrets.
+    co_await _keepCustomer(secrets, key, *kept);
+    co_await preferences->setString(key, toText(withoutCustomer(*kept)));
+    co_return kept;
+  }
+  if (!kept) {
+    // An earlier version kept it with the secrets alone: lost with them where no keyring runs.
+    if (secret) co_await preferences->setString(key, toText(withoutCustomer(*secret)));
+    co_return secret;
+  }
+  if (secret && secret->idempotencyKey == kept->idempotencyKey && secret->customer &&
+      secret->customer->id == kept->draft.customerId) {
+    kept->customer = secret->customer;
+  }
+  co_return kept;
 }
 
 QCoro::Task<> PosUnresolvedSaleStore::save(PosUnresolvedSale sale) {
   const auto secrets = secrets_;
+  const auto preferences = preferences_;
   const QString key = keyOf(sale.tenantId);
-  const QString text = toText(sale);
-  co_await secrets->write(key, text);
+  co_await preferences->setString(key, toText(withoutCustomer(sale)));
+  co_await _keepCustomer(secrets, key, std::move(sale));
+}
+
+QCoro::Task<> PosUnresolvedSaleStore::_keepCustomer(std::shared_ptr<SecureStorageService> secrets, QString key,
+                                                    PosUnresolvedSale sale) {
+  const std::exception_ptr failed = co_await settle(secrets->write(key, toText(sale)));
+  if (failed) debugLog(QStringLiteral("[POS] No se pudo guardar el cliente de la venta en curso: ") + describeError(failed));
 }
 
 QCoro::Task<> PosUnresolvedSaleStore::clear(QString tenantId) {
   const auto secrets = secrets_;
+  const auto preferences = preferences_;
   const QString key = keyOf(tenantId);
+  // The secrets' copy first: one left behind alone would be read as an earlier version's sale.
   co_await secrets->remove(key);
+  co_await preferences->setString(key, QString());
 }
 
 }  // namespace tallora

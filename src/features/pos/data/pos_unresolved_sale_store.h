@@ -22,12 +22,15 @@ struct PosUnresolvedSale {
   std::optional<Customer> customer;
 };
 
-// Keeps each company's one sale whose creation is unresolved where the
-// session's secrets are kept, so that it outlives the app: written before the
-// creation goes out, cleared once its outcome is known, and read at the next
-// start to send the same request again under the same key. The sale names its
-// customer (name, identification, e-mail): never in the plain preferences file.
-// A sale an earlier version left there is moved over when first read.
+// Keeps each company's one sale whose creation is unresolved so that it
+// outlives the app, whether a keyring runs or not: written before the creation
+// goes out, cleared once its outcome is known, and read at the next start to
+// send the same request again under the same key. What resends it (the key
+// and the draft, whose customer is only an id) goes to the preferences file;
+// the customer's record (name, identification, e-mail) only to the session's
+// secrets, which live in memory where no keyring runs: a sale read back
+// without it names its customer by id alone. A sale an earlier version kept
+// whole in either place is split so when first read.
 //   PosUnresolvedSaleStore store(secrets, preferences);
 //   co_await store.save(sale);   // before POST /billing/invoices
 //   co_await store.clear();      // answered
@@ -35,13 +38,15 @@ class PosUnresolvedSaleStore {
  public:
   static inline const QString kPreferenceKey = QStringLiteral("pos_unresolved_sale");
 
-  // `preferences` only for sales kept there by an earlier version.
   PosUnresolvedSaleStore(std::shared_ptr<SecureStorageService> secrets, std::shared_ptr<PreferencesService> preferences)
       : secrets_(std::move(secrets)), preferences_(std::move(preferences)) {}
 
-  // The company's sale; none when nothing is kept (or what is kept cannot be read).
+  // The company's sale; none when nothing is kept (or what is kept cannot be
+  // read). Its customer only when the secrets still hold this sale's.
   QCoro::Task<std::optional<PosUnresolvedSale>> load(QString tenantId);
-  // One sale per company: the last one kept replaces the one before.
+  // One sale per company: the last one kept replaces the one before. Fails
+  // only when the preferences cannot be written; the customer's record is
+  // kept with the secrets when they take it.
   QCoro::Task<> save(PosUnresolvedSale sale);
   QCoro::Task<> clear(QString tenantId);
 
@@ -51,9 +56,9 @@ class PosUnresolvedSaleStore {
   static QString keyOf(const QString& tenantId) { return kPreferenceKey + u'/' + tenantId; }
 
  private:
-  static QCoro::Task<std::optional<QString>> _takeFromPreferences(std::shared_ptr<SecureStorageService> secrets,
-                                                                  std::shared_ptr<PreferencesService> preferences,
-                                                                  QString key);
+  // The customer's record stays with the secrets; a failure there is logged
+  // and leaves the sale on disk without it.
+  static QCoro::Task<> _keepCustomer(std::shared_ptr<SecureStorageService> secrets, QString key, PosUnresolvedSale sale);
 
   std::shared_ptr<SecureStorageService> secrets_;
   std::shared_ptr<PreferencesService> preferences_;

@@ -7,6 +7,7 @@
 #include "core/money/money_text.h"
 #include "core/storage/storage_providers.h"
 #include "features/customer/domain/entities/customer_identification_rule.h"
+#include "features/customer/presentation/providers/customer_providers.h"
 #include "features/billing/invoice/domain/entities/invoice_number.h"
 #include "core/network/user_message.h"
 #include "features/pos/application/pos_sale_limits.h"
@@ -142,6 +143,16 @@ QCoro::Task<std::optional<PosUnresolvedSale>> PosCheckoutNotifier::restoreUnreso
   // This run already holds it (or another sale waiting for its answer).
   if (pos->state().isFrozen() || self->state().isProcessing) co_return std::nullopt;
   pos->restoreUnresolved(unresolved->draft, unresolved->idempotencyKey);
+  if (!unresolved->customer && unresolved->draft.hasCustomer()) {
+    // The secrets that held the customer's record did not outlive the app:
+    // it is read again, for the ticket. The resend goes out without it.
+    std::optional<Customer> customer;
+    const std::exception_ptr unread =
+        co_await settle(ref.read(customerRepositoryProvider)->getCustomer(*unresolved->draft.customerId), customer);
+    if (unread) debugLog(QStringLiteral("[POS] No se pudo leer el cliente de la venta pendiente: ") + describeError(unread));
+    if (!self || self->isDisposed()) co_return std::nullopt;
+    unresolved->customer = customer;
+  }
   co_return unresolved;
 }
 

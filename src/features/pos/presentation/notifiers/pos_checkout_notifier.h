@@ -24,12 +24,14 @@ class PosCheckoutNotifier final : public StateNotifier<PosCheckoutState> {
 
   static PosCheckoutState build() { return PosCheckoutState{}; }
 
-  // Every creation is kept in the device's preferences before it goes out
-  // and forgotten once answered, so one whose answer never came (or whose
+  // Every creation is kept on the device before it goes out (the customer's
+  // record with the session's secrets) and forgotten once answered, so one whose answer never came (or whose
   // app ended first) is still known at the next start.
   QCoro::Task<std::optional<Invoice>> checkout();
   // The signed-in company's creation left unanswered by an earlier run of the
-  // app: its sale comes back into the sale notifier, frozen as it was sent.
+  // app: its sale comes back into the sale notifier, frozen as it was sent,
+  // with its customer (read again from the server when the secrets that kept
+  // the record did not outlive the app; none when that fails too).
   // None when there is none or the current sale is already frozen.
   QCoro::Task<std::optional<PosUnresolvedSale>> restoreUnresolved();
   // Sends the restored creation again under its key and says what came of

@@ -5,6 +5,7 @@
 #include "core/network/api_exception.h"
 #include "core/network/user_message.h"
 #include "features/pos/application/pos_invoice_mapper.h"
+#include "features/pos/application/pos_number_input.h"
 #include "features/pos/application/pos_sale_limits.h"
 #include "features/pos/data/pos_invoice_error.h"
 
@@ -135,7 +136,7 @@ void PosNotifier::addItem(const PosItem& item) {
     items.append(current);
     items.append(item);
   } else {
-    const double sum = same->quantity + item.quantity;
+    const double sum = posQuantitySum(same->quantity, item.quantity);
     if (!std::isfinite(sum)) {
       throw InvalidArgumentError(QStringLiteral("item"), item.toString(), QStringLiteral("La cantidad no es válida."));
     }
@@ -205,14 +206,14 @@ void PosNotifier::incrementItem(const QString& productId, double amount) {
   if (_frozen() || !std::isfinite(amount) || amount <= 0) return;
   const auto line = state().draft->itemByProductId(productId);
   if (!line) return;
-  setItemQuantity(line->productId, line->quantity + amount);
+  setItemQuantity(line->productId, posQuantitySum(line->quantity, amount));
 }
 
 void PosNotifier::decrementItem(const QString& productId, double amount) {
   if (_frozen() || !std::isfinite(amount) || amount <= 0) return;
   const auto line = state().draft->itemByProductId(productId);
   if (!line) return;
-  const double next = line->quantity - amount;
+  const double next = posQuantitySum(line->quantity, -amount);
   if (next <= 0) {
     removeItem(line->productId);
   } else {

@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "core/errors/app_errors.h"
 #include "core/providers/provider_scope.h"
+#include "features/pos/application/pos_number_input.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/pos/presentation/providers/pos_voice_changed_line_provider.h"
 #include "features/pos/presentation/views/pos_cart_line_list.h"
@@ -179,13 +180,13 @@ QCoro::Task<> PosInvoiceDetailsPanel::runEdit(QPointer<PosInvoiceDetailsPanel> s
       // the quantity the cashier set.
       double scanned = 0;
       for (const PosItem& line : sale->state().draft->items) {
-        if (line.productId == item.productId) scanned = std::max(0.0, line.quantity - item.quantity);
+        if (line.productId == item.productId) scanned = std::max(0.0, posQuantitySum(line.quantity, -item.quantity));
       }
       // Both numbers are finite and in range: the sheet reads them that way.
       // A lower price goes first, so that no step holds the new quantity at the old price.
       self->changeSale([&](PosNotifier& edited) {
         if (result->unitPrice < item.unitPrice) edited.setItemUnitPrice(item.productId, result->unitPrice);
-        edited.setItemQuantity(item.productId, result->quantity + scanned);
+        edited.setItemQuantity(item.productId, posQuantitySum(result->quantity, scanned));
         edited.setItemUnitPrice(item.productId, result->unitPrice);
       });
     }
