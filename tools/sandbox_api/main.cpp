@@ -34,6 +34,10 @@ int main(int argc, char** argv) {
   if (const int seconds = qEnvironmentVariableIntValue("SANDBOX_ACCESS_TOKEN_SECONDS"); seconds > 0) {
     tallora::sandbox::SandboxAuth::of(server)->setAccessTokenLifetime(std::chrono::seconds(seconds));
   }
+  // Slow renewals, to watch two windows renew and sign out over one keyring.
+  if (const int seconds = qEnvironmentVariableIntValue("SANDBOX_REFRESH_DELAY_SECONDS"); seconds > 0) {
+    tallora::sandbox::SandboxAuth::of(server)->setRefreshDelay(std::chrono::seconds(seconds));
+  }
   // The demo user's password and one-time code: given by the operator or made now.
   auto* signin = tallora::sandbox::SandboxSignin::of(server);
   if (const QByteArray password = qgetenv("SANDBOX_DEMO_PASSWORD"); !password.isEmpty()) {
