@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTime>
 
 #include <cstdio>
 
@@ -36,7 +37,13 @@ int main(int argc, char** argv) {
   }
   // Slow renewals, to watch two windows renew and sign out over one keyring.
   if (const int seconds = qEnvironmentVariableIntValue("SANDBOX_REFRESH_DELAY_SECONDS"); seconds > 0) {
-    tallora::sandbox::SandboxAuth::of(server)->setRefreshDelay(std::chrono::seconds(seconds));
+    auto* auth = tallora::sandbox::SandboxAuth::of(server);
+    auth->setRefreshDelay(std::chrono::seconds(seconds));
+    auth->setRefreshObserver([seconds] {
+      std::printf("%s renewal accepted; answered in %d s\n",
+                  qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))), seconds);
+      std::fflush(stdout);
+    });
   }
   // The demo user's password and one-time code: given by the operator or made now.
   auto* signin = tallora::sandbox::SandboxSignin::of(server);
