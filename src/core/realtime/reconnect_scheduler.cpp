@@ -61,6 +61,7 @@ void ReconnectScheduler::scheduleNow(std::function<void()> reconnect) {
 void ReconnectScheduler::renewThenSchedule(std::shared_ptr<ChannelTokenSource> tokens, QString refused,
                                            std::function<void()> reconnect) {
   pending_.reset();
+  dropTokenWatch();
   if (!tokens) return;
   renewing_ = true;
   const quint64 generation = generation_;
@@ -80,11 +81,11 @@ void ReconnectScheduler::renewThenSchedule(std::shared_ptr<ChannelTokenSource> t
 void ReconnectScheduler::reconnectOnNewToken(const std::shared_ptr<ChannelTokenSource>& tokens, QString refused,
                                              std::function<void()> reconnect) {
   dropTokenWatch();
-  tokenWatch_ = std::make_unique<QObject>();
+  tokenWatch_ = new QObject(this);
   const std::weak_ptr<ChannelTokenSource> weakTokens = tokens;
-  tokens->watchChanges(tokenWatch_.get(), [this, weakTokens, refused, reconnect] {
+  tokens->watchChanges(tokenWatch_, [this, serial = tokenWatchSerial_, weakTokens, refused, reconnect] {
     const auto source = weakTokens.lock();
-    if (!pending_ || !source) return;
+    if (serial != tokenWatchSerial_ || !pending_ || !source) return;
     const QString current = source->currentToken().trimmed();
     if (current.isEmpty() || current == refused) return;  // signed out: the pending reconnect stops there
     pending_.reset();
@@ -95,7 +96,8 @@ void ReconnectScheduler::reconnectOnNewToken(const std::shared_ptr<ChannelTokenS
 }
 
 void ReconnectScheduler::dropTokenWatch() {
-  if (QObject* watch = tokenWatch_.release()) watch->deleteLater();
+  ++tokenWatchSerial_;
+  if (const QPointer<QObject> watch = std::exchange(tokenWatch_, nullptr)) watch->deleteLater();
 }
 
 }  // namespace tallora

@@ -90,9 +90,11 @@ class ReconnectScheduler : public QObject {
   quint64 generation_ = 0;
   bool renewing_ = false;
   std::unique_ptr<TimerHandle> pending_;
-  // The context of the connection to the token source's changes, while a
-  // reconnect after a refusal waits for a new token.
-  std::unique_ptr<QObject> tokenWatch_;
+  // The context (a child) of the connection to the token source's changes,
+  // while a reconnect after a refusal waits for a new token.
+  QPointer<QObject> tokenWatch_;
+  // Raised by every drop: a dropped watch's late call does nothing.
+  quint64 tokenWatchSerial_ = 0;
 };
 
 }  // namespace tallora
