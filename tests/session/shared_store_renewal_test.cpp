@@ -105,10 +105,11 @@ class TwoWindowsOnOneStore : public testing::SandboxFixture {
     awaitTask(first.storage->clearSession());
   }
 
-  // The first window renews with the server slow to answer, and the user
-  // signs out in the second one before the reply comes: the renewal stores
-  // nothing, the first window follows, and a window opened later is signed out.
-  void logOutElsewhereDuringASlowRenewal(Window& first, Window& second, Window& later) {
+  // The first window renews (its session, or its HTTP layer for a request)
+  // with the server slow to answer, and the user signs out in the second one
+  // before the reply comes: the renewal stores nothing, the first window
+  // follows, and a window opened later is signed out.
+  void logOutElsewhereDuringASlowRenewal(Window& first, Window& second, Window& later, bool byRequest = false) {
     auto* auth = sandbox::SandboxAuth::of(*sandbox);
     auth->setAccessTokenLifetime(1h);
     awaitTask(first.storage->clearSession());
@@ -125,8 +126,14 @@ class TwoWindowsOnOneStore : public testing::SandboxFixture {
       return std::nullopt;
     });
 
-    first.clock.advance(8min);  // 120 s before expiry: the first window renews
-    ASSERT_TRUE(waitFor([&] { return renewals() == 1 && first.signedOut(); }));
+    const int before = renewals();
+    if (byRequest) {
+      first.clock.jump(9min);  // the request finds the token a minute from expiry
+      awaitTask(first.http.api->client()->get(QStringLiteral("/sandbox/me")));
+    } else {
+      first.clock.advance(8min);  // 120 s before expiry: the session renews
+    }
+    ASSERT_TRUE(waitFor([&] { return renewals() == before + 1 && first.signedOut(); }));
     EXPECT_TRUE(second.signedOut());
     EXPECT_EQ(first.notifier->state().endNotice, std::nullopt);  // the user asked, in the other window
     EXPECT_FALSE(first.notifier->state().isRecoveryPending);
@@ -138,7 +145,7 @@ class TwoWindowsOnOneStore : public testing::SandboxFixture {
 
     awaitTask(later.notifier->restoreSession());
     EXPECT_TRUE(later.signedOut());
-    EXPECT_EQ(renewals(), 1);
+    EXPECT_EQ(renewals(), before + 1);
   }
 
   Session signedIn(Window& window, std::chrono::seconds left) {
@@ -168,11 +175,14 @@ TEST_F(TwoWindowsOnOneStore, ASlowRenewalIsSpentOnceAndAdoptedByTheOtherWindow) 
 }
 
 TEST_F(TwoWindowsOnOneStore, ALogoutInTheOtherWindowDuringASlowRenewalHolds) {
-  const auto secrets = std::make_shared<InMemorySecureStore>();
-  Window first(secrets, sandbox->baseUrl());
-  Window second(secrets, sandbox->baseUrl());
-  Window later(secrets, sandbox->baseUrl());
-  logOutElsewhereDuringASlowRenewal(first, second, later);
+  for (const bool byRequest : {false, true}) {
+    SCOPED_TRACE(byRequest ? "the HTTP layer renews" : "the session renews");
+    const auto secrets = std::make_shared<InMemorySecureStore>();
+    Window first(secrets, sandbox->baseUrl());
+    Window second(secrets, sandbox->baseUrl());
+    Window later(secrets, sandbox->baseUrl());
+    logOutElsewhereDuringASlowRenewal(first, second, later, byRequest);
+  }
 }
 
 // The "session_keychain" CTest entry runs these on a private session bus with

@@ -411,10 +411,14 @@ QCoro::Task<> SessionNotifier::_synchronizeTokens() {
   if (isDisposed() || !state().session) co_return;
   const QPointer<SessionNotifier> self(this);
   const auto storage = secureStorage_;
-  const auto deviceId = co_await storage->getDeviceId();
-  if (_gone(self) || isBlank(deviceId)) co_return;
+  const auto stored = co_await storage->getDeviceId();
+  if (_gone(self) || !state().session) co_return;
+  // Keys cleared by a logout in another window take the device id with them:
+  // the session's own names the same lock.
+  const QString deviceId = !isBlank(stored) ? stored->trimmed() : state().session->deviceId.trimmed();
+  if (deviceId.isEmpty()) co_return;
   // Under the lock, so that the tokens written back are still the newest.
-  const RenewalLock lock = co_await RenewalLock::acquire(storage->sharedName(), *deviceId);
+  const RenewalLock lock = co_await RenewalLock::acquire(storage->sharedName(), deviceId);
   if (_gone(self)) co_return;
   co_await _adoptStoredTokens();
 }
