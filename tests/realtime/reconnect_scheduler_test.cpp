@@ -34,6 +34,33 @@ TEST(ReconnectSchedulerTest, RunsAfterTheDelayUnlessStoppedOrReplaced) {
   EXPECT_EQ(runs, 1);
 }
 
+// Each try that did not reach the server waits twice as long as the one
+// before, never more than a minute: uncapped, the ninth would wait 21 minutes.
+// A restart (a new generation) starts over at the first delay.
+TEST(ReconnectSchedulerTest, BacksOffUpToAMinuteAndARestartStartsOver) {
+  using std::chrono::seconds;
+  testing::ManualClock clock;
+  ReconnectScheduler scheduler(5000ms, clock);
+  int runs = 0;
+  const QList<seconds> ladder = {seconds(5),  seconds(10), seconds(20), seconds(40), seconds(60),
+                                 seconds(60), seconds(60), seconds(60), seconds(60), seconds(60)};
+  for (qsizetype attempt = 0; attempt < ladder.size(); ++attempt) {
+    SCOPED_TRACE(attempt + 1);
+    scheduler.schedule([&] { ++runs; });
+    EXPECT_EQ(clock.pendingDelays(), QList<std::chrono::milliseconds>{ladder[attempt]});
+    clock.advance(ladder[attempt]);
+    EXPECT_EQ(runs, attempt + 1);
+  }
+
+  scheduler.advance();
+  scheduler.schedule([&] { ++runs; });
+  EXPECT_EQ(clock.pendingDelays(), QList<std::chrono::milliseconds>{seconds(5)});
+  scheduler.connected();
+  clock.advance(seconds(5));
+  scheduler.schedule([&] { ++runs; });
+  EXPECT_EQ(clock.pendingDelays(), QList<std::chrono::milliseconds>{seconds(5)});
+}
+
 TEST(ReconnectSchedulerTest, GuardedCallbacksOfAnOldGenerationDoNothing) {
   ReconnectScheduler scheduler(5000ms);
   QStringList calls;

@@ -3,6 +3,7 @@
 #include "core/auth/session_expired_exception.h"
 #include "core/auth/session_refusal.h"
 #include "core/network/http/http_transport_error.h"
+#include "core/network/renewal_lock.h"
 #include "session_notifier_fixture.h"
 #include "support/log_capture.h"
 
@@ -181,6 +182,66 @@ TEST_F(SessionNotifierTest, ARenewalWithNoRefreshTokenOrDeviceIdStoredSignsOut) 
     EXPECT_EQ(savedTenants(), QStringList({"t1", "t2"}));
     EXPECT_EQ(state().endNotice, SessionNotifier::refusedRenewalNotice());
   }
+}
+
+// The renewal under way when the user signs out in this window, recovering
+// from an earlier failure ("Reconectando con Tallora…" on screen): whatever
+// its reply, it stores nothing and leaves neither the notice nor a retry.
+TEST_F(SessionNotifierTest, ALogoutDuringARenewalEndsItWhateverTheReply) {
+  for (const bool replyFails : {false, true}) {
+    SCOPED_TRACE(replyFails ? "the reply fails" : "the reply brings a pair");
+    const Session stored = signIn(QStringLiteral("t1"), 10min);
+    connectTo(*sandbox);
+    awaitTask(notifier->restoreSession());
+    sandbox->setFault(QStringLiteral("/auth/refresh-token"), sandbox::Fault::serverError);
+    clock.advance(8min);
+    settle([&] { return state().isRecoveryPending && clock.pendingDelays() == Delays({2s}); });
+    sandbox->clearFaults();
+    // The gate outlives this body: it holds what it needs by value.
+    auto armed = std::make_shared<bool>(true);
+    sandbox->addGate([armed, notifier = QPointer<SessionNotifier>(notifier.get()), replyFails](
+                         const sandbox::SandboxRequest& request) -> std::optional<sandbox::SandboxResponse> {
+      if (request.path != QStringLiteral("/auth/refresh-token") || !std::exchange(*armed, false)) return std::nullopt;
+      if (notifier) awaitTask(notifier->logout());
+      if (replyFails) return sandbox::error(500, QStringLiteral("INTERNAL"), QStringLiteral("Error interno"));
+      return std::nullopt;
+    });
+    const int before = renewals();
+
+    clock.advance(2s);
+    settle([&] { return renewals() == before + 1 && !*armed && !state().isLoading; });
+    // The renewal holds this lock until its outcome is settled.
+    { const RenewalLock renewalEnded = awaitTask(RenewalLock::acquire(storage->sharedName(), stored.deviceId)); }
+    EXPECT_FALSE(state().isAuthenticated);
+    EXPECT_FALSE(state().isRecoveryPending);
+    EXPECT_EQ(state().session, std::nullopt);
+    EXPECT_TRUE(clock.pendingDelays().isEmpty());
+    EXPECT_EQ(awaitTask(storage->getAccessToken()), std::nullopt);
+    EXPECT_EQ(awaitTask(storage->getRefreshToken()), std::nullopt);
+    EXPECT_EQ(awaitTask(sessionService->getSession()), std::nullopt);
+    EXPECT_FALSE(savedTenants().contains(stored.tenantId));
+  }
+}
+
+// Keys cleared by something other than a logout while the reply was on its
+// way: the pair it brings is the only one the server still accepts, so the
+// session is written back whole with it.
+TEST_F(SessionNotifierTest, KeysClearedWithoutALogoutDuringARenewalKeepTheRenewedPair) {
+  const Session stored = signIn(QStringLiteral("t1"), 10min);
+  awaitTask(notifier->restoreSession());
+  auth->setRefreshObserver([this] { awaitTask(storage->clearSession()); });
+
+  clock.advance(8min);
+  settle([&] { return state().session && state().session->refreshToken != stored.refreshToken; });
+  EXPECT_TRUE(state().isAuthenticated);
+  EXPECT_FALSE(state().isRecoveryPending);
+  EXPECT_EQ(renewals(), 1);
+  const std::optional<Session> kept = awaitTask(sessionService->getSession());
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->refreshToken, state().session->refreshToken);
+  EXPECT_EQ(kept->accessToken, state().session->accessToken);
+  EXPECT_EQ(kept->sessionId, stored.sessionId);
+  EXPECT_TRUE(auth->verify(kept->accessToken));
 }
 
 TEST(SessionRefusalTest, OnlyA401Or403OrAnExpiredSessionIsFinal) {

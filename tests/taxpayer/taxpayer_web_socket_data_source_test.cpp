@@ -209,6 +209,43 @@ TEST_F(TaxpayerWebSocketDataSourceTest, ARefusedTokenIsRenewedAndRetriedLessOfte
   EXPECT_FALSE(webSocket->isConnecting());
 }
 
+// The server refuses the channel's token while renewals fail too: the channel
+// backs off. Once the session renews again (here for another channel), this
+// one comes back with the new token at once, not after its back-off.
+TEST_F(TaxpayerWebSocketDataSourceTest, ARefusedChannelComesBackAsSoonAsTheSessionHoldsANewToken) {
+  listen(watchAndWait(token));
+  stomp->refuseHandshakes(401);
+  sandbox->setFault(u"/auth/refresh-token"_s, sandbox::Fault::serverError);
+  stomp->dropConnections();
+  ASSERT_TRUE(waitFor([&] { return !webSocket->isConnected(); }));
+  using Delays = QList<std::chrono::milliseconds>;
+  // Refused, renewal failed, waiting: no attempt under way, one reconnect pending.
+  const auto waiting = [&](int refusals, std::chrono::seconds delay) {
+    return waitFor([&] {
+      return sandbox->hits(u"POST /auth/refresh-token"_s) == refusals && !webSocket->isConnecting() &&
+             clock.pendingDelays() == Delays{delay};
+    });
+  };
+  ASSERT_TRUE(waiting(0, 5s));
+  clock.advance(5s);
+  ASSERT_TRUE(waiting(1, 10s));
+  clock.advance(10s);
+  ASSERT_TRUE(waiting(2, 20s));
+  EXPECT_EQ(stomp->handshakes().size(), 3);
+  EXPECT_EQ(stomp->handshakes().last().status, 401);
+  EXPECT_EQ(session->tokens->currentToken(), token);
+
+  stomp->refuseHandshakes(0);
+  sandbox->clearFaults();
+  const QString renewed = awaitTask(session->notifier->renewRefusedToken(token));
+  ASSERT_NE(renewed, token);
+  ASSERT_FALSE(renewed.isEmpty());
+
+  ASSERT_TRUE(subscribedTo(kRuc, 2));  // the clock has not moved
+  EXPECT_EQ(stomp->handshakes().size(), 4);
+  EXPECT_EQ(stomp->handshakes().last().headers.value(u"authorization"_s), u"Bearer "_s + renewed);
+}
+
 TEST_F(TaxpayerWebSocketDataSourceTest, ANewTokenReplacesTheConnectionAndDisconnectEndsTheStream) {
   TaxpayerConfigEventStream* stream = watchAndWait(token);
   listen(stream);

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTime>
 
 #include <cstdio>
 
@@ -34,6 +35,16 @@ int main(int argc, char** argv) {
   // Short-lived access tokens, to watch renewals in a run of a few minutes.
   if (const int seconds = qEnvironmentVariableIntValue("SANDBOX_ACCESS_TOKEN_SECONDS"); seconds > 0) {
     tallora::sandbox::SandboxAuth::of(server)->setAccessTokenLifetime(std::chrono::seconds(seconds));
+  }
+  // Slow renewals, to watch two windows renew and sign out over one keyring.
+  if (const int seconds = qEnvironmentVariableIntValue("SANDBOX_REFRESH_DELAY_SECONDS"); seconds > 0) {
+    auto* auth = tallora::sandbox::SandboxAuth::of(server);
+    auth->setRefreshDelay(std::chrono::seconds(seconds));
+    auth->setRefreshObserver([seconds] {
+      std::printf("%s renewal accepted; answered in %d s\n",
+                  qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))), seconds);
+      std::fflush(stdout);
+    });
   }
   // The demo user's password and one-time code: given by the operator or made now.
   auto* signin = tallora::sandbox::SandboxSignin::of(server);

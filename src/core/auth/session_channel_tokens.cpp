@@ -22,4 +22,10 @@ QCoro::Task<QString> SessionChannelTokens::renewRefused(QString refused) {
   co_return token;
 }
 
+void SessionChannelTokens::watchChanges(QObject* context, std::function<void()> changed) {
+  if (const auto session = session_.lock()) {
+    QObject::connect(session.get(), &StateNotifierBase::changed, context, std::move(changed));
+  }
+}
+
 }  // namespace tallora

@@ -16,6 +16,7 @@ class SessionChannelTokens final : public ChannelTokenSource {
 
   QString currentToken() const override;
   QCoro::Task<QString> renewRefused(QString refused) override;
+  void watchChanges(QObject* context, std::function<void()> changed) override;
 
  private:
   std::weak_ptr<SessionNotifier> session_;

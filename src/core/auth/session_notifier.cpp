@@ -74,14 +74,18 @@ QCoro::Task<> SessionNotifier::_refreshSession() {
   refreshing_ = true;
   _cancelRefreshTimer();
   const QPointer<SessionNotifier> self(this);
+  const std::optional<Session> startedFor = state().session;
 
   std::exception_ptr failure;
   try {
-    co_await _renewStoredTokens();
+    co_await _renewStoredTokens(startedFor);
   } catch (...) {
     failure = std::current_exception();
   }
   if (!self) co_return;
+  // Signed out or switched meanwhile: neither a retry nor a cleared store is
+  // this renewal's to decide any more.
+  if (failure && !_holds(startedFor)) failure = nullptr;
   if (failure && !isDisposed()) {
     if (isSessionRefused(failure)) {
       std::exception_ptr clearFailure;
@@ -104,23 +108,35 @@ QCoro::Task<> SessionNotifier::_refreshSession() {
 // Steps of a renewal whose failures `_refreshSession` sorts into final and
 // transient. Holds this device's RenewalLock throughout: another window over
 // the same keyring waits, then adopts what this one stored.
-QCoro::Task<> SessionNotifier::_renewStoredTokens() {
+QCoro::Task<> SessionNotifier::_renewStoredTokens(std::optional<Session> startedFor) {
   const QPointer<SessionNotifier> self(this);
   const auto storage = secureStorage_;
   const auto deviceId = co_await storage->getDeviceId();
-  if (_gone(self)) co_return;
+  if (_gone(self) || !_holds(startedFor)) co_return;
   StoredRenewal renewal;
   if (!isBlank(deviceId)) {
     const QString replacing = state().session ? state().session->accessToken : QString();
     const QDateTime renewBefore = clock_.now().addSecs(kRefreshMargin.count());
     const RenewalLock lock = co_await RenewalLock::acquire(storage->sharedName(), *deviceId);
-    if (_gone(self)) co_return;
+    if (_gone(self) || !_holds(startedFor)) co_return;
     renewal = co_await renewStoredTokens(storage, refreshTokenService_, *deviceId, replacing, renewBefore);
-    if (_gone(self)) co_return;
+    if (_gone(self) || !_holds(startedFor)) co_return;
+    if (renewal.outcome == StoredRenewal::Outcome::closed) {
+      _followLogout();
+      co_return;
+    }
     if (renewal.outcome != StoredRenewal::Outcome::nothingStored) {
       co_await _settleRenewal(renewal);
       co_return;
     }
+  }
+  // Nothing left to renew with: a logout in another window, or keys lost.
+  bool closed = false;
+  if (startedFor) closed = co_await isSessionClosed(storage, startedFor->sessionId);
+  if (_gone(self) || !_holds(startedFor)) co_return;
+  if (closed) {
+    _followLogout();
+    co_return;
   }
   const bool wasSignedIn = state().isAuthenticated;
   co_await _clearSession();
@@ -267,6 +283,23 @@ void SessionNotifier::_setUnauthenticated() {
   if (!isDisposed()) setState(state().copyWith(kSignedOut));
 }
 
+void SessionNotifier::_followLogout() {
+  _cancelRefreshTimer();
+  _cancelRefreshRetry();
+  if (isDisposed()) return;
+  debugLog(QStringLiteral("[SESSION] Se cerró la sesión en otra ventana."));
+  auto signedOut = kSignedOut;
+  signedOut.accountsRevision = state().accountsRevision + 1;
+  setState(state().copyWith(signedOut));
+}
+
+bool SessionNotifier::_holds(const std::optional<Session>& startedFor) const {
+  if (!startedFor) return true;
+  const std::optional<Session>& current = state().session;
+  return state().isAuthenticated && current && current->sessionId == startedFor->sessionId &&
+         current->tenantId == startedFor->tenantId;
+}
+
 // ---- public operations ------------------------------------------------------
 
 QCoro::Task<> SessionNotifier::restoreSession() {
@@ -378,10 +411,14 @@ QCoro::Task<> SessionNotifier::_synchronizeTokens() {
   if (isDisposed() || !state().session) co_return;
   const QPointer<SessionNotifier> self(this);
   const auto storage = secureStorage_;
-  const auto deviceId = co_await storage->getDeviceId();
-  if (_gone(self) || isBlank(deviceId)) co_return;
+  const auto stored = co_await storage->getDeviceId();
+  if (_gone(self) || !state().session) co_return;
+  // Keys cleared by a logout in another window take the device id with them:
+  // the session's own names the same lock.
+  const QString deviceId = !isBlank(stored) ? stored->trimmed() : state().session->deviceId.trimmed();
+  if (deviceId.isEmpty()) co_return;
   // Under the lock, so that the tokens written back are still the newest.
-  const RenewalLock lock = co_await RenewalLock::acquire(storage->sharedName(), *deviceId);
+  const RenewalLock lock = co_await RenewalLock::acquire(storage->sharedName(), deviceId);
   if (_gone(self)) co_return;
   co_await _adoptStoredTokens();
 }
@@ -394,12 +431,19 @@ QCoro::Task<> SessionNotifier::_adoptStoredTokens() {
   if (_gone(self)) co_return;
   const auto storedRefresh = co_await storage->getRefreshToken();
   if (_gone(self) || !state().session) co_return;
-  if (isBlank(storedAccess) || isBlank(storedRefresh)) co_return;
-
-  const QString access = storedAccess->trimmed();
-  const QString refresh = storedRefresh->trimmed();
-  const Session& current = *state().session;
+  const QString access = storedAccess.value_or(QString()).trimmed();
+  const QString refresh = storedRefresh.value_or(QString()).trimmed();
+  const Session current = *state().session;
   if (access == current.accessToken && refresh == current.refreshToken) co_return;
+  // Other tokens, or none: the user may have signed out of this session in
+  // another window, and what is stored now is not this window's to take.
+  const bool closed = co_await isSessionClosed(storage, current.sessionId);
+  if (_gone(self) || state().session != current) co_return;
+  if (closed) {
+    _followLogout();
+    co_return;
+  }
+  if (access.isEmpty() || refresh.isEmpty()) co_return;
 
   const Session updated = current.copyWith({.accessToken = access, .refreshToken = refresh});
   co_await sessionService_->saveSession(updated);
@@ -427,8 +471,16 @@ QCoro::Task<> SessionNotifier::logout() {
   const QPointer<SessionNotifier> self(this);
   // The store is brought to the signed-out form even if the notifier goes meanwhile.
   const auto service = sessionService_;
+  const auto storage = secureStorage_;
   std::exception_ptr failure;
   try {
+    // Marked before the keys go: a renewal that another window has under way
+    // reads it when its reply comes, and stores nothing.
+    const auto storedId = co_await storage->getSessionId();
+    const QString closing = !isBlank(storedId) ? storedId->trimmed()
+                            : previous         ? previous->sessionId.trimmed()
+                                               : QString();
+    if (!closing.isEmpty()) co_await storage->saveClosedSessionId(closing);
     co_await service->clearSession();
     if (previous) co_await service->removeSavedSession(*previous);
   } catch (...) {

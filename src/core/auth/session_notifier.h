@@ -41,15 +41,17 @@ class SessionNotifier final : public StateNotifier<SessionState> {
   QCoro::Task<> restoreSession();
   // Renews now when the token expires within 120 s, else (re)arms the timer.
   QCoro::Task<> refreshIfNeeded();
-  // Adopts tokens that someone else stored; never fails.
+  // Adopts tokens that someone else stored, or signs out when the user signed
+  // out of this session in another window; never fails.
   QCoro::Task<> synchronizeTokens();
   // A live channel's token was refused: adopts a newer stored token or renews,
   // unless the session already moved past `refused`. The access token held
   // afterwards (still `refused` when no renewal could be had now), empty when
   // signed out. Never fails.
   QCoro::Task<QString> renewRefusedToken(QString refused);
-  // Signs out: clears the session keys and removes this account from the
-  // saved accounts. Ignored while loading.
+  // Signs out: marks the session closed in the store (for renewals other
+  // windows have under way), clears the session keys and removes this account
+  // from the saved accounts. Ignored while loading.
   QCoro::Task<> logout();
 
   // Account switching. `stageSession` renews an expiring token, writes the
@@ -101,7 +103,9 @@ class SessionNotifier final : public StateNotifier<SessionState> {
  private:
   void _scheduleTokenRefresh(const QString& token);
   QCoro::Task<> _refreshSession();
-  QCoro::Task<> _renewStoredTokens();
+  // `startedFor`: the session the renewal began for; once the window no
+  // longer holds it, the renewal's outcome is dropped.
+  QCoro::Task<> _renewStoredTokens(std::optional<Session> startedFor);
   // Adopts, keeps or fails a renewal's outcome, still under its lock.
   QCoro::Task<> _settleRenewal(StoredRenewal renewal);
   void _scheduleRefreshRetry();
@@ -109,6 +113,12 @@ class SessionNotifier final : public StateNotifier<SessionState> {
   void _cancelRefreshRetry();
   QCoro::Task<> _clearSession();
   void _setUnauthenticated();
+  // The user signed out of this session in another window (or in this one,
+  // while a renewal ran): signs out without touching the store, which that
+  // logout cleared.
+  void _followLogout();
+  // Whether the window is still signed in to `startedFor` (any state when none).
+  bool _holds(const std::optional<Session>& startedFor) const;
   void _noteUnaskedEnd(const QString& notice, const QString& reason);
   // Takes the renewal lock, then adopts.
   QCoro::Task<> _synchronizeTokens();

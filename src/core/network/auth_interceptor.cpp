@@ -171,6 +171,10 @@ QCoro::Task<std::optional<QString>> AuthInterceptor::_performRefresh(QString rep
     case StoredRenewal::Outcome::renewed:
       if (self->onTokensRenewed_) co_await self->onTokensRenewed_();
       co_return renewal.accessToken;
+    case StoredRenewal::Outcome::closed:
+      // The session reads the store and follows the logout it records.
+      if (self->onTokensRenewed_) co_await self->onTokensRenewed_();
+      co_return std::nullopt;
     case StoredRenewal::Outcome::failed:
       break;
   }

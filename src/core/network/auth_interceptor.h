@@ -25,8 +25,9 @@ class SecureStorageService;
 // through std::shared_ptr (clients do).
 class AuthInterceptor final : public HttpInterceptor, public std::enable_shared_from_this<AuthInterceptor> {
  public:
-  // Awaited after renewed tokens are stored; the session notifier adopts them
-  // there (SessionNotifier::synchronizeTokens). Pass a named coroutine or a
+  // Awaited after renewed tokens are stored, and after a renewal found that
+  // the user signed out meanwhile; the session notifier adopts the tokens, or
+  // follows the logout, there (SessionNotifier::synchronizeTokens). Pass a named coroutine or a
   // lambda that needs no captures once it has suspended.
   using TokensRenewedCallback = std::function<QCoro::Task<>()>;
   // Awaited when the server refuses to renew the stored tokens (a final

@@ -68,14 +68,15 @@ RenewalLock::RenewalLock(RenewalLock&&) noexcept = default;
 RenewalLock& RenewalLock::operator=(RenewalLock&&) noexcept = default;
 RenewalLock::~RenewalLock() = default;  // QLockFile removes its file when it goes
 
-QCoro::Task<RenewalLock> RenewalLock::acquire(QString storeName, QString deviceId) {
+QCoro::Task<RenewalLock> RenewalLock::acquire(QString storeName, QString deviceId,
+                                              std::chrono::milliseconds maxWait) {
   const QString& folder = lockFolder();
   std::unique_ptr<QLockFile> file;
   if (!folder.isEmpty()) {
     file = std::make_unique<QLockFile>(folder + u'/' + lockName(storeName, deviceId));
     file->setStaleLockTime(kLeftBehind);
   }
-  const QDeadlineTimer deadline(kMaxWait);
+  const QDeadlineTimer deadline(maxWait);
   while (file && !file->tryLock(0)) {
     if (file->error() != QLockFile::LockFailedError) {
       file.reset();

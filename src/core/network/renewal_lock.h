@@ -29,9 +29,10 @@ class RenewalLock {
   // Waits, without blocking the thread, until no other renewal of the session
   // of `deviceId` over the store named `storeName` (SecureStorageService::
   // sharedName) runs; held until destroyed. Fails with a StateError after
-  // kMaxWait. Where no lock file can be made at all the renewal goes on
+  // `maxWait`. Where no lock file can be made at all the renewal goes on
   // without one, as it would have without this lock.
-  static QCoro::Task<RenewalLock> acquire(QString storeName, QString deviceId);
+  static QCoro::Task<RenewalLock> acquire(QString storeName, QString deviceId,
+                                          std::chrono::milliseconds maxWait = kMaxWait);
 
   RenewalLock(RenewalLock&&) noexcept;
   RenewalLock& operator=(RenewalLock&&) noexcept;

@@ -27,6 +27,7 @@ QCoro::Task<StoredRenewal> renewStoredTokens(std::shared_ptr<SecureStorageServic
   try {
     const QString storedAccess = trimmedOrEmpty(co_await storage->getAccessToken());
     const QString storedRefresh = trimmedOrEmpty(co_await storage->getRefreshToken());
+    const QString sessionId = trimmedOrEmpty(co_await storage->getSessionId());
     const QString device = deviceId.trimmed();
     if (storedRefresh.isEmpty() || device.isEmpty()) co_return result;
     if (!storedAccess.isEmpty() && storedAccess != replacing.trimmed() && expiresAfter(storedAccess, renewBefore)) {
@@ -44,6 +45,13 @@ QCoro::Task<StoredRenewal> renewStoredTokens(std::shared_ptr<SecureStorageServic
       throw StateError(QStringLiteral("Refresh Token no devolvió una sesión completa."));
     }
 
+    // A logout in another window does not take this lock: the mark it leaves
+    // before clearing the keys is what says the session is over.
+    const bool closedBefore = co_await isSessionClosed(storage, sessionId);
+    if (closedBefore) {
+      result.outcome = StoredRenewal::Outcome::closed;
+      co_return result;
+    }
     const QString current = trimmedOrEmpty(co_await storage->getRefreshToken());
     if (!current.isEmpty() && current != storedRefresh) {
       result.outcome = StoredRenewal::Outcome::adopted;
@@ -53,6 +61,14 @@ QCoro::Task<StoredRenewal> renewStoredTokens(std::shared_ptr<SecureStorageServic
     }
     co_await storage->saveAccessToken(access);
     co_await storage->saveRefreshToken(refresh);
+    // Marked while the pair was written: the logout's clearing may have run
+    // before these writes, so they are taken back.
+    const bool closedWhileWriting = co_await isSessionClosed(storage, sessionId);
+    if (closedWhileWriting) {
+      co_await storage->clearSession();
+      result.outcome = StoredRenewal::Outcome::closed;
+      co_return result;
+    }
     result.outcome = StoredRenewal::Outcome::renewed;
     result.accessToken = access;
     result.refreshToken = refresh;
@@ -61,6 +77,13 @@ QCoro::Task<StoredRenewal> renewStoredTokens(std::shared_ptr<SecureStorageServic
     result.failure = std::current_exception();
   }
   co_return result;
+}
+
+QCoro::Task<bool> isSessionClosed(std::shared_ptr<SecureStorageService> storage, QString sessionId) {
+  const QString id = sessionId.trimmed();
+  if (id.isEmpty()) co_return false;
+  const QString closed = trimmedOrEmpty(co_await storage->getClosedSessionId());
+  co_return closed == id;
 }
 
 }  // namespace tallora

@@ -3,6 +3,10 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 namespace tallora {
 
 // Where a live channel takes its access token. Read at every connect, never
@@ -22,6 +26,11 @@ class ChannelTokenSource {
   // tries again later, backing off); empty once nobody is signed in, and the
   // channel then stays down. Never fails.
   virtual QCoro::Task<QString> renewRefused(QString refused) = 0;
+
+  // Runs `changed` after each change of the session that may have brought
+  // another token (a renewal, another window's token adopted, a sign-out),
+  // for as long as `context` lives.
+  virtual void watchChanges(QObject* context, std::function<void()> changed) = 0;
 };
 
 }  // namespace tallora

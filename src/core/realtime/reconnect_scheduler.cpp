@@ -11,7 +11,7 @@ namespace {
 // A named coroutine: it owns what it uses and asks the scheduler only while it lives.
 QCoro::Task<> renewRefusedToken(QPointer<ReconnectScheduler> scheduler, quint64 generation,
                                 std::shared_ptr<ChannelTokenSource> tokens, QString refused,
-                                std::function<void(bool renewed)> done) {
+                                std::function<void(QString next)> done) {
   QString next;
   try {
     next = co_await tokens->renewRefused(refused);
@@ -19,7 +19,7 @@ QCoro::Task<> renewRefusedToken(QPointer<ReconnectScheduler> scheduler, quint64 
     // A source that fails anyway leaves the channel down, like one without a token.
   }
   if (!scheduler || !scheduler->isCurrent(generation)) co_return;
-  done(!next.trimmed().isEmpty());
+  done(next.trimmed());
 }
 
 }  // namespace
@@ -31,9 +31,15 @@ ReconnectScheduler::~ReconnectScheduler() = default;
 
 quint64 ReconnectScheduler::advance() {
   pending_.reset();
+  dropTokenWatch();
   renewing_ = false;
   next_ = first_;
   return ++generation_;
+}
+
+void ReconnectScheduler::connected() {
+  dropTokenWatch();
+  next_ = first_;
 }
 
 void ReconnectScheduler::schedule(std::function<void()> reconnect) {
@@ -55,14 +61,43 @@ void ReconnectScheduler::scheduleNow(std::function<void()> reconnect) {
 void ReconnectScheduler::renewThenSchedule(std::shared_ptr<ChannelTokenSource> tokens, QString refused,
                                            std::function<void()> reconnect) {
   pending_.reset();
+  dropTokenWatch();
   if (!tokens) return;
   renewing_ = true;
   const quint64 generation = generation_;
-  runDetached(renewRefusedToken(this, generation, std::move(tokens), std::move(refused),
-                                [this, reconnect = std::move(reconnect)](bool renewed) {
+  const std::shared_ptr<ChannelTokenSource> source = tokens;
+  runDetached(renewRefusedToken(this, generation, std::move(tokens), refused,
+                                [this, source, refused = refused.trimmed(),
+                                 reconnect = std::move(reconnect)](const QString& next) {
                                   renewing_ = false;
-                                  if (renewed) scheduleNow(reconnect);
+                                  if (next.isEmpty()) return;  // signed out
+                                  scheduleNow(reconnect);
+                                  // The session's own retries may renew before
+                                  // this back-off ends: the channel need not wait it out.
+                                  if (next == refused) reconnectOnNewToken(source, refused, reconnect);
                                 }));
+}
+
+void ReconnectScheduler::reconnectOnNewToken(const std::shared_ptr<ChannelTokenSource>& tokens, QString refused,
+                                             std::function<void()> reconnect) {
+  dropTokenWatch();
+  tokenWatch_ = new QObject(this);
+  const std::weak_ptr<ChannelTokenSource> weakTokens = tokens;
+  tokens->watchChanges(tokenWatch_, [this, serial = tokenWatchSerial_, weakTokens, refused, reconnect] {
+    const auto source = weakTokens.lock();
+    if (serial != tokenWatchSerial_ || !pending_ || !source) return;
+    const QString current = source->currentToken().trimmed();
+    if (current.isEmpty() || current == refused) return;  // signed out: the pending reconnect stops there
+    pending_.reset();
+    dropTokenWatch();
+    const auto run = reconnect;
+    run();
+  });
+}
+
+void ReconnectScheduler::dropTokenWatch() {
+  ++tokenWatchSerial_;
+  if (const QPointer<QObject> watch = std::exchange(tokenWatch_, nullptr)) watch->deleteLater();
 }
 
 }  // namespace tallora

@@ -52,12 +52,14 @@ class ReconnectScheduler : public QObject {
   void cancel() { pending_.reset(); }
 
   // The connection reached the server: the next drop waits the first delay again.
-  void connected() { next_ = first_; }
+  void connected();
 
   // The server refused the channel's token `refused`: renews it through
   // `tokens` and, when a token comes back, schedules `reconnect` (which reads
   // the token again). Without one the channel stays down until it is started
-  // again. Dropped when the generation is replaced meanwhile.
+  // again. Dropped when the generation is replaced meanwhile. When no renewal
+  // could be had now (the same token came back), a token the session stores
+  // before the delay ends reconnects at once.
   void renewThenSchedule(std::shared_ptr<ChannelTokenSource> tokens, QString refused,
                          std::function<void()> reconnect);
   bool isRenewing() const { return renewing_; }
@@ -76,6 +78,11 @@ class ReconnectScheduler : public QObject {
 
  private:
   void scheduleNow(std::function<void()> reconnect);
+  // Runs the pending reconnect as soon as `tokens` holds a token other than `refused`.
+  void reconnectOnNewToken(const std::shared_ptr<ChannelTokenSource>& tokens, QString refused,
+                           std::function<void()> reconnect);
+  // Deferred: it may be called from the watch's own slot.
+  void dropTokenWatch();
 
   std::chrono::milliseconds first_;
   std::chrono::milliseconds next_;
@@ -83,6 +90,11 @@ class ReconnectScheduler : public QObject {
   quint64 generation_ = 0;
   bool renewing_ = false;
   std::unique_ptr<TimerHandle> pending_;
+  // The context (a child) of the connection to the token source's changes,
+  // while a reconnect after a refusal waits for a new token.
+  QPointer<QObject> tokenWatch_;
+  // Raised by every drop: a dropped watch's late call does nothing.
+  quint64 tokenWatchSerial_ = 0;
 };
 
 }  // namespace tallora

@@ -24,6 +24,10 @@ inline const QString deviceId = QStringLiteral("device_id");
 inline const QString companyName = QStringLiteral("company_name");
 inline const QString companyRuc = QStringLiteral("company_ruc");
 inline const QString savedCompanyAccounts = QStringLiteral("saved_company_accounts_v1");
+// The id of the last session a user signed out of. Outlives the session keys:
+// a renewal that another window started before the logout reads it to learn
+// that the pair it brings must not be stored.
+inline const QString closedSessionId = QStringLiteral("closed_session_id");
 // The signed-in session's keys, in the order they are cleared.
 inline const QStringList session = {accessToken, refreshToken, userId,      tenantId,  role,
                                     fullName,    sessionId,    deviceId,    companyName, companyRuc};
@@ -61,6 +65,8 @@ class SecureStorageService {
   QCoro::Task<> saveCompanyName(QString value) { return write(SecureStorageKeys::companyName, value); }
   QCoro::Task<std::optional<QString>> getCompanyRuc() { return read(SecureStorageKeys::companyRuc); }
   QCoro::Task<> saveCompanyRuc(QString value) { return write(SecureStorageKeys::companyRuc, value); }
+  QCoro::Task<std::optional<QString>> getClosedSessionId() { return read(SecureStorageKeys::closedSessionId); }
+  QCoro::Task<> saveClosedSessionId(QString value) { return write(SecureStorageKeys::closedSessionId, value); }
 
   // Deletes the session keys one after the other; the saved accounts stay.
   QCoro::Task<> clearSession();

@@ -39,11 +39,10 @@ void InvoiceLiveFeed::start(const QString& accessToken) {
   setLive(false);
   token_ = accessToken.trimmed();
   if (token_.isEmpty()) return;
-  auto* client = new StompClient(StompClient::Options{.connectTimeout = std::chrono::milliseconds(0),
-                                                      .outgoingHeartBeat = kHeartBeat,
-                                                      .incomingHeartBeat = kHeartBeat,
-                                                      .clock = &clock_},
-                                 this);
+  // The client's connect time limit stays on: a server that takes the socket
+  // and says nothing is given up and tried again like a drop.
+  auto* client = new StompClient(
+      StompClient::Options{.outgoingHeartBeat = kHeartBeat, .incomingHeartBeat = kHeartBeat, .clock = &clock_}, this);
   client_ = client;
   connect(client, &StompClient::connected, this, [this, generation] {
     if (!scheduler_->isCurrent(generation) || !client_) return;

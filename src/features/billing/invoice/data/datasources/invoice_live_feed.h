@@ -20,9 +20,11 @@ class StompClient;
 // ("/topic/invoices/<tenant>") or their tax-authority answers (the same
 // followed by "/sri"). The token travels as "access_token" in the address and
 // as a Bearer header on the handshake and in CONNECT; it never reaches a log
-// line. A dropped connection comes back after 5 seconds (backing off while the
-// server stays away) with the session's current token, subscribing again; a
-// refused token is renewed first, and the feed stays down when it cannot be.
+// line. A dropped connection, or one the server leaves unanswered for the
+// STOMP client's connect time limit, comes back after 5 seconds (backing off
+// while the server stays away) with the session's current token, subscribing
+// again; a refused token is renewed first, and the feed stays down when it
+// cannot be.
 class InvoiceLiveFeed final : public QObject {
   Q_OBJECT
 
