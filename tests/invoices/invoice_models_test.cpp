@@ -330,5 +330,16 @@ TEST(QuantityTextTable, WholeOrTwoDecimals) {
   for (const auto& [quantity, text] : rows) EXPECT_EQ(QuantityText::format(quantity), text) << quantity;
 }
 
+// A sale line's quantity is written with every decimal it carries: a card
+// that rounded 1,000001 to "1.00" would not read as the line is charged.
+TEST(QuantityTextTable, ASaleLinesQuantityKeepsItsDecimals) {
+  const QList<std::pair<double, QString>> rows{
+      {3, "3"},           {0.125, "0.125"},       {1.000001, "1.000001"}, {100.000001, "100.000001"},
+      {0.75, "0.75"},     {0.1 + 0.2, "0.3"},     {2.5, "2.5"},           {-0.0, "0"},
+      {12.345678, "12.345678"}, {999999999999.5, "999999999999.5"},
+  };
+  for (const auto& [quantity, text] : rows) EXPECT_EQ(QuantityText::exact(quantity), text) << quantity;
+}
+
 }  // namespace
 }  // namespace tallora

@@ -1,3 +1,4 @@
+#include "core/money/money_text.h"
 #include "features/pos/presentation/views/pos_cart_line_list.h"
 #include "features/pos/presentation/views/pos_desktop_view.h"
 #include "features/pos/presentation/views/pos_invoice_details_panel.h"
@@ -67,7 +68,7 @@ class PosCartLineListTest : public PosPageFixture {
       ASSERT_GE(index, 0) << row->productId().toStdString();
       const PosItem& item = draft().items[index];
       EXPECT_EQ(row->nameLabel()->text(), item.name);
-      EXPECT_EQ(row->quantityLabel()->text(), PosInvoiceItemRow::formatQuantity(item.quantity)) << index;
+      EXPECT_EQ(row->quantityLabel()->text(), QuantityText::exact(item.quantity)) << index;
       if (!row->price()->isEditing()) {
         EXPECT_EQ(row->price()->label()->text(), QStringLiteral("$") + QString::number(item.unitPrice, 'f', 2));
       }

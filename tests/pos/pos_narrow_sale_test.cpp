@@ -352,7 +352,7 @@ TEST(PosNarrowCard, ShowsTheLineAndReactsOnlyWhenEnabled) {
   EXPECT_EQ(card.amountText(), "$4.50");
   EXPECT_EQ(card.hintText(), "Toca para editar");
   item.quantity = 2.5;
-  EXPECT_EQ(PosProductItemCard(item, false, true).detailText(), "2.50 × $1.50 sin impuestos");
+  EXPECT_EQ(PosProductItemCard(item, false, true).detailText(), "2.5 × $1.50 sin impuestos");
 
   card.resize(360, PosProductItemCard::kMinHeight);
   card.show();
@@ -377,7 +377,9 @@ TEST(PosNarrowCard, ShowsTheLineAndReactsOnlyWhenEnabled) {
     const char* amount;
   } lines[] = {
       {0.75, 16.90, "0.75 × $16.90 sin impuestos", "$12.68"},
-      {1.5, 2.15, "1.50 × $2.15 sin impuestos", "$3.23"},
+      {1.5, 2.15, "1.5 × $2.15 sin impuestos", "$3.23"},
+      {1.000001, 2, "1.000001 × $2.00 sin impuestos", "$2.00"},
+      {0.125, 16.90, "0.125 × $16.90 sin impuestos", "$2.11"},
       {3, 1.115, "3 × $1.115 sin impuestos", "$3.35"},
       {7, 0.8929, "7 × $0.8929 sin impuestos", "$6.25"},
       {1, 0.005, "1 × $0.005 sin impuestos", "$0.01"},

@@ -97,4 +97,12 @@ QString QuantityText::format(double quantity) {
   return QString::number(quantity, 'f', 2);
 }
 
+QString QuantityText::exact(double quantity) {
+  if (!std::isfinite(quantity)) return QString::number(quantity);
+  QString text = QString::number(quantity, 'f', 6);
+  while (text.endsWith(u'0')) text.chop(1);
+  if (text.endsWith(u'.')) text.chop(1);
+  return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
+}
+
 }  // namespace tallora

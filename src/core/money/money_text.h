@@ -39,6 +39,10 @@ class MoneyText {
 class QuantityText {
  public:
   static QString format(double quantity);
+  // A sale line's quantity with every decimal it carries (up to the six a
+  // line takes), so the line reads as it is charged: 1.000001 gives
+  // "1.000001", 0.125 gives "0.125", 3 gives "3".
+  static QString exact(double quantity);
 };
 
 }  // namespace tallora

@@ -1,5 +1,6 @@
 #include "features/pos/presentation/widgets/pos_invoice_item_row.h"
 
+#include "core/money/money_text.h"
 #include "features/pos/presentation/widgets/pos_inline_price.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/colors.h"
@@ -170,11 +171,6 @@ int PosInvoiceItemRow::heightAt(int width) {
   return grid_->totalSizeHint().height();
 }
 
-QString PosInvoiceItemRow::formatQuantity(double quantity) {
-  if (std::isfinite(quantity) && quantity == std::trunc(quantity)) return QString::number(quantity, 'f', 0);
-  return QString::number(quantity, 'g', QLocale::FloatingPointShortest);
-}
-
 void PosInvoiceItemRow::display(const PosItem& item, bool enabled) {
   // A sale of many lines changes one line at a time: the others keep what they show.
   if (shown_ == item && enabled_ == enabled) return;
@@ -183,7 +179,7 @@ void PosInvoiceItemRow::display(const PosItem& item, bool enabled) {
   const QString code = item.codeMain.value_or(QString()).trimmed();
   code_->setFullText(code);
   code_->setVisible(!code.isEmpty());
-  quantity_->setAmount(formatQuantity(item.quantity));
+  quantity_->setAmount(QuantityText::exact(item.quantity));
   price_->setLine(item);
   if (!price_->isEditing()) price_->setPrice(item.unitPrice);
   for (QPushButton* button : {decrease_, increase_, delete_}) button->setEnabled(enabled);

@@ -57,7 +57,6 @@ class PosInvoiceItemRow : public QWidget {
   double flash() const { return flash_; }
 
   // 3.0 as "3", 1.5 as "1.5".
-  static QString formatQuantity(double quantity);
 
  signals:
   void decreaseRequested();

@@ -221,11 +221,6 @@ QString PosProductEditSheet::quantityReason() const { return quantityReason_->te
 
 QString PosProductEditSheet::priceReason() const { return priceReason_->text(); }
 
-QString PosProductEditSheet::formatQuantity(double quantity) {
-  if (std::isfinite(quantity) && quantity == std::trunc(quantity)) return QString::number(quantity, 'f', 0);
-  return QString::number(quantity, 'f', 2);
-}
-
 void PosProductEditSheet::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (focused_) return;

@@ -47,7 +47,6 @@ class PosProductEditSheet : public QWidget {
 
   // How a line's quantity is shown: a whole one without decimals (2), any
   // other with two (1.50).
-  static QString formatQuantity(double quantity);
   QPushButton* saveButton() const { return save_; }
   QToolButton* closeButton() const { return close_; }
   QString subtotalText() const;

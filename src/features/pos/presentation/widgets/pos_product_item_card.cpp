@@ -35,7 +35,7 @@ PosProductItemCard::PosProductItemCard(const PosItem& item, bool highlighted, bo
 
 QString PosProductItemCard::detailText() const {
   // The basis the search and the confirmation use too: taxes come on their own rows.
-  return PosProductEditSheet::formatQuantity(item_.quantity) + QStringLiteral(" × ") +
+  return QuantityText::exact(item_.quantity) + QStringLiteral(" × ") +
          MoneyText::plainUnitPrice(item_.unitPrice) + QStringLiteral(" sin impuestos");
 }
 
@@ -120,7 +120,7 @@ void PosProductItemCard::paintEvent(QPaintEvent*) {
   painter.setFont(textFont(TextStyle::caption, TextWeight::semibold, base));
   painter.setPen(AppTheme::accent());
   painter.drawText(QRectF(right - amountWidth, height() / 2.0 + 2, amountWidth, 18), Qt::AlignRight | Qt::AlignVCenter,
-                   PosProductEditSheet::formatQuantity(item_.quantity));
+                   QuantityText::exact(item_.quantity));
   if (enabled_) {
     MaterialIcons::paint(painter, QRectF(width() - 34, height() / 2.0 - 10, 20, 20), MaterialIcons::chevronRight,
                          roleColor(ColorRole::onSurfaceVariant, theme));
