@@ -2,15 +2,20 @@
 #include "features/billing/invoice/presentation/pages/invoices_page.h"
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "pos/pos_fixture.h"
+#include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/paging_bar.h"
 #include "support/sandbox_sessions.h"
 #include "support/screen_root.h"
+#include "support/screenshots.h"
 
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
 
 namespace tallora::testing {
 namespace {
+
+using sandbox::SandboxResponse;
 
 const QString kSearch = QStringLiteral("GET /billing/invoices/search");
 
@@ -66,6 +71,46 @@ TEST_F(InvoicesPageTest, AReplyFarLongerThanThePageShowsThePageAskedFor) {
     EXPECT_EQ(page->list()->state().totalElements, 600);
     if (size.width() >= 700) {
       EXPECT_EQ(page->desktopPager()->summaryText(), QStringLiteral("1-20 de 600 facturas"));
+    }
+    root.reset();
+  }
+}
+
+// A reload that fails behind rows already shown says so above them, with a
+// retry; the rows stay until one succeeds.
+TEST_F(InvoicesPageTest, AFailedReloadBehindRowsSaysWhatHappenedWithARetry) {
+  SandboxResponse html;
+  html.status = 500;
+  html.contentType = "text/html";
+  html.body = "<html><body><h1>500 Internal Server Error</h1></body></html>";
+  const SandboxResponse malformed{200, QByteArray(R"({"success": true, "data": {"content": [)")};
+  const struct {
+    const char* name;
+    SandboxResponse reply;
+  } cases[] = {{"500 HTML page", html}, {"malformed JSON", malformed}};
+  for (const QSize size : {QSize(1366, 800), QSize(420, 820)}) {
+    InvoicesPage* page = open(size);
+    ASSERT_TRUE(waitFor([&] { return page->list() && !page->list()->state().loading && rowsShown(page) == 3; }));
+    EXPECT_FALSE(page->reloadFailure()->isVisibleTo(page));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size.width()));
+      invoices->replyOnce(kSearch, c.reply);
+      awaitTask(page->list()->refresh());
+      ASSERT_TRUE(page->list()->state().error.has_value());
+      LoadStateView* failure = page->reloadFailure();
+      EXPECT_TRUE(failure->isVisibleTo(page));
+      EXPECT_EQ(failure->state(), LoadStateView::State::failed);
+      EXPECT_EQ(failure->message(), *page->list()->state().error);
+      EXPECT_FALSE(failure->message().isEmpty());
+      EXPECT_EQ(rowsShown(page), 3);
+      saveSettledShot(root.get(), QStringLiteral("invoices-reload-failed-%1").arg(size.width()));
+      ASSERT_TRUE(failure->retryButton());
+      const int searches = hits(kSearch);
+      failure->retryButton()->click();
+      ASSERT_TRUE(waitFor([&] { return hits(kSearch) == searches + 1 && !page->list()->state().loading; }));
+      EXPECT_FALSE(page->list()->state().error.has_value());
+      EXPECT_FALSE(failure->isVisibleTo(page));
+      EXPECT_EQ(rowsShown(page), 3);
     }
     root.reset();
   }
