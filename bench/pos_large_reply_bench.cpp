@@ -11,7 +11,7 @@
 // release until the picker shows the customer, and the longest the event
 // loop went without turning meanwhile (a 1 ms timer's longest gap), against
 // a goal of 50 ms: the window keeps answering while the reply is read.
-// Then the invoices page's reload answered with 52,000 invoices (about
+// Then the invoices page's reload answered with 55,000 invoices (about
 // 20 MB) for a page of 20, against a reply of one page: from the release
 // until the page shows its 20 rows, and the longest the event loop went
 // without turning meanwhile, against a goal of 100 ms (--trace-over MS
@@ -306,7 +306,7 @@ int main(int argc, char** argv) {
   parser.addOption({QStringLiteral("customer-rows"), QStringLiteral("Customers of the oversize reply."),
                     QStringLiteral("n"), QStringLiteral("48712")});
   parser.addOption({QStringLiteral("invoice-rows"), QStringLiteral("Invoices of the oversize reply."),
-                    QStringLiteral("n"), QStringLiteral("52000")});
+                    QStringLiteral("n"), QStringLiteral("55000")});
   parser.addOption({QStringLiteral("trace-over"),
                     QStringLiteral("Prints what each stall of the invoices page longer than this held."),
                     QStringLiteral("ms"), QStringLiteral("0")});
