@@ -96,7 +96,9 @@ void AnalyticsPage::showEvent(QShowEvent* event) {
 // read again when the page shows, the old ones staying meanwhile.
 void AnalyticsPage::catchUpWithSales() {
   if (!subscription_.isActive()) return;
-  if (ProviderContainer* container = ProviderScope::maybeOf(this)) container->read(analyticsProvider)->refreshIfMissingIssued();
+  if (ProviderContainer* container = ProviderScope::maybeOf(this)) {
+    container->read(analyticsProvider)->refreshIfMissingIssued();
+  }
 }
 
 void AnalyticsPage::resizeEvent(QResizeEvent* event) {
