@@ -11,8 +11,15 @@
 // release until the picker shows the customer, and the longest the event
 // loop went without turning meanwhile (a 1 ms timer's longest gap), against
 // a goal of 50 ms: the window keeps answering while the reply is read.
-//   bench_pos_large_reply [--rows N] [--customer-rows N] [--runs N]
+// Then the invoices page's reload answered with 55,000 invoices (about
+// 20 MB) for a page of 20, against a reply of one page: from the release
+// until the page shows its 20 rows, and the longest the event loop went
+// without turning meanwhile, against a goal of 100 ms (--trace-over MS
+// prints what its longer stalls held).
+//   bench_pos_large_reply [--rows N] [--customer-rows N] [--invoice-rows N] [--runs N] [--trace-over MS]
+#include "core/async/detached.h"
 #include "core/logging/debug_console.h"
+#include "features/billing/invoice/presentation/pages/invoices_page.h"
 #include "features/pos/presentation/views/pos_customer_panel.h"
 #include "features/pos/presentation/views/pos_desktop_view.h"
 #include "features/pos/presentation/views/pos_invoice_details_panel.h"
@@ -23,12 +30,14 @@
 #include "features/product/presentation/providers/product_providers.h"
 #include "sandbox_api/catalogue_routes.h"
 #include "sandbox_api/customer_routes.h"
+#include "sandbox_api/invoice_routes.h"
 #include "sandbox_api/routes.h"
 #include "sandbox_api/sandbox_server.h"
 #include "sandbox_api/sandbox_signin.h"
 #include "sandbox_api/taxpayer_routes.h"
 
 #include "bench_stats.h"
+#include "event_trace.h"
 #include "pos_page_driver.h"
 
 #include <QApplication>
@@ -36,6 +45,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QTableWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,6 +59,41 @@ using sandbox::SandboxCatalogue;
 
 constexpr double kGoalRatio = 2.0;
 constexpr double kGoalStallMs = 50;
+constexpr double kGoalInvoiceStallMs = 100;
+
+// The longest the event loop goes without turning, read by a 1 ms timer;
+// with `traceOverMs`, what a longer gap held is printed.
+class StallWatch {
+ public:
+  explicit StallWatch(double traceOverMs = 0) : traceOverMs_(traceOverMs) {
+    ticker_.setTimerType(Qt::PreciseTimer);
+    ticker_.setInterval(1);
+    QObject::connect(&ticker_, &QTimer::timeout, [this] {
+      longest_ = std::max(longest_, elapsedMs(sinceTick_));
+      sinceTick_.start();
+      if (auto* tracing = dynamic_cast<TracingApplication*>(QCoreApplication::instance())) tracing->tick();
+    });
+  }
+  void start() {
+    longest_ = 0;
+    sinceTick_.start();
+    ticker_.start();
+    if (auto* tracing = dynamic_cast<TracingApplication*>(QCoreApplication::instance())) {
+      tracing->traceStallsOver(traceOverMs_);
+    }
+  }
+  double stop() {
+    ticker_.stop();
+    if (auto* tracing = dynamic_cast<TracingApplication*>(QCoreApplication::instance())) tracing->traceStallsOver(0);
+    return longest_;
+  }
+
+ private:
+  double traceOverMs_;
+  QTimer ticker_;
+  QElapsedTimer sinceTick_;
+  double longest_ = 0;
+};
 
 // Runs the event loop until `done` says so, or the time is up.
 bool waitUntil(const std::function<bool()>& done) {
@@ -158,12 +203,6 @@ class CustomerReplyRun {
       const QString identification = customers_->customers().at(i).value(QStringLiteral("identification")).toString();
       if (digits.match(identification).hasMatch()) identifications_ << identification;
     }
-    ticker_.setTimerType(Qt::PreciseTimer);
-    ticker_.setInterval(1);
-    QObject::connect(&ticker_, &QTimer::timeout, [this] {
-      longest_ = std::max(longest_, elapsedMs(sinceTick_));
-      sinceTick_.start();
-    });
   }
 
   // Answered with `rows` customers, or by the sandbox itself when 0.
@@ -178,9 +217,7 @@ class CustomerReplyRun {
     typeKey(field, Qt::Key_Return);
     if (!waitUntil([&] { return customers_->heldReplies(kPath) == 1; })) throw std::runtime_error("no customer search was sent");
     customers_->stopHolding(kPath);
-    longest_ = 0;
-    sinceTick_.start();
-    ticker_.start();
+    stalls_.start();
     QElapsedTimer clock;
     clock.start();
     customers_->releaseHeldReplies(kPath);
@@ -188,8 +225,7 @@ class CustomerReplyRun {
       throw std::runtime_error("the customer was not shown: " + picker_->errorMessage().value_or(QString()).toStdString());
     }
     Figures figures{elapsedMs(clock), 0};
-    ticker_.stop();
-    figures.stallMs = longest_;
+    figures.stallMs = stalls_.stop();
     if (picker_->foundCustomer()->identification != identification) throw std::runtime_error("another customer was shown");
     if (!waitUntil([&] { return !flow_->state().isResolvingCustomer; })) throw std::runtime_error("the search did not end");
     return figures;
@@ -202,16 +238,65 @@ class CustomerReplyRun {
   PosCustomerPicker* picker_;
   QStringList identifications_;
   qsizetype next_ = 0;
-  QTimer ticker_;
-  QElapsedTimer sinceTick_;
-  double longest_ = 0;
+  StallWatch stalls_;
+};
+
+// The invoices page in a window of its own over the same session: each
+// reload is answered with `rows` invoices in one page, held until its
+// request is in.
+class InvoiceReplyRun {
+ public:
+  struct Figures {
+    double shownMs = 0;  // release to the page's rows shown
+    double stallMs = 0;  // the longest the event loop did not turn meanwhile
+  };
+
+  InvoiceReplyRun(sandbox::SandboxServer& server, ProviderContainer& container, double traceOverMs)
+      : invoices_(sandbox::SandboxInvoices::of(server)), root_(std::make_unique<QWidget>()), stalls_(traceOverMs) {
+    ProviderScope::bind(root_.get(), &container);
+    AppTheme::apply(root_.get(), AppTheme::light());
+    auto* layout = new QVBoxLayout(root_.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    page_ = new InvoicesPage;
+    layout->addWidget(page_);
+    root_->resize(1366, 768);
+    root_->show();
+    if (!waitUntil([&] { return page_->list() && !page_->list()->state().loading; })) {
+      throw std::runtime_error("the invoices page did not load");
+    }
+  }
+
+  Figures reload(const sandbox::SandboxResponse& reply) {
+    invoices_->replyOnce(kPath, reply);
+    invoices_->holdSearches(true);
+    runDetached(page_->list()->refresh());
+    if (!waitUntil([&] { return invoices_->heldSearches() == 1; })) throw std::runtime_error("no invoice search was sent");
+    invoices_->holdSearches(false);
+    stalls_.start();
+    QElapsedTimer clock;
+    clock.start();
+    invoices_->releaseHeldSearch(0);
+    if (!waitUntil([&] { return !page_->list()->state().loading; })) throw std::runtime_error("the invoices did not load");
+    Figures figures{elapsedMs(clock), 0};
+    figures.stallMs = stalls_.stop();
+    if (page_->list()->state().error) throw std::runtime_error(page_->list()->state().error->toStdString());
+    if (page_->table()->rowCount() != 20) throw std::runtime_error("the page does not show the 20 rows asked for");
+    return figures;
+  }
+
+ private:
+  static inline const QString kPath = QStringLiteral("GET /billing/invoices/search");
+  sandbox::SandboxInvoices* invoices_;
+  std::unique_ptr<QWidget> root_;
+  InvoicesPage* page_ = nullptr;
+  StallWatch stalls_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   installQuietMessages();
-  QApplication application(argc, argv);
+  TracingApplication application(argc, argv);
   setDebugSink([](const QString&) {});
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("The point of sale's search answered with far more rows than asked."));
@@ -220,11 +305,17 @@ int main(int argc, char** argv) {
                     QStringLiteral("10000")});
   parser.addOption({QStringLiteral("customer-rows"), QStringLiteral("Customers of the oversize reply."),
                     QStringLiteral("n"), QStringLiteral("48712")});
+  parser.addOption({QStringLiteral("invoice-rows"), QStringLiteral("Invoices of the oversize reply."),
+                    QStringLiteral("n"), QStringLiteral("55000")});
+  parser.addOption({QStringLiteral("trace-over"),
+                    QStringLiteral("Prints what each stall of the invoices page longer than this held."),
+                    QStringLiteral("ms"), QStringLiteral("0")});
   parser.addOption({QStringLiteral("runs"), QStringLiteral("Searches of each kind."), QStringLiteral("n"),
                     QStringLiteral("7")});
   parser.process(application);
   const int rows = parser.value(QStringLiteral("rows")).toInt();
   const int customerRows = parser.value(QStringLiteral("customer-rows")).toInt();
+  const int invoiceRows = parser.value(QStringLiteral("invoice-rows")).toInt();
   const int runs = parser.value(QStringLiteral("runs")).toInt();
 
   sandbox::SandboxServer server;
@@ -281,6 +372,29 @@ int main(int argc, char** argv) {
     printRatio("longest stall meanwhile", "ms", stallOversize, stallPage, "oversize", "page");
     const double stall = median(stallOversize);
     std::printf("goal longest stall %.0f ms: %s\n", kGoalStallMs, stall <= kGoalStallMs ? "met" : "NOT met");
+
+    InvoiceReplyRun invoiceRun(server, session.container(), parser.value(QStringLiteral("trace-over")).toDouble());
+    const sandbox::SandboxResponse invoicePage = sandbox::SandboxInvoices::of(server)->oversizeSearchPage(20);
+    const sandbox::SandboxResponse invoiceOversize = sandbox::SandboxInvoices::of(server)->oversizeSearchPage(invoiceRows);
+    QList<double> invoiceShownOversize;
+    QList<double> invoiceShownPage;
+    QList<double> invoiceStallOversize;
+    QList<double> invoiceStallPage;
+    for (int i = 0; i < runs; ++i) {
+      const InvoiceReplyRun::Figures page = invoiceRun.reload(invoicePage);
+      const InvoiceReplyRun::Figures oversize = invoiceRun.reload(invoiceOversize);
+      invoiceShownPage << page.shownMs;
+      invoiceStallPage << page.stallMs;
+      invoiceShownOversize << oversize.shownMs;
+      invoiceStallOversize << oversize.stallMs;
+    }
+    std::printf("the invoices page reloaded with %d invoices (%.1f MB) against a page of 20, release to the rows shown:\n",
+                invoiceRows, invoiceOversize.body.size() / 1e6);
+    printRatio("invoices shown", "ms", invoiceShownOversize, invoiceShownPage, "oversize", "page");
+    printRatio("longest stall meanwhile", "ms", invoiceStallOversize, invoiceStallPage, "oversize", "page");
+    const double invoiceStall = median(invoiceStallOversize);
+    std::printf("goal longest stall %.0f ms: %s\n", kGoalInvoiceStallMs,
+                invoiceStall <= kGoalInvoiceStallMs ? "met" : "NOT met");
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "bench_pos_large_reply: %s\n", error.what());

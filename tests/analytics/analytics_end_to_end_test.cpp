@@ -45,17 +45,23 @@ TEST_F(AnalyticsEndToEnd, ASaleAtThePointOfSaleRaisesTodaysSalesPointAndTheProdu
   const auto created = awaitTask(checkout()->checkout());
   ASSERT_TRUE(created.has_value());
 
-  // Back on the analytics: the figures loaded before, until a pull refreshes them.
+  // Back on the analytics: the figures were read before the sale, so they
+  // are read again at once, without a pull.
   router->go(QStringLiteral("/analytics"));
-  ASSERT_TRUE(waitFor([&] { return settledOnContent(); }));
-  EXPECT_EQ(todaysPoint(), AnalyticsFormat::money(0));
-  content()->scrollArea()->triggerRefresh();
   ASSERT_TRUE(waitFor([&] { return settledOnContent() && todaysPoint() != AnalyticsFormat::money(0); }));
   EXPECT_EQ(todaysPoint(), AnalyticsFormat::money(created->totalValue));
+  EXPECT_DOUBLE_EQ(state().kpis->todaySales, created->totalValue);
   ASSERT_FALSE(state().ranking.isEmpty());
   EXPECT_GT(state().ranking.first().revenue, 0);
   EXPECT_EQ(content()->rankingChart()->tooltipAt(0), AnalyticsFormat::money(state().ranking.first().revenue));
   saveSettledShot(root.get(), QStringLiteral("analytics-after-sale"));
+
+  // Nothing issued since: coming back reads nothing again.
+  router->go(QStringLiteral("/customers"));
+  ASSERT_TRUE(waitFor([&] { return !page()->isVisible(); }));
+  router->go(QStringLiteral("/analytics"));
+  ASSERT_TRUE(waitFor([&] { return page()->isVisible(); }));
+  EXPECT_FALSE(state().isLoading || state().isRefreshing);
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ class AnalyticsFixture : public DashboardFixture {
   }
 
   // A notifier over the container's use cases, without the provider's first load.
-  std::shared_ptr<AnalyticsNotifier> makeNotifier(const QString& environment = QStringLiteral("1")) const {
+  std::shared_ptr<AnalyticsNotifier> makeNotifier(const QString& environment = QStringLiteral("1"),
+                                                  IssuedInvoicesMark issued = IssuedInvoicesMark()) const {
     return std::make_shared<AnalyticsNotifier>(
         environment,
         AnalyticsUseCases{container->read(getDashboardKpisUseCaseProvider),
@@ -36,7 +37,8 @@ class AnalyticsFixture : public DashboardFixture {
                           container->read(getTopCustomersUseCaseProvider),
                           container->read(getNewCustomersUseCaseProvider),
                           container->read(getDocumentStatusUseCaseProvider),
-                          container->read(getDocumentStatusSeriesUseCaseProvider)});
+                          container->read(getDocumentStatusSeriesUseCaseProvider)},
+        std::move(issued));
   }
 
   // "path?query" of every analytics request, oldest first.

@@ -1,4 +1,6 @@
 #include "analytics/analytics_fixture.h"
+#include "core/async/detached.h"
+#include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "core/auth/session_notifier.h"
 #include "support/company_switch.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
@@ -103,6 +105,30 @@ TEST_F(AnalyticsState_, LoadsWhileOneRunsSendNothing) {
   analytics->stopHolding(kChannels);
   analytics->releaseHeldReplies(kChannels);
   ASSERT_TRUE(waitFor([&] { return !notifier->state().isLoading; }));
+}
+
+// A sale made while the figures are read may be missing from them: the page's
+// call to catch up waits for that load and then reads once more, once only.
+TEST_F(AnalyticsState_, AnInvoiceIssuedDuringALoadIsReadOnceTheLoadEnds) {
+  const auto notifier = makeNotifier(QStringLiteral("1"), IssuedInvoicesMark(container->read(issuedInvoicesProvider)));
+  analytics->holdReplies(kChannels);
+  runDetached(notifier->load());
+  ASSERT_TRUE(waitFor([&] { return analytics->heldReplies(kChannels) == 1; }));
+  const Invoice sold = sell();
+  EXPECT_TRUE(notifier->missesIssuedInvoices());
+  notifier->refreshIfMissingIssued();
+  const int kpiReads = hits(QStringLiteral("GET /analytics/dashboard/kpis"));
+  analytics->stopHolding(kChannels);
+  analytics->releaseHeldReplies(kChannels);
+  ASSERT_TRUE(waitFor([&] {
+    return hits(QStringLiteral("GET /analytics/dashboard/kpis")) == kpiReads + 1 && !notifier->state().isLoading &&
+           !notifier->state().isRefreshing;
+  }));
+  EXPECT_FALSE(notifier->missesIssuedInvoices());
+  EXPECT_DOUBLE_EQ(notifier->state().kpis->todaySales, sold.totalValue);
+  // Caught up: asking again reads nothing.
+  notifier->refreshIfMissingIssued();
+  EXPECT_FALSE(notifier->state().isRefreshing);
 }
 
 TEST_F(AnalyticsState_, TheProviderStartsAnewForAnotherUserAndKeepsItsFiguresForTheSameOne) {

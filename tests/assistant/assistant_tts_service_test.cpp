@@ -115,6 +115,48 @@ TEST_F(AssistantTtsServiceTest, AnEngineSilentForEightSecondsSilencesTheServiceF
   EXPECT_EQ(engine->stopCount, 0);
 }
 
+// speech-dispatcher without a sound output takes the text and never says
+// that it started or ended: the answer is not shown as spoken for ever.
+TEST_F(AssistantTtsServiceTest, AnUtteranceTheEngineNeverEndsCountsAsEndedAfterItsTime) {
+  const QString text = u"No pude identificar completamente lo que deseas hacer."_s;
+  const auto spokenFor = AssistantTtsService::utteranceLimit(text.size());
+  struct Case {
+    const char* name;
+    bool starts;
+    std::chrono::milliseconds limit;
+  };
+  for (const Case& c : {Case{"never started", false, AssistantTtsService::kStartLimit},
+                        Case{"started, never ended", true, spokenFor}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(awaitTask(service->speak(text)));
+    if (c.starts) engine->handlers.onStart();
+    states.clear();
+    clock.advance(c.limit - 1ms);
+    EXPECT_TRUE(states.isEmpty());
+    clock.advance(1ms);
+    EXPECT_EQ(states, QList<TtsState>{TtsState::ready});
+    EXPECT_FALSE(service->isSpeaking());
+  }
+  // One the engine ends in time is left to it: nothing more is said later.
+  ASSERT_TRUE(awaitTask(service->speak(text)));
+  engine->handlers.onStart();
+  clock.advance(spokenFor / 2);
+  engine->handlers.onCompletion();
+  states.clear();
+  clock.advance(spokenFor);
+  EXPECT_TRUE(states.isEmpty());
+  // Nor is a paused one: it resumes with its whole time again.
+  ASSERT_TRUE(awaitTask(service->speak(text)));
+  engine->handlers.onStart();
+  engine->handlers.onPause();
+  states.clear();
+  clock.advance(spokenFor * 2);
+  EXPECT_TRUE(states.isEmpty());
+  engine->handlers.onContinue();
+  clock.advance(spokenFor);
+  EXPECT_EQ(states, (QList<TtsState>{TtsState::speaking, TtsState::ready}));
+}
+
 TEST_F(AssistantTtsServiceTest, ARefusedTextOrAFailedSetupIsFinal) {
   engine->speakAnswer = -1;
   EXPECT_FALSE(awaitTask(service->speak(u"Hola"_s)));

@@ -56,6 +56,22 @@ TEST_F(DashboardProviderTest, ShowsWhatTheSandboxHoldsAndAskedForBothAtOnce) {
   EXPECT_EQ(movements[0].query.toString(), "size=8");
 }
 
+// A sale made here reaches the watched figures at once, not at the next
+// 45-second reload.
+TEST_F(DashboardProviderTest, AnInvoiceIssuedWhileWatchedIsReadAtOnce) {
+  watch();
+  ASSERT_TRUE(waitFor([&] { return settled(); }));
+  ASSERT_EQ(dashboardState().value()->summary.todayInvoices, 0);
+  const int before = dashboardRequests();
+  const Invoice sold = sell();
+  ASSERT_TRUE(waitFor([&] { return dashboardRequests() == before + 1 && settled(); }));
+  ASSERT_TRUE(dashboardState().hasValue());
+  EXPECT_EQ(dashboardState().value()->summary.todayInvoices, 1);
+  EXPECT_DOUBLE_EQ(dashboardState().value()->summary.todaySales, sold.totalValue);
+  ASSERT_EQ(dashboardState().value()->recentInvoices.size(), 1);
+  EXPECT_EQ(dashboardState().value()->recentInvoices[0].id, sold.id);
+}
+
 TEST_F(DashboardProviderTest, AFailedMovementsRequestLeavesTheRestShowing) {
   inventory()->replyOnce(QStringLiteral("GET /inventory-movements/recent"),
                          sandbox::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No encontrado")));

@@ -356,6 +356,45 @@ TEST_F(StockScreensTest, AProductWithoutStockControlLoadsNoStockAndHasNoStockAct
   EXPECT_EQ(page->content()->currentSection()->objectName(), u"product-transfers"_s);
 }
 
+// The form's fields of a product as the server holds it.
+ProductFormData formDataOf(const Product& product) {
+  return ProductFormData{product.categoryId,  product.taxIvaId,     product.taxIceId,       product.taxIrbpnrId,
+                         product.name,        product.description,  product.codeMain,       product.codeAuxiliar,
+                         product.privateProduct, product.service,   product.tourism,        product.inventory,
+                         product.unit,        product.cost,         product.profitMargin};
+}
+
+// The edit that turns stock control on reads the stock: the stock section
+// held another product's, and nothing else would read this one's.
+TEST_F(StockScreensTest, TurningStockControlOnInTheEditLoadsTheStock) {
+  const QString first = productAt(0);
+  const QString id = productAt(1);
+  ProductDetailPage* page = openPage(first);
+  ASSERT_TRUE(waitFor([&] { return inventory()->state().holdsProduct(first) && inventory()->state().inventory; }));
+  const auto products = container->read(productsProvider);
+  ProductFormData data = formDataOf(awaitTask(products->getProduct(id)));
+  data.inventory = false;
+  const Product product = awaitTask(container->read(updateProductUseCaseProvider)
+                                        ->execute(UpdateProductParams{productParamsOf(data, SandboxCatalogue::kMainEstablishmentId)}, id));
+  page->setProductId(id);
+  ProductInventoryView* view = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    view = page->currentBody() == page->content() ? page->content()->inventoryView() : nullptr;
+    return view && view->face() == ProductInventoryView::Face::disabled;
+  }));
+  const QString stockPath = u"/inventory-movements/inventory/product/"_s + id;
+  EXPECT_TRUE(requestsTo(u"GET"_s, stockPath).isEmpty());
+
+  data.inventory = true;
+  const ProductFormSubmitResult result = awaitTask(page->_updateProduct(data, product));
+  ASSERT_TRUE(result.success) << result.message.value_or(QString()).toStdString();
+  ASSERT_TRUE(waitFor([&] { return view->face() == ProductInventoryView::Face::content; }))
+      << static_cast<int>(view->face());
+  EXPECT_EQ(requestsTo(u"GET"_s, stockPath).size(), 1);
+  EXPECT_TRUE(inventory()->state().holdsProduct(id));
+  EXPECT_TRUE(page->stockAction()->isVisible());
+}
+
 TEST_F(StockScreensTest, AFailedFirstLoadOffersARetry) {
   const QString id = productAt(2);
   catalogue->replyOnce(u"GET /products/data/"_s + id, sandbox::error(404, u"PRODUCT_NOT_FOUND"_s, u"Producto no encontrado"_s));

@@ -245,6 +245,23 @@ TEST_F(InvoiceDatasourceTest, ReadsTheListDetailDocumentsAndHistoryOfACreatedInv
   EXPECT_EQ(invoices->retriedIds(), QStringList({created.id, QStringLiteral("other")}));
 }
 
+// A server that ignores the page size: whether its envelope comes wrapped in
+// "body" or not, the page's first 20 rows are read, with its own figures.
+TEST_F(InvoiceDatasourceTest, AReplyLongerThanThePageGivesThePageAskedFor) {
+  const sandbox::SandboxResponse plain = invoices->oversizeSearchPage(300);
+  sandbox::SandboxResponse wrapped = plain;
+  wrapped.body = "{\"body\": " + plain.body + "}";
+  for (const auto& reply : {plain, wrapped}) {
+    invoices->replyOnce(QStringLiteral("GET /billing/invoices/search"), reply);
+    const InvoicePageResult page = awaitTask(repository->search(QString(), 0));
+    ASSERT_EQ(page.items.size(), 20);
+    EXPECT_EQ(page.items.first().id, "bulk-0");
+    EXPECT_EQ(page.items.last().id, "bulk-19");
+    EXPECT_EQ(page.totalElements, 300);
+    EXPECT_EQ(page.totalPages, 1);
+  }
+}
+
 // Each line carries its own taxes: rum (24.70, ICE 75 % = 18.525, IVA 15 % on
 // 43.23 = 6.4845) is 49.71; cola adds its IRBPNR; rice at a price of six
 // decimals (7 × 0.892857 = 6.25). The detail's rows, the RIDE and the XML

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,28 @@ TEST(LoadStateViewTest, ShowsTheFailureTextAsPlainText) {
   view.showFailure(u"<b>Error</b>"_s, u"<img src=x>"_s, [] {});
   EXPECT_EQ(view.titleLabel()->textFormat(), Qt::PlainText);
   EXPECT_EQ(view.messageLabel()->textFormat(), Qt::PlainText);
+}
+
+// A banner on a narrow window shows the whole of a long message: it grows
+// a line rather than cutting one.
+TEST(LoadStateViewTest, ABannerOnANarrowWindowShowsItsWholeMessage) {
+  QWidget window;
+  AppTheme::apply(&window, AppTheme::light());
+  auto* column = new QVBoxLayout(&window);
+  auto* banner = new LoadStateView(LoadStateView::Form::banner);
+  column->addWidget(banner);
+  column->addStretch(1);
+  banner->showFailure(QString(),
+                      u"El servidor tuvo un problema y no pudo atender la solicitud. Inténtalo de nuevo en unos minutos."_s,
+                      [] {});
+  window.resize(396, 400);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QApplication::processEvents();
+  QLabel* message = banner->messageLabel();
+  const int needed = message->heightForWidth(message->width());
+  EXPECT_GE(needed, 3 * message->fontMetrics().lineSpacing());
+  EXPECT_GE(message->height(), needed);
 }
 
 // The banner keeps to one strip and draws its text and icon in the refused

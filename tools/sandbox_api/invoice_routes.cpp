@@ -348,7 +348,9 @@ SandboxResponse SandboxInvoices::createInvoice(const SandboxRequest& request) {
 void SandboxInvoices::respondToSearch(const SandboxRequest& request, QHttpServerResponder&& responder) {
   SandboxResponse reply;
   SandboxAuth* auth = SandboxAuth::of(server_);
-  if (auth && !auth->verify(request.bearerToken())) {
+  if (std::optional<SandboxResponse> canned = replies_.takeCanned(request.method + u' ' + request.path)) {
+    reply = std::move(*canned);
+  } else if (auth && !auth->verify(request.bearerToken())) {
     reply = error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Token inválido o expirado"));
   } else {
     reply = search(request);
@@ -394,6 +396,28 @@ SandboxResponse SandboxInvoices::search(const SandboxRequest& request) {
     rows << row;
   }
   return ok(pageOf(rows, page, size));
+}
+
+SandboxResponse SandboxInvoices::oversizeSearchPage(int rows) const {
+  QList<QJsonObject> bulk;
+  bulk.reserve(rows);
+  const QString stamp = localStamp(QDateTime::currentDateTime());
+  for (int i = 0; i < rows; ++i) {
+    const QString number = QStringLiteral("%1").arg(i + 1, 9, 10, QLatin1Char('0'));
+    bulk.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("bulk-%1").arg(i)},
+                            {QStringLiteral("accessKey"), QStringLiteral("1803202601179000000000120010020") + number +
+                                                              QStringLiteral("123456781")},
+                            {QStringLiteral("sequential"), number},
+                            {QStringLiteral("ptoEmissionId"), QStringLiteral("ep-bulk")},
+                            {QStringLiteral("customerId"), QStringLiteral("final-consumer")},
+                            {QStringLiteral("customerName"), QStringLiteral("Consumidor final")},
+                            {QStringLiteral("customerIdentification"), kFinalConsumer},
+                            {QStringLiteral("customerEmail"), QStringLiteral("consumidor.final@example.com")},
+                            {QStringLiteral("status"), QStringLiteral("PENDIENTE")},
+                            {QStringLiteral("emissionDate"), stamp},
+                            {QStringLiteral("totalValue"), 10 + i % 100}});
+  }
+  return ok(pageOf(bulk, 0, std::max(rows, 1)));
 }
 
 QJsonObject SandboxInvoices::customerOf(const QJsonObject& invoice) const {

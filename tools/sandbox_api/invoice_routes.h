@@ -71,6 +71,12 @@ class SandboxInvoices : public QObject, public RouteReplyHooks {
   void releaseHeldSearch(int index);
   int heldSearches() const { return static_cast<int>(heldSearches_.size()); }
 
+  // A search reply of `rows` invoices in one page, as a server that ignores
+  // the page size would send: each row a pending sale of the final consumer
+  // with an id of its own ("bulk-0", "bulk-1"…), about 460 bytes. For
+  // `replyOnce` on "GET /billing/invoices/search".
+  SandboxResponse oversizeSearchPage(int rows) const;
+
   // Restamps an invoice's emission, as a server writing another zone would.
   void setEmissionDate(const QString& invoiceId, const QString& stamp) {
     for (QJsonObject& record : invoices_) {

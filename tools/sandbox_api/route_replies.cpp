@@ -212,8 +212,8 @@ void RouteReplies::serve(const QString& method, const QString& pattern, Handler 
     const QString key = request.method + u' ' + request.path;
     SandboxResponse reply;
     SandboxAuth* auth = SandboxAuth::of(server_);
-    if (auto canned = canned_.find(key); canned != canned_.end() && !canned->isEmpty()) {
-      reply = canned->takeFirst();
+    if (std::optional<SandboxResponse> canned = takeCanned(key)) {
+      reply = std::move(*canned);
     } else if (auth && !auth->verify(request.bearerToken())) {
       reply = error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Token inválido o expirado"));
     } else {
@@ -230,6 +230,12 @@ void RouteReplies::serve(const QString& method, const QString& pattern, Handler 
 
 void RouteReplies::replyOnce(const QString& methodAndPath, SandboxResponse reply) {
   canned_[methodAndPath].append(std::move(reply));
+}
+
+std::optional<SandboxResponse> RouteReplies::takeCanned(const QString& methodAndPath) {
+  const auto canned = canned_.find(methodAndPath);
+  if (canned == canned_.end() || canned->isEmpty()) return std::nullopt;
+  return canned->takeFirst();
 }
 
 void RouteReplies::releaseHeldReplies(const QString& methodAndPath) {

@@ -89,6 +89,9 @@ class RouteReplies {
 
   // Answers the next request of "METHOD /path" with `reply` instead.
   void replyOnce(const QString& methodAndPath, SandboxResponse reply);
+  // The next canned reply of "METHOD /path", taken; none when there is none
+  // (for a route that answers through a responder of its own).
+  std::optional<SandboxResponse> takeCanned(const QString& methodAndPath);
   // Keeps the replies to "METHOD /path" until released; the work happens at once.
   void holdReplies(const QString& methodAndPath) { held_.insert(methodAndPath); }
   void stopHolding(const QString& methodAndPath) { held_.remove(methodAndPath); }

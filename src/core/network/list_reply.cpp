@@ -4,10 +4,18 @@
 
 namespace tallora {
 
-HttpResponse decodeListReply(const QByteArray& body, int statusCode, const QByteArrayList& listPath, qsizetype keep) {
+HttpResponse decodeListReply(const QByteArray& body, int statusCode, const QList<QByteArrayList>& listPaths,
+                             qsizetype keep) {
   HttpResponse reply;
   reply.statusCode = statusCode;
-  reply.body = keep > 0 ? json::cutListAfter(body, listPath, keep) : body;
+  reply.body = body;
+  for (qsizetype i = 0; keep > 0 && i < listPaths.size(); ++i) {
+    // A cut text is shorter; an uncut one comes back as it was.
+    QByteArray cut = json::cutListAfter(body, listPaths[i], keep);
+    if (cut.size() == body.size()) continue;
+    reply.body = std::move(cut);
+    break;
+  }
   reply.json = decodeJsonBody(reply.body);
   return reply;
 }

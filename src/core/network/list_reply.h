@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QList>
 #include <QCoroTask>
 
 #include <functional>
@@ -12,10 +13,13 @@
 namespace tallora {
 
 // A list reply asked for as bytes, with its JSON decoded and only the first
-// `keep` rows of the list under `listPath` (object keys from the top) kept:
-// the rows past them are scanned for their end, never decoded. The status
-// and body travel; nothing else of the reply does.
-HttpResponse decodeListReply(const QByteArray& body, int statusCode, const QByteArrayList& listPath, qsizetype keep);
+// `keep` rows of its list kept: the rows past them are scanned for their
+// end, never decoded. `listPaths` name where the list may be (object keys
+// from the top), for a server that wraps its envelope or not; the first that
+// leads to a longer list is cut. The status and body travel; nothing else of
+// the reply does.
+HttpResponse decodeListReply(const QByteArray& body, int statusCode, const QList<QByteArrayList>& listPaths,
+                             qsizetype keep);
 
 // A reply up to this size is read on the caller's thread: the hop to a worker
 // and back would cost a scanned code's reply more than reading it.
@@ -30,13 +34,13 @@ inline constexpr qsizetype kListReplyReadHereBytes = 16 * 1024;
 // The request must ask for `HttpReplyType::bytes`, or the client would have
 // decoded the whole body on the caller's thread already.
 template <class Model>
-QCoro::Task<Model> readListReply(QByteArray body, int statusCode, QByteArrayList listPath, qsizetype keep,
+QCoro::Task<Model> readListReply(QByteArray body, int statusCode, QList<QByteArrayList> listPaths, qsizetype keep,
                                  std::function<Model(const HttpResponse& reply)> read) {
-  if (body.size() <= kListReplyReadHereBytes) co_return read(decodeListReply(body, statusCode, listPath, keep));
+  if (body.size() <= kListReplyReadHereBytes) co_return read(decodeListReply(body, statusCode, listPaths, keep));
   // Built before the await: g++ 12 destroys temporaries inside a co_await expression twice.
-  std::function<Model()> work = [body = std::move(body), statusCode, listPath = std::move(listPath), keep,
+  std::function<Model()> work = [body = std::move(body), statusCode, listPaths = std::move(listPaths), keep,
                                  read = std::move(read)] {
-    return read(decodeListReply(body, statusCode, listPath, keep));
+    return read(decodeListReply(body, statusCode, listPaths, keep));
   };
   Model model = co_await onThreadPool(std::move(work));
   co_return model;

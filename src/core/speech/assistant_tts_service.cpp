@@ -145,6 +145,7 @@ void AssistantTtsService::installHandlers() {
   auto onEvent = [self](bool speaking, AssistantTtsState state) {
     if (!self) return;
     self->speaking_ = speaking;
+    self->follow(speaking ? Utterance::started : Utterance::ended);
     self->publish(state);
   };
   TextToSpeechHandlers handlers{
@@ -157,6 +158,7 @@ void AssistantTtsService::installHandlers() {
           [self](const QString& message) {
             if (!self) return;
             self->speaking_ = false;
+            self->follow(Utterance::ended);
             self->lastError_ = message;
             self->publish(AssistantTtsState::error);
           },
@@ -176,6 +178,8 @@ QCoro::Task<bool> AssistantTtsService::speak(QString text) {
     if (!self || failed_) co_return false;
   }
   lastError_.reset();
+  utteranceLength_ = trimmed.size();
+  follow(Utterance::taken);
   publish(AssistantTtsState::speaking);
   QVariant answer;
   std::exception_ptr failure;
@@ -196,6 +200,19 @@ QCoro::Task<bool> AssistantTtsService::speak(QString text) {
     co_return false;
   }
   co_return true;
+}
+
+void AssistantTtsService::follow(Utterance utterance) {
+  utterance_ = utterance;
+  utteranceWatch_.reset();
+  if (utterance == Utterance::ended) return;
+  const auto limit = utterance == Utterance::taken ? kStartLimit : utteranceLimit(utteranceLength_);
+  utteranceWatch_ = clock_.startTimer(limit, [self = QPointer<AssistantTtsService>(this)] {
+    if (!self || self->utterance_ == Utterance::ended) return;
+    self->follow(Utterance::ended);
+    self->speaking_ = false;
+    self->publish(AssistantTtsState::ready);
+  });
 }
 
 QCoro::Task<> AssistantTtsService::stop() {
@@ -219,6 +236,7 @@ QCoro::Task<> AssistantTtsService::stop() {
     co_return;
   }
   speaking_ = false;
+  follow(Utterance::ended);
   publish(AssistantTtsState::ready);
 }
 
@@ -229,12 +247,14 @@ QCoro::Task<> AssistantTtsService::stop() {
 // a bounded time for its thread to end).
 QCoro::Task<> AssistantTtsService::dispose() {
   speaking_ = false;
+  follow(Utterance::ended);
   closed_ = true;
   co_return;
 }
 
 void AssistantTtsService::fail(const QString& message) {
   speaking_ = false;
+  follow(Utterance::ended);
   failed_ = true;
   lastError_ = message;
   publish(AssistantTtsState::error);

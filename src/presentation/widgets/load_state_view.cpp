@@ -119,7 +119,8 @@ void LoadStateView::buildBanner() {
   icon_->setFont(MaterialIcons::font(18));
   row->addWidget(icon_, 0, Qt::AlignVCenter);
   title_->hide();
-  message_->setMaximumHeight(message_->fontMetrics().lineSpacing() * 2 + 2);
+  // The whole message, on as many lines as the width leaves it: a server's
+  // explanation cut to two lines reads as something else.
   row->addWidget(message_, 1);
   busy_ = busyLine(this, 2);
   busy_->setObjectName(QStringLiteral("LoadStateBusy"));

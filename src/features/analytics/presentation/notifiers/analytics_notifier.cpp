@@ -4,6 +4,8 @@
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
 
+#include <utility>
+
 namespace tallora {
 namespace {
 
@@ -27,8 +29,20 @@ struct Abandoned {};
 
 }  // namespace
 
-AnalyticsNotifier::AnalyticsNotifier(QString environment, AnalyticsUseCases useCases)
-    : StateNotifier(AnalyticsState{}), environment_(std::move(environment)), useCases_(std::move(useCases)) {}
+AnalyticsNotifier::AnalyticsNotifier(QString environment, AnalyticsUseCases useCases, IssuedInvoicesMark issued)
+    : StateNotifier(AnalyticsState{}),
+      environment_(std::move(environment)),
+      useCases_(std::move(useCases)),
+      issued_(std::move(issued)) {}
+
+void AnalyticsNotifier::refreshIfMissingIssued() {
+  if (isDisposed() || !issued_.missed()) return;
+  if (state().isLoading || state().isRefreshing) {
+    recheckIssued_ = true;
+    return;
+  }
+  runDetached(run(this, true));
+}
 
 QCoro::Task<> AnalyticsNotifier::load(bool refreshing) { return run(this, refreshing); }
 
@@ -46,6 +60,7 @@ QCoro::Task<> AnalyticsNotifier::run(QPointer<AnalyticsNotifier> self, bool refr
   if (!self || self->isDisposed()) co_return;
   if (self->state().isLoading || self->state().isRefreshing) co_return;
   self->setState(self->state().copyWith({.isLoading = !refreshing, .isRefreshing = refreshing, .clearError = true}));
+  const quint64 issuedBefore = self->issued_.now();
   const QString environment = self->environment_;
   const AnalyticsUseCases useCases = self->useCases_;
   std::exception_ptr failure;
@@ -60,11 +75,14 @@ QCoro::Task<> AnalyticsNotifier::run(QPointer<AnalyticsNotifier> self, bool refr
   if (!self || self->isDisposed()) co_return;
   if (failure) {
     self->setState(self->state().copyWith({.isLoading = false, .isRefreshing = false, .error = failure}));
-    co_return;
+  } else {
+    self->issued_.keep(issuedBefore);
+    AnalyticsState next = *fetched;
+    next.granularity = self->state().granularity;
+    self->setState(std::move(next));
   }
-  AnalyticsState next = *fetched;
-  next.granularity = self->state().granularity;
-  self->setState(std::move(next));
+  // Once only: a failed read is not tried again and again.
+  if (self && std::exchange(self->recheckIssued_, false)) self->refreshIfMissingIssued();
 }
 
 QCoro::Task<AnalyticsState> AnalyticsNotifier::fetchAll(QPointer<AnalyticsNotifier> self, QString environment,

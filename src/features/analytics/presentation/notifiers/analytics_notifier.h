@@ -3,6 +3,7 @@
 #include "core/providers/state_notifier.h"
 #include "features/analytics/domain/usecases/analytics_use_cases.h"
 #include "features/analytics/presentation/state/analytics_state.h"
+#include "features/billing/invoice/presentation/notifiers/issued_invoices_notifier.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -37,12 +38,19 @@ struct AnalyticsUseCases {
 // granularity than the one then selected, so none is left under the wrong
 // one. A failure ends the load, keeps the previous series and stores the
 // failure. Work still running when the notifier is disposed publishes nothing.
+// The figures remember which invoices this app had issued when they were
+// read (`issued`), so that a screen can read them again after a sale.
 //   co_await notifier->setGranularity(Granularity::day);
 class AnalyticsNotifier : public StateNotifier<AnalyticsState> {
  public:
-  AnalyticsNotifier(QString environment, AnalyticsUseCases useCases);
+  AnalyticsNotifier(QString environment, AnalyticsUseCases useCases, IssuedInvoicesMark issued = IssuedInvoicesMark());
 
   const QString& environment() const { return environment_; }
+  // An invoice was issued after the figures shown were read.
+  bool missesIssuedInvoices() const { return issued_.missed(); }
+  // Reads again, keeping the figures on screen meanwhile, when they miss an
+  // issued invoice; during a load, once it has ended.
+  void refreshIfMissingIssued();
 
   QCoro::Task<> load(bool refreshing = false);
   QCoro::Task<> refresh();
@@ -57,6 +65,9 @@ class AnalyticsNotifier : public StateNotifier<AnalyticsState> {
 
   QString environment_;
   AnalyticsUseCases useCases_;
+  IssuedInvoicesMark issued_;
+  // Asked to catch up with the issued invoices while a load ran.
+  bool recheckIssued_ = false;
 };
 
 }  // namespace tallora

@@ -7,6 +7,7 @@
 #include "features/analytics/presentation/providers/analytics_providers.h"
 #include "features/analytics/presentation/widgets/analytics_body.h"
 #include "features/analytics/presentation/widgets/analytics_ui.h"
+#include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/title_bar/app_page_title_resolver.h"
 
@@ -78,12 +79,26 @@ void AnalyticsPage::showEvent(QShowEvent* event) {
             render();
           },
           true);
+      // A sale made while the page is shown (the assistant's) is read at once.
+      issued_ = container->listenState(issuedInvoicesProvider, [this](const quint64&) {
+        if (isVisible()) catchUpWithSales();
+      });
     } catch (const std::exception& error) {
       // No usable API client (no configuration): the page stays on its progress view.
       qWarning("[ANALYTICS] %s", error.what());
     }
   }
+  catchUpWithSales();
   arrange();
+}
+
+// The notifier outlives the page: figures read before a sale made since are
+// read again when the page shows, the old ones staying meanwhile.
+void AnalyticsPage::catchUpWithSales() {
+  if (!subscription_.isActive()) return;
+  if (ProviderContainer* container = ProviderScope::maybeOf(this)) {
+    container->read(analyticsProvider)->refreshIfMissingIssued();
+  }
 }
 
 void AnalyticsPage::resizeEvent(QResizeEvent* event) {

@@ -37,10 +37,12 @@ class AnalyticsPage : public QWidget {
   void render();
   void arrange();
   QPointer<AnalyticsNotifier> notifier() const;
+  void catchUpWithSales();
 
   AnalyticsBody* body_;
   AppMobileAppBar* appBar_;
   Subscription subscription_;
+  Subscription issued_;
   std::weak_ptr<AnalyticsNotifier> notifier_;
   AnalyticsState state_;
 };

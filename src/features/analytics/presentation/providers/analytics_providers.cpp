@@ -5,6 +5,7 @@
 #include "core/providers/ref.h"
 #include "features/analytics/data/repositories/analytics_repository_impl.h"
 #include "features/analytics/domain/entities/analytics_environment.h"
+#include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "features/taxpayer/presentation/providers/taxpayer_providers.h"
 
 #include <QMetaObject>
@@ -82,7 +83,8 @@ const Provider<std::shared_ptr<AnalyticsNotifier>> analyticsProvider{
               ref.read(getSalesByPaymentMethodUseCaseProvider), ref.read(getProductRankingUseCaseProvider),
               ref.read(getCategoryDistributionUseCaseProvider), ref.read(getTopCustomersUseCaseProvider),
               ref.read(getNewCustomersUseCaseProvider), ref.read(getDocumentStatusUseCaseProvider),
-              ref.read(getDocumentStatusSeriesUseCaseProvider)});
+              ref.read(getDocumentStatusSeriesUseCaseProvider)},
+          IssuedInvoicesMark(ref.read(issuedInvoicesProvider)));
       // The first load runs right after the build, not inside it.
       QMetaObject::invokeMethod(
           notifier.get(),

@@ -74,7 +74,7 @@ QCoro::Task<CustomerPageModel> CustomerRemoteDatasource::getCustomers(int page, 
                                        QStringLiteral("listar clientes"), readPage);
   };
   // Built before the await: g++ 12 destroys temporaries inside a co_await expression twice.
-  const QByteArrayList rows{"body", "data", "content"};
+  const QList<QByteArrayList> rows{{"body", "data", "content"}};
   CustomerPageModel listed = co_await readListReply(reply.body, reply.statusCode, rows, size, std::move(read));
   co_return listed;
 }

@@ -67,7 +67,7 @@ QCoro::Task<ProductPageModel> ProductRemoteDatasource::getProducts(QString estab
     return readPage(page, size);
   };
   // Built before the await: g++ 12 destroys temporaries inside a co_await expression twice.
-  const QByteArrayList rows{"data", "content"};
+  const QList<QByteArrayList> rows{{"data", "content"}};
   ProductPageModel model = co_await readListReply(reply.body, reply.statusCode, rows, size, std::move(read));
   co_return model;
 }

@@ -580,7 +580,15 @@ QCoro::Task<ProductFormSubmitResult> ProductDetailPage::_updateProduct(ProductFo
   static_cast<CreateProductParams&>(params) = productParamsOf(data, product.establishmentId);
   const std::optional<Product> updated = co_await detail->updateProduct(std::move(params));
   if (updated) {
-    if (self) runDetached(self->_synchronizeCatalog());
+    if (self) {
+      runDetached(self->_synchronizeCatalog());
+      // Stock control just turned on: the inventory section waits for the
+      // stock, which nothing else reads until the next load (unless the page
+      // has moved to another product meanwhile).
+      if (updated->inventory && !updated->service && updated->id == self->productId_.trimmed()) {
+        runDetached(self->_loadInventory(false, updated->id));
+      }
+    }
     result.success = true;
     co_return result;
   }

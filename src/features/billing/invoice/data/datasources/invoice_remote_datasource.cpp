@@ -4,6 +4,7 @@
 #include "core/errors/app_errors.h"
 #include "core/json/page_reader.h"
 #include "core/network/http/http_client.h"
+#include "core/network/list_reply.h"
 #include "core/network/path_segment.h"
 #include "features/billing/invoice/data/models/invoice_request_model.h"
 #include "features/billing/invoice/data/models/invoice_response_model.h"
@@ -26,6 +27,28 @@ std::optional<int> pageFigure(const QJsonObject& data, const char* key) {
 }
 
 QString invoicePath(const QString& id) { return kInvoicesPath + u'/' + encodePathSegment(id); }
+
+// One page of the list; rows past the page's size are never read, whatever
+// the server sent.
+InvoicePageResult readPage(const QJsonValue& payload, int page) {
+  const QJsonValue data = InvoiceRemoteDatasource::extractEnvelopeData(payload, QStringLiteral("listar las facturas"));
+  if (!data.isObject()) throw FormatException(QStringLiteral("La lista de facturas no contiene una página válida."));
+  const QJsonObject object = data.toObject();
+  InvoicePageResult result;
+  // Anything but a list holds no rows; a row that is no object is skipped.
+  const QJsonArray content = object.value(QStringLiteral("content")).toArray();
+  for (const QJsonValue& row : content) {
+    if (result.items.size() == InvoiceRemoteDatasource::kPageSize) break;
+    if (row.isObject()) result.items << InvoiceSummary::fromJson(row.toObject());
+  }
+  const std::optional<int> number = pageFigure(object, "number");
+  const std::optional<int> totalPages = pageFigure(object, "totalPages");
+  const std::optional<int> totalElements = pageFigure(object, "totalElements");
+  result.page = number.value_or(page);
+  result.totalPages = totalPages.value_or(1);
+  result.totalElements = totalElements.value_or(static_cast<int>(result.items.size()));
+  return result;
+}
 
 // A sale's body is written on the thread pool: a thousand lines would hold
 // the window for a frame or more.
@@ -89,22 +112,20 @@ QCoro::Task<InvoicePageResult> InvoiceRemoteDatasource::search(QString query, in
   const QString text = query.trimmed();
   if (!text.isEmpty()) options.query.append({QStringLiteral("search"), text});
   options.query.append({QStringLiteral("page"), QString::number(page)});
-  options.query.append({QStringLiteral("size"), QStringLiteral("20")});
+  options.query.append({QStringLiteral("size"), QString::number(kPageSize)});
   options.query.append({QStringLiteral("sort"), QStringLiteral("emissionDate,desc")});
-  const HttpResponse reply = co_await client_->get(kInvoicesPath + QStringLiteral("/search"), options);
-  const QJsonValue data = extractEnvelopeData(reply.json, QStringLiteral("listar las facturas"));
-  if (!data.isObject()) throw FormatException(QStringLiteral("La lista de facturas no contiene una página válida."));
-  const QJsonObject object = data.toObject();
-  InvoicePageResult result;
-  for (const QJsonObject& row : json::objectsIn(object.value(QStringLiteral("content")))) {
-    result.items << InvoiceSummary::fromJson(row);
-  }
-  const std::optional<int> number = pageFigure(object, "number");
-  const std::optional<int> totalPages = pageFigure(object, "totalPages");
-  const std::optional<int> totalElements = pageFigure(object, "totalElements");
-  result.page = number.value_or(page);
-  result.totalPages = totalPages.value_or(1);
-  result.totalElements = totalElements.value_or(static_cast<int>(result.items.size()));
+  // Read as bytes: a server that ignores the size has answered 39,837 rows
+  // (21 MB) for a page of 20, which is decoded off the window's thread, its
+  // rows past the page never.
+  options.replyType = HttpReplyType::bytes;
+  const std::shared_ptr<HttpClient> client = client_;
+  const HttpResponse reply = co_await client->get(kInvoicesPath + QStringLiteral("/search"), options);
+  std::function<InvoicePageResult(const HttpResponse&)> read = [page](const HttpResponse& body) {
+    return readPage(body.json, page);
+  };
+  // Built before the await: g++ 12 destroys temporaries inside a co_await expression twice.
+  const QList<QByteArrayList> rows{{"data", "content"}, {"body", "data", "content"}};
+  InvoicePageResult result = co_await readListReply(reply.body, reply.statusCode, rows, kPageSize, std::move(read));
   co_return result;
 }
 

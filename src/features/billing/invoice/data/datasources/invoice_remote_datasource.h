@@ -25,8 +25,12 @@ class HttpClient;
 // "data": {...}}}. Failures of the client itself pass unchanged.
 class InvoiceRemoteDatasource {
  public:
+  // Rows of one page of the list.
+  static constexpr int kPageSize = 20;
+
   explicit InvoiceRemoteDatasource(std::shared_ptr<HttpClient> client);
 
+  // One page of at most `kPageSize` rows, however many the server sends.
   QCoro::Task<InvoicePageResult> search(QString query, int page = 0);
   QCoro::Task<InvoiceDetail> getById(QString id);
   QCoro::Task<QByteArray> getDocument(QString id, QString type);

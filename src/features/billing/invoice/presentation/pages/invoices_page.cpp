@@ -108,6 +108,7 @@ InvoicesPage::InvoicesPage(QWidget* parent)
       desktopPager_(new PagingBar(PagingBar::Style::desktop, this)),
       narrowPager_(new PagingBar(PagingBar::Style::narrow, this)),
       selectionBar_(new QWidget(this)),
+      failure_(new LoadStateView(LoadStateView::Form::banner)),
       selectionCount_(new QLabel(selectionBar_)),
       retry_(new QPushButton(QStringLiteral("Reintentar autorización"), selectionBar_)) {
   setObjectName(QStringLiteral("InvoicesPage"));
@@ -261,6 +262,15 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   for (QWidget* page : {static_cast<QWidget*>(spinner_), message_, static_cast<QWidget*>(tableArea_), static_cast<QWidget*>(tilesArea_)}) {
     body_->addWidget(page);
   }
+  // A reload that failed behind rows already shown says so above them.
+  failure_->setObjectName(QStringLiteral("InvoicesReloadFailure"));
+  failure_->setFailureIcon(MaterialIcons::cloudOff);
+  failureRow_ = new QWidget(this);
+  auto* failureLine = new QHBoxLayout(failureRow_);
+  failureLine->setContentsMargins(0, 0, 0, 0);
+  failureLine->addWidget(failure_);
+  failureRow_->hide();
+  column->addWidget(failureRow_);
   column->addWidget(body_, 1);
 
   column->addWidget(desktopPager_);
@@ -455,6 +465,7 @@ void InvoicesPage::render() {
   renderSelection();
   const bool narrow = window()->width() < Breakpoints::kNarrowPage;
   const bool hasRows = !s.items.isEmpty();
+  renderFailure(hasRows, narrow);
   if (!hasRows && s.loading) {
     body_->setCurrentWidget(spinner_);
   } else if (!hasRows) {
@@ -552,6 +563,20 @@ void InvoicesPage::render() {
   layout()->setContentsMargins(narrow ? QMargins(0, 0, 0, 8) : QMargins(24, 16, 24, 12));
   renderNarrowBar();
   placeFab();
+}
+
+// The rows on screen are those of an earlier load: a failed reload or page
+// change says what happened, with a retry, instead of passing for the list.
+void InvoicesPage::renderFailure(bool hasRows, bool narrow) {
+  const InvoiceListState& s = list_->state();
+  const bool failed = hasRows && s.error.has_value() && !s.loading;
+  failureRow_->setVisible(failed);
+  if (!failed) return;
+  failureRow_->layout()->setContentsMargins(narrow ? QMargins(12, 8, 12, 0) : QMargins());
+  failure_->showFailure(QStringLiteral("No se pudieron cargar las facturas"), *s.error,
+                        [self = QPointer<InvoicesPage>(this)] {
+                          if (self && self->list_) runDetached(self->list_->refresh());
+                        });
 }
 
 void InvoicesPage::renderNarrowBar() {

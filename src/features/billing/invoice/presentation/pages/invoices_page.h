@@ -54,6 +54,8 @@ class InvoicesPage final : public QWidget {
   QWidget* desktopToolbar() const { return toolbar_; }
   QPushButton* newInvoiceButton() const { return fab_; }
   QLabel* messageText() const { return messageText_; }
+  // The banner of a reload that failed behind rows already shown.
+  LoadStateView* reloadFailure() const { return failure_; }
 
   // Sends the picked invoices to the tax authority again, in the order picked.
   QCoro::Task<> retrySelected();
@@ -70,6 +72,7 @@ class InvoicesPage final : public QWidget {
   void openInvoice(const QString& id);
   QString rowIdAt(QObject* viewport, const QPoint& position) const;
   void renderSelection();
+  void renderFailure(bool hasRows, bool narrow);
   void fitColumns();
   void renderNarrowBar();
   void placeFab();
@@ -100,6 +103,8 @@ class InvoicesPage final : public QWidget {
   PagingBar* desktopPager_;
   PagingBar* narrowPager_;
   QWidget* selectionBar_;
+  LoadStateView* failure_;
+  QWidget* failureRow_ = nullptr;
   QLabel* selectionCount_;
   QPushButton* retry_;
   QWidget* toolbar_;

@@ -23,9 +23,16 @@ const Provider<std::shared_ptr<QuoteInvoiceUseCase>> quoteInvoiceUseCaseProvider
     QStringLiteral("quoteInvoiceUseCaseProvider"),
     [](Ref& ref) { return std::make_shared<QuoteInvoiceUseCase>(ref.watch(invoiceRepositoryProvider)); }};
 
+const Provider<std::shared_ptr<IssuedInvoicesNotifier>> issuedInvoicesProvider{
+    QStringLiteral("issuedInvoicesProvider"), [](Ref&) { return std::make_shared<IssuedInvoicesNotifier>(); }};
+
 const Provider<std::shared_ptr<CreateInvoiceUseCase>> createInvoiceUseCaseProvider{
-    QStringLiteral("createInvoiceUseCaseProvider"),
-    [](Ref& ref) { return std::make_shared<CreateInvoiceUseCase>(ref.watch(invoiceRepositoryProvider)); }};
+    QStringLiteral("createInvoiceUseCaseProvider"), [](Ref& ref) {
+      const std::weak_ptr<IssuedInvoicesNotifier> issued = ref.read(issuedInvoicesProvider);
+      return std::make_shared<CreateInvoiceUseCase>(ref.watch(invoiceRepositoryProvider), [issued] {
+        if (const auto notifier = issued.lock()) notifier->noteIssued();
+      });
+    }};
 
 const Provider<InvoiceListNotifier::FeedFactory> invoiceLiveFeedFactoryProvider{
     QStringLiteral("invoiceLiveFeedFactoryProvider"), [](Ref& ref) -> InvoiceListNotifier::FeedFactory {

@@ -7,6 +7,7 @@
 #include "features/billing/invoice/domain/repositories/invoice_repository.h"
 #include "features/billing/invoice/domain/usecases/invoice_use_cases.h"
 #include "features/billing/invoice/presentation/notifiers/invoice_list_notifier.h"
+#include "features/billing/invoice/presentation/notifiers/issued_invoices_notifier.h"
 #include "features/billing/invoice/presentation/notifiers/sri_response_history_notifier.h"
 
 #include <memory>
@@ -18,6 +19,8 @@ namespace tallora {
 extern const Provider<std::shared_ptr<InvoiceRemoteDatasource>> invoiceRemoteDatasourceProvider;
 extern const Provider<std::shared_ptr<InvoiceRepository>> invoiceRepositoryProvider;
 extern const Provider<std::shared_ptr<QuoteInvoiceUseCase>> quoteInvoiceUseCaseProvider;
+// Counts every invoice the creation use case issues, for the app's life.
+extern const Provider<std::shared_ptr<IssuedInvoicesNotifier>> issuedInvoicesProvider;
 extern const Provider<std::shared_ptr<CreateInvoiceUseCase>> createInvoiceUseCaseProvider;
 
 // Builds the live feeds of the invoice screens on the app's websocket address
