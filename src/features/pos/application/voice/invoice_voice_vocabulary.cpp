@@ -2,6 +2,7 @@
 
 #include "features/pos/application/voice/invoice_voice_number_reader.h"
 #include "features/pos/application/voice/invoice_voice_phrases.h"
+#include "features/pos/application/voice/utils/invoice_voice_text_normalizer.h"
 #include "platform/speech/speech_grammar.h"
 
 #include <QMap>
@@ -116,13 +117,15 @@ QList<QList<QStringList>> buildRivals() {
   return {counts, verbs};
 }
 
-// A product is often asked for by its first word ("leche"), a customer by
-// the whole name.
-void addNames(QStringList& into, const QStringList& names, int limit, bool firstWord) {
+// A product is often asked for by its first word ("leche") and counted in
+// the plural ("dos colas"), a customer by the whole name.
+void addNames(QStringList& into, const QStringList& names, int limit, bool products) {
   for (const QString& name : names.first(std::min<qsizetype>(limit, names.size()))) {
     const QStringList words = SpeechGrammarBuilder::spokenWords(name);
-    if (firstWord && !words.isEmpty()) into << words.first();
-    into << InvoiceVoiceVocabulary::partsOf(name);
+    const QStringList parts = InvoiceVoiceVocabulary::partsOf(name);
+    if (products && !words.isEmpty()) into << words.first() << InvoiceVoiceVocabulary::pluralsOf(words.first());
+    into << parts;
+    if (products && !parts.isEmpty()) into << InvoiceVoiceVocabulary::pluralsOf(parts.first());
   }
 }
 
@@ -182,6 +185,31 @@ QStringList InvoiceVoiceVocabulary::partsOf(const QString& name) {
     if (!spoken.isEmpty() && !parts.contains(spoken)) parts << spoken;
   }
   return parts;
+}
+
+QStringList InvoiceVoiceVocabulary::pluralsOf(const QString& spokenName) {
+  static const QStringList links{u"de"_s,  u"del"_s, u"para"_s, u"con"_s, u"sin"_s,
+                                 u"a"_s,   u"al"_s,  u"en"_s,   u"por"_s, u"y"_s};
+  const QStringList words = spokenName.split(u' ', Qt::SkipEmptyParts);
+  const qsizetype head = std::ranges::find_if(words, [](const QString& word) { return links.contains(word); }) -
+                         words.begin();
+  QStringList plurals;
+  // The words from `from` to `to` in the plural, when each has one.
+  const auto pluralFrom = [&](qsizetype from, qsizetype to) {
+    QStringList said = words;
+    for (qsizetype i = from; i < to; ++i) {
+      const std::optional<QString> plural = InvoiceVoiceTextNormalizer::pluralOf(words[i]);
+      if (!plural) return;
+      said[i] = *plural;
+    }
+    const QString text = said.join(u' ');
+    if (!plurals.contains(text)) plurals << text;
+  };
+  if (head == 0) return plurals;
+  pluralFrom(0, 1);
+  pluralFrom(head - 1, head);
+  pluralFrom(0, head);
+  return plurals;
 }
 
 SpeechVocabulary InvoiceVoiceVocabulary::build(const QStringList& productNames, const QStringList& customerNames) {
