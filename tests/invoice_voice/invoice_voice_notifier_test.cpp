@@ -423,6 +423,24 @@ TEST_F(InvoiceVoiceNotifierTest, AnUnsureCostlyChangeWaitsForAYes) {
   EXPECT_EQ(draft().customerId, maria.id);
 }
 
+// An unsure removal of a product the sale does not hold asks nothing: it
+// says the product is not in the sale, as a sure one does.
+TEST_F(InvoiceVoiceNotifierTest, AnUnsureRemovalOfAProductNotInTheSaleSaysSo) {
+  flow()->selectCustomer(finalConsumer());
+  flow()->addProduct(milk, 2);
+  for (const bool sure : {false, true}) {
+    SCOPED_TRACE(sure ? "heard for sure" : "unsure");
+    voice()->start();
+    awaitTask(voice()->submit(QStringLiteral("elimina el pan"), sure));
+    EXPECT_EQ(message(), QStringLiteral("Ese producto no está en la factura."));
+    EXPECT_EQ(quantityOf(milk), 2);
+    // Nothing is held: a yes now is no answer to a question.
+    say("sí");
+    EXPECT_EQ(quantityOf(milk), 2);
+    EXPECT_EQ(draft().items.size(), 1);
+  }
+}
+
 // A lookup that finds nothing names what it looked for, never the command
 // around it: each way the grammar names a customer searches customers.
 TEST_F(InvoiceVoiceNotifierTest, NothingFoundNamesOnlyWhatWasSearched) {

@@ -119,9 +119,12 @@ class InvoiceVoiceNotifier final : public StateNotifier<InvoiceVoiceState> {
   // Ends the queue on an operation the point of sale refused or that changed nothing.
   void _refuseProductChange(const QString& refusal);
   InvoiceVoiceState::Patch _finishedPatch() const;
-  // Whether `operation` on the product `productId` waits for a yes: an
-  // unsure sentence adding a product the sale does not hold, or removing one.
-  bool _mustAsk(const InvoiceVoiceProductOperation& operation, const QString& productId) const;
+  // The question `operation` on the product `productId` (named `name`)
+  // waits on, or none when it acts at once: an unsure sentence removing a
+  // line or adding a product the sale does not hold. A removal of a product the sale does not
+  // hold asks nothing: the change answers that it is not in the sale.
+  std::optional<QString> _questionBefore(const InvoiceVoiceProductOperation& operation, const QString& productId,
+                                         const QString& name) const;
   void _hold(HeldChange change, const QString& question);
   // The answer to a held change: true when it was a yes, a no or a cancel;
   // anything else drops the change and is read as a command of its own.
