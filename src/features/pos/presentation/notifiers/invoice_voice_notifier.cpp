@@ -127,6 +127,14 @@ QCoro::Task<> InvoiceVoiceNotifier::submitDirect(QString utterance, bool isCusto
   };
   const CommandEnd end{this, serial};
 
+  // A yes, a no or a cancel answers the change held for one.
+  if (held_) {
+    const IntentType answered = _parser->parse(Step::resolvingProduct, utterance).type;
+    if (answered == IntentType::confirm || answered == IntentType::reject || answered == IntentType::cancel) {
+      co_await submit(utterance);
+      co_return;
+    }
+  }
   const InvoiceVoiceIntent command = _parser->parseNatural(isCustomerStep, utterance);
   if (state().hasCustomerCandidates() || state().hasProductCandidates()) {
     const QString answer = InvoiceVoiceTextNormalizer::normalize(utterance);
@@ -597,6 +605,10 @@ std::optional<QString> InvoiceVoiceNotifier::_questionBefore(const InvoiceVoiceP
   const std::optional<PosItem> line = _draft().itemByProductId(productId);
   if (operation.type == InvoiceVoiceProductOperationType::remove) {
     if (!line) return std::nullopt;
+    if (operation.countSaid && *operation.countSaid < line->quantity) {
+      return QStringLiteral("Hay ") + QuantityText::format(line->quantity) + QStringLiteral(" de ") + name +
+             QStringLiteral(" en la factura. ¿Quito la línea completa?");
+    }
     if (unsure_) return QStringLiteral("¿Quito ") + name + QStringLiteral(" de la factura?");
     return std::nullopt;
   }
