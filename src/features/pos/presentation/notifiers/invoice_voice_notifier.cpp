@@ -598,7 +598,7 @@ void InvoiceVoiceNotifier::_refuseProductChange(const QString& refusal) {
             .clearPendingProductOperations = true});
 }
 
-// --- Changes heard without certainty ---
+// --- Changes that wait for a yes ---
 
 std::optional<QString> InvoiceVoiceNotifier::_questionBefore(const InvoiceVoiceProductOperation& operation,
                                                              const QString& productId, const QString& name) const {
