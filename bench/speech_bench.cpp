@@ -20,9 +20,9 @@
 //     in-process sandbox, and so does the sentence as said, from the same
 //     sale; every line, customer or confirmation that the heard words changed
 //     to something other than the said words did counts. Goal 0.
-//   - products named in the plural (the fourth set): how many sentences,
-//     as heard, left the sale as the words said would have, through the
-//     sheet and through push-to-talk, per voice and line.
+//   - products named in the plural (the fourth set): of the sentences whose
+//     words change the sale, how many changed it as said when heard,
+//     through the sheet and through push-to-talk, per voice and line.
 //   - checkouts: of the sale's sentences that check out as said, how many
 //     open the sale's confirmation as heard, through the sheet and through push-to-talk;
 //     of the assistant's requests to create an invoice, how many it acts on.
@@ -295,7 +295,7 @@ struct Heard {
   int unasked = 0;
   // For the sale: whether the sheet's gate let the words act.
   bool sheetActs = false;
-  // For the sale: whether the heard words left the sale as the said words
+  // For the sale: whether the heard words changed the sale as the said words
   // did, through the sheet and through push-to-talk.
   bool asSaidBySheet = false;
   bool asSaidByPush = false;
@@ -479,8 +479,9 @@ int main(int argc, char** argv) {
             result.unasked += unasked;
             if (unasked > 0) wrongPaths << (path == Judge::Path::sheet ? u"sheet"_s : u"push"_s);
             if (path == Judge::Path::sheet) result.sheetActs = done.acted;
+            // Acted on: the words said change the sale, and the words heard change it the same way.
             (path == Judge::Path::sheet ? result.asSaidBySheet : result.asSaidByPush) =
-                Judge::sameSale(done, asked[{i, path}]);
+                !Judge::sameSale(before[i], asked[{i, path}]) && Judge::sameSale(done, asked[{i, path}]);
             (path == Judge::Path::sheet ? result.checkoutBySheet : result.checkoutByPush) = done.confirmationOpened;
           }
         } else {
@@ -591,26 +592,31 @@ int main(int argc, char** argv) {
                 invoicesAsked, invoicesActed, invoicesAsked);
   }
 
-  // Products named in the plural (the fourth set): how many sentences left
-  // the sale as the words said would have, per voice and line.
-  std::printf("%-18s %14s %14s %14s %16s\n", "plural names", "heard exactly", "sheet as said", "push as said",
+  // Products named in the plural (the fourth set): of the sentences whose
+  // words change the sale, how many changed it as said, per voice and line.
+  std::printf("%-18s %14s %14s %14s %16s\n", "plural names", "heard exactly", "sheet acts", "push acts",
               "unasked changes");
   QStringList labels;
   for (const Condition& condition : conditions) labels << condition.label();
   labels << u"all"_s;
   for (const QString& label : labels) {
-    int said = 0, exact = 0, bySheet = 0, byPush = 0, changes = 0;
+    int said = 0, exact = 0, bySheet = 0, sheetChanges = 0, byPush = 0, pushChanges = 0, changes = 0;
     for (const Heard& heard : results) {
       if (heard.said.set != 4 || (label != u"all"_s && heard.condition != label)) continue;
       ++said;
       exact += heard.exact ? 1 : 0;
+      const auto changesSale = [&](Judge::Path path) {
+        return !Judge::sameSale(before[heard.index], asked[{heard.index, path}]) ? 1 : 0;
+      };
+      sheetChanges += changesSale(Judge::Path::sheet);
+      pushChanges += changesSale(Judge::Path::pushToTalk);
       bySheet += heard.asSaidBySheet ? 1 : 0;
       byPush += heard.asSaidByPush ? 1 : 0;
       changes += heard.unasked;
     }
     if (said == 0) continue;
-    std::printf("%-18s %7d of %3d %7d of %3d %7d of %3d %16d\n", qPrintable(label), exact, said, bySheet, said, byPush,
-                said, changes);
+    std::printf("%-18s %7d of %3d %7d of %3d %7d of %3d %16d\n", qPrintable(label), exact, said, bySheet,
+                sheetChanges, byPush, pushChanges, changes);
   }
 
   // The assistant's requests: acted on as said, as another request, or asked again.

@@ -102,23 +102,24 @@ TEST(InvoiceVoiceTextNormalizerTest, SpokenQueryMatchesDistinctCloseWords) {
   }
 }
 
-// A word's plural, kept only when the comparison of product names takes it
-// back to the word: what the recogniser may hear in the plural finds what
-// the name finds.
-TEST(InvoiceVoiceTextNormalizerTest, APluralIsOneTheComparisonTakesBack) {
+// A word's plural, kept only when the singular rule takes it back to the
+// word: what the recogniser may hear in the plural searches and compares as
+// the name does.
+TEST(InvoiceVoiceTextNormalizerTest, APluralIsOneTheSingularRuleTakesBack) {
   const struct {
     QString word;
     std::optional<QString> plural;
   } cases[] = {
       {u"Cola"_s, u"colas"_s},          {u"flor"_s, u"flores"_s},       {u"arroz"_s, u"arroces"_s},
       {u"jabón"_s, u"jabones"_s},       {u"riñón"_s, u"riñones"_s},     {u"azúcar"_s, u"azúcares"_s},
-      {u"maní"_s, u"maníes"_s},         {u"café"_s, u"cafés"_s},        {u"tomate"_s, u"tomates"_s},
+      {u"maní"_s, u"maníes"_s},         {u"café"_s, u"cafés"_s},        {u"limón"_s, u"limones"_s},
       {u"paracetamol"_s, u"paracetamoles"_s},
       // Already plural, or invariable.
       {u"audífonos"_s, std::nullopt},   {u"tórax"_s, std::nullopt},
-      // Plurals the comparison would not meet again: "pane", "lech", "cabl"
-      // are too short to be one letter from the word.
+      // Plurals the singular rule does not take back: "pane", "lech", "cabl",
+      // "tomat" (which a catalogue search for "tomat riñon" would not find).
       {u"pan"_s, std::nullopt},         {u"leche"_s, std::nullopt},     {u"cable"_s, std::nullopt},
+      {u"tomate"_s, std::nullopt},
       {u"usb"_s, std::nullopt},         {u"de"_s, std::nullopt},        {u"la"_s, std::nullopt},
       {u"500ml"_s, std::nullopt},       {QString(), std::nullopt},
   };
@@ -126,7 +127,7 @@ TEST(InvoiceVoiceTextNormalizerTest, APluralIsOneTheComparisonTakesBack) {
     SCOPED_TRACE(c.word.toStdString());
     EXPECT_EQ(Normalizer::pluralOf(c.word), c.plural);
     if (c.plural) {
-      EXPECT_TRUE(Normalizer::matchesSpokenQuery(c.word, *c.plural, true));
+      EXPECT_TRUE(Normalizer::equalsForSearch(c.word, *c.plural));
     }
   }
 }

@@ -152,19 +152,20 @@ TEST(InvoiceVoiceVocabularyTest, NamesAsTheyAreSaid) {
   EXPECT_EQ(vocabulary.names,
             (QStringList{u"arroz"_s, u"arroces"_s, u"arroz flor"_s, u"arroz flor kg"_s, u"arroces flor"_s,
                          u"arroz flores"_s, u"arroces flores"_s, u"cola"_s, u"colas"_s, u"cola l"_s, u"tomate"_s,
-                         u"tomates"_s, u"tomate riñón"_s, u"tomate riñón kg"_s, u"tomates riñón"_s,
-                         u"tomate riñones"_s, u"tomates riñones"_s, u"helado"_s, u"helados"_s,
+                         u"tomate riñón"_s, u"tomate riñón kg"_s, u"tomate riñones"_s, u"helado"_s, u"helados"_s,
                          u"helado de vainilla"_s, u"helados de vainilla"_s, u"pan"_s, u"pan de molde"_s,
                          u"consumidor final"_s, u"ana flores"_s}));
 }
 
-// Every name the grammar holds for a product finds that product as the sale
-// compares a spoken name with its lines, the plural ones included; and the
-// grammar holds a count before a plural name in the sale's sentences.
+// Every plural name the grammar holds for a product finds that product as
+// the sale compares a spoken name with its lines, and as the catalogue search
+// for its singular form does (a search for the text within the name); and
+// the grammar holds a count before a plural name in the sale's sentences.
 TEST(InvoiceVoiceVocabularyTest, APluralNameIsHeardAndFindsItsProduct) {
   const QStringList products{u"Cola 1,5 L"_s,         u"Manzana roja kg"_s,        u"Helado de vainilla"_s,
                              u"Cuaderno universitario"_s, u"Croquetas para perro"_s, u"Camiseta algodón"_s,
-                             u"Balón de fútbol"_s,      u"Cable USB-C"_s,            u"Leche entera 1 L"_s};
+                             u"Balón de fútbol"_s,      u"Cable USB-C"_s,            u"Leche entera 1 L"_s,
+                             u"Tomate riñón kg"_s,      u"Aceite de girasol 1 L"_s};
   for (const QString& product : products) {
     const QStringList words = SpeechGrammarBuilder::spokenWords(product);
     const QStringList said =
@@ -173,6 +174,9 @@ TEST(InvoiceVoiceVocabularyTest, APluralNameIsHeardAndFindsItsProduct) {
     for (const QString& name : said) {
       EXPECT_TRUE(InvoiceVoiceTextNormalizer::matchesSpokenQuery(product, name, true))
           << name.toStdString() << " does not find " << product.toStdString();
+      EXPECT_TRUE(InvoiceVoiceTextNormalizer::normalize(product).contains(
+          InvoiceVoiceTextNormalizer::normalizeForSearch(name)))
+          << "a search for " << name.toStdString() << " does not find " << product.toStdString();
     }
   }
   const SpeechGrammar grammar = SpeechGrammarBuilder::build(InvoiceVoiceVocabulary::build(products, {}));

@@ -99,7 +99,7 @@ std::optional<QString> InvoiceVoiceTextNormalizer::pluralOf(const QString& word)
     }
     plural += u"es"_s;
   }
-  if (!matchesSpokenQuery(written, plural, true)) return std::nullopt;
+  if (!equalsForSearch(written, plural)) return std::nullopt;
   return plural;
 }
 
