@@ -269,6 +269,16 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, PluralsCountsAndAbsentProductsInARemoval) 
   say(u"saca un shampoo"_s);
   ASSERT_TRUE(waitFor([&] { return sheet()->view()->shownAnswer() == removeAll; }));
   shot(sheet()->window(), u"voice-remove-count-asks"_s);
+  // The question wraps within the sheet, wide or narrow.
+  for (const int width : {1366, 1100, 420}) {
+    root->resize(width, 820);
+    QStringList faults;
+    EXPECT_TRUE(waitFor([&] {
+      faults = labelsThatDoNotFit(sheet());
+      return faults.isEmpty();
+    })) << width << ": " << faults.join(u'\n').toStdString();
+    shot(sheet()->window(), u"voice-remove-count-asks-%1"_s.arg(width));
+  }
   EXPECT_EQ(draft().itemByProductId(productId(29))->quantity, 4);
   say(u"sí"_s);
   ASSERT_TRUE(waitFor([this] { return !draft().itemByProductId(productId(29)); }));
