@@ -144,16 +144,16 @@ TEST(InvoiceVoiceVocabularyTest, AProductCountedInThePluralIsHeardAsSaid) {
 }
 
 // A name is said up to its first figure or its unit, or whole; a product also
-// by its first word, and both in the plural; a customer only as written.
+// by its first word, and in the plural; a customer only as written.
 TEST(InvoiceVoiceVocabularyTest, NamesAsTheyAreSaid) {
   const SpeechVocabulary vocabulary = InvoiceVoiceVocabulary::build(
       {u"Arroz Flor 2 kg"_s, u"Cola 1,5 L"_s, u"Tomate riñón kg"_s, u"Helado de vainilla"_s, u"Pan de molde"_s},
       {u"Consumidor Final"_s, u"Ana Flores"_s});
   EXPECT_EQ(vocabulary.names,
-            (QStringList{u"arroz"_s, u"arroces"_s, u"arroz flor"_s, u"arroz flor kg"_s, u"arroces flor"_s,
-                         u"arroz flores"_s, u"arroces flores"_s, u"cola"_s, u"colas"_s, u"cola l"_s, u"tomate"_s,
-                         u"tomate riñón"_s, u"tomate riñón kg"_s, u"tomate riñones"_s, u"helado"_s, u"helados"_s,
-                         u"helado de vainilla"_s, u"helados de vainilla"_s, u"pan"_s, u"pan de molde"_s,
+            (QStringList{u"arroz"_s, u"arroz flor"_s, u"arroz flor kg"_s, u"arroces flor"_s, u"arroz flores"_s,
+                         u"arroces flores"_s, u"cola"_s, u"cola l"_s, u"colas"_s, u"tomate"_s, u"tomate riñón"_s,
+                         u"tomate riñón kg"_s, u"tomate riñones"_s, u"helado"_s, u"helado de vainilla"_s,
+                         u"helados de vainilla"_s, u"pan"_s, u"pan de molde"_s,
                          u"consumidor final"_s, u"ana flores"_s}));
 }
 
@@ -167,11 +167,7 @@ TEST(InvoiceVoiceVocabularyTest, APluralNameIsHeardAndFindsItsProduct) {
                              u"Balón de fútbol"_s,      u"Cable USB-C"_s,            u"Leche entera 1 L"_s,
                              u"Tomate riñón kg"_s,      u"Aceite de girasol 1 L"_s};
   for (const QString& product : products) {
-    const QStringList words = SpeechGrammarBuilder::spokenWords(product);
-    const QStringList said =
-        InvoiceVoiceVocabulary::pluralsOf(words.first()) + InvoiceVoiceVocabulary::pluralsOf(
-                                                               InvoiceVoiceVocabulary::partsOf(product).first());
-    for (const QString& name : said) {
+    for (const QString& name : InvoiceVoiceVocabulary::pluralsOf(InvoiceVoiceVocabulary::partsOf(product).first())) {
       EXPECT_TRUE(InvoiceVoiceTextNormalizer::matchesSpokenQuery(product, name, true))
           << name.toStdString() << " does not find " << product.toStdString();
       EXPECT_TRUE(InvoiceVoiceTextNormalizer::normalize(product).contains(

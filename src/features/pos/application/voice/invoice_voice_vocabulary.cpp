@@ -118,12 +118,13 @@ QList<QList<QStringList>> buildRivals() {
 }
 
 // A product is often asked for by its first word ("leche") and counted in
-// the plural ("dos colas"), a customer by the whole name.
+// the plural ("dos colas"), a customer by the whole name. A first word alone
+// stays singular: "yogures" alone took the place of "agrégale tres".
 void addNames(QStringList& into, const QStringList& names, int limit, bool products) {
   for (const QString& name : names.first(std::min<qsizetype>(limit, names.size()))) {
     const QStringList words = SpeechGrammarBuilder::spokenWords(name);
     const QStringList parts = InvoiceVoiceVocabulary::partsOf(name);
-    if (products && !words.isEmpty()) into << words.first() << InvoiceVoiceVocabulary::pluralsOf(words.first());
+    if (products && !words.isEmpty()) into << words.first();
     into << parts;
     if (products && !parts.isEmpty()) into << InvoiceVoiceVocabulary::pluralsOf(parts.first());
   }
