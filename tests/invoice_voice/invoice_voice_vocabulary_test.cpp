@@ -144,17 +144,18 @@ TEST(InvoiceVoiceVocabularyTest, AProductCountedInThePluralIsHeardAsSaid) {
 }
 
 // A name is said up to its first figure or its unit, or whole; a product also
-// by its first word, and in the plural; a customer only as written.
+// by its first word, and after a count in the plural; a customer only as written.
 TEST(InvoiceVoiceVocabularyTest, NamesAsTheyAreSaid) {
   const SpeechVocabulary vocabulary = InvoiceVoiceVocabulary::build(
       {u"Arroz Flor 2 kg"_s, u"Cola 1,5 L"_s, u"Tomate riñón kg"_s, u"Helado de vainilla"_s, u"Pan de molde"_s},
       {u"Consumidor Final"_s, u"Ana Flores"_s});
   EXPECT_EQ(vocabulary.names,
-            (QStringList{u"arroz"_s, u"arroz flor"_s, u"arroz flor kg"_s, u"arroces flor"_s, u"arroz flores"_s,
-                         u"arroces flores"_s, u"cola"_s, u"cola l"_s, u"colas"_s, u"tomate"_s, u"tomate riñón"_s,
-                         u"tomate riñón kg"_s, u"tomate riñones"_s, u"helado"_s, u"helado de vainilla"_s,
-                         u"helados de vainilla"_s, u"pan"_s, u"pan de molde"_s,
-                         u"consumidor final"_s, u"ana flores"_s}));
+            (QStringList{u"arroz"_s, u"arroz flor"_s, u"arroz flor kg"_s, u"cola"_s, u"cola l"_s, u"tomate"_s,
+                         u"tomate riñón"_s, u"tomate riñón kg"_s, u"helado"_s, u"helado de vainilla"_s, u"pan"_s,
+                         u"pan de molde"_s, u"consumidor final"_s, u"ana flores"_s}));
+  EXPECT_EQ(vocabulary.countedNames,
+            (QStringList{u"arroces flor"_s, u"arroz flores"_s, u"arroces flores"_s, u"colas"_s, u"tomate riñones"_s,
+                         u"helados de vainilla"_s}));
 }
 
 // Every plural name the grammar holds for a product finds that product as
@@ -192,8 +193,11 @@ TEST(InvoiceVoiceVocabularyTest, APluralNameIsHeardAndFindsItsProduct) {
     EXPECT_TRUE(InvoiceVoiceTextNormalizer::matchesSpokenQuery(products[product],
                                                                 intent.productOperations.first().productQuery, true));
   }
-  // Plurals the comparison would not take back to their product stay out.
-  for (const QString& sentence : {u"agrega dos leches"_s, u"agrega dos cables"_s}) {
+  // Plurals the singular rule would not take back to their product stay
+  // out, and a plural comes only after a count: "agrega yogures" took the
+  // place of "agrégale tres", "cambia el precio del colas" of "de arroz flor".
+  for (const QString& sentence : {u"agrega dos leches"_s, u"agrega dos cables"_s, u"agrega colas"_s,
+                                  u"cambia el precio de colas a dos"_s, u"elimina las colas"_s}) {
     QStringList tokens;
     for (const QString& word : sentence.split(u' ')) tokens << SpeechGrammarBuilder::tokenFor(word);
     EXPECT_FALSE(graph->accepts(tokens)) << sentence.toStdString();

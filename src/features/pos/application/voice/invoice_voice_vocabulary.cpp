@@ -49,8 +49,10 @@ QStringList buildSentences() {
   const QString article = u"[ "_s + anyOf(InvoiceVoicePhrases::articlePrefixes()) + u" ]"_s;
   const QString quantity = u"<count>"_s;
   const QString money = u"<number> + [ ( dólar | dólares ) ] [ ( con | punto | coma ) <number> + ] [ centavos ]"_s;
-  // A count or an article, not both: "ocho la yogur" is nothing one says.
-  const QString item = u"[ ( "_s + quantity + u" | "_s + anyOf(InvoiceVoicePhrases::articlePrefixes()) + u" ) ] <name>"_s;
+  // A count or an article, not both: "ocho la yogur" is nothing one says. A
+  // name in the plural comes only after a count.
+  const QString item = u"( [ ( "_s + quantity + u" | "_s + anyOf(InvoiceVoicePhrases::articlePrefixes()) +
+                       u" ) ] <name> | "_s + quantity + u" <counted> )"_s;
   const QString courtesy = u"[ ( oye | por favor | porfa | ya | dale ) ]"_s;
   const QString those = u"( de esos | de esas | de estos | de estas | esos | esas | estos | estas | ese | este )"_s;
   const QString verbs =
@@ -120,13 +122,13 @@ QList<QList<QStringList>> buildRivals() {
 // A product is often asked for by its first word ("leche") and counted in
 // the plural ("dos colas"), a customer by the whole name. A first word alone
 // stays singular: "yogures" alone took the place of "agrégale tres".
-void addNames(QStringList& into, const QStringList& names, int limit, bool products) {
+void addNames(SpeechVocabulary& into, const QStringList& names, int limit, bool products) {
   for (const QString& name : names.first(std::min<qsizetype>(limit, names.size()))) {
     const QStringList words = SpeechGrammarBuilder::spokenWords(name);
     const QStringList parts = InvoiceVoiceVocabulary::partsOf(name);
-    if (products && !words.isEmpty()) into << words.first();
-    into << parts;
-    if (products && !parts.isEmpty()) into << InvoiceVoiceVocabulary::pluralsOf(parts.first());
+    if (products && !words.isEmpty()) into.names << words.first();
+    into.names << parts;
+    if (products && !parts.isEmpty()) into.countedNames << InvoiceVoiceVocabulary::pluralsOf(parts.first());
   }
 }
 
@@ -215,9 +217,10 @@ QStringList InvoiceVoiceVocabulary::pluralsOf(const QString& spokenName) {
 
 SpeechVocabulary InvoiceVoiceVocabulary::build(const QStringList& productNames, const QStringList& customerNames) {
   SpeechVocabulary vocabulary{.phrases = phrases(), .names = {}, .sentences = sentences(), .rivals = rivals()};
-  addNames(vocabulary.names, productNames, kMaxProducts, true);
-  addNames(vocabulary.names, customerNames, kMaxCustomers, false);
+  addNames(vocabulary, productNames, kMaxProducts, true);
+  addNames(vocabulary, customerNames, kMaxCustomers, false);
   vocabulary.names.removeDuplicates();
+  vocabulary.countedNames.removeDuplicates();
   return vocabulary;
 }
 
