@@ -235,7 +235,9 @@ SpeechGrammar SpeechGrammarBuilder::build(const SpeechVocabulary& vocabulary) {
   addRule(QStringLiteral("number"), numbers, !slotsOnly);
   // A sentence's name slot with no names to fill it matches nothing.
   if (slotsOnly && names.isEmpty()) rules += QStringLiteral("<name> = <VOID>;\n");
-  if (counted.isEmpty()) rules += QStringLiteral("<counted> = <VOID>;\n");
+  // Without counted names the slot is any name: with a <VOID> in one branch
+  // the decoder's grammar lost the sentences' other branches ("dos", "mejor seis").
+  if (counted.isEmpty()) rules += QStringLiteral("<counted> = <name>;\n");
   rules += QStringLiteral("<unit> = %1;\n<tens> = %2;\n").arg(alternatives(units), alternatives(tens));
   // How many of something, as one says it: "tres", "veinticinco", "ciento
   // veinte", never two numbers side by side ("tres ochocientos").
