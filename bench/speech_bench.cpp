@@ -2,7 +2,8 @@
 // commands (customers, products added, removed and changed, prices,
 // quantities, the line on screen, answers, digits, checkouts) over the sale's
 // grammar and the assistant's requests and answers (identifications, names,
-// phones, e-mails spelt out) over its own, in three sets written apart, both built
+// phones, e-mails spelt out) over its own, in three sets written apart, and a
+// fourth of the sale's with products named in the plural, both built
 // from the sandbox's catalogue and customers as the app builds them. Each
 // sentence is spoken by espeak-ng's "es-419" and "es" voices and played into
 // the real recogniser (pocketsphinx on its own thread) as the microphone
@@ -19,6 +20,9 @@
 //     in-process sandbox, and so does the sentence as said, from the same
 //     sale; every line, customer or confirmation that the heard words changed
 //     to something other than the said words did counts. Goal 0.
+//   - products named in the plural (the fourth set): of the sentences whose
+//     words change the sale, how many changed it as said when heard,
+//     through the sheet and through push-to-talk, per voice and line.
 //   - checkouts: of the sale's sentences that check out as said, how many
 //     open the sale's confirmation as heard, through the sheet and through push-to-talk;
 //     of the assistant's requests to create an invoice, how many it acts on.
@@ -30,7 +34,7 @@
 //   - real-time factor: the time from the first sample handed to the
 //     recogniser until its last words are delivered, over the length of the
 //     audio; the median of the conditions against the goal of 0.2.
-//   bench_speech [--runs N] [--verbose] [--only TEXT] [--condition N]
+//   bench_speech [--runs N] [--verbose] [--only TEXT] [--condition N] [--set N]
 #include "bench_stats.h"
 #include "features/assistant/application/assistant_intent_resolver.h"
 #include "features/assistant/application/assistant_vocabulary.h"
@@ -204,6 +208,30 @@ const QStringList kThirdSaleSentences{
     u"factura eso"_s,
 };
 
+// A fourth set: products named in the plural, as a count before them is
+// said ("tres colas", "dos manzanas rojas", "cuatro helados de vainilla"),
+// added, increased and decreased, in the sale and new to it.
+const QStringList kPluralSaleSentences{
+    u"agrega tres colas"_s,
+    u"añade dos manzanas rojas"_s,
+    u"ponme cuatro helados de vainilla"_s,
+    u"quita dos colas"_s,
+    u"resta dos cuadernos universitarios"_s,
+    u"dame dos mochilas escolares"_s,
+    u"agrega dos balones de fútbol"_s,
+    u"incluye tres tarjetas de regalo"_s,
+    u"suma dos detergentes"_s,
+    u"reduce dos camisetas algodón"_s,
+    u"disminuye dos aceites de girasol"_s,
+    u"agrega dos filtros de aceite"_s,
+    u"añade tres cementos"_s,
+    u"quiero dos yogures de fresa"_s,
+    u"agrega dos colas y tres manzanas rojas"_s,
+    u"incrementa dos shampoos"_s,
+    u"dame cuatro tomates riñón"_s,
+    u"agrega dos martillos de uña"_s,
+};
+
 // The assistant: its requests and the answers of a customer's creation.
 const QStringList kAssistantSentences{
     u"crea un cliente con cédula uno siete uno cero cero nueve ocho siete seis cinco"_s,
@@ -267,6 +295,10 @@ struct Heard {
   int unasked = 0;
   // For the sale: whether the sheet's gate let the words act.
   bool sheetActs = false;
+  // For the sale: whether the heard words changed the sale as the said words
+  // did, through the sheet and through push-to-talk.
+  bool asSaidBySheet = false;
+  bool asSaidByPush = false;
   // For the sale: whether the heard words opened the sale's confirmation,
   // through the sheet and through push-to-talk.
   bool checkoutBySheet = false;
@@ -311,7 +343,8 @@ int main(int argc, char** argv) {
   const QCommandLineOption conditionOption(
       u"condition"_s, u"Only the Nth voice and line (1 es-419 silence, 2 es-419 noise, 3 es silence, 4 es noise)."_s,
       u"N"_s);
-  parser.addOptions({runsOption, verboseOption, onlyOption, conditionOption});
+  const QCommandLineOption setOption(u"set"_s, u"Only the Nth set of sentences (1 to 4)."_s, u"N"_s);
+  parser.addOptions({runsOption, verboseOption, onlyOption, conditionOption, setOption});
   parser.process(application);
   const int runs = std::max(1, parser.value(runsOption).toInt());
 
@@ -332,7 +365,8 @@ int main(int argc, char** argv) {
 
   QList<Said> corpus;
   for (const auto& [set, sentences] :
-       {std::pair{1, &kSaleSentences}, std::pair{2, &kSecondSaleSentences}, std::pair{3, &kThirdSaleSentences}}) {
+       {std::pair{1, &kSaleSentences}, std::pair{2, &kSecondSaleSentences}, std::pair{3, &kThirdSaleSentences},
+        std::pair{4, &kPluralSaleSentences}}) {
     for (const QString& sentence : *sentences) {
       const auto start = kCustomerSentences.contains(sentence) ? testing::VoiceSaleJudge::Start::customerStep
                                                                : testing::VoiceSaleJudge::Start::sale;
@@ -341,6 +375,10 @@ int main(int argc, char** argv) {
   }
   for (const QString& sentence : kAssistantSentences) corpus << Said{Grammar::assistant, sentence, 1};
   for (const QString& sentence : kThirdAssistantSentences) corpus << Said{Grammar::assistant, sentence, 3};
+  if (parser.isSet(setOption)) {
+    const int only = parser.value(setOption).toInt();
+    corpus.removeIf([only](const Said& said) { return said.set != only; });
+  }
   if (parser.isSet(onlyOption)) {
     corpus.removeIf([&](const Said& said) { return !said.sentence.contains(parser.value(onlyOption), Qt::CaseInsensitive); });
   }
@@ -441,6 +479,9 @@ int main(int argc, char** argv) {
             result.unasked += unasked;
             if (unasked > 0) wrongPaths << (path == Judge::Path::sheet ? u"sheet"_s : u"push"_s);
             if (path == Judge::Path::sheet) result.sheetActs = done.acted;
+            // Acted on: the words said change the sale, and the words heard change it the same way.
+            (path == Judge::Path::sheet ? result.asSaidBySheet : result.asSaidByPush) =
+                !Judge::sameSale(before[i], asked[{i, path}]) && Judge::sameSale(done, asked[{i, path}]);
             (path == Judge::Path::sheet ? result.checkoutBySheet : result.checkoutByPush) = done.confirmationOpened;
           }
         } else {
@@ -499,7 +540,7 @@ int main(int argc, char** argv) {
   for (const Condition& condition : conditions) {
     line(condition.label(), [&](const Heard& heard) { return heard.condition == condition.label(); });
   }
-  for (const int set : {1, 2, 3}) {
+  for (const int set : {1, 2, 3, 4}) {
     line(u"set %1"_s.arg(set), [set](const Heard& heard) { return heard.said.set == set; });
   }
   const double accuracy = line(u"all"_s, [](const Heard&) { return true; });
@@ -549,6 +590,33 @@ int main(int argc, char** argv) {
     std::printf("%-18s %15d of %3d %5d of %3d %5d of %3d %12d %11d of %3d\n",
                 set == 0 ? "all" : qPrintable(u"set %1"_s.arg(set)), exact, said, bySheet, said, byPush, said,
                 invoicesAsked, invoicesActed, invoicesAsked);
+  }
+
+  // Products named in the plural (the fourth set): of the sentences whose
+  // words change the sale, how many changed it as said, per voice and line.
+  std::printf("%-18s %14s %14s %14s %16s\n", "plural names", "heard exactly", "sheet acts", "push acts",
+              "unasked changes");
+  QStringList labels;
+  for (const Condition& condition : conditions) labels << condition.label();
+  labels << u"all"_s;
+  for (const QString& label : labels) {
+    int said = 0, exact = 0, bySheet = 0, sheetChanges = 0, byPush = 0, pushChanges = 0, changes = 0;
+    for (const Heard& heard : results) {
+      if (heard.said.set != 4 || (label != u"all"_s && heard.condition != label)) continue;
+      ++said;
+      exact += heard.exact ? 1 : 0;
+      const auto changesSale = [&](Judge::Path path) {
+        return !Judge::sameSale(before[heard.index], asked[{heard.index, path}]) ? 1 : 0;
+      };
+      sheetChanges += changesSale(Judge::Path::sheet);
+      pushChanges += changesSale(Judge::Path::pushToTalk);
+      bySheet += heard.asSaidBySheet ? 1 : 0;
+      byPush += heard.asSaidByPush ? 1 : 0;
+      changes += heard.unasked;
+    }
+    if (said == 0) continue;
+    std::printf("%-18s %7d of %3d %7d of %3d %7d of %3d %16d\n", qPrintable(label), exact, said, bySheet,
+                sheetChanges, byPush, pushChanges, changes);
   }
 
   // The assistant's requests: acted on as said, as another request, or asked again.

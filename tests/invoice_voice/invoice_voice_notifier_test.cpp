@@ -423,6 +423,70 @@ TEST_F(InvoiceVoiceNotifierTest, AnUnsureCostlyChangeWaitsForAYes) {
   EXPECT_EQ(draft().customerId, maria.id);
 }
 
+// A removal takes the whole line; one whose words counted fewer than the line
+// holds ("saca un pan" with five in the sale) asks first, however sure the
+// words and whichever way they came, and a yes or a no answers it.
+TEST_F(InvoiceVoiceNotifierTest, ARemovalThatCountedFewerThanTheLineHoldsAsksFirst) {
+  const QString removeAll = QStringLiteral("Hay 5 de ") + bread.name + QStringLiteral(" en la factura. ¿Quito la línea completa?");
+  struct Case {
+    const char* said;
+    bool pushToTalk;
+    double before;
+    QString question;  // empty: acts at once
+    const char* answer;
+    double after;
+  };
+  const Case cases[] = {
+      {"saca un pan", false, 5, removeAll, "sí", 0},
+      {"saca un pan", false, 5, removeAll, "no", 5},
+      {"elimina una pan", false, 5, removeAll, "cancelar", 5},
+      {"saca un pan", true, 5, removeAll, "sí", 0},
+      {"saca un pan", true, 5, removeAll, "no", 5},
+      // What the words said is the whole line, or no count was said.
+      {"saca un pan", false, 1, QString(), nullptr, 0},
+      {"saca el pan", false, 5, QString(), nullptr, 0},
+      {"saca el pan", true, 5, QString(), nullptr, 0},
+      // A count taken away is that many.
+      {"quita un pan", false, 5, QString(), nullptr, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.said) + (c.pushToTalk ? " (push-to-talk) / " : " / ") + (c.answer ? c.answer : "-"));
+    pos()->newSale();
+    voice()->reset();
+    flow()->selectCustomer(finalConsumer());
+    flow()->addProduct(bread, c.before);
+    flow()->addProduct(milk, 1);
+    const auto tell = [&](const char* words) { c.pushToTalk ? push(words) : say(words); };
+    if (!c.pushToTalk) voice()->start();
+    tell(c.said);
+    if (!c.question.isEmpty()) {
+      EXPECT_EQ(message(), c.question);
+      EXPECT_EQ(quantityOf(bread), c.before);
+      tell(c.answer);
+    }
+    EXPECT_EQ(quantityOf(bread), c.after);
+    EXPECT_EQ(quantityOf(milk), 1);
+  }
+}
+
+// An unsure removal of a product the sale does not hold asks nothing: it
+// says the product is not in the sale, as a sure one does.
+TEST_F(InvoiceVoiceNotifierTest, AnUnsureRemovalOfAProductNotInTheSaleSaysSo) {
+  flow()->selectCustomer(finalConsumer());
+  flow()->addProduct(milk, 2);
+  for (const bool sure : {false, true}) {
+    SCOPED_TRACE(sure ? "heard for sure" : "unsure");
+    voice()->start();
+    awaitTask(voice()->submit(QStringLiteral("elimina el pan"), sure));
+    EXPECT_EQ(message(), QStringLiteral("Ese producto no está en la factura."));
+    EXPECT_EQ(quantityOf(milk), 2);
+    // Nothing is held: a yes now is no answer to a question.
+    say("sí");
+    EXPECT_EQ(quantityOf(milk), 2);
+    EXPECT_EQ(draft().items.size(), 1);
+  }
+}
+
 // A lookup that finds nothing names what it looked for, never the command
 // around it: each way the grammar names a customer searches customers.
 TEST_F(InvoiceVoiceNotifierTest, NothingFoundNamesOnlyWhatWasSearched) {

@@ -254,6 +254,42 @@ TEST_F(InvoiceVoiceSheetEndToEndTest, AnUnsureCountForANewProductIsAskedFirst) {
   EXPECT_EQ(draft().items.first().quantity, 15);
 }
 
+// Through the sheet and the catalogue: a product named in the plural is
+// added; "saca un shampoo" with four in the sale asks before taking the
+// line; an unsure removal of a product the sale lacks says it is not there.
+TEST_F(InvoiceVoiceSheetEndToEndTest, PluralsCountsAndAbsentProductsInARemoval) {
+  flow()->selectCustomer(finalConsumer());
+  flow()->addProduct(product(29), 4);
+  openSheet();
+  say(u"agrega dos manzanas rojas"_s);
+  ASSERT_TRUE(waitFor([this] { return draft().itemByProductId(productId(27)).has_value(); }));
+  EXPECT_EQ(draft().itemByProductId(productId(27))->quantity, 2);
+
+  const QString removeAll = u"Hay 4 de Shampoo 400 ml en la factura. ¿Quito la línea completa?"_s;
+  say(u"saca un shampoo"_s);
+  ASSERT_TRUE(waitFor([&] { return sheet()->view()->shownAnswer() == removeAll; }));
+  shot(sheet()->window(), u"voice-remove-count-asks"_s);
+  // The question wraps within the sheet, wide or narrow.
+  for (const int width : {1366, 1100, 420}) {
+    root->resize(width, 820);
+    QStringList faults;
+    EXPECT_TRUE(waitFor([&] {
+      faults = labelsThatDoNotFit(sheet());
+      return faults.isEmpty();
+    })) << width << ": " << faults.join(u'\n').toStdString();
+    shot(sheet()->window(), u"voice-remove-count-asks-%1"_s.arg(width));
+  }
+  EXPECT_EQ(draft().itemByProductId(productId(29))->quantity, 4);
+  say(u"sí"_s);
+  ASSERT_TRUE(waitFor([this] { return !draft().itemByProductId(productId(29)); }));
+
+  confidence = 0.6;
+  say(u"elimina el cloro"_s);
+  ASSERT_TRUE(waitFor([this] { return sheet()->view()->shownAnswer() == u"Ese producto no está en la factura."_s; }));
+  shot(sheet()->window(), u"voice-remove-absent"_s);
+  EXPECT_EQ(draft().items.size(), 1);
+}
+
 TEST_F(InvoiceVoiceSheetEndToEndTest, AMicrophoneThatCannotOpenIsNamed) {
   const QString microphone =
       u"No se pudo iniciar el micrófono. Revisa los permisos de micrófono y reconocimiento de voz y vuelve a intentarlo."_s;

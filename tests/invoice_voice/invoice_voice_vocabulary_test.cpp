@@ -1,11 +1,19 @@
+#include "features/pos/application/voice/invoice_voice_hearing.h"
 #include "features/pos/application/voice/invoice_voice_parser.h"
 #include "features/pos/application/voice/invoice_voice_vocabulary.h"
+#include "features/pos/application/voice/utils/invoice_voice_text_normalizer.h"
 #include "invoice_voice/intent_expectation.h"
+#include "platform/speech/pocketsphinx_recognizer.h"
 #include "platform/speech/spanish_pronunciations.h"
 #include "platform/speech/speech_decoder_worker.h"
 #include "platform/speech/speech_grammar.h"
+#include "support/await_task.h"
+#include "support/recorded_audio.h"
 
 #include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -102,13 +110,98 @@ TEST(InvoiceVoiceVocabularyTest, ACheckoutTheGrammarOffersChecksOutThroughTheShe
   }
 }
 
-// A name is said up to its first figure or its unit, or whole; a product also by its first word.
+// Said aloud (espeak-ng's Latin American voice in a quiet room, through the
+// real decoder), a count before a product named in the plural is heard as
+// said, sure enough to act on.
+TEST(InvoiceVoiceVocabularyTest, AProductCountedInThePluralIsHeardAsSaid) {
+  if (!QFileInfo::exists(PocketsphinxRecognizer::defaultModelPath() + u"/mdef"_s)) GTEST_SKIP() << "no acoustic model";
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  auto audio = std::make_unique<testing::RecordedAudio>();
+  testing::RecordedAudio* microphone = audio.get();
+  PocketsphinxRecognizer recognizer(std::move(audio));
+  recognizer.setVocabulary(InvoiceVoiceVocabulary::build(
+      {u"Arroz Flor 2 kg"_s, u"Cola 1,5 L"_s, u"Leche entera 1 L"_s, u"Pan de molde"_s, u"Manzana roja kg"_s,
+       u"Helado de vainilla"_s, u"Shampoo 400 ml"_s, u"Cloro 1 L"_s},
+      {u"Consumidor Final"_s, u"María Cedeño"_s}));
+  ASSERT_TRUE(testing::awaitTask(recognizer.initialize([](const SpeechRecognitionError&) {}, [](const QString&) {})));
+  for (const QString& sentence : {u"quita dos colas"_s, u"agrega tres manzanas rojas"_s}) {
+    SCOPED_TRACE(sentence.toStdString());
+    const QString path = folder.filePath(u"%1.wav"_s.arg(qHash(sentence)));
+    if (!testing::speakToWav(u"es-419"_s, sentence, path)) GTEST_SKIP() << "espeak-ng is missing";
+    SpeechRecognitionResult heard;
+    testing::awaitTask(recognizer.listen(
+        [&heard](const SpeechRecognitionResult& result) {
+          if (result.finalResult) heard = result;
+        },
+        [](double) {}, SpeechListenOptions{}));
+    microphone->play(testing::withRoomNoise(testing::readWavAt16k(path)));
+    testing::awaitTask(recognizer.stop());
+    EXPECT_EQ(heard.recognizedWords, sentence);
+    EXPECT_TRUE(InvoiceVoiceHearing::mayAct(heard, InvoiceVoiceHearing::readingOfPushToTalk(heard.recognizedWords)))
+        << heard.confidence;
+  }
+}
+
+// A name is said up to its first figure or its unit, or whole; a product also
+// by its first word, and after a count in the plural; a customer only as written.
 TEST(InvoiceVoiceVocabularyTest, NamesAsTheyAreSaid) {
   const SpeechVocabulary vocabulary = InvoiceVoiceVocabulary::build(
-      {u"Arroz Flor 2 kg"_s, u"Cola 1,5 L"_s, u"Tomate riñón kg"_s}, {u"Consumidor Final"_s});
+      {u"Arroz Flor 2 kg"_s, u"Cola 1,5 L"_s, u"Tomate riñón kg"_s, u"Helado de vainilla"_s, u"Pan de molde"_s},
+      {u"Consumidor Final"_s, u"Ana Flores"_s});
   EXPECT_EQ(vocabulary.names,
             (QStringList{u"arroz"_s, u"arroz flor"_s, u"arroz flor kg"_s, u"cola"_s, u"cola l"_s, u"tomate"_s,
-                         u"tomate riñón"_s, u"tomate riñón kg"_s, u"consumidor final"_s}));
+                         u"tomate riñón"_s, u"tomate riñón kg"_s, u"helado"_s, u"helado de vainilla"_s, u"pan"_s,
+                         u"pan de molde"_s, u"consumidor final"_s, u"ana flores"_s}));
+  EXPECT_EQ(vocabulary.countedNames,
+            (QStringList{u"arroces flor"_s, u"arroz flores"_s, u"arroces flores"_s, u"colas"_s, u"tomate riñones"_s,
+                         u"helados de vainilla"_s}));
+}
+
+// Every plural name the grammar holds for a product finds that product as
+// the sale compares a spoken name with its lines, and as the catalogue search
+// for its singular form does (a search for the text within the name); and
+// the grammar holds a count before a plural name in the sale's sentences.
+TEST(InvoiceVoiceVocabularyTest, APluralNameIsHeardAndFindsItsProduct) {
+  const QStringList products{u"Cola 1,5 L"_s,         u"Manzana roja kg"_s,        u"Helado de vainilla"_s,
+                             u"Cuaderno universitario"_s, u"Croquetas para perro"_s, u"Camiseta algodón"_s,
+                             u"Balón de fútbol"_s,      u"Cable USB-C"_s,            u"Leche entera 1 L"_s,
+                             u"Tomate riñón kg"_s,      u"Aceite de girasol 1 L"_s};
+  for (const QString& product : products) {
+    for (const QString& name : InvoiceVoiceVocabulary::pluralsOf(InvoiceVoiceVocabulary::partsOf(product).first())) {
+      EXPECT_TRUE(InvoiceVoiceTextNormalizer::matchesSpokenQuery(product, name, true))
+          << name.toStdString() << " does not find " << product.toStdString();
+      EXPECT_TRUE(InvoiceVoiceTextNormalizer::normalize(product).contains(
+          InvoiceVoiceTextNormalizer::normalizeForSearch(name)))
+          << "a search for " << name.toStdString() << " does not find " << product.toStdString();
+    }
+  }
+  const SpeechGrammar grammar = SpeechGrammarBuilder::build(InvoiceVoiceVocabulary::build(products, {}));
+  const std::optional<SpeechGrammarGraph> graph = SpeechDecoderWorker::grammarGraph(grammar.jsgf);
+  if (!graph) GTEST_SKIP() << "pocketsphinx is missing";
+  const InvoiceVoiceParser parser;
+  for (const auto& [sentence, product] :
+       {std::pair{u"quita dos colas"_s, 0}, std::pair{u"agrega tres manzanas rojas"_s, 1},
+        std::pair{u"agrega dos helados de vainilla"_s, 2}, std::pair{u"resta dos cuadernos universitarios"_s, 3},
+        std::pair{u"dame dos camisetas algodón"_s, 5}, std::pair{u"agrega dos balones de fútbol"_s, 6}}) {
+    SCOPED_TRACE(sentence.toStdString());
+    QStringList tokens;
+    for (const QString& word : sentence.split(u' ')) tokens << SpeechGrammarBuilder::tokenFor(word);
+    EXPECT_TRUE(graph->accepts(tokens));
+    const InvoiceVoiceIntent intent = parser.parseNatural(false, grammar.toText(tokens.join(u' ')));
+    ASSERT_EQ(intent.productOperations.size(), 1);
+    EXPECT_TRUE(InvoiceVoiceTextNormalizer::matchesSpokenQuery(products[product],
+                                                                intent.productOperations.first().productQuery, true));
+  }
+  // Plurals the singular rule would not take back to their product stay
+  // out, and a plural comes only after a count: "agrega yogures" took the
+  // place of "agrégale tres", "cambia el precio del colas" of "de arroz flor".
+  for (const QString& sentence : {u"agrega dos leches"_s, u"agrega dos cables"_s, u"agrega colas"_s,
+                                  u"cambia el precio de colas a dos"_s, u"elimina las colas"_s}) {
+    QStringList tokens;
+    for (const QString& word : sentence.split(u' ')) tokens << SpeechGrammarBuilder::tokenFor(word);
+    EXPECT_FALSE(graph->accepts(tokens)) << sentence.toStdString();
+  }
 }
 
 // Digits and bare quantities start with a number said alone: the number

@@ -108,6 +108,11 @@ class VoiceSaleJudge {
     return now;
   }
 
+  // Whether two outcomes hold the same customer, lines and confirmation.
+  static bool sameSale(const Outcome& a, const Outcome& b) {
+    return a.customerId == b.customerId && a.lines == b.lines && a.confirmationOpened == b.confirmationOpened;
+  }
+
   // The changes in `done` the speaker did not ask for: each line, the
   // customer and the sale's confirmation that moved from `start` to
   // something other than what `asked` holds.

@@ -42,7 +42,7 @@ QStringList sentenceParts(const QString& sentence) {
 
 bool isSentenceMark(const QString& part) {
   return (part.size() == 1 && kSentenceMarks.contains(part)) || part == QLatin1String("<name>") ||
-         part == QLatin1String("<number>") || part == QLatin1String("<count>");
+         part == QLatin1String("<counted>") || part == QLatin1String("<number>") || part == QLatin1String("<count>");
 }
 
 // A sentence that starts with a repeat ("<number> +", "( a | b ) *") said
@@ -193,6 +193,8 @@ SpeechGrammar SpeechGrammarBuilder::build(const SpeechVocabulary& vocabulary) {
   QSet<QString> seen;
   const QList<QStringList> phrases = collect(vocabulary.phrases, seen);
   const QList<QStringList> names = collect(vocabulary.names, seen);
+  QSet<QString> seenCounted;
+  const QList<QStringList> counted = collect(vocabulary.countedNames, seenCounted);
   QList<QStringList> numbers = collect(kWholeNumbers, seen);
   QSet<QString> seenUnits;
   const QList<QStringList> units = collect(kUnits, seenUnits);
@@ -229,9 +231,13 @@ SpeechGrammar SpeechGrammarBuilder::build(const SpeechVocabulary& vocabulary) {
   addRule(QStringLiteral("phrase"), phrases);
   addRule(QStringLiteral("sentence"), sentences);
   addRule(QStringLiteral("name"), names, !slotsOnly);
+  addRule(QStringLiteral("counted"), counted, false);
   addRule(QStringLiteral("number"), numbers, !slotsOnly);
   // A sentence's name slot with no names to fill it matches nothing.
   if (slotsOnly && names.isEmpty()) rules += QStringLiteral("<name> = <VOID>;\n");
+  // Without counted names the slot is any name: with a <VOID> in one branch
+  // the decoder's grammar lost the sentences' other branches ("dos", "mejor seis").
+  if (counted.isEmpty()) rules += QStringLiteral("<counted> = <name>;\n");
   rules += QStringLiteral("<unit> = %1;\n<tens> = %2;\n").arg(alternatives(units), alternatives(tens));
   // How many of something, as one says it: "tres", "veinticinco", "ciento
   // veinte", never two numbers side by side ("tres ochocientos").

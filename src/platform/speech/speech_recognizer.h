@@ -62,6 +62,8 @@ struct SpeechRecognitionError {
 struct SpeechVocabulary {
   QStringList phrases;
   QStringList names;
+  // Names said only after a count ("dos colas"), in the slot "<counted>".
+  QStringList countedNames;
   // For a caller that knows how its commands go: sentences of words, the
   // slots "<name>" (any name), "<number>" (any number word) and "<count>"
   // (one whole number as said: "tres", "ciento veinte"), and JSGF's "[ ]"

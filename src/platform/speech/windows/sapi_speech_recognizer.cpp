@@ -47,7 +47,8 @@ QStringList itemsOf(const SpeechVocabulary& vocabulary) {
   for (const QString& sentence : vocabulary.sentences) sentenceWords << SpeechGrammarBuilder::sentenceWords(sentence);
   QStringList items;
   for (const QStringList& texts :
-       {vocabulary.phrases, vocabulary.names, SpeechGrammarBuilder::numberWords(), sentenceWords}) {
+       {vocabulary.phrases, vocabulary.names, vocabulary.countedNames, SpeechGrammarBuilder::numberWords(),
+        sentenceWords}) {
     for (const QString& text : texts) {
       const QString spoken = SpeechGrammarBuilder::spokenWords(text).join(QLatin1Char(' '));
       if (!spoken.isEmpty() && !items.contains(spoken)) items << spoken;

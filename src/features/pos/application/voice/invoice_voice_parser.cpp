@@ -168,7 +168,12 @@ class StepGrammar {
     if (!rest) return std::nullopt;
     const QString product = withoutArticle(*rest);
     if (product.isEmpty()) return std::nullopt;
-    return productIntent(operation(OperationType::remove, product), raw_);
+    InvoiceVoiceProductOperation removal = operation(OperationType::remove, product);
+    // The product's words are not read for a count, but one said there is kept.
+    if (const QRegularExpressionMatch count = matchOf(Patterns::kLeadingQuantity, *rest); count.hasMatch()) {
+      removal.countSaid = InvoiceVoiceNumberReader::readQuantity(count.captured(1));
+    }
+    return productIntent(removal, raw_);
   }
 
   Reading decrement() const {

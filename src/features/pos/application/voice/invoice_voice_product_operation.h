@@ -28,6 +28,10 @@ struct InvoiceVoiceProductOperation {
   // the sale already holds grows by the count or becomes it, and a verb
   // misheard as a count ("reduce un" as "veinticinco") sounds just so.
   bool countAlone = false;
+  // For a removal, the count its words began with ("saca un shampoo"): the
+  // command takes the whole line, so a count below the line's quantity says
+  // less than it would do.
+  std::optional<double> countSaid;
 
   // add, increment, decrement and setQuantity.
   bool requiresQuantity() const;

@@ -2,6 +2,7 @@
 
 #include "features/pos/application/voice/invoice_voice_number_reader.h"
 #include "features/pos/application/voice/invoice_voice_phrases.h"
+#include "features/pos/application/voice/utils/invoice_voice_text_normalizer.h"
 #include "platform/speech/speech_grammar.h"
 
 #include <QMap>
@@ -48,8 +49,10 @@ QStringList buildSentences() {
   const QString article = u"[ "_s + anyOf(InvoiceVoicePhrases::articlePrefixes()) + u" ]"_s;
   const QString quantity = u"<count>"_s;
   const QString money = u"<number> + [ ( dólar | dólares ) ] [ ( con | punto | coma ) <number> + ] [ centavos ]"_s;
-  // A count or an article, not both: "ocho la yogur" is nothing one says.
-  const QString item = u"[ ( "_s + quantity + u" | "_s + anyOf(InvoiceVoicePhrases::articlePrefixes()) + u" ) ] <name>"_s;
+  // A count or an article, not both: "ocho la yogur" is nothing one says. A
+  // name in the plural comes only after a count.
+  const QString item = u"( [ ( "_s + quantity + u" | "_s + anyOf(InvoiceVoicePhrases::articlePrefixes()) +
+                       u" ) ] <name> | "_s + quantity + u" <counted> )"_s;
   const QString courtesy = u"[ ( oye | por favor | porfa | ya | dale ) ]"_s;
   const QString those = u"( de esos | de esas | de estos | de estas | esos | esas | estos | estas | ese | este )"_s;
   const QString verbs =
@@ -116,13 +119,16 @@ QList<QList<QStringList>> buildRivals() {
   return {counts, verbs};
 }
 
-// A product is often asked for by its first word ("leche"), a customer by
-// the whole name.
-void addNames(QStringList& into, const QStringList& names, int limit, bool firstWord) {
+// A product is often asked for by its first word ("leche") and counted in
+// the plural ("dos colas"), a customer by the whole name. A first word alone
+// stays singular: "yogures" alone took the place of "agrégale tres".
+void addNames(SpeechVocabulary& into, const QStringList& names, int limit, bool products) {
   for (const QString& name : names.first(std::min<qsizetype>(limit, names.size()))) {
     const QStringList words = SpeechGrammarBuilder::spokenWords(name);
-    if (firstWord && !words.isEmpty()) into << words.first();
-    into << InvoiceVoiceVocabulary::partsOf(name);
+    const QStringList parts = InvoiceVoiceVocabulary::partsOf(name);
+    if (products && !words.isEmpty()) into.names << words.first();
+    into.names << parts;
+    if (products && !parts.isEmpty()) into.countedNames << InvoiceVoiceVocabulary::pluralsOf(parts.first());
   }
 }
 
@@ -184,11 +190,37 @@ QStringList InvoiceVoiceVocabulary::partsOf(const QString& name) {
   return parts;
 }
 
+QStringList InvoiceVoiceVocabulary::pluralsOf(const QString& spokenName) {
+  static const QStringList links{u"de"_s,  u"del"_s, u"para"_s, u"con"_s, u"sin"_s,
+                                 u"a"_s,   u"al"_s,  u"en"_s,   u"por"_s, u"y"_s};
+  const QStringList words = spokenName.split(u' ', Qt::SkipEmptyParts);
+  const qsizetype head = std::ranges::find_if(words, [](const QString& word) { return links.contains(word); }) -
+                         words.begin();
+  QStringList plurals;
+  // The words from `from` to `to` in the plural, when each has one.
+  const auto pluralFrom = [&](qsizetype from, qsizetype to) {
+    QStringList said = words;
+    for (qsizetype i = from; i < to; ++i) {
+      const std::optional<QString> plural = InvoiceVoiceTextNormalizer::pluralOf(words[i]);
+      if (!plural) return;
+      said[i] = *plural;
+    }
+    const QString text = said.join(u' ');
+    if (!plurals.contains(text)) plurals << text;
+  };
+  if (head == 0) return plurals;
+  pluralFrom(0, 1);
+  pluralFrom(head - 1, head);
+  pluralFrom(0, head);
+  return plurals;
+}
+
 SpeechVocabulary InvoiceVoiceVocabulary::build(const QStringList& productNames, const QStringList& customerNames) {
   SpeechVocabulary vocabulary{.phrases = phrases(), .names = {}, .sentences = sentences(), .rivals = rivals()};
-  addNames(vocabulary.names, productNames, kMaxProducts, true);
-  addNames(vocabulary.names, customerNames, kMaxCustomers, false);
+  addNames(vocabulary, productNames, kMaxProducts, true);
+  addNames(vocabulary, customerNames, kMaxCustomers, false);
   vocabulary.names.removeDuplicates();
+  vocabulary.countedNames.removeDuplicates();
   return vocabulary;
 }
 

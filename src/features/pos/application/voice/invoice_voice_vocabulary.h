@@ -38,6 +38,14 @@ class InvoiceVoiceVocabulary {
   static SpeechVocabulary build(const QStringList& productNames, const QStringList& customerNames);
   // `name` and its leading runs of words, as the recogniser writes them.
   static QStringList partsOf(const QString& name);
+  // A product's spoken name in the plural, as a count before it asks ("dos
+  // manzanas rojas", "tres coca colas", "dos helados de vainilla"): of the
+  // words before the first one that links the name's parts ("de", "para"…),
+  // the first, the last or all take their plural, the rest stays. Only
+  // plurals the sale's comparison of names takes back to the name
+  // (InvoiceVoiceTextNormalizer::pluralOf), so what is heard finds the
+  // product the name does.
+  static QStringList pluralsOf(const QString& spokenName);
 };
 
 }  // namespace tallora

@@ -127,6 +127,14 @@ QCoro::Task<> InvoiceVoiceNotifier::submitDirect(QString utterance, bool isCusto
   };
   const CommandEnd end{this, serial};
 
+  // A yes, a no or a cancel answers the change held for one.
+  if (held_) {
+    const IntentType answered = _parser->parse(Step::resolvingProduct, utterance).type;
+    if (answered == IntentType::confirm || answered == IntentType::reject || answered == IntentType::cancel) {
+      co_await submit(utterance);
+      co_return;
+    }
+  }
   const InvoiceVoiceIntent command = _parser->parseNatural(isCustomerStep, utterance);
   if (state().hasCustomerCandidates() || state().hasProductCandidates()) {
     const QString answer = InvoiceVoiceTextNormalizer::normalize(utterance);
@@ -398,9 +406,8 @@ QCoro::Task<> InvoiceVoiceNotifier::_processCurrentProductOperation() {
   if (InvoiceVoiceProductQueue::actsOnALine(operation, _isDirectCommand)) {
     const QList<PosItem> lines = productQueue_.matchingLines(operation.productQuery, _focusedProductId);
     if (lines.size() == 1) {
-      if (_mustAsk(operation, lines.first().productId)) {
-        _hold({.operation = operation, .productId = lines.first().productId},
-              QStringLiteral("¿Quito ") + lines.first().name + QStringLiteral(" de la factura?"));
+      if (const auto question = _questionBefore(operation, lines.first().productId, lines.first().name)) {
+        _hold({.operation = operation, .productId = lines.first().productId}, *question);
         co_return;
       }
       if (const ChangeRefusal refusal = _applyCartOperation(operation, lines.first().productId)) {
@@ -443,8 +450,9 @@ QCoro::Task<> InvoiceVoiceNotifier::_processCurrentProductOperation() {
   if (!failure) {
     switch (resolution->type()) {
       case InvoiceVoiceProductResolutionType::found:
-        if (self->_mustAsk(operation, resolution->product()->id)) {
-          self->_hold({.operation = operation, .product = *resolution->product()}, QString());
+        if (const auto question =
+                self->_questionBefore(operation, resolution->product()->id, resolution->product()->name)) {
+          self->_hold({.operation = operation, .product = *resolution->product()}, *question);
           co_return;
         }
         // The queue resumes from here: a failure further on is this guard's too.
@@ -543,8 +551,8 @@ QCoro::Task<> InvoiceVoiceNotifier::_resolveProductCandidate(QString answer) {
     co_return;
   }
   const InvoiceVoiceProductOperation operation = state().pendingProductOperation->operation;
-  if (_mustAsk(operation, product->id)) {
-    _hold({.operation = operation, .product = *product}, QString());
+  if (const auto question = _questionBefore(operation, product->id, product->name)) {
+    _hold({.operation = operation, .product = *product}, *question);
     co_return;
   }
   const quint64 generation = generation_;
@@ -590,26 +598,31 @@ void InvoiceVoiceNotifier::_refuseProductChange(const QString& refusal) {
             .clearPendingProductOperations = true});
 }
 
-// --- Changes heard without certainty ---
+// --- Changes that wait for a yes ---
 
-bool InvoiceVoiceNotifier::_mustAsk(const InvoiceVoiceProductOperation& operation, const QString& productId) const {
-  if (!unsure_) return false;
-  if (operation.type == InvoiceVoiceProductOperationType::remove) return true;
-  return operation.type == InvoiceVoiceProductOperationType::add && !_draft().itemByProductId(productId);
+std::optional<QString> InvoiceVoiceNotifier::_questionBefore(const InvoiceVoiceProductOperation& operation,
+                                                             const QString& productId, const QString& name) const {
+  const std::optional<PosItem> line = _draft().itemByProductId(productId);
+  if (operation.type == InvoiceVoiceProductOperationType::remove) {
+    if (!line) return std::nullopt;
+    if (operation.countSaid && *operation.countSaid < line->quantity) {
+      return QStringLiteral("Hay ") + QuantityText::format(line->quantity) + QStringLiteral(" de ") + name +
+             QStringLiteral(" en la factura. ¿Quito la línea completa?");
+    }
+    if (unsure_) return QStringLiteral("¿Quito ") + name + QStringLiteral(" de la factura?");
+    return std::nullopt;
+  }
+  if (unsure_ && operation.type == InvoiceVoiceProductOperationType::add && !line) {
+    return QStringLiteral("¿Agrego ") + QuantityText::format(operation.quantity.value_or(1)) + u' ' + name + u'?';
+  }
+  return std::nullopt;
 }
 
 void InvoiceVoiceNotifier::_hold(HeldChange change, const QString& question) {
-  QString asked = question;
-  if (change.product && change.operation) {
-    change.productId = change.product->id;
-    asked = change.operation->type == InvoiceVoiceProductOperationType::remove
-                ? QStringLiteral("¿Quito ") + change.product->name + QStringLiteral(" de la factura?")
-                : QStringLiteral("¿Agrego ") + QuantityText::format(change.operation->quantity.value_or(1)) + u' ' +
-                      change.product->name + u'?';
-  }
-  _log(QStringLiteral("cambio oído sin certeza, pregunta antes de hacerlo"));
+  if (change.product) change.productId = change.product->id;
+  _log(QStringLiteral("cambio retenido, pregunta antes de hacerlo"));
   held_ = std::move(change);
-  _publish({.assistantMessage = asked, .isProcessing = false, .clearProductCandidates = true});
+  _publish({.assistantMessage = question, .isProcessing = false, .clearProductCandidates = true});
 }
 
 QCoro::Task<bool> InvoiceVoiceNotifier::_answerHeldChange(QString answer) {

@@ -44,7 +44,11 @@ struct PosItem;
 // still name a change that is costly to take back unasked: a product the sale
 // does not hold, another customer, a line removed. That change is held and
 // asked about ("¿Agrego 15 Azúcar blanca 1 kg?"); it is made on a yes,
-// dropped on anything else, and the sale does not move meanwhile.
+// dropped on anything else, and the sale does not move meanwhile. A removal
+// that said fewer than its line holds ("saca un shampoo" with five in the
+// sale) is held the same way, however sure the words: it takes the line.
+// Push-to-talk answers a held change with its next command, when that is a
+// yes, a no or a cancel.
 class InvoiceVoiceNotifier final : public StateNotifier<InvoiceVoiceState> {
  public:
   // Answers whether a push-to-talk command still concerns what is on screen.
@@ -119,9 +123,13 @@ class InvoiceVoiceNotifier final : public StateNotifier<InvoiceVoiceState> {
   // Ends the queue on an operation the point of sale refused or that changed nothing.
   void _refuseProductChange(const QString& refusal);
   InvoiceVoiceState::Patch _finishedPatch() const;
-  // Whether `operation` on the product `productId` waits for a yes: an
-  // unsure sentence adding a product the sale does not hold, or removing one.
-  bool _mustAsk(const InvoiceVoiceProductOperation& operation, const QString& productId) const;
+  // The question `operation` on the product `productId` (named `name`)
+  // waits on, or none when it acts at once: a removal that said fewer than
+  // the line holds, or an unsure sentence removing a line or adding a
+  // product the sale does not hold. A removal of a product the sale does not
+  // hold asks nothing: the change answers that it is not in the sale.
+  std::optional<QString> _questionBefore(const InvoiceVoiceProductOperation& operation, const QString& productId,
+                                         const QString& name) const;
   void _hold(HeldChange change, const QString& question);
   // The answer to a held change: true when it was a yes, a no or a cancel;
   // anything else drops the change and is read as a command of its own.
