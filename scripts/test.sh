@@ -6,7 +6,7 @@
 # timers, layouts settling), so they run several per core, and while they run
 # the fuzz targets and the sanitizer tree build at the lowest priority on the
 # cycles they leave idle: a build never slows a test down, and on two cores
-# the whole command takes about two thirds of the time it took one step after
+# the whole command takes a little over half the time it took one step after
 # another.
 set -euo pipefail
 cd "$(dirname "$0")/.."
