@@ -19,6 +19,7 @@
 #include "support/running_app_fixture.h"
 #include "support/screenshots.h"
 #include "support/texts_fit.h"
+#include "shell/themed_app_fit_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,33 +36,10 @@ namespace {
 // The widths a desktop window is commonly given, and a phone's.
 const QList<int> kWidths{1366, 1100, 420};
 
-class FormTextFitTest : public RunningAppTest, public ::testing::WithParamInterface<ThemeMode> {
+class FormTextFitTest : public ThemedAppFitTest {
  protected:
-  void SetUp() override {
-    RunningAppTest::SetUp();
-    if (HasFatalFailure()) return;
-    signIn();
-    awaitTask(ProviderScope::of(app()).read(themeModeProvider)->setMode(GetParam()));
-    ASSERT_EQ(app()->themeMode(), GetParam());
-    // As the host's window, which a layout's least width does not hold back.
-    window()->layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    window()->setMinimumSize(0, 0);
-  }
-
-  QWidget* window() const { return started->window.get(); }
-  QString theme() const { return QString::fromLatin1(GetParam() == ThemeMode::dark ? "dark" : "light"); }
-
   // Reaches `route` at `width` with its data shown.
-  bool open(const QString& route, int width) {
-    window()->resize(width, 860);
-    app()->router()->go(route);
-    if (!waitFor([&] { return location() == route; })) {
-      ADD_FAILURE() << "not reached: " << location().toStdString();
-      return false;
-    }
-    settledPicture(window(), 300, 6000);
-    return true;
-  }
+  bool open(const QString& route, int width) { return ThemedAppFitTest::open(route, QSize(width, 860)); }
 
   // What `root` shows cut, still loading, unreadable or under an icon, its
   // combo boxes' lists opened, noted under `where`, with a picture when asked for.

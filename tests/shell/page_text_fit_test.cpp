@@ -41,6 +41,7 @@
 #include "support/running_app_fixture.h"
 #include "support/screenshots.h"
 #include "support/texts_fit.h"
+#include "shell/themed_app_fit_fixture.h"
 
 #include <QFileDialog>
 #include <QJsonArray>
@@ -254,35 +255,8 @@ TEST_P(PageTextFitTest, NoMainPageCutsItsTextAtAnyWidth) {
 
 // The places a page opens over itself, and the window at the sizes where they
 // once read wrong, each its own case, in each theme.
-class PlaceTextFitTest : public RunningAppTest, public ::testing::WithParamInterface<ThemeMode> {
+class PlaceTextFitTest : public ThemedAppFitTest {
  protected:
-  void SetUp() override {
-    RunningAppTest::SetUp();
-    if (HasFatalFailure()) return;
-    signIn();
-    awaitTask(ProviderScope::of(app()).read(themeModeProvider)->setMode(GetParam()));
-    ASSERT_EQ(app()->themeMode(), GetParam());
-    // As the host's window, which a layout's least width does not hold back.
-    window()->layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    window()->setMinimumSize(0, 0);
-  }
-
-  QWidget* window() const { return started->window.get(); }
-  bool dark() const { return GetParam() == ThemeMode::dark; }
-  QString theme() const { return QString::fromLatin1(dark() ? "dark" : "light"); }
-
-  // Reaches `route` in a window of `size` with its data shown.
-  bool open(const QString& route, QSize size) {
-    window()->resize(size);
-    app()->router()->go(route);
-    if (!waitFor([&] { return location() == route; })) {
-      ADD_FAILURE() << "not reached: " << location().toStdString();
-      return false;
-    }
-    settledPicture(window(), 300, 6000);
-    return true;
-  }
-
   // What `root` shows cut, unreadable or under an icon, noted under `where`.
   void look(QWidget* root, const QString& where) {
     QWidget* shown = root->window();

@@ -462,6 +462,20 @@ DocumentFormModel::LineTaxes DocumentFormModel::lineTaxes(const QJsonObject& lin
                                  ratesOf(line));
 }
 
+namespace {
+
+// Sums of lines, each already to the cent, written to the cent and added up.
+DocumentFormModel::Totals inCents(DocumentFormModel::Totals totals) {
+  totals.subtotal = DecimalMoney::roundToCents(totals.subtotal);
+  totals.ice = DecimalMoney::roundToCents(totals.ice);
+  totals.irbpnr = DecimalMoney::roundToCents(totals.irbpnr);
+  totals.iva = DecimalMoney::roundToCents(totals.iva);
+  totals.total = DecimalMoney::roundToCents(totals.subtotal + totals.ice + totals.irbpnr + totals.iva);
+  return totals;
+}
+
+}  // namespace
+
 DocumentFormModel::Totals DocumentFormModel::totals() const {
   if (kind_ != ElectronicDocumentKind::credit) return totalsOf(lines_);
   // A credit note's lines as they credit their invoice's: the one that
@@ -476,12 +490,7 @@ DocumentFormModel::Totals DocumentFormModel::totals() const {
     totals.irbpnr += credit.taxes.irbpnr;
     totals.iva += credit.taxes.iva;
   }
-  totals.subtotal = DecimalMoney::roundToCents(totals.subtotal);
-  totals.ice = DecimalMoney::roundToCents(totals.ice);
-  totals.irbpnr = DecimalMoney::roundToCents(totals.irbpnr);
-  totals.iva = DecimalMoney::roundToCents(totals.iva);
-  totals.total = DecimalMoney::roundToCents(totals.subtotal + totals.ice + totals.irbpnr + totals.iva);
-  return totals;
+  return inCents(totals);
 }
 
 DocumentFormModel::Totals DocumentFormModel::totalsOf(const QList<QJsonObject>& lines) {
@@ -493,12 +502,7 @@ DocumentFormModel::Totals DocumentFormModel::totalsOf(const QList<QJsonObject>& 
     totals.irbpnr += taxes.irbpnr;
     totals.iva += taxes.iva;
   }
-  totals.subtotal = DecimalMoney::roundToCents(totals.subtotal);
-  totals.ice = DecimalMoney::roundToCents(totals.ice);
-  totals.irbpnr = DecimalMoney::roundToCents(totals.irbpnr);
-  totals.iva = DecimalMoney::roundToCents(totals.iva);
-  totals.total = DecimalMoney::roundToCents(totals.subtotal + totals.ice + totals.irbpnr + totals.iva);
-  return totals;
+  return inCents(totals);
 }
 
 double DocumentFormModel::subtotal() const { return totals().subtotal; }
