@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
-# Installs every Debian package Tallora needs to build, run and test.
+# Installs every Debian package Tallora needs to build and run; with --tests,
+# also what only the tests, fuzzing and benchmarks use, and the npm package the
+# tests compare against (the one step that needs the npm registry, so a machine
+# that cannot reach it still builds and starts the app).
 # Idempotent: only missing packages are installed.
 set -euo pipefail
+
+with_tests=0
+case "${1:-}" in
+  --tests) with_tests=1 ;;
+  "") ;;
+  *) echo "usage: install-deps.sh [--tests]" >&2; exit 2 ;;
+esac
 
 PACKAGES=(
   # build
@@ -18,21 +28,26 @@ PACKAGES=(
   qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng
   libpocketsphinx-dev pocketsphinx-en-us libespeak-ng-dev espeak-ng
   fonts-material-design-icons-iconfont fonts-noto-core fonts-noto-color-emoji
-  # tests and fuzzing
-  libgtest-dev libgmock-dev clang libclang-rt-14-dev
+  # the build configures its test programs too, whose runner these are
+  libgtest-dev libgmock-dev
+  # the demo run's peers: a private session bus with a keyring, a display, the
+  # printing system, and the sandbox's throwaway electronic signature (.p12)
+  dbus dbus-x11 gnome-keyring cups xvfb xauth openssl
+)
+
+TEST_PACKAGES=(
+  # fuzzing
+  clang libclang-rt-14-dev
   # runs the assistant's patterns in a JavaScript engine to compare with ours
   nodejs
   # the Windows sources checked by the MinGW cross compiler (syntax only)
   g++-mingw-w64-x86-64-posix
-  # real peers used by tests and the demo run
-  dbus dbus-x11 gnome-keyring cups xvfb xauth
   # where a benchmark's memory goes (bench/README.md)
   heaptrack
   # the start-up benchmark's watcher of first frames on the X display (bench/README.md)
   libxcb-damage0-dev libxcb-shm0-dev
-  # throwaway electronic signatures (.p12) for the signature upload tests
-  openssl
 )
+if [ "$with_tests" = 1 ]; then PACKAGES+=("${TEST_PACKAGES[@]}"); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -50,6 +65,8 @@ else
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+[ "$with_tests" = 1 ] || exit 0
 
 # The npm packages the tests compare against, exactly as their lock file pins them.
 npm_dir="$(dirname "$0")/../tools/number_words"

@@ -358,6 +358,11 @@ TEST_F(ProductsPageTest, ChoosingAnotherEstablishmentShowsItsCatalogue) {
   EXPECT_EQ(state().search, std::nullopt);
   EXPECT_EQ(state().totalElements, testing::SandboxCatalogue::kSeededBranchProducts);
   EXPECT_TRUE(waitFor([&] { return !root->findChild<QDialog*>(u"ProductEstablishmentDialog"_s); }));
+  // The page says whose catalogue it shows, the choice being shared with the point of sale.
+  QLabel* place = page->findChild<QLabel*>(u"ProductsPlaceLine"_s);
+  ASSERT_TRUE(place);
+  EXPECT_TRUE(place->isVisible());
+  EXPECT_EQ(place->text(), u"Catálogo de Establecimiento 002"_s);
 }
 
 // In a narrow table the type's badge stays whole: the name's column gives

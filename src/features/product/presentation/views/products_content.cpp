@@ -5,6 +5,7 @@
 #include "features/product/presentation/views/products_mobile_view.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
+#include "presentation/theme/text_style.h"
 #include "presentation/widgets/load_state_view.h"
 #include "presentation/widgets/progress_ring.h"
 
@@ -61,10 +62,19 @@ QLabel* centredText(const QString& text, const char* role, QWidget* parent) {
 }  // namespace
 
 ProductsContent::ProductsContent(ProductListActions actions, QWidget* parent)
-    : QWidget(parent), actions_(std::move(actions)), stack_(new QStackedWidget(this)) {
+    : QWidget(parent),
+      actions_(std::move(actions)),
+      place_(textLabel(QString(), {.style = TextStyle::note, .color = ColorRole::onSurfaceVariant}, this)),
+      stack_(new QStackedWidget(this)) {
   setObjectName(QStringLiteral("ProductsContent"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  place_->setObjectName(QStringLiteral("ProductsPlaceLine"));
+  place_->setContentsMargins(16, 10, 16, 0);
+  place_->setWordWrap(true);
+  place_->hide();
+  column->addWidget(place_);
   column->addWidget(stack_);
 
   auto* select = new QWidget;
@@ -171,6 +181,14 @@ void ProductsContent::present(const ProductsState& state, const EstablishmentsSt
     clearSearch_->setVisible(searching && actions_.clearSearch);
     showView(empty_, searching ? QStringLiteral("search-empty") : QStringLiteral("empty"));
   };
+  const std::optional<Establishment> place = establishments.selectedEstablishment();
+  place_->setVisible(place.has_value());
+  if (place) {
+    const QString name = place->displayName();
+    const QString code = place->code.trimmed();
+    place_->setText(QStringLiteral("Catálogo de ") + name +
+                    (code.isEmpty() || name.contains(code) ? QString() : QStringLiteral(" · ") + code));
+  }
   if (!narrow) {
     // A failure with nothing to show gets the error view with its retry,
     // never an empty table that reads "0 productos" as if the catalogue were

@@ -30,11 +30,15 @@ class ProductsContent : public QWidget {
   QWidget* currentView() const;
   QLabel* errorMessage() const { return errorMessage_; }
   QLabel* emptyText() const { return emptyText_; }
+  // Names the establishment whose catalogue is shown: the choice outlives
+  // the page (the point of sale shares it), so the page says which it is.
+  QLabel* placeLine() const { return place_; }
 
  private:
   void showView(QWidget* view, const QString& name);
 
   ProductListActions actions_;
+  QLabel* place_;
   QStackedWidget* stack_;
   QWidget* select_;
   QWidget* loading_;
