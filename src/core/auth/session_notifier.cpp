@@ -123,10 +123,10 @@ QCoro::Task<> SessionNotifier::_renewStoredTokens(std::optional<Session> started
   if (!isBlank(deviceId)) {
     const QString replacing = state().session ? state().session->accessToken : QString();
     const QDateTime renewBefore = clock_.now().addSecs(kRefreshMargin.count());
+    const QString sessionId = startedFor ? startedFor->sessionId : QString();
     const RenewalLock lock = co_await RenewalLock::acquire(storage->sharedName(), *deviceId);
     if (_gone(self) || !_holds(startedFor)) co_return;
-    renewal = co_await renewStoredTokens(storage, refreshTokenService_, *deviceId, replacing, renewBefore,
-                                         startedFor ? startedFor->sessionId : QString());
+    renewal = co_await renewStoredTokens(storage, refreshTokenService_, *deviceId, replacing, renewBefore, sessionId);
     if (_gone(self) || !_holds(startedFor)) co_return;
     if (renewal.outcome == StoredRenewal::Outcome::closed) {
       _followLogout();

@@ -83,7 +83,8 @@ QCoro::Task<std::optional<QString>> AuthInterceptor::_requestToken() {
     if (!isPresent(stored)) co_return std::nullopt;
     QString token = stored->trimmed();
     if (self->_shouldRefresh(token)) {
-      const std::optional<QString> renewed = co_await self->_refreshAccessToken(token, QString());
+      const QString anyStored;
+      const std::optional<QString> renewed = co_await self->_refreshAccessToken(token, anyStored);
       if (isPresent(renewed)) token = renewed->trimmed();
     }
     co_return token;
