@@ -22,6 +22,7 @@
 #include "presentation/title_bar/app_title_bar.h"
 #include "shell/shell_test_support.h"
 #include "support/log_capture.h"
+#include "support/stored_tokens_session.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -277,7 +278,7 @@ class CustomerDisplayShellTest : public CustomerDisplayWindowTest {
     session.fullName = QStringLiteral("Carla Caja");
     session.role = QStringLiteral("OWNER");
     context = signedIn(QStringLiteral("OWNER"));
-    container->read(sessionProvider)->activateStagedSession(session);
+    tallora::testing::activateWithStoredTokens(*container, session);
   }
   void TearDown() override {
     router.reset();

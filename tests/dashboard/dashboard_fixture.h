@@ -6,6 +6,7 @@
 #include "pos/pos_fixture.h"
 #include "sandbox_api/dashboard_routes.h"
 #include "sandbox_api/inventory_routes.h"
+#include "support/stored_tokens_session.h"
 
 namespace tallora::testing {
 
@@ -33,7 +34,7 @@ class DashboardFixture : public PosFixture {
     session.fullName = fullName;
     session.role = role;
     session.tenantId = QStringLiteral("tenant-1");
-    container->read(sessionProvider)->activateStagedSession(session);
+    tallora::testing::activateWithStoredTokens(*container, session);
   }
 
   sandbox::SandboxInventory* inventory() { return sandbox::SandboxInventory::of(*sandbox); }

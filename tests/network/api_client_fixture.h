@@ -40,11 +40,22 @@ class FlakySecureStore final : public SecureStoreBackend {
     }
     return memory_.read(key);
   }
-  QCoro::Task<> write(QString key, QString value) override { return memory_.write(key, value); }
+  QCoro::Task<> write(QString key, QString value) override {
+    if (!logOutBeforeWriting.isEmpty() && key == logOutBeforeWriting) {
+      logOutBeforeWriting.clear();
+      // As another process's logout, which takes no lock here: mark, then clear.
+      co_await memory_.write(SecureStorageKeys::closedSessionId, closingSessionId);
+      for (const QString& sessionKey : SecureStorageKeys::session) co_await memory_.remove(sessionKey);
+    }
+    co_await memory_.write(key, value);
+  }
   QCoro::Task<> remove(QString key) override { return memory_.remove(key); }
 
   QHash<QString, int> failingReads;
   QHash<QString, int> reads;
+  // Just before the next write of this key, `closingSessionId` is logged out.
+  QString logOutBeforeWriting;
+  QString closingSessionId;
 
  private:
   InMemorySecureStore memory_;

@@ -91,7 +91,7 @@ TEST_F(AuthInterceptorTest, TokensStoredByAnotherPartyDuringTheRenewalWin) {
   EXPECT_EQ(stored(SK::accessToken), "newer-access");
   EXPECT_EQ(stored(SK::refreshToken), "newer-refresh");
   EXPECT_EQ(bearersSentTo("GET", "/sandbox/me").value(0), "newer-access");
-  EXPECT_EQ(synchronizations, 0);
+  EXPECT_EQ(synchronizations, 1);  // the session takes them too
   // The sandbox does not know that token: the 401 renews with "newer-refresh", which it refuses.
   EXPECT_EQ(error.statusCode(), 401);
 }

@@ -73,5 +73,52 @@ TEST_F(StoredTokenRenewalTest, AReplyAfterALogoutOfTheSessionStoresNothing) {
   }
 }
 
+// The logout of another process may land after the reply was checked against
+// the mark, before either of the pair's writes: the renewal takes back what
+// it wrote, and nothing of the session is left in the store.
+TEST_F(StoredTokenRenewalTest, ALogoutBetweenTheReplyAndTheWritesLeavesNothingStored) {
+  for (const QString& written : {SK::accessToken, SK::refreshToken}) {
+    SCOPED_TRACE(written.toStdString());
+    signIn(1min);
+    awaitTask(storage->saveSessionId("session-1"));
+    awaitTask(storage->remove(SK::closedSessionId));
+    store->closingSessionId = "session-1";
+    store->logOutBeforeWriting = written;
+
+    const StoredRenewal renewal =
+        awaitTask(renewStoredTokens(storage, refreshService, "device-1", QString(), clock.current.addSecs(120)));
+
+    EXPECT_TRUE(store->logOutBeforeWriting.isEmpty());
+    EXPECT_EQ(renewal.outcome, StoredRenewal::Outcome::closed);
+    for (const QString& key : SK::session) EXPECT_EQ(stored(key), QString()) << key.toStdString();
+  }
+}
+
+// A renewal for one session never spends, nor takes, the tokens of another
+// one stored meanwhile (a sign-in in another window).
+TEST_F(StoredTokenRenewalTest, AnotherSessionInTheStoreIsNeitherSpentNorTaken) {
+  struct Case {
+    const char* what;
+    QString closed;
+    StoredRenewal::Outcome outcome;
+  };
+  for (const Case& c : {Case{"the renewed session was closed", "session-1", StoredRenewal::Outcome::closed},
+                        Case{"it was not", "session-0", StoredRenewal::Outcome::replaced}}) {
+    SCOPED_TRACE(c.what);
+    sandbox->resetHits();
+    const auto other = signIn(1min);
+    awaitTask(storage->saveSessionId("session-2"));
+    awaitTask(storage->saveClosedSessionId(c.closed));
+
+    const StoredRenewal renewal = awaitTask(renewStoredTokens(storage, refreshService, "device-1", QString(),
+                                                              clock.current.addSecs(120), "session-1"));
+
+    EXPECT_EQ(renewal.outcome, c.outcome);
+    EXPECT_EQ(renewal.accessToken, QString());
+    EXPECT_EQ(sandbox->hits("POST /auth/refresh-token"), 0);
+    EXPECT_EQ(stored(SK::refreshToken), other.refreshToken);
+  }
+}
+
 }  // namespace
 }  // namespace tallora

@@ -12,6 +12,7 @@
 #include "sandbox_api/company_routes.h"
 #include "support/screen_root.h"
 #include "support/screenshots.h"
+#include "support/stored_tokens_session.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -57,7 +58,7 @@ class ProductsFixture : public CatalogueFixture {
     session.tenantId = QStringLiteral("tenant-1");
     session.role = role;
     session.fullName = QStringLiteral("Ana Mora");
-    container->read(sessionProvider)->activateStagedSession(session);
+    tallora::testing::activateWithStoredTokens(*container, session);
   }
 
   std::shared_ptr<ProductsNotifier> products() { return container->read(productsProvider); }

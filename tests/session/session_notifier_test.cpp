@@ -184,6 +184,58 @@ TEST_F(SessionNotifierTest, ARenewalWithNoRefreshTokenOrDeviceIdStoredSignsOut) 
   }
 }
 
+// Keys cleared by a logout in another window whose word did not reach this
+// one: the renewal that finds nothing stored reads the mark and leaves as
+// that window asked; keys lost otherwise end the session as refused.
+TEST_F(SessionNotifierTest, ARenewalFindingNothingStoredTellsALogoutElsewhereFromLostKeys) {
+  for (const bool closedElsewhere : {false, true}) {
+    SCOPED_TRACE(closedElsewhere ? "logged out elsewhere" : "keys lost");
+    const Session stored = signIn(QStringLiteral("t1"), 10min);
+    connectTo(*sandbox);
+    awaitTask(notifier->restoreSession());
+    if (closedElsewhere) awaitTask(storage->saveClosedSessionId(stored.sessionId));
+    awaitTask(storage->clearSession());
+
+    clock.advance(8min);
+    settle([&] { return !state().isAuthenticated; });
+    EXPECT_EQ(state().endNotice, closedElsewhere ? SessionNotifier::closedElsewhereNotice()
+                                                 : SessionNotifier::refusedRenewalNotice());
+    EXPECT_EQ(renewals(), 0);
+    EXPECT_TRUE(clock.pendingDelays().isEmpty());
+  }
+}
+
+// The mark is for the other windows; the logout never depends on it: a store
+// that refuses it still loses the keys and the account. It names the session
+// this window held even when the store lost that session's id.
+TEST_F(SessionNotifierTest, LogoutClearsWhateverBecomesOfTheMarkAndMarksTheSessionHeld) {
+  struct Case {
+    const char* what;
+    bool markRefused;
+    bool idLost;
+  };
+  for (const Case& c : {Case{"the store refuses the mark", true, false}, Case{"the stored id is gone", false, true}}) {
+    SCOPED_TRACE(c.what);
+    signIn(QStringLiteral("t2"), 1h);
+    const Session held = signIn(QStringLiteral("t1"), 1h);
+    awaitTask(notifier->restoreSession());
+    awaitTask(storage->remove(SecureStorageKeys::closedSessionId));
+    if (c.idLost) awaitTask(storage->remove(SecureStorageKeys::sessionId));
+    if (c.markRefused) store->failingWrites.insert(SecureStorageKeys::closedSessionId);
+
+    EXPECT_NO_THROW(awaitTask(notifier->logout()));
+    store->failingWrites.clear();
+
+    EXPECT_FALSE(state().isLoading || state().isAuthenticated);
+    for (const QString& key : SecureStorageKeys::session) {
+      EXPECT_EQ(awaitTask(storage->read(key)), std::nullopt) << key.toStdString();
+    }
+    EXPECT_EQ(savedTenants(), QStringList({"t2"}));
+    EXPECT_EQ(awaitTask(storage->getClosedSessionId()),
+              c.markRefused ? std::nullopt : std::optional<QString>(held.sessionId));
+  }
+}
+
 // The renewal under way when the user signs out in this window, recovering
 // from an earlier failure ("Reconectando con Tallora…" on screen): whatever
 // its reply, it stores nothing and leaves neither the notice nor a retry.

@@ -135,7 +135,7 @@ class TwoWindowsOnOneStore : public testing::SandboxFixture {
     }
     ASSERT_TRUE(waitFor([&] { return renewals() == before + 1 && first.signedOut(); }));
     EXPECT_TRUE(second.signedOut());
-    EXPECT_EQ(first.notifier->state().endNotice, std::nullopt);  // the user asked, in the other window
+    EXPECT_EQ(first.notifier->state().endNotice, SessionNotifier::closedElsewhereNotice());
     EXPECT_FALSE(first.notifier->state().isRecoveryPending);
     EXPECT_TRUE(first.clock.pendingDelays().isEmpty());
     for (const QString& key : SecureStorageKeys::session) {

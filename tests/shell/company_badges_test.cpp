@@ -22,6 +22,7 @@
 #include "taxpayer/taxpayer_fixture.h"
 #include "support/screenshots.h"
 #include "support/wait_for.h"
+#include "support/stored_tokens_session.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +156,7 @@ class CompanyBadgesTest : public testing::TaxpayerFixture {
     session.role = role;
     session.tenantId = SandboxTaxpayers::kDemoTenantId;
     context = testing::signedIn(RoleVisibility::normalize(role));
-    container->read(sessionProvider)->activateStagedSession(session);
+    tallora::testing::activateWithStoredTokens(*container, session);
   }
   void loadCompany() {
     awaitTask(shared->initialize(token, SandboxTaxpayers::kDemoTenantId));

@@ -23,6 +23,7 @@
 #include "shell_test_support.h"
 #include "support/app_container.h"
 #include "support/screenshots.h"
+#include "support/stored_tokens_session.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ class DesktopShellTest : public ::testing::Test {
     session.fullName = fullName;
     session.role = role;
     context = testing::signedIn(RoleVisibility::normalize(role));
-    container->read(sessionProvider)->activateStagedSession(session);
+    tallora::testing::activateWithStoredTokens(*container, session);
   }
   DesktopAppLayout* layout() const {
     auto* shell = root->findChild<AdaptiveAppShell*>();

@@ -23,6 +23,7 @@
 #include "shell_test_support.h"
 #include "support/app_container.h"
 #include "support/screenshots.h"
+#include "support/stored_tokens_session.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ class MenuPageTest : public ::testing::Test {
     session.role = role;
     session.tenantId = u"tenant-1"_s;
     context = testing::signedIn(RoleVisibility::normalize(role));
-    container->read(sessionProvider)->activateStagedSession(session);
+    tallora::testing::activateWithStoredTokens(*container, session);
   }
   void openWindow(QSize size, const QString& location = u"/menu"_s, const AppThemeData& theme = AppTheme::light()) {
     router.reset();

@@ -18,6 +18,7 @@
 #include "shell_test_support.h"
 #include "support/app_container.h"
 #include "support/screenshots.h"
+#include "support/stored_tokens_session.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ class NarrowLayoutTest : public ::testing::Test {
     session.fullName = u"Ana María López"_s;
     session.role = role;
     context = testing::signedIn(RoleVisibility::normalize(role));
-    container->read(sessionProvider)->activateStagedSession(session);
+    tallora::testing::activateWithStoredTokens(*container, session);
   }
   void openWindow(QSize size, const AppThemeData& theme = AppTheme::light()) {
     router.reset();

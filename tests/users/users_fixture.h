@@ -6,6 +6,7 @@
 #include "features/users/presentation/providers/admin_users_providers.h"
 #include "pos/pos_fixture.h"
 #include "sandbox_api/user_routes.h"
+#include "support/stored_tokens_session.h"
 
 #include <QJsonArray>
 
@@ -44,7 +45,7 @@ class UsersFixture : public PosFixture {
     session.fullName = QStringLiteral("Rosa Andrade");
     session.role = role;
     session.tenantId = tenantId;
-    container->read(sessionProvider)->activateStagedSession(session);
+    tallora::testing::activateWithStoredTokens(*container, session);
   }
 
   std::shared_ptr<AdminUsersNotifier> admin() { return container->read(adminUsersProvider); }

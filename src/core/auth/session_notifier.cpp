@@ -8,6 +8,7 @@
 #include "core/logging/debug_console.h"
 #include "core/network/refresh_token_service.h"
 #include "core/network/renewal_lock.h"
+#include "core/storage/session_change_signal.h"
 #include "core/text/text_forms.h"
 
 #include <QUuid>
@@ -38,7 +39,12 @@ SessionNotifier::SessionNotifier(std::shared_ptr<SessionService> sessionService,
       sessionService_(std::move(sessionService)),
       refreshTokenService_(std::move(refreshTokenService)),
       secureStorage_(std::move(secureStorage)),
-      clock_(clock) {}
+      clock_(clock) {
+  // A logout in another window reaches this one at once, idle or not.
+  SessionChangeSignal::watch(*secureStorage_, this, [this] {
+    if (!isDisposed()) runDetached(synchronizeTokens());
+  });
+}
 
 SessionNotifier::~SessionNotifier() = default;
 
@@ -117,12 +123,20 @@ QCoro::Task<> SessionNotifier::_renewStoredTokens(std::optional<Session> started
   if (!isBlank(deviceId)) {
     const QString replacing = state().session ? state().session->accessToken : QString();
     const QDateTime renewBefore = clock_.now().addSecs(kRefreshMargin.count());
+    const QString sessionId = startedFor ? startedFor->sessionId : QString();
     const RenewalLock lock = co_await RenewalLock::acquire(storage->sharedName(), *deviceId);
     if (_gone(self) || !_holds(startedFor)) co_return;
-    renewal = co_await renewStoredTokens(storage, refreshTokenService_, *deviceId, replacing, renewBefore);
+    renewal = co_await renewStoredTokens(storage, refreshTokenService_, *deviceId, replacing, renewBefore, sessionId);
     if (_gone(self) || !_holds(startedFor)) co_return;
     if (renewal.outcome == StoredRenewal::Outcome::closed) {
       _followLogout();
+      co_return;
+    }
+    if (renewal.outcome == StoredRenewal::Outcome::replaced) {
+      // This window's own switch staged it: the switch decides which session stays.
+      if (!state().isSwitchingAccount) {
+        _leaveSession(replacedElsewhereNotice(), QStringLiteral("otra ventana guardó otra sesión"));
+      }
       co_return;
     }
     if (renewal.outcome != StoredRenewal::Outcome::nothingStored) {
@@ -170,6 +184,19 @@ QCoro::Task<> SessionNotifier::_settleRenewal(StoredRenewal renewal) {
 
   std::optional<Session> session = co_await sessionService_->getSession();
   if (_gone(self)) co_return;
+  const std::optional<Session> held = state().session;
+  if (session && held && session->sessionId != held->sessionId) {
+    // Another session was stored while the reply was on its way: it is not
+    // this window's, and the pair stays with the session it renewed.
+    if (!state().isSwitchingAccount) {
+      _leaveSession(replacedElsewhereNotice(), QStringLiteral("otra ventana guardó otra sesión"));
+      co_return;
+    }
+    const Session kept = held->copyWith({.accessToken = renewal.accessToken, .refreshToken = renewal.refreshToken});
+    setState(state().copyWith({.session = kept}));
+    _scheduleTokenRefresh(kept.accessToken);
+    co_return;
+  }
   if (!session && state().session) {
     // The session keys were cleared while the reply was on its way; the pair
     // it brought is the only one the server still accepts, so it is kept.
@@ -241,6 +268,12 @@ QString SessionNotifier::refusedRenewalNotice() {
   return QStringLiteral("Tu sesión terminó porque ya no se pudo renovar. Vuelve a iniciar sesión.");
 }
 
+QString SessionNotifier::closedElsewhereNotice() { return QStringLiteral("Se cerró la sesión en otra ventana"); }
+
+QString SessionNotifier::replacedElsewhereNotice() {
+  return QStringLiteral("Se inició sesión con otra cuenta en otra ventana. Vuelve a iniciar sesión.");
+}
+
 QString SessionNotifier::revokedSessionNotice(const QString& reason) {
   if (!reason.trimmed().isEmpty()) return QStringLiteral("Tu sesión se cerró. ") + reason.trimmed();
   return QStringLiteral("Tu sesión se cerró porque fue revocada o tu usuario cambió. Vuelve a iniciar sesión.");
@@ -284,13 +317,32 @@ void SessionNotifier::_setUnauthenticated() {
 }
 
 void SessionNotifier::_followLogout() {
+  _leaveSession(closedElsewhereNotice(), QStringLiteral("se cerró la sesión en otra ventana"));
+}
+
+void SessionNotifier::_leaveSession(const QString& notice, const QString& reason) {
   _cancelRefreshTimer();
   _cancelRefreshRetry();
+  staged_.reset();
   if (isDisposed()) return;
-  debugLog(QStringLiteral("[SESSION] Se cerró la sesión en otra ventana."));
+  debugLog(QStringLiteral("[SESSION] Sesión cerrada sin que el usuario lo pidiera: ") + reason);
   auto signedOut = kSignedOut;
   signedOut.accountsRevision = state().accountsRevision + 1;
+  signedOut.endNotice = notice;
   setState(state().copyWith(signedOut));
+}
+
+QCoro::Task<bool> SessionNotifier::_followIfClosed() {
+  if (isDisposed() || !state().isAuthenticated || !state().session) co_return false;
+  const QPointer<SessionNotifier> self(this);
+  const QString sessionId = state().session->sessionId;
+  const bool closed = co_await isSessionClosed(secureStorage_, sessionId);
+  if (_gone(self) || !closed || !state().isAuthenticated || !state().session ||
+      state().session->sessionId != sessionId) {
+    co_return false;
+  }
+  _followLogout();
+  co_return true;
 }
 
 bool SessionNotifier::_holds(const std::optional<Session>& startedFor) const {
@@ -407,9 +459,19 @@ QCoro::Task<QString> SessionNotifier::renewRefusedToken(QString refused) {
   co_return renewed;
 }
 
+std::optional<Session> SessionNotifier::requestSession() const {
+  if (isDisposed()) return std::nullopt;
+  if (staged_ && state().isSwitchingAccount) return staged_;
+  if (!state().isAuthenticated) return std::nullopt;
+  return state().session;
+}
+
 QCoro::Task<> SessionNotifier::_synchronizeTokens() {
   if (isDisposed() || !state().session) co_return;
   const QPointer<SessionNotifier> self(this);
+  // Without the lock: a renewal under way holds it for as long as its reply takes.
+  const bool followed = co_await _followIfClosed();
+  if (followed || _gone(self) || !state().session) co_return;
   const auto storage = secureStorage_;
   const auto stored = co_await storage->getDeviceId();
   if (_gone(self) || !state().session) co_return;
@@ -430,6 +492,8 @@ QCoro::Task<> SessionNotifier::_adoptStoredTokens() {
   const auto storedAccess = co_await storage->getAccessToken();
   if (_gone(self)) co_return;
   const auto storedRefresh = co_await storage->getRefreshToken();
+  if (_gone(self)) co_return;
+  const auto storedId = co_await storage->getSessionId();
   if (_gone(self) || !state().session) co_return;
   const QString access = storedAccess.value_or(QString()).trimmed();
   const QString refresh = storedRefresh.value_or(QString()).trimmed();
@@ -443,6 +507,8 @@ QCoro::Task<> SessionNotifier::_adoptStoredTokens() {
     _followLogout();
     co_return;
   }
+  // A session another window signed in to is not this window's to take.
+  if (storedId.value_or(QString()).trimmed() != current.sessionId.trimmed()) co_return;
   if (access.isEmpty() || refresh.isEmpty()) co_return;
 
   const Session updated = current.copyWith({.accessToken = access, .refreshToken = refresh});
@@ -460,6 +526,7 @@ QCoro::Task<> SessionNotifier::_adoptStoredTokens() {
 QCoro::Task<> SessionNotifier::logout() {
   if (isDisposed() || state().isLoading) co_return;
   otpBootstrapToken_.reset();
+  staged_.reset();
   _cancelRefreshTimer();
   _cancelRefreshRetry();
   const std::optional<Session> previous = state().session;
@@ -472,20 +539,31 @@ QCoro::Task<> SessionNotifier::logout() {
   // The store is brought to the signed-out form even if the notifier goes meanwhile.
   const auto service = sessionService_;
   const auto storage = secureStorage_;
-  std::exception_ptr failure;
+  // Marked before the keys go: the other windows, and a renewal one of them
+  // has under way, read it and store nothing. A mark the store refuses costs
+  // the other windows their at-once sign-out, never this logout.
   try {
-    // Marked before the keys go: a renewal that another window has under way
-    // reads it when its reply comes, and stores nothing.
-    const auto storedId = co_await storage->getSessionId();
+    std::optional<QString> storedId;
+    try {
+      storedId = co_await storage->getSessionId();
+    } catch (...) {
+      // The session this window held is the one closed.
+    }
     const QString closing = !isBlank(storedId) ? storedId->trimmed()
                             : previous         ? previous->sessionId.trimmed()
                                                : QString();
     if (!closing.isEmpty()) co_await storage->saveClosedSessionId(closing);
+  } catch (...) {
+    debugLog(QStringLiteral("[SESSION] No se pudo marcar la sesión como cerrada; las otras ventanas la dejarán al renovarla."));
+  }
+  std::exception_ptr failure;
+  try {
     co_await service->clearSession();
     if (previous) co_await service->removeSavedSession(*previous);
   } catch (...) {
     failure = std::current_exception();
   }
+  SessionChangeSignal::announce(*storage);
   if (failure) {
     if (!_gone(self)) setState(state().copyWith({.isLoading = false}));
     std::rethrow_exception(failure);
@@ -512,11 +590,15 @@ QCoro::Task<Session> SessionNotifier::stageSession(Session session) {
 
   staged = staged.copyWith({.tenantId = JwtUtils::tenantId(staged.accessToken).value_or(staged.tenantId)});
   co_await service->saveSession(staged);
-  if (!_gone(self)) setState(state().copyWith({.accountsRevision = state().accountsRevision + 1}));
+  if (!_gone(self)) {
+    staged_ = staged;
+    setState(state().copyWith({.accountsRevision = state().accountsRevision + 1}));
+  }
   co_return staged;
 }
 
 void SessionNotifier::activateStagedSession(const Session& session) {
+  staged_.reset();
   if (isDisposed()) return;
   setState(state().copyWith(
       {.session = session, .isLoading = false, .isAuthenticated = true, .isInitialized = true}));
@@ -527,6 +609,7 @@ QCoro::Task<> SessionNotifier::discardStagedSession(Session session, bool remove
   const QPointer<SessionNotifier> self(this);
   const auto service = sessionService_;
   // The account to put back is the one the state showed when the discard began.
+  staged_.reset();
   const std::optional<Session> active = state().session;
   if (removeSavedAccount) {
     co_await service->removeSavedSession(session);
@@ -534,6 +617,8 @@ QCoro::Task<> SessionNotifier::discardStagedSession(Session session, bool remove
   }
   if (active) {
     co_await service->saveSession(*active);
+    // A renewal that found the staged account in the store left no timer.
+    if (!_gone(self) && state().isAuthenticated && state().session == active) _scheduleTokenRefresh(active->accessToken);
   } else {
     co_await service->clearSession();
   }
@@ -549,11 +634,13 @@ QCoro::Task<> SessionNotifier::saveSession(Session session) {
 void SessionNotifier::beginAccountSwitch() {
   if (state().isSwitchingAccount) throw StateError(QStringLiteral("Ya existe un cambio de cuenta en progreso."));
   otpBootstrapToken_.reset();
+  staged_.reset();
   _cancelRefreshRetry();
   setState(state().copyWith({.isSwitchingAccount = true}));
 }
 
 void SessionNotifier::endAccountSwitch() {
+  staged_.reset();
   if (isDisposed() || !state().isSwitchingAccount) return;
   setState(state().copyWith({.isSwitchingAccount = false}));
 }

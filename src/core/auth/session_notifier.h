@@ -41,17 +41,22 @@ class SessionNotifier final : public StateNotifier<SessionState> {
   QCoro::Task<> restoreSession();
   // Renews now when the token expires within 120 s, else (re)arms the timer.
   QCoro::Task<> refreshIfNeeded();
-  // Adopts tokens that someone else stored, or signs out when the user signed
-  // out of this session in another window; never fails.
+  // Adopts tokens of this window's session that someone else stored, or signs
+  // out when the user signed out of it in another window; tokens of another
+  // session are never taken. Never fails.
   QCoro::Task<> synchronizeTokens();
+  // The session this window's requests act for: the one an account switch
+  // staged while the switch runs, else the signed-in one; none while signed out.
+  std::optional<Session> requestSession() const;
   // A live channel's token was refused: adopts a newer stored token or renews,
   // unless the session already moved past `refused`. The access token held
   // afterwards (still `refused` when no renewal could be had now), empty when
   // signed out. Never fails.
   QCoro::Task<QString> renewRefusedToken(QString refused);
-  // Signs out: marks the session closed in the store (for renewals other
-  // windows have under way), clears the session keys and removes this account
-  // from the saved accounts. Ignored while loading.
+  // Signs out: marks the session closed in the store (for the other windows,
+  // and renewals they have under way), clears the session keys, removes this
+  // account from the saved accounts and tells the other windows. A mark the
+  // store refuses is logged and does not keep the keys. Ignored while loading.
   QCoro::Task<> logout();
 
   // Account switching. `stageSession` renews an expiring token, writes the
@@ -81,6 +86,8 @@ class SessionNotifier final : public StateNotifier<SessionState> {
   static QString refusedRenewalNotice();
   // With the server's reason when it gave one (e.g. the account was blocked).
   static QString revokedSessionNotice(const QString& reason = {});
+  static QString closedElsewhereNotice();
+  static QString replacedElsewhereNotice();
 
   // Fails with a StateError while a switch runs.
   void beginAccountSwitch();
@@ -113,10 +120,14 @@ class SessionNotifier final : public StateNotifier<SessionState> {
   void _cancelRefreshRetry();
   QCoro::Task<> _clearSession();
   void _setUnauthenticated();
-  // The user signed out of this session in another window (or in this one,
-  // while a renewal ran): signs out without touching the store, which that
-  // logout cleared.
+  // The user signed out of this session in another window: signs out without
+  // touching the store, which that logout cleared.
   void _followLogout();
+  // Signs out without touching the store, which holds another window's
+  // session or none, and leaves `notice` for the sign-in page.
+  void _leaveSession(const QString& notice, const QString& reason);
+  // Follows a logout of the held session recorded in the store; true when it did.
+  QCoro::Task<bool> _followIfClosed();
   // Whether the window is still signed in to `startedFor` (any state when none).
   bool _holds(const std::optional<Session>& startedFor) const;
   void _noteUnaskedEnd(const QString& notice, const QString& reason);
@@ -138,6 +149,8 @@ class SessionNotifier final : public StateNotifier<SessionState> {
   int retryAttempt_ = 0;
   bool refreshing_ = false;
   std::optional<QString> otpBootstrapToken_;
+  // Staged by an account switch that has not ended.
+  std::optional<Session> staged_;
 };
 
 template <typename T>

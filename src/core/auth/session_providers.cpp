@@ -35,7 +35,7 @@ const Provider<std::shared_ptr<SessionNotifier>> sessionProvider{
     QStringLiteral("sessionProvider"), [](Ref& ref) {
       auto notifier = std::make_shared<SessionNotifier>(ref.read(sessionServiceProvider),
                                                         ref.read(refreshTokenServiceProvider),
-                                                        ref.read(secureStorageProvider));
+                                                        ref.read(secureStorageProvider), *ref.read(clockProvider));
       QObject::connect(ref.read(appLifecycleProvider).get(), &AppLifecycle::stateChanged, notifier.get(),
                        [raw = notifier.get()](Qt::ApplicationState state) { raw->handleApplicationState(state); });
       return notifier;

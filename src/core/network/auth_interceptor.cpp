@@ -37,48 +37,73 @@ bool AuthInterceptor::isPublicPath(const QString& path) {
 AuthInterceptor::AuthInterceptor(std::shared_ptr<SecureStorageService> storage,
                                  std::shared_ptr<RefreshTokenService> refreshTokenService,
                                  TokensRenewedCallback onTokensRenewed, Clock& clock,
-                                 RenewalRefusedCallback onRenewalRefused, AccountRefusedCallback onAccountRefused)
+                                 RenewalRefusedCallback onRenewalRefused, AccountRefusedCallback onAccountRefused,
+                                 HeldSessionSource heldSession)
     : storage_(std::move(storage)),
       refreshTokenService_(std::move(refreshTokenService)),
       onTokensRenewed_(std::move(onTokensRenewed)),
       onRenewalRefused_(std::move(onRenewalRefused)),
       onAccountRefused_(std::move(onAccountRefused)),
+      heldSession_(std::move(heldSession)),
       clock_(clock) {}
 
 QCoro::Task<RequestInterception> AuthInterceptor::onRequest(HttpRequestOptions options) {
   // Keeps the interceptor alive while the request waits.
   const auto self = shared_from_this();
   const bool isPublic = isPublicPath(options.path);
+  options.headers.remove(kAuthorization);
   try {
     const std::optional<QString> deviceId = co_await self->storage_->getDeviceId();
     if (isPresent(deviceId)) options.headers.set(kDeviceId, deviceId->trimmed());
-    if (isPublic) {
-      options.headers.remove(kAuthorization);
-      co_return RequestInterception::next(std::move(options));
-    }
-    const std::optional<QString> stored = co_await self->storage_->getAccessToken();
-    if (!isPresent(stored)) co_return RequestInterception::next(std::move(options));
-    QString token = stored->trimmed();
-    if (self->_shouldRefresh(token)) {
-      const std::optional<QString> renewed = co_await self->_refreshAccessToken(token);
-      if (isPresent(renewed)) token = renewed->trimmed();
-    }
-    options.headers.set(kAuthorization, bearer(token));
+    if (isPublic) co_return RequestInterception::next(std::move(options));
+    const std::optional<QString> token = co_await self->_requestToken();
+    if (token) options.headers.set(kAuthorization, bearer(*token));
     co_return RequestInterception::next(std::move(options));
   } catch (...) {
     // Falls through: a renewal that failed never fails the request by itself.
   }
 
-  // The request goes out with what is stored. A failing store fails it here.
-  if (isPublic) {
-    options.headers.remove(kAuthorization);
-  } else {
-    const std::optional<QString> token = co_await self->storage_->getAccessToken();
+  // The request goes out with the token held now. A failing store fails it here.
+  if (!isPublic) {
+    const HeldSession held = self->_held();
+    std::optional<QString> token = held.accessToken;
+    if (!held.decided) token = co_await self->storage_->getAccessToken();
     if (isPresent(token)) options.headers.set(kAuthorization, bearer(token->trimmed()));
   }
   const std::optional<QString> deviceId = co_await self->storage_->getDeviceId();
   if (isPresent(deviceId)) options.headers.set(kDeviceId, deviceId->trimmed());
   co_return RequestInterception::next(std::move(options));
+}
+
+QCoro::Task<std::optional<QString>> AuthInterceptor::_requestToken() {
+  const auto self = shared_from_this();
+  HeldSession held = self->_held();
+  if (!held.decided) {
+    const std::optional<QString> stored = co_await self->storage_->getAccessToken();
+    if (!isPresent(stored)) co_return std::nullopt;
+    QString token = stored->trimmed();
+    if (self->_shouldRefresh(token)) {
+      const QString anyStored;
+      const std::optional<QString> renewed = co_await self->_refreshAccessToken(token, anyStored);
+      if (isPresent(renewed)) token = renewed->trimmed();
+    }
+    co_return token;
+  }
+  if (held.accessToken.isEmpty()) co_return std::nullopt;
+  // Another session in the store (or none): the user may have signed out of
+  // this one in another window, which the session learns before the request goes.
+  const std::optional<QString> storedId = co_await self->storage_->getSessionId();
+  if (storedId.value_or(QString()).trimmed() != held.sessionId) {
+    if (self->onTokensRenewed_) co_await self->onTokensRenewed_();
+    held = self->_held();
+    if (held.accessToken.isEmpty()) co_return std::nullopt;
+  }
+  if (self->_shouldRefresh(held.accessToken)) {
+    co_await self->_refreshAccessToken(held.accessToken, held.sessionId);
+    held = self->_held();
+    if (held.accessToken.isEmpty()) co_return std::nullopt;
+  }
+  co_return held.accessToken;
 }
 
 QCoro::Task<ErrorInterception> AuthInterceptor::onError(HttpTransportError error) {
@@ -102,10 +127,20 @@ QCoro::Task<ErrorInterception> AuthInterceptor::onError(HttpTransportError error
     co_return ErrorInterception::next(std::move(error));
   }
 
+  // A request sent with no token came from a signed-out window: no retry may add one.
+  const HeldSession sentFor = self->_held();
+  if (sentFor.decided && sentFor.accessToken.isEmpty()) co_return ErrorInterception::next(std::move(error));
+
   std::optional<HttpResponse> retried;
   try {
     const QString sent = error.request().headers.value(kAuthorization).value_or(QString()).mid(bearer({}).size());
-    const std::optional<QString> token = co_await self->_refreshAccessToken(sent);
+    std::optional<QString> token = co_await self->_refreshAccessToken(sent, sentFor.sessionId);
+    if (sentFor.decided) {
+      // The session has settled what the renewal found (a logout elsewhere signs it out).
+      const HeldSession held = self->_held();
+      if (held.accessToken.isEmpty()) token.reset();
+      if (token) token = held.accessToken;
+    }
     if (!isPresent(token)) co_return ErrorInterception::next(std::move(error));
     const std::optional<QString> deviceId = co_await self->storage_->getDeviceId();
     HttpRequestOptions options = error.request();
@@ -138,11 +173,12 @@ bool AuthInterceptor::_shouldRefresh(const QString& token) const {
   return std::chrono::milliseconds(*expiryMsecs_ - clock_.now().toMSecsSinceEpoch()) <= kRenewalMargin;
 }
 
-QCoro::Task<std::optional<QString>> AuthInterceptor::_refreshAccessToken(const QString& replacing) {
+QCoro::Task<std::optional<QString>> AuthInterceptor::_refreshAccessToken(const QString& replacing,
+                                                                         const QString& sessionId) {
   using Pending = PendingResult<std::optional<QString>>;
   Pending pending = inFlight_;
   if (!pending) {
-    pending = Pending::start(_performRefresh(replacing), [weak = weak_from_this()](const Pending& settled) {
+    pending = Pending::start(_performRefresh(replacing, sessionId), [weak = weak_from_this()](const Pending& settled) {
       const auto self = weak.lock();
       if (self && self->inFlight_ == settled) self->inFlight_ = {};
     });
@@ -151,32 +187,30 @@ QCoro::Task<std::optional<QString>> AuthInterceptor::_refreshAccessToken(const Q
   return pending.wait();
 }
 
-QCoro::Task<std::optional<QString>> AuthInterceptor::_performRefresh(QString replacing) {
+QCoro::Task<std::optional<QString>> AuthInterceptor::_performRefresh(QString replacing, QString sessionId) {
   const auto self = shared_from_this();
   const std::optional<QString> deviceId = co_await self->storage_->getDeviceId();
-  if (!isPresent(deviceId)) co_return std::nullopt;
+  if (!isPresent(deviceId)) {
+    // Keys gone: the session reads whether the user signed out of it.
+    if (self->onTokensRenewed_) co_await self->onTokensRenewed_();
+    co_return std::nullopt;
+  }
   const QDateTime renewBefore = self->clock_.now().addSecs(kRenewalMargin.count());
   StoredRenewal renewal;
   {
     // Released before the callbacks: the session takes the lock itself to adopt.
     const RenewalLock lock = co_await RenewalLock::acquire(self->storage_->sharedName(), *deviceId);
     renewal = co_await renewStoredTokens(self->storage_, self->refreshTokenService_, *deviceId, replacing,
-                                         renewBefore);
+                                         renewBefore, sessionId);
   }
-  switch (renewal.outcome) {
-    case StoredRenewal::Outcome::nothingStored:
-      co_return std::nullopt;
-    case StoredRenewal::Outcome::adopted:
-      co_return renewal.accessToken;
-    case StoredRenewal::Outcome::renewed:
-      if (self->onTokensRenewed_) co_await self->onTokensRenewed_();
-      co_return renewal.accessToken;
-    case StoredRenewal::Outcome::closed:
-      // The session reads the store and follows the logout it records.
-      if (self->onTokensRenewed_) co_await self->onTokensRenewed_();
-      co_return std::nullopt;
-    case StoredRenewal::Outcome::failed:
-      break;
+  if (renewal.outcome != StoredRenewal::Outcome::failed) {
+    // The session adopts what was stored, or follows the logout the store records.
+    if (self->onTokensRenewed_) co_await self->onTokensRenewed_();
+    std::optional<QString> token;
+    if (renewal.outcome == StoredRenewal::Outcome::adopted || renewal.outcome == StoredRenewal::Outcome::renewed) {
+      token = renewal.accessToken;
+    }
+    co_return token;
   }
 
   // A refusal of the tokens still stored means the server no longer knows

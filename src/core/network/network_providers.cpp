@@ -3,7 +3,7 @@
 #include "core/auth/session_providers.h"
 #include "core/providers/ref.h"
 #include "core/storage/storage_providers.h"
-#include "core/time/clock.h"
+#include "core/time/clock_provider.h"
 
 namespace tallora {
 namespace {
@@ -28,6 +28,16 @@ QCoro::Task<> endRefusedAccount(Ref ref, QString reason) {
                                QStringLiteral("el servidor rechazó la cuenta: ") + reason);
 }
 
+// The session this window's requests act for; undecided until the window
+// restored or signed in (before that, only the sign-in's own steps ask).
+AuthInterceptor::HeldSession heldSession(Ref ref) {
+  const std::shared_ptr<SessionNotifier> session = ref.read(sessionProvider);
+  const std::optional<Session> held = session->requestSession();
+  return {.decided = session->state().isInitialized || held.has_value(),
+          .accessToken = held ? held->accessToken.trimmed() : QString(),
+          .sessionId = held ? held->sessionId.trimmed() : QString()};
+}
+
 }  // namespace
 
 const Provider<std::shared_ptr<RefreshApiClient>> refreshApiClientProvider{
@@ -41,9 +51,10 @@ const Provider<std::shared_ptr<RefreshTokenService>> refreshTokenServiceProvider
 const Provider<std::shared_ptr<AuthInterceptor>> authInterceptorProvider{
     QStringLiteral("authInterceptorProvider"), [](Ref& ref) {
       return std::make_shared<AuthInterceptor>(ref.read(secureStorageProvider), ref.read(refreshTokenServiceProvider),
-                                               [ref]() { return synchronizeSessionTokens(ref); }, systemClock(),
+                                               [ref]() { return synchronizeSessionTokens(ref); }, *ref.read(clockProvider),
                                                [ref]() { return endRefusedSession(ref); },
-                                               [ref](QString reason) { return endRefusedAccount(ref, std::move(reason)); });
+                                               [ref](QString reason) { return endRefusedAccount(ref, std::move(reason)); },
+                                               [ref]() { return heldSession(ref); });
     }};
 
 const Provider<std::shared_ptr<ApiClient>> apiClientProvider{

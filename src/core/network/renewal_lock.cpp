@@ -2,19 +2,13 @@
 
 #include "core/errors/app_errors.h"
 #include "core/logging/debug_console.h"
+#include "core/storage/user_runtime_folder.h"
 #include "core/time/clock.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFileInfo>
 #include <QLockFile>
-#include <QStandardPaths>
-
-#if defined(Q_OS_UNIX)
-#include <unistd.h>
-#endif
 
 namespace tallora {
 namespace {
@@ -22,32 +16,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds kPoll{25};
-
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-// A folder of this user alone under the temporary one: anyone may create
-// names there, so one that is not a folder owned by this user is not used.
-QString ownTemporaryFolder() {
-  const QString path = QDir::tempPath() + QStringLiteral("/tallora-%1").arg(::getuid());
-  constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-  QDir().mkdir(path, kOwnerOnly);
-  const QFileInfo folder(path);
-  if (folder.isSymLink() || !folder.isDir() || folder.ownerId() != ::getuid()) return {};
-  if (folder.permissions() != kOwnerOnly && !QFile::setPermissions(path, kOwnerOnly)) return {};
-  return path;
-}
-#endif
-
-// Where the lock files go, found once. The user's runtime folder; a session
-// without one (Qt would warn and make one itself) uses a folder of its own.
-const QString& lockFolder() {
-  static const QString folder = [] {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return ownTemporaryFolder();
-#endif
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  }();
-  return folder;
-}
 
 // The file name holds a digest: neither the store nor the device is named in the folder.
 QString lockName(const QString& storeName, const QString& deviceId) {
@@ -70,7 +38,7 @@ RenewalLock::~RenewalLock() = default;  // QLockFile removes its file when it go
 
 QCoro::Task<RenewalLock> RenewalLock::acquire(QString storeName, QString deviceId,
                                               std::chrono::milliseconds maxWait) {
-  const QString& folder = lockFolder();
+  const QString& folder = userRuntimeFolder();
   std::unique_ptr<QLockFile> file;
   if (!folder.isEmpty()) {
     file = std::make_unique<QLockFile>(folder + u'/' + lockName(storeName, deviceId));

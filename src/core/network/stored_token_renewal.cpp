@@ -22,13 +22,19 @@ bool expiresAfter(const QString& token, const QDateTime& moment) {
 
 QCoro::Task<StoredRenewal> renewStoredTokens(std::shared_ptr<SecureStorageService> storage,
                                              std::shared_ptr<RefreshTokenService> refreshService, QString deviceId,
-                                             QString replacing, QDateTime renewBefore) {
+                                             QString replacing, QDateTime renewBefore, QString sessionId) {
   StoredRenewal result;
   try {
     const QString storedAccess = trimmedOrEmpty(co_await storage->getAccessToken());
     const QString storedRefresh = trimmedOrEmpty(co_await storage->getRefreshToken());
-    const QString sessionId = trimmedOrEmpty(co_await storage->getSessionId());
+    const QString storedSessionId = trimmedOrEmpty(co_await storage->getSessionId());
     const QString device = deviceId.trimmed();
+    const QString own = sessionId.trimmed();
+    if (!own.isEmpty() && !storedSessionId.isEmpty() && storedSessionId != own) {
+      const bool closed = co_await isSessionClosed(storage, own);
+      result.outcome = closed ? StoredRenewal::Outcome::closed : StoredRenewal::Outcome::replaced;
+      co_return result;
+    }
     if (storedRefresh.isEmpty() || device.isEmpty()) co_return result;
     if (!storedAccess.isEmpty() && storedAccess != replacing.trimmed() && expiresAfter(storedAccess, renewBefore)) {
       result.outcome = StoredRenewal::Outcome::adopted;
@@ -47,13 +53,19 @@ QCoro::Task<StoredRenewal> renewStoredTokens(std::shared_ptr<SecureStorageServic
 
     // A logout in another window does not take this lock: the mark it leaves
     // before clearing the keys is what says the session is over.
-    const bool closedBefore = co_await isSessionClosed(storage, sessionId);
+    const bool closedBefore = co_await isSessionClosed(storage, storedSessionId);
     if (closedBefore) {
       result.outcome = StoredRenewal::Outcome::closed;
       co_return result;
     }
     const QString current = trimmedOrEmpty(co_await storage->getRefreshToken());
     if (!current.isEmpty() && current != storedRefresh) {
+      // A sign-in meanwhile: its tokens are the caller's only if it is the caller's session.
+      const QString nowStored = trimmedOrEmpty(co_await storage->getSessionId());
+      if (!own.isEmpty() && nowStored != own) {
+        result.outcome = StoredRenewal::Outcome::replaced;
+        co_return result;
+      }
       result.outcome = StoredRenewal::Outcome::adopted;
       result.accessToken = trimmedOrEmpty(co_await storage->getAccessToken());
       result.refreshToken = current;
@@ -63,7 +75,7 @@ QCoro::Task<StoredRenewal> renewStoredTokens(std::shared_ptr<SecureStorageServic
     co_await storage->saveRefreshToken(refresh);
     // Marked while the pair was written: the logout's clearing may have run
     // before these writes, so they are taken back.
-    const bool closedWhileWriting = co_await isSessionClosed(storage, sessionId);
+    const bool closedWhileWriting = co_await isSessionClosed(storage, storedSessionId);
     if (closedWhileWriting) {
       co_await storage->clearSession();
       result.outcome = StoredRenewal::Outcome::closed;

@@ -20,6 +20,7 @@ struct StoredRenewal {
     renewed,        // the refresh token was spent and the new pair stored
     failed,         // the refresh request failed, or its reply held no pair
     closed,         // the user signed out of the session meanwhile; nothing is kept
+    replaced,       // the store holds another session, which is not the caller's to renew
   };
   Outcome outcome = Outcome::nothingStored;
   // The pair held afterwards (adopted, renewed).
@@ -39,11 +40,13 @@ struct StoredRenewal {
 // stored, and what was written while the logout ran is removed again), or the
 // store holds another session (a sign-in), whose tokens are adopted instead.
 // Keys cleared without a logout do not throw the pair away: it is the only one
-// the server still accepts. The reply's "success" is not consulted: the data
-// decides. Never fails.
+// the server still accepts. With `sessionId`, the caller renews that session
+// only: when the store holds another one, nothing is read from it or spent
+// (closed when the user signed out of `sessionId`, else replaced). The reply's
+// "success" is not consulted: the data decides. Never fails.
 QCoro::Task<StoredRenewal> renewStoredTokens(std::shared_ptr<SecureStorageService> storage,
                                              std::shared_ptr<RefreshTokenService> refreshService, QString deviceId,
-                                             QString replacing, QDateTime renewBefore);
+                                             QString replacing, QDateTime renewBefore, QString sessionId = {});
 
 // Whether a user signed out of the session `sessionId` in any window over
 // `storage` (a blank id names no session).

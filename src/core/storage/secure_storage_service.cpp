@@ -18,8 +18,16 @@ QCoro::Task<> SecureStorageService::clearSession() {
   }
 }
 
+QString SecureStorageService::scope() const {
+  return QStringLiteral("service-%1").arg(reinterpret_cast<quintptr>(this));
+}
+
 SecureStorageServiceImpl::SecureStorageServiceImpl(std::shared_ptr<SecureStoreBackend> backend)
     : backend_(std::move(backend)) {}
+
+QString SecureStorageServiceImpl::scope() const {
+  return QStringLiteral("backend-%1").arg(reinterpret_cast<quintptr>(backend_.get()));
+}
 
 // Not coroutines themselves: the call joins the queue at once, so the queue
 // order is the call order. The operations hold the backend alive.

@@ -73,6 +73,9 @@ class SecureStorageService {
 
   // The backend's name for other processes (SecureStoreBackend::sharedName).
   virtual QString sharedName() const { return {}; }
+  // Names the secrets behind this service within the process: services over
+  // the same backend object give the same name.
+  virtual QString scope() const;
 };
 
 class SecureStorageServiceImpl final : public SecureStorageService {
@@ -83,6 +86,7 @@ class SecureStorageServiceImpl final : public SecureStorageService {
   QCoro::Task<> write(QString key, QString value) override;
   QCoro::Task<> remove(QString key) override;
   QString sharedName() const override { return backend_->sharedName(); }
+  QString scope() const override;
 
  private:
   std::shared_ptr<SecureStoreBackend> backend_;
