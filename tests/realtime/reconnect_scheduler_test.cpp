@@ -83,7 +83,8 @@ class FakeTokens final : public ChannelTokenSource {
   QCoro::Task<QString> renewRefused(QString) override {
     ++renewals;
     if (!renewal.isNull()) current = renewal;
-    co_return current;
+    const QString next = current;  // never `co_return` a member: it would be moved out
+    co_return next;
   }
   void watchChanges(QObject* context, std::function<void()> changed) override {
     watchers.append({context, std::move(changed)});
