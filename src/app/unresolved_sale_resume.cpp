@@ -52,8 +52,9 @@ void UnresolvedSaleResume::onLocationChanged(const QString& location) {
   const SessionState session = container_->read(sessionProvider)->state();
   if (!session.isAuthenticated || !session.session) return;
   const QString tenant = session.session->tenantId;
-  if (tenant.isEmpty() || checkedTenants_.contains(tenant)) return;
-  checkedTenants_.insert(tenant);
+  const QString sessionId = session.session->sessionId;
+  if (tenant.isEmpty() || checkedSessions_.contains(sessionId)) return;
+  checkedSessions_.insert(sessionId);
   if (!RoleVisibility::canAccessRoute(kPointOfSale, session.session->normalizedRole())) return;
   auto store = std::make_shared<PosUnresolvedSaleStore>(container_->read(secureStorageProvider),
                                                        container_->read(preferencesServiceProvider));

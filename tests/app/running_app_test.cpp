@@ -6,6 +6,7 @@
 
 #include "app/router/app_router.h"
 #include "core/auth/session_notifier.h"
+#include "core/auth/session_providers.h"
 #include "core/providers/provider_scope.h"
 #include "core/storage/preferences_service.h"
 #include "features/billing/invoice/domain/entities/invoice_number.h"
@@ -134,23 +135,22 @@ TEST_F(RunningAppTest, ARestartedServerEndsTheSessionOnTheLoginPageWithItsNotice
   saveShot(started->window.get(), QStringLiteral("running-app-session-ended"));
 }
 
-// A sale an earlier run sent and never heard back from, kept on this device:
-// signing in takes the cashier to the point of sale, which settles it with its
-// key and says what was invoiced, before any new sale can start.
-TEST_F(RunningAppTest, ASaleLeftUnconfirmedByAnEarlierRunIsSettledRightAfterSignIn) {
+// A sale sent and never heard back from, kept for the demo company as the
+// point of sale keeps it (in the clear, as an earlier version left it).
+PosUnresolvedSale keepUnresolvedSale(sandbox::SandboxServer& server) {
   const QString tenant = sandbox::SandboxTaxpayers::kDemoTenantId;
-  const QJsonObject product = sandbox::SandboxCatalogue::of(*sandbox)
+  const QJsonObject product = sandbox::SandboxCatalogue::of(server)
                                   ->products(sandbox::SandboxCatalogue::kMainEstablishmentId)
                                   .first();
-  const QJsonObject consumer = sandbox::SandboxCustomers::of(*sandbox)->customersOf(tenant).first();
+  const QJsonObject consumer = sandbox::SandboxCustomers::of(server)->customersOf(tenant).first();
   QString pointId;
-  for (const QJsonValue point : sandbox::SandboxCompany::of(*sandbox)->emissionPoints(
+  for (const QJsonValue point : sandbox::SandboxCompany::of(server)->emissionPoints(
            sandbox::SandboxCompany::kFirstEstablishmentId)) {
     if (pointId.isEmpty() && point[QStringLiteral("status")] == QStringLiteral("ONLINE")) {
       pointId = point[QStringLiteral("id")].toString();
     }
   }
-  ASSERT_FALSE(pointId.isEmpty());
+  EXPECT_FALSE(pointId.isEmpty());
   PosUnresolvedSale kept{.tenantId = tenant,
                          .idempotencyKey = QStringLiteral("5b0f3c1e-8d2a-4c6b-9e7f-0a1b2c3d4e5f"),
                          .customer = CustomerModel::fromJson(consumer).toEntity()};
@@ -161,14 +161,17 @@ TEST_F(RunningAppTest, ASaleLeftUnconfirmedByAnEarlierRunIsSettledRightAfterSign
                               .codeMain = product[QStringLiteral("codeMain")].toString(),
                               .quantity = 2,
                               .unitPrice = product[QStringLiteral("basePrice")].toDouble()}};
-  // Left in the clear by an earlier version: the app moves it to its secrets and resends it.
   PreferencesServiceImpl preferences;
   awaitTask(preferences.setString(PosUnresolvedSaleStore::keyOf(kept.tenantId), PosUnresolvedSaleStore::toText(kept)));
+  return kept;
+}
 
-  signIn(QStringLiteral("/invoices/new"));
-  auto* invoices = sandbox::SandboxInvoices::of(*sandbox);
+// Signed in, the point of sale opens and settles the kept sale with its key,
+// saying what was invoiced, before any new sale can start.
+void expectSettled(QWidget* app, sandbox::SandboxServer& server, const PosUnresolvedSale& kept) {
+  auto* invoices = sandbox::SandboxInvoices::of(server);
   ASSERT_TRUE(waitFor([&] { return invoices->invoices().size() == 1; }));
-  for (const sandbox::SandboxRequest& request : sandbox->requests()) {
+  for (const sandbox::SandboxRequest& request : server.requests()) {
     if (request.method == QStringLiteral("POST") && request.path == QStringLiteral("/billing/invoices")) {
       EXPECT_EQ(request.header(QStringLiteral("Idempotency-Key")), kept.idempotencyKey);
     }
@@ -178,7 +181,7 @@ TEST_F(RunningAppTest, ASaleLeftUnconfirmedByAnEarlierRunIsSettledRightAfterSign
                                                 invoice[QStringLiteral("accessKey")].toString());
   ASSERT_TRUE(number.contains(u'-')) << number.toStdString();
   const auto told = [&] {
-    for (QLabel* label : app()->findChildren<QLabel*>()) {
+    for (QLabel* label : app->findChildren<QLabel*>()) {
       if (label->isVisible() && label->text().contains(QStringLiteral("sí se facturó")) &&
           label->text().contains(number)) {
         return true;
@@ -188,8 +191,29 @@ TEST_F(RunningAppTest, ASaleLeftUnconfirmedByAnEarlierRunIsSettledRightAfterSign
   };
   EXPECT_TRUE(waitFor(told));
   // Nothing of the customer stays in the clear.
-  EXPECT_EQ(awaitTask(preferences.getString(PosUnresolvedSaleStore::keyOf(tenant))).value_or(QString()), QString());
+  PreferencesServiceImpl preferences;
+  EXPECT_EQ(awaitTask(preferences.getString(PosUnresolvedSaleStore::keyOf(kept.tenantId))).value_or(QString()), QString());
+}
+
+// A sale an earlier run sent and never heard back from, kept on this device:
+// signing in takes the cashier to the point of sale, which settles it.
+TEST_F(RunningAppTest, ASaleLeftUnconfirmedByAnEarlierRunIsSettledRightAfterSignIn) {
+  const PosUnresolvedSale kept = keepUnresolvedSale(*sandbox);
+  signIn(QStringLiteral("/invoices/new"));
+  expectSettled(app(), *sandbox, kept);
   saveShot(started->window.get(), QStringLiteral("running-app-unresolved-sale-settled"));
+}
+
+// A sale cut off by a sign-out ("Emitiendo factura" when the cashier signed
+// out) is settled at the next sign-in of the same run, not only after a restart.
+TEST_F(RunningAppTest, ASaleLeftUnconfirmedBeforeASignOutIsSettledAtTheNextSignIn) {
+  signIn();  // nothing kept yet: the dashboard
+  const PosUnresolvedSale kept = keepUnresolvedSale(*sandbox);
+  ProviderContainer* container = ProviderScope::maybeOf(app());
+  ASSERT_TRUE(container);
+  awaitTask(container->read(sessionProvider)->logout());
+  signIn(QStringLiteral("/invoices/new"));
+  expectSettled(app(), *sandbox, kept);
 }
 
 // What the process has mapped, as /proc/self/maps lists it.

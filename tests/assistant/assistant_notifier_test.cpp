@@ -1,8 +1,10 @@
+#include "core/async/wake_signal.h"
 #include "core/speech/speech_error_text.h"
 #include "customers/customers_fixture.h"
 #include "features/assistant/presentation/voice/assistant_voice_texts.h"
 #include "features/assistant/presentation/voice/assistant_voice_view.h"
 #include "features/assistant/presentation/providers/assistant_providers.h"
+#include "features/assistant/presentation/state/assistant_activity.h"
 #include "support/log_capture.h"
 #include "support/wait_for.h"
 
@@ -22,7 +24,14 @@ class ScriptedSpeechInput final : public AssistantSpeechInput {
  public:
   QCoro::Task<bool> initialize() override {
     ++initializations;
+    while (held) co_await release.next();
+    if (!available) emit stateChanged(AssistantSpeechState::unavailable);
     co_return available;
+  }
+  // Lets a held initialisation end.
+  void releaseInitialization() {
+    held = false;
+    release.wake();
   }
   QCoro::Task<bool> startListening() override {
     ++startCount;
@@ -44,6 +53,8 @@ class ScriptedSpeechInput final : public AssistantSpeechInput {
   void setVocabulary(const SpeechVocabulary&) override {}
 
   bool available = true;
+  bool held = false;  // the initialisation waits for `releaseInitialization`
+  WakeSignal release;
   bool starts = true;
   bool listening = false;
   std::optional<QString> heard;
@@ -208,6 +219,35 @@ TEST_F(AssistantNotifierTest, SpeechTurnsAndTheirGuards) {
   awaitTask(assistant()->startPushToTalk());
   EXPECT_EQ(speech->initializations, initializations + 1);
   EXPECT_FALSE(now().isListening);
+}
+
+// With no D-Bus the recogniser takes its time to find it cannot run
+// ("Preparando..."): what is typed meanwhile shows at once and is answered
+// once the assistant is ready, which no missing recogniser makes a problem.
+TEST_F(AssistantNotifierTest, TextTypedWhileGettingReadyIsAnsweredOnceReady) {
+  speech->available = false;
+  speech->held = true;
+  speaker->available = false;
+  auto opening = assistant()->open();
+  ASSERT_EQ(AssistantActivity::headerStatus(now()), u"Preparando..."_s);
+  ASSERT_TRUE(AssistantActivity::composerEnabled(now()));
+  submit(u"productos"_s);
+  submit(u"clientes"_s);
+  EXPECT_EQ(transcript(), (QStringList{u"> productos"_s, u"> clientes"_s}));
+  EXPECT_TRUE(now().isInitializing);
+
+  speech->releaseInitialization();
+  awaitTask(std::move(opening));
+  const QStringList lines = transcript();
+  ASSERT_EQ(lines.size(), 4) << lines.join(u" | "_s).toStdString();
+  EXPECT_EQ(lines[0], u"> productos"_s);
+  EXPECT_EQ(lines[1], u"> clientes"_s);
+  EXPECT_TRUE(lines[2].startsWith(u"< "_s));
+  EXPECT_TRUE(lines[3].startsWith(u"< "_s));
+  EXPECT_FALSE(now().isProcessing);
+  EXPECT_FALSE(now().speechAvailable);
+  EXPECT_FALSE(now().hasError()) << now().error.value_or(QString()).toStdString();
+  EXPECT_NE(AssistantActivity::headerStatus(now()), u"Se produjo un problema"_s);
 }
 
 // No audio source (no microphone, no sound server): holding the button says

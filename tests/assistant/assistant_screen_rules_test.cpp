@@ -62,7 +62,7 @@ TEST(AssistantActivityRules, WhichControlsTakeInput) {
   const Row rows[] = {
       {"Nueva conversación", AssistantActivity::canResetConversation, false, true, false, false, false},
       {"Chat / Voz", AssistantActivity::canSwitchMode, true, true, true, false, true},
-      {"composer", AssistantActivity::composerEnabled, false, true, false, false, true},
+      {"composer", AssistantActivity::composerEnabled, true, true, false, false, true},
       {"push-to-talk", AssistantActivity::pushToTalkEnabled, false, true, true, false, true},
       {"Volver al chat", AssistantActivity::canReturnToChat, false, true, true, false, true},
   };

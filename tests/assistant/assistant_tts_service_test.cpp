@@ -155,6 +155,19 @@ TEST_F(AssistantTtsServiceTest, AnUtteranceTheEngineNeverEndsCountsAsEndedAfterI
   engine->handlers.onContinue();
   clock.advance(spokenFor);
   EXPECT_EQ(states, (QList<TtsState>{TtsState::speaking, TtsState::ready}));
+  // Nor one the engine reported an error for, before or after its start: the
+  // error stays when its time would have passed.
+  for (const bool started : {false, true}) {
+    SCOPED_TRACE(started ? "error after the start" : "error before the start");
+    ASSERT_TRUE(awaitTask(service->speak(text)));
+    if (started) engine->handlers.onStart();
+    engine->handlers.onError(u"audio lost"_s);
+    states.clear();
+    clock.advance(AssistantTtsService::kStartLimit + spokenFor);
+    EXPECT_TRUE(states.isEmpty());
+    EXPECT_EQ(service->lastError(), u"audio lost"_s);
+    EXPECT_FALSE(service->isSpeaking());
+  }
 }
 
 TEST_F(AssistantTtsServiceTest, ARefusedTextOrAFailedSetupIsFinal) {

@@ -393,6 +393,23 @@ TEST_F(StockScreensTest, TurningStockControlOnInTheEditLoadsTheStock) {
   EXPECT_EQ(requestsTo(u"GET"_s, stockPath).size(), 1);
   EXPECT_TRUE(inventory()->state().holdsProduct(id));
   EXPECT_TRUE(page->stockAction()->isVisible());
+
+  // The same edit saved while the page moved on to another product: the
+  // stock it reads is the one it shows, not the edited product's.
+  data.inventory = false;
+  const Product off = awaitTask(container->read(updateProductUseCaseProvider)
+                                    ->execute(UpdateProductParams{productParamsOf(data, SandboxCatalogue::kMainEstablishmentId)}, id));
+  data.inventory = true;
+  catalogue->holdReplies(u"PUT /products/"_s + id);
+  auto saving = page->_updateProduct(data, off);
+  ASSERT_TRUE(waitFor([&] { return catalogue->heldReplies() == 1; }));
+  const QString other = productAt(2);
+  page->setProductId(other);
+  ASSERT_TRUE(waitFor([&] { return inventory()->state().holdsProduct(other) && inventory()->state().inventory; }));
+  catalogue->releaseHeldReplies();
+  ASSERT_TRUE(awaitTask(std::move(saving)).success);
+  EXPECT_TRUE(inventory()->state().holdsProduct(other));
+  EXPECT_EQ(requestsTo(u"GET"_s, stockPath).size(), 1);
 }
 
 TEST_F(StockScreensTest, AFailedFirstLoadOffersARetry) {

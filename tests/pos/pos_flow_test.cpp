@@ -125,6 +125,36 @@ TEST_F(PosFlowTest, AnEstablishmentChangeStartsANewDraftThereAndReloadsItsProduc
   EXPECT_EQ(draft().items.size(), 1);
 }
 
+// Picked while another pick loads, an establishment is taken and shown
+// pending; the last pick wins whichever reply lands last, and the earlier
+// pick's late reply changes nothing.
+TEST_F(PosFlowTest, APickWhileAnotherLoadsIsTakenAndTheLastPickWins) {
+  ASSERT_TRUE(awaitTask(flow()->initialize()));
+  const QList<Establishment> places = container->read(establishmentsProvider)->state().establishments;
+  const Establishment main = places.at(0);
+  const Establishment branch = places.at(1);
+  ASSERT_EQ(branch.id, kBranch);
+  sandbox->setSlowPath(QStringLiteral("/emission-points/establishment/") + kBranch, 300ms);
+
+  auto first = flow()->selectEstablishment(branch);
+  ASSERT_TRUE(flow()->state().pendingEstablishment);
+  EXPECT_EQ(flow()->state().pendingEstablishment->id, kBranch);
+  EXPECT_EQ(flow()->state().establishment->id, kMain);
+  auto last = flow()->selectEstablishment(main);
+  ASSERT_TRUE(flow()->state().pendingEstablishment);
+  EXPECT_EQ(flow()->state().pendingEstablishment->id, kMain);
+
+  EXPECT_TRUE(awaitTask(std::move(last)));
+  EXPECT_FALSE(awaitTask(std::move(first)));
+  EXPECT_EQ(flow()->state().establishment->id, kMain);
+  EXPECT_EQ(flow()->state().emissionPoint->id, "ep-m1");
+  EXPECT_TRUE(flow()->state().isReady());
+  EXPECT_FALSE(flow()->state().pendingEstablishment);
+  EXPECT_EQ(draft().ptoEmissionId, "ep-m1");
+  EXPECT_EQ(productsQueriedFor(), kMain);
+  EXPECT_EQ(container->read(establishmentsProvider)->state().selectedEstablishmentId, kMain);
+}
+
 // The voice and the scanner change the sale through the flow: a change that
 // would leave a line no invoice can carry is told and not applied.
 TEST_F(PosFlowTest, AChangeThatWouldTakeALineOverAnInvoicesAmountsIsRefusedWithItsReason) {

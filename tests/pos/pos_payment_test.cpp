@@ -325,7 +325,7 @@ TEST_F(PosPaymentTest, TheOwnerChoosesWhereTheSaleIsIssuedEveryoneElseSeesItLock
 TEST_F(PosPaymentTest, WhileTheFlowInitializesOnlyThePaymentMethodCanChange) {
   open(900);
   showConfiguration();
-  auto started = flow()->selectEstablishment(flow()->state().establishment.value());
+  auto started = flow()->initialize();
   ASSERT_TRUE(flow()->state().isInitializing);
   EXPECT_FALSE(configuration()->establishmentField()->isEnabled());
   EXPECT_FALSE(configuration()->emissionPointField()->isEnabled());
@@ -344,6 +344,40 @@ TEST_F(PosPaymentTest, WhileTheFlowInitializesOnlyThePaymentMethodCanChange) {
   QTest::keyClick(method, Qt::Key_Down);
   EXPECT_EQ(draft().paymentMethod, InvoicePaymentMethod::creditCard);
   EXPECT_EQ(configuration()->summary(), "Tarjeta de crédito · Matriz");
+}
+
+// The branch's points are slow: picked, it shows in the field at once while
+// it loads (the points wait), and picking the main one again meanwhile is
+// taken; the sale ends there, and the branch's late reply changes nothing.
+TEST_F(PosPaymentTest, AnEstablishmentPickedWhileAnotherLoadsShowsAndTheLastPickWins) {
+  open(900);
+  showConfiguration();
+  QComboBox* establishments = configuration()->establishmentField()->comboBox();
+  ASSERT_EQ(establishments->currentData().toString(), kMain);
+  sandbox->setSlowPath(QStringLiteral("/emission-points/establishment/") + kBranch, 400ms);
+  const int branchLoads = hits(QStringLiteral("GET /emission-points/establishment/") + kBranch);
+
+  establishments->setFocus();
+  QTest::keyClick(establishments, Qt::Key_Down);
+  ASSERT_TRUE(flow()->state().pendingEstablishment);
+  EXPECT_EQ(establishments->currentData().toString(), kBranch);
+  EXPECT_TRUE(configuration()->establishmentField()->isEnabled());
+  EXPECT_FALSE(configuration()->emissionPointField()->isEnabled());
+  EXPECT_EQ(flow()->state().establishment->id, kMain);
+  shoot(QStringLiteral("establishment-pending"));
+
+  QTest::keyClick(establishments, Qt::Key_Up);
+  EXPECT_EQ(establishments->currentData().toString(), kMain);
+  ASSERT_TRUE(waitFor([&] { return flow()->state().isReady(); }));
+  // The branch's reply has landed by now or lands later: either way the sale stays here.
+  ASSERT_TRUE(waitFor([&] { return !container->read(emissionPointsProvider(kBranch))->state().emissionPoints.isEmpty(); }));
+  EXPECT_EQ(hits(QStringLiteral("GET /emission-points/establishment/") + kBranch), branchLoads + 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(flow()->state().establishment->id, kMain);
+  EXPECT_EQ(*draft().ptoEmissionId, "ep-m1");
+  EXPECT_EQ(establishments->currentData().toString(), kMain);
+  EXPECT_EQ(container->read(establishmentsProvider)->state().selectedEstablishmentId, kMain);
+  EXPECT_TRUE(configuration()->establishmentField()->isEnabled());
 }
 
 TEST_F(PosPaymentTest, TheTotalsShowADashForAnAbsentSubsidyAndTheTipSavedInTheForm) {

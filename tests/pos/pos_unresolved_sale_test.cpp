@@ -1,6 +1,7 @@
 // A creation whose reply was lost, carried over a restart of the app (a new
 // provider container over the same preferences) and resolved with its key
 // before any new sale; and the narrow layout while it is unresolved.
+#include "core/errors/app_errors.h"
 #include "core/storage/in_memory_secure_store.h"
 #include "core/storage/storage_providers.h"
 #include "features/billing/invoice/domain/entities/invoice_number.h"
@@ -15,6 +16,7 @@
 #include "presentation/widgets/swipe_to_confirm.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -25,6 +27,23 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString kUnknown = QStringLiteral("La factura pudo haberse creado. Reintenta para confirmarla.");
+
+// A keyring that, once told to, refuses to remove anything.
+class KeyringRefusingRemoval final : public SecureStoreBackend {
+ public:
+  QCoro::Task<std::optional<QString>> read(QString key) override { return memory_.read(std::move(key)); }
+  QCoro::Task<> write(QString key, QString value) override { return memory_.write(std::move(key), std::move(value)); }
+  QCoro::Task<> remove(QString key) override {
+    if (refuses) throw StateError(QStringLiteral("borrado rechazado por el llavero"));
+    co_await memory_.remove(std::move(key));
+  }
+  bool contains(const QString& key) const { return memory_.contains(key); }
+
+  bool refuses = false;
+
+ private:
+  InMemorySecureStore memory_;
+};
 
 class PosUnresolvedSaleTest : public PosFixture {
  protected:
@@ -235,8 +254,9 @@ TEST_F(PosUnresolvedSaleTest, TheCustomerOfAnUnresolvedSaleStaysOutOfThePreferen
   EXPECT_FALSE(inPreferences()->customer);
   EXPECT_EQ(awaitTask(secrets->read(key)), std::optional<QString>(PosUnresolvedSaleStore::toText(*kept)));
 
-  // An earlier version's copy with the secrets alone.
-  awaitTask(preferences->setString(key, QString()));
+  // An earlier version's copy with the secrets alone (none in the preferences:
+  // an empty one marks a settled sale).
+  QSettings(scratch.filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat).remove(key);
   const auto split = awaitTask(store.load(QStringLiteral("tenant-1")));
   ASSERT_TRUE(split && split->customer);
   ASSERT_TRUE(inPreferences());
@@ -249,6 +269,92 @@ TEST_F(PosUnresolvedSaleTest, TheCustomerOfAnUnresolvedSaleStaysOutOfThePreferen
   EXPECT_EQ(requestsTo(QStringLiteral("POST"), QStringLiteral("/billing/invoices")).last().header(QStringLiteral("Idempotency-Key")),
             kept->idempotencyKey);
   EXPECT_EQ(invoices->invoices().size(), 1);
+}
+
+// The cashier's free-text observation may hold a name or a phone: like the
+// customer's record it stays with the secrets, never in the preferences, and
+// the sale sent again carries it, so the request is the same.
+TEST_F(PosUnresolvedSaleTest, TheObservationOfAnUnresolvedSaleStaysOutOfThePreferences) {
+  startQuotableSale();
+  const QString observation = QStringLiteral("Entregar a Rosa Chiluisa, 0987654321");
+  pos()->setObservation(observation);
+  invoices->dropCreateReplies(1);
+  awaitTask(checkout()->checkout());
+  ASSERT_TRUE(sale().isOutcomeUnknown);
+  const QString onDisk = preferencesFile();
+  EXPECT_TRUE(onDisk.contains(key(0))) << onDisk.toStdString();
+  EXPECT_FALSE(onDisk.contains(QStringLiteral("0987654321"))) << onDisk.toStdString();
+  EXPECT_FALSE(onDisk.contains(QStringLiteral("Chiluisa"))) << onDisk.toStdString();
+
+  restart();
+  ASSERT_TRUE(awaitTask(flow()->initialize()));
+  ASSERT_EQ(createRequests(), 2);
+  const auto creations = requestsTo(QStringLiteral("POST"), QStringLiteral("/billing/invoices"));
+  EXPECT_EQ(creations[1].body, creations[0].body);
+  EXPECT_EQ(creations[1].json()["observation"].toString(), observation);
+  EXPECT_EQ(invoices->invoices().size(), 1);
+  EXPECT_TRUE(checkout()->state().notice);
+}
+
+// The secrets' copy is taken only when it is this very sale's: a stale one
+// (another sale kept under the company's key) would put its customer and
+// observation on the sale sent again, even with the same customer id.
+TEST_F(PosUnresolvedSaleTest, OnlyTheSameSalesCopyInTheSecretsCompletesIt) {
+  startQuotableSale();
+  const auto secrets = container->read(secureStorageProvider);
+  const auto preferences = container->read(preferencesServiceProvider);
+  PosUnresolvedSaleStore store(secrets, preferences);
+  PosUnresolvedSale earlier{QStringLiteral("tenant-1"), QStringLiteral("k-earlier"), draft(), finalConsumer()};
+  earlier.draft.observation = QStringLiteral("Llamar a Rosa 0987654321");
+  awaitTask(store.save(earlier));
+
+  struct Case {
+    const char* what;
+    QString key;
+    bool completed;
+  };
+  for (const Case& c : {Case{"another sale", QStringLiteral("k-later"), false}, Case{"the same sale", earlier.idempotencyKey, true}}) {
+    SCOPED_TRACE(c.what);
+    PosUnresolvedSale onDisk{QStringLiteral("tenant-1"), c.key, draft(), std::nullopt};
+    awaitTask(preferences->setString(PosUnresolvedSaleStore::keyOf(onDisk.tenantId), PosUnresolvedSaleStore::toText(onDisk)));
+    const auto kept = awaitTask(store.load(QStringLiteral("tenant-1")));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->idempotencyKey, c.key);
+    EXPECT_EQ(kept->customer.has_value(), c.completed);
+    EXPECT_EQ(kept->draft.observation, c.completed ? earlier.draft.observation : PosDraft::kDefaultObservation);
+  }
+}
+
+// The keyring refuses to remove a settled sale: its preferences' copy goes
+// anyway, and no later start sends the answered sale again.
+TEST_F(PosUnresolvedSaleTest, ASettledSaleTheKeyringKeepsIsNotSentAgain) {
+  const auto keyring = std::make_shared<KeyringRefusingRemoval>();
+  const std::optional<QString> token = awaitTask(storage->getAccessToken());
+  storage = std::make_shared<SecureStorageServiceImpl>(keyring);
+  awaitTask(storage->saveAccessToken(token.value_or(QString())));
+  restart();
+  startQuotableSale();
+  invoices->dropCreateReplies(1);
+  awaitTask(checkout()->checkout());
+  ASSERT_TRUE(sale().isOutcomeUnknown);
+
+  keyring->refuses = true;
+  restart();
+  ASSERT_TRUE(awaitTask(flow()->initialize()));
+  ASSERT_EQ(createRequests(), 2);
+  ASSERT_TRUE(checkout()->state().invoice);
+  EXPECT_TRUE(keyring->contains(PosUnresolvedSaleStore::keyOf(QStringLiteral("tenant-1"))));
+
+  for (const bool refuses : {true, false}) {
+    SCOPED_TRACE(refuses ? "the keyring still refuses" : "the keyring removes again");
+    keyring->refuses = refuses;
+    restart();
+    ASSERT_TRUE(awaitTask(flow()->initialize()));
+    EXPECT_EQ(createRequests(), 2);
+    EXPECT_FALSE(checkout()->state().invoice);
+    EXPECT_TRUE(draft().items.isEmpty());
+  }
+  EXPECT_FALSE(keyring->contains(PosUnresolvedSaleStore::keyOf(QStringLiteral("tenant-1"))));
 }
 
 // ---- the narrow layout while the outcome is unknown ----

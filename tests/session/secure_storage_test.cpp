@@ -165,6 +165,32 @@ TEST(KeychainSecureStore, RealSecretServiceKeepsValuesAcrossStoreInstances) {
   EXPECT_FALSE(backend->usesMemoryFallback());
 }
 
+// A secret service whose keyring has no default collection finds nothing and
+// refuses every write ("código 7"): sign-in must not stop there. Secrets stay
+// in memory as where no keyring runs, and one line says the session will not
+// be kept. The "session_keychain_no_default" CTest entry runs it against such a daemon.
+TEST(KeychainSecureStore, AKeyringWithNoDefaultCollectionKeepsSecretsInMemoryWithOneWarning) {
+  if (qgetenv("TALLORA_KEYRING_TEST") != "no-default") {
+    GTEST_SKIP() << "needs the keyring without a default collection that session_keychain_no_default starts";
+  }
+  tallora::testing::LogCapture logs;
+  auto backend = std::make_shared<KeychainSecureStore>(QStringLiteral("com.tallora.tests.nodefault"));
+  SecureStorageServiceImpl storage(backend);
+  const auto secret = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.secreto-de-prueba.firma");
+
+  EXPECT_EQ(awaitTask(storage.getAccessToken()), std::nullopt);  // the service answers: nothing there
+  EXPECT_FALSE(backend->usesMemoryFallback());
+  awaitTask(storage.saveAccessToken(secret));
+  awaitTask(storage.saveDeviceId(QStringLiteral("device-1")));
+  EXPECT_TRUE(backend->usesMemoryFallback());
+  EXPECT_TRUE(backend->sharedName().isEmpty());
+  EXPECT_EQ(awaitTask(storage.getAccessToken()), secret);
+
+  ASSERT_EQ(logs.lines().size(), 1) << logs.lines().join(u'\n').toStdString();
+  EXPECT_TRUE(logs.lines().first().contains(QStringLiteral("no se mantendrá"))) << logs.lines().first().toStdString();
+  EXPECT_FALSE(logs.contains(secret));
+}
+
 class PreferencesServiceTest : public ::testing::Test {
  protected:
   QTemporaryDir dir;

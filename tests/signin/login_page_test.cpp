@@ -11,6 +11,7 @@
 #include "features/auth/presentation/widgets/otp_input.h"
 #include "features/auth/presentation/widgets/password_field.h"
 #include "features/auth/presentation/widgets/resend_code_button.h"
+#include "presentation/widgets/elided_label.h"
 #include "qt_printers.h"
 #include "support/log_capture.h"
 #include "support/wait_for.h"
@@ -122,7 +123,8 @@ TEST_F(LoginPageTest, BackFromTheCodeKeepsWhatWasTypedAndRecoveryStartsWithTheTy
 }
 
 TEST_F(LoginPageTest, SavedAccountsAreOfferedAndASwitchOpensTheDashboardOrKeepsThePreviousAccount) {
-  const Session demoAccount = sessionOf(demo().userId, demo().tenantId, demo().fullName);
+  Session demoAccount = sessionOf(demo().userId, demo().tenantId, demo().fullName);
+  demoAccount.companyName = QStringLiteral("Comercial Andina S.A.");
   const Session unknown = sessionOf("u-9", "tenant-sin-empresa", "  ", "CASHIER");
   awaitTask(session()->saveSession(demoAccount));  // signed in; the demo account is active
   awaitTask(container->read(sessionServiceProvider)->saveSession(unknown));
@@ -137,6 +139,10 @@ TEST_F(LoginPageTest, SavedAccountsAreOfferedAndASwitchOpensTheDashboardOrKeepsT
   EXPECT_EQ(AccountChooser::avatarLetter("  "), "E");
   EXPECT_EQ(chooser->cards()[1]->findChild<QLabel*>("AccountName")->text(), "Cuenta de empresa");
   EXPECT_EQ(chooser->cards()[0]->findChild<QLabel*>("AccountAvatar")->text(), "D");
+  // The company by its name where the session brought one, by its id otherwise.
+  const auto detail = [&](int card) { return chooser->cards()[card]->findChild<ElidedLabel*>("AccountDetail")->fullText(); };
+  EXPECT_EQ(detail(0), "OWNER · Comercial Andina S.A.");
+  EXPECT_EQ(detail(1), "CASHIER · Empresa tenant-sin-empresa");
 
   // A company that cannot be loaded leaves the previous account active.
   QTest::mouseClick(chooser->cards()[1], Qt::LeftButton);

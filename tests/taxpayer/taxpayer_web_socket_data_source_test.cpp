@@ -155,14 +155,10 @@ TEST_F(TaxpayerWebSocketDataSourceTest, AfterTheTokenExpiresADroppedChannelComes
 
   clock.advance(TaxpayerWebSocketDataSourceImpl::kReconnectDelay);
   // The expired token is refused ("Token inválido o expirado"): one renewal,
-  // then the next try, later than the first.
-  ASSERT_TRUE(waitFor([&] { return sandbox->hits(u"POST /auth/refresh-token"_s) == 1 && clock.pendingDelays().contains(10s); }));
+  // then the next try at once with the renewed token.
+  ASSERT_TRUE(subscribedTo(kRuc, 2));
   const QString renewed = session->tokens->currentToken();
   EXPECT_NE(renewed, token);
-  EXPECT_EQ(stomp->handshakes().size(), 2);
-
-  clock.advance(10s);
-  ASSERT_TRUE(subscribedTo(kRuc, 2));
   EXPECT_EQ(stomp->handshakes().size(), 3);
   EXPECT_EQ(stomp->handshakes().last().headers.value(u"authorization"_s), u"Bearer "_s + renewed);
   EXPECT_EQ(stomp->received(u"CONNECT"_s).last().header(u"Authorization"_s), u"Bearer "_s + renewed);
@@ -174,11 +170,14 @@ TEST_F(TaxpayerWebSocketDataSourceTest, AfterTheTokenExpiresADroppedChannelComes
 }
 
 // A server that keeps refusing is asked less and less often, each time with a
-// renewed token; once signed out the channel stays down.
+// renewed token (the first renewed one at once); once signed out the channel
+// stays down.
 TEST_F(TaxpayerWebSocketDataSourceTest, ARefusedTokenIsRenewedAndRetriedLessOftenUntilSignOut) {
   stomp->refuseHandshakes(401);
   listen(webSocket->watchConfig(token, kRuc));
-  QString previous = token;
+  ASSERT_TRUE(waitFor([&] { return stomp->handshakes().size() == 2; }));
+  QString previous = session->tokens->currentToken();
+  EXPECT_EQ(stomp->handshakes().last().headers.value(u"authorization"_s), u"Bearer "_s + previous);
   for (const auto delay : {5s, 10s, 20s}) {
     const int renewals = sandbox->hits(u"POST /auth/refresh-token"_s) + 1;
     ASSERT_TRUE(waitFor([&] {
@@ -188,7 +187,7 @@ TEST_F(TaxpayerWebSocketDataSourceTest, ARefusedTokenIsRenewedAndRetriedLessOfte
     previous = session->tokens->currentToken();
     clock.advance(delay);
   }
-  ASSERT_TRUE(waitFor([&] { return stomp->handshakes().size() == 4; }));
+  ASSERT_TRUE(waitFor([&] { return stomp->handshakes().size() == 5; }));
   EXPECT_EQ(stomp->handshakes().last().headers.value(u"authorization"_s), u"Bearer "_s + previous);
   EXPECT_TRUE(heard.errors.isEmpty());
 
@@ -205,7 +204,7 @@ TEST_F(TaxpayerWebSocketDataSourceTest, ARefusedTokenIsRenewedAndRetriedLessOfte
   ASSERT_TRUE(waitFor([&] { return !webSocket->isConnected(); }));
   clock.advance(TaxpayerWebSocketDataSourceImpl::kReconnectDelay);
   clock.advance(60s);
-  EXPECT_EQ(stomp->handshakes().size(), 5);
+  EXPECT_EQ(stomp->handshakes().size(), 6);
   EXPECT_FALSE(webSocket->isConnecting());
 }
 

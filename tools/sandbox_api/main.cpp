@@ -46,6 +46,11 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     });
   }
+  // One slow route, to watch what a screen does while its reply is late
+  // (SANDBOX_SLOW_PATH=/emission-points/establishment/ SANDBOX_SLOW_SECONDS=6).
+  if (const int seconds = qEnvironmentVariableIntValue("SANDBOX_SLOW_SECONDS"); seconds > 0) {
+    server.setSlowPath(qEnvironmentVariable("SANDBOX_SLOW_PATH", QStringLiteral("/")), std::chrono::seconds(seconds));
+  }
   // The demo user's password and one-time code: given by the operator or made now.
   auto* signin = tallora::sandbox::SandboxSignin::of(server);
   if (const QByteArray password = qgetenv("SANDBOX_DEMO_PASSWORD"); !password.isEmpty()) {

@@ -77,6 +77,14 @@ void SandboxServer::addRoute(const QString& method, const QString& pattern, Hand
                           std::move(stream)});
 }
 
+void SandboxServer::setSlowPath(const QString& pathPrefix, std::chrono::milliseconds delay) {
+  if (delay.count() <= 0) {
+    slowPaths_.remove(pathPrefix);
+  } else {
+    slowPaths_.insert(pathPrefix, delay);
+  }
+}
+
 void SandboxServer::setFault(const QString& pathPrefix, Fault fault) {
   if (fault == Fault::none) {
     faults_.remove(pathPrefix);
@@ -187,7 +195,11 @@ void SandboxServer::dispatch(const QHttpServerRequest& request, QHttpServerRespo
     if (route.stream) {
       route.stream(req, std::move(responder));
     } else {
-      deliver(std::move(responder), route.handler(req));
+      SandboxResponse response = route.handler(req);
+      for (auto slow = slowPaths_.cbegin(); slow != slowPaths_.cend(); ++slow) {
+        if (req.path.startsWith(slow.key())) response.delay += slow.value();
+      }
+      deliver(std::move(responder), response);
     }
     return;
   }

@@ -94,6 +94,10 @@ class SandboxServer : public QObject {
   void setSeedTenant(const QString& tenantId) { seedTenant_ = tenantId; }
   const QString& seedTenant() const { return seedTenant_; }
 
+  // Answers every request whose path starts with `pathPrefix` `delay` later
+  // than its route would, as a slow server does (0 ms: at once again).
+  void setSlowPath(const QString& pathPrefix, std::chrono::milliseconds delay);
+
   // Makes every request whose path starts with `pathPrefix` fail as `fault`.
   void setFault(const QString& pathPrefix, Fault fault);
   void clearFaults() { faults_.clear(); }
@@ -124,6 +128,7 @@ class SandboxServer : public QObject {
   std::vector<Gate> gates_;
   QString seedTenant_;
   QHash<QString, Fault> faults_;
+  QHash<QString, std::chrono::milliseconds> slowPaths_;
   QHash<QString, int> hits_;
   std::vector<SandboxRequest> requests_;
   // Responders of hanging requests, kept open until the server goes.

@@ -33,12 +33,14 @@ quint64 ReconnectScheduler::advance() {
   pending_.reset();
   dropTokenWatch();
   renewing_ = false;
+  freshTokenTried_ = false;
   next_ = first_;
   return ++generation_;
 }
 
 void ReconnectScheduler::connected() {
   dropTokenWatch();
+  freshTokenTried_ = false;
   next_ = first_;
 }
 
@@ -71,11 +73,29 @@ void ReconnectScheduler::renewThenSchedule(std::shared_ptr<ChannelTokenSource> t
                                  reconnect = std::move(reconnect)](const QString& next) {
                                   renewing_ = false;
                                   if (next.isEmpty()) return;  // signed out
+                                  // A fresh token refused as well means the server refuses
+                                  // more than a stale token: back off, however the tokens come.
+                                  if (freshTokenTried_) {
+                                    scheduleNow(reconnect);
+                                    return;
+                                  }
+                                  if (next != refused) {
+                                    reconnectWithFreshToken(reconnect);
+                                    return;
+                                  }
+                                  // No renewal now: the session's own retries, another channel
+                                  // or window may bring a token before this back-off ends.
                                   scheduleNow(reconnect);
-                                  // The session's own retries may renew before
-                                  // this back-off ends: the channel need not wait it out.
-                                  if (next == refused) reconnectOnNewToken(source, refused, reconnect);
+                                  reconnectOnNewToken(source, refused, reconnect);
                                 }));
+}
+
+void ReconnectScheduler::reconnectWithFreshToken(const std::function<void()>& reconnect) {
+  pending_.reset();
+  dropTokenWatch();
+  freshTokenTried_ = true;
+  const auto run = reconnect;
+  run();
 }
 
 void ReconnectScheduler::reconnectOnNewToken(const std::shared_ptr<ChannelTokenSource>& tokens, QString refused,
@@ -83,16 +103,16 @@ void ReconnectScheduler::reconnectOnNewToken(const std::shared_ptr<ChannelTokenS
   dropTokenWatch();
   tokenWatch_ = new QObject(this);
   const std::weak_ptr<ChannelTokenSource> weakTokens = tokens;
-  tokens->watchChanges(tokenWatch_, [this, serial = tokenWatchSerial_, weakTokens, refused, reconnect] {
+  const auto onChange = [this, serial = tokenWatchSerial_, weakTokens, refused, reconnect] {
     const auto source = weakTokens.lock();
     if (serial != tokenWatchSerial_ || !pending_ || !source) return;
     const QString current = source->currentToken().trimmed();
-    if (current.isEmpty() || current == refused) return;  // signed out: the pending reconnect stops there
-    pending_.reset();
-    dropTokenWatch();
-    const auto run = reconnect;
-    run();
-  });
+    // Signed out, the pending reconnect stops there; a change that kept the
+    // refused token would only be refused again.
+    if (current.isEmpty() || current == refused) return;
+    reconnectWithFreshToken(reconnect);
+  };
+  tokens->watchChanges(tokenWatch_, onChange);
 }
 
 void ReconnectScheduler::dropTokenWatch() {

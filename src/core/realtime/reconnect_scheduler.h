@@ -55,11 +55,14 @@ class ReconnectScheduler : public QObject {
   void connected();
 
   // The server refused the channel's token `refused`: renews it through
-  // `tokens` and, when a token comes back, schedules `reconnect` (which reads
-  // the token again). Without one the channel stays down until it is started
-  // again. Dropped when the generation is replaced meanwhile. When no renewal
-  // could be had now (the same token came back), a token the session stores
-  // before the delay ends reconnects at once.
+  // `tokens` and runs `reconnect` (which reads the token again) as soon as the
+  // session holds another token, whether the renewal brought it or, when no
+  // renewal could be had now, it arrives before the back-off ends (until then
+  // the channel waits the back-off). Without a token the channel stays down
+  // until it is started again. Dropped when the generation is replaced
+  // meanwhile. Once such a fresh token was refused too, until the channel
+  // reaches the server again, every try waits the back-off: a server that
+  // refuses every token is asked less and less often.
   void renewThenSchedule(std::shared_ptr<ChannelTokenSource> tokens, QString refused,
                          std::function<void()> reconnect);
   bool isRenewing() const { return renewing_; }
@@ -78,6 +81,7 @@ class ReconnectScheduler : public QObject {
 
  private:
   void scheduleNow(std::function<void()> reconnect);
+  void reconnectWithFreshToken(const std::function<void()>& reconnect);
   // Runs the pending reconnect as soon as `tokens` holds a token other than `refused`.
   void reconnectOnNewToken(const std::shared_ptr<ChannelTokenSource>& tokens, QString refused,
                            std::function<void()> reconnect);
@@ -89,6 +93,9 @@ class ReconnectScheduler : public QObject {
   Clock& clock_;
   quint64 generation_ = 0;
   bool renewing_ = false;
+  // A reconnect ran at once with a token other than the refused one, and the
+  // channel has not reached the server since.
+  bool freshTokenTried_ = false;
   std::unique_ptr<TimerHandle> pending_;
   // The context (a child) of the connection to the token source's changes,
   // while a reconnect after a refusal waits for a new token.

@@ -47,8 +47,8 @@ bool KeychainSecureStore::inMemory() {
 
 void KeychainSecureStore::moveToMemory(const QString& reason) {
   memory_ = std::make_unique<InMemorySecureStore>();
-  debugLog(QStringLiteral("[SECURE STORAGE] No hay un servicio de secretos disponible (%1); la sesión se "
-                          "guardará solo en memoria hasta cerrar la aplicación.")
+  debugLog(QStringLiteral("[SECURE STORAGE] No hay un servicio de secretos que guarde la sesión (%1); se "
+                          "guardará solo en memoria y no se mantendrá al cerrar la aplicación.")
                .arg(reason));
 }
 
@@ -61,7 +61,7 @@ QCoro::Task<int> KeychainSecureStore::runJob(QKeychain::Job* job) {
 
 void KeychainSecureStore::switchToMemoryOrThrow(int error, const QString& errorText) {
   const bool unreachable = error == QKeychain::NoBackendAvailable || error == QKeychain::OtherError;
-  if (unreachable && !reachedService_) {
+  if (unreachable && !keptSecret_) {
     if (!memory_) moveToMemory(QStringLiteral("código %1").arg(error));
     return;
   }
@@ -78,6 +78,7 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
     if (error == QKeychain::NoError || error == QKeychain::EntryNotFound) {
       reachedService_ = true;
       if (error == QKeychain::EntryNotFound) co_return std::nullopt;
+      keptSecret_ = true;
       co_return job->textData();
     }
     switchToMemoryOrThrow(error, job->errorString());
@@ -91,7 +92,7 @@ QCoro::Task<> KeychainSecureStore::write(QString key, QString value) {
     job->setTextData(value);
     const int error = co_await runJob(job.get());
     if (error == QKeychain::NoError) {
-      reachedService_ = true;
+      reachedService_ = keptSecret_ = true;
       co_return;
     }
     switchToMemoryOrThrow(error, job->errorString());

@@ -12,9 +12,11 @@ class Job;
 namespace tallora {
 
 // The desktop's secret service through QtKeychain. When no secret service
-// answers before any operation has succeeded, secrets stay in this process's
-// memory for the rest of the session (one warning line); they are never
-// written anywhere in the clear.
+// answers, or one answers but cannot keep a secret (a keyring with no default
+// collection finds nothing and refuses every write), before it has kept or
+// given any, secrets stay in this process's memory for the rest of the
+// session, as where no keyring runs (one warning line: the session will not be
+// kept); they are never written anywhere in the clear.
 class KeychainSecureStore final : public SecureStoreBackend {
  public:
   static constexpr auto kDefaultServiceName = "com.tallora.app";
@@ -41,7 +43,8 @@ class KeychainSecureStore final : public SecureStoreBackend {
   void moveToMemory(const QString& reason);
 
   QString service_;
-  bool reachedService_ = false;
+  bool reachedService_ = false;  // the service answered
+  bool keptSecret_ = false;      // it has stored or given back a secret
   std::unique_ptr<InMemorySecureStore> memory_;
 };
 

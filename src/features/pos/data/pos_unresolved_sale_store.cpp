@@ -26,10 +26,14 @@ std::optional<PosUnresolvedSale> keptSale(const std::optional<QString>& text, co
   return sale;
 }
 
-PosUnresolvedSale withoutCustomer(PosUnresolvedSale sale) {
+// What may lie in the clear: the customer only by id, and no observation
+// (free text a cashier may fill with a name or a phone).
+PosUnresolvedSale inTheClear(PosUnresolvedSale sale) {
   sale.customer.reset();
+  sale.draft.observation = PosDraft::kDefaultObservation;
   return sale;
 }
+
 
 }  // namespace
 
@@ -128,20 +132,28 @@ QCoro::Task<std::optional<PosUnresolvedSale>> PosUnresolvedSaleStore::load(QStri
              describeError(std::current_exception()));
   }
   const std::optional<PosUnresolvedSale> secret = keptSale(secretText, tenantId);
-  if (kept && kept->customer) {
-    // An earlier version's copy in the clear: the customer moves to the secrets.
-    co_await _keepCustomer(secrets, key, *kept);
-    co_await preferences->setString(key, toText(withoutCustomer(*kept)));
-    co_return kept;
+  if (keptText && keptText->isEmpty()) {
+    // Settled: the keyring refused to remove its copy then. It is not sent again.
+    if (secret) co_await settle(secrets->remove(key));
+    co_return std::nullopt;
   }
   if (!kept) {
     // An earlier version kept it with the secrets alone: lost with them where no keyring runs.
-    if (secret) co_await preferences->setString(key, toText(withoutCustomer(*secret)));
+    if (secret) co_await preferences->setString(key, toText(inTheClear(*secret)));
     co_return secret;
   }
-  if (secret && secret->idempotencyKey == kept->idempotencyKey && secret->customer &&
-      secret->customer->id == kept->draft.customerId) {
-    kept->customer = secret->customer;
+  // Only this very sale's copy: a stale one would put another customer or
+  // observation on the sale sent again.
+  if (secret && secret->idempotencyKey == kept->idempotencyKey) {
+    if (!kept->customer && secret->customer && secret->customer->id == kept->draft.customerId) {
+      kept->customer = secret->customer;
+    }
+    if (kept->draft.observation == PosDraft::kDefaultObservation) kept->draft.observation = secret->draft.observation;
+  }
+  if (keptText != toText(inTheClear(*kept))) {
+    // An earlier version's copy in the clear: the customer and the observation move to the secrets.
+    co_await _keepPrivate(secrets, key, *kept);
+    co_await preferences->setString(key, toText(inTheClear(*kept)));
   }
   co_return kept;
 }
@@ -150,12 +162,12 @@ QCoro::Task<> PosUnresolvedSaleStore::save(PosUnresolvedSale sale) {
   const auto secrets = secrets_;
   const auto preferences = preferences_;
   const QString key = keyOf(sale.tenantId);
-  co_await preferences->setString(key, toText(withoutCustomer(sale)));
-  co_await _keepCustomer(secrets, key, std::move(sale));
+  co_await preferences->setString(key, toText(inTheClear(sale)));
+  co_await _keepPrivate(secrets, key, std::move(sale));
 }
 
-QCoro::Task<> PosUnresolvedSaleStore::_keepCustomer(std::shared_ptr<SecureStorageService> secrets, QString key,
-                                                    PosUnresolvedSale sale) {
+QCoro::Task<> PosUnresolvedSaleStore::_keepPrivate(std::shared_ptr<SecureStorageService> secrets, QString key,
+                                                   PosUnresolvedSale sale) {
   const std::exception_ptr failed = co_await settle(secrets->write(key, toText(sale)));
   if (failed) debugLog(QStringLiteral("[POS] No se pudo guardar el cliente de la venta en curso: ") + describeError(failed));
 }
@@ -164,9 +176,12 @@ QCoro::Task<> PosUnresolvedSaleStore::clear(QString tenantId) {
   const auto secrets = secrets_;
   const auto preferences = preferences_;
   const QString key = keyOf(tenantId);
-  // The secrets' copy first: one left behind alone would be read as an earlier version's sale.
-  co_await secrets->remove(key);
+  // The preferences' copy first, whatever the keyring answers: it is what a
+  // later start resends. Its empty value marks the sale settled, so that a
+  // copy the keyring kept is not taken for an earlier version's sale.
   co_await preferences->setString(key, QString());
+  const std::exception_ptr failed = co_await settle(secrets->remove(key));
+  if (failed) debugLog(QStringLiteral("[POS] No se pudo borrar la venta resuelta del llavero: ") + describeError(failed));
 }
 
 }  // namespace tallora

@@ -27,10 +27,11 @@ struct PosUnresolvedSale {
 // goes out, cleared once its outcome is known, and read at the next start to
 // send the same request again under the same key. What resends it (the key
 // and the draft, whose customer is only an id) goes to the preferences file;
-// the customer's record (name, identification, e-mail) only to the session's
-// secrets, which live in memory where no keyring runs: a sale read back
-// without it names its customer by id alone. A sale an earlier version kept
-// whole in either place is split so when first read.
+// the customer's record (name, identification, e-mail) and the cashier's
+// free-text observation only to the session's secrets, which live in memory
+// where no keyring runs: a sale read back without them names its customer by
+// id alone and carries the default observation. A sale an earlier version
+// kept whole in either place is split so when first read.
 //   PosUnresolvedSaleStore store(secrets, preferences);
 //   co_await store.save(sale);   // before POST /billing/invoices
 //   co_await store.clear();      // answered
@@ -48,6 +49,8 @@ class PosUnresolvedSaleStore {
   // only when the preferences cannot be written; the customer's record is
   // kept with the secrets when they take it.
   QCoro::Task<> save(PosUnresolvedSale sale);
+  // Fails only when the preferences cannot be written; a keyring that keeps
+  // its copy is logged, and that copy is never sent again.
   QCoro::Task<> clear(QString tenantId);
 
   static QString toText(const PosUnresolvedSale& sale);
@@ -56,9 +59,9 @@ class PosUnresolvedSaleStore {
   static QString keyOf(const QString& tenantId) { return kPreferenceKey + u'/' + tenantId; }
 
  private:
-  // The customer's record stays with the secrets; a failure there is logged
-  // and leaves the sale on disk without it.
-  static QCoro::Task<> _keepCustomer(std::shared_ptr<SecureStorageService> secrets, QString key, PosUnresolvedSale sale);
+  // The customer's record and the observation stay with the secrets; a
+  // failure there is logged and leaves the sale on disk without them.
+  static QCoro::Task<> _keepPrivate(std::shared_ptr<SecureStorageService> secrets, QString key, PosUnresolvedSale sale);
 
   std::shared_ptr<SecureStorageService> secrets_;
   std::shared_ptr<PreferencesService> preferences_;

@@ -95,13 +95,31 @@ QCoro::Task<> AssistantNotifier::initialize() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!failure || !self || isDisposed()) co_return;
-  setState(state().copyWith({.isInitializing = false, .error = userMessageOf(failure)}));
+  if (!self || isDisposed()) co_return;
+  if (failure) setState(state().copyWith({.isInitializing = false, .error = userMessageOf(failure)}));
+  co_await sendHeldTexts();
+}
+
+// Typing needs neither the recogniser nor the voice: what was typed while
+// they got ready goes out now, in order, whether they are there or not.
+QCoro::Task<> AssistantNotifier::sendHeldTexts() {
+  const QPointer<AssistantNotifier> self(this);
+  while (self && !isDisposed() && !state().isInitializing && !heldTexts_.isEmpty()) {
+    const QString text = heldTexts_.takeFirst();
+    co_await processInput(text, true);
+  }
 }
 
 QCoro::Task<> AssistantNotifier::submitText(QString text) {
   const QString trimmed = text.trimmed();
-  if (isDisposed() || state().isProcessing || creatingCustomer_ || submitting_ || trimmed.isEmpty()) co_return;
+  if (isDisposed() || trimmed.isEmpty()) co_return;
+  if (state().isInitializing) {
+    // Shown at once, answered once the assistant is ready.
+    heldTexts_.append(trimmed);
+    appendMessage(AssistantChatMessageRole::user, trimmed);
+    co_return;
+  }
+  if (state().isProcessing || creatingCustomer_ || submitting_) co_return;
   const QPointer<AssistantNotifier> self(this);
   const auto speech = services_.speech;
   const auto output = services_.output;
@@ -224,12 +242,12 @@ QCoro::Task<> AssistantNotifier::processUtterance(QString text) {
   if (failure) std::rethrow_exception(failure);
 }
 
-QCoro::Task<> AssistantNotifier::processInput(QString text) {
+QCoro::Task<> AssistantNotifier::processInput(QString text, bool shown) {
   const QString trimmed = text.trimmed();
   if (isDisposed() || creatingCustomer_ || trimmed.isEmpty()) co_return;
   const QPointer<AssistantNotifier> self(this);
   const auto orchestrator = services_.orchestrator;
-  appendMessage(AssistantChatMessageRole::user, trimmed);
+  if (!shown) appendMessage(AssistantChatMessageRole::user, trimmed);
   setState(state().copyWith({.isListening = false, .isProcessing = true, .recognizedText = trimmed, .clearError = true}));
   std::exception_ptr failure;
   try {
@@ -339,6 +357,7 @@ QCoro::Task<> AssistantNotifier::resetConversation() {
   co_await output->stop();
   if (!self || isDisposed()) co_return;
   services_.orchestrator->reset();
+  heldTexts_.clear();
   lastUtterance_.reset();
   speechProcessing_ = false;
   creatingCustomer_ = false;
@@ -355,6 +374,7 @@ QCoro::Task<> AssistantNotifier::close(bool resetConversation) {
   const auto output = services_.output;
   closed_ = true;
   pushToTalk_ = false;
+  if (resetConversation) heldTexts_.clear();
   try {
     co_await speech->cancelListening();
   } catch (...) {

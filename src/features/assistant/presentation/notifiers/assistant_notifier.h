@@ -13,6 +13,7 @@
 #include <QCoroTask>
 #include <QMetaObject>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
@@ -29,7 +30,8 @@ namespace tallora {
 // Everything runs on the event loop; flags stand in for locks. A request that
 // arrives while another is processed, or while a customer is being created,
 // is dropped (nothing is queued), and so is a recognised text equal to the
-// last one processed. After each wait an operation checks that the notifier
+// last one processed. Text typed while the speech services get ready is
+// shown at once and sent, in order, when they are (or could not be) ready. After each wait an operation checks that the notifier
 // still lives and is not disposed. While closed, speech events are ignored
 // (the point of sale may be using the recogniser). No failure escapes: it
 // becomes the state's error, an assistant message or a failure result.
@@ -68,7 +70,9 @@ class AssistantNotifier final : public StateNotifier<AssistantState> {
   QCoro::Task<> processUtterance(QString text);
   QCoro::Task<> answerNotUnderstood();
   void reportListeningFailure(const QString& error);
-  QCoro::Task<> processInput(QString text);
+  // `shown`: the request is in the transcript already.
+  QCoro::Task<> processInput(QString text, bool shown = false);
+  QCoro::Task<> sendHeldTexts();
   QCoro::Task<AssistantResult> carryOut(AssistantResult result);
   QCoro::Task<AssistantResult> createCustomer(AssistantResult result);
   QCoro::Task<> handleResult(AssistantResult result);
@@ -91,6 +95,7 @@ class AssistantNotifier final : public StateNotifier<AssistantState> {
   // A typed request between its checks and the orchestrator's answer.
   bool submitting_ = false;
   std::optional<QString> lastUtterance_;
+  QStringList heldTexts_;  // typed while getting ready
   int messageCounter_ = 0;
 };
 

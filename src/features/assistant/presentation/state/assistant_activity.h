@@ -23,9 +23,8 @@ class AssistantActivity {
   static bool canResetConversation(const AssistantState& state) { return !isBusy(state); }
   static bool canSwitchMode(const AssistantState& state) { return !state.isProcessing; }
   // Typing goes on while the answer is spoken: sending stops the voice.
-  static bool composerEnabled(const AssistantState& state) {
-    return !state.isInitializing && !state.isListening && !state.isProcessing;
-  }
+  // Open while the speech services get ready: typing needs neither.
+  static bool composerEnabled(const AssistantState& state) { return !state.isListening && !state.isProcessing; }
   static bool pushToTalkEnabled(const AssistantState& state);
   static bool canReturnToChat(const AssistantState& state);
   // Whether a push-to-talk press may ask the notifier to listen.

@@ -71,6 +71,11 @@ void AccountChooser::setAccounts(const QList<Session>& accounts) {
   }
 }
 
+QString AccountChooser::detailLine(const Session& account) {
+  const QString company = account.companyName.trimmed();
+  return account.role + (company.isEmpty() ? QStringLiteral(" · Empresa ") + account.tenantId : QStringLiteral(" · ") + company);
+}
+
 QPushButton* AccountChooser::makeCard(const Session& account) {
   auto* card = new QPushButton(this);
   card->setObjectName(QStringLiteral("AccountCard"));
@@ -94,7 +99,7 @@ QPushButton* AccountChooser::makeCard(const Session& account) {
   name->setProperty("textRole", "cardTitle");
   name->setTextFormat(Qt::PlainText);
   texts->addWidget(name);
-  auto* line = new ElidedLabel(account.role + QStringLiteral(" · Empresa ") + account.tenantId, card);
+  auto* line = new ElidedLabel(detailLine(account), card);
   line->setObjectName(QStringLiteral("AccountDetail"));
   line->setProperty("textRole", "cardSubtitle");
   texts->addWidget(line);

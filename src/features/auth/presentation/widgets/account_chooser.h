@@ -32,6 +32,8 @@ class AccountChooser : public QWidget {
   static QString avatarLetter(const QString& fullName);
   // The stored name, or "Cuenta de empresa" when it is blank.
   static QString displayName(const QString& fullName);
+  // The role and the company: its name, or "Empresa" and its tenant id when the server sent no name.
+  static QString detailLine(const Session& account);
 
  signals:
   void accountChosen(const Session& account);

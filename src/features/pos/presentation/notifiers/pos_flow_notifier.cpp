@@ -180,7 +180,8 @@ QCoro::Task<bool> PosFlowNotifier::initialize() {
 }
 
 QCoro::Task<bool> PosFlowNotifier::selectEstablishment(Establishment establishment) {
-  if (state().isInitializing) {
+  // Another pick while one loads is not refused: the last pick wins.
+  if (state().isInitializing && !state().pendingEstablishment) {
     _log(QStringLiteral("selectEstablishment ignorado: el POS está inicializando."));
     co_return false;
   }
@@ -188,16 +189,19 @@ QCoro::Task<bool> PosFlowNotifier::selectEstablishment(Establishment establishme
     _publish({.errorMessage = kEstablishmentOffline});
     co_return false;
   }
-  _publish({.isInitializing = true, .clearError = true});
+  const quint64 pick = ++lastPick_;
+  _publish({.isInitializing = true, .clearError = true, .pendingEstablishment = establishment});
 
   const QPointer<PosFlowNotifier> self(this);
+  // Gone, or a later pick took over: that one ends the change.
+  const auto overtaken = [self, pick] { return !self || self->isDisposed() || self->lastPick_ != pick; };
   const Ref ref = ref_;
   std::exception_ptr failure;
   try {
     ref.read(establishmentsProvider)->selectEstablishment(establishment.id);
     const auto points = ref.read(emissionPointsProvider(establishment.id));
     co_await points->load(true);
-    if (!self || self->isDisposed()) co_return false;
+    if (overtaken()) co_return false;
     const EmissionPointsState pointsState = points->state();
     if (hasText(pointsState.errorMessage)) {
       _fail(*pointsState.errorMessage);
@@ -214,7 +218,7 @@ QCoro::Task<bool> PosFlowNotifier::selectEstablishment(Establishment establishme
 
     const auto products = ref.read(productsProvider);
     co_await products->load(establishment.id, true);
-    if (!self || self->isDisposed()) co_return false;
+    if (overtaken()) co_return false;
     if (products->state().hasError()) {
       const QString error = *products->state().error;
       _fail(error, {.establishment = establishment, .emissionPoint = point});
@@ -231,7 +235,7 @@ QCoro::Task<bool> PosFlowNotifier::selectEstablishment(Establishment establishme
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!self || self->isDisposed()) co_return false;
+  if (overtaken()) co_return false;
   const QString message = _errorMessage(failure);
   debugLog(QStringLiteral("[POS FLOW] ") + describeError(failure));
   _fail(message);

@@ -37,8 +37,11 @@ struct PosFinalConsumerMessages {
 // the product operations that check a product belongs to the establishment.
 //
 // `isInitializing` holds for the whole of `initialize` and
-// `selectEstablishment`, so neither starts while one runs; `isResolvingCustomer`
-// does the same for customer lookups. Nothing raises but the sale notifier's
+// `selectEstablishment`, so no initialisation starts while one runs and no
+// establishment is picked during an initialisation. A pick while another
+// pick loads is taken: the state shows it pending and the last pick wins (an
+// earlier one's late replies change nothing). `isResolvingCustomer` keeps a
+// second customer lookup out. Nothing raises but the sale notifier's
 // argument errors of the product operations and `selectCustomer`.
 class PosFlowNotifier final : public StateNotifier<PosFlowState> {
  public:
@@ -56,7 +59,8 @@ class PosFlowNotifier final : public StateNotifier<PosFlowState> {
   // True when the point of sale is ready; otherwise the reason is the state's error.
   QCoro::Task<bool> initialize();
   // True when the sale moved to that establishment (a new draft on its first
-  // online emission point, its products loaded).
+  // online emission point, its products loaded); false when refused, failed
+  // or overtaken by a later pick.
   QCoro::Task<bool> selectEstablishment(Establishment establishment);
   // Another emission point of the flow's establishment, for the same draft.
   void selectEmissionPoint(const EmissionPoint& emissionPoint);
@@ -97,6 +101,7 @@ class PosFlowNotifier final : public StateNotifier<PosFlowState> {
   void _fail(const QString& message, PosFlowState::Patch patch = {});
 
   Ref ref_;
+  quint64 lastPick_ = 0;  // raised by every establishment pick
 };
 
 }  // namespace tallora

@@ -11,6 +11,8 @@ PosFlowState PosFlowState::copyWith(const Patch& patch) const {
   if (patch.isResolvingCustomer) copy.isResolvingCustomer = *patch.isResolvingCustomer;
   copy.errorMessage = patch.clearError ? std::nullopt : patch.errorMessage;
   if (patch.clearCustomer) copy.customer.reset();
+  if (patch.pendingEstablishment) copy.pendingEstablishment = patch.pendingEstablishment;
+  if (!copy.isInitializing) copy.pendingEstablishment.reset();
   return copy;
 }
 

@@ -11,8 +11,9 @@
 namespace tallora {
 
 // Where and to whom the sale is made: the establishment, its emission point,
-// the whole customer (the draft keeps only its id), the two busy flags and
-// the flow's last error.
+// the whole customer (the draft keeps only its id), the two busy flags, the
+// flow's last error, and the establishment picked last while the sale is
+// being moved there (none once the flow is no longer busy).
 struct PosFlowState {
   std::optional<Establishment> establishment;
   std::optional<EmissionPoint> emissionPoint;
@@ -20,6 +21,7 @@ struct PosFlowState {
   bool isInitializing = false;
   bool isResolvingCustomer = false;
   std::optional<QString> errorMessage;
+  std::optional<Establishment> pendingEstablishment;
 
   struct Patch {
     std::optional<Establishment> establishment;
@@ -30,6 +32,7 @@ struct PosFlowState {
     std::optional<QString> errorMessage;
     bool clearCustomer = false;
     bool clearError = false;
+    std::optional<Establishment> pendingEstablishment;
   };
   // Members not given are kept, except the error (none unless passed).
   // Establishment and emission point can be replaced, never cleared.

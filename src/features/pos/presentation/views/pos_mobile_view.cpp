@@ -216,8 +216,10 @@ void PosMobileView::render() {
   const bool busy = checkout.isProcessing || sale.isCreatingInvoice;
   // A sale whose invoice may exist takes no change until its retry answers.
   const bool frozen = busy || sale.isFrozen();
-  const bool initializing = container_->read(posFlowProvider)->state().isInitializing;
-  establishment_->setEnabled(!frozen && !initializing);
+  const PosFlowState& flow = container_->read(posFlowProvider)->state();
+  const bool initializing = flow.isInitializing;
+  // While a pick loads another may replace it; an initialisation takes none.
+  establishment_->setEnabled(!frozen && (!initializing || flow.pendingEstablishment));
   scan_->setEnabled(!frozen);
   add_->setEnabled(!frozen);
   talk_->setTalkEnabled(!frozen && !initializing && step_ != PosMobileStep::completed);
@@ -273,8 +275,10 @@ QCoro::Task<> PosMobileView::openEstablishments(QPointer<PosMobileView> self) {
   QWidget* context = self.data();
   QCoro::Task<std::optional<Establishment>> sheet = PosEstablishmentSheet::show(context);
   const std::optional<Establishment> chosen = co_await std::move(sheet);
-  if (!self || !self->container_ || !chosen || chosen->id == self->establishmentId()) co_return;
+  if (!self || !self->container_ || !chosen) co_return;
   const std::shared_ptr<PosFlowNotifier> flow = self->container_->read(posFlowProvider);
+  const std::optional<Establishment>& picked = flow->state().pendingEstablishment;
+  if (chosen->id == (picked ? std::optional<QString>(picked->id) : self->establishmentId())) co_return;
   QCoro::Task<bool> selecting = flow->selectEstablishment(*chosen);
   co_await std::move(selecting);
 }

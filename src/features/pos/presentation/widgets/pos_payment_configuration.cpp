@@ -190,7 +190,10 @@ void PosPaymentConfiguration::render() {
     for (const Establishment& item : container_->read(establishmentsProvider)->state().establishments) {
       establishments.append({item.id, item.displayName()});
     }
-    showItems(establishment_, establishments, establishmentId ? QVariant(*establishmentId) : QVariant());
+    // A pick still loading shows as chosen, and another pick may replace it.
+    const std::optional<QString> shown =
+        flow.pendingEstablishment ? std::optional<QString>(flow.pendingEstablishment->id) : establishmentId;
+    showItems(establishment_, establishments, shown ? QVariant(*shown) : QVariant());
     Items points;
     bool loading = false;
     if (establishmentId) {
@@ -201,7 +204,8 @@ void PosPaymentConfiguration::render() {
       }
     }
     showItems(emissionPoint_, points, flow.emissionPoint ? QVariant(flow.emissionPoint->id) : QVariant());
-    establishment_->setEnabled(!flow.isInitializing);
+    loading = loading || flow.pendingEstablishment.has_value();
+    establishment_->setEnabled(!flow.isInitializing || flow.pendingEstablishment);
     emissionPoint_->setEnabled(!flow.isInitializing);
     pointsLoading_->setVisible(loading);
     if (loading) {
