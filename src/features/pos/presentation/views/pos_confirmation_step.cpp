@@ -282,11 +282,13 @@ void PosConfirmationStep::render() {
   close_->setEnabled(canConfirm_);
   swipe_->setActive(canConfirm_, false);
   // A creation whose outcome is unknown stays said until its retry answers; other errors can be put away.
-  const std::optional<QString> warning = sale.isOutcomeUnknown ? sale.errorMessage : checkout.error;
+  // So does a field holding text it refused, for as long as it holds it.
+  const std::optional<QString> warning =
+      sale.isOutcomeUnknown ? sale.errorMessage : (sale.heldEntry && !busy ? sale.heldEntry : checkout.error);
   const QString warningText = warning ? warning->trimmed() : QString();
   errorRow_->setVisible(!warningText.isEmpty());
   error_->setText(warningText);
-  dismiss_->setVisible(!sale.isOutcomeUnknown);
+  dismiss_->setVisible(!sale.isOutcomeUnknown && !sale.heldEntry);
   if (!sale.quote) {
     faces_->setCurrentIndex(0);
     return;
