@@ -208,7 +208,9 @@ TEST(LenientReaders, FallBackInsteadOfFailing) {
   EXPECT_EQ(byInvoiceId.status, "PENDIENTE");
   EXPECT_FALSE(byInvoiceId.customerName.has_value());
   EXPECT_EQ(InvoiceSummary::fromJson(parse(R"({"id": 42})")).id, "42");
-  EXPECT_DOUBLE_EQ(InvoiceSummary::fromJson(parse(R"({"totalValue": "1,50"})")).totalValue, 0);
+  // Read as every number of a server is: a lone comma is the point, a grouping is no number.
+  EXPECT_DOUBLE_EQ(InvoiceSummary::fromJson(parse(R"({"totalValue": "1,50"})")).totalValue, 1.5);
+  EXPECT_DOUBLE_EQ(InvoiceSummary::fromJson(parse(R"({"totalValue": "1,234.50"})")).totalValue, 0);
 
   const SriResponseHistoryItem sri = SriResponseHistoryItem::fromJson(parse(R"({"id": 3})"));
   EXPECT_EQ(sri.id, "3");
