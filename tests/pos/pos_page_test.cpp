@@ -370,6 +370,22 @@ TEST_F(PosPageTest, ARefusedPriceLeavingTheScreenPutsThePriceBack) {
   EXPECT_EQ(sale().heldEntry, std::nullopt);
   EXPECT_EQ(draft().items[0].unitPrice, before);
   EXPECT_TRUE(sale().canCheckout());
+
+  // Nor can it once its window closes, which takes the focus from the field
+  // before anything is hidden: the price comes back, and nothing is refused on
+  // a closing window.
+  root->resize(1366, 820);
+  ASSERT_TRUE(waitFor([&] { return view()->isVisible() && cart()->rows().size() == 2; }));
+  price = cart()->rows()[0]->price();
+  QTest::mouseDClick(price->label(), Qt::LeftButton);
+  price->editor()->selectAll();
+  QTest::keyClicks(price->editor(), QStringLiteral("1.500"));
+  QTest::keyClick(price->editor(), Qt::Key_Return);
+  ASSERT_TRUE(sale().heldEntry);
+  root->close();
+  EXPECT_FALSE(price->isEditing());
+  EXPECT_EQ(sale().heldEntry, std::nullopt);
+  EXPECT_EQ(draft().items[0].unitPrice, before);
 }
 
 TEST_F(PosPageTest, WhileTheInvoiceIsCreatedTheOverlayTakesTheInputAndTheSuccessWaitsForTheCheckout) {

@@ -56,9 +56,11 @@ PosInlinePrice::PosInlinePrice(QWidget* parent)
   stack_->addWidget(frame_);
   // Typing again takes the red away.
   connect(editor_, &QLineEdit::textEdited, this, [this] { setInvalid(false); });
-  // Enter is taken in the event filter; this is the focus leaving the field.
+  // Enter is taken in the event filter; this is the focus leaving the field,
+  // or the cell leaving the screen (its window closing takes the focus first).
   connect(editor_, &QLineEdit::editingFinished, this, [this] {
-    if (isEditing() && !editor_->hasFocus()) submit();
+    if (!isEditing() || editor_->hasFocus()) return;
+    isVisible() ? submit() : leave();
   });
   setPrice(0);
   setEditable(true);
@@ -107,7 +109,11 @@ void PosInlinePrice::hideEvent(QHideEvent* event) {
   // Off the screen (a line gone, the other layout) a refused entry cannot be
   // corrected: the price it showed before comes back, as with Escape. A
   // readable one is taken, as when the focus leaves. A minimised window keeps both.
-  if (event->spontaneous() || !isEditing()) return;
+  if (!event->spontaneous()) leave();
+}
+
+void PosInlinePrice::leave() {
+  if (!isEditing()) return;
   if (readPosUnitPrice(editor_->text(), line_).value) {
     submit();
   } else {

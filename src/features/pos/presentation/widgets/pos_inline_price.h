@@ -59,6 +59,8 @@ class PosInlinePrice : public QWidget {
 
  private:
   void cancel();
+  // Off the screen: a readable entry is taken, a refused one dropped as with Escape.
+  void leave();
   void setInvalid(bool invalid);
   // Tells the sale whether this cell shows text it refused (`reason`) or what is billed (empty).
   void holdSale(const QString& reason);
