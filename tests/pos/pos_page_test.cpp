@@ -371,9 +371,9 @@ TEST_F(PosPageTest, ARefusedPriceLeavingTheScreenPutsThePriceBack) {
   EXPECT_EQ(draft().items[0].unitPrice, before);
   EXPECT_TRUE(sale().canCheckout());
 
-  // Nor can it once its window closes, which takes the focus from the field
-  // before anything is hidden: the price comes back, and nothing is refused on
-  // a closing window.
+  // Nor can it once its window goes, which takes the focus from the field
+  // before anything is hidden: the price comes back, and nothing is refused
+  // (with a message) on a window being torn down.
   root->resize(1366, 820);
   ASSERT_TRUE(waitFor([&] { return view()->isVisible() && cart()->rows().size() == 2; }));
   price = cart()->rows()[0]->price();
@@ -382,8 +382,7 @@ TEST_F(PosPageTest, ARefusedPriceLeavingTheScreenPutsThePriceBack) {
   QTest::keyClicks(price->editor(), QStringLiteral("1.500"));
   QTest::keyClick(price->editor(), Qt::Key_Return);
   ASSERT_TRUE(sale().heldEntry);
-  root->close();
-  EXPECT_FALSE(price->isEditing());
+  root.reset();
   EXPECT_EQ(sale().heldEntry, std::nullopt);
   EXPECT_EQ(draft().items[0].unitPrice, before);
 }

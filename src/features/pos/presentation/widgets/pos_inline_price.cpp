@@ -57,10 +57,11 @@ PosInlinePrice::PosInlinePrice(QWidget* parent)
   // Typing again takes the red away.
   connect(editor_, &QLineEdit::textEdited, this, [this] { setInvalid(false); });
   // Enter is taken in the event filter; this is the focus leaving the field,
-  // or the cell leaving the screen (its window closing takes the focus first).
+  // or the cell leaving the screen: a window that closes takes the focus
+  // before anything in it is hidden, and is marked hidden by then.
   connect(editor_, &QLineEdit::editingFinished, this, [this] {
     if (!isEditing() || editor_->hasFocus()) return;
-    isVisible() ? submit() : leave();
+    isVisible() && !window()->isHidden() ? submit() : leave();
   });
   setPrice(0);
   setEditable(true);
