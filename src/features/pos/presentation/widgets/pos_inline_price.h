@@ -36,8 +36,6 @@ class PosInlinePrice : public QWidget {
   bool isEditing() const;
   // Set by a refused entry until the cashier types again or editing ends.
   bool isInvalid() const { return invalid_; }
-  // Why checkout waits while this cell shows an entry it refused; empty otherwise.
-  QString holdReason() const { return holdReason_; }
   QLineEdit* editor() const { return editor_; }
   QLabel* prefix() const { return prefix_; }
   QFrame* editorFrame() const { return frame_; }
@@ -75,6 +73,7 @@ class PosInlinePrice : public QWidget {
   bool editable_ = true;
   bool invalid_ = false;
   bool finishing_ = false;
+  // What the sale was told: why checkout waits on this cell, or empty.
   QString holdReason_;
 };
 
