@@ -10,6 +10,7 @@
 #include "support/screenshots.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -191,6 +192,13 @@ TEST_F(PosNarrowEndToEnd, TheSwipeWaitsWhileAFieldHoldsTextItRefused) {
   pos()->holdEntry(field.get(), reason);
   EXPECT_FALSE(step->canConfirm());
   EXPECT_EQ(step->errorText(), reason);
+  // Said where the cashier sees it, below the totals' tabs as it may be.
+  QLabel* said = nullptr;
+  for (QLabel* label : step->findChildren<QLabel*>()) {
+    if (label->text() == reason) said = label;
+  }
+  ASSERT_TRUE(said);
+  ASSERT_TRUE(waitFor([&] { return !said->visibleRegion().isEmpty(); }));
   shot(QStringLiteral("held-swipe"));
   SwipeToConfirm* swipe = step->swipe();
   const QPoint start = swipe->thumbRect().center();

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -149,6 +150,7 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   auto* panelLayout = new QVBoxLayout(panel);
   panelLayout->setContentsMargins(0, 16, 0, 0);
   auto* scroll = new QScrollArea(panel);
+  scroll_ = scroll;
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -286,8 +288,15 @@ void PosConfirmationStep::render() {
   const std::optional<QString> warning =
       sale.isOutcomeUnknown ? sale.errorMessage : (sale.heldEntry && !busy ? sale.heldEntry : checkout.error);
   const QString warningText = warning ? warning->trimmed() : QString();
+  const bool appears = !warningText.isEmpty() && (errorRow_->isHidden() || error_->text() != warningText);
   errorRow_->setVisible(!warningText.isEmpty());
   error_->setText(warningText);
+  // Below the totals' tabs a warning may lie out of view: one that appears is scrolled to, once laid out.
+  if (appears) {
+    QTimer::singleShot(0, this, [this] {
+      if (!errorRow_->isHidden()) scroll_->ensureWidgetVisible(errorRow_);
+    });
+  }
   dismiss_->setVisible(!sale.isOutcomeUnknown && !sale.heldEntry);
   if (!sale.quote) {
     faces_->setCurrentIndex(0);
