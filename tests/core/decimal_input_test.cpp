@@ -125,11 +125,32 @@ TEST(DecimalInput, ARefusalSaysWhatTheFieldCarries) {
   EXPECT_EQ(readDecimal(QStringLiteral("1234567890123"), DecimalLimits::amount()).message(),
             "Admite hasta 12 cifras enteras");
   EXPECT_EQ(readDecimal(QStringLiteral("-1"), DecimalLimits::amount()).message(), "No puede ser negativo");
-  EXPECT_EQ(readDecimal(QStringLiteral("1.500"), DecimalLimits::unitPrice()).message(), "Escribe 1500 o 1,5");
   EXPECT_EQ(readDecimal(QStringLiteral("0,005"), DecimalLimits::amount()).message(), "Admite hasta 2 decimales");
   EXPECT_EQ(readDecimal(QStringLiteral("10%"), DecimalLimits::amount()).message(), "Escribe solo el número, sin %");
   EXPECT_EQ(readDecimal(QStringLiteral("12345678901.004999"), DecimalLimits::unitPrice()).message(),
             "Admite hasta 15 cifras en total");
+}
+
+// A text that may group thousands is answered with its own two readings, as
+// they are typed.
+TEST(DecimalInput, AThousandsOrDecimalsRefusalNamesBothReadingsOfWhatWasTyped) {
+  const struct {
+    const char* typed;
+    DecimalLimits limits;
+    const char* message;
+  } cases[] = {
+      {"1.500", DecimalLimits::unitPrice(), "Escribe 1500 o 1,5"},
+      {"2.750", DecimalLimits::amount(), "Escribe 2750 o 2,75"},
+      {"2,125", DecimalLimits::amount(), "Escribe 2125 o 2,125"},
+      {"12.345", DecimalLimits::quantity(), "Escribe 12345 o 12,345"},
+      {"007.000", DecimalLimits::amount(), "Escribe 7000 o 7"},
+      {"-3.050", DecimalLimits{12, 6, true}, "Escribe -3050 o -3,05"},
+  };
+  for (const auto& c : cases) {
+    const DecimalReading reading = readDecimal(QString::fromUtf8(c.typed), c.limits);
+    ASSERT_EQ(reading.status, Status::thousandsOrDecimals) << c.typed;
+    EXPECT_EQ(reading.message(), QString::fromUtf8(c.message)) << c.typed;
+  }
 }
 
 // Whatever a field takes is kept as the very digits typed: read, written back
@@ -162,14 +183,17 @@ TEST(DecimalInput, WhatAFieldTakesIsKeptAndWrittenBackDigitForDigit) {
 
 // A point before three digits after a whole part of one to three digits is
 // asked where the thousands it may group fit the field, and read as decimals
-// where they do not: every such text, in a field of each kind.
+// where they do not and in any percentage: every such text, in a field of each kind.
 TEST(DecimalInput, APointBeforeThreeDigitsIsAskedOnlyWhereThousandsFit) {
   for (int whole : {1, 2, 9, 10, 99, 100, 999}) {
     for (int fraction = 0; fraction < 1000; ++fraction) {
       const QString typed = QStringLiteral("%1.%2").arg(whole).arg(fraction, 3, 10, QChar(u'0'));
-      const DecimalReading rate = readDecimal(typed, DecimalLimits::percentage());
-      ASSERT_TRUE(rate.ok()) << typed.toStdString();
-      ASSERT_EQ(rate.value, (whole * 1000 + fraction) / 1000.0) << typed.toStdString();
+      // A percentage has no thousands, whatever whole digits it takes (a product's margin takes ten).
+      for (const DecimalLimits percentage : {DecimalLimits::percentage(), DecimalLimits{.integerDigits = 10, .decimals = 4, .percent = true}}) {
+        const DecimalReading rate = readDecimal(typed, percentage);
+        ASSERT_TRUE(rate.ok()) << typed.toStdString();
+        ASSERT_EQ(rate.value, (whole * 1000 + fraction) / 1000.0) << typed.toStdString();
+      }
       ASSERT_EQ(readDecimal(typed, DecimalLimits::amount()).status, Status::thousandsOrDecimals) << typed.toStdString();
       ASSERT_EQ(readDecimal(typed, DecimalLimits::unitPrice()).status, Status::thousandsOrDecimals)
           << typed.toStdString();

@@ -4,6 +4,7 @@
 #include "core/text/decimal_input.h"
 
 #include <QJsonValue>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,22 @@ TEST(MachineNumber, ReadsTheServersFormsAndNothingElse) {
   // The typed-input reader asks about "1.500"; the server's text means 1.5.
   EXPECT_FALSE(readDecimal(QStringLiteral("1.500"), DecimalLimits::quantity()).ok());
   EXPECT_EQ(json::machineNumber(QStringLiteral("1.500")), 1.5);
+}
+
+// The app runs with Spanish as its default locale, where "," is the decimal
+// point and "." groups thousands: a server's "1.5" stays one and a half.
+TEST(MachineNumber, ReadsTheSameUnderTheAppsSpanishLocale) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Ecuador));
+  const struct {
+    const char* sent;
+    std::optional<double> read;
+  } cases[] = {{"1.5", 1.5}, {"1.500", 1.5}, {"1234.56", 1234.56}, {"2,5", 2.5},
+               {"2.5E-7", 2.5e-7}, {"1.234,56", std::nullopt}, {"1.234.567", std::nullopt}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(json::machineNumber(QJsonValue(QString::fromLatin1(c.sent))), c.read) << c.sent;
+  }
+  QLocale::setDefault(before);
 }
 
 }  // namespace

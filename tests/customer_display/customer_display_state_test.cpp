@@ -179,10 +179,11 @@ TEST(CustomerDisplayReader, ReadsSnapshotsLeniently) {
   EXPECT_EQ(without("status").status, PosCustomerDisplayStatus::idle);
   EXPECT_EQ(with("subtotal", QStringLiteral("12.5")).subtotal, 12.5);
   EXPECT_EQ(with("subtotal", QStringLiteral("abc")).subtotal, std::nullopt);
-  // Text numbers in plain decimal syntax only.
-  for (const char* refused : {"inf", "nan", "1e3", "1E3", "0x10", "1,5", "1.2.3", "-", "."}) {
+  // Text numbers in integer or decimal syntax only, read as the server's are ("1,5" is 1.5).
+  for (const char* refused : {"inf", "nan", "1e3", "1E3", "0x10", "1.2.3", "1.234,5", "-", "."}) {
     EXPECT_EQ(with("subtotal", QString::fromLatin1(refused)).subtotal, std::nullopt) << refused;
   }
+  EXPECT_EQ(with("subtotal", QStringLiteral("1,5")).subtotal, 1.5);
   EXPECT_EQ(with("subtotal", QStringLiteral(" -0.5 ")).subtotal, -0.5);
   EXPECT_EQ(with("subtotal", QStringLiteral("7")).subtotal, 7.0);
   EXPECT_EQ(with("total", 7).total, 7.0);

@@ -158,6 +158,15 @@ TEST_F(DashboardProviderTest, AnUnreadableOrRefusedReplyIsAnErrorNotZeros) {
     EXPECT_TRUE(dashboardState().hasError()) << name;
   }
   EXPECT_EQ(userMessageOf(dashboardState().error()), "Sin datos");
+
+  // Figures the readers read are no unreadable reply: "1234,5" is 1234.5.
+  billing()->replyOnce(QStringLiteral("GET /billing/dashboard"),
+                       sandbox::ok(QJsonObject{{QStringLiteral("summary"),
+                                                QJsonObject{{QStringLiteral("todaySales"), "1234,5"},
+                                                            {QStringLiteral("todayInvoices"), "7"},
+                                                            {QStringLiteral("totalCustomers"), 56}}}}));
+  const DashboardData read = awaitTask(dashboard()->refresh());
+  EXPECT_DOUBLE_EQ(read.summary.todaySales, 1234.5);
 }
 
 // Signed in to the second company, the first company's sales, invoices and

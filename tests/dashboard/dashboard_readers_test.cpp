@@ -29,6 +29,11 @@ TEST(DashboardReaders, CountsAmountsAndTextsReadLeniently) {
       {R"({"v": "7.0"})", 7, 7, "7.0"},
       {R"({"v": 7.5})", 0, 7.5, "7.5"},     // a count with a fraction is no count
       {R"({"v": "1234.5"})", 0, 1234.5, "1234.5"},
+      // Read as every number of a server is.
+      {R"({"v": "2,5"})", 0, 2.5, "2,5"},
+      {R"({"v": "7,0"})", 7, 7, "7,0"},
+      {R"({"v": "1,234.5"})", 0, 0, "1,234.5"},
+      {R"({"v": "9007199254740993"})", 9007199254740993, 9007199254740992.0, "9007199254740993"},
       {R"({"v": "abc"})", 0, 0, "abc"},
       {R"({"v": true})", 0, 0, "true"},
       {R"({"v": null})", 0, 0, "fallback"},

@@ -511,7 +511,7 @@ TEST(DocumentRowRules, NumbersAreReadWithinWhatTheDocumentCarries) {
       {fieldOf(line, "quantity"), "0.3333333", QStringLiteral("Admite hasta 6 decimales")},
       {fieldOf(line, "discount"), "0.0001", QStringLiteral("Admite hasta 2 decimales")},
       {fieldOf(line, "discount"), "1.500", QStringLiteral("Escribe 1500 o 1,5")},
-      {fieldOf(line, "unitPrice"), "2.125", QStringLiteral("Escribe 1500 o 1,5")},
+      {fieldOf(line, "unitPrice"), "2.125", QStringLiteral("Escribe 2125 o 2,125")},
       {fieldOf(line, "unitPrice"), "2,125", std::nullopt},
       {fieldOf(line, "unitPrice"), "123456789012.0049", QStringLiteral("Admite hasta 15 cifras en total")},
       {fieldOf(retention, "rate"), "100", std::nullopt},

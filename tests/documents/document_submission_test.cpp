@@ -81,6 +81,13 @@ TEST(DocumentRequestChecks, RefuseWhatATaxBackendWouldRefuse) {
       {"quantity of seven decimals", [&] { return credit(ivaLine(1.0000005, 1.1, 0)); },
        "La cantidad admite hasta seis decimales."},
       {"quantity as text", [&] { return credit(ivaLine("dos", 1.1, 0)); }, "dos"},
+      // Source lines as a server may send them, every number as text: read as numbers.
+      {"numbers as text", [&] { return credit(ivaLine("1.5", "2.15", "3.23")); }, "ok"},
+      {"numbers as text with a comma", [&] { return credit(ivaLine("1,5", "2,15", "0")); }, "ok"},
+      {"a discount as text a cent above", [&] { return credit(ivaLine("1.5", "2.15", "3.24")); },
+       "El descuento supera el valor de una línea."},
+      {"a quantity as text of seven decimals", [&] { return credit(ivaLine("1.0000005", "1.1", "0")); },
+       "La cantidad admite hasta seis decimales."},
       {"discount equal to the line", [&] { return credit(ivaLine(3, 0.1, 0.3)); }, "ok"},
       {"discount a cent above", [&] { return credit(ivaLine(3, 0.1, 0.31)); },
        "El descuento supera el valor de una línea."},

@@ -1,4 +1,6 @@
 #include "catalogue/catalogue_fixture.h"
+#include "core/json/json_reader.h"
+#include "core/network/network_providers.h"
 #include "features/billing/invoice/application/invoice_share_service.h"
 #include "features/billing/invoice/application/printing/pos_esc_ticket.h"
 #include "features/billing/invoice/data/models/invoice_request_model.h"
@@ -6,6 +8,7 @@
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "sandbox_api/invoice_routes.h"
 #include "support/esc_pos_preview.h"
+#include "support/json_edits.h"
 
 #include <QBuffer>
 #include <QPdfDocument>
@@ -179,6 +182,29 @@ TEST_F(InvoiceDatasourceTest, WhatCannotBeInvoicedAsSentIsRefusedNamingItsField)
   const QString ride = document.getAllText(0).text();
   EXPECT_TRUE(ride.contains(QStringLiteral("12.345678 x "))) << ride.toStdString();
   EXPECT_TRUE(ride.contains(QStringLiteral("0.75 x "))) << ride.toStdString();
+}
+
+// A tip that is no JSON number was invoiced as no tip at all: the quote and
+// the creation refuse it, naming the field, and nothing is made.
+TEST_F(InvoiceDatasourceTest, ATipThatIsNoNumberIsRefusedNamingIt) {
+  const QString refused = QStringLiteral("HttpTransportError VALIDATION_ERROR | La propina debe ser un número. | 422 | "
+                                         "tip=La propina debe ser un número.");
+  const auto client = container->read(apiClientProvider)->client();
+  const QJsonObject body = QJsonDocument::fromJson(InvoiceRequestModel::fromDomain(sale()).toJson().toJson()).object();
+  for (const QJsonValue& tip : {QJsonValue(QStringLiteral("5.00")), QJsonValue(QStringLiteral("abc")), QJsonValue(true),
+                                QJsonValue(QJsonArray{1}), QJsonValue(QJsonObject{{"v", 1}})}) {
+    const QJsonObject sent = withKey(body, QStringLiteral("tip"), tip);
+    for (const char* path : {"/billing/invoices/quote", "/billing/invoices"}) {
+      EXPECT_EQ(failureOf(client->post(QString::fromLatin1(path), sent)), refused)
+          << path << " " << json::textForm(tip).toStdString();
+    }
+  }
+  EXPECT_TRUE(invoices->invoices().isEmpty());
+  // No tip, or none at all, is still a sale without one.
+  for (const QJsonValue& tip : {QJsonValue(QJsonValue::Null), QJsonValue(QJsonValue::Undefined)}) {
+    EXPECT_EQ(failureOf(client->post(QStringLiteral("/billing/invoices/quote"), withKey(body, QStringLiteral("tip"), tip))),
+              "ok");
+  }
 }
 
 TEST_F(InvoiceDatasourceTest, ARepeatedIdempotencyKeyGetsTheFirstInvoiceBack) {

@@ -79,6 +79,10 @@ TEST(InvoiceQuoteReader, ReadsEachKeyByItsRule) {
       {"term number 3.9", "term", 3.9, "term=3"},
       {"term true", "term", true, "FormatException El campo \"term\" no contiene un entero válido. Valor recibido: true"},
       {"subtotal text 12.50", "subtotal", QStringLiteral(" 12.50 "), "subtotal=12.5"},
+      // Read as every number of a server is: a lone comma is the point, a grouping is no number.
+      {"subtotal text 12,50", "subtotal", QStringLiteral("12,50"), "subtotal=12.5"},
+      {"subtotal text 1,234.50", "subtotal", QStringLiteral("1,234.50"),
+       "FormatException El campo \"subtotal\" no contiene un número válido. Valor recibido: 1,234.50"},
       {"subtotal missing", "subtotal", absent,
        "FormatException El campo \"subtotal\" no contiene un número válido. Valor recibido: null"},
       {"subtotal inf", "subtotal", QStringLiteral("inf"),
@@ -132,6 +136,7 @@ TEST(InvoiceCreateReader, ReadsEachKeyByItsRule) {
       {"createdAt not a date", "createdAt", QStringLiteral("2026-13-01"),
        "FormatException El campo \"createdAt\" no contiene una fecha válida. Valor recibido: 2026-13-01"},
       {"totalValue numeric text", "totalValue", QStringLiteral("11.52"), "total=11.52"},
+      {"totalValue numeric text with a comma", "totalValue", QStringLiteral("11,52"), "total=11.52"},
       {"tip letters, though not kept", "tip", QStringLiteral("x"),
        "FormatException El campo \"tip\" no contiene un número válido. Valor recibido: x"},
       {"payment method kept as sent, trimmed", "paymentMethod", QStringLiteral(" cualquier cosa "),
@@ -203,7 +208,9 @@ TEST(LenientReaders, FallBackInsteadOfFailing) {
   EXPECT_EQ(byInvoiceId.status, "PENDIENTE");
   EXPECT_FALSE(byInvoiceId.customerName.has_value());
   EXPECT_EQ(InvoiceSummary::fromJson(parse(R"({"id": 42})")).id, "42");
-  EXPECT_DOUBLE_EQ(InvoiceSummary::fromJson(parse(R"({"totalValue": "1,50"})")).totalValue, 0);
+  // Read as every number of a server is: a lone comma is the point, a grouping is no number.
+  EXPECT_DOUBLE_EQ(InvoiceSummary::fromJson(parse(R"({"totalValue": "1,50"})")).totalValue, 1.5);
+  EXPECT_DOUBLE_EQ(InvoiceSummary::fromJson(parse(R"({"totalValue": "1,234.50"})")).totalValue, 0);
 
   const SriResponseHistoryItem sri = SriResponseHistoryItem::fromJson(parse(R"({"id": 3})"));
   EXPECT_EQ(sri.id, "3");

@@ -120,21 +120,31 @@ TEST_P(PosEditSheetScanTest, AScanAddsItsProductAndLeavesTheLineAsTheCashierHadI
 
 // Scanning the product of the open sheet adds one to it; the quantity the
 // cashier then saves keeps that one on top.
+// The sum is the decimals': 0.14 saved and one scanned is 1.14, never the
+// binary 1.1400000000000001 no invoice line carries.
 TEST_F(PosEditSheetScanTest, AScanOfTheSameProductCountsOnTopOfTheSavedQuantity) {
-  flow()->addProduct(product(5), 2);  // the cola, barcode 78600000005
-  QCoreApplication::processEvents();
-  cart()->rows()[0]->editButton()->click();
-  ASSERT_TRUE(waitFor([&] { return sheet() && sheet()->quantityField()->hasFocus(); }));
-  QLineEdit* field = sheet()->quantityField();
-  clock.advance(1s);
-  typeAt(field, QStringLiteral("78600000005"), kScannerKeys);
-  enterAfter(field, kScannerKeys);
-  ASSERT_TRUE(waitFor([&] { return line(5)->quantity == 3 && !picker()->isAdding(); }));
-  typeAt(field, QStringLiteral("5"), kPersonKeys);
-  enterAfter(field, kPersonKeys);
-  ASSERT_TRUE(waitFor([&] { return !sheet(); }));
-  EXPECT_EQ(line(5)->quantity, 6);
-  EXPECT_EQ(draft().items.size(), 1);
+  const struct {
+    const char* typed;
+    double saved;
+  } cases[] = {{"5", 6}, {"0,14", 1.14}, {"0.118", 1.118}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    pos()->newSale();
+    flow()->addProduct(product(5), 2);  // the cola, barcode 78600000005
+    QCoreApplication::processEvents();
+    cart()->rows()[0]->editButton()->click();
+    ASSERT_TRUE(waitFor([&] { return sheet() && sheet()->quantityField()->hasFocus(); }));
+    QLineEdit* field = sheet()->quantityField();
+    clock.advance(1s);
+    typeAt(field, QStringLiteral("78600000005"), kScannerKeys);
+    enterAfter(field, kScannerKeys);
+    ASSERT_TRUE(waitFor([&] { return line(5)->quantity == 3 && !picker()->isAdding(); }));
+    typeAt(field, QString::fromLatin1(c.typed), kPersonKeys);
+    enterAfter(field, kPersonKeys);
+    ASSERT_TRUE(waitFor([&] { return !sheet(); }));
+    EXPECT_EQ(line(5)->quantity, c.saved);
+    EXPECT_EQ(draft().items.size(), 1);
+  }
 }
 
 // The rice's line holds 2 at its catalogue price ("" below) when the sheet opens.

@@ -10,6 +10,7 @@
 #include "support/screenshots.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -169,6 +170,55 @@ TEST_F(PosNarrowEndToEnd, ViewingTheInvoiceClosesTheSaleSoComingBackFindsTheCust
   EXPECT_EQ(mobile()->step(), PosMobileStep::customer);
   EXPECT_TRUE(mobile()->customerStep()->isVisible());
   EXPECT_TRUE(mobile()->customerStep()->finalConsumerButton()->isVisible());
+}
+
+// While a field of the sale shows text it refused, the swipe waits and says
+// why; once the field lets go (here it goes away) the sale is billed.
+TEST_F(PosNarrowEndToEnd, TheSwipeWaitsWhileAFieldHoldsTextItRefused) {
+  openNarrow(AppTheme::light());
+  QTest::mouseClick(mobile()->customerStep()->finalConsumerButton(), Qt::LeftButton);
+  clock.advance(350ms);
+  ASSERT_TRUE(waitFor([&] { return mobile()->step() == PosMobileStep::products; }));
+  addByCode(QStringLiteral("P0001"), 1);
+  quoteNow();
+  ASSERT_TRUE(waitFor([&] { return mobile()->productsStep()->continueButton()->isEnabled(); }));
+  QTest::mouseClick(mobile()->productsStep()->continueButton(), Qt::LeftButton);
+  PosConfirmationStep* step = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (step = root->findChild<PosConfirmationStep*>()) && step->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return step->canConfirm(); }));
+
+  const QString reason = QStringLiteral("El precio escrito para Arroz no se acepta: Escribe 1500 o 1,5.");
+  auto field = std::make_unique<QObject>();
+  pos()->holdEntry(field.get(), reason);
+  EXPECT_FALSE(step->canConfirm());
+  EXPECT_EQ(step->errorText(), reason);
+  // Said where the cashier sees it, below the totals' tabs as it may be.
+  QLabel* said = nullptr;
+  for (QLabel* label : step->findChildren<QLabel*>()) {
+    if (label->text() == reason) said = label;
+  }
+  ASSERT_TRUE(said);
+  ASSERT_TRUE(waitFor([&] { return !said->visibleRegion().isEmpty(); }));
+  shot(QStringLiteral("held-swipe"));
+  SwipeToConfirm* swipe = step->swipe();
+  const QPoint start = swipe->thumbRect().center();
+  const QPoint end = start + QPoint(int(swipe->travel()), 0);
+  QTest::mousePress(swipe, Qt::LeftButton, {}, start);
+  QTest::mouseMove(swipe, end);
+  QTest::mouseRelease(swipe, Qt::LeftButton, {}, end);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(createRequests(), 0);
+  EXPECT_TRUE(step->isVisible());
+
+  field.reset();
+  EXPECT_EQ(sale().heldEntry, std::nullopt);
+  ASSERT_TRUE(waitFor([&] { return step->canConfirm(); }));
+  EXPECT_EQ(step->errorText(), QString());
+  QTest::mousePress(swipe, Qt::LeftButton, {}, start);
+  QTest::mouseMove(swipe, end);
+  QTest::mouseRelease(swipe, Qt::LeftButton, {}, end);
+  ASSERT_TRUE(waitFor([&] { return mobile()->step() == PosMobileStep::completed; }, 15000));
+  EXPECT_EQ(createRequests(), 1);
 }
 
 }  // namespace

@@ -309,6 +309,17 @@ TEST_F(PosNarrowEdit, SavedQuantitiesAndPricesApplyExactly) {
     EXPECT_EQ(draft().items.first().unitPrice, c.unitPrice < 0 ? line.unitPrice : line.unitPrice + c.unitPrice);
   }
 
+  // The smallest change of a price a field reads is a change too, however
+  // close the two prices lie in binary (1.000001 − 1 is less than 0.000001 there).
+  for (const auto& [from, to] : {std::pair{1.0, 1.000001}, std::pair{100.0, 100.000001}, std::pair{0.0, 0.000001}}) {
+    SCOPED_TRACE(::testing::Message() << "price " << from << " -> " << to);
+    pos()->newSale();
+    flow()->addProduct(product(1), 1);
+    pos()->setItemUnitPrice(productId(1), from);
+    PosProductsStep::applyEdit(*pos(), draft().items.first(), {1, to});
+    EXPECT_EQ(draft().items.first().unitPrice, to);
+  }
+
   // A price with more decimals than a line carries opens as its nearest six:
   // saved untouched, it stays as it was.
   pos()->newSale();

@@ -1,6 +1,7 @@
 #include "core/providers/provider_scope.h"
 #include "features/pos/application/pos_number_input.h"
 #include "features/pos/presentation/pages/pos_page.h"
+#include "features/pos/presentation/views/pos_mobile_view.h"
 #include "features/pos/presentation/views/pos_checkout_panel.h"
 #include "features/pos/presentation/views/pos_customer_panel.h"
 #include "features/pos/presentation/views/pos_desktop_view.h"
@@ -275,6 +276,115 @@ TEST_F(PosPageTest, ACodeThatTwoProductsCarryIsNotGuessed) {
   ASSERT_TRUE(waitFor([&] { return draft().items.size() == 1; }));
   EXPECT_TRUE(cart()->picker()->errorMessage().isEmpty());
   EXPECT_TRUE(codeField()->hasFocus());
+}
+
+// A price the line refused stays on screen, red, while the sale still holds
+// the price before it: "Facturar $7.16" once billed $7.16 under a red
+// "1.500". Checkout waits with the reason, by button, F9 or any other way,
+// until the line reads what will be billed: Escape puts the price back, or
+// the corrected price is taken and quoted.
+TEST_F(PosPageTest, ARefusedPriceHoldsCheckoutUntilTheLineReadsWhatIsBilled) {
+  flow()->selectCustomer(finalConsumer());
+  flow()->addProduct(product(1), 1);  // the rice, IVA 0 %
+  QCoreApplication::processEvents();
+  ASSERT_EQ(cart()->rows().size(), 1);
+  PosInlinePrice* price = cart()->rows()[0]->price();
+  const auto enter = [&](const QString& text) {
+    QTest::mouseDClick(price->label(), Qt::LeftButton);
+    ASSERT_TRUE(price->isEditing());
+    price->editor()->selectAll();
+    QTest::keyClicks(price->editor(), text);
+    QTest::keyClick(price->editor(), Qt::Key_Return);
+  };
+  QPushButton* button = checkoutPanel()->checkoutButton();
+  enter(QStringLiteral("7,155"));
+  quoteNow();
+  EXPECT_EQ(button->text(), "Facturar $7.16");
+  EXPECT_TRUE(button->isEnabled());
+
+  const QString held = QStringLiteral("El precio escrito para ") + draft().items[0].name +
+                       QStringLiteral(" no se acepta: Escribe 1500 o 1,5. Corrígelo o pulsa Esc para volver a $7.155.");
+  enter(QStringLiteral("1.500"));
+  ASSERT_TRUE(price->isInvalid());
+  EXPECT_EQ(price->editor()->text(), "1.500");
+  EXPECT_EQ(sale().heldEntry, held);
+  EXPECT_FALSE(button->isEnabled());
+  EXPECT_EQ(checkoutPanel()->checkoutError(), held);
+  shoot(QStringLiteral("refused-price"));
+  // Neither F9 in the field nor a checkout from elsewhere (the narrow swipe, voice) bills it.
+  QTest::keyClick(price->editor(), Qt::Key_F9);
+  EXPECT_EQ(awaitTask(checkout()->checkout()), std::nullopt);
+  EXPECT_EQ(createRequests(), 0);
+  EXPECT_EQ(checkoutPanel()->checkoutError(), held);
+  // Typing is not yet reading: it still holds.
+  QTest::keyClick(price->editor(), Qt::Key_Backspace);
+  EXPECT_FALSE(button->isEnabled());
+
+  // Escape: the line reads $7.155 again, as billed.
+  QTest::keyClick(price->editor(), Qt::Key_Escape);
+  EXPECT_FALSE(price->isEditing());
+  EXPECT_EQ(sale().heldEntry, std::nullopt);
+  EXPECT_EQ(checkoutPanel()->checkoutError(), QString());
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_EQ(button->text(), "Facturar $7.16");
+
+  // Corrected: what the line reads is quoted, then billed.
+  enter(QStringLiteral("1.500"));
+  ASSERT_TRUE(sale().heldEntry);
+  enter(QStringLiteral("1500"));
+  EXPECT_FALSE(price->isEditing());
+  EXPECT_EQ(sale().heldEntry, std::nullopt);
+  EXPECT_EQ(draft().items[0].unitPrice, 1500);
+  quoteNow();
+  EXPECT_EQ(button->text(), "Facturar $1500.00");
+  // F9 over a price still being typed takes it first: the sale is quoted anew, not billed at the old price.
+  QTest::mouseDClick(price->label(), Qt::LeftButton);
+  price->editor()->selectAll();
+  QTest::keyClicks(price->editor(), QStringLiteral("2"));
+  QTest::keyClick(price->editor(), Qt::Key_F9);
+  EXPECT_EQ(draft().items[0].unitPrice, 2);
+  EXPECT_EQ(createRequests(), 0);
+  quoteNow();
+  QTest::keyClick(codeField(), Qt::Key_F9);
+  ASSERT_TRUE(waitFor([&] { return view()->showsSuccess(); }));
+  ASSERT_EQ(invoices->invoices().size(), 1);
+  EXPECT_EQ(invoices->invoices().first().value(QStringLiteral("totalValue")).toDouble(), 2);
+}
+
+// A line leaving the screen with a price it refused (the narrow layout
+// replaces the columns) can no longer be corrected: its price comes back, as
+// with Escape, and the narrow checkout bills what its card reads.
+TEST_F(PosPageTest, ARefusedPriceLeavingTheScreenPutsThePriceBack) {
+  startQuotableSale();
+  quoteNow();
+  PosInlinePrice* price = cart()->rows()[0]->price();
+  const double before = draft().items[0].unitPrice;
+  QTest::mouseDClick(price->label(), Qt::LeftButton);
+  price->editor()->selectAll();
+  QTest::keyClicks(price->editor(), QStringLiteral("abc"));
+  QTest::keyClick(price->editor(), Qt::Key_Return);
+  ASSERT_TRUE(sale().heldEntry);
+  root->resize(420, 820);
+  ASSERT_TRUE(waitFor([&] { return page->mobileView() && page->mobileView()->isVisible(); }));
+  EXPECT_FALSE(price->isEditing());
+  EXPECT_EQ(sale().heldEntry, std::nullopt);
+  EXPECT_EQ(draft().items[0].unitPrice, before);
+  EXPECT_TRUE(sale().canCheckout());
+
+  // Nor can it once its window goes, which takes the focus from the field
+  // before anything is hidden: the price comes back, and nothing is refused
+  // (with a message) on a window being torn down.
+  root->resize(1366, 820);
+  ASSERT_TRUE(waitFor([&] { return view()->isVisible() && cart()->rows().size() == 2; }));
+  price = cart()->rows()[0]->price();
+  QTest::mouseDClick(price->label(), Qt::LeftButton);
+  price->editor()->selectAll();
+  QTest::keyClicks(price->editor(), QStringLiteral("1.500"));
+  QTest::keyClick(price->editor(), Qt::Key_Return);
+  ASSERT_TRUE(sale().heldEntry);
+  root.reset();
+  EXPECT_EQ(sale().heldEntry, std::nullopt);
+  EXPECT_EQ(draft().items[0].unitPrice, before);
 }
 
 TEST_F(PosPageTest, WhileTheInvoiceIsCreatedTheOverlayTakesTheInputAndTheSuccessWaitsForTheCheckout) {

@@ -523,7 +523,7 @@ TEST_F(PosProductSearchTest, TheLineSheetReadsATypedNumberWholeOrRefusesItAtItsF
       {Into::price, "-5", std::nullopt, QStringLiteral("No puede ser negativo")},
       {Into::quantity, "-1", std::nullopt, QStringLiteral("No puede ser negativo")},
       {Into::price, "1.500", std::nullopt, QStringLiteral("Escribe 1500 o 1,5")},
-      {Into::quantity, "2.125", std::nullopt, QStringLiteral("Escribe 1500 o 1,5")},
+      {Into::quantity, "2.125", std::nullopt, QStringLiteral("Escribe 2125 o 2,125")},
       {Into::price, "12345678901.004999", std::nullopt, QStringLiteral("Admite hasta 15 cifras en total")},
       {Into::price, "0.1234567", std::nullopt, QStringLiteral("Admite hasta 6 decimales")},
       {Into::quantity, "2.1234567", std::nullopt, QStringLiteral("Admite hasta 6 decimales")},

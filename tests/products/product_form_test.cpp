@@ -242,6 +242,12 @@ TEST(ProductFormSections, DecimalsAndNumbersReadAndWriteAsShown) {
             u"El margen no puede tener más de 10 cifras enteras"_s);
   EXPECT_EQ(ProductCommercialSection::validateMargin(u"0"_s), std::nullopt);
   EXPECT_EQ(ProductCommercialSection::validateMargin(u"x"_s), u"Ingresa un margen válido"_s);
+  // A margin is a percentage, written without thousands: "2.750" is 2.75 %,
+  // while the cost asks which of its two readings was meant.
+  EXPECT_EQ(ProductCommercialSection::validateMargin(u"2.750"_s), std::nullopt);
+  EXPECT_EQ(ProductCommercialSection::parseMargin(u"2.750"_s), 2.75);
+  EXPECT_EQ(ProductCommercialSection::parseMargin(u"1500"_s), 1500);
+  EXPECT_EQ(ProductCommercialSection::validateCost(u"2.750"_s), u"Escribe 2750 o 2,75"_s);
   for (const auto& [value, text] : {std::pair{12.0, u"12"_s}, std::pair{30.5, u"30.5"_s}, std::pair{0.1, u"0.1"_s},
                                     std::pair{0.0, u"0"_s}, std::pair{1234.5678, u"1234.5678"_s},
                                     std::pair{1.234, u"1.2340"_s}, std::pair{0.0001, u"0.0001"_s}}) {

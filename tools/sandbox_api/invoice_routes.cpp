@@ -135,7 +135,12 @@ std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject&
   };
   // What is invoiced is what was sent: six decimals for a quantity or a
   // price, cents for a tip, never rounded here.
-  const double tip = body.value(QStringLiteral("tip")).toDouble();
+  // A tip that is no JSON number would be invoiced as none: it is refused.
+  const QJsonValue sentTip = body.value(QStringLiteral("tip"));
+  if (!sentTip.isDouble() && !sentTip.isUndefined() && !sentTip.isNull()) {
+    return unfit(QStringLiteral("tip"), QStringLiteral("La propina debe ser un número."));
+  }
+  const double tip = sentTip.toDouble();
   if (tip < 0) return unfit(QStringLiteral("tip"), QStringLiteral("La propina no puede ser negativa."));
   if (!hasAtMostDecimals(tip, 2)) return unfit(QStringLiteral("tip"), QStringLiteral("La propina admite hasta 2 decimales."));
   SandboxCatalogue* catalogue = SandboxCatalogue::of(server_);

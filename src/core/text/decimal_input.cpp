@@ -14,7 +14,7 @@ QString DecimalReading::message() const {
     case Status::invalid: return QStringLiteral("Ingresa un número, por ejemplo 12.50");
     case Status::ambiguous:
       return QStringLiteral("Usa un solo separador decimal y ninguno de miles, por ejemplo 1234.50");
-    case Status::thousandsOrDecimals: return QStringLiteral("Escribe 1500 o 1,5");
+    case Status::thousandsOrDecimals: return QStringLiteral("Escribe %1 o %2").arg(asThousands, asDecimals);
     case Status::negative: return QStringLiteral("No puede ser negativo");
     case Status::percentSign: return QStringLiteral("Escribe solo el número, sin %");
     case Status::tooManyIntegers: return QStringLiteral("Admite hasta %1 cifras enteras").arg(limits.integerDigits);
@@ -73,12 +73,18 @@ DecimalReading readDecimal(const QString& text, DecimalLimits limits) {
   // Three digits after the only separator read as a thousands grouping just
   // as well ("1.500"): asked, not guessed, where fifteen hundred fits the
   // field. A comma groups nothing in the app's writing (but may where three
-  // decimals do not fit), "0.500" and "1234.500" group nothing at all.
+  // decimals do not fit), "0.500" and "1234.500" group nothing at all, nor
+  // does anything in a percentage.
   const bool wholeIsZero = whole.isEmpty() || whole == u"0";
-  const bool grouping = fraction.size() == 3 && !wholeIsZero && whole.size() <= 3 &&
+  const bool grouping = fraction.size() == 3 && !wholeIsZero && whole.size() <= 3 && !limits.percent &&
                         (typedPoint || limits.decimals < 3);
   if (grouping && whole.size() + fraction.size() <= limits.integerDigits) {
     reading.status = DecimalReading::Status::thousandsOrDecimals;
+    const QString sign = negative ? QStringLiteral("-") : QString();
+    QString decimals = fraction;
+    while (decimals.endsWith(u'0')) decimals.chop(1);
+    reading.asThousands = sign + whole + fraction;
+    reading.asDecimals = sign + whole + (decimals.isEmpty() ? QString() : u',' + decimals);
     return reading;
   }
   // Trailing zeros carry nothing: "2.50" is a quantity of 2.5 even without cents.

@@ -46,6 +46,10 @@ struct DecimalReading {
   Status status = Status::empty;
   double value = 0;  // set when ok
   DecimalLimits limits;
+  // The two readings of a text refused as thousandsOrDecimals, as the
+  // cashier would type each: "2750" and "2,75" for "2.750".
+  QString asThousands;
+  QString asDecimals;
 
   bool ok() const { return status == Status::ok; }
   std::optional<double> number() const { return ok() ? std::optional<double>(value) : std::nullopt; }
@@ -69,9 +73,11 @@ inline constexpr int kExactDecimalDigits = 15;
 // by exactly three digits after a whole part of one to three digits other
 // than 0 ("1.500") may mean fifteen hundred, as may any such separator in a
 // field with cents: it is refused as ambiguous where fifteen hundred fits
-// the field's whole digits, and read as decimals where it does not ("2.750"
-// is 2.75 as a percentage); "0.125" and "1,5" read, "0,005" in a field with
-// cents has too many decimals.
+// the field's whole digits, naming both readings ("Escribe 1500 o 1,5"), and
+// read as decimals where it does not. A percentage is never written with
+// thousands, so there it always reads as decimals ("2.750" is 2.75 as a rate
+// or a margin); "0.125" and "1,5" read, "0,005" in a field with cents has
+// too many decimals.
 // Words ("nan", "inf"), exponents ("1e309"), signs other than a leading "-"
 // (itself refused unless the limits allow negatives), more digits than the
 // limits carry and more significant digits than a double holds exactly are

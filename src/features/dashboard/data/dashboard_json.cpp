@@ -15,22 +15,17 @@ QJsonObject DashboardJson::map(const QJsonValue& value) { return value.isObject(
 
 qint64 DashboardJson::integer(const QJsonValue& value) {
   if (missing(value)) return 0;
-  const QString form = json::textForm(value);
+  // Digits alone are read whole: a count beyond a double's 53 bits keeps its last digit.
   bool ok = false;
-  const qint64 whole = form.toLongLong(&ok);
+  const qint64 whole = value.isString() ? value.toString().toLongLong(&ok) : 0;
   if (ok) return whole;
   // The server may write a count as 7.0: a real without a fraction is that count.
-  const double number = form.toDouble(&ok);
-  if (!ok || !std::isfinite(number) || number != std::trunc(number) || std::fabs(number) >= 9e15) return 0;
-  return static_cast<qint64>(number);
+  const std::optional<double> number = json::machineNumber(value);
+  if (!number || *number != std::trunc(*number) || std::fabs(*number) >= 9e15) return 0;
+  return static_cast<qint64>(*number);
 }
 
-double DashboardJson::real(const QJsonValue& value) {
-  if (missing(value)) return 0;
-  bool ok = false;
-  const double number = json::textForm(value).toDouble(&ok);
-  return ok && std::isfinite(number) ? number : 0;
-}
+double DashboardJson::real(const QJsonValue& value) { return json::machineNumber(value).value_or(0); }
 
 QString DashboardJson::text(const QJsonValue& value, const QString& fallback) {
   return missing(value) ? fallback : json::textForm(value);

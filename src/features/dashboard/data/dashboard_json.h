@@ -16,11 +16,10 @@ class DashboardJson {
  public:
   // An object's copy; anything else an empty object.
   static QJsonObject map(const QJsonValue& value);
-  // The value's text form as a decimal integer; a whole-valued real (7.0)
-  // counts too. Anything else gives 0.
+  // A text of decimal digits as that integer, or a server number
+  // (json::machineNumber) without a fraction (7.0 counts). Anything else gives 0.
   static qint64 integer(const QJsonValue& value);
-  // The value's text form as a decimal number; anything else (and a value
-  // that is not finite) gives 0.
+  // A server number (json::machineNumber); anything else gives 0.
   static double real(const QJsonValue& value);
   // The value's text form; `fallback` when missing or null. "" stays "".
   static QString text(const QJsonValue& value, const QString& fallback = {});

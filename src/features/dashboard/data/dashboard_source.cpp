@@ -1,6 +1,7 @@
 #include "features/dashboard/data/dashboard_source.h"
 
 #include "core/errors/app_errors.h"
+#include "core/json/json_reader.h"
 #include "core/json/page_reader.h"
 #include "core/network/api_exception.h"
 #include "features/dashboard/data/dashboard_json.h"
@@ -26,12 +27,7 @@ QCoro::Task<QJsonValue> recentMovements(std::shared_ptr<HttpClient> client) {
 const QString kUnreadable =
     QStringLiteral("No se pudieron leer las cifras del panel: la respuesta del servidor no es válida.");
 
-bool isNumeric(const QJsonValue& value) {
-  if (value.isDouble()) return true;
-  bool ok = false;
-  if (value.isString()) value.toString().trimmed().toDouble(&ok);
-  return ok;
-}
+bool isNumeric(const QJsonValue& value) { return json::machineNumber(value).has_value(); }
 
 // The dashboard's figures, or a failure: a refused or unreadable reply is
 // never read as zeros. Inside a readable reply, single odd values still take

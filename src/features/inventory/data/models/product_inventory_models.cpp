@@ -1,6 +1,7 @@
 #include "features/inventory/data/models/product_inventory_models.h"
 
 #include "core/errors/app_errors.h"
+#include "core/json/json_reader.h"
 #include "core/json/lenient_json.h"
 #include "core/json/page_reader.h"
 
@@ -27,13 +28,7 @@ bool missing(const QJsonValue& value) { return value.isUndefined() || value.isNu
 
 }  // namespace
 
-double number(const QJsonValue& value) {
-  if (missing(value)) return 0;
-  if (value.isDouble()) return value.toDouble();
-  bool ok = false;
-  const double parsed = textForm(value).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-  return ok && std::isfinite(parsed) ? parsed : 0;
-}
+double number(const QJsonValue& value) { return json::machineNumber(value).value_or(0); }
 
 int integer(const QJsonValue& value) {
   if (value.isString()) return value.toString().trimmed().toInt();

@@ -83,6 +83,9 @@ QCoro::Task<std::optional<Invoice>> PosCheckoutNotifier::checkout() {
   std::exception_ptr failure;
   try {
     const auto pos = ref.read(posProvider);
+    // A field shows text it refused, so the screen is not what would be
+    // billed: it waits. The sale's state says why, wherever checkout is offered.
+    if (pos->state().heldEntry) co_return std::nullopt;
     // A sale waiting for its answer goes out again as it was sent.
     std::optional<QString> problem = _validateDraft(*pos->state().draft);
     if (!problem && !pos->state().isOutcomeUnknown) {

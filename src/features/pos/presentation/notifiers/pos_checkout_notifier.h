@@ -13,10 +13,12 @@
 
 namespace tallora {
 
-// The cashier's checkout: checks the draft with messages written for the
-// cashier, raises `isProcessing` (one checkout at a time), stops the pending
-// automatic quote and has the sale notifier quote once more and create the
-// invoice. Never raises: every failure ends as one message in `error`.
+// The cashier's checkout: does nothing while a field of the sale holds text
+// it refused (the sale's heldEntry says why), checks the draft with messages
+// written for the cashier, raises `isProcessing` (one checkout at a time),
+// stops the pending automatic quote and has the sale notifier quote once
+// more and create the invoice. Never raises: every failure ends as one
+// message in `error`.
 class PosCheckoutNotifier final : public StateNotifier<PosCheckoutState> {
  public:
   // Reads the sale, flow and automatic-quote providers through `ref`.

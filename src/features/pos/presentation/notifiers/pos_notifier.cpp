@@ -67,6 +67,7 @@ void PosNotifier::_startFresh(std::optional<QString> ptoEmissionId) {
   idempotencyKey_ = newKey();
   PosState fresh;
   fresh.draft = std::make_shared<const PosDraft>(std::move(draft));
+  fresh.heldEntry = state().heldEntry;
   setState(std::move(fresh));
 }
 
@@ -97,7 +98,34 @@ void PosNotifier::restoreUnresolved(const PosDraft& draft, const QString& idempo
   state.draft = std::move(restored);
   state.isOutcomeUnknown = true;
   state.errorMessage = kOutcomeUnknown;
+  state.heldEntry = this->state().heldEntry;
   setState(std::move(state));
+}
+
+void PosNotifier::holdEntry(const QObject* field, const QString& reason) {
+  const auto held = std::find_if(heldEntries_.begin(), heldEntries_.end(),
+                                 [field](const auto& entry) { return entry.first == field; });
+  if (held != heldEntries_.end()) {
+    held->second = reason;
+  } else {
+    heldEntries_.append({field, reason});
+    // A field that goes away holding its text no longer shows it.
+    connect(field, &QObject::destroyed, this, [this, field] { releaseEntry(field); });
+  }
+  _publishHeldEntry();
+}
+
+void PosNotifier::releaseEntry(const QObject* field) {
+  if (heldEntries_.removeIf([field](const auto& entry) { return entry.first == field; }) == 0) return;
+  disconnect(field, &QObject::destroyed, this, nullptr);
+  _publishHeldEntry();
+}
+
+void PosNotifier::_publishHeldEntry() {
+  const std::optional<QString> reason =
+      heldEntries_.isEmpty() ? std::nullopt : std::optional<QString>(heldEntries_.first().second);
+  if (reason == state().heldEntry) return;
+  setState(state().copyWith({.errorMessage = state().errorMessage, .heldEntry = reason, .clearHeldEntry = !reason}));
 }
 
 void PosNotifier::addProduct(const Product& product, double quantity) {

@@ -87,6 +87,13 @@ class PosNotifier final : public StateNotifier<PosState> {
   // again instead. Never raises: failures end in the state's message.
   QCoro::Task<std::optional<Invoice>> checkout();
 
+  // A field of the sale shows text it refused, `reason` saying why and how to
+  // go on: checkout waits (the state's heldEntry, the first field's reason)
+  // until every such field lets go, by reading what will be billed, by
+  // Escape putting the value back, or by going away. Taken while frozen too.
+  void holdEntry(const QObject* field, const QString& reason);
+  void releaseEntry(const QObject* field);
+
   quint64 quoteSequence() const { return quoteSequence_; }
   // What the next creation request of this sale sends as "Idempotency-Key".
   const QString& idempotencyKey() const { return idempotencyKey_; }
@@ -104,6 +111,7 @@ class PosNotifier final : public StateNotifier<PosState> {
   // A fresh state around a default draft for `ptoEmissionId`, with a new key.
   void _startFresh(std::optional<QString> ptoEmissionId);
   void _replaceItems(QList<PosItem> items) { _updateDraft(state().draft->copyWith({.items = std::move(items)})); }
+  void _publishHeldEntry();
 
   std::shared_ptr<QuoteInvoiceUseCase> quoteUseCase_;
   std::shared_ptr<CreateInvoiceUseCase> createUseCase_;
@@ -111,6 +119,8 @@ class PosNotifier final : public StateNotifier<PosState> {
   QString idempotencyKey_;
   // The creation whose answer was lost, sent again as it was.
   std::optional<InvoiceRequest> unansweredRequest_;
+  // The fields holding refused text, in the order they refused it.
+  QList<std::pair<const QObject*, QString>> heldEntries_;
 };
 
 }  // namespace tallora

@@ -1,10 +1,10 @@
 #include "features/pos/presentation/state/pos_customer_display_state.h"
 
+#include "core/json/json_reader.h"
 #include "core/money/decimal_money.h"
 
 #include <QLocale>
 #include <QMetaType>
-#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -97,14 +97,11 @@ std::optional<double> PosCustomerDisplayState::_number(const QVariant& value) {
     if (!std::isfinite(number)) return std::nullopt;
     return number;
   }
-  // Plain decimal syntax only: no exponent ("1e3"), no "inf" or "nan".
-  static const QRegularExpression plainDecimal(QStringLiteral("^[+-]?([0-9]+([.][0-9]*)?|[.][0-9]+)$"));
-  const QString text = posDisplayRawText(value).trimmed();
-  if (!plainDecimal.match(text).hasMatch()) return std::nullopt;
-  bool ok = false;
-  const double number = text.toDouble(&ok);
-  if (!ok || !std::isfinite(number)) return std::nullopt;
-  return number;
+  // Integer or decimal syntax as the app reads a server's numbers, without
+  // the exponent ("1e3") that reader also takes.
+  const QString text = posDisplayRawText(value);
+  if (text.contains(u'e', Qt::CaseInsensitive)) return std::nullopt;
+  return json::machineNumber(text);
 }
 
 std::optional<qint64> PosCustomerDisplayState::_integer(const QVariant& value) {

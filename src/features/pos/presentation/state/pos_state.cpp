@@ -13,6 +13,8 @@ PosState PosState::copyWith(const Patch& patch) const {
   copy.errorMessage = patch.clearError ? std::nullopt : patch.errorMessage;
   if (patch.clearQuote) copy.quote.reset();
   if (patch.clearInvoice) copy.invoice.reset();
+  if (patch.heldEntry) copy.heldEntry = patch.heldEntry;
+  if (patch.clearHeldEntry) copy.heldEntry.reset();
   return copy;
 }
 

@@ -26,6 +26,9 @@ struct PosState {
   // draft stays frozen until a retry of that same request is answered.
   bool isOutcomeUnknown = false;
   std::optional<QString> errorMessage;
+  // Why checkout waits: a field of the sale shows text it refused, so the
+  // screen does not read what would be billed (PosNotifier::holdEntry).
+  std::optional<QString> heldEntry;
 
   struct Patch {
     std::shared_ptr<const PosDraft> draft;  // null keeps the draft
@@ -35,16 +38,19 @@ struct PosState {
     std::optional<bool> isCreatingInvoice;
     std::optional<bool> isOutcomeUnknown;
     std::optional<QString> errorMessage;
+    std::optional<QString> heldEntry;
     bool clearQuote = false;
     bool clearInvoice = false;
     bool clearError = false;
+    bool clearHeldEntry = false;
   };
   // Members not given are kept, except the error: a copy that does not pass
   // one has none. A clear flag wins over a value given with it.
   PosState copyWith(const Patch& patch) const;
 
-  // The draft can be quoted, a quote is there and nothing runs.
-  bool canCheckout() const { return draft->canQuote() && quote && !isQuoting && !isCreatingInvoice; }
+  // The draft can be quoted, a quote is there, nothing runs and no field
+  // holds text it refused.
+  bool canCheckout() const { return draft->canQuote() && quote && !isQuoting && !isCreatingInvoice && !heldEntry; }
   // No change of the draft is taken: an invoice is being created, or may have been.
   bool isFrozen() const { return isCreatingInvoice || isOutcomeUnknown; }
   bool hasError() const { return errorMessage && !errorMessage->trimmed().isEmpty(); }

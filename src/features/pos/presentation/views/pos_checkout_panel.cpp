@@ -254,10 +254,11 @@ void PosCheckoutPanel::render() {
   quoting_->setVisible(sale.isQuoting);
   // The checkout's message is most often the sale's own: shown once.
   showError(saleError_, sale.errorMessage == checkout.error ? std::nullopt : sale.errorMessage);
-  showError(checkoutError_, checkout.error);
+  // A field holding text it refused says why checkout waits, before any earlier error.
+  showError(checkoutError_, sale.heldEntry && !busy ? sale.heldEntry : checkout.error);
   configuration_->setEnabled(!sale.isOutcomeUnknown);
   showQuote(sale.quote);
-  checkout_->setEnabled(sale.quote && sale.draft->canQuote() && !sale.isQuoting && !busy);
+  checkout_->setEnabled(sale.canCheckout() && !busy);
   checkoutSpinner_->setVisible(busy);
   if (busy) {
     checkoutSpinner_->move((checkout_->width() - checkoutSpinner_->width()) / 2,

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -149,6 +150,7 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   auto* panelLayout = new QVBoxLayout(panel);
   panelLayout->setContentsMargins(0, 16, 0, 0);
   auto* scroll = new QScrollArea(panel);
+  scroll_ = scroll;
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -282,11 +284,20 @@ void PosConfirmationStep::render() {
   close_->setEnabled(canConfirm_);
   swipe_->setActive(canConfirm_, false);
   // A creation whose outcome is unknown stays said until its retry answers; other errors can be put away.
-  const std::optional<QString> warning = sale.isOutcomeUnknown ? sale.errorMessage : checkout.error;
+  // So does a field holding text it refused, for as long as it holds it.
+  const std::optional<QString> warning =
+      sale.isOutcomeUnknown ? sale.errorMessage : (sale.heldEntry && !busy ? sale.heldEntry : checkout.error);
   const QString warningText = warning ? warning->trimmed() : QString();
+  const bool appears = !warningText.isEmpty() && (errorRow_->isHidden() || error_->text() != warningText);
   errorRow_->setVisible(!warningText.isEmpty());
   error_->setText(warningText);
-  dismiss_->setVisible(!sale.isOutcomeUnknown);
+  // Below the totals' tabs a warning may lie out of view: one that appears is scrolled to, once laid out.
+  if (appears) {
+    QTimer::singleShot(0, this, [this] {
+      if (!errorRow_->isHidden()) scroll_->ensureWidgetVisible(errorRow_);
+    });
+  }
+  dismiss_->setVisible(!sale.isOutcomeUnknown && !sale.heldEntry);
   if (!sale.quote) {
     faces_->setCurrentIndex(0);
     return;

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QLabel;
+class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 
@@ -76,6 +77,7 @@ class PosConfirmationStep : public QWidget {
   QWidget* summary_;
   // Subtotal, IVA and discount: a row each, its label then its amount.
   QList<QPair<QWidget*, QLabel*>> summaryRows_;
+  QScrollArea* scroll_;
   QWidget* errorRow_;
   QToolButton* dismiss_;
   QLabel* error_;

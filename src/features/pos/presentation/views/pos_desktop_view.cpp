@@ -5,9 +5,11 @@
 #include "features/pos/presentation/views/pos_checkout_panel.h"
 #include "features/pos/presentation/views/pos_customer_panel.h"
 #include "features/pos/presentation/views/pos_invoice_details_panel.h"
+#include "features/pos/presentation/widgets/pos_inline_price.h"
 #include "features/pos/presentation/widgets/pos_product_picker.h"
 #include "presentation/widgets/divider_line.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,7 +125,17 @@ PosDesktopView::PosDesktopView(QWidget* parent)
       customer_->selectFinalConsumer();
     }
   });
-  shortcut(Qt::Key_F9, [this] { checkout_->checkout(); });
+  shortcut(Qt::Key_F9, [this] {
+    // A price being typed is taken or refused first, as a click elsewhere
+    // would: what is billed is what the line reads.
+    for (QWidget* focused = QApplication::focusWidget(); focused; focused = focused->parentWidget()) {
+      if (auto* price = qobject_cast<PosInlinePrice*>(focused)) {
+        price->submit();
+        break;
+      }
+    }
+    checkout_->checkout();
+  });
 }
 
 bool PosDesktopView::showsSuccess() const { return stack_->currentWidget() == success_; }

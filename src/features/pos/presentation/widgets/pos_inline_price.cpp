@@ -1,13 +1,17 @@
 #include "features/pos/presentation/widgets/pos_inline_price.h"
 
 #include "core/money/money_text.h"
+#include "core/providers/provider_container.h"
+#include "core/providers/provider_scope.h"
 #include "features/pos/application/pos_number_input.h"
+#include "features/pos/presentation/providers/pos_providers.h"
 #include "presentation/theme/text_style.h"
 #include "presentation/theme/theme_roles.h"
 #include "presentation/widgets/amount_label.h"
 #include "presentation/widgets/app_snack_bar.h"
 
 #include <QFrame>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -52,9 +56,12 @@ PosInlinePrice::PosInlinePrice(QWidget* parent)
   stack_->addWidget(frame_);
   // Typing again takes the red away.
   connect(editor_, &QLineEdit::textEdited, this, [this] { setInvalid(false); });
-  // Enter is taken in the event filter; this is the focus leaving the field.
+  // Enter is taken in the event filter; this is the focus leaving the field,
+  // or the cell leaving the screen: a window that closes takes the focus
+  // before anything in it is hidden, and is marked hidden by then.
   connect(editor_, &QLineEdit::editingFinished, this, [this] {
-    if (isEditing() && !editor_->hasFocus()) submit();
+    if (!isEditing() || editor_->hasFocus()) return;
+    isVisible() && !window()->isHidden() ? submit() : leave();
   });
   setPrice(0);
   setEditable(true);
@@ -98,6 +105,23 @@ void PosInlinePrice::mouseDoubleClickEvent(QMouseEvent* event) {
   startEditing();
 }
 
+void PosInlinePrice::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // Off the screen (a line gone, the other layout) a refused entry cannot be
+  // corrected: the price it showed before comes back, as with Escape. A
+  // readable one is taken, as when the focus leaves. A minimised window keeps both.
+  if (!event->spontaneous()) leave();
+}
+
+void PosInlinePrice::leave() {
+  if (!isEditing()) return;
+  if (readPosUnitPrice(editor_->text(), line_).value) {
+    submit();
+  } else {
+    cancel();
+  }
+}
+
 bool PosInlinePrice::eventFilter(QObject* watched, QEvent* event) {
   if (watched == editor_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -121,6 +145,10 @@ void PosInlinePrice::submit() {
   const std::optional<double> value = read.value;
   if (!value) {
     setInvalid(true);
+    QString reason = read.reason.isEmpty() ? QStringLiteral("no se puede leer") : read.reason;
+    while (reason.endsWith(u'.')) reason.chop(1);
+    holdSale(QStringLiteral("El precio escrito para %1 no se acepta: %2. Corrígelo o pulsa Esc para volver a %3.")
+                 .arg(line_.name.trimmed(), reason, MoneyText::plainUnitPrice(price_)));
     // The reason for this text, not one still queued for an earlier entry.
     AppSnackBar::hideCurrent(this);
     if (!read.reason.isEmpty()) AppSnackBar::show(this, {.message = read.reason});
@@ -134,7 +162,9 @@ void PosInlinePrice::submit() {
   setInvalid(false);
   stack_->setCurrentWidget(label_);
   finishing_ = false;
+  // The new price reaches the sale before checkout may go on.
   if (*value != price_) emit priceChanged(*value);
+  holdSale({});
 }
 
 void PosInlinePrice::cancel() {
@@ -145,6 +175,16 @@ void PosInlinePrice::cancel() {
   editor_->clearFocus();
   stack_->setCurrentWidget(label_);
   finishing_ = false;
+  holdSale({});
+}
+
+void PosInlinePrice::holdSale(const QString& reason) {
+  if (reason == holdReason_) return;
+  holdReason_ = reason;
+  ProviderContainer* container = ProviderScope::maybeOf(this);
+  if (!container) return;
+  const auto sale = container->read(posProvider);
+  reason.isEmpty() ? sale->releaseEntry(this) : sale->holdEntry(this, reason);
 }
 
 void PosInlinePrice::setInvalid(bool invalid) {

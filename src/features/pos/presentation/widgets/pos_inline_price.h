@@ -17,8 +17,10 @@ namespace tallora {
 // Enter or leaving the field reports a readable price of 0 or more that
 // differs from the current one; an entry that cannot be read keeps the editor
 // open, red and focused, so a mistyped price is never dropped in silence nor
-// replaced by the old one. Escape restores the price. The cell is 112 wide,
-// wider for a price that would not fit whole.
+// replaced by the old one; while it shows such an entry the sale's checkout
+// waits, saying why (PosNotifier::holdEntry). Escape restores the price, as
+// does the cell leaving the screen with an entry it refused. The cell is 112
+// wide, wider for a price that would not fit whole.
 class PosInlinePrice : public QWidget {
   Q_OBJECT
 
@@ -39,6 +41,8 @@ class PosInlinePrice : public QWidget {
   QFrame* editorFrame() const { return frame_; }
   AmountLabel* label() const { return label_; }
   void startEditing();
+  // Enter: takes a readable entry (reporting a changed price) or refuses it.
+  void submit();
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -48,12 +52,16 @@ class PosInlinePrice : public QWidget {
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void submit();
   void cancel();
+  // Off the screen: a readable entry is taken, a refused one dropped as with Escape.
+  void leave();
   void setInvalid(bool invalid);
+  // Tells the sale whether this cell shows text it refused (`reason`) or what is billed (empty).
+  void holdSale(const QString& reason);
 
   QStackedLayout* stack_;
   AmountLabel* label_;
@@ -65,6 +73,8 @@ class PosInlinePrice : public QWidget {
   bool editable_ = true;
   bool invalid_ = false;
   bool finishing_ = false;
+  // What the sale was told: why checkout waits on this cell, or empty.
+  QString holdReason_;
 };
 
 }  // namespace tallora

@@ -1,6 +1,7 @@
 #include "features/billing/invoice/data/models/invoice_response_model.h"
 
 #include "core/errors/app_errors.h"
+#include "core/json/json_reader.h"
 #include "features/billing/invoice/domain/entities/invoice_json_text.h"
 
 #include <cmath>
@@ -32,21 +33,15 @@ class StrictReader {
 
   double requiredNumber(const char* key) const {
     const QJsonValue value = json_.value(QLatin1String(key));
-    if (value.isDouble()) return value.toDouble();
-    if (value.isString()) {
-      if (const auto number = parseNumberText(value.toString())) return *number;
-    }
+    if (const auto number = json::machineNumber(value)) return *number;
     failWithValue(key, QStringLiteral(" no contiene un número válido. Valor recibido: "), value);
   }
 
   std::optional<double> optionalNumber(const char* key) const {
     const QJsonValue value = json_.value(QLatin1String(key));
     if (value.isUndefined() || value.isNull()) return std::nullopt;
-    if (value.isDouble()) return value.toDouble();
-    if (value.isString()) {
-      if (value.toString().trimmed().isEmpty()) return std::nullopt;
-      if (const auto number = parseNumberText(value.toString())) return *number;
-    }
+    if (value.isString() && value.toString().trimmed().isEmpty()) return std::nullopt;
+    if (const auto number = json::machineNumber(value)) return *number;
     failWithValue(key, QStringLiteral(" no contiene un número válido. Valor recibido: "), value);
   }
 
@@ -63,7 +58,7 @@ class StrictReader {
       if (ok) {
         whole = static_cast<double>(parsed);
       } else if (lenientText) {
-        const auto number = parseNumberText(text);
+        const auto number = json::machineNumber(text);
         if (number && std::trunc(*number) == *number) whole = *number;
       }
     }

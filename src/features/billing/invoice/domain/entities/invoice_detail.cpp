@@ -1,6 +1,7 @@
 #include "features/billing/invoice/domain/entities/invoice_detail.h"
 
 #include "core/errors/app_errors.h"
+#include "core/json/json_reader.h"
 #include "features/billing/invoice/domain/entities/invoice_json_text.h"
 
 #include <QJsonArray>
@@ -16,9 +17,7 @@ QString text(const QJsonObject& json, const char* key, const QString& fallback =
 }
 
 double number(const QJsonObject& json, const char* key) {
-  const QJsonValue value = json.value(QLatin1String(key));
-  if (value.isDouble()) return value.toDouble();
-  return parseNumberText(value.isUndefined() ? QString() : jsonTextForm(value)).value_or(0);
+  return json::machineNumber(json.value(QLatin1String(key))).value_or(0);
 }
 
 // The array under `key`, empty when absent or null; a FormatException otherwise.
@@ -35,9 +34,7 @@ QJsonArray optionalArray(const QJsonObject& json, const char* key) {
 // A value that is there and reads as one: none for absent, null or malformed.
 std::optional<double> optionalNumber(const QJsonObject& json, const char* key) {
   const QJsonValue value = json.value(QLatin1String(key));
-  if (value.isUndefined() || value.isNull()) return std::nullopt;
-  if (value.isDouble()) return value.toDouble();
-  return parseNumberText(jsonTextForm(value));
+  return json::machineNumber(value);
 }
 
 std::optional<QString> optionalText(const QJsonObject& json, const char* key) {

@@ -5,8 +5,6 @@
 #include <QJsonObject>
 #include <QLocale>
 
-#include <cmath>
-
 namespace tallora {
 
 QString jsonTextForm(const QJsonValue& value) {
@@ -24,19 +22,6 @@ QString jsonTextForm(const QJsonValue& value) {
     default:
       return QStringLiteral("null");
   }
-}
-
-std::optional<double> parseNumberText(const QString& text) {
-  const QString trimmed = text.trimmed();
-  if (trimmed.isEmpty()) return std::nullopt;
-  for (const QChar c : trimmed) {
-    // Only the plain decimal forms the server writes: no "inf", "nan" or hex.
-    if (!(c.isDigit() || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E')) return std::nullopt;
-  }
-  bool ok = false;
-  const double number = trimmed.toDouble(&ok);
-  if (!ok || !std::isfinite(number)) return std::nullopt;
-  return number;
 }
 
 std::optional<QDateTime> parseIsoDateTime(const QString& text) {

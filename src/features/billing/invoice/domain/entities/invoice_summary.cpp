@@ -1,5 +1,6 @@
 #include "features/billing/invoice/domain/entities/invoice_summary.h"
 
+#include "core/json/json_reader.h"
 #include "features/billing/invoice/domain/entities/invoice_json_text.h"
 
 namespace tallora {
@@ -16,10 +17,7 @@ std::optional<QString> optionalSummaryText(const QJsonObject& json, const char* 
   return jsonTextForm(value);
 }
 
-std::optional<double> numberOf(const QJsonValue& value) {
-  if (value.isDouble()) return value.toDouble();
-  return parseNumberText(value.isUndefined() ? QString() : jsonTextForm(value));
-}
+std::optional<double> numberOf(const QJsonValue& value) { return json::machineNumber(value); }
 
 std::optional<QDateTime> dateOf(const QJsonValue& value) {
   if (value.isUndefined()) return std::nullopt;
