@@ -66,6 +66,7 @@ class DocumentCreditTest : public DocumentsFixture {
   // What one note came to: on the form before it went, and on the server.
   struct Note {
     qint64 formCents = 0;
+    qint64 formSubtotalCents = 0;
     qint64 formIvaCents = 0;
     qint64 serverCents = 0;
   };
@@ -89,7 +90,7 @@ class DocumentCreditTest : public DocumentsFixture {
         ADD_FAILURE() << "note " << k + 1 << ": " << refused->toStdString();
         return notes;
       }
-      notes << Note{std::llround(totals.total * 100), std::llround(totals.iva * 100),
+      notes << Note{std::llround(totals.total * 100), std::llround(totals.subtotal * 100), std::llround(totals.iva * 100),
                     std::llround(documents->documents()[before]["totalValue"].toDouble() * 100)};
     }
     return notes;
@@ -109,10 +110,13 @@ TEST_F(DocumentCreditTest, NotesCreditingAnInvoiceInPartsReturnItsTotalExactly) 
     double price;
     QList<double> notes;
     QList<qint64> ivaCents;
+    QList<qint64> valueCents = {};
   } cases[] = {
-      {"2,75 × 33,33 in two", 2, 2.75, 33.33, {1.10, 1.65}, {550, 825}},
+      {"2,75 × 33,33 in two", 2, 2.75, 33.33, {1.10, 1.65}, {550, 825}, {3666, 5500}},
       {"3 × 16,90 in three", 2, 3, 16.90, {1, 1, 1}, {254, 254, 253}},
-      {"1,5 × 2,15 in three", 2, 1.5, 2.15, {0.5, 0.5, 0.5}, {16, 16, 16}},
+      {"1,5 × 2,15 in three", 2, 1.5, 2.15, {0.5, 0.5, 0.5}, {16, 16, 16}, {108, 108, 107}},
+      // The rest offered after 12,68 discounts the cent rounding took; a part typed in does not keep it.
+      {"1,5 × 16,90 in three", 2, 1.5, 16.90, {0.75, 0.25, 0.5}, {190, 63, 127}, {1268, 423, 844}},
       {"ICE: 2,75 × 33,33 in three", 24, 2.75, 33.33, {0.25, 1.25, 1.25}, {}},
       {"IRBPNR: 2,5 × 0,85 in two", 5, 2.5, 0.85, {1.5, 1}, {}},
   };
@@ -127,6 +131,9 @@ TEST_F(DocumentCreditTest, NotesCreditingAnInvoiceInPartsReturnItsTotalExactly) 
       EXPECT_EQ(notes[k].formCents, notes[k].serverCents) << "note " << k + 1;
       if (!c.ivaCents.isEmpty()) {
         EXPECT_EQ(notes[k].formIvaCents, c.ivaCents[k]) << "note " << k + 1;
+      }
+      if (!c.valueCents.isEmpty()) {
+        EXPECT_EQ(notes[k].formSubtotalCents, c.valueCents[k]) << "note " << k + 1;
       }
       returned += notes[k].serverCents;
       iva += notes[k].formIvaCents;

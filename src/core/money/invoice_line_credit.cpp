@@ -100,6 +100,15 @@ InvoiceLineCredit::Return InvoiceLineCredit::fitted(const Return& next) const {
   return {next.quantity, next.unitPrice, cents(next.discount + excess)};
 }
 
+InvoiceLineCredit::Return InvoiceLineCredit::partOf(double quantity, double unitPrice) const {
+  const Return whole = rest();
+  if (millionths(quantity) == millionths(whole.quantity) && millionths(unitPrice) == millionths(whole.unitPrice)) {
+    return whole;
+  }
+  const double share = whole.quantity > 0 ? cents(discountLeft() * quantity / whole.quantity) : 0;
+  return fitted({quantity, unitPrice, share});
+}
+
 InvoiceLineCredit::Credit InvoiceLineCredit::add(const Return& earlier) {
   const Credit credit = creditOf(earlier);
   quantityReturned_ += earlier.quantity;

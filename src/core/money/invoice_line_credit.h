@@ -66,6 +66,10 @@ class InvoiceLineCredit {
   // from the rest: the difference carried in its discount, so that its own
   // fields give what it credits. Any other return as it is.
   Return fitted(const Return& next) const;
+  // `quantity` of what is left at `unitPrice` as the form offers it: the
+  // rest where it is all of it at the rest's price, else with its share of
+  // the discount left, fitted.
+  Return partOf(double quantity, double unitPrice) const;
 
   double quantityLeft() const;
   double valueLeft() const;

@@ -364,12 +364,15 @@ void DocumentFormModel::saveLine(std::optional<int> index, QJsonObject row) {
   row = lineOf(std::move(row));
   if (index && *index >= 0 && *index < lines_.size()) {
     // A return within what is left that passes it only by the cents earlier
-    // notes rounded up carries them in its discount: its fields say what it credits.
+    // notes rounded up carries them in its discount: its fields say what it
+    // credits. A discount the form set follows the quantity typed.
     if (const std::optional<InvoiceLineCredit> ledger = creditLedger(*index)) {
-      const InvoiceLineCredit::Return fitted = ledger->fitted(returnOf(row));
-      if (fitted.discount != documentNumberOr0(row.value(QStringLiteral("discount")))) {
-        row.insert(QStringLiteral("discount"), fitted.discount);
-      }
+      const InvoiceLineCredit::Return typed = returnOf(row);
+      const InvoiceLineCredit::Return offered = returnOf(lines_[*index]);
+      const bool formsDiscount = typed.discount == offered.discount && typed.quantity != offered.quantity;
+      const InvoiceLineCredit::Return fitted =
+          formsDiscount ? ledger->partOf(typed.quantity, typed.unitPrice) : ledger->fitted(typed);
+      if (fitted.discount != typed.discount) row.insert(QStringLiteral("discount"), fitted.discount);
     }
     lines_[*index] = row;
   } else {

@@ -91,7 +91,9 @@ class DocumentFormModel : public QObject {
   const QList<DocumentRetentionRow>& retentions() const { return retentions_; }
   // Stores what the line editor gave back (`lineOf` it); none appends. A
   // credit note's return within what is left of its invoice line that passes
-  // it only by the cents earlier notes rounded up carries them in its discount.
+  // it only by the cents earlier notes rounded up carries them in its
+  // discount; a discount the form offered follows a quantity typed in (its
+  // share of the line's discount left).
   void saveLine(std::optional<int> index, QJsonObject row);
   // The line a row of the line editor makes: its "percentageCode" and "rate"
   // become the line's IVA entry, beside the line's other taxes.
