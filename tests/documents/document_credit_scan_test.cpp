@@ -80,18 +80,26 @@ class DocumentCreditScanTest : public DocumentsFixture {
 TEST_F(DocumentCreditScanTest, NotesSentByAnyClientNeverPassTheirInvoiceAndCompleteItExactly) {
   // Rice (IVA 0 %), sugar (IVA 15 %), rum (ICE and IVA), cola (IRBPNR and IVA).
   constexpr int kProducts[] = {1, 2, 24, 5};
-  int refusedAsExpected = 0;
+  // Parts refused for the cents earlier notes rounded up: the scan reaches them.
+  int refusedForRounding = 0;
   for (int set = 0; set < 36; ++set) {
     SCOPED_TRACE("set " + std::to_string(set));
-    // One or two lines; every third set sells one product twice, at two prices.
+    // One or two lines; every third set sells one product twice, at two
+    // prices. The first is a line whose third part, 0,86462 of 0,865 left,
+    // passes the 12,08 left by a cent: 2,26 × 13,98 after 0,15 and 1,245.
     QList<Sold> sold;
+    QList<Int> parts;  // the first set's, in millionths
     const int lines = set % 3 == 0 ? 2 : int(between(1, 2));
-    for (int i = 0; i < lines; ++i) {
+    for (int i = 0; i < (set == 1 ? 1 : lines); ++i) {
       Sold line;
       line.product = set % 3 == 0 ? kProducts[set / 3 % 4] : kProducts[between(0, 3)];
       line.quantity = decimalQuantity(300000, 8000000);
       line.price = between(5, 4999) * (between(0, 1) ? 10000 : 1000);
       if (set % 3 == 0 && i == 1) line.price = sold[0].price + 10000;
+      if (set == 1) {
+        line = Sold{.product = 2, .quantity = 2260000, .price = 13980000};
+        parts = {150000, 1245000, 864620};
+      }
       sold << line;
     }
     QList<InvoiceDetailRequest> details;
@@ -109,7 +117,7 @@ TEST_F(DocumentCreditScanTest, NotesSentByAnyClientNeverPassTheirInvoiceAndCompl
     }
     ASSERT_EQ(std::llround(invoice.totalWithoutTaxes * 100), invoiced);
 
-    const int notes = int(between(2, 4));
+    const int notes = parts.isEmpty() ? int(between(2, 4)) : int(parts.size()) + 1;
     Int returnedTotal = 0;
     for (int k = 0; k < notes; ++k) {
       const bool last = k + 1 == notes;
@@ -123,7 +131,10 @@ TEST_F(DocumentCreditScanTest, NotesSentByAnyClientNeverPassTheirInvoiceAndCompl
           const auto [price, discount] = restOf(line);
           sent.append(noteLine(line, line.quantityLeft, price, discount, true));
         } else {
-          const Int quantity = decimalQuantity(10000, line.quantityLeft - 10000);
+          // A part, or nearly all that is left, where earlier notes' rounding shows.
+          const Int quantity = !parts.isEmpty()     ? parts[k]
+                               : between(0, 2) == 0 ? line.quantityLeft - between(1, 100)
+                                                    : decimalQuantity(10000, line.quantityLeft - 10000);
           // A part of the line worth more than is left by earlier notes' rounding is refused, and says by how much.
           const Int over = grossCents(quantity, line.price) - line.valueLeft;
           if (over > 0) {
@@ -132,13 +143,13 @@ TEST_F(DocumentCreditScanTest, NotesSentByAnyClientNeverPassTheirInvoiceAndCompl
             EXPECT_TRUE(refused.fields.value("lines[0].unitPrice").endsWith(
                 QString(" y la línea lo pasa por $0.%1.").arg(over, 2, 10, QLatin1Char('0'))))
                 << refused.fields.value("lines[0].unitPrice").toStdString();
-            ++refusedAsExpected;
+            ++refusedForRounding;
           }
           sent.append(noteLine(line, quantity, line.price, std::max<Int>(0, over), true));
         }
         expected << byFields(sent.last().toObject());
       }
-      if (sent.isEmpty()) break;
+      if (sent.isEmpty()) continue;  // too little left for a part: the last note returns it
 
       // The same note with its first line at another IVA, past the quantity
       // left, or naming no line of a product sold at two prices: refused,
@@ -166,7 +177,6 @@ TEST_F(DocumentCreditScanTest, NotesSentByAnyClientNeverPassTheirInvoiceAndCompl
         EXPECT_FALSE(refused.created) << field.toStdString();
         EXPECT_EQ(refused.status, 422);
         EXPECT_TRUE(refused.fields.contains(field)) << field.toStdString();
-        ++refusedAsExpected;
       }
       ASSERT_EQ(documents->documents().size(), stored);
 
@@ -193,7 +203,7 @@ TEST_F(DocumentCreditScanTest, NotesSentByAnyClientNeverPassTheirInvoiceAndCompl
     }
     EXPECT_EQ(returnedTotal, std::llround(invoice.totalValue * 100)) << "the set does not return its invoice";
   }
-  EXPECT_GT(refusedAsExpected, 36);
+  EXPECT_GT(refusedForRounding, 0);
 }
 
 // The form's own offers, taken as the cashier leaves them or with a part of

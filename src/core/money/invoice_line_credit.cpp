@@ -55,9 +55,8 @@ InvoiceLineCredit::Credit InvoiceLineCredit::creditOf(const Return& next) const 
   // charged less what the earlier notes returned; a part, its own taxes.
   const bool last = completes(next) || (credit.value > 0 && inCents(credit.value) == inCents(valueLeft()));
   const DecimalMoney::LineTaxes owed =
-      last ? minus(DecimalMoney::lineTaxes(cents(valueReturned_ + credit.value), quantity_, rates_),
-                              taxesReturned_)
-                      : DecimalMoney::lineTaxes(credit.value, next.quantity, rates_);
+      last ? minus(DecimalMoney::lineTaxes(cents(valueReturned_ + credit.value), quantity_, rates_), taxesReturned_)
+           : DecimalMoney::lineTaxes(credit.value, next.quantity, rates_);
   credit.taxes = {.ice = held(owed.ice, left.ice), .irbpnr = held(owed.irbpnr, left.irbpnr),
                   .iva = held(owed.iva, left.iva)};
   return credit;
