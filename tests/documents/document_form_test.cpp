@@ -1051,6 +1051,30 @@ TEST_F(DocumentMoneyTest, AnInvoiceIsCreditedAtMostWhatItCarried) {
   EXPECT_EQ(documents->documents().size(), 2);
 }
 
+// A credit note's line gives back the IVA its invoice line charged: changed
+// in the line editor to another rate, the editor says why and keeps the row;
+// back at the invoice's rate it is saved.
+TEST_F(DocumentLimitsTest, TheLineEditorRefusesAnotherIvaThanTheInvoiceCharged) {
+  invoice = issueInvoice({{catalogueProductId(1), 3, 16.90}});
+  DocumentForm* form = openFromMenu(ElectronicDocumentKind::credit);
+  ASSERT_TRUE(form && linesReady(form, 1));
+  typeInto(form, "reason", QStringLiteral("Devolución"));
+  form->primaryButton()->click();
+  runDetached(form->editLine(0));
+  DocumentRowEditor* editor = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (editor = openedEditor()) != nullptr; }));
+  chooseIva(editor, "15.0");
+  editor->save();
+  EXPECT_EQ(editor->ivaField()->shownMessage(),
+            "La factura cobró esta línea con IVA 0 %: la nota de crédito devuelve esos impuestos.");
+  shoot("documents_credit_line_other_iva");
+  chooseIva(editor, "0.0");
+  editor->save();
+  ASSERT_TRUE(waitFor([&] { return !openedEditor(); }));
+  EXPECT_EQ(form->model()->lines()[0]["taxes"][0]["rate"].toDouble(), 0);
+  EXPECT_DOUBLE_EQ(form->model()->totals().total, 50.70);
+}
+
 // The details step's and the line editor's buttons take the theme's look:
 // in the dark theme none of them is a light block with light text.
 TEST_F(DocumentLimitsTest, TheLineButtonsFollowTheDarkTheme) {

@@ -383,7 +383,7 @@ TEST_F(DocumentSubmissionTest, ARefusalSendsTheEditedDataUnderANewKey) {
   const DocumentFormSubmitResult refused = awaitTask(submitter->submit(creditNote({line(5, 4, 1.0)})));
   EXPECT_FALSE(refused.success);
   EXPECT_FALSE(refused.retryable);
-  EXPECT_EQ(refused.message, "La línea 1 supera lo que queda por acreditar de la factura: quedan 3.00.");
+  EXPECT_EQ(refused.message, "La línea 1 supera lo que queda por acreditar de la factura: quedan 3.");
   EXPECT_TRUE(documents->documents().isEmpty());
 
   const DocumentFormSubmitResult created = awaitTask(submitter->submit(creditNote({line(5, 3, 1.0)})));
@@ -435,8 +435,8 @@ TEST_F(DocumentSubmissionTest, TheServerRefusesToCreditAnInvoiceTwice) {
                                .toJson();
   EXPECT_EQ(failureOf(api->create(ElectronicDocumentKind::credit, invoice.id, again, QStringLiteral("k-2"))),
             "HttpTransportError VALIDATION_ERROR | La línea 2 supera lo que queda por acreditar de la factura: "
-            "quedan 1.00. | 422 | lines[1].quantity=La línea 2 supera lo que queda por acreditar de la factura: "
-            "quedan 1.00.");
+            "quedan 1. | 422 | lines[1].quantity=La línea 2 supera lo que queda por acreditar de la factura: "
+            "quedan 1.");
   const QByteArray rest =
       DocumentSubmitCoordinator::buildRequest(creditNote({line(1, 2, 1.25), line(5, 1, 1.0)}), clock.now()).toJson();
   EXPECT_EQ(failureOf(api->create(ElectronicDocumentKind::credit, invoice.id, rest, QStringLiteral("k-3"))), "ok");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/catalogue_fixture.h"
+#include "core/async/settle.h"
 #include "core/network/network_providers.h"
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
 #include "features/documents/data/electronic_documents_api.h"
@@ -9,6 +10,7 @@
 #include "support/manual_clock.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QUuid>
 
 namespace tallora::testing {
@@ -48,17 +50,27 @@ class DocumentsFixture : public CatalogueFixture {
     return awaitTask(container->read(invoiceRepositoryProvider)->getById(created.id));
   }
 
-  // A credit-note line of the invoice with its IVA set.
-  static QJsonObject line(int product, double quantity, double unitPrice, double discount = 0, double rate = 15) {
+  // A line of the invoice's product with its taxes: its IVA at `rate` (the
+  // product's own when none is given), its ICE and IRBPNR as the catalogue has them.
+  QJsonObject line(int product, double quantity, double unitPrice, double discount = 0,
+                   std::optional<double> rate = std::nullopt) const {
+    const QJsonObject record = catalogue->product(catalogueProductId(product)).value_or(QJsonObject());
+    QJsonArray taxes{QJsonObject{{QStringLiteral("code"), QStringLiteral("2")},
+                                 {QStringLiteral("percentageCode"), QStringLiteral("4")},
+                                 {QStringLiteral("rate"), rate.value_or(record.value(QStringLiteral("taxIvaFee")).toDouble())}}};
+    if (const double ice = record.value(QStringLiteral("taxIceFee")).toDouble(); ice > 0) {
+      taxes.append(QJsonObject{{QStringLiteral("code"), QStringLiteral("3")}, {QStringLiteral("rate"), ice}});
+    }
+    if (const double irbpnr = record.value(QStringLiteral("taxIrbpnrFee")).toDouble(); irbpnr > 0) {
+      taxes.append(QJsonObject{{QStringLiteral("code"), QStringLiteral("5")}, {QStringLiteral("rate"), irbpnr}});
+    }
     return QJsonObject{{QStringLiteral("productId"), catalogueProductId(product)},
                        {QStringLiteral("code"), QStringLiteral("P-%1").arg(product)},
                        {QStringLiteral("description"), QStringLiteral("Producto %1").arg(product)},
                        {QStringLiteral("quantity"), quantity},
                        {QStringLiteral("unitPrice"), unitPrice},
                        {QStringLiteral("discount"), discount},
-                       {QStringLiteral("taxes"), QJsonArray{QJsonObject{{QStringLiteral("code"), QStringLiteral("2")},
-                                                                        {QStringLiteral("percentageCode"), QStringLiteral("4")},
-                                                                        {QStringLiteral("rate"), rate}}}},
+                       {QStringLiteral("taxes"), taxes},
                        {QStringLiteral("restock"), false}};
   }
 
@@ -87,6 +99,34 @@ class DocumentsFixture : public CatalogueFixture {
         .taxes = {{.code = "2", .percentageCode = "4", .base = 36.1, .rate = 15, .value = 5.42}},
         .retentions = std::move(retentions)};
     return data;
+  }
+
+  // What the server answered a credit note sent as its own JSON, the way any client may.
+  struct CreditAnswer {
+    bool created = false;
+    std::optional<int> status;
+    // The refusal's messages by the field each names.
+    QMap<QString, QString> fields;
+    double total = 0;
+  };
+  CreditAnswer sendCredit(const QJsonArray& lines) {
+    const QJsonObject body{{"ptoEmissionId", invoice.ptoEmissionId}, {"environment", "TEST"},
+                           {"emissionDate", clock.now().date().toString(Qt::ISODate)},
+                           {"reason", "Devolución"}, {"paymentMethod", "01"}, {"lines", lines}};
+    std::optional<ElectronicDocument> created;
+    const std::exception_ptr failure =
+        awaitTask(settle(api->create(ElectronicDocumentKind::credit, invoice.id, QJsonDocument(body).toJson(),
+                                     QUuid::createUuid().toString(QUuid::WithoutBraces)),
+                         created));
+    CreditAnswer answer;
+    if (!failure && created) {
+      answer.created = true;
+      answer.total = created->totalValue.toDouble();
+    } else if (const std::optional<ApiException> refusal = ApiException::from(failure)) {
+      answer.status = refusal->statusCode();
+      answer.fields = refusal->fieldErrors();
+    }
+    return answer;
   }
 
   QList<sandbox::SandboxRequest> creations() const {

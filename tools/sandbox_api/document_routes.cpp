@@ -88,10 +88,26 @@ DecimalMoney::LineRates noteLineRates(const QJsonObject& line) {
   return rates;
 }
 
+// A quantity or a rate with the decimals it has (at most six): 2, 0.75, 7.539906.
+QString decimalsText(double value) {
+  QString text = QString::number(value, 'f', 6);
+  while (text.endsWith(u'0')) text.chop(1);
+  if (text.endsWith(u'.')) text.chop(1);
+  return text;
+}
+
+// The taxes an invoice line charged, as a refusal names them.
+QString ratesText(const DecimalMoney::LineRates& rates) {
+  QString text = QStringLiteral("IVA %1 %").arg(decimalsText(rates.ivaPercent));
+  if (rates.icePercent > 0) text += QStringLiteral(", ICE %1 %").arg(decimalsText(rates.icePercent));
+  if (rates.irbpnrPerUnit > 0) text += QStringLiteral(", IRBPNR $%1 por unidad").arg(rates.irbpnrPerUnit, 0, 'f', 2);
+  return text;
+}
+
 // What an invoice's credit notes returned of each of its lines, in the
 // order they were made. A note's line counts against the invoice line it
 // names; one that names none spreads over the invoice's lines of its
-// product once.
+// product at its price once.
 class InvoiceCredits {
  public:
   explicit InvoiceCredits(const QJsonObject& invoice) {
@@ -99,9 +115,14 @@ class InvoiceCredits {
     const QJsonArray details = invoice.value(QStringLiteral("details")).toArray();
     for (qsizetype i = 0; i < details.size(); ++i) {
       const QJsonObject detail = details[i].toObject();
+      const QJsonObject rates = detail.value(QStringLiteral("rates")).toObject();
       lines_.append({invoiceLineId(invoiceId, i), detail.value(QStringLiteral("productId")).toString(),
                      detail.value(QStringLiteral("quantity")).toDouble(),
-                     detail.value(QStringLiteral("unitPrice")).toDouble(), {}});
+                     detail.value(QStringLiteral("unitPrice")).toDouble(),
+                     {.ivaPercent = rates.value(QStringLiteral("iva")).toDouble(),
+                      .icePercent = rates.value(QStringLiteral("ice")).toDouble(),
+                      .irbpnrPerUnit = rates.value(QStringLiteral("irbpnr")).toDouble()},
+                     {}});
     }
   }
 
@@ -110,18 +131,11 @@ class InvoiceCredits {
     const InvoiceLineCredit::Return whole{noteLine.value(QStringLiteral("quantity")).toDouble(),
                                           noteLine.value(QStringLiteral("unitPrice")).toDouble(),
                                           noteLine.value(QStringLiteral("discount")).toDouble()};
-    const QString named = noteLine.value(QStringLiteral("invoiceLineId")).toString();
-    for (qsizetype i = 0; i < lines_.size() && !named.isEmpty(); ++i) {
-      if (lines_[i].id == named) return {{i, whole}};
-    }
-    QList<qsizetype> candidates;
-    std::vector<double> left;
-    for (qsizetype i = 0; i < lines_.size(); ++i) {
-      if (lines_[i].productId != noteLine.value(QStringLiteral("productId")).toString()) continue;
-      candidates << i;
-      left.push_back(ledger(i, {}).quantityLeft());
-    }
-    const std::vector<InvoiceLineCredit::Return> spread = InvoiceLineCredit::spread(whole, left);
+    if (const std::optional<qsizetype> named = namedLine(noteLine)) return {{*named, whole}};
+    const QList<qsizetype> candidates = productLines(noteLine);
+    std::vector<InvoiceLineCredit::Reach> reach;
+    for (const qsizetype i : candidates) reach.push_back({ledger(i).quantityLeft(), lines_[i].unitPrice});
+    const std::vector<InvoiceLineCredit::Return> spread = InvoiceLineCredit::spread(whole, reach);
     QList<std::pair<qsizetype, InvoiceLineCredit::Return>> parts;
     for (qsizetype k = 0; k < candidates.size(); ++k) {
       if (spread[k].quantity > 0) parts.append({candidates[k], spread[k]});
@@ -129,23 +143,28 @@ class InvoiceCredits {
     return parts;
   }
 
+  // A note's line that names no invoice line, of a product the invoice
+  // sold at more than one price: which line it returns cannot be told.
+  bool unplaced(const QJsonObject& noteLine) const {
+    if (namedLine(noteLine)) return false;
+    const QList<qsizetype> candidates = productLines(noteLine);
+    return std::any_of(candidates.cbegin(), candidates.cend(), [&](qsizetype i) {
+      return lines_[i].unitPrice != lines_[candidates.first()].unitPrice;
+    });
+  }
+
   // The quantity left on the invoice line a note's line names, or on all of its product's lines.
   double quantityLeftFor(const QJsonObject& noteLine) const {
-    const QString named = noteLine.value(QStringLiteral("invoiceLineId")).toString();
-    for (qsizetype i = 0; i < lines_.size() && !named.isEmpty(); ++i) {
-      if (lines_[i].id == named) return ledger(i, {}).quantityLeft();
-    }
+    if (const std::optional<qsizetype> named = namedLine(noteLine)) return ledger(*named).quantityLeft();
     double left = 0;
-    for (qsizetype i = 0; i < lines_.size(); ++i) {
-      if (lines_[i].productId == noteLine.value(QStringLiteral("productId")).toString()) left += ledger(i, {}).quantityLeft();
-    }
+    for (const qsizetype i : productLines(noteLine)) left += ledger(i).quantityLeft();
     return left;
   }
 
-  // The invoice's line at `index` with what was returned of it, at `rates`.
-  InvoiceLineCredit ledger(qsizetype index, const DecimalMoney::LineRates& rates) const {
+  // The invoice's line at `index` with what was returned of it.
+  InvoiceLineCredit ledger(qsizetype index) const {
     const Line& line = lines_[index];
-    InvoiceLineCredit ledger(line.quantity, line.unitPrice, 0, rates);
+    InvoiceLineCredit ledger(line.quantity, line.unitPrice, 0, line.rates);
     for (const InvoiceLineCredit::Return& earlier : line.returns) ledger.add(earlier);
     return ledger;
   }
@@ -156,11 +175,28 @@ class InvoiceCredits {
   }
 
  private:
+  std::optional<qsizetype> namedLine(const QJsonObject& noteLine) const {
+    const QString named = noteLine.value(QStringLiteral("invoiceLineId")).toString();
+    for (qsizetype i = 0; i < lines_.size() && !named.isEmpty(); ++i) {
+      if (lines_[i].id == named) return i;
+    }
+    return std::nullopt;
+  }
+  QList<qsizetype> productLines(const QJsonObject& noteLine) const {
+    QList<qsizetype> lines;
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+      if (lines_[i].productId == noteLine.value(QStringLiteral("productId")).toString()) lines << i;
+    }
+    return lines;
+  }
+
   struct Line {
     QString id;
     QString productId;
     double quantity;
     double unitPrice;
+    // The rates the invoice charged the line at.
+    DecimalMoney::LineRates rates;
     std::vector<InvoiceLineCredit::Return> returns;
   };
   QList<Line> lines_;
@@ -345,13 +381,19 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
     const QString field = QStringLiteral("lines[%1].").arg(i);
     const double quantity = line.value(QStringLiteral("quantity")).toDouble(-1);
     const double unitPrice = line.value(QStringLiteral("unitPrice")).toDouble(-1);
-    const double discount = line.value(QStringLiteral("discount")).toDouble(0);
-    // The authority's formats: twelve whole digits for a quantity or a unit price.
+    // A line without a discount has none; one sent as anything but a number is not read as 0.
+    const QJsonValue discountValue = line.value(QStringLiteral("discount"));
+    const bool discountRead = discountValue.isDouble() || discountValue.isUndefined() || discountValue.isNull();
+    checks.require(discountRead, field + QStringLiteral("discount"), QStringLiteral("El descuento debe ser un número."));
+    const double discount = discountValue.toDouble(0);
+    // The authority's formats: twelve whole digits and six decimals for a quantity or a unit price.
     const bool readable = quantity > 0 && quantity < 1e12 && sixDecimals(quantity);
     checks.require(readable, field + QStringLiteral("quantity"),
                    QStringLiteral("La cantidad debe ser positiva, de hasta 12 cifras enteras y seis decimales."));
     checks.require(unitPrice >= 0 && unitPrice < 1e12, field + QStringLiteral("unitPrice"),
                    QStringLiteral("El precio no es válido."));
+    checks.require(hasAtMostDecimals(unitPrice, 6), field + QStringLiteral("unitPrice"),
+                   QStringLiteral("El precio admite hasta 6 decimales."));
     checks.require(discount >= 0 && discount <= DecimalMoney::lineTotal(quantity, unitPrice) + 1e-9,
                    field + QStringLiteral("discount"),
                    QStringLiteral("El descuento supera el valor de una línea."));
@@ -363,23 +405,36 @@ SandboxResponse SandboxDocuments::createDocument(const SandboxRequest& request, 
     const DecimalMoney::LineRates rates = noteLineRates(line);
     double value = lineValue(line);
     DecimalMoney::LineTaxes lineTaxes = DecimalMoney::lineTaxes(value, quantity, rates);
-    if (credit && readable) {
-      // What the note returns of each invoice line it reaches.
+    if (credit && readable && discountRead) {
+      // What the note returns of each invoice line it reaches, at the rates
+      // that line was charged: it gives back what the invoice took, no more.
       value = 0;
       lineTaxes = {};
+      const bool placed = !credits.unplaced(line);
+      checks.require(placed, field + QStringLiteral("invoiceLineId"),
+                     QStringLiteral("La factura tiene el producto de la línea %1 a distintos precios: indica su línea "
+                                    "de la factura (invoiceLineId).")
+                         .arg(i + 1));
       const double quantityLeft = credits.quantityLeftFor(line);
-      const bool fits = std::llround(quantity * 1e6) <= std::llround(quantityLeft * 1e6);
-      checks.require(fits, field + QStringLiteral("quantity"),
+      const bool fits = placed && std::llround(quantity * 1e6) <= std::llround(quantityLeft * 1e6);
+      checks.require(!placed || fits, field + QStringLiteral("quantity"),
                      QStringLiteral("La línea %1 supera lo que queda por acreditar de la factura: quedan %2.")
                          .arg(i + 1)
-                         .arg(QString::number(quantityLeft, 'f', 2)));
-      for (const auto& [index, part] : credits.partsOf(line)) {
-        const InvoiceLineCredit ledger = credits.ledger(index, rates);
-        checks.require(!fits || !ledger.passes(part), field + QStringLiteral("unitPrice"),
-                       QStringLiteral("El valor de la línea %1 supera lo que queda por acreditar de la factura: "
-                                      "quedan $%2.")
+                         .arg(decimalsText(quantityLeft)));
+      const auto parts = fits ? credits.partsOf(line) : QList<std::pair<qsizetype, InvoiceLineCredit::Return>>();
+      for (const auto& [index, part] : parts) {
+        const InvoiceLineCredit ledger = credits.ledger(index);
+        checks.require(rates == ledger.rates(), field + QStringLiteral("taxes"),
+                       QStringLiteral("La línea %1 lleva otros impuestos que su línea de la factura (%2): una nota de "
+                                      "crédito devuelve los que cobró la factura.")
                            .arg(i + 1)
-                           .arg(QString::number(ledger.valueLeft(), 'f', 2)));
+                           .arg(ratesText(ledger.rates())));
+        checks.require(!ledger.passes(part), field + QStringLiteral("unitPrice"),
+                       QStringLiteral("El valor de la línea %1 supera lo que queda por acreditar de la factura: "
+                                      "quedan $%2 y la línea lo pasa por $%3.")
+                           .arg(i + 1)
+                           .arg(QString::number(ledger.valueLeft(), 'f', 2),
+                                QString::number(ledger.passingBy(part), 'f', 2)));
         const InvoiceLineCredit::Credit returned = ledger.creditOf(part);
         value += returned.value;
         lineTaxes.ice += returned.taxes.ice;

@@ -181,6 +181,10 @@ std::optional<SandboxResponse> SandboxInvoices::computeTotals(const QJsonObject&
     taxed.insert(QStringLiteral("ice"), taxes.ice);
     taxed.insert(QStringLiteral("irbpnr"), taxes.irbpnr);
     taxed.insert(QStringLiteral("iva"), taxes.iva);
+    // And the rates it was charged at, which its credit notes give back.
+    taxed.insert(QStringLiteral("rates"), QJsonObject{{QStringLiteral("iva"), rates.ivaPercent},
+                                                      {QStringLiteral("ice"), rates.icePercent},
+                                                      {QStringLiteral("irbpnr"), rates.irbpnrPerUnit}});
     details->append(taxed);
   }
   const double withoutTaxes = moneyCents(rated + zero);

@@ -187,7 +187,8 @@ QCoro::Task<> DocumentFormModel::prefillLineTaxes(QPointer<DocumentFormModel> se
     if (!fee) return std::nullopt;
     return taxEntry(code, QString(), *fee);
   };
-  for (QJsonObject& line : self->lines_) {
+  for (qsizetype i = 0; i < self->lines_.size(); ++i) {
+    QJsonObject& line = self->lines_[i];
     const auto product = productOf.constFind(json::textForm(line.value(QStringLiteral("productId"))).trimmed());
     if (product == productOf.cend()) continue;
     QJsonArray entries;
@@ -196,11 +197,15 @@ QCoro::Task<> DocumentFormModel::prefillLineTaxes(QPointer<DocumentFormModel> se
       entries.append(ivaEntry(rate.code, rate.fee));
       break;
     }
+    const bool ivaKnown = !entries.isEmpty();
     if (const auto ice = otherEntry(kIceCode, product->taxIceId, product->taxIceFee)) entries.append(*ice);
     if (const auto irbpnr = otherEntry(kIrbpnrCode, product->taxIrbpnrId, product->taxIrbpnrFee)) {
       entries.append(*irbpnr);
     }
     line.insert(QStringLiteral("taxes"), entries);
+    // The rates the invoice charged its line at, which a note returning it gives back.
+    const int position = i < self->sourceOf_.size() ? self->sourceOf_[i] : -1;
+    if (ivaKnown && position >= 0 && position < self->source_.size()) self->source_[position].rates = ratesOf(line);
   }
 }
 
@@ -220,7 +225,8 @@ QString productOf(const QJsonObject& line) {
 
 InvoiceLineCredit DocumentFormModel::ledgerOf(int position, const DecimalMoney::LineRates& rates) const {
   const SourceLine& source = source_[position];
-  InvoiceLineCredit ledger(source.line.quantity, source.line.unitPrice, source.line.discount, rates);
+  InvoiceLineCredit ledger(source.line.quantity, source.line.unitPrice, source.line.discount,
+                           source.rates.value_or(rates));
   for (const InvoiceLineCredit::Return& earlier : source.returns) ledger.add(earlier);
   return ledger;
 }
@@ -233,7 +239,7 @@ QList<QJsonObject> DocumentFormModel::leftToCredit(const QList<QJsonObject>& sou
   creditedValue_ = 0;
   for (const QJsonObject& line : source) {
     const QString id = json::textForm(line.value(QStringLiteral("invoiceLineId"))).trimmed();
-    source_ << SourceLine{returnOf(line), id == u"null" ? QString() : id, productOf(line), {}};
+    source_ << SourceLine{returnOf(line), id == u"null" ? QString() : id, productOf(line), std::nullopt, {}};
   }
   if (kind_ != ElectronicDocumentKind::credit) {
     for (qsizetype i = 0; i < source.size(); ++i) {
@@ -246,7 +252,7 @@ QList<QJsonObject> DocumentFormModel::leftToCredit(const QList<QJsonObject>& sou
     const InvoiceLineCredit::Return returned{documentNumberOr0(earlier.quantity), documentNumberOr0(earlier.unitPrice),
                                              documentNumberOr0(earlier.discount)};
     // A returned line counts against the invoice line it names; one that
-    // names none spreads over the invoice's lines of its product once.
+    // names none spreads over the invoice's lines of its product at its price once.
     qsizetype named = -1;
     for (qsizetype i = 0; i < source_.size() && !earlier.invoiceLineId.isEmpty(); ++i) {
       if (source_[i].id == earlier.invoiceLineId) named = i;
@@ -256,13 +262,13 @@ QList<QJsonObject> DocumentFormModel::leftToCredit(const QList<QJsonObject>& sou
       continue;
     }
     QList<int> candidates;
-    std::vector<double> left;
+    std::vector<InvoiceLineCredit::Reach> reach;
     for (qsizetype i = 0; i < source_.size(); ++i) {
       if (source_[i].productId != earlier.productId.trimmed()) continue;
       candidates << int(i);
-      left.push_back(ledgerOf(int(i), {}).quantityLeft());
+      reach.push_back({ledgerOf(int(i), {}).quantityLeft(), source_[i].line.unitPrice});
     }
-    const std::vector<InvoiceLineCredit::Return> parts = InvoiceLineCredit::spread(returned, left);
+    const std::vector<InvoiceLineCredit::Return> parts = InvoiceLineCredit::spread(returned, reach);
     for (qsizetype k = 0; k < candidates.size(); ++k) {
       if (parts[k].quantity > 0) source_[candidates[k]].returns.push_back(parts[k]);
     }
@@ -276,9 +282,11 @@ QList<QJsonObject> DocumentFormModel::leftToCredit(const QList<QJsonObject>& sou
     // A line given away (worth nothing) stays until its quantity is returned.
     if (ledger.quantityLeft() <= 0 || (ledger.invoicedValue() > 0 && ledger.valueLeft() <= 0)) continue;
     if (!source_[i].returns.empty()) {
-      // The rest of the line at the invoice's price: it credits exactly what is left.
-      line.insert(QStringLiteral("quantity"), ledger.quantityLeft());
-      line.insert(QStringLiteral("discount"), ledger.discountLeft());
+      // The rest of the line, its own fields worth exactly what is left.
+      const InvoiceLineCredit::Return rest = ledger.rest();
+      line.insert(QStringLiteral("quantity"), rest.quantity);
+      line.insert(QStringLiteral("unitPrice"), rest.unitPrice);
+      line.insert(QStringLiteral("discount"), rest.discount);
     }
     lines << line;
     sourceOf_ << int(i);
@@ -293,12 +301,42 @@ std::optional<InvoiceLineCredit> DocumentFormModel::creditLedger(int index) cons
   }
   const int position = sourceOf_[index];
   if (position < 0 || position >= source_.size()) return std::nullopt;
+  // At the rates the invoice charged; the line's own only where those are not known.
   return ledgerOf(position, ratesOf(lines_[index]));
+}
+
+namespace {
+
+// A row as the line editor gives it back, or a line: the line it makes.
+QJsonObject asLine(const QJsonObject& row) {
+  return row.contains(QStringLiteral("rate")) ? DocumentFormModel::lineOf(row) : row;
+}
+
+// The rates a line names, as a message says them: "IVA 15 %".
+QString ratesText(const DecimalMoney::LineRates& rates) {
+  QString text = QStringLiteral("IVA ") + json::textForm(rates.ivaPercent) + QStringLiteral(" %");
+  if (rates.icePercent > 0) text += QStringLiteral(", ICE ") + json::textForm(rates.icePercent) + QStringLiteral(" %");
+  if (rates.irbpnrPerUnit > 0) {
+    text += QStringLiteral(", IRBPNR ") + MoneyText::format(rates.irbpnrPerUnit) + QStringLiteral(" por unidad");
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<QString> DocumentFormModel::otherTaxes(int index, const QJsonObject& row) const {
+  if (kind_ != ElectronicDocumentKind::credit || index < 0 || index >= sourceOf_.size()) return std::nullopt;
+  const int position = sourceOf_[index];
+  if (position < 0 || position >= source_.size() || !source_[position].rates) return std::nullopt;
+  const DecimalMoney::LineRates& invoiced = *source_[position].rates;
+  if (ratesOf(asLine(row)) == invoiced) return std::nullopt;
+  return QStringLiteral("La factura cobró esta línea con ") + ratesText(invoiced) +
+         QStringLiteral(": la nota de crédito devuelve esos impuestos.");
 }
 
 std::optional<double> DocumentFormModel::overCredit(int index, const QJsonObject& row) const {
   const std::optional<InvoiceLineCredit> ledger = creditLedger(index);
-  if (!ledger || !ledger->passes(returnOf(row))) return std::nullopt;
+  if (!ledger || !ledger->passes(ledger->fitted(returnOf(row)))) return std::nullopt;
   return ledger->valueLeft();
 }
 
@@ -325,6 +363,17 @@ QJsonObject DocumentFormModel::lineOf(QJsonObject row) {
 void DocumentFormModel::saveLine(std::optional<int> index, QJsonObject row) {
   row = lineOf(std::move(row));
   if (index && *index >= 0 && *index < lines_.size()) {
+    // A return within what is left that passes it only by the cents earlier
+    // notes rounded up carries them in its discount: its fields say what it
+    // credits. A discount the form set follows the quantity typed.
+    if (const std::optional<InvoiceLineCredit> ledger = creditLedger(*index)) {
+      const InvoiceLineCredit::Return typed = returnOf(row);
+      const InvoiceLineCredit::Return offered = returnOf(lines_[*index]);
+      const bool formsDiscount = typed.discount == offered.discount && typed.quantity != offered.quantity;
+      const InvoiceLineCredit::Return fitted =
+          formsDiscount ? ledger->partOf(typed.quantity, typed.unitPrice) : ledger->fitted(typed);
+      if (fitted.discount != typed.discount) row.insert(QStringLiteral("discount"), fitted.discount);
+    }
     lines_[*index] = row;
   } else {
     lines_ << row;
@@ -585,6 +634,9 @@ DocumentFormData DocumentFormModel::formData() const {
 std::optional<QString> DocumentFormModel::overInvoice() const {
   if (kind_ != ElectronicDocumentKind::credit) return std::nullopt;
   for (int i = 0; i < lines_.size(); ++i) {
+    if (const std::optional<QString> taxes = otherTaxes(i, lines_[i])) {
+      return QStringLiteral("Línea %1: ").arg(i + 1) + *taxes;
+    }
     const std::optional<InvoicedLine> invoiced = invoicedLine(i);
     if (!invoiced || !overCredit(i, lines_[i])) continue;
     return overInvoiceMessage(i, lines_[i], *invoiced);

@@ -89,7 +89,11 @@ class DocumentFormModel : public QObject {
   const QList<QJsonObject>& lines() const { return lines_; }
   const QList<DocumentSupportTaxRow>& supportTaxes() const { return supportTaxes_; }
   const QList<DocumentRetentionRow>& retentions() const { return retentions_; }
-  // Stores what the line editor gave back (`lineOf` it); none appends.
+  // Stores what the line editor gave back (`lineOf` it); none appends. A
+  // credit note's return within what is left of its invoice line that passes
+  // it only by the cents earlier notes rounded up carries them in its
+  // discount; a discount the form offered follows a quantity typed in (its
+  // share of the line's discount left).
   void saveLine(std::optional<int> index, QJsonObject row);
   // The line a row of the line editor makes: its "percentageCode" and "rate"
   // become the line's IVA entry, beside the line's other taxes.
@@ -138,6 +142,10 @@ class DocumentFormModel : public QObject {
   // The amount left to credit of the invoice line the credit note's line at
   // `index` came from, when `row` would pass it.
   std::optional<double> overCredit(int index, const QJsonObject& row) const;
+  // Why `row` (a line, or a row as the line editor gives it back) may not
+  // stand at `index` of a credit note: it carries other taxes than its
+  // invoice line was charged. None when it carries those, or they are not known.
+  std::optional<QString> otherTaxes(int index, const QJsonObject& row) const;
   // The rates of the line's taxes, by the tax authority's codes.
   static DecimalMoney::LineRates ratesOf(const QJsonObject& line);
   // IVA (code 2, on the value and its ICE), ICE (code 3, a percentage) and
@@ -181,9 +189,10 @@ class DocumentFormModel : public QObject {
   // The source lines less what `credited` returned of them: each line's
   // quantity and discount what is left, lines with nothing left dropped.
   QList<QJsonObject> leftToCredit(const QList<QJsonObject>& source, const QList<DocumentDetailLine>& credited);
-  // The invoice line at `position` with what earlier notes returned of it.
+  // The invoice line at `position` with what earlier notes returned of it,
+  // at its rates (`rates` where they are not known).
   InvoiceLineCredit ledgerOf(int position, const DecimalMoney::LineRates& rates) const;
-  // For the credit note's line at `index`, its invoice line at that line's rates.
+  // For the credit note's line at `index`, its invoice line.
   std::optional<InvoiceLineCredit> creditLedger(int index) const;
 
   ElectronicDocumentKind kind_;
@@ -203,6 +212,8 @@ class DocumentFormModel : public QObject {
     InvoiceLineCredit::Return line;
     QString id;
     QString productId;
+    // The rates it was charged at, once its product's taxes are read.
+    std::optional<DecimalMoney::LineRates> rates;
     std::vector<InvoiceLineCredit::Return> returns;
   };
   QList<SourceLine> source_;

@@ -8,6 +8,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace tallora {
 namespace {
 
@@ -144,22 +146,33 @@ QCoro::Task<QList<QJsonObject>> ElectronicDocumentsApi::sourceLines(ElectronicDo
 }
 
 QCoro::Task<QList<DocumentDetailLine>> ElectronicDocumentsApi::creditedLines(QString invoiceId) const {
-  QList<DocumentDetailLine> lines;
+  QList<ElectronicDocument> notes;
   int pages = 1;
   for (int page = 0; page < pages && page < kMaxCreditPages; ++page) {
     const QString noSearch;
     const QJsonObject reply = co_await search(ElectronicDocumentKind::credit, invoiceId, page, noSearch);
     pages = reply.value(QStringLiteral("totalPages")).toInt();
-    const QList<ElectronicDocument> notes = readDocumentRows(reply);
-    for (const ElectronicDocument& note : notes) {
+    for (const ElectronicDocument& note : readDocumentRows(reply)) {
       if (!note.invoiceId.isEmpty() && note.invoiceId != invoiceId) continue;
       // A note whose lines cannot be read leaves what is left unknown.
       if (note.id.isEmpty()) {
         throw FormatException(QStringLiteral("No se pudieron leer las notas de crédito anteriores de la factura."));
       }
-      const DocumentDetailReply read = co_await get(ElectronicDocumentKind::credit, invoiceId, note.id);
-      lines << read.details.lines;
+      notes << note;
     }
+  }
+  // In the order they were made, as the server counted them: a note naming
+  // no invoice line reaches what the notes before it left. The list comes
+  // newest first; the notes of an invoice share its emission point, so
+  // their sequentials tell that order.
+  std::reverse(notes.begin(), notes.end());
+  std::stable_sort(notes.begin(), notes.end(), [](const ElectronicDocument& a, const ElectronicDocument& b) {
+    return a.sequential.toLongLong() < b.sequential.toLongLong();
+  });
+  QList<DocumentDetailLine> lines;
+  for (const ElectronicDocument& note : notes) {
+    const DocumentDetailReply read = co_await get(ElectronicDocumentKind::credit, invoiceId, note.id);
+    lines << read.details.lines;
   }
   co_return lines;
 }

@@ -58,7 +58,8 @@ class ElectronicDocumentsApi {
   // The invoice's lines the kind starts from.
   QCoro::Task<QList<QJsonObject>> sourceLines(ElectronicDocumentKind kind, QString invoiceId) const;
   // The lines of every credit note issued so far on the invoice, whatever its
-  // state: each note listed, page by page, then read.
+  // state, in the order the notes were made: each note listed, page by page,
+  // then read.
   QCoro::Task<QList<DocumentDetailLine>> creditedLines(QString invoiceId) const;
 
  private:

@@ -346,6 +346,9 @@ QCoro::Task<> DocumentForm::editLine(std::optional<int> index) {
     options.overInvoice = [model = QPointer<DocumentFormModel>(model), line = *index](const QJsonObject& edited) {
       return model ? model->overCredit(line, edited) : std::nullopt;
     };
+    options.otherTaxes = [model = QPointer<DocumentFormModel>(model), line = *index](const QJsonObject& edited) {
+      return model ? model->otherTaxes(line, edited) : std::nullopt;
+    };
   }
   setRoom(options, index, QStringLiteral("unitPrice"));
   const std::optional<QJsonObject> edited = co_await self->openDialog(new DocumentRowEditor(options));

@@ -227,9 +227,9 @@ DocumentRowEditor::DocumentRowEditor(Options options, QWidget* parent) : QWidget
     }
     iva_->setItems(items, selected);
     iva_->comboBox()->setMaxVisibleItems(8);
-    iva_->setValidator([](const QVariant& value) -> std::optional<QString> {
+    iva_->setValidator([this](const QVariant& value) -> std::optional<QString> {
       if (!value.isValid()) return QStringLiteral("Selecciona el IVA");
-      return std::nullopt;
+      return options_.otherTaxes ? options_.otherTaxes(edited()) : std::nullopt;
     });
     fieldsColumn->addWidget(iva_);
   }

@@ -50,6 +50,9 @@ class DocumentRowEditor : public QWidget {
     // (none: it does not; the rest of the line credits exactly what is left).
     std::optional<double> invoicedQuantity;
     std::function<std::optional<double>(const QJsonObject&)> overInvoice;
+    // A credit note's line: why the row as edited may not carry its taxes
+    // (other than its invoice line's), shown under the IVA; none when it may.
+    std::function<std::optional<QString>(const QJsonObject&)> otherTaxes;
     // The document's total carries at most the tax authority's largest
     // amount: what the other rows leave of it, what the row as edited adds,
     // and the field that says so when it would not fit.
