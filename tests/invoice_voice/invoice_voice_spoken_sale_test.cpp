@@ -136,5 +136,30 @@ TEST_F(InvoiceVoiceSpokenSaleTest, ASaleSpokenAloudEndsInOneInvoice) {
   EXPECT_EQ(createRequests(), 1);
 }
 
+// A plain "no" said aloud, which the recogniser is far from sure of, answers
+// the question a counted removal asks, and so does a plain "sí".
+TEST_F(InvoiceVoiceSpokenSaleTest, APlainNoOrYesAnswersTheRemovalsQuestion) {
+  flow()->selectCustomer(finalConsumer());
+  flow()->addProduct(product(29), 4);
+  PosInvoiceVoiceAction* action = page->invoiceVoiceAction();
+  ASSERT_TRUE(waitFor([action] { return action->isVisible() && action->isEnabled(); }));
+  QTest::mouseClick(action, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return sheet() && sheet()->isVisible(); }));
+  const auto voice = container->read(invoiceVoiceProvider);
+  ASSERT_TRUE(waitFor([voice] { return voice->state().step == InvoiceVoiceStep::waitingConfirmation; }));
+  const QString removeAll = u"Hay 4 de Shampoo 400 ml en la factura. ¿Quito la línea completa?"_s;
+  for (const auto& [answer, after] : {std::pair{u"no"_s, 4.0}, std::pair{u"sí"_s, 0.0}}) {
+    SCOPED_TRACE(answer.toStdString());
+    // The removal typed: only the answer is heard.
+    awaitTask(voice->submit(u"saca un shampoo"_s));
+    ASSERT_EQ(voice->state().assistantMessage, removeAll);
+    say(answer);
+    EXPECT_EQ(heard.last(), answer);
+    EXPECT_FALSE(voice->awaitsYesOrNo());
+    const auto line = draft().itemByProductId(productId(29));
+    EXPECT_EQ(line ? line->quantity : 0, after);
+  }
+}
+
 }  // namespace
 }  // namespace tallora::testing

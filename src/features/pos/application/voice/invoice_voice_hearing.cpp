@@ -72,4 +72,15 @@ bool InvoiceVoiceHearing::changeHeardForSure(const SpeechRecognitionResult& hear
   return true;
 }
 
+bool InvoiceVoiceHearing::mayAct(const SpeechRecognitionResult& heard, const InvoiceVoiceIntent& reading,
+                                 bool yesOrNoAsked) {
+  if (yesOrNoAsked && heard.confidence >= kMinimumAnswerConfidence) {
+    using Type = InvoiceVoiceIntentType;
+    // As InvoiceVoiceNotifier reads an answer to a held change.
+    const Type answer = InvoiceVoiceParser().parse(InvoiceVoiceStep::resolvingProduct, heard.recognizedWords).type;
+    if (answer == Type::confirm || answer == Type::reject || answer == Type::cancel) return true;
+  }
+  return mayAct(heard, reading);
+}
+
 }  // namespace tallora

@@ -65,6 +65,17 @@ class InvoiceVoiceHearing {
   // narrow point of sale's customer step or elsewhere.
   static InvoiceVoiceIntent readingOfPushToTalk(const QString& words, bool isCustomerStep = false);
 
+  // How sure the recogniser must be of a yes, a no or a cancel answering a
+  // held change (InvoiceVoiceNotifier::awaitsYesOrNo). A one-syllable answer
+  // gives the sentence's measure (per frame of speech against a free phone
+  // loop) too few frames to rise: a plain "no" came at 0.05 to 0.15, so the
+  // question could only be refused with "no gracias".
+  static constexpr double kMinimumAnswerConfidence = 0.02;
+  // `mayAct`, with a yes/no question waiting or not (`yesOrNoAsked`): while
+  // it waits, its answers (a yes, a no or a cancel, read as the held change
+  // reads them) pass on kMinimumAnswerConfidence; other words as ever.
+  static bool mayAct(const SpeechRecognitionResult& heard, const InvoiceVoiceIntent& reading, bool yesOrNoAsked);
+
  private:
   static bool changeHeardForSure(const SpeechRecognitionResult& heard);
 };
