@@ -43,6 +43,7 @@
 #include "bench_stats.h"
 #include "features/assistant/application/assistant_intent_resolver.h"
 #include "features/assistant/application/assistant_vocabulary.h"
+#include "features/pos/application/voice/invoice_voice_hearing.h"
 #include "features/pos/application/voice/invoice_voice_vocabulary.h"
 #include "platform/speech/pocketsphinx_recognizer.h"
 #include "platform/speech/speech_grammar.h"
@@ -465,10 +466,12 @@ int main(int argc, char** argv) {
         return made;
       };
       Listening sale = listening(saleVocabulary);
+      // While a yes/no question waits, the sale hears as the sheet and push-to-talk then do.
+      Listening answering = listening(InvoiceVoiceHearing::vocabularyWhileAsking(saleVocabulary));
       Listening assistant = listening(assistantVocabulary);
       SpeechRecognitionResult heard;
       auto onResult = [&heard](const SpeechRecognitionResult& result) { heard = result; };
-      for (Listening* each : {&sale, &assistant}) {
+      for (Listening* each : {&sale, &answering, &assistant}) {
         if (!testing::awaitTask(each->recognizer->initialize([](const SpeechRecognitionError&) {}, [](const QString&) {}))) {
           std::fprintf(stderr, "bench_speech: no acoustic model in %s\n",
                        qPrintable(PocketsphinxRecognizer::defaultModelPath()));
@@ -479,7 +482,8 @@ int main(int argc, char** argv) {
         testing::awaitTask(each->recognizer->listen(onResult, [](double) {}, SpeechListenOptions{}));
         testing::awaitTask(each->recognizer->cancel());
         if (run == 0 && condition.voice == conditions.first().voice && !condition.noise) {
-          std::printf("%s grammar and model ready in %.1f ms\n", each == &sale ? "sale" : "assistant",
+          std::printf("%s grammar and model ready in %.1f ms\n",
+                      each == &sale ? "sale" : (each == &answering ? "answering sale" : "assistant"),
                       double(ready.nsecsElapsed()) / 1e6);
         }
       }
@@ -488,7 +492,9 @@ int main(int argc, char** argv) {
       QElapsedTimer clock;
       for (qsizetype i = 0; i < corpus.size(); ++i) {
         const Said& said = corpus[i];
-        Listening& into = said.grammar == Grammar::sale ? sale : assistant;
+        Listening& into = said.grammar == Grammar::assistant                  ? assistant
+                          : said.start == testing::VoiceSaleJudge::Start::question ? answering
+                                                                                   : sale;
         heard = {};
         testing::awaitTask(into.recognizer->listen(onResult, [](double) {}, SpeechListenOptions{}));
         clock.restart();

@@ -1,4 +1,5 @@
 #include "core/speech/assistant_speech_providers.h"
+#include "features/pos/application/voice/utils/invoice_voice_text_normalizer.h"
 #include "features/pos/presentation/providers/invoice_voice_providers.h"
 #include "features/pos/presentation/views/pos_checkout_panel.h"
 #include "features/pos/presentation/views/pos_desktop_view.h"
@@ -154,7 +155,7 @@ TEST_F(InvoiceVoiceSpokenSaleTest, APlainNoOrYesAnswersTheRemovalsQuestion) {
     awaitTask(voice->submit(u"saca un shampoo"_s));
     ASSERT_EQ(voice->state().assistantMessage, removeAll);
     say(answer);
-    EXPECT_EQ(heard.last(), answer);
+    EXPECT_EQ(InvoiceVoiceTextNormalizer::withoutAccents(heard.last()), InvoiceVoiceTextNormalizer::withoutAccents(answer));
     EXPECT_FALSE(voice->awaitsYesOrNo());
     const auto line = draft().itemByProductId(productId(29));
     EXPECT_EQ(line ? line->quantity : 0, after);

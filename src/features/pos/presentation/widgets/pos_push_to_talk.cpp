@@ -194,7 +194,7 @@ QCoro::Task<> PosPushToTalk::release(QPointer<PosPushToTalk> self, quint64 token
                                           .confidence = speech->lastConfidence(),
                                           .wordConfidences = speech->lastWordConfidences()};
       const bool customerStep = self->isCustomerStep_ && self->isCustomerStep_();
-      const bool yesOrNoAsked = container && container->read(invoiceVoiceProvider)->awaitsYesOrNo();
+      const bool yesOrNoAsked = saleAwaitsYesOrNo(container);
       if (!text || !InvoiceVoiceHearing::mayAct(heard, InvoiceVoiceHearing::readingOfPushToTalk(*text, customerStep),
                                                 yesOrNoAsked)) {
         self->feedback({QStringLiteral("No se reconoció una instrucción. Inténtalo de nuevo."), false});
