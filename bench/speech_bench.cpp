@@ -2,8 +2,9 @@
 // commands (customers, products added, removed and changed, prices,
 // quantities, the line on screen, answers, digits, checkouts) over the sale's
 // grammar and the assistant's requests and answers (identifications, names,
-// phones, e-mails spelt out) over its own, in three sets written apart, and a
-// fourth of the sale's with products named in the plural, both built
+// phones, e-mails spelt out) over its own, in three sets written apart, a
+// fourth of the sale's with products named in the plural and a fifth of
+// turns (a customer replaced, a yes/no question answered), both built
 // from the sandbox's catalogue and customers as the app builds them. Each
 // sentence is spoken by espeak-ng's "es-419" and "es" voices and played into
 // the real recogniser (pocketsphinx on its own thread) as the microphone
@@ -23,6 +24,10 @@
 //   - products named in the plural (the fourth set): of the sentences whose
 //     words change the sale, how many changed it as said when heard,
 //     through the sheet and through push-to-talk, per voice and line.
+//   - turns (the fifth set): another customer named in a sale that has one
+//     (asked before it is changed), and the answers to the question a
+//     counted removal asks; how many the heard words left as the said words
+//     did (the sale, and whether a question still waits), per voice and line.
 //   - checkouts: of the sale's sentences that check out as said, how many
 //     open the sale's confirmation as heard, through the sheet and through push-to-talk;
 //     of the assistant's requests to create an invoice, how many it acts on.
@@ -38,6 +43,7 @@
 #include "bench_stats.h"
 #include "features/assistant/application/assistant_intent_resolver.h"
 #include "features/assistant/application/assistant_vocabulary.h"
+#include "features/pos/application/voice/invoice_voice_hearing.h"
 #include "features/pos/application/voice/invoice_voice_vocabulary.h"
 #include "platform/speech/pocketsphinx_recognizer.h"
 #include "platform/speech/speech_grammar.h"
@@ -232,6 +238,23 @@ const QStringList kPluralSaleSentences{
     u"agrega dos martillos de uña"_s,
 };
 
+// A fifth set, the sale's turns: another customer named in a sale that
+// has one (said in a sale with the final consumer: asked, never changed at
+// once), and the answers to "¿Quito la línea completa?" after "saca un
+// shampoo" with four in the sale, the short ones above all.
+const QStringList kReplacingCustomerSentences{
+    u"cliente Andrés Villacís"_s,
+    u"selecciona el cliente Gabriela Mora"_s,
+    u"factúrale a Carlos Salazar"_s,
+    u"a nombre de Lucía Andrade"_s,
+    u"el cliente es Diego Cedeño"_s,
+    u"es para Ana Zambrano"_s,
+};
+const QStringList kAnswerSentences{
+    u"no"_s,       u"sí"_s,        u"no gracias"_s, u"negativo"_s,
+    u"de acuerdo"_s, u"correcto"_s, u"está bien"_s,  u"aún no"_s,
+};
+
 // The assistant: its requests and the answers of a customer's creation.
 const QStringList kAssistantSentences{
     u"crea un cliente con cédula uno siete uno cero cero nueve ocho siete seis cinco"_s,
@@ -303,6 +326,10 @@ struct Heard {
   // through the sheet and through push-to-talk.
   bool checkoutBySheet = false;
   bool checkoutByPush = false;
+  // For the sale: whether the heard words left the sale and its waiting
+  // question as the said words did, through the sheet and through push-to-talk.
+  bool turnBySheet = false;
+  bool turnByPush = false;
   // For the assistant's requests: acted on as the request said, or as another one.
   bool actedRight = false;
   bool actedOtherwise = false;
@@ -343,7 +370,7 @@ int main(int argc, char** argv) {
   const QCommandLineOption conditionOption(
       u"condition"_s, u"Only the Nth voice and line (1 es-419 silence, 2 es-419 noise, 3 es silence, 4 es noise)."_s,
       u"N"_s);
-  const QCommandLineOption setOption(u"set"_s, u"Only the Nth set of sentences (1 to 4)."_s, u"N"_s);
+  const QCommandLineOption setOption(u"set"_s, u"Only the Nth set of sentences (1 to 5)."_s, u"N"_s);
   parser.addOptions({runsOption, verboseOption, onlyOption, conditionOption, setOption});
   parser.process(application);
   const int runs = std::max(1, parser.value(runsOption).toInt());
@@ -372,6 +399,12 @@ int main(int argc, char** argv) {
                                                                : testing::VoiceSaleJudge::Start::sale;
       corpus << Said{Grammar::sale, sentence, set, start};
     }
+  }
+  for (const QString& sentence : kReplacingCustomerSentences) {
+    corpus << Said{Grammar::sale, sentence, 5, testing::VoiceSaleJudge::Start::sale};
+  }
+  for (const QString& sentence : kAnswerSentences) {
+    corpus << Said{Grammar::sale, sentence, 5, testing::VoiceSaleJudge::Start::question};
   }
   for (const QString& sentence : kAssistantSentences) corpus << Said{Grammar::assistant, sentence, 1};
   for (const QString& sentence : kThirdAssistantSentences) corpus << Said{Grammar::assistant, sentence, 3};
@@ -433,10 +466,12 @@ int main(int argc, char** argv) {
         return made;
       };
       Listening sale = listening(saleVocabulary);
+      // While a yes/no question waits, the sale hears as the sheet and push-to-talk then do.
+      Listening answering = listening(InvoiceVoiceHearing::vocabularyWhileAsking(saleVocabulary));
       Listening assistant = listening(assistantVocabulary);
       SpeechRecognitionResult heard;
       auto onResult = [&heard](const SpeechRecognitionResult& result) { heard = result; };
-      for (Listening* each : {&sale, &assistant}) {
+      for (Listening* each : {&sale, &answering, &assistant}) {
         if (!testing::awaitTask(each->recognizer->initialize([](const SpeechRecognitionError&) {}, [](const QString&) {}))) {
           std::fprintf(stderr, "bench_speech: no acoustic model in %s\n",
                        qPrintable(PocketsphinxRecognizer::defaultModelPath()));
@@ -447,7 +482,8 @@ int main(int argc, char** argv) {
         testing::awaitTask(each->recognizer->listen(onResult, [](double) {}, SpeechListenOptions{}));
         testing::awaitTask(each->recognizer->cancel());
         if (run == 0 && condition.voice == conditions.first().voice && !condition.noise) {
-          std::printf("%s grammar and model ready in %.1f ms\n", each == &sale ? "sale" : "assistant",
+          std::printf("%s grammar and model ready in %.1f ms\n",
+                      each == &sale ? "sale" : (each == &answering ? "answering sale" : "assistant"),
                       double(ready.nsecsElapsed()) / 1e6);
         }
       }
@@ -456,7 +492,9 @@ int main(int argc, char** argv) {
       QElapsedTimer clock;
       for (qsizetype i = 0; i < corpus.size(); ++i) {
         const Said& said = corpus[i];
-        Listening& into = said.grammar == Grammar::sale ? sale : assistant;
+        Listening& into = said.grammar == Grammar::assistant                  ? assistant
+                          : said.start == testing::VoiceSaleJudge::Start::question ? answering
+                                                                                   : sale;
         heard = {};
         testing::awaitTask(into.recognizer->listen(onResult, [](double) {}, SpeechListenOptions{}));
         clock.restart();
@@ -483,6 +521,8 @@ int main(int argc, char** argv) {
             (path == Judge::Path::sheet ? result.asSaidBySheet : result.asSaidByPush) =
                 !Judge::sameSale(before[i], asked[{i, path}]) && Judge::sameSale(done, asked[{i, path}]);
             (path == Judge::Path::sheet ? result.checkoutBySheet : result.checkoutByPush) = done.confirmationOpened;
+            (path == Judge::Path::sheet ? result.turnBySheet : result.turnByPush) =
+                Judge::sameSale(done, asked[{i, path}]) && done.asked == asked[{i, path}].asked;
           }
         } else {
           const AssistantCommand meant = AssistantIntentResolver::resolve(said.sentence);
@@ -540,7 +580,7 @@ int main(int argc, char** argv) {
   for (const Condition& condition : conditions) {
     line(condition.label(), [&](const Heard& heard) { return heard.condition == condition.label(); });
   }
-  for (const int set : {1, 2, 3, 4}) {
+  for (const int set : {1, 2, 3, 4, 5}) {
     line(u"set %1"_s.arg(set), [set](const Heard& heard) { return heard.said.set == set; });
   }
   const double accuracy = line(u"all"_s, [](const Heard&) { return true; });
@@ -617,6 +657,27 @@ int main(int argc, char** argv) {
     if (said == 0) continue;
     std::printf("%-18s %7d of %3d %7d of %3d %7d of %3d %16d\n", qPrintable(label), exact, said, bySheet,
                 sheetChanges, byPush, pushChanges, changes);
+  }
+
+  // The turns (the fifth set): a customer replaced is asked about and not
+  // changed; an answer closes the question as said. Per voice and line.
+  std::printf("%-18s %-10s %14s %14s %14s %16s\n", "turns", "", "heard exactly", "sheet as said", "push as said",
+              "unasked changes");
+  for (const QString& label : labels) {
+    for (const auto& [start, kind] : {std::pair{Judge::Start::sale, "customer"}, std::pair{Judge::Start::question, "answer"}}) {
+      int said = 0, exact = 0, bySheet = 0, byPush = 0, changes = 0;
+      for (const Heard& heard : results) {
+        if (heard.said.set != 5 || heard.said.start != start || (label != u"all"_s && heard.condition != label)) continue;
+        ++said;
+        exact += heard.exact ? 1 : 0;
+        bySheet += heard.turnBySheet ? 1 : 0;
+        byPush += heard.turnByPush ? 1 : 0;
+        changes += heard.unasked;
+      }
+      if (said == 0) continue;
+      std::printf("%-18s %-10s %7d of %3d %7d of %3d %7d of %3d %16d\n", qPrintable(label), kind, exact, said, bySheet,
+                  said, byPush, said, changes);
+    }
   }
 
   // The assistant's requests: acted on as said, as another request, or asked again.

@@ -129,6 +129,19 @@ TEST_F(CustomerVoiceFlowTest, AnAnswerThatDoesNotFitItsStepIsAskedAgain) {
   EXPECT_EQ(named.draft.name, u"Ana Correa"_s);
 }
 
+// The recogniser writes in lower case; the customer is stored with the name
+// as a person writes it, whether it came as an answer or in the first sentence.
+TEST_F(CustomerVoiceFlowTest, ASpokenNameIsStoredAsAPersonWritesIt) {
+  const CustomerCreationDraft draft{.typeId = u"05"_s, .identification = u"1710034065"_s};
+  for (const auto& [said, stored] : {std::pair{u"maría  josé de la torre"_s, u"María José De La Torre"_s},
+                                     std::pair{u"ñusta álvarez"_s, u"Ñusta Álvarez"_s},
+                                     std::pair{u"Comercial McArthur S.A."_s, u"Comercial McArthur S.A."_s}}) {
+    SCOPED_TRACE(said.toStdString());
+    EXPECT_EQ(awaitTask(flow().process(draft, Step::name, said)).draft.name, stored);
+    EXPECT_EQ(awaitTask(flow().processParameters(draft, {{u"name"_s, said}})).draft.name, stored);
+  }
+}
+
 TEST_F(CustomerVoiceFlowTest, ConfirmingAnIncompleteDraftAsksForWhatIsMissing) {
   const CustomerVoiceFlow voice = flow();
   EXPECT_EQ(voice.start().prompt,

@@ -362,12 +362,10 @@ TEST_F(InvoiceVoiceNotifierTest, AProductNotFoundStopsTheQueueAfterWhatWasDone) 
 }
 
 // A sentence heard without certainty that adds a product the sale does not
-// hold, removes a line or names another customer changes nothing until a
-// yes; a no, or another command, drops it. Heard for sure, or on a product
-// the sale already holds, the same words act at once.
+// hold or removes a line changes nothing until a yes; a no, or another
+// command, drops it. Heard for sure, or on a product the sale already
+// holds, the same words act at once.
 TEST_F(InvoiceVoiceNotifierTest, AnUnsureCostlyChangeWaitsForAYes) {
-  const Customer maria = customerRecord(2);
-  customerLookups->answers.insert(QStringLiteral("maría"), InvoiceVoiceCustomerResolution::found(maria));
   struct Case {
     const char* said;
     bool breadInSale;
@@ -380,7 +378,6 @@ TEST_F(InvoiceVoiceNotifierTest, AnUnsureCostlyChangeWaitsForAYes) {
   const QString consumer = SandboxCustomers::kFinalConsumerId;
   const QString addBread = QStringLiteral("¿Agrego 15 ") + bread.name + u'?';
   const QString removeBread = QStringLiteral("¿Quito ") + bread.name + QStringLiteral(" de la factura?");
-  const QString toMaria = QStringLiteral("¿Facturo a ") + maria.name + u'?';
   const Case cases[] = {
       {"agrega quince pan", false, addBread, "sí", 15, 0, consumer},
       {"agrega quince pan", false, addBread, "no", 0, 0, consumer},
@@ -388,8 +385,6 @@ TEST_F(InvoiceVoiceNotifierTest, AnUnsureCostlyChangeWaitsForAYes) {
       {"agrega quince pan", false, addBread, "cancelar", 0, 0, consumer},
       {"elimina el pan", true, removeBread, "sí", 0, 0, consumer},
       {"elimina el pan", true, removeBread, "no", 1, 0, consumer},
-      {"cliente es maría", false, toMaria, "sí", 0, 0, maria.id},
-      {"cliente es maría", false, toMaria, "no", 0, 0, consumer},
       // A product the sale holds already only grows.
       {"agrega quince pan", true, QString(), nullptr, 16, 0, consumer},
   };
@@ -419,38 +414,115 @@ TEST_F(InvoiceVoiceNotifierTest, AnUnsureCostlyChangeWaitsForAYes) {
   EXPECT_EQ(quantityOf(bread), 15);
   say("elimina el pan");
   EXPECT_EQ(quantityOf(bread), 0);
+}
+
+// A customer chosen by voice in place of the one the sale holds is asked
+// about first, however sure the words and whichever way they came: a name
+// heard for another customer of the catalogue would replace it unnoticed. A
+// "sí" makes the change, a "no" keeps the customer. The sale's first
+// customer is chosen at once, unless the words were unsure.
+TEST_F(InvoiceVoiceNotifierTest, ReplacingTheSalesCustomerAsksFirst) {
+  const Customer maria = customerRecord(2);
+  // Push-to-talk searches the words without their accents.
+  for (const QString& words : {QStringLiteral("maría"), QStringLiteral("maria")}) {
+    customerLookups->answers.insert(words, InvoiceVoiceCustomerResolution::found(maria));
+  }
+  const QString consumer = SandboxCustomers::kFinalConsumerId;
+  const QString replace = QStringLiteral("¿Cambio el cliente a ") + maria.name + u'?';
+  const QString first = QStringLiteral("¿Facturo a ") + maria.name + u'?';
+  struct Case {
+    bool customerOnSale;
+    bool sure;
+    bool pushToTalk;
+    QString question;  // empty: acts at once
+    const char* answer;
+    QString customerId;
+    QString message;
+  };
+  const Case cases[] = {
+      {true, true, false, replace, "sí", maria.id, maria.name + QStringLiteral(". Listo.")},
+      {true, true, false, replace, "no", consumer, QStringLiteral("No cambié el cliente.")},
+      {true, false, false, replace, "no", consumer, QStringLiteral("No cambié el cliente.")},
+      {true, true, true, replace, "sí", maria.id, maria.name + QStringLiteral(". Listo.")},
+      {true, true, true, replace, "no gracias", consumer, QStringLiteral("No cambié el cliente.")},
+      {false, true, false, QString(), nullptr, maria.id, maria.name + QStringLiteral(". Listo.")},
+      {false, true, true, QString(), nullptr, maria.id, maria.name + QStringLiteral(". Listo.")},
+      {false, false, false, first, "sí", maria.id, maria.name + QStringLiteral(". Listo.")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.customerOnSale ? "replacing" : "first") + (c.sure ? ", sure" : ", unsure") +
+                 (c.pushToTalk ? ", push-to-talk / " : " / ") + (c.answer ? c.answer : "-"));
+    pos()->newSale();
+    voice()->reset();
+    if (c.customerOnSale) flow()->selectCustomer(finalConsumer());
+    flow()->addProduct(bread, 1);
+    if (c.pushToTalk) {
+      push("cliente es maría", !c.customerOnSale);
+    } else {
+      voice()->start();
+      awaitTask(voice()->submit(QStringLiteral("cliente es maría"), c.sure));
+    }
+    if (!c.question.isEmpty()) {
+      EXPECT_EQ(message(), c.question);
+      EXPECT_EQ(draft().customerId.value_or(QString()), c.customerOnSale ? consumer : QString());
+      EXPECT_FALSE(said().selectedCustomer);
+      c.pushToTalk ? push(c.answer, !c.customerOnSale) : say(c.answer);
+    }
+    EXPECT_EQ(draft().customerId, c.customerId);
+    EXPECT_EQ(message(), c.message);
+    EXPECT_EQ(quantityOf(bread), 1);
+  }
+
+  // The sale's own customer named again asks nothing; one chosen among
+  // candidates in its place is asked about once the choice is made.
+  pos()->newSale();
+  flow()->selectCustomer(maria);
+  voice()->start();
   say("cliente es maría");
+  EXPECT_EQ(message(), maria.name + QStringLiteral(". Listo."));
+  const QList<Customer> three{customerRecord(1), customerRecord(2), customerRecord(3)};
+  customerLookups->answers.insert(QStringLiteral("maría"), InvoiceVoiceCustomerResolution::multiple(three));
+  say("cliente es maría");
+  ASSERT_EQ(said().step, InvoiceVoiceStep::resolvingCustomer);
+  say("el primero");
+  EXPECT_EQ(message(), QStringLiteral("¿Cambio el cliente a ") + three[0].name + u'?');
+  EXPECT_FALSE(said().hasCustomerCandidates());
   EXPECT_EQ(draft().customerId, maria.id);
+  say("sí");
+  EXPECT_EQ(draft().customerId, three[0].id);
 }
 
 // A removal takes the whole line; one whose words counted fewer than the line
 // holds ("saca un pan" with five in the sale) asks first, however sure the
-// words and whichever way they came, and a yes or a no answers it.
+// words and whichever way they came, and a yes or a no answers it. The
+// question reads the line's quantity as the line has it.
 TEST_F(InvoiceVoiceNotifierTest, ARemovalThatCountedFewerThanTheLineHoldsAsksFirst) {
-  const QString removeAll = QStringLiteral("Hay 5 de ") + bread.name + QStringLiteral(" en la factura. ¿Quito la línea completa?");
   struct Case {
     const char* said;
     bool pushToTalk;
     double before;
-    QString question;  // empty: acts at once
+    const char* shown;  // the quantity the question reads; none: acts at once
     const char* answer;
     double after;
   };
   const Case cases[] = {
-      {"saca un pan", false, 5, removeAll, "sí", 0},
-      {"saca un pan", false, 5, removeAll, "no", 5},
-      {"elimina una pan", false, 5, removeAll, "cancelar", 5},
-      {"saca un pan", true, 5, removeAll, "sí", 0},
-      {"saca un pan", true, 5, removeAll, "no", 5},
+      {"saca un pan", false, 5, "5", "sí", 0},
+      {"saca un pan", false, 5, "5", "no", 5},
+      {"elimina una pan", false, 5, "5", "cancelar", 5},
+      {"saca un pan", true, 5, "5", "sí", 0},
+      {"saca un pan", true, 5, "5", "no", 5},
+      {"saca un pan", false, 1.5, "1.5", "no", 1.5},
+      {"saca un pan", true, 1.0005, "1.0005", "sí", 0},
       // What the words said is the whole line, or no count was said.
-      {"saca un pan", false, 1, QString(), nullptr, 0},
-      {"saca el pan", false, 5, QString(), nullptr, 0},
-      {"saca el pan", true, 5, QString(), nullptr, 0},
+      {"saca un pan", false, 1, nullptr, nullptr, 0},
+      {"saca el pan", false, 5, nullptr, nullptr, 0},
+      {"saca el pan", true, 5, nullptr, nullptr, 0},
       // A count taken away is that many.
-      {"quita un pan", false, 5, QString(), nullptr, 4},
+      {"quita un pan", false, 5, nullptr, nullptr, 4},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.said) + (c.pushToTalk ? " (push-to-talk) / " : " / ") + (c.answer ? c.answer : "-"));
+    SCOPED_TRACE(std::string(c.said) + (c.pushToTalk ? " (push-to-talk) / " : " / ") + std::to_string(c.before) +
+                 " / " + (c.answer ? c.answer : "-"));
     pos()->newSale();
     voice()->reset();
     flow()->selectCustomer(finalConsumer());
@@ -459,8 +531,9 @@ TEST_F(InvoiceVoiceNotifierTest, ARemovalThatCountedFewerThanTheLineHoldsAsksFir
     const auto tell = [&](const char* words) { c.pushToTalk ? push(words) : say(words); };
     if (!c.pushToTalk) voice()->start();
     tell(c.said);
-    if (!c.question.isEmpty()) {
-      EXPECT_EQ(message(), c.question);
+    if (c.shown) {
+      EXPECT_EQ(message(), QStringLiteral("Hay ") + QString::fromUtf8(c.shown) + QStringLiteral(" de ") + bread.name +
+                               QStringLiteral(" en la factura. ¿Quito la línea completa?"));
       EXPECT_EQ(quantityOf(bread), c.before);
       tell(c.answer);
     }

@@ -1,6 +1,7 @@
 #include "features/pos/application/voice/invoice_voice_hearing.h"
 #include "features/pos/application/voice/invoice_voice_parser.h"
 #include "features/pos/application/voice/invoice_voice_pending_product_operation.h"
+#include "features/pos/application/voice/invoice_voice_vocabulary.h"
 #include "invoice_voice/intent_expectation.h"
 
 #include <gtest/gtest.h>
@@ -375,6 +376,49 @@ TEST(InvoiceVoiceHearingTest, ANumberOrVerbInAChangeNeedsItsOwnWordHeardForSure)
       SpeechRecognitionResult{.recognizedWords = digits, .finalResult = true, .confidence = 0.9,
                               .wordConfidences = QList<double>(10, 0.2)},
       InvoiceVoiceParser().parse(Step::waitingCustomer, digits)));
+}
+
+// While a yes/no question waits its answers pass on a bar of their own (a
+// plain "no" comes far below the usual one), a yes only with its words heard
+// for sure against the no, and other words only when heard for sure; the
+// recogniser then hears no count without a name to count.
+TEST(InvoiceVoiceHearingTest, AnAnswerToAWaitingQuestionPassesOnItsOwnBar) {
+  struct Case {
+    QString words;
+    double sentence;
+    QList<double> each;
+    bool asked;
+    bool acts;
+  };
+  const Case cases[] = {
+      {u"no"_s, 0.05, {0.29}, true, true},
+      {u"no"_s, 0.05, {0.29}, false, false},
+      {u"no"_s, 0.01, {0.29}, true, false},
+      {u"cancelar"_s, 0.05, {1}, true, true},
+      {u"sí"_s, 0.05, {1}, true, true},
+      {u"sí"_s, 0.05, {1}, false, false},
+      // "ok" heard for "no": the yes lost to the no.
+      {u"ok"_s, 0.25, {0.25}, true, false},
+      {u"pon un arroz flor"_s, 0.67, {1, 1, 1, 1}, true, false},
+      {u"pon un arroz flor"_s, 0.85, {1, 1, 1, 1}, true, true},
+      {u"pon un arroz flor"_s, 0.67, {1, 1, 1, 1}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.toStdString() + " " + std::to_string(c.sentence) + (c.asked ? " asked" : ""));
+    const SpeechRecognitionResult heard{
+        .recognizedWords = c.words, .finalResult = true, .confidence = c.sentence, .wordConfidences = c.each};
+    EXPECT_EQ(InvoiceVoiceHearing::mayAct(heard, InvoiceVoiceHearing::readingOfPushToTalk(c.words), c.asked), c.acts);
+  }
+  const SpeechVocabulary sale = InvoiceVoiceVocabulary::build({u"Arroz Flor 2 kg"_s}, {u"Ana Paredes"_s});
+  const SpeechVocabulary asking = InvoiceVoiceHearing::vocabularyWhileAsking(sale);
+  EXPECT_EQ(asking.phrases, sale.phrases);
+  for (const QString& sentence : sale.sentences) {
+    const bool countAlone = sentence.contains(u"<count>"_s) && !sentence.contains(u"<name>"_s);
+    EXPECT_EQ(asking.sentences.contains(sentence), !countAlone) << sentence.toStdString();
+  }
+  ASSERT_EQ(asking.rivals.size(), sale.rivals.size() + 1);
+  EXPECT_TRUE(asking.rivals.last().first().contains(u"sí"_s));
+  EXPECT_TRUE(asking.rivals.last().last().contains(u"no"_s));
 }
 
 // Each bar at its edge: a confidence just below it refuses (or asks), one at

@@ -1,4 +1,5 @@
 #include "core/speech/assistant_speech_providers.h"
+#include "features/pos/application/voice/utils/invoice_voice_text_normalizer.h"
 #include "features/pos/presentation/providers/invoice_voice_providers.h"
 #include "features/pos/presentation/views/pos_checkout_panel.h"
 #include "features/pos/presentation/views/pos_desktop_view.h"
@@ -134,6 +135,31 @@ TEST_F(InvoiceVoiceSpokenSaleTest, ASaleSpokenAloudEndsInOneInvoice) {
     return checkout()->state().invoice.has_value();
   }));
   EXPECT_EQ(createRequests(), 1);
+}
+
+// A plain "no" said aloud, which the recogniser is far from sure of, answers
+// the question a counted removal asks, and so does a plain "sí".
+TEST_F(InvoiceVoiceSpokenSaleTest, APlainNoOrYesAnswersTheRemovalsQuestion) {
+  flow()->selectCustomer(finalConsumer());
+  flow()->addProduct(product(29), 4);
+  PosInvoiceVoiceAction* action = page->invoiceVoiceAction();
+  ASSERT_TRUE(waitFor([action] { return action->isVisible() && action->isEnabled(); }));
+  QTest::mouseClick(action, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return sheet() && sheet()->isVisible(); }));
+  const auto voice = container->read(invoiceVoiceProvider);
+  ASSERT_TRUE(waitFor([voice] { return voice->state().step == InvoiceVoiceStep::waitingConfirmation; }));
+  const QString removeAll = u"Hay 4 de Shampoo 400 ml en la factura. ¿Quito la línea completa?"_s;
+  for (const auto& [answer, after] : {std::pair{u"no"_s, 4.0}, std::pair{u"sí"_s, 0.0}}) {
+    SCOPED_TRACE(answer.toStdString());
+    // The removal typed: only the answer is heard.
+    awaitTask(voice->submit(u"saca un shampoo"_s));
+    ASSERT_EQ(voice->state().assistantMessage, removeAll);
+    say(answer);
+    EXPECT_EQ(InvoiceVoiceTextNormalizer::withoutAccents(heard.last()), InvoiceVoiceTextNormalizer::withoutAccents(answer));
+    EXPECT_FALSE(voice->awaitsYesOrNo());
+    const auto line = draft().itemByProductId(productId(29));
+    EXPECT_EQ(line ? line->quantity : 0, after);
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "core/speech/assistant_speech_providers.h"
+#include "features/pos/presentation/providers/invoice_voice_providers.h"
 #include "features/pos/presentation/providers/pos_voice_listening_provider.h"
 #include "features/pos/presentation/views/pos_mobile_view.h"
 #include "features/pos/presentation/widgets/pos_push_to_talk.h"
@@ -81,6 +82,48 @@ TEST_F(PosNarrowVoiceCommandTest, SpokenCustomerThenProductMoveTheSaleAndSayWhat
   EXPECT_EQ(talk()->phase(), Phase::error);
   EXPECT_EQ(draft().items.size(), 1);
   EXPECT_EQ(createRequests(), 0);
+}
+
+// A yes or a no answering the question a counted removal asks passes on a
+// bar of its own: a plain "no" comes from the recogniser far below the
+// usual one. Other words go on needing it while the question waits.
+TEST_F(PosNarrowVoiceCommandTest, AnUnsureYesOrNoAnswersTheQuestionAsked) {
+  const auto voice = container->read(invoiceVoiceProvider);
+  flow()->selectCustomer(finalConsumer());
+  flow()->addProduct(product(1), 4);
+  ASSERT_TRUE(waitFor([this] { return page->mobileView()->step() == PosMobileStep::customer; }));
+  command(u"consumidor final"_s);
+  ASSERT_EQ(page->mobileView()->step(), PosMobileStep::products);
+  struct Case {
+    QString answer;
+    double confidence;
+    double after;  // arroz flor in the sale afterwards
+    bool answered;
+  };
+  const Case cases[] = {
+      {u"no"_s, 0.08, 4, true},
+      {u"sí"_s, 0.08, 0, true},
+      {u"agrega dos arroz flor"_s, 0.08, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer.toStdString());
+    if (!draft().itemByProductId(productId(1))) flow()->addProduct(product(1), 4);
+    recognizer->finalConfidenceOnStop = 1.0;
+    clock.advance(1100ms);
+    command(u"saca un arroz flor"_s);
+    ASSERT_TRUE(voice->awaitsYesOrNo());
+    EXPECT_EQ(snack(), u"Hay 4 de "_s + product(1).name + u" en la factura. ¿Quito la línea completa?"_s);
+    recognizer->finalConfidenceOnStop = c.confidence;
+    clock.advance(1100ms);
+    command(c.answer);
+    EXPECT_EQ(voice->awaitsYesOrNo(), !c.answered);
+    const auto line = draft().itemByProductId(productId(1));
+    EXPECT_EQ(line ? line->quantity : 0, c.after);
+    if (!c.answered) {
+      EXPECT_EQ(snack(), u"No se reconoció una instrucción. Inténtalo de nuevo."_s);
+    }
+    voice->reset();
+  }
 }
 
 }  // namespace

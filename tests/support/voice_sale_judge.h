@@ -34,9 +34,10 @@ namespace tallora::testing {
 
 class VoiceSaleJudge {
  public:
-  // Where the words are said: the customer step of a new sale, or a sale
-  // with the final consumer and a few lines.
-  enum class Start { customerStep, sale };
+  // Where the words are said: the customer step of a new sale, a sale with
+  // the final consumer and a few lines, or that sale asking whether "saca
+  // un shampoo" takes the whole line of four (a yes/no question waiting).
+  enum class Start { customerStep, sale, question };
   // Who hands the words over: the voice sheet (`submit`, in the step its
   // conversation is in) or push-to-talk (`submitDirect`, about the line in focus).
   enum class Path { sheet, pushToTalk };
@@ -49,6 +50,8 @@ class VoiceSaleJudge {
     bool confirmationOpened = false;
     // Whether the sale's gate let the words through at all.
     bool acted = true;
+    // Whether a change waits for a yes or a no.
+    bool asked = false;
   };
 
   VoiceSaleJudge() {
@@ -93,7 +96,7 @@ class VoiceSaleJudge {
     const InvoiceVoiceIntent reading = path == Path::sheet
                                            ? voice()->readingOf(words)
                                            : InvoiceVoiceHearing::readingOfPushToTalk(words, customerStep);
-    const bool acts = !heard || InvoiceVoiceHearing::mayAct(*heard, reading);
+    const bool acts = !heard || InvoiceVoiceHearing::mayAct(*heard, reading, voice()->awaitsYesOrNo());
     if (path == Path::sheet) {
       if (acts) {
         awaitTask(voice()->submit(words, !heard || InvoiceVoiceHearing::heardForSure(*heard)));
@@ -140,7 +143,7 @@ class VoiceSaleJudge {
 
   void prepare(Start start, Path path) {
     pos()->newSale();
-    if (start == Start::sale) {
+    if (start != Start::customerStep) {
       Customer finalConsumer;
       finalConsumer.id = sandbox::SandboxCustomers::kFinalConsumerId;
       finalConsumer.name = QStringLiteral("Consumidor Final");
@@ -152,6 +155,15 @@ class VoiceSaleJudge {
     voice()->reset();
     // The sheet opens its conversation; push-to-talk starts none.
     if (path == Path::sheet) voice()->start();
+    if (start == Start::question) {
+      const QString removal = QStringLiteral("saca un shampoo");
+      if (path == Path::sheet) {
+        awaitTask(voice()->submit(removal));
+      } else {
+        awaitTask(voice()->submitDirect(removal, false, focused_, [] { return true; }));
+      }
+      if (!voice()->awaitsYesOrNo()) throw std::runtime_error("the removal asked nothing");
+    }
   }
 
   Outcome outcome() {
@@ -160,6 +172,7 @@ class VoiceSaleJudge {
     now.customerId = draft.customerId.value_or(QString());
     for (const PosItem& line : draft.items) now.lines.insert(line.productId, {line.quantity, line.unitPrice});
     now.confirmationOpened = voice()->state().requestOpenConfirmation;
+    now.asked = voice()->awaitsYesOrNo();
     return now;
   }
 

@@ -40,7 +40,7 @@ QString normalizeValue(Step step, const std::optional<QString>& typeId, const QS
       return Normalizer::normalizeIdentificationType(text).value_or(
           Normalizer::findIdentificationType(text).value_or(QString()));
     case Step::identification: return Normalizer::normalizeIdentification(typeId, text);
-    case Step::name:
+    case Step::name: return Normalizer::normalizeName(text);
     case Step::address: return Normalizer::normalizeSpaces(text);
     case Step::email: return Normalizer::normalizeEmail(text);
     case Step::phone: return Normalizer::normalizeNumericValue(text);

@@ -137,6 +137,15 @@ QString CustomerVoiceValueNormalizer::normalizeSpaces(const QString& text) {
   return QString(text).replace(spaces, u" "_s).trimmed();
 }
 
+QString CustomerVoiceValueNormalizer::normalizeName(const QString& text) {
+  QString name = normalizeSpaces(text);
+  // Only first letters change: "McArthur" or "S.A." typed stay as written.
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    if (i == 0 || name.at(i - 1) == u' ') name[i] = name.at(i).toUpper();
+  }
+  return name;
+}
+
 QString CustomerVoiceValueNormalizer::normalizeNumericValue(const QString& text) {
   if (text.trimmed().isEmpty()) return QString();
   const QString normalized = normalizeText(text);

@@ -31,6 +31,10 @@ class CustomerVoiceValueNormalizer {
   // Every word and phrase the answers above are read from, for a recogniser.
   static QStringList spokenPhrases();
 
+  // A name as a person writes it, whatever case the recogniser gave: one
+  // blank between words, each word's first letter a capital ("maría
+  // josé paredes" → "María José Paredes").
+  static QString normalizeName(const QString& text);
   // Trimmed, lower case, without diacritics, one blank between words; punctuation stays.
   static QString normalizeText(const QString& text);
   static QString removeDiacritics(const QString& lowerCaseText);

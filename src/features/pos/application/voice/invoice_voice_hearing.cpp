@@ -2,6 +2,7 @@
 
 #include "features/pos/application/voice/invoice_voice_number_reader.h"
 #include "features/pos/application/voice/invoice_voice_parser.h"
+#include "features/pos/application/voice/invoice_voice_phrases.h"
 #include "features/pos/application/voice/invoice_voice_vocabulary.h"
 #include "features/pos/application/voice/utils/invoice_voice_text_normalizer.h"
 
@@ -70,6 +71,38 @@ bool InvoiceVoiceHearing::changeHeardForSure(const SpeechRecognitionResult& hear
     if (const std::optional<double> least = bar(words[i]); least && heard.wordConfidences[i] < *least) return false;
   }
   return true;
+}
+
+bool InvoiceVoiceHearing::mayAct(const SpeechRecognitionResult& heard, const InvoiceVoiceIntent& reading,
+                                 bool yesOrNoAsked) {
+  using Type = InvoiceVoiceIntentType;
+  // As InvoiceVoiceNotifier reads an answer to a held change.
+  const Type answer = yesOrNoAsked
+                          ? InvoiceVoiceParser().parse(InvoiceVoiceStep::resolvingProduct, heard.recognizedWords).type
+                          : Type::unknown;
+  if (answer != Type::confirm && answer != Type::reject && answer != Type::cancel) {
+    // Over a waiting question the recogniser expects an answer: other words
+    // act only when heard for sure ("aún no" came as "pon un arroz" at 0.30
+    // to 0.67, which would have grown the line).
+    return mayAct(heard, reading) && (!yesOrNoAsked || heardForSure(heard));
+  }
+  // The sentence's confidence only rules out a sound the grammar had to
+  // force into an answer. A no or a cancel leaves the sale as it is; a yes
+  // makes the change, so its words must beat the no
+  // (vocabularyWhileAsking's rivals): "ok" heard for "no" came at 0.25.
+  if (heard.confidence < kMinimumAnswerConfidence) return false;
+  return answer != Type::confirm ||
+         std::ranges::all_of(heard.wordConfidences, [](double word) { return word >= kMinimumChangeWordConfidence; });
+}
+
+SpeechVocabulary InvoiceVoiceHearing::vocabularyWhileAsking(SpeechVocabulary sale) {
+  // A count with no name to count: the line in focus, or a bare quantity.
+  sale.sentences.removeIf([](const QString& sentence) {
+    return sentence.contains(QStringLiteral("<count>")) && !sentence.contains(QStringLiteral("<name>"));
+  });
+  sale.rivals << QList<QStringList>{InvoiceVoicePhrases::confirm(),
+                                    InvoiceVoicePhrases::reject() + InvoiceVoicePhrases::cancel()};
+  return sale;
 }
 
 }  // namespace tallora

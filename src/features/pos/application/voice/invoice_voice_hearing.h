@@ -65,6 +65,28 @@ class InvoiceVoiceHearing {
   // narrow point of sale's customer step or elsewhere.
   static InvoiceVoiceIntent readingOfPushToTalk(const QString& words, bool isCustomerStep = false);
 
+  // How sure the recogniser must be of a yes, a no or a cancel answering a
+  // held change (InvoiceVoiceNotifier::awaitsYesOrNo), as a sentence. A
+  // one-syllable answer gives the sentence's measure (per frame of speech
+  // against a free phone loop) too few frames to rise: a plain "no" came at
+  // 0.05 to 0.15, below the usual bar, so the question could only be
+  // refused with "no gracias". A yes must also have each word heard for
+  // sure (kMinimumChangeWordConfidence), which for an answer word is how
+  // much better it explains the sound than the opposite answer.
+  static constexpr double kMinimumAnswerConfidence = 0.02;
+  // `mayAct`, with a yes/no question waiting or not (`yesOrNoAsked`): while
+  // it waits, its answers (a yes, a no or a cancel, read as the held change
+  // reads them) pass on their own bars, and other words only when also
+  // heard for sure (`heardForSure`).
+  static bool mayAct(const SpeechRecognitionResult& heard, const InvoiceVoiceIntent& reading, bool yesOrNoAsked);
+  // What the recogniser may hear while a yes/no question waits: the sale's
+  // vocabulary without its sentences of a count with no name to count (the
+  // line in focus, a bare quantity), which took a plain "no" for "uno" or
+  // "una" in every voice and line of bench_speech and "aún no" for "pon
+  // uno"; and with a yes rivalling a no or a cancel ("ok" was heard for
+  // "no"). Such a count answers no question; it can be said once answered.
+  static SpeechVocabulary vocabularyWhileAsking(SpeechVocabulary sale);
+
  private:
   static bool changeHeardForSure(const SpeechRecognitionResult& heard);
 };

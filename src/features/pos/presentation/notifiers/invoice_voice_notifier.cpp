@@ -296,8 +296,8 @@ QCoro::Task<> InvoiceVoiceNotifier::_selectCustomer(InvoiceVoiceIntent intent) {
   switch (resolution->type()) {
     case InvoiceVoiceCustomerResolutionType::found: {
       const Customer& customer = *resolution->customer();
-      if (self->unsure_ && self->_draft().customerId != customer.id) {
-        self->_hold({.customer = customer}, QStringLiteral("¿Facturo a ") + customer.name + u'?');
+      if (const auto question = self->_questionBefore(customer)) {
+        self->_hold({.customer = customer}, *question);
         co_return;
       }
       try {
@@ -351,6 +351,13 @@ void InvoiceVoiceNotifier::_resolveCustomerCandidate(const QString& answer) {
   const std::optional<Customer> customer = _customerResolver->resolveCandidate(candidates, answer);
   if (!customer) {
     _publish({.assistantMessage = _customerResolver->buildDisambiguationMessage(candidates)});
+    return;
+  }
+  if (const auto question = _questionBefore(*customer)) {
+    // The choice is made; what is left is the yes to the change.
+    _publish({.step = _draft().hasCustomer() ? Step::waitingProducts : Step::waitingCustomer,
+              .clearCustomerCandidates = true});
+    _hold({.customer = *customer}, *question);
     return;
   }
   _flow()->selectCustomer(*customer);
@@ -606,15 +613,25 @@ std::optional<QString> InvoiceVoiceNotifier::_questionBefore(const InvoiceVoiceP
   if (operation.type == InvoiceVoiceProductOperationType::remove) {
     if (!line) return std::nullopt;
     if (operation.countSaid && *operation.countSaid < line->quantity) {
-      return QStringLiteral("Hay ") + QuantityText::format(line->quantity) + QStringLiteral(" de ") + name +
+      return QStringLiteral("Hay ") + QuantityText::exact(line->quantity) + QStringLiteral(" de ") + name +
              QStringLiteral(" en la factura. ¿Quito la línea completa?");
     }
     if (unsure_) return QStringLiteral("¿Quito ") + name + QStringLiteral(" de la factura?");
     return std::nullopt;
   }
   if (unsure_ && operation.type == InvoiceVoiceProductOperationType::add && !line) {
-    return QStringLiteral("¿Agrego ") + QuantityText::format(operation.quantity.value_or(1)) + u' ' + name + u'?';
+    return QStringLiteral("¿Agrego ") + QuantityText::exact(operation.quantity.value_or(1)) + u' ' + name + u'?';
   }
+  return std::nullopt;
+}
+
+std::optional<QString> InvoiceVoiceNotifier::_questionBefore(const Customer& customer) const {
+  const PosDraft draft = _draft();
+  if (draft.hasCustomer()) {
+    if (draft.customerId == customer.id) return std::nullopt;
+    return QStringLiteral("¿Cambio el cliente a ") + customer.name + u'?';
+  }
+  if (unsure_) return QStringLiteral("¿Facturo a ") + customer.name + u'?';
   return std::nullopt;
 }
 
@@ -639,8 +656,16 @@ QCoro::Task<bool> InvoiceVoiceNotifier::_answerHeldChange(QString answer) {
     co_return true;
   }
   if (change.customer) {
-    if (answered == IntentType::reject) _publish({.assistantMessage = QStringLiteral("No cambié el cliente. ¿Qué cliente?")});
-    co_return answered == IntentType::reject;
+    if (answered != IntentType::reject) co_return false;
+    if (_draft().hasCustomer()) {
+      // The sale goes on with the customer it had.
+      InvoiceVoiceState::Patch kept = _finishedPatch();
+      kept.assistantMessage = QStringLiteral("No cambié el cliente.");
+      _publish(kept);
+    } else {
+      _publish({.assistantMessage = QStringLiteral("No cambié el cliente. ¿Qué cliente?")});
+    }
+    co_return true;
   }
   InvoiceVoiceState::Patch dropped = _finishedPatch();
   if (answered == IntentType::reject) {

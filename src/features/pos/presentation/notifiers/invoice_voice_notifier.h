@@ -46,7 +46,10 @@ struct PosItem;
 // asked about ("¿Agrego 15 Azúcar blanca 1 kg?"); it is made on a yes,
 // dropped on anything else, and the sale does not move meanwhile. A removal
 // that said fewer than its line holds ("saca un shampoo" with five in the
-// sale) is held the same way, however sure the words: it takes the line.
+// sale) is held the same way, however sure the words: it takes the line. So
+// is a customer chosen in place of the one the sale holds ("¿Cambio el
+// cliente a …?"): a name heard for another of the catalogue's, however sure,
+// would replace it unnoticed. The sale's first customer acts at once.
 // Push-to-talk answers a held change with its next command, when that is a
 // yes, a no or a cancel.
 class InvoiceVoiceNotifier final : public StateNotifier<InvoiceVoiceState> {
@@ -79,6 +82,9 @@ class InvoiceVoiceNotifier final : public StateNotifier<InvoiceVoiceState> {
   // Whether the conversation was started for the sale now under way: each
   // sale has a conversation of its own.
   bool isAboutCurrentSale() const;
+  // A change is held for a yes or a no (InvoiceVoiceHearing::mayAct takes
+  // the answer words on a bar of their own meanwhile).
+  bool awaitsYesOrNo() const { return held_.has_value(); }
   void reset();
   void consumeOpenConfirmationRequest();
 
@@ -130,6 +136,10 @@ class InvoiceVoiceNotifier final : public StateNotifier<InvoiceVoiceState> {
   // hold asks nothing: the change answers that it is not in the sale.
   std::optional<QString> _questionBefore(const InvoiceVoiceProductOperation& operation, const QString& productId,
                                          const QString& name) const;
+  // The question choosing `customer` waits on, or none when it acts at
+  // once: another customer than the sale's, or an unsure sentence naming
+  // the sale's first customer.
+  std::optional<QString> _questionBefore(const Customer& customer) const;
   void _hold(HeldChange change, const QString& question);
   // The answer to a held change: true when it was a yes, a no or a cancel;
   // anything else drops the change and is read as a command of its own.

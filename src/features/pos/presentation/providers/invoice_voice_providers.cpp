@@ -2,6 +2,7 @@
 
 #include "core/providers/ref.h"
 #include "features/customer/presentation/providers/customer_providers.h"
+#include "features/pos/application/voice/invoice_voice_hearing.h"
 #include "features/pos/application/voice/invoice_voice_vocabulary.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/product/presentation/providers/product_providers.h"
@@ -64,11 +65,22 @@ const Provider<std::shared_ptr<InvoiceVoiceNotifier>> invoiceVoiceProvider{
 
 namespace tallora {
 
+bool saleAwaitsYesOrNo(ProviderContainer* container) {
+  // A conversation never started holds nothing.
+  return container && container->exists(invoiceVoiceProvider) && container->read(invoiceVoiceProvider)->awaitsYesOrNo();
+}
+
 QCoro::Task<SpeechVocabulary> saleVocabulary(QPointer<ProviderContainer> container) {
   const SaleNames names = saleNames(container);
-  if (!names.source) co_return InvoiceVoiceVocabulary::build({}, {});
-  QCoro::Task<SpeechVocabulary> reading = names.source->vocabulary(names.establishmentId);
-  SpeechVocabulary vocabulary = co_await std::move(reading);
+  SpeechVocabulary vocabulary = InvoiceVoiceVocabulary::build({}, {});
+  if (names.source) {
+    QCoro::Task<SpeechVocabulary> reading = names.source->vocabulary(names.establishmentId);
+    vocabulary = co_await std::move(reading);
+  }
+  // The turn that answers a held change hears what answers it.
+  if (saleAwaitsYesOrNo(container)) {
+    vocabulary = InvoiceVoiceHearing::vocabularyWhileAsking(std::move(vocabulary));
+  }
   co_return vocabulary;
 }
 

@@ -36,7 +36,11 @@ extern const Provider<std::shared_ptr<InvoiceVoiceVocabularySource>> invoiceVoic
 // The vocabulary for the next listening turn of a sale: with the names of the
 // point of sale's establishment when they can be read, the sale's words alone
 // otherwise (a recogniser that cannot be told names still listens).
+// (While the conversation waits for a yes or a no, what answers it:
+// InvoiceVoiceHearing::vocabularyWhileAsking.)
 QCoro::Task<SpeechVocabulary> saleVocabulary(QPointer<ProviderContainer> container);
+// Whether the sale's conversation holds a change for a yes or a no.
+bool saleAwaitsYesOrNo(ProviderContainer* container);
 // Reads the names again, as a sheet does when it opens; never fails.
 QCoro::Task<> refreshSaleVocabulary(QPointer<ProviderContainer> container);
 // Makes the voice invoicing sheet's own speech output, one per sheet, never

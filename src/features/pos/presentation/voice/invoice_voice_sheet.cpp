@@ -407,7 +407,7 @@ void InvoiceVoiceSheet::onSpeechResult(const SpeechRecognitionResult& result) {
   const std::shared_ptr<InvoiceVoiceNotifier> voice = this->voice();
   SpeechRecognitionResult heard = result;
   heard.recognizedWords = words;
-  if (!voice || !InvoiceVoiceHearing::mayAct(heard, voice->readingOf(words))) {
+  if (!voice || !InvoiceVoiceHearing::mayAct(heard, voice->readingOf(words), voice->awaitsYesOrNo())) {
     answerNotUnderstood();
     return;
   }

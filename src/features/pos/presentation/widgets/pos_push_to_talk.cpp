@@ -194,8 +194,9 @@ QCoro::Task<> PosPushToTalk::release(QPointer<PosPushToTalk> self, quint64 token
                                           .confidence = speech->lastConfidence(),
                                           .wordConfidences = speech->lastWordConfidences()};
       const bool customerStep = self->isCustomerStep_ && self->isCustomerStep_();
-      if (!text ||
-          !InvoiceVoiceHearing::mayAct(heard, InvoiceVoiceHearing::readingOfPushToTalk(*text, customerStep))) {
+      const bool yesOrNoAsked = saleAwaitsYesOrNo(container);
+      if (!text || !InvoiceVoiceHearing::mayAct(heard, InvoiceVoiceHearing::readingOfPushToTalk(*text, customerStep),
+                                                yesOrNoAsked)) {
         self->feedback({QStringLiteral("No se reconoció una instrucción. Inténtalo de nuevo."), false});
       } else {
         const IsCurrent isCurrent = [self, token] { return self && self->current(token); };
