@@ -11,6 +11,7 @@ namespace tallora {
 namespace {
 
 constexpr const char* kSeeThroughMargin = "talloraPopupSeeThroughMargin";
+constexpr int kEdgeGap = 8;
 
 bool isPopup(const QWidget* widget) { return widget->isWindow() && widget->windowType() == Qt::Popup; }
 
@@ -47,8 +48,11 @@ void PopupPlacement::keepInside(QWidget* popup) {
   const int margin = popup->property(kSeeThroughMargin).toInt();
   const QMargins seeThrough(margin, margin, margin, margin);
   const QRect surface = popup->geometry().marginsRemoved(seeThrough);
-  const QRect area(over->mapToGlobal(QPoint(0, 0)), over->size());
-  const QRect placed = inside(surface, area);
+  const QRect window(over->mapToGlobal(QPoint(0, 0)), over->size());
+  // A little in from the edge where it has the room, as a menu opened in the window's middle stands.
+  const QRect spaced = window.adjusted(kEdgeGap, kEdgeGap, -kEdgeGap, -kEdgeGap);
+  const bool fits = surface.width() <= spaced.width() && surface.height() <= spaced.height();
+  const QRect placed = inside(surface, fits && window.contains(surface) ? window : fits ? spaced : window);
   if (placed != surface) popup->move(popup->pos() + placed.topLeft() - surface.topLeft());
 }
 
