@@ -161,10 +161,10 @@ TEST(DashboardFormats, RecentActivityShowsTheLocalTime) {
     SCOPED_TRACE(c.emissionDate);
     const QJsonObject json{{"id", "inv-1"}, {"sequential", "000000152"}, {"emission_date", c.emissionDate}};
     const ActivityRow::Content row = ActivityCard::invoiceRow(DashboardInvoice::fromJson(json));
-    EXPECT_EQ(ActivityRow::secondaryLineOf(row, true), c.shown + QStringLiteral(" · ") + row.subtitle);
+    EXPECT_EQ(ActivityRow::secondaryLineOf(row, true).toStdString(), (c.shown + QStringLiteral(" · ") + row.subtitle).toStdString());
     // A wide window shows the same time on the row's right.
     ASSERT_TRUE(row.date);
-    EXPECT_EQ(DashboardFormat::shortDate(*row.date), c.shown);
+    EXPECT_EQ(DashboardFormat::shortDate(*row.date).toStdString(), c.shown.toStdString());
   }
 }
 
