@@ -1,6 +1,8 @@
 #include "features/dashboard/data/dashboard_data.h"
 #include "features/dashboard/data/dashboard_json.h"
 #include "features/dashboard/presentation/state/dashboard_format.h"
+#include "features/dashboard/presentation/widgets/activity_card.h"
+#include "support/scoped_time_zone.h"
 
 #include <cmath>
 #include <QJsonDocument>
@@ -144,8 +146,31 @@ TEST(DashboardFormats, MoneyQuantityGrowthAndLabels) {
   for (const auto& [type, label] : labels) EXPECT_EQ(DashboardFormat::movementLabel(type), label) << type.toStdString();
 
   EXPECT_EQ(DashboardFormat::shortDate(QDateTime(QDate(2024, 3, 5), QTime(9, 7))), "05/03 · 09:07");
-  // A UTC time shows its UTC hour, whatever the device's zone.
-  EXPECT_EQ(DashboardFormat::shortDate(QDateTime(QDate(2024, 5, 1), QTime(10, 0), Qt::UTC)), "01/05 · 10:00");
+}
+
+// The recent activity's times are the shop's clock, as the invoice list
+// shows them: an invoice the server stamped 05:04 UTC was issued at 00:04 in
+// Guayaquil, and one stamped 02:30 UTC the evening before.
+TEST(DashboardFormats, RecentActivityShowsTheLocalTime) {
+  const ScopedTimeZone guayaquil("America/Guayaquil");
+  const struct {
+    const char* emissionDate;
+    QString shown;
+  } cases[] = {
+      {"2026-12-18T05:04:00Z", "18/12 · 00:04"},
+      {"2026-12-18T02:30:00.000Z", "17/12 · 21:30"},
+      {"2026-12-18T05:04:00-05:00", "18/12 · 05:04"},
+      {"2026-12-18T00:04:00", "18/12 · 00:04"},  // no zone: already the local time
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.emissionDate);
+    const QJsonObject json{{"id", "inv-1"}, {"sequential", "000000152"}, {"emission_date", c.emissionDate}};
+    const ActivityRow::Content row = ActivityCard::invoiceRow(DashboardInvoice::fromJson(json));
+    EXPECT_EQ(ActivityRow::secondaryLineOf(row, true).toStdString(), (c.shown + QStringLiteral(" · ") + row.subtitle).toStdString());
+    // A wide window shows the same time on the row's right.
+    ASSERT_TRUE(row.date);
+    EXPECT_EQ(DashboardFormat::shortDate(*row.date).toStdString(), c.shown.toStdString());
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -37,6 +38,21 @@ void finishQueuedWork() {
   }
 }
 
+// A folder whose windows are laid out as on a desktop names the screen's
+// size in TALLORA_TEST_SCREEN ("1920x1080"): the offscreen screen is 800 px
+// wide otherwise, and Qt keeps a popup on the screen, so one that passed the
+// edge of a 1366 px window would be moved back by the screen and not be seen.
+QByteArray withScreen(const QByteArray& platform, const QTemporaryDir& scratch) {
+  const QList<QByteArray> size = qgetenv("TALLORA_TEST_SCREEN").split('x');
+  if (platform != "offscreen" || size.size() != 2 || !scratch.isValid()) return platform;
+  QFile config(scratch.filePath(QStringLiteral("screen.json")));
+  if (!config.open(QIODevice::WriteOnly)) return platform;
+  config.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": )" + size[0].trimmed() +
+               R"(, "height": )" + size[1].trimmed() + R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  config.close();
+  return platform + ":configfile=" + QFile::encodeName(config.fileName());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,7 +62,9 @@ int main(int argc, char** argv) {
   // only this folder.
   QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/tallora-tests-XXXXXX"));
   if (scratch.isValid()) qputenv("TMPDIR", QFile::encodeName(scratch.path()));
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QByteArray platform = qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM");
+  platform = withScreen(platform, scratch);
+  qputenv("QT_QPA_PLATFORM", platform);
   QApplication app(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("TalloraTests"));
   QCoreApplication::setApplicationName(QStringLiteral("tallora-tests"));

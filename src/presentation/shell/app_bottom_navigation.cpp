@@ -4,6 +4,7 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/theme_roles.h"
+#include "presentation/widgets/overlay_host.h"
 #include "presentation/widgets/painted_elision.h"
 
 #include <QFontMetricsF>
@@ -64,6 +65,7 @@ void AppBottomNavigationTab::paintEvent(QPaintEvent*) {
 AppBottomNavigation::AppBottomNavigation(AppNavigator& router, QWidget* parent) : QWidget(parent), router_(&router) {
   setObjectName(QStringLiteral("AppBottomNavigation"));
   setFixedHeight(kHeight);
+  OverlayHost::keepClear(this);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 2, 8, 6);
   row->setSpacing(0);

@@ -1,5 +1,6 @@
 #include "presentation/shell/app_mobile_app_bar.h"
 
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/emoji_fallback.h"
 #include "presentation/theme/material_icons.h"
@@ -111,6 +112,16 @@ void AppMobileAppBar::hidePendingActions() {
 void AppMobileAppBar::showEvent(QShowEvent* event) {
   ensureContent();
   QWidget::showEvent(event);
+  // A page is shown before its navigation ends (a push that switches to the
+  // page's branch): whether it can go back is asked again once it has ended.
+  if (AppNavigator* navigator = AppNavigator::of(this)) {
+    connect(navigator, &AppNavigator::locationChanged, this, &AppMobileAppBar::showBackWhenItLeads, Qt::UniqueConnection);
+  }
+  showBackWhenItLeads();
+}
+
+void AppMobileAppBar::showBackWhenItLeads() {
+  if (backButton_) backButton_->setVisible(!searchMode_ && settings_.showBackButton && settings_.canPop && settings_.canPop());
 }
 
 TitleBarAction* AppMobileAppBar::backButton() {
@@ -200,7 +211,7 @@ bool AppMobileAppBar::showsBottomBorder() const {
 void AppMobileAppBar::build() {
   const bool searching = searchMode_;
   const bool enabled = settings_.search && settings_.search->enabled;
-  backButton_->setVisible(!searching && settings_.showBackButton && settings_.canPop && settings_.canPop());
+  showBackWhenItLeads();
   title_->setFullText(settings_.title);
   subtitle_->setFullText(settings_.subtitle.value_or(QString()));
   subtitle_->setVisible(settings_.subtitle.has_value());

@@ -109,6 +109,8 @@ class AppMobileAppBar : public QWidget {
   void clearAndCloseSearch();
   void closeSearchMode();
   void fitTitle();
+  // The back button, while the page's navigator can go back.
+  void showBackWhenItLeads();
 
   Settings settings_;
   Clock& clock_;

@@ -5,6 +5,7 @@
 #include "presentation/theme/popup_theme.h"
 #include "presentation/theme/theme_roles.h"
 #include "presentation/widgets/app_input_filter.h"
+#include "presentation/widgets/popup_placement.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -273,6 +274,7 @@ void AppTheme::apply(QWidget* root, const AppThemeData& theme) {
   AppStyle::install();
   AppInputFilter::install();
   PopupTheme::install();
+  PopupPlacement::install();
   // A styled widget puts back the palette it had when its first sheet came
   // whenever the sheet changes: the palette goes after the sheet, or a theme
   // switched at run time would keep the first theme's colours.

@@ -34,4 +34,8 @@ void AppBottomSheet::close(QWidget* content, const QVariant& result) {
   }
 }
 
+void AppBottomSheet::paintsUnderHandle(QWidget* content) {
+  content->setProperty(BottomSheetOverlay::kUnderHandleProperty, true);
+}
+
 }  // namespace tallora

@@ -21,6 +21,10 @@ class AppBottomSheet {
   static QCoro::Task<QVariant> show(QWidget* context, Builder builder);
   // Closes the sheet that holds `content` with `result`.
   static void close(QWidget* content, const QVariant& result = {});
+  // Said of a content that paints the sheet's whole surface (a form with a
+  // background of its own): it runs up to the sheet's top, under the handle,
+  // with no band of the sheet's colour above it.
+  static void paintsUnderHandle(QWidget* content);
 };
 
 }  // namespace tallora

@@ -1,6 +1,7 @@
 #include "presentation/widgets/app_menu.h"
 
 #include "presentation/theme/app_theme.h"
+#include "presentation/widgets/popup_placement.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -38,6 +39,7 @@ AppMenu::AppMenu(QWidget* parent, Look look) : QMenu(parent), look_(look) {
   setWindowFlag(Qt::FramelessWindowHint, true);
   setWindowFlag(Qt::NoDropShadowWindowHint, true);
   setAttribute(Qt::WA_TranslucentBackground, true);
+  PopupPlacement::setSeeThroughMargin(this, shadowMargin);
   applyTheme();
 }
 

@@ -57,7 +57,8 @@ class SnackBarHost : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ && event->type() == QEvent::Resize && current_) place(current_);
+    const bool moved = event->type() == QEvent::Resize || event->type() == OverlayHost::keptClearChanged();
+    if (watched == window_ && moved && current_) place(current_);
     return QObject::eventFilter(watched, event);
   }
 
@@ -90,7 +91,9 @@ class SnackBarHost : public QObject {
   void place(QWidget* bar) const {
     const int width = std::min(kMaxWidth, std::max(0, window_->width() - 2 * kMargin));
     const int height = bar->hasHeightForWidth() ? bar->heightForWidth(width) : bar->sizeHint().height();
-    bar->setGeometry((window_->width() - width) / 2, window_->height() - kMargin - height, width, height);
+    // Above the bottom tabs while they show.
+    const int bottom = window_->height() - OverlayHost::bottomKeptClear(window_);
+    bar->setGeometry((window_->width() - width) / 2, bottom - kMargin - height, width, height);
   }
 
   QWidget* window_;

@@ -50,7 +50,8 @@ class ToastHost : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ && event->type() == QEvent::Resize && current_) place(current_);
+    const bool moved = event->type() == QEvent::Resize || event->type() == OverlayHost::keptClearChanged();
+    if (watched == window_ && moved && current_) place(current_);
     return QObject::eventFilter(watched, event);
   }
 
@@ -106,7 +107,9 @@ class ToastHost : public QObject {
     const int left = wide ? std::max(kToastMargin, width - kWideRightOffset) : kToastMargin;
     const int toastWidth = wide ? kWideWidth : std::max(0, width - 2 * kToastMargin);
     const int height = toast->hasHeightForWidth() ? toast->heightForWidth(toastWidth) : toast->sizeHint().height();
-    toast->setGeometry(left, window_->height() - kToastMargin - height, toastWidth, height);
+    // Above the bottom tabs while they show.
+    const int bottom = window_->height() - OverlayHost::bottomKeptClear(window_);
+    toast->setGeometry(left, bottom - kToastMargin - height, toastWidth, height);
   }
 
   QWidget* window_;

@@ -27,6 +27,11 @@ QScrollArea* AssistantBackground::addScrollArea(AssistantBackground* background)
   return scroll;
 }
 
+void AssistantBackground::setSquareBottom(bool square) {
+  squareBottom_ = square;
+  update();
+}
+
 void AssistantBackground::setCornerRadius(qreal radius) {
   radius_ = radius;
   update();
@@ -44,7 +49,7 @@ void AssistantBackground::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setOpacity(opacity_);
   QPainterPath frame;
-  frame.addRoundedRect(QRectF(rect()), radius_, radius_);
+  frame.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, squareBottom_ ? radius_ : 0), radius_, radius_);
   painter.setClipPath(frame);
   QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
   const QList<QColor> colors = gradientColors(AppTheme::themeOf(this).dark);

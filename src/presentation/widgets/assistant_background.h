@@ -18,6 +18,8 @@ class AssistantBackground : public QWidget {
   explicit AssistantBackground(double opacity = 1.0, QWidget* parent = nullptr);
 
   void setCornerRadius(qreal radius);
+  // Only the top corners rounded: a sheet that ends at the window's bottom edge.
+  void setSquareBottom(bool square);
   // The opaque surface the assistant lays under the gradient.
   static QColor resolveSurfaceColor(bool dark);
   // The gradient's colours, top-left first.
@@ -33,6 +35,7 @@ class AssistantBackground : public QWidget {
  private:
   double opacity_;
   qreal radius_ = 20;
+  bool squareBottom_ = false;
 };
 
 }  // namespace tallora

@@ -25,13 +25,15 @@ BottomSheetOverlay::BottomSheetOverlay(QWidget* host, QWidget* content)
   // had a parent keeps the default palette, whose window colour ignores the theme.
   sheet_->setAttribute(Qt::WA_StyledBackground, true);
   auto* layout = new QVBoxLayout(sheet_);
-  layout->setContentsMargins(0, 8, 0, 0);
+  handleOverContent_ = content && content->property(kUnderHandleProperty).toBool();
+  layout->setContentsMargins(0, handleOverContent_ ? 0 : 8, 0, 0);
   layout->setSpacing(8);
   handle_->setObjectName(QStringLiteral("AppBottomSheetHandle"));
   handle_->setFixedSize(32, 4);
   handle_->setCursor(Qt::SizeVerCursor);
   handle_->installEventFilter(this);
-  layout->addWidget(handle_, 0, Qt::AlignHCenter);
+  // Over such a content the handle floats at the same place, placed with the sheet.
+  if (!handleOverContent_) layout->addWidget(handle_, 0, Qt::AlignHCenter);
   if (content) layout->addWidget(content, 1);
   host->installEventFilter(this);
   layoutSheet();
@@ -116,6 +118,10 @@ void BottomSheetOverlay::layoutSheet(int dragOffset) {
   const int width = std::min(host_->width(), kMaxSheetWidth);
   const int height = std::min(host_->height(), sheet_->sizeHint().height());
   sheet_->setGeometry((host_->width() - width) / 2, host_->height() - height + dragOffset, width, height);
+  if (handleOverContent_) {
+    handle_->move((width - handle_->width()) / 2, 8);
+    handle_->raise();
+  }
 }
 
 }  // namespace tallora

@@ -14,6 +14,9 @@ class BottomSheetOverlay : public QWidget {
   Q_OBJECT
 
  public:
+  // A content with this property set paints up to the sheet's top, under the handle.
+  static constexpr const char* kUnderHandleProperty = "talloraSheetUnderHandle";
+
   BottomSheetOverlay(QWidget* host, QWidget* content);
   ~BottomSheetOverlay() override;
 
@@ -35,6 +38,7 @@ class BottomSheetOverlay : public QWidget {
   QWidget* host_;
   QWidget* sheet_;
   QFrame* handle_;
+  bool handleOverContent_ = false;
   bool done_ = false;
   int dragStartY_ = -1;
   int dragOffset_ = 0;

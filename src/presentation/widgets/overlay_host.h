@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QEvent>
+
 class QWidget;
 
 namespace tallora {
@@ -10,6 +12,14 @@ class OverlayHost {
  public:
   static void mark(QWidget* host);
   static QWidget* of(QWidget* widget);
+
+  // A bar along the bottom of the host (the bottom tabs) that notices keep
+  // clear of: while it shows, they stand above it. Its host is told (by
+  // `keptClearChanged`) whenever it shows, hides or changes its place.
+  static void keepClear(QWidget* bar);
+  // How far up from the bottom of `host` the shown bars reach.
+  static int bottomKeptClear(QWidget* host);
+  static QEvent::Type keptClearChanged();
 };
 
 }  // namespace tallora

@@ -4,7 +4,7 @@
 #include "presentation/navigation/sidebar/sidebar_node_tile.h"
 
 #include <QResizeEvent>
-
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace tallora {
@@ -28,6 +28,7 @@ SidebarTree::SidebarTree(const QString& role, const QString& locationPath, bool 
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &SidebarTree::endOnWholeEntry);
   rebuild();
 }
 
@@ -43,16 +44,44 @@ void SidebarTree::rebuild() {
     groups_.append(view);
   }
   column->addStretch(1);
-  setWidget(content);  // deletes the previous content
+  setWidget(content);  // deletes the previous content (and watches the new one)
 }
 
 void SidebarTree::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
-  if (event->size().height() >= event->oldSize().height()) return;
+  endOnWholeEntry();
+  if (event->size().height() < event->oldSize().height()) keepSelectedInView();
+}
+
+// A group opening or closing resizes the content; its entries are placed after.
+bool SidebarTree::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == widget() && event->type() == QEvent::Resize) {
+    QMetaObject::invokeMethod(this, &SidebarTree::endOnWholeEntry, Qt::QueuedConnection);
+  }
+  return QScrollArea::eventFilter(watched, event);
+}
+
+void SidebarTree::keepSelectedInView() {
   for (SidebarTreeNode* node : allNodes()) {
     SidebarNodeTile* tile = node->tile();
     if (tile && tile->isSelected() && tile->isVisibleTo(widget())) ensureWidgetVisible(tile, 0, 4);
   }
+}
+
+// The entry the lower edge would cut is left out: the viewport ends above it,
+// and what it leaves stays empty. Scrolled to the end, nothing is cut.
+void SidebarTree::endOnWholeEntry() {
+  if (!widget()) return;
+  const int shownTop = verticalScrollBar()->value();
+  const int shownBottom = shownTop + contentsRect().height();
+  int cut = 0;
+  for (SidebarTreeNode* node : allNodes()) {
+    SidebarNodeTile* tile = node->tile();
+    if (!tile || !tile->isVisibleTo(widget())) continue;
+    const int top = tile->mapTo(widget(), QPoint(0, 0)).y();
+    if (top >= shownTop && top < shownBottom && top + tile->height() > shownBottom) cut = shownBottom - top;
+  }
+  if (viewportMargins().bottom() != cut) setViewportMargins(0, 0, 0, cut);
 }
 
 void SidebarTree::setRole(const QString& role) {
@@ -64,6 +93,7 @@ void SidebarTree::setRole(const QString& role) {
 void SidebarTree::setLocationPath(const QString& locationPath) {
   locationPath_ = locationPath;
   for (SidebarGroup* group : groups_) group->setLocationPath(locationPath);
+  keepSelectedInView();
 }
 
 void SidebarTree::setSidebarExpanded(bool expanded) {

@@ -10,7 +10,9 @@ class SidebarGroup;
 
 // The navigation groups one below the other, scrolling when they do not fit.
 // Made shorter (the emission card appearing under it, a lower window), it
-// keeps the selected entry in view.
+// keeps the selected entry in view, as it does for an entry that becomes the
+// chosen one. Its lower edge never cuts an entry: the one it would cut is
+// left out until scrolled to, so no entry seems to run under the card below.
 class SidebarTree : public QScrollArea {
   Q_OBJECT
 
@@ -29,9 +31,12 @@ class SidebarTree : public QScrollArea {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void rebuild();
+  void keepSelectedInView();
+  void endOnWholeEntry();
 
   QString role_;
   QString locationPath_;

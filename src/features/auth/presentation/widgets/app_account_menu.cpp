@@ -169,6 +169,14 @@ void AppAccountMenu::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) applyTheme();
 }
 
+// The panel belongs to its button: when the button leaves the screen (the
+// window narrowed and the sidebar gave way to the bottom tabs), the panel
+// must not stay floating over what took its place.
+void AppAccountMenu::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (isOpen()) removeOverlayImmediately();
+}
+
 void AppAccountMenu::toggleMenu() {
   if (isOpen() && !closing_) {
     closeMenu();

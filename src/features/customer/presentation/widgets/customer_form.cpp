@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tallora {
 namespace {
 
@@ -449,7 +451,13 @@ QCoro::Task<std::optional<Customer>> CustomerFormPresenter::show(
   scroll->setWidget(form);
   auto* dialog = new BarrierDialog(host, background, false);
   dialog->setObjectName(QStringLiteral("CustomerFormDialog"));
-  dialog->setPanelSize(620, std::min(int(host->height() * 0.88), 700));
+  // As tall as the form asks for, up to what the window gives: a short form
+  // leaves no empty band under its buttons.
+  dialog->setPanelSizer([form](QSize room) {
+    constexpr int kWidth = 620;
+    const int wanted = form->hasHeightForWidth() ? form->heightForWidth(kWidth) : form->sizeHint().height();
+    return QSize(kWidth, std::min({wanted, int(room.height() * 0.88), 700}));
+  });
   const auto answer = co_await firstAnswerOf(dialog, form, &CustomerForm::finished);
   co_return answer;
 }

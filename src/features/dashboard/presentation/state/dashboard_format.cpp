@@ -29,8 +29,9 @@ QString DashboardFormat::movementLabel(const QString& type) {
 }
 
 QString DashboardFormat::shortDate(const QDateTime& time) {
-  // As parsed: a UTC time shows its UTC hour.
-  return time.toString(QStringLiteral("dd/MM")) + QStringLiteral(" · ") + time.toString(QStringLiteral("HH:mm"));
+  // The server sends UTC: the shop reads its own clock, as the invoice list does.
+  const QDateTime local = time.toLocalTime();
+  return local.toString(QStringLiteral("dd/MM")) + QStringLiteral(" · ") + local.toString(QStringLiteral("HH:mm"));
 }
 
 }  // namespace tallora

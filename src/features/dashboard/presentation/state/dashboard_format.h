@@ -18,7 +18,7 @@ class DashboardFormat {
   static bool isPositiveGrowth(double percent) { return percent >= 0; }
   // The label of a movement type, compared in capitals.
   static QString movementLabel(const QString& type);
-  // "05/03 · 09:07": day/month · hour:minute of the time as parsed.
+  // "05/03 · 09:07": day/month · hour:minute of the time in the local zone.
   static QString shortDate(const QDateTime& time);
 };
 

@@ -53,9 +53,13 @@ QCoro::Task<std::optional<ElectronicDocument>> DocumentFormPresenter::show(QWidg
     // Named before the await: a capturing lambda made inside the awaited call
     // is a temporary that GCC 12 destroys twice.
     AppBottomSheet::Builder builder = [form, host]() -> QWidget* {
+      // One surface from the handle down: the form's background runs up under
+      // the sheet's handle, with the sheet's rounded top and a square bottom.
       auto* sheet = new AssistantBackground(1.0);
+      sheet->setSquareBottom(true);
+      AppBottomSheet::paintsUnderHandle(sheet);
       auto* layout = new QVBoxLayout(sheet);
-      layout->setContentsMargins(0, 8, 0, 0);
+      layout->setContentsMargins(0, 20, 0, 0);
       layout->addWidget(form);
       sheet->setFixedHeight(int(host->height() * 0.9));
       QObject::connect(form, &DocumentForm::closed, sheet, [sheet](const std::optional<ElectronicDocument>& created) {

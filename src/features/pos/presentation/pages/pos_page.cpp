@@ -13,6 +13,8 @@
 #include "features/pos/presentation/widgets/pos_invoice_voice_action.h"
 #include "features/pos/presentation/widgets/pos_product_picker.h"
 #include "features/pos/presentation/widgets/pos_voice_listening_frame.h"
+#include "presentation/layout/breakpoints.h"
+#include "presentation/shell/app_mobile_app_bar.h"
 #include "presentation/title_bar/page_actions.h"
 #include "presentation/widgets/divider_line.h"
 
@@ -33,7 +35,8 @@ PosPage::PosPage(QWidget* parent)
   layout->setSpacing(0);
   // In the theme's divider colour: a sheet's "palette(midlight)" is read once,
   // before the page joins its window, and stayed light on the dark theme.
-  layout->addWidget(dividerLine(this));
+  topDivider_ = dividerLine(this);
+  layout->addWidget(topDivider_);
   layouts_->addWidget(desktop_);
   // The columns' least width must not hold the window wider than the steps need.
   layouts_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -101,6 +104,11 @@ void PosPage::resizeEvent(QResizeEvent* event) {
 }
 
 void PosPage::placeLayout() {
+  // Under the narrow shell's app bar, which draws its own hairline: the page
+  // starts below the bar and adds no second line 10 px under the first.
+  const bool underAppBar = window()->width() < Breakpoints::kWideShell;
+  layout()->setContentsMargins(0, underAppBar ? AppMobileAppBar::kHeight : kTopInset, 0, 0);
+  topDivider_->setVisible(!underAppBar);
   narrow_ = width() < kNarrowBelow;
   if (narrow_ && !mobile_) {
     mobile_ = new PosMobileView;

@@ -57,6 +57,7 @@ class PosPage : public QWidget {
 
   ProviderContainer* container_ = nullptr;
   ProviderSubscription<std::shared_ptr<PosQuoteAutoNotifier>> quoteAuto_;
+  QWidget* topDivider_ = nullptr;
   PosDesktopView* desktop_;
   PosMobileView* mobile_ = nullptr;
   QStackedWidget* layouts_;

@@ -33,6 +33,9 @@
 namespace tallora {
 namespace {
 
+// The rounded top corners of the panel laid over the hero's lower edge.
+constexpr int kPanelRadius = 30;
+
 QToolButton* heroButton(char16_t icon, ColorRole color, const QString& tooltip, QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setIcon(MaterialIcons::icon(icon, color));
@@ -146,7 +149,8 @@ PosConfirmationStep::PosConfirmationStep(QWidget* parent)
   auto* panel = new QWidget(sale);
   panel->setObjectName(QStringLiteral("PosInvoiceContent"));
   AppTheme::setThemedStyleSheet(panel, QStringLiteral("#PosInvoiceContent { background: @surfaceLowest; "
-                                                      "border-top-left-radius: 30px; border-top-right-radius: 30px; }"));
+                                                      "border-top-left-radius: %1px; border-top-right-radius: %1px; }")
+                                           .arg(kPanelRadius));
   auto* panelLayout = new QVBoxLayout(panel);
   panelLayout->setContentsMargins(0, 16, 0, 0);
   auto* scroll = new QScrollArea(panel);
@@ -371,7 +375,10 @@ void PosConfirmationStep::paintEvent(QPaintEvent*) {
   const AppThemeData& theme = AppTheme::themeOf(this);
   painter.fillRect(rect(), theme.pageBackground);
   if (faces_->currentIndex() == 1) {
-    const QRect area(0, 0, width(), hero_->height());
+    // Down to where the hero is (below the sheet's own top), and on under
+    // the panel's rounded corners: no page grey shows between the two.
+    const int heroBottom = hero_->mapTo(this, QPoint(0, hero_->height())).y();
+    const QRect area(0, 0, width(), heroBottom + kPanelRadius);
     QLinearGradient gradient(area.topLeft(), area.bottomRight());
     // The accent deepening to a third darker at the far corner.
     const QColor accent = roleColor(ColorRole::accent, theme);

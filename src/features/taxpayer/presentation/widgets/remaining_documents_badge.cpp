@@ -254,8 +254,15 @@ void RemainingDocumentsBadge::paintCard(QPainter& painter) {
   painter.setPen(roleColor(ColorRole::onSurface, theme));
   const QString title = QStringLiteral("Disponibilidad de emisión");
   const qreal top = box.top() + pad;
+  // On a phone the title takes a smaller size before it would be shortened;
+  // the pill keeps its room after it.
+  const qreal titleRoom = right - left - 70;
+  while (font.pixelSize() > 12 && QFontMetricsF(font).horizontalAdvance(title) > titleRoom) {
+    font.setPixelSize(font.pixelSize() - 1);
+  }
+  painter.setFont(font);
   // Rounded up: a fraction of a pixel short is enough to shorten the title.
-  const qreal titleWidth = std::min<qreal>(std::ceil(QFontMetricsF(font).horizontalAdvance(title)), right - left - 70);
+  const qreal titleWidth = std::min<qreal>(std::ceil(QFontMetricsF(font).horizontalAdvance(title)), titleRoom);
   painter.drawText(QRectF(left, top, titleWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
                    elideToPaint(this, QFontMetrics(font), title, static_cast<int>(titleWidth)));
   const QString status = s.cardStatus(narrow);

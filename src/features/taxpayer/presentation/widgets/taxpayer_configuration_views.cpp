@@ -10,6 +10,7 @@
 #include "presentation/widgets/app_toast.h"
 #include "presentation/widgets/card_rows.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
@@ -227,6 +228,13 @@ TaxpayerSignatureConfiguration::TaxpayerSignatureConfiguration(bool isConfigured
   password_->setPlaceholderText(QStringLiteral("Ingresa la contraseña del archivo .p12"));
   password_->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
   password_->hide();
+  // The lock and the eye sit inside the field, at its ends.
+  password_->addAction(MaterialIcons::icon(MaterialIcons::lock, ColorRole::onSurfaceVariant), QLineEdit::LeadingPosition);
+  visibility_ = password_->addAction(QIcon(), QLineEdit::TrailingPosition);
+  visibility_->setObjectName(QStringLiteral("PasswordVisibilityToggle"));
+  connect(visibility_, &QAction::triggered, this, [this] {
+    if (!isUploading_) _togglePasswordVisibility();
+  });
   connect(password_, &QLineEdit::returnPressed, this, [this] {
     if (!isUploading_) runDetached(_upload());
   });
@@ -260,23 +268,15 @@ void TaxpayerSignatureConfiguration::rebuild() {
     column->addWidget(fileRow(CardGlyphs::key, *file_, isUploading_, [this] { _removeSelection(); }, body_));
     column->addWidget(
         textLabel(QStringLiteral("Contraseña de la firma"), {TextStyle::note, TextWeight::semibold}, body_));
-    auto* fieldRow = new QHBoxLayout;
-    fieldRow->setSpacing(6);
-    fieldRow->addWidget(CardUi::glyph(CardGlyphs::lock, 20, CardColors::grey, body_));
     password_->setParent(body_);
     password_->setEchoMode(passwordHidden_ ? QLineEdit::Password : QLineEdit::Normal);
     password_->setEnabled(!isUploading_);
+    visibility_->setIcon(MaterialIcons::icon(passwordHidden_ ? MaterialIcons::visibility : MaterialIcons::visibilityOff,
+                                             ColorRole::onSurfaceVariant));
+    visibility_->setToolTip(passwordHidden_ ? QStringLiteral("Mostrar contraseña") : QStringLiteral("Ocultar contraseña"));
+    visibility_->setEnabled(!isUploading_);
     password_->show();
-    fieldRow->addWidget(password_, 1);
-    auto* eye = new QPushButton(MaterialIcons::glyph(passwordHidden_ ? CardGlyphs::visibility : CardGlyphs::visibilityOff), body_);
-    eye->setObjectName(QStringLiteral("PasswordVisibilityButton"));
-    eye->setFont(MaterialIcons::font(20));
-    eye->setFlat(true);
-    eye->setToolTip(passwordHidden_ ? QStringLiteral("Mostrar contraseña") : QStringLiteral("Ocultar contraseña"));
-    eye->setEnabled(!isUploading_);
-    connect(eye, &QPushButton::clicked, this, [this] { _togglePasswordVisibility(); });
-    fieldRow->addWidget(eye);
-    column->addLayout(fieldRow);
+    column->addWidget(password_);
     if (!passwordError_.isEmpty()) {
       passwordErrorLabel_ =
           textLabel(passwordError_, {TextStyle::caption, TextWeight::medium, CardColors::red}, body_);

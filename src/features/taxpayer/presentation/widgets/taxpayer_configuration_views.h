@@ -12,6 +12,7 @@
 #include <optional>
 
 class QLabel;
+class QAction;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -70,6 +71,7 @@ class TaxpayerSignatureConfiguration : public QWidget {
   QVBoxLayout* layout_ = nullptr;
   QWidget* body_ = nullptr;
   QLineEdit* password_ = nullptr;  // owned by the view across rebuilds
+  QAction* visibility_ = nullptr;   // the field's eye
   QPushButton* pick_ = nullptr;
   QPushButton* upload_ = nullptr;
 };

@@ -241,7 +241,9 @@ void InvoiceDetailPage::registerPageActions() {
   holder->setObjectName(QStringLiteral("InvoiceTitleBarActions"));
   auto* holderRow = new QHBoxLayout(holder);
   holderRow->setContentsMargins(8, 0, 0, 0);
-  holderRow->addWidget(group);
+  // A small tinted group in the middle of the bar's height, not a block as tall as the bar.
+  group->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  holderRow->addWidget(group, 0, Qt::AlignVCenter);
   if (pageActions_) pageActions_->deleteLater();
   pageActions_ = holder;
   setPageActions(this, {holder}, QStringLiteral("/invoices/") + invoiceId());

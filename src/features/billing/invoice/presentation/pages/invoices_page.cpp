@@ -143,7 +143,9 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   // are picked, the retry.
   barRetry_ = new TitleBarAction(MaterialIcons::refresh, QStringLiteral("Reintentar autorización"), this);
   barRetry_->hide();
-  bar_ = new AppMobileAppBar({.title = QStringLiteral("Facturas"), .showBackButton = false});
+  bar_ = new AppMobileAppBar({.title = QStringLiteral("Facturas"),
+                              .canPop = AppNavigator::canPopFrom(this),
+                              .pop = AppNavigator::popFrom(this)});
   bar_->setObjectName(QStringLiteral("InvoicesMobileBar"));
   AppMobileAppBar::declarePageBar(this, Breakpoints::kNarrowPage);
   connect(barRetry_, &TitleBarAction::clicked, this, [this] { runDetached(retrySelected()); });
@@ -599,7 +601,9 @@ void InvoicesPage::renderNarrowBar() {
                                                          [self] {
                                                            if (self && self->list_) runDetached(self->list_->refresh(QString()));
                                                          }},
-                     .showBackButton = false});
+                     // Back to the page it was opened from (the dashboard's activity), or to the menu.
+                     .canPop = AppNavigator::canPopFrom(this),
+                     .pop = AppNavigator::popFrom(this)});
 }
 
 // The narrow list's floating "Nueva factura": extended while the list is at
