@@ -46,9 +46,10 @@ class InvoiceVoiceHearing {
 
   // Words no confidence makes actionable:
   // - where `reading` changes products, a count that came as a plural
-  //   article ("agrega los pan de molde"): "dos" and "los"/"las" differ by
-  //   one faint consonant, and the recogniser takes one for the other as
-  //   readily as it hears either;
+  //   article ("agrega las papas fritas"; the grammar holds one only before
+  //   a plural name): "dos" and "los"/"las" differ by one faint consonant,
+  //   and the recogniser takes one for the other as readily as it hears
+  //   either;
   // - an amount or count cut short ("cuesta un dólar coma veintiún"): "un"
   //   and "veintiún" only stand before what they count, so the end was
   //   misheard.
