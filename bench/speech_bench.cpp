@@ -358,6 +358,11 @@ QStringList tokensOf(const QString& text) {
   return tokens;
 }
 
+// How long one sentence may take to decode: on a machine shared with
+// builds, a long one with its rivals' passes took more than the 15 s
+// awaitTask gives by default.
+constexpr int kDecoding = 120000;
+
 double share(int part, int whole) { return whole == 0 ? 0 : double(part) / double(whole); }
 
 double percentile(QList<double> values, double p) {
@@ -509,10 +514,10 @@ int main(int argc, char** argv) {
         const Said& said = corpus[i];
         Listening& into = said.grammar == Grammar::sale ? sale : assistant;
         heard = {};
-        testing::awaitTask(into.recognizer->listen(onResult, [](double) {}, SpeechListenOptions{}));
+        testing::awaitTask(into.recognizer->listen(onResult, [](double) {}, SpeechListenOptions{}), kDecoding);
         clock.restart();
         into.microphone->play(recordings[i]);
-        testing::awaitTask(into.recognizer->stop());
+        testing::awaitTask(into.recognizer->stop(), kDecoding);
         decodeSeconds += double(clock.nsecsElapsed()) / 1e9;
         audioSeconds += double(recordings[i].size()) / PocketsphinxRecognizer::kSampleRate;
         const QStringList want = tokensOf(written(said));

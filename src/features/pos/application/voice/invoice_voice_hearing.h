@@ -34,6 +34,13 @@ class InvoiceVoiceHearing {
   // 0.95 or more. Decreasing and increasing verbs keep the usual bar
   // ("aumenta" heard right at 0.70 and 0.89).
   static constexpr double kMinimumAddOrSetVerbConfidence = 0.9;
+  // "doce" and "trece" are "dos" and "tres" with one more vowel, and before
+  // a product's name the same sounds cut elsewhere are the smaller count and
+  // the name's plural: "dame dos rones añejos" came as "dame doce ron añejo"
+  // with the count at 0.81, "y dos ron añejo" as "y doce ron añejo" at 0.79
+  // (bench_speech, es-419 on silence). Those counts must beat their rivals
+  // by as much as an adding verb.
+  static constexpr double kMinimumLongCountConfidence = 0.9;
   // How sure the recogniser must be of the whole sentence for a change that
   // is costly to take back unasked (a product the sale does not hold, another
   // customer, a line removed) to act without a yes first. A grammar search
