@@ -37,10 +37,11 @@ class InvoiceVoiceHearing {
   // "doce" and "trece" are "dos" and "tres" with one more vowel, and before
   // a product's name the same sounds cut elsewhere are the smaller count and
   // the name's plural: "dame dos rones añejos" came as "dame doce ron añejo"
-  // with the count at 0.81, "y dos ron añejo" as "y doce ron añejo" at 0.79
-  // (bench_speech, es-419 on silence). Those counts must beat their rivals
-  // by as much as an adding verb.
-  static constexpr double kMinimumLongCountConfidence = 0.9;
+  // with the count at 0.70 to 0.90 in every voice and line, "y dos ron
+  // añejo" as "y doce ron añejo" at 0.74 to 0.88 (bench_speech), and the
+  // rivals' check cannot weigh the plural, which is another name. Those
+  // counts act only when all but certain.
+  static constexpr double kMinimumLongCountConfidence = 0.95;
   // How sure the recogniser must be of the whole sentence for a change that
   // is costly to take back unasked (a product the sale does not hold, another
   // customer, a line removed) to act without a yes first. A grammar search
