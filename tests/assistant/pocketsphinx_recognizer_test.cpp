@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 #include <QTemporaryDir>
 
@@ -295,6 +297,41 @@ TEST(PocketsphinxRecognizerTest, TheGrammarHoldsItsSentencesAndNothingJoinedToTh
       {u"maria ok"_s, false},
       {u"el primero ok"_s, false},
       {u"agrega dos"_s, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(graph->accepts(c.sentence.split(u' ')), c.held) << c.sentence.toStdString();
+  }
+}
+
+// Every rule the grammar refers to is one it defines. What a sentence can
+// say only through a slot with nothing to fill it is left out of it (the
+// decoder's grammar lost a sentence's other branches beside a <VOID> one);
+// the rest of it is held as written.
+TEST(PocketsphinxRecognizerTest, WhatNeedsAnEmptySlotIsLeftOutOfItsSentence) {
+  const SpeechGrammar grammar = SpeechGrammarBuilder::build(SpeechVocabulary{
+      .names = {u"maría"_s},
+      .sentences = {u"agrega <counted>"_s, u"( <counted> | dame ) pan"_s, u"quita [ <counted> ] ya"_s,
+                    u"pon ( <counted> | <named> ) * listo"_s, u"<count> ( <name> | <counted> )"_s,
+                    u"di ( [ <counted> ] | nada )"_s, u"( <counted> ) + fin"_s}});
+  static const QRegularExpression reference(u"<([a-z0-9]+)>"_s);
+  static const QRegularExpression definition(u"^(?:public )?<([a-z0-9]+)> ="_s, QRegularExpression::MultilineOption);
+  QSet<QString> referred;
+  for (auto match = reference.globalMatch(grammar.jsgf); match.hasNext();) referred << match.next().captured(1);
+  QSet<QString> defined;
+  for (auto match = definition.globalMatch(grammar.jsgf); match.hasNext();) defined << match.next().captured(1);
+  referred.remove(u"VOID"_s);
+  EXPECT_TRUE(defined.contains(referred)) << grammar.jsgf.toStdString();
+  EXPECT_FALSE(grammar.jsgf.contains(u"<VOID>"_s));
+
+  const std::optional<SpeechGrammarGraph> graph = SpeechDecoderWorker::grammarGraph(grammar.jsgf);
+  if (!graph) GTEST_SKIP() << "pocketsphinx is missing";
+  const struct {
+    QString sentence;
+    bool held;
+  } cases[] = {
+      {u"dame pan"_s, true},  {u"quita ya"_s, true},  {u"pon listo"_s, true}, {u"pon maria maria listo"_s, true},
+      {u"dos maria"_s, true}, {u"di"_s, true},        {u"di nada"_s, true},   {u"agrega"_s, false},
+      {u"pan"_s, false},      {u"dos"_s, false},      {u"fin"_s, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(graph->accepts(c.sentence.split(u' ')), c.held) << c.sentence.toStdString();

@@ -443,6 +443,8 @@ TEST(InvoiceVoiceHearingTest, EachBarHoldsAtItsEdge) {
       {"add verb", u"agrégale cuatro"_s, 0.9, {0.90, 1}, true},
       {"set verb", u"déjale cuatro"_s, 0.9, {0.89, 1}, false},
       {"set verb", u"déjale cuatro"_s, 0.9, {0.90, 1}, true},
+      {"long count", u"dame doce ron añejo"_s, 0.9, {1, 0.94, 1, 1}, false},
+      {"long count", u"dame doce ron añejo"_s, 0.9, {1, 0.95, 1, 1}, true},
   };
   for (const Case& c : gate) {
     SCOPED_TRACE(std::string(c.bar) + " " + c.words.toStdString() + " " + std::to_string(c.sentence));

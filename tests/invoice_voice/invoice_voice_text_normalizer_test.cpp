@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 namespace tallora {
 namespace {
 
@@ -99,36 +97,6 @@ TEST(InvoiceVoiceTextNormalizerTest, SpokenQueryMatchesDistinctCloseWords) {
   for (const QueryCase& c : cases) {
     EXPECT_EQ(Normalizer::matchesSpokenQuery(c.candidate, c.query, c.products), c.matches)
         << c.candidate.toStdString() << " / " << c.query.toStdString() << (c.products ? " (products)" : "");
-  }
-}
-
-// A word's plural, kept only when the singular rule takes it back to the
-// word: what the recogniser may hear in the plural searches and compares as
-// the name does.
-TEST(InvoiceVoiceTextNormalizerTest, APluralIsOneTheSingularRuleTakesBack) {
-  const struct {
-    QString word;
-    std::optional<QString> plural;
-  } cases[] = {
-      {u"Cola"_s, u"colas"_s},          {u"flor"_s, u"flores"_s},       {u"arroz"_s, u"arroces"_s},
-      {u"jabón"_s, u"jabones"_s},       {u"riñón"_s, u"riñones"_s},     {u"azúcar"_s, u"azúcares"_s},
-      {u"maní"_s, u"maníes"_s},         {u"café"_s, u"cafés"_s},        {u"limón"_s, u"limones"_s},
-      {u"paracetamol"_s, u"paracetamoles"_s},
-      // Already plural, or invariable.
-      {u"audífonos"_s, std::nullopt},   {u"tórax"_s, std::nullopt},
-      // Plurals the singular rule does not take back: "pane", "lech", "cabl",
-      // "tomat" (which a catalogue search for "tomat riñon" would not find).
-      {u"pan"_s, std::nullopt},         {u"leche"_s, std::nullopt},     {u"cable"_s, std::nullopt},
-      {u"tomate"_s, std::nullopt},
-      {u"usb"_s, std::nullopt},         {u"de"_s, std::nullopt},        {u"la"_s, std::nullopt},
-      {u"500ml"_s, std::nullopt},       {QString(), std::nullopt},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.word.toStdString());
-    EXPECT_EQ(Normalizer::pluralOf(c.word), c.plural);
-    if (c.plural) {
-      EXPECT_TRUE(Normalizer::equalsForSearch(c.word, *c.plural));
-    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/speech/speech_decoder_worker.h"
 #include "platform/speech/speech_grammar.h"
 #include "support/await_task.h"
+#include "support/heard_exactly.h"
 #include "support/recorded_audio.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 
 namespace tallora {
@@ -110,36 +113,75 @@ TEST(InvoiceVoiceVocabularyTest, ACheckoutTheGrammarOffersChecksOutThroughTheShe
   }
 }
 
-// Said aloud (espeak-ng's Latin American voice in a quiet room, through the
-// real decoder), a count before a product named in the plural is heard as
-// said, sure enough to act on.
-TEST(InvoiceVoiceVocabularyTest, AProductCountedInThePluralIsHeardAsSaid) {
-  if (!QFileInfo::exists(PocketsphinxRecognizer::defaultModelPath() + u"/mdef"_s)) GTEST_SKIP() << "no acoustic model";
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  auto audio = std::make_unique<testing::RecordedAudio>();
-  testing::RecordedAudio* microphone = audio.get();
-  PocketsphinxRecognizer recognizer(std::move(audio));
-  recognizer.setVocabulary(InvoiceVoiceVocabulary::build(
-      {u"Arroz Flor 2 kg"_s, u"Cola 1,5 L"_s, u"Leche entera 1 L"_s, u"Pan de molde"_s, u"Manzana roja kg"_s,
-       u"Helado de vainilla"_s, u"Shampoo 400 ml"_s, u"Cloro 1 L"_s},
-      {u"Consumidor Final"_s, u"María Cedeño"_s}));
-  ASSERT_TRUE(testing::awaitTask(recognizer.initialize([](const SpeechRecognitionError&) {}, [](const QString&) {})));
-  for (const QString& sentence : {u"quita dos colas"_s, u"agrega tres manzanas rojas"_s}) {
-    SCOPED_TRACE(sentence.toStdString());
-    const QString path = folder.filePath(u"%1.wav"_s.arg(qHash(sentence)));
-    if (!testing::speakToWav(u"es-419"_s, sentence, path)) GTEST_SKIP() << "espeak-ng is missing";
+// The real decoder with a sale's grammar, and a microphone that plays what
+// espeak-ng says.
+class SpokenToTheSale {
+ public:
+  SpokenToTheSale(const QStringList& products, const QStringList& customers)
+      : vocabulary_(InvoiceVoiceVocabulary::build(products, customers)) {
+    auto audio = std::make_unique<testing::RecordedAudio>();
+    microphone_ = audio.get();
+    recognizer_ = std::make_unique<PocketsphinxRecognizer>(std::move(audio));
+    recognizer_->setVocabulary(vocabulary_);
+  }
+
+  bool ready() {
+    return QFileInfo::exists(PocketsphinxRecognizer::defaultModelPath() + u"/mdef"_s) && folder_.isValid() &&
+           testing::awaitTask(recognizer_->initialize([](const SpeechRecognitionError&) {}, [](const QString&) {}));
+  }
+
+  // `sentence` said by `voice` over a quiet room's noise, heard; none without espeak-ng.
+  std::optional<SpeechRecognitionResult> hear(const QString& sentence, const QString& voice = u"es-419"_s) {
+    const QString path = folder_.filePath(u"said.wav"_s);
+    if (!testing::speakToWav(voice, sentence, path)) return std::nullopt;
     SpeechRecognitionResult heard;
-    testing::awaitTask(recognizer.listen(
+    testing::awaitTask(recognizer_->listen(
         [&heard](const SpeechRecognitionResult& result) {
           if (result.finalResult) heard = result;
         },
         [](double) {}, SpeechListenOptions{}));
-    microphone->play(testing::withRoomNoise(testing::readWavAt16k(path)));
-    testing::awaitTask(recognizer.stop());
-    EXPECT_EQ(heard.recognizedWords, sentence);
-    EXPECT_TRUE(InvoiceVoiceHearing::mayAct(heard, InvoiceVoiceHearing::readingOfPushToTalk(heard.recognizedWords)))
-        << heard.confidence;
+    microphone_->play(testing::withRoomNoise(testing::readWavAt16k(path)));
+    testing::awaitTask(recognizer_->stop());
+    std::printf("%s: \"%s\" heard \"%s\" %.3f\n", qPrintable(voice), qPrintable(sentence),
+                qPrintable(heard.recognizedWords), heard.confidence);
+    return heard;
+  }
+
+  // What the recogniser writes for `sentence` heard exactly.
+  QString written(const QString& sentence) const {
+    const SpeechGrammar grammar = SpeechGrammarBuilder::build(vocabulary_);
+    const std::optional<SpeechGrammarGraph> graph = SpeechDecoderWorker::grammarGraph(grammar.jsgf);
+    return graph ? testing::writtenAsHeard(grammar, *graph, sentence) : sentence;
+  }
+
+ private:
+  SpeechVocabulary vocabulary_;
+  QTemporaryDir folder_;
+  testing::RecordedAudio* microphone_ = nullptr;
+  std::unique_ptr<PocketsphinxRecognizer> recognizer_;
+};
+
+// Said aloud (espeak-ng's Latin American voice in a quiet room, through the
+// real decoder), a count before a product named in the plural is heard as
+// said, written as the product's own words, and sure enough to act on; a
+// plural the sale's singular rule cuts below its name ("panes" is "pane",
+// "leches" "lech") among them.
+TEST(InvoiceVoiceVocabularyTest, AProductCountedInThePluralIsHeardAsSaid) {
+  SpokenToTheSale spoken({u"Arroz Flor 2 kg"_s, u"Cola 1,5 L"_s, u"Leche entera 1 L"_s, u"Pan de molde"_s,
+                          u"Manzana roja kg"_s, u"Helado de vainilla"_s, u"Shampoo 400 ml"_s, u"Cloro 1 L"_s},
+                         {u"Consumidor Final"_s, u"María Cedeño"_s});
+  if (!spoken.ready()) GTEST_SKIP() << "no acoustic model";
+  for (const auto& [sentence, written] :
+       {std::pair{u"quita dos colas"_s, u"quita dos cola"_s},
+        std::pair{u"agrega tres manzanas rojas"_s, u"agrega tres manzana roja"_s},
+        std::pair{u"agrega dos panes de molde"_s, u"agrega dos pan de molde"_s}}) {
+    SCOPED_TRACE(sentence.toStdString());
+    const std::optional<SpeechRecognitionResult> heard = spoken.hear(sentence);
+    if (!heard) GTEST_SKIP() << "espeak-ng is missing";
+    EXPECT_EQ(spoken.written(sentence), written);
+    EXPECT_EQ(heard->recognizedWords, written);
+    EXPECT_TRUE(InvoiceVoiceHearing::mayAct(*heard, InvoiceVoiceHearing::readingOfPushToTalk(heard->recognizedWords)))
+        << heard->confidence;
   }
 }
 
@@ -154,53 +196,193 @@ TEST(InvoiceVoiceVocabularyTest, NamesAsTheyAreSaid) {
                          u"tomate riñón"_s, u"tomate riñón kg"_s, u"helado"_s, u"helado de vainilla"_s, u"pan"_s,
                          u"pan de molde"_s, u"consumidor final"_s, u"ana flores"_s}));
   EXPECT_EQ(vocabulary.countedNames,
-            (QStringList{u"arroces flor"_s, u"arroz flores"_s, u"arroces flores"_s, u"colas"_s, u"tomate riñones"_s,
-                         u"helados de vainilla"_s}));
+            (QStringList{u"arroces"_s, u"arroces flor"_s, u"arroz flores"_s, u"arroces flores"_s, u"colas"_s,
+                         u"tomates"_s, u"tomates riñón"_s, u"tomate riñones"_s, u"tomates riñones"_s, u"helados"_s,
+                         u"helados de vainilla"_s, u"panes"_s, u"panes de molde"_s}));
+  EXPECT_EQ(vocabulary.countedWordsWritten,
+            (QHash<QString, QString>{{u"arroces"_s, u"arroz"_s},
+                                     {u"flores"_s, u"flor"_s},
+                                     {u"colas"_s, u"cola"_s},
+                                     {u"tomates"_s, u"tomate"_s},
+                                     {u"riñones"_s, u"riñón"_s},
+                                     {u"helados"_s, u"helado"_s},
+                                     {u"panes"_s, u"pan"_s}}));
 }
 
-// Every plural name the grammar holds for a product finds that product as
-// the sale compares a spoken name with its lines, and as the catalogue search
-// for its singular form does (a search for the text within the name); and
-// the grammar holds a count before a plural name in the sale's sentences.
+// A word's plural as Spanish makes it, whatever the sale's singular rule
+// makes of it.
+TEST(InvoiceVoiceVocabularyTest, AWordsPluralIsTheSpanishOne) {
+  const struct {
+    QString word;
+    std::optional<QString> plural;
+  } cases[] = {
+      {u"Cola"_s, u"colas"_s},        {u"leche"_s, u"leches"_s},       {u"tomate"_s, u"tomates"_s},
+      {u"pan"_s, u"panes"_s},         {u"flor"_s, u"flores"_s},        {u"arroz"_s, u"arroces"_s},
+      {u"jabón"_s, u"jabones"_s},     {u"riñón"_s, u"riñones"_s},      {u"azúcar"_s, u"azúcares"_s},
+      {u"maní"_s, u"maníes"_s},       {u"café"_s, u"cafés"_s},         {u"paracetamol"_s, u"paracetamoles"_s},
+      // Already plural, or invariable; a lone letter, a figure, nothing.
+      {u"audífonos"_s, std::nullopt}, {u"tórax"_s, std::nullopt},      {u"c"_s, std::nullopt},
+      {u"500ml"_s, std::nullopt},     {QString(), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(InvoiceVoiceVocabulary::pluralOf(c.word), c.plural) << c.word.toStdString();
+}
+
+// Every plural the grammar holds for a product, heard and written as the
+// recogniser writes it, finds that product as the sale compares a spoken
+// name with its lines and as the catalogue search does (a search for the
+// text within the name), the plurals the sale's singular rule cuts below
+// their name too ("leches" is "lech" to it, "panes" "pane", "detergentes"
+// "detergent"); and a plural comes only after a count.
 TEST(InvoiceVoiceVocabularyTest, APluralNameIsHeardAndFindsItsProduct) {
   const QStringList products{u"Cola 1,5 L"_s,         u"Manzana roja kg"_s,        u"Helado de vainilla"_s,
                              u"Cuaderno universitario"_s, u"Croquetas para perro"_s, u"Camiseta algodón"_s,
                              u"Balón de fútbol"_s,      u"Cable USB-C"_s,            u"Leche entera 1 L"_s,
-                             u"Tomate riñón kg"_s,      u"Aceite de girasol 1 L"_s};
-  for (const QString& product : products) {
-    for (const QString& name : InvoiceVoiceVocabulary::pluralsOf(InvoiceVoiceVocabulary::partsOf(product).first())) {
-      EXPECT_TRUE(InvoiceVoiceTextNormalizer::matchesSpokenQuery(product, name, true))
-          << name.toStdString() << " does not find " << product.toStdString();
-      EXPECT_TRUE(InvoiceVoiceTextNormalizer::normalize(product).contains(
-          InvoiceVoiceTextNormalizer::normalizeForSearch(name)))
-          << "a search for " << name.toStdString() << " does not find " << product.toStdString();
-    }
-  }
-  const SpeechGrammar grammar = SpeechGrammarBuilder::build(InvoiceVoiceVocabulary::build(products, {}));
+                             u"Tomate riñón kg"_s,      u"Aceite de girasol 1 L"_s,  u"Pan de molde"_s,
+                             u"Detergente 1 kg"_s,      u"Ron añejo 750 ml"_s};
+  const SpeechVocabulary vocabulary = InvoiceVoiceVocabulary::build(products, {});
+  const SpeechGrammar grammar = SpeechGrammarBuilder::build(vocabulary);
   const std::optional<SpeechGrammarGraph> graph = SpeechDecoderWorker::grammarGraph(grammar.jsgf);
   if (!graph) GTEST_SKIP() << "pocketsphinx is missing";
   const InvoiceVoiceParser parser;
+  // Each counted name, after a count, as push-to-talk reads what is written.
+  for (const QString& plural : vocabulary.countedNames) {
+    const QString sentence = u"agrega dos "_s + plural;
+    const std::optional<QStringList> tokens = testing::heardTokens(grammar, *graph, sentence);
+    ASSERT_TRUE(tokens) << sentence.toStdString();
+    const InvoiceVoiceIntent intent = parser.parseNatural(false, grammar.toText(tokens->join(u' ')));
+    ASSERT_EQ(intent.productOperations.size(), 1) << sentence.toStdString();
+    const QString query = intent.productOperations.first().productQuery;
+    const bool found = std::ranges::any_of(products, [&query](const QString& product) {
+      return InvoiceVoiceTextNormalizer::matchesSpokenQuery(product, query, true) &&
+             InvoiceVoiceTextNormalizer::normalize(product).contains(InvoiceVoiceTextNormalizer::normalizeForSearch(query));
+    });
+    EXPECT_TRUE(found) << sentence.toStdString() << " is written " << query.toStdString() << ", which finds nothing";
+  }
   for (const auto& [sentence, product] :
        {std::pair{u"quita dos colas"_s, 0}, std::pair{u"agrega tres manzanas rojas"_s, 1},
         std::pair{u"agrega dos helados de vainilla"_s, 2}, std::pair{u"resta dos cuadernos universitarios"_s, 3},
-        std::pair{u"dame dos camisetas algodón"_s, 5}, std::pair{u"agrega dos balones de fútbol"_s, 6}}) {
+        std::pair{u"dame dos camisetas algodón"_s, 5}, std::pair{u"agrega dos balones de fútbol"_s, 6},
+        std::pair{u"suma dos cables"_s, 7}, std::pair{u"quita dos leches enteras"_s, 8},
+        std::pair{u"dame cuatro tomates riñón"_s, 9}, std::pair{u"incluye dos aceites de girasol"_s, 10},
+        std::pair{u"agrega dos panes de molde"_s, 11}, std::pair{u"añade tres detergentes"_s, 12},
+        std::pair{u"dame dos rones añejos"_s, 13}}) {
     SCOPED_TRACE(sentence.toStdString());
-    QStringList tokens;
-    for (const QString& word : sentence.split(u' ')) tokens << SpeechGrammarBuilder::tokenFor(word);
-    EXPECT_TRUE(graph->accepts(tokens));
-    const InvoiceVoiceIntent intent = parser.parseNatural(false, grammar.toText(tokens.join(u' ')));
+    const std::optional<QStringList> tokens = testing::heardTokens(grammar, *graph, sentence);
+    ASSERT_TRUE(tokens);
+    const InvoiceVoiceIntent intent = parser.parseNatural(false, grammar.toText(tokens->join(u' ')));
     ASSERT_EQ(intent.productOperations.size(), 1);
     EXPECT_TRUE(InvoiceVoiceTextNormalizer::matchesSpokenQuery(products[product],
                                                                 intent.productOperations.first().productQuery, true));
   }
-  // Plurals the singular rule would not take back to their product stay
-  // out, and a plural comes only after a count: "agrega yogures" took the
-  // place of "agrégale tres", "cambia el precio del colas" of "de arroz flor".
-  for (const QString& sentence : {u"agrega dos leches"_s, u"agrega dos cables"_s, u"agrega colas"_s,
-                                  u"cambia el precio de colas a dos"_s, u"elimina las colas"_s}) {
-    QStringList tokens;
-    for (const QString& word : sentence.split(u' ')) tokens << SpeechGrammarBuilder::tokenFor(word);
-    EXPECT_FALSE(graph->accepts(tokens)) << sentence.toStdString();
+  // A plural comes only after a count: "agrega yogures" took the place of
+  // "agrégale tres", "cambia el precio del colas" of "de arroz flor".
+  for (const QString& sentence :
+       {u"agrega colas"_s, u"cambia el precio de colas a dos"_s, u"elimina las colas"_s, u"agrega panes"_s}) {
+    EXPECT_FALSE(testing::heardTokens(grammar, *graph, sentence)) << sentence.toStdString();
+  }
+}
+
+// Before a product's name stand only the articles that agree with it, in
+// number and, where its ending says it, in gender: "dos" before a singular
+// name was heard "los"/"las" (in every voice and line "añade dos shampoo"
+// came as "añadir las shampoo"), which the grammar no longer holds there.
+TEST(InvoiceVoiceVocabularyTest, AnArticleAgreesWithTheNameItStandsBefore) {
+  const SpeechGrammar grammar = SpeechGrammarBuilder::build(InvoiceVoiceVocabulary::build(
+      {u"Shampoo 400 ml"_s, u"Cola 1,5 L"_s, u"Leche entera 1 L"_s, u"Papas fritas 150 g"_s, u"Agua sin gas 600 ml"_s,
+       u"Audífonos inalámbricos"_s},
+      {u"María Cedeño"_s}));
+  const std::optional<SpeechGrammarGraph> graph = SpeechDecoderWorker::grammarGraph(grammar.jsgf);
+  if (!graph) GTEST_SKIP() << "pocketsphinx is missing";
+  const struct {
+    QString sentence;
+    bool held;
+  } cases[] = {
+      {u"añade dos shampoo"_s, true},
+      {u"añade un shampoo"_s, true},
+      {u"elimina el shampoo"_s, true},
+      {u"elimina la cola"_s, true},
+      {u"quita una cola"_s, true},
+      {u"elimina la leche entera"_s, true},
+      {u"elimina el agua sin gas"_s, true},
+      {u"borra las papas fritas"_s, true},
+      {u"elimina los audífonos"_s, true},
+      {u"cambia el precio de la cola a dos dólares"_s, true},
+      {u"el producto shampoo cuesta tres"_s, true},
+      {u"añade dos papas fritas"_s, true},
+      {u"añade los shampoo"_s, false},
+      {u"añade las shampoo"_s, false},
+      {u"añadir las shampoo"_s, false},
+      {u"elimina la shampoo"_s, false},
+      {u"elimina el cola"_s, false},
+      {u"quita los leche entera"_s, false},
+      {u"borra la papas fritas"_s, false},
+      {u"elimina las audífonos"_s, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(testing::heardTokens(grammar, *graph, c.sentence).has_value(), c.held) << c.sentence.toStdString();
+  }
+}
+
+// Said aloud through the real decoder, a count before a product named in
+// the singular is heard as a count, in both voices: the sale adds two.
+TEST(InvoiceVoiceVocabularyTest, ACountBeforeASingularNameIsHeardAsACount) {
+  SpokenToTheSale spoken({u"Shampoo 400 ml"_s, u"Cola 1,5 L"_s, u"Cloro 1 L"_s, u"Detergente 1 kg"_s,
+                          u"Pan de molde"_s, u"Yogur de fresa"_s},
+                         {u"Consumidor Final"_s, u"María Cedeño"_s});
+  if (!spoken.ready()) GTEST_SKIP() << "no acoustic model";
+  for (const QString& voice : {u"es-419"_s, u"es"_s}) {
+    const QString sentence = u"añade dos shampoo"_s;
+    const std::optional<SpeechRecognitionResult> heard = spoken.hear(sentence, voice);
+    if (!heard) GTEST_SKIP() << "espeak-ng is missing";
+    const InvoiceVoiceIntent reading = InvoiceVoiceHearing::readingOfPushToTalk(heard->recognizedWords);
+    EXPECT_TRUE(testing::meets(reading, expectOps({op(Op::add, u"shampoo"_s, 2)})))
+        << voice.toStdString() << ": " << testing::describe(reading);
+    EXPECT_TRUE(InvoiceVoiceHearing::mayAct(*heard, reading)) << voice.toStdString() << " " << heard->confidence;
+  }
+}
+
+// The final consumer is a customer's name in every customer sentence, as
+// well as a phrase of its own: "factura para consumidor final" was never
+// heard (the name was dropped for being a phrase), alone it was.
+TEST(InvoiceVoiceVocabularyTest, TheFinalConsumerIsNamedInACustomerSentence) {
+  SpokenToTheSale spoken({u"Shampoo 400 ml"_s, u"Cola 1,5 L"_s}, {u"María Cedeño"_s});
+  const SpeechGrammar grammar = SpeechGrammarBuilder::build(InvoiceVoiceVocabulary::build({}, {u"María Cedeño"_s}));
+  const std::optional<SpeechGrammarGraph> graph = SpeechDecoderWorker::grammarGraph(grammar.jsgf);
+  if (!graph) GTEST_SKIP() << "pocketsphinx is missing";
+  for (const QString& sentence : {u"consumidor final"_s, u"cliente consumidor final"_s,
+                                  u"factura para consumidor final"_s, u"es para consumidor final"_s,
+                                  u"el cliente es consumidor final"_s}) {
+    EXPECT_TRUE(testing::heardTokens(grammar, *graph, sentence)) << sentence.toStdString();
+  }
+  if (!spoken.ready()) GTEST_SKIP() << "no acoustic model";
+  const std::optional<SpeechRecognitionResult> heard = spoken.hear(u"factura para consumidor final"_s);
+  if (!heard) GTEST_SKIP() << "espeak-ng is missing";
+  EXPECT_EQ(heard->recognizedWords, u"factura para consumidor final"_s);
+  EXPECT_TRUE(testing::meets(InvoiceVoiceParser().parse(Step::waitingCustomer, heard->recognizedWords),
+                             expectCustomer(u"Consumidor final"_s)));
+  EXPECT_GE(heard->confidence, SpeechRecognitionResult::kMinimumConfidence);
+}
+
+// A sale whose catalogue gives no plural (none at all, or names without
+// one) has a grammar the decoder takes, and hears its commands: the sale's
+// sentences refer to counted names only where there are some.
+TEST(InvoiceVoiceVocabularyTest, ACatalogueWithoutPluralsIsHeard) {
+  for (const QStringList& products : {QStringList{}, QStringList{u"Gas 15 kg"_s, u"Tórax"_s}}) {
+    const SpeechVocabulary vocabulary = InvoiceVoiceVocabulary::build(products, {});
+    EXPECT_TRUE(vocabulary.countedNames.isEmpty());
+    EXPECT_FALSE(SpeechGrammarBuilder::build(vocabulary).jsgf.contains(u"<counted>"_s));
+  }
+  SpokenToTheSale spoken({u"Gas 15 kg"_s, u"Tórax"_s}, {});
+  if (!spoken.ready()) GTEST_SKIP() << "no acoustic model";
+  for (const auto& [sentence, expected] :
+       {std::pair{u"agrega dos gas"_s, expectOps({op(Op::add, u"gas"_s, 2)})},
+        std::pair{u"cambia la cantidad a cinco"_s,
+                  expectOps({op(Op::setQuantity, InvoiceVoiceProductOperation::kCurrentTarget, 5)})}}) {
+    const std::optional<SpeechRecognitionResult> heard = spoken.hear(sentence);
+    if (!heard) GTEST_SKIP() << "espeak-ng is missing";
+    EXPECT_EQ(heard->recognizedWords, sentence);
+    EXPECT_TRUE(testing::meets(InvoiceVoiceHearing::readingOfPushToTalk(heard->recognizedWords), expected))
+        << sentence.toStdString();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace tallora {
 namespace {
@@ -40,10 +41,118 @@ QStringList sentenceParts(const QString& sentence) {
   return spaced.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-bool isSentenceMark(const QString& part) {
-  return (part.size() == 1 && kSentenceMarks.contains(part)) || part == QLatin1String("<name>") ||
-         part == QLatin1String("<counted>") || part == QLatin1String("<number>") || part == QLatin1String("<count>");
+bool isSlot(const QString& part) {
+  return part == QLatin1String("<name>") || part == QLatin1String("<named>") || part == QLatin1String("<counted>") ||
+         part == QLatin1String("<number>") || part == QLatin1String("<count>");
 }
+
+bool isSentenceMark(const QString& part) { return (part.size() == 1 && kSentenceMarks.contains(part)) || isSlot(part); }
+
+// A sentence's parts without what can be said only through a slot of
+// `empty`: an alternative needing one is left out, an optional part or a
+// "*" repeat needing one is dropped, and a group with no alternative left
+// needs what it cannot have.
+class EmptySlotPruner {
+ public:
+  EmptySlotPruner(const QStringList& parts, const QSet<QString>& empty) : parts_(parts), empty_(empty) {}
+
+  // Empty when the whole sentence needs an empty slot.
+  QStringList pruned() {
+    const QList<QStringList> kept = alternatives();
+    if (kept.size() <= 1) return kept.value(0);
+    return group(kept);
+  }
+
+ private:
+  bool atEndOfSequence() const {
+    return at_ >= parts_.size() || parts_[at_] == QLatin1String("|") || parts_[at_] == QLatin1String(")") ||
+           parts_[at_] == QLatin1String("]");
+  }
+
+  // The alternatives that can still be said, up to the group's end.
+  QList<QStringList> alternatives() {
+    QList<QStringList> kept;
+    bool optional = false;
+    for (;;) {
+      if (const std::optional<QStringList> each = sequence()) {
+        if (each->isEmpty()) {
+          optional = true;
+        } else {
+          kept << *each;
+        }
+      }
+      if (at_ < parts_.size() && parts_[at_] == QLatin1String("|")) {
+        ++at_;
+        continue;
+      }
+      // An alternative left with nothing in it makes the rest optional.
+      if (optional && !kept.isEmpty()) kept = {QStringList{QStringLiteral("[")} + group(kept) + QStringList{QStringLiteral("]")}};
+      if (optional && kept.isEmpty()) kept = {QStringList{}};
+      return kept;
+    }
+  }
+
+  std::optional<QStringList> sequence() {
+    QStringList said;
+    bool possible = true;
+    while (!atEndOfSequence()) {
+      const std::optional<QStringList> item = this->item();
+      if (item) {
+        said << *item;
+      } else {
+        possible = false;
+      }
+    }
+    if (!possible) return std::nullopt;
+    return said;
+  }
+
+  // One word, slot or group with its repeat mark; none when it needs an empty slot.
+  std::optional<QStringList> item() {
+    const QString part = parts_[at_++];
+    std::optional<QStringList> body;
+    bool optional = false;
+    if (part == QLatin1String("(") || part == QLatin1String("[")) {
+      optional = part == QLatin1String("[");
+      const QList<QStringList> kept = alternatives();
+      if (at_ < parts_.size()) ++at_;
+      if (!kept.isEmpty() && !(kept.size() == 1 && kept.first().isEmpty())) {
+        body = optional ? QStringList{QStringLiteral("[")} + bare(kept) + QStringList{QStringLiteral("]")} : group(kept);
+      } else if (!kept.isEmpty()) {
+        optional = true;
+      }
+    } else if (!empty_.contains(part)) {
+      body = QStringList{part};
+    }
+    QString repeat;
+    if (at_ < parts_.size() && (parts_[at_] == QLatin1String("*") || parts_[at_] == QLatin1String("+"))) {
+      repeat = parts_[at_++];
+    }
+    if (!body) {
+      if (optional || repeat == QLatin1String("*")) return QStringList{};
+      return std::nullopt;
+    }
+    if (!repeat.isEmpty()) *body << repeat;
+    return body;
+  }
+
+  static QStringList bare(const QList<QStringList>& alternatives) {
+    QStringList parts;
+    for (const QStringList& each : alternatives) {
+      if (!parts.isEmpty()) parts << QStringLiteral("|");
+      parts << each;
+    }
+    return parts;
+  }
+
+  static QStringList group(const QList<QStringList>& alternatives) {
+    return QStringList{QStringLiteral("(")} + bare(alternatives) + QStringList{QStringLiteral(")")};
+  }
+
+  const QStringList& parts_;
+  const QSet<QString>& empty_;
+  qsizetype at_ = 0;
+};
 
 // A sentence that starts with a repeat ("<number> +", "( a | b ) *") said
 // once and then, optionally, repeated: the decoder's grammar loops a repeat
@@ -134,7 +243,7 @@ bool SpeechGrammarGraph::accepts(const QStringList& tokens) const {
 QString SpeechGrammar::toText(const QString& hypothesis) const {
   QStringList words;
   for (const QString& token : hypothesis.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-    words << writtenForms.value(token, token);
+    words << writtenAs.value(token, writtenForms.value(token, token));
   }
   return words.join(QLatin1Char(' '));
 }
@@ -161,17 +270,37 @@ QStringList SpeechGrammarBuilder::spokenWords(const QString& phrase) {
   return words;
 }
 
+QString SpeechGrammarBuilder::countedTokenFor(const QString& word) { return tokenFor(word) + QStringLiteral("_"); }
+
 SpeechGrammar SpeechGrammarBuilder::build(const SpeechVocabulary& vocabulary) {
   SpeechGrammar grammar;
-  auto tokensOf = [&grammar](const QString& text) {
+  const auto addToken = [&grammar](const QString& token, const QString& word) {
+    if (grammar.writtenForms.contains(token)) return;
+    grammar.writtenForms.insert(token, word);
+    grammar.tokens << token;
+  };
+  auto tokensOf = [&](const QString& text) {
     QStringList tokens;
     for (const QString& word : spokenWords(text)) {
       const QString token = tokenFor(word);
       if (token.isEmpty()) continue;
-      if (!grammar.writtenForms.contains(token)) {
-        grammar.writtenForms.insert(token, word);
-        grammar.tokens << token;
+      addToken(token, word);
+      tokens << token;
+    }
+    return tokens;
+  };
+  // A counted name's words written otherwise get tokens of their own.
+  auto countedTokensOf = [&](const QString& text) {
+    QStringList tokens;
+    for (const QString& word : spokenWords(text)) {
+      const auto written = vocabulary.countedWordsWritten.constFind(word);
+      if (written == vocabulary.countedWordsWritten.cend() || tokenFor(word).isEmpty()) {
+        tokens << tokensOf(word);
+        continue;
       }
+      const QString token = countedTokenFor(word);
+      addToken(token, word);
+      grammar.writtenAs.insert(token, *written);
       tokens << token;
     }
     return tokens;
@@ -179,10 +308,10 @@ SpeechGrammar SpeechGrammarBuilder::build(const SpeechVocabulary& vocabulary) {
   // Each rule drops repeats of its own and of the rules collected before it
   // with the same `seen`; the unit and tens rules stand whole whatever the
   // caller's phrases hold, as the number rule refers to them.
-  auto collect = [&](const QStringList& texts, QSet<QString>& seenSequences) {
+  auto collect = [&](const QStringList& texts, QSet<QString>& seenSequences, const auto& tokenize) {
     QList<QStringList> sequences;
     for (const QString& text : texts) {
-      const QStringList tokens = tokensOf(text);
+      const QStringList tokens = tokenize(text);
       const QString key = tokens.join(QLatin1Char(' '));
       if (tokens.isEmpty() || seenSequences.contains(key)) continue;
       seenSequences.insert(key);
@@ -191,21 +320,65 @@ SpeechGrammar SpeechGrammarBuilder::build(const SpeechVocabulary& vocabulary) {
     return sequences;
   };
   QSet<QString> seen;
-  const QList<QStringList> phrases = collect(vocabulary.phrases, seen);
-  const QList<QStringList> names = collect(vocabulary.names, seen);
+  const QList<QStringList> phrases = collect(vocabulary.phrases, seen, tokensOf);
+  // A name may also be a phrase of its own ("consumidor final"): the
+  // sentences still need it in their slots ("cliente consumidor final").
+  QSet<QString> seenNames;
+  const QList<QStringList> names = collect(vocabulary.names, seenNames, tokensOf);
+  seen.unite(seenNames);
   QSet<QString> seenCounted;
-  const QList<QStringList> counted = collect(vocabulary.countedNames, seenCounted);
-  QList<QStringList> numbers = collect(kWholeNumbers, seen);
+  const QList<QStringList> counted = collect(vocabulary.countedNames, seenCounted, countedTokensOf);
+  QList<QStringList> numbers = collect(kWholeNumbers, seen, tokensOf);
   QSet<QString> seenUnits;
-  const QList<QStringList> units = collect(kUnits, seenUnits);
+  const QList<QStringList> units = collect(kUnits, seenUnits, tokensOf);
   QSet<QString> seenTens;
-  const QList<QStringList> tens = collect(kTens, seenTens);
+  const QList<QStringList> tens = collect(kTens, seenTens, tokensOf);
   tokensOf(QStringLiteral("y"));
   numbers << QStringList{QStringLiteral("<unit>")} << QStringList{QStringLiteral("<tens> [ y <unit> ]")};
   QSet<QString> seenCounts;
-  const QList<QStringList> teens = collect(kTeens, seenCounts);
-  const QList<QStringList> hundreds = collect(kHundreds, seenCounts);
+  const QList<QStringList> teens = collect(kTeens, seenCounts, tokensOf);
+  const QList<QStringList> hundreds = collect(kHundreds, seenCounts, tokensOf);
 
+  QStringList items;
+  QString rules;
+  const auto addRule = [&](const QString& name, const QList<QStringList>& sequences, bool item = true) {
+    if (sequences.isEmpty()) return;
+    rules += QStringLiteral("<%1> = %2;\n").arg(name, alternatives(sequences));
+    if (item) items << QStringLiteral("<%1>").arg(name);
+  };
+
+  // A name with the leads of its group, or alone.
+  QList<QStringList> named;
+  QSet<QString> grouped;
+  for (qsizetype i = 0; i < vocabulary.nameGroups.size(); ++i) {
+    QSet<QString> seenLeads;
+    const QList<QStringList> leads = collect(vocabulary.nameGroups[i].leads, seenLeads, tokensOf);
+    QSet<QString> seenInGroup;
+    const QList<QStringList> members = collect(vocabulary.nameGroups[i].names, seenInGroup, tokensOf);
+    if (members.isEmpty()) continue;
+    grouped.unite(seenInGroup);
+    const QString group = QStringLiteral("named%1").arg(i + 1);
+    addRule(group, members, false);
+    if (leads.isEmpty()) {
+      named << QStringList{QStringLiteral("<%1>").arg(group)};
+    } else {
+      addRule(QStringLiteral("leads%1").arg(i + 1), leads, false);
+      named << QStringList{QStringLiteral("[ <leads%1> ] <%2>").arg(i + 1).arg(group)};
+    }
+  }
+  QList<QStringList> alone;
+  for (const QStringList& name : names) {
+    if (!grouped.contains(name.join(QLatin1Char(' ')))) alone << name;
+  }
+  if (!alone.isEmpty()) {
+    addRule(QStringLiteral("alone"), alone, false);
+    named << QStringList{QStringLiteral("<alone>")};
+  }
+
+  QSet<QString> emptySlots;
+  if (names.isEmpty()) emptySlots << QStringLiteral("<name>");
+  if (counted.isEmpty()) emptySlots << QStringLiteral("<counted>");
+  if (named.isEmpty()) emptySlots << QStringLiteral("<named>");
   QList<QStringList> sentences;
   for (const QString& sentence : vocabulary.sentences) {
     QStringList parts;
@@ -216,28 +389,17 @@ SpeechGrammar SpeechGrammarBuilder::build(const SpeechVocabulary& vocabulary) {
         parts << tokensOf(part);
       }
     }
-    parts = withOwnStart(parts);
+    parts = withOwnStart(EmptySlotPruner(parts, emptySlots).pruned());
     if (!parts.isEmpty()) sentences << QStringList{QStringLiteral("( %1 )").arg(parts.join(QLatin1Char(' ')))};
   }
 
-  QStringList items;
-  QString rules;
-  const auto addRule = [&](const QString& name, const QList<QStringList>& sequences, bool item = true) {
-    if (sequences.isEmpty()) return;
-    rules += QStringLiteral("<%1> = %2;\n").arg(name, alternatives(sequences));
-    if (item) items << QStringLiteral("<%1>").arg(name);
-  };
-  const bool slotsOnly = !sentences.isEmpty();
+  const bool slotsOnly = !vocabulary.sentences.isEmpty();
   addRule(QStringLiteral("phrase"), phrases);
   addRule(QStringLiteral("sentence"), sentences);
   addRule(QStringLiteral("name"), names, !slotsOnly);
+  addRule(QStringLiteral("named"), named, false);
   addRule(QStringLiteral("counted"), counted, false);
   addRule(QStringLiteral("number"), numbers, !slotsOnly);
-  // A sentence's name slot with no names to fill it matches nothing.
-  if (slotsOnly && names.isEmpty()) rules += QStringLiteral("<name> = <VOID>;\n");
-  // Without counted names the slot is any name: with a <VOID> in one branch
-  // the decoder's grammar lost the sentences' other branches ("dos", "mejor seis").
-  if (counted.isEmpty()) rules += QStringLiteral("<counted> = <name>;\n");
   rules += QStringLiteral("<unit> = %1;\n<tens> = %2;\n").arg(alternatives(units), alternatives(tens));
   // How many of something, as one says it: "tres", "veinticinco", "ciento
   // veinte", never two numbers side by side ("tres ochocientos").

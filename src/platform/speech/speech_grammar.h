@@ -18,6 +18,9 @@ struct SpeechGrammar {
   // Every token, in first-seen order, with the written word it came from.
   QStringList tokens;
   QHash<QString, QString> writtenForms;
+  // The tokens written otherwise than they are said: a counted name's
+  // plural as its name's word ("panes" said, "pan" written).
+  QHash<QString, QString> writtenAs;
 
   // The written sentence for a hypothesis made of tokens.
   QString toText(const QString& hypothesis) const;
@@ -43,12 +46,19 @@ class SpeechGrammarGraph {
 // Builds the grammar of what may be said: any sequence of the caller's
 // phrases (each as a whole), the names, and the Spanish number words; or,
 // when the caller gives sentences, one phrase or one sentence. Digits and
-// punctuation in phrases are left out: numbers are spoken as words.
+// punctuation in phrases are left out: numbers are spoken as words. The
+// grammar refers only to rules it defines: what a sentence can say only
+// through an empty slot is left out of it (the decoder's grammar loses a
+// sentence's other branches beside a <VOID> one).
 class SpeechGrammarBuilder {
  public:
   static SpeechGrammar build(const SpeechVocabulary& vocabulary);
   // The ASCII token for one written word: lower case, accents dropped, "ñ" as "ny".
   static QString tokenFor(const QString& word);
+  // The token of a word of a counted name written otherwise
+  // (SpeechVocabulary::countedWordsWritten): a token of its own, so the
+  // same word elsewhere keeps its own written form.
+  static QString countedTokenFor(const QString& word);
   // The words of a phrase as spoken: lower case, without punctuation or digits.
   static QStringList spokenWords(const QString& phrase);
   // The Spanish number words every grammar holds, as written.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -64,12 +65,28 @@ struct SpeechVocabulary {
   QStringList names;
   // Names said only after a count ("dos colas"), in the slot "<counted>".
   QStringList countedNames;
+  // How a word of a counted name is written in what is heard, where not as
+  // said: a plural as its name's own word ("panes" → "pan"), so that the
+  // words heard name what the name does.
+  QHash<QString, QString> countedWordsWritten;
+  // Names that only some words may stand before (the articles that agree
+  // with them: "el" or "un" before "shampoo", "las" before "papas fritas"):
+  // each group's leading phrases and its names. The slot "<named>" holds a
+  // name alone or after one of its own group's leads; a name of no group
+  // alone.
+  struct NameGroup {
+    QStringList leads;
+    QStringList names;
+    bool operator==(const NameGroup&) const = default;
+  };
+  QList<NameGroup> nameGroups;
   // For a caller that knows how its commands go: sentences of words, the
-  // slots "<name>" (any name), "<number>" (any number word) and "<count>"
-  // (one whole number as said: "tres", "ciento veinte"), and JSGF's "[ ]"
-  // (optional), "( | )" (alternatives), "*" and "+" (repeats). With any,
-  // what may be said is one phrase or one sentence, and names and numbers
-  // are heard only in their slots.
+  // slots "<name>" (any name), "<named>" and "<counted>" (above), "<number>"
+  // (any number word) and "<count>" (one whole number as said: "tres",
+  // "ciento veinte"), and JSGF's "[ ]" (optional), "( | )" (alternatives),
+  // "*" and "+" (repeats). With any, what may be said is one phrase or one
+  // sentence, and names and numbers are heard only in their slots; what
+  // needs a slot with nothing to fill it cannot be said.
   QStringList sentences;
   // Words the caller cannot afford to take one for another: groups, each a
   // list of meanings, each meaning the phrases that say it ("una", "un"; "dos";

@@ -45,6 +45,7 @@ QString textOf(ISpRecoResult* result) {
 QStringList itemsOf(const SpeechVocabulary& vocabulary) {
   QStringList sentenceWords;
   for (const QString& sentence : vocabulary.sentences) sentenceWords << SpeechGrammarBuilder::sentenceWords(sentence);
+  for (const SpeechVocabulary::NameGroup& group : vocabulary.nameGroups) sentenceWords << group.leads;
   QStringList items;
   for (const QStringList& texts :
        {vocabulary.phrases, vocabulary.names, vocabulary.countedNames, SpeechGrammarBuilder::numberWords(),

@@ -57,6 +57,7 @@ bool InvoiceVoiceHearing::changeHeardForSure(const SpeechRecognitionResult& hear
   const auto bar = [](const QString& word) -> std::optional<double> {
     const QString form = InvoiceVoiceTextNormalizer::normalize(word);
     if (addOrSet.contains(form)) return kMinimumAddOrSetVerbConfidence;
+    if (form == QLatin1String("doce") || form == QLatin1String("trece")) return kMinimumLongCountConfidence;
     if (verbs.contains(form) || InvoiceVoiceNumberReader::numberWords().contains(form) ||
         InvoiceVoiceNumberReader::readNumber(form)) {
       return kMinimumChangeWordConfidence;

@@ -34,6 +34,14 @@ class InvoiceVoiceHearing {
   // 0.95 or more. Decreasing and increasing verbs keep the usual bar
   // ("aumenta" heard right at 0.70 and 0.89).
   static constexpr double kMinimumAddOrSetVerbConfidence = 0.9;
+  // "doce" and "trece" are "dos" and "tres" with one more vowel, and before
+  // a product's name the same sounds cut elsewhere are the smaller count and
+  // the name's plural: "dame dos rones añejos" came as "dame doce ron añejo"
+  // with the count at 0.70 to 0.90 in every voice and line, "y dos ron
+  // añejo" as "y doce ron añejo" at 0.74 to 0.88 (bench_speech), and the
+  // rivals' check cannot weigh the plural, which is another name. Those
+  // counts act only when all but certain.
+  static constexpr double kMinimumLongCountConfidence = 0.95;
   // How sure the recogniser must be of the whole sentence for a change that
   // is costly to take back unasked (a product the sale does not hold, another
   // customer, a line removed) to act without a yes first. A grammar search
@@ -46,9 +54,10 @@ class InvoiceVoiceHearing {
 
   // Words no confidence makes actionable:
   // - where `reading` changes products, a count that came as a plural
-  //   article ("agrega los pan de molde"): "dos" and "los"/"las" differ by
-  //   one faint consonant, and the recogniser takes one for the other as
-  //   readily as it hears either;
+  //   article ("agrega las papas fritas"; the grammar holds one only before
+  //   a plural name): "dos" and "los"/"las" differ by one faint consonant,
+  //   and the recogniser takes one for the other as readily as it hears
+  //   either;
   // - an amount or count cut short ("cuesta un dólar coma veintiún"): "un"
   //   and "veintiún" only stand before what they count, so the end was
   //   misheard.

@@ -45,14 +45,15 @@ QStringList buildPhrases() {
 
 // How the parser's commands go around names and numbers, after its phrase
 // tables and patterns: a product or customer is a name, amounts are numbers.
+// Before a product's name only the articles that agree with it stand
+// (`<named>`, InvoiceVoiceVocabulary::articlesOf), so a count is not heard
+// as an article ("dos shampoo" came as "los shampoo").
 QStringList buildSentences() {
-  const QString article = u"[ "_s + anyOf(InvoiceVoicePhrases::articlePrefixes()) + u" ]"_s;
   const QString quantity = u"<count>"_s;
   const QString money = u"<number> + [ ( dólar | dólares ) ] [ ( con | punto | coma ) <number> + ] [ centavos ]"_s;
   // A count or an article, not both: "ocho la yogur" is nothing one says. A
   // name in the plural comes only after a count.
-  const QString item = u"( [ ( "_s + quantity + u" | "_s + anyOf(InvoiceVoicePhrases::articlePrefixes()) +
-                       u" ) ] <name> | "_s + quantity + u" <counted> )"_s;
+  const QString item = u"( "_s + quantity + u" ( <name> | <counted> ) | <named> )"_s;
   const QString courtesy = u"[ ( oye | por favor | porfa | ya | dale ) ]"_s;
   const QString those = u"( de esos | de esas | de estos | de estas | esos | esas | estos | estas | ese | este )"_s;
   const QString verbs =
@@ -65,11 +66,11 @@ QStringList buildSentences() {
                  "factúrale | factúrale a | es para | pon de cliente a | el cliente es ) <name>"_s,
       // Products, added as a list, or one changed.
       u"[ "_s + anyOf(InvoiceVoicePhrases::addPrefixes()) + u" ] "_s + item + u" ( y "_s + item + u" ) * [ más ]"_s,
-      anyOf(InvoiceVoicePhrases::removePrefixes()) + u" "_s + article + u" <name>"_s,
+      anyOf(InvoiceVoicePhrases::removePrefixes()) + u" <named>"_s,
       anyOf(InvoiceVoicePhrases::decrementPrefixes() + InvoiceVoicePhrases::incrementPrefixes()) + u" "_s + item,
-      anyOf(InvoiceVoicePhrases::unitPricePrefixes()) + u" "_s + article + u" <name> ( a | en ) "_s + money,
-      article + u" <name> ( cuesta | cuestan | vale | valen ) "_s + money,
-      anyOf(InvoiceVoicePhrases::quantityPrefixes()) + u" "_s + article + u" <name> ( a | en ) "_s + quantity,
+      anyOf(InvoiceVoicePhrases::unitPricePrefixes()) + u" <named> ( a | en ) "_s + money,
+      u"<named> ( cuesta | cuestan | vale | valen ) "_s + money,
+      anyOf(InvoiceVoicePhrases::quantityPrefixes()) + u" <named> ( a | en ) "_s + quantity,
       u"cambia la cantidad a "_s + quantity,
       u"( si | sí ) ( factura | facturar | emitir | confirmar | genera | generar )"_s,
       // Digits of an identification, a bare quantity, an option by number.
@@ -119,16 +120,42 @@ QList<QList<QStringList>> buildRivals() {
   return {counts, verbs};
 }
 
+// The words of a plural name before the first that links its parts, the
+// ones that take a plural ("helados de vainilla").
+const QStringList& linkWords() {
+  static const QStringList links{u"de"_s, u"del"_s, u"para"_s, u"con"_s, u"sin"_s,
+                                 u"a"_s,  u"al"_s,  u"en"_s,   u"por"_s, u"y"_s};
+  return links;
+}
+
 // A product is often asked for by its first word ("leche") and counted in
-// the plural ("dos colas"), a customer by the whole name. A first word alone
-// stays singular: "yogures" alone took the place of "agrégale tres".
-void addNames(SpeechVocabulary& into, const QStringList& names, int limit, bool products) {
-  for (const QString& name : names.first(std::min<qsizetype>(limit, names.size()))) {
+// the plural ("dos colas", "tres leches"), a customer by the whole name. A
+// plural comes only after a count: "yogures" alone took the place of
+// "agrégale tres". It is written as its name's word, so what is heard finds
+// the product the name does ("panes" searches "pane", which no name holds).
+void addProducts(SpeechVocabulary& into, const QStringList& names) {
+  QMap<QStringList, QStringList> byArticles;
+  for (const QString& name : names.first(std::min<qsizetype>(InvoiceVoiceVocabulary::kMaxProducts, names.size()))) {
     const QStringList words = SpeechGrammarBuilder::spokenWords(name);
     const QStringList parts = InvoiceVoiceVocabulary::partsOf(name);
-    if (products && !words.isEmpty()) into.names << words.first();
-    into.names << parts;
-    if (products && !parts.isEmpty()) into.countedNames << InvoiceVoiceVocabulary::pluralsOf(parts.first());
+    if (words.isEmpty() || parts.isEmpty()) continue;
+    QStringList said{words.first()};
+    said << parts;
+    into.names << said;
+    byArticles[InvoiceVoiceVocabulary::articlesOf(words.first())] << said;
+    into.countedNames << InvoiceVoiceVocabulary::pluralsOf(words.first())
+                      << InvoiceVoiceVocabulary::pluralsOf(parts.first());
+    for (const QString& word : parts.first().split(u' ')) {
+      if (linkWords().contains(word)) break;
+      if (const std::optional<QString> plural = InvoiceVoiceVocabulary::pluralOf(word)) {
+        if (!into.countedWordsWritten.contains(*plural)) into.countedWordsWritten.insert(*plural, word);
+      }
+    }
+  }
+  for (auto group = byArticles.cbegin(); group != byArticles.cend(); ++group) {
+    QStringList members = group.value();
+    members.removeDuplicates();
+    into.nameGroups << SpeechVocabulary::NameGroup{.leads = group.key(), .names = members};
   }
 }
 
@@ -190,18 +217,62 @@ QStringList InvoiceVoiceVocabulary::partsOf(const QString& name) {
   return parts;
 }
 
+std::optional<QString> InvoiceVoiceVocabulary::pluralOf(const QString& word) {
+  const QString written = word.trimmed().toLower();
+  // A lone letter ("c" of "USB-C") is no word one counts.
+  if (written.size() < 2 || !std::ranges::all_of(written, [](QChar c) { return c.isLetter(); })) {
+    return std::nullopt;
+  }
+  const QChar last = written.back();
+  if (last == u's' || last == u'x') return std::nullopt;
+  if (u"aeiouáéó"_s.contains(last)) return written + u's';
+  if (u"íú"_s.contains(last)) return written + u"es"_s;
+  if (last == u'z') return written.chopped(1) + u"ces"_s;
+  // A stress written on the last syllable is no longer written once a
+  // syllable follows it: "jabón" → "jabones", "azúcar" keeps its own.
+  QString plural = written;
+  const qsizetype stressed = plural.size() - 2;
+  if (stressed >= 0 && u"áéíóú"_s.contains(plural[stressed])) {
+    plural[stressed] = InvoiceVoiceTextNormalizer::withoutAccents(QString(plural[stressed])).front();
+  }
+  return plural + u"es"_s;
+}
+
+QStringList InvoiceVoiceVocabulary::articlesOf(const QString& firstWord) {
+  const QString word = InvoiceVoiceTextNormalizer::normalize(firstWord);
+  const QString singular = InvoiceVoiceTextNormalizer::singularize(word);
+  const bool plural = word.endsWith(u's') && singular != word;
+  // Feminine words that take "el" (a stressed "a" first: "el agua"), nouns
+  // whose ending says the other gender, and the many in "-ma" of either.
+  static const QStringList either{u"mano"_s, u"foto"_s,    u"moto"_s,   u"radio"_s,  u"dia"_s,
+                                  u"mapa"_s, u"sofa"_s,    u"planeta"_s, u"cometa"_s, u"tranvia"_s};
+  const bool exception = either.contains(singular) || singular.endsWith(u"ma"_s) ||
+                         (singular.endsWith(u'a') && (singular.startsWith(u'a') || singular.startsWith(u"ha"_s)));
+  const bool masculine = exception || !singular.endsWith(u'a');
+  const bool feminine = exception || !singular.endsWith(u'o');
+  QStringList articles;
+  if (plural) {
+    articles << u"los productos"_s << u"productos"_s;
+    if (masculine) articles << u"los"_s << u"unos"_s;
+    if (feminine) articles << u"las"_s << u"unas"_s;
+  } else {
+    articles << u"el producto"_s << u"producto"_s;
+    if (masculine) articles << u"el"_s << u"un"_s;
+    if (feminine) articles << u"la"_s << u"una"_s;
+  }
+  return articles;
+}
+
 QStringList InvoiceVoiceVocabulary::pluralsOf(const QString& spokenName) {
-  static const QStringList links{u"de"_s,  u"del"_s, u"para"_s, u"con"_s, u"sin"_s,
-                                 u"a"_s,   u"al"_s,  u"en"_s,   u"por"_s, u"y"_s};
   const QStringList words = spokenName.split(u' ', Qt::SkipEmptyParts);
-  const qsizetype head = std::ranges::find_if(words, [](const QString& word) { return links.contains(word); }) -
-                         words.begin();
+  const qsizetype head =
+      std::ranges::find_if(words, [](const QString& word) { return linkWords().contains(word); }) - words.begin();
   QStringList plurals;
   // The words from `from` to `to` in the plural, when each has one.
   const auto pluralFrom = [&](qsizetype from, qsizetype to) {
     QStringList said = words;
     for (qsizetype i = from; i < to; ++i) {
-      const std::optional<QString> plural = InvoiceVoiceTextNormalizer::pluralOf(words[i]);
+      const std::optional<QString> plural = pluralOf(words[i]);
       if (!plural) return;
       said[i] = *plural;
     }
@@ -216,9 +287,14 @@ QStringList InvoiceVoiceVocabulary::pluralsOf(const QString& spokenName) {
 }
 
 SpeechVocabulary InvoiceVoiceVocabulary::build(const QStringList& productNames, const QStringList& customerNames) {
-  SpeechVocabulary vocabulary{.phrases = phrases(), .names = {}, .sentences = sentences(), .rivals = rivals()};
-  addNames(vocabulary, productNames, kMaxProducts, true);
-  addNames(vocabulary, customerNames, kMaxCustomers, false);
+  SpeechVocabulary vocabulary{.phrases = phrases(), .sentences = sentences(), .rivals = rivals()};
+  addProducts(vocabulary, productNames);
+  for (const QString& name : customerNames.first(std::min<qsizetype>(kMaxCustomers, customerNames.size()))) {
+    vocabulary.names << partsOf(name);
+  }
+  // The final consumer is named as a customer is ("cliente consumidor
+  // final"), whatever page of customers came.
+  vocabulary.names << u"consumidor final"_s;
   vocabulary.names.removeDuplicates();
   vocabulary.countedNames.removeDuplicates();
   return vocabulary;

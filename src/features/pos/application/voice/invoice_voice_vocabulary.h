@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace tallora {
 
 // What a closed-grammar recogniser may hear while a sale is dictated: the
@@ -41,11 +43,24 @@ class InvoiceVoiceVocabulary {
   // A product's spoken name in the plural, as a count before it asks ("dos
   // manzanas rojas", "tres coca colas", "dos helados de vainilla"): of the
   // words before the first one that links the name's parts ("de", "para"…),
-  // the first, the last or all take their plural, the rest stays. Only
-  // plurals the sale's comparison of names takes back to the name
-  // (InvoiceVoiceTextNormalizer::pluralOf), so what is heard finds the
-  // product the name does.
+  // the first, the last or all take their plural (pluralOf), the rest stays.
+  // The grammar writes each plural word heard as its name's word
+  // (SpeechVocabulary::countedWordsWritten), so what is heard finds the
+  // product the name does, whatever the sale's singular rule makes of the
+  // plural ("panes" is "pane" to it).
   static QStringList pluralsOf(const QString& spokenName);
+  // A written word's plural as Spanish makes it: a vowel takes "s", a final
+  // "z" becomes "ces", another consonant takes "es" and a stress written on
+  // the last syllable goes ("jabón" → "jabones"). None for a word already
+  // ending in "s" or "x", a lone letter, or one with a digit. Lower case,
+  // accents kept.
+  static std::optional<QString> pluralOf(const QString& word);
+  // The articles that may stand before a product's name, by its first word:
+  // they agree with it in number (a plural is a word the sale's singular
+  // rule takes back to another, "papas" but not "gas") and in gender where
+  // its ending says it ("el shampoo", "la cola"; "leche" and "agua" take
+  // either). With "producto" in the same number ("el producto", "productos").
+  static QStringList articlesOf(const QString& firstWord);
 };
 
 }  // namespace tallora

@@ -77,32 +77,6 @@ QString InvoiceVoiceTextNormalizer::singularize(const QString& word) {
   return word;
 }
 
-std::optional<QString> InvoiceVoiceTextNormalizer::pluralOf(const QString& word) {
-  const QString written = word.trimmed().toLower();
-  if (written.isEmpty() || !std::ranges::all_of(written, [](QChar c) { return c.isLetter(); })) return std::nullopt;
-  const QChar last = written.back();
-  if (last == u's' || last == u'x') return std::nullopt;
-  QString plural;
-  if (u"aeiouáéó"_s.contains(last)) {
-    plural = written + u's';
-  } else if (u"íú"_s.contains(last)) {
-    plural = written + u"es"_s;
-  } else if (last == u'z') {
-    plural = written.chopped(1) + u"ces"_s;
-  } else {
-    // A stress written on the last syllable is no longer written once a
-    // syllable follows it: "jabón" → "jabones", "azúcar" keeps its own.
-    plural = written;
-    const qsizetype stressed = plural.size() - 2;
-    if (stressed >= 0 && u"áéíóú"_s.contains(plural[stressed])) {
-      plural[stressed] = withoutAccents(QString(plural[stressed])).front();
-    }
-    plural += u"es"_s;
-  }
-  if (!equalsForSearch(written, plural)) return std::nullopt;
-  return plural;
-}
-
 bool InvoiceVoiceTextNormalizer::equals(const QString& a, const QString& b) { return normalize(a) == normalize(b); }
 
 bool InvoiceVoiceTextNormalizer::equalsForSearch(const QString& a, const QString& b) {

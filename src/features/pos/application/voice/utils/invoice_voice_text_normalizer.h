@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 namespace tallora {
 
 // Spanish text as speech or a keyboard gives it, in forms that compare: lower
@@ -33,14 +31,6 @@ class InvoiceVoiceTextNormalizer {
   static bool matchesSpokenQuery(const QString& candidate, const QString& query, bool products = false);
 
   static QString singularize(const QString& word);
-  // The plural of a written word as Spanish makes it (a vowel takes "s", a
-  // final "z" becomes "ces", another consonant takes "es" and a stress
-  // written on the last syllable goes), when singularize takes it back to
-  // the word's own singular, so the two search alike; none for a word
-  // already ending in "s" or "x", or one whose plural singularize does not
-  // take back ("panes" is "pane", "leches" "lech", "tomates" "tomat").
-  // Lower case, accents kept: "jabón" → "jabones".
-  static std::optional<QString> pluralOf(const QString& word);
   // Each accented letter as its plain one ("añadir" → "anadir"), nothing
   // else changed: a text keeps its length, so a position in one form is the
   // same position in the other.
