@@ -84,7 +84,7 @@ ProductFormField* DocumentFormStep::dateField(const QString& key, const QString&
                                                QLineEdit::TrailingPosition);
   pick->setToolTip(label);
   connect(pick, &QAction::triggered, this, [model = model_, field, key, allowFuture] {
-    auto* calendar = new QCalendarWidget;
+    auto* calendar = new QCalendarWidget(field);
     calendar->setAttribute(Qt::WA_DeleteOnClose);
     calendar->setWindowFlag(Qt::Popup);
     calendar->setMinimumDate(QDate(2000, 1, 1));

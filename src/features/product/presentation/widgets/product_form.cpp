@@ -168,7 +168,8 @@ void ProductFormStepper::render() {
     const bool completed = i < current_;
     auto* badge = cells_[i]->findChild<QLabel*>(QStringLiteral("badge"));
     auto* title = cells_[i]->findChild<QLabel*>(QStringLiteral("title"));
-    const QString colour = current || completed ? accent : muted;
+    // On the current step's accent tint the accent itself reads too faint: the accent for text.
+    const QString colour = current || completed ? roleName(ColorRole::accentText) : muted;
     if (completed) {
       badge->setFont(MaterialIcons::font(16));
       badge->setText(MaterialIcons::glyph(MaterialIcons::check));
