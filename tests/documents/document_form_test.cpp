@@ -729,7 +729,7 @@ TEST_F(DocumentMoneyTest, AWithholdingsRequiredMessageGoesOnceItsFieldIsFilled) 
   form->primaryButton()->click();
   ASSERT_EQ(form->model()->step(), 1);
   const std::pair<const char*, const char*> typed[] = {
-      {"name", "Proveedor S.A."}, {"address", "Av. Amazonas"}, {"documentNumber", "001001000000123"}};
+      {"name", "Proveedor S.A."}, {"address", "Av. Amazonas"}};
   for (const auto& [key, text] : typed) {
     ProductFormField* field = form->input(QString::fromLatin1(key));
     ASSERT_TRUE(field);

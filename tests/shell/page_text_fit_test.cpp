@@ -662,17 +662,28 @@ TEST_P(PlaceTextFitTest, AModalFormAndAMenuShowNoBlackWhereTheScreenCannotBlend)
   ASSERT_TRUE(open("/products", {1366, 860}));
   auto* products = findVisible<ProductsPage>(window());
   ASSERT_TRUE(products);
+  const QRect area(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+  const QImage bare = shownWithoutBlending(window(), area);
   products->create();
   auto* dialog = shownWindowPart<BarrierDialog>(QStringLiteral("ProductFormDialog"));
   ASSERT_TRUE(dialog);
   settledPicture(window(), 200, 3000);
-  const QRect area(window()->mapToGlobal(QPoint(0, 0)), window()->size());
   QImage shown = shownWithoutBlending(window(), area);
   saveShot(shown, QStringLiteral("place-fit-%1-modal-without-compositor").arg(theme()));
   const QRect panel(dialog->panel()->mapToGlobal(QPoint(0, 0)) - area.topLeft(), dialog->panel()->size());
   const auto [backdropBlack, backdropColours] = blackAndColours(shown, shown.rect(), panel);
   EXPECT_LT(backdropBlack, 0.01) << "the backdrop is black";
   EXPECT_GT(backdropColours, 20) << "the page does not show under the backdrop";
+  // The side menu, beside the panel: dimmed, not as bright as without the dialog.
+  const QRect beside(0, 0, std::min(panel.left(), 200), shown.height());
+  const auto brightness = [&beside](const QImage& image) {
+    double sum = 0;
+    for (int y = beside.top(); y <= beside.bottom(); ++y) {
+      for (int x = beside.left(); x <= beside.right(); ++x) sum += qGray(image.pixel(x, y));
+    }
+    return sum / (beside.width() * beside.height());
+  };
+  EXPECT_LT(brightness(shown), brightness(bare) * 0.75) << "the page is not dimmed";
   dialog->reject();
 
   ASSERT_TRUE(open("/dashboard", {1366, 860}));

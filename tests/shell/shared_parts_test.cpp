@@ -311,8 +311,12 @@ TEST(BarrierDialog, HoldsTheKeysAndThePointerWhileOpen) {
   fields->addWidget(second);
   auto* dialog = new BarrierDialog(&window, panel, false);
   dialog->setPanelSize(300);
+  const QColor bare = window.grab().toImage().pixelColor(button->geometry().center());
   dialog->open();
   EXPECT_FALSE(dialog->isWindow());
+  // The barrier dims what it covers, drawn in the window.
+  const QColor dimmed = window.grab().toImage().pixelColor(button->geometry().center());
+  EXPECT_LT(dimmed.lightness(), bare.lightness() * 0.6) << bare.name().toStdString() << " " << dimmed.name().toStdString();
   EXPECT_TRUE(first->hasFocus());
   QTest::keyClick(first, Qt::Key_Tab);
   EXPECT_TRUE(second->hasFocus());
