@@ -364,8 +364,11 @@ TEST_P(PlaceTextFitTest, TheFileDialogsNameFieldShowsWithoutFocus) {
 }
 
 // The file dialog's name suggestions open in the theme of the dialog they
-// complete, their rows readable.
+// complete, their rows readable, whatever theme another window of the app
+// shows (the customer display follows the desktop's).
 TEST_P(PlaceTextFitTest, TheFileDialogsNameSuggestionsOpenInTheTheme) {
+  QWidget otherWindow;
+  AppTheme::apply(&otherWindow, dark() ? AppTheme::light() : AppTheme::dark());
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   for (const char* name : {"firma-demo.p12", "firma-respaldo.p12"}) {
