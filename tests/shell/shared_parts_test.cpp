@@ -317,6 +317,10 @@ TEST(BarrierDialog, HoldsTheKeysAndThePointerWhileOpen) {
   // The barrier dims what it covers, drawn in the window.
   const QColor dimmed = window.grab().toImage().pixelColor(button->geometry().center());
   EXPECT_LT(dimmed.lightness(), bare.lightness() * 0.6) << bare.name().toStdString() << " " << dimmed.name().toStdString();
+  EXPECT_FALSE(behind->hasFocus());
+  EXPECT_TRUE(waitFor([&] { return first->hasFocus(); }));
+  // A part beneath that reaches for the keys leaves them where they were.
+  behind->setFocus();
   EXPECT_TRUE(first->hasFocus());
   QTest::keyClick(first, Qt::Key_Tab);
   EXPECT_TRUE(second->hasFocus());

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -110,7 +111,32 @@ bool BarrierDialog::event(QEvent* event) {
   return QDialog::event(event);
 }
 
+bool BarrierDialog::covers(const QWidget* widget) const {
+  if (!widget || !covered_ || widget->window() != window() || widget == this || isAncestorOf(widget)) return false;
+  const QWidget* branch = widget;
+  while (branch && branch->parentWidget() != covered_) branch = branch->parentWidget();
+  if (!branch) return false;
+  // Stacked in the order they were raised: what lies above it is not covered.
+  const QObjectList& stack = covered_->children();
+  return stack.indexOf(const_cast<QWidget*>(branch)) < stack.indexOf(const_cast<BarrierDialog*>(this));
+}
+
 bool BarrierDialog::eventFilter(QObject* watched, QEvent* event) {
+  // While open, a part beneath that reaches for the keys (a list readying its
+  // search for the next code) does not take them from the dialog, whose field
+  // keeps its selection, as behind a window of its own.
+  if (event->type() == QEvent::FocusOut && watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched)) &&
+      covers(QApplication::focusWidget())) {
+    return true;
+  }
+  if (event->type() == QEvent::FocusIn && watched->isWidgetType() && covers(static_cast<QWidget*>(watched))) {
+    QWidget* back = focusBack_ && isAncestorOf(focusBack_) ? focusBack_.data() : focusableAfter(this, true);
+    (back ? back : this)->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+  if (event->type() == QEvent::FocusIn && watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched))) {
+    focusBack_ = static_cast<QWidget*>(watched);
+  }
   if (watched == covered_ && event->type() == QEvent::Resize) coverHost();
   // The screen beneath changed theme: the dialog follows it while open.
   if (watched == host_ && event->type() == QEvent::PaletteChange) takeHostTheme();
@@ -149,19 +175,22 @@ void BarrierDialog::showEvent(QShowEvent* event) {
   raise();
   // The keys come here, as they would to a window of its own: to the first
   // part that takes them, unless one of its parts already holds them.
+  qApp->installEventFilter(this);
   QWidget* focused = QApplication::focusWidget();
   if (focused && isAncestorOf(focused)) return;
   focusBefore_ = focused;
-  if (QWidget* first = focusableAfter(this, true)) {
-    first->setFocus(Qt::PopupFocusReason);
-  } else {
-    setFocus(Qt::PopupFocusReason);
-  }
+  setFocus(Qt::PopupFocusReason);
+  // After the parts that choose their own field as they show (and select its text).
+  QTimer::singleShot(0, this, [this] {
+    if (QApplication::focusWidget() != this) return;
+    if (QWidget* first = focusableAfter(this, true)) first->setFocus(Qt::PopupFocusReason);
+  });
 }
 
 void BarrierDialog::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
   if (isWindow()) return;
+  qApp->removeEventFilter(this);
   QWidget* focused = QApplication::focusWidget();
   if (focusBefore_ && (!focused || focused == this || isAncestorOf(focused))) focusBefore_->setFocus(Qt::PopupFocusReason);
 }

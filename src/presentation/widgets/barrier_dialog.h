@@ -55,11 +55,15 @@ class BarrierDialog : public QDialog {
   void placePanel();
   // The next part of its own that takes the focus by Tab, going round.
   QWidget* focusableAfter(QWidget* from, bool next) const;
+  // A part of its window that it covers (not a sheet or dialog opened over it).
+  bool covers(const QWidget* widget) const;
 
   QPointer<QWidget> host_;
   // The widget it covers: the window's overlay host.
   QPointer<QWidget> covered_;
   QPointer<QWidget> focusBefore_;
+  // Its own part that last held the keys.
+  QPointer<QWidget> focusBack_;
   QWidget* panel_;
   bool dismissible_;
   int panelWidth_ = 480;
