@@ -22,6 +22,8 @@ PACKAGES=(
   # Qt's own Spanish texts for its file and print dialogs
   qt6-translations-l10n
   libzxing-dev libcups2-dev qt6-httpserver-dev
+  # asks the X server whether a compositor runs
+  libxcb1-dev
   # speech: output through speech-dispatcher's espeak-ng voices (Qt's TextToSpeech
   # package needs the QML integration headers), recognition with pocketsphinx and
   # pronunciations from espeak-ng's phonemes

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -715,6 +716,37 @@ TEST_F(DocumentMoneyTest, AWithholdingRetainsBaseTimesRate) {
   const QJsonObject sent = requestsTo("POST", path).first().json()["withholding"].toObject();
   EXPECT_EQ(sent["totalWithoutTaxes"].toDouble(), 36.1);
   EXPECT_EQ(sent["total"].toDouble(), 41.52);
+}
+
+// A withholding checked with its supplier's fields empty: each says
+// "Campo obligatorio", and drops it as soon as a person types it in; so does
+// a retention's field in its editor.
+TEST_F(DocumentMoneyTest, AWithholdingsRequiredMessageGoesOnceItsFieldIsFilled) {
+  DocumentForm* form = openFromMenu(ElectronicDocumentKind::retention);
+  ASSERT_TRUE(form);
+  form->primaryButton()->click();
+  ASSERT_EQ(form->model()->step(), 1);
+  form->primaryButton()->click();
+  ASSERT_EQ(form->model()->step(), 1);
+  const std::pair<const char*, const char*> typed[] = {
+      {"name", "Proveedor S.A."}, {"address", "Av. Amazonas"}};
+  for (const auto& [key, text] : typed) {
+    ProductFormField* field = form->input(QString::fromLatin1(key));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->shownMessage(), "Campo obligatorio") << key;
+    QTest::keyClicks(field->lineEdit(), QString::fromUtf8(text));
+    EXPECT_EQ(field->shownMessage(), "") << key;
+  }
+
+  runDetached(form->editTax(true, std::nullopt));
+  DocumentRowEditor* editor = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (editor = root->findChild<DocumentRowEditor*>()) != nullptr; }));
+  editor->save();
+  ProductFormField* code = editor->input("retentionCode");
+  EXPECT_EQ(code->shownMessage(), "Campo obligatorio");
+  QTest::keyClicks(code->lineEdit(), QStringLiteral("312"));
+  EXPECT_EQ(code->shownMessage(), "");
+  emit editor->finished(std::nullopt);
 }
 
 // The rows of a withholding, typed in their editors, go out byte for byte as

@@ -30,6 +30,7 @@
 #include "sandbox_api/stomp_endpoint.h"
 #include "support/recording_share_sheet.h"
 #include "support/sandbox_sessions.h"
+#include "support/texts_fit.h"
 
 #include <QJsonDocument>
 #include <QDialog>
@@ -356,6 +357,29 @@ TEST_F(InvoiceScreensTest, NarrowTilesPullToReloadAndATapPicksOnceOneIsPicked) {
   ASSERT_TRUE(waitFor([&] { return listPage()->selection().ids() == QStringList{ids[1], ids[2]}; }));
   EXPECT_FALSE(checkOf(0)->isChecked());
   EXPECT_EQ(router->currentLocation(), QStringLiteral("/invoices"));
+}
+
+// A tile tapped on a phone opens its invoice; back on the list, in either
+// theme, no tile stays marked in the platform's selection colour: each
+// reads as it did.
+TEST_F(InvoiceScreensTest, ATappedTileReadsAsBeforeWhenTheListComesBack) {
+  openPointOfSale();
+  createInvoices(*container->read(invoiceRepositoryProvider), 2);
+  for (const AppThemeData* theme : {&AppTheme::light(), &AppTheme::dark()}) {
+    AppTheme::apply(root.get(), *theme);
+    router->go(QStringLiteral("/invoices"));
+    root->resize(420, 820);
+    ASSERT_TRUE(waitFor([&] { return listPage() && listPage()->tiles()->count() == 2 && listPage()->tiles()->isVisible(); }));
+    QListWidget* tiles = listPage()->tiles();
+    QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualItemRect(tiles->item(0)).center());
+    ASSERT_TRUE(waitFor([&] { return router->currentLocation().startsWith(QStringLiteral("/invoices/")); }));
+    router->pop();
+    ASSERT_TRUE(waitFor([&] { return router->currentLocation() == QStringLiteral("/invoices") && tiles->isVisible(); }));
+    QCoreApplication::processEvents();
+    saveShot(root.get(), QStringLiteral("invoices-narrow-back-%1").arg(theme->dark ? "dark" : "light"));
+    EXPECT_TRUE(tiles->selectedItems().isEmpty());
+    EXPECT_EQ(unreadableTexts(root.get()), QStringList());
+  }
 }
 
 // The selection's rules, on a page of rows a to f.

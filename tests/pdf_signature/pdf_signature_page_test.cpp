@@ -542,7 +542,7 @@ TEST_F(PdfSignaturePageTest, TheMoveHereMenuIsADarkPanelAndTheBoxLabelShrinksToF
     EXPECT_EQ(menu->actions().value(0)->text(), "Mover firma aquí");
     // Inside the panel, beside the entry's text: the panel's own colour.
     const QImage shot = menu->grab().toImage();
-    const QColor panel = shot.pixelColor(AppMenu::shadowMargin + 4, shot.height() / 2);
+    const QColor panel = shot.pixelColor(menu->shadowMargin() + 4, shot.height() / 2);
     EXPECT_LT(panel.lightness(), 80) << suffix.toStdString() << " " << panel.name().toStdString();
     saveShot(shot, QStringLiteral("pdf-signature-move-here-menu-") + suffix);
     menu->close();

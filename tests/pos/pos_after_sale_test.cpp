@@ -5,7 +5,11 @@
 #include "features/pos/presentation/views/pos_mobile_view.h"
 #include "pos/pos_app_fixture.h"
 #include "presentation/widgets/app_snack_bar.h"
+#include "support/text_contrast.h"
+#include "support/texts_fit.h"
 
+#include <QHash>
+#include <QLabel>
 #include <QPushButton>
 
 namespace tallora::testing {
@@ -73,6 +77,61 @@ TEST_F(PosAfterSaleTest, NoPrinterIsSaidOnceWithoutCoveringTheNextSale) {
   router->go(QStringLiteral("/invoices"));
   ASSERT_TRUE(waitFor([&] { return !checkout()->state().invoice; }));
   EXPECT_TRUE(draft().items.isEmpty());
+}
+
+// The contrast of the link a label shows, read from its underline in
+// `picture` (a picture of the label's window): the longest run of one
+// colour along a row, against the commonest colour around it.
+double linkContrast(const QImage& picture, QLabel* label) {
+  const QRect box = QRect(label->mapTo(label->window(), QPoint(0, 0)), label->size()).intersected(picture.rect());
+  QHash<QRgb, int> counts;
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    for (int x = box.left(); x <= box.right(); ++x) ++counts[picture.pixel(x, y)];
+  }
+  QRgb ground = picture.pixel(box.topLeft());
+  for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+    if (it.value() > counts.value(ground)) ground = it.key();
+  }
+  QRgb ink = ground;
+  int longest = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    int run = 0;
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const QRgb pixel = picture.pixel(x, y);
+      run = pixel == ground ? 0 : (x > box.left() && pixel == picture.pixel(x - 1, y) ? run + 1 : 1);
+      if (run > longest) {
+        longest = run;
+        ink = pixel;
+      }
+    }
+  }
+  return longest > 20 ? contrastRatio(ground, ink) : 0;
+}
+
+// In the dark theme the sale reads: a line's quantity buttons on the
+// desktop, and on a phone the sale's end, its invoice number's pill and the
+// link to set a printer up.
+TEST_F(PosAfterSaleTest, TheSaleAndItsEndReadInTheDarkTheme) {
+  openPointOfSale(AppTheme::dark());
+  flow()->addProduct(product(1));
+  ASSERT_TRUE(waitFor([&] { return root->findChild<QPushButton*>(QStringLiteral("posLineButton")) != nullptr; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(unreadableTexts(root.get()), QStringList());
+  saveShot(root.get(), QStringLiteral("pos-sale-line-dark"));
+  flow()->removeProduct(product(1).id);
+
+  root->resize(420, 800);
+  ASSERT_TRUE(waitFor([&] { return mobile() && mobile()->isVisible(); }));
+  sell();
+  PosCompletedView* completed = mobile()->completedView();
+  ASSERT_TRUE(waitFor([&] { return !completed->printerNotice().isEmpty(); }));
+  QCoreApplication::processEvents();
+  const QImage picture = root->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  saveShot(picture, QStringLiteral("pos-after-sale-dark-420"));
+  EXPECT_EQ(unreadableTexts(root.get()), QStringList());
+  auto* notice = completed->findChild<QLabel*>(QStringLiteral("PosPrinterNotice"));
+  ASSERT_TRUE(notice);
+  EXPECT_GE(linkContrast(picture, notice), 4.5);
 }
 
 // A sale under way is not dropped by leaving the page.

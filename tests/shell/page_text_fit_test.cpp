@@ -15,6 +15,8 @@
 #include "features/documents/presentation/widgets/document_form.h"
 #include "features/documents/presentation/widgets/invoice_document_actions.h"
 #include "features/pdf_signature/presentation/pages/pdf_signature_page.h"
+#include "features/pos/presentation/customer_display/pos_customer_display_action.h"
+#include "features/pos/presentation/customer_display/pos_customer_display_page.h"
 #include "features/pos/presentation/pages/pos_page.h"
 #include "features/pos/presentation/providers/pos_providers.h"
 #include "features/pos/presentation/views/pos_confirmation_step.h"
@@ -23,6 +25,7 @@
 #include "features/product/presentation/providers/product_providers.h"
 #include "features/product/presentation/pages/products_page.h"
 #include "features/taxpayer/presentation/pages/taxpayer_company_page.h"
+#include "features/taxpayer/presentation/widgets/taxpayer_environment_badge.h"
 #include "pdf_signature/pdf_fixture.h"
 #include "core/providers/provider_scope.h"
 #include "platform/file_picker/file_picker.h"
@@ -33,6 +36,7 @@
 #include "presentation/widgets/barrier_dialog.h"
 #include "presentation/widgets/file_picker_provider.h"
 #include "presentation/widgets/form/product_form_field.h"
+#include "presentation/window/screen_blending.h"
 #include "sandbox_api/company_routes.h"
 #include "sandbox_api/customer_routes.h"
 #include "sandbox_api/document_routes.h"
@@ -43,6 +47,9 @@
 #include "support/texts_fit.h"
 #include "shell/themed_app_fit_fixture.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,10 +58,13 @@
 #include <QMenu>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <functional>
@@ -353,6 +363,50 @@ TEST_P(PlaceTextFitTest, TheFileDialogsNameFieldShowsWithoutFocus) {
   EXPECT_TRUE(waitFor([&] { return *closed; }));
 }
 
+// The file dialog's name suggestions open in the theme of the dialog they
+// complete, their rows readable, whatever theme another window of the app
+// shows (the customer display follows the desktop's).
+TEST_P(PlaceTextFitTest, TheFileDialogsNameSuggestionsOpenInTheTheme) {
+  QWidget otherWindow;
+  AppTheme::apply(&otherWindow, dark() ? AppTheme::light() : AppTheme::dark());
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  for (const char* name : {"firma-demo.p12", "firma-respaldo.p12"}) {
+    QFile file(folder.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("p12");
+  }
+  qputenv(DialogFilePicker::kOpenDialogFolderVariable, QFile::encodeName(folder.path()));
+  ASSERT_TRUE(open("/settings", {1100, 860}));
+  auto picker = std::make_shared<DialogFilePicker>();
+  auto closed = std::make_shared<bool>(false);
+  // Opened from a page, as the company's set-up opens it.
+  runDetached(pickOnce(picker, findVisible<QWidget>(app(), QStringLiteral("SettingsHeaderCard")), closed));
+  auto* dialog = shownWindowPart<QFileDialog>();
+  qunsetenv(DialogFilePicker::kOpenDialogFolderVariable);
+  ASSERT_TRUE(dialog);
+  auto* files = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+  ASSERT_TRUE(files);
+  // The folder is read in the background.
+  ASSERT_TRUE(waitFor([&] { return files->model()->rowCount(files->rootIndex()) >= 2; }));
+  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_TRUE(name && name->completer());
+  dialog->activateWindow();
+  name->setFocus();
+  QTest::keyClicks(name, QStringLiteral("fir"));
+  QAbstractItemView* suggestions = name->completer()->popup();
+  ASSERT_TRUE(waitFor([&] { return suggestions->isVisible() && suggestions->model()->rowCount() >= 2; }));
+  const QImage picture = settledPicture(suggestions->window(), 200, 2000).convertToFormat(QImage::Format_RGB32);
+  saveShot(picture, QStringLiteral("place-fit-%1-file-suggestions").arg(theme()));
+  const bool darkList = relativeLuminance(commonestColour(picture)) < 0.18;
+  EXPECT_EQ(darkList, dark()) << "the suggestions are " << (darkList ? "dark" : "light");
+  for (const QString& fault : listRowFaults(suggestions)) faults << QStringLiteral("file suggestions: ") + fault;
+  suggestions->hide();
+  dialog->reject();
+  EXPECT_TRUE(waitFor([&] { return *closed; }));
+  expectNoFaults();
+}
+
 // A window only 700 px tall, the side menu's groups open and scrolled to its
 // end on the dashboard, its last entry chosen: the emission card comes in
 // under the menu, and the chosen entry stays in view, never under the card.
@@ -523,6 +577,131 @@ TEST_P(PlaceTextFitTest, TheInvoiceListsTotalsKeepClearOfTheCardsEdge) {
   EXPECT_EQ(handles, 1);
   AppBottomSheet::close(sheet);
   expectNoFaults();
+}
+
+// The customer display follows the desktop's theme (light on the test
+// display): opening it leaves the main window in its own, its icons readable
+// on its pages and in its forms after it.
+TEST_P(PlaceTextFitTest, TheWindowsIconsKeepItsThemeAfterTheCustomerDisplayOpened) {
+  ASSERT_TRUE(open("/invoices/new", {1366, 860}));
+  auto* action = findVisible<PosCustomerDisplayAction>(window());
+  ASSERT_TRUE(action);
+  QTest::mouseClick(action, Qt::LeftButton);
+  QWidget* display = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->isVisible() && top->findChild<PosCustomerDisplayPage*>()) display = top;
+    }
+    return display != nullptr;
+  }));
+  settledPicture(display, 200, 3000);
+  ASSERT_TRUE(open("/administration/users", {1366, 860}));
+  look(window(), QStringLiteral("users after the customer display"));
+  ASSERT_TRUE(open("/products", {1366, 860}));
+  auto* products = findVisible<ProductsPage>(window());
+  ASSERT_TRUE(products);
+  products->create();
+  auto* productDialog = shownWindowPart<BarrierDialog>(QStringLiteral("ProductFormDialog"));
+  ASSERT_TRUE(productDialog);
+  look(productDialog->panel(), QStringLiteral("product form after the customer display"));
+  productDialog->reject();
+  display->close();
+  expectNoFaults();
+}
+
+// What a screen that blends no windows shows of `area` (global): the visible
+// windows over it, `bottom` first, each as its own picture; a see-through
+// window's clear and half-clear pixels show black (its colour over black), a
+// shaped one only within its shape.
+QImage shownWithoutBlending(QWidget* bottom, const QRect& area) {
+  QList<QWidget*> windows{bottom};
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top != bottom && top->isVisible() && top->geometry().intersects(area)) windows << top;
+  }
+  QImage shown(area.size(), QImage::Format_RGB32);
+  shown.fill(Qt::black);
+  QPainter painter(&shown);
+  for (QWidget* window : windows) {
+    QImage picture = window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(1);
+    if (window->testAttribute(Qt::WA_TranslucentBackground)) {
+      for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) line[x] = qRgb(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
+      }
+    }
+    const QPoint at = window->geometry().topLeft() - area.topLeft();
+    painter.save();
+    if (!window->mask().isEmpty()) painter.setClipRegion(window->mask().translated(at));
+    painter.drawImage(at, picture);
+    painter.restore();
+  }
+  return shown;
+}
+
+// The share of `image`'s pixels in `box` that are black, and how many
+// colours it holds, outside `hole`.
+std::pair<double, int> blackAndColours(const QImage& image, const QRect& box, const QRect& hole = {}) {
+  QSet<QRgb> colours;
+  int black = 0;
+  int all = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    for (int x = box.left(); x <= box.right(); ++x) {
+      if (hole.contains(x, y) || !image.rect().contains(x, y)) continue;
+      const QRgb pixel = image.pixel(x, y) | 0xFF000000u;
+      ++all;
+      black += pixel == qRgb(0, 0, 0);
+      colours.insert(pixel);
+    }
+  }
+  return {all ? double(black) / all : 1.0, int(colours.size())};
+}
+
+// The test display blends no windows, as an X11 desktop without a
+// compositor: a modal form's backdrop dims the page rather than blacking it
+// out, and a menu shows no black corners or frame around its surface.
+TEST_P(PlaceTextFitTest, AModalFormAndAMenuShowNoBlackWhereTheScreenCannotBlend) {
+  ASSERT_FALSE(ScreenBlending::available());
+  ASSERT_TRUE(open("/products", {1366, 860}));
+  auto* products = findVisible<ProductsPage>(window());
+  ASSERT_TRUE(products);
+  const QRect area(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+  const QImage bare = shownWithoutBlending(window(), area);
+  products->create();
+  auto* dialog = shownWindowPart<BarrierDialog>(QStringLiteral("ProductFormDialog"));
+  ASSERT_TRUE(dialog);
+  settledPicture(window(), 200, 3000);
+  QImage shown = shownWithoutBlending(window(), area);
+  saveShot(shown, QStringLiteral("place-fit-%1-modal-without-compositor").arg(theme()));
+  const QRect panel(dialog->panel()->mapToGlobal(QPoint(0, 0)) - area.topLeft(), dialog->panel()->size());
+  const auto [backdropBlack, backdropColours] = blackAndColours(shown, shown.rect(), panel);
+  EXPECT_LT(backdropBlack, 0.01) << "the backdrop is black";
+  EXPECT_GT(backdropColours, 20) << "the page does not show under the backdrop";
+  // The side menu, beside the panel: dimmed, not as bright as without the dialog.
+  const QRect beside(0, 0, std::min(panel.left(), 200), shown.height());
+  const auto brightness = [&beside](const QImage& image) {
+    double sum = 0;
+    for (int y = beside.top(); y <= beside.bottom(); ++y) {
+      for (int x = beside.left(); x <= beside.right(); ++x) sum += qGray(image.pixel(x, y));
+    }
+    return sum / (beside.width() * beside.height());
+  };
+  EXPECT_LT(brightness(shown), brightness(bare) * 0.75) << "the page is not dimmed";
+  dialog->reject();
+
+  ASSERT_TRUE(open("/dashboard", {1366, 860}));
+  auto* badge = findVisible<TaxpayerEnvironmentBadge>(window());
+  ASSERT_TRUE(badge);
+  QTest::mouseClick(badge, Qt::LeftButton);
+  QMenu* menu = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (menu = badge->openMenu()) && menu->isVisible(); }));
+  settledPicture(menu, 200, 2000);
+  shown = shownWithoutBlending(window(), menu->geometry());
+  saveShot(shown, QStringLiteral("place-fit-%1-menu-without-compositor").arg(theme()));
+  const auto [menuBlack, menuColours] = blackAndColours(shown, shown.rect());
+  EXPECT_EQ(menuBlack, 0.0) << "black corners or frame around the menu";
+  EXPECT_GT(menuColours, 2);
+  menu->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothThemes, PlaceTextFitTest, ::testing::Values(ThemeMode::light, ThemeMode::dark),

@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -199,6 +200,33 @@ TEST(PopupTheme, PopupsTakeTheThemeOfTheWindowTheyOpenOverAndFollowASwitch) {
     }
     popup.close();
   }
+}
+
+// A popup shown again after a part was added to it while hidden (a field, a
+// list, a dialog's new step): the new part takes the theme as well, not only
+// the parts it had when it first opened. A field styled by the window's sheet
+// would otherwise take the desktop's white ground under the dark theme's text.
+TEST(PopupTheme, APartAddedBeforeAPopupShowsAgainTakesItsTheme) {
+  ThemedWindow window(AppTheme::dark());
+  window.root.show();
+  auto* popup = new QFrame(&window.root, Qt::Popup);
+  popup->setObjectName(QStringLiteral("AddedPartPopup"));
+  auto* column = new QVBoxLayout(popup);
+  column->addWidget(new QLabel(QStringLiteral("Primera parte"), popup));
+  popup->show();
+  ASSERT_TRUE(waitFor([&] { return popup->isVisible(); }));
+  popup->hide();
+  auto* added = new QLineEdit(QStringLiteral("Parte añadida"), popup);
+  column->addWidget(added);
+  popup->show();
+  ASSERT_TRUE(waitFor([&] { return popup->isVisible() && added->isVisible(); }));
+  QCoreApplication::processEvents();
+  const QImage image = picture(popup);
+  saveShot(image, QStringLiteral("popup_added_part_dark"));
+  const QRect field = boxIn(popup, added).adjusted(2, 2, -2, -2);
+  EXPECT_LT(relativeLuminance(backgroundIn(image, field)), 0.2) << "the added field's ground is light";
+  EXPECT_GE(drawnContrast(image, field), 4.5);
+  delete popup;
 }
 
 // Each document kind's glyph stands out from its tile in the menu, in the

@@ -28,10 +28,13 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QScrollBar>
 #include <QTest>
@@ -275,6 +278,65 @@ TEST(BarrierDialog, ItsPartsReadItsThemeWhateverTheirOwnSheetsSay) {
     EXPECT_EQ(text->palette().color(QPalette::WindowText), roleColor(ColorRole::onSurface, *theme));
     delete dialog;
   }
+}
+
+// Drawn inside its window, the dialog stands in for a modal window of its
+// own: it opens with the keys on its first field, Tab goes round its own
+// fields, the window's shortcut stays quiet and a click beside the panel
+// reaches nothing beneath; closed, the keys go back where they were.
+TEST(BarrierDialog, HoldsTheKeysAndThePointerWhileOpen) {
+  QWidget window;
+  AppTheme::apply(&window, AppTheme::light());
+  auto* layout = new QVBoxLayout(&window);
+  auto* behind = new QLineEdit(&window);
+  auto* button = new QPushButton(QStringLiteral("Detrás"), &window);
+  layout->addWidget(behind);
+  layout->addWidget(button);
+  int shortcuts = 0;
+  int clicks = 0;
+  QObject::connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), &window), &QShortcut::activated,
+                   [&shortcuts] { ++shortcuts; });
+  QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+  window.resize(800, 600);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  behind->setFocus();
+
+  auto* panel = new QWidget;
+  auto* fields = new QVBoxLayout(panel);
+  auto* first = new QLineEdit(panel);
+  auto* second = new QLineEdit(panel);
+  fields->addWidget(first);
+  fields->addWidget(second);
+  auto* dialog = new BarrierDialog(&window, panel, false);
+  dialog->setPanelSize(300);
+  const QColor bare = window.grab().toImage().pixelColor(button->geometry().center());
+  dialog->open();
+  EXPECT_FALSE(dialog->isWindow());
+  // The barrier dims what it covers, drawn in the window.
+  const QColor dimmed = window.grab().toImage().pixelColor(button->geometry().center());
+  EXPECT_LT(dimmed.lightness(), bare.lightness() * 0.6) << bare.name().toStdString() << " " << dimmed.name().toStdString();
+  EXPECT_FALSE(behind->hasFocus());
+  EXPECT_TRUE(waitFor([&] { return first->hasFocus(); }));
+  // A part beneath that reaches for the keys leaves them where they were.
+  behind->setFocus();
+  EXPECT_TRUE(first->hasFocus());
+  QTest::keyClick(first, Qt::Key_Tab);
+  EXPECT_TRUE(second->hasFocus());
+  QTest::keyClick(second, Qt::Key_Tab);
+  EXPECT_TRUE(first->hasFocus());
+  QTest::keyClick(first, Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(shortcuts, 0);
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+  EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(dialog->isVisible());
+
+  dialog->reject();
+  EXPECT_TRUE(behind->hasFocus());
+  QTest::keyClick(behind, Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(shortcuts, 1);
+  delete dialog;
 }
 
 TEST(RoleGated, OnlyACashierIsRefused) {

@@ -7,6 +7,7 @@
 #include "presentation/theme/app_style.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/app_menu.h"
+#include "presentation/window/screen_blending.h"
 #include "support/build_info.h"
 #include "support/screenshots.h"
 
@@ -72,8 +73,11 @@ TEST_F(ShellLookTest, TheSidebarShowsTheBuildsVersion) {
   EXPECT_EQ(sidebar->findChild<QLabel*>("SidebarSubtitle")->text(), "Version " + projectVersion);
 }
 
-// Rounded, with room around its rows and a shadow, on a see-through window.
-TEST_F(ShellLookTest, TheChildrenMenuIsARoundedShadowedSurfaceOfTheTheme) {
+// Rounded, with room around its rows. The test display blends no windows:
+// the menu's window is its surface, cut to its rounded shape, never a
+// see-through window whose corners would show black.
+TEST_F(ShellLookTest, TheChildrenMenuIsARoundedSurfaceOfTheTheme) {
+  ASSERT_FALSE(ScreenBlending::available());
   for (const AppThemeData* theme : {&AppTheme::light(), &AppTheme::dark()}) {
     build(false, 760, *theme);
     SidebarTreeNode* inventory = node("inventory");
@@ -81,12 +85,12 @@ TEST_F(ShellLookTest, TheChildrenMenuIsARoundedShadowedSurfaceOfTheTheme) {
     auto* menu = qobject_cast<AppMenu*>(inventory->childrenMenu());
     ASSERT_TRUE(menu);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-    EXPECT_TRUE(menu->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_FALSE(menu->testAttribute(Qt::WA_TranslucentBackground));
     const QImage image = menu->grab().toImage();
-    const int m = AppMenu::shadowMargin;
-    EXPECT_EQ(qAlpha(image.pixel(1, 1)), 0) << "outside the surface";
-    EXPECT_LT(qAlpha(image.pixel(m + 1, m + 1)), 128) << "the surface's corner is rounded";
-    EXPECT_GT(qAlpha(image.pixel(image.width() / 2, image.height() - m / 2)), 0) << "a shadow under it";
+    const int m = menu->shadowMargin();
+    EXPECT_EQ(m, 0);
+    EXPECT_FALSE(menu->mask().contains(QPoint(1, 1))) << "the corner is cut round";
+    EXPECT_TRUE(menu->mask().contains(QPoint(AppMenu::radius, AppMenu::radius)));
     const QColor surface = image.pixelColor(m + AppMenu::radius, image.height() / 2);
     EXPECT_EQ(surface.rgb(), theme->scheme.surfaceContainerLowest.rgb());
     EXPECT_GE(menu->actionGeometry(menu->actions().first()).top(), m + 6) << "rows spaced from the edge";

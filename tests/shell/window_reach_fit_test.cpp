@@ -32,7 +32,8 @@ QRect globalBox(const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint
 
 // What a user sees of a popup: a menu's rounded surface, inside the shadow it paints around it.
 QRect surfaceOf(const QWidget* popup) {
-  const int margin = qobject_cast<const AppMenu*>(popup) ? AppMenu::shadowMargin : 0;
+  const auto* menu = qobject_cast<const AppMenu*>(popup);
+  const int margin = menu ? menu->shadowMargin() : 0;
   return popup->geometry().adjusted(margin, margin, -margin, -margin);
 }
 

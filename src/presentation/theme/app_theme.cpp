@@ -10,7 +10,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
-#include <QToolTip>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -264,23 +264,62 @@ class ThemedStyleSheet : public QObject {
 }  // namespace
 
 namespace {
-const AppThemeData* currentTheme = nullptr;
+
+// Delivers every paint event with the widget it paints noted, so that an icon
+// drawn by role while it paints (a button's, a field's) takes that widget's
+// theme: two windows may show two themes (the customer display follows the
+// desktop, the main window the user's choice).
+class PaintScope final : public QObject {
+ public:
+  static void install() {
+    if (qApp->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly)) return;
+    qApp->installEventFilter(new PaintScope(qApp));
+  }
+
+  static const QWidget* painting() { return painting_; }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint || watched == delivering_ || !watched->isWidgetType()) return false;
+    // Delivered again inside the scope; a widget that paints another while it
+    // paints (a grab) gets its own widget back after.
+    const QPointer<const QWidget> outerWidget = painting_;
+    QObject* const outerDelivering = delivering_;
+    painting_ = static_cast<const QWidget*>(watched);
+    delivering_ = watched;
+    QCoreApplication::sendEvent(watched, event);
+    delivering_ = outerDelivering;
+    painting_ = outerWidget;
+    return true;
+  }
+
+ private:
+  static constexpr const char* kName = "PaintScope";
+
+  explicit PaintScope(QObject* parent) : QObject(parent) { setObjectName(QLatin1String(kName)); }
+
+  static inline QPointer<const QWidget> painting_;
+  static inline QObject* delivering_ = nullptr;
+};
+
 }  // namespace
 
-const AppThemeData& AppTheme::current() { return currentTheme ? *currentTheme : light(); }
+const AppThemeData& AppTheme::current() {
+  if (const QWidget* widget = PaintScope::painting()) return themeOf(widget);
+  if (const QWidget* active = QApplication::activeWindow()) return themeOf(active);
+  return light();
+}
 
 void AppTheme::apply(QWidget* root, const AppThemeData& theme) {
-  currentTheme = &theme;
   AppStyle::install();
   AppInputFilter::install();
   PopupTheme::install();
   PopupPlacement::install();
+  PaintScope::install();
   // A styled widget puts back the palette it had when its first sheet came
   // whenever the sheet changes: the palette goes after the sheet, or a theme
   // switched at run time would keep the first theme's colours.
   adopt(root, theme);
   root->setAutoFillBackground(true);
-  QToolTip::setPalette(theme.palette);
   // Lists, menus and dialogs already made follow the switch while they exist.
   PopupTheme::refreshAll();
 }

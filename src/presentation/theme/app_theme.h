@@ -48,7 +48,8 @@ class AppTheme {
   static const AppThemeData& forMode(ThemeMode mode);
   static bool systemPrefersDark();
 
-  // Gives a window's root widget the theme's palette and style sheet.
+  // Gives a window's root widget the theme's palette and style sheet. Only
+  // that window changes: another window keeps the theme it shows.
   static void apply(QWidget* root, const AppThemeData& theme);
   // The same for a window of its own that shows a themed screen's parts (a
   // dialog over it), painting no background: its parts read the theme from
@@ -63,8 +64,8 @@ class AppTheme {
   // widget built before it joins its window reads the default palette first.
   // A later call replaces the sheet.
   static void setThemedStyleSheet(QWidget* widget, const QString& sheet);
-  // The theme last applied to a window: what icons drawn by role show (every
-  // window of the app shows the same theme).
+  // What icons drawn by role show: the theme of the widget being painted;
+  // outside painting, the theme of the active window (light without one).
   static const AppThemeData& current();
   // The theme a widget shows: dark when its text is light.
   static const AppThemeData& themeOf(const QWidget* widget);

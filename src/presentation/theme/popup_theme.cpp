@@ -43,7 +43,8 @@ void giveTheme(QWidget* widget, const AppThemeData& theme) {
 }
 
 void theme(QWidget* window) {
-  const QWidget* over = window->parentWidget();
+  // A completer's list has no parent: the field it completes is its focus proxy.
+  const QWidget* over = window->parentWidget() ? window->parentWidget() : window->focusProxy();
   const AppThemeData& theme = over ? AppTheme::themeOf(over) : AppTheme::current();
   giveTheme(window, theme);
   for (QWidget* part : window->findChildren<QWidget*>()) {

@@ -2,6 +2,7 @@
 
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/popup_placement.h"
+#include "presentation/window/screen_blending.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -10,10 +11,10 @@
 namespace tallora {
 namespace {
 
-QString menuStyleSheet(const AppThemeData& theme, AppMenu::Look look) {
+QString menuStyleSheet(const AppThemeData& theme, AppMenu::Look look, int margin) {
   QString sheet = QStringLiteral(R"(
 QMenu { background: @surfaceLowest; border: 1px solid @outlineVariant; border-radius: 12px; padding: 6px;
-  margin: 12px; }
+  margin: @marginpx; }
 QMenu::item { color: @onSurface; background: transparent; padding: 9px 16px 9px 12px; margin: 2px 0;
   border-radius: 8px; }
 QMenu::item:selected { background: @accentFaint; color: @onSurface; }
@@ -29,17 +30,19 @@ QMenu::separator { height: 1px; background: @outlineVariant; margin: 6px 8px; }
         .replace(QStringLiteral("@onSurface"), QStringLiteral("@toastText"))
         .replace(QStringLiteral("@accentFaint"), QStringLiteral("@toastOutline"));
   }
+  sheet.replace(QStringLiteral("@margin"), QString::number(margin));
   return AppTheme::resolveStyleSheet(sheet, theme);
 }
 
 }  // namespace
 
-AppMenu::AppMenu(QWidget* parent, Look look) : QMenu(parent), look_(look) {
-  // The window itself is see-through: the rounded surface and its shadow are painted.
+AppMenu::AppMenu(QWidget* parent, Look look) : QMenu(parent), look_(look), floating_(ScreenBlending::available()) {
   setWindowFlag(Qt::FramelessWindowHint, true);
   setWindowFlag(Qt::NoDropShadowWindowHint, true);
-  setAttribute(Qt::WA_TranslucentBackground, true);
-  PopupPlacement::setSeeThroughMargin(this, shadowMargin);
+  // See-through only where the screen blends it: the rounded surface and its
+  // shadow are painted on it.
+  setAttribute(Qt::WA_TranslucentBackground, floating_);
+  PopupPlacement::setSeeThroughMargin(this, shadowMargin());
   applyTheme();
 }
 
@@ -54,22 +57,32 @@ void AppMenu::changeEvent(QEvent* event) {
 void AppMenu::applyTheme() {
   const AppThemeData& theme = AppTheme::themeOf(parentWidget() ? parentWidget() : this);
   setPalette(theme.palette);
-  const QString sheet = menuStyleSheet(theme, look_);
+  const QString sheet = menuStyleSheet(theme, look_, shadowMargin());
   if (sheet != styleSheet()) setStyleSheet(sheet);
 }
 
+// Without a shadow the window is cut to the surface's rounded shape: its
+// corners show what lies under them.
+void AppMenu::resizeEvent(QResizeEvent* event) {
+  QMenu::resizeEvent(event);
+  if (floating_) return;
+  QPainterPath shape;
+  shape.addRoundedRect(QRectF(rect()), radius, radius);
+  setMask(QRegion(shape.toFillPolygon().toPolygon()));
+}
+
 void AppMenu::paintEvent(QPaintEvent* event) {
-  {
+  if (floating_) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
     // A soft shadow, darker towards the surface and a little lower than it.
-    const QRectF surface = QRectF(rect()).adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin);
-    for (int step = shadowMargin; step > 0; --step) {
+    const QRectF surface = QRectF(rect()).adjusted(kShadow, kShadow, -kShadow, -kShadow);
+    for (int step = kShadow; step > 0; --step) {
       const qreal grow = step;
       QPainterPath path;
       path.addRoundedRect(surface.adjusted(-grow, -grow + 3, grow, grow + 3), radius + grow, radius + grow);
-      const double weight = 1.0 - static_cast<double>(step) / (shadowMargin + 1);
+      const double weight = 1.0 - static_cast<double>(step) / (kShadow + 1);
       painter.fillPath(path, QColor(0, 0, 0, static_cast<int>(6 * weight * weight)));
     }
   }

@@ -3,34 +3,55 @@
 #include "core/async/wake_signal.h"
 #include "core/providers/provider_scope.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/widgets/overlay_host.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace tallora {
 
 BarrierDialog::BarrierDialog(QWidget* host, QWidget* panel, bool dismissible)
-    : QDialog(host ? host->window() : nullptr), host_(host), panel_(panel), dismissible_(dismissible) {
-  setWindowFlag(Qt::FramelessWindowHint);
-  setAttribute(Qt::WA_TranslucentBackground);
-  setModal(true);
+    : QDialog(host ? OverlayHost::of(host) : nullptr),
+      host_(host),
+      covered_(host ? OverlayHost::of(host) : nullptr),
+      panel_(panel),
+      dismissible_(dismissible) {
+  if (covered_) {
+    // A part of the window it covers: its barrier is blended there, whether
+    // or not the desktop can blend windows.
+    setWindowFlags(Qt::Widget);
+    setFocusPolicy(Qt::StrongFocus);
+  } else {
+    setWindowFlag(Qt::FramelessWindowHint);
+    setModal(true);
+  }
   takeHostTheme();
-  // A window of its own, outside the view that holds the container: the
-  // forms inside it reach the container of the screen that opened it.
+  // Forms inside it reach the container of the screen that opened it.
   if (host_) {
     if (ProviderContainer* container = ProviderScope::maybeOf(host_)) ProviderScope::bind(this, container);
   }
   panel_->setParent(this);
   if (host_) host_->installEventFilter(this);
+  if (covered_ && covered_ != host_) covered_->installEventFilter(this);
   coverHost();
 }
 
+void BarrierDialog::open() {
+  if (isWindow()) return QDialog::open();
+  // No window modality for a part of a window: the barrier over the whole
+  // window and the focus kept inside stand for it.
+  setResult(0);
+  show();
+}
+
 void BarrierDialog::takeHostTheme() {
-  // A window of its own: it takes the look of the screen it covers, which
-  // its parent window (the engine's) does not carry.
+  // The look of the screen it covers, which the window around it may not
+  // carry (an engine's window holds a themed root).
   if (!host_) return;
   AppTheme::adopt(this, AppTheme::themeOf(host_));
 }
@@ -54,10 +75,10 @@ void BarrierDialog::setBarrier(const QColor& color, int inset) {
 }
 
 void BarrierDialog::coverHost() {
-  if (!host_) return;
-  setGeometry(QRect(host_->mapToGlobal(QPoint(0, 0)), host_->size()));
+  if (!covered_) return;
+  setGeometry(covered_->rect());
   if (sizer_) {
-    const QSize panel = sizer_(host_->size());
+    const QSize panel = sizer_(covered_->size());
     panelWidth_ = panel.width();
     panelHeight_ = panel.height();
   }
@@ -73,22 +94,105 @@ void BarrierDialog::placePanel() {
 }
 
 bool BarrierDialog::event(QEvent* event) {
-  // The panel's content grew or shrank (a field's message appeared): the
-  // panel takes the height it needs now, instead of squeezing its content.
-  if (event->type() == QEvent::LayoutRequest) placePanel();
+  switch (event->type()) {
+    // The panel's content grew or shrank (a field's message appeared): the
+    // panel takes the height it needs now, instead of squeezing its content.
+    case QEvent::LayoutRequest: placePanel(); break;
+    // The window's shortcuts (back, the sale's keys) stay with the screen
+    // beneath: a key pressed in the dialog reaches its own parts only.
+    case QEvent::ShortcutOverride:
+      if (!isWindow()) {
+        event->accept();
+        return true;
+      }
+      break;
+    default: break;
+  }
   return QDialog::event(event);
 }
 
+bool BarrierDialog::covers(const QWidget* widget) const {
+  if (!widget || !covered_ || widget->window() != window() || widget == this || isAncestorOf(widget)) return false;
+  const QWidget* branch = widget;
+  while (branch && branch->parentWidget() != covered_) branch = branch->parentWidget();
+  if (!branch) return false;
+  // Stacked in the order they were raised: what lies above it is not covered.
+  const QObjectList& stack = covered_->children();
+  return stack.indexOf(const_cast<QWidget*>(branch)) < stack.indexOf(const_cast<BarrierDialog*>(this));
+}
+
 bool BarrierDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == host_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) coverHost();
+  // While open, a part beneath that reaches for the keys (a list readying its
+  // search for the next code) does not take them from the dialog, whose field
+  // keeps its selection, as behind a window of its own.
+  if (event->type() == QEvent::FocusOut && watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched)) &&
+      covers(QApplication::focusWidget())) {
+    return true;
+  }
+  if (event->type() == QEvent::FocusIn && watched->isWidgetType() && covers(static_cast<QWidget*>(watched))) {
+    QWidget* back = focusBack_ && isAncestorOf(focusBack_) ? focusBack_.data() : focusableAfter(this, true);
+    (back ? back : this)->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+  if (event->type() == QEvent::FocusIn && watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched))) {
+    focusBack_ = static_cast<QWidget*>(watched);
+  }
+  if (watched == covered_ && event->type() == QEvent::Resize) coverHost();
   // The screen beneath changed theme: the dialog follows it while open.
   if (watched == host_ && event->type() == QEvent::PaletteChange) takeHostTheme();
   return QDialog::eventFilter(watched, event);
 }
 
+QWidget* BarrierDialog::focusableAfter(QWidget* from, bool next) const {
+  QWidget* candidate = from;
+  do {
+    candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+    if (candidate != this && isAncestorOf(candidate) && candidate->isVisibleTo(this) && candidate->isEnabled() &&
+        (candidate->focusPolicy() & Qt::TabFocus)) {
+      return candidate;
+    }
+  } while (candidate != from);
+  return nullptr;
+}
+
+bool BarrierDialog::focusNextPrevChild(bool next) {
+  if (isWindow()) return QDialog::focusNextPrevChild(next);
+  QWidget* from = QApplication::focusWidget();
+  if (!from || !isAncestorOf(from)) from = this;
+  if (QWidget* to = focusableAfter(from, next)) to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
 void BarrierDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   placePanel();
+}
+
+void BarrierDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (isWindow()) return;
+  coverHost();
+  raise();
+  // The keys come here, as they would to a window of its own: to the first
+  // part that takes them, unless one of its parts already holds them.
+  qApp->installEventFilter(this);
+  QWidget* focused = QApplication::focusWidget();
+  if (focused && isAncestorOf(focused)) return;
+  focusBefore_ = focused;
+  setFocus(Qt::PopupFocusReason);
+  // After the parts that choose their own field as they show (and select its text).
+  QTimer::singleShot(0, this, [this] {
+    if (QApplication::focusWidget() != this) return;
+    if (QWidget* first = focusableAfter(this, true)) first->setFocus(Qt::PopupFocusReason);
+  });
+}
+
+void BarrierDialog::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  if (isWindow()) return;
+  qApp->removeEventFilter(this);
+  QWidget* focused = QApplication::focusWidget();
+  if (focusBefore_ && (!focused || focused == this || isAncestorOf(focused))) focusBefore_->setFocus(Qt::PopupFocusReason);
 }
 
 void BarrierDialog::paintEvent(QPaintEvent*) {

@@ -10,16 +10,25 @@
 
 namespace tallora {
 
-// A modal dialog that lays a dark barrier over its host and centres its panel
-// on it. A tap on the barrier closes it without a result when it is
-// dismissible, and does nothing otherwise. It follows the host's size and
-// theme, and the height its panel's content needs as that changes (a field's
-// message appearing under it).
+// A modal dialog that lays a dark barrier over its host's window and centres
+// its panel on it. A tap on the barrier closes it without a result when it is
+// dismissible, and does nothing otherwise. It follows the window's size and
+// the host's theme, and the height its panel's content needs as that changes
+// (a field's message appearing under it).
+//
+// It is drawn inside that window (a child of its overlay host), never as a
+// see-through window of its own, which a desktop without a compositor shows
+// black. While it is open the window's other parts take no pointer, keys or
+// shortcuts: the barrier covers them, the keyboard focus goes round its own
+// parts only and comes back to where it was when it closes.
 class BarrierDialog : public QDialog {
   Q_OBJECT
 
  public:
   BarrierDialog(QWidget* host, QWidget* panel, bool dismissible);
+
+  // Shows it over the window; `finished` tells when it is closed.
+  void open() override;
 
   QWidget* panel() const { return panel_; }
   // The panel's size; its height defaults to what its content needs.
@@ -33,16 +42,28 @@ class BarrierDialog : public QDialog {
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void takeHostTheme();
   void coverHost();
   void placePanel();
+  // The next part of its own that takes the focus by Tab, going round.
+  QWidget* focusableAfter(QWidget* from, bool next) const;
+  // A part of its window that it covers (not a sheet or dialog opened over it).
+  bool covers(const QWidget* widget) const;
 
   QPointer<QWidget> host_;
+  // The widget it covers: the window's overlay host.
+  QPointer<QWidget> covered_;
+  QPointer<QWidget> focusBefore_;
+  // Its own part that last held the keys.
+  QPointer<QWidget> focusBack_;
   QWidget* panel_;
   bool dismissible_;
   int panelWidth_ = 480;

@@ -92,8 +92,8 @@ void SidebarTreeNode::openChildrenMenuAt(const QPoint& globalPosition) {
   auto* menu = new AppMenu(this);
   menu->setObjectName(QStringLiteral("SidebarChildrenMenu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->setMinimumWidth(220 + 2 * AppMenu::shadowMargin);
-  menu->setMaximumSize(280 + 2 * AppMenu::shadowMargin, 420 + 2 * AppMenu::shadowMargin);
+  menu->setMinimumWidth(220 + 2 * menu->shadowMargin());
+  menu->setMaximumSize(280 + 2 * menu->shadowMargin(), 420 + 2 * menu->shadowMargin());
   for (const AppNavigationItem& leaf : AppNavigationConfig::menuLeaves(item_, role_)) {
     const bool selected = leaf.route == locationPath_;
     const QColor colour = selected ? AppTheme::accent() : roleColor(ColorRole::onSurface, theme);
@@ -113,7 +113,7 @@ void SidebarTreeNode::openChildrenMenuAt(const QPoint& globalPosition) {
   }
   menu_ = menu;
   // The surface, not its shadow, starts at the given point.
-  menu->popup(globalPosition - QPoint(AppMenu::shadowMargin, AppMenu::shadowMargin));
+  menu->popup(globalPosition - QPoint(menu->shadowMargin(), menu->shadowMargin()));
 }
 
 void SidebarTreeNode::dismissMenu() {

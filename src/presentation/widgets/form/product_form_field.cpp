@@ -57,7 +57,14 @@ void ProductFormField::setText(const QString& text) {
   } else {
     edit_->setText(text);
   }
+  recheck();
   refreshLabel();
+}
+
+// A message the validator gave is about the text it read: a new text is
+// read again at once, so a field just filled drops its "Campo obligatorio".
+void ProductFormField::recheck() {
+  if (validationError_) validate();
 }
 
 void ProductFormField::setLabel(const QString& label) { label_->setText(label); }
@@ -131,6 +138,7 @@ void ProductFormField::userEdited(const QString& text) {
       }
     }
   }
+  recheck();
   refreshLabel();
   emit changed(kept);
 }

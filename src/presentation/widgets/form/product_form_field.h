@@ -16,7 +16,8 @@ namespace tallora {
 // entry with an optional icon, an optional text in front of and behind the
 // entry, and under it the message or, without one, the help line. The message
 // is the validator's when the last validation failed, otherwise `errorText`.
-// Validation runs only when the form asks (`validate`). With more than one
+// Validation runs when the form asks (`validate`), and again on every change
+// of the text while the validator's message is shown. With more than one
 // line (`setLines`) the entry is a multi-line editor.
 class ProductFormField : public QWidget {
   Q_OBJECT
@@ -63,6 +64,7 @@ class ProductFormField : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void recheck();
   void refreshMessage();
   void refreshLabel();
   void placeAffixes();

@@ -54,8 +54,10 @@ PdfPlacementCard::PdfPlacementCard(Actions actions, QWidget* parent) : QFrame(pa
   auto* content = new QHBoxLayout(face_);
   content->setContentsMargins(14, 10, 14, 10);
   content->setSpacing(12);
-  auto* icon = new QLabel(face_);
-  icon->setPixmap(MaterialIcons::icon(PdfSignatureGlyphs::draw, ColorRole::accentText).pixmap(24, 24));
+  // A glyph, not a picture: it takes the theme the card shows, also after a switch.
+  auto* icon = new QLabel(MaterialIcons::glyph(PdfSignatureGlyphs::draw), face_);
+  icon->setFont(MaterialIcons::font(24));
+  setTextColor(icon, ColorRole::accentText);
   content->addWidget(icon);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);

@@ -19,6 +19,8 @@
 #include "presentation/widgets/amount_label.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/theme/app_theme.h"
+#include "presentation/theme/colors.h"
+#include "presentation/theme/theme_roles.h"
 #include "presentation/theme/material_icons.h"
 #include "presentation/theme/text_style.h"
 #include "presentation/widgets/file_picker_provider.h"
@@ -48,8 +50,10 @@ QPushButton* actionRow(char16_t icon, const QString& title, const QString& subti
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(14, 8, 14, 8);
   line->setSpacing(12);
-  auto* glyph = new QLabel(row);
-  glyph->setPixmap(MaterialIcons::icon(icon, ColorRole::accentText).pixmap(24, 24));
+  // A glyph, not a picture: it takes the theme the view shows, also after a switch.
+  auto* glyph = new QLabel(MaterialIcons::glyph(icon), row);
+  glyph->setFont(MaterialIcons::font(24));
+  setTextColor(glyph, ColorRole::accentText);
   line->addWidget(glyph);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
@@ -107,7 +111,7 @@ PosCompletedView::PosCompletedView(QWidget* parent)
   layout->addWidget(pending_);
   sequential_ = textLabel(QString(), {.style = TextStyle::note, .weight = TextWeight::semibold}, column_);
   AppTheme::setThemedStyleSheet(
-      sequential_, QStringLiteral("QLabel { color: @accent; background: @accentFaint; border-radius: 12px; padding: 4px 12px; }"));
+      sequential_, QStringLiteral("QLabel { color: @accentText; background: @accentFaint; border-radius: 12px; padding: 4px 12px; }"));
   layout->addWidget(sequential_, 0, Qt::AlignHCenter);
   // The sale's total, far above the scale, read from across the counter; a
   // large one steps down to the column's width.
@@ -220,15 +224,28 @@ void PosCompletedView::display(const Invoice& shown) {
     if (!self || !self->isVisible() || !self->invoice_ || !self->container_) return;
     const std::function<void(const QString&)> tell = [self](const QString& message) {
       if (!self) return;
-      self->printerNotice_->setText(message.toHtmlEscaped() +
-                                    QStringLiteral(" <a href=\"/settings\">Configurar impresora</a>"));
-      self->printerNotice_->show();
+      self->printerMessage_ = message;
+      self->showPrinterNotice();
     };
     auto feedback = std::make_shared<PosAutoPrintFeedback>(
         self->printingBars(), self->container_->read(posPrinterReminderProvider), tell);
     runDetached(autoPrintPosInvoice(std::move(feedback), PosPrinterService::instance(), self->autoPrint_,
                                     *self->invoice_, self->saleLines(), self->ticketContext()));
   });
+}
+
+void PosCompletedView::showPrinterNotice() {
+  // A label's sheet gives it the desktop's link colour (pure blue): the link
+  // takes the theme's accent for text.
+  const QString link = cssColor(roleColor(ColorRole::accentText, AppTheme::themeOf(this)));
+  printerNotice_->setText(printerMessage_.toHtmlEscaped() +
+                          QStringLiteral(" <a href=\"/settings\" style=\"color: %1;\">Configurar impresora</a>").arg(link));
+  printerNotice_->show();
+}
+
+void PosCompletedView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && !printerNotice_->isHidden()) showPrinterNotice();
 }
 
 void PosCompletedView::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), AppTheme::themeOf(this).pageBackground); }

@@ -62,11 +62,14 @@ class PosCompletedView : public QWidget {
   void openInvoice();
 
  protected:
+  void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
   void render();
+  // The printer notice's words and its link, in the colours of the theme shown.
+  void showPrinterNotice();
   QList<PosItem> saleLines() const;
   PosTicketContext ticketContext() const;
   std::shared_ptr<PosPrintSnackBars> printingBars();
@@ -86,6 +89,7 @@ class PosCompletedView : public QWidget {
   QLabel* sequential_;
   AmountLabel* total_;
   QLabel* printerNotice_;
+  QString printerMessage_;
   QLabel* resolved_;
   QWidget* actions_;
   QPushButton* view_;

@@ -120,7 +120,7 @@ QLabel#posLineName { color: @onSurface; }
 QLabel#posLineCode { color: @onSurfaceVariant; }
 QLabel#posLineQuantity { color: @onSurface; }
 QFrame#posQuantityControl { background: @fieldFill; border: 1px solid @outlineVariant; border-radius: 10px; }
-QPushButton#posLineButton { color: @accent; background: transparent; border: none; border-radius: 8px; }
+QPushButton#posLineButton { color: @accentText; background: transparent; border: none; border-radius: 8px; }
 QPushButton#posLineButton:hover { background: @accentFaint; }
 QPushButton#posLineButton:disabled { color: @onSurfaceDisabled; }
 QToolButton#posLineEdit { color: @onSurfaceVariant; background: transparent; border: none; border-radius: 8px; }

@@ -168,7 +168,11 @@ void ProductFormStepper::render() {
     const bool completed = i < current_;
     auto* badge = cells_[i]->findChild<QLabel*>(QStringLiteral("badge"));
     auto* title = cells_[i]->findChild<QLabel*>(QStringLiteral("title"));
-    const QString colour = current || completed ? accent : muted;
+    // The accent itself reads too faint for text: on the current step's tint,
+    // the colour of text on an accent container.
+    const QString colour = current     ? roleName(ColorRole::onAccentContainer)
+                           : completed ? roleName(ColorRole::accentText)
+                                       : muted;
     if (completed) {
       badge->setFont(MaterialIcons::font(16));
       badge->setText(MaterialIcons::glyph(MaterialIcons::check));

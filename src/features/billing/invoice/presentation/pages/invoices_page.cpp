@@ -236,6 +236,9 @@ InvoicesPage::InvoicesPage(QWidget* parent)
   table_->setItemDelegate(new RowTintDelegate(table_));
   tiles_->setItemDelegate(new RowTintDelegate(tiles_));
   tiles_->setObjectName(QStringLiteral("InvoiceTiles"));
+  // As the table: the page keeps its own selection, a tapped tile keeps none.
+  tiles_->setSelectionMode(QAbstractItemView::NoSelection);
+  tiles_->setFocusPolicy(Qt::NoFocus);
   tiles_->viewport()->installEventFilter(this);
   // The tiles take their full height; the area around them scrolls and pulls.
   tiles_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
