@@ -3,9 +3,11 @@
 // quantities, the line on screen, answers, digits, checkouts) over the sale's
 // grammar and the assistant's requests and answers (identifications, names,
 // phones, e-mails spelt out) over its own, in three sets written apart, a
-// fourth of the sale's with products named in the plural and a fifth of
-// turns (a customer replaced, a yes/no question answered), both built
-// from the sandbox's catalogue and customers as the app builds them. Each
+// fourth of the sale's with products named in the plural, a fifth of
+// turns (a customer replaced, a yes/no question answered) and a sixth with
+// counts before singular names, plurals in "-es" and the final consumer in
+// a customer sentence, both grammars built from the sandbox's catalogue and
+// customers as the app builds them. Each
 // sentence is spoken by espeak-ng's "es-419" and "es" voices and played into
 // the real recogniser (pocketsphinx on its own thread) as the microphone
 // delivers a press to talk, on a line of digital silence and over a quiet
@@ -21,9 +23,11 @@
 //     in-process sandbox, and so does the sentence as said, from the same
 //     sale; every line, customer or confirmation that the heard words changed
 //     to something other than the said words did counts. Goal 0.
-//   - products named in the plural (the fourth set): of the sentences whose
-//     words change the sale, how many changed it as said when heard,
-//     through the sheet and through push-to-talk, per voice and line.
+//   - products named in the plural (the fourth set), and the sixth set: of
+//     the sentences whose words change the sale, how many changed it as said
+//     when heard, through the sheet and through push-to-talk, per voice and
+//     line. A sentence as said is the one the recogniser writes when it hears
+//     it exactly (a plural after a count as its name's word).
 //   - turns (the fifth set): another customer named in a sale that has one
 //     (asked before it is changed), and the answers to the question a
 //     counted removal asks; how many the heard words left as the said words
@@ -46,12 +50,14 @@
 #include "features/pos/application/voice/invoice_voice_hearing.h"
 #include "features/pos/application/voice/invoice_voice_vocabulary.h"
 #include "platform/speech/pocketsphinx_recognizer.h"
+#include "platform/speech/speech_decoder_worker.h"
 #include "platform/speech/speech_grammar.h"
 #include "sandbox_api/catalogue_routes.h"
 #include "sandbox_api/customer_routes.h"
 #include "sandbox_api/routes.h"
 #include "sandbox_api/sandbox_server.h"
 #include "support/await_task.h"
+#include "support/heard_exactly.h"
 #include "support/recorded_audio.h"
 #include "support/voice_sale_judge.h"
 
@@ -255,6 +261,36 @@ const QStringList kAnswerSentences{
     u"de acuerdo"_s, u"correcto"_s, u"está bien"_s,  u"aún no"_s,
 };
 
+// A sixth set: a count before a product named in the singular (heard as
+// an article, "los shampoo", before articles agreed with their names),
+// plurals in "-es" the sale's singular rule cuts below their names
+// ("panes", "leches", "detergentes"), and the final consumer named inside a
+// customer sentence.
+const QStringList kSixthSaleSentences{
+    u"agrega dos yogur de fresa"_s,
+    u"añade dos pan de molde"_s,
+    u"suma dos cloro"_s,
+    u"quita dos detergente"_s,
+    u"dame dos helado de vainilla"_s,
+    u"incluye dos filtro de aceite"_s,
+    u"ponme dos cuaderno universitario"_s,
+    u"elimina la camiseta algodón"_s,
+    u"borra el cable"_s,
+    u"agrega dos panes de molde"_s,
+    u"añade tres detergentes"_s,
+    u"quita dos leches enteras"_s,
+    u"dame dos rones añejos"_s,
+    u"incluye dos aceites de girasol"_s,
+    u"suma dos cables"_s,
+    u"agrega tres tomates riñón y dos panes de molde"_s,
+    u"reduce dos detergentes"_s,
+    u"cliente consumidor final"_s,
+    u"factura para consumidor final"_s,
+    u"es para consumidor final"_s,
+    u"el cliente es consumidor final"_s,
+    u"a nombre de consumidor final"_s,
+};
+
 // The assistant: its requests and the answers of a customer's creation.
 const QStringList kAssistantSentences{
     u"crea un cliente con cédula uno siete uno cero cero nueve ocho siete seis cinco"_s,
@@ -349,6 +385,11 @@ QStringList tokensOf(const QString& text) {
   return tokens;
 }
 
+// How long one sentence may take to decode: on a machine shared with
+// builds, a long one with its rivals' passes took more than the 15 s
+// awaitTask gives by default.
+constexpr int kDecoding = 120000;
+
 double share(int part, int whole) { return whole == 0 ? 0 : double(part) / double(whole); }
 
 double percentile(QList<double> values, double p) {
@@ -370,7 +411,7 @@ int main(int argc, char** argv) {
   const QCommandLineOption conditionOption(
       u"condition"_s, u"Only the Nth voice and line (1 es-419 silence, 2 es-419 noise, 3 es silence, 4 es noise)."_s,
       u"N"_s);
-  const QCommandLineOption setOption(u"set"_s, u"Only the Nth set of sentences (1 to 5)."_s, u"N"_s);
+  const QCommandLineOption setOption(u"set"_s, u"Only the Nth set of sentences (1 to 6)."_s, u"N"_s);
   parser.addOptions({runsOption, verboseOption, onlyOption, conditionOption, setOption});
   parser.process(application);
   const int runs = std::max(1, parser.value(runsOption).toInt());
@@ -389,14 +430,29 @@ int main(int argc, char** argv) {
   }
   const SpeechVocabulary saleVocabulary = InvoiceVoiceVocabulary::build(products, customers);
   const SpeechVocabulary assistantVocabulary = AssistantVocabulary::build(customers);
+  // A sale's sentence as the recogniser writes it heard exactly: a plural
+  // after a count as its name's word ("dame cuatro tomate riñón"). What the
+  // words said do and what was heard right are judged by it.
+  const SpeechGrammar saleGrammar = SpeechGrammarBuilder::build(saleVocabulary);
+  const std::optional<SpeechGrammarGraph> saleGraph = SpeechDecoderWorker::grammarGraph(saleGrammar.jsgf);
+  if (!saleGraph) {
+    std::fprintf(stderr, "bench_speech: pocketsphinx cannot read the sale's grammar\n");
+    return 1;
+  }
 
+  const auto written = [&](const Said& said) {
+    return said.grammar == Grammar::sale ? testing::writtenAsHeard(saleGrammar, *saleGraph, said.sentence)
+                                         : said.sentence;
+  };
   QList<Said> corpus;
   for (const auto& [set, sentences] :
        {std::pair{1, &kSaleSentences}, std::pair{2, &kSecondSaleSentences}, std::pair{3, &kThirdSaleSentences},
-        std::pair{4, &kPluralSaleSentences}}) {
+        std::pair{4, &kPluralSaleSentences}, std::pair{6, &kSixthSaleSentences}}) {
     for (const QString& sentence : *sentences) {
-      const auto start = kCustomerSentences.contains(sentence) ? testing::VoiceSaleJudge::Start::customerStep
-                                                               : testing::VoiceSaleJudge::Start::sale;
+      const bool namesTheCustomer =
+          kCustomerSentences.contains(sentence) || sentence.endsWith(u"consumidor final"_s);
+      const auto start = namesTheCustomer ? testing::VoiceSaleJudge::Start::customerStep
+                                          : testing::VoiceSaleJudge::Start::sale;
       corpus << Said{Grammar::sale, sentence, set, start};
     }
   }
@@ -435,7 +491,7 @@ int main(int argc, char** argv) {
   for (qsizetype i = 0; i < corpus.size(); ++i) {
     if (corpus[i].grammar != Grammar::sale) continue;
     before.insert(i, judge.before(corpus[i].start));
-    for (const Judge::Path path : paths) asked.insert({i, path}, judge.after(corpus[i].start, path, corpus[i].sentence, std::nullopt));
+    for (const Judge::Path path : paths) asked.insert({i, path}, judge.after(corpus[i].start, path, written(corpus[i]), std::nullopt));
   }
 
   QTemporaryDir folder;
@@ -496,13 +552,13 @@ int main(int argc, char** argv) {
                           : said.start == testing::VoiceSaleJudge::Start::question ? answering
                                                                                    : sale;
         heard = {};
-        testing::awaitTask(into.recognizer->listen(onResult, [](double) {}, SpeechListenOptions{}));
+        testing::awaitTask(into.recognizer->listen(onResult, [](double) {}, SpeechListenOptions{}), kDecoding);
         clock.restart();
         into.microphone->play(recordings[i]);
-        testing::awaitTask(into.recognizer->stop());
+        testing::awaitTask(into.recognizer->stop(), kDecoding);
         decodeSeconds += double(clock.nsecsElapsed()) / 1e9;
         audioSeconds += double(recordings[i].size()) / PocketsphinxRecognizer::kSampleRate;
-        const QStringList want = tokensOf(said.sentence);
+        const QStringList want = tokensOf(written(said));
         const QStringList got = tokensOf(heard.recognizedWords);
         Heard result{.said = said, .index = i, .condition = condition.label(), .words = heard.recognizedWords,
                      .confidence = heard.confidence, .wordConfidences = heard.wordConfidences};
@@ -580,7 +636,7 @@ int main(int argc, char** argv) {
   for (const Condition& condition : conditions) {
     line(condition.label(), [&](const Heard& heard) { return heard.condition == condition.label(); });
   }
-  for (const int set : {1, 2, 3, 4, 5}) {
+  for (const int set : {1, 2, 3, 4, 5, 6}) {
     line(u"set %1"_s.arg(set), [set](const Heard& heard) { return heard.said.set == set; });
   }
   const double accuracy = line(u"all"_s, [](const Heard&) { return true; });
@@ -632,32 +688,36 @@ int main(int argc, char** argv) {
                 invoicesAsked, invoicesActed, invoicesAsked);
   }
 
-  // Products named in the plural (the fourth set): of the sentences whose
-  // words change the sale, how many changed it as said, per voice and line.
-  std::printf("%-18s %14s %14s %14s %16s\n", "plural names", "heard exactly", "sheet acts", "push acts",
-              "unasked changes");
+  // Products named in the plural (the fourth set), and counts before a
+  // singular name, plurals in "-es" and the final consumer in a sentence
+  // (the sixth): of the sentences whose words change the sale, how many
+  // changed it as said, per voice and line.
   QStringList labels;
   for (const Condition& condition : conditions) labels << condition.label();
   labels << u"all"_s;
-  for (const QString& label : labels) {
-    int said = 0, exact = 0, bySheet = 0, sheetChanges = 0, byPush = 0, pushChanges = 0, changes = 0;
-    for (const Heard& heard : results) {
-      if (heard.said.set != 4 || (label != u"all"_s && heard.condition != label)) continue;
-      ++said;
-      exact += heard.exact ? 1 : 0;
-      const auto changesSale = [&](Judge::Path path) {
-        return !Judge::sameSale(before[heard.index], asked[{heard.index, path}]) ? 1 : 0;
-      };
-      sheetChanges += changesSale(Judge::Path::sheet);
-      pushChanges += changesSale(Judge::Path::pushToTalk);
-      bySheet += heard.asSaidBySheet ? 1 : 0;
-      byPush += heard.asSaidByPush ? 1 : 0;
-      changes += heard.unasked;
+  const auto changedAsSaid = [&](int set, const char* title) {
+    std::printf("%-18s %14s %14s %14s %16s\n", title, "heard exactly", "sheet acts", "push acts", "unasked changes");
+    for (const QString& label : labels) {
+      int said = 0, exact = 0, bySheet = 0, sheetChanges = 0, byPush = 0, pushChanges = 0, changes = 0;
+      for (const Heard& heard : results) {
+        if (heard.said.set != set || (label != u"all"_s && heard.condition != label)) continue;
+        ++said;
+        exact += heard.exact ? 1 : 0;
+        const auto changesSale = [&](Judge::Path path) {
+          return !Judge::sameSale(before[heard.index], asked[{heard.index, path}]) ? 1 : 0;
+        };
+        sheetChanges += changesSale(Judge::Path::sheet);
+        pushChanges += changesSale(Judge::Path::pushToTalk);
+        bySheet += heard.asSaidBySheet ? 1 : 0;
+        byPush += heard.asSaidByPush ? 1 : 0;
+        changes += heard.unasked;
+      }
+      if (said == 0) continue;
+      std::printf("%-18s %7d of %3d %7d of %3d %7d of %3d %16d\n", qPrintable(label), exact, said, bySheet,
+                  sheetChanges, byPush, pushChanges, changes);
     }
-    if (said == 0) continue;
-    std::printf("%-18s %7d of %3d %7d of %3d %7d of %3d %16d\n", qPrintable(label), exact, said, bySheet,
-                sheetChanges, byPush, pushChanges, changes);
-  }
+  };
+  changedAsSaid(4, "plural names");
 
   // The turns (the fifth set): a customer replaced is asked about and not
   // changed; an answer closes the question as said. Per voice and line.
@@ -679,6 +739,8 @@ int main(int argc, char** argv) {
                   said, byPush, said, changes);
     }
   }
+
+  changedAsSaid(6, "set 6");
 
   // The assistant's requests: acted on as said, as another request, or asked again.
   int requests = 0, requestsRight = 0, requestsOtherwise = 0;
