@@ -47,12 +47,16 @@ QList<QColor> AssistantBackground::gradientColors(bool dark) {
 void AssistantBackground::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setOpacity(opacity_);
   QPainterPath frame;
   frame.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, squareBottom_ ? radius_ : 0), radius_, radius_);
   painter.setClipPath(frame);
+  // The tint lies over the surface, never over the page beneath: a form
+  // drawn inside its window would otherwise let the page's text show through.
+  const bool dark = AppTheme::themeOf(this).dark;
+  painter.fillRect(rect(), resolveSurfaceColor(dark));
+  painter.setOpacity(opacity_);
   QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-  const QList<QColor> colors = gradientColors(AppTheme::themeOf(this).dark);
+  const QList<QColor> colors = gradientColors(dark);
   for (int i = 0; i < colors.size(); ++i) gradient.setColorAt(qreal(i) / (colors.size() - 1), colors[i]);
   painter.fillRect(rect(), gradient);
 }
