@@ -198,8 +198,11 @@ class WindowsOnOneStore : public testing::SandboxFixture {
       case LogoutPoint::betweenReplyAndWrites: {
         b->secrets->beforeWrite = [&](const QString& key, const QString& value) {
           if (key != SK::accessToken || value == first.accessToken) return;
-          b->secrets->beforeWrite = {};
-          runDetached([](AppWindow* window) -> QCoro::Task<> { co_await window->session->logout(); }(a.get()));
+          // Clearing the hook destroys this closure: take what it needs first.
+          AppWindow* const windowA = a.get();
+          ObservedSecrets* const secrets = b->secrets.get();
+          secrets->beforeWrite = {};
+          runDetached([](AppWindow* window) -> QCoro::Task<> { co_await window->session->logout(); }(windowA));
         };
         b->clock.advance(8min);
         ASSERT_TRUE(waitFor([&] { return !b->secrets->beforeWrite && !a->state().isLoading; }));

@@ -108,8 +108,9 @@ TEST_P(WindowReachTest, EveryPopupOpensInsideItsWindow) {
     const QString where = QStringLiteral("%1 on %2 at %3 px").arg(c.what, c.route).arg(c.width);
     SCOPED_TRACE(where.toStdString());
     ASSERT_TRUE(open(c.route, {c.width, 800}));
-    QWidget* opener = c.opener();
-    ASSERT_TRUE(opener);
+    // The rows that carry an opener may still be loading (a sanitized run is slow).
+    QWidget* opener = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (opener = c.opener()) != nullptr; }));
     const std::optional<QRect> surface = popupOpenedBy([&] { click(opener); });
     ASSERT_TRUE(surface) << "nothing opened";
     const QRect inside = globalBox(window());
