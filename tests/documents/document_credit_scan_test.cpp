@@ -223,23 +223,13 @@ TEST_F(DocumentCreditScanTest, NotesTheFormOffersAreTakenAndAddUpByTheirFields) 
     const int notes = 2 + set % 3;
     Int returnedTotal = 0;
     for (int k = 0; k < notes; ++k) {
-      DocumentFormModel::Services services{
-          .coordinator = std::make_shared<DocumentSubmitCoordinator>(
-              api, QUuid::createUuid().toString(QUuid::WithoutBraces), clock),
-          .taxes = container->read(taxRepositoryProvider),
-          .products = container->read(getProductUseCaseProvider),
-          .currentTenant = [] { return QStringLiteral("tenant-1"); },
-          .companyEnvironment = QStringLiteral("1"),
-          .clock = &clock};
-      DocumentFormModel form(ElectronicDocumentKind::credit, invoice, std::move(services));
-      awaitTask(form.loadSource());
-      form.setField("reason", "Devolución");
+      const std::unique_ptr<DocumentFormModel> form = creditForm();
       // A part that took what was left of each line's value leaves nothing more.
-      if (form.nothingLeftToCredit()) break;
-      ASSERT_FALSE(form.lines().isEmpty()) << "note " << k + 1 << ": " << form.error().value_or("").toStdString();
+      if (form->nothingLeftToCredit()) break;
+      ASSERT_FALSE(form->lines().isEmpty()) << "note " << k + 1 << ": " << form->error().value_or("").toStdString();
       if (k + 1 < notes) {
-        for (int i = 0; i < form.lines().size(); ++i) {
-          QJsonObject row = form.lines()[i];
+        for (int i = 0; i < form->lines().size(); ++i) {
+          QJsonObject row = form->lines()[i];
           const Int left = micros(row["quantity"]);
           if (left < 20000) continue;
           // Most of what is left, where earlier rounding shows.
@@ -248,13 +238,13 @@ TEST_F(DocumentCreditScanTest, NotesTheFormOffersAreTakenAndAddUpByTheirFields) 
           const QJsonObject iva = row["taxes"].toArray()[0].toObject();
           row.insert("percentageCode", iva["percentageCode"]);
           row.insert("rate", iva["rate"]);
-          form.saveLine(i, row);
+          form->saveLine(i, row);
         }
       }
       bool created = false;
-      QObject::connect(&form, &DocumentFormModel::finished, [&created] { created = true; });
-      awaitTask(form.submit());
-      ASSERT_TRUE(created) << "note " << k + 1 << ": " << form.error().value_or("").toStdString();
+      QObject::connect(form.get(), &DocumentFormModel::finished, [&created] { created = true; });
+      awaitTask(form->submit());
+      ASSERT_TRUE(created) << "note " << k + 1 << ": " << form->error().value_or("").toStdString();
       const QJsonObject request = creations().last().json();
       const QJsonArray totals = lastLineTotals();
       for (qsizetype j = 0; j < totals.size(); ++j) {

@@ -13,22 +13,6 @@ namespace {
 
 class DocumentCreditTest : public DocumentsFixture {
  protected:
-  // A credit note's form on the invoice, with the invoice's lines loaded.
-  std::unique_ptr<DocumentFormModel> creditForm() {
-    DocumentFormModel::Services services{
-        .coordinator = std::make_shared<DocumentSubmitCoordinator>(
-            api, QUuid::createUuid().toString(QUuid::WithoutBraces), clock),
-        .taxes = container->read(taxRepositoryProvider),
-        .products = container->read(getProductUseCaseProvider),
-        .currentTenant = [] { return QStringLiteral("tenant-1"); },
-        .companyEnvironment = QStringLiteral("1"),
-        .clock = &clock};
-    auto form = std::make_unique<DocumentFormModel>(ElectronicDocumentKind::credit, invoice, std::move(services));
-    awaitTask(form->loadSource());
-    form->setField(QStringLiteral("reason"), QStringLiteral("Devolución"));
-    return form;
-  }
-
   // Submits what the form offers; the refusal's words, or none once created.
   std::optional<QString> submitAsOffered(DocumentFormModel& form) {
     bool created = false;

@@ -4,6 +4,10 @@
 #include "core/async/settle.h"
 #include "core/network/network_providers.h"
 #include "features/billing/invoice/presentation/providers/invoice_providers.h"
+#include "features/product/presentation/providers/product_providers.h"
+#include "features/tax/presentation/providers/tax_providers.h"
+#include "features/documents/application/document_form_model.h"
+#include "features/documents/application/document_submit_coordinator.h"
 #include "features/documents/data/electronic_documents_api.h"
 #include "features/documents/domain/document_form_data.h"
 #include "sandbox_api/document_routes.h"
@@ -131,6 +135,22 @@ class DocumentsFixture : public CatalogueFixture {
 
   QList<sandbox::SandboxRequest> creations() const {
     return requestsTo(QStringLiteral("POST"), QStringLiteral("/billing/invoices/") + invoice.id + "/credit-notes");
+  }
+
+  // A credit note's form on the invoice, with the invoice's lines loaded.
+  std::unique_ptr<DocumentFormModel> creditForm() {
+    DocumentFormModel::Services services{
+        .coordinator = std::make_shared<DocumentSubmitCoordinator>(
+            api, QUuid::createUuid().toString(QUuid::WithoutBraces), clock),
+        .taxes = container->read(taxRepositoryProvider),
+        .products = container->read(getProductUseCaseProvider),
+        .currentTenant = [] { return QStringLiteral("tenant-1"); },
+        .companyEnvironment = QStringLiteral("1"),
+        .clock = &clock};
+    auto form = std::make_unique<DocumentFormModel>(ElectronicDocumentKind::credit, invoice, std::move(services));
+    awaitTask(form->loadSource());
+    form->setField(QStringLiteral("reason"), QStringLiteral("Devolución"));
+    return form;
   }
 
   ManualClock clock{QDateTime::currentDateTime()};
