@@ -249,13 +249,69 @@ TEST(PocketsphinxRecognizerTest, AWordTheAudioDoesNotHoldMakesTheResultUnsure) {
   }
 }
 
+// Speech the grammar had no words for, hidden in a pause between the heard
+// words, leaves no word of the sentence sure of its place: measured as the
+// loop's speech inside one pause (never the pauses before the first word or
+// after the last), and a word or two of it (1 frame) costs nothing.
+TEST(PocketsphinxRecognizerTest, SpeechHiddenInAPauseLeavesEveryWordUnsure) {
+  const auto seg = [](int first, int last, bool speech, bool word) {
+    return SpeechPathSegment{.first = first, .last = last, .speech = speech, .word = word};
+  };
+  const QList<SpeechPathSegment> phones{seg(0, 9, true, false), seg(10, 19, false, false), seg(20, 49, true, false),
+                                        seg(50, 59, false, false), seg(60, 89, true, false)};
+  // A silence over 20..49 (all speech to the loop) and an empty link at 60.
+  const QList<SpeechPathSegment> hiding{seg(0, 9, false, false), seg(10, 19, true, true), seg(20, 49, false, false),
+                                        seg(50, 59, true, true), seg(60, 60, true, false), seg(61, 89, true, true)};
+  EXPECT_EQ(SpeechDecoderWorker::hiddenSpeech(hiding, phones), 30);
+  // The same words with the pause over the loop's own silence, and speech
+  // before the first word and after the last.
+  const QList<SpeechPathSegment> pausing{seg(0, 9, false, false), seg(10, 49, true, true), seg(50, 59, false, false),
+                                         seg(60, 69, true, true), seg(70, 89, false, false)};
+  EXPECT_EQ(SpeechDecoderWorker::hiddenSpeech(pausing, phones), 0);
+  EXPECT_EQ(SpeechDecoderWorker::hiddenSpeech({}, phones), 0);
+
+  const QList<std::optional<double>> noMargins(2);
+  for (const double word : SpeechDecoderWorker::wordConfidences({-60, -70}, noMargins, 1)) EXPECT_GT(word, 0.95);
+  for (const double word : SpeechDecoderWorker::wordConfidences({-60, -70}, noMargins, 9)) EXPECT_LT(word, 0.05);
+}
+
+// "selecciona el cliente ana paredes" said to a grammar without "el
+// cliente": whatever it is heard as, a customer is never named for sure.
+TEST(PocketsphinxRecognizerTest, WordsTheGrammarLacksNeverLeaveANameHeardForSure) {
+  if (!haveModel()) GTEST_SKIP() << "no acoustic model";
+  QTemporaryDir folder;
+  Listening listening;
+  listening.recognizer->setVocabulary(SpeechVocabulary{
+      .names = {u"lucía paredes"_s, u"ana paredes"_s, u"carlos paredes"_s},
+      .sentences = {u"selecciona <name>"_s}});
+  ASSERT_TRUE(listening.initialize());
+  const auto sure = [&listening] {
+    return std::ranges::all_of(listening.heard.wordConfidences, [](double word) { return word >= 0.7; });
+  };
+  for (const QString& voice : {u"es-419"_s, u"es"_s}) {
+    SCOPED_TRACE(voice.toStdString());
+    const std::vector<qint16> said = spoken(folder, voice, u"selecciona ana paredes"_s);
+    const std::vector<qint16> longer = spoken(folder, voice, u"selecciona el cliente ana paredes"_s);
+    if (said.empty() || longer.empty()) GTEST_SKIP() << "espeak-ng is missing";
+    listening.hear(said);
+    EXPECT_EQ(listening.heard.finals, QStringList{u"selecciona ana paredes"_s});
+    EXPECT_TRUE(sure());
+    listening.hear(longer);
+    std::printf("%s: \"%s\" %.3f, words", qPrintable(voice), qPrintable(listening.heard.words),
+                listening.heard.confidence);
+    for (const double word : listening.heard.wordConfidences) std::printf(" %.3f", word);
+    std::printf("\n");
+    EXPECT_FALSE(sure() && listening.heard.confidence >= SpeechRecognitionResult::kMinimumConfidence);
+  }
+}
+
 // The rivals' grammar opens one phrase of the heard sentence at a time to
 // the other meanings of its group: the longest phrase said there, never its
 // own meaning's phrases.
 TEST(PocketsphinxRecognizerTest, TheRivalsGrammarOpensOnePhraseAtATimeToOtherMeanings) {
   const SpeechDecoderWorker::Rivals rivals{
-      {{{u"una"_s}, {u"un"_s}}, {{u"ocho"_s}}, {{u"dos"_s}}},
-      {{{u"agrega"_s}, {u"agrega"_s, u"una"_s}}, {{u"elimina"_s, u"el"_s}, {u"borra"_s}}}};
+      {.meanings = {{{u"una"_s}, {u"un"_s}}, {{u"ocho"_s}}, {{u"dos"_s}}}},
+      {.meanings = {{{u"agrega"_s}, {u"agrega"_s, u"una"_s}}, {{u"elimina"_s, u"el"_s}, {u"borra"_s}}}}};
   EXPECT_EQ(SpeechDecoderWorker::rivalGrammar({u"agrega"_s, u"una"_s, u"mochila"_s}, rivals),
             u"#JSGF V1.0;\ngrammar rivals;\npublic <rival> = ( ( elimina el | borra ) mochila ) | "
             u"( agrega ( ocho | dos ) mochila );\n"_s);
@@ -267,6 +323,24 @@ TEST(PocketsphinxRecognizerTest, TheRivalsGrammarOpensOnePhraseAtATimeToOtherMea
             u"( agrega ( ocho | dos ) mochila );\n"_s);
   const auto none = [](const QStringList&) { return false; };
   EXPECT_EQ(SpeechDecoderWorker::rivalGrammar({u"agrega"_s, u"una"_s}, rivals, none), QString());
+
+  // Names with counts as leads: a count said before the name is opened with
+  // it, and every other name may come with a count or none. A name two
+  // meanings share rivals neither.
+  const SpeechDecoderWorker::Rivals names{
+      {.meanings = {{{u"shampoo"_s}}, {{u"azucar"_s}, {u"azucar"_s, u"blanca"_s}}, {{u"aceite"_s}},
+                    {{u"aceite"_s}, {u"aceite"_s, u"de"_s, u"oliva"_s}}},
+       .leads = {{u"dos"_s}, {u"un"_s}}}};
+  EXPECT_EQ(SpeechDecoderWorker::rivalGrammar({u"anyadir"_s, u"azucar"_s}, names),
+            u"#JSGF V1.0;\ngrammar rivals;\npublic <rival> = ( anyadir [ ( dos | un ) ] ( shampoo | aceite | "
+            u"aceite de oliva ) );\n"_s);
+  EXPECT_EQ(SpeechDecoderWorker::rivalGrammar({u"anyadir"_s, u"dos"_s, u"shampoo"_s, u"y"_s}, names),
+            u"#JSGF V1.0;\ngrammar rivals;\npublic <rival> = ( anyadir [ ( dos | un ) ] ( azucar | azucar blanca | "
+            u"aceite | aceite de oliva ) y );\n"_s);
+  EXPECT_EQ(SpeechDecoderWorker::rivalSpots({u"anyadir"_s, u"dos"_s, u"shampoo"_s}, names).value(0).at, 1);
+  EXPECT_EQ(SpeechDecoderWorker::rivalGrammar({u"pon"_s, u"aceite"_s}, names),
+            u"#JSGF V1.0;\ngrammar rivals;\npublic <rival> = ( pon [ ( dos | un ) ] ( shampoo | azucar | "
+            u"azucar blanca | aceite de oliva ) );\n"_s);
 }
 
 // The decoder's grammar holds each sentence, repeats included, and nothing
@@ -349,7 +423,7 @@ TEST(PocketsphinxRecognizerTest, WordsHeardAsSaidExplainTheAudioBetterThanTheirR
   Listening listening;
   listening.recognizer->setVocabulary(SpeechVocabulary{.names = {u"yogur de fresa"_s, u"mochila"_s},
                                                        .sentences = {u"incluir <name>"_s, u"elimina el <name>"_s},
-                                                       .rivals = {{{u"incluir"_s}, {u"elimina el"_s}}}});
+                                                       .rivals = {{.meanings = {{u"incluir"_s}, {u"elimina el"_s}}}}});
   ASSERT_TRUE(listening.initialize());
   for (const QString& voice : {u"es-419"_s, u"es"_s}) {
     SCOPED_TRACE(voice.toStdString());

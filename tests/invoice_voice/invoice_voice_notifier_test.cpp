@@ -72,8 +72,10 @@ class InvoiceVoiceNotifierTest : public PosFixture {
   std::shared_ptr<InvoiceVoiceNotifier> voice() { return container->read(invoiceVoiceProvider); }
   const InvoiceVoiceState& said() { return voice()->state(); }
   void say(const char* utterance) { awaitTask(voice()->submit(QString::fromUtf8(utterance))); }
-  void push(const char* utterance, bool customerStep = false, std::function<bool()> current = [] { return true; }) {
-    awaitTask(voice()->submitDirect(QString::fromUtf8(utterance), customerStep, std::nullopt, std::move(current)));
+  void push(const char* utterance, bool customerStep = false, std::function<bool()> current = [] { return true; },
+            bool heardForSure = true) {
+    awaitTask(voice()->submitDirect(QString::fromUtf8(utterance), customerStep, std::nullopt, std::move(current),
+                                    heardForSure));
   }
   double quantityOf(const Product& p) {
     const auto line = draft().itemByProductId(p.id);
@@ -420,7 +422,9 @@ TEST_F(InvoiceVoiceNotifierTest, AnUnsureCostlyChangeWaitsForAYes) {
 // about first, however sure the words and whichever way they came: a name
 // heard for another customer of the catalogue would replace it unnoticed. A
 // "sí" makes the change, a "no" keeps the customer. The sale's first
-// customer is chosen at once, unless the words were unsure.
+// customer is chosen at once, unless the words were unsure (either way: a
+// name heard whole over words the grammar had none for, "selecciona el
+// cliente ana paredes" as "selecciona lucía paredes").
 TEST_F(InvoiceVoiceNotifierTest, ReplacingTheSalesCustomerAsksFirst) {
   const Customer maria = customerRecord(2);
   // Push-to-talk searches the words without their accents.
@@ -448,6 +452,9 @@ TEST_F(InvoiceVoiceNotifierTest, ReplacingTheSalesCustomerAsksFirst) {
       {false, true, false, QString(), nullptr, maria.id, maria.name + QStringLiteral(". Listo.")},
       {false, true, true, QString(), nullptr, maria.id, maria.name + QStringLiteral(". Listo.")},
       {false, false, false, first, "sí", maria.id, maria.name + QStringLiteral(". Listo.")},
+      {false, false, true, first, "sí", maria.id, maria.name + QStringLiteral(". Listo.")},
+      {false, false, true, first, "no", QString(), QStringLiteral("No cambié el cliente. ¿Qué cliente?")},
+      {true, false, true, replace, "no", consumer, QStringLiteral("No cambié el cliente.")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.customerOnSale ? "replacing" : "first") + (c.sure ? ", sure" : ", unsure") +
@@ -457,7 +464,7 @@ TEST_F(InvoiceVoiceNotifierTest, ReplacingTheSalesCustomerAsksFirst) {
     if (c.customerOnSale) flow()->selectCustomer(finalConsumer());
     flow()->addProduct(bread, 1);
     if (c.pushToTalk) {
-      push("cliente es maría", !c.customerOnSale);
+      push("cliente es maría", !c.customerOnSale, [] { return true; }, c.sure);
     } else {
       voice()->start();
       awaitTask(voice()->submit(QStringLiteral("cliente es maría"), c.sure));
@@ -468,7 +475,7 @@ TEST_F(InvoiceVoiceNotifierTest, ReplacingTheSalesCustomerAsksFirst) {
       EXPECT_FALSE(said().selectedCustomer);
       c.pushToTalk ? push(c.answer, !c.customerOnSale) : say(c.answer);
     }
-    EXPECT_EQ(draft().customerId, c.customerId);
+    EXPECT_EQ(draft().customerId.value_or(QString()), c.customerId);
     EXPECT_EQ(message(), c.message);
     EXPECT_EQ(quantityOf(bread), 1);
   }

@@ -417,8 +417,8 @@ TEST(InvoiceVoiceHearingTest, AnAnswerToAWaitingQuestionPassesOnItsOwnBar) {
     EXPECT_EQ(asking.sentences.contains(sentence), !countAlone) << sentence.toStdString();
   }
   ASSERT_EQ(asking.rivals.size(), sale.rivals.size() + 1);
-  EXPECT_TRUE(asking.rivals.last().first().contains(u"sí"_s));
-  EXPECT_TRUE(asking.rivals.last().last().contains(u"no"_s));
+  EXPECT_TRUE(asking.rivals.last().meanings.first().contains(u"sí"_s));
+  EXPECT_TRUE(asking.rivals.last().meanings.last().contains(u"no"_s));
 }
 
 // Each bar at its edge: a confidence just below it refuses (or asks), one at

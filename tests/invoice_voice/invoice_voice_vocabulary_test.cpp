@@ -443,11 +443,11 @@ TEST(InvoiceVoiceVocabularyTest, EveryWordOfTheSaleCanBePronounced) {
 // article among the ones) and per thing done to a product; every rival word
 // is one the grammar holds, or the check could never hear it.
 TEST(InvoiceVoiceVocabularyTest, RivalsSetEachCountAndEachProductVerbAgainstTheOthers) {
-  const QList<QList<QStringList>>& rivals = InvoiceVoiceVocabulary::rivals();
+  const QList<SpeechRivalGroup>& rivals = InvoiceVoiceVocabulary::rivals();
   const auto meaningOf = [&](const QString& phrase) -> std::pair<qsizetype, qsizetype> {
     for (qsizetype group = 0; group < rivals.size(); ++group) {
-      for (qsizetype meaning = 0; meaning < rivals[group].size(); ++meaning) {
-        if (rivals[group][meaning].contains(phrase)) return {group, meaning};
+      for (qsizetype meaning = 0; meaning < rivals[group].meanings.size(); ++meaning) {
+        if (rivals[group].meanings[meaning].contains(phrase)) return {group, meaning};
       }
     }
     return {-1, -1};
@@ -471,11 +471,28 @@ TEST(InvoiceVoiceVocabularyTest, RivalsSetEachCountAndEachProductVerbAgainstTheO
     EXPECT_EQ(a.second == b.second, pair.same) << pair.a.toStdString() << " / " << pair.b.toStdString();
   }
   const SpeechGrammar grammar = saleGrammar();
-  for (const QList<QStringList>& group : rivals) {
-    for (const QStringList& meaning : group) {
+  for (const SpeechRivalGroup& group : rivals) {
+    for (const QStringList& meaning : group.meanings) {
       for (const QString& phrase : meaning) EXPECT_FALSE(heardAs(grammar, phrase).isEmpty()) << phrase.toStdString();
     }
   }
+}
+
+// Product names rival one another, each after a count or none ("añade dos
+// shampoo" came as "añadir azúcar" with every word sure): one meaning per
+// product, its spoken forms together; customers are no part of it.
+TEST(InvoiceVoiceVocabularyTest, ProductNamesRivalEachOtherWithAnyCountBefore) {
+  const SpeechVocabulary sale = InvoiceVoiceVocabulary::build({u"Shampoo anticaspa"_s, u"Azúcar blanca 1 kg"_s},
+                                                              {u"Ana Paredes"_s});
+  const auto holdsShampoo = [](const QStringList& meaning) { return meaning.contains(u"shampoo"_s); };
+  const auto names = std::ranges::find_if(
+      sale.rivals, [&](const SpeechRivalGroup& group) { return std::ranges::any_of(group.meanings, holdsShampoo); });
+  ASSERT_NE(names, sale.rivals.end());
+  EXPECT_EQ(names->meanings.size(), 2);
+  EXPECT_TRUE(names->meanings.value(0).contains(u"shampoo anticaspa"_s));
+  EXPECT_TRUE(names->meanings.value(1).contains(u"azúcar"_s));
+  EXPECT_TRUE(names->meanings.value(1).contains(u"azúcar blanca"_s));
+  for (const QString& count : {u"un"_s, u"dos"_s, u"veinte"_s}) EXPECT_TRUE(names->leads.contains(count));
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ class PosPushToTalkTest : public ::testing::Test {
           layout->addStretch(1);
           return page;
         },
-        [this](QString text, PosPushToTalk::IsCurrent isCurrent) { return command(this, text, isCurrent); });
+        [this](QString text, bool, PosPushToTalk::IsCurrent isCurrent) { return command(this, text, isCurrent); });
     root->layout()->addWidget(talk);
     frame = new PosVoiceListeningFrame(root.get());
     listening = container->listenState(posVoiceListeningProvider,

@@ -104,7 +104,8 @@ class VoiceSaleJudge {
         voice()->notUnderstood();
       }
     } else if (acts) {
-      awaitTask(voice()->submitDirect(words, customerStep, focused_, [] { return true; }));
+      awaitTask(voice()->submitDirect(words, customerStep, focused_, [] { return true; },
+                                      !heard || InvoiceVoiceHearing::heardForSure(*heard)));
     }
     Outcome now = outcome();
     now.acted = acts;

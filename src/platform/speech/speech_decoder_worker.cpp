@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <ranges>
 
 namespace tallora {
 namespace {
@@ -54,23 +55,26 @@ bool setGrammar(const Pocketsphinx& ps, ps_decoder_t* decoder, cmd_ln_t* config,
 
 // A rival group's phrases as tokens, leaving out any with a word the
 // grammar (and so the dictionary) lacks.
-SpeechDecoderWorker::Rivals rivalTokens(const QList<QList<QStringList>>& groups, const SpeechGrammar& grammar) {
-  SpeechDecoderWorker::Rivals all;
-  for (const QList<QStringList>& group : groups) {
-    QList<QList<QStringList>> meanings;
-    for (const QStringList& meaning : group) {
-      QList<QStringList> phrases;
-      for (const QString& phrase : meaning) {
-        QStringList tokens;
-        for (const QString& word : SpeechGrammarBuilder::spokenWords(phrase)) {
-          tokens << SpeechGrammarBuilder::tokenFor(word);
-        }
-        const auto known = [&grammar](const QString& token) { return grammar.writtenForms.contains(token); };
-        if (!tokens.isEmpty() && std::ranges::all_of(tokens, known)) phrases << tokens;
+SpeechDecoderWorker::Rivals rivalTokens(const QList<SpeechRivalGroup>& groups, const SpeechGrammar& grammar) {
+  const auto tokensOf = [&grammar](const QStringList& phrases) {
+    QList<QStringList> all;
+    for (const QString& phrase : phrases) {
+      QStringList tokens;
+      for (const QString& word : SpeechGrammarBuilder::spokenWords(phrase)) {
+        tokens << SpeechGrammarBuilder::tokenFor(word);
       }
-      if (!phrases.isEmpty()) meanings << phrases;
+      const auto known = [&grammar](const QString& token) { return grammar.writtenForms.contains(token); };
+      if (!tokens.isEmpty() && std::ranges::all_of(tokens, known)) all << tokens;
     }
-    if (meanings.size() > 1) all << meanings;
+    return all;
+  };
+  SpeechDecoderWorker::Rivals all;
+  for (const SpeechRivalGroup& group : groups) {
+    SpeechDecoderWorker::RivalGroup tokens{.leads = tokensOf(group.leads)};
+    for (const QStringList& meaning : group.meanings) {
+      if (QList<QStringList> phrases = tokensOf(meaning); !phrases.isEmpty()) tokens.meanings << phrases;
+    }
+    if (tokens.meanings.size() > 1) all << tokens;
   }
   return all;
 }
@@ -97,12 +101,12 @@ QList<SpeechDecoderWorker::RivalSpot> SpeechDecoderWorker::rivalSpots(
     const QStringList& heard, const Rivals& rivals, const std::function<bool(const QStringList&)>& holds) {
   QList<RivalSpot> spots;
   for (qsizetype at = 0; at < heard.size(); ++at) {
-    for (const QList<QList<QStringList>>& group : rivals) {
+    for (const RivalGroup& group : rivals) {
       // The longest phrase of the group said here.
       qsizetype said = -1;
       qsizetype length = 0;
-      for (qsizetype meaning = 0; meaning < group.size(); ++meaning) {
-        for (const QStringList& phrase : group[meaning]) {
+      for (qsizetype meaning = 0; meaning < group.meanings.size(); ++meaning) {
+        for (const QStringList& phrase : group.meanings[meaning]) {
           if (phrase.size() > length && at + phrase.size() <= heard.size() && heard.mid(at, phrase.size()) == phrase) {
             said = meaning;
             length = phrase.size();
@@ -110,20 +114,34 @@ QList<SpeechDecoderWorker::RivalSpot> SpeechDecoderWorker::rivalSpots(
         }
       }
       if (said < 0) continue;
+      const QStringList saidPhrase = heard.mid(at, length);
+      // And the longest lead said just before it.
+      qsizetype from = at;
+      for (const QStringList& lead : group.leads) {
+        if (at - lead.size() < from && lead.size() <= at && heard.mid(at - lead.size(), lead.size()) == lead) {
+          from = at - lead.size();
+        }
+      }
       QStringList others;
-      for (qsizetype meaning = 0; meaning < group.size(); ++meaning) {
+      for (qsizetype meaning = 0; meaning < group.meanings.size(); ++meaning) {
         if (meaning == said) continue;
-        for (const QStringList& phrase : group[meaning]) {
+        for (const QStringList& phrase : group.meanings[meaning]) {
+          if (phrase == saidPhrase) continue;
           if (holds && !holds(heard.first(at) + phrase + heard.sliced(at + length))) continue;
           others << phrase.join(u' ');
         }
       }
       others.removeDuplicates();
       if (others.isEmpty()) continue;
-      QStringList variant = heard.first(at);
+      QStringList variant = heard.first(from);
+      if (!group.leads.isEmpty()) {
+        QStringList leads;
+        for (const QStringList& lead : group.leads) leads << lead.join(u' ');
+        variant << u"[ ( "_s + leads.join(u" | "_s) + u" ) ]"_s;
+      }
       variant << u"( "_s + others.join(u" | "_s) + u" )"_s;
       variant << heard.sliced(at + length);
-      spots << RivalSpot{.at = at, .length = length, .variant = u"( "_s + variant.join(u' ') + u" )"_s};
+      spots << RivalSpot{.at = from, .length = at + length - from, .variant = u"( "_s + variant.join(u' ') + u" )"_s};
     }
   }
   return spots;
@@ -411,8 +429,9 @@ SpeechDecoderWorker::Confidence SpeechDecoderWorker::confidence() {
   if (margin) sure.sentence = std::min(sure.sentence, confidenceOfMargin(*margin));
   // The path's words are the heard ones, in order; should they ever differ
   // in number, no word's margin can be placed.
-  sure.words = wordConfidences(gaps, gaps.size() == wordMargins.size() ? wordMargins
-                                                                         : QList<std::optional<double>>(gaps.size()));
+  sure.words = wordConfidences(
+      gaps, gaps.size() == wordMargins.size() ? wordMargins : QList<std::optional<double>>(gaps.size()),
+      hiddenSpeech(words, phones));
   return sure;
 }
 
@@ -490,11 +509,35 @@ double SpeechDecoderWorker::confidenceOfGap(double gap) {
   return 1 / (1 + std::exp(-(gap - kGapAtHalf) / kGapScale));
 }
 
+int SpeechDecoderWorker::hiddenSpeech(const QList<SpeechPathSegment>& words, const QList<SpeechPathSegment>& phones) {
+  const auto isWord = [](const SpeechPathSegment& segment) { return segment.word; };
+  const auto first = std::ranges::find_if(words, isWord);
+  const auto last = std::ranges::find_if(words | std::views::reverse, isWord);
+  if (first == words.end()) return 0;
+  int most = 0;
+  for (auto pause = first; pause != last.base(); ++pause) {
+    if (pause->word) continue;
+    int speech = 0;
+    for (const SpeechPathSegment& phone : phones) {
+      if (!phone.speech) continue;
+      speech += std::max(0, std::min(phone.last, pause->last) - std::max(phone.first, pause->first) + 1);
+    }
+    most = std::max(most, speech);
+  }
+  return most;
+}
+
+double SpeechDecoderWorker::confidenceOfHiddenSpeech(int frames) {
+  return 1 / (1 + std::exp((double(frames) - kHiddenSpeechAtHalf) / kHiddenSpeechScale));
+}
+
 QList<double> SpeechDecoderWorker::wordConfidences(const QList<double>& wordGaps,
-                                                  const QList<std::optional<double>>& wordMargins) {
+                                                  const QList<std::optional<double>>& wordMargins,
+                                                  int hiddenSpeechFrames) {
+  const double placed = confidenceOfHiddenSpeech(hiddenSpeechFrames);
   QList<double> sure;
   for (qsizetype i = 0; i < wordGaps.size(); ++i) {
-    double word = confidenceOfWordGap(wordGaps[i]);
+    double word = std::min(confidenceOfWordGap(wordGaps[i]), placed);
     if (i < wordMargins.size() && wordMargins[i]) word = std::min(word, confidenceOfMargin(*wordMargins[i]));
     sure << word;
   }

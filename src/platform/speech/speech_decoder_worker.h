@@ -68,9 +68,13 @@ class SpeechDecoderWorker final : public QObject {
   static double confidenceOfGap(double gap);
   // A word's gap against kWordGapAtHalf.
   static double confidenceOfWordGap(double gap);
-  // A vocabulary's rivals (SpeechVocabulary::rivals) as tokens: groups of
-  // meanings of phrases.
-  using Rivals = QList<QList<QList<QStringList>>>;
+  // A vocabulary's rival group (SpeechVocabulary::rivals) as tokens: its
+  // meanings, each its phrases, and its leads.
+  struct RivalGroup {
+    QList<QList<QStringList>> meanings;
+    QList<QStringList> leads;
+  };
+  using Rivals = QList<RivalGroup>;
   // The rivals' check: the heard sentence and the best of it with one rival
   // phrase changed to another meaning the grammar holds there, each decoded
   // alone through a small grammar by a decoder that scores every senone in
@@ -91,9 +95,11 @@ class SpeechDecoderWorker final : public QObject {
   // pocketsphinx is missing or the text is no grammar.
   static std::optional<SpeechGrammarGraph> grammarGraph(const QString& jsgf);
   // The JSGF grammar of every sentence that is `heard` (tokens) with one
-  // phrase of a rival group (the longest said there) changed to any of the
-  // group's other meanings that `holds` accepts (all when it is empty);
-  // empty when it holds none.
+  // phrase of a rival group (the longest said there, with the longest of its
+  // leads said just before it) changed to any of the group's other meanings
+  // that `holds` accepts (all when it is empty), after any lead or none;
+  // empty when it holds none. A phrase the heard one is also said by
+  // another meaning is no rival: the same words cannot be told apart.
   static QString rivalGrammar(const QStringList& heard, const Rivals& rivals,
                               const std::function<bool(const QStringList&)>& holds = {});
   // One phrase of a rival group said in the heard sentence: its first word,
@@ -106,6 +112,19 @@ class SpeechDecoderWorker final : public QObject {
   };
   static QList<RivalSpot> rivalSpots(const QStringList& heard, const Rivals& rivals,
                                      const std::function<bool(const QStringList&)>& holds = {});
+  // Speech a path hides in a pause between its words: the most frames of
+  // one pause (silence, noise or an empty link, after the first word and
+  // before the last) that the free phone loop hears as speech. A sentence
+  // that had no word for what was said there fills it with a pause
+  // ("selecciona el cliente ana paredes" heard "selecciona lucía paredes",
+  // "el cliente" inside 33 frames of silence, 28 of them speech).
+  // bench_speech (every set, both voices, silence and noise, 569 results):
+  // results heard exactly right hid 1 frame at most; 5 wrong ones hid 9 to
+  // 28. Half at 5.
+  static int hiddenSpeech(const QList<SpeechPathSegment>& words, const QList<SpeechPathSegment>& phones);
+  static constexpr double kHiddenSpeechAtHalf = 5;
+  static constexpr double kHiddenSpeechScale = 1;
+  static double confidenceOfHiddenSpeech(int frames);
   // The sentence's confidence, capped by its weakest word's.
   static double confidenceOfGaps(double sentenceGap, const QList<double>& wordGaps);
   // Each word's confidence: how well its own frames fit it (against
@@ -114,7 +133,10 @@ class SpeechDecoderWorker final : public QObject {
   // every other meaning the grammar held there (its own margin: "once"
   // beating "un" at that one place, not the sentence's narrowest margin).
   // A missing margin (the judge found no path) leaves the gap alone.
-  static QList<double> wordConfidences(const QList<double>& wordGaps, const QList<std::optional<double>>& wordMargins);
+  // A word missing from the sentence (`hiddenSpeech`) leaves every word
+  // unsure of its place: each is capped by confidenceOfHiddenSpeech.
+  static QList<double> wordConfidences(const QList<double>& wordGaps, const QList<std::optional<double>>& wordMargins,
+                                       int hiddenSpeechFrames = 0);
 
   explicit SpeechDecoderWorker(QString modelPath);
   ~SpeechDecoderWorker() override;

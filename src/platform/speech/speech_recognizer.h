@@ -57,6 +57,17 @@ struct SpeechRecognitionError {
   bool permanent = false;
 };
 
+// Phrases a recogniser must not take one for another
+// (SpeechVocabulary::rivals): its meanings, each the phrases that say it
+// ("una", "un"; "dos"; "elimina el", "borra"), and the phrases that may
+// stand before any of them, said or not (a count before a product's name).
+struct SpeechRivalGroup {
+  QList<QStringList> meanings;
+  QStringList leads;
+
+  bool operator==(const SpeechRivalGroup&) const = default;
+};
+
 // What a closed-grammar recogniser may hear: whole phrases, and names (of
 // customers, products) that can stand anywhere a name is expected. An open
 // recogniser may ignore it.
@@ -88,12 +99,12 @@ struct SpeechVocabulary {
   // sentence, and names and numbers are heard only in their slots; what
   // needs a slot with nothing to fill it cannot be said.
   QStringList sentences;
-  // Words the caller cannot afford to take one for another: groups, each a
-  // list of meanings, each meaning the phrases that say it ("una", "un"; "dos";
-  // "elimina el", "borra"). A final result holding one of them is heard again
-  // with only that phrase open to the group's other meanings, and is as sure
-  // as the heard phrase beats the best of them. Phrases of words only.
-  QList<QList<QStringList>> rivals;
+  // Words the caller cannot afford to take one for another. A final result
+  // holding a phrase of a group is heard again with only that phrase (and a
+  // lead said before it) open to the group's other meanings, each after any
+  // lead or none, and is as sure as the heard phrase beats the best of them.
+  // Phrases of words only.
+  QList<SpeechRivalGroup> rivals;
 
   bool operator==(const SpeechVocabulary&) const = default;
 };

@@ -349,10 +349,10 @@ QStringList AssistantIntentResolver::spokenPhrases() {
   return phrases;
 }
 
-QList<QList<QStringList>> AssistantIntentResolver::spokenRivals() {
+QList<SpeechRivalGroup> AssistantIntentResolver::spokenRivals() {
   QList<QStringList> verbs;
   for (const auto& [action, keywords] : actionKeywords()) verbs << keywords;
-  return {verbs, {kNationalIdLabels, kRucLabels, kPassportLabels, kPhoneLabels}};
+  return {{.meanings = verbs}, {.meanings = {kNationalIdLabels, kRucLabels, kPassportLabels, kPhoneLabels}}};
 }
 
 QStringList AssistantIntentResolver::spokenSentences() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/assistant/domain/assistant_command.h"
+#include "platform/speech/speech_recognizer.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,7 +32,7 @@ class AssistantIntentResolver {
   // Words a recogniser must not take one for another (SpeechVocabulary::rivals):
   // the verbs of each action, and the labels of each identification and of
   // the telephone.
-  static QList<QList<QStringList>> spokenRivals();
+  static QList<SpeechRivalGroup> spokenRivals();
   // How a request goes, for a recogniser: an action, a module and fields
   // with their values, as JSGF sentences around "<name>" and "<number>".
   static QStringList spokenSentences();

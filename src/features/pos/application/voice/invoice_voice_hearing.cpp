@@ -101,8 +101,8 @@ SpeechVocabulary InvoiceVoiceHearing::vocabularyWhileAsking(SpeechVocabulary sal
   sale.sentences.removeIf([](const QString& sentence) {
     return sentence.contains(QStringLiteral("<count>")) && !sentence.contains(QStringLiteral("<name>"));
   });
-  sale.rivals << QList<QStringList>{InvoiceVoicePhrases::confirm(),
-                                    InvoiceVoicePhrases::reject() + InvoiceVoicePhrases::cancel()};
+  sale.rivals << SpeechRivalGroup{
+      .meanings = {InvoiceVoicePhrases::confirm(), InvoiceVoicePhrases::reject() + InvoiceVoicePhrases::cancel()}};
   return sale;
 }
 

@@ -93,7 +93,7 @@ QStringList buildSentences() {
 // "ocho", nor "veinte" "veintiún"), and what is done with a product
 // ("incluir" is not "elimina el", "agrégale" not "déjale"). The verbs stand with and without the
 // article that may follow them, so a rival can take the place of both.
-QList<QList<QStringList>> buildRivals() {
+QList<SpeechRivalGroup> buildRivals() {
   // Words of one value are one meaning ("veintiún", "veintiuno"); a
   // singular article counts one.
   QMap<double, QStringList> byValue{{1.0, {u"el"_s, u"la"_s}}};
@@ -117,7 +117,7 @@ QList<QList<QStringList>> buildRivals() {
   };
   QList<QStringList> verbs;
   for (const QStringList& each : InvoiceVoiceVocabulary::changeVerbs()) verbs << meaning(each);
-  return {counts, verbs};
+  return {{.meanings = counts}, {.meanings = verbs}};
 }
 
 // The words of a plural name before the first that links its parts, the
@@ -133,8 +133,12 @@ const QStringList& linkWords() {
 // plural comes only after a count: "yogures" alone took the place of
 // "agrégale tres". It is written as its name's word, so what is heard finds
 // the product the name does ("panes" searches "pane", which no name holds).
+// Names rival one another, each with a count before it or none: "añade dos
+// shampoo" came as "añadir azúcar" with every word sure, and "añadir dos
+// shampoo" explained the sound better than what was heard.
 void addProducts(SpeechVocabulary& into, const QStringList& names) {
   QMap<QStringList, QStringList> byArticles;
+  SpeechRivalGroup rivalNames{.leads = SpeechGrammarBuilder::countWords()};
   for (const QString& name : names.first(std::min<qsizetype>(InvoiceVoiceVocabulary::kMaxProducts, names.size()))) {
     const QStringList words = SpeechGrammarBuilder::spokenWords(name);
     const QStringList parts = InvoiceVoiceVocabulary::partsOf(name);
@@ -142,6 +146,7 @@ void addProducts(SpeechVocabulary& into, const QStringList& names) {
     QStringList said{words.first()};
     said << parts;
     into.names << said;
+    rivalNames.meanings << said;
     byArticles[InvoiceVoiceVocabulary::articlesOf(words.first())] << said;
     into.countedNames << InvoiceVoiceVocabulary::pluralsOf(words.first())
                       << InvoiceVoiceVocabulary::pluralsOf(parts.first());
@@ -157,6 +162,7 @@ void addProducts(SpeechVocabulary& into, const QStringList& names) {
     members.removeDuplicates();
     into.nameGroups << SpeechVocabulary::NameGroup{.leads = group.key(), .names = members};
   }
+  into.rivals << rivalNames;
 }
 
 }  // namespace
@@ -188,8 +194,8 @@ const QStringList& InvoiceVoiceVocabulary::setVerbs() {
   return all;
 }
 
-const QList<QList<QStringList>>& InvoiceVoiceVocabulary::rivals() {
-  static const QList<QList<QStringList>> all = buildRivals();
+const QList<SpeechRivalGroup>& InvoiceVoiceVocabulary::rivals() {
+  static const QList<SpeechRivalGroup> all = buildRivals();
   return all;
 }
 

@@ -26,7 +26,7 @@ class InvoiceVoiceVocabulary {
   static const QStringList& phrases();
   static const QStringList& sentences();
   // Counts and product verbs, each meaning against the others.
-  static const QList<QList<QStringList>>& rivals();
+  static const QList<SpeechRivalGroup>& rivals();
   // The verbs that say what a change does to a product, by meaning (add,
   // remove, decrease, increase, set), as the phrase tables write them
   // (prefixes end in a space).

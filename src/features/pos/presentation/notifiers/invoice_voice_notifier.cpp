@@ -107,7 +107,7 @@ QCoro::Task<> InvoiceVoiceNotifier::submit(QString utterance, bool heardForSure)
 
 QCoro::Task<> InvoiceVoiceNotifier::submitDirect(QString utterance, bool isCustomerStep,
                                                  std::optional<QString> focusedProductId,
-                                                 CommandCheck isCommandCurrent) {
+                                                 CommandCheck isCommandCurrent, bool heardForSure) {
   if (state().isProcessing || !isCommandCurrent || !isCommandCurrent()) co_return;
   const quint64 serial = ++directCommandSerial_;
   unsure_ = false;
@@ -168,6 +168,10 @@ QCoro::Task<> InvoiceVoiceNotifier::submitDirect(QString utterance, bool isCusto
     _publish({.assistantMessage = kNotUnderstood});
     co_return;
   }
+  // Only the choice of a customer asks when unsure: a product command the
+  // gate let through was right in every measured case, and a question after
+  // each would slow the counter down.
+  unsure_ = !heardForSure && command.type == IntentType::selectCustomer;
   co_await _executeIntent(command);
 }
 

@@ -70,9 +70,10 @@ class InvoiceVoiceNotifier final : public StateNotifier<InvoiceVoiceState> {
   // words, and words heard for sure, are `heardForSure`.
   QCoro::Task<> submit(QString utterance, bool heardForSure = true);
   // One self-contained push-to-talk command about the sale and the cart line
-  // in focus; nothing happens unless `isCommandCurrent` answers true.
+  // in focus; nothing happens unless `isCommandCurrent` answers true. A
+  // customer chosen by words not `heardForSure` is asked about first.
   QCoro::Task<> submitDirect(QString utterance, bool isCustomerStep, std::optional<QString> focusedProductId,
-                             CommandCheck isCommandCurrent);
+                             CommandCheck isCommandCurrent, bool heardForSure = true);
   // What `submit` would make of `utterance` in the conversation's step.
   InvoiceVoiceIntent readingOf(const QString& utterance) const { return _parser->parse(state().step, utterance); }
   void cancel();

@@ -95,8 +95,8 @@ PosMobileView::PosMobileView(QWidget* parent)
         headerRow->addWidget(button);
         return page;
       },
-      [self](QString text, PosPushToTalk::IsCurrent isCurrent) {
-        return executeVoice(self, std::move(text), std::move(isCurrent));
+      [self](QString text, bool heardForSure, PosPushToTalk::IsCurrent isCurrent) {
+        return executeVoice(self, std::move(text), heardForSure, std::move(isCurrent));
       },
       this);
   talk_->setCustomerStepCheck([self] { return self && self->step_ == PosMobileStep::customer; });
@@ -291,7 +291,7 @@ std::optional<QString> PosMobileView::establishmentId() const {
 }
 
 QCoro::Task<PosVoiceFeedback> PosMobileView::executeVoice(QPointer<PosMobileView> self, QString text,
-                                                          PosPushToTalk::IsCurrent isCurrent) {
+                                                          bool heardForSure, PosPushToTalk::IsCurrent isCurrent) {
   const PosVoiceFeedback cancelled{QStringLiteral("Instrucción cancelada."), false};
   if (!self || !self->container_) co_return cancelled;
   const QPointer<ProviderContainer> container = self->container_;
@@ -307,7 +307,8 @@ QCoro::Task<PosVoiceFeedback> PosMobileView::executeVoice(QPointer<PosMobileView
            !self->container_->read(posFlowProvider)->state().isInitializing &&
            self->establishmentId() == establishment;
   };
-  QCoro::Task<> running = voice->submitDirect(text, step == PosMobileStep::customer, self->highlighted_, stillCurrent);
+  QCoro::Task<> running =
+      voice->submitDirect(text, step == PosMobileStep::customer, self->highlighted_, stillCurrent, heardForSure);
   co_await std::move(running);
   if (!self || !container || !isCurrent()) co_return cancelled;
 

@@ -78,7 +78,7 @@ class PosMobileView : public QWidget {
   // The sheet of establishments; a different one starts the sale over there.
   static QCoro::Task<> openEstablishments(QPointer<PosMobileView> self);
   // One spoken command through the voice conversation, told back as a short feedback.
-  static QCoro::Task<PosVoiceFeedback> executeVoice(QPointer<PosMobileView> self, QString text,
+  static QCoro::Task<PosVoiceFeedback> executeVoice(QPointer<PosMobileView> self, QString text, bool heardForSure,
                                                     PosPushToTalk::IsCurrent isCurrent);
   std::optional<QString> establishmentId() const;
   void onSaleChanged(const PosState& sale);

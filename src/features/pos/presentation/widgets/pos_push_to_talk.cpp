@@ -200,7 +200,7 @@ QCoro::Task<> PosPushToTalk::release(QPointer<PosPushToTalk> self, quint64 token
         self->feedback({QStringLiteral("No se reconoció una instrucción. Inténtalo de nuevo."), false});
       } else {
         const IsCurrent isCurrent = [self, token] { return self && self->current(token); };
-        QCoro::Task<PosVoiceFeedback> running = handler(*text, isCurrent);
+        QCoro::Task<PosVoiceFeedback> running = handler(*text, InvoiceVoiceHearing::heardForSure(heard), isCurrent);
         const PosVoiceFeedback result = co_await std::move(running);
         if (self && self->current(token)) {
           self->feedback(result);

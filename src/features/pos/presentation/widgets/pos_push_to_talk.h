@@ -38,7 +38,9 @@ class PosPushToTalk : public QWidget {
  public:
   using Phase = PosVoicePhase;
   using IsCurrent = std::function<bool()>;
-  using CommandHandler = std::function<QCoro::Task<PosVoiceFeedback>(QString text, IsCurrent isCurrent)>;
+  // `heardForSure`: InvoiceVoiceHearing::heardForSure of the words.
+  using CommandHandler =
+      std::function<QCoro::Task<PosVoiceFeedback>(QString text, bool heardForSure, IsCurrent isCurrent)>;
   using Builder = std::function<QWidget*(QWidget* button)>;
   // Whether the words reach the command handler in the narrow point of
   // sale's customer step, where they name a customer.
