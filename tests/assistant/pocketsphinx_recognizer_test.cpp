@@ -337,7 +337,8 @@ TEST(PocketsphinxRecognizerTest, TheRivalsGrammarOpensOnePhraseAtATimeToOtherMea
   EXPECT_EQ(SpeechDecoderWorker::rivalGrammar({u"anyadir"_s, u"dos"_s, u"shampoo"_s, u"y"_s}, names),
             u"#JSGF V1.0;\ngrammar rivals;\npublic <rival> = ( anyadir [ ( dos | un ) ] ( azucar | azucar blanca | "
             u"aceite | aceite de oliva ) y );\n"_s);
-  EXPECT_EQ(SpeechDecoderWorker::rivalSpots({u"anyadir"_s, u"dos"_s, u"shampoo"_s}, names).value(0).at, 1);
+  // The spot is the name's own, the count judged among the counts.
+  EXPECT_EQ(SpeechDecoderWorker::rivalSpots({u"anyadir"_s, u"dos"_s, u"shampoo"_s}, names).value(0).at, 2);
   EXPECT_EQ(SpeechDecoderWorker::rivalGrammar({u"pon"_s, u"aceite"_s}, names),
             u"#JSGF V1.0;\ngrammar rivals;\npublic <rival> = ( pon [ ( dos | un ) ] ( shampoo | azucar | "
             u"azucar blanca | aceite de oliva ) );\n"_s);

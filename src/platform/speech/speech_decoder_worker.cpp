@@ -141,7 +141,7 @@ QList<SpeechDecoderWorker::RivalSpot> SpeechDecoderWorker::rivalSpots(
       }
       variant << u"( "_s + others.join(u" | "_s) + u" )"_s;
       variant << heard.sliced(at + length);
-      spots << RivalSpot{.at = from, .length = at + length - from, .variant = u"( "_s + variant.join(u' ') + u" )"_s};
+      spots << RivalSpot{.at = at, .length = length, .variant = u"( "_s + variant.join(u' ') + u" )"_s};
     }
   }
   return spots;

@@ -104,7 +104,9 @@ class SpeechDecoderWorker final : public QObject {
                               const std::function<bool(const QStringList&)>& holds = {});
   // One phrase of a rival group said in the heard sentence: its first word,
   // its length in words, and the JSGF alternative of the sentence with that
-  // phrase open to the group's other meanings (what rivalGrammar joins).
+  // phrase (and a lead before it) open to the group's other meanings (what
+  // rivalGrammar joins). The margin is the phrase's own: a lead is judged
+  // by its own group ("dos" among the counts).
   struct RivalSpot {
     qsizetype at = 0;
     qsizetype length = 0;
