@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -124,6 +125,28 @@ TEST(InvoiceVoiceView, ShowsWordsInQuotesButNotBlankOnesAndAnErrorOnlyWhenItHasT
   EXPECT_EQ(view.shownError(), std::nullopt);
   view.setValues({.status = Status::error, .errorMessage = u" No hay conexión. "_s});
   EXPECT_EQ(view.shownError(), u"No hay conexión."_s);
+}
+
+// In a sheet shorter than its content (a laptop's 800 px) an error growing
+// in at the end is scrolled into view, not left under the microphone.
+TEST(InvoiceVoiceView, AnErrorBelowTheFoldIsScrolledIntoView) {
+  InvoiceVoiceView view;
+  view.resize(640, 420);
+  view.show();
+  view.setValues({.recognizedText = u"suma tres cloro"_s});
+  QCoreApplication::processEvents();
+  view.setValues({.recognizedText = u"suma tres cloro"_s,
+                  .status = Status::error,
+                  .errorMessage = u"Ese producto no está en la factura."_s});
+  auto* card = view.findChild<ErrorCard*>(u"InvoiceVoiceError"_s);
+  ASSERT_NE(card, nullptr);
+  auto* scroll = view.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  const auto cardInView = [&] {
+    const QRect shown(card->mapTo(scroll->viewport(), QPoint(0, 0)), card->size());
+    return card->isVisible() && card->height() > 0 && scroll->viewport()->rect().contains(shown);
+  };
+  EXPECT_TRUE(waitFor(cardInView));
 }
 
 // A long request wraps inside its bubble and every line of it shows; a short

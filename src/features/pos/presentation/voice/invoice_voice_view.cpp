@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,6 +39,11 @@ InvoiceVoiceView::InvoiceVoiceView(QWidget* parent)
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->viewport()->setAutoFillBackground(false);
   outer->addWidget(scroll_);
+  // Where the sheet is shorter than its content, an error growing in at the
+  // end is followed down, so it is read without scrolling.
+  connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int bottom) {
+    if (errorReveal_ && errorReveal_->isShown()) scroll_->verticalScrollBar()->setValue(bottom);
+  });
 
   auto* content = new QWidget;
   content->setAutoFillBackground(false);

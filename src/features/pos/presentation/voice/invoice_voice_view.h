@@ -81,7 +81,7 @@ class InvoiceVoiceView : public QWidget {
   QWidget* ringHolder_;
   QWidget* errorHolder_;
   HeightReveal* ringReveal_;
-  HeightReveal* errorReveal_;
+  HeightReveal* errorReveal_ = nullptr;
 };
 
 }  // namespace tallora
