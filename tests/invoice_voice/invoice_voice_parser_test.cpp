@@ -237,6 +237,11 @@ TEST(InvoiceVoiceParserTest, PushToTalkCommands) {
       {false, u"ya, cobra eso"_s, expectType(Type::checkout)},
       {true, u"Haz la factura por favor"_s, expectType(Type::checkout)},
       {false, u"búscame a Juan Pérez"_s, expectCustomer(u"juan perez"_s)},
+      // Every way the conversation names a customer, in either step.
+      {true, u"selecciona el cliente Ana Paredes"_s, expectCustomer(u"ana paredes"_s)},
+      {false, u"cambia el cliente a Ana Paredes"_s, expectCustomer(u"ana paredes"_s)},
+      {true, u"a nombre del cliente Ana Paredes"_s, expectCustomer(u"ana paredes"_s)},
+      {false, u"factura para Ana Paredes"_s, expectCustomer(u"ana paredes"_s)},
       {true, u"Juan Pérez"_s, expectCustomer(u"juan perez"_s)},
       {true, u"agrega dos panes"_s, expectOps({op(Op::add, u"panes"_s, 2)})},
       {true, u"0991234567"_s, expectCustomer(u"0991234567"_s)},

@@ -262,6 +262,13 @@ InvoiceVoiceIntent InvoiceVoiceParser::parseNatural(bool isCustomerStep, const Q
 
   if (matches(Patterns::kRefusal, command)) return InvoiceVoiceIntent::unknown(utterance);
   if (matches(Patterns::kNaturalCheckout, command)) return InvoiceVoiceIntent::simple(utterance, IntentType::checkout);
+  // The conversation's ways of naming the customer are push-to-talk's too:
+  // its grammar offers them, and "selecciona el cliente ana paredes" read
+  // below would search "el cliente ana paredes" and find nobody.
+  if (const auto rest = InvoiceVoicePhrases::after(command, InvoiceVoicePhrases::customerPrefixes());
+      rest && !rest->isEmpty()) {
+    return InvoiceVoiceIntent::selectCustomer(*rest, utterance);
+  }
   if (const QRegularExpressionMatch match = matchOf(Patterns::kNaturalCustomer, command); match.hasMatch()) {
     return InvoiceVoiceIntent::selectCustomer(match.captured(1), utterance);
   }
