@@ -90,6 +90,12 @@ struct Heard {
   QStringList statuses;
   bool offUiThread = false;
   void clear() { *this = Heard{}; }
+  // The final words and how sure each was, for the log of a run.
+  void print(const QString& voice) const {
+    std::printf("%s: \"%s\" %.3f, words", qPrintable(voice), qPrintable(words), confidence);
+    for (const double word : wordConfidences) std::printf(" %.3f", word);
+    std::printf("\n");
+  }
 };
 
 struct Listening {
@@ -241,10 +247,7 @@ TEST(PocketsphinxRecognizerTest, AWordTheAudioDoesNotHoldMakesTheResultUnsure) {
     EXPECT_EQ(listening.heard.wordConfidences.size(), 2);
     EXPECT_GE(listening.heard.confidence, SpeechRecognitionResult::kMinimumConfidence);
     listening.hear(longer);
-    std::printf("%s: \"%s\" %.3f, words", qPrintable(voice), qPrintable(listening.heard.words),
-                listening.heard.confidence);
-    for (const double word : listening.heard.wordConfidences) std::printf(" %.3f", word);
-    std::printf("\n");
+    listening.heard.print(voice);
     EXPECT_LT(listening.heard.confidence, SpeechRecognitionResult::kMinimumConfidence);
   }
 }
@@ -297,10 +300,7 @@ TEST(PocketsphinxRecognizerTest, WordsTheGrammarLacksNeverLeaveANameHeardForSure
     EXPECT_EQ(listening.heard.finals, QStringList{u"selecciona ana paredes"_s});
     EXPECT_TRUE(sure());
     listening.hear(longer);
-    std::printf("%s: \"%s\" %.3f, words", qPrintable(voice), qPrintable(listening.heard.words),
-                listening.heard.confidence);
-    for (const double word : listening.heard.wordConfidences) std::printf(" %.3f", word);
-    std::printf("\n");
+    listening.heard.print(voice);
     EXPECT_FALSE(sure() && listening.heard.confidence >= SpeechRecognitionResult::kMinimumConfidence);
   }
 }
