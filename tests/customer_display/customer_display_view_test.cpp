@@ -3,9 +3,16 @@
 #include "features/pos/presentation/customer_display/pos_customer_display_view.h"
 #include "features/pos/presentation/customer_display/pos_display_customer_step.h"
 #include "features/pos/presentation/customer_display/pos_display_products_step.h"
+#include "features/pos/presentation/customer_display/pos_customer_display_page.h"
 #include "features/pos/presentation/customer_display/pos_processing_step.h"
+#include "features/pos/presentation/notifiers/pos_customer_display_notifier.h"
+#include "features/pos/presentation/providers/pos_customer_display_providers.h"
+#include "platform/dotenv/dot_env.h"
 #include "presentation/theme/app_theme.h"
 #include "customer_display/sale_lines.h"
+#include "support/app_container.h"
+#include "support/screenshots.h"
+#include "support/stepped_animations.h"
 
 #include <QLabel>
 
@@ -132,6 +139,67 @@ TEST(CustomerDisplaySteps, AmountsFallBackAsTheCustomerShouldSeeThem) {
     customer.setState(PosCustomerDisplayState{});
     EXPECT_NE(customer.findChild<QWidget*>("waitingCustomer"), nullptr);
   }
+}
+
+QStringList gQtWarnings;
+
+// A change of step cross-fades: mid-way the old step shows through the new,
+// every frame is drawn whole (an opacity effect drawn inside another is not:
+// Qt leaves the inner one out and says so), and once done the new step stands
+// alone, drawn without any effect. A sale sold, then the next one begun.
+TEST(CustomerDisplayView, AChangeOfStepCrossFadesEveryFrameWholeAndEndsOnTheNewStepAlone) {
+  using Step = PosCustomerDisplayView::Step;
+  DotEnv::loadFromString(QStringLiteral("API_BASE_URL=http://127.0.0.1:9\n"));
+  auto container = appContainer();
+  const auto show = [&](const PosCustomerDisplayState& state) {
+    container->read(posCustomerDisplayProvider)->updateFromJson(toVariantMap(state.toJson()));
+  };
+  PosCustomerDisplayState sale{.status = PosCustomerDisplayStatus::sale, .items = kTwoLines, .total = 7.5, .hasQuote = true};
+  show(sale);
+  PosCustomerDisplayPage page(container.get());
+  page.resize(1000, 700);
+  page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  auto* view = page.findChild<PosCustomerDisplayView*>();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->step(), Step::products);
+
+  SteppedAnimations clock;
+  PosCustomerDisplayState sold = sale;
+  sold.isCompleted = true;
+  sold.hasInvoice = true;
+  const PosCustomerDisplayState next{.status = PosCustomerDisplayStatus::sale};
+  for (const auto& [state, step] : {std::pair{sold, Step::completed}, std::pair{next, Step::customer}}) {
+    SCOPED_TRACE(step == Step::completed ? "sold" : "next sale");
+    ASSERT_TRUE(clock.runWhile([&] { return animating(&page); }));
+    const QImage before = page.grab().toImage();
+    gQtWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+      if (type != QtDebugMsg && type != QtInfoMsg) gQtWarnings << text;
+    });
+    show(state);
+    QList<QImage> frames;
+    const bool ended = clock.runWhile([&] {
+      frames << page.grab().toImage();
+      return animating(&page);
+    });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QImage after = page.grab().toImage();
+    qInstallMessageHandler(previous);
+
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(gQtWarnings.isEmpty()) << gQtWarnings.join(u'\n').toStdString();
+    const QImage& midway = frames.at(PosCustomerDisplayView::kTransitionMs / SteppedAnimations::kFrameMs / 4);
+    saveShot(midway, QStringLiteral("customer-display-crossfade-to-%1").arg(view->currentStep()->objectName()));
+    EXPECT_NE(midway, before);
+    EXPECT_NE(midway, after);
+    EXPECT_EQ(view->step(), step);
+    QStringList children;
+    for (QWidget* child : view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) children << child->objectName();
+    EXPECT_EQ(children, QStringList{view->currentStep()->objectName()});
+    EXPECT_EQ(view->currentStep()->graphicsEffect(), nullptr);
+  }
+  DotEnv::clear();
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QAbstractAnimation>
 #include <QDir>
 #include <QImage>
 #include <QString>
 #include <QTest>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace tallora::testing {
 
@@ -25,11 +28,22 @@ inline void saveShot(QWidget* widget, const QString& name) {
   saveShot(widget->grab().toImage(), name);
 }
 
-// The picture of `widget` once it shows the end of its animations: two
-// pictures taken `gapMs` apart (longer than any animation on it) are the same,
-// or after `limitMs` regardless. Two pictures taken back to back can both come
-// before an animation's first step.
+// Whether an animation of `widget`'s tree that ends is still running (one
+// that loops for ever, a spinner, is never waited for).
+inline bool animating(QWidget* widget) {
+  const QList<QAbstractAnimation*> animations = widget->findChildren<QAbstractAnimation*>();
+  return std::any_of(animations.begin(), animations.end(), [](const QAbstractAnimation* animation) {
+    return animation->state() == QAbstractAnimation::Running && animation->totalDuration() >= 0;
+  });
+}
+
+// The picture of `widget` once it shows the end of its animations. Those of
+// its own tree end on their clock however busy the machine is, so they are
+// waited for first; then two pictures taken `gapMs` apart (longer than any
+// animation on it) are the same, or `limitMs` passes. On a loaded machine two
+// pictures alone can match while an animation is still between its steps.
 inline QImage settledPicture(QWidget* widget, int gapMs = 250, int limitMs = 3000) {
+  (void)QTest::qWaitFor([widget] { return !animating(widget); }, 30000);
   QImage last = widget->grab().toImage();
   (void)QTest::qWaitFor(
       [&] {

@@ -39,7 +39,10 @@ class ScalingCheck final : public QWidget {
     halo.setAlphaF(0.15);
     painter.setPen(Qt::NoPen);
     painter.setBrush(halo);
-    painter.drawEllipse(QPointF(0, 0), 72, 72);
+    // The elastic overshoot would carry the halo past the widget's edge, cut
+    // square: it stops at the edge.
+    const qreal haloRadius = scale_ > 0 ? qMin(72.0, 75.0 / scale_) : 72.0;
+    painter.drawEllipse(QPointF(0, 0), haloRadius, haloRadius);
     painter.setBrush(color_);
     painter.drawEllipse(QPointF(0, 0), 54, 54);
     MaterialIcons::paint(painter, QRectF(-36, -36, 72, 72), pos_display::kCheckIcon, onFill_);

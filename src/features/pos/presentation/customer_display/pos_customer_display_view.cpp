@@ -7,11 +7,43 @@
 #include "features/pos/presentation/customer_display/pos_processing_step.h"
 #include "features/pos/presentation/providers/pos_customer_display_providers.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QPainter>
 #include <QParallelAnimationGroup>
+#include <QPixmap>
 #include <QPropertyAnimation>
+#include <QVariantAnimation>
 
 namespace tallora {
+
+namespace {
+
+// The step on its way out as it last looked, fading off over the new one. A
+// picture rather than the live step under an opacity effect: a step's content
+// fades with an effect of its own, and Qt cannot draw one effect inside another.
+class LeavingPicture : public QWidget {
+ public:
+  LeavingPicture(QPixmap picture, QWidget* parent) : QWidget(parent), picture_(std::move(picture)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+  void setOpacity(qreal opacity) {
+    opacity_ = opacity;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setOpacity(opacity_);
+    painter.drawPixmap(0, 0, picture_);
+  }
+
+ private:
+  QPixmap picture_;
+  qreal opacity_ = 1;
+};
+
+}  // namespace
 
 PosCustomerDisplayView::PosCustomerDisplayView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("PosCustomerDisplayView"));
@@ -46,6 +78,8 @@ void PosCustomerDisplayView::showEvent(QShowEvent* event) {
 
 void PosCustomerDisplayView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // A picture of the old size would show beside the new layout.
+  delete leaving_;
   for (QObject* child : children()) {
     if (auto* step = qobject_cast<PosDisplayStep*>(child)) step->setGeometry(rect());
   }
@@ -68,26 +102,31 @@ void PosCustomerDisplayView::transitionTo(PosDisplayStep* next) {
   next->show();
   next->raise();
   if (!previous) return;
+  delete leaving_;
+  if (!isVisible()) {
+    previous->deleteLater();
+    return;
+  }
 
-  auto* group = new QParallelAnimationGroup(this);
-  auto* fadeOut = new QGraphicsOpacityEffect(previous);
-  previous->setGraphicsEffect(fadeOut);
-  auto* out = new QPropertyAnimation(fadeOut, "opacity", group);
-  out->setDuration(kTransitionMs);
-  out->setStartValue(1.0);
-  out->setEndValue(0.0);
-  out->setEasingCurve(QEasingCurve::InCubic);
-  group->addAnimation(out);
+  auto* leaving = new LeavingPicture(previous->grab(), this);
+  leaving->setGeometry(previous->geometry());
+  leaving->show();
+  leaving->raise();
+  leaving_ = leaving;
+  previous->hide();
+  previous->deleteLater();
 
-  auto* fadeIn = new QGraphicsOpacityEffect(next);
-  fadeIn->setOpacity(0.0);
-  next->setGraphicsEffect(fadeIn);
-  auto* in = new QPropertyAnimation(fadeIn, "opacity", group);
-  in->setDuration(kTransitionMs);
-  in->setStartValue(0.0);
-  in->setEndValue(1.0);
-  in->setEasingCurve(QEasingCurve::OutCubic);
-  group->addAnimation(in);
+  // Dies with the picture: a step that changes again mid-way starts over
+  // from where the screen is.
+  auto* group = new QParallelAnimationGroup(leaving);
+  auto* fade = new QVariantAnimation(group);
+  fade->setDuration(kTransitionMs);
+  fade->setStartValue(1.0);
+  fade->setEndValue(0.0);
+  fade->setEasingCurve(QEasingCurve::OutCubic);
+  connect(fade, &QVariantAnimation::valueChanged, leaving,
+          [leaving](const QVariant& opacity) { leaving->setOpacity(opacity.toReal()); });
+  group->addAnimation(fade);
 
   auto* slide = new QPropertyAnimation(next, "pos", group);
   slide->setDuration(kTransitionMs);
@@ -96,14 +135,8 @@ void PosCustomerDisplayView::transitionTo(PosDisplayStep* next) {
   slide->setEasingCurve(QEasingCurve::OutCubic);
   group->addAnimation(slide);
 
-  const QPointer<PosDisplayStep> leaving(previous);
-  const QPointer<PosDisplayStep> entering(next);
-  connect(group, &QAbstractAnimation::finished, this, [leaving, entering] {
-    if (leaving) leaving->deleteLater();
-    // Drawn without an effect once it is in place.
-    if (entering) entering->setGraphicsEffect(nullptr);
-  });
-  group->start(QAbstractAnimation::DeleteWhenStopped);
+  connect(group, &QAbstractAnimation::finished, leaving, &QObject::deleteLater);
+  group->start();
 }
 
 }  // namespace tallora

@@ -11,11 +11,9 @@
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
-#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QVBoxLayout>
 

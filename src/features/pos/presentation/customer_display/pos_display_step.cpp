@@ -30,6 +30,7 @@ void PosDisplayStep::setState(const PosCustomerDisplayState& state) {
   opacity->setOpacity(0.0);
   content_->setGraphicsEffect(opacity);
   auto* animation = new QPropertyAnimation(opacity, "opacity", content_);
+  contentFade_ = animation;
   animation->setDuration(fade);
   animation->setStartValue(0.0);
   animation->setEndValue(1.0);
@@ -42,6 +43,8 @@ void PosDisplayStep::setState(const PosCustomerDisplayState& state) {
 }
 
 void PosDisplayStep::rebuild() {
+  // Stopped before its effect goes with the old content.
+  if (contentFade_) contentFade_->stop();
   if (content_) {
     // Out of the tree at once, so nothing finds the old content before it goes.
     content_->hide();

@@ -3,8 +3,10 @@
 #include "features/pos/presentation/customer_display/pos_customer_display_look.h"
 #include "features/pos/presentation/state/pos_customer_display_state.h"
 
+#include <QPointer>
 #include <QWidget>
 
+class QAbstractAnimation;
 class QVBoxLayout;
 
 namespace tallora {
@@ -44,6 +46,7 @@ class PosDisplayStep : public QWidget {
  private:
   PosCustomerDisplayState state_;
   QWidget* content_ = nullptr;
+  QPointer<QAbstractAnimation> contentFade_;
   bool builtCompact_ = false;
   bool builtWide_ = false;
   bool builtDark_ = false;
