@@ -116,8 +116,8 @@ void PosCustomerDisplayView::transitionTo(PosDisplayStep* next) {
   previous->hide();
   previous->deleteLater();
 
-  // Dies with the picture: a step that changes again mid-way starts over
-  // from where the screen is.
+  // Dies with the picture: a change mid-way drops the older picture and fades
+  // from the step that was coming in.
   auto* group = new QParallelAnimationGroup(leaving);
   auto* fade = new QVariantAnimation(group);
   fade->setDuration(kTransitionMs);
