@@ -52,7 +52,7 @@ QPixmap pictureOf(QWidget* widget) {
   return picture;
 }
 
-void crossFadeFromCurrentLook(QWidget* widget, int durationMs) {
+void crossFadeFromCurrentLook(QWidget* widget, int durationMs, const QEasingCurve& curve) {
   auto* previous = new QLabel(widget);
   previous->setObjectName(QStringLiteral("ThemeCrossFade"));
   previous->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -66,7 +66,7 @@ void crossFadeFromCurrentLook(QWidget* widget, int durationMs) {
   fade->setDuration(durationMs);
   fade->setStartValue(1.0);
   fade->setEndValue(0.0);
-  fade->setEasingCurve(QEasingCurve::Linear);
+  fade->setEasingCurve(curve);
   QObject::connect(fade, &QPropertyAnimation::finished, previous, &QObject::deleteLater);
   fade->start();
 }

@@ -10,9 +10,10 @@ class QWidget;
 namespace tallora {
 
 // Lays a picture of how `widget` looks now over it and fades the picture out
-// over `durationMs`, so a change of theme underneath does not flash. The
-// picture is a label named "ThemeCrossFade" that deletes itself at the end.
-void crossFadeFromCurrentLook(QWidget* widget, int durationMs);
+// over `durationMs` along `curve`, so a change underneath (of theme, of what
+// it shows) does not flash. The picture is a label named "ThemeCrossFade",
+// above the widget's children so far, that deletes itself at the end.
+void crossFadeFromCurrentLook(QWidget* widget, int durationMs, const QEasingCurve& curve = QEasingCurve::Linear);
 
 // How `widget` looks, its own painting and its children's only: no window
 // colour behind, so the picture sits on whatever is under the widget.

@@ -6,44 +6,11 @@
 #include "features/pos/presentation/customer_display/pos_display_products_step.h"
 #include "features/pos/presentation/customer_display/pos_processing_step.h"
 #include "features/pos/presentation/providers/pos_customer_display_providers.h"
+#include "presentation/theme/theme_cross_fade.h"
 
-#include <QPainter>
-#include <QParallelAnimationGroup>
-#include <QPixmap>
 #include <QPropertyAnimation>
-#include <QVariantAnimation>
 
 namespace tallora {
-
-namespace {
-
-// The step on its way out as it last looked, fading off over the new one. A
-// picture rather than the live step under an opacity effect: a step's content
-// fades with an effect of its own, and Qt cannot draw one effect inside another.
-class LeavingPicture : public QWidget {
- public:
-  LeavingPicture(QPixmap picture, QWidget* parent) : QWidget(parent), picture_(std::move(picture)) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
-
-  void setOpacity(qreal opacity) {
-    opacity_ = opacity;
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setOpacity(opacity_);
-    painter.drawPixmap(0, 0, picture_);
-  }
-
- private:
-  QPixmap picture_;
-  qreal opacity_ = 1;
-};
-
-}  // namespace
 
 PosCustomerDisplayView::PosCustomerDisplayView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("PosCustomerDisplayView"));
@@ -78,8 +45,6 @@ void PosCustomerDisplayView::showEvent(QShowEvent* event) {
 
 void PosCustomerDisplayView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  // A picture of the old size would show beside the new layout.
-  delete leaving_;
   for (QObject* child : children()) {
     if (auto* step = qobject_cast<PosDisplayStep*>(child)) step->setGeometry(rect());
   }
@@ -98,45 +63,26 @@ void PosCustomerDisplayView::showState(const PosCustomerDisplayState& state) {
 void PosCustomerDisplayView::transitionTo(PosDisplayStep* next) {
   PosDisplayStep* previous = current_;
   current_ = next;
+  // The step on its way out fades as a picture over the new one. Under an
+  // opacity effect of its own, its content's fade would be an effect inside
+  // another, which Qt leaves undrawn.
+  const bool fades = previous && isVisible();
+  if (fades) crossFadeFromCurrentLook(this, kTransitionMs, QEasingCurve::OutCubic);
+  if (previous) {
+    previous->hide();
+    previous->deleteLater();
+  }
+  // Not raised: it stays under the picture, made after it.
   next->setGeometry(rect());
   next->show();
-  next->raise();
-  if (!previous) return;
-  delete leaving_;
-  if (!isVisible()) {
-    previous->deleteLater();
-    return;
-  }
+  if (!fades) return;
 
-  auto* leaving = new LeavingPicture(previous->grab(), this);
-  leaving->setGeometry(previous->geometry());
-  leaving->show();
-  leaving->raise();
-  leaving_ = leaving;
-  previous->hide();
-  previous->deleteLater();
-
-  // Dies with the picture: a change mid-way drops the older picture and fades
-  // from the step that was coming in.
-  auto* group = new QParallelAnimationGroup(leaving);
-  auto* fade = new QVariantAnimation(group);
-  fade->setDuration(kTransitionMs);
-  fade->setStartValue(1.0);
-  fade->setEndValue(0.0);
-  fade->setEasingCurve(QEasingCurve::OutCubic);
-  connect(fade, &QVariantAnimation::valueChanged, leaving,
-          [leaving](const QVariant& opacity) { leaving->setOpacity(opacity.toReal()); });
-  group->addAnimation(fade);
-
-  auto* slide = new QPropertyAnimation(next, "pos", group);
+  auto* slide = new QPropertyAnimation(next, "pos", next);
   slide->setDuration(kTransitionMs);
   slide->setStartValue(QPoint(width() * 25 / 1000, 0));
   slide->setEndValue(QPoint(0, 0));
   slide->setEasingCurve(QEasingCurve::OutCubic);
-  group->addAnimation(slide);
-
-  connect(group, &QAbstractAnimation::finished, leaving, &QObject::deleteLater);
-  group->start();
+  slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 }  // namespace tallora

@@ -43,8 +43,6 @@ class PosCustomerDisplayView : public QWidget {
   ProviderSubscription<std::shared_ptr<PosCustomerDisplayNotifier>> subscription_;
   Step step_ = Step::customer;
   QPointer<PosDisplayStep> current_;
-  // The last step's picture while it fades off the new one.
-  QPointer<QWidget> leaving_;
 };
 
 }  // namespace tallora
